@@ -1,0 +1,129 @@
+#include "platform/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <deque>
+
+namespace vestra {
+
+namespace {
+struct ScriptState {
+    bool enabled = false;
+    std::deque<int> answers;
+    std::vector<ShownMessage> shown;
+};
+
+ScriptState& state()
+{
+    static ScriptState s;
+    return s;
+}
+
+int defaultAnswer(int buttons)
+{
+    switch (buttons & 7) {
+    case vbOKCancel: return vbOK;
+    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNoCancel:
+    case vbYesNo: return vbYes;
+    case vbRetryCancel: return vbRetry;
+    default: return vbOK;
+    }
+}
+
+QMessageBox::StandardButtons qtButtons(int buttons)
+{
+    switch (buttons & 7) {
+    case vbOKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case vbAbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case vbYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case vbYesNo: return QMessageBox::Yes | QMessageBox::No;
+    case vbRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+    }
+}
+
+int fromQt(int b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Abort: return vbAbort;
+    case QMessageBox::Retry: return vbRetry;
+    case QMessageBox::Ignore: return vbIgnore;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return vbCancel;
+    }
+}
+
+QMessageBox::StandardButton nthButton(QMessageBox::StandardButtons set, int n)
+{
+    int i = 0;
+    for (int b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
+        if (set.testFlag(static_cast<QMessageBox::StandardButton>(b))) {
+            if (i == n)
+                return static_cast<QMessageBox::StandardButton>(b);
+            ++i;
+        }
+    }
+    return QMessageBox::NoButton;
+}
+} // namespace
+
+int MsgBox(const QString& text, int buttons, const QString& title)
+{
+    const QString caption = title.isEmpty() ? QApplication::applicationName() : title;
+    ScriptState& s = state();
+    if (s.enabled) {
+        int answer = defaultAnswer(buttons);
+        if (!s.answers.empty()) {
+            answer = s.answers.front();
+            s.answers.pop_front();
+        }
+        s.shown.push_back({text, caption, buttons, answer});
+        return answer;
+    }
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    const int icon = buttons & 0x70;
+    box.setIcon(icon == vbCritical ? QMessageBox::Critical
+                : icon == vbQuestion ? QMessageBox::Question
+                : icon == vbExclamation ? QMessageBox::Warning
+                : icon == vbInformation ? QMessageBox::Information
+                                        : QMessageBox::NoIcon);
+    const auto set = qtButtons(buttons);
+    box.setStandardButtons(set);
+    const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
+    const auto defButton = nthButton(set, def);
+    if (defButton != QMessageBox::NoButton)
+        box.setDefaultButton(defButton);
+    const int answer = fromQt(box.exec());
+    s.shown.push_back({text, caption, buttons, answer});
+    if (s.shown.size() > 200)
+        s.shown.erase(s.shown.begin());
+    return answer;
+}
+
+namespace msgbox_script {
+void enable(bool on) { state().enabled = on; }
+bool enabled() { return state().enabled; }
+void pushAnswer(int answer) { state().answers.push_back(answer); }
+void clear()
+{
+    state().answers.clear();
+    state().shown.clear();
+}
+const std::vector<ShownMessage>& shown() { return state().shown; }
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const auto& m : state().shown)
+        out << m.text;
+    return out;
+}
+} // namespace msgbox_script
+
+} // namespace vestra
