@@ -1,0 +1,346 @@
+-- Main database file ("DatiDV.mdb"): one per operator.
+-- Applied on every open: what is missing is created, columns included.
+-- Dates are day numbers (REAL, days from 30/12/1899). Index names are
+-- table + "_" + the name the program seeks with.
+
+CREATE TABLE IF NOT EXISTS Clienti (
+    CliCodice INTEGER NOT NULL DEFAULT 0,
+    CliRagsoc TEXT COLLATE NOCASE,
+    CliRagsocEstesa TEXT COLLATE NOCASE,
+    CliIndirizzo TEXT COLLATE NOCASE,
+    CliLocalita TEXT COLLATE NOCASE,
+    CliCap TEXT COLLATE NOCASE,
+    CliProvincia TEXT COLLATE NOCASE,
+    CliNazione TEXT COLLATE NOCASE,
+    CliCorrispondenza INTEGER,
+    CliCorRagsoc TEXT COLLATE NOCASE,
+    CliCorIndirizzo TEXT COLLATE NOCASE,
+    CliCorLocalita TEXT COLLATE NOCASE,
+    CliCorCap TEXT COLLATE NOCASE,
+    CliCorProvincia TEXT COLLATE NOCASE,
+    CliPartitaIva TEXT COLLATE NOCASE,
+    CliCodiceFiscale TEXT COLLATE NOCASE,
+    CliCategoria TEXT COLLATE NOCASE,
+    CliAgevolazione TEXT COLLATE NOCASE,
+    CliSesso TEXT COLLATE NOCASE,
+    CliTelefono TEXT COLLATE NOCASE,
+    CliNatoA TEXT COLLATE NOCASE,
+    CliNatoProv TEXT COLLATE NOCASE,
+    CliNatoIl REAL,
+    CliDocumTipo TEXT COLLATE NOCASE,
+    CliDocumento TEXT COLLATE NOCASE,
+    CliDocRilascA TEXT COLLATE NOCASE,
+    CliDocRilascIl TEXT COLLATE NOCASE,
+    CliContoCo TEXT COLLATE NOCASE,
+    CliAbbinamento INTEGER,
+    CliVisite TEXT COLLATE NOCASE,
+    CliUltimaVisita INTEGER,
+    CliOraVisita TEXT COLLATE NOCASE,
+    CliTelefono1 TEXT COLLATE NOCASE,
+    CliTelefono2 TEXT COLLATE NOCASE,
+    CliTelefono3 TEXT COLLATE NOCASE,
+    CliNote TEXT COLLATE NOCASE,
+    CliEta INTEGER,
+    CliRischio TEXT COLLATE NOCASE,
+    CliRischioData REAL,
+    CliRelazione TEXT COLLATE NOCASE,
+    CliRiconosci TEXT COLLATE NOCASE,
+    CliReferenze TEXT COLLATE NOCASE,
+    CliAttivita TEXT COLLATE NOCASE,
+    CliDossier TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS Clienti_primaria ON Clienti (CliCodice);
+CREATE INDEX IF NOT EXISTS Clienti_PerNome ON Clienti (CliRagsoc);
+CREATE TABLE IF NOT EXISTS CliCollegati (
+    CliCodice INTEGER NOT NULL DEFAULT 0,
+    CliBase INTEGER,
+    CliRagsoc TEXT COLLATE NOCASE,
+    CliIndirizzo TEXT COLLATE NOCASE,
+    CliLocalita TEXT COLLATE NOCASE,
+    CliCap TEXT COLLATE NOCASE,
+    CliProvincia TEXT COLLATE NOCASE,
+    CliPartitaIva TEXT COLLATE NOCASE,
+    CliCodiceFiscale TEXT COLLATE NOCASE,
+    CliSesso TEXT COLLATE NOCASE,
+    CliNatoA TEXT COLLATE NOCASE,
+    CliNatoProv TEXT COLLATE NOCASE,
+    CliNatoIl REAL,
+    CliNote TEXT COLLATE NOCASE,
+    CliTipoCollegamento TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS CliCollegati_primaria ON CliCollegati (CliCodice);
+CREATE TABLE IF NOT EXISTS Cointestatari (
+    CoMandato TEXT COLLATE NOCASE,
+    CoCliente INTEGER,
+    CoIntestato INTEGER,
+    CoChiuso TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS Cointestatari_ManCli ON Cointestatari (CoMandato, CoCliente);
+CREATE INDEX IF NOT EXISTS Cointestatari_CliMan ON Cointestatari (CoCliente, CoMandato);
+CREATE TABLE IF NOT EXISTS Mandati (
+    ManMandato TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    ManProdotto TEXT COLLATE NOCASE,
+    ManTipo TEXT COLLATE NOCASE,
+    ManRata INTEGER,
+    ManRataImp REAL,
+    ManPeriodo INTEGER,
+    ManTipoPeriodo INTEGER,
+    ManNote TEXT COLLATE NOCASE,
+    ManDAS TEXT COLLATE NOCASE,
+    ManContraente TEXT COLLATE NOCASE,
+    ManAssicurato TEXT COLLATE NOCASE,
+    ManMappa TEXT COLLATE NOCASE,
+    ManScadenza INTEGER,
+    ManChiuso TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS Mandati_primaria ON Mandati (ManMandato);
+CREATE INDEX IF NOT EXISTS Mandati_PerProdotto ON Mandati (ManProdotto);
+CREATE TABLE IF NOT EXISTS Movimenti (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_primaria ON Movimenti (MovCodice);
+CREATE INDEX IF NOT EXISTS Movimenti_PerMandato ON Movimenti (MovMandato, MovData);
+CREATE TABLE IF NOT EXISTS Movimenti_CV (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_CV_primaria ON Movimenti_CV (MovCodice);
+CREATE INDEX IF NOT EXISTS Movimenti_CV_PerMandato ON Movimenti_CV (MovMandato, MovData);
+CREATE TABLE IF NOT EXISTS TabProdotti (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE,
+    Moneta TEXT COLLATE NOCASE,
+    NoIndici INTEGER,
+    Categoria TEXT COLLATE NOCASE,
+    BuoniCattivi TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabProdotti_primaria ON TabProdotti (Codice);
+CREATE INDEX IF NOT EXISTS TabProdotti_secondaria ON TabProdotti (Descrizione);
+CREATE TABLE IF NOT EXISTS TabCategorie (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE,
+    Tipo TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabCategorie_primaria ON TabCategorie (Codice);
+CREATE INDEX IF NOT EXISTS TabCategorie_secondaria ON TabCategorie (Descrizione);
+CREATE TABLE IF NOT EXISTS TabCausali (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE,
+    Segno TEXT COLLATE NOCASE,
+    Tipo TEXT COLLATE NOCASE,
+    Azione INTEGER
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabCausali_primaria ON TabCausali (Codice);
+CREATE INDEX IF NOT EXISTS TabCausali_secondaria ON TabCausali (Descrizione);
+CREATE TABLE IF NOT EXISTS TabTipoEC (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE,
+    Categoria TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabTipoEC_primaria ON TabTipoEC (Codice);
+CREATE INDEX IF NOT EXISTS TabTipoEC_secondaria ON TabTipoEC (Descrizione);
+CREATE TABLE IF NOT EXISTS TabCambi (
+    CmbMoneta TEXT COLLATE NOCASE,
+    CmbData REAL,
+    CmbValore REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabCambi_primaria ON TabCambi (CmbMoneta, CmbData);
+CREATE TABLE IF NOT EXISTS Cedole (
+    CeMandato TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS Cedole_PerMandato ON Cedole (CeMandato);
+CREATE TABLE IF NOT EXISTS Colori (
+    ColInd INTEGER NOT NULL DEFAULT 0,
+    ColRgb INTEGER
+);
+CREATE UNIQUE INDEX IF NOT EXISTS Colori_primaria ON Colori (ColInd);
+CREATE TABLE IF NOT EXISTS LayOutCol (
+    Griglia TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    Col000 INTEGER,
+    Col001 INTEGER,
+    Col002 INTEGER,
+    Col003 INTEGER,
+    Col004 INTEGER,
+    Col005 INTEGER,
+    Col006 INTEGER,
+    Col007 INTEGER,
+    Col008 INTEGER,
+    Col009 INTEGER,
+    Col010 INTEGER,
+    Col011 INTEGER,
+    Col012 INTEGER,
+    Col013 INTEGER,
+    Col014 INTEGER,
+    Col015 INTEGER,
+    Col016 INTEGER,
+    Col017 INTEGER,
+    Col018 INTEGER,
+    Col019 INTEGER,
+    Col020 INTEGER,
+    Col021 INTEGER,
+    Col022 INTEGER,
+    Col023 INTEGER,
+    Col024 INTEGER,
+    Col025 INTEGER,
+    Col026 INTEGER,
+    Col027 INTEGER,
+    Col028 INTEGER,
+    Col029 INTEGER,
+    Col030 INTEGER,
+    Col031 INTEGER,
+    Col032 INTEGER,
+    Col033 INTEGER,
+    Col034 INTEGER,
+    Col035 INTEGER,
+    Col036 INTEGER,
+    Col037 INTEGER,
+    Col038 INTEGER,
+    Col039 INTEGER,
+    Col040 INTEGER,
+    Col041 INTEGER,
+    Col042 INTEGER,
+    Col043 INTEGER,
+    Col044 INTEGER,
+    Col045 INTEGER,
+    Col046 INTEGER,
+    Col047 INTEGER,
+    Col048 INTEGER,
+    Col049 INTEGER,
+    Col050 INTEGER,
+    Col051 INTEGER,
+    Col052 INTEGER,
+    Col053 INTEGER,
+    Col054 INTEGER,
+    Col055 INTEGER,
+    Col056 INTEGER,
+    Col057 INTEGER,
+    Col058 INTEGER,
+    Col059 INTEGER,
+    Col060 INTEGER,
+    Col061 INTEGER,
+    Col062 INTEGER,
+    Col063 INTEGER,
+    Col064 INTEGER,
+    Col065 INTEGER,
+    Col066 INTEGER,
+    Col067 INTEGER,
+    Col068 INTEGER,
+    Col069 INTEGER,
+    Col070 INTEGER,
+    Col071 INTEGER,
+    Col072 INTEGER,
+    Col073 INTEGER,
+    Col074 INTEGER,
+    Col075 INTEGER,
+    Col076 INTEGER,
+    Col077 INTEGER,
+    Col078 INTEGER,
+    Col079 INTEGER,
+    Col080 INTEGER,
+    Col081 INTEGER,
+    Col082 INTEGER,
+    Col083 INTEGER,
+    Col084 INTEGER,
+    Col085 INTEGER,
+    Col086 INTEGER,
+    Col087 INTEGER,
+    Col088 INTEGER,
+    Col089 INTEGER,
+    Col090 INTEGER,
+    Col091 INTEGER,
+    Col092 INTEGER,
+    Col093 INTEGER,
+    Col094 INTEGER,
+    Col095 INTEGER,
+    Col096 INTEGER,
+    Col097 INTEGER,
+    Col098 INTEGER,
+    Col099 INTEGER
+);
+CREATE UNIQUE INDEX IF NOT EXISTS LayOutCol_primaria ON LayOutCol (Griglia);
+CREATE TABLE IF NOT EXISTS Moduli (
+    MdKey TEXT COLLATE NOCASE,
+    MdFile TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS Moduli_primaria ON Moduli (MdKey);
+CREATE TABLE IF NOT EXISTS TabProdExpo (
+    Codice TEXT COLLATE NOCASE CHECK (length(Codice) <= 4),
+    Riga INTEGER NOT NULL DEFAULT 0,
+    Colonna INTEGER
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabProdExpo_primaria ON TabProdExpo (Riga);
+CREATE TABLE IF NOT EXISTS TabTipiMand (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE,
+    Tipo TEXT COLLATE NOCASE,
+    Colonna INTEGER
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabTipiMand_primaria ON TabTipiMand (Codice);
+CREATE TABLE IF NOT EXISTS TabBuoCat (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE,
+    Totalizzatore TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabBuoCat_primaria ON TabBuoCat (Codice);
+CREATE TABLE IF NOT EXISTS TotaliVari (
+    UMCliente INTEGER NOT NULL DEFAULT 0,
+    UMData REAL NOT NULL DEFAULT 0,
+    UMMonetario REAL,
+    UMTotAScad REAL,
+    UMTotale1 REAL,
+    UMTotale2 REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TotaliVari_primaria ON TotaliVari (UMCliente, UMData);
+
+-- @seed: standard rows, written only into a new file.
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('F', 'FONDO', '0', 10);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('T', 'TITOLI', '1', 6);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('P', 'PENSIONI', '2', 1);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('R', 'RENDIPAC', '3', 7);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('C', 'CONTI CORRENTE', '4', 4);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('S', 'SICAV', '5', 5);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('Z', 'POLIZZE VITA', '6', 2);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('A', 'ASSICURAZIONI', '7', 3);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('X', 'RISORSE ESTERNE', '8', 8);
+INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('Y', 'A SOLI SALDI', '9', 8);
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('0', 'DA ESCLUDERE', '0');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('1', 'Redd.Fisso: Breve', '1');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('2', 'Redd.Fisso: Medio', '1');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('3', 'Redd.Fisso: Lungo', '1');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('4', 'Redd.Var.: G.P.F.', '2');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('5', 'Redd.Var.: Azionario', '2');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('6', 'Redd.Var.: G.P.M.', '2');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('7', 'Polizze', '3');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('8', 'Fondi Pensione', '3');
+INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('9', 'Ripartito', '9');

@@ -1,0 +1,2 @@
+-- Pension database file ("DatiPR.mdb"): networks "QMV" and "DWK" only.
+-- Its tables are added with the screens that use them.

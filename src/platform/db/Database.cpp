@@ -1,0 +1,692 @@
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+
+namespace vestra {
+
+namespace {
+
+bool isIdentifier(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(s).hasMatch();
+}
+
+QString quoteId(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// VB's IsNumeric over a stored value, for the statements that test it.
+bool sqlIsNumericText(const QString& raw)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*[+-]?\\s*(\\d[\\d.]*(,\\d*)?|\\d*,\\d+|\\d+\\.\\d*|\\.\\d+)([eEdD][+-]?\\d+)?\\s*$"));
+    static const QRegularExpression hex(QStringLiteral("^\\s*&[hH][0-9A-Fa-f]+\\s*$"));
+    if (raw.trimmed().isEmpty())
+        return false;
+    return re.match(raw).hasMatch() || hex.match(raw).hasMatch();
+}
+
+void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_int(ctx, 1);
+        return;
+    case SQLITE_NULL:
+        sqlite3_result_int(ctx, 0);
+        return;
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        sqlite3_result_int(ctx, t && sqlIsNumericText(QString::fromUtf8(t)) ? 1 : 0);
+    }
+    }
+}
+
+void registerFunctions(const QSqlDatabase& d)
+{
+    QVariant h = d.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return;
+    auto* handle = *static_cast<sqlite3* const*>(h.constData());
+    if (!handle)
+        return;
+    sqlite3_create_function_v2(handle, "IsNumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               fnIsNumeric, nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// File checks and helpers
+
+OpenError checkDatabaseFile(const QString& path)
+{
+    QFileInfo fi(path);
+    if (!fi.exists())
+        return OpenError::Missing;
+    if (!fi.isFile())
+        return OpenError::NotSqlite;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return OpenError::CannotOpen;
+    const QByteArray head = f.read(16);
+    if (head.isEmpty())
+        return OpenError::None;   // an empty file is an empty SQLite database
+    if (head != QByteArray("SQLite format 3\0", 16))
+        return OpenError::NotSqlite;
+    return OpenError::None;
+}
+
+QString likePattern(const QString& jetPattern)
+{
+    QString out;
+    out.reserve(jetPattern.size() + 4);
+    for (QChar c : jetPattern) {
+        if (c == QLatin1Char('*'))
+            out += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            out += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+QString schemaText(const QString& schemaName)
+{
+    initSchemaResource();
+    QFile f(QStringLiteral(":/schema/%1.sql").arg(schemaName));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+namespace {
+
+struct SchemaStatements {
+    QStringList ddl;
+    QStringList seed;
+};
+
+// Statements end with ';' at the end of a line; "--" lines are comments; a
+// line "-- @seed" starts the standard rows, written only into a new file.
+SchemaStatements parseSchema(const QString& text)
+{
+    SchemaStatements out;
+    bool seed = false;
+    QString cur;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line.remove(QLatin1Char('\r'));
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("--"))) {
+            if (t.startsWith(QLatin1String("-- @seed")))
+                seed = true;
+            continue;
+        }
+        if (t.isEmpty())
+            continue;
+        cur += line + QLatin1Char('\n');
+        if (t.endsWith(QLatin1Char(';'))) {
+            cur = cur.trimmed();
+            cur.chop(1);
+            (seed ? out.seed : out.ddl).append(cur);
+            cur.clear();
+        }
+    }
+    if (!cur.trimmed().isEmpty())
+        (seed ? out.seed : out.ddl).append(cur.trimmed());
+    return out;
+}
+
+// The column definitions of "CREATE TABLE ... ( defs )": name -> definition.
+QList<QPair<QString, QString>> columnDefs(const QString& create)
+{
+    QList<QPair<QString, QString>> out;
+    const int open = create.indexOf(QLatin1Char('('));
+    const int close = create.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return out;
+    const QString body = create.mid(open + 1, close - open - 1);
+    QStringList parts;
+    int depth = 0;
+    QString cur;
+    for (QChar c : body) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            parts << cur.trimmed();
+            cur.clear();
+        } else
+            cur += c;
+    }
+    if (!cur.trimmed().isEmpty())
+        parts << cur.trimmed();
+    static const QStringList constraints{QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
+                                         QStringLiteral("CHECK"), QStringLiteral("FOREIGN"),
+                                         QStringLiteral("CONSTRAINT")};
+    for (const QString& p : parts) {
+        const QString first = p.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+        if (constraints.contains(first.toUpper()))
+            continue;
+        QString name = first;
+        name.remove(QLatin1Char('"'));
+        out.append({name, p});
+    }
+    return out;
+}
+
+} // namespace
+
+bool applySchema(Database& d, const QString& alias, const QString& schemaName, QString* error)
+{
+    static const QRegularExpression reTable(
+        QStringLiteral("^CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reIndex(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reInsert(
+        QStringLiteral("^INSERT\\s+(OR\\s+\\w+\\s+)?INTO\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    const QString text = schemaText(schemaName);
+    if (text.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Schema %1 sconosciuto").arg(schemaName);
+        return false;
+    }
+    const SchemaStatements st = parseSchema(text);
+    const QString a = quoteId(alias);
+
+    // A file without any table of ours is new: it also gets the standard rows.
+    bool fresh = d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type='table'").arg(a))
+                     .toInt() == 0;
+
+    auto failWith = [&](const QString& what) {
+        if (error)
+            *error = what + QStringLiteral(": ") + d.lastError();
+        return false;
+    };
+
+    if (!d.begin())
+        return failWith(QStringLiteral("Schema %1").arg(schemaName));
+    for (const QString& s : st.ddl) {
+        QString stmt = s;
+        if (auto m = reTable.match(stmt); m.hasMatch()) {
+            const QString table = m.captured(1);
+            stmt.replace(m.capturedStart(1), m.capturedLength(1), a + QLatin1Char('.') + table);
+            if (!d.exec(stmt)) {
+                d.rollback();
+                return failWith(table);
+            }
+            // Columns added to the schema after the file was made.
+            QSqlQuery q = d.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(a, quoteId(table)));
+            QStringList have;
+            while (q.next())
+                have << q.value(1).toString().toLower();
+            q.finish();
+            for (const auto& [name, def] : columnDefs(s)) {
+                if (have.contains(name.toLower()))
+                    continue;
+                if (!d.exec(QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(a, quoteId(table), def))) {
+                    d.rollback();
+                    return failWith(table + QLatin1Char('.') + name);
+                }
+            }
+        } else if (auto mi = reIndex.match(stmt); mi.hasMatch()) {
+            stmt.replace(mi.capturedStart(2), mi.capturedLength(2), a + QLatin1Char('.') + mi.captured(2));
+            if (!d.exec(stmt)) {
+                d.rollback();
+                return failWith(mi.captured(2));
+            }
+        } else if (!d.exec(stmt)) {
+            d.rollback();
+            return failWith(stmt.left(60));
+        }
+    }
+    if (fresh) {
+        for (const QString& s : st.seed) {
+            QString stmt = s;
+            if (auto m = reInsert.match(stmt); m.hasMatch())
+                stmt.replace(m.capturedStart(2), m.capturedLength(2), a + QLatin1Char('.') + m.captured(2));
+            if (!d.exec(stmt)) {
+                d.rollback();
+                return failWith(stmt.left(60));
+            }
+        }
+    }
+    if (!d.commit())
+        return failWith(QStringLiteral("Schema %1").arg(schemaName));
+    return true;
+}
+
+bool createDatabaseFile(const QString& path, const QString& schemaName, QString* error)
+{
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("Il file %1 esiste già").arg(path);
+        return false;
+    }
+    Database tmp;
+    Database::Options o;
+    o.createIfMissing = true;
+    if (!tmp.open(path, schemaName, o)) {
+        if (error)
+            *error = tmp.lastError();
+        return false;
+    }
+    tmp.close();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Database
+
+struct Database::Meta {
+    struct Table {
+        QString alias;
+        QString name;
+        QStringList columns;
+        bool columnsLoaded = false;
+        QHash<QString, IndexInfo> indexes;   // lower program name -> info
+        bool indexesLoaded = false;
+    };
+    bool loaded = false;
+    QHash<QString, Table> tables;            // lower name -> table
+};
+
+Database::Database(const QString& connectionName)
+    : m_conn(connectionName.isEmpty() ? QStringLiteral("vestra-") + QUuid::createUuid().toString(QUuid::Id128)
+                                      : connectionName),
+      m_meta(std::make_unique<Meta>())
+{
+}
+
+Database::~Database()
+{
+    close();
+    if (QSqlDatabase::contains(m_conn))
+        QSqlDatabase::removeDatabase(m_conn);
+}
+
+Database& Database::current()
+{
+    // Never destroyed: the program closes it in ChiudiDataBase, and a
+    // static destructor would run after the Qt Sql plugin is gone.
+    static Database* inst = new Database(QStringLiteral("vestra"));
+    return *inst;
+}
+
+QSqlDatabase Database::sql() const
+{
+    return QSqlDatabase::database(m_conn, false);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_conn) && sql().isOpen();
+}
+
+bool Database::fail(const QString& msg)
+{
+    m_lastError = msg;
+    return false;
+}
+
+static QString notSqliteText(const QString& path)
+{
+    return QStringLiteral("Il file %1 non è un archivio nel formato di questa versione: non è stato aperto né modificato.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+static bool checkBeforeOpen(const QString& path, const Database::Options& opt, OpenError& err, QString& msg)
+{
+    err = checkDatabaseFile(path);
+    switch (err) {
+    case OpenError::None:
+        if (!opt.createIfMissing && QFileInfo(path).size() == 0) {
+            err = OpenError::NotSqlite;
+            msg = notSqliteText(path);
+            return false;
+        }
+        return true;
+    case OpenError::Missing:
+        if (opt.createIfMissing) {
+            err = OpenError::None;
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            return true;
+        }
+        msg = QStringLiteral("DATABASE %1 INESISTENTE").arg(path);
+        return false;
+    case OpenError::NotSqlite:
+        msg = notSqliteText(path);
+        return false;
+    default:
+        msg = QStringLiteral("Impossibile leggere il file %1").arg(path);
+        return false;
+    }
+}
+
+bool Database::open(const QString& path, const QString& schemaName, const Options& opt)
+{
+    close();
+    m_lastError.clear();
+    if (!checkBeforeOpen(path, opt, m_openError, m_lastError))
+        return false;
+    QSqlDatabase d = QSqlDatabase::contains(m_conn) ? QSqlDatabase::database(m_conn, false)
+                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conn);
+    d.setDatabaseName(path);
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opt.busyTimeoutMs));
+    if (!d.open()) {
+        m_openError = OpenError::CannotOpen;
+        return fail(d.lastError().text());
+    }
+    registerFunctions(d);
+    m_paths.insert(QString::fromLatin1(kMain), path);
+    m_order = QStringList{QString::fromLatin1(kMain)};
+    applyPragmas(QString::fromLatin1(kMain), opt);
+    // A file that only claims to be SQLite fails on its first read.
+    bool readable = false;
+    scalar(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master"), {}, &readable);
+    if (!readable) {
+        const QString why = m_lastError;
+        close();
+        m_openError = OpenError::NotSqlite;
+        return fail(notSqliteText(path) + QLatin1Char('\n') + why);
+    }
+    if (!schemaName.isEmpty()) {
+        QString err;
+        if (!applySchema(*this, QString::fromLatin1(kMain), schemaName, &err)) {
+            close();
+            m_openError = OpenError::SchemaFailed;
+            return fail(err);
+        }
+    }
+    invalidateMeta();
+    return true;
+}
+
+bool Database::attach(const QString& alias, const QString& path, const QString& schemaName, const Options& opt)
+{
+    m_lastError.clear();
+    if (!isOpen())
+        return fail(QStringLiteral("Nessun database aperto"));
+    if (!isIdentifier(alias) || alias.compare(QLatin1String(kMain), Qt::CaseInsensitive) == 0)
+        return fail(QStringLiteral("Nome di collegamento non valido: %1").arg(alias));
+    if (isAttached(alias))
+        detach(alias);
+    if (!checkBeforeOpen(path, opt, m_openError, m_lastError))
+        return false;
+    m_cache.clear();
+    if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path})) {
+        m_openError = OpenError::CannotOpen;
+        return false;
+    }
+    m_paths.insert(alias, path);
+    m_order.append(alias);
+    applyPragmas(alias, opt);
+    bool readable = false;
+    scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(alias), {}, &readable);
+    if (!readable) {
+        const QString why = m_lastError;
+        detach(alias);
+        m_openError = OpenError::NotSqlite;
+        return fail(notSqliteText(path) + QLatin1Char('\n') + why);
+    }
+    if (!schemaName.isEmpty()) {
+        QString err;
+        if (!applySchema(*this, alias, schemaName, &err)) {
+            detach(alias);
+            m_openError = OpenError::SchemaFailed;
+            return fail(err);
+        }
+    }
+    invalidateMeta();
+    return true;
+}
+
+bool Database::detach(const QString& alias)
+{
+    if (!isAttached(alias) || alias == QLatin1String(kMain))
+        return false;
+    m_cache.clear();
+    const bool ok = exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+    m_paths.remove(alias);
+    m_order.removeAll(alias);
+    invalidateMeta();
+    return ok;
+}
+
+bool Database::isAttached(const QString& alias) const
+{
+    return m_paths.contains(alias);
+}
+
+QString Database::pathOf(const QString& alias) const
+{
+    return m_paths.value(alias);
+}
+
+void Database::applyPragmas(const QString& alias, const Options& opt)
+{
+    exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(alias));
+    exec(QStringLiteral("PRAGMA %1.cache_size=-%2").arg(alias).arg(opt.cacheSizeKiB));
+    exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(opt.busyTimeoutMs));
+}
+
+void Database::close()
+{
+    m_cache.clear();
+    if (QSqlDatabase::contains(m_conn)) {
+        QSqlDatabase d = QSqlDatabase::database(m_conn, false);
+        if (d.isOpen()) {
+            if (m_depth > 0)
+                QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+            d.close();
+        }
+    }
+    m_depth = 0;
+    m_paths.clear();
+    m_order.clear();
+    invalidateMeta();
+}
+
+bool Database::exec(const QString& sqlText, const QVariantList& binds, int* rowsAffected)
+{
+    QSqlQuery q(sql());
+    if (!q.prepare(sqlText)) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+QSqlQuery Database::query(const QString& sqlText, const QVariantList& binds)
+{
+    QSqlQuery q(sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(sqlText)) {
+        m_lastError = q.lastError().text();
+        return q;
+    }
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        m_lastError = q.lastError().text();
+    return q;
+}
+
+QVariant Database::scalar(const QString& sqlText, const QVariantList& binds, bool* ok)
+{
+    QSqlQuery q = query(sqlText, binds);
+    QVariant v;
+    const bool good = q.isActive();
+    if (good && q.next() && !q.isNull(0))
+        v = q.value(0);
+    if (ok)
+        *ok = good;
+    return v;
+}
+
+QSqlQuery& Database::cached(const QString& sqlText)
+{
+    auto it = m_cache.find(sqlText);
+    if (it != m_cache.end())
+        return *it->second;
+    auto q = std::make_unique<QSqlQuery>(sql());
+    q->setForwardOnly(true);
+    if (!q->prepare(sqlText))
+        m_lastError = q->lastError().text();
+    auto& ref = *q;
+    m_cache.emplace(sqlText, std::move(q));
+    return ref;
+}
+
+bool Database::begin()
+{
+    const bool ok = m_depth == 0 ? exec(QStringLiteral("BEGIN"))
+                                 : exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    if (ok)
+        ++m_depth;
+    return ok;
+}
+
+bool Database::commit()
+{
+    if (m_depth <= 0)
+        return fail(QStringLiteral("Nessuna transazione aperta"));
+    const bool ok = m_depth == 1 ? exec(QStringLiteral("COMMIT"))
+                                 : exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    if (ok)
+        --m_depth;
+    return ok;
+}
+
+bool Database::rollback()
+{
+    if (m_depth <= 0)
+        return fail(QStringLiteral("Nessuna transazione aperta"));
+    bool ok;
+    if (m_depth == 1) {
+        // SQLite may already have rolled back by itself (a full disk, say):
+        // the level is over all the same.
+        ok = exec(QStringLiteral("ROLLBACK"));
+    } else {
+        ok = exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth - 1));
+        exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    }
+    --m_depth;   // the level is over either way
+    invalidateMeta();
+    return ok;
+}
+
+void Database::invalidateMeta() const
+{
+    m_meta = std::make_unique<Meta>();
+}
+
+bool Database::hasTable(const QString& table) const
+{
+    return !aliasOfTable(table).isEmpty();
+}
+
+QString Database::aliasOfTable(const QString& table) const
+{
+    auto* self = const_cast<Database*>(this);
+    if (!m_meta->loaded) {
+        for (const QString& alias : m_order) {
+            QSqlQuery q = self->query(
+                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(alias));
+            while (q.next()) {
+                const QString name = q.value(0).toString();
+                const QString key = name.toLower();
+                if (!m_meta->tables.contains(key)) {
+                    Meta::Table t;
+                    t.alias = alias;
+                    t.name = name;
+                    m_meta->tables.insert(key, t);
+                }
+            }
+        }
+        m_meta->loaded = true;
+    }
+    auto it = m_meta->tables.constFind(table.toLower());
+    return it == m_meta->tables.constEnd() ? QString() : it->alias;
+}
+
+QStringList Database::columns(const QString& table) const
+{
+    if (aliasOfTable(table).isEmpty())
+        return {};
+    Meta::Table& t = m_meta->tables[table.toLower()];
+    if (!t.columnsLoaded) {
+        auto* self = const_cast<Database*>(this);
+        QSqlQuery q = self->query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(t.alias, quoteId(t.name)));
+        while (q.next())
+            t.columns << q.value(1).toString();
+        t.columnsLoaded = true;
+    }
+    return t.columns;
+}
+
+IndexInfo Database::index(const QString& table, const QString& name) const
+{
+    if (aliasOfTable(table).isEmpty())
+        return {};
+    Meta::Table& t = m_meta->tables[table.toLower()];
+    if (!t.indexesLoaded) {
+        auto* self = const_cast<Database*>(this);
+        QSqlQuery q = self->query(QStringLiteral("PRAGMA %1.index_list(%2)").arg(t.alias, quoteId(t.name)));
+        QList<QPair<QString, bool>> list;
+        while (q.next())
+            list.append({q.value(1).toString(), q.value(2).toInt() != 0});
+        q.finish();
+        const QString prefix = t.name.toLower() + QLatin1Char('_');
+        for (const auto& [sqlName, unique] : list) {
+            if (!sqlName.toLower().startsWith(prefix))
+                continue;
+            IndexInfo info;
+            info.sqlName = sqlName;
+            info.name = sqlName.mid(prefix.size());
+            info.unique = unique;
+            QSqlQuery c = self->query(QStringLiteral("PRAGMA %1.index_info(%2)").arg(t.alias, quoteId(sqlName)));
+            while (c.next())
+                info.columns << c.value(2).toString();
+            t.indexes.insert(info.name.toLower(), info);
+        }
+        t.indexesLoaded = true;
+    }
+    return t.indexes.value(name.toLower());
+}
+
+} // namespace vestra

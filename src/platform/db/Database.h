@@ -1,0 +1,143 @@
+#pragma once
+// The program's one SQLite connection: the main file is opened and the other
+// database files are ATTACHed under fixed aliases, so that one statement can
+// join tables of any of them and one transaction spans them all (rollback
+// journal, never WAL: commits over several files stay atomic).
+//
+// Only this folder knows that the engine is SQLite (ATTACH, PRAGMA, registered
+// functions). Everything else writes plain SQL with bound parameters.
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <map>
+#include <memory>
+
+namespace vestra {
+
+// One named index of a table, as Seek needs it.
+struct IndexInfo {
+    QString name;          // the program's name ("primaria")
+    QString sqlName;       // the stored name ("Clienti_primaria")
+    QStringList columns;   // key columns in order
+    bool unique = false;
+    bool valid() const { return !columns.isEmpty(); }
+};
+
+// Why a file could not be opened.
+enum class OpenError { None, Missing, NotSqlite, CannotOpen, SchemaFailed };
+
+class Database {
+public:
+    // Aliases of the attached files. "main" is the file given to open().
+    static constexpr const char* kMain = "main";
+    static constexpr const char* kWork = "lavoro";
+    static constexpr const char* kVisits = "visite";
+    static constexpr const char* kUnitValues = "indici";
+    static constexpr const char* kPensions = "previdenza";
+
+    // The schema a file is built from (schema/<name>.sql, embedded).
+    static constexpr const char* kSchemaMain = "DatiDV";
+    static constexpr const char* kSchemaWork = "WorkDV";
+    static constexpr const char* kSchemaVisits = "VisiteDV";
+    static constexpr const char* kSchemaUnitValues = "IndiciDV";
+    static constexpr const char* kSchemaPensions = "DatiPR";
+
+    struct Options {
+        bool createIfMissing = false;   // only the demo and tests create files
+        int busyTimeoutMs = 10000;      // the unit-value file is shared
+        int cacheSizeKiB = 65536;       // page cache per file
+    };
+
+    explicit Database(const QString& connectionName = QString());
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the main file (and applies schema `schemaName` to it: what is
+    // missing is created). A missing file is an error unless
+    // createIfMissing; a file that is not SQLite is refused untouched.
+    bool open(const QString& path, const QString& schemaName, const Options& opt);
+    bool open(const QString& path, const QString& schemaName) { return open(path, schemaName, Options()); }
+    // ATTACHes another file under `alias` with the same rules.
+    bool attach(const QString& alias, const QString& path, const QString& schemaName, const Options& opt);
+    bool attach(const QString& alias, const QString& path, const QString& schemaName) { return attach(alias, path, schemaName, Options()); }
+    bool detach(const QString& alias);
+    bool isAttached(const QString& alias) const;
+    QString pathOf(const QString& alias) const;   // "" when not open
+    void close();                                  // rolls back an open transaction
+    bool isOpen() const;
+
+    QSqlDatabase sql() const;
+    QString connectionName() const { return m_conn; }
+
+    // Runs one statement with positional (?) binds. False on error
+    // (lastError() tells why). rowsAffected may be null.
+    bool exec(const QString& sql, const QVariantList& binds = {}, int* rowsAffected = nullptr);
+    // A prepared, executed query ready for next(); check isActive().
+    QSqlQuery query(const QString& sql, const QVariantList& binds = {});
+    // First column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& binds = {}, bool* ok = nullptr);
+    // A prepared statement kept for reuse (hot look-ups). The caller binds,
+    // executes and must finish() it before the next use of the same text.
+    QSqlQuery& cached(const QString& sql);
+    QString lastError() const { return m_lastError; }
+    OpenError lastOpenError() const { return m_openError; }
+
+    // Transactions spanning every attached file; nested calls use
+    // savepoints. Prefer the Transaction guard (Transaction.h).
+    bool begin();
+    bool commit();
+    bool rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Schema facts (cached; refreshed when a file is attached).
+    bool hasTable(const QString& table) const;
+    QString aliasOfTable(const QString& table) const;  // "" when unknown
+    QStringList columns(const QString& table) const;   // declared order
+    IndexInfo index(const QString& table, const QString& name) const;
+
+    // The program's connection.
+    static Database& current();
+
+private:
+    bool openMain(const QString& path, const QString& schemaName, const Options& opt);
+    void applyPragmas(const QString& alias, const Options& opt);
+    void invalidateMeta() const;
+    bool fail(const QString& msg);
+
+    QString m_conn;
+    QString m_lastError;
+    OpenError m_openError = OpenError::None;
+    int m_depth = 0;
+    QHash<QString, QString> m_paths;        // alias -> file
+    QStringList m_order;                    // aliases, in name-resolution order
+    struct Meta;
+    mutable std::unique_ptr<Meta> m_meta;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+};
+
+inline Database& db() { return Database::current(); }
+
+// ----- helpers shared by the SQL the Parts build -------------------------
+
+// Checks a file before it is opened: empty or SQLite header -> None; missing
+// -> Missing; anything else (an old Jet file, say) -> NotSqlite.
+OpenError checkDatabaseFile(const QString& path);
+// A user's search with the Jet wildcards "*" and "?" turned into a LIKE
+// pattern with '\' as escape: use it as  col LIKE ? ESCAPE '\'.
+// Every other character, "%" and "_" included, is matched literally.
+QString likePattern(const QString& jetPattern);
+// Creates a new file from schema `schemaName` (tables, indexes, standard
+// rows). Fails if the file exists.
+bool createDatabaseFile(const QString& path, const QString& schemaName, QString* error = nullptr);
+// Applies schema `schemaName` to an open alias: creates what is missing and
+// adds missing columns; rows are kept.
+bool applySchema(Database& db, const QString& alias, const QString& schemaName, QString* error = nullptr);
+// The SQL text of schema `schemaName` ("" when unknown).
+QString schemaText(const QString& schemaName);
+
+} // namespace vestra

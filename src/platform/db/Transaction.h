@@ -1,0 +1,26 @@
+#pragma once
+// RAII transaction over the program's connection: every attached file is
+// covered. commit() is explicit; the destructor rolls back what was not
+// committed, so an early return or an exception never leaves half a write.
+// A guard opened inside another one becomes a savepoint.
+#include "platform/db/Database.h"
+
+namespace vestra {
+
+class Transaction {
+public:
+    explicit Transaction(Database& db = Database::current());
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool active() const { return m_active; }   // begin succeeded, not ended
+    bool commit();
+    bool rollback();
+
+private:
+    Database& m_db;
+    bool m_active = false;
+};
+
+} // namespace vestra

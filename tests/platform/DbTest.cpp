@@ -1,0 +1,305 @@
+// The data layer: files, schema, Seek, dynasets, snapshots, transactions.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+
+using namespace vestra;
+
+namespace {
+
+struct DbFixture : ::testing::Test {
+    QTemporaryDir dir;
+    Database db;
+    Database::Options create;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        create.createIfMissing = true;
+        ASSERT_TRUE(db.open(path("DatiDV.mdb"), Database::kSchemaMain, create)) << db.lastError().toStdString();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(DbFixture, SchemaCreatesTablesNamedIndexesAndStandardRows)
+{
+    for (const char* t : {"Clienti", "CliCollegati", "Cointestatari", "Mandati", "Movimenti", "Movimenti_CV",
+                          "TabProdotti", "TabCambi", "TotaliVari", "Moduli", "LayOutCol", "TabProdExpo"})
+        EXPECT_TRUE(db.hasTable(t)) << t;
+    EXPECT_EQ(db.index("Clienti", "primaria").columns, QStringList{"CliCodice"});
+    EXPECT_EQ(db.index("Cointestatari", "ManCli").columns, (QStringList{"CoMandato", "CoCliente"}));
+    EXPECT_EQ(db.index("Cointestatari", "CliMan").columns, (QStringList{"CoCliente", "CoMandato"}));
+    EXPECT_EQ(db.index("movimenti", "PERMANDATO").columns, (QStringList{"MovMandato", "MovData"}));
+    EXPECT_EQ(db.columns("Clienti").size(), 44);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TabTipiMand").toInt(), 10);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TabBuoCat").toInt(), 10);
+
+    ASSERT_TRUE(db.attach(Database::kUnitValues, path("IndiciDV.mdb"), Database::kSchemaUnitValues, create));
+    ASSERT_TRUE(db.attach(Database::kWork, path("WorkDV.mdb"), Database::kSchemaWork, create));
+    EXPECT_EQ(db.aliasOfTable("Indici"), QString(Database::kUnitValues));
+    EXPECT_EQ(db.index("Indici", "perdata").columns, (QStringList{"IndData", "IndProdotto"}));
+    EXPECT_TRUE(db.index("MovCliente", "primaria").unique);
+    EXPECT_EQ(db.columns("PrtPiede").size(), 20 + 66);
+}
+
+TEST_F(DbFixture, ReopeningAnOlderFileAddsMissingColumnsAndKeepsRows)
+{
+    db.close();
+    const QString old = path("Vecchio.mdb");
+    {
+        Database raw;
+        Database::Options o;
+        o.createIfMissing = true;
+        ASSERT_TRUE(raw.open(old, QString(), o));
+        ASSERT_TRUE(raw.exec("CREATE TABLE Clienti (CliCodice INTEGER, CliRagsoc TEXT)"));
+        ASSERT_TRUE(raw.exec("INSERT INTO Clienti VALUES (7, 'Rossi')"));
+    }
+    ASSERT_TRUE(db.open(old, Database::kSchemaMain));
+    EXPECT_EQ(db.columns("Clienti").size(), 44);
+    EXPECT_EQ(db.scalar("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 7").toString(), "Rossi");
+    EXPECT_TRUE(db.index("Clienti", "primaria").valid());
+    // Not a new file: the standard rows are not forced back in.
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TabTipiMand").toInt(), 0);
+}
+
+TEST(DbFiles, MissingAndForeignFilesAreRefusedUntouched)
+{
+    QTemporaryDir dir;
+    Database db;
+    EXPECT_FALSE(db.open(dir.filePath("Nessuno.mdb"), Database::kSchemaMain));
+    EXPECT_EQ(db.lastOpenError(), OpenError::Missing);
+    EXPECT_FALSE(QFile::exists(dir.filePath("Nessuno.mdb")));
+
+    const QString jet = dir.filePath("DatiDV.mdb");
+    QByteArray content("\0\1\0\0Standard Jet DB\0", 20);
+    content += QByteArray(2000, 'x');
+    {
+        QFile f(jet);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    Database::Options create;
+    create.createIfMissing = true;   // even so, never overwritten
+    EXPECT_FALSE(db.open(jet, Database::kSchemaMain, create));
+    EXPECT_EQ(db.lastOpenError(), OpenError::NotSqlite);
+    EXPECT_TRUE(db.lastError().contains("DatiDV.mdb"));
+    QFile f(jet);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+
+    ASSERT_TRUE(db.open(dir.filePath("Main.mdb"), Database::kSchemaMain, create));
+    EXPECT_FALSE(db.attach(Database::kWork, jet, Database::kSchemaWork, create));
+    EXPECT_EQ(db.lastOpenError(), OpenError::NotSqlite);
+    EXPECT_FALSE(db.isAttached(Database::kWork));
+}
+
+// Two-column keys on TotaliVari: (client, day).
+TEST_F(DbFixture, SeekOnTwoColumnKeys)
+{
+    const QList<QPair<int, double>> rows{{1, 100}, {1, 200}, {2, 50}, {2, 150}, {3, 10}};
+    for (const auto& [c, d] : rows)
+        ASSERT_TRUE(db.exec("INSERT INTO TotaliVari (UMCliente, UMData) VALUES (?, ?)", {c, d}));
+    Recordset rs(db, "TotaliVari");
+    ASSERT_TRUE(rs.setIndex("primaria"));
+
+    struct Case {
+        const char* op;
+        int client;
+        double day;
+        bool found;
+        int expClient;
+        double expDay;
+    };
+    const Case cases[] = {
+        {"=", 2, 150, true, 2, 150},   {"=", 2, 151, false, 0, 0},
+        {"<=", 2, 149, true, 2, 50},   {"<=", 2, 150, true, 2, 150},
+        {"<=", 2, 10, true, 1, 200},   // last row before, in key order: another client
+        {"<=", 1, 99, false, 0, 0},    // before the first row
+        {"<", 2, 150, true, 2, 50},    {"<", 1, 100, false, 0, 0},
+        {">=", 2, 51, true, 2, 150},   {">=", 2, 50, true, 2, 50},
+        {">", 2, 50, true, 2, 150},    // strict
+        {">", 2, 150, true, 3, 10},    {">", 3, 10, false, 0, 0},   // past the last row
+        {">=", 3, 11, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.client) + "," + std::to_string(c.day));
+        EXPECT_EQ(rs.seek(c.op, {c.client, c.day}), c.found);
+        EXPECT_EQ(rs.noMatch(), !c.found);
+        if (c.found) {
+            EXPECT_EQ(rs.field("UMCliente").toInt(), c.expClient);
+            EXPECT_EQ(rs.field("UMData").toDouble(), c.expDay);
+        } else {
+            EXPECT_TRUE(rs.eof());
+        }
+    }
+    // One key on a two-column index compares the first column only.
+    ASSERT_TRUE(rs.seek("=", QVariant(2)));
+    EXPECT_EQ(rs.number("UMData"), 50);
+    ASSERT_TRUE(rs.seek("<=", QVariant(2)));
+    EXPECT_EQ(rs.number("UMData"), 150);
+}
+
+TEST_F(DbFixture, TextKeysIgnoreCaseAndMovesFollowTheIndex)
+{
+    for (const char* m : {"b02", "A01", "c03", "B01"})
+        ASSERT_TRUE(db.exec("INSERT INTO Mandati (ManMandato) VALUES (?)", {QString(m)}));
+    Recordset rs(db, "Mandati");
+    ASSERT_TRUE(rs.setIndex("primaria"));
+    QStringList order;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        order << rs.text("ManMandato");
+    EXPECT_EQ(order, (QStringList{"A01", "B01", "b02", "c03"}));
+    QStringList back;
+    for (rs.moveLast(); !rs.bof(); rs.movePrevious())
+        back << rs.text("ManMandato");
+    EXPECT_EQ(back, (QStringList{"c03", "b02", "B01", "A01"}));
+    EXPECT_TRUE(rs.seek("=", QVariant("C03")));
+    EXPECT_EQ(rs.text("ManMandato"), "c03");
+    EXPECT_FALSE(rs.setIndex("nessuno"));
+    EXPECT_EQ(rs.recordCount(), 4);
+}
+
+TEST_F(DbFixture, SeekUsesTheIndexNotAScan)
+{
+    ASSERT_TRUE(db.attach(Database::kUnitValues, path("IndiciDV.mdb"), Database::kSchemaUnitValues, create));
+    QSqlQuery q = db.query("EXPLAIN QUERY PLAN SELECT _rowid_, * FROM \"Indici\" WHERE (\"IndProdotto\",\"IndData\") <= (?,?) "
+                           "ORDER BY \"IndProdotto\" DESC, \"IndData\" DESC, _rowid_ DESC LIMIT 1",
+                           {"X", 1.0});
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + "\n";
+    EXPECT_TRUE(plan.contains("Indici_primaria")) << plan.toStdString();
+    EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+}
+
+TEST_F(DbFixture, EditAddNewDeleteKeepThePositionRules)
+{
+    Recordset rs(db, "Clienti");
+    ASSERT_TRUE(rs.setIndex("primaria"));
+    for (int c : {10, 20, 30}) {
+        ASSERT_TRUE(rs.addNew());
+        rs.setField("CliCodice", c);
+        rs.setField("CliRagsoc", QString("Nome %1").arg(c));
+        ASSERT_TRUE(rs.update()) << rs.lastError().toStdString();
+    }
+    ASSERT_TRUE(rs.seek("=", QVariant(20)));
+    ASSERT_TRUE(rs.addNew());
+    rs.setField("CliCodice", 25);
+    ASSERT_TRUE(rs.update());
+    EXPECT_EQ(rs.field("CliCodice").toInt(), 20);   // position kept
+    ASSERT_TRUE(rs.moveToLastModified());
+    EXPECT_EQ(rs.field("CliCodice").toInt(), 25);
+    EXPECT_TRUE(rs.isNull("CliRagsoc"));
+    EXPECT_EQ(rs.text("CliRagsoc"), "");
+
+    ASSERT_TRUE(rs.edit());
+    rs.setField("CliRagsoc", "O'Brien \"il\" primo");
+    ASSERT_TRUE(rs.update());
+    EXPECT_EQ(db.scalar("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 25").toString(), "O'Brien \"il\" primo");
+
+    ASSERT_TRUE(rs.remove());
+    rs.moveNext();
+    EXPECT_EQ(rs.field("CliCodice").toInt(), 30);
+    EXPECT_EQ(rs.recordCount(), 3);
+
+    // A duplicate key is refused and reported.
+    ASSERT_TRUE(rs.addNew());
+    rs.setField("CliCodice", 10);
+    EXPECT_FALSE(rs.update());
+    EXPECT_FALSE(rs.lastError().isEmpty());
+}
+
+TEST_F(DbFixture, DynasetAndSnapshot)
+{
+    for (int c : {3, 1, 2})
+        ASSERT_TRUE(db.exec("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)", {c, QString("N%1").arg(c)}));
+    Recordset ds = Recordset::dynaset(db, "Clienti", "CliCodice >= ?", {2}, "CliCodice DESC");
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.field("CliCodice").toInt(), 3);
+    ASSERT_TRUE(ds.edit());
+    ds.setField("CliRagsoc", "Tre");
+    ASSERT_TRUE(ds.update());
+    ds.moveNext();
+    EXPECT_EQ(ds.field("CliCodice").toInt(), 2);
+    ds.moveNext();
+    EXPECT_TRUE(ds.eof());
+
+    Snapshot s(db, "SELECT CliCodice, CliRagsoc, CliNote FROM Clienti ORDER BY CliCodice");
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s.recordCount(), 3);
+    s.moveLast();
+    EXPECT_EQ(s.text("CliRagsoc"), "Tre");
+    EXPECT_TRUE(s.isNull("CliNote"));
+    s.moveNext();
+    EXPECT_TRUE(s.eof());
+
+    Snapshot bad(db, "SELECT Nulla FROM Inesistente");
+    EXPECT_FALSE(bad.ok());
+    EXPECT_TRUE(bad.isEmpty());
+}
+
+TEST_F(DbFixture, TransactionSpansAttachedFilesAndRollsBackUnlessCommitted)
+{
+    ASSERT_TRUE(db.attach(Database::kWork, path("WorkDV.mdb"), Database::kSchemaWork, create));
+    ASSERT_TRUE(db.attach(Database::kUnitValues, path("IndiciDV.mdb"), Database::kSchemaUnitValues, create));
+    ASSERT_TRUE(db.exec("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'P1')"));
+    ASSERT_TRUE(db.exec("INSERT INTO Indici (IndProdotto, IndData, IndValore) VALUES ('P1', 40000, 5.5)"));
+    {
+        Transaction t(db);
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(db.exec("INSERT INTO Mandati (ManMandato) VALUES ('M2')"));
+        ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice, MovMandato, MovData, MovQuote) VALUES (1, 'M1', 40000, 2)"));
+        // The second write fails: no commit, the guard undoes both files.
+        EXPECT_FALSE(db.exec("INSERT INTO MovCliente (MovCodice) VALUES (1)"));
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Mandati").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM MovCliente").toInt(), 0);
+
+    {
+        Transaction t(db);
+        ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice, MovMandato, MovData, MovQuote) VALUES (1, 'm1', 40000, 2)"));
+        {
+            Transaction inner(db);   // a savepoint
+            ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice) VALUES (2)"));
+        }
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM MovCliente").toInt(), 1);
+    // One statement joins the work table with stored tables of two other files.
+    const QVariant v = db.scalar("SELECT m.MovQuote * i.IndValore FROM MovCliente m "
+                                 "JOIN Mandati a ON a.ManMandato = m.MovMandato "
+                                 "JOIN Indici i ON i.IndProdotto = a.ManProdotto AND i.IndData = m.MovData");
+    EXPECT_DOUBLE_EQ(v.toDouble(), 11.0);
+}
+
+TEST_F(DbFixture, LikePatternsAndIsNumeric)
+{
+    for (const char* n : {"Rossi", "ROSSINI", "Ro_si", "100% Rossi", "Bianchi"})
+        ASSERT_TRUE(db.exec("INSERT INTO Cointestatari (CoMandato) VALUES (?)", {QString(n)}));
+    struct Case {
+        const char* pattern;
+        int count;
+    };
+    for (const Case& c : {Case{"ros*", 2}, Case{"Ro?si", 2}, Case{"Ro_si", 1}, Case{"100%*", 1}, Case{"*i", 5},
+                          Case{"%", 0}}) {
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato LIKE ? ESCAPE '\\'",
+                            {likePattern(c.pattern)})
+                      .toInt(),
+                  c.count)
+            << c.pattern;
+    }
+    struct N {
+        QVariant v;
+        int expected;
+    };
+    for (const N& n : {N{"12", 1}, N{" 12,5 ", 1}, N{"1.234,5", 1}, N{"-3", 1}, N{"1e3", 1}, N{"abc", 0}, N{"", 0},
+                       N{"12a", 0}, N{QVariant(), 0}, N{4.5, 1}})
+        EXPECT_EQ(db.scalar("SELECT IsNumeric(?)", {n.v}).toInt(), n.expected) << n.v.toString().toStdString();
+}
