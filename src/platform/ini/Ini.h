@@ -3,17 +3,39 @@
 // relies on: case-insensitive sections and keys, values cut at a tab or at
 // " ;", trimmed, at most 149 characters; writes keep every other line as it
 // was; files are Windows-1252 with CRLF line ends.
+#include <QByteArray>
 #include <QString>
 
 namespace vestra {
 
+// The value of key in section of file: at most 149 characters, cut at the
+// first tab, then at the first " ;", trimmed. A missing file, section or key
+// (or an unreadable file) reads as "". Parsed files are cached by path,
+// modification time and size, so repeated reads do not touch the disk again.
 QString LeggiIni(const QString& file, const QString& section, const QString& key);
+// Writes value exactly as given (an empty value leaves "key="), replacing the
+// key's value or creating the key, the section or the file; every other line
+// stays byte-for-byte. A refused write (read-only file, missing folder) is
+// silently lost. Pending events run afterwards when an application exists.
 void ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // The "Windows folder": environment variable VESTRA_WINDIR, else the user's
-// configuration folder; in capitals with a trailing separator as callers expect.
+// configuration folder, with a trailing "/". Unlike the original the case is
+// kept: upper-casing a path breaks it on a case-sensitive file system.
 QString CartellaWindows();
+// The logged-on user's name, case unchanged; "" when unknown.
 QString NomeUtenteWindows();
+// The part before the first Chr(0), or the whole text.
 QString TroncaAlNull(const QString& s);
+// The operating system's version as major + minor / 100, formatted "Fixed"
+// ("6,01"); VersioneDos derives a figure from the build number the same way
+// the original did from the upper half of its version word.
+QString VersioneWindows();
+QString VersioneDos();
+
+// Windows-1252 text conversion (0x80-0x9F mapped by hand; characters that
+// the code page lacks become "?").
+QString fromWindows1252(const QByteArray& bytes);
+QByteArray toWindows1252(const QString& text);
 
 } // namespace vestra

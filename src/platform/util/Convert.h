@@ -1,27 +1,40 @@
 #pragma once
-// Null-safe conversions of database values, settings and typed texts.
+// Null-safe conversions of database values, settings and typed texts. The
+// program's regional convention is the Italian one (decimal ","), whatever
+// the machine locale; typed numbers are read with parseNumber (Format.h),
+// which also takes the C form ("1234.5").
 #include <QString>
 #include <QVariant>
 
 namespace vestra {
 
-// null or blank -> 0; a text with two "/" -> its day number (dd/mm/yyyy,
-// fraction kept); a number or numeric text -> its value; anything else -> 0.
+// null or blank -> 0; a QDate/QDateTime or a text with two "/" -> its day
+// number ("dd/mm/yyyy[ hh:mm[:ss]]", fraction kept; a text that is no valid
+// date -> 0); a number or numeric text -> its value; a boolean -> -1/0;
+// anything else -> 0.
 double ValoreNumerico(const QVariant& v);
 // A blank default becomes " " (also in the caller's variable); null, blank or
-// a text starting with Chr(0) -> the default; otherwise the text, untrimmed.
+// a text starting with Chr(0) -> the default; otherwise the text, untrimmed
+// (numbers in the general Italian form "1234,5", dates "dd/mm/yyyy").
 QString ValoreTesto(const QVariant& v, QString& def);
 QString ValoreTesto(const QVariant& v, const QString& def = QString());
-// null or blank -> 0; otherwise converted; ok=false for non-numeric text.
+// null or blank -> 0; otherwise converted; ok=false (result 0) for a text
+// that is not a number.
 double ValoreDecimale(const QVariant& v, bool* ok = nullptr);
-// Regional conversion with the separator repair ("1.234,5" -> 1234.5).
-double ValoreDaTesto(const QVariant& v);
-// VB IsNumeric over a text, as the program used it.
+// Regional conversion with the separator repair ("1.234,5" -> 1234.5); a
+// text that is not a number gives 0. A null value is a conversion failure:
+// 0 with ok=false.
+double ValoreDaTesto(const QVariant& v, bool* ok = nullptr);
+// VB IsNumeric, as the program used it: numbers and booleans are numeric;
+// null, dates and blank texts are not; a text is numeric when parseNumber
+// accepts it (blanks around it, an optional sign, digits with "." and ","
+// grouping or decimal separators, an optional exponent).
 bool IsNumeric(const QVariant& v);
 
 // File-existence test: attributes 0 look for a file, 16 also find folders.
 // A path written in quotes loses them (also in the caller's variable).
 // No wildcard expansion: "*" and "?" are ordinary characters.
+// File-system errors go through ErroreFile (Files.h): retry or give up.
 bool EsisteFile(QString& path, int attributes = 0);
 bool EsisteFile(const QString& path, int attributes = 0);
 

@@ -5,7 +5,20 @@
 // Italian convention (1.234.567,89; 31/12/2026) whatever the machine locale.
 // Rounding is half away from zero on the decimal image of the number (the
 // 15 significant digits VB works with): 1.005 -> "1,01", 2.675 -> "2,68".
+//
+// Numeric patterns: "0" a digit always shown, "#" a digit shown when
+// significant, "." the decimal comma, "," (in the integer part) thousands
+// points, "%" multiplies by 100, "\x" and "..." literal text; up to three
+// sections "positive;negative;zero" (a negative section shows no minus of
+// its own). Named: "General Number", "Standard", "Fixed", "Percent",
+// "Currency", "Yes/No", "True/False", "On/Off". An empty pattern gives the
+// general number text (up to 15 significant digits, "1E+15" above).
+// Date patterns: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss
+// (m right after h means minutes), "/" and ":", quoted literals, and the
+// names "Short Date", "Long Date", "Medium Date", "General Date",
+// "Short Time", "Long Time"; day and month names are Italian.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -15,9 +28,14 @@ namespace vestra {
 // day number. Sections separated by ";" (positive;negative;zero) are honoured.
 QString formatNumber(double value, const QString& pattern);
 QString formatDate(const QDate& date, const QString& pattern);
+QString formatDateTime(const QDateTime& dt, const QString& pattern);
 // Formats any value: numbers with formatNumber, dates with formatDate,
-// null as "", text unchanged.
+// null as "". A text that is a number (or a "dd/mm/yyyy" date, under a date
+// pattern) is formatted as that value, as VB's Format does; any other text
+// comes back unchanged.
 QString formatValue(const QVariant& value, const QString& pattern);
+// True when the pattern formats dates rather than numbers.
+bool isDatePattern(const QString& pattern);
 
 // "Round by formatting and read back": the number formatted with decimals
 // places (half away from zero on its decimal image) and read back.
@@ -27,7 +45,14 @@ double roundByPattern(double value, const QString& pattern);
 int decimalsOfPattern(const QString& pattern);
 
 // Parses a number typed the Italian way or the C way ("1.234,5", "1234.5",
-// "1,5"); ok is false for text that is not a number.
+// "1,5", "-3", "1e3"): blanks around it are ignored; with both "." and ","
+// the last one is the decimal separator and the other groups thousands; a
+// single "." or "," is the decimal separator; a repeated one groups
+// thousands ("1.234.567"). ok is false for text that is not a number.
 double parseNumber(const QString& text, bool* ok = nullptr);
+
+// Parses a date typed day first: "d/m/yyyy", "dd/mm/yy" (00-29 -> 2000s,
+// 30-99 -> 1900s), optionally followed by " hh:mm" or " hh:mm:ss".
+bool parseDateText(const QString& text, QDateTime& out);
 
 } // namespace vestra

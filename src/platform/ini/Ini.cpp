@@ -1,0 +1,396 @@
+#include "platform/ini/Ini.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <memory>
+#include <mutex>
+
+#include "platform/util/Format.h"
+
+#ifndef Q_OS_WIN
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace vestra {
+
+namespace {
+
+// The value buffer the program always used holds 150 characters: 149 and
+// the terminating Chr(0).
+constexpr int kMaxValue = 149;
+
+// Windows-1252 in 0x80-0x9F; 0 marks the five unassigned bytes, which map
+// to the C1 control of the same number as Windows itself does.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// A parsed file: section -> key -> raw value (trimmed, as the system hands
+// it over before the 149-character cut). Names are folded for look-up; the
+// first occurrence of a section or key wins, as with the Windows reader.
+struct Parsed {
+    QHash<QString, QHash<QString, QString>> sections;
+};
+
+struct CacheEntry {
+    QDateTime mtime;
+    qint64 size = -1;
+    std::shared_ptr<const Parsed> parsed;
+};
+
+std::mutex g_cacheMutex;
+QHash<QString, CacheEntry> g_cache;
+
+QString fold(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+// The line without its end (LF, CRLF or a lone CR at the end).
+QByteArray chopEol(const QByteArray& line)
+{
+    int n = line.size();
+    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
+        --n;
+    return line.left(n);
+}
+
+// Splits into lines that keep their own end-of-line bytes, so a rewrite can
+// put every untouched line back exactly as it was.
+QList<QByteArray> splitKeepingEnds(const QByteArray& data)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] == '\n') {
+            lines.append(data.mid(start, i - start + 1));
+            start = i + 1;
+        }
+    }
+    if (start < data.size())
+        lines.append(data.mid(start));
+    return lines;
+}
+
+// "[name]" -> name (trimmed), else a null string.
+QString sectionName(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return QString();
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return QString();
+    return t.mid(1, close - 1).trimmed();
+}
+
+// Value as the Windows reader returns it: blanks around it removed and one
+// pair of enclosing quotes dropped.
+QString systemValue(const QString& raw)
+{
+    QString v = raw.trimmed();
+    if (v.size() >= 2) {
+        const QChar q = v.front();
+        if ((q == u'"' || q == u'\'') && v.back() == q)
+            v = v.mid(1, v.size() - 2);
+    }
+    return v;
+}
+
+std::shared_ptr<const Parsed> parse(const QByteArray& data)
+{
+    auto p = std::make_shared<Parsed>();
+    QHash<QString, QString>* current = nullptr;
+    for (const QByteArray& rawLine : splitKeepingEnds(data)) {
+        const QString line = fromWindows1252(chopEol(rawLine));
+        const QString sec = sectionName(line);
+        if (!sec.isNull()) {
+            const QString f = fold(sec);
+            current = &p->sections[f]; // a repeated section adds to the first one
+            continue;
+        }
+        if (!current)
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString key = fold(line.left(eq));
+        if (key.isEmpty() || current->contains(key))
+            continue;
+        current->insert(key, systemValue(line.mid(eq + 1)));
+    }
+    return p;
+}
+
+std::shared_ptr<const Parsed> load(const QString& file)
+{
+    QFileInfo fi(file);
+    fi.setCaching(false);
+    if (!fi.exists() || !fi.isFile())
+        return nullptr;
+    const QDateTime mtime = fi.lastModified();
+    const qint64 size = fi.size();
+    {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        auto it = g_cache.constFind(file);
+        if (it != g_cache.constEnd() && it->mtime == mtime && it->size == size)
+            return it->parsed;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray data = f.readAll();
+    f.close();
+    auto parsed = parse(data);
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_cache.insert(file, CacheEntry{mtime, size, parsed});
+    return parsed;
+}
+
+void forget(const QString& file)
+{
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_cache.remove(file);
+}
+
+} // namespace
+
+QString fromWindows1252(const QByteArray& bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
+            d[i] = QChar(kCp1252High[b - 0x80]);
+        else
+            d[i] = QChar(static_cast<char16_t>(b));
+    }
+    return out;
+}
+
+QByteArray toWindows1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i) {
+            if (kCp1252High[i] == u || (kCp1252High[i] == 0 && u == 0x80 + i)) {
+                b = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        out.append(b);
+    }
+    return out;
+}
+
+QString TroncaAlNull(const QString& s)
+{
+    const qsizetype n = s.indexOf(QChar(0));
+    return n < 0 ? s : s.left(n);
+}
+
+QString LeggiIni(const QString& file, const QString& section, const QString& key)
+{
+    if (file.isEmpty())
+        return QString();
+    const auto parsed = load(file);
+    if (!parsed)
+        return QString();
+    const auto sec = parsed->sections.constFind(fold(section));
+    if (sec == parsed->sections.constEnd())
+        return QString();
+    const auto val = sec->constFind(fold(key));
+    if (val == sec->constEnd() || val->isEmpty())
+        return QString();
+    // The system fills at most 149 characters; the cuts come afterwards.
+    QString v = TroncaAlNull(val->left(kMaxValue));
+    const qsizetype tab = v.indexOf(u'\t');
+    if (tab >= 0)
+        v.truncate(tab);
+    const qsizetype comment = v.indexOf(QLatin1String(" ;"));
+    if (comment >= 0)
+        v.truncate(comment);
+    return v.trimmed();
+}
+
+void ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    if (file.isEmpty() || section.trimmed().isEmpty() || key.trimmed().isEmpty())
+        return;
+    QByteArray data;
+    {
+        QFile in(file);
+        if (in.exists()) {
+            if (!in.open(QIODevice::ReadOnly))
+                return;
+            data = in.readAll();
+        }
+    }
+    QList<QByteArray> lines = splitKeepingEnds(data);
+    const QString wantSection = fold(section);
+    const QString wantKey = fold(key);
+
+    // Locate the section, its last setting line and the key.
+    qsizetype secLine = -1, lastInSection = -1, keyLine = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = fromWindows1252(chopEol(lines[i]));
+        const QString sec = sectionName(line);
+        if (!sec.isNull()) {
+            if (secLine >= 0)
+                break; // end of our section
+            if (fold(sec) == wantSection) {
+                secLine = i;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (secLine < 0)
+            continue;
+        if (!line.trimmed().isEmpty())
+            lastInSection = i;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && fold(line.left(eq)) == wantKey) {
+            keyLine = i;
+            break;
+        }
+    }
+
+    auto eolOf = [](const QByteArray& line) -> QByteArray {
+        if (line.endsWith("\r\n"))
+            return "\r\n";
+        if (line.endsWith('\n'))
+            return "\n";
+        return "\r\n";
+    };
+    auto ensureEnded = [&](qsizetype i) {
+        if (i >= 0 && !lines[i].endsWith('\n'))
+            lines[i].append("\r\n");
+    };
+
+    if (keyLine >= 0) {
+        // Keep the key as it is spelled in the file; only the value changes.
+        const QByteArray old = lines[keyLine];
+        const QByteArray body = chopEol(old);
+        const qsizetype eq = body.indexOf('=');
+        lines[keyLine] = body.left(eq + 1) + toWindows1252(value) + eolOf(old);
+    } else if (secLine >= 0) {
+        ensureEnded(lastInSection);
+        lines.insert(lastInSection + 1, toWindows1252(key) + '=' + toWindows1252(value) + "\r\n");
+    } else {
+        ensureEnded(lines.size() - 1);
+        lines.append('[' + toWindows1252(section) + "]\r\n");
+        lines.append(toWindows1252(key) + '=' + toWindows1252(value) + "\r\n");
+    }
+
+    QSaveFile out(file);
+    bool ok = out.open(QIODevice::WriteOnly);
+    if (ok) {
+        for (const QByteArray& l : lines)
+            if (out.write(l) != l.size()) {
+                ok = false;
+                break;
+            }
+    }
+    if (ok)
+        out.commit();
+    else
+        out.cancelWriting();
+    forget(file);
+
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+QString CartellaWindows()
+{
+    QString dir = qEnvironmentVariable("VESTRA_WINDIR").trimmed();
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (dir.isEmpty())
+        return QString();
+    dir = QDir::fromNativeSeparators(dir);
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+QString NomeUtenteWindows()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USERNAME");
+#ifndef Q_OS_WIN
+    if (name.isEmpty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()))
+            name = QString::fromLocal8Bit(pw->pw_name);
+    }
+#endif
+    return TroncaAlNull(name);
+}
+
+namespace {
+// Major, minor and build of the running system (the kernel on Linux).
+void systemVersion(int& major, int& minor, int& build)
+{
+    major = minor = build = 0;
+    const QStringList parts = QSysInfo::kernelVersion().split(u'.');
+    auto num = [](const QString& s) {
+        int n = 0;
+        for (const QChar c : s) {
+            if (!c.isDigit())
+                break;
+            n = n * 10 + c.digitValue();
+        }
+        return n;
+    };
+    if (parts.size() > 0)
+        major = num(parts[0]);
+    if (parts.size() > 1)
+        minor = num(parts[1]);
+    if (parts.size() > 2)
+        build = num(parts[2]);
+}
+} // namespace
+
+QString VersioneWindows()
+{
+    int major, minor, build;
+    systemVersion(major, minor, build);
+    return formatNumber(major + minor / 100.0, QStringLiteral("Fixed"));
+}
+
+QString VersioneDos()
+{
+    int major, minor, build;
+    systemVersion(major, minor, build);
+    // The build number sat in the upper half of the version word; the
+    // original divided that word by -65536, so q is minus the build number.
+    const int q = -(build & 0x7FFF);
+    const double v = (q % 256) / 100.0 + q / 256;
+    return formatNumber(v, QStringLiteral("Fixed"));
+}
+
+} // namespace vestra

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/ini/Ini.h"
+
+using namespace vestra;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+TEST(Ini, ValueRules)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.ini");
+    const QByteArray longValue(200, 'x');
+    writeAll(file, "[Path]\r\n"
+                   "File=C:\\dati\\ ;base folder\r\n"
+                   "Semi=ABC;DEF\r\n"
+                   "Tab=S\tcomment\r\n"
+                   "Long=" + longValue + "\r\n"
+                   "Empty=\r\n"
+                   "Spaced =   value with blanks   \r\n"
+                   "Quoted=\"q v\"\r\n"
+                   "TabAfterLimit=" + QByteArray(148, 'y') + "z\tw\r\n"
+                   "CommentAfterLimit=" + QByteArray(149, 'y') + " ;c\r\n"
+                   "[OTHER]\r\n"
+                   "File=other\r\n");
+    struct Case { const char* section; const char* key; QString expected; };
+    const Case cases[] = {
+        {"Path", "File", "C:\\dati\\"},
+        {"PATH", "file", "C:\\dati\\"},          // case-insensitive names
+        {"path", "Semi", "ABC;DEF"},             // ";" without a blank stays
+        {"Path", "Tab", "S"},
+        {"Path", "Long", QString(149, u'x')},
+        {"Path", "Empty", ""},
+        {"Path", "Missing", ""},
+        {"Nowhere", "File", ""},
+        {"Path", "Spaced", "value with blanks"},
+        {"Path", "Quoted", "q v"},
+        {"Path", "TabAfterLimit", QString(148, u'y') + "z"},
+        {"Path", "CommentAfterLimit", QString(149, u'y')}, // cut to 149 before the comment rule
+        {"other", "FILE", "other"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeggiIni(file, c.section, c.key), c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(LeggiIni(dir.filePath("missing.ini"), "Path", "File"), "");
+    EXPECT_EQ(LeggiIni(QString(), "Path", "File"), "");
+}
+
+TEST(Ini, WriteKeepsOtherLinesByteForByte)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("b.ini");
+    const QByteArray before = "; heading comment\r\n"
+                              "[Base]\r\n"
+                              "Operatore=ABC   ; who\r\n"
+                              "odd line without equals\r\n"
+                              "\r\n"
+                              "[Parametri]\n"           // a lone LF line stays LF
+                              "Finanziaria=TLM\r\n"
+                              "\r\n"
+                              "[Last]\r\n"
+                              "x=1";                     // no final line end
+    writeAll(file, before);
+
+    ScriviIni(file, "BASE", "operatore", "XYZ");        // replace, names in other case
+    ScriviIni(file, "Parametri", "SOC_ACTIV", "");     // new key, empty value
+    ScriviIni(file, "Nuova", "Chiave", "v");             // new section at the end
+    ScriviIni(file, "Last", "y", "2");                   // new key in a section without final CRLF
+
+    const QByteArray expected = "; heading comment\r\n"
+                                "[Base]\r\n"
+                                "Operatore=XYZ\r\n"
+                                "odd line without equals\r\n"
+                                "\r\n"
+                                "[Parametri]\n"
+                                "Finanziaria=TLM\r\n"
+                                "SOC_ACTIV=\r\n"
+                                "\r\n"
+                                "[Last]\r\n"
+                                "x=1\r\n"
+                                "y=2\r\n"
+                                "[Nuova]\r\n"
+                                "Chiave=v\r\n";
+    EXPECT_EQ(readAll(file), expected);
+    EXPECT_EQ(LeggiIni(file, "base", "OPERATORE"), "XYZ");
+    EXPECT_EQ(LeggiIni(file, "Parametri", "SOC_ACTIV"), "");
+    EXPECT_EQ(LeggiIni(file, "Nuova", "Chiave"), "v");
+    EXPECT_EQ(LeggiIni(file, "Last", "y"), "2");
+    EXPECT_EQ(LeggiIni(file, "Last", "x"), "1");
+}
+
+TEST(Ini, WriteCreatesFileAndIsStandardIni)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("new.ini");
+    ScriviIni(file, "PATH", "FILE", "/srv/dati/");
+    ScriviIni(file, "PATH", "WORK", "/tmp/");
+    ScriviIni(file, "EURO", "LIRE", "1936.27");
+    EXPECT_EQ(readAll(file), "[PATH]\r\nFILE=/srv/dati/\r\nWORK=/tmp/\r\n[EURO]\r\nLIRE=1936.27\r\n");
+
+    QSettings s(file, QSettings::IniFormat);
+    EXPECT_EQ(s.value("PATH/FILE").toString(), "/srv/dati/");
+    EXPECT_EQ(s.value("EURO/LIRE").toString(), "1936.27");
+
+    // Writing into a missing folder is silently lost.
+    ScriviIni(dir.filePath("no/such/dir.ini"), "A", "B", "C");
+    EXPECT_FALSE(QFile::exists(dir.filePath("no/such/dir.ini")));
+}
+
+TEST(Ini, Windows1252RoundTrip)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("c.ini");
+    const QString text = QString::fromUtf8("€ perché ‘x’ Œ");
+    ScriviIni(file, "Testi", "Frase", text);
+    const QByteArray bytes = readAll(file);
+    EXPECT_TRUE(bytes.contains(QByteArray("Frase=\x80 perch\xE9 \x91x\x92 \x8C\r\n")));
+    EXPECT_EQ(LeggiIni(file, "testi", "frase"), text);
+
+    // Characters outside the code page become "?"; unassigned bytes survive.
+    EXPECT_EQ(toWindows1252(QString::fromUtf8("a€\u4E00")), QByteArray("a\x80?"));
+    EXPECT_EQ(toWindows1252(fromWindows1252("\x81\x8D\x8F\x90\x9D")), QByteArray("\x81\x8D\x8F\x90\x9D"));
+}
+
+TEST(Ini, ReadSeesChangesMadeBehindItsBack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("d.ini");
+    writeAll(file, "[A]\r\nk=1\r\n");
+    EXPECT_EQ(LeggiIni(file, "A", "k"), "1");
+    writeAll(file, "[A]\r\nk=22\r\n"); // size changes
+    EXPECT_EQ(LeggiIni(file, "A", "k"), "22");
+    QThread::msleep(20);
+    writeAll(file, "[A]\r\nk=33\r\n"); // same size, later time
+    EXPECT_EQ(LeggiIni(file, "A", "k"), "33");
+    QFile::remove(file);
+    EXPECT_EQ(LeggiIni(file, "A", "k"), "");
+}
+
+TEST(Ini, SystemQueries)
+{
+    EXPECT_EQ(TroncaAlNull(QString("abc") + QChar(0) + "def"), "abc");
+    EXPECT_EQ(TroncaAlNull("abc"), "abc");
+
+    const QByteArray old = qgetenv("VESTRA_WINDIR");
+    qputenv("VESTRA_WINDIR", "/tmp/Win/Folder");
+    EXPECT_EQ(CartellaWindows(), "/tmp/Win/Folder/"); // case kept, trailing "/"
+    qputenv("VESTRA_WINDIR", "/tmp/Win/");
+    EXPECT_EQ(CartellaWindows(), "/tmp/Win/");
+    qunsetenv("VESTRA_WINDIR");
+    EXPECT_TRUE(CartellaWindows().endsWith('/'));
+    if (!old.isEmpty())
+        qputenv("VESTRA_WINDIR", old);
+
+    const QByteArray oldUser = qgetenv("USER");
+    qputenv("USER", "MixedCase");
+    EXPECT_EQ(NomeUtenteWindows(), "MixedCase");
+    qputenv("USER", oldUser);
+
+    EXPECT_TRUE(VersioneWindows().contains(','));
+}
