@@ -1,0 +1,74 @@
+// vestra_mkdemo DEMO_DIR BUILD_DIR: writes the demo environment. The local
+// settings file goes beside the program in BUILD_DIR (where the start-up
+// looks for it) and points to DEMO_DIR as the base folder. Each step is one
+// function, so that later steps (databases, a sample book) slot in.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "core/startup/Avvio.h"
+#include "platform/ini/Ini.h"
+
+using namespace vestra;
+
+namespace {
+
+const QString kOperatore = QStringLiteral("DEMO");
+
+struct Demo {
+    QString base;     // DEMO_DIR, with a trailing "/"
+    QString build;    // BUILD_DIR, with a trailing "/"
+    QString ini() const { return build + kNomeProgramma + QStringLiteral(".ini"); }
+    QString work() const { return base + QStringLiteral("work/"); }
+};
+
+QString cartella(const QString& arg)
+{
+    QString f = QDir::cleanPath(QFileInfo(arg).absoluteFilePath());
+    return f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/');
+}
+
+bool creaCartelle(const Demo& d, QTextStream& err)
+{
+    for (const QString& f : {d.base, d.base + kOperatore, d.work() + kOperatore}) {
+        if (!QDir().mkpath(f)) {
+            err << "vestra_mkdemo: cannot create " << f << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+void scriviImpostazioni(const Demo& d)
+{
+    const QString ini = d.ini();
+    ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("FILE"), d.base);
+    ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("WORK"), d.work());
+    ScriviIni(ini, QStringLiteral("REPORT"), QStringLiteral("MODULI"),
+              QStringLiteral(VESTRA_SOURCE_DIR) + QStringLiteral("/reports/"));
+    ScriviIni(ini, QStringLiteral("BASE"), QStringLiteral("OPERATORE"), kOperatore);
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria"), QStringLiteral("TLM"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        err << "usage: vestra_mkdemo DEMO_DIR BUILD_DIR\n";
+        return 2;
+    }
+    Demo d{cartella(args[1]), cartella(args[2])};
+
+    if (!creaCartelle(d, err))
+        return 1;
+    scriviImpostazioni(d);
+    // Further steps (database files, sample book) go here, one function each.
+
+    QTextStream(stdout) << "demo environment in " << d.base << " (settings " << d.ini() << ")\n";
+    return 0;
+}
