@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
 
 int main(int argc, char** argv)
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Vestra11");
     QApplication::setOrganizationName("Vestra11");
     vestra::msgbox_script::enable(true);
+    // No print dialog or preview can block a test, and nothing reaches a printer.
+    vestra::report::print_script::enable(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

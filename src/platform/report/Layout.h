@@ -1,0 +1,69 @@
+#pragma once
+// A report layout: the declarative description read from a ".vrpt" file
+// (JSON, documented in README.md beside this file).
+#include <QByteArray>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <optional>
+
+namespace vestra::report {
+
+struct Cella {
+    QString testo;      // fixed text
+    QString campo;      // column of the block's table
+    double larghezza = 0; // millimetres; 0 = what is left of the line
+    Qt::Alignment allineamento = Qt::AlignLeft;
+    QString formato;
+    bool grassetto = false;
+};
+using Riga = QList<Cella>;
+
+struct Blocco {
+    QString tabella;    // empty: the block has fixed texts only
+    QList<Riga> righe;
+    bool isEmpty() const { return righe.isEmpty(); }
+};
+
+struct Colonna {
+    QString intestazione;
+    QString campo;
+    double larghezza = 20; // millimetres
+    Qt::Alignment allineamento = Qt::AlignLeft;
+    QString formato;
+};
+
+struct Gruppo {
+    QString campo;      // empty: no group break
+    QList<Riga> testa;
+    QList<Riga> piede;
+    bool nuovaPagina = false;
+};
+
+struct Layout {
+    QString titolo;
+    QPageSize::PageSizeId formatoPagina = QPageSize::A4;
+    QPageLayout::Orientation orientamento = QPageLayout::Portrait;
+    QMarginsF margini {15, 12, 15, 12}; // millimetres
+    QString famigliaCarattere = QStringLiteral("DejaVu Sans");
+    double puntiCarattere = 8;
+    Blocco testata;
+    QString tabellaCorpo;
+    QStringList ordine;
+    QList<Colonna> colonne;
+    Gruppo gruppo;
+    Blocco totali;
+    QString numeroPagina = QStringLiteral("Pagina {pagina} di {pagine}");
+
+    // Parses a layout; on error returns nothing and says why in *error.
+    static std::optional<Layout> parse(const QByteArray& json, QString* error = nullptr);
+    static std::optional<Layout> load(const QString& path, QString* error = nullptr);
+};
+
+// Table and column names of a layout or a filter go into SQL text, so only
+// plain identifiers are accepted.
+bool isPlainIdentifier(const QString& name);
+
+} // namespace vestra::report

@@ -1,0 +1,325 @@
+#include "platform/report/ReportDocument.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <vector>
+
+#include "platform/util/Format.h"
+
+namespace vestra::report {
+
+Documento::Documento(Layout layout, DatiReport dati)
+    : m_layout(std::move(layout)), m_dati(std::move(dati))
+{
+}
+
+void Documento::impostaPagina(QPagedPaintDevice& device) const
+{
+    device.setPageLayout(QPageLayout(QPageSize(m_layout.formatoPagina), m_layout.orientamento,
+                                     m_layout.margini, QPageLayout::Millimeter));
+}
+
+QString Documento::testo(const QVariant& value, const QString& formato)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const int type = value.typeId();
+    const bool isNumber = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+        || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    if (!formato.isEmpty()) {
+        bool ok = isNumber;
+        double d = isNumber ? value.toDouble() : 0.0;
+        if (!isNumber)
+            d = value.toString().trimmed().toDouble(&ok);
+        return ok ? formatNumber(d, formato) : value.toString();
+    }
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        static const QLocale it(QLocale::Italian, QLocale::Italy);
+        return it.toString(value.toDouble(), 'g', 15);
+    }
+    return value.toString();
+}
+
+namespace {
+
+// One printed line below the page heading.
+struct Linea {
+    enum Tipo { Corpo, Blocco } tipo = Corpo;
+    const Riga* celle = nullptr;   // Blocco
+    const Tabella* tabella = nullptr;
+    size_t riga = 0;               // row of tabella (or body row)
+    bool righello = false;         // a rule above the line (totals)
+    bool spazio = false;           // half a line of space above it (next group)
+    bool nuovaPagina = false;      // start a new page before it
+    int insieme = 1;               // lines kept together on one page, from this one
+};
+
+struct Metriche {
+    double mm = 1;        // device pixels per millimetre
+    QFont normale, grassetto, titolo;
+    double altezza = 0;   // one line
+    double altezzaTitolo = 0;
+    double padding = 0;
+};
+
+class Pittore {
+public:
+    Pittore(const Layout& l, const DatiReport& d, QPagedPaintDevice& dev)
+        : m_l(l), m_d(d), m_dev(dev)
+    {
+        const int res = dev.logicalDpiY() > 0 ? dev.logicalDpiY() : 72;
+        m_m.mm = res / 25.4;
+        m_m.normale = QFont(l.famigliaCarattere);
+        m_m.normale.setPointSizeF(l.puntiCarattere);
+        m_m.grassetto = m_m.normale;
+        m_m.grassetto.setBold(true);
+        m_m.titolo = m_m.grassetto;
+        m_m.titolo.setPointSizeF(l.puntiCarattere + 4);
+        m_m.altezza = QFontMetricsF(m_m.normale, &dev).height() * 1.25;
+        m_m.altezzaTitolo = QFontMetricsF(m_m.titolo, &dev).height() * 1.6;
+        m_m.padding = 0.8 * m_m.mm;
+        const QRect page = dev.pageLayout().paintRectPixels(res);
+        m_larghezza = page.width();
+        m_altezza = page.height();
+
+        // Body columns shrink together when they are wider than the page.
+        double total = 0;
+        for (const Colonna& c : l.colonne)
+            total += c.larghezza * m_m.mm;
+        m_scala = total > m_larghezza && total > 0 ? m_larghezza / total : 1.0;
+    }
+
+    int dipingi()
+    {
+        costruisciLinee();
+        impagina();
+        const int pages = int(m_pagine.size());
+        int from = 1, to = pages;
+        if (auto* printer = dynamic_cast<QPrinter*>(&m_dev)) {
+            if (printer->fromPage() > 0) {
+                from = std::max(1, printer->fromPage());
+                to = std::min(pages, printer->toPage() > 0 ? printer->toPage() : pages);
+            }
+        }
+        QPainter p;
+        if (!p.begin(&m_dev))
+            return -1;
+        bool first = true;
+        for (int n = from; n <= to; ++n) {
+            if (!first)
+                m_dev.newPage();
+            first = false;
+            dipingiPagina(p, n, pages);
+        }
+        p.end();
+        return pages;
+    }
+
+private:
+    static Linea blocco(const Riga& celle, const Tabella& t, size_t riga)
+    {
+        Linea l;
+        l.tipo = Linea::Blocco;
+        l.celle = &celle;
+        l.tabella = &t;
+        l.riga = riga;
+        return l;
+    }
+
+    void costruisciLinee()
+    {
+        const Tabella& corpo = m_d.corpo;
+        const auto& righe = corpo.righe();
+        const int gcol = m_l.gruppo.campo.isEmpty() ? -1 : corpo.indice(m_l.gruppo.campo);
+        for (size_t i = 0; i < righe.size(); ++i) {
+            const bool inizio = gcol >= 0 && (i == 0 || corpo.valore(i, gcol) != corpo.valore(i - 1, gcol));
+            const bool fine = gcol >= 0 && (i + 1 == righe.size() || corpo.valore(i, gcol) != corpo.valore(i + 1, gcol));
+            const size_t first = m_linee.size();
+            if (inizio) {
+                for (const Riga& r : m_l.gruppo.testa)
+                    m_linee.push_back(blocco(r, corpo, i));
+                // A group heading never stays alone at the foot of a page.
+                if (first < m_linee.size()) {
+                    m_linee[first].insieme = int(m_linee.size() - first) + 1;
+                    m_linee[first].spazio = i > 0;
+                }
+            }
+            Linea body;
+            body.riga = i;
+            m_linee.push_back(body);
+            if (inizio && i > 0 && m_l.gruppo.nuovaPagina)
+                m_linee[first].nuovaPagina = true;
+            if (fine)
+                piedeGruppo(i);
+        }
+        if (!m_l.totali.righe.isEmpty()) {
+            const size_t first = m_linee.size();
+            for (const Riga& r : m_l.totali.righe)
+                m_linee.push_back(blocco(r, m_d.totali, 0));
+            m_linee[first].righello = true;
+            m_linee[first].insieme = int(m_linee.size() - first);
+        }
+    }
+
+    void piedeGruppo(size_t i)
+    {
+        const size_t first = m_linee.size();
+        for (const Riga& r : m_l.gruppo.piede)
+            m_linee.push_back(blocco(r, m_d.corpo, i));
+        if (first < m_linee.size())
+            m_linee[first].insieme = int(m_linee.size() - first);
+    }
+
+    double altezzaTestata() const
+    {
+        double h = 0;
+        if (!m_l.titolo.isEmpty())
+            h += m_m.altezzaTitolo;
+        h += m_l.testata.righe.size() * m_m.altezza;
+        if (!m_l.testata.righe.isEmpty())
+            h += m_m.altezza * 0.5;
+        if (!m_l.colonne.isEmpty())
+            h += m_m.altezza * 1.2;
+        return h;
+    }
+
+    double altezzaPiede() const { return m_l.numeroPagina.isEmpty() ? 0 : m_m.altezza * 1.5; }
+
+    void impagina()
+    {
+        const double top = altezzaTestata();
+        const double bottom = m_altezza - altezzaPiede();
+        const double h = m_m.altezza;
+        m_pagine.assign(1, {});
+        double y = top;
+        for (size_t i = 0; i < m_linee.size(); ++i) {
+            const Linea& l = m_linee[i];
+            const double rule = (l.righello ? h * 0.3 : 0) + (l.spazio ? h * 0.5 : 0);
+            const double need = h * std::max(1, l.insieme) + rule;
+            const bool fitsLine = y + h + rule <= bottom;
+            const bool fitsBlock = y + need <= bottom;
+            const bool blockPossible = need <= bottom - top;
+            if (!m_pagine.back().empty() && (l.nuovaPagina || !fitsLine || (!fitsBlock && blockPossible))) {
+                m_pagine.push_back({});
+                y = top;
+            }
+            if (l.righello)
+                y += h * 0.3;
+            if (l.spazio && !m_pagine.back().empty())
+                y += h * 0.5;
+            m_pagine.back().push_back({i, y});
+            y += h;
+        }
+    }
+
+    QString valore(const Cella& c, const Tabella* t, size_t riga) const
+    {
+        if (c.campo.isEmpty())
+            return c.testo;
+        if (!t)
+            return QString();
+        return c.testo + Documento::testo(t->valore(riga, t->indice(c.campo)), c.formato);
+    }
+
+    void cella(QPainter& p, double x, double y, double w, const QString& s, Qt::Alignment a) const
+    {
+        if (w <= 2 * m_m.padding || s.isEmpty())
+            return;
+        const QRectF r(x + m_m.padding, y, w - 2 * m_m.padding, m_m.altezza);
+        const QString shown = p.fontMetrics().horizontalAdvance(s) > r.width()
+            ? p.fontMetrics().elidedText(s, Qt::ElideRight, int(r.width()))
+            : s;
+        p.drawText(r, int(a | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    }
+
+    void riga(QPainter& p, const Riga& celle, const Tabella* t, size_t r, double y) const
+    {
+        double x = 0;
+        for (int i = 0; i < celle.size(); ++i) {
+            const Cella& c = celle[i];
+            double w = c.larghezza > 0 ? c.larghezza * m_m.mm : m_larghezza - x;
+            w = std::min(w, m_larghezza - x);
+            p.setFont(c.grassetto ? m_m.grassetto : m_m.normale);
+            cella(p, x, y, w, valore(c, t, r), c.allineamento);
+            x += w;
+        }
+    }
+
+    void dipingiPagina(QPainter& p, int n, int total) const
+    {
+        double y = 0;
+        p.setPen(Qt::black);
+        if (!m_l.titolo.isEmpty()) {
+            p.setFont(m_m.titolo);
+            p.drawText(QRectF(0, 0, m_larghezza, m_m.altezzaTitolo), Qt::AlignHCenter | Qt::AlignTop, m_l.titolo);
+            y += m_m.altezzaTitolo;
+        }
+        for (const Riga& r : m_l.testata.righe) {
+            riga(p, r, &m_d.testata, 0, y);
+            y += m_m.altezza;
+        }
+        if (!m_l.testata.righe.isEmpty())
+            y += m_m.altezza * 0.5;
+        if (!m_l.colonne.isEmpty()) {
+            p.setFont(m_m.grassetto);
+            double x = 0;
+            for (const Colonna& c : m_l.colonne) {
+                const double w = c.larghezza * m_m.mm * m_scala;
+                cella(p, x, y, w, c.intestazione, c.allineamento);
+                x += w;
+            }
+            y += m_m.altezza * 1.05;
+            p.drawLine(QPointF(0, y), QPointF(m_larghezza, y));
+        }
+
+        for (const auto& [index, ly] : m_pagine[size_t(n - 1)]) {
+            const Linea& l = m_linee[index];
+            if (l.righello)
+                p.drawLine(QPointF(0, ly - m_m.altezza * 0.15), QPointF(m_larghezza, ly - m_m.altezza * 0.15));
+            if (l.tipo == Linea::Blocco) {
+                riga(p, *l.celle, l.tabella, l.riga, ly);
+                continue;
+            }
+            p.setFont(m_m.normale);
+            double x = 0;
+            const int cols = int(m_l.colonne.size());
+            for (int c = 0; c < cols; ++c) {
+                const Colonna& col = m_l.colonne[c];
+                const double w = col.larghezza * m_m.mm * m_scala;
+                const QVariant v = m_d.corpo.valore(l.riga, m_d.corpo.indice(col.campo));
+                cella(p, x, ly, w, Documento::testo(v, col.formato), col.allineamento);
+                x += w;
+            }
+        }
+
+        if (!m_l.numeroPagina.isEmpty()) {
+            QString s = m_l.numeroPagina;
+            s.replace(QLatin1String("{pagina}"), QString::number(n));
+            s.replace(QLatin1String("{pagine}"), QString::number(total));
+            p.setFont(m_m.normale);
+            p.drawText(QRectF(0, m_altezza - m_m.altezza, m_larghezza, m_m.altezza),
+                       Qt::AlignHCenter | Qt::AlignBottom, s);
+        }
+    }
+
+    const Layout& m_l;
+    const DatiReport& m_d;
+    QPagedPaintDevice& m_dev;
+    Metriche m_m;
+    double m_larghezza = 0, m_altezza = 0, m_scala = 1;
+    std::vector<Linea> m_linee;
+    std::vector<std::vector<std::pair<size_t, double>>> m_pagine;
+};
+
+} // namespace
+
+int Documento::dipingi(QPagedPaintDevice& device) const
+{
+    Pittore pittore(m_layout, m_dati, device);
+    return pittore.dipingi();
+}
+
+} // namespace vestra::report
