@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <deque>
 
+#include "platform/ui/BusyCursor.h"
+
 namespace vestra::report {
 
 namespace {
@@ -32,14 +34,6 @@ Script& script()
     static Script s;
     return s;
 }
-
-// Busy cursor while a report is painted for a printer.
-struct Attesa {
-    Attesa() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Attesa() { QApplication::restoreOverrideCursor(); }
-    Attesa(const Attesa&) = delete;
-    Attesa& operator=(const Attesa&) = delete;
-};
 
 std::optional<QString> rispostaScript()
 {
@@ -73,7 +67,7 @@ bool stampaScript(const Documento& doc, const QString& tipo, const QString& prin
 
 bool stampa(const Documento& doc, QPrinter& printer, int copie, const QString& titolo, QString* error)
 {
-    Attesa attesa;
+    BusyCursor attesa;
     printer.setDocName(titolo);
     printer.setCopyCount(std::max(1, copie));
     if (doc.dipingi(printer) < 0) {
