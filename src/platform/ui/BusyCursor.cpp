@@ -28,3 +28,49 @@ void BusyCursor::release()
 }
 
 } // namespace vestra
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace vestra {
+
+namespace {
+QPointer<QWidget> g_waitWindow;
+bool g_waitShown = false;
+
+void runPaintEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+} // namespace
+
+void CursoreAttesa()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    g_waitWindow = QApplication::activeWindow();
+    if (!g_waitShown) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        g_waitShown = true;
+    }
+    runPaintEvents();
+}
+
+void CursoreNormale()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (g_waitShown) {
+        QGuiApplication::restoreOverrideCursor();
+        g_waitShown = false;
+    }
+    runPaintEvents();
+}
+
+QWidget* finestraAttesa()
+{
+    return g_waitWindow.data();
+}
+
+} // namespace vestra
