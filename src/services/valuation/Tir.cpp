@@ -1,0 +1,106 @@
+#include "services/valuation/Tir.h"
+
+#include <cmath>
+
+#include "platform/util/Format.h"
+
+namespace vestra {
+
+int segnoArrotondato6(double value)
+{
+    // Only values near zero can round to zero; skip the formatter elsewhere.
+    if (std::fabs(value) >= 0.001)
+        return value > 0 ? 1 : -1;
+    const double r = roundByFormat(value, 6);
+    return r > 0 ? 1 : (r < 0 ? -1 : 0);
+}
+
+namespace {
+
+// Discounted sum at rate r. Returns false on an arithmetic failure, which the
+// original platform trapped and we must detect by hand.
+bool sommaScontata(const FlussiTir& f, double r, double& somma, int& positivi, int& negativi)
+{
+    somma = 0;
+    positivi = negativi = 0;
+    const auto& imp = f.importi();
+    const auto& gg = f.giorni();
+    for (size_t i = 0; i < imp.size(); ++i) {
+        const double d = gg[i];
+        double g;
+        if (d > 365) {
+            const double base = 1 + r;
+            // A negative base raised to a fractional power has no real value.
+            if (base < 0 && d / 365 != std::floor(d / 365))
+                return false;
+            g = std::pow(base, d / 365);
+        } else {
+            g = 1 + r * d / 365;
+        }
+        if (g == 0 || !std::isfinite(g))
+            return false;
+        const double t = imp[i] / g;
+        if (!std::isfinite(t))
+            return false;
+        somma += t;
+        if (imp[i] >= 0)
+            ++positivi;
+        else
+            ++negativi;
+    }
+    return std::isfinite(somma);
+}
+
+} // namespace
+
+double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations)
+{
+    if (evaluations)
+        *evaluations = 0;
+    if (flussi.empty())
+        return 0;
+
+    double r = segno * 0.1;
+    double r0 = r;
+    double passo = 0;
+    double precedente = 0;
+    double F = 1;
+    int s = 0;
+    int iterazioni = 0;
+
+    if (flussi.giorno(flussi.count()) < 365)
+        flussi.setGiorno(1, 0);
+
+    for (;;) {
+        if (std::fabs(F) < 0.01)
+            break;
+        if (++iterazioni > 100)
+            break;
+        r = r - passo;
+        int positivi = 0, negativi = 0;
+        if (!sommaScontata(flussi, r, F, positivi, negativi))
+            return 0;
+        if (evaluations)
+            *evaluations = iterazioni;
+        if (positivi == 0 || negativi == 0)
+            return 0;
+        if (iterazioni == 1) {
+            precedente = F;
+            s = segnoArrotondato6(F);
+            passo = s * 0.09;
+        } else if (std::fabs(precedente) < std::fabs(F) || s != segnoArrotondato6(F)) {
+            r = r0;
+            if (F == 0)
+                r = 0;
+            passo = passo / 3;
+        } else {
+            precedente = F;
+            r0 = r;
+            s = segnoArrotondato6(F);
+        }
+    }
+    const double tir = r * 100;
+    return std::isfinite(tir) ? tir : 0;
+}
+
+} // namespace vestra
