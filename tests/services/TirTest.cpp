@@ -75,15 +75,22 @@ TEST(Tir, FirstFlowMovesToDayZeroOnlyForShortLists)
 
 TEST(Tir, UnconvergedSearchStopsAfterHundredEvaluations)
 {
-    // Flows whose sum cannot get within 0.01 of zero: huge amounts with an
-    // almost cancelling pair keep the search going until the cap.
-    FlussiTir f;
-    f.add(1e12, 1);
-    f.add(-1e12 - 1e9, 800);
-    int n = 0;
-    const double tir = CalcolaTirMandato(f, 1, &n);
-    EXPECT_LE(n, 100);
-    EXPECT_TRUE(std::isfinite(tir));
+    // Amounts so large that the discounted sum cannot come within 0.01 of
+    // zero in double precision: the search runs to the cap and returns the
+    // rate it has, the same one the converging smaller case finds.
+    auto tasso = [](double a, int* n) {
+        FlussiTir f;
+        f.add(a, 1);
+        f.add(-a * 1.1, 800);
+        return CalcolaTirMandato(f, 1, n);
+    };
+    int nGrande = 0, nPiccolo = 0;
+    const double grande = tasso(1e15, &nGrande);
+    const double piccolo = tasso(1e13, &nPiccolo);
+    EXPECT_EQ(nGrande, 100);
+    EXPECT_LT(nPiccolo, 100);
+    EXPECT_NEAR(grande, piccolo, 1e-6);
+    EXPECT_NEAR(grande, 4.4503, 0.0001);
 }
 
 TEST(Tir, TruncateDropsFlowsOfAMandateLeftOut)
