@@ -1,0 +1,30 @@
+#include "core/lookups/ErroreDati.h"
+
+#include "core/Globals.h"
+
+namespace vestra {
+
+bool nomeTabellaValido(const QString& nome)
+{
+    if (nome.isEmpty() || nome.at(0).isDigit())
+        return false;
+    for (const QChar c : nome)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+bool tipoECTutti(const QString& filtro)
+{
+    const QString t = filtro.trimmed();
+    return t.isEmpty() || (t.size() == 5 && t.startsWith(QLatin1String("TUTT"), Qt::CaseInsensitive));
+}
+
+QString filtroTipoEC(int indice)
+{
+    if (indice < 0 || indice >= static_cast<int>(G().gasTipoEC.size()))
+        throw ErroreDati(QStringLiteral("TIPO ESTRATTO CONTO NON VALIDO: %1").arg(indice));
+    return G().gasTipoEC[static_cast<size_t>(indice)].trimmed();
+}
+
+} // namespace vestra

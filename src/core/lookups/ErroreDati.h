@@ -1,0 +1,33 @@
+#pragma once
+// A database failure under a look-up or a valuation. The look-ups trap
+// nothing of their own: the failure travels to the caller, which reports it
+// and never shows a partial result as a valid one.
+#include <QString>
+#include <stdexcept>
+
+namespace vestra {
+
+class ErroreDati : public std::runtime_error
+{
+public:
+    explicit ErroreDati(const QString& testo)
+        : std::runtime_error(testo.toStdString()), testo_(testo) {}
+    QString testo() const { return testo_; }
+
+private:
+    QString testo_;
+};
+
+// True for an identifier we may write into SQL text (a table name taken from
+// the settings): letters, digits and "_" only, not starting with a digit.
+bool nomeTabellaValido(const QString& nome);
+
+// A statement-type filter entry that means "every category": blank, or
+// matching "TUTT?" (Jet's LIKE, without regard to case).
+bool tipoECTutti(const QString& filtro);
+
+// The trimmed filter entry at index (0 to 15); outside that range the
+// caller made a mistake and ErroreDati is raised before any data is read.
+QString filtroTipoEC(int indice);
+
+} // namespace vestra

@@ -1,0 +1,265 @@
+#include "core/lookups/Indici.h"
+
+#include <QDate>
+
+#include "core/Globals.h"
+#include "core/lookups/QueryCached.h"
+#include "platform/ini/Ini.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+
+namespace vestra {
+
+namespace {
+
+constexpr int kFisso = static_cast<int>(kDayNumberFixedValue);   // 31/12/2199
+constexpr int kOrdine = static_cast<int>(kDayNumberOrderingRow); // 01/01/1900
+constexpr double kNessunValore = 999999;
+
+// Round by formatting with the amount format (two decimals by default).
+double R(double x)
+{
+    return roundByPattern(x, G().gsFormatoImporti);
+}
+
+double valoreRiga(const QVariant& v, const QString& prodotto, int data)
+{
+    if (v.isNull() || !v.isValid())
+        throw ErroreDati(QStringLiteral("VALORE INDICE MANCANTE: %1 AL %2")
+                             .arg(prodotto, formatDate(dateFromDayNumber(data), QStringLiteral("dd/mm/yyyy"))));
+    return v.toDouble();
+}
+
+// Removes a zero unit value; the search that follows must make progress, so
+// a row that cannot be removed is an error rather than a reason to retry.
+void cancellaIndiceZero(const QString& prodotto, const QVariant& data)
+{
+    QueryCached q(QStringLiteral(
+        "DELETE FROM Indici WHERE IndProdotto = ? AND IndData = ? AND IndValoreMon = 0"));
+    q.bind(0, prodotto).bind(1, data).exec();
+    if (q.rowsAffected() < 1)
+        throw ErroreDati(QStringLiteral("IMPOSSIBILE CANCELLARE IL VALORE INDICE NULLO: %1").arg(prodotto));
+}
+
+QString codiceRete(QString c)
+{
+    if (G().gsCodiceRete == QLatin1String("QMV")) {
+        if (c.size() == 13 && c.endsWith(QLatin1Char('b')))
+            c.chop(1);
+        if (c.size() == 13 && c.endsWith(QLatin1Char('z')))
+            c.chop(1);
+    }
+    return c;
+}
+
+} // namespace
+
+int oggiGiorno()
+{
+    return static_cast<int>(dayNumber(QDate::currentDate()));
+}
+
+FattiProdotto leggiFattiProdotto(const QString& codice)
+{
+    FattiProdotto f;
+    QString categoria;
+    {
+        QueryCached q(QStringLiteral("SELECT NoIndici, Moneta, Categoria FROM TabProdotti WHERE Codice = ?"));
+        q.bind(0, codice).exec();
+        if (q.next()) {
+            f.presente = true;
+            f.moneta = ValoreTesto(q.value(1));
+            categoria = ValoreTesto(q.value(2)).trimmed();
+            if (ValoreNumerico(q.value(0)) == 1)
+                f.senzaIndici = true;
+        }
+    }
+    if (!f.senzaIndici && !categoria.isEmpty()) {
+        QueryCached q(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"));
+        q.bind(0, categoria).exec();
+        if (q.next()) {
+            const QVariant t = q.value(0);
+            const QString tipo = t.isNull() ? QStringLiteral("N") : t.toString();
+            if (tipo == QLatin1String("S"))
+                f.senzaIndici = true;
+        }
+    }
+    return f;
+}
+
+const FattiProdotto& ProdottiCache::fatti(const QString& codice)
+{
+    auto it = m_.constFind(codice);
+    if (it == m_.constEnd())
+        it = m_.insert(codice, leggiFattiProdotto(codice));
+    return *it;
+}
+
+double IndiceEsatto(const QString& prodotto)
+{
+    G().gdValoreIndice = 0;
+    const QString c = prodotto.trimmed();
+    if (c.isEmpty())
+        return 0;
+    QueryCached q(QStringLiteral(
+        "SELECT IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"));
+    q.bind(0, c).bind(1, kFisso).exec();
+    double v = 0;
+    if (q.next()) {
+        v = R(valoreRiga(q.value(0), c, kFisso));
+        G().gdValoreIndice = R(ValoreNumerico(q.value(1)));
+    }
+    return v;
+}
+
+double IndiceSuccessivo(const QString& prodotto, int data)
+{
+    const QString c = prodotto.trimmed();
+    const int d = data <= kOrdine ? kOrdine : data;
+    // Each pass either returns or deletes one zero row: the loop ends.
+    for (;;) {
+        double v = kNessunValore;
+        QueryCached q(QStringLiteral(
+            "SELECT IndData, IndValoreMon, IndValore FROM Indici"
+            " WHERE IndProdotto = ? AND IndData > ? ORDER BY IndData LIMIT 1"));
+        q.bind(0, c).bind(1, d).exec();
+        if (q.next()) {
+            const QVariant giorno = q.value(0);
+            if (giorno.toDouble() < kFisso) {
+                v = valoreRiga(q.value(1), c, giorno.toInt());
+                G().gdValoreIndice = R(ValoreNumerico(q.value(2)));
+                if (v == 0) {
+                    q.query().finish();
+                    cancellaIndiceZero(c, giorno);
+                    continue;
+                }
+            }
+        }
+        return R(v);
+    }
+}
+
+double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* cache)
+{
+    Globali& g = G();
+    g.gsMonetaIndice = g.gsCodEuro;
+    g.glDataIndice = 0;
+    QString c = prodotto.trimmed();
+    if (c.isEmpty()) {
+        g.gdValoreIndice = 0;
+        return 0;
+    }
+    c = codiceRete(c);
+
+    // The search is repeated only after a zero row was deleted, so it ends:
+    // a value above 0 that rounds to 0 is returned as 0, never searched again.
+    for (;;) {
+        g.gsMonetaIndice = g.gsCodEuro;
+        g.glDataIndice = 0;
+        g.gdValoreIndice = 1;
+        FattiProdotto locale;
+        const FattiProdotto& f = cache ? cache->fatti(c) : (locale = leggiFattiProdotto(c));
+        if (f.presente)
+            g.gsMonetaIndice = f.moneta;
+        if (f.senzaIndici)
+            return 1;
+
+        double v = IndiceEsatto(c);
+        if (v == 0) {
+            QueryCached q(QStringLiteral(
+                "SELECT IndData, IndValoreMon, IndValore FROM Indici"
+                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ?"
+                " ORDER BY IndData DESC LIMIT 1"));
+            q.bind(0, c).bind(1, data).bind(2, kOrdine).exec();
+            if (q.next()) {
+                const QVariant giorno = q.value(0);
+                v = valoreRiga(q.value(1), c, giorno.toInt());
+                g.gdValoreIndice = R(ValoreNumerico(q.value(2)));
+                g.glDataIndice = giorno.toInt();
+                if (v == 0) {
+                    q.query().finish();
+                    cancellaIndiceZero(c, giorno);
+                    continue;
+                }
+            } else {
+                q.query().finish();
+                v = IndiceSuccessivo(c, data);
+            }
+        }
+        if (v == kNessunValore)
+            v = 1;
+        return R(v);
+    }
+}
+
+std::optional<int> UltimaDataIndici(int data)
+{
+    QueryCached q(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData <= ?"));
+    q.bind(0, data).exec();
+    if (q.next() && !q.value(0).isNull())
+        return static_cast<int>(q.value(0).toDouble());
+    return std::nullopt;
+}
+
+int UltimoIndiceCliente(int data)
+{
+    const QString modo = LeggiIni(G().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
+    if (modo == QLatin1String("N"))
+        return oggiGiorno();
+    int r = UltimaDataIndici(data).value_or(kOrdine);
+    if (modo == QLatin1String("T") && G().glCliCodice != 0) {
+        // The earliest of the client's mandates' latest unit-value days.
+        QueryCached q(QStringLiteral(
+            "SELECT MAX(Indici.IndData) AS MaxInd, Mandati.ManMandato"
+            " FROM (Cointestatari INNER JOIN Mandati ON Cointestatari.CoMandato = Mandati.ManMandato)"
+            " INNER JOIN Indici ON Mandati.ManProdotto = Indici.IndProdotto"
+            " WHERE Cointestatari.CoCliente = ?"
+            " GROUP BY Cointestatari.CoCliente, Mandati.ManMandato"));
+        q.bind(0, G().glCliCodice).exec();
+        while (q.next()) {
+            const QVariant m = q.value(0);
+            if (!m.isNull() && m.toDouble() < r)
+                r = static_cast<int>(m.toDouble());
+        }
+    }
+    return r;
+}
+
+double CambioAllaData(const QString& moneta, double data)
+{
+    Globali& g = G();
+    const QString t = moneta.trimmed();
+    g.glCambioTrovato = 99999;
+    if (t == QLatin1String("HEU"))
+        return 1;
+    if (t.isEmpty() || moneta == g.gsCodEuro)
+        return 1;
+    if (t == g.gsCodLire)
+        return g.gdLireEuro;
+
+    // Each pass either returns or deletes one zero rate: the loop ends.
+    for (;;) {
+        g.glCambioTrovato = 99999;
+        QueryCached q(QStringLiteral(
+            "SELECT CmbData, CmbValore FROM TabCambi"
+            " WHERE CmbMoneta = ? AND CmbData <= ? AND CmbData > ?"
+            " ORDER BY CmbData DESC LIMIT 1"));
+        q.bind(0, moneta).bind(1, data).bind(2, kOrdine).exec();
+        if (!q.next())
+            return 1;
+        const QVariant giorno = q.value(0);
+        const double r = ValoreNumerico(q.value(1));
+        g.glCambioTrovato = static_cast<int>(giorno.toDouble());
+        if (r != 0)
+            return r;
+        q.query().finish();
+        QueryCached del(QStringLiteral(
+            "DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ? AND (CmbValore = 0 OR CmbValore IS NULL)"));
+        del.bind(0, moneta).bind(1, giorno).exec();
+        if (del.rowsAffected() < 1)
+            throw ErroreDati(QStringLiteral("IMPOSSIBILE CANCELLARE IL CAMBIO NULLO: %1").arg(moneta));
+    }
+}
+
+} // namespace vestra

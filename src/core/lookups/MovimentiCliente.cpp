@@ -1,0 +1,223 @@
+#include "core/lookups/MovimentiCliente.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/Indici.h"
+#include "core/lookups/QueryCached.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+
+namespace vestra {
+
+namespace {
+
+constexpr int kBaseLavoro = 9000000;
+
+QString tabellaMovimenti()
+{
+    const QString t = G().gsTabMovimenti;
+    if (!nomeTabellaValido(t))
+        throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(t));
+    return t;
+}
+
+int codiceMassimo(const QString& tabella)
+{
+    if (!nomeTabellaValido(tabella))
+        throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(tabella));
+    QueryCached q(QStringLiteral("SELECT MAX(MovCodice) FROM %1 WHERE MovCodice <= 2147483646").arg(tabella));
+    q.exec();
+    if (q.next() && !q.value(0).isNull())
+        return static_cast<int>(q.value(0).toLongLong());
+    return 0;
+}
+
+void esegui(QSqlQuery& q)
+{
+    if (!q.exec())
+        throw ErroreDati(q.lastError().text());
+}
+
+} // namespace
+
+int UltimoCodiceMovimento()
+{
+    return codiceMassimo(tabellaMovimenti()) + 1;
+}
+
+int UltimoCodiceMovimentoLavoro(const QString& tabella)
+{
+    int n = codiceMassimo(tabella);
+    if (n < kBaseLavoro)
+        n += kBaseLavoro;
+    return n + 1;
+}
+
+int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
+{
+    const Globali& g = G();
+    const QString W = g.gsTabMovLavoro;
+    QString t;
+    if (tipoEC)
+        t = filtroTipoEC(*tipoEC);
+    try {
+        const QString M = tabellaMovimenti();
+        if (!nomeTabellaValido(W))
+            throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(W));
+
+        Transaction tr(db());
+        if (!tr.active())
+            throw ErroreDati(db().lastError());
+        if (svuotaPrima) {
+            QSqlQuery q(db().sql());
+            if (!q.exec(QStringLiteral("DELETE FROM %1").arg(W)))
+                throw ErroreDati(q.lastError().text());
+        }
+        if (dataDa > dataA) {
+            if (!tr.commit())
+                throw ErroreDati(db().lastError());
+            return 0;
+        }
+
+        // The mandates are chosen with IN subqueries, so a mandate with
+        // several holder rows gives each movement once. The two holder
+        // conditions (holder row of the client; mandate really held by the
+        // client under another holder) are one OR. A movement already in
+        // the work table (a previous client of the same gathering) stays.
+        const bool filtro = !tipoECTutti(t);
+        const bool squadra = g.glSquadraCodice > 0;
+        QString sql = QStringLiteral(
+            "INSERT INTO %1 SELECT %2.* FROM %2"
+            " WHERE %2.MovData BETWEEN ? AND ?"
+            " AND %2.MovMandato IN (SELECT Mandati.ManMandato FROM Mandati").arg(W, M);
+        if (filtro)
+            sql += QStringLiteral(
+                " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
+                " WHERE TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
+        sql += QLatin1Char(')');
+        if (squadra)
+            sql += QStringLiteral(
+                " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
+                " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)").arg(M);
+        QString primo;   // the client's own holder rows
+        if (squadra)
+            primo = cointestati ? QStringLiteral("1 = 1") : QStringLiteral("CoIntestato < 1");
+        else
+            primo = cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+        sql += QStringLiteral(
+            " AND (%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2)"
+            " OR %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?))"
+            " AND %1.MovCodice NOT IN (SELECT MovCodice FROM %3)").arg(M, primo, W);
+
+        QSqlQuery q(db().sql());
+        if (!q.prepare(sql))
+            throw ErroreDati(q.lastError().text());
+        int i = 0;
+        q.bindValue(i++, dataDa);
+        q.bindValue(i++, dataA);
+        if (filtro)
+            q.bindValue(i++, t);
+        if (squadra) {
+            q.bindValue(i++, g.glCliCodice);
+            q.bindValue(i++, g.glSquadraCodice);
+        } else {
+            q.bindValue(i++, g.glCliCodice);
+        }
+        q.bindValue(i++, g.glCliCodice);
+        esegui(q);
+        q.finish();
+        if (!tr.commit())
+            throw ErroreDati(db().lastError());
+        return 0;
+    } catch (const ErroreDati&) {
+        MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + W, vbOKOnly);
+        return 1;
+    }
+}
+
+int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovimenti,
+                       const QString& filtroTipoEC, bool ultimo)
+{
+    if (!nomeTabellaValido(tabMovimenti))
+        throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(tabMovimenti));
+    const QString& M = tabMovimenti;
+    const bool filtro = !tipoECTutti(filtroTipoEC);
+
+    // The first query reads the mandates where the client has a holder row,
+    // the second those that another holder row marks as really the client's.
+    auto interroga = [&](bool comeTitolare) -> std::optional<double> {
+        QString sql = QStringLiteral("SELECT %1(MovData) FROM %2 WHERE MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE ")
+                          .arg(ultimo ? QStringLiteral("MAX") : QStringLiteral("MIN"), M);
+        if (comeTitolare)
+            sql += cointestazioni ? QStringLiteral("CoCliente = ?)") : QStringLiteral("CoCliente = ? AND CoIntestato < 1)");
+        else
+            sql += QStringLiteral("CoIntestato = ?)");
+        if (filtro)
+            sql += QStringLiteral(
+                " AND MovMandato IN (SELECT Mandati.ManMandato FROM Mandati"
+                " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
+                " WHERE TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?))");
+        QueryCached q(sql);
+        q.bind(0, cliente);
+        if (filtro)
+            q.bind(1, filtroTipoEC.trimmed());
+        q.exec();
+        if (q.next() && !q.value(0).isNull())
+            return q.value(0).toDouble();
+        return std::nullopt;
+    };
+
+    const std::optional<double> titolare = interroga(true);
+    const std::optional<double> reale = interroga(false);
+    if (!ultimo) {
+        double r = titolare.value_or(oggiGiorno());
+        if (reale && *reale < r)
+            r = *reale;
+        return static_cast<int>(r);
+    }
+    // Last-date mode: the client's latest movement under either condition.
+    if (!titolare && !reale)
+        return oggiGiorno();
+    return static_cast<int>(std::max(titolare.value_or(*reale), reale.value_or(*titolare)));
+}
+
+int DataPrimoMovimentoCliente(int tipoEC, bool ultimo)
+{
+    const Globali& g = G();
+    QString t;
+    if (tipoEC < 99)
+        t = filtroTipoEC(tipoEC);
+    if (g.glCliCodice == 0)
+        return oggiGiorno();
+    return dataPrimoMovimento(g.glCliCodice, g.gfCointestazioni, g.gsTabMovimenti, t, ultimo);
+}
+
+namespace {
+int dataMandato(const QString& mandato, bool ultimo)
+{
+    QueryCached q(QStringLiteral("SELECT %1(MovData) FROM %2 WHERE MovMandato = ?")
+                      .arg(ultimo ? QStringLiteral("MAX") : QStringLiteral("MIN"), tabellaMovimenti()));
+    q.bind(0, mandato).exec();
+    if (q.next() && !q.value(0).isNull())
+        return static_cast<int>(q.value(0).toDouble());
+    return oggiGiorno();
+}
+} // namespace
+
+int DataPrimoMovimentoMandato(const QString& mandato)
+{
+    if (G().glCliCodice <= 0)
+        return oggiGiorno();
+    return dataMandato(mandato, false);
+}
+
+int DataUltimoMovimentoMandato(const QString& mandato)
+{
+    return dataMandato(mandato, true);
+}
+
+} // namespace vestra

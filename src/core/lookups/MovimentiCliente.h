@@ -1,0 +1,38 @@
+#pragma once
+// Movement codes, the copy of a client's movements into a work table, and
+// the first/last movement dates that frame a valuation.
+#include <QString>
+#include <optional>
+
+namespace vestra {
+
+// Next free code of the movements table (gsTabMovimenti): highest code + 1,
+// 1 when empty. A failure raises ErroreDati (never a made-up code).
+int UltimoCodiceMovimento();
+// Next code for a movement written into a work table: the highest code
+// raised above 9,000,000, plus 1 (empty -> 9,000,001).
+int UltimoCodiceMovimentoLavoro(const QString& tabella);
+
+// Copies the current client's (or team's) movements dated from..to (both
+// included) into the work table named in gsTabMovLavoro. Each movement is
+// copied once, however many holder rows join it; movements already in the
+// table are kept as they are. The emptying and the copy are one
+// transaction: on error nothing changes, "ERRORE NELLA GENERAZIONE DEL
+// TRANSITORIO: " + table is shown and 1 is returned; 0 on success. A
+// statement-type index outside 0..15 is the caller's mistake: ErroreDati.
+int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA,
+                          std::optional<int> tipoEC = std::nullopt);
+
+// First movement day of the current client for the statement type (99: no
+// or above: no filter), or with ultimo the last one; today when there is
+// none. An index below 99 outside 0..15 raises ErroreDati before any data is read.
+int DataPrimoMovimentoCliente(int tipoEC, bool ultimo = false);
+// The same for any client and filter entry, with the options given.
+int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovimenti,
+                       const QString& filtroTipoEC, bool ultimo);
+// First / last movement day of a mandate; today when there is none. The
+// first date is asked only while a client is current.
+int DataPrimoMovimentoMandato(const QString& mandato);
+int DataUltimoMovimentoMandato(const QString& mandato);
+
+} // namespace vestra

@@ -1,0 +1,368 @@
+#include "services/valuation/Valutazione.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "core/Globals.h"
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/Indici.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "core/lookups/QueryCached.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Format.h"
+
+namespace vestra {
+
+OpzioniValutazione OpzioniValutazione::daGlobali(int tipoEC)
+{
+    const Globali& g = G();
+    OpzioniValutazione o;
+    o.cliente = g.glCliCodice;
+    o.cointestazioni = g.gfCointestazioni;
+    o.netto = g.gsNettoLordo == QLatin1String("N");
+    o.mandatiChiusi = g.gyMandatiChiusi != 0;
+    o.saldoIniOggi = g.gySaldoIniOggi;
+    o.codEuro = g.gsCodEuro;
+    o.tabMovimenti = g.gsTabMovimenti;
+    o.filtroTipoEC = filtroTipoEC(tipoEC);
+    o.dataA = g.glDataA;
+    o.segnoIniziale = g.giTirSegno;
+    return o;
+}
+
+namespace {
+
+double arrotonda(double v, int decimali)
+{
+    return roundByFormat(v, decimali);
+}
+
+// One mandate being walked.
+struct Mandato {
+    MandatoValutato m;
+    double quotePeriodo = 0;
+    bool aperturaPendente = false;
+    int primoFlusso = 0;   // flow count when the mandate began
+};
+
+class Walker
+{
+public:
+    Walker(const OpzioniValutazione& o, int inizio, int dataVal, EsitoValutazione& e, ProdottiCache* cache)
+        : o_(o), inizio_(inizio), dataVal_(dataVal), e_(e), cache_(cache) {}
+
+    void inizia(const QString& mandato, const QString& prodotto)
+    {
+        cur_ = Mandato();
+        cur_.m.mandato = mandato;
+        cur_.m.prodotto = prodotto;
+        cur_.primoFlusso = e_.flussi.count();
+        attivo_ = true;
+    }
+    void moneta(const QString& m) { cur_.m.moneta = m; }
+    bool attivo() const { return attivo_; }
+
+    void riga(int data, double importo, double quote, double spese, double commissioni,
+              QChar segno, QChar tipo, int azione)
+    {
+        MandatoValutato& m = cur_.m;
+        const bool prima = data < inizio_;
+        const double netto = importo - spese - commissioni;
+        const bool piu = segno == QLatin1Char('+');
+        const bool meno = segno == QLatin1Char('-');
+
+        if (tipo == QLatin1Char('Y')) {            // coupon: never a flow
+            if (!prima) {
+                m.cedole -= importo;
+                if (azione == 91) {
+                    m.versatoLordo -= importo;
+                    m.versatoNetto -= importo;
+                }
+            }
+            return;
+        }
+        if (tipo == QLatin1Char('X')) {            // plus/minus amount
+            double& s = prima ? m.sommaPlusMinusPrima : m.sommaPlusMinus;
+            if (piu)
+                s += importo;
+            else if (meno)
+                s -= importo;
+            return;
+        }
+        if (tipo == QLatin1Char('R'))              // reinvestment
+            return;
+
+        if (prima) {
+            if (piu)
+                m.quotePrima += quote;
+            else if (meno)
+                m.quotePrima -= quote;
+            cur_.aperturaPendente = true;
+            m.origine = inizio_ - 1;
+            return;
+        }
+
+        if (piu)
+            cur_.quotePeriodo += quote;
+        else if (meno)
+            cur_.quotePeriodo -= quote;
+        if (cur_.aperturaPendente && haPosizionePrima())
+            apertura();
+        cur_.aperturaPendente = false;
+        if (m.origine == 0)
+            m.origine = data;
+        const double giorno = data - m.origine + 1;
+        const bool trasferimento = tipo == QLatin1Char('T') || tipo == QLatin1Char('S');
+        if (piu) {
+            if (tipo == QLatin1Char('V')) {
+                m.versatoLordo += importo;
+                m.versatoNetto += netto;
+            } else if (trasferimento) {
+                m.trasferitoPLordo += importo;
+                m.trasferitoPNetto += netto;
+            }
+            e_.flussi.add(o_.netto ? netto : importo, giorno);
+        } else if (meno) {
+            if (tipo == QLatin1Char('P')) {
+                m.prelevatoLordo += importo;
+                m.prelevatoNetto += netto;
+            } else if (trasferimento) {
+                m.trasferitoNLordo -= importo;
+                m.trasferitoNNetto -= netto;
+            }
+            e_.flussi.add(o_.netto ? -netto : -importo, giorno);
+        }
+    }
+
+    void chiudi()
+    {
+        attivo_ = false;
+        MandatoValutato& m = cur_.m;
+        m.quote = m.quotePrima + cur_.quotePeriodo;
+        double saldo = m.quote * ValoreIndiceProdotto(m.prodotto, dataVal_, cache_)
+                       + m.sommaPlusMinus + m.sommaPlusMinusPrima;
+        if (m.moneta != o_.codEuro) {
+            const double r = CambioAllaData(m.moneta, dataVal_);
+            if (r > 0)
+                saldo /= r;
+        }
+        m.saldo = saldo;
+        m.tenuto = arrotonda(saldo, 3) >= 0.1 || o_.mandatiChiusi;
+        if (!m.tenuto) {
+            // Its flows leave the list; the seed sign keeps what it received.
+            e_.flussi.truncate(cur_.primoFlusso);
+            e_.mandati.push_back(m);
+            return;
+        }
+        if (cur_.aperturaPendente && haPosizionePrima())
+            apertura();   // held before the start, no unit row in the period
+
+        const bool n = o_.netto;
+        m.investitoEffettivo = n ? m.versatoNetto + m.trasferitoPNetto + m.trasferitoNNetto - m.prelevatoLordo
+                                 : m.versatoLordo + m.trasferitoPLordo + m.trasferitoNLordo - m.prelevatoNetto;
+        const double versato = n ? m.versatoNetto : m.versatoLordo;
+        const double prelevato = n ? m.prelevatoNetto : m.prelevatoLordo;
+        const double trasfP = n ? m.trasferitoPNetto : m.trasferitoPLordo;
+        const double trasfN = n ? m.trasferitoNNetto : m.trasferitoNLordo;
+        TotaliTir& t = e_.totali;
+        t.versato += versato;
+        t.prelevato += prelevato;
+        t.trasferitoP += trasfP;
+        t.trasferitoN += trasfN;
+        m.baseCalcoloPerc = versato + (trasfP + trasfN > 0 ? trasfP + trasfN : 0);
+        m.saldo = arrotonda(m.saldo, 2);
+        m.plusMinus = m.saldo - m.saldoIniziale - m.investitoEffettivo;
+        t.altro += m.cedole;
+        t.valore += m.saldo;
+        t.saldo += m.saldoIniziale;
+        t.riferimento += m.investitoEffettivo + m.saldoIniziale;
+        t.base += m.baseCalcoloPerc + m.saldoIniziale;
+        if (m.quote != 0) {
+            e_.segno = segnoArrotondato6(m.plusMinus);
+            e_.flussi.add(-m.saldo, static_cast<double>(dataVal_) - m.origine + 1);
+        }
+        e_.mandati.push_back(m);
+    }
+
+private:
+    bool haPosizionePrima() const
+    {
+        return arrotonda(cur_.m.quotePrima, 3) != 0 || cur_.m.sommaPlusMinusPrima != 0;
+    }
+
+    // Opening value: the units held before the start at the previous day's
+    // (or the start day's) unit value, plus the earlier plus/minus amounts.
+    void apertura()
+    {
+        MandatoValutato& m = cur_.m;
+        const int d0 = inizio_ - 1 + o_.saldoIniOggi;
+        double v = m.quotePrima * ValoreIndiceProdotto(m.prodotto, d0, cache_) + m.sommaPlusMinusPrima;
+        if (m.moneta != o_.codEuro) {
+            const double r = CambioAllaData(m.moneta, d0);
+            if (r > 0)
+                v /= r;
+        }
+        v = arrotonda(v, 2);
+        m.saldoIniziale = v;
+        e_.segno = segnoArrotondato6(v);
+        e_.flussi.add(v, 1);
+    }
+
+    const OpzioniValutazione& o_;
+    int inizio_;
+    int dataVal_;
+    EsitoValutazione& e_;
+    ProdottiCache* cache_;
+    Mandato cur_;
+    bool attivo_ = false;
+};
+
+QString sqlMovimenti(const OpzioniValutazione& o, bool filtro)
+{
+    const QString& T = o.tabMovimenti;
+    // The client's mandates are chosen with IN: a mandate with several
+    // holder rows gives each movement once.
+    QString sql = QStringLiteral(
+        "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
+        " TabCausali.Segno, TabCausali.Tipo, TabCausali.Azione, Mandati.ManProdotto, TabProdotti.Moneta"
+        " FROM ((%1 INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale)"
+        " INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato)"
+        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0'").arg(T);
+    if (filtro)
+        sql += QStringLiteral(" AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
+    sql += QStringLiteral(" AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE ").arg(T);
+    sql += o.cointestazioni ? QStringLiteral("CoCliente = ? OR CoIntestato = ?)")
+                            : QStringLiteral("(CoCliente = ? AND CoIntestato < 1) OR CoIntestato = ?)");
+    sql += QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData, %1.MovCodice").arg(T);
+    return sql;
+}
+
+QChar primoCarattere(const QVariant& v)
+{
+    const QString s = v.toString();
+    return s.isEmpty() ? QChar() : s.at(0);
+}
+
+} // namespace
+
+EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniValutazione& o, ProdottiCache* cache)
+{
+    EsitoValutazione e;
+    e.segno = o.segnoIniziale;
+    if (o.cliente == 0)
+        return e;
+    ProdottiCache locale;
+    if (!cache)
+        cache = &locale;
+    try {
+        if (!nomeTabellaValido(o.tabMovimenti))
+            throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
+        const int primo = dataPrimoMovimento(o.cliente, o.cointestazioni, o.tabMovimenti, o.filtroTipoEC, false);
+        if (inizio < primo)
+            inizio = primo;
+
+        // Never value after the latest priced day (the last unit value on or
+        // before today), except up to the screens' date-to.
+        const int oggi = oggiGiorno();
+        const int prezzato = UltimaDataIndici(oggi).value_or(oggi);
+        if (dataValutazione > prezzato) {
+            dataValutazione = prezzato;
+            if (o.dataA > dataValutazione)
+                dataValutazione = o.dataA;
+        }
+        e.dataInizio = inizio;
+        e.dataValutazione = dataValutazione;
+
+        const bool filtro = !tipoECTutti(o.filtroTipoEC);
+        QueryCached q(sqlMovimenti(o, filtro));
+        q.query().setForwardOnly(true);
+        int i = 0;
+        q.bind(i++, dataValutazione);
+        if (filtro)
+            q.bind(i++, o.filtroTipoEC.trimmed());
+        q.bind(i++, o.cliente);
+        q.bind(i++, o.cliente);
+        q.exec();
+
+        Walker w(o, inizio, dataValutazione, e, cache);
+        QString precedente;
+        while (q.next()) {
+            ++e.righe;
+            const QString mandato = q.value(0).toString();
+            if (e.righe == 1 || mandato != precedente) {
+                if (w.attivo())
+                    w.chiudi();
+                w.inizia(mandato, q.value(9).toString());
+                precedente = mandato;
+            }
+            w.riga(static_cast<int>(q.value(1).toDouble()), q.value(2).toDouble(), q.value(3).toDouble(),
+                   q.value(4).toDouble(), q.value(5).toDouble(), primoCarattere(q.value(6)),
+                   primoCarattere(q.value(7)), q.value(8).toInt());
+            w.moneta(q.value(10).toString());
+        }
+        q.query().finish();
+        if (w.attivo())
+            w.chiudi();
+        if (e.righe > 0)
+            e.tir = CalcolaTirMandato(e.flussi, e.segno);
+    } catch (const ErroreDati& err) {
+        EsitoValutazione fallita;
+        fallita.ok = false;
+        fallita.errore = err.testo();
+        fallita.segno = o.segnoIniziale;
+        return fallita;
+    }
+    return e;
+}
+
+namespace {
+FlussiTir& flussiGlobali()
+{
+    static FlussiTir f;
+    return f;
+}
+} // namespace
+
+const FlussiTir& flussiTirCliente()
+{
+    return flussiGlobali();
+}
+
+double CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC)
+{
+    Globali& g = G();
+    g.gdTirVersato = g.gdTirPrelevato = g.gdTirTrasferitoP = g.gdTirTrasferitoN = 0;
+    g.gdTirSaldo = g.gdTirValore = g.gdTirRiferimento = g.gdTirBase = g.gdTirAltro = 0;
+    if (g.glCliCodice == 0)
+        return 0;
+    // An index outside 0..15 is the caller's mistake; it fails before any
+    // data is read.
+    const OpzioniValutazione o = OpzioniValutazione::daGlobali(tipoEC);
+    flussiGlobali().clear();
+
+    EsitoValutazione e = valutaCliente(inizio, dataValutazione, o);
+    if (!e.ok) {
+        MsgBox(e.errore, vbOKOnly);
+        return 0;
+    }
+    if (e.righe == 0)
+        return 0;
+    if (g.giTirStato == 0)
+        g.giTirStato = e.righe;
+    g.giTirSegno = e.segno;
+    g.gdTirVersato = e.totali.versato;
+    g.gdTirPrelevato = e.totali.prelevato;
+    g.gdTirTrasferitoP = e.totali.trasferitoP;
+    g.gdTirTrasferitoN = e.totali.trasferitoN;
+    g.gdTirSaldo = e.totali.saldo;
+    g.gdTirValore = e.totali.valore;
+    g.gdTirRiferimento = e.totali.riferimento;
+    g.gdTirBase = e.totali.base;
+    g.gdTirAltro = e.totali.altro;
+    flussiGlobali() = std::move(e.flussi);
+    return e.tir;
+}
+
+} // namespace vestra
