@@ -1,0 +1,429 @@
+#include "book/Book.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/DayNumber.h"
+
+namespace vestra::book {
+
+const Causale kCausali[] = {
+    {"VER", "VERSAMENTO", "+", "V", 0},
+    {"PRE", "PRELIEVO", "-", "P", 0},
+    {"TRI", "TRASFERIMENTO IN ENTRATA", "+", "T", 0},
+    {"TRU", "TRASFERIMENTO IN USCITA", "-", "T", 0},
+    {"SWI", "SWITCH IN ENTRATA", "+", "S", 0},
+    {"SWU", "SWITCH IN USCITA", "-", "S", 0},
+    {"PM+", "PLUSVALENZA", "+", "X", 0},
+    {"PM-", "MINUSVALENZA", "-", "X", 0},
+    {"CED", "CEDOLA", "N", "Y", 0},
+    {"CEV", "CEDOLA A RIDUZIONE VERSATO", "N", "Y", 91},
+    {"REI", "REINVESTIMENTO CEDOLA", "+", "R", 0},
+    {"RET", "RETTIFICA QUOTE", "N", "V", 0},
+};
+const int kNumCausali = int(sizeof(kCausali) / sizeof(kCausali[0]));
+
+Dimensioni Dimensioni::piccolo()
+{
+    Dimensioni d;
+    d.clienti = 40;
+    d.mandati = 160;
+    d.movimenti = 4000;
+    d.prodotti = 60;
+    d.dateIndici = 800;
+    d.monete = 6;
+    d.giorniCambi = 1200;
+    d.squadre = 2;
+    d.fine = 0;
+    return d;
+}
+
+namespace {
+
+// A small deterministic generator (splitmix64): the same seed gives the same
+// book on every platform and library version.
+class Rng
+{
+public:
+    explicit Rng(std::uint64_t s) : s_(s) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    double uniforme() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+    int intero(int lo, int hi) { return lo + int(next() % std::uint64_t(hi - lo + 1)); }   // [lo, hi]
+    bool prob(double p) { return uniforme() < p; }
+    double normale()
+    {
+        double s = 0;
+        for (int i = 0; i < 12; ++i)
+            s += uniforme();
+        return s - 6;
+    }
+
+private:
+    std::uint64_t s_;
+};
+
+const char* const kMonete[] = {"USD", "GBP", "CHF", "JPY", "SEK", "NOK", "DKK", "CAD", "AUD", "NZD",
+                               "HKD", "SGD", "CNY", "INR", "BRL", "MXN", "ZAR", "TRY", "PLN", "CZK",
+                               "HUF", "RON", "BGN", "ISK", "KRW", "IDR", "THB", "MYR", "PHP", "ILS",
+                               "CLP", "COP", "PEN", "ARS", "EGP", "SAR", "AED", "TWD", "KZT", "UAH"};
+const double kCambiBase[] = {1.10, 0.86, 0.95, 160.0, 11.3, 11.6, 7.46, 1.50, 1.65, 1.80,
+                             8.60, 1.46, 7.80, 92.0, 5.90, 19.0, 20.5, 35.0, 4.30, 25.0,
+                             390.0, 4.97, 1.96, 150.0, 1450.0, 17000.0, 38.0, 5.10, 61.0, 4.00,
+                             1000.0, 4300.0, 4.10, 950.0, 52.0, 4.10, 4.00, 35.0, 480.0, 44.0};
+
+struct Categoria {
+    const char* codice;
+    const char* descrizione;
+    const char* tipo;
+    double peso;
+};
+const Categoria kCategorie[] = {
+    {"AZI", "FONDI AZIONARI", "T", 0.35}, {"OBB", "FONDI OBBLIGAZIONARI", "T", 0.25},
+    {"BIL", "FONDI BILANCIATI", "T", 0.2}, {"MON", "MONETARI", "T", 0.08},
+    {"POL", "POLIZZE UNIT LINKED", "N", 0.1}, {"CCO", "CONTI E DEPOSITI", "S", 0.02},
+};
+
+const char* const kCognomi[] = {"ROSSI", "RUSSO", "FERRARI", "ESPOSITO", "BIANCHI", "ROMANO", "COLOMBO",
+                                "RICCI", "MARINO", "GRECO", "BRUNO", "GALLO", "CONTI", "DE LUCA", "MANCINI",
+                                "COSTA", "GIORDANO", "RIZZO", "LOMBARDI", "MORETTI", "BARBIERI", "FONTANA",
+                                "SANTORO", "MARIANI", "RINALDI", "CARUSO", "FERRARA", "GALLI", "MARTINI",
+                                "LEONE", "LONGO", "GENTILE", "MARTINELLI", "VITALE", "LOMBARDO", "SERRA"};
+const char* const kNomiM[] = {"MARCO", "LUCA", "GIUSEPPE", "ANDREA", "FRANCESCO", "ALESSANDRO", "PAOLO",
+                              "STEFANO", "GIOVANNI", "ROBERTO", "MATTEO", "DAVIDE", "ANTONIO", "SERGIO"};
+const char* const kNomiF[] = {"GIULIA", "FRANCESCA", "CHIARA", "SARA", "LAURA", "ELENA", "ANNA",
+                              "MARIA", "SILVIA", "VALENTINA", "PAOLA", "ROBERTA", "MARTA", "CRISTINA"};
+struct Luogo {
+    const char* localita;
+    const char* cap;
+    const char* prov;
+};
+const Luogo kLuoghi[] = {{"MILANO", "20121", "MI"}, {"TORINO", "10121", "TO"}, {"BERGAMO", "24121", "BG"},
+                         {"BRESCIA", "25121", "BS"}, {"VERONA", "37121", "VR"}, {"PADOVA", "35121", "PD"},
+                         {"BOLOGNA", "40121", "BO"}, {"FIRENZE", "50122", "FI"}, {"ROMA", "00184", "RM"},
+                         {"COMO", "22100", "CO"}, {"MONZA", "20900", "MB"}, {"VARESE", "21100", "VA"}};
+const char* const kVie[] = {"VIA ROMA", "VIA GARIBALDI", "CORSO ITALIA", "VIA MAZZINI", "VIA DANTE",
+                            "PIAZZA DUOMO", "VIA VERDI", "VIA CAVOUR", "VIALE EUROPA", "VIA MARCONI"};
+
+template <size_t N, typename T>
+constexpr int len(const T (&)[N]) { return int(N); }
+
+struct Prodotto {
+    QString codice;
+    int moneta = -1;            // -1 euro, else index into kMonete
+    int categoria = 0;
+    std::vector<int> giorni;    // unit-value days, ascending
+    std::vector<double> valori; // unit value in the product's currency
+    double valoreAl(int giorno) const
+    {
+        auto it = std::upper_bound(giorni.begin(), giorni.end(), giorno);
+        if (it == giorni.begin())
+            return valori.front();
+        return valori[size_t(it - giorni.begin() - 1)];
+    }
+};
+
+class Scrittore
+{
+public:
+    Scrittore(Database& db, const QString& sql) : q_(db.sql())
+    {
+        if (!q_.prepare(sql))
+            throw q_.lastError().text();
+    }
+    template <typename... A>
+    void riga(const A&... a)
+    {
+        int i = 0;
+        (q_.bindValue(i++, QVariant::fromValue(a)), ...);
+        if (!q_.exec())
+            throw q_.lastError().text();
+    }
+
+private:
+    QSqlQuery q_;
+};
+
+double cent(double x) { return std::round(x * 100) / 100; }
+double mill(double x) { return std::round(x * 1000) / 1000; }
+
+} // namespace
+
+bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* errore)
+{
+    Rng rng(d.seme);
+    Riepilogo r;
+    const int fine = d.fine > 0 ? d.fine : int(dayNumber(QDate(2025, 12, 31)));
+    try {
+        Transaction tr(db);
+        if (!tr.active())
+            throw db.lastError();
+
+        // ---- Causals, categories, statement types ----
+        {
+            Scrittore c(db, QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES (?, ?, ?, ?, ?)"));
+            for (int i = 0; i < kNumCausali; ++i)
+                c.riga(QString::fromLatin1(kCausali[i].codice), QString::fromLatin1(kCausali[i].descrizione),
+                       QString::fromLatin1(kCausali[i].segno), QString::fromLatin1(kCausali[i].tipo), kCausali[i].azione);
+            Scrittore k(db, QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES (?, ?, ?)"));
+            for (const auto& x : kCategorie)
+                k.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione), QString::fromLatin1(x.tipo));
+            Scrittore t(db, QStringLiteral("INSERT INTO TabTipoEC (Codice, Descrizione, Categoria) VALUES (?, ?, ?)"));
+            t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("AZI"));
+            t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("OBB"));
+            t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("BIL"));
+            t.riga(QStringLiteral("POLIZ"), QStringLiteral("POLIZZE"), QStringLiteral("POL"));
+        }
+
+        // ---- Exchange rates: one row per calendar day ----
+        const int monete = std::clamp(d.monete, 0, len(kMonete));
+        const int primoCambio = fine - d.giorniCambi + 1;
+        std::vector<std::vector<double>> cambi(size_t(monete));
+        {
+            Scrittore c(db, QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"));
+            for (int m = 0; m < monete; ++m) {
+                const QString cod = QString::fromLatin1(kMonete[m]);
+                auto& v = cambi[size_t(m)];
+                v.resize(size_t(d.giorniCambi));
+                double x = kCambiBase[m];
+                for (int g = 0; g < d.giorniCambi; ++g) {
+                    x *= std::exp(0.004 * rng.normale());
+                    v[size_t(g)] = std::round(x * 1e6) / 1e6;
+                    c.riga(cod, double(primoCambio + g), v[size_t(g)]);
+                    ++r.cambi;
+                }
+            }
+        }
+        auto cambioAl = [&](int m, int giorno) {
+            if (m < 0)
+                return 1.0;
+            const int i = std::clamp(giorno - primoCambio, 0, d.giorniCambi - 1);
+            return cambi[size_t(m)][size_t(i)];
+        };
+
+        // ---- Unit-value days: business days back from the end ----
+        std::vector<int> giorniFeriali;
+        for (int g = fine; int(giorniFeriali.size()) < d.dateIndici; --g) {
+            const int dow = dateFromDayNumber(g).dayOfWeek();
+            if (dow <= 5)
+                giorniFeriali.push_back(g);
+        }
+        std::reverse(giorniFeriali.begin(), giorniFeriali.end());
+        std::vector<int> giorniSettimanali;
+        for (int g : giorniFeriali)
+            if (dateFromDayNumber(g).dayOfWeek() == 5)
+                giorniSettimanali.push_back(g);
+        r.primoGiorno = giorniFeriali.front();
+        r.ultimoGiorno = fine;
+
+        // ---- Products and their unit values ----
+        std::vector<Prodotto> prodotti(size_t(d.prodotti));
+        {
+            Scrittore p(db, QStringLiteral(
+                "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES (?, ?, ?, ?, ?, ?)"));
+            Scrittore ind(db, QStringLiteral(
+                "INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta) VALUES (?, ?, ?, ?, ?)"));
+            for (int i = 0; i < d.prodotti; ++i) {
+                Prodotto& pr = prodotti[size_t(i)];
+                pr.codice = QStringLiteral("P%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+                pr.moneta = monete > 0 && rng.prob(d.quotaEstere) ? rng.intero(0, std::min(monete, 8) - 1) : -1;
+                double u = rng.uniforme();
+                pr.categoria = 0;
+                for (int k = 0; k < len(kCategorie); ++k) {
+                    if (u < kCategorie[k].peso) { pr.categoria = k; break; }
+                    u -= kCategorie[k].peso;
+                }
+                const QString moneta = pr.moneta < 0 ? QStringLiteral("EUR") : QString::fromLatin1(kMonete[pr.moneta]);
+                const int noIndici = rng.prob(0.01) ? 1 : 0;
+                const QString classe = rng.prob(0.02) ? QStringLiteral("0") : QString::number(rng.intero(1, 8));
+                p.riga(pr.codice,
+                       QStringLiteral("%1 %2").arg(QString::fromLatin1(kCategorie[pr.categoria].descrizione)).arg(i + 1),
+                       moneta, noIndici, QString::fromLatin1(kCategorie[pr.categoria].codice), classe);
+                ++r.prodotti;
+
+                // The unit-value window's ordering row, then the values.
+                ind.riga(pr.codice, double(kDayNumberOrderingRow), 0.0, 999999999.0, moneta);
+                ++r.indici;
+                const auto& giorni = rng.prob(d.quotaSettimanali) ? giorniSettimanali : giorniFeriali;
+                pr.giorni = giorni;
+                pr.valori.resize(giorni.size());
+                double x = 5 + 45 * rng.uniforme();
+                const double deriva = 0.00015 * rng.normale();
+                const double vol = 0.004 + 0.01 * rng.uniforme();
+                for (size_t g = 0; g < giorni.size(); ++g) {
+                    x *= std::exp(deriva + vol * rng.normale());
+                    const double v = std::round(x * 10000) / 10000;
+                    pr.valori[g] = v;
+                    ind.riga(pr.codice, double(giorni[g]), v,
+                             std::round(v / cambioAl(pr.moneta, giorni[g]) * 10000) / 10000, moneta);
+                    ++r.indici;
+                }
+            }
+        }
+
+        // ---- Clients and teams ----
+        {
+            Scrittore c(db, QStringLiteral(
+                "INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliLocalita, CliCap, CliProvincia,"
+                " CliSesso, CliCodiceFiscale, CliRagsocEstesa) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (int i = 1; i <= d.clienti + d.squadre; ++i) {
+                const bool squadra = i > d.clienti;
+                const bool donna = rng.prob(0.45);
+                const QString cognome = QString::fromLatin1(kCognomi[rng.intero(0, len(kCognomi) - 1)]);
+                const QString nome = QString::fromLatin1(donna ? kNomiF[rng.intero(0, len(kNomiF) - 1)]
+                                                               : kNomiM[rng.intero(0, len(kNomiM) - 1)]);
+                const Luogo& l = kLuoghi[rng.intero(0, len(kLuoghi) - 1)];
+                const int numeroSquadra = squadra ? i - d.clienti : (d.squadre > 0 && i % 10 == 0 ? (i / 10) % d.squadre + 1 : 0);
+                c.riga(i,
+                       squadra ? QStringLiteral("SQUADRA %1").arg(i - d.clienti) : cognome + QLatin1Char(' ') + nome,
+                       QStringLiteral("%1 %2").arg(QString::fromLatin1(kVie[rng.intero(0, len(kVie) - 1)])).arg(rng.intero(1, 150)),
+                       QString::fromLatin1(l.localita), QString::fromLatin1(l.cap), QString::fromLatin1(l.prov),
+                       squadra ? QStringLiteral("S") : (donna ? QStringLiteral("F") : QStringLiteral("M")),
+                       squadra ? QString() : QStringLiteral("%1%2%3").arg(cognome.left(3), nome.left(3)).arg(i, 10, 10, QLatin1Char('0')),
+                       numeroSquadra > 0 && !squadra ? QString::number(numeroSquadra) : QString());
+                if (squadra)
+                    ++r.squadre;
+                else
+                    ++r.clienti;
+            }
+        }
+
+        // ---- Mandates and holders ----
+        std::vector<int> titolare(size_t(d.mandati));
+        std::vector<int> prodottoDi(size_t(d.mandati));
+        {
+            const int pesanti = std::min(d.mandatiClientePesante, d.mandati);
+            for (int m = 0; m < d.mandati; ++m) {
+                if (m < pesanti)
+                    titolare[size_t(m)] = 1;
+                else if (m - pesanti < d.clienti)
+                    titolare[size_t(m)] = (m - pesanti) + 1;   // every client has one
+                else
+                    titolare[size_t(m)] = rng.intero(1, d.clienti);
+            }
+            Scrittore man(db, QStringLiteral(
+                "INSERT INTO Mandati (ManMandato, ManProdotto, ManTipo, ManChiuso) VALUES (?, ?, ?, ?)"));
+            Scrittore co(db, QStringLiteral(
+                "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES (?, ?, ?, ?)"));
+            for (int m = 0; m < d.mandati; ++m) {
+                const QString codice = QString::number(100000001 + m);
+                // Euro products more often, as in a real book.
+                int p = rng.intero(0, d.prodotti - 1);
+                if (prodotti[size_t(p)].moneta >= 0 && rng.prob(0.5))
+                    p = rng.intero(0, d.prodotti - 1);
+                prodottoDi[size_t(m)] = p;
+                man.riga(codice, prodotti[size_t(p)].codice, QStringLiteral("F"), QStringLiteral("N"));
+                const int t = titolare[size_t(m)];
+                co.riga(codice, t, 0, QStringLiteral("N"));
+                if (d.clienti > 1 && rng.prob(d.quotaCointestati)) {
+                    int altro = rng.intero(1, d.clienti);
+                    if (altro == t)
+                        altro = t % d.clienti + 1;
+                    co.riga(codice, altro, t, QStringLiteral("N"));
+                }
+                if (d.squadre > 0 && t % 10 == 0)
+                    co.riga(codice, d.clienti + (t / 10) % d.squadre + 1, t, QStringLiteral("N"));
+                ++r.mandati;
+            }
+        }
+
+        // ---- Movements ----
+        {
+            Scrittore mv(db, QStringLiteral(
+                "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovMonetaImp,"
+                " MovImportoMon, MovSpese, MovCommissioni, MovQuote, MovIndice, MovMonetaInd, MovIndiceMon,"
+                " MovIndiceCmb, MovTipo, MovPerc1, MovPerc2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            const int pesanti = std::min(d.mandatiClientePesante, d.mandati);
+            const long long movPesanti = pesanti > 0 ? std::min<long long>(d.movimentiClientePesante, d.movimenti) : 0;
+            const long long restanti = d.movimenti - movPesanti;
+            const int altri = d.mandati - pesanti;
+            int codice = 1;
+            for (int m = 0; m < d.mandati; ++m) {
+                long long n;
+                int primo;
+                if (m < pesanti) {
+                    n = movPesanti / pesanti + (m < movPesanti % pesanti ? 1 : 0);
+                    primo = fine - 365 * d.anniClientePesante + rng.intero(0, 365 * 2);
+                } else {
+                    const int k = m - pesanti;
+                    n = restanti / altri + (k < restanti % altri ? 1 : 0);
+                    primo = rng.intero(r.primoGiorno, fine - 200);
+                }
+                if (n <= 0)
+                    continue;
+                const Prodotto& pr = prodotti[size_t(prodottoDi[size_t(m)])];
+                const QString mandato = QString::number(100000001 + m);
+                const QString moneta = pr.moneta < 0 ? QStringLiteral("EUR") : QString::fromLatin1(kMonete[pr.moneta]);
+                const double passo = double(fine - primo) / double(n);
+                const bool chiuso = rng.prob(0.08);
+                double quote = 0;
+                double giorno = primo;
+                for (long long i = 0; i < n; ++i) {
+                    const int data = std::min(fine, int(giorno));
+                    giorno += passo * (0.5 + rng.uniforme());
+                    const double cmb = cambioAl(pr.moneta, data);
+                    const double valore = pr.valoreAl(data);
+                    const double valoreEuro = valore / cmb;
+                    int c;   // index into kCausali
+                    double importo;
+                    if (i == 0 || quote <= 0.001) {
+                        c = rng.prob(0.85) ? 0 : 2;
+                        importo = cent(1000 * rng.intero(5, 100));
+                    } else if (chiuso && i == n - 1) {
+                        c = 1;
+                        importo = cent(quote * valoreEuro);
+                    } else {
+                        const double u = rng.uniforme();
+                        c = u < 0.40 ? 0 : u < 0.55 ? 1 : u < 0.62 ? 2 : u < 0.68 ? 3 : u < 0.74 ? 4 : u < 0.79 ? 5
+                          : u < 0.84 ? 6 : u < 0.88 ? 7 : u < 0.93 ? 8 : u < 0.95 ? 9 : u < 0.98 ? 10 : 11;
+                        importo = cent(500 * rng.intero(1, 40));
+                        if (c == 1 || c == 3 || c == 5)
+                            importo = std::min(importo, cent(quote * valoreEuro * 0.6));
+                        if (c >= 6 && c <= 10)
+                            importo = cent(importo * 0.05);
+                    }
+                    const Causale& cau = kCausali[c];
+                    double q = 0;
+                    const char t = cau.tipo[0];
+                    if (t != 'X' && t != 'Y' && t != 'R' && cau.segno[0] != 'N')
+                        q = mill(importo / valoreEuro);
+                    if (c == 1 && chiuso && i == n - 1)
+                        q = mill(quote);
+                    if (cau.segno[0] == '+')
+                        quote += q;
+                    else if (cau.segno[0] == '-')
+                        quote -= q;
+                    const double spese = (c == 0 || c == 1) && rng.prob(0.3) ? cent(importo * 0.01) : 0.0;
+                    const double comm = c == 0 && rng.prob(0.2) ? 5.0 : 0.0;
+                    mv.riga(codice++, mandato, QString::fromLatin1(cau.codice), double(data), importo,
+                            QStringLiteral("EUR"), cent(importo * cmb), spese, comm, q, std::round(valoreEuro * 10000) / 10000,
+                            moneta, valore, cmb, QStringLiteral(" "), 0.0, 0.0);
+                    ++r.movimenti;
+                }
+            }
+        }
+
+        if (!tr.commit())
+            throw db.lastError();
+    } catch (const QString& e) {
+        if (errore)
+            *errore = e;
+        return false;
+    }
+    if (riepilogo)
+        *riepilogo = r;
+    return true;
+}
+
+} // namespace vestra::book

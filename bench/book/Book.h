@@ -1,0 +1,61 @@
+#pragma once
+// Synthetic book: a realistic set of clients, mandates, products, unit
+// values, exchange rates and movements written from a seed into the
+// databases open on a connection (main file with the unit-value file
+// attached). Used by the benchmarks, by tests that need volume, and at a
+// small size by the demo environment.
+#include <QString>
+#include <cstdint>
+
+namespace vestra {
+class Database;
+}
+
+namespace vestra::book {
+
+struct Dimensioni {
+    std::uint32_t seme = 20260101;
+    int clienti = 1000;
+    int mandati = 10000;            // spread over the clients (some hold many)
+    int movimenti = 1000000;        // spread over the mandates
+    int prodotti = 2000;
+    int dateIndici = 2500;          // unit-value days per daily product
+    double quotaSettimanali = 0.2;  // share of products valued weekly (fewer days)
+    int monete = 40;                // foreign currencies with rates
+    int giorniCambi = 5000;         // calendar days of rates per currency
+    double quotaEstere = 0.15;      // share of products in a foreign currency
+    double quotaCointestati = 0.08; // share of mandates with a second holder
+    int squadre = 5;                // team pseudo-clients
+    int fine = 0;                   // last day of data; 0 = 31/12/2025
+    // One client with this many mandates (0: none); its movements count in
+    // movimenti. Clients are numbered from 1; the heavy one is client 1.
+    int mandatiClientePesante = 0;
+    int movimentiClientePesante = 0;
+    int anniClientePesante = 20;
+
+    static Dimensioni piccolo();    // the demo: a few dozen clients
+};
+
+struct Riepilogo {
+    int clienti = 0, mandati = 0, prodotti = 0, squadre = 0;
+    long long movimenti = 0, indici = 0, cambi = 0;
+    int primoGiorno = 0, ultimoGiorno = 0;
+};
+
+// Writes the book (one transaction, prepared inserts). Tables must exist and
+// be empty of clients, mandates, products and movements. false + errore on
+// failure; nothing is written then.
+bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo = nullptr, QString* errore = nullptr);
+
+// The movement causal codes the book uses, with sign, kind and action.
+struct Causale {
+    const char* codice;
+    const char* descrizione;
+    const char* segno;
+    const char* tipo;
+    int azione;
+};
+extern const Causale kCausali[];
+extern const int kNumCausali;
+
+} // namespace vestra::book
