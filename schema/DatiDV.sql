@@ -168,7 +168,8 @@ CREATE TABLE IF NOT EXISTS TabTipoEC (
     Descrizione TEXT COLLATE NOCASE,
     Categoria TEXT COLLATE NOCASE
 );
-CREATE UNIQUE INDEX IF NOT EXISTS TabTipoEC_primaria ON TabTipoEC (Codice);
+-- A statement type lists one row per category it includes.
+CREATE UNIQUE INDEX IF NOT EXISTS TabTipoEC_primaria ON TabTipoEC (Codice, Categoria);
 CREATE INDEX IF NOT EXISTS TabTipoEC_secondaria ON TabTipoEC (Descrizione);
 CREATE TABLE IF NOT EXISTS TabCambi (
     CmbMoneta TEXT COLLATE NOCASE,

@@ -189,7 +189,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
         // ---- Exchange rates: one row per calendar day ----
         const int monete = std::clamp(d.monete, 0, len(kMonete));
         const int primoCambio = fine - d.giorniCambi + 1;
-        std::vector<std::vector<double>> cambi(size_t(monete));
+        std::vector<std::vector<double>> cambi(static_cast<size_t>(monete));
         {
             Scrittore c(db, QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"));
             for (int m = 0; m < monete; ++m) {
@@ -228,7 +228,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
         r.ultimoGiorno = fine;
 
         // ---- Products and their unit values ----
-        std::vector<Prodotto> prodotti(size_t(d.prodotti));
+        std::vector<Prodotto> prodotti(static_cast<size_t>(d.prodotti));
         {
             Scrittore p(db, QStringLiteral(
                 "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES (?, ?, ?, ?, ?, ?)"));
@@ -300,8 +300,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
         }
 
         // ---- Mandates and holders ----
-        std::vector<int> titolare(size_t(d.mandati));
-        std::vector<int> prodottoDi(size_t(d.mandati));
+        std::vector<int> titolare(static_cast<size_t>(d.mandati));
+        std::vector<int> prodottoDi(static_cast<size_t>(d.mandati));
         {
             const int pesanti = std::min(d.mandatiClientePesante, d.mandati);
             for (int m = 0; m < d.mandati; ++m) {

@@ -31,8 +31,9 @@ TEST_P(TirCasi, RateAndEvaluations)
     int n = 0;
     const double tir = CalcolaTirMandato(f, c.segno, &n);
     EXPECT_NEAR(tir, c.atteso, 0.00005) << c.nome;
-    if (c.valutazioni >= 0)
+    if (c.valutazioni >= 0) {
         EXPECT_EQ(n, c.valutazioni) << c.nome;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

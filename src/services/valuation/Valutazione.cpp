@@ -25,7 +25,7 @@ OpzioniValutazione OpzioniValutazione::daGlobali(int tipoEC)
     o.saldoIniOggi = g.gySaldoIniOggi;
     o.codEuro = g.gsCodEuro;
     o.tabMovimenti = g.gsTabMovimenti;
-    o.filtroTipoEC = filtroTipoEC(tipoEC);
+    o.filtroTipoEC = vestra::filtroTipoEC(tipoEC);
     o.dataA = g.glDataA;
     o.segnoIniziale = g.giTirSegno;
     return o;
