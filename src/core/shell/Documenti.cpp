@@ -1,0 +1,82 @@
+#include "core/shell/Documenti.h"
+
+#include "platform/shell/Processi.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QProcess>
+
+namespace vestra {
+
+namespace {
+QString spiegazione(int codice)
+{
+    switch (codice) {
+    case shell::ShellRisorse:
+        return QStringLiteral("Memoria o risorse del sistema esaurite. ");
+    case shell::ShellFileNonTrovato:
+        return QStringLiteral("Impossibile trovare il file. ");
+    case shell::ShellCartellaNonTrovata:
+        return QStringLiteral("Impossibile trovare la cartella. ");
+    case shell::ShellFormatoErrato:
+        return QStringLiteral("Il formato del file non è valido. ");
+    case shell::ShellNessunaAssociazione:
+        return QStringLiteral("Il sistema in uso non presenta alcuna associazione per questo tipo di file. ")
+            + QStringLiteral("\r\r")
+            + QStringLiteral("Installare un'applicazione appropriata oppure creare un'associazione. ")
+            + QStringLiteral("\r")
+            + QStringLiteral("Per creare un'associazione, selezionare il file sottoindicato. Tenendo ")
+            + QStringLiteral("\r")
+            + QStringLiteral("premuto il tasto Shift, cliccare col pulsante destro del mouse sul file. ")
+            + QStringLiteral("\r")
+            + QStringLiteral("Selezionare la voce \"Apri con...\" e spuntare la casella \"Utilizza ")
+            + QStringLiteral("\r")
+            + QStringLiteral("sempre...\". Selezionare l'applicazione appropriata e scegliere [Ok]. ");
+    default:
+        return {};
+    }
+}
+
+// A file written in double quotes (as some callers pass it) loses them.
+QString senzaVirgolette(const QString& s)
+{
+    const QString t = s.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
+        return t.mid(1, t.size() - 2);
+    return t;
+}
+} // namespace
+
+int ApriDocumento(QWidget* /*owner*/, const QString& file, const QString& parametri, const QString& cartella,
+                  int /*modo*/)
+{
+    const QString par = parametri.trimmed();
+    const QStringList argomenti = par.isEmpty() ? QStringList() : QStringList{parametri};
+    const int codice = shell::apriConShell(senzaVirgolette(file), argomenti, cartella);
+    const QString testo = spiegazione(codice);
+    if (!testo.isEmpty()) {
+        QString msg = testo + QStringLiteral("\r\r") + QStringLiteral("Percorso: '") + file.trimmed()
+            + QStringLiteral("'") + QStringLiteral("\r");
+        if (!cartella.trimmed().isEmpty())
+            msg += QStringLiteral("Cartella: '") + cartella.trimmed() + QStringLiteral("'") + QStringLiteral("\r");
+        if (!par.isEmpty())
+            msg += QStringLiteral("Parametri: '") + par + QStringLiteral("'");
+        MsgBox(msg, vbCritical, QStringLiteral("RunFile: Errore di esecuzione"));
+    }
+    return codice;
+}
+
+void EseguiProgramma(const QString& file, const QString& parametri, const QString& /*cartella*/,
+                     const QString& /*verbo*/, const QString& /*altro*/, int /*modo*/)
+{
+    const int codice = shell::apriConShell(senzaVirgolette(file), QProcess::splitCommand(parametri));
+    if (codice > 32)
+        return;
+    const QString titolo = QStringLiteral("ERRORE IN ESECUZIONE DI '") + file + QStringLiteral("'");
+    if (codice == shell::ShellRisorse)
+        MsgBox(QStringLiteral("MEMORIA DI SISTEMA INSUFFICIENTE"), vbCritical, titolo);
+    else
+        MsgBox(QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + file + QStringLiteral("' "), vbCritical,
+               titolo);
+}
+
+} // namespace vestra

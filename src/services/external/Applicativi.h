@@ -1,0 +1,49 @@
+#pragma once
+// Handing work to programs outside the system: a file to the program the
+// local settings file names for its kind, the current client's sheet and
+// card, the optional small programs, the client master-data window.
+//
+// Programs are started with an argument list: a file or program path holding
+// blanks or quotes arrives as it is, and nothing in a setting or a file name
+// can add a command.
+#include "core/shell/ModuliOpzionali.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vestra {
+
+// Opens file with the program configured for the kind in section
+// APPLICATIVI ("EXCEL", "EDITOR", "EXPLORER", "SCHEDE", any case), or with
+// the kind itself taken as a program path. When that program does not exist
+// the file goes to the desktop's default application for it. altro is a
+// command-line text whose words (double quotes group) follow the file.
+void ApriConApplicativo(const QString& tipo, const QString& file, const QString& altro = QString());
+void ApriConApplicativo(const QString& tipo, const QString& file, const QStringList& argomenti);
+// The same routine under the name some screens use.
+inline void CercaApplicativo(const QString& tipo, const QString& file, const QString& altro = QString())
+{
+    ApriConApplicativo(tipo, file, altro);
+}
+
+// The text in double quotes when it is not blank and holds a blank;
+// otherwise unchanged. For texts shown or stored as command lines.
+QString TraVirgolette(const QString& testo);
+
+// The client documents of the current client glCliCodice (six digits):
+// "XK" + code + ".xls" in gsCartellaFogli, "SK" + code + extension in
+// gsCartellaTesti. Each offers to create a missing file first.
+QString NomeFoglioCliente(int codice);
+QString NomeSchedaCliente(int codice, const QString& programmaSchede);
+void FoglioExcelCliente();
+void SchedaCliente();
+
+// Shows the client master-data window that suits the network: "GesCliB"
+// for TLM, BQD, CRV and RKW, "GesCli" otherwise. The client screens register
+// how to open themselves; returns the name of the window chosen.
+QString FinestraAnagraficaClienti(const QString& codiceRete);
+QString ApriAnagraficaClienti();
+void registraAnagraficaClienti(const QString& nomeFinestra, std::function<void()> apri);
+
+} // namespace vestra
