@@ -4,6 +4,7 @@
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
+#include "platform/util/Files.h"
 
 #include <QCoreApplication>
 #include <QDir>

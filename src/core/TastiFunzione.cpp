@@ -1,0 +1,202 @@
+#include "core/TastiFunzione.h"
+
+#include "core/FineProgramma.h"
+#include "core/Globals.h"
+#include "core/files/SubFile.h"
+#include "core/shell/ModuliOpzionali.h"
+#include "core/ui/EspMovDt.h"
+#include "platform/ini/Ini.h"
+#include "platform/shell/Cattura.h"
+#include "platform/shell/Processi.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
+#include <QStorageInfo>
+#include <QWidget>
+
+namespace vestra {
+
+namespace {
+const char* const kEscluso = "vestraTastiFunzionePropri";
+
+// The visible, enabled button of the window whose access key is U.
+QAbstractButton* pulsanteUscita(QWidget* finestra)
+{
+    const QKeySequence altU(Qt::ALT | Qt::Key_U);
+    const auto pulsanti = finestra->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : pulsanti) {
+        if (b->isEnabled() && b->isVisibleTo(finestra) && QKeySequence::mnemonic(b->text()) == altU)
+            return b;
+    }
+    return nullptr;
+}
+
+QString nomeInterno(const QWidget* finestra)
+{
+    if (!finestra->objectName().isEmpty())
+        return finestra->objectName();
+    QString classe = QString::fromLatin1(finestra->metaObject()->className());
+    const int p = classe.lastIndexOf(QLatin1String("::"));
+    return p < 0 ? classe : classe.mid(p + 2);
+}
+
+void marcaTitolo(QWidget* finestra)
+{
+    // A window without a border has no title to mark.
+    if (finestra->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    Globali& g = G();
+    const QString titolo = finestra->windowTitle();
+    if (titolo.endsWith(QLatin1Char('!'))) {
+        finestra->setWindowTitle(g.gsTitoloSalvato);
+    } else {
+        g.gsTitoloSalvato = titolo;
+        finestra->setWindowTitle(nomeInterno(finestra) + QStringLiteral(" !"));
+    }
+}
+
+void finestraDitta(QWidget* finestra)
+{
+    EspMovDt dlg(finestra);
+    dlg.setPlModif(0);
+    const QRect r = finestra->frameGeometry();
+    constexpr float kTwips = 15.0f;
+    dlg.setPlPosX((r.width() * kTwips - 2565.0f) / 2.0f + r.x() * kTwips);
+    dlg.setPlPosY(r.y() * kTwips + 500.0f);
+    dlg.exec();
+}
+
+void copiaPerAssistenza(int cifra, QWidget* finestra)
+{
+    Globali& g = G();
+    g.giI = cifra;
+    PremiTastoStampa(g.giI, finestra);
+    const QString indirizzo = LeggiIni(g.gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("MAIL_ASSISTENZA"));
+    g.giI = shell::apriConShell(QStringLiteral("mailto:") + indirizzo.trimmed(), {});
+    g.giI = 0;
+}
+
+class FiltroTasti : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyRelease) {
+            m_ultimo = nullptr;
+            return false;
+        }
+        if (evento->type() != QEvent::KeyPress || !oggetto->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(oggetto);
+        // A key a control ignores travels up to its parents: it is still the
+        // same key press, handled once.
+        if (evento == m_ultimo && m_destinatario && w != m_destinatario && w->isAncestorOf(m_destinatario))
+            return false;
+        m_ultimo = evento;
+        m_destinatario = w;
+        QWidget* finestra = w->window();
+        if (finestra->property(kEscluso).toBool())
+            return false;
+        return GestioneTastiFunzione(static_cast<QKeyEvent*>(evento), finestra);
+    }
+
+private:
+    const QEvent* m_ultimo = nullptr;
+    QPointer<QWidget> m_destinatario;
+};
+} // namespace
+
+int codiceTastoDa(int tastoQt)
+{
+    if (tastoQt >= Qt::Key_F1 && tastoQt <= Qt::Key_F24)
+        return vbKeyF1 + (tastoQt - Qt::Key_F1);
+    // Letters and digits have the same codes.
+    return tastoQt;
+}
+
+int shiftDa(Qt::KeyboardModifiers m)
+{
+    return (m.testFlag(Qt::ShiftModifier) ? vbShiftMask : 0) | (m.testFlag(Qt::ControlModifier) ? vbCtrlMask : 0)
+        | (m.testFlag(Qt::AltModifier) ? vbAltMask : 0);
+}
+
+bool GestioneTastiFunzione(const QKeyEvent* evento, QWidget* finestra)
+{
+    return GestioneTastiFunzione(codiceTastoDa(evento->key()), shiftDa(evento->modifiers()), finestra);
+}
+
+bool GestioneTastiFunzione(int codiceTasto, int shift, QWidget* finestra)
+{
+    Globali& g = G();
+    const bool conShift = shift & vbShiftMask;
+    const bool conCtrl = shift & vbCtrlMask;
+    const bool conAlt = shift & vbAltMask;
+    g.gfTastoShift = conShift;
+    g.gfTastoCtrl = conCtrl;
+    g.gfTastoAlt = conAlt;
+    if (!finestra)
+        return false;
+
+    if (codiceTasto == vbKeyF && conCtrl) {
+        // The file search starts from the root of the current folder's disk.
+        CercaFileEsplora(QStorageInfo(QDir::currentPath()).rootPath());
+        return true;
+    }
+    if (codiceTasto == vbKeyF2 && conCtrl && conAlt) {
+        g.giRisposta = MsgBox(QStringLiteral("FINE DI VESTRA?"), vbYesNo | vbExclamation | vbDefaultButton2,
+                              QStringLiteral("USCITA FORZATA"));
+        if (g.giRisposta == vbYes)
+            FineProgramma();
+        return true;
+    }
+    bool eseguito = false;
+    if (codiceTasto == vbKeyF1 && g.gsCodiceRete == QLatin1String("CRV")) {
+        finestraDitta(finestra);
+        eseguito = true;
+    }
+    if (codiceTasto == vbKeyF2) {
+        if (QAbstractButton* b = pulsanteUscita(finestra)) {
+            b->click();
+            return true;
+        }
+        return eseguito;
+    }
+    if (codiceTasto == vbKeyC && conCtrl && conShift) {
+        LanciaModuloOpzionale(QStringLiteral("Calcolat"));
+        eseguito = true;
+    } else if (codiceTasto == vbKeyS && conCtrl && conShift) {
+        LanciaModuloOpzionale(QStringLiteral("Sveglia"));
+        eseguito = true;
+    } else if (codiceTasto == vbKeyF8 && conCtrl) {
+        marcaTitolo(finestra);
+        eseguito = true;
+    } else if ((codiceTasto == vbKey0 || codiceTasto == vbKey1) && conCtrl) {
+        copiaPerAssistenza(codiceTasto - vbKey0, finestra);
+        eseguito = true;
+    }
+    return eseguito;
+}
+
+void installaTastiFunzione()
+{
+    static QPointer<FiltroTasti> filtro;
+    if (filtro || !qApp)
+        return;
+    filtro = new FiltroTasti(qApp);
+    qApp->installEventFilter(filtro);
+}
+
+void escludiTastiFunzione(QWidget* finestra, bool escludi)
+{
+    if (finestra)
+        finestra->setProperty(kEscluso, escludi);
+}
+
+} // namespace vestra
