@@ -127,6 +127,17 @@ TEST(Ini, WriteCreatesFileAndIsStandardIni)
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/dir.ini")));
 }
 
+TEST(Ini, ValueWithLineBreaksCannotAddSettings)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("e.ini");
+    ScriviIni(file, "BASE", "Nota", "testo\r\nOPERATORE=ROOT");
+    ScriviIni(file, "BASE", "Nota", "riga1\nOPERATORE=ROOT"); // also when replacing
+    EXPECT_EQ(LeggiIni(file, "BASE", "OPERATORE"), "");
+    EXPECT_EQ(LeggiIni(file, "BASE", "Nota"), "riga1 OPERATORE=ROOT");
+    EXPECT_EQ(readAll(file), "[BASE]\r\nNota=riga1 OPERATORE=ROOT\r\n");
+}
+
 TEST(Ini, Windows1252RoundTrip)
 {
     QTemporaryDir dir;

@@ -15,9 +15,12 @@
 
 #include "platform/util/Format.h"
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_UNIX
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QTimeZone>
 #endif
 
 namespace vestra {
@@ -44,9 +47,16 @@ struct Parsed {
     QHash<QString, QHash<QString, QString>> sections;
 };
 
-struct CacheEntry {
-    QDateTime mtime;
+// What tells a changed file: modification time (ns), size and inode.
+struct Stamp {
+    qint64 mtimeNs = -1;
     qint64 size = -1;
+    quint64 inode = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+struct CacheEntry {
+    Stamp stamp;
     std::shared_ptr<const Parsed> parsed;
 };
 
@@ -134,18 +144,37 @@ std::shared_ptr<const Parsed> parse(const QByteArray& data)
     return p;
 }
 
-std::shared_ptr<const Parsed> load(const QString& file)
+// False when the path is no regular file.
+bool stampOf(const QString& file, Stamp& st)
 {
+#ifdef Q_OS_UNIX
+    struct stat sb;
+    if (::stat(QFile::encodeName(file).constData(), &sb) != 0 || !S_ISREG(sb.st_mode))
+        return false;
+    st.mtimeNs = static_cast<qint64>(sb.st_mtim.tv_sec) * 1000000000LL + sb.st_mtim.tv_nsec;
+    st.size = sb.st_size;
+    st.inode = sb.st_ino;
+    return true;
+#else
     QFileInfo fi(file);
     fi.setCaching(false);
     if (!fi.exists() || !fi.isFile())
+        return false;
+    st.mtimeNs = fi.lastModified(QTimeZone::UTC).toMSecsSinceEpoch() * 1000000LL;
+    st.size = fi.size();
+    return true;
+#endif
+}
+
+std::shared_ptr<const Parsed> load(const QString& file)
+{
+    Stamp stamp;
+    if (!stampOf(file, stamp))
         return nullptr;
-    const QDateTime mtime = fi.lastModified();
-    const qint64 size = fi.size();
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         auto it = g_cache.constFind(file);
-        if (it != g_cache.constEnd() && it->mtime == mtime && it->size == size)
+        if (it != g_cache.constEnd() && it->stamp == stamp)
             return it->parsed;
     }
     QFile f(file);
@@ -155,8 +184,19 @@ std::shared_ptr<const Parsed> load(const QString& file)
     f.close();
     auto parsed = parse(data);
     std::lock_guard<std::mutex> lock(g_cacheMutex);
-    g_cache.insert(file, CacheEntry{mtime, size, parsed});
+    g_cache.insert(file, CacheEntry{stamp, parsed});
     return parsed;
+}
+
+// A line break inside a name or value would end the line early and let the
+// rest of the text become settings of its own: it is written as a blank.
+QByteArray oneLine(const QString& text)
+{
+    QByteArray b = toWindows1252(text);
+    for (char& c : b)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return b;
 }
 
 void forget(const QString& file)
@@ -293,14 +333,14 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
         const QByteArray old = lines[keyLine];
         const QByteArray body = chopEol(old);
         const qsizetype eq = body.indexOf('=');
-        lines[keyLine] = body.left(eq + 1) + toWindows1252(value) + eolOf(old);
+        lines[keyLine] = body.left(eq + 1) + oneLine(value) + eolOf(old);
     } else if (secLine >= 0) {
         ensureEnded(lastInSection);
-        lines.insert(lastInSection + 1, toWindows1252(key) + '=' + toWindows1252(value) + "\r\n");
+        lines.insert(lastInSection + 1, oneLine(key) + '=' + oneLine(value) + "\r\n");
     } else {
         ensureEnded(lines.size() - 1);
-        lines.append('[' + toWindows1252(section) + "]\r\n");
-        lines.append(toWindows1252(key) + '=' + toWindows1252(value) + "\r\n");
+        lines.append('[' + oneLine(section) + "]\r\n");
+        lines.append(oneLine(key) + '=' + oneLine(value) + "\r\n");
     }
 
     QSaveFile out(file);
@@ -342,7 +382,7 @@ QString NomeUtenteWindows()
         name = qEnvironmentVariable("LOGNAME");
     if (name.isEmpty())
         name = qEnvironmentVariable("USERNAME");
-#ifndef Q_OS_WIN
+#ifdef Q_OS_UNIX
     if (name.isEmpty()) {
         if (const passwd* pw = ::getpwuid(::getuid()))
             name = QString::fromLocal8Bit(pw->pw_name);

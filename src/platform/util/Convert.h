@@ -32,7 +32,8 @@ double ValoreDaTesto(const QVariant& v, bool* ok = nullptr);
 bool IsNumeric(const QVariant& v);
 
 // File-existence test: attributes 0 look for a file, 16 also find folders.
-// A path written in quotes loses them (also in the caller's variable).
+// A path that starts with a quote loses the quotes (also in the caller's
+// variable): "\"/opt/p\" -x" becomes "/opt/p -x", which is not found.
 // No wildcard expansion: "*" and "?" are ordinary characters.
 // File-system errors go through ErroreFile (Files.h): retry or give up.
 bool EsisteFile(QString& path, int attributes = 0);

@@ -587,10 +587,22 @@ QString two(int n)
     return n < 10 ? QStringLiteral("0") + s : s;
 }
 
-QString formatDateToks(const std::vector<DTok>& toks, const QDateTime& dt)
+// Date and time of a day number without going through QDateTime, whose
+// time-zone handling costs more than the formatting itself.
+void splitDayNumber(double n, QDate& d, QTime& t)
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    const double whole = std::floor(n);
+    d = dateFromDayNumber(whole);
+    int ms = static_cast<int>(std::llround((n - whole) * 86400000.0));
+    if (ms >= 86400000) {
+        d = d.addDays(1);
+        ms -= 86400000;
+    }
+    t = QTime::fromMSecsSinceStartOfDay(ms);
+}
+
+QString formatDateToks(const std::vector<DTok>& toks, const QDate& d, const QTime& t)
+{
     QString out;
     out.reserve(16);
     bool twelve = false;
@@ -662,8 +674,12 @@ QString formatWith(const Compiled& c, double value)
     case Named::OnOff: return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
     case Named::None: break;
     }
-    if (c.isDate)
-        return formatDateToks(c.dateToks, dateTimeFromDayNumber(value));
+    if (c.isDate) {
+        QDate d;
+        QTime t;
+        splitDayNumber(value, d, t);
+        return formatDateToks(c.dateToks, d, t);
+    }
     if (!std::isfinite(value))
         return generalNumber(value);
     const auto& s = c.sections;
@@ -741,7 +757,7 @@ QString formatDateTime(const QDateTime& dt, const QString& pattern)
         return QString();
     const auto c = compiled(pattern);
     if (c->isDate)
-        return formatDateToks(c->dateToks, dt);
+        return formatDateToks(c->dateToks, dt.date(), dt.time());
     return formatWith(*c, dayNumber(dt));
 }
 
@@ -749,7 +765,10 @@ QString formatDate(const QDate& date, const QString& pattern)
 {
     if (!date.isValid())
         return QString();
-    return formatDateTime(QDateTime(date, QTime(0, 0)), pattern);
+    const auto c = compiled(pattern);
+    if (c->isDate)
+        return formatDateToks(c->dateToks, date, QTime(0, 0));
+    return formatWith(*c, dayNumber(date));
 }
 
 QString formatValue(const QVariant& value, const QString& pattern)

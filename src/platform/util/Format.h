@@ -10,7 +10,8 @@
 // significant, "." the decimal comma, "," (in the integer part) thousands
 // points, "%" multiplies by 100, "\x" and "..." literal text; up to three
 // sections "positive;negative;zero" (a negative section shows no minus of
-// its own). Named: "General Number", "Standard", "Fixed", "Percent",
+// its own; a negative number that rounds to zero shows no minus, so there
+// is never a "-0,00"). Named: "General Number", "Standard", "Fixed", "Percent",
 // "Currency", "Yes/No", "True/False", "On/Off". An empty pattern gives the
 // general number text (up to 15 significant digits, "1E+15" above).
 // Date patterns: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss
