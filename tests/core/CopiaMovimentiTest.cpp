@@ -1,0 +1,199 @@
+// Movement codes, the client movement copy and movement dates.
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "LookupFixture.h"
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/Indici.h"
+#include "core/lookups/MovimentiCliente.h"
+
+using namespace vestra;
+using vestra::test::LookupDb;
+
+namespace {
+
+int d(int dd, int mm, int yy = 2024) { return static_cast<int>(dayNumber(QDate(yy, mm, dd))); }
+
+class Copia : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        G().gsTabMovLavoro = QStringLiteral("MovCliente");
+        prodotto("PAZI", "EUR", 0, "AZI");
+        prodotto("POBB", "EUR", 0, "OBB");
+        prodotto("PPOL", "EUR", 0, "POL");
+        run("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('FONDI', 'AZI'), ('FONDI', 'OBB')");
+        G().gasTipoEC[3] = QStringLiteral("FONDI");
+        G().gasTipoEC[4] = QStringLiteral("TUTTE");
+    }
+    void mandato(const QString& m, const QString& prod, const QList<QPair<int, int>>& titolari)
+    {
+        run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES (?, ?)", {m, prod});
+        for (const auto& t : titolari)
+            run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, ?)", {m, t.first, t.second});
+    }
+    void movimento(int codice, const QString& m, int data)
+    {
+        run("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto) VALUES (?, ?, 'VER', ?, 100)",
+            {codice, m, data});
+    }
+    static QSet<int> copiati()
+    {
+        QSet<int> s;
+        QSqlQuery q = db().query("SELECT MovCodice FROM MovCliente");
+        while (q.next())
+            s.insert(q.value(0).toInt());
+        return s;
+    }
+    static int righe() { return count("SELECT COUNT(*) FROM MovCliente"); }
+};
+
+// The joint-holder example: client 123 really holds M1; client 456 is a
+// joint holder of it (its row names 123 as the real holder). M2 is 456's own.
+struct CasoTitolari {
+    const char* nome;
+    int cliente;
+    bool cointestati;
+    QSet<int> attesi;
+};
+
+class CopiaTitolari : public Copia, public ::testing::WithParamInterface<CasoTitolari> {};
+
+TEST_P(CopiaTitolari, EachMovementOnce)
+{
+    const CasoTitolari& c = GetParam();
+    mandato("M1", "PAZI", {{123, 0}, {456, 123}});
+    mandato("M2", "PAZI", {{456, 0}});
+    movimento(1, "M1", d(10, 1));
+    movimento(2, "M1", d(10, 1));   // same mandate and day
+    movimento(3, "M2", d(11, 1));
+    G().glCliCodice = c.cliente;
+    ASSERT_EQ(CopiaMovimentiCliente(true, c.cointestati, d(1, 1), d(31, 12)), 0);
+    EXPECT_EQ(copiati(), c.attesi) << c.nome;
+    EXPECT_EQ(righe(), c.attesi.size()) << c.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cointestatari, CopiaTitolari,
+    ::testing::Values(CasoTitolari{"jointExcluded", 456, false, {3}},
+                      CasoTitolari{"jointIncluded", 456, true, {1, 2, 3}},
+                      CasoTitolari{"realHolder", 123, false, {1, 2}},
+                      CasoTitolari{"realHolderJoint", 123, true, {1, 2}}),
+    [](const ::testing::TestParamInfo<CasoTitolari>& i) { return std::string(i.param.nome); });
+
+TEST_F(Copia, TeamLimitsToMandatesSharedWithTheTeam)
+{
+    mandato("MA", "PAZI", {{10, 0}, {900, 10}, {11, 10}});
+    mandato("MB", "PAZI", {{10, 0}});
+    movimento(1, "MA", d(5, 2));
+    movimento(2, "MB", d(5, 2));
+    G().glCliCodice = 10;
+    G().glSquadraCodice = 900;
+    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 1), d(31, 12)), 0);
+    EXPECT_EQ(copiati(), (QSet<int>{1}));   // three holder rows, one copy
+}
+
+TEST_F(Copia, StatementTypeFilterAndBoundaryDays)
+{
+    mandato("A", "PAZI", {{5, 0}});
+    mandato("O", "POBB", {{5, 0}});
+    mandato("P", "PPOL", {{5, 0}});
+    movimento(1, "A", d(1, 3) - 1);
+    movimento(2, "A", d(1, 3));
+    movimento(3, "O", d(31, 3));
+    movimento(4, "O", d(31, 3) + 1);
+    movimento(5, "P", d(15, 3));
+    G().glCliCodice = 5;
+
+    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 0), 0);   // "TUTTO"
+    EXPECT_EQ(copiati(), (QSet<int>{2, 3, 5}));
+    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 4), 0);   // "TUTTE" matches "TUTT?"
+    EXPECT_EQ(copiati(), (QSet<int>{2, 3, 5}));
+    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 3), 0);   // two categories
+    EXPECT_EQ(copiati(), (QSet<int>{2, 3}));
+    EXPECT_THROW(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 16), ErroreDati);
+}
+
+TEST_F(Copia, FromAfterToOnlyEmptiesAndGatheringKeepsEarlierRows)
+{
+    mandato("A", "PAZI", {{5, 0}, {6, 0}});
+    movimento(1, "A", d(1, 3));
+    G().glCliCodice = 5;
+    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3)), 0);
+    // A second client of the same gathering sharing the mandate: no error,
+    // the movement stays once.
+    G().glCliCodice = 6;
+    ASSERT_EQ(CopiaMovimentiCliente(false, false, d(1, 3), d(31, 3)), 0);
+    EXPECT_EQ(righe(), 1);
+    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(31, 3), d(1, 3)), 0);
+    EXPECT_EQ(righe(), 0);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+}
+
+TEST_F(Copia, FailureLeavesTheWorkTableAsItWas)
+{
+    mandato("A", "PAZI", {{5, 0}});
+    movimento(1, "A", d(1, 3));
+    movimento(2, "A", d(2, 3));
+    run("INSERT INTO MovCliente (MovCodice, MovMandato, MovData) VALUES (9000001, 'OLD', 1)");
+    // The second row inserted fails: the emptying and the first row go back.
+    run("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON MovCliente WHEN NEW.MovCodice = 2"
+        " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    G().glCliCodice = 5;
+    EXPECT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3)), 1);
+    EXPECT_EQ(copiati(), (QSet<int>{9000001}));
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_F(Copia, MovementCodes)
+{
+    EXPECT_EQ(UltimoCodiceMovimento(), 1);
+    EXPECT_EQ(UltimoCodiceMovimentoLavoro("MovCliente"), 9000001);
+    for (int i = 1; i <= 57; ++i)
+        movimento(i, "A", d(1, 1));
+    movimento(9000003, "A", d(1, 1));
+    EXPECT_EQ(UltimoCodiceMovimento(), 9000004);
+    run("INSERT INTO MovCliente (MovCodice) VALUES (500)");
+    EXPECT_EQ(UltimoCodiceMovimentoLavoro("MovCliente"), 9000501);
+    run("INSERT INTO MovCliente (MovCodice) VALUES (9000020)");
+    EXPECT_EQ(UltimoCodiceMovimentoLavoro("MovCliente"), 9000021);
+    // A failed look-up is an error, never a made-up code.
+    EXPECT_THROW(UltimoCodiceMovimentoLavoro("Inesistente"), ErroreDati);
+    EXPECT_THROW(UltimoCodiceMovimentoLavoro("MovCliente; DROP TABLE Movimenti"), ErroreDati);
+}
+
+TEST_F(Copia, MovementDates)
+{
+    const int oggi = oggiGiorno();
+    EXPECT_EQ(DataPrimoMovimentoCliente(99), oggi);   // no client
+    mandato("A", "PAZI", {{5, 0}});
+    mandato("P", "PPOL", {{5, 0}});
+    mandato("J", "PAZI", {{8, 0}, {5, 8}});            // 5 is a joint holder
+    mandato("R", "PAZI", {{9, 0}, {5, 0}, {8, 5}});    // really 5's, listed under 8
+    movimento(1, "A", d(10, 3));
+    movimento(2, "P", d(1, 2));
+    movimento(3, "J", d(1, 1));
+    movimento(4, "A", d(20, 3));
+    movimento(5, "R", d(25, 3));
+    G().glCliCodice = 5;
+    EXPECT_EQ(DataPrimoMovimentoCliente(99), d(1, 2));
+    EXPECT_EQ(DataPrimoMovimentoCliente(3), d(10, 3));          // only AZI/OBB
+    EXPECT_EQ(DataPrimoMovimentoCliente(99, true), d(25, 3));
+    G().gfCointestazioni = true;
+    EXPECT_EQ(DataPrimoMovimentoCliente(99), d(1, 1));
+    G().glCliCodice = 7;
+    EXPECT_EQ(DataPrimoMovimentoCliente(99), oggi);             // no movements
+
+    EXPECT_EQ(DataPrimoMovimentoMandato("A"), d(10, 3));
+    EXPECT_EQ(DataUltimoMovimentoMandato("A"), d(20, 3));
+    EXPECT_EQ(DataUltimoMovimentoMandato("X"), oggi);
+    G().glCliCodice = 0;
+    EXPECT_EQ(DataPrimoMovimentoMandato("A"), oggi);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// Unit value and exchange rate at a date, latest unit-value day.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "LookupFixture.h"
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/Indici.h"
+#include "platform/ini/Ini.h"
+
+using namespace vestra;
+using vestra::test::LookupDb;
+
+namespace {
+
+int d(int dd, int mm, int yy = 2024) { return static_cast<int>(dayNumber(QDate(yy, mm, dd))); }
+
+struct CasoIndice {
+    const char* nome;
+    std::function<void(LookupDb&)> prepara;
+    QString prodotto;
+    int data;
+    double atteso;
+    int dataIndice;            // expected glDataIndice
+    double valoreEuro;         // expected gdValoreIndice (-1: not checked)
+    QString rete = QStringLiteral("TLM");
+};
+
+class IndiceCasi : public LookupDb, public ::testing::WithParamInterface<CasoIndice> {};
+
+TEST_P(IndiceCasi, ValueAtDate)
+{
+    const CasoIndice& c = GetParam();
+    G().gsCodiceRete = c.rete;
+    prodotto("F1");
+    prodotto("ABCDEFGHIJKL");
+    c.prepara(*this);
+    const double v = ValoreIndiceProdotto(c.prodotto, c.data);
+    EXPECT_DOUBLE_EQ(v, c.atteso) << c.nome;
+    EXPECT_EQ(G().glDataIndice, c.dataIndice) << c.nome;
+    if (c.valoreEuro >= 0) {
+        EXPECT_DOUBLE_EQ(G().gdValoreIndice, c.valoreEuro) << c.nome;
+    }
+}
+
+const int kFisso = static_cast<int>(kDayNumberFixedValue);
+const int kOrdine = static_cast<int>(kDayNumberOrderingRow);
+
+void dueValori(LookupDb& f)
+{
+    f.indice("F1", kOrdine, 0, 999999999);   // the ordering row is always there
+    f.indice("F1", d(10, 1), 5.0, 5.0);
+    f.indice("F1", d(20, 1), 6.0, 6.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Indici, IndiceCasi,
+    ::testing::Values(
+        CasoIndice{"fixedWins", [](LookupDb& f) { f.indice("F1", kFisso, 7.5); f.indice("F1", d(14, 1), 9.0); },
+                   "F1", d(15, 1), 7.5, 0, 7.5},
+        CasoIndice{"between", dueValori, "F1", d(15, 1), 5.0, d(10, 1), 5.0},
+        CasoIndice{"onTheDay", dueValori, "F1", d(20, 1), 6.0, d(20, 1), 6.0},
+        CasoIndice{"beforeFirstTakesNext", dueValori, "F1", d(5, 1), 5.0, 0, 5.0},
+        CasoIndice{"orderingRowIgnored", [](LookupDb& f) { f.indice("F1", kOrdine, 0, 999999999); },
+                   "F1", d(15, 1), 1.0, 0, 0},
+        CasoIndice{"nothingAtAll", [](LookupDb&) {}, "F1", d(15, 1), 1.0, 0, 0},
+        CasoIndice{"zeroOnDateDeleted",
+                   [](LookupDb& f) { dueValori(f); f.indice("F1", d(15, 1), 0.0); },
+                   "F1", d(16, 1), 5.0, d(10, 1), 5.0},
+        CasoIndice{"zeroAfterDeleted",
+                   [](LookupDb& f) { f.indice("F1", d(12, 1), 0.0); f.indice("F1", d(20, 1), 6.0); },
+                   "F1", d(5, 1), 6.0, 0, 6.0},
+        CasoIndice{"roundedToAmountDecimals", [](LookupDb& f) { f.indice("F1", d(10, 1), 12.3456, 12.3456); },
+                   "F1", d(15, 1), 12.35, d(10, 1), 12.35},
+        CasoIndice{"noValueMarker", [](LookupDb& f) { f.indice("F1", d(10, 1), 999999.0); },
+                   "F1", d(15, 1), 1.0, d(10, 1), -1},
+        CasoIndice{"tinyAfterRoundsToZero", [](LookupDb& f) { f.indice("F1", d(20, 1), 0.004); },
+                   "F1", d(15, 1), 0.0, 0, 0},
+        CasoIndice{"tinyBeforeRoundsToZero", [](LookupDb& f) { f.indice("F1", d(10, 1), 0.004); },
+                   "F1", d(15, 1), 0.0, d(10, 1), 0},
+        CasoIndice{"noIndici", [](LookupDb& f) { f.prodotto("N1", "EUR", 1); f.indice("N1", d(10, 1), 5.0); },
+                   "N1", d(15, 1), 1.0, 0, 1},
+        CasoIndice{"categoryNotTied",
+                   [](LookupDb& f) {
+                       f.run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CCO', 'S')");
+                       f.prodotto("C1", "EUR", 0, "CCO");
+                       f.indice("C1", d(10, 1), 5.0);
+                   },
+                   "C1", d(15, 1), 1.0, 0, 1},
+        CasoIndice{"emptyCode", [](LookupDb&) {}, "  ", d(15, 1), 0.0, 0, 0},
+        CasoIndice{"qmvLowerB", [](LookupDb& f) { f.indice("ABCDEFGHIJKL", d(10, 1), 8.0); },
+                   "ABCDEFGHIJKLb", d(15, 1), 8.0, d(10, 1), 8.0, "QMV"},
+        CasoIndice{"qmvLowerZ", [](LookupDb& f) { f.indice("ABCDEFGHIJKL", d(10, 1), 8.0); },
+                   "ABCDEFGHIJKLz", d(15, 1), 8.0, d(10, 1), 8.0, "QMV"},
+        CasoIndice{"qmvUpperUnchanged", [](LookupDb& f) { f.indice("ABCDEFGHIJKL", d(10, 1), 8.0); },
+                   "ABCDEFGHIJKLB", d(15, 1), 1.0, 0, 0, "QMV"},
+        CasoIndice{"qmvFourteenUnchanged", [](LookupDb& f) { f.indice("ABCDEFGHIJKLM", d(10, 1), 8.0); },
+                   "ABCDEFGHIJKLMb", d(15, 1), 1.0, 0, 0, "QMV"},
+        CasoIndice{"otherNetworkNeverCuts", [](LookupDb& f) { f.indice("ABCDEFGHIJKL", d(10, 1), 8.0); },
+                   "ABCDEFGHIJKLb", d(15, 1), 1.0, 0, 0, "TLM"}),
+    [](const ::testing::TestParamInfo<CasoIndice>& i) { return std::string(i.param.nome); });
+
+TEST_F(LookupDb, ZeroRowsAreDeletedButOrderingAndFixedRowsStay)
+{
+    prodotto("F1");
+    indice("F1", kOrdine, 0, 999999999);
+    indice("F1", kFisso, 0.0);                // a fixed row of 0 falls through
+    indice("F1", d(10, 1), 5.0);
+    indice("F1", d(15, 1), 0.0);
+    EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("F1", d(16, 1)), 5.0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Indici WHERE IndProdotto = 'F1' AND IndData = ?", {d(15, 1)}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Indici WHERE IndData = ?", {kOrdine}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Indici WHERE IndData = ?", {kFisso}), 1);
+}
+
+TEST_F(LookupDb, CurrencyOfTheProductAndCacheGiveTheSameAnswers)
+{
+    prodotto("U1", "USD");
+    indice("U1", d(10, 1), 11.0, 10.0);
+    ProdottiCache cache;
+    for (ProdottiCache* c : {static_cast<ProdottiCache*>(nullptr), &cache, &cache}) {
+        EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("U1", d(15, 1), c), 11.0);
+        EXPECT_EQ(G().gsMonetaIndice, "USD");
+        EXPECT_DOUBLE_EQ(G().gdValoreIndice, 10.0);
+    }
+    // A product absent from the master keeps the euro code.
+    indice("ZZ", d(10, 1), 3.0);
+    EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("ZZ", d(15, 1)), 3.0);
+    EXPECT_EQ(G().gsMonetaIndice, G().gsCodEuro);
+}
+
+TEST_F(LookupDb, NullUnitValueIsAnErrorNotAValue)
+{
+    prodotto("F1");
+    indice("F1", d(10, 1), QVariant());
+    EXPECT_THROW(ValoreIndiceProdotto("F1", d(15, 1)), ErroreDati);
+}
+
+// ---- Exchange rates ----------------------------------------------------
+
+struct CasoCambio {
+    const char* nome;
+    QString moneta;
+    int data;
+    double atteso;
+    int trovato;
+};
+
+class CambioCasi : public LookupDb, public ::testing::WithParamInterface<CasoCambio> {};
+
+TEST_P(CambioCasi, RateAtDate)
+{
+    const CasoCambio& c = GetParam();
+    cambio("USD", d(1, 3), 1.10);
+    cambio("USD", d(15, 3), 1.20);
+    cambio("USD", kOrdine, 9.99);
+    cambio("LIT", d(1, 3), 2000.0);
+    cambio("GBP", d(1, 3), 0.85);
+    cambio("GBP", d(10, 3), 0.0);
+    EXPECT_DOUBLE_EQ(CambioAllaData(c.moneta, c.data), c.atteso) << c.nome;
+    EXPECT_EQ(G().glCambioTrovato, c.trovato) << c.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cambi, CambioCasi,
+    ::testing::Values(CasoCambio{"heu", "HEU", d(10, 3), 1.0, 99999},
+                      CasoCambio{"blank", "", d(10, 3), 1.0, 99999},
+                      CasoCambio{"blanks", "   ", d(10, 3), 1.0, 99999},
+                      CasoCambio{"euro", "EUR", d(10, 3), 1.0, 99999},
+                      CasoCambio{"euroTrailingBlankLookedUp", "EUR ", d(10, 3), 1.0, 99999},
+                      CasoCambio{"lira", "LIT", d(10, 3), 1936.27, 99999},
+                      CasoCambio{"beforeFirst", "USD", d(28, 2), 1.0, 99999},
+                      CasoCambio{"between", "USD", d(10, 3), 1.10, d(1, 3)},
+                      CasoCambio{"onTheDay", "USD", d(15, 3), 1.20, d(15, 3)},
+                      CasoCambio{"zeroDeleted", "GBP", d(20, 3), 0.85, d(1, 3)}),
+    [](const ::testing::TestParamInfo<CasoCambio>& i) { return std::string(i.param.nome); });
+
+TEST_F(LookupDb, ZeroRateIsDeletedOnce)
+{
+    cambio("USD", d(1, 3), 1.10);
+    cambio("USD", d(15, 3), 0.0);
+    EXPECT_DOUBLE_EQ(CambioAllaData("USD", d(20, 3)), 1.10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TabCambi WHERE CmbMoneta = 'USD'"), 1);
+    // Only zero rows go: a second look-up changes nothing.
+    EXPECT_DOUBLE_EQ(CambioAllaData("USD", d(20, 3)), 1.10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TabCambi WHERE CmbMoneta = 'USD'"), 1);
+}
+
+// ---- Latest unit-value day ----------------------------------------------
+
+TEST_F(LookupDb, LatestUnitValueDayBySetting)
+{
+    const QString ini = dir.filePath("server.ini");
+    G().gsFileIniServer = ini;
+    auto modo = [&](const QString& m) { ScriviIni(ini, "PARAMETRI", "UltIndOggi", m); };
+
+    // Empty Indici: every setting but "N" gives 01/01/1900.
+    modo("X");
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), kOrdine);
+
+    prodotto("A");
+    prodotto("B");
+    indice("A", d(10, 3), 1.0);
+    indice("B", d(28, 3), 1.0);
+    indice("C", d(31, 3), 1.0);
+    indice("C", d(5, 4), 1.0);
+    run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'A'), ('M2', 'B')");
+    run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 7, 0), ('M2', 7, 0)");
+    G().glCliCodice = 7;
+
+    modo("N");
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), oggiGiorno());
+    modo("T");
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(10, 3));
+    modo("");
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(31, 3));
+    G().glCliCodice = 0;
+    modo("T");
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(31, 3));
+}
+
+} // namespace
