@@ -818,7 +818,7 @@ double roundByFormat(double value, int decimals)
     }
     double r = 0;
     std::from_chars(s.data(), s.data() + s.size(), r);
-    return value < 0 ? -r : r;
+    return value < 0 && r != 0 ? -r : r;
 }
 
 int decimalsOfPattern(const QString& pattern)
