@@ -248,3 +248,18 @@ CREATE TABLE IF NOT EXISTS PrtPiede (
     PNumero65 REAL,
     PNumero66 REAL
 );
+
+-- ---- Balance-deviation report ----
+-- The mandates the balance-deviation analysis flags, printed by the report
+-- "CkScSald" (one group per client).
+CREATE TABLE IF NOT EXISTS ChkVarSaldi (
+    Cliente INTEGER,
+    Nome TEXT COLLATE NOCASE,
+    Mandato TEXT COLLATE NOCASE,
+    ProdCod TEXT COLLATE NOCASE,
+    ProdDes TEXT COLLATE NOCASE,
+    Saldo REAL,
+    SaldoPerc REAL,
+    SaldoTirx REAL,
+    SaldoTot REAL
+);

@@ -229,3 +229,23 @@ TEST_F(PrintEnv, CreaTabProdExpo)
     EXPECT_FALSE(db().exec(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga) VALUES ('ABCDE', 2)")));
     EXPECT_TRUE(msgbox_script::shown().empty());
 }
+
+// The shipped balance-deviation report, run on the work file's own table.
+TEST_F(PrintEnv, ShippedBalanceDeviationReport)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VESTRA_SOURCE_DIR "/reports/CkScSald.vrpt"),
+                            G().gsCartellaReport + QStringLiteral("CkScSald.vrpt")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO ChkVarSaldi (Cliente, Nome, Mandato, ProdCod, ProdDes, Saldo,"
+                                         " SaldoPerc, SaldoTirx, SaldoTot) VALUES"
+                                         " (7, 'Neri Paolo', 'N0001', 'AZ1', 'Azionario Europa', 15234.5, -12.5, 3.25, 20234.5),"
+                                         " (7, 'Neri Paolo', 'N0002', 'OB2', 'Obbligazionario', 5000, 8, 1, 20234.5)")));
+    G().gsModuloStampa = QStringLiteral("CkScSald.rpt");
+    G().gsTipoStampa = QStringLiteral("D");
+    G().gsStampante = QStringLiteral("Ufficio");
+    ASSERT_EQ(Gstampe(), report::Esito::Eseguito);
+    ASSERT_EQ(report::print_script::lavori().size(), 1u);
+    const QString text = pdfText(report::print_script::lavori()[0].pdf);
+    for (const char* s : {"Scostamento dei saldi", "Neri Paolo", "N0001", "Azionario Europa", "15.234,50", "-12,50",
+                          "3,25", "N0002", "5.000,00", "Totale cliente", "20.234,50", "Pagina 1 di 1"})
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s;
+}
