@@ -192,13 +192,25 @@ bool GestioneTastiFunzione(int codiceTasto, int shift, QWidget* finestra)
     return eseguito;
 }
 
+namespace {
+QPointer<FiltroTasti>& filtroInstallato()
+{
+    static QPointer<FiltroTasti> f;
+    return f;
+}
+} // namespace
+
 void installaTastiFunzione()
 {
-    static QPointer<FiltroTasti> filtro;
-    if (filtro || !qApp)
+    if (filtroInstallato() || !qApp)
         return;
-    filtro = new FiltroTasti(qApp);
-    qApp->installEventFilter(filtro);
+    filtroInstallato() = new FiltroTasti(qApp);
+    qApp->installEventFilter(filtroInstallato());
+}
+
+void rimuoviTastiFunzione()
+{
+    delete filtroInstallato().data();
 }
 
 void escludiTastiFunzione(QWidget* finestra, bool escludi)

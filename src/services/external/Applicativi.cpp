@@ -87,13 +87,13 @@ void apri(const QString& tipo, const QString& file, const QStringList& altro, bo
             nonTrovato(programma);
             return;
         }
-        // The program of the document's type: the desktop's default one.
+        // The program of the document's type: the desktop's default one,
+        // which may know more associations than its lists tell us.
         const QString esito = CercaEseguibile(parteFile);
-        if (esito.startsWith(QLatin1Char('#'))) {
-            nonTrovato(esito);
-            return;
-        }
-        if (!shell::apriConDesktop(QUrl::fromLocalFile(QFileInfo(parteFile).absoluteFilePath())))
+        const bool fileTrovato = !esito.startsWith(QLatin1Char('#'))
+            || esito == QLatin1String("#Nessuna associazione");
+        if (!fileTrovato
+            || !shell::apriConDesktop(QUrl::fromLocalFile(QFileInfo(parteFile).absoluteFilePath())))
             nonTrovato(esito);
         return;
     }

@@ -1,0 +1,312 @@
+// The program-wide keys, installed once for every window, and the active
+// firm window they open.
+#include "core/Globals.h"
+#include "core/TastiFunzione.h"
+#include "core/ui/EspMovDt.h"
+#include "platform/ini/Ini.h"
+#include "platform/shell/Processi.h"
+#include "platform/ui/MsgBox.h"
+#include "support/ProgrammaProva.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace vestra;
+
+namespace {
+
+// A window as every screen has them: a field and an exit button.
+struct Finestra {
+    Finestra()
+    {
+        dlg.setObjectName("GesProva");
+        dlg.setWindowTitle("GESTIONE PROVA");
+        auto* l = new QVBoxLayout(&dlg);
+        campo = new QLineEdit(&dlg);
+        nascosto = new QPushButton("&UNO", &dlg);    // access key U, but hidden
+        uscita = new QPushButton("&USCITA", &dlg);
+        l->addWidget(campo);
+        l->addWidget(nascosto);
+        l->addWidget(uscita);
+        nascosto->hide();
+        QObject::connect(uscita, &QPushButton::clicked, [this] { ++uscite; });
+        QObject::connect(nascosto, &QPushButton::clicked, [this] { ++nascosti; });
+        dlg.setGeometry(300, 200, 600, 400);
+        dlg.show();
+        campo->setFocus();
+    }
+    QDialog dlg;
+    QLineEdit* campo;
+    QPushButton* nascosto;
+    QPushButton* uscita;
+    int uscite = 0;
+    int nascosti = 0;
+};
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        resetGlobals();
+        msgbox_script::clear();
+        G().gsFileIni = dir.filePath("Vestra11PP.ini");
+        shell::impostaApritore([this](const QUrl& u) {
+            aperti << u;
+            return true;
+        });
+        installaTastiFunzione();
+        installaTastiFunzione();   // a second call changes nothing
+    }
+    void TearDown() override
+    {
+        rimuoviTastiFunzione();
+        shell::impostaApritore({});
+    }
+
+    QTemporaryDir dir;
+    QList<QUrl> aperti;
+};
+
+TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
+{
+    struct Caso {
+        Qt::KeyboardModifiers mod;
+        int risposta;        // to "FINE DI VESTRA?", 0 = not asked
+        int uscite;
+    };
+    const Caso casi[] = {
+        {Qt::NoModifier, 0, 1},
+        {Qt::ControlModifier, 0, 1},
+        {Qt::ShiftModifier, 0, 1},
+        {Qt::AltModifier, 0, 1},
+        {Qt::ControlModifier | Qt::AltModifier, vbNo, 0},
+        {Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, vbNo, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(int(c.mod));
+        Finestra f;
+        msgbox_script::clear();
+        if (c.risposta)
+            msgbox_script::pushAnswer(c.risposta);
+        QTest::keyClick(f.campo, Qt::Key_F2, c.mod);
+        EXPECT_EQ(f.uscite, c.uscite);
+        EXPECT_EQ(f.nascosti, 0);
+        if (c.risposta) {
+            ASSERT_EQ(msgbox_script::shown().size(), 1u);
+            EXPECT_EQ(msgbox_script::shown().front().text, "FINE DI VESTRA?");
+            EXPECT_EQ(msgbox_script::shown().front().title, "USCITA FORZATA");
+            EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo | vbExclamation | vbDefaultButton2);
+            EXPECT_EQ(G().giRisposta, vbNo);
+        } else {
+            EXPECT_TRUE(msgbox_script::shown().empty());
+        }
+    }
+}
+
+TEST_F(Keys, EveryKeyRecordsTheModifiers)
+{
+    Finestra f;
+    struct Caso {
+        Qt::Key tasto;
+        Qt::KeyboardModifiers mod;
+        bool shift, ctrl, alt;
+    };
+    const Caso casi[] = {
+        {Qt::Key_A, Qt::ShiftModifier, true, false, false},
+        {Qt::Key_R, Qt::ControlModifier, false, true, false},
+        {Qt::Key_Down, Qt::AltModifier, false, false, true},
+        {Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, true, true, true},
+        {Qt::Key_B, Qt::NoModifier, false, false, false},
+    };
+    for (const Caso& c : casi) {
+        QTest::keyClick(f.campo, c.tasto, c.mod);
+        EXPECT_EQ(G().gfTastoShift, c.shift) << c.tasto;
+        EXPECT_EQ(G().gfTastoCtrl, c.ctrl) << c.tasto;
+        EXPECT_EQ(G().gfTastoAlt, c.alt) << c.tasto;
+    }
+    EXPECT_TRUE(f.campo->text().endsWith("b")) << f.campo->text().toStdString();   // the field still gets its keys
+}
+
+TEST_F(Keys, CtrlF8MarksTheTitleAndPutsItBack)
+{
+    Finestra a, b;
+    QTest::keyClick(a.campo, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(a.dlg.windowTitle(), "GesProva !");
+    EXPECT_EQ(G().gsTitoloSalvato, "GESTIONE PROVA");
+    QTest::keyClick(a.campo, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(a.dlg.windowTitle(), "GESTIONE PROVA");
+
+    // One saved title for the whole program.
+    QTest::keyClick(a.campo, Qt::Key_F8, Qt::ControlModifier);
+    b.dlg.setWindowTitle("ALTRA");
+    QTest::keyClick(b.campo, Qt::Key_F8, Qt::ControlModifier);
+    QTest::keyClick(a.campo, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(a.dlg.windowTitle(), "ALTRA");
+
+    // A window without a border is left alone; plain F8 does nothing.
+    Finestra c;
+    c.dlg.setWindowFlag(Qt::FramelessWindowHint);
+    c.dlg.show();
+    QTest::keyClick(c.campo, Qt::Key_F8, Qt::ControlModifier);
+    QTest::keyClick(a.campo, Qt::Key_F8);
+    EXPECT_EQ(c.dlg.windowTitle(), "GESTIONE PROVA");
+    EXPECT_EQ(a.dlg.windowTitle(), "ALTRA");
+}
+
+TEST_F(Keys, F1OpensTheFirmWindowOnlyForCrvCentredOverTheCaller)
+{
+    Finestra f;
+    G().gsCodiceRete = "TLM";
+    QTest::keyClick(f.campo, Qt::Key_F1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    G().gsCodiceRete = "CRV";
+    bool vista = false;
+    QPoint posizione;
+    bool cambioVisibile = true;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<EspMovDt*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        vista = true;
+        posizione = d->pos();
+        cambioVisibile = d->findChild<QPushButton*>("Command1(1)")->isVisible();
+        // F2 inside it presses its "&USCITA" (through the shared keys too).
+        QTest::keyClick(d, Qt::Key_F2);
+    });
+    t.start();
+    QTest::keyClick(f.campo, Qt::Key_F1);
+    t.stop();
+    ASSERT_TRUE(vista);   // it was shown, and closed by F2
+    const QRect r = f.dlg.frameGeometry();
+    const int x = int((r.width() * 15.0f - 2565.0f) / 2.0f + r.x() * 15.0f) / 15;
+    const int y = int(r.y() * 15.0f + 500.0f) / 15;
+    EXPECT_EQ(posizione, QPoint(x, y));
+    EXPECT_FALSE(cambioVisibile);
+    EXPECT_EQ(G().gsSuffissoRete, "");
+    EXPECT_EQ(f.uscite, 0);   // the caller's exit button was not pressed
+}
+
+TEST_F(Keys, CtrlOnePutsTheActiveWindowOnTheClipboardAndOpensTheSupportMail)
+{
+    ScriviIni(G().gsFileIni, "PARAMETRI", "MAIL_ASSISTENZA", "assistenza@example.org");
+    Finestra f;
+    QApplication::clipboard()->clear();
+    QTest::keyClick(f.campo, Qt::Key_1, Qt::ControlModifier);
+    const QImage foto = QApplication::clipboard()->image();
+    ASSERT_FALSE(foto.isNull());
+    EXPECT_EQ(foto.size(), f.dlg.grab().toImage().size());
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(aperti.front().toString(), "mailto:assistenza@example.org");
+    EXPECT_EQ(G().giI, 0);
+    EXPECT_EQ(f.campo->text(), "");   // the digit was not typed
+}
+
+TEST_F(Keys, CtrlFSearchesFromTheRootAndOptionalProgramsStartOnCtrlShift)
+{
+    Finestra f;
+    QTest::keyClick(f.campo, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_TRUE(aperti.front().isLocalFile());
+    EXPECT_EQ(aperti.front().toLocalFile(), "/");
+    QTest::keyClick(f.campo, Qt::Key_F);
+    EXPECT_EQ(aperti.size(), 1);
+    EXPECT_EQ(f.campo->text(), "f");
+
+    const QString uscita = dir.filePath("argomenti");
+    const QString prog = test::creaProgrammaProva(dir.filePath("calc.sh"), uscita, true);
+    ScriviIni(G().gsFileIni, "APPLICATIVI", "Calcolat", prog);
+    // Ctrl+C alone is the field's copy, not the calculator.
+    f.campo->selectAll();
+    QTest::keyClick(f.campo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "f");
+    EXPECT_FALSE(QFile::exists(uscita));
+    QTest::keyClick(f.campo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QList<qint64> pid = test::avviiRegistrati(uscita, 1);
+    EXPECT_EQ(pid.size(), 1);
+    for (qint64 p : pid)
+        ::kill(pid_t(p), SIGKILL);
+}
+
+TEST_F(Keys, AWindowThatHandlesItsOwnKeysIsLeftAlone)
+{
+    Finestra f;
+    escludiTastiFunzione(&f.dlg);
+    QTest::keyClick(f.campo, Qt::Key_F2);
+    EXPECT_EQ(f.uscite, 0);
+    EXPECT_TRUE(GestioneTastiFunzione(vbKeyF2, 0, &f.dlg));
+    EXPECT_EQ(f.uscite, 1);
+    EXPECT_FALSE(GestioneTastiFunzione(vbKeyC, vbCtrlMask, &f.dlg));
+}
+
+TEST(EspMovDtFirm, NamesAndSwitchBySuffix)
+{
+    QTemporaryDir dir;
+    struct Caso {
+        QString suffisso;
+        QString attiva, altra;
+        QString dopo;
+    };
+    const Caso casi[] = {
+        {"", " ORBELIX BANK", " CORVEL", "_CV"},
+        {"_CV", " CORVEL", " ORBELIX BANK", ""},
+        {"_XX", "", "", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.suffisso.toStdString());
+        resetGlobals();
+        G().gsFileIni = dir.filePath("Vestra11PP.ini");
+        G().gsSuffissoRete = c.suffisso;
+        EspMovDt d;
+        d.setPlModif(1);
+        d.setPlPosX(1500.7f);
+        d.setPlPosY(750.0f);
+        d.show();
+        EXPECT_EQ(d.pos(), QPoint(100, 50));
+        EXPECT_EQ(d.windowTitle(), "            DITTA ATTIVA");
+        EXPECT_EQ(d.findChild<QLabel*>("LbDitBase(0)")->text(), c.attiva);
+        EXPECT_EQ(d.findChild<QLabel*>("LbDitBase(1)")->text(), c.altra);
+        EXPECT_TRUE(d.findChild<QPushButton*>("Command1(1)")->isVisible());
+        d.findChild<QPushButton*>("Command1(1)")->click();
+        EXPECT_TRUE(d.pgModif());
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(G().gsSuffissoRete, c.dopo);
+        EXPECT_EQ(G().gsTabMovimenti, "Movimenti" + c.dopo);
+        EXPECT_EQ(LeggiIni(G().gsFileIni, "PARAMETRI", "SOC_ACTIV"), c.dopo);
+    }
+}
+
+TEST(EspMovDtFirm, WithoutSwitchOnlyTheActiveFirmAndF2ClosesUnchanged)
+{
+    resetGlobals();
+    G().gsSuffissoRete = "_CV";
+    EspMovDt d;
+    d.setPlModif(0);
+    d.show();
+    EXPECT_FALSE(d.findChild<QPushButton*>("Command1(1)")->isVisible());
+    EXPECT_FALSE(d.findChild<QLabel*>("LbDitBase(1)")->isVisible());
+    EXPECT_TRUE(d.findChild<QLabel*>("LbDitBase(0)")->isVisible());
+    QTest::keyClick(&d, Qt::Key_F2);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.pgModif());
+    EXPECT_EQ(G().gsSuffissoRete, "_CV");
+    EXPECT_EQ(G().gsTabMovimenti, "Movimenti");
+}
+
+} // namespace
