@@ -1,0 +1,296 @@
+// Client valuation per mandate: totals, flows, rate.
+#include <gtest/gtest.h>
+
+#include "book/Book.h"
+#include "core/LookupFixture.h"
+#include "core/lookups/Indici.h"
+#include "services/valuation/Valutazione.h"
+
+using namespace vestra;
+using vestra::test::LookupDb;
+
+namespace {
+
+int d(int dd, int mm, int yy = 2024) { return static_cast<int>(dayNumber(QDate(yy, mm, dd))); }
+
+class Valuta : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        for (int i = 0; i < book::kNumCausali; ++i) {
+            const auto& c = book::kCausali[i];
+            run("INSERT INTO TabCausali (Codice, Segno, Tipo, Azione) VALUES (?, ?, ?, ?)",
+                {c.codice, c.segno, c.tipo, c.azione});
+        }
+        G().glCliCodice = 1;
+        G().gsNettoLordo = QStringLiteral("N");
+    }
+    void mandato(const QString& m, const QString& prod, const QList<QPair<int, int>>& titolari = {{1, 0}})
+    {
+        run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES (?, ?)", {m, prod});
+        for (const auto& t : titolari)
+            run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, ?)", {m, t.first, t.second});
+    }
+    void mov(const QString& m, const char* causale, int data, double importo, double quote,
+             double spese = 0, double comm = 0)
+    {
+        run("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {++codice_, m, causale, data, importo, quote, spese, comm});
+    }
+    EsitoValutazione valuta(int inizio, int fine, bool netto = true, bool chiusi = false)
+    {
+        OpzioniValutazione o;
+        o.cliente = G().glCliCodice;
+        o.netto = netto;
+        o.mandatiChiusi = chiusi;
+        return valutaCliente(inizio, fine, o);
+    }
+    static std::vector<std::pair<double, double>> flussi(const FlussiTir& f)
+    {
+        std::vector<std::pair<double, double>> v;
+        for (int i = 1; i <= f.count(); ++i)
+            v.emplace_back(f.importo(i), f.giorno(i));
+        return v;
+    }
+    int codice_ = 0;
+};
+
+using Flussi = std::vector<std::pair<double, double>>;
+
+// A withdrawal of 1,000 with 10 of fees, on a position held from before.
+struct CasoPrelievo {
+    const char* nome;
+    bool netto;
+    double investito, prelevato, flusso;
+};
+
+class Prelievo : public Valuta, public ::testing::WithParamInterface<CasoPrelievo> {};
+
+TEST_P(Prelievo, NetAndGrossViews)
+{
+    const CasoPrelievo& c = GetParam();
+    prodotto("P1");
+    indice("P1", d(1, 1, 2023), 10.0);
+    indice("P1", d(31, 12), 10.0);
+    mandato("M1", "P1");
+    mov("M1", "VER", d(10, 1, 2023), 10000, 1000);
+    mov("M1", "PRE", d(1, 3), 1000, 100, 10);
+    const EsitoValutazione e = valuta(d(1, 1), d(31, 12), c.netto);
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    ASSERT_EQ(e.mandati.size(), 1u);
+    EXPECT_DOUBLE_EQ(e.mandati[0].investitoEffettivo, c.investito);
+    EXPECT_DOUBLE_EQ(e.totali.prelevato, c.prelevato);
+    const int giorno = d(1, 3) - (d(1, 1) - 1) + 1;
+    EXPECT_EQ(flussi(e.flussi), (Flussi{{10000, 1}, {c.flusso, giorno}, {-9000, d(31, 12) - d(1, 1) + 2}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Viste, Prelievo,
+                         ::testing::Values(CasoPrelievo{"net", true, -1000, 990, -990},
+                                           CasoPrelievo{"gross", false, -990, 1000, -1000}),
+                         [](const ::testing::TestParamInfo<CasoPrelievo>& i) { return std::string(i.param.nome); });
+
+TEST_F(Valuta, PositionHeldBeforeWithoutMovementsInThePeriod)
+{
+    prodotto("P1");
+    indice("P1", d(1, 6, 2023), 10.0);
+    indice("P1", d(31, 12, 2023), 11.0);
+    indice("P1", d(31, 12), 12.0);
+    mandato("M1", "P1");
+    mov("M1", "VER", d(1, 6, 2023), 1000, 100);
+    const EsitoValutazione e = valuta(d(1, 1), d(31, 12));
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.dataValutazione, d(31, 12));
+    EXPECT_EQ(flussi(e.flussi), (Flussi{{1100, 1}, {-1200, d(31, 12) - d(1, 1) + 2}}));
+    EXPECT_DOUBLE_EQ(e.totali.saldo, 1100);
+    EXPECT_DOUBLE_EQ(e.totali.valore, 1200);
+    // (1200 / 1100)^(365 / 366) - 1 = 9.065 %, compounded over 366 days.
+    EXPECT_NEAR(e.tir, 9.065, 0.01);
+}
+
+struct CasoSoglia {
+    const char* nome;
+    double quote;
+    bool chiusi;
+    bool tenuto;
+};
+
+class Soglia : public Valuta, public ::testing::WithParamInterface<CasoSoglia> {};
+
+TEST_P(Soglia, SmallBalancesAreLeftOutWithTheirFlows)
+{
+    const CasoSoglia& c = GetParam();
+    prodotto("P1");
+    prodotto("P2");
+    indice("P1", d(1, 1), 1.0);
+    indice("P2", d(1, 1), 1.0);
+    indice("P2", d(31, 12), 1.0);
+    mandato("M1", "P1");
+    mandato("M2", "P2");
+    mov("M1", "VER", d(1, 2), 100, 100);
+    mov("M1", "PRE", d(1, 3), 90, 100 - c.quote);
+    mov("M2", "VER", d(1, 2), 50, 50);
+    const EsitoValutazione e = valuta(d(1, 1), d(31, 12), true, c.chiusi);
+    ASSERT_TRUE(e.ok);
+    ASSERT_EQ(e.mandati.size(), 2u);
+    EXPECT_EQ(e.mandati[0].tenuto, c.tenuto) << c.nome;
+    // A single mandate whose last flow is before day 365: flow 1 at day 0.
+    const Flussi m2{{50, 0}, {-50, d(31, 12) - d(1, 2) + 1}};
+    if (c.tenuto) {
+        EXPECT_DOUBLE_EQ(e.totali.versato, 150) << c.nome;
+        EXPECT_EQ(e.flussi.count(), 5) << c.nome;
+    } else {
+        EXPECT_DOUBLE_EQ(e.totali.versato, 50) << c.nome;
+        EXPECT_EQ(flussi(e.flussi), m2) << c.nome;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saldi, Soglia,
+                         ::testing::Values(CasoSoglia{"roundsUpKept", 0.0996, false, true},
+                                           CasoSoglia{"roundsDownDropped", 0.0994, false, false},
+                                           CasoSoglia{"droppedButClosedShown", 0.0994, true, true},
+                                           CasoSoglia{"soldOutDropped", 0, false, false}),
+                         [](const ::testing::TestParamInfo<CasoSoglia>& i) { return std::string(i.param.nome); });
+
+TEST_F(Valuta, CouponWithAction91LowersDepositsAndIsNoFlow)
+{
+    prodotto("P1");
+    indice("P1", d(1, 1, 2023), 10.0);
+    indice("P1", d(31, 12), 10.0);
+    mandato("M1", "P1");
+    mov("M1", "VER", d(1, 6, 2023), 1000, 100);
+    mov("M1", "CEV", d(1, 7, 2023), 30, 0);     // before the start: nothing
+    mov("M1", "VER", d(1, 2), 500, 50);
+    mov("M1", "CEV", d(1, 3), 20, 0);
+    mov("M1", "CED", d(1, 4), 5, 0);
+    for (bool netto : {true, false}) {
+        const EsitoValutazione e = valuta(d(1, 1), d(31, 12), netto);
+        ASSERT_TRUE(e.ok);
+        EXPECT_DOUBLE_EQ(e.totali.versato, 480);
+        EXPECT_DOUBLE_EQ(e.totali.altro, -25);
+        EXPECT_EQ(e.flussi.count(), 3);   // opening, deposit, closing
+    }
+}
+
+struct CasoCambioMandato {
+    const char* nome;
+    double cambio;
+    double saldo;
+};
+
+class CambioMandato : public Valuta, public ::testing::WithParamInterface<CasoCambioMandato> {};
+
+TEST_P(CambioMandato, ForeignBalanceDividedOnlyByAPositiveRate)
+{
+    const CasoCambioMandato& c = GetParam();
+    prodotto("U1", "USD");
+    indice("U1", d(1, 1), 20.0);
+    indice("U1", d(31, 12), 20.0);
+    cambio("USD", d(1, 1), c.cambio);
+    mandato("M1", "U1");
+    mov("M1", "VER", d(1, 2), 1000, 100);
+    const EsitoValutazione e = valuta(d(1, 1), d(31, 12));
+    ASSERT_TRUE(e.ok);
+    EXPECT_DOUBLE_EQ(e.totali.valore, c.saldo) << c.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cambi, CambioMandato,
+                         ::testing::Values(CasoCambioMandato{"positive", 2.5, 800},
+                                           CasoCambioMandato{"negative", -1, 2000}),
+                         [](const ::testing::TestParamInfo<CasoCambioMandato>& i) { return std::string(i.param.nome); });
+
+// Three mandates computed by hand: one held from before the start, one in
+// dollars, one held jointly with client 2 (whose row names client 1 as the
+// real holder: each movement must count once).
+TEST_F(Valuta, ThreeMandatesByHand)
+{
+    prodotto("PA");
+    prodotto("PU", "USD");
+    prodotto("PJ");
+    indice("PA", d(29, 12, 2023), 10.0);
+    indice("PA", d(31, 12), 12.0);
+    indice("PU", d(29, 12, 2023), 20.0);
+    indice("PU", d(31, 12), 30.0);
+    indice("PJ", d(1, 6), 5.0);
+    indice("PJ", d(31, 12), 6.0);
+    cambio("USD", d(29, 12, 2023), 2.0);
+    cambio("USD", d(31, 12), 2.5);
+    mandato("M1", "PA");
+    mandato("M2", "PU");
+    mandato("M3", "PJ", {{1, 0}, {2, 1}});
+    mov("M1", "VER", d(1, 6, 2023), 1000, 100);
+    mov("M1", "VER", d(1, 7), 550, 50);
+    mov("M1", "PRE", d(1, 10), 240, 20);
+    mov("M2", "VER", d(1, 2), 2000, 200);
+    mov("M3", "VER", d(1, 6), 500, 100, 0, 10);
+    mov("M3", "CEV", d(1, 9), 20, 0);
+    mov("M3", "PM+", d(1, 10), 30, 0);
+
+    const double tir = CalcolaTirCliente(d(1, 1), d(31, 12), 0);
+    const Globali& g = G();
+    EXPECT_DOUBLE_EQ(g.gdTirVersato, 3020);
+    EXPECT_DOUBLE_EQ(g.gdTirPrelevato, 240);
+    EXPECT_DOUBLE_EQ(g.gdTirTrasferitoP, 0);
+    EXPECT_DOUBLE_EQ(g.gdTirTrasferitoN, 0);
+    EXPECT_DOUBLE_EQ(g.gdTirSaldo, 1000);
+    EXPECT_DOUBLE_EQ(g.gdTirValore, 4590);
+    EXPECT_DOUBLE_EQ(g.gdTirRiferimento, 3780);
+    EXPECT_DOUBLE_EQ(g.gdTirBase, 4020);
+    EXPECT_DOUBLE_EQ(g.gdTirAltro, -20);
+    EXPECT_EQ(g.giTirStato, 7);
+    EXPECT_EQ(g.giTirSegno, 1);
+    const int o1 = d(31, 12, 2023);
+    EXPECT_EQ(flussi(flussiTirCliente()),
+              (Flussi{{1000, 0}, {550, d(1, 7) - o1 + 1}, {-240, d(1, 10) - o1 + 1}, {-1560, d(31, 12) - o1 + 1},
+                      {2000, 1}, {-2400, d(31, 12) - d(1, 2) + 1},
+                      {490, 1}, {-630, d(31, 12) - d(1, 6) + 1}}));
+    // The last flow is before day 365, so the solver moved flow 1 to day 0.
+    // Root of that discounted sum found by bisection outside the program:
+    // 23.9915 %; the stepping search stops within 0.01 of zero.
+    EXPECT_NEAR(tir, 23.99, 0.01);
+
+    // Client 2 holds M3 only jointly: nothing unless joint holders count.
+    G().glCliCodice = 2;
+    EXPECT_EQ(CalcolaTirCliente(0, d(31, 12), 0), 0);
+    EXPECT_DOUBLE_EQ(g.gdTirValore, 0);
+    G().gfCointestazioni = true;
+    CalcolaTirCliente(0, d(31, 12), 0);
+    EXPECT_DOUBLE_EQ(g.gdTirValore, 630);
+}
+
+TEST_F(Valuta, FailureStopsAndReportsWithoutPartialTotals)
+{
+    prodotto("P1");
+    prodotto("P2");
+    indice("P1", d(31, 12), 10.0);
+    indice("P2", d(1, 1), QVariant());   // a unit value that cannot be read
+    mandato("M1", "P1");
+    mandato("M2", "P2");
+    mov("M1", "VER", d(1, 2), 1000, 100);
+    mov("M2", "VER", d(1, 2), 1000, 100);
+    G().gdTirVersato = 123;
+    EXPECT_EQ(CalcolaTirCliente(0, d(31, 12), 0), 0);
+    EXPECT_DOUBLE_EQ(G().gdTirVersato, 0);
+    EXPECT_DOUBLE_EQ(G().gdTirValore, 0);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_TRUE(msgbox_script::shown()[0].text.contains("P2"));
+}
+
+TEST_F(Valuta, ValuationDateStopsAtTheLatestPricedDayUnlessDateTo)
+{
+    prodotto("P1");
+    indice("P1", d(1, 1), 10.0);
+    indice("P1", d(10, 12), 11.0);
+    mandato("M1", "P1");
+    mov("M1", "VER", d(1, 2), 1000, 100);
+    EXPECT_EQ(valuta(0, d(31, 12)).dataValutazione, d(10, 12));
+    OpzioniValutazione o;
+    o.cliente = 1;
+    o.dataA = d(20, 12);
+    EXPECT_EQ(valutaCliente(0, d(31, 12), o).dataValutazione, d(20, 12));
+    EXPECT_EQ(valutaCliente(0, d(5, 12), o).dataValutazione, d(5, 12));
+}
+
+} // namespace
