@@ -1,6 +1,7 @@
 // Optional programs: one instance per request while it runs, the recorded
 // process id checked before it is trusted, addresses opened whole.
 #include "core/Globals.h"
+#include "core/startup/Avvio.h"
 #include "core/shell/ModuliOpzionali.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
@@ -28,7 +29,7 @@ protected:
         msgbox_script::clear();
         G().gsFileIni = dir.filePath("Vestra11PP.ini");
         G().gsOperatore = "ROSSI";
-        shell::impostaCartellaProgramma(dir.path());
+        ImpostaCartellaProgramma(dir.path());
         shell::impostaApritore([this](const QUrl& u) {
             aperti << u;
             return true;
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         shell::impostaApritore({});
-        shell::impostaCartellaProgramma({});
+        ImpostaCartellaProgramma({});
         for (qint64 pid : test::avviiRegistrati(uscita))
             ::kill(pid_t(pid), SIGKILL);
     }

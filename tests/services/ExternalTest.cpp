@@ -1,6 +1,7 @@
 // Handing files to the configured programs, the client's sheet and card,
 // and the choice of the client master-data window.
 #include "core/Globals.h"
+#include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
@@ -28,7 +29,7 @@ protected:
         QDir(dir.path()).mkpath("programma");
         QDir(dir.path()).mkpath("fogli");
         QDir(dir.path()).mkpath("testi");
-        shell::impostaCartellaProgramma(dir.filePath("programma"));
+        ImpostaCartellaProgramma(dir.filePath("programma"));
         G().gsCartellaFogli = dir.filePath("fogli") + "/";
         G().gsCartellaTesti = dir.filePath("testi") + "/";
         shell::impostaApritore([this](const QUrl& u) {
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         shell::impostaApritore({});
-        shell::impostaCartellaProgramma({});
+        ImpostaCartellaProgramma({});
         QDir::setCurrent(prima);
     }
     void imposta(const QString& chiave, const QString& valore)

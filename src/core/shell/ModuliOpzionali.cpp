@@ -1,6 +1,7 @@
 #include "core/shell/ModuliOpzionali.h"
 
 #include "core/Globals.h"
+#include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
@@ -72,7 +73,7 @@ QString ModuliOpzionali::percorsoProgramma() const
     const QString configurato = LeggiIni(G().gsFileIni, kApplicativi, m_nome);
     if (!configurato.trimmed().isEmpty())
         return configurato;
-    const QString base = shell::cartellaProgramma() + QLatin1Char('/') + m_nome;
+    const QString base = CartellaProgramma() + QLatin1Char('/') + m_nome;
 #ifndef Q_OS_WIN
     // Programs here have no ".exe"; take the plain name when that is what exists.
     if (!QFileInfo::exists(base + QStringLiteral(".exe")) && QFileInfo::exists(base))

@@ -1,6 +1,5 @@
 #include "platform/shell/Processi.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -105,29 +104,6 @@ QString applicazionePredefinita(const QString& mime)
 }
 } // namespace
 
-namespace {
-QString& cartellaImposta()
-{
-    static QString c;
-    return c;
-}
-} // namespace
-
-QString cartellaProgramma()
-{
-    return cartellaImposta().isEmpty() ? QCoreApplication::applicationDirPath() : cartellaImposta();
-}
-
-void impostaCartellaProgramma(const QString& cartella)
-{
-    cartellaImposta() = cartella;
-}
-
-QString nomeProgrammaMaiuscolo()
-{
-    return QStringLiteral("VESTRA11PP");
-}
-
 bool programmaEseguibile(const QString& path)
 {
     const QFileInfo fi(path);
@@ -185,8 +161,18 @@ Avvio avviaProgramma(const QString& programma, const QStringList& argomenti, con
         r.errore = QStringLiteral("programma non indicato");
         return r;
     }
+    // The started program lives on its own: it does not write into our
+    // console or hold our output open after we end.
+    QProcess p;
+    p.setProgram(programma);
+    p.setArguments(argomenti);
+    if (!cartella.isEmpty())
+        p.setWorkingDirectory(cartella);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
     qint64 pid = 0;
-    r.ok = QProcess::startDetached(programma, argomenti, cartella, &pid);
+    r.ok = p.startDetached(&pid);
     r.pid = r.ok ? pid : 0;
     if (!r.ok)
         r.errore = QStringLiteral("avvio non riuscito");

@@ -64,13 +64,6 @@ bool programmaEseguibile(const QString& path);
 // when none is configured.
 QString programmaAssociato(const QString& documento);
 
-// The folder of the program's executable (the "program folder"), and the
-// program's name as message titles show it ("VESTRA11PP -..."). Tests may
-// point the folder elsewhere; an empty text restores the real one.
-QString cartellaProgramma();
-void impostaCartellaProgramma(const QString& cartella);
-QString nomeProgrammaMaiuscolo();
-
 // Seams: tests record what would be opened instead of starting a browser,
 // and the window system may supply a real raise of a foreign window.
 // Passing an empty function restores the default.

@@ -1,6 +1,7 @@
 #include "services/external/Applicativi.h"
 
 #include "core/Globals.h"
+#include "core/startup/Avvio.h"
 #include "core/files/SubFile.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
@@ -163,9 +164,9 @@ void FoglioExcelCliente()
     const QString path = QDir(G().gsCartellaFogli).filePath(NomeFoglioCliente(codice));
     if (!EsisteFile(path, 0)) {
         if (MsgBox(QStringLiteral("FOGLIO EXCEL INESISTENTE") + QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?"),
-                   vbYesNo | vbQuestion, shell::nomeProgrammaMaiuscolo() + QStringLiteral(" -FOGLIO CLIENTE"))
+                   vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -FOGLIO CLIENTE"))
             != vbYes) {
-            CambiaCartella(shell::cartellaProgramma());
+            CambiaCartella(CartellaProgramma());
             return;
         }
         // Nothing to open when the sheet could not be made.
@@ -190,18 +191,18 @@ void SchedaCliente()
     if (!EsisteFile(path, 0)) {
         if (MsgBox(QStringLiteral("SCHEDA ") + nome + QStringLiteral(" INESISTENTE") + QLatin1Char('\n')
                        + QStringLiteral("LA VUOI CREARE?"),
-                   vbYesNo | vbQuestion, shell::nomeProgrammaMaiuscolo() + QStringLiteral(" -SCHEDA CLIENTE"))
+                   vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -SCHEDA CLIENTE"))
             != vbYes) {
-            CambiaCartella(shell::cartellaProgramma());
+            CambiaCartella(CartellaProgramma());
             return;
         }
         if (!creaDocumento(path, QByteArrayLiteral(" \r\n"))) {
-            CambiaCartella(shell::cartellaProgramma());
+            CambiaCartella(CartellaProgramma());
             return;
         }
     }
     ApriConApplicativo(QStringLiteral("Schede"), path, QString());
-    CambiaCartella(shell::cartellaProgramma());
+    CambiaCartella(CartellaProgramma());
 }
 
 QString FinestraAnagraficaClienti(const QString& codiceRete)
