@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include "core/Globals.h"
+#include "core/TastiFunzione.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
 #include "platform/ui/MsgBox.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kNomeProdotto);
+    // The program-wide keys, for every window from now on.
+    installaTastiFunzione();
 
     // Initialisation of the main frame.
     ParametriAvvio avvio;
