@@ -1,0 +1,232 @@
+#include "platform/ui/EditFields.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+
+namespace vestra {
+
+namespace {
+
+bool codiceControlloAmmesso(int c)
+{
+    return c == kCodiceBackspace || c == kCodiceCtrlC || c == kCodiceCtrlR || c == kCodiceCtrlV;
+}
+
+bool cifra(int c) { return c >= '0' && c <= '9'; }
+
+constexpr int kLunghezzaQtPredefinita = 32767;
+
+} // namespace
+
+int SoloCifre(int& codice)
+{
+    if (!codiceControlloAmmesso(codice) && !cifra(codice))
+        codice = 0;
+    return codice;
+}
+
+QChar SeparatoreDecimaleRegionale()
+{
+    return QLocale().toString(0.5) == QStringLiteral("0.5") ? QChar('.') : QChar(',');
+}
+
+int SoloNumeroDecimale(int& codice, QChar separatore)
+{
+    const int sep = separatore == QChar('.') ? '.' : ',';
+    if (codice == ',' || codice == '.')
+        codice = sep;
+    if (codice == sep || codice == '-' || codiceControlloAmmesso(codice) || cifra(codice))
+        return codice;
+    codice = 0;
+    return codice;
+}
+
+int SoloNumeroDecimale(int& codice)
+{
+    return SoloNumeroDecimale(codice, SeparatoreDecimaleRegionale());
+}
+
+int ConvertiMaiuscolo(int& codice)
+{
+    if (codice >= 'a' && codice <= 'z')
+        codice -= 32;
+    return codice;
+}
+
+int LunghezzaMassima(const QLineEdit* campo)
+{
+    if (!campo)
+        return 0;
+    const int n = campo->maxLength();
+    return n >= kLunghezzaQtPredefinita ? 0 : n;
+}
+
+QString SelezionaTesto(QLineEdit* campo)
+{
+    if (!campo)
+        return QString();
+    const int n = LunghezzaMassima(campo);
+    if (n > 0)
+        campo->setSelection(0, qMin(n, int(campo->text().size())));
+    else
+        campo->setCursorPosition(0);
+    return campo->text().trimmed();
+}
+
+void InviaTab(QWidget* da)
+{
+    if (!da)
+        return;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(da, &tab);
+}
+
+bool AvanzaCampoPieno(QLineEdit* campo)
+{
+    const int n = LunghezzaMassima(campo);
+    if (n > 0 && campo->text().size() == n) {
+        InviaTab(campo);
+        return true;
+    }
+    return false;
+}
+
+int CodiceCarattere(const QKeyEvent* ev)
+{
+    const int key = ev->key();
+    const auto mods = ev->modifiers();
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return key - Qt::Key_A + 1;
+        return -1;
+    }
+    if (key == Qt::Key_Backspace)
+        return kCodiceBackspace;
+    const QString t = ev->text();
+    if (t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127)
+        return t.at(0).unicode();
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+
+CampoEdit::CampoEdit(QLineEdit* campo, TipoCampo tipo, const Opzioni& opzioni)
+    : QObject(campo), m_campo(campo), m_tipo(tipo), m_opzioni(opzioni)
+{
+    setObjectName(QStringLiteral("CampoEdit"));
+}
+
+CampoEdit* CampoEdit::di(const QLineEdit* campo)
+{
+    return campo ? campo->findChild<CampoEdit*>(QStringLiteral("CampoEdit"), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+CampoEdit* CampoEdit::installa(QLineEdit* campo, TipoCampo tipo, const Opzioni& opzioni)
+{
+    if (!campo)
+        return nullptr;
+    if (CampoEdit* esistente = di(campo)) {
+        esistente->m_tipo = tipo;
+        esistente->m_opzioni = opzioni;
+        return esistente;
+    }
+    auto* c = new CampoEdit(campo, tipo, opzioni);
+    campo->installEventFilter(c);
+    return c;
+}
+
+CampoEdit* CampoEdit::installa(QLineEdit* campo, TipoCampo tipo)
+{
+    return installa(campo, tipo, Opzioni());
+}
+
+int CampoEdit::filtra(int codice) const
+{
+    switch (m_tipo) {
+    case TipoCampo::Cifre:
+        return SoloCifre(codice);
+    case TipoCampo::Decimale:
+        return m_opzioni.separatore.isNull() ? SoloNumeroDecimale(codice)
+                                             : SoloNumeroDecimale(codice, m_opzioni.separatore);
+    case TipoCampo::Maiuscolo:
+        return ConvertiMaiuscolo(codice);
+    case TipoCampo::Testo:
+        break;
+    }
+    return codice;
+}
+
+bool CampoEdit::tastoPremuto(QKeyEvent* ke)
+{
+    QLineEdit* campo = m_campo;
+    const int key = ke->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_opzioni.invioAvanza
+        && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        InviaTab(campo);
+        return true;
+    }
+    const int codice = CodiceCarattere(ke);
+    if (codice < 0)
+        return false;
+    const int nuovo = filtra(codice);
+    if (nuovo == 0)
+        return true;                      // discarded keystroke
+    if (nuovo < 32)
+        return false;                     // backspace and the clipboard keys: Qt's own handling
+    // A typed character: let the field take it (possibly replaced), then see
+    // whether it filled the field. Only typing moves on, never a paste.
+    const QString prima = campo->text();
+    QKeyEvent copia(ke->type(), key, ke->modifiers(), QString(QChar(nuovo)), ke->isAutoRepeat(),
+                    ushort(ke->count()));
+    static_cast<QObject*>(campo)->event(&copia);
+    if (m_opzioni.avanzaPieno && campo->text() != prima)
+        AvanzaCampoPieno(campo);
+    return true;
+}
+
+bool CampoEdit::eventFilter(QObject* obj, QEvent* ev)
+{
+    if (obj != m_campo)
+        return false;
+    QLineEdit* campo = m_campo;
+    switch (ev->type()) {
+    case QEvent::KeyPress:
+        return tastoPremuto(static_cast<QKeyEvent*>(ev));
+    case QEvent::FocusIn: {
+        if (m_opzioni.evidenza.isValid() && !m_evidenziato) {
+            m_paletteNormale = campo->palette();
+            QPalette p = m_paletteNormale;
+            p.setColor(QPalette::Base, m_opzioni.evidenza);
+            campo->setPalette(p);
+            m_evidenziato = true;
+        }
+        Q_EMIT entrato(campo, campo->text().trimmed());
+        if (m_opzioni.selezionaEntrando) {
+            // After pending events (Qt's own focus handling, the mouse press
+            // that gave the focus), as the rule wants.
+            QPointer<QLineEdit> p(campo);
+            QTimer::singleShot(0, campo, [p] {
+                if (p && p->window()->focusWidget() == p)
+                    SelezionaTesto(p);
+            });
+        }
+        return false;
+    }
+    case QEvent::FocusOut:
+        if (m_evidenziato) {
+            campo->setPalette(m_paletteNormale);
+            m_evidenziato = false;
+        }
+        Q_EMIT uscito(campo);
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace vestra

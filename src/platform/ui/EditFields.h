@@ -1,0 +1,116 @@
+#pragma once
+// Typing behaviour shared by every data-entry window: the keystroke filters
+// (digits only, decimal numbers with either separator key, capitals), the
+// selection of a field's text on entry, the move to the next field when a
+// field with a maximum length is full, and Enter acting as Tab.
+//
+// The filters are plain functions over one character code, as the windows'
+// key handlers used them; CampoEdit packs them into an event filter so that a
+// window sets up a field with one call:
+//
+//     CampoEdit::installa(ui->TxtImporto, TipoCampo::Decimale);
+//
+// CampoEdit acts only on the key events of its own field and lets every
+// other key (function keys, Alt and Ctrl shortcuts other than the control
+// characters below) through untouched, so an application-wide key filter
+// keeps working beside it.
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+class QKeyEvent;
+
+namespace vestra {
+
+// Character codes the filters let through besides what they accept.
+inline constexpr int kCodiceBackspace = 8;
+inline constexpr int kCodiceCtrlC = 3;
+inline constexpr int kCodiceCtrlR = 18;
+inline constexpr int kCodiceCtrlV = 22;
+
+// Digits, backspace, Ctrl+C, Ctrl+R and Ctrl+V pass; every other code
+// becomes 0 (discarded). Changes the argument and returns it.
+int SoloCifre(int& codice);
+// Digits, "-", the decimal separator and the control codes above pass;
+// "," and "." both become the separator. The one-argument form takes the
+// separator from the current default locale.
+int SoloNumeroDecimale(int& codice, QChar separatore);
+int SoloNumeroDecimale(int& codice);
+// "a".."z" become "A".."Z"; everything else (accented letters included)
+// passes unchanged.
+int ConvertiMaiuscolo(int& codice);
+// "." when one half is written "0.5" in the default locale, else ",".
+QChar SeparatoreDecimaleRegionale();
+
+// The field's maximum length, 0 when it has none (Qt's 32767 default).
+int LunghezzaMassima(const QLineEdit* campo);
+// Selection on entry: start 0 and length = the maximum length, so a field
+// with a maximum length has its whole text selected and one without has the
+// caret at the start. Returns the trimmed text.
+QString SelezionaTesto(QLineEdit* campo);
+// A simulated Tab key: the focus moves to the next field in tab order.
+void InviaTab(QWidget* da);
+// Sends Tab when the field has a maximum length and its text fills it.
+// Returns true when it did.
+bool AvanzaCampoPieno(QLineEdit* campo);
+// The character code a key event types (the code a key-press handler
+// receives): Ctrl+letter gives 1..26, Backspace 8, a printable key its
+// character; -1 for keys that type nothing (arrows, function keys...).
+int CodiceCarattere(const QKeyEvent* ev);
+
+enum class TipoCampo {
+    Testo,      // any character
+    Cifre,      // SoloCifre
+    Decimale,   // SoloNumeroDecimale
+    Maiuscolo   // ConvertiMaiuscolo
+};
+
+class CampoEdit : public QObject {
+    Q_OBJECT
+public:
+    struct Opzioni {
+        bool invioAvanza = true;       // Enter moves to the next field
+        bool avanzaPieno = true;       // a full field moves on after a typed character
+        bool selezionaEntrando = true; // the selection rule on entry
+        QColor evidenza;               // background while focused (invalid: none)
+        QChar separatore;              // decimal separator (null: regional)
+    };
+
+    // Installs (or replaces) the behaviour on the field; the object lives as
+    // long as the field.
+    static CampoEdit* installa(QLineEdit* campo, TipoCampo tipo, const Opzioni& opzioni);
+    static CampoEdit* installa(QLineEdit* campo, TipoCampo tipo = TipoCampo::Testo);
+    static CampoEdit* di(const QLineEdit* campo);
+
+    TipoCampo tipo() const { return m_tipo; }
+    const Opzioni& opzioni() const { return m_opzioni; }
+    void setOpzioni(const Opzioni& o) { m_opzioni = o; }
+    // Applies the field's filter to one code (0: discard).
+    int filtra(int codice) const;
+
+Q_SIGNALS:
+    // The field was entered; testo is its trimmed text at that moment. The
+    // selection follows once pending events have run.
+    void entrato(QLineEdit* campo, const QString& testo);
+    // The field was left.
+    void uscito(QLineEdit* campo);
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    CampoEdit(QLineEdit* campo, TipoCampo tipo, const Opzioni& opzioni);
+    bool tastoPremuto(QKeyEvent* ke);
+
+    QPointer<QLineEdit> m_campo;
+    TipoCampo m_tipo;
+    Opzioni m_opzioni;
+    QPalette m_paletteNormale;
+    bool m_evidenziato = false;
+};
+
+} // namespace vestra

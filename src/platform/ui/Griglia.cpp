@@ -1,0 +1,150 @@
+#include "platform/ui/Griglia.h"
+
+#include "platform/ui/MsgBox.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace vestra {
+
+bool ClickIntestazioneSemplice(bool rigaIntestazione, double xTwips, double sinistraTwips,
+                               double larghezzaTwips)
+{
+    if (!rigaIntestazione)
+        return false;
+    if (xTwips - sinistraTwips < 40 || sinistraTwips + larghezzaTwips - xTwips < 50)
+        return false;
+    return true;
+}
+
+bool ClickIntestazioneDati(bool rigaDati, bool ridimensionabile, double xTwips, double sinistraTwips,
+                           double larghezzaTwips)
+{
+    if (rigaDati)
+        return false;
+    if (ridimensionabile
+        && (xTwips - sinistraTwips < 100 || sinistraTwips + larghezzaTwips - xTwips < 100))
+        return false;
+    return true;
+}
+
+Griglia::Griglia(QWidget* parent) : QTableView(parent)
+{
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
+    viewport()->installEventFilter(this);
+    if (QAbstractButton* angolo = pulsanteAngolo())
+        angolo->installEventFilter(this);
+    horizontalHeader()->setSortIndicatorShown(false);
+}
+
+QAbstractButton* Griglia::pulsanteAngolo() const
+{
+    return findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int Griglia::numeroColonne() const
+{
+    return model() ? model()->columnCount() : 0;
+}
+
+int Griglia::larghezzaTwips(int colonna) const
+{
+    return isColumnHidden(colonna) ? 0 : columnWidth(colonna) * kTwipsPerPixelGriglia;
+}
+
+void Griglia::setLarghezzaTwips(int colonna, int twips)
+{
+    if (colonna < 0 || colonna >= numeroColonne())
+        return;
+    setColumnWidth(colonna, (twips + kTwipsPerPixelGriglia / 2) / kTwipsPerPixelGriglia);
+}
+
+bool Griglia::colonnaRidimensionabile(int colonna) const
+{
+    return colonna >= 0 && colonna < horizontalHeader()->count()
+        && horizontalHeader()->sectionResizeMode(colonna) == QHeaderView::Interactive;
+}
+
+bool Griglia::provaIntestazione(const QPoint& p)
+{
+    QHeaderView* h = horizontalHeader();
+    const int col = h->logicalIndexAt(p.x());
+    m_ultima = CellaGriglia{col < 0 ? -2 : col, -1};
+    if (col < 0)
+        return false;
+    const double x = double(p.x()) * kTwipsPerPixelGriglia;
+    const double left = double(h->sectionViewportPosition(col)) * kTwipsPerPixelGriglia;
+    const double width = double(h->sectionSize(col)) * kTwipsPerPixelGriglia;
+    if (m_tipo == Tipo::Dati)
+        return ClickIntestazioneDati(false, colonnaRidimensionabile(col), x, left, width);
+    return ClickIntestazioneSemplice(true, x, left, width);
+}
+
+void Griglia::ordina(int colonna)
+{
+    if (!model())
+        return;
+    if (colonna == m_colonnaOrdine)
+        m_ordine = m_ordine == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_ordine = Qt::AscendingOrder;
+    m_colonnaOrdine = colonna;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(colonna, m_ordine);
+    model()->sort(colonna, m_ordine);
+}
+
+bool Griglia::eventFilter(QObject* obj, QEvent* ev)
+{
+    const auto tipo = ev->type();
+    if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick)
+        return QTableView::eventFilter(obj, ev);
+    auto* me = static_cast<QMouseEvent*>(ev);
+    const QPoint p = me->position().toPoint();
+
+    if (obj == pulsanteAngolo()) {
+        m_ultima = CellaGriglia{-1, -1};
+        if (tipo == QEvent::MouseButtonDblClick) {
+            Q_EMIT angoloDoppioClick();
+            return true;
+        }
+        Q_EMIT premuto(m_ultima, me->button(), false);
+        return QTableView::eventFilter(obj, ev);
+    }
+    if (tipo != QEvent::MouseButtonPress)
+        return QTableView::eventFilter(obj, ev);
+
+    if (obj == horizontalHeader()->viewport()) {
+        const bool ok = provaIntestazione(p);
+        Q_EMIT premuto(m_ultima, me->button(), ok);
+        if (ok) {
+            const int col = m_ultima.colonna;
+            Q_EMIT intestazioneCliccata(col, me->button());
+            if (m_ordinaAuto)
+                ordina(col);
+        }
+    } else if (obj == verticalHeader()->viewport()) {
+        const int row = verticalHeader()->logicalIndexAt(p.y());
+        m_ultima = CellaGriglia{-1, row < 0 ? -2 : row};
+        Q_EMIT premuto(m_ultima, me->button(), false);
+    } else if (obj == viewport()) {
+        const QModelIndex idx = indexAt(p);
+        m_ultima = idx.isValid() ? CellaGriglia{idx.column(), idx.row()} : CellaGriglia{};
+        Q_EMIT premuto(m_ultima, me->button(), false);
+    }
+    return QTableView::eventFilter(obj, ev);
+}
+
+bool ElencoLungoContinua(int conteggio, int& risposta)
+{
+    if (conteggio <= 300)
+        return true;
+    if (risposta == 0)
+        risposta = MsgBox(QStringLiteral("OLTRE 300 ELEMENTI: ESTRAGGO TUTTO?"), vbYesNo + vbQuestion,
+                          QStringLiteral("ELENCO LUNGO"));
+    return risposta != vbNo;
+}
+
+} // namespace vestra

@@ -1,0 +1,99 @@
+#pragma once
+// The period of a screen: two dates, each typed in three boxes (day, month,
+// year), filled from the date picker's result (gdtData, giPeriodo, giAnno)
+// by DataDefault. The computation is a plain function over texts so it can
+// be checked without a window; DataDefault applies it to the six boxes.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLineEdit;
+
+namespace vestra {
+
+// Period options as the picker numbers them.
+enum OpzionePeriodo : int {
+    kPeriodoAperturaRapporto = 0,
+    kPeriodoUltimi12Mesi = 1,
+    kPeriodoDal1Gennaio = 2,
+    kPeriodoAnno = 3,
+    kPeriodoRangeDate = 4,
+    kPeriodoDalPreferito = 5,
+    kPeriodoDataPersonalizza = 6,
+    kPeriodoDataSemplice = -99
+};
+
+struct DataInCampi {
+    QString giorno, mese, anno;
+    bool operator==(const DataInCampi&) const = default;
+};
+
+// Day + "/" + month + "/" + year read as a date; invalid when it is none.
+QDate DataDaCampi(const DataInCampi& c);
+// A date written as two-digit day, two-digit month, four-digit year.
+DataInCampi CampiDaData(const QDate& d);
+// A date typed as text: d/m/y with "/", "-" or "." between the parts; a
+// two-digit year is read as 1930-2029. Invalid when the text is no date.
+QDate DataDaTesto(const QString& testo);
+
+struct IngressiDataDefault {
+    double gdtData = 0;       // the picker's date (day number)
+    int giPeriodo = 0;
+    int giAnno = 0;
+    int quale = 0;            // 0 the start date is being set, else the end date
+    double dataFine = 0;      // a fixed end date, 0 or less for none
+    QDate oggi;
+    DataInCampi inizio, fine; // the boxes' current texts
+    bool clienteCorrente = false;            // glCliCodice <> 0
+    std::function<QDate()> primoMovimento;   // the client's first movement date
+    QString dateSalvate;      // INI PARAMETRI "Date"
+    QString dataDefaultTmp;   // INI PARAMETRI "DataDefaultTmp"
+    QString dataDefaultIni;   // INI PARAMETRI "DataDefault"
+    QString dataRendim;       // gsDataRendim
+};
+
+struct EsitoDataDefault {
+    DataInCampi inizio, fine;
+    bool abilitati = false;   // the six boxes may be typed in
+    double gdtData = 0;
+};
+
+EsitoDataDefault CalcolaDataDefault(const IngressiDataDefault& in);
+
+// The favourite date that option 5 starts from: the last valid date among
+// the entries 0..indice of the "|"-separated list; invalid when none.
+QDate DataPreferita(const QString& dateSalvate, int indice);
+// The default index of the favourites: DataDefaultTmp, or DataDefault when
+// that is negative (blank reads as 0); kept within the 16-bit range.
+int IndiceDataDefault(const QString& dataDefaultTmp, const QString& dataDefaultIni);
+
+// The picker's favourite dates in the local INI file, section PARAMETRI:
+// key "Date" holds entries each closed by "|"; a list longer than one INI
+// value (149 characters) goes on in keys "Date2", "Date3"... with whole
+// entries only, so no favourite is ever cut off. Reading joins them all.
+QString LeggiDatePreferite(const QString& fileIni);
+void ScriviDatePreferite(const QString& fileIni, const QStringList& date);
+
+struct CampiPeriodo {
+    QLineEdit* giornoInizio = nullptr;
+    QLineEdit* meseInizio = nullptr;
+    QLineEdit* annoInizio = nullptr;
+    QLineEdit* giornoFine = nullptr;
+    QLineEdit* meseFine = nullptr;
+    QLineEdit* annoFine = nullptr;
+};
+
+// Fills the six boxes from the picker's result in the global state (and the
+// local INI file for the favourites), enables or disables them, and leaves
+// gdtData on the date just set. tipoEC is the statement-type index handed to
+// the first-movement query of option 0 (99: no filter).
+void DataDefault(const CampiPeriodo& campi, int quale, double dataFine, int tipoEC = 99);
+
+// Where option 0 takes the current client's first movement date from
+// (statement-type index -> date). The movement layer installs it; tests may
+// replace it. Without one, option 0 uses today.
+using FontePrimoMovimento = std::function<QDate(int tipoEC)>;
+void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte);
+
+} // namespace vestra
