@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Griglia.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+using namespace vestra;
+
+TEST(GrigliaHeading, MarginsInTwips)
+{
+    // A column from 1000 to 2500 twips.
+    struct Case { bool intestazione; double x; bool atteso; };
+    const Case semplice[] = {
+        {true, 1039, false}, {true, 1040, true},   // 39 / 40 twips from the left border
+        {true, 2451, false}, {true, 2450, true},   // 49 / 50 twips from the right border
+        {true, 1800, true}, {false, 1800, false},  // a data row never counts
+    };
+    for (const auto& c : semplice)
+        EXPECT_EQ(ClickIntestazioneSemplice(c.intestazione, c.x, 1000, 1500), c.atteso) << c.x;
+
+    struct CaseDati { bool rigaDati; bool ridim; double x; bool atteso; };
+    const CaseDati dati[] = {
+        {false, true, 1100, true}, {false, true, 2400, true},    // exactly 100 inside
+        {false, true, 1099, false}, {false, true, 2401, false},  // 99 inside
+        {false, false, 1010, true},                              // fixed width: anywhere
+        {true, false, 1800, false},
+    };
+    for (const auto& c : dati)
+        EXPECT_EQ(ClickIntestazioneDati(c.rigaDati, c.ridim, c.x, 1000, 1500), c.atteso) << c.x;
+}
+
+namespace {
+
+struct Lista {
+    QStandardItemModel model{0, 3};
+    Griglia g;
+    Lista()
+    {
+        for (const char* r : {"B", "C", "A"}) {
+            QList<QStandardItem*> riga;
+            riga << new QStandardItem(QString::fromLatin1(r)) << new QStandardItem("x") << new QStandardItem("y");
+            model.appendRow(riga);
+        }
+        g.setModel(&model);
+        g.resize(600, 300);
+        for (int c = 0; c < 3; ++c)
+            g.setColumnWidth(c, 100);
+        g.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
+    }
+    QWidget* intestazione() { return g.horizontalHeader()->viewport(); }
+    QString prima() { return model.item(0, 0)->text(); }
+};
+
+} // namespace
+
+TEST(GrigliaHeading, ClickSortsAwayFromBordersAndRecordsTheCell)
+{
+    Lista l;
+    QSignalSpy clic(&l.g, &Griglia::intestazioneCliccata);
+    const int y = l.g.horizontalHeader()->height() / 2;
+    const int sx = l.g.horizontalHeader()->sectionViewportPosition(0);
+
+    QTest::mouseClick(l.intestazione(), Qt::LeftButton, {}, QPoint(sx + 1, y));  // 15 twips: a border
+    EXPECT_EQ(clic.count(), 0);
+    EXPECT_EQ(l.g.ultimaCella().colonna, 0);
+    EXPECT_EQ(l.g.ultimaCella().riga, -1);
+    EXPECT_EQ(l.prima(), "B");
+
+    QTest::mouseClick(l.intestazione(), Qt::LeftButton, {}, QPoint(sx + 50, y));
+    ASSERT_EQ(clic.count(), 1);
+    EXPECT_EQ(clic.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(l.prima(), "A");
+    QTest::mouseClick(l.intestazione(), Qt::LeftButton, {}, QPoint(sx + 50, y));
+    EXPECT_EQ(l.prima(), "C");   // second click on the same heading: descending
+
+    // A press on a cell records its row and column and is no heading click.
+    const QRect r = l.g.visualRect(l.model.index(1, 2));
+    QTest::mouseClick(l.g.viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(clic.count(), 2);
+    EXPECT_EQ(l.g.ultimaCella().colonna, 2);
+    EXPECT_EQ(l.g.ultimaCella().riga, 1);
+}
+
+TEST(GrigliaHeading, CornerDoubleClickAndWidthsInTwips)
+{
+    Lista l;
+    QSignalSpy angolo(&l.g, &Griglia::angoloDoppioClick);
+    QAbstractButton* b = l.g.pulsanteAngolo();
+    ASSERT_NE(b, nullptr);
+    QTest::mouseDClick(b, Qt::LeftButton);
+    EXPECT_EQ(angolo.count(), 1);
+    EXPECT_EQ(l.g.ultimaCella().colonna, -1);
+    EXPECT_EQ(l.g.ultimaCella().riga, -1);
+
+    l.g.setLarghezzaTwips(1, 1500);
+    EXPECT_EQ(l.g.columnWidth(1), 100);
+    EXPECT_EQ(l.g.larghezzaTwips(1), 1500);
+    l.g.setColumnHidden(2, true);
+    EXPECT_EQ(l.g.larghezzaTwips(2), 0);
+}
+
+TEST(GrigliaLongList, AsksOnceAndKeepsTheAnswer)
+{
+    msgbox_script::clear();
+    int risposta = 0;
+    EXPECT_TRUE(ElencoLungoContinua(300, risposta));
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    msgbox_script::pushAnswer(vbNo);
+    EXPECT_FALSE(ElencoLungoContinua(301, risposta));
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "OLTRE 300 ELEMENTI: ESTRAGGO TUTTO?");
+    EXPECT_EQ(msgbox_script::shown()[0].title, "ELENCO LUNGO");
+    EXPECT_EQ(msgbox_script::shown()[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_FALSE(ElencoLungoContinua(301, risposta));   // kept: no second question
+    EXPECT_EQ(msgbox_script::shown().size(), 1u);
+
+    risposta = 0;
+    msgbox_script::pushAnswer(vbYes);
+    EXPECT_TRUE(ElencoLungoContinua(301, risposta));
+    EXPECT_TRUE(ElencoLungoContinua(5000, risposta));
+    EXPECT_EQ(msgbox_script::shown().size(), 2u);
+    msgbox_script::clear();
+}

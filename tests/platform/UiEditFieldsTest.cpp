@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/EditFields.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vestra;
+
+TEST(UiKeyFilters, CharacterCodes)
+{
+    struct Case { int in; int cifre; int decVirgola; int decPunto; int maiuscolo; };
+    const Case cases[] = {
+        {'5', '5', '5', '5', '5'},
+        {'-', 0, '-', '-', '-'},
+        {',', 0, ',', '.', ','},
+        {'.', 0, ',', '.', '.'},
+        {'a', 0, 0, 0, 'A'},
+        {'z', 0, 0, 0, 'Z'},
+        {'A', 0, 0, 0, 'A'},
+        {0xE0 /* a grave */, 0, 0, 0, 0xE0},
+        {' ', 0, 0, 0, ' '},
+        {8, 8, 8, 8, 8},        // backspace
+        {3, 3, 3, 3, 3},        // Ctrl+C
+        {18, 18, 18, 18, 18},   // Ctrl+R
+        {22, 22, 22, 22, 22},   // Ctrl+V
+        {24, 0, 0, 0, 24},      // Ctrl+X
+    };
+    for (const auto& c : cases) {
+        int k = c.in;
+        EXPECT_EQ(SoloCifre(k), c.cifre) << c.in;
+        EXPECT_EQ(k, c.cifre) << "changed in place " << c.in;
+        k = c.in;
+        EXPECT_EQ(SoloNumeroDecimale(k, QChar(',')), c.decVirgola) << c.in;
+        k = c.in;
+        EXPECT_EQ(SoloNumeroDecimale(k, QChar('.')), c.decPunto) << c.in;
+        k = c.in;
+        EXPECT_EQ(ConvertiMaiuscolo(k), c.maiuscolo) << c.in;
+    }
+}
+
+TEST(UiKeyFilters, RegionalSeparatorFollowsTheLocale)
+{
+    const QLocale prima;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    EXPECT_EQ(SeparatoreDecimaleRegionale(), QChar(','));
+    int k = '.';
+    EXPECT_EQ(SoloNumeroDecimale(k), ',');
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(SeparatoreDecimaleRegionale(), QChar('.'));
+    k = ',';
+    EXPECT_EQ(SoloNumeroDecimale(k), '.');
+    QLocale::setDefault(prima);
+}
+
+namespace {
+
+struct Finestra {
+    QDialog w;
+    QLineEdit* importo = new QLineEdit(&w);
+    QLineEdit* codice = new QLineEdit(&w);
+    QLineEdit* nome = new QLineEdit(&w);
+    QLineEdit* sigla = new QLineEdit(&w);
+    Finestra()
+    {
+        auto* l = new QVBoxLayout(&w);
+        for (auto* e : {importo, codice, nome, sigla})
+            l->addWidget(e);
+        codice->setMaxLength(6);
+        sigla->setMaxLength(5);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    QWidget* fuoco() const { return QApplication::focusWidget(); }
+};
+
+} // namespace
+
+TEST(UiEditFields, TypingFiltersAndMovesOn)
+{
+    Finestra f;
+    CampoEdit::Opzioni virgola;
+    virgola.separatore = QChar(',');
+    CampoEdit::installa(f.importo, TipoCampo::Decimale, virgola);
+    CampoEdit::installa(f.codice, TipoCampo::Cifre);
+    CampoEdit::installa(f.nome, TipoCampo::Maiuscolo);
+
+    f.importo->setFocus();
+    QTest::keyClicks(f.importo, "-1.5x,2");
+    EXPECT_EQ(f.importo->text(), "-1,5,2");   // one key at a time: a second separator passes
+
+    // Enter moves on, like Tab.
+    QTest::keyClick(f.importo, Qt::Key_Return);
+    EXPECT_EQ(f.fuoco(), f.codice);
+
+    // Letters are dropped; the sixth digit moves on.
+    QTest::keyClicks(f.codice, "12a345");
+    EXPECT_EQ(f.codice->text(), "12345");
+    EXPECT_EQ(f.fuoco(), f.codice);
+    QTest::keyClick(f.codice, Qt::Key_6);
+    EXPECT_EQ(f.codice->text(), "123456");
+    EXPECT_EQ(f.fuoco(), f.nome);
+
+    QTest::keyClicks(f.nome, "ab1");
+    EXPECT_EQ(f.nome->text(), "AB1");
+
+    // The point becomes the separator of the other convention too.
+    CampoEdit::Opzioni punto;
+    punto.separatore = QChar('.');
+    CampoEdit::installa(f.importo, TipoCampo::Decimale, punto);
+    f.importo->clear();
+    f.importo->setFocus();
+    QTest::keyClicks(f.importo, "3,25");
+    EXPECT_EQ(f.importo->text(), "3.25");
+}
+
+TEST(UiEditFields, PasteNeverMovesOn)
+{
+    Finestra f;
+    CampoEdit::installa(f.codice, TipoCampo::Cifre);
+    for (const QString& incolla : {QStringLiteral("123"), QStringLiteral("123456")}) {
+        f.codice->clear();
+        f.codice->setFocus();
+        QApplication::clipboard()->setText(incolla);
+        QTest::keyClick(f.codice, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.codice->text(), incolla);
+        EXPECT_EQ(f.fuoco(), f.codice) << incolla.toStdString();
+    }
+    // Ctrl+X is discarded in a digits field, so the text stays.
+    f.codice->selectAll();
+    QTest::keyClick(f.codice, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(f.codice->text(), "123456");
+}
+
+TEST(UiEditFields, SelectionOnEntry)
+{
+    Finestra f;
+    f.sigla->setText("12");
+    f.nome->setText("ROSSI");
+    QString entrato;
+    for (auto* e : {f.sigla, f.nome}) {
+        auto* c = CampoEdit::installa(e, TipoCampo::Testo);
+        QObject::connect(c, &CampoEdit::entrato, [&entrato](QLineEdit*, const QString& t) { entrato = t; });
+    }
+    f.importo->setFocus();
+    QTest::keyClick(f.importo, Qt::Key_Tab);
+    QTest::keyClick(f.codice, Qt::Key_Tab);
+    QTest::keyClick(f.nome, Qt::Key_Tab);     // into sigla (max length 5)
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.fuoco(), f.sigla);
+    EXPECT_EQ(f.sigla->selectedText(), "12");
+    EXPECT_EQ(entrato, "12");
+
+    f.nome->setFocus(Qt::TabFocusReason);     // no maximum length: caret at the start
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.nome->hasSelectedText());
+    EXPECT_EQ(f.nome->cursorPosition(), 0);
+    EXPECT_EQ(entrato, "ROSSI");
+}
+
+TEST(UiEditFields, HighlightAndOtherKeysPassToAnApplicationFilter)
+{
+    struct ContaF5 : QObject {
+        QObject* campo = nullptr;
+        int n = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == campo && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5)
+                ++n;
+            return false;
+        }
+    } conta;
+    Finestra f;
+    CampoEdit::Opzioni o;
+    o.evidenza = QColor(255, 255, 192);
+    CampoEdit::installa(f.codice, TipoCampo::Cifre, o);
+    const QColor normale = f.codice->palette().color(QPalette::Base);
+    conta.campo = f.codice;
+    qApp->installEventFilter(&conta);
+    f.codice->setFocus();
+    EXPECT_EQ(f.codice->palette().color(QPalette::Base), QColor(255, 255, 192));
+    QTest::keyClick(f.codice, Qt::Key_F5);
+    qApp->removeEventFilter(&conta);
+    EXPECT_EQ(conta.n, 1);
+    f.nome->setFocus();
+    EXPECT_EQ(f.codice->palette().color(QPalette::Base), normale);
+}
