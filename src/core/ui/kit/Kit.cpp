@@ -1,0 +1,115 @@
+#include "core/ui/kit/Kit.h"
+
+#include "core/Globals.h"
+#include "core/LayoutColonne.h"
+#include "platform/ui/Griglia.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVector>
+
+namespace vestra {
+
+void SelezionaTestoCampo(QLineEdit* campo)
+{
+    if (!campo)
+        return;
+    G().gsTestoAttivo = SelezionaTesto(campo);
+}
+
+QColor ColoreDaNumero(int numero)
+{
+    return QColor(numero & 0xFF, (numero >> 8) & 0xFF, (numero >> 16) & 0xFF);
+}
+
+namespace kit {
+
+CampoEdit* campo(QLineEdit* e, TipoCampo tipo, int lunghezzaMassima)
+{
+    if (!e)
+        return nullptr;
+    if (lunghezzaMassima >= 0)
+        e->setMaxLength(lunghezzaMassima > 0 ? lunghezzaMassima : 32767);
+    CampoEdit::Opzioni o;
+    o.evidenza = ColoreDaNumero(G().glColoreEvidenza);
+    const bool nuovo = CampoEdit::di(e) == nullptr;
+    CampoEdit* c = CampoEdit::installa(e, tipo, o);
+    if (nuovo) {
+        QObject::connect(c, &CampoEdit::entrato, c, [](QLineEdit*, const QString& testo) {
+            Globali& g = G();
+            g.gfCampoGestito = false;
+            g.giI = 0;
+            g.gsTestoAttivo = testo;
+        });
+    }
+    return c;
+}
+
+void campiData(QLineEdit* giorno, QLineEdit* mese, QLineEdit* anno)
+{
+    campo(giorno, TipoCampo::Cifre, 2);
+    campo(mese, TipoCampo::Cifre, 2);
+    campo(anno, TipoCampo::Cifre, 4);
+}
+
+namespace {
+
+// Saves the widths when the grid's window is hidden or closed.
+class CustodeLayout : public QObject {
+public:
+    CustodeLayout(Griglia* g, const QString& chiave) : QObject(g), m_g(g), m_chiave(chiave)
+    {
+        for (int i = 0; i < g->numeroColonne(); ++i)
+            m_originali << g->larghezzaTwips(i);
+        QString ordine;
+        int conteggio = 0;
+        LeggiLayoutColonne(g, m_chiave, ordine, conteggio);
+        m_finestra = g->window();
+        if (m_finestra && m_finestra != g)
+            m_finestra->installEventFilter(this);
+        QObject::connect(g, &Griglia::angoloDoppioClick, this, [this] {
+            if (!RipristinaColonne(m_g))
+                return;
+            CancellaLayoutColonne(m_chiave);
+            for (int i = 0; i < m_originali.size() && i < m_g->numeroColonne(); ++i)
+                m_g->setLarghezzaTwips(i, m_originali[i]);
+        });
+    }
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        if (o == m_finestra && (ev->type() == QEvent::Hide || ev->type() == QEvent::Close) && m_g) {
+            QString ordine;
+            int conteggio = 0;
+            SalvaLayoutColonne(m_g, m_chiave, ordine, conteggio);
+        }
+        return false;
+    }
+
+private:
+    QPointer<Griglia> m_g;
+    QPointer<QWidget> m_finestra;
+    QString m_chiave;
+    QVector<int> m_originali;
+};
+
+} // namespace
+
+void collegaGriglia(Griglia* g, const QString& chiave)
+{
+    if (!g)
+        return;
+    QObject::connect(g, &Griglia::premuto, g, [](CellaGriglia c, Qt::MouseButton, bool) {
+        G().glGrigliaA = c.colonna;
+        G().glGrigliaB = c.riga;
+    });
+    QObject::connect(g, &Griglia::angoloDoppioClick, g, [g] {
+        G().glGrigliaA = g->ultimaCella().colonna;
+        G().glGrigliaB = g->ultimaCella().riga;
+    });
+    if (!chiave.isEmpty())
+        new CustodeLayout(g, chiave);
+}
+
+} // namespace kit
+} // namespace vestra
