@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 
 #include <QComboBox>
@@ -20,7 +21,6 @@ namespace vestra {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 
 struct Azione {
     int codice;

@@ -1,6 +1,7 @@
 #include "platform/ui/Griglia.h"
 
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -37,6 +38,8 @@ Griglia::Griglia(QWidget* parent) : QTableView(parent)
     if (QAbstractButton* angolo = pulsanteAngolo())
         angolo->installEventFilter(this);
     horizontalHeader()->setSortIndicatorShown(false);
+    // Stored widths go down to 80 twips (about 5 pixels).
+    horizontalHeader()->setMinimumSectionSize(1);
 }
 
 QAbstractButton* Griglia::pulsanteAngolo() const
@@ -51,14 +54,14 @@ int Griglia::numeroColonne() const
 
 int Griglia::larghezzaTwips(int colonna) const
 {
-    return isColumnHidden(colonna) ? 0 : columnWidth(colonna) * kTwipsPerPixelGriglia;
+    return isColumnHidden(colonna) ? 0 : pxToTwips(columnWidth(colonna));
 }
 
 void Griglia::setLarghezzaTwips(int colonna, int twips)
 {
     if (colonna < 0 || colonna >= numeroColonne())
         return;
-    setColumnWidth(colonna, (twips + kTwipsPerPixelGriglia / 2) / kTwipsPerPixelGriglia);
+    setColumnWidth(colonna, twipsToPx(twips));
 }
 
 bool Griglia::colonnaRidimensionabile(int colonna) const
@@ -74,9 +77,9 @@ bool Griglia::provaIntestazione(const QPoint& p)
     m_ultima = CellaGriglia{col < 0 ? -2 : col, -1};
     if (col < 0)
         return false;
-    const double x = double(p.x()) * kTwipsPerPixelGriglia;
-    const double left = double(h->sectionViewportPosition(col)) * kTwipsPerPixelGriglia;
-    const double width = double(h->sectionSize(col)) * kTwipsPerPixelGriglia;
+    const double x = double(p.x()) * kTwipsPerPixel;
+    const double left = double(h->sectionViewportPosition(col)) * kTwipsPerPixel;
+    const double width = double(h->sectionSize(col)) * kTwipsPerPixel;
     if (m_tipo == Tipo::Dati)
         return ClickIntestazioneDati(false, colonnaRidimensionabile(col), x, left, width);
     return ClickIntestazioneSemplice(true, x, left, width);

@@ -13,8 +13,6 @@ class QAbstractButton;
 
 namespace vestra {
 
-inline constexpr int kTwipsPerPixelGriglia = 15;
-
 // Heading test of the simple lists: a press on the heading row counts only
 // when it lies at least 40 twips right of the column's left border and at
 // least 50 twips left of its right border.

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "services/PeriodDates.h"
@@ -31,7 +32,6 @@ namespace vestra {
 namespace {
 
 const QString kSezione = QStringLiteral("PARAMETRI");
-constexpr int kTwipsPerPixel = 15;
 constexpr int kPrimoAnno = 1980;
 
 QDate& oggiPinned()
@@ -162,24 +162,30 @@ Datario::Datario(QWidget* parent) : QDialog(parent)
     connect(m_aggiungi, &QPushButton::clicked, this, &Datario::aggiungiPreferita);
     connect(m_dataPP, &QPushButton::clicked, this, &Datario::scegliDataPersonalizza);
     connect(m_anni, &QComboBox::activated, this, &Datario::annoCliccato);
-    connect(m_date, &QComboBox::editTextChanged, this, &Datario::preferitaModificata);
+    // Only what the user types counts as an edit, not a choice from the list.
+    connect(m_date->lineEdit(), &QLineEdit::textEdited, this, &Datario::preferitaModificata);
     connect(m_calendario, &QCalendarWidget::clicked, this, [this](QDate d) {
         m_giornoScelto = d.day();
         aggiornaCalendario();
     });
     connect(m_calendario, &QCalendarWidget::activated, this, [this](QDate) { conferma(); });
     connect(m_calendario, &QCalendarWidget::selectionChanged, this, [this] {
-        if (!m_inCaricamento)
-            aggiornaCalendario();
+        if (m_inCaricamento)
+            return;
+        m_giornoScelto = m_calendario->selectedDate().day();
+        aggiornaCalendario();
     });
     connect(m_calendario, &QCalendarWidget::currentPageChanged, this, [this](int anno, int mese) {
-        // Another month or year: the remembered day again (the last day of
-        // a shorter month).
+        // Moved to another month or year without picking a day there: the
+        // remembered day again (the last day of a shorter month).
+        const QDate sel = m_calendario->selectedDate();
+        if (sel.year() == anno && sel.month() == mese)
+            return;
         const QDate primo(anno, mese, 1);
         const int giorno = qMin(m_giornoScelto, primo.daysInMonth());
-        const QDate d(anno, mese, giorno);
-        if (m_calendario->selectedDate() != d)
-            m_calendario->setSelectedDate(d);
+        const int ricordato = m_giornoScelto;
+        m_calendario->setSelectedDate(QDate(anno, mese, giorno));
+        m_giornoScelto = ricordato;
         aggiornaCalendario();
     });
 

@@ -1,0 +1,54 @@
+// The one-line field set-ups wired to the global state.
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "core/ui/kit/Kit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vestra;
+
+TEST(KitFields, EntryResetsTheFieldStateAndHighlights)
+{
+    resetGlobals();
+    QDialog w;
+    auto* l = new QVBoxLayout(&w);
+    auto* gg = new QLineEdit(&w);
+    auto* mm = new QLineEdit(&w);
+    auto* aa = new QLineEdit(&w);
+    auto* nota = new QLineEdit(&w);
+    for (auto* e : {gg, mm, aa, nota})
+        l->addWidget(e);
+    kit::campiData(gg, mm, aa);
+    kit::campo(nota, TipoCampo::Maiuscolo);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    aa->setText(" 19");
+    G().gfCampoGestito = true;
+    G().giI = 3;
+    gg->setFocus();
+    QTest::keyClicks(gg, "3x1");   // full after two digits: on to the month
+    QTest::keyClicks(mm, "12");
+    EXPECT_EQ(gg->text(), "31");
+    EXPECT_EQ(mm->text(), "12");
+    EXPECT_EQ(QApplication::focusWidget(), aa);
+    EXPECT_EQ(G().gsTestoAttivo, "19");
+    EXPECT_FALSE(G().gfCampoGestito);
+    EXPECT_EQ(G().giI, 0);
+    EXPECT_EQ(aa->palette().color(QPalette::Base), QColor(255, 255, 192));   // glColoreEvidenza
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aa->selectedText(), " 19");     // a field with a maximum length: all selected
+
+    G().gsTestoAttivo.clear();
+    SelezionaTestoCampo(nota);
+    EXPECT_EQ(G().gsTestoAttivo, "");
+    nota->setText(" ab ");
+    SelezionaTestoCampo(nota);
+    EXPECT_EQ(G().gsTestoAttivo, "ab");
+}

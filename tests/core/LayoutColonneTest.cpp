@@ -1,0 +1,220 @@
+// Column widths of the list grids in LayOutCol.
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "core/LayoutColonne.h"
+#include "core/ui/kit/Kit.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Griglia.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vestra;
+
+namespace {
+
+struct LayoutFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QStandardItemModel model{2, 5};
+    Griglia g;
+
+    void SetUp() override
+    {
+        resetGlobals();
+        msgbox_script::clear();
+        Database::Options o;
+        o.createIfMissing = true;
+        ASSERT_TRUE(db().open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain, o)) << db().lastError().toStdString();
+        g.setModel(&model);
+        for (int c = 0; c < 5; ++c)
+            g.setColumnWidth(c, 60);   // 900 twips
+    }
+    void TearDown() override
+    {
+        db().close();
+        msgbox_script::clear();
+    }
+    void salvaRiga(const QString& chiave, const QVariantList& larghezze)
+    {
+        QStringList campi{"Griglia"}, segni{"?"};
+        QVariantList v{chiave};
+        for (int i = 0; i < larghezze.size(); ++i) {
+            campi << QStringLiteral("Col%1").arg(i, 3, 10, QChar('0'));
+            segni << "?";
+            v << larghezze[i];
+        }
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO LayOutCol (%1) VALUES (%2)").arg(campi.join(","), segni.join(",")), v));
+    }
+    QVariant campo(const QString& chiave, int k)
+    {
+        return db().scalar(QStringLiteral("SELECT Col%1 FROM LayOutCol WHERE Griglia = ?").arg(k, 3, 10, QChar('0')), {chiave});
+    }
+    int righe() { return db().scalar("SELECT COUNT(*) FROM LayOutCol").toInt(); }
+};
+
+} // namespace
+
+TEST_F(LayoutFixture, UnknownKeyChangesNothingAndWritesNothing)
+{
+    QString ordine;
+    int conteggio = 0;
+    LeggiLayoutColonne(&g, "Mai", ordine, conteggio);
+    EXPECT_EQ(g.larghezzaTwips(0), 900);
+    EXPECT_EQ(righe(), 0);
+    EXPECT_EQ(ordine, OrdineColonneNaturale());   // the caller's variable gets the natural order
+    EXPECT_EQ(ordine.size(), 200);
+    EXPECT_EQ(conteggio, 0);
+}
+
+TEST_F(LayoutFixture, SaveKeepsAMinimumAndSkipsHiddenColumns)
+{
+    salvaRiga("Lista", {1, 2, 777});
+    model.setColumnCount(3);
+    g.setColumnWidth(0, 100);   // 1500 twips
+    g.setColumnWidth(1, 4);     //   60 twips
+    g.setColumnHidden(2, true); //    0
+    QString ordine;
+    int conteggio = 0;
+    SalvaLayoutColonne(&g, "Lista", ordine, conteggio);
+    EXPECT_EQ(campo("Lista", 0).toInt(), 1500);
+    EXPECT_EQ(campo("Lista", 1).toInt(), 80);
+    EXPECT_EQ(campo("Lista", 2).toInt(), 777);
+    EXPECT_EQ(righe(), 1);
+
+    // A new key gets a new row; a null field is skipped on reading.
+    SalvaLayoutColonne(&g, "Altra", ordine, conteggio);
+    EXPECT_EQ(righe(), 2);
+    EXPECT_FALSE(campo("Altra", 2).isValid());
+    g.setColumnHidden(2, false);
+    g.setColumnWidth(2, 33);
+    LeggiLayoutColonne(&g, "Altra", ordine, conteggio);
+    EXPECT_EQ(g.columnWidth(2), 33);
+    EXPECT_EQ(g.larghezzaTwips(0), 1500);
+}
+
+TEST_F(LayoutFixture, ReadAppliesAtLeastEightyTwips)
+{
+    salvaRiga("Lista", {40, 3000});
+    QString ordine;
+    int conteggio = 0;
+    LeggiLayoutColonne(&g, "Lista", ordine, conteggio);
+    EXPECT_EQ(g.columnWidth(0), twipsToPx(80));
+    EXPECT_EQ(g.larghezzaTwips(1), 3000);
+    EXPECT_EQ(g.larghezzaTwips(2), 900);   // no stored width for it
+}
+
+TEST_F(LayoutFixture, OrderStringMapsColumnsToFields)
+{
+    salvaRiga("Ord", {1500, 1200, 1350, 3000});
+    QString ordine = "0300";
+    int conteggio = 0;
+    LeggiLayoutColonne(&g, "Ord", ordine, conteggio);
+    EXPECT_EQ(conteggio, 1);
+    EXPECT_EQ(g.larghezzaTwips(0), 3000);   // Col003
+    EXPECT_EQ(g.larghezzaTwips(1), 1500);   // Col000
+    EXPECT_EQ(g.larghezzaTwips(2), 900);
+
+    g.setColumnWidth(0, 50);
+    g.setColumnWidth(1, 70);
+    g.setColumnWidth(2, 90);
+    conteggio = 0;
+    SalvaLayoutColonne(&g, "Ord", ordine, conteggio);
+    EXPECT_EQ(campo("Ord", 3).toInt(), 750);
+    EXPECT_EQ(campo("Ord", 0).toInt(), 1050);
+    EXPECT_EQ(campo("Ord", 1).toInt(), 1200);   // stops at the missing third pair
+    EXPECT_EQ(campo("Ord", 2).toInt(), 1350);
+
+    struct Case { QString ordine; int conteggio; };
+    const Case casi[] = {{"000102", 2}, {"00010", 2}, {"0001020", 2}, {" 00 ", 0}, {"0001020304", 4}};
+    for (const auto& c : casi) {
+        QString o = c.ordine;
+        int n = 0;
+        LeggiLayoutColonne(&g, "Ord", o, n);
+        EXPECT_EQ(n, c.conteggio) << c.ordine.toStdString();
+        EXPECT_EQ(o, c.ordine);
+    }
+}
+
+TEST_F(LayoutFixture, DataGridsKeepFixedColumnsAndStoreEveryWidth)
+{
+    salvaRiga("Dati", {1500, 1800, 0});
+    g.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    LeggiLayoutGriglia(&g, "Dati");
+    EXPECT_EQ(g.larghezzaTwips(0), 1500);
+    EXPECT_EQ(g.larghezzaTwips(1), 900);   // the user may not resize it: design width
+    EXPECT_EQ(g.larghezzaTwips(2), 900);   // 0 is not applied
+
+    g.setColumnHidden(4, true);
+    SalvaLayoutGriglia(&g, "Dati");
+    EXPECT_EQ(campo("Dati", 1).toInt(), 900);
+    EXPECT_EQ(campo("Dati", 3).toInt(), 900);
+    EXPECT_EQ(campo("Dati", 4).toInt(), 0);
+    CancellaLayoutColonne("Dati");
+    EXPECT_EQ(righe(), 0);
+}
+
+TEST_F(LayoutFixture, MissingTableIsSilent)
+{
+    ASSERT_TRUE(db().exec("DROP TABLE LayOutCol"));
+    db().close();
+    Database::Options o;
+    ASSERT_TRUE(db().open(dir.filePath("DatiDV.mdb"), QString(), o));
+    QString ordine;
+    int conteggio = 0;
+    SalvaLayoutColonne(&g, "Lista", ordine, conteggio);
+    LeggiLayoutColonne(&g, "Lista", ordine, conteggio);
+    SalvaLayoutGriglia(&g, "Lista");
+    EXPECT_EQ(g.larghezzaTwips(0), 900);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+}
+
+TEST_F(LayoutFixture, WindowRemembersWidthsAndCornerDoubleClickResets)
+{
+    salvaRiga("EleMovCl", {1500});
+    QDialog w;
+    auto* l = new QVBoxLayout(&w);
+    auto* grid = new Griglia(&w);
+    l->addWidget(grid);
+    grid->setModel(&model);
+    for (int c = 0; c < 5; ++c)
+        grid->setColumnWidth(c, 60);
+    kit::collegaGriglia(grid, "EleMovCl");
+    EXPECT_EQ(grid->larghezzaTwips(0), 1500);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    // A press on a cell: no question on a later corner test.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model.index(1, 3)).center());
+    EXPECT_EQ(G().glGrigliaA, 3);
+    EXPECT_EQ(G().glGrigliaB, 1);
+    EXPECT_FALSE(RipristinaColonne(grid));
+    EXPECT_TRUE(msgbox_script::shown().empty());
+
+    // The corner: answered No, nothing changes; Yes restores the defaults
+    // and forgets the row.
+    msgbox_script::pushAnswer(vbNo);
+    QTest::mouseDClick(grid->pulsanteAngolo(), Qt::LeftButton);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "CONFERMI L'IMPOSTAZIONE ORIGINALE DELLE COLONNE");
+    EXPECT_EQ(msgbox_script::shown()[0].title, "Dimensione originaria delle colonne");
+    EXPECT_EQ(msgbox_script::shown()[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(grid->larghezzaTwips(0), 1500);
+    EXPECT_EQ(righe(), 1);
+    msgbox_script::pushAnswer(vbYes);
+    QTest::mouseDClick(grid->pulsanteAngolo(), Qt::LeftButton);
+    EXPECT_EQ(grid->larghezzaTwips(0), 900);
+    EXPECT_EQ(righe(), 0);
+
+    // Closing the window stores the widths.
+    grid->setColumnWidth(2, 100);
+    w.close();
+    EXPECT_EQ(campo("EleMovCl", 2).toInt(), 1500);
+}
