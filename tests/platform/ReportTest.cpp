@@ -145,7 +145,7 @@ TEST(ReportText, ValuesAreShownTheItalianWay)
         {QVariant(), "#,##0.00", ""},
         {1234567.891, "#,###,###,##0.00", "1.234.567,89"},
         {-1234.5, "#,###,###,##0.00", "-1.234,50"},
-        {QStringLiteral("1234.5"), "#,##0.00", "1.234,50"},
+        {QStringLiteral("  1.234"), "#,##0.00", "  1.234"},
         {QStringLiteral("      --"), "#,##0.00", "      --"},
         {QStringLiteral("  1.234"), "", "  1.234"},
         {qlonglong(1234), "", "1234"},

@@ -29,13 +29,10 @@ QString Documento::testo(const QVariant& value, const QString& formato)
     const int type = value.typeId();
     const bool isNumber = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
         || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
-    if (!formato.isEmpty()) {
-        bool ok = isNumber;
-        double d = isNumber ? value.toDouble() : 0.0;
-        if (!isNumber)
-            d = value.toString().trimmed().toDouble(&ok);
-        return ok ? formatNumber(d, formato) : value.toString();
-    }
+    // Text is shown as written: the work tables hold numbers already
+    // formatted as text, which must not be read back and formatted again.
+    if (!formato.isEmpty() && isNumber)
+        return formatNumber(value.toDouble(), formato);
     if (type == QMetaType::Double || type == QMetaType::Float) {
         static const QLocale it(QLocale::Italian, QLocale::Italy);
         return it.toString(value.toDouble(), 'g', 15);

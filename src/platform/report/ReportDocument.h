@@ -24,7 +24,7 @@ public:
     int dipingi(QPagedPaintDevice& device) const;
 
     // The text a value shows with a pattern: numbers through the shared
-    // formatter, null as "", text unchanged.
+    // formatter, null as "", text unchanged (also text that looks numeric).
     static QString testo(const QVariant& value, const QString& formato);
 
 private:
