@@ -14,6 +14,7 @@
 #include <deque>
 
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/MsgBox.h"
 
 namespace vestra::report {
 
@@ -96,8 +97,9 @@ public:
             connect(save, &QAction::triggered, this, [this, suggested] {
                 const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva in PDF"), suggested,
                                                                   QStringLiteral("PDF (*.pdf)"));
-                if (!path.isEmpty())
-                    scriviPdf(m_doc, path);
+                QString error;
+                if (!path.isEmpty() && !scriviPdf(m_doc, path, &error))
+                    MsgBox(error, vbOKOnly | vbExclamation);
             });
         }
         const ZoomAnteprima z = zoomAnteprima(o.zoom);
