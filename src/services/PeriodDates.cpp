@@ -1,7 +1,10 @@
 #include "services/PeriodDates.h"
 
 #include "core/Globals.h"
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "platform/ini/Ini.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 
@@ -253,9 +256,20 @@ void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
     in.inizio = DataInCampi{leggi(c.giornoInizio), leggi(c.meseInizio), leggi(c.annoInizio)};
     in.fine = DataInCampi{leggi(c.giornoFine), leggi(c.meseFine), leggi(c.annoFine)};
     in.clienteCorrente = g.glCliCodice != 0;
-    in.primoMovimento = [tipoEC]() {
+    bool erroreDati = false;
+    in.primoMovimento = [tipoEC, &erroreDati]() {
         const auto& f = fontePrimoMovimento();
-        return f ? f(tipoEC) : QDate::currentDate();
+        if (f)
+            return f(tipoEC);
+        try {
+            return dateFromDayNumber(DataPrimoMovimentoCliente(tipoEC));
+        } catch (const ErroreDati& e) {
+            // Reported here; the start boxes stay empty rather than show a
+            // date that was never read.
+            MsgBox(e.testo(), vbCritical);
+            erroreDati = true;
+            return QDate();
+        }
     };
     if (g.giPeriodo == kPeriodoDalPreferito) {
         const QString sez = QStringLiteral("PARAMETRI");
@@ -265,7 +279,9 @@ void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
     }
     in.dataRendim = g.gsDataRendim;
 
-    const EsitoDataDefault out = CalcolaDataDefault(in);
+    EsitoDataDefault out = CalcolaDataDefault(in);
+    if (erroreDati)
+        out.inizio = DataInCampi{};
     auto scrivi = [&out](QLineEdit* e, const QString& t) {
         if (!e)
             return;

@@ -90,9 +90,9 @@ struct CampiPeriodo {
 // the first-movement query of option 0 (99: no filter).
 void DataDefault(const CampiPeriodo& campi, int quale, double dataFine, int tipoEC = 99);
 
-// Where option 0 takes the current client's first movement date from
-// (statement-type index -> date). The movement layer installs it; tests may
-// replace it. Without one, option 0 uses today.
+// Replaces where option 0 takes the current client's first movement date
+// from (statement-type index -> date); by default the movement look-up of
+// the current client. For tests; nullptr restores the default.
 using FontePrimoMovimento = std::function<QDate(int tipoEC)>;
 void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte);
 

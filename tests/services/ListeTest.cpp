@@ -7,7 +7,9 @@
 #include "platform/ui/MsgBox.h"
 #include "services/Liste.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -168,7 +170,16 @@ TEST_F(ListeDb, MandateTypesAndClassesInTheLists)
     EXPECT_FALSE(classi.itemData(1).isValid());
 
     ASSERT_TRUE(db().exec("DROP TABLE TabTipiMand"));
+    // The maker-information window follows the message: close it when shown.
+    QTimer chiudi;
+    QObject::connect(&chiudi, &QTimer::timeout, [] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && QByteArray(w->metaObject()->className()) == "vestra::InfZorvi")
+            w->close();
+    });
+    chiudi.start(10);
     CaricaTipiMandato(&tipi);
+    chiudi.stop();
     EXPECT_EQ(tipi.count(), 1);
     ASSERT_FALSE(msgbox_script::shown().empty());
     EXPECT_EQ(msgbox_script::shown()[0].text,

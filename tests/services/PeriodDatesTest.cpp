@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "platform/ini/Ini.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "services/PeriodDates.h"
 
@@ -175,4 +176,12 @@ TEST(PeriodDates, DataDefaultFillsTheBoxesFromTheGlobals)
     DataDefault(c, 0, 0, 3);
     ImpostaFontePrimoMovimento(nullptr);
     EXPECT_EQ(b[0].text() + b[1].text() + b[2].text(), "09091999");
+
+    // The movement look-up failing (no database here) is reported, and the
+    // start boxes stay empty instead of showing a date never read.
+    msgbox_script::clear();
+    DataDefault(c, 0, 0);
+    EXPECT_EQ(b[0].text() + b[1].text() + b[2].text(), "");
+    EXPECT_EQ(msgbox_script::shown().size(), 1u);
+    msgbox_script::clear();
 }
