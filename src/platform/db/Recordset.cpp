@@ -334,6 +334,7 @@ void Recordset::movePrevious()
 bool Recordset::seek(const QString& op, const QVariantList& keys)
 {
     m_noMatch = true;
+    m_error.clear();
     if (!m_db || m_kind != Kind::Table || m_index.columns.isEmpty() || keys.isEmpty() ||
         keys.size() > m_index.columns.size()) {
         m_error = QStringLiteral("Seek senza indice valido su %1").arg(m_table);
@@ -497,6 +498,7 @@ void Recordset::restoreSaved()
 
 bool Recordset::update()
 {
+    m_error.clear();
     if (!m_db || m_mode == Mode::None) {
         m_error = QStringLiteral("Update senza Edit o AddNew");
         return false;
@@ -566,6 +568,7 @@ void Recordset::cancelUpdate()
 
 bool Recordset::remove()
 {
+    m_error.clear();
     if (!m_db || m_rowid < 0 || m_values.isEmpty()) {
         m_error = QStringLiteral("Nessun record corrente");
         return false;

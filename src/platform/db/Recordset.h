@@ -43,6 +43,8 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     void close();
     QString table() const { return m_table; }
+    // The last failure; seek(), update() and remove() clear it first, so
+    // after a failed seek an empty text means "not found", not an error.
     QString lastError() const { return m_error; }
 
     // --- table kind: index and Seek -----------------------------------------

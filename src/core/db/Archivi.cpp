@@ -1,0 +1,272 @@
+#include "core/db/Archivi.h"
+
+#include <QSqlError>
+
+#include "core/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MsgBox.h"
+
+namespace vestra {
+
+#define VESTRA_RS(name)            \
+    Recordset& name()              \
+    {                              \
+        static Recordset rs;       \
+        return rs;                 \
+    }
+VESTRA_RS(grsClienti)
+VESTRA_RS(grsCointestatari)
+VESTRA_RS(grsCliCollegati)
+VESTRA_RS(grsColori)
+VESTRA_RS(grsColoriGrp)
+VESTRA_RS(grsIndici)
+VESTRA_RS(grsLayout)
+VESTRA_RS(grsMandati)
+VESTRA_RS(grsMovimenti)
+VESTRA_RS(grsTabProdotti)
+VESTRA_RS(grsSquadre)
+VESTRA_RS(grsArchivio)
+VESTRA_RS(grsTabella)
+#undef VESTRA_RS
+
+Snapshot& grsLavoro()
+{
+    static Snapshot s;
+    return s;
+}
+
+Snapshot& grsTabellaSql()
+{
+    static Snapshot s;
+    return s;
+}
+
+bool TabellaMovimentiValida(const QString& nome)
+{
+    return nome == QLatin1String("Movimenti") || nome == QLatin1String("Movimenti_CV");
+}
+
+namespace {
+
+// The engine's number and description of a failed open, for the second line.
+QString erroreApertura(const QString& descrizione)
+{
+    // SQLite reports a missing table or a bad statement as error 1.
+    return QStringLiteral("1: ") + descrizione;
+}
+
+// Opens `table` into rs with `indice` (may be empty). Returns the failure
+// text, empty on success.
+QString apriTabella(Recordset& rs, const QString& table, const QString& indice)
+{
+    rs = Recordset(Database::current(), table);
+    if (!rs.isOpen())
+        return rs.lastError().isEmpty() ? QStringLiteral("Tabella %1 non disponibile").arg(table) : rs.lastError();
+    if (!indice.isEmpty() && !rs.setIndex(indice)) {
+        const QString e = rs.lastError();
+        rs.close();
+        return e;
+    }
+    return QString();
+}
+
+// The open routine shared by the table members: flag, open, message with
+// Retry/Cancel, index.
+void apriCondiviso(Recordset& rs, bool& flag, const QString& table, const QString& indice, const QString& testo,
+                   bool silenzioso = false)
+{
+    for (;;) {
+        flag = true;
+        const QString err = apriTabella(rs, table, indice);
+        if (err.isEmpty())
+            return;
+        flag = false;
+        if (silenzioso)
+            return;
+        G().gsMessaggio = testo + QLatin1Char('\n') + erroreApertura(err);
+        G().giRisposta = MsgBox(G().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
+        if (G().giRisposta != vbRetry)
+            return;
+    }
+}
+
+void chiudi(Recordset& rs, bool& flag)
+{
+    if (flag)
+        rs.close();
+    flag = false;
+}
+
+} // namespace
+
+void ApriClienti(QString& tabella)
+{
+    apriCondiviso(grsClienti(), G().gfClientiAperto, tabella, QStringLiteral("primaria"),
+                  QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'CLIENTI'"));
+}
+
+void ApriCointestatari()
+{
+    if (G().gfCointestatariAperto)
+        return;
+    apriCondiviso(grsCointestatari(), G().gfCointestatariAperto, QStringLiteral("Cointestatari"), QString(),
+                  QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'COINTESTATARI'"));
+}
+
+void ApriCliCollegati()
+{
+    apriCondiviso(grsCliCollegati(), G().gfCliCollegatiAperto, QStringLiteral("CliCollegati"),
+                  QStringLiteral("primaria"), QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'CLIENTI COLLEGATI'"));
+}
+
+void ApriColori()
+{
+    apriCondiviso(grsColori(), G().gfColoriAperto, QStringLiteral("Colori"), QStringLiteral("primaria"),
+                  QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORI'"));
+}
+
+void ApriColoriGrp()
+{
+    apriCondiviso(grsColoriGrp(), G().gfColoriGrpAperto, QStringLiteral("ColoriGrp"), QStringLiteral("primaria"),
+                  QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORIGRP'"));
+}
+
+void ApriIndici()
+{
+    apriCondiviso(grsIndici(), G().gfIndiciAperto, QStringLiteral("Indici"), QStringLiteral("primaria"),
+                  QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'INDICI'"));
+}
+
+void ApriLayout()
+{
+    apriCondiviso(grsLayout(), G().gfLayoutAperto, QStringLiteral("Layout"), QStringLiteral("primaria"), QString(),
+                  true);
+}
+
+void ApriMandati()
+{
+    apriCondiviso(grsMandati(), G().gfMandatiAperto, QStringLiteral("Mandati"), QStringLiteral("primaria"),
+                  QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MANDATI'"));
+}
+
+void ApriMovimenti()
+{
+    const QString tab = G().gsTabMovimenti;
+    // A name outside the known movement tables is opened as nothing: the
+    // open fails with the table's message.
+    apriCondiviso(grsMovimenti(), G().gfMovimentiAperto,
+                  TabellaMovimentiValida(tab) ? tab : QStringLiteral("?") + tab, QString(),
+                  QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"));
+}
+
+void ApriTabProdotti()
+{
+    apriCondiviso(grsTabProdotti(), G().gfTabProdottiAperto, QStringLiteral("TabProdotti"), QStringLiteral("primaria"),
+                  QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'PRODOTTI'"));
+}
+
+void ApriSquadre()
+{
+    apriCondiviso(grsSquadre(), G().gfSquadreAperto, QStringLiteral("Squadre"), QStringLiteral("primaria"),
+                  QStringLiteral("ERRORE IN APERTURA TABELLA 'SQUADRE'"));
+}
+
+void ApriArchivio(const QString& tabella, const QString& nomeVisualizzato)
+{
+    apriCondiviso(grsArchivio(), G().gfArchivioAperto, tabella, QString(),
+                  QStringLiteral("ERRORE IN APERTURA ARCHIVIO ") + nomeVisualizzato);
+}
+
+void ApriRecordsetLavoro(const QVariantList& binds)
+{
+    for (;;) {
+        G().gfLavoroAperto = true;
+        grsLavoro() = Snapshot(Database::current(), G().gsSQL, binds);
+        if (grsLavoro().ok())
+            return;
+        G().gfLavoroAperto = false;
+        G().gsMessaggio = QStringLiteral("ERRORE IN APERTURA RECORDSET") + QLatin1Char('\n') +
+                          erroreApertura(grsLavoro().lastError());
+        G().giRisposta = MsgBox(G().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
+        if (G().giRisposta != vbRetry)
+            return;
+    }
+}
+
+void ChiudiClienti() { chiudi(grsClienti(), G().gfClientiAperto); }
+void ChiudiCointestatari() { chiudi(grsCointestatari(), G().gfCointestatariAperto); }
+void ChiudiCliCollegati() { chiudi(grsCliCollegati(), G().gfCliCollegatiAperto); }
+void ChiudiLayout() { chiudi(grsLayout(), G().gfLayoutAperto); }
+void ChiudiMandati() { chiudi(grsMandati(), G().gfMandatiAperto); }
+void ChiudiMovimenti() { chiudi(grsMovimenti(), G().gfMovimentiAperto); }
+void ChiudiTabProdotti() { chiudi(grsTabProdotti(), G().gfTabProdottiAperto); }
+void ChiudiSquadre() { chiudi(grsSquadre(), G().gfSquadreAperto); }
+
+void ChiudiRecordsetLavoro()
+{
+    if (G().gfLavoroAperto)
+        grsLavoro() = Snapshot();
+    G().gfLavoroAperto = false;
+}
+
+void ApriTabella(int modo, const QVariantList& binds)
+{
+    for (;;) {
+        if (G().gyTabellaAperta == modo)
+            return;
+        if (G().gyTabellaAperta >= 1 && G().gyTabellaAperta <= 98)
+            ChiudiTabella();
+        G().gyTabellaAperta = modo;
+        QString err;
+        if (modo == 1) {
+            err = apriTabella(grsTabella(), G().gsNomeTabella, QString());
+        } else if (modo == 2) {
+            grsTabellaSql() = Snapshot(Database::current(), G().gsSQL, binds);
+            if (!grsTabellaSql().ok())
+                err = grsTabellaSql().lastError();
+        }
+        if (err.isEmpty())
+            return;
+        G().gyTabellaAperta = 0;
+        G().gsMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA ") + G().gsNomeTabella + QLatin1Char('\n') +
+                          erroreApertura(err);
+        G().giRisposta = MsgBox(G().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
+        if (G().giRisposta != vbRetry)
+            return;
+    }
+}
+
+void ChiudiTabella()
+{
+    if (G().gyTabellaAperta != 0) {
+        grsTabella().close();
+        grsTabellaSql() = Snapshot();
+    }
+    G().gyTabellaAperta = 0;
+}
+
+void ChiudiArchiviCondivisi()
+{
+    ChiudiClienti();
+    ChiudiCointestatari();
+    ChiudiCliCollegati();
+    ChiudiLayout();
+    ChiudiMandati();
+    ChiudiMovimenti();
+    ChiudiTabProdotti();
+    ChiudiSquadre();
+    ChiudiRecordsetLavoro();
+    grsColori().close();
+    G().gfColoriAperto = false;
+    grsColoriGrp().close();
+    G().gfColoriGrpAperto = false;
+    grsIndici().close();
+    G().gfIndiciAperto = false;
+    grsArchivio().close();
+    G().gfArchivioAperto = false;
+    grsTabella().close();
+    grsTabellaSql() = Snapshot();
+    G().gyTabellaAperta = 0;
+}
+
+} // namespace vestra

@@ -1,0 +1,444 @@
+#include "core/db/Clienti.h"
+
+#include <QCoreApplication>
+
+#include "core/Globals.h"
+#include "core/db/Archivi.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+
+namespace vestra {
+
+namespace {
+
+QString fisso(const QString& s, int width)
+{
+    return s.leftJustified(width, QLatin1Char(' '), true);
+}
+
+QString blanks(int width)
+{
+    return QString(width, QLatin1Char(' '));
+}
+
+// Text column read with the default " " and then padded or cut.
+QString testo(const Recordset& rs, const char* col, int width = 0)
+{
+    const QString v = ValoreTesto(rs.field(QLatin1String(col)), QStringLiteral(" "));
+    return width > 0 ? fisso(v, width) : v;
+}
+
+double numero(const Recordset& rs, const char* col)
+{
+    return ValoreNumerico(rs.field(QLatin1String(col)));
+}
+
+QString titoloProgramma()
+{
+    return QCoreApplication::applicationName();
+}
+
+// Blank texts are written as empty texts.
+QVariant come(const QString& s)
+{
+    return s.trimmed().isEmpty() ? QString(QLatin1String("")) : s;
+}
+QVariant trim(const QString& s)
+{
+    return s.trimmed();
+}
+
+void scriviCampi(Recordset& rs, int codice, const QString& ragsoc, const RecCliente& c)
+{
+    rs.setField("CliCodice", codice);
+    rs.setField("CliCategoria", QStringLiteral(" "));
+    rs.setField("CliRagsoc", ragsoc.trimmed());
+    rs.setField("CliRagsocEstesa", trim(c.CliRagsocEstesa));
+    rs.setField("CliIndirizzo", trim(c.CliIndirizzo));
+    rs.setField("CliLocalita", trim(c.CliLocalita));
+    rs.setField("CliCap", come(c.CliCap));
+    rs.setField("CliProvincia", come(c.CliProvincia));
+    rs.setField("CliNazione", come(c.CliNazione));
+    rs.setField("CliTelefono", trim(c.CliTelefono));
+    rs.setField("CliTelefono1", trim(c.CliTelefono1));
+    rs.setField("CliTelefono2", trim(c.CliTelefono2));
+    rs.setField("CliTelefono3", trim(c.CliTelefono3));
+    rs.setField("CliPartitaIva", trim(c.CliPartitaIva));
+    rs.setField("CliCodiceFiscale", trim(c.CliCodiceFiscale));
+    rs.setField("CliAgevolazione", trim(c.CliAgevolazione));
+    rs.setField("CliSesso", trim(c.CliSesso));
+    rs.setField("CliNatoA", trim(c.CliNatoA));
+    rs.setField("CliNatoIl", c.CliNatoIl);
+    rs.setField("CliNatoProv", trim(c.CliNatoProv));
+    rs.setField("CliDocumTipo", trim(c.CliDocumTipo));
+    rs.setField("CliDocumento", trim(c.CliDocumento));
+    rs.setField("CliDocRilascA", trim(c.CliDocRilascA));
+    rs.setField("CliDocRilascIl", trim(c.CliDocRilascIl));
+    rs.setField("CliContoCo", trim(c.CliContoCo));
+    rs.setField("CliVisite", come(c.CliVisite));
+    rs.setField("CliOraVisita", trim(c.CliOraVisita));
+    rs.setField("CliCategoria", trim(c.CliCategoria));
+    rs.setField("CliNote", trim(c.CliNote));
+    rs.setField("CliEta", c.CliEta);
+    rs.setField("CliRischio", come(c.CliRischio));
+    rs.setField("CliRischioData", c.CliRischioData);
+    rs.setField("CliRelazione", trim(c.CliRelazione));
+    rs.setField("CliRiconosci", trim(c.CliRiconosci));
+    rs.setField("CliReferenze", trim(c.CliReferenze));
+    rs.setField("CliAttivita", trim(c.CliAttivita));
+    rs.setField("CliDossier", trim(c.CliDossier));
+}
+
+// Highest code below the bound on the primary index; 0 when none. ok=false
+// on an engine error.
+int codiceSotto(Recordset& rs, int limite, bool& ok)
+{
+    const bool found = rs.seek(QStringLiteral("<"), QVariant(limite));
+    ok = rs.lastError().isEmpty();
+    return found ? int(rs.number(QStringLiteral("CliCodice"))) : 0;
+}
+
+void erroreScrittura(const QString& testoErrore, const QString& descrizione, const QString& numero)
+{
+    G().gsMessaggio = testoErrore + QLatin1Char('\n') + descrizione;
+    G().giRisposta = MsgBox(G().gsMessaggio, vbOKOnly + vbCritical,
+                            titoloProgramma().toUpper() + QStringLiteral(" -ERRORE N. ") + numero);
+}
+
+} // namespace
+
+QString NomeVisualizzatoDa(const QString& ragsoc, const QString& estesa)
+{
+    QString n = ragsoc.trimmed();
+    if (!estesa.trimmed().isEmpty())
+        n += QStringLiteral(" >") + estesa.trimmed();
+    return n;
+}
+
+void PulisciCliente()
+{
+    RecCliente& c = G().gCliente;
+    c = RecCliente();
+    c.CliRagsoc = blanks(35);
+    c.CliRagsocEstesa = blanks(35);
+    c.CliIndirizzo = blanks(35);
+    c.CliLocalita = blanks(35);
+    c.CliCap = blanks(5);
+    c.CliProvincia = blanks(3);
+    c.CliNazione = blanks(3);
+    c.CliCorRagsoc = blanks(35);
+    c.CliCorIndirizzo = blanks(35);
+    c.CliCorLocalita = blanks(35);
+    c.CliCorCap = blanks(5);
+    c.CliCorProvincia = blanks(3);
+    c.CliPartitaIva = blanks(11);
+    c.CliCodiceFiscale = blanks(16);
+    c.CliCategoria = blanks(5);
+    c.CliAgevolazione = blanks(5);
+    c.CliSesso = blanks(1);
+    c.CliTelefono = blanks(14);
+    c.CliNatoA = blanks(35);
+    c.CliNatoProv = blanks(2);
+    c.CliDocumTipo = blanks(1);
+    c.CliDocumento = blanks(20);
+    c.CliDocRilascA = blanks(35);
+    c.CliDocRilascIl = blanks(10);
+    c.CliContoCo = blanks(30);
+    c.CliVisite = blanks(13);
+    c.CliOraVisita = fisso(QStringLiteral("0"), 5);
+    c.CliTelefono1 = blanks(15);
+    c.CliTelefono2 = blanks(15);
+    c.CliTelefono3 = blanks(15);
+    c.CliRischio = blanks(1);
+    c.CliRelazione = blanks(3);
+    c.CliRiconosci = blanks(3);
+    c.CliReferenze = blanks(3);
+    c.CliAttivita = blanks(3);
+}
+
+int UltimaVisitaCliente(int limite)
+{
+    QString sql = QStringLiteral("SELECT MAX(VsData) AS Ultima FROM VisiteN WHERE VsCliente = ?");
+    QVariantList binds{G().gCliente.CliCodice};
+    if (limite > 0) {
+        sql += QStringLiteral(" AND VsData <= ?");
+        binds << limite;
+    }
+    Snapshot s(Database::current(), sql, binds);
+    if (!s.ok() || s.isEmpty())
+        return 0;
+    return int(ValoreNumerico(s.field(QStringLiteral("Ultima"))));
+}
+
+void LeggiCliente(int codice)
+{
+    const bool apertoQui = !G().gfClientiAperto;
+    if (apertoQui) {
+        QString t = QStringLiteral("Clienti");
+        ApriClienti(t);
+    }
+    Recordset& rs = grsClienti();
+    bool errore = !G().gfClientiAperto || !rs.isOpen();
+    bool trovato = false;
+    if (!errore) {
+        rs.setIndex(QStringLiteral("primaria"));
+        trovato = rs.seek(QStringLiteral("="), QVariant(codice));
+        errore = !rs.lastError().isEmpty();
+    }
+    if (!errore && !trovato)
+        PulisciCliente();
+    if (!errore && trovato) {
+        RecCliente c;
+        c.CliCodice = int(numero(rs, "CliCodice"));
+        c.CliRagsoc = testo(rs, "CliRagsoc", 35);
+        c.CliRagsocEstesa = testo(rs, "CliRagsocEstesa", 35);
+        c.NomeVisualizzato = NomeVisualizzatoDa(c.CliRagsoc, c.CliRagsocEstesa);
+        c.CliIndirizzo = testo(rs, "CliIndirizzo", 35);
+        c.CliLocalita = testo(rs, "CliLocalita", 35);
+        c.CliCap = testo(rs, "CliCap", 5);
+        c.CliProvincia = testo(rs, "CliProvincia", 3);
+        c.CliNazione = testo(rs, "CliNazione", 3);
+        c.CliTelefono = testo(rs, "CliTelefono", 14);
+        c.CliTelefono1 = testo(rs, "CliTelefono1", 15);
+        c.CliTelefono2 = testo(rs, "CliTelefono2", 15);
+        c.CliTelefono3 = testo(rs, "CliTelefono3", 15);
+        c.CliPartitaIva = testo(rs, "CliPartitaIva", 11);
+        c.CliCodiceFiscale = testo(rs, "CliCodiceFiscale", 16);
+        c.CliCategoria = testo(rs, "CliCategoria", 5);
+        c.CliAgevolazione = testo(rs, "CliAgevolazione", 5);
+        c.CliSesso = testo(rs, "CliSesso", 1);
+        c.CliNatoA = testo(rs, "CliNatoA", 35);
+        c.CliNatoIl = numero(rs, "CliNatoIl");
+        c.CliNatoProv = testo(rs, "CliNatoProv", 2);
+        c.CliDocumTipo = testo(rs, "CliDocumTipo", 1);
+        c.CliDocumento = testo(rs, "CliDocumento", 20);
+        c.CliDocRilascA = testo(rs, "CliDocRilascA", 35);
+        c.CliDocRilascIl = testo(rs, "CliDocRilascIl", 10);
+        c.CliContoCo = testo(rs, "CliContoCo", 30);
+        c.CliVisite = testo(rs, "CliVisite", 13);
+        c.CliAbbinamento = int(numero(rs, "CliAbbinamento"));
+        c.CliUltimaVisita = int(numero(rs, "CliUltimaVisita"));
+        c.CliOraVisita = testo(rs, "CliOraVisita", 5);
+        c.CliNote = testo(rs, "CliNote");
+        c.CliEta = int(numero(rs, "CliEta"));
+        c.CliRischio = testo(rs, "CliRischio", 1);
+        c.CliRischioData = numero(rs, "CliRischioData");
+        c.CliRelazione = testo(rs, "CliRelazione", 3);
+        c.CliRiconosci = testo(rs, "CliRiconosci", 3);
+        c.CliReferenze = testo(rs, "CliReferenze", 3);
+        c.CliAttivita = testo(rs, "CliAttivita", 3);
+        c.CliCorrispondenza = int(numero(rs, "CliCorrispondenza"));
+        c.CliCorRagsoc = testo(rs, "CliCorRagsoc", 35);
+        c.CliCorIndirizzo = testo(rs, "CliCorIndirizzo", 35);
+        c.CliCorCap = testo(rs, "CliCorCap", 5);
+        c.CliCorLocalita = testo(rs, "CliCorLocalita", 35);
+        c.CliCorProvincia = testo(rs, "CliCorProvincia", 3);
+        c.CliDossier = testo(rs, "CliDossier");
+        G().gCliente = c;
+
+        // Keep the stored last visit in step with the visits file; the
+        // record keeps the value that was read.
+        const int ultima = UltimaVisitaCliente(0);
+        if (ultima != c.CliUltimaVisita) {
+            if (!rs.edit()) {
+                errore = true;
+            } else {
+                rs.setField(QStringLiteral("CliUltimaVisita"), ultima);
+                errore = !rs.update();
+            }
+        }
+    }
+    if (errore)
+        MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI"), vbOKOnly, titoloProgramma());
+    if (apertoQui)
+        ChiudiClienti();
+}
+
+void LeggiNomeCliente(int codice)
+{
+    RecCliente& c = G().gCliente;
+    c.CliCodice = 0;
+    c.CliRagsoc = fisso(QStringLiteral("???"), 35);
+    c.CliRagsocEstesa = blanks(35);
+    c.NomeVisualizzato.clear();
+    ApriArchivio(QStringLiteral("Clienti"), QStringLiteral("CLIENTI"));
+    if (G().gfArchivioAperto) {
+        Recordset& rs = grsArchivio();
+        if (rs.setIndex(QStringLiteral("primaria")) && rs.seek(QStringLiteral("="), QVariant(codice))) {
+            c.CliCodice = int(numero(rs, "CliCodice"));
+            c.CliRagsoc = testo(rs, "CliRagsoc", 35);
+            c.CliRagsocEstesa = testo(rs, "CliRagsocEstesa", 35);
+            c.NomeVisualizzato = NomeVisualizzatoDa(c.CliRagsoc, c.CliRagsocEstesa);
+            c.CliAbbinamento = int(numero(rs, "CliAbbinamento"));
+        }
+    }
+    grsArchivio().close();
+}
+
+void PulisciClienteCollegato()
+{
+    RecClienteCollegato& c = G().gClienteCollegato;
+    c = RecClienteCollegato();
+    c.CliRagsoc = blanks(35);
+    c.CliIndirizzo = blanks(35);
+    c.CliLocalita = blanks(35);
+    c.CliCap = blanks(5);
+    c.CliProvincia = blanks(3);
+    c.CliPartitaIva = blanks(11);
+    c.CliCodiceFiscale = blanks(16);
+    c.CliSesso = blanks(1);
+    c.CliNatoA = blanks(35);
+    c.CliNatoProv = blanks(3);
+}
+
+void LeggiClienteCollegato(int codice)
+{
+    const bool apertoQui = !G().gfCliCollegatiAperto;
+    if (apertoQui)
+        ApriCliCollegati();
+    Recordset& rs = grsCliCollegati();
+    bool errore = !G().gfCliCollegatiAperto || !rs.isOpen();
+    bool trovato = false;
+    if (!errore) {
+        trovato = rs.seek(QStringLiteral("="), QVariant(codice));
+        errore = !rs.lastError().isEmpty();
+    }
+    if (!errore && !trovato)
+        PulisciClienteCollegato();
+    if (!errore && trovato) {
+        RecClienteCollegato c;
+        c.CliCodice = int(numero(rs, "CliCodice"));
+        c.CliBase = int(numero(rs, "CliBase"));
+        c.CliRagsoc = testo(rs, "CliRagsoc", 35);
+        c.CliIndirizzo = testo(rs, "CliIndirizzo", 35);
+        c.CliLocalita = testo(rs, "CliLocalita", 35);
+        c.CliCap = testo(rs, "CliCap", 5);
+        c.CliProvincia = testo(rs, "CliProvincia", 3);
+        c.CliPartitaIva = testo(rs, "CliPartitaIva", 11);
+        c.CliCodiceFiscale = testo(rs, "CliCodiceFiscale", 16);
+        c.CliSesso = testo(rs, "CliSesso", 1);
+        c.CliNatoA = testo(rs, "CliNatoA", 35);
+        c.CliNatoProv = testo(rs, "CliNatoProv", 3);
+        c.CliNatoIl = numero(rs, "CliNatoIl");
+        c.CliNote = testo(rs, "CliNote").trimmed();
+        c.CliTipoCollegamento = testo(rs, "CliTipoCollegamento").trimmed();
+        G().gClienteCollegato = c;
+    }
+    if (errore)
+        MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI"), vbOKOnly, titoloProgramma());
+    if (apertoQui)
+        ChiudiCliCollegati();
+}
+
+QString AzioniAppuntamentiGiorno(int mese)
+{
+    const double giorno = dayNumber(QDate(1900, mese, 1));
+    G().gsSQL = QStringLiteral("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? "
+                               "AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApAzione");
+    Snapshot s(Database::current(), G().gsSQL, {G().gCliente.CliCodice, giorno});
+    for (s.moveFirst(); !s.eof(); s.moveNext()) {
+        const QDate d = dateFromDayNumber(s.number(QStringLiteral("ApData")));
+        if (d.month() == mese)
+            return ValoreTesto(s.field(QStringLiteral("ApAzione")), QStringLiteral(" "));
+    }
+    return QString();
+}
+
+int CreaClientePotenziale(const QVariant& nomeValore)
+{
+    const QString nome = nomeValore.toString();
+    // The name goes in as a parameter: quotes of any kind are just text.
+    Snapshot s(Database::current(), QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliRagsoc = ?"),
+               {nome});
+    if (!s.isEmpty()) {
+        const int esistente = int(s.number(QStringLiteral("CliCodice")));
+        G().giRisposta = MsgBox(QStringLiteral("Il cliente ") + nome.trimmed() + QStringLiteral(" esiste già") +
+                                    QLatin1Char('\n') + QStringLiteral("Ne creo un'altro?"),
+                                vbYesNoCancel + vbQuestion, QStringLiteral("CREAZIONE CLIENTE POTENZIALE"));
+        if (G().giRisposta == vbCancel)
+            return 0;
+        if (G().giRisposta == vbNo)
+            return esistente;
+    }
+    LeggiCliente(G().glCliCodice);
+
+    const bool apertoQui = !G().gfClientiAperto;
+    if (apertoQui) {
+        QString t = QStringLiteral("Clienti");
+        ApriClienti(t);
+    }
+    Recordset& rs = grsClienti();
+    int nuovo = 0;
+    QString descrizione;
+    {
+        // The highest code is taken inside the write transaction, so two
+        // writers can never hand out the same one.
+        Transaction t(Database::current());
+        bool ok = t.active() && rs.isOpen() && rs.setIndex(QStringLiteral("primaria"));
+        if (ok) {
+            const int alto = codiceSotto(rs, kCodiceLimitePotenziali, ok);
+            nuovo = alto + 1;
+        }
+        if (ok) {
+            ok = rs.addNew();
+            if (ok) {
+                scriviCampi(rs, nuovo, nome, G().gCliente);
+                ok = rs.update();
+            }
+        }
+        if (ok)
+            ok = t.commit();
+        if (!ok) {
+            descrizione = rs.lastError().isEmpty() ? Database::current().lastError() : rs.lastError();
+            nuovo = 0;
+        }
+    }
+    if (apertoQui)
+        ChiudiClienti();
+    if (nuovo == 0)
+        erroreScrittura(QStringLiteral("Errore in scrittura: Cliente non Duplicato"), descrizione, QStringLiteral("1"));
+    return nuovo;
+}
+
+int ScriviNuovoCliente(int codice)
+{
+    Recordset rs(Database::current(), QStringLiteral("Clienti"));
+    int risultato = codice;
+    bool ok = rs.isOpen() && rs.setIndex(QStringLiteral("primaria"));
+    QString descrizione = rs.lastError();
+    if (ok) {
+        Transaction t(Database::current());
+        ok = t.active();
+        int nuovo = codice;
+        bool scrivi = true;
+        if (ok && codice == 0) {
+            nuovo = codiceSotto(rs, kCodiceLimiteScritti, ok) + 1;
+        } else if (ok) {
+            const bool esiste = rs.seek(QStringLiteral("="), QVariant(codice));
+            ok = rs.lastError().isEmpty();
+            scrivi = !esiste;
+        }
+        if (ok && scrivi) {
+            ok = rs.addNew();
+            if (ok) {
+                scriviCampi(rs, nuovo, G().gCliente.CliRagsoc, G().gCliente);
+                ok = rs.update();
+            }
+        }
+        if (ok)
+            ok = t.commit();
+        if (ok)
+            risultato = nuovo;
+        else
+            descrizione = rs.lastError().isEmpty() ? Database::current().lastError() : rs.lastError();
+    }
+    if (!ok)
+        erroreScrittura(QStringLiteral("Errore in scrittura: Cliente non generato"), descrizione, QStringLiteral("1"));
+    return risultato;
+}
+
+} // namespace vestra

@@ -1,0 +1,49 @@
+#include "core/db/Mandato.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/util/Convert.h"
+
+namespace vestra {
+
+void Mandato::pulisci()
+{
+    m_prodotto.clear();
+    m_tipo.clear();
+    m_note.clear();
+    m_das.clear();
+    m_contraente.clear();
+    m_assicurato.clear();
+    m_mappa.clear();
+    m_chiuso.clear();
+    m_rata = m_periodo = m_tipoPeriodo = m_scadenza = 0;
+    m_rataImp = 0;
+}
+
+bool Mandato::ClsManLeggiMandato()
+{
+    pulisci();
+    Recordset rs(Database::current(), QStringLiteral("Mandati"));
+    if (!rs.isOpen() || !rs.setIndex(QStringLiteral("primaria")))
+        return false;
+    if (!rs.seek(QStringLiteral("="), QVariant(m_mandato)))
+        return rs.lastError().isEmpty();
+    auto t = [&](const char* c) { return ValoreTesto(rs.field(QLatin1String(c)), QStringLiteral(" ")).trimmed(); };
+    auto n = [&](const char* c) { return ValoreNumerico(rs.field(QLatin1String(c))); };
+    m_prodotto = t("ManProdotto");
+    m_tipo = t("ManTipo");
+    m_rata = int(n("ManRata"));
+    m_rataImp = n("ManRataImp");
+    m_periodo = int(n("ManPeriodo"));
+    m_tipoPeriodo = int(n("ManTipoPeriodo"));
+    m_note = t("ManNote");
+    m_das = t("ManDAS");
+    m_contraente = t("ManContraente");
+    m_assicurato = t("ManAssicurato");
+    m_mappa = t("ManMappa");
+    m_scadenza = int(n("ManScadenza"));
+    m_chiuso = ValoreTesto(rs.field(QStringLiteral("ManChiuso")), QStringLiteral(" "));
+    return true;
+}
+
+} // namespace vestra

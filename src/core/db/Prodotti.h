@@ -1,0 +1,13 @@
+#pragma once
+// One-value look-ups on the product master (TabProdotti).
+#include <QString>
+
+namespace vestra {
+
+// The product's description / currency; the empty text when there is no
+// such product. The code is compared as given (not trimmed). ok, when given,
+// is false when the statement failed.
+QString DescrizioneProdotto(const QString& codice, bool* ok = nullptr);
+QString MonetaProdotto(const QString& codice, bool* ok = nullptr);
+
+} // namespace vestra
