@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/Globals.h"
+#include "core/db/Connessioni.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 
@@ -38,6 +39,7 @@ TestEnv::TestEnv(const QString& operatore)
 
 TestEnv::~TestEnv()
 {
+    ChiudiDataBase();
     ImpostaCartellaProgramma(QString());
     ImpostaDimensioniSchermo(std::nullopt);
     ImpostaUtenteSistema(std::nullopt);
@@ -86,10 +88,12 @@ bool TestEnv::start(const QString& commandLine)
         return false;
     LeggiParametriCornice();
 
-    // Databases: the data layer creates the database files from schema/ in
-    // the paths of the global state and opens them here.
-
-    return true;
+    // Databases: the files named by the global state are created from
+    // schema/ and opened as at a real start.
+    if (!CreaDatabaseMancanti())
+        return false;
+    ApriDataBase(nullptr);
+    return G().gfDbDatiAperto;
 }
 
 } // namespace vestra::test

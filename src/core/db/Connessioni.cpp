@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
@@ -32,10 +34,18 @@ QString titoloProgramma()
 // that a later build adds is checked from then on.
 bool dichiarataNelloSchema(const QString& schema, const QString& table)
 {
-    const QRegularExpression re(QStringLiteral("CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+%1\\s*\\(")
-                                    .arg(QRegularExpression::escape(table)),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(schemaText(schema)).hasMatch();
+    static QHash<QString, QSet<QString>> cache;
+    auto it = cache.find(schema);
+    if (it == cache.end()) {
+        static const QRegularExpression re(QStringLiteral("CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        QSet<QString> names;
+        auto m = re.globalMatch(schemaText(schema));
+        while (m.hasNext())
+            names.insert(m.next().captured(1).toLower());
+        it = cache.insert(schema, names);
+    }
+    return it->contains(table.toLower());
 }
 
 bool aperturaRete()

@@ -295,6 +295,7 @@ bool createDatabaseFile(const QString& path, const QString& schemaName, QString*
     if (!tmp.open(path, schemaName, o)) {
         if (error)
             *error = tmp.lastError();
+        tmp.close();
         return false;
     }
     tmp.close();
@@ -393,6 +394,7 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
 {
     close();
     m_lastError.clear();
+    const bool isNew = !QFileInfo::exists(path);
     if (!checkBeforeOpen(path, opt, m_openError, m_lastError))
         return false;
     QSqlDatabase d = QSqlDatabase::contains(m_conn) ? QSqlDatabase::database(m_conn, false)
@@ -407,6 +409,9 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     m_paths.insert(QString::fromLatin1(kMain), path);
     m_order = QStringList{QString::fromLatin1(kMain)};
     applyPragmas(QString::fromLatin1(kMain), opt);
+    // A file being made from nothing needs no disk syncs until it is whole.
+    if (isNew)
+        exec(QStringLiteral("PRAGMA main.synchronous=OFF"));
     // A file that only claims to be SQLite fails on its first read.
     bool readable = false;
     scalar(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master"), {}, &readable);
@@ -423,6 +428,15 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
             m_openError = OpenError::SchemaFailed;
             return fail(err);
         }
+    }
+    // user_version makes SQLite write the file even when the schema holds
+    // no table yet: an empty file would be refused at the next start.
+    if (isNew && (!exec(QStringLiteral("PRAGMA main.user_version = 1")) ||
+                  !exec(QStringLiteral("PRAGMA main.synchronous=FULL")))) {
+        const QString why = m_lastError;
+        close();
+        m_openError = OpenError::CannotOpen;
+        return fail(why);
     }
     invalidateMeta();
     return true;
