@@ -2,9 +2,12 @@
 
 #include "core/Globals.h"
 #include "core/LayoutColonne.h"
+#include "core/Lookup.h"
+#include "core/db/Archivi.h"
 #include "platform/ui/Griglia.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVector>
@@ -51,6 +54,31 @@ void campiData(QLineEdit* giorno, QLineEdit* mese, QLineEdit* anno)
     campo(giorno, TipoCampo::Cifre, 2);
     campo(mese, TipoCampo::Cifre, 2);
     campo(anno, TipoCampo::Cifre, 4);
+}
+
+void campoCodice(QLineEdit* codice, QWidget* descrizione, const QString& tabella, std::function<void(bool)> esito)
+{
+    CampoEdit* c = campo(codice, TipoCampo::Maiuscolo);
+    if (!c)
+        return;
+    QPointer<QWidget> desc(descrizione);
+    QObject::connect(c, &CampoEdit::uscito, c, [desc, tabella, esito](QLineEdit* e) {
+        Globali& g = G();
+        if (g.gsNomeTabella.compare(tabella, Qt::CaseInsensitive) != 0) {
+            // The code table stays open under its old name otherwise.
+            ChiudiTabella();
+            g.gsNomeTabella = tabella;
+        }
+        g.gsCodiceScelto = e->text().trimmed();
+        const bool mancante = CaricaDescrizioneCodice(0);
+        const QString testo = mancante || g.gsCodiceScelto.isEmpty() ? QString() : g.gsDescrizioneTrovata.trimmed();
+        if (auto* l = qobject_cast<QLabel*>(desc.data()))
+            l->setText(testo);
+        else if (auto* le = qobject_cast<QLineEdit*>(desc.data()))
+            le->setText(testo);
+        if (esito)
+            esito(!mancante);
+    });
 }
 
 namespace {

@@ -5,10 +5,12 @@
 //
 //     kit::campo(ui->TxtImporto, TipoCampo::Decimale);
 //     kit::campiData(ui->TxtGG, ui->TxtMM, ui->TxtAA);
+//     kit::campoCodice(ui->TxtCausale, ui->LblCausale, "TabCausali");
 //     kit::collegaGriglia(ui->Grid1, "EleMovCl");   // after setModel()
 #include "platform/ui/EditFields.h"
 
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -31,6 +33,13 @@ CampoEdit* campo(QLineEdit* campo, TipoCampo tipo = TipoCampo::Testo, int lunghe
 // Day, month and year boxes: digits only, 2, 2 and 4 characters, moving on
 // when full.
 void campiData(QLineEdit* giorno, QLineEdit* mese, QLineEdit* anno);
+// A code box: capitals, and on leaving it the code is looked up in the code
+// table `tabella` (CaricaDescrizioneCodice) and its description shown in
+// `descrizione` (a QLabel or QLineEdit), emptied for a code not in the
+// table. `esito` (optional) is called with true when the code was found or
+// is blank.
+void campoCodice(QLineEdit* codice, QWidget* descrizione, const QString& tabella,
+                 std::function<void(bool)> esito = nullptr);
 // Keeps glGrigliaA/glGrigliaB on the cell of every press; with a key, applies
 // the stored widths now (call it after the grid has its model and columns),
 // stores them when the window is hidden or closed, and offers the original
