@@ -542,6 +542,13 @@ bool Database::exec(const QString& sqlText, const QVariantList& binds, int* rows
     }
     if (rowsAffected)
         *rowsAffected = q.numRowsAffected();
+    // Tables, columns or indexes may have changed: read them again.
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (ddl.match(sqlText).hasMatch()) {
+        m_cache.clear();
+        invalidateMeta();
+    }
     return true;
 }
 
