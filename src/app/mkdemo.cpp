@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "core/Globals.h"
+#include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
+#include "core/startup/Impostazioni.h"
 #include "platform/ini/Ini.h"
 
 using namespace vestra;
@@ -51,6 +54,25 @@ void scriviImpostazioni(const Demo& d)
     ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria"), QStringLiteral("TLM"));
 }
 
+// The database files, made from the schema (with its standard rows) at the
+// paths the program computes from the settings just written.
+bool creaDatabase(const Demo& d, QTextStream& err)
+{
+    ImpostaCartellaProgramma(d.build);
+    ParametriAvvio p;
+    if (Inizializzazione(p, QString()) != EsitoInizializzazione::Ok || p.AvvioFallito ||
+        CaricaImpostazioni() != EsitoImpostazioni::Ok) {
+        err << "vestra_mkdemo: the settings just written do not start\n";
+        return false;
+    }
+    QString errore;
+    if (!CreaDatabaseMancanti(&errore)) {
+        err << "vestra_mkdemo: " << errore << "\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,6 +89,8 @@ int main(int argc, char** argv)
     if (!creaCartelle(d, err))
         return 1;
     scriviImpostazioni(d);
+    if (!creaDatabase(d, err))
+        return 1;
     // Further steps (database files, sample book) go here, one function each.
 
     QTextStream(stdout) << "demo environment in " << d.base << " (settings " << d.ini() << ")\n";
