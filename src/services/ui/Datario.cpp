@@ -157,6 +157,7 @@ Datario::Datario(QWidget* parent) : QDialog(parent)
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, &Datario::tickOrologio);
 
+    connect(this, &QDialog::finished, m_timer, &QTimer::stop);
     connect(m_esci, &QPushButton::clicked, this, &Datario::conferma);
     connect(m_oggi, &QPushButton::clicked, this, &Datario::premiOggi);
     connect(m_aggiungi, &QPushButton::clicked, this, &Datario::aggiungiPreferita);
