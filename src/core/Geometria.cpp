@@ -1,0 +1,466 @@
+#include "core/Geometria.h"
+
+#include "core/Globals.h"
+#include "platform/ini/Ini.h"
+#include "platform/util/Convert.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <cmath>
+#include <cstdlib>
+
+namespace vestra {
+
+int pxDaTwips(double twips)
+{
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+int twipsDaPx(int px)
+{
+    return px * kTwipsPerPixel;
+}
+
+namespace {
+
+const char* const kMemL = "_vestraTwL";
+const char* const kMemT = "_vestraTwT";
+const char* const kMemW = "_vestraTwW";
+const char* const kMemH = "_vestraTwH";
+
+std::optional<Schermo>& schermoDiProva()
+{
+    static std::optional<Schermo> s;
+    return s;
+}
+
+QPointer<QWidget>& principale()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+QPointer<QDialog>& listaCli()
+{
+    static QPointer<QDialog> w;
+    return w;
+}
+
+// A window shown in the main frame's work area lives in a sub-window: its
+// position, size and state are those of the sub-window.
+QWidget* esterna(const QWidget* w)
+{
+    auto* self = const_cast<QWidget*>(w);
+    if (self && !self->isWindow()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(self->parentWidget()))
+            return sub;
+    }
+    return self;
+}
+
+// The twips remembered for a value, when they still match the pixels.
+int ricorda(const QWidget* w, const char* prop, int px)
+{
+    const QVariant v = w->property(prop);
+    if (v.isValid()) {
+        const int tw = v.toInt();
+        if (pxDaTwips(tw) == px)
+            return tw;
+    }
+    return twipsDaPx(px);
+}
+
+int leftPx(const QWidget* o) { return o->isWindow() ? o->frameGeometry().x() : o->x(); }
+int topPx(const QWidget* o) { return o->isWindow() ? o->frameGeometry().y() : o->y(); }
+int widthPx(const QWidget* o) { return o->isWindow() ? o->frameGeometry().width() : o->width(); }
+int heightPx(const QWidget* o) { return o->isWindow() ? o->frameGeometry().height() : o->height(); }
+
+// Frame thickness added to the client size of a top-level window.
+QSize cornice(const QWidget* o)
+{
+    if (!o->isWindow())
+        return QSize(0, 0);
+    return QSize(o->frameGeometry().width() - o->width(), o->frameGeometry().height() - o->height());
+}
+
+int leggiNumero(const QString& sezione, const QString& chiave)
+{
+    const QString v = LeggiIni(G().gsFileIni, sezione, chiave);
+    return static_cast<int>(std::lround(ValoreNumerico(v)));
+}
+
+void scriviNumero(const QString& sezione, const QString& chiave, int valore)
+{
+    ScriviIni(G().gsFileIni, sezione, chiave, QString::number(valore));
+}
+
+// Outer top-left of a window in screen twips: for a top-level window its
+// position, for one inside the work area the screen position of its
+// sub-window.
+QPoint origineSchermo(const QWidget* w)
+{
+    QWidget* o = esterna(w);
+    if (o->isWindow())
+        return QPoint(LeftTwips(o), TopTwips(o));
+    const QPoint g = o->mapToGlobal(QPoint(0, 0));
+    return QPoint(twipsDaPx(g.x()), twipsDaPx(g.y()));
+}
+
+} // namespace
+
+// ---- Outer geometry -------------------------------------------------------------
+
+int LeftTwips(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    return ricorda(o, kMemL, leftPx(o));
+}
+
+int TopTwips(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    return ricorda(o, kMemT, topPx(o));
+}
+
+int WidthTwips(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    return ricorda(o, kMemW, widthPx(o));
+}
+
+int HeightTwips(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    return ricorda(o, kMemH, heightPx(o));
+}
+
+int InnerWidthTwips(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(o); sub && sub->widget())
+        return twipsDaPx(sub->widget()->width());
+    if (auto* mw = qobject_cast<const QMainWindow*>(o); mw && mw->centralWidget())
+        return twipsDaPx(mw->centralWidget()->width());
+    return twipsDaPx(o->width());
+}
+
+int InnerHeightTwips(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(o); sub && sub->widget())
+        return twipsDaPx(sub->widget()->height());
+    if (auto* mw = qobject_cast<const QMainWindow*>(o); mw && mw->centralWidget())
+        return twipsDaPx(mw->centralWidget()->height());
+    return twipsDaPx(o->height());
+}
+
+void MuoviTwips(QWidget* w, int left, int top, int width, int height)
+{
+    QWidget* o = esterna(w);
+    const QSize c = cornice(o);
+    o->setProperty(kMemL, left);
+    o->setProperty(kMemT, top);
+    o->setProperty(kMemW, width);
+    o->setProperty(kMemH, height);
+    o->move(pxDaTwips(left), pxDaTwips(top));
+    o->resize(std::max(0, pxDaTwips(width) - c.width()), std::max(0, pxDaTwips(height) - c.height()));
+}
+
+void ImpostaLeftTwips(QWidget* w, int left)
+{
+    QWidget* o = esterna(w);
+    o->setProperty(kMemL, left);
+    o->move(pxDaTwips(left), topPx(o));
+}
+
+void ImpostaTopTwips(QWidget* w, int top)
+{
+    QWidget* o = esterna(w);
+    o->setProperty(kMemT, top);
+    o->move(leftPx(o), pxDaTwips(top));
+}
+
+void ImpostaWidthTwips(QWidget* w, int width)
+{
+    QWidget* o = esterna(w);
+    o->setProperty(kMemW, width);
+    o->resize(std::max(0, pxDaTwips(width) - cornice(o).width()), o->height());
+}
+
+void ImpostaHeightTwips(QWidget* w, int height)
+{
+    QWidget* o = esterna(w);
+    o->setProperty(kMemH, height);
+    o->resize(o->width(), std::max(0, pxDaTwips(height) - cornice(o).height()));
+}
+
+int StatoFinestra(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    const Qt::WindowStates s = o->windowState();
+    if (s & Qt::WindowMinimized)
+        return 1;
+    if (s & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return 2;
+    return 0;
+}
+
+void ImpostaStatoFinestra(QWidget* w, int stato)
+{
+    QWidget* o = esterna(w);
+    Qt::WindowStates s = o->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (stato == 1)
+        s |= Qt::WindowMinimized;
+    else if (stato == 2)
+        s |= Qt::WindowMaximized;
+    o->setWindowState(s);
+}
+
+bool Ridimensionabile(const QWidget* w)
+{
+    const QVariant bs = w->property("BorderStyle");
+    if (bs.isValid())
+        return bs.toInt() == 2;
+    return w->minimumSize() != w->maximumSize();
+}
+
+// ---- Screen and taskbar ---------------------------------------------------------
+
+Schermo schermo()
+{
+    if (schermoDiProva())
+        return *schermoDiProva();
+    Schermo s;
+    QScreen* sc = QGuiApplication::primaryScreen();
+    if (!sc) {
+        s.larghezza = twipsDaPx(1024);
+        s.altezza = twipsDaPx(768);
+        return s;
+    }
+    const QRect g = sc->geometry();
+    const QRect a = sc->availableGeometry();
+    s.larghezza = twipsDaPx(g.width());
+    s.altezza = twipsDaPx(g.height());
+    if (a != g && a.isValid()) {
+        if (a.bottom() < g.bottom())
+            s.taskbar = QRect(QPoint(g.left(), a.bottom() + 1), g.bottomRight());
+        else if (a.right() < g.right())
+            s.taskbar = QRect(QPoint(a.right() + 1, g.top()), g.bottomRight());
+        else if (a.top() > g.top())
+            s.taskbar = QRect(g.topLeft(), QPoint(g.right(), a.top() - 1));
+        else if (a.left() > g.left())
+            s.taskbar = QRect(g.topLeft(), QPoint(a.left() - 1, g.bottom()));
+    }
+    return s;
+}
+
+void impostaSchermoDiProva(std::optional<Schermo> s)
+{
+    schermoDiProva() = s;
+}
+
+void AreaTaskbar()
+{
+    const Schermo s = schermo();
+    // Edges as the window system gives them: right and bottom are exclusive.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!s.taskbar.isEmpty()) {
+        left = s.taskbar.left();
+        top = s.taskbar.top();
+        right = s.taskbar.left() + s.taskbar.width();
+        bottom = s.taskbar.top() + s.taskbar.height();
+    }
+    Globali& g = G();
+    g.glTaskbarTop = top;
+    g.glTaskbarLeft = left;
+    g.glTaskbarX = twipsDaPx(bottom - top);
+    g.glTaskbarY = twipsDaPx(right - left);
+    if (top > 1)
+        g.gyTaskbarLato = 0;
+    else if (left > 1)
+        g.gyTaskbarLato = 1;
+    else if (s.altezza / 2 > g.glTaskbarX)
+        g.gyTaskbarLato = 2;
+    else
+        g.gyTaskbarLato = 3;
+}
+
+// ---- Main frame and client list -----------------------------------------------------
+
+void impostaFinestraPrincipale(QWidget* w)
+{
+    principale() = w;
+}
+
+QWidget* finestraPrincipale()
+{
+    return principale().data();
+}
+
+void registraListaCli(QDialog* lista)
+{
+    listaCli() = lista;
+}
+
+QDialog* listaCliRegistrata()
+{
+    return listaCli().data();
+}
+
+// ---- Routines ---------------------------------------------------------------------
+
+void CentraForm(QWidget* w)
+{
+    if (!w)
+        return;
+    const Schermo s = schermo();
+    int larghezza = WidthTwips(w);
+    int altezza = HeightTwips(w);
+    if (larghezza > s.larghezza)
+        larghezza = s.larghezza;
+    if (altezza > s.altezza)
+        altezza = s.altezza;
+    const int top = (G().giAltezzaArea - altezza) / 2;
+    const int left = (G().giLarghezzaArea - larghezza) / 2;
+    MuoviTwips(w, left, top, larghezza, altezza);
+}
+
+void SalvaFinestra(QWidget* w, const QString& suffisso)
+{
+    if (!w)
+        return;
+    const QString sezione = w->objectName() + suffisso;
+    int ws = StatoFinestra(w);
+    if (ws == 1)
+        ws = 2;
+    if (ws == 0) {
+        if (Ridimensionabile(w)) {
+            scriviNumero(sezione, QStringLiteral("DIMX"), WidthTwips(w));
+            scriviNumero(sezione, QStringLiteral("DIMY"), HeightTwips(w));
+        }
+        scriviNumero(sezione, QStringLiteral("POSX"), LeftTwips(w));
+        scriviNumero(sezione, QStringLiteral("POSY"), TopTwips(w));
+    }
+    scriviNumero(sezione, QStringLiteral("WSTATE"), ws);
+}
+
+void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplicita, const QString& suffisso)
+{
+    if (!w)
+        return;
+    const QString sezione = w->objectName() + suffisso;
+    const int ws = leggiNumero(sezione, QStringLiteral("WSTATE"));
+    if (ws == 2) {
+        // The opener's reference stays for the next window.
+        ImpostaStatoFinestra(w, 2);
+        return;
+    }
+    const Schermo s = schermo();
+    const bool sizable = Ridimensionabile(w);
+
+    int larghezza = sizable ? leggiNumero(sezione, QStringLiteral("DIMX")) : 0;
+    if (larghezza == 0)
+        larghezza = WidthTwips(w);
+    if (s.larghezza < larghezza)
+        larghezza = s.larghezza;
+    int altezza = sizable ? leggiNumero(sezione, QStringLiteral("DIMY")) : 0;
+    if (altezza == 0)
+        altezza = HeightTwips(w);
+    if (s.altezza < altezza)
+        altezza = s.altezza;
+
+    int x = leggiNumero(sezione, QStringLiteral("POSX"));
+    if (xEsplicita > 0)
+        x = xEsplicita;
+    int left = x;
+    if (left < 0)
+        left = (s.larghezza - larghezza) / 2;
+
+    int y = leggiNumero(sezione, QStringLiteral("POSY"));
+    if (yEsplicita > 0)
+        y = yEsplicita;
+    int top = y;
+    if (top < 0)
+        top = (s.altezza - altezza) / 2;
+
+    if (!posizione || (ws == 0 && x == 0 && y == 0)) {
+        QWidget* r = G().gfrmRiferimento.data();
+        if (!r || r == w)
+            r = finestraPrincipale();
+        if (r && r != w) {
+            // The top left of the opener's client area: the frame and menu
+            // thickness is the difference between outer and inner size.
+            const QPoint o = w->isWindow() ? origineSchermo(r) : QPoint(LeftTwips(r), TopTwips(r));
+            top = std::abs(HeightTwips(r) - InnerHeightTwips(r)) + o.y() - 90;
+            left = std::abs(WidthTwips(r) - InnerWidthTwips(r)) / 2 + o.x();
+        }
+    }
+    G().gfrmRiferimento.clear();
+
+    AreaTaskbar();
+    const Globali& g = G();
+    int t = g.gyTaskbarLato == 0 ? g.glTaskbarX : 0;
+    if (top + altezza > s.altezza - t) {
+        top = s.altezza - altezza - t;
+        if (top < 0)
+            top = 0;
+    }
+    t = g.gyTaskbarLato == 1 ? g.glTaskbarY : 0;
+    if (left + larghezza > s.larghezza - t)
+        left = s.larghezza - larghezza - t;
+    if (g.gyTaskbarLato == 3 && left < g.glTaskbarY)
+        left = g.glTaskbarY;
+
+    MuoviTwips(w, left, top, larghezza, altezza);
+}
+
+void ImponiDimensioniMinime(QWidget* w, int& larghezzaMinima, int& altezzaMinima)
+{
+    if (!w)
+        return;
+    const Schermo s = schermo();
+    if (s.larghezza < larghezzaMinima) {
+        larghezzaMinima = s.larghezza;
+        return;
+    }
+    if (s.altezza < altezzaMinima) {
+        altezzaMinima = s.altezza;
+        return;
+    }
+    if (WidthTwips(w) < larghezzaMinima)
+        ImpostaWidthTwips(w, larghezzaMinima);
+    else if (HeightTwips(w) < altezzaMinima)
+        ImpostaHeightTwips(w, altezzaMinima);
+}
+
+void MostraListaClienti(QWidget* chiamante, int indiceCampo, double offset)
+{
+    QDialog* lista = listaCliRegistrata();
+    if (!chiamante || !lista)
+        return;
+    const QPoint o = origineSchermo(chiamante);
+    double y = 0;
+    if (indiceCampo == 0) {
+        QWidget* campo = chiamante->findChild<QWidget*>(QStringLiteral("Txt(0)"));
+        if (!campo)
+            campo = chiamante->findChild<QWidget*>(QStringLiteral("Txt_0"));
+        if (!campo)
+            return;
+        // The field's top within the window's client area.
+        int campoTop = 0;
+        for (const QWidget* p = campo; p && p != chiamante; p = p->parentWidget())
+            campoTop += TopTwips(p);
+        y = o.y() + campoTop + HeightTwips(campo) + 350 + offset;
+    } else {
+        y = o.y() + 380 + offset;
+    }
+    const double x = o.x() + 60;
+    lista->setProperty("plPosX", x);
+    lista->setProperty("plPosY", y);
+    lista->exec();
+    chiamante->update();
+}
+
+} // namespace vestra

@@ -1,0 +1,408 @@
+#include "core/ui/Startup.h"
+
+#include "core/FineProgramma.h"
+#include "core/Geometria.h"
+#include "core/Globals.h"
+#include "core/startup/Impostazioni.h"
+#include "core/ui/InfZorvi.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "core/db/Connessioni.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <cmath>
+
+namespace vestra {
+
+namespace {
+
+QPointer<Startup>& istanza()
+{
+    static QPointer<Startup> s;
+    return s;
+}
+
+const QString kParametri = QStringLiteral("PARAMETRI");
+
+// Which window an entry of "&Funzioni" opens: the two check entries share one.
+int slotDiFunzione(int indice)
+{
+    return indice <= 1 ? 0 : indice - 1;
+}
+
+} // namespace
+
+Startup* frmStartup()
+{
+    return istanza().data();
+}
+
+// ---- Work area ---------------------------------------------------------------------
+
+void AreaLavoro::impostaColore(const QColor& c)
+{
+    m_colore = c;
+    setBackground(QBrush(c));
+    viewport()->update();
+}
+
+void AreaLavoro::impostaImmagine(const QPixmap& p)
+{
+    m_immagine = p;
+    viewport()->update();
+}
+
+void AreaLavoro::paintEvent(QPaintEvent* e)
+{
+    QMdiArea::paintEvent(e);
+    if (!m_immagine.isNull()) {
+        QPainter p(viewport());
+        p.drawPixmap(0, 0, m_immagine);
+    }
+}
+
+// ---- Frame -------------------------------------------------------------------------
+
+Startup::Startup(const ParametriAvvio& avvio, QWidget* parent)
+    : QMainWindow(parent)
+    , m_avvio(avvio)
+{
+    setObjectName(QStringLiteral("Startup"));
+    m_area = new AreaLavoro(this);
+    m_area->setObjectName(QStringLiteral("AreaLavoro"));
+    setCentralWidget(m_area);
+
+    m_aspetta = new QLabel(QStringLiteral("Label1"), this);
+    m_aspetta->setObjectName(QStringLiteral("aspetta"));
+    statusBar()->addWidget(m_aspetta, 1);
+
+    creaMenu();
+    istanza() = this;
+    impostaFinestraPrincipale(this);
+}
+
+Startup::~Startup() = default;
+
+void Startup::creaMenu()
+{
+    QMenuBar* barra = menuBar();
+
+    // "&Uscita" is a menu without entries: clicking it ends the program.
+    m_muEnd = barra->addAction(QStringLiteral("&Uscita"));
+    m_muEnd->setObjectName(QStringLiteral("Mu_end"));
+    connect(m_muEnd, &QAction::triggered, this, [this] { Mu_end_Click(); });
+
+    m_muBase = barra->addMenu(QStringLiteral("&Funzioni"));
+    m_muBase->setObjectName(QStringLiteral("Mu_Base"));
+    const QString voci[5] = {
+        QStringLiteral("&Controllo"),
+        QStringLiteral("&Gestione Cliente"),
+        QStringLiteral("Imposta &Performance"),
+        QStringLiteral("Imposta &Automaticamente"),
+        QStringLiteral("Imposta &Cliente"),
+    };
+    for (int i = 0; i < 5; ++i) {
+        m_muPersPort[i] = m_muBase->addAction(voci[i]);
+        m_muPersPort[i]->setObjectName(QStringLiteral("Mu_PersPort(%1)").arg(i));
+        connect(m_muPersPort[i], &QAction::triggered, this, [this, i] { Mu_PersPort_Click(i); });
+    }
+
+    m_muTipo = barra->addMenu(QStringLiteral("&Tipo personalizz."));
+    m_muTipo->setObjectName(QStringLiteral("Mu_tipo"));
+    m_muRend = m_muTipo->addAction(QStringLiteral("&Rendimento"));
+    m_muRend->setObjectName(QStringLiteral("Mu_Rend"));
+    m_muRend->setCheckable(true);
+    connect(m_muRend, &QAction::triggered, this, [this] { Mu_Rend_Click(); });
+    m_muPerf = m_muTipo->addAction(QStringLiteral("&Performance"));
+    m_muPerf->setObjectName(QStringLiteral("Mu_Perf"));
+    m_muPerf->setCheckable(true);
+    connect(m_muPerf, &QAction::triggered, this, [this] { Mu_Perf_Click(); });
+
+    m_muHelp = barra->addMenu(QStringLiteral("&?..."));
+    m_muHelp->setObjectName(QStringLiteral("Mu_help"));
+    m_muHlpexe = m_muHelp->addAction(QStringLiteral("&Su VESTRAPP"));
+    m_muHlpexe->setObjectName(QStringLiteral("Mu_hlpexe"));
+    connect(m_muHlpexe, &QAction::triggered, this, [] {
+        if (menuHooks().suVestra)
+            menuHooks().suVestra();
+    });
+    m_muNewexe = m_muHelp->addAction(QStringLiteral("&Verifica aggiornamenti"));
+    m_muNewexe->setObjectName(QStringLiteral("Mu_newexe"));
+    connect(m_muNewexe, &QAction::triggered, this, [] {
+        if (menuHooks().verificaAggiornamenti)
+            menuHooks().verificaAggiornamenti();
+    });
+}
+
+QAction* Startup::Mu_PersPort(int indice) const
+{
+    return indice >= 0 && indice < 5 ? m_muPersPort[indice] : nullptr;
+}
+
+QWidget* Startup::finestraFunzione(int indice) const
+{
+    if (indice < 0 || indice > 4)
+        return nullptr;
+    QMdiSubWindow* sub = m_finestre[slotDiFunzione(indice)].data();
+    return sub ? sub->widget() : nullptr;
+}
+
+void Startup::MostraMenuPrincipali(bool visibili)
+{
+    m_muEnd->setVisible(visibili);
+    m_muBase->menuAction()->setVisible(visibili);
+    m_muTipo->menuAction()->setVisible(visibili);
+}
+
+bool Startup::Carica()
+{
+    Globali& g = G();
+
+    if (g.giModoTraccia != 0) {
+        MsgBox(QStringLiteral("non OK>") + (m_avvio.AvvioFallito ? QStringLiteral("Vero") : QStringLiteral("Falso"))
+                   + QStringLiteral("< "),
+               vbOKOnly);
+    }
+    if (m_avvio.AvvioFallito) {
+        InfZorvi info(this);
+        info.exec();
+        return false;
+    }
+
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    // Size and menus by level.
+    m_inRidimensionamento = true;
+    int larghezza = m_avvio.LarghezzaBase;
+    int altezza = m_avvio.AltezzaBase;
+    if (m_avvio.Livello == 2) {
+        larghezza = 10500;
+        altezza = g.giAltezzaArea;
+    } else if (m_avvio.Livello == 3) {
+        larghezza = 7600;
+        altezza = 5200;
+    }
+    int sinistra = m_avvio.PosSinistra;
+    if (m_avvio.Livello <= 4) {
+        MostraMenuPrincipali(false);
+        if (m_avvio.PosSinistra + larghezza > g.giLarghezzaArea)
+            sinistra = g.giLarghezzaArea - larghezza;
+    }
+    MuoviTwips(this, sinistra, m_avvio.PosAlto, larghezza, altezza);
+    m_inRidimensionamento = false;
+
+    // Folders, operator and settings.
+    CaricaImpostazioni();
+    setWindowTitle(QStringLiteral("(") + g.gsOperatore + QStringLiteral(")"));
+
+    ApriDataBase(m_aspetta);
+    if (!g.gfDbDatiAperto)
+        return false;
+
+    QCoreApplication::processEvents();
+    if (menuHooks().apriMotoreStampa && !menuHooks().apriMotoreStampa())
+        MsgBox(QStringLiteral("ERRORE NELLA GESTIONE STAMPE"), vbOKOnly);
+    QCoreApplication::processEvents();
+
+    if (menuHooks().caricaListaCli)
+        menuHooks().caricaListaCli();
+    if (QDialog* lista = listaCliRegistrata()) {
+        if (auto* label = lista->findChild<QLabel*>(QStringLiteral("Label1")))
+            label->clear();
+    }
+
+    caricaSfondo();
+
+    // Personalisation type and closed mandates.
+    LeggiParametriCornice();
+    applicaTipoPersonalizzazione();
+    return true;
+}
+
+void Startup::caricaSfondo()
+{
+    Globali& g = G();
+    const QString colore = LeggiIni(g.gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("colore"));
+    g.gsValoreIni = colore;
+    if (!colore.trimmed().isEmpty()) {
+        // Red + 256 * green + 65536 * blue; anything else (not a whole
+        // number, a system colour) keeps the frame's own colour.
+        bool ok = false;
+        const long long v = colore.trimmed().toLongLong(&ok);
+        if (ok && v >= 0 && v <= 0xFFFFFF)
+            m_area->impostaColore(QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)));
+    }
+
+    g.gsImmagineSfondo = LeggiIni(g.gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("image"));
+    QString percorso = g.gsImmagineSfondo;
+    if (!percorso.isEmpty() && EsisteFile(percorso)) {
+        QPixmap immagine;
+        if (immagine.load(percorso)) {
+            m_area->impostaImmagine(immagine);
+        } else {
+            g.giRisposta = MsgBox(g.gsImmagineSfondo, vbOKOnly, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE"));
+            g.gsImmagineSfondo.clear();
+            ScriviIni(g.gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("image"), QString());
+        }
+    }
+}
+
+void Startup::applicaTipoPersonalizzazione()
+{
+    const bool performance = G().gyTipoPersonalizzazione == 0;
+    m_muPersPort[2]->setText(performance ? QStringLiteral("Imposta &Performance") : QStringLiteral("Imposta &Rendimenti"));
+    m_muPerf->setChecked(performance);
+    m_muRend->setChecked(!performance);
+}
+
+bool Startup::event(QEvent* e)
+{
+    const bool r = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return r;
+}
+
+void Startup::Form_Activate()
+{
+    if (m_inAttivazione)
+        return;
+    m_inAttivazione = true;
+    Globali& g = G();
+    g.gyChiamante = 70;
+    g.gfColoriGrpAperto = false;
+    if (g.glCliCodice == 0)
+        Mu_PersPort_Click(m_avvio.Livello);
+    m_inAttivazione = false;
+}
+
+void Startup::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    // The first size a window gets (before anyone could resize it) has no
+    // previous size: only later changes are held to the minimum.
+    if (!e->oldSize().isValid() || m_inRidimensionamento || StatoFinestra(this) != 0)
+        return;
+    if (HeightTwips(this) < 5000)
+        ImpostaHeightTwips(this, 5000);
+    else if (WidthTwips(this) < 9000)
+        ImpostaWidthTwips(this, 9000);
+}
+
+void Startup::closeEvent(QCloseEvent* e)
+{
+    // Closed through its window frame: the same end as "&Uscita", so the
+    // placement is saved and the databases are closed.
+    e->accept();
+    FineProgramma();
+}
+
+void Startup::mostraFunzione(int indice)
+{
+    QPointer<QMdiSubWindow>& slot = m_finestre[slotDiFunzione(indice)];
+    if (!slot) {
+        QWidget* w = menuHooks().creaFinestraFunzione ? menuHooks().creaFinestraFunzione(indice) : nullptr;
+        if (!w)
+            return;
+        if (indice <= 1)
+            w->setProperty("plXcliente", indice == 1);
+        slot = m_area->addSubWindow(w);
+        slot->setAttribute(Qt::WA_DeleteOnClose);
+        slot->setWindowTitle(w->windowTitle());
+        if (w->property("Massimizzata").toBool())
+            slot->showMaximized();
+        else
+            slot->show();
+    } else {
+        if (indice <= 1)
+            slot->widget()->setProperty("plXcliente", indice == 1);
+        slot->show();
+        slot->raise();
+    }
+    m_area->setActiveSubWindow(slot);
+}
+
+void Startup::Mu_PersPort_Click(int indice)
+{
+    Globali& g = G();
+    if (StatoFinestra(this) != 0)
+        ImpostaStatoFinestra(this, 0);
+    g.glCliCodice = 0;
+    m_inRidimensionamento = true;
+    switch (indice) {
+    case 0:
+    case 1: {
+        int h = static_cast<int>(std::llround(ValoreNumerico(LeggiIni(g.gsFileIniServer, kParametri,
+                                                                      QStringLiteral("PpEleCLiH")))));
+        if (h == 0)
+            h = m_avvio.AltezzaBase;
+        if (h > g.giAltezzaArea)
+            h = g.giAltezzaArea - 40;
+        ImpostaWidthTwips(this, m_avvio.LarghezzaBase);
+        ImpostaHeightTwips(this, h);
+        mostraFunzione(indice);
+        break;
+    }
+    case 2:
+        MostraMenuPrincipali(false);
+        ImpostaWidthTwips(this, 10500);
+        ImpostaHeightTwips(this, g.giAltezzaArea - TopTwips(this));
+        mostraFunzione(indice);
+        break;
+    case 3:
+        MostraMenuPrincipali(false);
+        if (g.giModoTraccia == 0)
+            CentraForm(this);
+        mostraFunzione(indice);
+        break;
+    case 4: {
+        ImpostaHeightTwips(this, m_avvio.AltezzaBase);
+        int larghezza = m_avvio.LarghezzaBase;
+        if (g.gyTipoPersonalizzazione == 0 && schermo().larghezza > 13000)
+            larghezza = 13620;
+        ImpostaWidthTwips(this, larghezza);
+        mostraFunzione(indice);
+        break;
+    }
+    case 9:
+        break;
+    default:
+        FineProgramma();
+        break;
+    }
+    m_inRidimensionamento = false;
+}
+
+void Startup::Mu_Perf_Click()
+{
+    G().gyTipoPersonalizzazione = 0;
+    applicaTipoPersonalizzazione();
+    ScriviIni(G().gsFileIni, kParametri, QStringLiteral("personalizzazione"), QStringLiteral("0"));
+}
+
+void Startup::Mu_Rend_Click()
+{
+    G().gyTipoPersonalizzazione = 1;
+    applicaTipoPersonalizzazione();
+    ScriviIni(G().gsFileIni, kParametri, QStringLiteral("personalizzazione"), QStringLiteral("1"));
+}
+
+void Startup::Mu_end_Click()
+{
+    G().giModoTraccia = 0;
+    FineProgramma();
+}
+
+} // namespace vestra

@@ -1,0 +1,130 @@
+#include "personalisation/FinestrePersonalizzazione.h"
+
+#include "core/FineProgramma.h"
+#include "core/Geometria.h"
+#include "core/Globals.h"
+#include "core/ui/Startup.h"
+#include "platform/ini/Ini.h"
+#include "platform/util/Convert.h"
+
+#include <QCloseEvent>
+#include <cmath>
+
+namespace vestra {
+
+namespace {
+
+const QString kParametri = QStringLiteral("PARAMETRI");
+
+QString titoloConTipo(const QString& titolo)
+{
+    return titolo + QStringLiteral("   | Tipo: ") + G().gasTipoEC[4];
+}
+
+} // namespace
+
+FinestraPersonalizzazione::FinestraPersonalizzazione(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void FinestraPersonalizzazione::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    Form_Unload();
+}
+
+void FinestraPersonalizzazione::mostraMenuCornice()
+{
+    if (Startup* cornice = frmStartup())
+        cornice->MostraMenuPrincipali(true);
+}
+
+// ---- CkPersCl ------------------------------------------------------------------------
+
+CkPersCl::CkPersCl(QWidget* parent)
+    : FinestraPersonalizzazione(parent)
+{
+    setObjectName(QStringLiteral("CkPersCl"));
+    setWindowTitle(titoloConTipo(QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO")));
+    const Globali& g = G();
+    m_larghezzaColonna2 = static_cast<int>(
+        std::lround(ValoreNumerico(LeggiIni(g.gsFileIni, kParametri, QStringLiteral("sXcLenCol2")))));
+    if (m_larghezzaColonna2 == 0)
+        m_larghezzaColonna2 = g.giLarghezzaArea > 13000 ? 3600 : 2600;
+}
+
+bool CkPersCl::unSoloCliente() const
+{
+    return G().glClienteAvvio > 0;
+}
+
+void CkPersCl::Form_Unload()
+{
+    const Globali& g = G();
+    ScriviIni(g.gsFileIni, kParametri, QStringLiteral("sXcLenCol2"), QString::number(m_larghezzaColonna2));
+    if (QWidget* cornice = frmStartup())
+        ScriviIni(g.gsFileIni, kParametri, QStringLiteral("PpEleCLiH"), QString::number(HeightTwips(cornice)));
+    ScriviIni(g.gsFileIni, kParametri, QStringLiteral("CkCChiusi"), g.gyMandatiChiusi != 0 ? QStringLiteral("1")
+                                                                                          : QStringLiteral("0"));
+    FineProgramma();
+}
+
+// ---- GesPerformance ------------------------------------------------------------------
+
+GesPerformance::GesPerformance(QWidget* parent)
+    : FinestraPersonalizzazione(parent)
+{
+    setObjectName(QStringLiteral("GesPerformance"));
+    setWindowTitle(QStringLiteral("IMPOSTAZIONE DEI RENDIMENTI E DELLE VARIANZE"));
+}
+
+void GesPerformance::Form_Unload()
+{
+    mostraMenuCornice();
+    FineProgramma();
+}
+
+// ---- PersClAu --------------------------------------------------------------------------
+
+PersClAu::PersClAu(QWidget* parent)
+    : FinestraPersonalizzazione(parent)
+{
+    setObjectName(QStringLiteral("PersClAu"));
+    setWindowTitle(QStringLiteral("Impostazione delle personalizzazioni in automatico"));
+}
+
+void PersClAu::Form_Unload()
+{
+    mostraMenuCornice();
+    FineProgramma();
+}
+
+// ---- PersPort ----------------------------------------------------------------------------
+
+PersPort::PersPort(QWidget* parent)
+    : FinestraPersonalizzazione(parent)
+{
+    setObjectName(QStringLiteral("PersPort"));
+    setWindowTitle(titoloConTipo(QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO")));
+}
+
+void PersPort::Form_Unload()
+{
+    if (G().glClienteAvvio >= 1 || m_fine)
+        FineProgramma();
+}
+
+QWidget* creaFinestraPersonalizzazione(int indice)
+{
+    switch (indice) {
+    case 0:
+    case 1: return new CkPersCl;
+    case 2: return new GesPerformance;
+    case 3: return new PersClAu;
+    case 4: return new PersPort;
+    default: return nullptr;
+    }
+}
+
+} // namespace vestra

@@ -1,0 +1,89 @@
+#pragma once
+// The four windows of the main frame's "&Funzioni" menu. They open inside
+// the frame's work area and, apart from the per-client limits window in
+// its list mode, closing them ends the program.
+#include <QWidget>
+
+namespace vestra {
+
+// Base of the four windows: each has its name and caption and decides in
+// Form_Unload what its closing does.
+class FinestraPersonalizzazione : public QWidget {
+    Q_OBJECT
+public:
+    explicit FinestraPersonalizzazione(QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    virtual void Form_Unload() = 0;
+    // The main frame's menus "&Uscita", "&Funzioni" and "&Tipo personalizz."
+    // visible again.
+    static void mostraMenuCornice();
+};
+
+// The portfolio check (all clients, or one client).
+class CkPersCl : public FinestraPersonalizzazione {
+    Q_OBJECT
+    Q_PROPERTY(bool plXcliente READ plXcliente WRITE setPlXcliente)
+    Q_PROPERTY(bool Massimizzata READ massimizzata CONSTANT)
+public:
+    explicit CkPersCl(QWidget* parent = nullptr);
+    // true: one client; the window keeps the negation as its all-clients flag.
+    void setPlXcliente(bool unCliente) { m_elencoClienti = !unCliente; }
+    bool plXcliente() const { return !m_elencoClienti; }
+    bool elencoClienti() const { return m_elencoClienti; }
+    // Works on the client of the command line only.
+    bool unSoloCliente() const;
+    bool massimizzata() const { return true; }
+
+protected:
+    void Form_Unload() override;
+
+private:
+    bool m_elencoClienti = true;
+    int m_larghezzaColonna2 = 0;   // twips, kept across runs
+};
+
+// The default limits per product.
+class GesPerformance : public FinestraPersonalizzazione {
+    Q_OBJECT
+public:
+    explicit GesPerformance(QWidget* parent = nullptr);
+
+protected:
+    void Form_Unload() override;
+};
+
+// The automatic set-up of the limits for all clients.
+class PersClAu : public FinestraPersonalizzazione {
+    Q_OBJECT
+public:
+    explicit PersClAu(QWidget* parent = nullptr);
+
+protected:
+    void Form_Unload() override;
+};
+
+// One client's limits.
+class PersPort : public FinestraPersonalizzazione {
+    Q_OBJECT
+    Q_PROPERTY(bool mfFine READ fine WRITE setFine)
+    Q_PROPERTY(bool Massimizzata READ massimizzata CONSTANT)
+public:
+    explicit PersPort(QWidget* parent = nullptr);
+    bool fine() const { return m_fine; }
+    void setFine(bool f) { m_fine = f; }
+    bool massimizzata() const { return true; }
+
+protected:
+    void Form_Unload() override;
+
+private:
+    bool m_fine = false;
+};
+
+// The window of a "&Funzioni" entry (0 and 1 the check, 2 default limits,
+// 3 automatic set-up, 4 per-client limits); null for any other index.
+QWidget* creaFinestraPersonalizzazione(int indice);
+
+} // namespace vestra
