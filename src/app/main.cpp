@@ -1,14 +1,14 @@
 // Vestra11PP: the start-up of the program, then the main frame and the event
-// loop. Start-up ends the program at once on the errors it reports.
+// loop. Start-up ends the program at once on the errors it reports; after
+// that the program ends only through FineProgramma.
 #include <QApplication>
-#include <QDir>
-#include <QMainWindow>
 
-#include "core/Globals.h"
 #include "core/TastiFunzione.h"
 #include "core/startup/Avvio.h"
-#include "core/startup/Impostazioni.h"
-#include "platform/ui/MsgBox.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/Startup.h"
+#include "personalisation/FinestrePersonalizzazione.h"
+#include "services/ui/ListaCli.h"
 
 using namespace vestra;
 
@@ -16,7 +16,7 @@ namespace {
 // Exit codes of the start-up failures.
 constexpr int kEsitoMancanoParametri = 2;
 constexpr int kEsitoConfigurazioneMancante = 3;
-constexpr int kEsitoImpostazioni = 4;
+constexpr int kEsitoCaricamento = 4;
 } // namespace
 
 int main(int argc, char** argv)
@@ -32,23 +32,14 @@ int main(int argc, char** argv)
         == EsitoInizializzazione::MancanoParametri)
         return kEsitoMancanoParametri;
 
-    // Load: trace, failure check, program folder, settings.
-    if (G().giModoTraccia)
-        MsgBox(QStringLiteral("non OK>") + (avvio.AvvioFallito ? QStringLiteral("True") : QStringLiteral("False"))
-                   + QStringLiteral("< "),
-               vbOKOnly);
-    if (avvio.AvvioFallito)
-        return kEsitoConfigurazioneMancante;
-    QDir::setCurrent(CartellaProgramma());
-    if (CaricaImpostazioni() != EsitoImpostazioni::Ok)
-        return kEsitoImpostazioni;
-    LeggiParametriCornice();
+    // What the frame opens lives in the subsystems above it.
+    MenuHooks& hooks = menuHooks();
+    hooks.creaFinestraFunzione = creaFinestraPersonalizzazione;
+    hooks.caricaListaCli = [] { ListaCli::istanza(); };
 
-    // The main frame takes over from here.
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("(") + G().gsOperatore + QStringLiteral(")"));
-    frame.resize(avvio.LarghezzaBase / 15, avvio.AltezzaBase / 15);
-    frame.move(avvio.PosSinistra / 15, avvio.PosAlto / 15);
+    Startup frame(avvio);
+    if (!frame.Carica())
+        return avvio.AvvioFallito ? kEsitoConfigurazioneMancante : kEsitoCaricamento;
     frame.show();
     return QApplication::exec();
 }

@@ -67,7 +67,13 @@ bool ProgrammaInEsecuzione(qint64 pid, const QString& nomeProgramma)
         return false;
     const QString voluto = senzaEstensione(nomeProgramma);
     const QString proc = QStringLiteral("/proc/%1").arg(pid);
-    if (!QFileInfo::exists(proc))
+    QFile stato(proc + QStringLiteral("/stat"));
+    if (!stato.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) S ...": a process that ended but was not reaped yet is Z.
+    const QByteArray s = stato.readAll();
+    const qsizetype chiusa = s.lastIndexOf(')');
+    if (chiusa < 0 || s.mid(chiusa + 2, 1) == "Z" || s.mid(chiusa + 2, 1) == "X")
         return false;
     const QString exe = QFileInfo(proc + QStringLiteral("/exe")).symLinkTarget();
     if (!exe.isEmpty() && senzaEstensione(exe) == voluto)
@@ -111,7 +117,7 @@ void FineProgramma()
         const double pid = ValoreNumerico(handle);
         if (pid > 0 && pid <= 2147483647.0 && ProgrammaInEsecuzione(static_cast<qint64>(std::llround(pid)),
                                                                       QStringLiteral("TOLBAX.EXE")))
-            MsgBox(QStringLiteral("ATTENZIONE: IL PROMEMORIA TOLBAX E' ANCORA ATTIVO"), vbOKOnly | vbExclamation);
+            MsgBox(QStringLiteral("ATTENZIONE: IL PROMEMORIA (TOLBAX) È ANCORA ATTIVO"), vbOKOnly | vbExclamation);
     });
 
     // 4. Report engine.

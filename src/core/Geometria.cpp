@@ -1,9 +1,11 @@
 #include "core/Geometria.h"
 
 #include "core/Globals.h"
+#include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -12,16 +14,6 @@
 #include <cstdlib>
 
 namespace vestra {
-
-int pxDaTwips(double twips)
-{
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
-
-int twipsDaPx(int px)
-{
-    return px * kTwipsPerPixel;
-}
 
 namespace {
 
@@ -66,10 +58,10 @@ int ricorda(const QWidget* w, const char* prop, int px)
     const QVariant v = w->property(prop);
     if (v.isValid()) {
         const int tw = v.toInt();
-        if (pxDaTwips(tw) == px)
+        if (twipsToPx(tw) == px)
             return tw;
     }
-    return twipsDaPx(px);
+    return pxToTwips(px);
 }
 
 int leftPx(const QWidget* o) { return o->isWindow() ? o->frameGeometry().x() : o->x(); }
@@ -105,7 +97,7 @@ QPoint origineSchermo(const QWidget* w)
     if (o->isWindow())
         return QPoint(LeftTwips(o), TopTwips(o));
     const QPoint g = o->mapToGlobal(QPoint(0, 0));
-    return QPoint(twipsDaPx(g.x()), twipsDaPx(g.y()));
+    return QPoint(pxToTwips(g.x()), pxToTwips(g.y()));
 }
 
 } // namespace
@@ -140,20 +132,20 @@ int InnerWidthTwips(const QWidget* w)
 {
     const QWidget* o = esterna(w);
     if (auto* sub = qobject_cast<const QMdiSubWindow*>(o); sub && sub->widget())
-        return twipsDaPx(sub->widget()->width());
+        return pxToTwips(sub->widget()->width());
     if (auto* mw = qobject_cast<const QMainWindow*>(o); mw && mw->centralWidget())
-        return twipsDaPx(mw->centralWidget()->width());
-    return twipsDaPx(o->width());
+        return pxToTwips(mw->centralWidget()->width());
+    return pxToTwips(o->width());
 }
 
 int InnerHeightTwips(const QWidget* w)
 {
     const QWidget* o = esterna(w);
     if (auto* sub = qobject_cast<const QMdiSubWindow*>(o); sub && sub->widget())
-        return twipsDaPx(sub->widget()->height());
+        return pxToTwips(sub->widget()->height());
     if (auto* mw = qobject_cast<const QMainWindow*>(o); mw && mw->centralWidget())
-        return twipsDaPx(mw->centralWidget()->height());
-    return twipsDaPx(o->height());
+        return pxToTwips(mw->centralWidget()->height());
+    return pxToTwips(o->height());
 }
 
 void MuoviTwips(QWidget* w, int left, int top, int width, int height)
@@ -164,36 +156,36 @@ void MuoviTwips(QWidget* w, int left, int top, int width, int height)
     o->setProperty(kMemT, top);
     o->setProperty(kMemW, width);
     o->setProperty(kMemH, height);
-    o->move(pxDaTwips(left), pxDaTwips(top));
-    o->resize(std::max(0, pxDaTwips(width) - c.width()), std::max(0, pxDaTwips(height) - c.height()));
+    o->move(twipsToPx(left), twipsToPx(top));
+    o->resize(std::max(0, twipsToPx(width) - c.width()), std::max(0, twipsToPx(height) - c.height()));
 }
 
 void ImpostaLeftTwips(QWidget* w, int left)
 {
     QWidget* o = esterna(w);
     o->setProperty(kMemL, left);
-    o->move(pxDaTwips(left), topPx(o));
+    o->move(twipsToPx(left), topPx(o));
 }
 
 void ImpostaTopTwips(QWidget* w, int top)
 {
     QWidget* o = esterna(w);
     o->setProperty(kMemT, top);
-    o->move(leftPx(o), pxDaTwips(top));
+    o->move(leftPx(o), twipsToPx(top));
 }
 
 void ImpostaWidthTwips(QWidget* w, int width)
 {
     QWidget* o = esterna(w);
     o->setProperty(kMemW, width);
-    o->resize(std::max(0, pxDaTwips(width) - cornice(o).width()), o->height());
+    o->resize(std::max(0, twipsToPx(width) - cornice(o).width()), o->height());
 }
 
 void ImpostaHeightTwips(QWidget* w, int height)
 {
     QWidget* o = esterna(w);
     o->setProperty(kMemH, height);
-    o->resize(o->width(), std::max(0, pxDaTwips(height) - cornice(o).height()));
+    o->resize(o->width(), std::max(0, twipsToPx(height) - cornice(o).height()));
 }
 
 int StatoFinestra(const QWidget* w)
@@ -233,16 +225,15 @@ Schermo schermo()
     if (schermoDiProva())
         return *schermoDiProva();
     Schermo s;
-    QScreen* sc = QGuiApplication::primaryScreen();
-    if (!sc) {
-        s.larghezza = twipsDaPx(1024);
-        s.altezza = twipsDaPx(768);
+    const QSize dimensioni = DimensioniSchermoTwips();
+    s.larghezza = dimensioni.width();
+    s.altezza = dimensioni.height();
+    QScreen* sc = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
+                                                                                  : nullptr;
+    if (!sc)
         return s;
-    }
     const QRect g = sc->geometry();
     const QRect a = sc->availableGeometry();
-    s.larghezza = twipsDaPx(g.width());
-    s.altezza = twipsDaPx(g.height());
     if (a != g && a.isValid()) {
         if (a.bottom() < g.bottom())
             s.taskbar = QRect(QPoint(g.left(), a.bottom() + 1), g.bottomRight());
@@ -275,8 +266,8 @@ void AreaTaskbar()
     Globali& g = G();
     g.glTaskbarTop = top;
     g.glTaskbarLeft = left;
-    g.glTaskbarX = twipsDaPx(bottom - top);
-    g.glTaskbarY = twipsDaPx(right - left);
+    g.glTaskbarX = pxToTwips(bottom - top);
+    g.glTaskbarY = pxToTwips(right - left);
     if (top > 1)
         g.gyTaskbarLato = 0;
     else if (left > 1)

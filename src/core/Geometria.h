@@ -19,12 +19,9 @@
 #include <QWidget>
 #include <optional>
 
+#include "platform/ui/Twips.h"
+
 namespace vestra {
-
-constexpr int kTwipsPerPixel = 15;
-
-int pxDaTwips(double twips);
-int twipsDaPx(int px);
 
 // ---- Outer geometry in twips -------------------------------------------------
 // For a window shown inside the main frame's work area the values are those
@@ -56,8 +53,8 @@ struct Schermo {
     int altezza = 0;     // twips
     QRect taskbar;       // pixels, screen coordinates; empty when there is none
 };
-// The primary screen (its full size) and the desktop panel that takes room
-// from it, or the values a test set.
+// The screen size of the start-up (DimensioniSchermoTwips) and the desktop
+// panel that takes room from the primary screen, or the values a test set.
 Schermo schermo();
 void impostaSchermoDiProva(std::optional<Schermo> s);
 

@@ -3,9 +3,9 @@
 #include "core/Geometria.h"
 #include "core/Globals.h"
 #include "core/Versione.h"
+#include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -139,21 +139,33 @@ InfZorvi::InfZorvi(QWidget* parent)
     ImpostaTopTwips(this, (s.altezza - HeightTwips(this)) / 2);
 }
 
+bool InfZorvi::evidenziato(const QLabel* label)
+{
+    return label && label->property("evidenziato").toBool();
+}
+
 void InfZorvi::impostaEvidenza(QLabel* label, bool on)
 {
-    QFont f = label->font();
-    f.setUnderline(on);
-    label->setFont(f);
-    label->setStyleSheet(on ? QStringLiteral("color: #1a56c4;") : QString());
+    if (evidenziato(label) == on)
+        return;
+    label->setProperty("evidenziato", on);
+    label->setStyleSheet(on ? QStringLiteral("color: #1a56c4; text-decoration: underline;") : QString());
 }
 
 void InfZorvi::apriLink(QLabel* label)
 {
     // Addresses go through QUrl: the text is never handed to a shell.
     if (label == m_lbMail)
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + label->text()));
+        shell::apriConDesktop(QUrl(QStringLiteral("mailto:") + label->text()));
     else
-        QDesktopServices::openUrl(QUrl::fromUserInput(label->text()));
+        shell::apriConDesktop(shell::indirizzoWeb(label->text()));
+}
+
+void InfZorvi::mouseMoveEvent(QMouseEvent* e)
+{
+    impostaEvidenza(m_lbMail, false);
+    impostaEvidenza(m_lbSito, false);
+    QDialog::mouseMoveEvent(e);
 }
 
 bool InfZorvi::eventFilter(QObject* o, QEvent* e)
@@ -161,14 +173,17 @@ bool InfZorvi::eventFilter(QObject* o, QEvent* e)
     auto* label = qobject_cast<QLabel*>(o);
     if (label && e->type() == QEvent::MouseMove) {
         auto* me = static_cast<QMouseEvent*>(e);
-        const QPoint p(twipsDaPx(static_cast<int>(me->position().x())), twipsDaPx(static_cast<int>(me->position().y())));
+        const QPoint p(pxToTwips(static_cast<int>(me->position().x())), pxToTwips(static_cast<int>(me->position().y())));
         if ((label == m_lbMail || label == m_lbSito)
-            && PuntatoreSulLink(p, twipsDaPx(label->width()), twipsDaPx(label->height()))) {
+            && PuntatoreSulLink(p, pxToTwips(label->width()), pxToTwips(label->height()))) {
             impostaEvidenza(label, true);
         } else {
             impostaEvidenza(m_lbMail, false);
             impostaEvidenza(m_lbSito, false);
         }
+        // Handled here: the move must not reach the form, which clears.
+        e->accept();
+        return true;
     } else if (label && (label == m_lbMail || label == m_lbSito) && e->type() == QEvent::MouseButtonPress) {
         apriLink(label);
         return true;
@@ -188,7 +203,7 @@ void InfZorvi::cmdInfoSys_Click()
         MsgBox(QString::fromLatin1(kMsInfo) + QStringLiteral("  NON TROVATO"), vbOKOnly);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_percorsoTrovato));
+    shell::apriConDesktop(QUrl::fromLocalFile(m_percorsoTrovato));
 }
 
 } // namespace vestra

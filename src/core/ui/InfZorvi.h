@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 
 namespace vestra {
@@ -35,6 +36,11 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+public:
+    // Hover style of a link label (underlined).
+    static bool evidenziato(const QLabel* label);
 
 private:
     void impostaEvidenza(QLabel* label, bool on);

@@ -84,7 +84,7 @@ Startup::Startup(const ParametriAvvio& avvio, QWidget* parent)
     m_area->setObjectName(QStringLiteral("AreaLavoro"));
     setCentralWidget(m_area);
 
-    m_aspetta = new QLabel(QStringLiteral("Label1"), this);
+    m_aspetta = new QLabel(this);
     m_aspetta->setObjectName(QStringLiteral("aspetta"));
     statusBar()->addWidget(m_aspetta, 1);
 
@@ -171,7 +171,7 @@ bool Startup::Carica()
     Globali& g = G();
 
     if (g.giModoTraccia != 0) {
-        MsgBox(QStringLiteral("non OK>") + (m_avvio.AvvioFallito ? QStringLiteral("Vero") : QStringLiteral("Falso"))
+        MsgBox(QStringLiteral("non OK>") + (m_avvio.AvvioFallito ? QStringLiteral("True") : QStringLiteral("False"))
                    + QStringLiteral("< "),
                vbOKOnly);
     }
@@ -203,8 +203,11 @@ bool Startup::Carica()
     MuoviTwips(this, sinistra, m_avvio.PosAlto, larghezza, altezza);
     m_inRidimensionamento = false;
 
-    // Folders, operator and settings.
-    CaricaImpostazioni();
+    // Folders, operator and settings. Without a base folder or with an
+    // operator code that cannot name a folder (both already reported) no
+    // database can be opened: the program ends here.
+    if (CaricaImpostazioni() != EsitoImpostazioni::Ok)
+        return false;
     setWindowTitle(QStringLiteral("(") + g.gsOperatore + QStringLiteral(")"));
 
     ApriDataBase(m_aspetta);

@@ -4,7 +4,8 @@
 #include "core/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
-LEGGI_CLIENTE_INCLUDE
+#include "core/db/Clienti.h"
+#include "platform/ui/BusyCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,12 +26,6 @@ constexpr int kColonne = 6;
 const char* const kTitoli[kColonne] = {"Codice", "Nominativo", "Indirizzo", "Località", "Sqd", "Ch"};
 constexpr int kLarghezze[kColonne] = {900, 3700, 3300, 3300, 400, 280};   // twips
 constexpr int kCodiceRiservato = 999999999;
-
-// The hourglass for the time of a search.
-struct Clessidra {
-    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Clessidra() { QApplication::restoreOverrideCursor(); }
-};
 
 QString larghezzaFissa(const QString& s, int n)
 {
@@ -184,7 +179,7 @@ ListaCli::ListaCli(QWidget* parent)
     m_griglia->horizontalHeader()->setSectionsClickable(false);
     m_griglia->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < kColonne; ++c)
-        m_griglia->setColumnWidth(c, pxDaTwips(kLarghezze[c]));
+        m_griglia->setColumnWidth(c, twipsToPx(kLarghezze[c]));
     m_griglia->horizontalHeader()->viewport()->installEventFilter(this);
     m_griglia->installEventFilter(this);
     connect(m_griglia, &QTableView::doubleClicked, this, [this] { ConfermaCliente(); });
@@ -256,7 +251,7 @@ int ListaCli::CercaNomi(const QString& testoDato)
     QString testo = testoDato;
     if (testo.trimmed().isEmpty())
         return 0;
-    Clessidra clessidra;
+    BusyCursor clessidra;
     const int taglio = testo.indexOf(QStringLiteral(" >"));
     if (taglio >= 0)
         testo = testo.left(taglio);
@@ -316,7 +311,7 @@ void ListaCli::clickIntestazione(int x, int pulsante)
     // A press close to a column border is not a sort request.
     const int sinistra = h->sectionViewportPosition(colonna);
     const int larghezza = h->sectionSize(colonna);
-    if (twipsDaPx(x - sinistra) < 40 || twipsDaPx(sinistra + larghezza - x) < 50)
+    if (pxToTwips(x - sinistra) < 40 || pxToTwips(sinistra + larghezza - x) < 50)
         return;
     m_colonnaOrdine = colonna;
     m_versoOrdine = pulsante;
@@ -355,7 +350,7 @@ void ListaCli::ConfermaCliente()
     G().glCliCodice = codice;
     G().gCliente.CliCodice = codice;
     if (codice != kCodiceRiservato)
-        LeggiCliente();
+        LeggiCliente(codice);
     accept();
 }
 
@@ -381,7 +376,7 @@ void ListaCli::DisponiFinestra()
 {
     const Globali& g = G();
     const int altezzaLabel = m_label->text().isEmpty() ? 0 : HeightTwips(m_label);
-    const int altezzaRiga = twipsDaPx(m_griglia->verticalHeader()->defaultSectionSize());
+    const int altezzaRiga = pxToTwips(m_griglia->verticalHeader()->defaultSectionSize());
     const int altezzaBottone = HeightTwips(m_esci);
     const DisposizioneLista d = calcolaDisposizioneLista(Rows(), altezzaRiga, altezzaLabel, altezzaBottone,
                                                          g.giLarghezzaArea, g.giAltezzaArea, m_plPosX, m_plPosY);
@@ -392,12 +387,12 @@ void ListaCli::DisponiFinestra()
 
     // The inner height is what the window needs; the outer frame comes on top.
     const int altezzaInterna = d.altezzaNecessaria + 40;
-    move(pxDaTwips(d.left), pxDaTwips(d.posY));
-    resize(pxDaTwips(d.larghezza) - (frameGeometry().width() - width()), pxDaTwips(altezzaInterna));
+    move(twipsToPx(d.left), twipsToPx(d.posY));
+    resize(twipsToPx(d.larghezza) - (frameGeometry().width() - width()), twipsToPx(altezzaInterna));
     setProperty("_vestraTwL", d.left);
     setProperty("_vestraTwT", d.posY);
 
-    const int larghezzaInterna = twipsDaPx(width());
+    const int larghezzaInterna = pxToTwips(width());
     if (altezzaLabel > 0)
         MuoviTwips(m_label, 20, 0, larghezzaInterna - 40, altezzaLabel);
     m_label->setVisible(altezzaLabel > 0);

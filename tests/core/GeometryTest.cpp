@@ -1,0 +1,342 @@
+// Window geometry: where windows reopen, how they are kept on the screen,
+// minimum sizes and the placing of the client-list pop-up.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "core/Geometria.h"
+#include "core/Globals.h"
+#include "core/Versione.h"
+#include "platform/ini/Ini.h"
+
+using namespace vestra;
+
+namespace {
+
+// A screen of 15000 x 10000 twips with no panel, unless a test says so.
+class GeometryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        ASSERT_TRUE(dir.isValid());
+        G().gsFileIni = dir.filePath(QStringLiteral("prova.ini"));
+        G().giLarghezzaArea = 15120;
+        G().giAltezzaArea = 10120;
+        impostaSchermoDiProva(Schermo{15000, 10000, QRect()});
+        frame.setObjectName(QStringLiteral("Startup"));
+        MuoviTwips(&frame, 1500, 1200, 9000, 6000);
+        impostaFinestraPrincipale(&frame);
+    }
+    void TearDown() override
+    {
+        impostaSchermoDiProva(std::nullopt);
+        impostaFinestraPrincipale(nullptr);
+        resetGlobals();
+    }
+    QString ini(const QString& section, const QString& key) const { return LeggiIni(G().gsFileIni, section, key); }
+    void setIni(const QString& section, const QString& key, const QString& v) { ScriviIni(G().gsFileIni, section, key, v); }
+
+    QTemporaryDir dir;
+    QMainWindow frame;
+};
+
+QWidget* nuovaFinestra(const QString& nome, bool fissa, QWidget* owner)
+{
+    auto* w = new QWidget(owner, Qt::Window);
+    w->setObjectName(nome);
+    if (fissa)
+        w->setFixedSize(400, 300);
+    else
+        w->resize(400, 300);
+    return w;
+}
+
+} // namespace
+
+TEST_F(GeometryTest, TwipsSurviveThePixelGrid)
+{
+    QWidget w;
+    MuoviTwips(&w, 0, 0, 12230, 9120);
+    EXPECT_EQ(WidthTwips(&w), 12230);
+    EXPECT_EQ(HeightTwips(&w), 9120);
+    // Once the size changes in pixels, the pixels count.
+    w.resize(100, 100);
+    EXPECT_EQ(WidthTwips(&w), 1500);
+}
+
+TEST_F(GeometryTest, SaveWritesStateSizeAndPositionByBorderAndState)
+{
+    struct Caso {
+        const char* nome;
+        bool fissa;
+        int stato;
+        const char* wstate;
+        const char* dimx;
+        const char* posx;
+    } casi[] = {
+        {"Normale", false, 0, "0", "6000", "750"},
+        {"Fissa", true, 0, "0", "", "750"},
+        {"Massima", false, 2, "2", "", ""},
+        {"Minima", false, 1, "2", "", ""},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QWidget* w = nuovaFinestra(QString::fromLatin1(c.nome), c.fissa, &frame);
+        if (c.fissa)
+            w->setFixedSize(400, 300);
+        MuoviTwips(w, 750, 900, c.fissa ? 6000 : 6000, 4500);
+        ImpostaStatoFinestra(w, c.stato);
+        SalvaFinestra(w, QStringLiteral("AF"));
+        const QString sez = QString::fromLatin1(c.nome) + QStringLiteral("AF");
+        EXPECT_EQ(ini(sez, QStringLiteral("WSTATE")), QString::fromLatin1(c.wstate));
+        EXPECT_EQ(ini(sez, QStringLiteral("DIMX")), QString::fromLatin1(c.dimx));
+        EXPECT_EQ(ini(sez, QStringLiteral("POSX")), QString::fromLatin1(c.posx));
+        delete w;
+    }
+}
+
+TEST_F(GeometryTest, ClosedMaximisedOrMinimisedReopensMaximisedAndKeepsTheReference)
+{
+    for (int stato : {1, 2}) {
+        SCOPED_TRACE(stato);
+        QWidget* w = nuovaFinestra(QStringLiteral("Fin%1").arg(stato), false, &frame);
+        ImpostaStatoFinestra(w, stato);
+        SalvaFinestra(w);
+        delete w;
+
+        QWidget opener;
+        G().gfrmRiferimento = &opener;
+        QWidget* again = nuovaFinestra(QStringLiteral("Fin%1").arg(stato), false, &frame);
+        RipristinaFinestra(again);
+        EXPECT_EQ(StatoFinestra(again), 2);
+        EXPECT_EQ(G().gfrmRiferimento.data(), &opener);
+        delete again;
+        G().gfrmRiferimento.clear();
+    }
+}
+
+TEST_F(GeometryTest, RestorePlacesByStoredValuesOrByTheOpener)
+{
+    QMainWindow opener;
+    opener.setCentralWidget(new QWidget);
+    MuoviTwips(&opener, 3000, 2000, 6000, 4500);
+    opener.show();   // lays out its client area
+    // The top left of the opener's client area, 90 twips higher.
+    const QPoint cliente(LeftTwips(&opener) + std::abs(WidthTwips(&opener) - InnerWidthTwips(&opener)) / 2,
+                         TopTwips(&opener) + std::abs(HeightTwips(&opener) - InnerHeightTwips(&opener)) - 90);
+
+    struct Caso {
+        const char* nome;
+        bool flag;
+        const char* posx;
+        const char* posy;
+        int xEsplicita;
+        QPoint atteso;       // left, top in twips
+    } casi[] = {
+        {"vuoto, flag falso", false, "", "", 0, cliente},
+        {"vuoto, flag vero", true, "", "", 0, cliente},
+        {"valori, flag falso", false, "4500", "3000", 0, cliente},
+        {"valori, flag vero", true, "4500", "3000", 0, QPoint(4500, 3000)},
+        {"esplicito", true, "4500", "3000", 6000, QPoint(6000, 3000)},
+        // -1 centres the window on the screen: (15000 - 6000) / 2.
+        {"POSX -1", true, "-1", "3000", 0, QPoint(4500, 3000)},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QStringLiteral("Dlg%1").arg(n++);
+        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
+        setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));
+        setIni(nome, QStringLiteral("POSY"), QString::fromLatin1(c.posy));
+        setIni(nome, QStringLiteral("DIMX"), QStringLiteral("6000"));
+        setIni(nome, QStringLiteral("DIMY"), QStringLiteral("4500"));
+        QWidget* w = nuovaFinestra(nome, false, &frame);
+        G().gfrmRiferimento = &opener;
+        RipristinaFinestra(w, c.flag, c.xEsplicita, 0);
+        EXPECT_EQ(QPoint(LeftTwips(w), TopTwips(w)), c.atteso);
+        EXPECT_EQ(WidthTwips(w), 6000);
+        EXPECT_TRUE(G().gfrmRiferimento.isNull());
+        delete w;
+    }
+}
+
+TEST_F(GeometryTest, WithoutOpenerTheMainFramePlacesAndAClosedOpenerIsNoDanger)
+{
+    auto* opener = new QWidget;
+    G().gfrmRiferimento = opener;
+    delete opener;   // gone before the window opens
+    QWidget* w = nuovaFinestra(QStringLiteral("Senza"), false, nullptr);
+    RipristinaFinestra(w);
+    EXPECT_EQ(QPoint(LeftTwips(w), TopTwips(w)), QPoint(1500, 1200 - 90));
+    delete w;
+}
+
+TEST_F(GeometryTest, FixedBorderReopensAtItsDesignedSize)
+{
+    setIni(QStringLiteral("Fissa"), QStringLiteral("DIMX"), QStringLiteral("9999"));
+    setIni(QStringLiteral("Fissa"), QStringLiteral("DIMY"), QStringLiteral("9999"));
+    QWidget* w = nuovaFinestra(QStringLiteral("Fissa"), true, &frame);
+    RipristinaFinestra(w, true);
+    EXPECT_EQ(WidthTwips(w), 6000);
+    EXPECT_EQ(HeightTwips(w), 4500);
+    delete w;
+}
+
+TEST_F(GeometryTest, RestoreKeepsTheWindowBesideThePanel)
+{
+    // Panel of 40 px (600 twips) at each side in turn of a 1000 x 666 px screen.
+    struct Caso {
+        const char* lato;
+        QRect pannello;
+        const char* posx;
+        const char* posy;
+        const char* dimy;
+        QPoint atteso;
+        int altezza;
+    } casi[] = {
+        // Bottom edge under a bottom panel: moved up to touch it.
+        {"sotto", QRect(0, 626, 1000, 40), "1000", "7000", "4500", QPoint(1000, 10000 - 4500 - 600), 4500},
+        // Higher than the screen: shrunk to the screen and put at the top.
+        {"troppo alta", QRect(), "1000", "500", "12000", QPoint(1000, 0), 10000},
+        // Right edge past a right-hand panel.
+        {"destra", QRect(960, 0, 40, 666), "12000", "1000", "4500", QPoint(15000 - 6000 - 600, 1000), 4500},
+        // Left panel: a window at left 0 moves right by the panel's width.
+        {"sinistra", QRect(0, 0, 40, 666), "0", "1000", "4500", QPoint(600, 1000), 4500},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.lato);
+        impostaSchermoDiProva(Schermo{15000, 10000, c.pannello});
+        const QString nome = QStringLiteral("Pan") + QString::fromLatin1(c.lato).remove(QLatin1Char(' '));
+        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
+        setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));
+        setIni(nome, QStringLiteral("POSY"), QString::fromLatin1(c.posy));
+        setIni(nome, QStringLiteral("DIMX"), QStringLiteral("6000"));
+        setIni(nome, QStringLiteral("DIMY"), QString::fromLatin1(c.dimy));
+        QWidget* w = nuovaFinestra(nome, false, &frame);
+        RipristinaFinestra(w, true);
+        EXPECT_EQ(QPoint(LeftTwips(w), TopTwips(w)), c.atteso);
+        EXPECT_EQ(HeightTwips(w), c.altezza);
+        delete w;
+    }
+}
+
+TEST_F(GeometryTest, TaskbarSideFollowsItsPlace)
+{
+    struct Caso {
+        QRect pannello;
+        int lato;
+        int x;   // height, twips
+        int y;   // width, twips
+    } casi[] = {
+        {QRect(0, 626, 1000, 40), 0, 600, 15000},
+        {QRect(960, 0, 40, 666), 1, 9990, 600},
+        {QRect(0, 0, 1000, 40), 2, 600, 15000},
+        {QRect(0, 0, 40, 666), 3, 9990, 600},
+    };
+    for (const Caso& c : casi) {
+        impostaSchermoDiProva(Schermo{15000, 9990, c.pannello});
+        AreaTaskbar();
+        EXPECT_EQ(G().gyTaskbarLato, c.lato);
+        EXPECT_EQ(G().glTaskbarX, c.x);
+        EXPECT_EQ(G().glTaskbarY, c.y);
+    }
+}
+
+TEST_F(GeometryTest, MinimumSizeCorrectsOneSideAtATimeOrLowersTheMinimum)
+{
+    QWidget w;
+    MuoviTwips(&w, 0, 0, 3000, 2000);
+    int minW = 9640, minH = 3700;
+    ImponiDimensioniMinime(&w, minW, minH);
+    EXPECT_EQ(WidthTwips(&w), 9640);
+    EXPECT_EQ(HeightTwips(&w), 2000);
+    ImponiDimensioniMinime(&w, minW, minH);
+    EXPECT_EQ(HeightTwips(&w), 3700);
+
+    // A screen narrower than the minimum: the caller's minimum comes down,
+    // the window is left alone.
+    impostaSchermoDiProva(Schermo{9000, 10000, QRect()});
+    MuoviTwips(&w, 0, 0, 3000, 2000);
+    minW = 9640;
+    ImponiDimensioniMinime(&w, minW, minH);
+    EXPECT_EQ(minW, 9000);
+    EXPECT_EQ(WidthTwips(&w), 3000);
+}
+
+TEST_F(GeometryTest, CentreUsesTheWorkArea)
+{
+    QWidget w;
+    MuoviTwips(&w, 0, 0, 7600, 5200);
+    CentraForm(&w);
+    EXPECT_EQ(LeftTwips(&w), (15120 - 7600) / 2);
+    EXPECT_EQ(TopTwips(&w), (10120 - 5200) / 2);
+}
+
+namespace {
+// Stands in for the client list: records where it was asked to open.
+class ListaFinta : public QDialog {
+public:
+    int exec() override
+    {
+        ++aperture;
+        return QDialog::Accepted;
+    }
+    int aperture = 0;
+};
+} // namespace
+
+TEST_F(GeometryTest, ClientListOpensUnderTheCallersField)
+{
+    ListaFinta lista;
+    registraListaCli(&lista);
+    QWidget chiamante(nullptr, Qt::Window);
+    MuoviTwips(&chiamante, 2000, 1000, 9000, 6000);
+    auto* campo = new QLineEdit(&chiamante);
+    campo->setObjectName(QStringLiteral("Txt(0)"));
+    MuoviTwips(campo, 300, 500, 3000, 315);
+
+    MostraListaClienti(&chiamante, 0, 0);
+    EXPECT_EQ(lista.aperture, 1);
+    EXPECT_EQ(lista.property("plPosY").toInt(), 2165);
+    EXPECT_EQ(lista.property("plPosX").toInt(), 2060);
+
+    MostraListaClienti(&chiamante, 3, 100);
+    EXPECT_EQ(lista.property("plPosY").toInt(), 1000 + 380 + 100);
+    registraListaCli(nullptr);
+}
+
+TEST(Versione, CompactTextAndRegistryValues)
+{
+    struct Caso {
+        InfoVersione v;
+        const char* testo;
+    } casi[] = {
+        {{13, 7, 0, 15}, "130715"},
+        {{13, 7, 1, 5}, "130715"},
+        {{9, 1, 0, 3}, "090103"},
+        {{13, 7, 0, 115}, "1307115"},
+        {{14, 2, 0, 27}, "140227"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(TestoVersioneCompatto(c.v), QString::fromLatin1(c.testo));
+    EXPECT_EQ(TestoVersioneProgramma(), QStringLiteral("14.2.27"));
+
+    QTemporaryDir dir;
+    const QString testo = dir.filePath(QStringLiteral("leggimi.txt"));
+    EXPECT_EQ(LeggiVersioneFile(testo), QString());
+#ifndef Q_OS_WIN
+    // No system registry here: the system-information program is not found
+    // and the caller is told so.
+    QString v = QStringLiteral("x");
+    EXPECT_FALSE(LeggiValoreRegistro(HKEY_LOCAL_MACHINE_, QStringLiteral("SOFTWARE"), QStringLiteral("PATH"), v));
+    EXPECT_TRUE(v.isEmpty());
+    G().giI = 0;
+    AvviaInfoSistema();
+    EXPECT_EQ(G().giI, 1);
+#endif
+}

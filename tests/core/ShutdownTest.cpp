@@ -1,0 +1,140 @@
+// The one way the program ends: placement of the main frame, the reminder
+// warning, databases closed, registry values, exit code.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <memory>
+
+#include "core/FineProgramma.h"
+#include "core/Geometria.h"
+#include "core/Globals.h"
+#include "core/db/Connessioni.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/Startup.h"
+#include "platform/db/Database.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/MsgBox.h"
+#include "support/TestEnv.h"
+
+using namespace vestra;
+
+namespace {
+
+class ShutdownTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.valid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env.root() + QStringLiteral("registro"));
+        impostaUscitaProcesso([this](int codice) { uscite.push_back(codice); });
+        ASSERT_TRUE(env.start());
+        ASSERT_TRUE(CreaDatabaseMancanti());
+        frame = std::make_unique<Startup>(env.avvio);
+        ASSERT_TRUE(frame->Carica());
+        ASSERT_TRUE(Database::current().isOpen());
+    }
+    void TearDown() override
+    {
+        if (tolbax.state() != QProcess::NotRunning) {
+            tolbax.kill();
+            tolbax.waitForFinished();
+        }
+        frame.reset();
+        ChiudiDataBase();
+        impostaUscitaProcesso(nullptr);
+        menuHooks() = MenuHooks{};
+    }
+    QString startUp() const { return LeggiIni(env.localIni(), QStringLiteral("PARAMETRI"), QStringLiteral("StartUp")); }
+    QVariant registro(const QString& nome) const
+    {
+        QSettings reg(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vestra11"), QStringLiteral("Vestra11"));
+        return reg.value(QStringLiteral("Setting/") + nome);
+    }
+
+    test::TestEnv env;
+    std::unique_ptr<Startup> frame;
+    std::vector<int> uscite;
+    QProcess tolbax;
+};
+
+} // namespace
+
+TEST_F(ShutdownTest, ExitRecordsPlacementAndVersionClosesTheDatabasesAndEndsWithZero)
+{
+    bool motoreChiuso = false;
+    menuHooks().chiudiMotoreStampa = [&] { motoreChiuso = true; };
+    G().giModoTraccia = -1;
+
+    frame->Mu_end()->trigger();
+
+    EXPECT_EQ(startUp(), QStringLiteral("0|0|12230|9120|"));
+    EXPECT_EQ(G().giModoTraccia, 0);
+    EXPECT_TRUE(motoreChiuso);
+    EXPECT_FALSE(Database::current().isOpen());
+    EXPECT_EQ(registro(QStringLiteral("ExeVersion")).toString(), QStringLiteral("14.2.27"));
+    EXPECT_FALSE(registro(QStringLiteral("ExeRun")).toString().isEmpty());
+    const QString percorso = registro(QStringLiteral("ExePath")).toString();
+    EXPECT_FALSE(percorso.isEmpty());
+    EXPECT_FALSE(percorso.endsWith(QLatin1Char('/')) || percorso.endsWith(QLatin1Char('\\')));
+    EXPECT_EQ(uscite, std::vector<int>{0});
+    EXPECT_TRUE(msgbox_script::shown().empty());
+}
+
+TEST_F(ShutdownTest, PlacementTextByWindowState)
+{
+    struct Caso {
+        int stato;
+        QRect twips;
+        const char* atteso;
+    } casi[] = {
+        {0, QRect(1200, 900, 12230, 9120), "1200|900|12230|9120|"},
+        {2, QRect(1200, 900, 12230, 9120), "M"},
+    };
+    for (const Caso& c : casi) {
+        ImpostaStatoFinestra(frame.get(), 0);
+        MuoviTwips(frame.get(), c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height());
+        ImpostaStatoFinestra(frame.get(), c.stato);
+        FineProgramma();
+        EXPECT_EQ(startUp(), QString::fromLatin1(c.atteso));
+    }
+}
+
+TEST_F(ShutdownTest, ReminderWarningOnlyForTheRunningReminderProgram)
+{
+    // A stand-in reminder: a script named like the program, kept running.
+    const QString script = env.root() + QStringLiteral("TOLBAX.EXE");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("sleep 30\n");
+    f.close();
+    tolbax.start(QStringLiteral("/bin/sh"), {script});
+    ASSERT_TRUE(tolbax.waitForStarted());
+
+    struct Caso {
+        const char* nome;
+        QString handle;
+        bool avviso;
+    } casi[] = {
+        {"vuoto", QString(), false},
+        {"non numerico", QStringLiteral("abc"), false},
+        // A process number now used by another program is not the reminder.
+        {"altro programma", QStringLiteral(" %1").arg(QCoreApplication::applicationPid()), false},
+        {"promemoria attivo", QStringLiteral(" %1").arg(tolbax.processId()), true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        msgbox_script::clear();
+        uscite.clear();
+        ScriviIni(env.localIni(), QStringLiteral("TOLBAX"), QStringLiteral("HANDLE"), c.handle);
+        FineProgramma();
+        EXPECT_EQ(msgbox_script::shown().size(), c.avviso ? 1u : 0u);
+        EXPECT_EQ(uscite, std::vector<int>{0});
+    }
+
+    tolbax.kill();
+    tolbax.waitForFinished();
+    EXPECT_FALSE(ProgrammaInEsecuzione(tolbax.processId(), QStringLiteral("TOLBAX.EXE")));
+}

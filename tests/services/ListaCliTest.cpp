@@ -1,0 +1,297 @@
+// The client-list pop-up: the name search, the sort by heading click, the
+// choice of a client, and the window's size and place.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <memory>
+
+#include "core/Geometria.h"
+#include "core/Globals.h"
+#include "core/db/Connessioni.h"
+#include "platform/db/Database.h"
+#include "services/ui/ListaCli.h"
+#include "support/TestEnv.h"
+
+using namespace vestra;
+
+namespace {
+
+class ListaCliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.valid());
+        ASSERT_TRUE(env.start());
+        ASSERT_TRUE(CreaDatabaseMancanti());
+        if (!G().gfDbDatiAperto)
+            ApriDataBase(nullptr);
+        ASSERT_TRUE(Database::current().isOpen());
+        struct Riga {
+            int codice;
+            const char* nome;
+            const char* estesa;
+            const char* indirizzo;
+            const char* localita;
+            const char* categoria;
+        } righe[] = {
+            {1, "ROSSI MARIO", "SQ1", "VIA ROMA 1", "MILANO", "A"},
+            {2, "ROSSI ANNA", nullptr, "VIA VERDI 2", "TORINO", "A"},
+            {3, "ROSSINI LUCA", nullptr, "VIA PO 3", "BERGAMO", nullptr},
+            {4, "ROSSO CHIUSO", nullptr, "VIA BUIA 4", "ASTI", "ZZZZZ"},
+            {5, "D'AMICO PIA", nullptr, nullptr, nullptr, "B"},
+            {6, "DXAMICO ELIO", nullptr, nullptr, nullptr, "B"},
+            {7, "A[B SRL", nullptr, nullptr, nullptr, "B"},
+            {8, "AB SRL", nullptr, nullptr, nullptr, "B"},
+            {9, "50% SPA", nullptr, nullptr, nullptr, "B"},
+            {10, "500 SPA", nullptr, nullptr, nullptr, "B"},
+            {11, "ART_UNO", nullptr, nullptr, nullptr, "B"},
+            {12, "ARTXUNO", nullptr, nullptr, nullptr, "B"},
+            {999999999, "SEGNAPOSTO", nullptr, nullptr, nullptr, "B"},
+        };
+        for (const Riga& r : righe) {
+            auto testo = [](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
+            ASSERT_TRUE(Database::current().exec(
+                QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita, "
+                               "CliCategoria, CliAbbinamento) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {r.codice, testo(r.nome), testo(r.estesa), testo(r.indirizzo), testo(r.localita), testo(r.categoria),
+                 r.codice * 10}))
+                << Database::current().lastError().toStdString();
+        }
+        lista = std::make_unique<ListaCli>();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        ChiudiDataBase();
+    }
+    QStringList nomi() const
+    {
+        QStringList n;
+        for (int r = 1; r < lista->Rows(); ++r)
+            n << lista->TextMatrix(r, 1);
+        return n;
+    }
+    // x in the header, `dentro` pixels right of the column's left border.
+    int xColonna(int colonna, int dentro) const
+    {
+        return lista->Grid1()->horizontalHeader()->sectionViewportPosition(colonna) + dentro;
+    }
+    int xMezzo(int colonna) const
+    {
+        return xColonna(colonna, lista->Grid1()->horizontalHeader()->sectionSize(colonna) / 2);
+    }
+
+    test::TestEnv env;
+    std::unique_ptr<ListaCli> lista;
+};
+
+} // namespace
+
+TEST_F(ListaCliTest, NameSearchMatchesTheStartOfTheNameLiterallyExceptTheApostrophe)
+{
+    struct Caso {
+        const char* testo;
+        QStringList attesi;
+    } casi[] = {
+        {"rossi", {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI LUCA"}},
+        {"ROSSI MARIO >SQ1", {"ROSSI MARIO"}},           // a display name: the name part
+        {"D'AMICO", {"D'AMICO PIA", "DXAMICO ELIO"}},     // the apostrophe is any one character
+        {"A[B", {"A[B SRL"}},
+        {"50%", {"50% SPA"}},
+        {"ART_", {"ART_UNO"}},
+        {"AR*", {}},
+        {"NESSUNO", {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        const int n = lista->CercaNomi(QString::fromUtf8(c.testo));
+        EXPECT_EQ(n, c.attesi.size());
+        if (c.attesi.isEmpty()) {
+            // Only the blank row is left.
+            EXPECT_EQ(lista->Rows(), 2);
+            EXPECT_EQ(lista->TextMatrix(1, 0), QString());
+        } else {
+            EXPECT_EQ(nomi(), c.attesi);
+        }
+    }
+}
+
+TEST_F(ListaCliTest, FirstMatchBecomesTheCurrentClientAndRowsKeepTheirCellLayout)
+{
+    EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSSI M")), 1);
+    EXPECT_EQ(G().glCliCodice, 1);
+    EXPECT_EQ(G().gCliente.CliCodice, 1);
+    EXPECT_EQ(G().gCliente.NomeVisualizzato, QStringLiteral("ROSSI MARIO >SQ1"));
+    EXPECT_EQ(G().gCliente.CliIndirizzo.trimmed(), QStringLiteral("VIA ROMA 1"));
+    EXPECT_EQ(G().gCliente.CliAbbinamento, 10);
+    EXPECT_EQ(lista->TextMatrix(1, 0), QStringLiteral("        1"));
+    EXPECT_EQ(lista->TextMatrix(1, 4), QStringLiteral("SQ1"));
+    EXPECT_FALSE(lista->isVisible());
+
+    EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSSI")), 3);
+    EXPECT_EQ(G().glCliCodice, 2);   // first in name order
+    EXPECT_EQ(G().gCliente.NomeVisualizzato, QStringLiteral("ROSSI ANNA"));
+    EXPECT_EQ(lista->TextMatrix(1, 4), QStringLiteral(" "));   // no extended name
+
+    // A blank text leaves everything as it was.
+    EXPECT_EQ(lista->CercaNomi(QStringLiteral("   ")), 0);
+    EXPECT_EQ(lista->Rows(), 4);
+    EXPECT_EQ(lista->testoRicerca(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(G().glCliCodice, 2);
+}
+
+TEST_F(ListaCliTest, ClosedClientsOnlyWithTheCheckBox)
+{
+    G().gfListaCliAttiva = false;
+    lista->Check1()->setChecked(false);
+    EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSS")), 3);   // a client without category is not closed
+    EXPECT_TRUE(nomi().contains(QStringLiteral("ROSSINI LUCA")));
+    EXPECT_FALSE(nomi().contains(QStringLiteral("ROSSO CHIUSO")));
+
+    // The caller's preset does not search; the user's click does.
+    G().gfListaCliAttiva = false;
+    lista->Check1()->setChecked(true);
+    EXPECT_EQ(lista->Rows(), 4);
+    EXPECT_TRUE(G().gfListaCliAttiva);
+    lista->Check1()->setChecked(false);
+    lista->Check1()->setChecked(true);
+    ASSERT_EQ(lista->Rows(), 5);
+    const int r = static_cast<int>(nomi().indexOf(QStringLiteral("ROSSO CHIUSO"))) + 1;
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(lista->TextMatrix(r, 5), QStringLiteral("X"));
+}
+
+TEST_F(ListaCliTest, HeadingClicksSortByTheMouseButton)
+{
+    lista->CercaNomi(QStringLiteral("ROSSI"));
+    const QStringList perCittaDisc = {"ROSSI ANNA", "ROSSI MARIO", "ROSSINI LUCA"};   // TORINO, MILANO, BERGAMO
+    const QStringList perCittaAsc = {"ROSSINI LUCA", "ROSSI MARIO", "ROSSI ANNA"};
+
+    lista->clickIntestazione(xMezzo(3), 2);   // right button: descending
+    EXPECT_EQ(nomi(), perCittaDisc);
+    EXPECT_EQ(lista->versoOrdine(), 2);
+
+    // The same click again does not search again (the list is left alone).
+    lista->CercaNomi(QStringLiteral("ROSSI M"));
+    lista->clickIntestazione(xMezzo(3), 2);
+    EXPECT_EQ(nomi(), QStringList{"ROSSI MARIO"});
+
+    lista->CercaNomi(QStringLiteral("ROSSI"));
+    lista->clickIntestazione(xMezzo(3), 1);   // left button: ascending
+    EXPECT_EQ(nomi(), perCittaAsc);
+
+    // "Codice" does not sort now; the next search orders by name.
+    lista->clickIntestazione(xMezzo(0), 1);
+    EXPECT_EQ(nomi(), perCittaAsc);
+    EXPECT_EQ(lista->colonnaOrdine(), 0);
+    lista->CercaNomi(QStringLiteral("ROSSI"));
+    EXPECT_EQ(nomi(), (QStringList{"ROSSI ANNA", "ROSSI MARIO", "ROSSINI LUCA"}));
+}
+
+TEST_F(ListaCliTest, ClicksNearAColumnBorderDoNotSort)
+{
+    struct Caso {
+        int dentro;        // pixels from the left border (15 twips each)
+        bool daDestra;     // measured from the right border instead
+        bool ordina;
+    } casi[] = {
+        {2, false, false},   // 30 twips
+        {3, false, true},    // 45 twips
+        {3, true, false},    // 45 twips from the right border
+        {4, true, true},     // 60 twips
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dentro * 10 + c.daDestra);
+        lista->CercaNomi(QStringLiteral("ROSSI"));
+        lista->clickIntestazione(xMezzo(1), 1);   // back to name ascending
+        const int larghezza = lista->Grid1()->horizontalHeader()->sectionSize(3);
+        lista->clickIntestazione(xColonna(3, c.daDestra ? larghezza - c.dentro : c.dentro), 2);
+        EXPECT_EQ(lista->colonnaOrdine() == 3, c.ordina);
+        EXPECT_EQ(G().glGrigliaA, 3);
+    }
+}
+
+TEST_F(ListaCliTest, ChoosingARowOrLeaving)
+{
+    // Several matches: the list opens where the caller's field is and the
+    // double-clicked row becomes the current client.
+    QWidget chiamante(nullptr, Qt::Window);
+    MuoviTwips(&chiamante, 1500, 1500, 9000, 5000);
+    ASSERT_EQ(lista->CercaNomi(QStringLiteral("ROSSI")), 3);
+    QTimer::singleShot(0, lista.get(), [this] {
+        EXPECT_TRUE(lista->isVisible());
+        lista->Grid1()->setCurrentIndex(lista->Grid1()->model()->index(1, 3));
+        lista->ConfermaCliente();
+    });
+    MostraListaClienti(&chiamante, 1);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(G().glCliCodice, 1);
+    EXPECT_EQ(G().gCliente.CliCodice, 1);
+    EXPECT_EQ(TopTwips(lista.get()), 1500 + 380);
+
+    // Exit: no client.
+    lista->CercaNomi(QStringLiteral("ROSSI"));
+    QTimer::singleShot(0, lista.get(), [this] { lista->Command1()->click(); });
+    lista->exec();
+    EXPECT_EQ(G().glCliCodice, 0);
+    EXPECT_EQ(G().gCliente.CliRagsoc.trimmed(), QString());
+    EXPECT_EQ(G().gCliente.NomeVisualizzato, QString());
+
+    // The reserved code is taken as it is, without reading the client.
+    lista->CercaNomi(QStringLiteral("SEGNA"));
+    lista->ConfermaCliente();
+    EXPECT_EQ(G().glCliCodice, 999999999);
+    EXPECT_EQ(G().gCliente.CliRagsoc.trimmed(), QString());
+
+    // The blank row of an empty list: nothing happens, the list stays open.
+    lista->CercaNomi(QStringLiteral("NESSUNO"));
+    QTimer::singleShot(0, lista.get(), [this] {
+        lista->ConfermaCliente();
+        EXPECT_TRUE(lista->isVisible());
+        EXPECT_EQ(G().glCliCodice, 0);
+        lista->Esci();
+    });
+    lista->exec();
+}
+
+TEST_F(ListaCliTest, LayoutSizesAndKeepsTheListInsideTheWorkArea)
+{
+    const int riga = 240;   // row height, twips
+    struct Caso {
+        const char* nome;
+        int righe, larghezzaArea, altezzaArea, posX, posY;
+        int righeVisibili, altezzaGriglia, posYAtteso, left;
+    } casi[] = {
+        // Narrow area: the window (11960 wide) would cross its right edge.
+        {"stretta, 100 clienti", 101, 12000, 30000, 100, 500, 34, (riga + 3) * 34 + 50 + riga + 20, 500, 10},
+        {"larga, 100 clienti", 101, 15000, 30000, 100, 500, 40, (riga + 3) * 40 + 50, 500, 100},
+        // Bottom past the area: moved up by the needed height and 210.
+        {"sale", 4, 15000, 3000, 100, 2500, 4, (riga + 3) * 4 + 50, 3000 - ((riga + 3) * 4 + 50 + 400 + 20) - 210, 100},
+        // Crossing the right edge: ends 30 twips short of it.
+        {"destra", 4, 15000, 30000, 5000, 500, 4, (riga + 3) * 4 + 50, 500, 15000 - 12320 - 30},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const DisposizioneLista d =
+            calcolaDisposizioneLista(c.righe, riga, 0, 400, c.larghezzaArea, c.altezzaArea, c.posX, c.posY);
+        EXPECT_EQ(d.righeVisibili, c.righeVisibili);
+        EXPECT_EQ(d.altezzaGriglia, c.altezzaGriglia);
+        EXPECT_EQ(d.posY, c.posYAtteso);
+        EXPECT_EQ(d.left, c.left);
+    }
+    // Taller than the whole area: top 0 and the area's height less 220.
+    const DisposizioneLista alta = calcolaDisposizioneLista(30, riga, 0, 400, 15000, 3000, 0, 500);
+    EXPECT_EQ(alta.posY, 0);
+    EXPECT_EQ(alta.altezzaNecessaria, 3000 - 220);
+
+    // The caption: a title for one showing only.
+    lista->setPlTitolo(QStringLiteral("Scegli"));
+    lista->DisponiFinestra();
+    EXPECT_EQ(lista->windowTitle(), QStringLiteral("Scegli"));
+    lista->DisponiFinestra();
+    EXPECT_EQ(lista->windowTitle(), QStringLiteral("  Elenco Clienti: selezione"));
+}
