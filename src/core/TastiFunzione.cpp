@@ -1,9 +1,6 @@
 #include "core/TastiFunzione.h"
 
-#if __has_include("core/FineProgramma.h")
 #include "core/FineProgramma.h"
-#define VESTRA_HA_FINE 1
-#endif
 #include "core/Globals.h"
 #include "core/files/SubFile.h"
 #include "core/shell/ModuliOpzionali.h"
@@ -155,13 +152,8 @@ bool GestioneTastiFunzione(int codiceTasto, int shift, QWidget* finestra)
     if (codiceTasto == vbKeyF2 && conCtrl && conAlt) {
         g.giRisposta = MsgBox(QStringLiteral("FINE DI VESTRA?"), vbYesNo | vbExclamation | vbDefaultButton2,
                               QStringLiteral("USCITA FORZATA"));
-        if (g.giRisposta == vbYes) {
-#ifdef VESTRA_HA_FINE
+        if (g.giRisposta == vbYes)
             FineProgramma();
-#else
-            QApplication::quit();
-#endif
-        }
         return true;
     }
     bool eseguito = false;

@@ -1,5 +1,6 @@
 // The program-wide keys, installed once for every window, and the active
 // firm window they open.
+#include "core/FineProgramma.h"
 #include "core/Globals.h"
 #include "core/TastiFunzione.h"
 #include "core/ui/EspMovDt.h"
@@ -115,6 +116,19 @@ TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
             EXPECT_TRUE(msgbox_script::shown().empty());
         }
     }
+}
+
+TEST_F(Keys, ForcedExitAnsweredYesEndsTheProgram)
+{
+    QList<int> uscite;
+    impostaUscitaProcesso([&](int codice) { uscite << codice; });
+    Finestra f;
+    msgbox_script::pushAnswer(vbYes);
+    QTest::keyClick(f.campo, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+    impostaUscitaProcesso({});
+    EXPECT_EQ(uscite, QList<int>{0});
+    EXPECT_EQ(G().giRisposta, vbYes);
+    EXPECT_EQ(f.uscite, 0);
 }
 
 TEST_F(Keys, EveryKeyRecordsTheModifiers)
