@@ -92,6 +92,15 @@ bool ProgrammaInEsecuzione(qint64 pid, const QString& nomeProgramma)
 
 void FineProgramma()
 {
+    // Writing the settings lets pending events run: an activation or a
+    // second close arriving meanwhile must not start a second shutdown.
+    static bool inCorso = false;
+    if (inCorso)
+        return;
+    inCorso = true;
+    struct Fine {
+        ~Fine() { inCorso = false; }
+    } fine;
     Globali& g = G();
 
     // 1. Placement of the main frame.

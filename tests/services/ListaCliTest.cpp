@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -190,6 +191,14 @@ TEST_F(ListaCliTest, HeadingClicksSortByTheMouseButton)
     EXPECT_EQ(lista->colonnaOrdine(), 0);
     lista->CercaNomi(QStringLiteral("ROSSI"));
     EXPECT_EQ(nomi(), (QStringList{"ROSSI ANNA", "ROSSI MARIO", "ROSSINI LUCA"}));
+
+    // A real right click on the "Indirizzo" heading of the shown list.
+    lista->show();
+    QTest::mouseClick(lista->Grid1()->horizontalHeader()->viewport(), Qt::RightButton, {}, QPoint(xMezzo(2), 5));
+    EXPECT_EQ(lista->colonnaOrdine(), 2);
+    EXPECT_EQ(lista->versoOrdine(), 2);
+    EXPECT_EQ(nomi(), (QStringList{"ROSSI ANNA", "ROSSI MARIO", "ROSSINI LUCA"}));   // VIA VERDI, ROMA, PO
+    lista->hide();
 }
 
 TEST_F(ListaCliTest, ClicksNearAColumnBorderDoNotSort)

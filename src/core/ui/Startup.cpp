@@ -181,7 +181,7 @@ bool Startup::Carica()
         return false;
     }
 
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QDir::setCurrent(CartellaProgramma());
 
     // Size and menus by level.
     m_inRidimensionamento = true;
