@@ -33,6 +33,9 @@ class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The frame's load makes the program folder current: give the
+        // next tests their folder back.
+        cartellaCorrente = QDir::currentPath();
         ASSERT_TRUE(env.valid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env.root() + QStringLiteral("registro"));
         impostaUscitaProcesso([this](int codice) { uscite.push_back(codice); });
@@ -44,6 +47,7 @@ protected:
         ChiudiDataBase();
         impostaUscitaProcesso(nullptr);
         menuHooks() = MenuHooks{};
+        QDir::setCurrent(cartellaCorrente);
     }
 
     // Start-up with a command line, then the frame's load.
@@ -75,6 +79,7 @@ protected:
     int finestreAperte() const { return static_cast<int>(frame->areaLavoro()->subWindowList().size()); }
     QString ini(const QString& s, const QString& k) const { return LeggiIni(env.localIni(), s, k); }
 
+    QString cartellaCorrente;
     test::TestEnv env;
     std::unique_ptr<Startup> frame;
     std::vector<int> uscite;

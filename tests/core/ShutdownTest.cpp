@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -27,6 +28,9 @@ class ShutdownTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The frame's load makes the program folder current: give the
+        // next tests their folder back.
+        cartellaCorrente = QDir::currentPath();
         ASSERT_TRUE(env.valid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env.root() + QStringLiteral("registro"));
         impostaUscitaProcesso([this](int codice) { uscite.push_back(codice); });
@@ -46,6 +50,7 @@ protected:
         ChiudiDataBase();
         impostaUscitaProcesso(nullptr);
         menuHooks() = MenuHooks{};
+        QDir::setCurrent(cartellaCorrente);
     }
     QString startUp() const { return LeggiIni(env.localIni(), QStringLiteral("PARAMETRI"), QStringLiteral("StartUp")); }
     QVariant registro(const QString& nome) const
@@ -54,6 +59,7 @@ protected:
         return reg.value(QStringLiteral("Setting/") + nome);
     }
 
+    QString cartellaCorrente;
     test::TestEnv env;
     std::unique_ptr<Startup> frame;
     std::vector<int> uscite;
