@@ -2,6 +2,7 @@
 // loop. Start-up ends the program at once on the errors it reports; after
 // that the program ends only through FineProgramma.
 #include <QApplication>
+#include <QTimer>
 
 #include "core/TastiFunzione.h"
 #include "core/startup/Avvio.h"
@@ -41,5 +42,13 @@ int main(int argc, char** argv)
     if (!frame.Carica())
         return avvio.AvvioFallito ? kEsitoConfigurazioneMancante : kEsitoCaricamento;
     frame.show();
+    frame.activateWindow();
+    // The first activation opens what the command line asked for; where the
+    // window system activates nothing by itself (no window manager), it runs
+    // as soon as the event loop starts.
+    QTimer::singleShot(0, &frame, [&frame] {
+        if (!frame.isActiveWindow())
+            frame.Form_Activate();
+    });
     return QApplication::exec();
 }

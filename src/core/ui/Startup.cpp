@@ -231,6 +231,7 @@ bool Startup::Carica()
     // Personalisation type and closed mandates.
     LeggiParametriCornice();
     applicaTipoPersonalizzazione();
+    m_aspetta->clear();
     return true;
 }
 
