@@ -453,7 +453,7 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
         detach(alias);
     if (!checkBeforeOpen(path, opt, m_openError, m_lastError))
         return false;
-    m_cache.clear();
+    clearCaches();
     if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path})) {
         m_openError = OpenError::CannotOpen;
         return false;
@@ -485,7 +485,7 @@ bool Database::detach(const QString& alias)
 {
     if (!isAttached(alias) || alias == QLatin1String(kMain))
         return false;
-    m_cache.clear();
+    clearCaches();
     const bool ok = exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
     m_paths.remove(alias);
     m_order.removeAll(alias);
@@ -512,7 +512,7 @@ void Database::applyPragmas(const QString& alias, const Options& opt)
 
 void Database::close()
 {
-    m_cache.clear();
+    clearCaches();
     if (QSqlDatabase::contains(m_conn)) {
         QSqlDatabase d = QSqlDatabase::database(m_conn, false);
         if (d.isOpen()) {
@@ -546,7 +546,7 @@ bool Database::exec(const QString& sqlText, const QVariantList& binds, int* rows
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     if (ddl.match(sqlText).hasMatch()) {
-        m_cache.clear();
+        clearCaches();
         invalidateMeta();
     }
     return true;
@@ -577,6 +577,108 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& binds, boo
     if (ok)
         *ok = good;
     return v;
+}
+
+void Database::clearCaches()
+{
+    m_cache.clear();
+    for (void* st : std::as_const(m_stmts))
+        sqlite3_finalize(static_cast<sqlite3_stmt*>(st));
+    m_stmts.clear();
+}
+
+void* Database::handle()
+{
+    if (!isOpen())
+        return nullptr;
+    QVariant h = sql().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+int Database::fetchFirst(const QString& sqlText, const QVariantList& binds, QVector<QVariant>& row)
+{
+    auto* h = static_cast<sqlite3*>(handle());
+    if (!h) {
+        m_lastError = QStringLiteral("Nessun database aperto");
+        return -1;
+    }
+    auto* st = static_cast<sqlite3_stmt*>(m_stmts.value(sqlText));
+    if (!st) {
+        const QByteArray utf8 = sqlText.toUtf8();
+        if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
+            SQLITE_OK) {
+            m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
+            return -1;
+        }
+        m_stmts.insert(sqlText, st);
+    }
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds[i];
+        int rc;
+        if (v.isNull() || !v.isValid())
+            rc = sqlite3_bind_null(st, i + 1);
+        else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            default: {
+                const QString t = v.toString();
+                rc = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_reset(st);
+            return -1;
+        }
+    }
+    const int rc = sqlite3_step(st);
+    int result = 0;
+    if (rc == SQLITE_ROW) {
+        const int n = sqlite3_column_count(st);
+        row.resize(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                row[i] = QVariant(qlonglong(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                row[i] = QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_TEXT:
+                row[i] = QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(st, i)),
+                                          sqlite3_column_bytes16(st, i) / int(sizeof(QChar))));
+                break;
+            case SQLITE_BLOB:
+                row[i] = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                             sqlite3_column_bytes(st, i)));
+                break;
+            default:
+                row[i] = QVariant();
+            }
+        }
+        result = 1;
+    } else if (rc != SQLITE_DONE) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
+        result = -1;
+    }
+    // Reset at once: a statement left running would hold a read lock on
+    // the shared unit-value file.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return result;
 }
 
 QSqlQuery& Database::cached(const QString& sqlText)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 #include <map>
 #include <memory>
 
@@ -45,6 +46,10 @@ public:
     static constexpr const char* kSchemaVisits = "VisiteDV";
     static constexpr const char* kSchemaUnitValues = "IndiciDV";
     static constexpr const char* kSchemaPensions = "DatiPR";
+
+    // Page cache of the unit-value file: its look-ups run per mandate of
+    // every valuation, on millions of rows (the cache grows only as used).
+    static constexpr int kCacheUnitValuesKiB = 262144;
 
     struct Options {
         bool createIfMissing = false;   // only the demo and tests create files
@@ -87,6 +92,11 @@ public:
     QString lastError() const { return m_lastError; }
     OpenError lastOpenError() const { return m_openError; }
 
+    // The hot path of Seek and record reads: runs a statement kept prepared
+    // on the engine and reads its first row (every column) into `row`.
+    // 1 = a row, 0 = none, -1 = error (lastError()).
+    int fetchFirst(const QString& sql, const QVariantList& binds, QVector<QVariant>& row);
+
     // Transactions spanning every attached file; nested calls use
     // savepoints. Prefer the Transaction guard (Transaction.h).
     bool begin();
@@ -118,6 +128,9 @@ private:
     struct Meta;
     mutable std::unique_ptr<Meta> m_meta;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+    void clearCaches();
+    void* handle();                                  // the engine's connection
+    QHash<QString, void*> m_stmts;                   // prepared engine statements
 };
 
 inline Database& db() { return Database::current(); }

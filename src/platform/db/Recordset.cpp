@@ -170,6 +170,10 @@ bool Recordset::setIndex(const QString& name)
     }
     m_index.name = info.name;
     m_index.columns = info.columns;
+    m_seekSql.clear();
+    m_keyIdx.clear();
+    for (const QString& c : m_index.columns)
+        m_keyIdx << int(m_cols.indexOf(c));
     moveFirst();
     return true;
 }
@@ -193,25 +197,20 @@ static QString selectList(const QStringList& cols)
 
 bool Recordset::loadRow(qint64 rowid)
 {
-    QSqlQuery& qq = m_db->cached(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(selectList(m_cols), q(m_table)));
-    qq.bindValue(0, rowid);
-    bool found = false;
-    if (qq.exec() && qq.next()) {
-        found = true;
-        m_rowid = qq.value(0).toLongLong();
-        m_values.resize(m_cols.size());
-        for (int i = 0; i < m_cols.size(); ++i)
-            m_values[i] = clean(qq.value(i + 1));
-        m_keyValues.clear();
-        for (const QString& c : m_index.columns)
-            m_keyValues << m_values.value(int(m_cols.indexOf(c)));
-    } else if (!qq.isActive()) {
-        m_error = qq.lastError().text();
-    }
-    qq.finish();
-    if (found)
-        m_eof = m_bof = false;
-    return found;
+    QVector<QVariant> row;
+    const int r = m_db->fetchFirst(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(selectList(m_cols), q(m_table)),
+                                   {rowid}, row);
+    if (r < 0)
+        m_error = m_db->lastError();
+    if (r != 1)
+        return false;
+    m_rowid = row[0].toLongLong();
+    m_values = row.mid(1);
+    m_keyValues.clear();
+    for (const QString& c : m_index.columns)
+        m_keyValues << m_values.value(int(m_cols.indexOf(c)));
+    m_eof = m_bof = false;
+    return true;
 }
 
 // Table kind: fetch one row by a condition in index order.
@@ -223,23 +222,15 @@ static bool fetchOne(Database& db, const QString& table, const QStringList& cols
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1");
-    QSqlQuery& qq = db.cached(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        qq.bindValue(i, binds[i]);
-    bool found = false;
-    if (qq.exec()) {
-        if (qq.next()) {
-            found = true;
-            rowid = qq.value(0).toLongLong();
-            values.resize(cols.size());
-            for (int i = 0; i < cols.size(); ++i)
-                values[i] = clean(qq.value(i + 1));
-        }
-    } else {
-        error = qq.lastError().text();
-    }
-    qq.finish();
-    return found;
+    QVector<QVariant> row;
+    const int r = db.fetchFirst(sql, binds, row);
+    if (r < 0)
+        error = db.lastError();
+    if (r != 1)
+        return false;
+    rowid = row[0].toLongLong();
+    values = row.mid(1);
+    return true;
 }
 
 bool Recordset::step(bool forward, bool fromEnd)
@@ -343,11 +334,22 @@ bool Recordset::seek(const QString& op, const QVariantList& keys)
     }
     if (m_mode != Mode::None)
         cancelUpdate();
+    const QString o = op.trimmed();
+    bool anyNull = false;
+    for (const QVariant& k : keys)
+        anyNull = anyNull || k.isNull() || !k.isValid();
+    // Without Nulls the statement depends only on the operator and the
+    // number of keys: built once per recordset, prepared once per connection.
+    const QString cacheKey = anyNull ? QString() : o + QString::number(keys.size());
+    if (!anyNull) {
+        auto it = m_seekSql.constFind(cacheKey);
+        if (it != m_seekSql.constEnd())
+            return seekWith(*it, keys);
+    }
     const QStringList cols = m_index.columns.mid(0, keys.size());
     QString where;
     QVariantList binds;
     bool desc = false;
-    const QString o = op.trimmed();
     if (o == QLatin1String("=")) {
         QStringList parts;
         for (int i = 0; i < cols.size(); ++i) {
@@ -370,17 +372,30 @@ bool Recordset::seek(const QString& op, const QVariantList& keys)
         setNoRow(true);
         return false;
     }
-    QVector<QVariant> values;
-    qint64 rowid = -1;
-    if (!fetchOne(*m_db, m_table, m_cols, where, binds, orderColumns(desc), values, rowid, m_error)) {
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(m_cols), q(m_table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + orderColumns(desc) + QStringLiteral(" LIMIT 1");
+    if (!anyNull)
+        m_seekSql.insert(cacheKey, sql);
+    return seekWith(sql, binds);
+}
+
+bool Recordset::seekWith(const QString& sql, const QVariantList& binds)
+{
+    QVector<QVariant> row;
+    const int r = m_db->fetchFirst(sql, binds, row);
+    if (r != 1) {
+        if (r < 0)
+            m_error = m_db->lastError();
         setNoRow(true);
         return false;
     }
-    m_values = values;
-    m_rowid = rowid;
+    m_rowid = row[0].toLongLong();
+    m_values = row.mid(1);
     m_keyValues.clear();
-    for (const QString& c : m_index.columns)
-        m_keyValues << m_values.value(int(m_cols.indexOf(c)));
+    for (int i : std::as_const(m_keyIdx))
+        m_keyValues << m_values.value(i);
     m_eof = m_bof = false;
     m_noMatch = false;
     return true;

@@ -107,6 +107,7 @@ private:
     };
 
     bool loadRow(qint64 rowid);
+    bool seekWith(const QString& sql, const QVariantList& binds);
     void restoreSaved();
     void setNoRow(bool atEnd);
     bool step(bool forward, bool fromEnd);
@@ -117,6 +118,8 @@ private:
     QString m_table;
     QString m_error;
     Index m_index;
+    QVector<int> m_keyIdx;              // index columns' places in m_cols
+    QHash<QString, QString> m_seekSql;  // Seek statements by operator and key count
     QStringList m_cols;
     QVector<QVariant> m_values;     // current row, m_cols order
     QVector<QVariant> m_keyValues;  // current row's index key values
