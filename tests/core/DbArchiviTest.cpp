@@ -54,6 +54,14 @@ TEST(DbArchivi, FailedOpenOffersRetryAndCancel)
     EXPECT_EQ(ms::shown()[0].title, "ERRORE APERTURA TABELLA");
     EXPECT_EQ(ms::shown()[0].buttons, vbRetryCancel + vbExclamation);
     EXPECT_TRUE(gdbDati().hasTable("Clienti"));
+    for (const char* ok : {"Movimenti", "Movimenti_CV"})
+        EXPECT_TRUE(TabellaMovimentiValida(ok));
+    for (const char* ok : {"MovCliente", "MovPersCli", "MovCkPersCli", "MovPensione"})
+        EXPECT_TRUE(TabellaMovLavoroValida(ok));
+    for (const char* no : {"Clienti", "movimenti", "MovCliente x", ""}) {
+        EXPECT_FALSE(TabellaMovimentiValida(no));
+        EXPECT_FALSE(TabellaMovLavoroValida(no));
+    }
 
     ms::clear();
     ApriLayout();            // no table yet: silent

@@ -46,6 +46,13 @@ bool TabellaMovimentiValida(const QString& nome)
     return nome == QLatin1String("Movimenti") || nome == QLatin1String("Movimenti_CV");
 }
 
+bool TabellaMovLavoroValida(const QString& nome)
+{
+    static const QStringList tabelle{QStringLiteral("MovCliente"), QStringLiteral("MovPersCli"),
+                                     QStringLiteral("MovCkPersCli"), QStringLiteral("MovPensione")};
+    return tabelle.contains(nome);
+}
+
 namespace {
 
 // The engine's number and description of a failed open, for the second line.

@@ -65,6 +65,8 @@ void ChiudiTabella();
 // The movement tables a name held in a global may stand for; any other name
 // is refused (it would otherwise become part of SQL text).
 bool TabellaMovimentiValida(const QString& nome);
+// The same for the movement work tables (gsTabMovLavoro).
+bool TabellaMovLavoroValida(const QString& nome);
 
 // Closes every shared recordset and clears the flags (the connection stays).
 void ChiudiArchiviCondivisi();
