@@ -155,6 +155,60 @@ private:
     QSqlQuery q_;
 };
 
+// Many rows per INSERT statement: the per-statement cost of the driver
+// dominates a bulk load of millions of small rows.
+class ScrittoreMultiplo
+{
+public:
+    ScrittoreMultiplo(Database& db, const QString& testa, int colonne, int righePerBlocco = 100)
+        : db_(db), testa_(testa), colonne_(colonne), blocco_(righePerBlocco), q_(db.sql())
+    {
+        if (!q_.prepare(sql(blocco_)))
+            throw q_.lastError().text();
+        valori_.reserve(size_t(colonne_ * blocco_));
+    }
+    template <typename... A>
+    void riga(const A&... a)
+    {
+        (valori_.push_back(QVariant::fromValue(a)), ...);
+        if (int(valori_.size()) == colonne_ * blocco_)
+            scrivi(q_);
+    }
+    void chiudi()
+    {
+        if (valori_.empty())
+            return;
+        QSqlQuery resto(db_.sql());
+        if (!resto.prepare(sql(int(valori_.size()) / colonne_)))
+            throw resto.lastError().text();
+        scrivi(resto);
+    }
+
+private:
+    QString sql(int righe) const
+    {
+        QString una = QStringLiteral("(") + QStringLiteral("?, ").repeated(colonne_ - 1) + QStringLiteral("?)");
+        QString s = testa_ + QStringLiteral(" VALUES ");
+        for (int i = 0; i < righe; ++i)
+            s += (i ? QStringLiteral(", ") : QString()) + una;
+        return s;
+    }
+    void scrivi(QSqlQuery& q)
+    {
+        for (int i = 0; i < int(valori_.size()); ++i)
+            q.bindValue(i, valori_[size_t(i)]);
+        if (!q.exec())
+            throw q.lastError().text();
+        valori_.clear();
+    }
+    Database& db_;
+    QString testa_;
+    int colonne_;
+    int blocco_;
+    QSqlQuery q_;
+    std::vector<QVariant> valori_;
+};
+
 double cent(double x) { return std::round(x * 100) / 100; }
 double mill(double x) { return std::round(x * 1000) / 1000; }
 
@@ -172,13 +226,18 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
 
         // ---- Causals, categories, statement types ----
         {
-            Scrittore c(db, QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES (?, ?, ?, ?, ?)"));
+            // Codes the schema's standard rows may already hold are kept.
+            Scrittore c(db, QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                           " SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = ?)"));
             for (int i = 0; i < kNumCausali; ++i)
                 c.riga(QString::fromLatin1(kCausali[i].codice), QString::fromLatin1(kCausali[i].descrizione),
-                       QString::fromLatin1(kCausali[i].segno), QString::fromLatin1(kCausali[i].tipo), kCausali[i].azione);
-            Scrittore k(db, QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES (?, ?, ?)"));
+                       QString::fromLatin1(kCausali[i].segno), QString::fromLatin1(kCausali[i].tipo), kCausali[i].azione,
+                       QString::fromLatin1(kCausali[i].codice));
+            Scrittore k(db, QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo)"
+                                           " SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM TabCategorie WHERE Codice = ?)"));
             for (const auto& x : kCategorie)
-                k.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione), QString::fromLatin1(x.tipo));
+                k.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione), QString::fromLatin1(x.tipo),
+                       QString::fromLatin1(x.codice));
             Scrittore t(db, QStringLiteral("INSERT INTO TabTipoEC (Codice, Descrizione, Categoria) VALUES (?, ?, ?)"));
             t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("AZI"));
             t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("OBB"));
@@ -191,7 +250,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
         const int primoCambio = fine - d.giorniCambi + 1;
         std::vector<std::vector<double>> cambi(static_cast<size_t>(monete));
         {
-            Scrittore c(db, QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"));
+            ScrittoreMultiplo c(db, QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore)"), 3);
             for (int m = 0; m < monete; ++m) {
                 const QString cod = QString::fromLatin1(kMonete[m]);
                 auto& v = cambi[size_t(m)];
@@ -204,6 +263,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     ++r.cambi;
                 }
             }
+            c.chiudi();
         }
         auto cambioAl = [&](int m, int giorno) {
             if (m < 0)
@@ -232,8 +292,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
         {
             Scrittore p(db, QStringLiteral(
                 "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES (?, ?, ?, ?, ?, ?)"));
-            Scrittore ind(db, QStringLiteral(
-                "INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta) VALUES (?, ?, ?, ?, ?)"));
+            ScrittoreMultiplo ind(db, QStringLiteral(
+                "INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"), 5);
             for (int i = 0; i < d.prodotti; ++i) {
                 Prodotto& pr = prodotti[size_t(i)];
                 pr.codice = QStringLiteral("P%1").arg(i + 1, 5, 10, QLatin1Char('0'));
@@ -270,6 +330,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     ++r.indici;
                 }
             }
+            ind.chiudi();
         }
 
         // ---- Clients and teams ----
@@ -340,10 +401,10 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
 
         // ---- Movements ----
         {
-            Scrittore mv(db, QStringLiteral(
+            ScrittoreMultiplo mv(db, QStringLiteral(
                 "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovMonetaImp,"
                 " MovImportoMon, MovSpese, MovCommissioni, MovQuote, MovIndice, MovMonetaInd, MovIndiceMon,"
-                " MovIndiceCmb, MovTipo, MovPerc1, MovPerc2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                " MovIndiceCmb, MovTipo, MovPerc1, MovPerc2)"), 17, 50);
             const int pesanti = std::min(d.mandatiClientePesante, d.mandati);
             const long long movPesanti = pesanti > 0 ? std::min<long long>(d.movimentiClientePesante, d.movimenti) : 0;
             const long long restanti = d.movimenti - movPesanti;
@@ -412,6 +473,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     ++r.movimenti;
                 }
             }
+            mv.chiudi();
         }
 
         if (!tr.commit())

@@ -165,25 +165,43 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
         if (f.senzaIndici)
             return 1;
 
-        double v = IndiceEsatto(c);
-        if (v == 0) {
+        // The value typed by hand and the last dated value on or before the
+        // day come from one statement (two index probes): row 1 is the
+        // hand-typed row, row 2 the dated one.
+        g.gdValoreIndice = 0;
+        double v = 0;
+        bool datato = false;
+        QVariant giorno, valoreMon, valoreEuro;
+        {
             QueryCached q(QStringLiteral(
-                "SELECT IndData, IndValoreMon, IndValore FROM Indici"
-                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ?"
-                " ORDER BY IndData DESC LIMIT 1"));
-            q.bind(0, c).bind(1, data).bind(2, kOrdine).exec();
-            if (q.next()) {
-                const QVariant giorno = q.value(0);
-                v = valoreRiga(q.value(1), c, giorno.toInt());
-                g.gdValoreIndice = R(ValoreNumerico(q.value(2)));
+                "SELECT 1, IndData, IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"
+                " UNION ALL SELECT * FROM (SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
+                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1)"));
+            q.bind(0, c).bind(1, kFisso).bind(2, c).bind(3, data).bind(4, kOrdine).exec();
+            while (q.next()) {
+                if (q.value(0).toInt() == 1) {
+                    v = R(valoreRiga(q.value(2), c, kFisso));
+                    g.gdValoreIndice = R(ValoreNumerico(q.value(3)));
+                    if (v != 0)
+                        break;
+                } else {
+                    datato = true;
+                    giorno = q.value(1);
+                    valoreMon = q.value(2);
+                    valoreEuro = q.value(3);
+                }
+            }
+        }
+        if (v == 0) {
+            if (datato) {
+                v = valoreRiga(valoreMon, c, giorno.toInt());
+                g.gdValoreIndice = R(ValoreNumerico(valoreEuro));
                 g.glDataIndice = giorno.toInt();
                 if (v == 0) {
-                    q.query().finish();
                     cancellaIndiceZero(c, giorno);
                     continue;
                 }
             } else {
-                q.query().finish();
                 v = IndiceSuccessivo(c, data);
             }
         }

@@ -9,6 +9,7 @@
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "core/lookups/QueryCached.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Format.h"
 
@@ -275,6 +276,9 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         e.dataInizio = inizio;
         e.dataValutazione = dataValutazione;
 
+        // One read transaction for the whole valuation: every statement sees
+        // the same data and the files are locked once, not per look-up.
+        Transaction tr(db());
         const bool filtro = !tipoECTutti(o.filtroTipoEC);
         QueryCached q(sqlMovimenti(o, filtro));
         q.query().setForwardOnly(true);
@@ -305,6 +309,8 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         q.query().finish();
         if (w.attivo())
             w.chiudi();
+        if (tr.active() && !tr.commit())   // zero unit values deleted on the way
+            throw ErroreDati(db().lastError());
         if (e.righe > 0)
             e.tir = CalcolaTirMandato(e.flussi, e.segno);
     } catch (const ErroreDati& err) {
