@@ -3,15 +3,19 @@
 // looks for it) and points to DEMO_DIR as the base folder. Each step is one
 // function, so that later steps (databases, a sample book) slot in.
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "book/Book.h"
 #include "core/Globals.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
+#include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
+#include "platform/util/DayNumber.h"
 
 using namespace vestra;
 
@@ -73,6 +77,32 @@ bool creaDatabase(const Demo& d, QTextStream& err)
     return true;
 }
 
+// A small generated book (clients, joint holders, teams, mandates,
+// products with unit values, rates, movements up to today), written once:
+// a demo that already has clients is left as it is.
+bool scriviLibro(QTextStream& err)
+{
+    const Globali& g = G();
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(g.gsPathDbDati, Database::kSchemaMain, o) ||
+        !d.attach(Database::kUnitValues, g.gsCartellaBase + g.gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt() == 0) {
+        book::Dimensioni dim = book::Dimensioni::piccolo();
+        dim.fine = static_cast<int>(dayNumber(QDate::currentDate()));
+        QString errore;
+        ok = book::genera(d, dim, nullptr, &errore);
+        if (!ok)
+            err << "vestra_mkdemo: " << errore << "\n";
+    }
+    d.close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,6 +120,8 @@ int main(int argc, char** argv)
         return 1;
     scriviImpostazioni(d);
     if (!creaDatabase(d, err))
+        return 1;
+    if (!scriviLibro(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 
