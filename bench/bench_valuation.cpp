@@ -14,7 +14,8 @@ namespace {
 const book::Riepilogo& libro()
 {
     static book::Riepilogo r = [] {
-        book::Dimensioni d;   // the full-size defaults
+        book::Dimensioni d;   // the full-size defaults, every product valued daily
+        d.quotaSettimanali = 0;
         d.mandatiClientePesante = 60;
         d.movimentiClientePesante = 3000;
         d.anniClientePesante = 20;

@@ -345,3 +345,7 @@ INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('6', 'Redd.Va
 INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('7', 'Polizze', '3');
 INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('8', 'Fondi Pensione', '3');
 INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('9', 'Ripartito', '9');
+
+-- Valuation and movement copy: the mandates a client really holds under
+-- another holder are found by CoIntestato.
+CREATE INDEX IF NOT EXISTS Cointestatari_PerIntestato ON Cointestatari (CoIntestato);

@@ -234,8 +234,8 @@ QString sqlMovimenti(const OpzioniValutazione& o, bool filtro)
     if (filtro)
         sql += QStringLiteral(" AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
     sql += QStringLiteral(" AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE ").arg(T);
-    sql += o.cointestazioni ? QStringLiteral("CoCliente = ? OR CoIntestato = ?)")
-                            : QStringLiteral("(CoCliente = ? AND CoIntestato < 1) OR CoIntestato = ?)");
+    sql += o.cointestazioni ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+    sql += QStringLiteral(" UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)");
     sql += QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData, %1.MovCodice").arg(T);
     return sql;
 }
