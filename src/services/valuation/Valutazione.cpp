@@ -9,6 +9,7 @@
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "core/lookups/QueryCached.h"
+#include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Format.h"
@@ -240,11 +241,6 @@ QString sqlMovimenti(const OpzioniValutazione& o, bool filtro)
     return sql;
 }
 
-QChar primoCarattere(const QVariant& v)
-{
-    const QString s = v.toString();
-    return s.isEmpty() ? QChar() : s.at(0);
-}
 
 } // namespace
 
@@ -280,33 +276,31 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         // the same data and the files are locked once, not per look-up.
         Transaction tr(db());
         const bool filtro = !tipoECTutti(o.filtroTipoEC);
-        QueryCached q(sqlMovimenti(o, filtro));
-        q.query().setForwardOnly(true);
+        LetturaVeloce q(db(), sqlMovimenti(o, filtro));
         int i = 0;
         q.bind(i++, dataValutazione);
         if (filtro)
             q.bind(i++, o.filtroTipoEC.trimmed());
         q.bind(i++, o.cliente);
         q.bind(i++, o.cliente);
-        q.exec();
 
         Walker w(o, inizio, dataValutazione, e, cache);
-        QString precedente;
+        QByteArray precedente;
         while (q.next()) {
             ++e.righe;
-            const QString mandato = q.value(0).toString();
-            if (e.righe == 1 || mandato != precedente) {
+            const QByteArrayView mandato = q.bytes(0);
+            if (e.righe == 1 || mandato != QByteArrayView(precedente)) {
                 if (w.attivo())
                     w.chiudi();
-                w.inizia(mandato, q.value(9).toString());
-                precedente = mandato;
+                precedente = mandato.toByteArray();
+                w.inizia(QString::fromUtf8(precedente), q.text(9));
+                w.moneta(q.text(10));
             }
-            w.riga(static_cast<int>(q.value(1).toDouble()), q.value(2).toDouble(), q.value(3).toDouble(),
-                   q.value(4).toDouble(), q.value(5).toDouble(), primoCarattere(q.value(6)),
-                   primoCarattere(q.value(7)), q.value(8).toInt());
-            w.moneta(q.value(10).toString());
+            w.riga(static_cast<int>(q.real(1)), q.real(2), q.real(3), q.real(4), q.real(5),
+                   QLatin1Char(q.primo(6)), QLatin1Char(q.primo(7)), q.integer(8));
         }
-        q.query().finish();
+        if (!q.ok())
+            throw ErroreDati(q.errore());
         if (w.attivo())
             w.chiudi();
         if (tr.active() && !tr.commit())   // zero unit values deleted on the way

@@ -1,0 +1,89 @@
+#include "platform/db/LetturaVeloce.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include "platform/db/Database.h"
+
+namespace vestra {
+
+LetturaVeloce::LetturaVeloce(Database& db, const QString& sql)
+{
+    const QVariant h = db.sql().driver() ? db.sql().driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+        errore_ = QStringLiteral("Connessione non disponibile");
+        return;
+    }
+    auto* handle = *static_cast<sqlite3* const*>(h.constData());
+    db_ = handle;
+    const QByteArray s = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, s.constData(), int(s.size()), &st_, nullptr) != SQLITE_OK)
+        fallito("prepare");
+}
+
+LetturaVeloce::~LetturaVeloce()
+{
+    if (st_)
+        sqlite3_finalize(st_);
+}
+
+void LetturaVeloce::fallito(const char* dove)
+{
+    errore_ = QStringLiteral("%1: %2").arg(QLatin1String(dove),
+                                           QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(db_))));
+}
+
+void LetturaVeloce::bind(int i, int v)
+{
+    if (st_ && sqlite3_bind_int(st_, i + 1, v) != SQLITE_OK)
+        fallito("bind");
+}
+
+void LetturaVeloce::bind(int i, double v)
+{
+    if (st_ && sqlite3_bind_double(st_, i + 1, v) != SQLITE_OK)
+        fallito("bind");
+}
+
+void LetturaVeloce::bind(int i, const QString& v)
+{
+    const QByteArray b = v.toUtf8();
+    if (st_ && sqlite3_bind_text(st_, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fallito("bind");
+}
+
+bool LetturaVeloce::next()
+{
+    if (!st_ || !ok())
+        return false;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fallito("step");
+    return false;
+}
+
+bool LetturaVeloce::isNull(int c) const { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
+double LetturaVeloce::real(int c) const { return sqlite3_column_double(st_, c); }
+int LetturaVeloce::integer(int c) const { return sqlite3_column_int(st_, c); }
+
+QByteArrayView LetturaVeloce::bytes(int c) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(st_, c)) : QByteArrayView();
+}
+
+QString LetturaVeloce::text(int c) const
+{
+    const QByteArrayView b = bytes(c);
+    return QString::fromUtf8(b.data(), b.size());
+}
+
+char LetturaVeloce::primo(int c) const
+{
+    const QByteArrayView b = bytes(c);
+    return b.isEmpty() ? 0 : b.at(0);
+}
+
+} // namespace vestra
