@@ -18,22 +18,32 @@ int segnoArrotondato6(double value)
 namespace {
 
 // Discounted sum at rate r. Returns false on an arithmetic failure, which the
-// original platform trapped and we must detect by hand.
+// original platform trapped and we must detect by hand. Beyond 365 days the
+// factor (1 + r)^(d / 365) is formed as exp(d / 365 * ln(1 + r)), with the
+// logarithm taken once per sum: the search forms up to 100 sums over every
+// flow of a client.
 bool sommaScontata(const FlussiTir& f, double r, double& somma, int& positivi, int& negativi)
 {
     somma = 0;
     positivi = negativi = 0;
     const auto& imp = f.importi();
     const auto& gg = f.giorni();
+    const double base = 1 + r;
+    const double lnBase = base > 0 ? std::log(base) : 0;
     for (size_t i = 0; i < imp.size(); ++i) {
         const double d = gg[i];
         double g;
         if (d > 365) {
-            const double base = 1 + r;
-            // A negative base raised to a fractional power has no real value.
-            if (base < 0 && d / 365 != std::floor(d / 365))
-                return false;
-            g = std::pow(base, d / 365);
+            const double esponente = d / 365;
+            if (base > 0) {
+                g = std::exp(esponente * lnBase);
+            } else {
+                // A negative base raised to a fractional power has no real
+                // value; a zero base gives a zero factor (division by zero).
+                if (base < 0 && esponente != std::floor(esponente))
+                    return false;
+                g = std::pow(base, esponente);
+            }
         } else {
             g = 1 + r * d / 365;
         }
