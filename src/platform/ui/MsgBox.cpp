@@ -19,6 +19,9 @@ ScriptState& state()
     return s;
 }
 
+// The answer a scripted box gives when no answer was queued: the first
+// button, except for Retry/Cancel, where "Retry" would make a failing step
+// repeat for ever in a test that did not expect the question.
 int defaultAnswer(int buttons)
 {
     switch (buttons & 7) {
@@ -26,7 +29,7 @@ int defaultAnswer(int buttons)
     case vbAbortRetryIgnore: return vbAbort;
     case vbYesNoCancel:
     case vbYesNo: return vbYes;
-    case vbRetryCancel: return vbRetry;
+    case vbRetryCancel: return vbCancel;
     default: return vbOK;
     }
 }

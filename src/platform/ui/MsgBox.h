@@ -34,8 +34,9 @@ struct ShownMessage {
 
 namespace msgbox_script {
 // Scripted mode: no window is ever shown. Answers are taken from the queue;
-// when it is empty the default answer for the buttons is used (OK, Yes,
-// Retry... i.e. the first button) and the message is recorded all the same.
+// when it is empty the default answer for the buttons is used (the first
+// button: OK, Yes, Abort; Cancel for Retry/Cancel, so an unexpected retry
+// question cannot loop) and the message is recorded all the same.
 void enable(bool on = true);
 bool enabled();
 void pushAnswer(int answer);
