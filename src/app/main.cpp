@@ -6,6 +6,8 @@
 
 #include "core/TastiFunzione.h"
 #include "core/startup/Avvio.h"
+#include "core/ui/Aggiorna.h"
+#include "core/ui/FrmVestra.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
 #include "personalisation/FinestrePersonalizzazione.h"
@@ -37,6 +39,8 @@ int main(int argc, char** argv)
     MenuHooks& hooks = menuHooks();
     hooks.creaFinestraFunzione = creaFinestraPersonalizzazione;
     hooks.caricaListaCli = [] { ListaCli::istanza(); };
+    hooks.suVestra = Mu_hlpexe;
+    hooks.verificaAggiornamenti = Mu_newexe;
 
     Startup frame(avvio);
     if (!frame.Carica())

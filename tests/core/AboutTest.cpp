@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/Geometria.h"
 #include "core/Globals.h"
 #include "core/ui/DosWin.h"
 #include "core/ui/FrmVestra.h"
@@ -56,10 +57,7 @@ TEST(About, BoxShowsTheProgramFileAndSitsBesideTheMainWindow)
     f.close();
 
     QWidget principale;
-    principale.setGeometry(100, 200, 600, 400);   // 1500 and 3000 twips
-    principale.show();
-    principale.move(100, 200);
-    const QPoint angolo = principale.frameGeometry().topLeft();
+    MuoviTwips(&principale, 1000, 2000, 9000, 6000);
     int verifiche = 0;
     FrmVestra::impostaVerificaAggiornamenti([&] { ++verifiche; });
     FrmVestra w(&principale);
@@ -75,7 +73,8 @@ TEST(About, BoxShowsTheProgramFileAndSitsBesideTheMainWindow)
     EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("Nome"))->text().endsWith(QStringLiteral("Vestra11PP"))
                 || w.findChild<QLabel*>(QStringLiteral("Nome"))->text().endsWith(QStringLiteral("Vestra11PP.exe")));
     EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("Produttore"))->text().endsWith(QStringLiteral("    ")));
-    EXPECT_EQ(w.pos(), QPoint(twipsToPx(pxToTwips(angolo.x()) + 165), twipsToPx(pxToTwips(angolo.y()) + 330)));
+    EXPECT_EQ(LeftTwips(&w), 1165);
+    EXPECT_EQ(TopTwips(&w), 2330);
 
     // A click on the version line or the program name starts the check.
     w.show();

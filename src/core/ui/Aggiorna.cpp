@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "core/FineProgramma.h"
 #include "core/shell/Documenti.h"
 #include "core/startup/Avvio.h"
 #include "platform/ui/BusyCursor.h"
@@ -260,7 +261,7 @@ void Aggiorna::aggiorna()
     if (fineProgramma())
         fineProgramma()();
     else
-        QCoreApplication::exit(0);
+        FineProgramma();
 }
 
 bool Aggiorna::eventFilter(QObject* o, QEvent* e)

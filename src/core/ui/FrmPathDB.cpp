@@ -13,8 +13,10 @@
 #include <QPasswordDigestor>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "core/Geometria.h"
 #include "core/files/SubFile.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
@@ -261,7 +263,21 @@ FrmPathDB::FrmPathDB(QWidget* parent)
     connect(m_command1[2], &QPushButton::clicked, this, &FrmPathDB::ripristina);
     connect(m_ambienti, &QPushButton::clicked, this, &FrmPathDB::ambienti);
 
-    setMinimumSize(twipsToPx(6900), twipsToPx(6000));
+}
+
+void FrmPathDB::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (StatoFinestra(this) != 1) {
+        int larghezza = 6900, altezza = 6000;
+        ImponiDimensioniMinime(this, larghezza, altezza);
+    }
+}
+
+void FrmPathDB::done(int r)
+{
+    SalvaFinestra(this);
+    QDialog::done(r);
 }
 
 void FrmPathDB::apri()
@@ -270,11 +286,11 @@ void FrmPathDB::apri()
         return;
     m_aperta = true;
     const Globali& g = G();
-    int larghezza = twipsToPx(6900);
-    if (parentWidget())
-        larghezza = std::max(larghezza, parentWidget()->window()->width() + twipsToPx(20));
-    resize(larghezza, twipsToPx(4960));
+    if (QWidget* principale = finestraPrincipale())
+        ImpostaWidthTwips(this, InnerWidthTwips(principale) + 20);
+    ImpostaHeightTwips(this, 4960);
     setWindowTitle(QStringLiteral("POSIZIONE DEI FILES UTILIZZATI - ") + g.gsFileIni);
+    RipristinaFinestra(this, true);
 
     m_statoIniziale = g;
     m_indiceIniziale = g.gsIndicePercorso;

@@ -81,6 +81,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

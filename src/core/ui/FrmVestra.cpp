@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Geometria.h"
 #include "core/startup/Avvio.h"
+#include "core/ui/InfZorvi.h"
 #include "core/ui/Aggiorna.h"
 #include "core/update/Aggiornamenti.h"
 #include "platform/ui/Twips.h"
@@ -128,9 +130,8 @@ FrmVestra::FrmVestra(QWidget* principale)
     }
 
     if (principale) {
-        const QWidget* w = principale->window();
-        const QPoint p = w->frameGeometry().topLeft();
-        move(twipsToPx(pxToTwips(p.x()) + 165), twipsToPx(pxToTwips(p.y()) + 330));
+        ImpostaLeftTwips(this, LeftTwips(principale->window()) + 165);
+        ImpostaTopTwips(this, TopTwips(principale->window()) + 330);
     }
 }
 
@@ -145,8 +146,12 @@ bool FrmVestra::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == m_produttore || o == m_picture1) {
-            if (produttoreHook())
+            if (produttoreHook()) {
                 produttoreHook()(this);
+            } else {
+                InfZorvi info(this);
+                info.exec();
+            }
             return true;
         }
     }
@@ -155,7 +160,8 @@ bool FrmVestra::eventFilter(QObject* o, QEvent* e)
 
 void Mu_hlpexe()
 {
-    FrmVestra w(QApplication::activeWindow());
+    QWidget* principale = finestraPrincipale();
+    FrmVestra w(principale ? principale : QApplication::activeWindow());
     w.exec();
 }
 

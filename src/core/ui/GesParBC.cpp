@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Geometria.h"
 #include "core/Globals.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
@@ -134,6 +135,7 @@ GesParBC::GesParBC(QWidget* parent)
     m_suffisso = G().gsSuffissoRete.trimmed();
     m_lbDitta->setText(NomeDittaBC(m_suffisso));
     leggiValori();
+    RipristinaFinestra(this, true);
 }
 
 void GesParBC::leggiValori()
