@@ -228,6 +228,18 @@ TEST_F(PathDBTest, OperatorSubfolderTick)
     EXPECT_EQ(G().gsCartellaTesti, env.root() + QStringLiteral("schede/OP01/"));
 }
 
+TEST_F(PathDBTest, WithoutOperatorConfirmKeepsTheFolders)
+{
+    const QString temp = G().gsCartellaTemp;
+    G().gsOperatore.clear();
+    FrmPathDB w;
+    w.apri();
+    EXPECT_EQ(w.percorsoRiga(6), QString());
+    w.conferma();
+    EXPECT_EQ(leggi(QStringLiteral("PATH"), QStringLiteral("TEMP")), env.root() + QStringLiteral("tmpx/%"));
+    EXPECT_EQ(G().gsCartellaTemp, temp);
+}
+
 TEST(PathDBSets, NumbersAndGaps)
 {
     EXPECT_EQ(NumeroNuovoSet({}), 0);

@@ -341,6 +341,7 @@ void FrmPathDB::mostraRighe()
                                   g.gsCartellaFogli,    g.gsCartellaImpExp, previdenza};
     for (int i = 0; i < 11; ++i)
         m_path[size_t(i)]->setText(percorsi[i]);
+    m_righeMostrate = true;
 
     const bool prima = m_caricamento;
     m_caricamento = true;
@@ -499,13 +500,15 @@ void FrmPathDB::conferma()
 {
     Globali& g = G();
     ScriviIni(g.gsFileIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"), g.gsIndicePercorso);
-    for (int k = 0; k < 4; ++k) {
+    // Without an operator the rows were never filled: their empty texts
+    // must not replace the folders of the settings file.
+    for (int k = 0; k < 4 && m_righeMostrate; ++k) {
         QString valore = m_base[size_t(k)];
         if (m_chk[size_t(k)]->isChecked())
             valore += QLatin1Char('%');
         ScriviIni(g.gsFileIni, g.gsSezionePercorso, QString::fromLatin1(kModificabili[k].chiave), valore);
     }
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4 && m_righeMostrate; ++k)
         g.*(kModificabili[k].globale) = m_path[size_t(6 + k)]->text();
     m_statoIniziale.reset();
     QDialog::accept();

@@ -101,6 +101,7 @@ private:
     QString m_indiceIniziale;
     bool m_caricamento = false;
     bool m_aperta = false;
+    bool m_righeMostrate = false;
 };
 
 } // namespace vestra
