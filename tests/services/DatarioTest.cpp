@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "core/TastiFunzione.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
@@ -107,6 +108,32 @@ TEST_F(DatarioFixture, F2AndTodayWriteNothing)
         EXPECT_EQ(G().gdtData, dayNumber(kOggi));
         EXPECT_EQ(ini(), prima);
     }
+}
+
+// In the program every window gets the shared keys first. F2 must still
+// leave the picker without a date and without writing, whichever caption
+// its exit button shows.
+TEST_F(DatarioFixture, F2UnderTheProgramWideKeysWritesNothing)
+{
+    installaTastiFunzione();
+    ScriviIni(G().gsFileIni, "PARAMETRI", "DataDefaultTmp", "7");
+    ScriviIni(G().gsFileIni, "PARAMETRI", "Date", "01/06/2020|");
+    const QByteArray prima = ini();
+    for (const int periodo : {-99, 5, 3}) {
+        for (const double data : {-1.0, dayNumber(QDate(2024, 3, 1))}) {
+            Datario d;
+            G().giPeriodo = periodo;
+            G().gdtData = data;
+            d.show();
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            QTest::keyClick(figlio<QCalendarWidget>(&d, "Calendar1"), Qt::Key_F2);
+            EXPECT_FALSE(d.isVisible()) << periodo << " " << data;
+            EXPECT_EQ(G().gdtData, -1) << periodo << " " << data;
+            EXPECT_EQ(ini(), prima) << periodo << " " << data;
+        }
+    }
+    rimuoviTastiFunzione();
 }
 
 TEST_F(DatarioFixture, PeriodOptionsAndYearList)
