@@ -270,6 +270,47 @@ TEST_F(ReportDb, GroupBreaksGiveHeadingAndTotalPerClient)
     }
 }
 
+// Wherever the page break falls, a group's total stays on the page of the
+// group's last row: a page never opens with a total that belongs to rows
+// the reader cannot see.
+TEST_F(ReportDb, GroupTotalNeverOpensAPage)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    int spezzati = 0;
+    for (int n = 45; n <= 85; ++n) {
+        exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
+        db.transaction();
+        for (int i = 0; i < n + 3; ++i) {
+            const bool primo = i < n;
+            exec(QStringLiteral("INSERT INTO ChkVarSaldi (Cliente, Nome, Mandato, Saldo, SaldoTot) VALUES (?, ?, ?, ?, ?)"),
+                 {primo ? 10 : 20, primo ? QStringLiteral("Rossi Anna") : QStringLiteral("Verdi Carlo"),
+                  QStringLiteral("%1%2").arg(primo ? u'R' : u'V').arg(i, 3, 10, QLatin1Char('0')), 100.0 * i,
+                  primo ? 123.45 : 678.9});
+        }
+        db.commit();
+        const QString pdf = QDir(tmp.path()).filePath(QStringLiteral("gruppi%1.pdf").arg(n));
+        ASSERT_TRUE(scriviPdf(document(QStringLiteral("CkScSald.vrpt")), pdf));
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_EQ(pages.join(QLatin1Char('\n')).count(QLatin1String("Totale cliente")), 2) << n;
+        for (int p = 1; p < pages.size(); ++p) {
+            ++spezzati;
+            const QStringList lines = pages[p].split(QLatin1Char('\n'));
+            qsizetype at = 0;
+            while (at < lines.size() && !lines[at].contains(QLatin1String("Descrizione")))
+                ++at;
+            ++at;
+            while (at < lines.size() && lines[at].trimmed().isEmpty())
+                ++at;
+            ASSERT_LT(at, lines.size()) << n;
+            EXPECT_FALSE(lines[at].trimmed().startsWith(QLatin1String("Totale cliente")))
+                << "rows " << n << ", page " << p + 1 << ":\n" << pages[p].toStdString();
+        }
+    }
+    EXPECT_GT(spezzati, 0);   // the cases really cross a page
+}
+
 TEST_F(ReportDb, PreviewIsPlacedAndZoomedAndShowsEveryPage)
 {
     fillSituation(120);

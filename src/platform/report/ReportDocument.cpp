@@ -149,8 +149,16 @@ private:
             m_linee.push_back(body);
             if (inizio && i > 0 && m_l.gruppo.nuovaPagina)
                 m_linee[first].nuovaPagina = true;
-            if (fine)
-                piedeGruppo(i);
+            if (fine) {
+                // A group total never opens a page on its own: the group's
+                // last row goes over with it (and, for a one-row group, the
+                // heading too).
+                const size_t ultima = m_linee.size() - 1;
+                const int piede = piedeGruppo(i);
+                m_linee[ultima].insieme = std::max(m_linee[ultima].insieme, 1 + piede);
+                if (inizio && first < ultima)
+                    m_linee[first].insieme += piede;
+            }
         }
         if (!m_l.totali.righe.isEmpty()) {
             const size_t first = m_linee.size();
@@ -161,13 +169,15 @@ private:
         }
     }
 
-    void piedeGruppo(size_t i)
+    // Adds the group's footer lines after body row i; returns how many.
+    int piedeGruppo(size_t i)
     {
         const size_t first = m_linee.size();
         for (const Riga& r : m_l.gruppo.piede)
             m_linee.push_back(blocco(r, m_d.corpo, i));
         if (first < m_linee.size())
             m_linee[first].insieme = int(m_linee.size() - first);
+        return int(m_linee.size() - first);
     }
 
     double altezzaTestata() const
