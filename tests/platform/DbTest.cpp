@@ -303,3 +303,38 @@ TEST_F(DbFixture, LikePatternsAndIsNumeric)
                        N{"12a", 0}, N{QVariant(), 0}, N{4.5, 1}})
         EXPECT_EQ(db.scalar("SELECT IsNumeric(?)", {n.v}).toInt(), n.expected) << n.v.toString().toStdString();
 }
+
+// What a failed transaction leaves on disk, seen through a second connection
+// that opens each file on its own: both files as they were, no WAL anywhere
+// (a multi-file commit is atomic only with the rollback journal).
+TEST_F(DbFixture, FailedTransactionLeavesBothFilesUnchangedOnDisk)
+{
+    ASSERT_TRUE(db.attach(Database::kWork, path("WorkDV.mdb"), Database::kSchemaWork, create));
+    for (const char* alias : {Database::kMain, Database::kWork}) {
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(alias)).toString(), "delete") << alias;
+    }
+    ASSERT_TRUE(db.exec("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'P1')"));
+    ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice, MovMandato, MovData, MovQuote) VALUES (9000001, 'M1', 45000, 3)"));
+    {
+        Transaction t(db);
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(db.exec("UPDATE Mandati SET ManProdotto = 'P2'"));
+        ASSERT_TRUE(db.exec("DELETE FROM MovCliente"));
+        ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice, MovMandato) VALUES (9000002, 'M2')"));
+        ASSERT_FALSE(db.exec("INSERT INTO Inesistente VALUES (1)"));
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    db.close();
+    EXPECT_FALSE(QFile::exists(path("DatiDV.mdb-wal")));
+    EXPECT_FALSE(QFile::exists(path("WorkDV.mdb-wal")));
+    EXPECT_FALSE(QFile::exists(path("DatiDV.mdb-journal")));   // rolled back, not left hot
+
+    Database main(QStringLiteral("rev_main"));
+    ASSERT_TRUE(main.open(path("DatiDV.mdb"), QString()));
+    EXPECT_EQ(main.scalar("SELECT group_concat(ManMandato || ':' || ManProdotto) FROM Mandati").toString(), "M1:P1");
+    main.close();
+    Database work(QStringLiteral("rev_work"));
+    ASSERT_TRUE(work.open(path("WorkDV.mdb"), QString()));
+    EXPECT_EQ(work.scalar("SELECT group_concat(MovCodice || ':' || MovQuote) FROM MovCliente").toString(), "9000001:3.0");
+    work.close();
+}

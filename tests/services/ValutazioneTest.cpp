@@ -5,6 +5,7 @@
 #include "core/LookupFixture.h"
 #include "core/lookups/Indici.h"
 #include "services/valuation/Valutazione.h"
+#include "platform/util/Format.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -248,8 +249,25 @@ TEST_F(Valuta, ThreeMandatesByHand)
                       {490, 1}, {-630, d(31, 12) - d(1, 6) + 1}}));
     // The last flow is before day 365, so the solver moved flow 1 to day 0.
     // Root of that discounted sum found by bisection outside the program:
-    // 23.9915 %; the stepping search stops within 0.01 of zero.
-    EXPECT_NEAR(tir, 23.99, 0.01);
+    // 23.9915 %; the stepping search, replayed by hand outside the program,
+    // stops at 23.98765 % after 20 evaluations. Both are 23.99 to the cent.
+    EXPECT_NEAR(tir, 23.98765, 0.00001);
+    EXPECT_DOUBLE_EQ(roundByFormat(tir, 2), 23.99);
+
+    // Gross view: the 10 of commissions on M3 now count in the deposits and
+    // its first flow; M1 and M2 have no fees and do not change.
+    G().gsNettoLordo = QStringLiteral("L");
+    const double tirLordo = CalcolaTirCliente(d(1, 1), d(31, 12), 0);
+    EXPECT_DOUBLE_EQ(g.gdTirVersato, 3030);
+    EXPECT_DOUBLE_EQ(g.gdTirPrelevato, 240);
+    EXPECT_DOUBLE_EQ(g.gdTirSaldo, 1000);
+    EXPECT_DOUBLE_EQ(g.gdTirValore, 4590);
+    EXPECT_DOUBLE_EQ(g.gdTirRiferimento, 3790);
+    EXPECT_DOUBLE_EQ(g.gdTirBase, 4030);
+    EXPECT_DOUBLE_EQ(g.gdTirAltro, -20);
+    EXPECT_DOUBLE_EQ(flussiTirCliente().importo(7), 500);
+    EXPECT_NEAR(tirLordo, 23.62003, 0.00001);
+    G().gsNettoLordo = QStringLiteral("N");
 
     // Client 2 holds M3 only jointly: nothing unless joint holders count.
     G().glCliCodice = 2;
@@ -259,6 +277,46 @@ TEST_F(Valuta, ThreeMandatesByHand)
     CalcolaTirCliente(0, d(31, 12), 0);
     EXPECT_DOUBLE_EQ(g.gdTirValore, 630);
 }
+
+// A position in dollars held from before the start, with no movement in
+// the period: the opening value takes the unit value and the rate of the day
+// before the start, or of the start day itself when gySaldoIniOggi is 1.
+struct CasoAperturaEstera {
+    const char* nome;
+    int saldoIniOggi;
+    double apertura;
+};
+
+class AperturaEstera : public Valuta, public ::testing::WithParamInterface<CasoAperturaEstera> {};
+
+TEST_P(AperturaEstera, OpeningValueConvertedAtItsOwnDay)
+{
+    const CasoAperturaEstera& c = GetParam();
+    prodotto("PU", "USD");
+    indice("PU", d(29, 12, 2023), 20.0);
+    indice("PU", d(1, 1), 22.0);
+    indice("PU", d(31, 12), 30.0);
+    cambio("USD", d(29, 12, 2023), 2.0);
+    cambio("USD", d(1, 1), 2.75);
+    cambio("USD", d(31, 12), 2.5);
+    mandato("M1", "PU");
+    mov("M1", "VER", d(1, 6, 2023), 1000, 100);
+    OpzioniValutazione o;
+    o.cliente = 1;
+    o.netto = true;
+    o.saldoIniOggi = c.saldoIniOggi;
+    const EsitoValutazione e = valutaCliente(d(1, 1), d(31, 12), o);
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    EXPECT_DOUBLE_EQ(e.totali.saldo, c.apertura) << c.nome;
+    EXPECT_DOUBLE_EQ(e.totali.valore, 1200) << c.nome;          // 100 x 30 / 2.5
+    EXPECT_DOUBLE_EQ(e.totali.riferimento, c.apertura) << c.nome;
+    EXPECT_EQ(flussi(e.flussi), (Flussi{{c.apertura, 1}, {-1200, d(31, 12) - d(1, 1) + 2}})) << c.nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Giorni, AperturaEstera,
+                         ::testing::Values(CasoAperturaEstera{"dayBefore", 0, 1000},     // 100 x 20 / 2
+                                           CasoAperturaEstera{"startDay", 1, 800}),      // 100 x 22 / 2.75
+                         [](const ::testing::TestParamInfo<CasoAperturaEstera>& i) { return std::string(i.param.nome); });
 
 TEST_F(Valuta, FailureStopsAndReportsWithoutPartialTotals)
 {
