@@ -313,6 +313,8 @@ TEST_F(DbFixture, FailedTransactionLeavesBothFilesUnchangedOnDisk)
     for (const char* alias : {Database::kMain, Database::kWork}) {
         EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(alias)).toString(), "delete") << alias;
     }
+    // Another operator's lock on a shared file is waited for, not an error.
+    EXPECT_EQ(db.scalar("PRAGMA busy_timeout").toInt(), Database::Options().busyTimeoutMs);
     ASSERT_TRUE(db.exec("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'P1')"));
     ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice, MovMandato, MovData, MovQuote) VALUES (9000001, 'M1', 45000, 3)"));
     {

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTir{"empty", {}, 1, 0, 0},
         // A loss so large that the stepping drives the rate below -100 % while
         // a flow lies beyond day 365: fractional power of a negative base.
-        CasoTir{"belowMinus100", {{1000, 1}, {-10, 366}}, 1, 0, 13}),
+        CasoTir{"belowMinus100", {{1000, 1}, {-10, 366}}, 1, 0, 13},
+        // A discounted sum that overflows to infinity is a failure, not a rate.
+        CasoTir{"overflow", {{1.5e308, 1}, {1.5e308, 2}, {-1, 400}}, 1, 0, -1}),
     [](const ::testing::TestParamInfo<CasoTir>& i) { return std::string(i.param.nome); });
 
 TEST(Tir, FirstFlowMovesToDayZeroOnlyForShortLists)
