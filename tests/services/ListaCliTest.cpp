@@ -59,7 +59,7 @@ protected:
                 QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita, "
                                "CliCategoria, CliAbbinamento) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {r.codice, testo(r.nome), testo(r.estesa), testo(r.indirizzo), testo(r.localita), testo(r.categoria),
-                 r.codice * 10}))
+                 r.codice % 100000 * 10}))
                 << Database::current().lastError().toStdString();
         }
         lista = std::make_unique<ListaCli>();
