@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/util/CpuState.h"
 #include "platform/util/Format.h"
 
 namespace vestra {
@@ -24,6 +25,9 @@ namespace {
 // flow of a client.
 bool sommaScontata(const FlussiTir& f, double r, double& somma, int& positivi, int& negativi)
 {
+    // The search forms up to 100 sums of one exp per flow: start each
+    // from a clean vector state (see CpuState.h), whatever ran before.
+    clearUpperVectorState();
     somma = 0;
     positivi = negativi = 0;
     const auto& imp = f.importi();
