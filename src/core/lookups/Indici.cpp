@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/lookups/QueryCached.h"
+#include "platform/db/LetturaVeloce.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -30,6 +31,37 @@ double valoreRiga(const QVariant& v, const QString& prodotto, int data)
                              .arg(prodotto, formatDate(dateFromDayNumber(data), QStringLiteral("dd/mm/yyyy"))));
     return v.toDouble();
 }
+
+// A statement the connection keeps prepared, read straight from the engine:
+// these look-ups run per mandate of every valuation. A failure is ErroreDati.
+class Lettura : public LetturaVeloce
+{
+public:
+    explicit Lettura(const QString& sql) : LetturaVeloce(db(), sql, Conservata::Si) { controlla(); }
+    void controlla() const
+    {
+        if (!ok())
+            throw ErroreDati(errore());
+    }
+    // Next row; a failure while stepping is an error, not the end of data.
+    bool riga()
+    {
+        if (next())
+            return true;
+        controlla();
+        return false;
+    }
+    // The column as ValoreNumerico reads it, without a QVariant for numbers.
+    double numero(int c) const { return numerico(c) ? real(c) : ValoreNumerico(valore(c)); }
+    // A unit value: Null is an error.
+    double valoreIndice(int c, const QString& prodotto, int data) const
+    {
+        if (numerico(c))
+            return real(c);
+        return valoreRiga(valore(c), prodotto, data);
+    }
+    int giorno(int c) const { return valore(c).toInt(); }
+};
 
 // Removes a zero unit value; the search that follows must make progress, so
 // a row that cannot be removed is an error rather than a reason to retry.
@@ -120,21 +152,25 @@ double IndiceSuccessivo(const QString& prodotto, int data)
     // Each pass either returns or deletes one zero row: the loop ends.
     for (;;) {
         double v = kNessunValore;
-        QueryCached q(QStringLiteral(
-            "SELECT IndData, IndValoreMon, IndValore FROM Indici"
-            " WHERE IndProdotto = ? AND IndData > ? ORDER BY IndData LIMIT 1"));
-        q.bind(0, c).bind(1, d).exec();
-        if (q.next()) {
-            const QVariant giorno = q.value(0);
-            if (giorno.toDouble() < kFisso) {
-                v = valoreRiga(q.value(1), c, giorno.toInt());
-                G().gdValoreIndice = R(ValoreNumerico(q.value(2)));
-                if (v == 0) {
-                    q.query().finish();
-                    cancellaIndiceZero(c, giorno);
-                    continue;
+        QVariant zero;   // the day of a zero row to delete
+        {
+            Lettura q(QStringLiteral(
+                "SELECT IndData, IndValoreMon, IndValore FROM Indici"
+                " WHERE IndProdotto = ? AND IndData > ? ORDER BY IndData LIMIT 1"));
+            q.bind(0, c);
+            q.bind(1, d);
+            if (q.riga()) {
+                if (q.numero(0) < kFisso) {
+                    v = q.valoreIndice(1, c, q.giorno(0));
+                    G().gdValoreIndice = R(q.numero(2));
+                    if (v == 0)
+                        zero = q.valore(0);
                 }
             }
+        }
+        if (zero.isValid()) {
+            cancellaIndiceZero(c, zero);
+            continue;
         }
         return R(v);
     }
@@ -171,31 +207,39 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
         g.gdValoreIndice = 0;
         double v = 0;
         bool datato = false;
-        QVariant giorno, valoreMon, valoreEuro;
+        QVariant giorno;
+        bool monNullo = false;
+        double valoreMon = 0, valoreEuro = 0;
         {
-            QueryCached q(QStringLiteral(
+            Lettura q(QStringLiteral(
                 "SELECT 1, IndData, IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"
                 " UNION ALL SELECT * FROM (SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
                 " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1)"));
-            q.bind(0, c).bind(1, kFisso).bind(2, c).bind(3, data).bind(4, kOrdine).exec();
-            while (q.next()) {
-                if (q.value(0).toInt() == 1) {
-                    v = R(valoreRiga(q.value(2), c, kFisso));
-                    g.gdValoreIndice = R(ValoreNumerico(q.value(3)));
+            q.bind(0, c);
+            q.bind(1, kFisso);
+            q.bind(2, c);
+            q.bind(3, data);
+            q.bind(4, kOrdine);
+            while (q.riga()) {
+                if (q.integer(0) == 1) {
+                    v = R(q.valoreIndice(2, c, kFisso));
+                    g.gdValoreIndice = R(q.numero(3));
                     if (v != 0)
                         break;
                 } else {
                     datato = true;
-                    giorno = q.value(1);
-                    valoreMon = q.value(2);
-                    valoreEuro = q.value(3);
+                    giorno = q.valore(1);
+                    monNullo = q.isNull(2);
+                    if (!monNullo)
+                        valoreMon = q.numerico(2) ? q.real(2) : q.valore(2).toDouble();
+                    valoreEuro = q.numero(3);
                 }
             }
         }
         if (v == 0) {
             if (datato) {
-                v = valoreRiga(valoreMon, c, giorno.toInt());
-                g.gdValoreIndice = R(ValoreNumerico(valoreEuro));
+                v = monNullo ? valoreRiga(QVariant(), c, giorno.toInt()) : valoreMon;
+                g.gdValoreIndice = R(valoreEuro);
                 g.glDataIndice = giorno.toInt();
                 if (v == 0) {
                     cancellaIndiceZero(c, giorno);
@@ -213,10 +257,10 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
 
 std::optional<int> UltimaDataIndici(int data)
 {
-    QueryCached q(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData <= ?"));
-    q.bind(0, data).exec();
-    if (q.next() && !q.value(0).isNull())
-        return static_cast<int>(q.value(0).toDouble());
+    Lettura q(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData <= ?"));
+    q.bind(0, data);
+    if (q.riga() && !q.isNull(0))
+        return static_cast<int>(q.valore(0).toDouble());
     return std::nullopt;
 }
 
@@ -259,19 +303,23 @@ double CambioAllaData(const QString& moneta, double data)
     // Each pass either returns or deletes one zero rate: the loop ends.
     for (;;) {
         g.glCambioTrovato = 99999;
-        QueryCached q(QStringLiteral(
-            "SELECT CmbData, CmbValore FROM TabCambi"
-            " WHERE CmbMoneta = ? AND CmbData <= ? AND CmbData > ?"
-            " ORDER BY CmbData DESC LIMIT 1"));
-        q.bind(0, moneta).bind(1, data).bind(2, kOrdine).exec();
-        if (!q.next())
-            return 1;
-        const QVariant giorno = q.value(0);
-        const double r = ValoreNumerico(q.value(1));
-        g.glCambioTrovato = static_cast<int>(giorno.toDouble());
-        if (r != 0)
-            return r;
-        q.query().finish();
+        QVariant giorno;
+        {
+            Lettura q(QStringLiteral(
+                "SELECT CmbData, CmbValore FROM TabCambi"
+                " WHERE CmbMoneta = ? AND CmbData <= ? AND CmbData > ?"
+                " ORDER BY CmbData DESC LIMIT 1"));
+            q.bind(0, moneta);
+            q.bind(1, data);
+            q.bind(2, kOrdine);
+            if (!q.riga())
+                return 1;
+            giorno = q.valore(0);
+            const double r = q.numero(1);
+            g.glCambioTrovato = static_cast<int>(giorno.toDouble());
+            if (r != 0)
+                return r;
+        }
         QueryCached del(QStringLiteral(
             "DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ? AND (CmbValore = 0 OR CmbValore IS NULL)"));
         del.bind(0, moneta).bind(1, giorno).exec();

@@ -585,6 +585,48 @@ void Database::clearCaches()
     for (void* st : std::as_const(m_stmts))
         sqlite3_finalize(static_cast<sqlite3_stmt*>(st));
     m_stmts.clear();
+    for (sqlite3_stmt* st : std::as_const(m_kept))
+        sqlite3_finalize(st);
+    m_kept.clear();
+    ++m_generation;
+}
+
+sqlite3_stmt* Database::takeStatement(const QString& sqlText)
+{
+    auto it = m_kept.find(sqlText);
+    if (it != m_kept.end()) {
+        sqlite3_stmt* st = it.value();
+        m_kept.erase(it);
+        return st;
+    }
+    auto* h = static_cast<sqlite3*>(handle());
+    if (!h) {
+        m_lastError = QStringLiteral("Nessun database aperto");
+        return nullptr;
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray utf8 = sqlText.toUtf8();
+    if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+        != SQLITE_OK) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+void Database::giveBackStatement(const QString& sqlText, sqlite3_stmt* st, quint64 generation)
+{
+    if (!st)
+        return;
+    // Reset at once: a statement left running would hold a read lock.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (generation != m_generation || m_kept.contains(sqlText)) {
+        sqlite3_finalize(st);
+        return;
+    }
+    m_kept.insert(sqlText, st);
 }
 
 void* Database::handle()

@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+struct sqlite3_stmt;
+
 namespace vestra {
 
 // One named index of a table, as Seek needs it.
@@ -97,6 +99,15 @@ public:
     // 1 = a row, 0 = none, -1 = error (lastError()).
     int fetchFirst(const QString& sql, const QVariantList& binds, QVector<QVariant>& row);
 
+    // An engine statement kept prepared for the hot readers (LetturaVeloce):
+    // takeStatement hands it out (preparing it the first time; nullptr and
+    // lastError() on failure), giveBackStatement resets it and keeps it for
+    // the next reader. A reader nested on the same text gets its own.
+    sqlite3_stmt* takeStatement(const QString& sql);
+    void giveBackStatement(const QString& sql, sqlite3_stmt* st, quint64 generation);
+    // Changes whenever the kept statements are dropped (attach, DDL, close).
+    quint64 statementGeneration() const { return m_generation; }
+
     // Transactions spanning every attached file; nested calls use
     // savepoints. Prefer the Transaction guard (Transaction.h).
     bool begin();
@@ -131,6 +142,8 @@ private:
     void clearCaches();
     void* handle();                                  // the engine's connection
     QHash<QString, void*> m_stmts;                   // prepared engine statements
+    QHash<QString, sqlite3_stmt*> m_kept;            // statements of the hot readers
+    quint64 m_generation = 0;
 };
 
 inline Database& db() { return Database::current(); }

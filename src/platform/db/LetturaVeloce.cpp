@@ -7,8 +7,20 @@
 
 namespace vestra {
 
-LetturaVeloce::LetturaVeloce(Database& db, const QString& sql)
+LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conservata)
 {
+    if (conservata == Conservata::Si) {
+        generazione_ = db.statementGeneration();
+        st_ = db.takeStatement(sql);
+        if (!st_) {
+            errore_ = QStringLiteral("prepare: %1").arg(db.lastError());
+            return;
+        }
+        conn_ = &db;
+        sql_ = sql;
+        db_ = sqlite3_db_handle(st_);
+        return;
+    }
     const QVariant h = db.sql().driver() ? db.sql().driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
         errore_ = QStringLiteral("Connessione non disponibile");
@@ -23,8 +35,15 @@ LetturaVeloce::LetturaVeloce(Database& db, const QString& sql)
 
 LetturaVeloce::~LetturaVeloce()
 {
-    if (st_)
+    if (conn_)
+        conn_->giveBackStatement(sql_, st_, generazione_);
+    else if (st_)
         sqlite3_finalize(st_);
+}
+
+int LetturaVeloce::cambiate() const
+{
+    return db_ ? sqlite3_changes(static_cast<sqlite3*>(db_)) : 0;
 }
 
 void LetturaVeloce::fallito(const char* dove)
@@ -65,6 +84,28 @@ bool LetturaVeloce::next()
 }
 
 bool LetturaVeloce::isNull(int c) const { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
+bool LetturaVeloce::numerico(int c) const
+{
+    const int t = sqlite3_column_type(st_, c);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+QVariant LetturaVeloce::valore(int c) const
+{
+    switch (sqlite3_column_type(st_, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st_, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st_, c));
+    case SQLITE_TEXT:
+        return QVariant(text(c));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, c)), sqlite3_column_bytes(st_, c)));
+    default:
+        return QVariant();
+    }
+}
+
 double LetturaVeloce::real(int c) const { return sqlite3_column_double(st_, c); }
 int LetturaVeloce::integer(int c) const { return sqlite3_column_int(st_, c); }
 

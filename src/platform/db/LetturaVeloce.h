@@ -1,10 +1,13 @@
 #pragma once
 // A forward-only reader straight on the engine, for the few hot loops that
 // read thousands of rows per call (the valuation walk): it skips the
-// per-row value conversion of the Qt Sql layer. The statement lives only as
-// long as the reader, so nothing outlives the connection.
+// per-row value conversion of the Qt Sql layer. By default the statement
+// lives only as long as the reader; a reader made with Conservata::Si runs
+// a statement the connection keeps prepared (the look-ups that run per
+// mandate), and resets it when it ends.
 #include <QByteArrayView>
 #include <QString>
+#include <QVariant>
 
 struct sqlite3_stmt;
 
@@ -15,7 +18,9 @@ class Database;
 class LetturaVeloce
 {
 public:
-    LetturaVeloce(Database& db, const QString& sql);
+    enum class Conservata { No, Si };
+
+    LetturaVeloce(Database& db, const QString& sql, Conservata conservata = Conservata::No);
     ~LetturaVeloce();
     LetturaVeloce(const LetturaVeloce&) = delete;
     LetturaVeloce& operator=(const LetturaVeloce&) = delete;
@@ -30,8 +35,12 @@ public:
 
     // Next row; false at the end or on an error (then ok() is false).
     bool next();
+    // Rows changed by the statement just run (a DELETE, say).
+    int cambiate() const;
 
     bool isNull(int c) const;
+    bool numerico(int c) const;            // stored as an integer or a real
+    QVariant valore(int c) const;          // as the Qt Sql layer gives it
     double real(int c) const;              // Null -> 0
     int integer(int c) const;              // Null -> 0
     QByteArrayView bytes(int c) const;     // UTF-8, valid until next()
@@ -40,6 +49,9 @@ public:
 
 private:
     void fallito(const char* dove);
+    Database* conn_ = nullptr;   // set when the statement is kept by the connection
+    QString sql_;
+    quint64 generazione_ = 0;
     sqlite3_stmt* st_ = nullptr;
     void* db_ = nullptr;
     QString errore_;
