@@ -220,27 +220,33 @@ private:
     bool attivo_ = false;
 };
 
-QString sqlMovimenti(const OpzioniValutazione& o, bool filtro)
+// The client's mandates that have movements to value, in code order. They
+// are chosen with IN: a mandate with several holder rows comes once.
+QString sqlMandati(const OpzioniValutazione& o, bool filtro)
 {
-    const QString& T = o.tabMovimenti;
-    // The client's mandates are chosen with IN: a mandate with several
-    // holder rows gives each movement once.
     QString sql = QStringLiteral(
-        "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
-        " TabCausali.Segno, TabCausali.Tipo, TabCausali.Azione, Mandati.ManProdotto, TabProdotti.Moneta"
-        " FROM ((%1 INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale)"
-        " INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato)"
-        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
-        " WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0'").arg(T);
+        "SELECT Mandati.ManMandato, Mandati.ManProdotto, TabProdotti.Moneta"
+        " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " WHERE TabProdotti.BuoniCattivi > '0'");
     if (filtro)
         sql += QStringLiteral(" AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
-    sql += QStringLiteral(" AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE ").arg(T);
+    sql += QStringLiteral(" AND Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE ");
     sql += o.cointestazioni ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
     sql += QStringLiteral(" UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)");
-    sql += QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData, %1.MovCodice").arg(T);
+    sql += QStringLiteral(" ORDER BY Mandati.ManMandato");
     return sql;
 }
 
+// The movements of one mandate up to the valuation date, in date order.
+QString sqlMovimenti(const OpzioniValutazione& o)
+{
+    return QStringLiteral(
+        "SELECT %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
+        " TabCausali.Segno, TabCausali.Tipo, TabCausali.Azione"
+        " FROM %1 INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale"
+        " WHERE %1.MovMandato = ? AND %1.MovData <= ?"
+        " ORDER BY %1.MovData, %1.MovCodice").arg(o.tabMovimenti);
+}
 
 } // namespace
 
@@ -276,33 +282,39 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         // the same data and the files are locked once, not per look-up.
         Transaction tr(db());
         const bool filtro = !tipoECTutti(o.filtroTipoEC);
-        LetturaVeloce q(db(), sqlMovimenti(o, filtro));
+        using C = LetturaVeloce::Conservata;
+        LetturaVeloce man(db(), sqlMandati(o, filtro), C::Si);
         int i = 0;
-        q.bind(i++, dataValutazione);
         if (filtro)
-            q.bind(i++, o.filtroTipoEC.trimmed());
-        q.bind(i++, o.cliente);
-        q.bind(i++, o.cliente);
+            man.bind(i++, o.filtroTipoEC.trimmed());
+        man.bind(i++, o.cliente);
+        man.bind(i++, o.cliente);
+        const QString testoMovimenti = sqlMovimenti(o);
 
         Walker w(o, inizio, dataValutazione, e, cache);
-        QByteArray precedente;
-        while (q.next()) {
-            ++e.righe;
-            const QByteArrayView mandato = q.bytes(0);
-            if (e.righe == 1 || mandato != QByteArrayView(precedente)) {
-                if (w.attivo())
-                    w.chiudi();
-                precedente = mandato.toByteArray();
-                w.inizia(QString::fromUtf8(precedente), q.text(9));
-                w.moneta(q.text(10));
+        while (man.next()) {
+            const QString mandato = man.text(0);
+            {
+                LetturaVeloce q(db(), testoMovimenti, C::Si);
+                q.bind(0, mandato);
+                q.bind(1, dataValutazione);
+                while (q.next()) {
+                    ++e.righe;
+                    if (!w.attivo()) {
+                        w.inizia(mandato, man.text(1));
+                        w.moneta(man.text(2));
+                    }
+                    w.riga(static_cast<int>(q.real(0)), q.real(1), q.real(2), q.real(3), q.real(4),
+                           QLatin1Char(q.primo(5)), QLatin1Char(q.primo(6)), q.integer(7));
+                }
+                if (!q.ok())
+                    throw ErroreDati(q.errore());
             }
-            w.riga(static_cast<int>(q.real(1)), q.real(2), q.real(3), q.real(4), q.real(5),
-                   QLatin1Char(q.primo(6)), QLatin1Char(q.primo(7)), q.integer(8));
+            if (w.attivo())
+                w.chiudi();
         }
-        if (!q.ok())
-            throw ErroreDati(q.errore());
-        if (w.attivo())
-            w.chiudi();
+        if (!man.ok())
+            throw ErroreDati(man.errore());
         if (tr.active() && !tr.commit())   // zero unit values deleted on the way
             throw ErroreDati(db().lastError());
         if (e.righe > 0)
