@@ -1,4 +1,5 @@
 #include "core/ui/FrmPathDB.h"
+#include "platform/ui/Pulsanti.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -244,14 +245,8 @@ FrmPathDB::FrmPathDB(QWidget* parent)
     lay->addLayout(griglia);
 
     auto* pulsanti = new QHBoxLayout;
-    const char* didascalie[3] = {"&CONFERMA", "&USCITA", "&RIPRISTINA"};
-    for (int i = 0; i < 3; ++i) {
-        m_command1[size_t(i)] = new QPushButton(QString::fromLatin1(didascalie[i]), this);
-        m_command1[size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        m_command1[size_t(i)]->setAutoDefault(false);
-        pulsanti->addWidget(m_command1[size_t(i)]);
-    }
-    m_command1[1]->setFocusPolicy(Qt::NoFocus);
+    m_command1 = rigaPulsanti<3>(this, pulsanti, QStringLiteral("Command1"),
+                                 {"&CONFERMA", "&USCITA", "&RIPRISTINA"}, 1);
     m_ambienti = new QPushButton(QStringLiteral("&AMBIENTI"), this);
     m_ambienti->setObjectName(QStringLiteral("cmdAmbienti"));
     m_ambienti->setToolTip(QStringLiteral("Imposta la cartella iniziale di VESTRA"));

@@ -1,4 +1,5 @@
 #include "core/ui/GesParBC.h"
+#include "platform/ui/Pulsanti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,14 +117,8 @@ GesParBC::GesParBC(QWidget* parent)
     lay->addLayout(riga);
 
     auto* pulsanti = new QHBoxLayout;
-    const char* didascalie[3] = {"&CONFERMA", "&USCITA", "&RIPRISTINA"};
-    for (int i = 0; i < 3; ++i) {
-        m_command1[size_t(i)] = new QPushButton(QString::fromLatin1(didascalie[i]), this);
-        m_command1[size_t(i)]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        m_command1[size_t(i)]->setAutoDefault(false);
-        pulsanti->addWidget(m_command1[size_t(i)]);
-    }
-    m_command1[1]->setFocusPolicy(Qt::NoFocus);
+    m_command1 = rigaPulsanti<3>(this, pulsanti, QStringLiteral("Command1"),
+                                 {"&CONFERMA", "&USCITA", "&RIPRISTINA"}, 1);
     lay->addLayout(pulsanti);
     connect(m_command1[0], &QPushButton::clicked, this, &GesParBC::conferma);
     connect(m_command1[1], &QPushButton::clicked, this, &QDialog::reject);
