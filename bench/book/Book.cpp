@@ -1,13 +1,13 @@
 #include "book/Book.h"
 
 #include <QDate>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/DayNumber.h"
 
@@ -137,76 +137,77 @@ struct Prodotto {
 class Scrittore
 {
 public:
-    Scrittore(Database& db, const QString& sql) : q_(db.sql())
+    Scrittore(Database& db, const QString& sql) : st_(db, sql)
     {
-        if (!q_.prepare(sql))
-            throw q_.lastError().text();
+        if (!st_.ok())
+            throw st_.errore();
     }
     template <typename... A>
     void riga(const A&... a)
     {
         int i = 0;
-        (q_.bindValue(i++, QVariant::fromValue(a)), ...);
-        if (!q_.exec())
-            throw q_.lastError().text();
+        (st_.bind(i++, a), ...);
+        if (!st_.esegui())
+            throw st_.errore();
     }
 
 private:
-    QSqlQuery q_;
+    ScritturaVeloce st_;
 };
 
-// Many rows per INSERT statement: the per-statement cost of the driver
-// dominates a bulk load of millions of small rows.
+// Many rows per INSERT statement: the per-statement cost dominates a bulk
+// load of millions of small rows. The rows of a block are kept until it is
+// written; the last, shorter block goes row by row.
 class ScrittoreMultiplo
 {
 public:
     ScrittoreMultiplo(Database& db, const QString& testa, int colonne, int righePerBlocco = 100)
-        : db_(db), testa_(testa), colonne_(colonne), blocco_(righePerBlocco), q_(db.sql())
+        : colonne_(colonne), blocco_(righePerBlocco), st_(db, sql(testa, blocco_)), una_(db, sql(testa, 1))
     {
-        if (!q_.prepare(sql(blocco_)))
-            throw q_.lastError().text();
+        if (!st_.ok())
+            throw st_.errore();
+        if (!una_.ok())
+            throw una_.errore();
         valori_.reserve(size_t(colonne_ * blocco_));
     }
     template <typename... A>
     void riga(const A&... a)
     {
-        (valori_.push_back(QVariant::fromValue(a)), ...);
-        if (int(valori_.size()) == colonne_ * blocco_)
-            scrivi(q_);
+        (valori_.push_back(Valore(a)), ...);
+        if (int(valori_.size()) == colonne_ * blocco_) {
+            for (int i = 0; i < int(valori_.size()); ++i)
+                std::visit([&](const auto& v) { st_.bind(i, v); }, valori_[size_t(i)]);
+            if (!st_.esegui())
+                throw st_.errore();
+            valori_.clear();
+        }
     }
     void chiudi()
     {
-        if (valori_.empty())
-            return;
-        QSqlQuery resto(db_.sql());
-        if (!resto.prepare(sql(int(valori_.size()) / colonne_)))
-            throw resto.lastError().text();
-        scrivi(resto);
+        for (size_t r = 0; r < valori_.size(); r += size_t(colonne_)) {
+            for (int i = 0; i < colonne_; ++i)
+                std::visit([&](const auto& v) { una_.bind(i, v); }, valori_[r + size_t(i)]);
+            if (!una_.esegui())
+                throw una_.errore();
+        }
+        valori_.clear();
     }
 
 private:
-    QString sql(int righe) const
+    using Valore = std::variant<int, double, QString>;
+    QString sql(const QString& testa, int righe) const
     {
-        QString una = QStringLiteral("(") + QStringLiteral("?, ").repeated(colonne_ - 1) + QStringLiteral("?)");
-        QString s = testa_ + QStringLiteral(" VALUES ");
+        const QString una = QStringLiteral("(") + QStringLiteral("?, ").repeated(colonne_ - 1) + QStringLiteral("?)");
+        QString s = testa + QStringLiteral(" VALUES ");
         for (int i = 0; i < righe; ++i)
             s += (i ? QStringLiteral(", ") : QString()) + una;
         return s;
     }
-    void scrivi(QSqlQuery& q)
-    {
-        for (int i = 0; i < int(valori_.size()); ++i)
-            q.bindValue(i, valori_[size_t(i)]);
-        if (!q.exec())
-            throw q.lastError().text();
-        valori_.clear();
-    }
-    Database& db_;
-    QString testa_;
     int colonne_;
     int blocco_;
-    QSqlQuery q_;
-    std::vector<QVariant> valori_;
+    ScritturaVeloce st_;
+    ScritturaVeloce una_;
+    std::vector<Valore> valori_;
 };
 
 double cent(double x) { return std::round(x * 100) / 100; }
@@ -290,6 +291,11 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
         // ---- Products and their unit values ----
         std::vector<Prodotto> prodotti(static_cast<size_t>(d.prodotti));
         {
+            // Unit values go in product order: the index by day is built
+            // once they are all in.
+            IndiciDifferiti differiti(db, QStringLiteral("Indici"));
+            if (!differiti.ok())
+                throw differiti.errore();
             Scrittore p(db, QStringLiteral(
                 "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES (?, ?, ?, ?, ?, ?)"));
             ScrittoreMultiplo ind(db, QStringLiteral(
@@ -331,6 +337,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 }
             }
             ind.chiudi();
+            if (!differiti.ricrea())
+                throw differiti.errore();
         }
 
         // ---- Clients and teams ----

@@ -1,0 +1,70 @@
+#pragma once
+// A statement run many times in a row straight on the engine, for bulk
+// loads (the synthetic book of the benchmarks and the demo): typed binds,
+// no per-value conversion of the Qt Sql layer. The statement lives as long
+// as the writer.
+#include <QByteArrayView>
+#include <QString>
+
+struct sqlite3_stmt;
+
+namespace vestra {
+
+class Database;
+
+class ScritturaVeloce
+{
+public:
+    ScritturaVeloce(Database& db, const QString& sql);
+    ~ScritturaVeloce();
+    ScritturaVeloce(const ScritturaVeloce&) = delete;
+    ScritturaVeloce& operator=(const ScritturaVeloce&) = delete;
+
+    bool ok() const { return errore_.isEmpty(); }
+    QString errore() const { return errore_; }
+
+    // Positional binds, 0-based; they stay until replaced.
+    void bind(int i, int v);
+    void bind(int i, long long v);
+    void bind(int i, double v);
+    void bind(int i, const QString& v);       // a null QString is Null
+    void bind(int i, QByteArrayView utf8);
+    void bindNull(int i);
+
+    // Runs the statement once with the current binds; false on an error
+    // (errore() tells why).
+    bool esegui();
+
+private:
+    void fallito(const char* dove);
+    sqlite3_stmt* st_ = nullptr;
+    void* db_ = nullptr;
+    QString errore_;
+};
+
+} // namespace vestra
+
+#include <QList>
+#include <QPair>
+
+namespace vestra {
+
+// The non-unique indexes of a table, dropped before a bulk load and built
+// again after it: one sort instead of millions of scattered inserts. Use it
+// inside a transaction, so that a failed load rolls the drop back as well.
+class IndiciDifferiti
+{
+public:
+    IndiciDifferiti(Database& db, const QString& tabella);
+    bool ok() const { return errore_.isEmpty(); }
+    QString errore() const { return errore_; }
+    // Builds the dropped indexes again; false on an error (errore()).
+    bool ricrea();
+
+private:
+    Database& db_;
+    QList<QPair<QString, QString>> indici_;   // name, statement that makes it
+    QString errore_;
+};
+
+} // namespace vestra
