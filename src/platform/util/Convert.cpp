@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
 
@@ -48,24 +50,34 @@ bool hasTwoSlashes(const QString& s)
     return first >= 0 && s.indexOf(u'/', first + 1) >= 0;
 }
 
-} // namespace
-
-double ValoreNumerico(const QVariant& v)
+// The number a value that is not a text stands for: 0 for a null, the day
+// number of a date, -1/0 for a boolean; nothing for a text, which each
+// reader parses in its own way.
+std::optional<double> valoreNonTestuale(const QVariant& v)
 {
     if (isNullValue(v))
-        return 0;
+        return 0.0;
     switch (v.typeId()) {
     case QMetaType::QDate:
         return dayNumber(v.toDate());
     case QMetaType::QDateTime:
         return dayNumber(v.toDateTime());
     case QMetaType::Bool:
-        return v.toBool() ? -1 : 0;
+        return v.toBool() ? -1.0 : 0.0;
     default:
         break;
     }
     if (isNumberType(v))
         return v.toDouble();
+    return std::nullopt;
+}
+
+} // namespace
+
+double ValoreNumerico(const QVariant& v)
+{
+    if (const std::optional<double> d = valoreNonTestuale(v))
+        return *d;
     const QString s = v.toString();
     if (s.trimmed().isEmpty())
         return 0;
@@ -112,20 +124,8 @@ double ValoreDecimale(const QVariant& v, bool* ok)
 {
     if (ok)
         *ok = true;
-    if (isNullValue(v))
-        return 0;
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return dayNumber(v.toDate());
-    case QMetaType::QDateTime:
-        return dayNumber(v.toDateTime());
-    case QMetaType::Bool:
-        return v.toBool() ? -1 : 0;
-    default:
-        break;
-    }
-    if (isNumberType(v))
-        return v.toDouble();
+    if (const std::optional<double> d = valoreNonTestuale(v))
+        return *d;
     const QString s = v.toString();
     if (s.trimmed().isEmpty())
         return 0;
