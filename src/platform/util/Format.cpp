@@ -16,6 +16,20 @@ namespace {
 
 // ---------------------------------------------------------------- decimal image
 
+// Adds one to the decimal digits in s; true when the carry runs out past the
+// first digit (all nines, now all zeros).
+bool addOne(std::string& s)
+{
+    for (auto it = s.rbegin(); it != s.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return false;
+        }
+        *it = '0';
+    }
+    return true;
+}
+
 // The number's decimal image, rounded half away from zero to dec places:
 // a is made of its 15 significant digits first (what VB works with), so
 // binary artefacts such as 1.00499999999999989... do not decide the rounding.
@@ -48,32 +62,8 @@ void decimalImage(double a, int dec, std::string& ip, std::string& fp)
     }
     for (int k = 0; k < dec; ++k)
         fp[static_cast<size_t>(k)] = digitAt(-1 - k);
-    if (digitAt(-1 - dec) >= '5') {
-        int k = dec - 1;
-        for (; k >= 0; --k) {
-            char& c = fp[static_cast<size_t>(k)];
-            if (c == '9') {
-                c = '0';
-            } else {
-                ++c;
-                break;
-            }
-        }
-        if (k < 0) {
-            int j = static_cast<int>(ip.size()) - 1;
-            for (; j >= 0; --j) {
-                char& c = ip[static_cast<size_t>(j)];
-                if (c == '9') {
-                    c = '0';
-                } else {
-                    ++c;
-                    break;
-                }
-            }
-            if (j < 0)
-                ip.insert(ip.begin(), '1');
-        }
-    }
+    if (digitAt(-1 - dec) >= '5' && addOne(fp) && addOne(ip))
+        ip.insert(ip.begin(), '1');
 }
 
 bool allZero(const std::string& s)
