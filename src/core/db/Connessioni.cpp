@@ -67,6 +67,17 @@ bool apriFile(const QString& alias, const QString& path, const QString& schema)
     return ok;
 }
 
+// One step of the start: the step shown on the waiting window, the message
+// kept ready for a failure, then the file opened or attached.
+bool agganciaFile(QObject* aspetta, const char* alias, const QString& path, const char* schema,
+                  const QString& quale)
+{
+    G().gsMessaggio = QStringLiteral("DATABASE ") + path + QStringLiteral(" INESISTENTE");
+    mostra(aspetta, QStringLiteral("Aggancio WorkSpace ") + quale);
+    mostra(aspetta, QStringLiteral("Apertura DataBase ") + quale);
+    return apriFile(QString::fromLatin1(alias), path, QString::fromLatin1(schema));
+}
+
 // Verifies a list of tables; the first one missing is reported.
 bool verificaTabelle(const QStringList& tables, const QString& schema, const QString& prefisso)
 {
@@ -142,11 +153,8 @@ bool ConnettiTabellePrevidenza()
 void ApriDataBasePrevidenza(QObject* aspetta)
 {
     for (;;) {
-        G().gsMessaggio = QStringLiteral("DATABASE ") + G().gsPathDbPrevidenza + QStringLiteral(" INESISTENTE");
-        mostra(aspetta, QStringLiteral("Aggancio WorkSpace Previdenza"));
-        mostra(aspetta, QStringLiteral("Apertura DataBase Previdenza"));
-        if (apriFile(QString::fromLatin1(Database::kPensions), G().gsPathDbPrevidenza,
-                     QString::fromLatin1(Database::kSchemaPensions))) {
+        if (agganciaFile(aspetta, Database::kPensions, G().gsPathDbPrevidenza, Database::kSchemaPensions,
+                         QStringLiteral("Previdenza"))) {
             ConnettiTabellePrevidenza();
             return;
         }
@@ -166,34 +174,22 @@ void ApriDataBase(QObject* aspetta)
         G().gfDbDatiAperto = false;
         bool ok = false;
         [&] {
-            G().gsMessaggio = QStringLiteral("DATABASE ") + G().gsPathDbDati + QStringLiteral(" INESISTENTE");
-            mostra(aspetta, QStringLiteral("Aggancio WorkSpace operativo"));
-            mostra(aspetta, QStringLiteral("Apertura DataBase operativo"));
-            if (!apriFile(QString::fromLatin1(Database::kMain), G().gsPathDbDati,
-                          QString::fromLatin1(Database::kSchemaMain)))
+            if (!agganciaFile(aspetta, Database::kMain, G().gsPathDbDati, Database::kSchemaMain,
+                              QStringLiteral("operativo")))
                 return;
             G().gfDbDatiAperto = true;
 
-            G().gsMessaggio = QStringLiteral("DATABASE ") + G().gsPathDbLavoro + QStringLiteral(" INESISTENTE");
-            mostra(aspetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
-            mostra(aspetta, QStringLiteral("Apertura DataBase di lavoro"));
-            if (!apriFile(QString::fromLatin1(Database::kWork), G().gsPathDbLavoro,
-                          QString::fromLatin1(Database::kSchemaWork)))
+            if (!agganciaFile(aspetta, Database::kWork, G().gsPathDbLavoro, Database::kSchemaWork,
+                              QStringLiteral("di lavoro")))
                 return;
 
-            G().gsMessaggio = QStringLiteral("DATABASE ") + G().gsPathDbVisite + QStringLiteral(" INESISTENTE");
-            mostra(aspetta, QStringLiteral("Aggancio WorkSpace delle Visite"));
-            mostra(aspetta, QStringLiteral("Apertura DataBase delle Visite"));
-            if (!apriFile(QString::fromLatin1(Database::kVisits), G().gsPathDbVisite,
-                          QString::fromLatin1(Database::kSchemaVisits)))
+            if (!agganciaFile(aspetta, Database::kVisits, G().gsPathDbVisite, Database::kSchemaVisits,
+                              QStringLiteral("delle Visite")))
                 return;
 
             G().gsPathDbIndici = G().gsCartellaBase + G().gsNomeDbIndici;
-            G().gsMessaggio = QStringLiteral("DATABASE ") + G().gsPathDbIndici + QStringLiteral(" INESISTENTE");
-            mostra(aspetta, QStringLiteral("Aggancio WorkSpace degli indici"));
-            mostra(aspetta, QStringLiteral("Apertura DataBase degli indici"));
-            if (!apriFile(QString::fromLatin1(Database::kUnitValues), G().gsPathDbIndici,
-                          QString::fromLatin1(Database::kSchemaUnitValues)))
+            if (!agganciaFile(aspetta, Database::kUnitValues, G().gsPathDbIndici, Database::kSchemaUnitValues,
+                              QStringLiteral("degli indici")))
                 return;
 
             ApriIndici();
