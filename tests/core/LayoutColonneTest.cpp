@@ -8,12 +8,12 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "support/DbPrincipale.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QHeaderView>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -21,26 +21,16 @@ using namespace vestra;
 
 namespace {
 
-struct LayoutFixture : ::testing::Test {
-    QTemporaryDir dir;
+struct LayoutFixture : test::DbPrincipale {
     QStandardItemModel model{2, 5};
     Griglia g;
 
     void SetUp() override
     {
-        resetGlobals();
-        msgbox_script::clear();
-        Database::Options o;
-        o.createIfMissing = true;
-        ASSERT_TRUE(db().open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain, o)) << db().lastError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(DbPrincipale::SetUp());
         g.setModel(&model);
         for (int c = 0; c < 5; ++c)
             g.setColumnWidth(c, 60);   // 900 twips
-    }
-    void TearDown() override
-    {
-        db().close();
-        msgbox_script::clear();
     }
     void salvaRiga(const QString& chiave, const QVariantList& larghezze)
     {

@@ -7,10 +7,10 @@
 #include "core/db/Archivi.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "support/DbPrincipale.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -18,15 +18,10 @@ using namespace vestra;
 
 namespace {
 
-struct LookupFixture : ::testing::Test {
-    QTemporaryDir dir;
+struct LookupFixture : test::DbPrincipale {
     void SetUp() override
     {
-        resetGlobals();
-        msgbox_script::clear();
-        Database::Options o;
-        o.createIfMissing = true;
-        ASSERT_TRUE(db().open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain, o));
+        ASSERT_NO_FATAL_FAILURE(DbPrincipale::SetUp());
         const char* righe[][3] = {
             {"VI", "VERSAMENTO INIZIALE", "+"},
             {"NU", nullptr, "-"},
@@ -41,8 +36,7 @@ struct LookupFixture : ::testing::Test {
     void TearDown() override
     {
         ChiudiTabella();
-        db().close();
-        msgbox_script::clear();
+        DbPrincipale::TearDown();
         ImpostaFinestraRicProd(nullptr);
         ImpostaFinestraGesProd(nullptr);
     }

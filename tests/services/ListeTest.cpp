@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "services/Liste.h"
+#include "support/DbPrincipale.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 using namespace vestra;
 
@@ -27,22 +27,12 @@ QStringList voci(const QComboBox& c)
     return l;
 }
 
-struct ListeDb : ::testing::Test {
-    QTemporaryDir dir;
+struct ListeDb : test::DbPrincipale {
     void SetUp() override
     {
-        resetGlobals();
-        msgbox_script::clear();
-        Database::Options o;
-        o.createIfMissing = true;
-        ASSERT_TRUE(db().open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain, o));
+        ASSERT_NO_FATAL_FAILURE(DbPrincipale::SetUp());
         ASSERT_TRUE(db().exec("DELETE FROM TabTipiMand"));
         ASSERT_TRUE(db().exec("DELETE FROM TabBuoCat"));
-    }
-    void TearDown() override
-    {
-        db().close();
-        msgbox_script::clear();
     }
     QStringList righe(const QString& sql)
     {
