@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/FineProgramma.h"
+#include "core/FrameFixture.h"
 #include "core/Geometria.h"
 #include "core/Globals.h"
 #include "core/db/Connessioni.h"
@@ -29,25 +30,12 @@ using namespace vestra;
 
 namespace {
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public test::FrameFixture {
 protected:
     void SetUp() override
     {
-        // The frame's load makes the program folder current: give the
-        // next tests their folder back.
-        cartellaCorrente = QDir::currentPath();
-        ASSERT_TRUE(env.valid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env.root() + QStringLiteral("registro"));
-        impostaUscitaProcesso([this](int codice) { uscite.push_back(codice); });
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         menuHooks().creaFinestraFunzione = creaFinestraPersonalizzazione;
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        ChiudiDataBase();
-        impostaUscitaProcesso(nullptr);
-        menuHooks() = MenuHooks{};
-        QDir::setCurrent(cartellaCorrente);
     }
 
     // Start-up with a command line, then the frame's load.
@@ -78,11 +66,6 @@ protected:
     }
     int finestreAperte() const { return static_cast<int>(frame->areaLavoro()->subWindowList().size()); }
     QString ini(const QString& s, const QString& k) const { return LeggiIni(env.localIni(), s, k); }
-
-    QString cartellaCorrente;
-    test::TestEnv env;
-    std::unique_ptr<Startup> frame;
-    std::vector<int> uscite;
 };
 
 } // namespace

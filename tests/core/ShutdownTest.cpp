@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/FineProgramma.h"
+#include "core/FrameFixture.h"
 #include "core/Geometria.h"
 #include "core/Globals.h"
 #include "core/db/Connessioni.h"
@@ -24,16 +25,11 @@ using namespace vestra;
 
 namespace {
 
-class ShutdownTest : public ::testing::Test {
+class ShutdownTest : public test::FrameFixture {
 protected:
     void SetUp() override
     {
-        // The frame's load makes the program folder current: give the
-        // next tests their folder back.
-        cartellaCorrente = QDir::currentPath();
-        ASSERT_TRUE(env.valid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env.root() + QStringLiteral("registro"));
-        impostaUscitaProcesso([this](int codice) { uscite.push_back(codice); });
+        ASSERT_NO_FATAL_FAILURE(FrameFixture::SetUp());
         ASSERT_TRUE(env.start());
         ASSERT_TRUE(CreaDatabaseMancanti());
         frame = std::make_unique<Startup>(env.avvio);
@@ -46,11 +42,7 @@ protected:
             tolbax.kill();
             tolbax.waitForFinished();
         }
-        frame.reset();
-        ChiudiDataBase();
-        impostaUscitaProcesso(nullptr);
-        menuHooks() = MenuHooks{};
-        QDir::setCurrent(cartellaCorrente);
+        FrameFixture::TearDown();
     }
     QString startUp() const { return LeggiIni(env.localIni(), QStringLiteral("PARAMETRI"), QStringLiteral("StartUp")); }
     QVariant registro(const QString& nome) const
@@ -59,10 +51,6 @@ protected:
         return reg.value(QStringLiteral("Setting/") + nome);
     }
 
-    QString cartellaCorrente;
-    test::TestEnv env;
-    std::unique_ptr<Startup> frame;
-    std::vector<int> uscite;
     QProcess tolbax;
 };
 
