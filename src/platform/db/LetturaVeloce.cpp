@@ -108,6 +108,7 @@ QVariant LetturaVeloce::valore(int c) const
 
 double LetturaVeloce::real(int c) const { return sqlite3_column_double(st_, c); }
 int LetturaVeloce::integer(int c) const { return sqlite3_column_int(st_, c); }
+qint64 LetturaVeloce::intero64(int c) const { return sqlite3_column_int64(st_, c); }
 
 QByteArrayView LetturaVeloce::bytes(int c) const
 {

@@ -43,6 +43,7 @@ public:
     QVariant valore(int c) const;          // as the Qt Sql layer gives it
     double real(int c) const;              // Null -> 0
     int integer(int c) const;              // Null -> 0
+    qint64 intero64(int c) const;          // Null -> 0
     QByteArrayView bytes(int c) const;     // UTF-8, valid until next()
     QString text(int c) const;             // Null -> ""
     char primo(int c) const;               // first byte, 0 when empty/Null

@@ -3,6 +3,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <unordered_map>
 
 #include "core/Globals.h"
 #include "core/lookups/ErroreDati.h"
@@ -238,14 +241,94 @@ QString sqlMandati(const OpzioniValutazione& o, bool filtro)
 }
 
 // The movements of one mandate up to the valuation date, in date order.
+// Ties on the day are put in code order by the reader (Movimenti below).
 QString sqlMovimenti(const OpzioniValutazione& o)
 {
     return QStringLiteral(
-        "SELECT %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
-        " TabCausali.Segno, TabCausali.Tipo, TabCausali.Azione"
-        " FROM %1 INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale"
+        "SELECT %1.MovData, %1.MovCodice, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
+        " %1.MovCausale FROM %1"
         " WHERE %1.MovMandato = ? AND %1.MovData <= ?"
-        " ORDER BY %1.MovData, %1.MovCodice").arg(o.tabMovimenti);
+        " ORDER BY %1.MovData").arg(o.tabMovimenti);
+}
+
+struct FattiCausale {
+    char segno = 0;
+    char tipo = 0;
+    int azione = 0;
+};
+
+// The causal codes, read once per valuation rather than joined to every
+// movement. Codes match as the column compares them (NOCASE: ASCII letters
+// without regard to case, every other byte exactly); a movement whose code
+// is not in the table is not read, as with the join.
+class Causali
+{
+public:
+    explicit Causali(Database& d)
+    {
+        LetturaVeloce q(d, QStringLiteral("SELECT Codice, Segno, Tipo, Azione FROM TabCausali"),
+                        LetturaVeloce::Conservata::Si);
+        while (q.next()) {
+            if (q.isNull(0))
+                continue;
+            piega(q.bytes(0), buf_);
+            m_.emplace(buf_, FattiCausale{q.primo(1), q.primo(2), q.integer(3)});
+        }
+        if (!q.ok())
+            throw ErroreDati(q.errore());
+    }
+    const FattiCausale* trova(QByteArrayView codice)
+    {
+        piega(codice, buf_);
+        const auto it = m_.find(buf_);
+        return it == m_.end() ? nullptr : &it->second;
+    }
+
+private:
+    static void piega(QByteArrayView b, std::string& out)
+    {
+        out.assign(b.data() ? b.data() : "", size_t(b.size()));
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+    }
+    std::unordered_map<std::string, FattiCausale> m_;
+    std::string buf_;
+};
+
+struct RigaMovimento {
+    double data;
+    qint64 codice;
+    double importo, quote, spese, commissioni;
+    FattiCausale causale;
+};
+
+// Reads the movements of one mandate into `righe`, in day and code order.
+void leggiMovimenti(const QString& sql, const QString& mandato, int dataValutazione, Causali& causali,
+                    std::vector<RigaMovimento>& righe)
+{
+    righe.clear();
+    LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
+    q.bind(0, mandato);
+    q.bind(1, dataValutazione);
+    while (q.next()) {
+        if (q.isNull(6))
+            continue;
+        const FattiCausale* c = causali.trova(q.bytes(6));
+        if (!c)
+            continue;
+        righe.push_back(RigaMovimento{q.real(0),
+                                      q.isNull(1) ? std::numeric_limits<qint64>::min() : q.intero64(1),
+                                      q.real(2), q.real(3), q.real(4), q.real(5), *c});
+    }
+    if (!q.ok())
+        throw ErroreDati(q.errore());
+    // The rows come in day order; movements of the same day go in code
+    // order (an insertion sort: only the ties move).
+    for (size_t i = 1; i < righe.size(); ++i) {
+        for (size_t j = i; j > 0 && righe[j - 1].data == righe[j].data && righe[j - 1].codice > righe[j].codice; --j)
+            std::swap(righe[j - 1], righe[j]);
+    }
 }
 
 } // namespace
@@ -292,26 +375,20 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         const QString testoMovimenti = sqlMovimenti(o);
 
         Walker w(o, inizio, dataValutazione, e, cache);
+        Causali causali(db());
+        std::vector<RigaMovimento> righe;
         while (man.next()) {
             const QString mandato = man.text(0);
-            {
-                LetturaVeloce q(db(), testoMovimenti, C::Si);
-                q.bind(0, mandato);
-                q.bind(1, dataValutazione);
-                while (q.next()) {
-                    ++e.righe;
-                    if (!w.attivo()) {
-                        w.inizia(mandato, man.text(1));
-                        w.moneta(man.text(2));
-                    }
-                    w.riga(static_cast<int>(q.real(0)), q.real(1), q.real(2), q.real(3), q.real(4),
-                           QLatin1Char(q.primo(5)), QLatin1Char(q.primo(6)), q.integer(7));
-                }
-                if (!q.ok())
-                    throw ErroreDati(q.errore());
-            }
-            if (w.attivo())
-                w.chiudi();
+            leggiMovimenti(testoMovimenti, mandato, dataValutazione, causali, righe);
+            if (righe.empty())
+                continue;
+            e.righe += int(righe.size());
+            w.inizia(mandato, man.text(1));
+            w.moneta(man.text(2));
+            for (const RigaMovimento& r : righe)
+                w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese, r.commissioni,
+                       QLatin1Char(r.causale.segno), QLatin1Char(r.causale.tipo), r.causale.azione);
+            w.chiudi();
         }
         if (!man.ok())
             throw ErroreDati(man.errore());
