@@ -215,9 +215,10 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
                 "SELECT 1, IndData, IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"
                 " UNION ALL SELECT * FROM (SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
                 " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1)"));
-            q.bind(0, c);
+            const QByteArray codice = c.toUtf8();
+            q.bind(0, QByteArrayView(codice));
             q.bind(1, kFisso);
-            q.bind(2, c);
+            q.bind(2, QByteArrayView(codice));
             q.bind(3, data);
             q.bind(4, kOrdine);
             while (q.riga()) {

@@ -585,19 +585,24 @@ void Database::clearCaches()
     for (void* st : std::as_const(m_stmts))
         sqlite3_finalize(static_cast<sqlite3_stmt*>(st));
     m_stmts.clear();
-    for (sqlite3_stmt* st : std::as_const(m_kept))
-        sqlite3_finalize(st);
+    // A statement a reader holds is left to it (it finalizes it when done).
+    for (KeptStatement* k : std::as_const(m_kept)) {
+        if (k->inUse) {
+            k->kept = false;
+        } else {
+            sqlite3_finalize(k->st);
+            delete k;
+        }
+    }
     m_kept.clear();
-    ++m_generation;
 }
 
-sqlite3_stmt* Database::takeStatement(const QString& sqlText)
+KeptStatement* Database::takeStatement(const QString& sqlText)
 {
-    auto it = m_kept.find(sqlText);
-    if (it != m_kept.end()) {
-        sqlite3_stmt* st = it.value();
-        m_kept.erase(it);
-        return st;
+    const auto it = m_kept.constFind(sqlText);
+    if (it != m_kept.constEnd() && !(*it)->inUse) {
+        (*it)->inUse = true;
+        return *it;
     }
     auto* h = static_cast<sqlite3*>(handle());
     if (!h) {
@@ -612,21 +617,26 @@ sqlite3_stmt* Database::takeStatement(const QString& sqlText)
         sqlite3_finalize(st);
         return nullptr;
     }
-    return st;
+    auto* k = new KeptStatement{st, true, true};
+    if (it == m_kept.constEnd())
+        m_kept.insert(sqlText, k);
+    else
+        k->kept = false;   // a nested reader of the same text: its own, for once
+    return k;
 }
 
-void Database::giveBackStatement(const QString& sqlText, sqlite3_stmt* st, quint64 generation)
+void Database::giveBackStatement(KeptStatement* k)
 {
-    if (!st)
+    if (!k)
         return;
     // Reset at once: a statement left running would hold a read lock.
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    if (generation != m_generation || m_kept.contains(sqlText)) {
-        sqlite3_finalize(st);
-        return;
+    sqlite3_reset(k->st);
+    sqlite3_clear_bindings(k->st);
+    k->inUse = false;
+    if (!k->kept) {
+        sqlite3_finalize(k->st);
+        delete k;
     }
-    m_kept.insert(sqlText, st);
 }
 
 void* Database::handle()

@@ -21,6 +21,13 @@ struct sqlite3_stmt;
 
 namespace vestra {
 
+// An engine statement the connection keeps prepared for the hot readers.
+struct KeptStatement {
+    sqlite3_stmt* st = nullptr;
+    bool inUse = false;    // handed to a reader
+    bool kept = true;      // false: the reader finalizes it when done
+};
+
 // One named index of a table, as Seek needs it.
 struct IndexInfo {
     QString name;          // the program's name ("primaria")
@@ -103,10 +110,8 @@ public:
     // takeStatement hands it out (preparing it the first time; nullptr and
     // lastError() on failure), giveBackStatement resets it and keeps it for
     // the next reader. A reader nested on the same text gets its own.
-    sqlite3_stmt* takeStatement(const QString& sql);
-    void giveBackStatement(const QString& sql, sqlite3_stmt* st, quint64 generation);
-    // Changes whenever the kept statements are dropped (attach, DDL, close).
-    quint64 statementGeneration() const { return m_generation; }
+    KeptStatement* takeStatement(const QString& sql);
+    void giveBackStatement(KeptStatement* k);
 
     // Transactions spanning every attached file; nested calls use
     // savepoints. Prefer the Transaction guard (Transaction.h).
@@ -142,8 +147,7 @@ private:
     void clearCaches();
     void* handle();                                  // the engine's connection
     QHash<QString, void*> m_stmts;                   // prepared engine statements
-    QHash<QString, sqlite3_stmt*> m_kept;            // statements of the hot readers
-    quint64 m_generation = 0;
+    QHash<QString, KeptStatement*> m_kept;           // statements of the hot readers (owned)
 };
 
 inline Database& db() { return Database::current(); }

@@ -10,14 +10,13 @@ namespace vestra {
 LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conservata)
 {
     if (conservata == Conservata::Si) {
-        generazione_ = db.statementGeneration();
-        st_ = db.takeStatement(sql);
-        if (!st_) {
+        kept_ = db.takeStatement(sql);
+        if (!kept_) {
             errore_ = QStringLiteral("prepare: %1").arg(db.lastError());
             return;
         }
         conn_ = &db;
-        sql_ = sql;
+        st_ = kept_->st;
         db_ = sqlite3_db_handle(st_);
         return;
     }
@@ -36,7 +35,7 @@ LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conser
 LetturaVeloce::~LetturaVeloce()
 {
     if (conn_)
-        conn_->giveBackStatement(sql_, st_, generazione_);
+        conn_->giveBackStatement(kept_);
     else if (st_)
         sqlite3_finalize(st_);
 }
@@ -66,8 +65,13 @@ void LetturaVeloce::bind(int i, double v)
 
 void LetturaVeloce::bind(int i, const QString& v)
 {
-    const QByteArray b = v.toUtf8();
-    if (st_ && sqlite3_bind_text(st_, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    bind(i, QByteArrayView(v.toUtf8()));
+}
+
+void LetturaVeloce::bind(int i, QByteArrayView b)
+{
+    const char* p = b.data() ? b.data() : "";
+    if (st_ && sqlite3_bind_text(st_, i + 1, p, int(b.size()), SQLITE_TRANSIENT) != SQLITE_OK)
         fallito("bind");
 }
 

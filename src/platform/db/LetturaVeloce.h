@@ -14,6 +14,7 @@ struct sqlite3_stmt;
 namespace vestra {
 
 class Database;
+struct KeptStatement;
 
 class LetturaVeloce
 {
@@ -32,6 +33,7 @@ public:
     void bind(int i, int v);
     void bind(int i, double v);
     void bind(int i, const QString& v);
+    void bind(int i, QByteArrayView utf8);
 
     // Next row; false at the end or on an error (then ok() is false).
     bool next();
@@ -51,8 +53,7 @@ public:
 private:
     void fallito(const char* dove);
     Database* conn_ = nullptr;   // set when the statement is kept by the connection
-    QString sql_;
-    quint64 generazione_ = 0;
+    KeptStatement* kept_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
     void* db_ = nullptr;
     QString errore_;
