@@ -21,15 +21,14 @@ namespace {
 // Discounted sum at rate r. Returns false on an arithmetic failure, which the
 // original platform trapped and we must detect by hand. Beyond 365 days the
 // factor (1 + r)^(d / 365) is formed as exp(d / 365 * ln(1 + r)), with the
-// logarithm taken once per sum: the search forms up to 100 sums over every
-// flow of a client.
-bool sommaScontata(const FlussiTir& f, double r, double& somma, int& positivi, int& negativi)
+// logarithm taken once per sum and d / 365 once per search (esponenti): the
+// search forms up to 100 sums over every flow of a client.
+bool sommaScontata(const FlussiTir& f, const std::vector<double>& esponenti, double r, double& somma)
 {
     // The search forms up to 100 sums of one exp per flow: start each
     // from a clean vector state (see CpuState.h), whatever ran before.
     clearUpperVectorState();
     somma = 0;
-    positivi = negativi = 0;
     const auto& imp = f.importi();
     const auto& gg = f.giorni();
     const double base = 1 + r;
@@ -38,7 +37,7 @@ bool sommaScontata(const FlussiTir& f, double r, double& somma, int& positivi, i
         const double d = gg[i];
         double g;
         if (d > 365) {
-            const double esponente = d / 365;
+            const double esponente = esponenti[i];
             if (base > 0) {
                 g = std::exp(esponente * lnBase);
             } else {
@@ -57,10 +56,6 @@ bool sommaScontata(const FlussiTir& f, double r, double& somma, int& positivi, i
         if (!std::isfinite(t))
             return false;
         somma += t;
-        if (imp[i] >= 0)
-            ++positivi;
-        else
-            ++negativi;
     }
     return std::isfinite(somma);
 }
@@ -85,14 +80,25 @@ double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations)
     if (flussi.giorno(flussi.count()) < 365)
         flussi.setGiorno(1, 0);
 
+    // What does not depend on the rate is formed once: the signs of the
+    // flows and the compounding exponents.
+    int positivi = 0, negativi = 0;
+    std::vector<double> esponenti(flussi.importi().size());
+    for (size_t i = 0; i < esponenti.size(); ++i) {
+        esponenti[i] = flussi.giorni()[i] / 365;
+        if (flussi.importi()[i] >= 0)
+            ++positivi;
+        else
+            ++negativi;
+    }
+
     for (;;) {
         if (std::fabs(F) < 0.01)
             break;
         if (++iterazioni > 100)
             break;
         r = r - passo;
-        int positivi = 0, negativi = 0;
-        if (!sommaScontata(flussi, r, F, positivi, negativi))
+        if (!sommaScontata(flussi, esponenti, r, F))
             return 0;
         if (evaluations)
             *evaluations = iterazioni;
