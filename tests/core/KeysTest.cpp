@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QDir>
+#include <QStorageInfo>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -238,7 +240,9 @@ TEST_F(Keys, CtrlFSearchesFromTheRootAndOptionalProgramsStartOnCtrlShift)
     QTest::keyClick(f.campo, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_TRUE(aperti.front().isLocalFile());
-    EXPECT_EQ(aperti.front().toLocalFile(), "/");
+    // The root of the disk that holds the current folder: "/" on a one-disk
+    // machine, the mount point where the project lives on another disk.
+    EXPECT_EQ(aperti.front().toLocalFile(), QStorageInfo(QDir::currentPath()).rootPath());
     QTest::keyClick(f.campo, Qt::Key_F);
     EXPECT_EQ(aperti.size(), 1);
     EXPECT_EQ(f.campo->text(), "f");
