@@ -145,8 +145,12 @@ bool GestioneTastiFunzione(int codiceTasto, int shift, QWidget* finestra)
         return false;
 
     if (codiceTasto == vbKeyF && conCtrl) {
-        // The file search starts from the root of the current folder's disk.
-        CercaFileEsplora(QStorageInfo(QDir::currentPath()).rootPath());
+        // The file search starts from the root of the current folder's disk;
+        // when no mounted disk is known for it (a chroot), from "/".
+        QString radice = QStorageInfo(QDir::currentPath()).rootPath();
+        if (radice.isEmpty())
+            radice = QDir::rootPath();
+        CercaFileEsplora(radice);
         return true;
     }
     if (codiceTasto == vbKeyF2 && conCtrl && conAlt) {

@@ -241,8 +241,10 @@ TEST_F(Keys, CtrlFSearchesFromTheRootAndOptionalProgramsStartOnCtrlShift)
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_TRUE(aperti.front().isLocalFile());
     // The root of the disk that holds the current folder: "/" on a one-disk
-    // machine, the mount point where the project lives on another disk.
-    EXPECT_EQ(aperti.front().toLocalFile(), QStorageInfo(QDir::currentPath()).rootPath());
+    // machine, the mount point where the project lives on another disk, "/"
+    // when no disk is known for it.
+    const QString radice = QStorageInfo(QDir::currentPath()).rootPath();
+    EXPECT_EQ(aperti.front().toLocalFile(), radice.isEmpty() ? QDir::rootPath() : radice);
     QTest::keyClick(f.campo, Qt::Key_F);
     EXPECT_EQ(aperti.size(), 1);
     EXPECT_EQ(f.campo->text(), "f");
