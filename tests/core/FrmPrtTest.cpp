@@ -16,6 +16,8 @@
 
 #include "core/Globals.h"
 #include "core/ui/FrmPrt.h"
+#include <QMainWindow>
+#include "core/Geometria.h"
 #include "core/ui/SelPrint.h"
 #include "platform/ini/Ini.h"
 #include "platform/report/ReportOutput.h"
@@ -189,4 +191,32 @@ TEST_F(FrmPrtTest, ModifyTakesThePrinterOfThePrintDialog)
     QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdModifica")), Qt::LeftButton);
     EXPECT_EQ(field->text(), QStringLiteral("Archivio"));
     EXPECT_EQ(report::stampantePredefinita(), QStringLiteral("Sportello"));
+}
+
+TEST_F(FrmPrtTest, PlacedByTheCallerOrAtTheOpenersTopLeft)
+{
+    QMainWindow opener;
+    opener.setCentralWidget(new QWidget);
+    MuoviTwips(&opener, 3000, 2000, 6000, 4500);
+    opener.show();
+
+    // Where the shared placement puts a window of the same size opened from
+    // this opener (a window that would run off the screen is pulled back).
+    QDialog riferimento;
+    riferimento.resize(frmPRT().sizeHint());
+    G().gfrmRiferimento = &opener;
+    RipristinaFinestra(&riferimento);
+    const QPoint atteso(LeftTwips(&riferimento), TopTwips(&riferimento));
+    ASSERT_NE(atteso, QPoint(0, 0));
+
+    G().gfrmRiferimento = &opener;
+    frmPRT dalleImpostazioni;
+    dalleImpostazioni.show();
+    EXPECT_EQ(QPoint(LeftTwips(&dalleImpostazioni), TopTwips(&dalleImpostazioni)), atteso);
+
+    frmPRT dalChiamante;
+    dalChiamante.plLeftForm = 450;
+    dalChiamante.plTopForm = 300;
+    dalChiamante.show();
+    EXPECT_EQ(dalChiamante.pos(), QPoint(twipsToPx(450), twipsToPx(300)));
 }

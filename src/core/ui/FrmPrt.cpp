@@ -1,4 +1,5 @@
 #include "core/ui/FrmPrt.h"
+#include "core/Geometria.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -131,6 +132,8 @@ void frmPRT::showEvent(QShowEvent* e)
         m_posizionato = true;
         if (plTopForm != 0 || plLeftForm != 0)
             move(twipsToPx(plLeftForm), twipsToPx(plTopForm));
+        else
+            RipristinaFinestra(this); // at the opener's top left, no stored position
     }
     QDialog::showEvent(e);
 }
