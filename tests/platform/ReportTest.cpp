@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -309,6 +310,74 @@ TEST_F(ReportDb, GroupTotalNeverOpensAPage)
         }
     }
     EXPECT_GT(spezzati, 0);   // the cases really cross a page
+}
+
+// A client whose rows run over several pages: each continuation page names
+// the client again, marked " (segue)", right under the captions; the heading
+// is never marked anywhere else, and no row is lost or printed twice.
+TEST_F(ReportDb, GroupHeadingRepeatedOnContinuationPages)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    int continuazioni = 0;
+    // Rossi runs over three or four pages; across the range the last break
+    // falls inside Verdi's group, right before it, and on Rossi's total.
+    for (int n = 174; n <= 181; ++n) {
+        exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
+        db.transaction();
+        for (int i = 0; i < n + 3; ++i) {
+            const bool primo = i < n;
+            exec(QStringLiteral("INSERT INTO ChkVarSaldi (Cliente, Nome, Mandato, Saldo, SaldoTot) VALUES (?, ?, ?, ?, ?)"),
+                 {primo ? 10 : 20, primo ? QStringLiteral("Rossi Anna") : QStringLiteral("Verdi Carlo"),
+                  QStringLiteral("%1%2").arg(QLatin1Char(primo ? 'R' : 'V')).arg(i, 3, 10, QLatin1Char('0')), 100.0 * i,
+                  primo ? 123.45 : 678.9});
+        }
+        db.commit();
+        const QString pdf = QDir(tmp.path()).filePath(QStringLiteral("segue%1.pdf").arg(n));
+        ASSERT_TRUE(scriviPdf(document(QStringLiteral("CkScSald.vrpt")), pdf));
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_GE(pages.size(), 2) << n;
+        const QString all = pages.join(QLatin1Char('\n'));
+        for (int i = 0; i < n + 3; ++i) {
+            const QString mandato = QStringLiteral("%1%2").arg(QLatin1Char(i < n ? 'R' : 'V')).arg(i, 3, 10, QLatin1Char('0'));
+            EXPECT_EQ(all.count(mandato), 1) << n << " " << mandato.toStdString();
+        }
+        EXPECT_EQ(all.count(QLatin1String("Totale cliente")), 2) << n;
+        EXPECT_FALSE(pages[0].contains(QLatin1String("(segue)"))) << n;
+        // The client whose rows a page shows: 'R' Rossi, 'V' Verdi.
+        auto clienti = [](const QString& page) {
+            QString found;
+            for (QChar c : {u'R', u'V'})
+                if (QRegularExpression(QStringLiteral("\\b%1\\d{3}\\b").arg(c)).match(page).hasMatch())
+                    found += c;
+            return found;
+        };
+        for (int p = 1; p < pages.size(); ++p) {
+            const QStringList lines = pages[p].split(QLatin1Char('\n'));
+            qsizetype at = 0;
+            while (at < lines.size() && !lines[at].contains(QLatin1String("Descrizione")))
+                ++at;
+            ++at;
+            while (at < lines.size() && lines[at].trimmed().isEmpty())
+                ++at;
+            ASSERT_LT(at, lines.size()) << n;
+            const QString& first = lines[at];
+            // A group goes on here when its rows are on this page and the one before.
+            QString segue;
+            for (QChar c : clienti(pages[p]))
+                if (clienti(pages[p - 1]).contains(c))
+                    segue = c == u'R' ? QStringLiteral("10  Rossi Anna (segue)") : QStringLiteral("20  Verdi Carlo (segue)");
+            const std::string where = "rows " + std::to_string(n) + ", page " + std::to_string(p + 1) + ":\n"
+                + pages[p].toStdString();
+            EXPECT_EQ(pages[p].count(QLatin1String("(segue)")), segue.isEmpty() ? 0 : 1) << where;
+            if (!segue.isEmpty()) {
+                ++continuazioni;
+                EXPECT_EQ(first.simplified().replace(QLatin1String(" "), QLatin1String("")),
+                          segue.simplified().replace(QLatin1String(" "), QLatin1String(""))) << where;
+            }
+        }
+    }
+    EXPECT_GT(continuazioni, 0);
 }
 
 TEST_F(ReportDb, PreviewIsPlacedAndZoomedAndShowsEveryPage)

@@ -52,6 +52,18 @@ struct Linea {
     bool spazio = false;           // half a line of space above it (next group)
     bool nuovaPagina = false;      // start a new page before it
     int insieme = 1;               // lines kept together on one page, from this one
+    // Rows and total of a group: index of the group's first heading line,
+    // repeated at the top of a page the group continues onto (-1: none).
+    long testa = -1;
+};
+
+// A line placed on a page. A group heading repeated on a continuation page
+// is `ripetuta`; its first line (`segue`) says the group goes on.
+struct Posto {
+    size_t linea = 0;
+    double y = 0;
+    bool ripetuta = false;
+    bool segue = false;
 };
 
 struct Metriche {
@@ -136,6 +148,7 @@ private:
             const bool fine = gcol >= 0 && (i + 1 == righe.size() || corpo.valore(i, gcol) != corpo.valore(i + 1, gcol));
             const size_t first = m_linee.size();
             if (inizio) {
+                m_testa = m_l.gruppo.testa.isEmpty() ? -1 : long(first);
                 for (const Riga& r : m_l.gruppo.testa)
                     m_linee.push_back(blocco(r, corpo, i));
                 // A group heading never stays alone at the foot of a page.
@@ -146,6 +159,7 @@ private:
             }
             Linea body;
             body.riga = i;
+            body.testa = m_testa;
             m_linee.push_back(body);
             if (inizio && i > 0 && m_l.gruppo.nuovaPagina)
                 m_linee[first].nuovaPagina = true;
@@ -173,8 +187,10 @@ private:
     int piedeGruppo(size_t i)
     {
         const size_t first = m_linee.size();
-        for (const Riga& r : m_l.gruppo.piede)
+        for (const Riga& r : m_l.gruppo.piede) {
             m_linee.push_back(blocco(r, m_d.corpo, i));
+            m_linee.back().testa = m_testa;
+        }
         if (first < m_linee.size())
             m_linee[first].insieme = int(m_linee.size() - first);
         return int(m_linee.size() - first);
@@ -200,24 +216,35 @@ private:
         const double top = altezzaTestata();
         const double bottom = m_altezza - altezzaPiede();
         const double h = m_m.altezza;
+        const long ripetute = long(m_l.gruppo.testa.size());
         m_pagine.assign(1, {});
         double y = top;
+        bool vuota = true;   // no line of the report yet on this page
         for (size_t i = 0; i < m_linee.size(); ++i) {
             const Linea& l = m_linee[i];
             const double rule = (l.righello ? h * 0.3 : 0) + (l.spazio ? h * 0.5 : 0);
             const double need = h * std::max(1, l.insieme) + rule;
+            // On a new page the rows of a group come after its repeated heading.
+            const double segue = l.testa >= 0 ? h * double(ripetute) : 0;
             const bool fitsLine = y + h + rule <= bottom;
             const bool fitsBlock = y + need <= bottom;
-            const bool blockPossible = need <= bottom - top;
-            if (!m_pagine.back().empty() && (l.nuovaPagina || !fitsLine || (!fitsBlock && blockPossible))) {
+            const bool blockPossible = need <= bottom - top - segue;
+            if (!vuota && (l.nuovaPagina || !fitsLine || (!fitsBlock && blockPossible))) {
                 m_pagine.push_back({});
                 y = top;
+                vuota = true;
+                // The group goes on: the reader of this page sees whose rows they are.
+                for (long t = 0; l.testa >= 0 && t < ripetute; ++t) {
+                    m_pagine.back().push_back({size_t(l.testa + t), y, true, t == 0});
+                    y += h;
+                }
             }
             if (l.righello)
                 y += h * 0.3;
-            if (l.spazio && !m_pagine.back().empty())
+            if (l.spazio && !vuota)
                 y += h * 0.5;
             m_pagine.back().push_back({i, y});
+            vuota = false;
             y += h;
         }
     }
@@ -242,15 +269,27 @@ private:
         p.drawText(r, int(a | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
     }
 
-    void riga(QPainter& p, const Riga& celle, const Tabella* t, size_t r, double y) const
+    // Paints one line of cells; `coda` goes after the last cell that shows text.
+    void riga(QPainter& p, const Riga& celle, const Tabella* t, size_t r, double y,
+              const QString& coda = QString()) const
     {
+        QStringList testi;
+        for (const Cella& c : celle)
+            testi << valore(c, t, r);
+        if (!coda.isEmpty()) {
+            qsizetype ultima = testi.size() - 1;
+            while (ultima > 0 && testi[ultima].isEmpty())
+                --ultima;
+            if (ultima >= 0)
+                testi[ultima] += coda;
+        }
         double x = 0;
         for (int i = 0; i < celle.size(); ++i) {
             const Cella& c = celle[i];
             double w = c.larghezza > 0 ? c.larghezza * m_m.mm : m_larghezza - x;
             w = std::min(w, m_larghezza - x);
             p.setFont(c.grassetto ? m_m.grassetto : m_m.normale);
-            cella(p, x, y, w, valore(c, t, r), c.allineamento);
+            cella(p, x, y, w, testi[i], c.allineamento);
             x += w;
         }
     }
@@ -282,8 +321,13 @@ private:
             p.drawLine(QPointF(0, y), QPointF(m_larghezza, y));
         }
 
-        for (const auto& [index, ly] : m_pagine[size_t(n - 1)]) {
-            const Linea& l = m_linee[index];
+        for (const Posto& posto : m_pagine[size_t(n - 1)]) {
+            const Linea& l = m_linee[posto.linea];
+            const double ly = posto.y;
+            if (posto.ripetuta) {
+                riga(p, *l.celle, l.tabella, l.riga, ly, posto.segue ? QStringLiteral(" (segue)") : QString());
+                continue;
+            }
             if (l.righello)
                 p.drawLine(QPointF(0, ly - m_m.altezza * 0.15), QPointF(m_larghezza, ly - m_m.altezza * 0.15));
             if (l.tipo == Linea::Blocco) {
@@ -318,7 +362,8 @@ private:
     Metriche m_m;
     double m_larghezza = 0, m_altezza = 0, m_scala = 1;
     std::vector<Linea> m_linee;
-    std::vector<std::vector<std::pair<size_t, double>>> m_pagine;
+    std::vector<std::vector<Posto>> m_pagine;
+    long m_testa = -1;   // first heading line of the group being built
 };
 
 } // namespace
