@@ -33,7 +33,7 @@ struct DataInCampi {
 QDate DataDaCampi(const DataInCampi& c);
 // A date written as two-digit day, two-digit month, four-digit year.
 DataInCampi CampiDaData(const QDate& d);
-// A date typed as text: d/m/y with "/", "-" or "." between the parts; a
+// A date typed as text: d/m/y with "/", "-" or "." between day, month and year; a
 // two-digit year is read as 1930-2029. Invalid when the text is no date.
 QDate DataDaTesto(const QString& testo);
 

@@ -80,7 +80,7 @@ QString sezione(int set)
 }
 
 // The path resolved through symbolic links: the deepest part that exists is
-// made canonical and the parts that do not exist yet are appended.
+// made canonical and the components that do not exist yet are appended.
 QString risolto(const QString& percorso)
 {
     const QString scritto = QDir::cleanPath(QDir::fromNativeSeparators(percorso.trimmed()));

@@ -60,10 +60,7 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void registerFunctions(const QSqlDatabase& d)
 {
-    QVariant h = d.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return;
-    auto* handle = *static_cast<sqlite3* const*>(h.constData());
+    auto* handle = static_cast<sqlite3*>(sqliteHandle(d));
     if (!handle)
         return;
     sqlite3_create_function_v2(handle, "IsNumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -639,14 +636,17 @@ void Database::giveBackStatement(KeptStatement* k)
     }
 }
 
-void* Database::handle()
+void* sqliteHandle(const QSqlDatabase& d)
 {
-    if (!isOpen())
-        return nullptr;
-    QVariant h = sql().driver()->handle();
+    const QVariant h = d.driver() ? d.driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
+}
+
+void* Database::handle()
+{
+    return isOpen() ? sqliteHandle(sql()) : nullptr;
 }
 
 int Database::fetchFirst(const QString& sqlText, const QVariantList& binds, QVector<QVariant>& row)

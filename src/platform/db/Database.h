@@ -152,7 +152,10 @@ private:
 
 inline Database& db() { return Database::current(); }
 
-// ----- helpers shared by the SQL the Parts build -------------------------
+// ----- helpers shared by the program's SQL -------------------------------
+
+// The engine's connection (sqlite3*) behind a Qt connection, or nullptr.
+void* sqliteHandle(const QSqlDatabase& d);
 
 // Checks a file before it is opened: empty or SQLite header -> None; missing
 // -> Missing; anything else (an old Jet file, say) -> NotSqlite.

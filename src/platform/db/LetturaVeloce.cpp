@@ -20,12 +20,11 @@ LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conser
         db_ = sqlite3_db_handle(st_);
         return;
     }
-    const QVariant h = db.sql().driver() ? db.sql().driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+    auto* handle = static_cast<sqlite3*>(sqliteHandle(db.sql()));
+    if (!handle) {
         errore_ = QStringLiteral("Connessione non disponibile");
         return;
     }
-    auto* handle = *static_cast<sqlite3* const*>(h.constData());
     db_ = handle;
     const QByteArray s = sql.toUtf8();
     if (sqlite3_prepare_v2(handle, s.constData(), int(s.size()), &st_, nullptr) != SQLITE_OK)

@@ -25,7 +25,7 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
 QString CartellaWindows();
 // The logged-on user's name, case unchanged; "" when unknown.
 QString NomeUtenteWindows();
-// The part before the first Chr(0), or the whole text.
+// What comes before the first Chr(0), or the whole text.
 QString TroncaAlNull(const QString& s);
 // The operating system's version as major + minor / 100, formatted "Fixed"
 // ("6,01"); VersioneDos derives a figure from the build number the same way

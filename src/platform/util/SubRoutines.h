@@ -51,7 +51,7 @@ QString SommaOrario(const QString& time, int forward, int step);
 // red, Saturday orange, other days blue).
 void NomeGiorno(QLabel* label, double date);
 void NomeGiorno(QLabel* label, const QDate& date);
-// The part of a path before its last separator ("/" or "\"); "" when none.
+// What a path holds before its last separator ("/" or "\"); "" when none.
 QString CartellaDelPercorso(const QString& path);
 
 // Lets the user drag a panel with the mouse: called from the mouse-press
