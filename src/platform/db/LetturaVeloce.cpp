@@ -1,6 +1,5 @@
 #include "platform/db/LetturaVeloce.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
 
 #include "platform/db/Database.h"

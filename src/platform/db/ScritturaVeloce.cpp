@@ -1,6 +1,5 @@
 #include "platform/db/ScritturaVeloce.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <sqlite3.h>
 
