@@ -19,23 +19,15 @@ LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conser
         db_ = sqlite3_db_handle(st_);
         return;
     }
-    auto* handle = static_cast<sqlite3*>(sqliteHandle(db.sql()));
-    if (!handle) {
-        errore_ = QStringLiteral("Connessione non disponibile");
-        return;
-    }
-    db_ = handle;
-    const QByteArray s = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, s.constData(), int(s.size()), &st_, nullptr) != SQLITE_OK)
-        fallito("prepare");
+    prepara(db, sql);
 }
 
 LetturaVeloce::~LetturaVeloce()
 {
-    if (conn_)
+    if (conn_) {
         conn_->giveBackStatement(kept_);
-    else if (st_)
-        sqlite3_finalize(st_);
+        st_ = nullptr;   // the connection keeps it
+    }
 }
 
 int LetturaVeloce::cambiate() const
@@ -43,34 +35,9 @@ int LetturaVeloce::cambiate() const
     return db_ ? sqlite3_changes(static_cast<sqlite3*>(db_)) : 0;
 }
 
-void LetturaVeloce::fallito(const char* dove)
-{
-    errore_ = QStringLiteral("%1: %2").arg(QLatin1String(dove),
-                                           QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(db_))));
-}
-
-void LetturaVeloce::bind(int i, int v)
-{
-    if (st_ && sqlite3_bind_int(st_, i + 1, v) != SQLITE_OK)
-        fallito("bind");
-}
-
-void LetturaVeloce::bind(int i, double v)
-{
-    if (st_ && sqlite3_bind_double(st_, i + 1, v) != SQLITE_OK)
-        fallito("bind");
-}
-
 void LetturaVeloce::bind(int i, const QString& v)
 {
     bind(i, QByteArrayView(v.toUtf8()));
-}
-
-void LetturaVeloce::bind(int i, QByteArrayView b)
-{
-    const char* p = b.data() ? b.data() : "";
-    if (st_ && sqlite3_bind_text(st_, i + 1, p, int(b.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        fallito("bind");
 }
 
 bool LetturaVeloce::next()

@@ -5,35 +5,26 @@
 // lives only as long as the reader; a reader made with Conservata::Si runs
 // a statement the connection keeps prepared (the look-ups that run per
 // mandate), and resets it when it ends.
-#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
-struct sqlite3_stmt;
+#include "platform/db/IstruzioneSqlite.h"
 
 namespace vestra {
 
 class Database;
 struct KeptStatement;
 
-class LetturaVeloce
+class LetturaVeloce : public IstruzioneSqlite
 {
 public:
     enum class Conservata { No, Si };
 
     LetturaVeloce(Database& db, const QString& sql, Conservata conservata = Conservata::No);
     ~LetturaVeloce();
-    LetturaVeloce(const LetturaVeloce&) = delete;
-    LetturaVeloce& operator=(const LetturaVeloce&) = delete;
-
-    bool ok() const { return errore_.isEmpty(); }
-    QString errore() const { return errore_; }
-
-    // Positional binds, 0-based.
-    void bind(int i, int v);
-    void bind(int i, double v);
+    // Positional binds, 0-based; a text is bound as a text even when empty.
+    using IstruzioneSqlite::bind;
     void bind(int i, const QString& v);
-    void bind(int i, QByteArrayView utf8);
 
     // Next row; false at the end or on an error (then ok() is false).
     bool next();
@@ -51,12 +42,8 @@ public:
     char primo(int c) const;               // first byte, 0 when empty/Null
 
 private:
-    void fallito(const char* dove);
     Database* conn_ = nullptr;   // set when the statement is kept by the connection
     KeptStatement* kept_ = nullptr;
-    sqlite3_stmt* st_ = nullptr;
-    void* db_ = nullptr;
-    QString errore_;
 };
 
 } // namespace vestra

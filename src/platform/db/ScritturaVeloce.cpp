@@ -9,47 +9,7 @@ namespace vestra {
 
 ScritturaVeloce::ScritturaVeloce(Database& db, const QString& sql)
 {
-    auto* handle = static_cast<sqlite3*>(sqliteHandle(db.sql()));
-    if (!handle) {
-        errore_ = QStringLiteral("Connessione non disponibile");
-        return;
-    }
-    db_ = handle;
-    const QByteArray s = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, s.constData(), int(s.size()), &st_, nullptr) != SQLITE_OK)
-        fallito("prepare");
-}
-
-ScritturaVeloce::~ScritturaVeloce()
-{
-    if (st_)
-        sqlite3_finalize(st_);
-}
-
-void ScritturaVeloce::fallito(const char* dove)
-{
-    if (!ok())
-        return;   // keep the first cause
-    errore_ = QStringLiteral("%1: %2").arg(QLatin1String(dove),
-                                           QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(db_))));
-}
-
-void ScritturaVeloce::bind(int i, int v)
-{
-    if (st_ && sqlite3_bind_int(st_, i + 1, v) != SQLITE_OK)
-        fallito("bind");
-}
-
-void ScritturaVeloce::bind(int i, long long v)
-{
-    if (st_ && sqlite3_bind_int64(st_, i + 1, v) != SQLITE_OK)
-        fallito("bind");
-}
-
-void ScritturaVeloce::bind(int i, double v)
-{
-    if (st_ && sqlite3_bind_double(st_, i + 1, v) != SQLITE_OK)
-        fallito("bind");
+    prepara(db, sql);
 }
 
 void ScritturaVeloce::bind(int i, const QString& v)
@@ -58,20 +18,6 @@ void ScritturaVeloce::bind(int i, const QString& v)
         bindNull(i);
     else
         bind(i, QByteArrayView(v.toUtf8()));
-}
-
-void ScritturaVeloce::bind(int i, QByteArrayView utf8)
-{
-    // An empty text is a text, never Null.
-    const char* p = utf8.data() ? utf8.data() : "";
-    if (st_ && sqlite3_bind_text(st_, i + 1, p, int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        fallito("bind");
-}
-
-void ScritturaVeloce::bindNull(int i)
-{
-    if (st_ && sqlite3_bind_null(st_, i + 1) != SQLITE_OK)
-        fallito("bind");
 }
 
 bool ScritturaVeloce::esegui()

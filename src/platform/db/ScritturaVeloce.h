@@ -3,43 +3,26 @@
 // loads (the synthetic book of the benchmarks and the demo): typed binds,
 // no per-value conversion of the Qt Sql layer. The statement lives as long
 // as the writer.
-#include <QByteArrayView>
 #include <QString>
 
-struct sqlite3_stmt;
+#include "platform/db/IstruzioneSqlite.h"
 
 namespace vestra {
 
 class Database;
 
-class ScritturaVeloce
+class ScritturaVeloce : public IstruzioneSqlite
 {
 public:
     ScritturaVeloce(Database& db, const QString& sql);
-    ~ScritturaVeloce();
-    ScritturaVeloce(const ScritturaVeloce&) = delete;
-    ScritturaVeloce& operator=(const ScritturaVeloce&) = delete;
-
-    bool ok() const { return errore_.isEmpty(); }
-    QString errore() const { return errore_; }
 
     // Positional binds, 0-based; they stay until replaced.
-    void bind(int i, int v);
-    void bind(int i, long long v);
-    void bind(int i, double v);
+    using IstruzioneSqlite::bind;
     void bind(int i, const QString& v);       // a null QString is Null
-    void bind(int i, QByteArrayView utf8);
-    void bindNull(int i);
 
     // Runs the statement once with the current binds; false on an error
     // (errore() tells why).
     bool esegui();
-
-private:
-    void fallito(const char* dove);
-    sqlite3_stmt* st_ = nullptr;
-    void* db_ = nullptr;
-    QString errore_;
 };
 
 } // namespace vestra
