@@ -1,6 +1,8 @@
 // The report renderer: layouts, data with filters, pages, outputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -63,6 +65,36 @@ protected:
         for (const QVariant& b : binds)
             q.addBindValue(b);
         ASSERT_TRUE(q.exec()) << sql.toStdString();
+    }
+    // The balance-deviation list of two clients: Rossi with n mandates
+    // (R000...), then Verdi with three (V...).
+    void fillDueClienti(int n)
+    {
+        exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
+        db.transaction();
+        for (int i = 0; i < n + 3; ++i) {
+            const bool primo = i < n;
+            exec(QStringLiteral("INSERT INTO ChkVarSaldi (Cliente, Nome, Mandato, Saldo, SaldoTot) VALUES (?, ?, ?, ?, ?)"),
+                 {primo ? 10 : 20, primo ? QStringLiteral("Rossi Anna") : QStringLiteral("Verdi Carlo"),
+                  mandatoDueClienti(n, i), 100.0 * i, primo ? 123.45 : 678.9});
+        }
+        db.commit();
+    }
+    static QString mandatoDueClienti(int n, int i)
+    {
+        return QStringLiteral("%1%2").arg(QLatin1Char(i < n ? 'R' : 'V')).arg(i, 3, 10, QLatin1Char('0'));
+    }
+    // The index of a page's first body line: the first non-empty line under
+    // the column captions; lines.size() when there is none.
+    static qsizetype primaRigaCorpo(const QStringList& lines)
+    {
+        qsizetype at = 0;
+        while (at < lines.size() && !lines[at].contains(QLatin1String("Descrizione")))
+            ++at;
+        ++at;
+        while (at < lines.size() && lines[at].trimmed().isEmpty())
+            ++at;
+        return std::min(at, lines.size());
     }
     // The asset situation of one client with n mandates.
     void fillSituation(int n)
@@ -280,16 +312,7 @@ TEST_F(ReportDb, GroupTotalNeverOpensAPage)
         GTEST_SKIP() << "pdftotext missing";
     int spezzati = 0;
     for (int n = 45; n <= 85; ++n) {
-        exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
-        db.transaction();
-        for (int i = 0; i < n + 3; ++i) {
-            const bool primo = i < n;
-            exec(QStringLiteral("INSERT INTO ChkVarSaldi (Cliente, Nome, Mandato, Saldo, SaldoTot) VALUES (?, ?, ?, ?, ?)"),
-                 {primo ? 10 : 20, primo ? QStringLiteral("Rossi Anna") : QStringLiteral("Verdi Carlo"),
-                  QStringLiteral("%1%2").arg(primo ? u'R' : u'V').arg(i, 3, 10, QLatin1Char('0')), 100.0 * i,
-                  primo ? 123.45 : 678.9});
-        }
-        db.commit();
+        fillDueClienti(n);
         const QString pdf = QDir(tmp.path()).filePath(QStringLiteral("gruppi%1.pdf").arg(n));
         ASSERT_TRUE(scriviPdf(document(QStringLiteral("CkScSald.vrpt")), pdf));
         const QStringList pages = pdfPages(pdf);
@@ -298,12 +321,7 @@ TEST_F(ReportDb, GroupTotalNeverOpensAPage)
         for (int p = 1; p < pages.size(); ++p) {
             ++spezzati;
             const QStringList lines = pages[p].split(QLatin1Char('\n'));
-            qsizetype at = 0;
-            while (at < lines.size() && !lines[at].contains(QLatin1String("Descrizione")))
-                ++at;
-            ++at;
-            while (at < lines.size() && lines[at].trimmed().isEmpty())
-                ++at;
+            const qsizetype at = primaRigaCorpo(lines);
             ASSERT_LT(at, lines.size()) << n;
             EXPECT_FALSE(lines[at].trimmed().startsWith(QLatin1String("Totale cliente")))
                 << "rows " << n << ", page " << p + 1 << ":\n" << pages[p].toStdString();
@@ -323,23 +341,14 @@ TEST_F(ReportDb, GroupHeadingRepeatedOnContinuationPages)
     // Rossi runs over three or four pages; across the range the last break
     // falls inside Verdi's group, right before it, and on Rossi's total.
     for (int n = 174; n <= 181; ++n) {
-        exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
-        db.transaction();
-        for (int i = 0; i < n + 3; ++i) {
-            const bool primo = i < n;
-            exec(QStringLiteral("INSERT INTO ChkVarSaldi (Cliente, Nome, Mandato, Saldo, SaldoTot) VALUES (?, ?, ?, ?, ?)"),
-                 {primo ? 10 : 20, primo ? QStringLiteral("Rossi Anna") : QStringLiteral("Verdi Carlo"),
-                  QStringLiteral("%1%2").arg(QLatin1Char(primo ? 'R' : 'V')).arg(i, 3, 10, QLatin1Char('0')), 100.0 * i,
-                  primo ? 123.45 : 678.9});
-        }
-        db.commit();
+        fillDueClienti(n);
         const QString pdf = QDir(tmp.path()).filePath(QStringLiteral("segue%1.pdf").arg(n));
         ASSERT_TRUE(scriviPdf(document(QStringLiteral("CkScSald.vrpt")), pdf));
         const QStringList pages = pdfPages(pdf);
         ASSERT_GE(pages.size(), 2) << n;
         const QString all = pages.join(QLatin1Char('\n'));
         for (int i = 0; i < n + 3; ++i) {
-            const QString mandato = QStringLiteral("%1%2").arg(QLatin1Char(i < n ? 'R' : 'V')).arg(i, 3, 10, QLatin1Char('0'));
+            const QString mandato = mandatoDueClienti(n, i);
             EXPECT_EQ(all.count(mandato), 1) << n << " " << mandato.toStdString();
         }
         EXPECT_EQ(all.count(QLatin1String("Totale cliente")), 2) << n;
@@ -354,12 +363,7 @@ TEST_F(ReportDb, GroupHeadingRepeatedOnContinuationPages)
         };
         for (int p = 1; p < pages.size(); ++p) {
             const QStringList lines = pages[p].split(QLatin1Char('\n'));
-            qsizetype at = 0;
-            while (at < lines.size() && !lines[at].contains(QLatin1String("Descrizione")))
-                ++at;
-            ++at;
-            while (at < lines.size() && lines[at].trimmed().isEmpty())
-                ++at;
+            const qsizetype at = primaRigaCorpo(lines);
             ASSERT_LT(at, lines.size()) << n;
             const QString& first = lines[at];
             // A group goes on here when its rows are on this page and the one before.
