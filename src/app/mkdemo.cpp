@@ -9,7 +9,8 @@
 #include <QTextStream>
 
 #include "book/Book.h"
-#include "core/Globals.h"
+#include "platform/util/Orologio.h"
+#include "core/Percorsi.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
@@ -82,18 +83,17 @@ bool creaDatabase(const Demo& d, QTextStream& err)
 // a demo that already has clients is left as it is.
 bool scriviLibro(QTextStream& err)
 {
-    const Globali& g = G();
     Database& d = db();
     Database::Options o;
-    if (!d.open(g.gsPathDbDati, Database::kSchemaMain, o) ||
-        !d.attach(Database::kUnitValues, g.gsCartellaBase + g.gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o) ||
+        !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
         err << "vestra_mkdemo: " << d.lastError() << "\n";
         return false;
     }
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt() == 0) {
         book::Dimensioni dim = book::Dimensioni::piccolo();
-        dim.fine = static_cast<int>(dayNumber(QDate::currentDate()));
+        dim.fine = static_cast<int>(dayNumber(oggi()));
         QString errore;
         ok = book::genera(d, dim, nullptr, &errore);
         if (!ok)

@@ -1,7 +1,8 @@
 #include "core/FineProgramma.h"
+#include "platform/util/Orologio.h"
 
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/Percorsi.h"
 #include "core/Versione.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"
@@ -101,7 +102,6 @@ void FineProgramma()
     struct Fine {
         ~Fine() { inCorso = false; }
     } fine;
-    Globali& g = G();
 
     // 1. Placement of the main frame.
     if (QWidget* frame = finestraPrincipale()) {
@@ -115,12 +115,12 @@ void FineProgramma()
                         .arg(WidthTwips(frame))
                         .arg(HeightTwips(frame));
         }
-        ScriviIni(g.gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("StartUp"), testo);
+        ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("StartUp"), testo);
     }
 
     // 2.-3. Reminder program still running?
     ignoraErrori([&] {
-        const QString handle = LeggiIni(g.gsFileIni, QStringLiteral("TOLBAX"), QStringLiteral("HANDLE"));
+        const QString handle = LeggiIni(percorsi().gsFileIni, QStringLiteral("TOLBAX"), QStringLiteral("HANDLE"));
         if (handle.trimmed().isEmpty())
             return;
         const double pid = ValoreNumerico(handle);
@@ -145,7 +145,7 @@ void FineProgramma()
         reg.beginGroup(QString::fromLatin1(kSezioneRegistro));
         reg.setValue(QStringLiteral("ExePath"), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
         reg.setValue(QStringLiteral("ExeRun"),
-                     QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+                     QLocale::system().toString(adesso(), QLocale::ShortFormat));
         reg.setValue(QStringLiteral("ExeVersion"), TestoVersioneProgramma());
         reg.endGroup();
         reg.sync();

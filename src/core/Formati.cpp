@@ -2,15 +2,16 @@
 
 #include <cmath>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
 #include "platform/util/Format.h"
 
 namespace vestra {
 
 double ConvertiValutaBase(double importo)
 {
-    if (G().gsValutaBase == G().gsCodLire)
-        return importo * G().gdLireEuro;
+    if (sessione().gsValutaBase == impostazioni().gsCodLire)
+        return importo * impostazioni().gdLireEuro;
     return importo;
 }
 
@@ -20,7 +21,7 @@ QString FormattaImporto(double importo, int larghezza)
     if (importo == 0)
         return risultato;
     const double v = ConvertiValutaBase(importo);
-    const QString testo = formatNumber(v, G().gsValutaBase == G().gsCodEuro ? QStringLiteral("#,###,###,##0.00")
+    const QString testo = formatNumber(v, sessione().gsValutaBase == impostazioni().gsCodEuro ? QStringLiteral("#,###,###,##0.00")
                                                                              : QStringLiteral("#,###,###,##0"));
     if (larghezza >= 0 && !testo.isEmpty() && testo.size() < larghezza)
         return QString(larghezza - testo.size(), QLatin1Char(' ')) + testo;
@@ -29,7 +30,7 @@ QString FormattaImporto(double importo, int larghezza)
 
 QString FormattaNumeroGrande(const QString& valuta, double importo, const QString& testoDefault)
 {
-    QString testo = formatNumber(importo, valuta == G().gsCodLire ? QStringLiteral("#,###,###,###,##0")
+    QString testo = formatNumber(importo, valuta == impostazioni().gsCodLire ? QStringLiteral("#,###,###,###,##0")
                                                                   : QStringLiteral("#,###,###,##0.00"));
     if (testo.endsWith(QLatin1Char('.')) || testo.endsWith(QLatin1Char(',')))
         testo.chop(1);
@@ -39,7 +40,7 @@ QString FormattaNumeroGrande(const QString& valuta, double importo, const QStrin
 bool PercentualeSottoMassimo(double a, double b)
 {
     const float p = b == 0 ? 0.0f : float(std::fabs(a * 100 / b));
-    return p < G().gsgPercMax;
+    return p < impostazioni().gsgPercMax;
 }
 
 } // namespace vestra

@@ -1,6 +1,9 @@
 #include "core/Geometria.h"
 
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
@@ -79,13 +82,13 @@ QSize cornice(const QWidget* o)
 
 int leggiNumero(const QString& sezione, const QString& chiave)
 {
-    const QString v = LeggiIni(G().gsFileIni, sezione, chiave);
+    const QString v = LeggiIni(percorsi().gsFileIni, sezione, chiave);
     return static_cast<int>(std::lround(ValoreNumerico(v)));
 }
 
 void scriviNumero(const QString& sezione, const QString& chiave, int valore)
 {
-    ScriviIni(G().gsFileIni, sezione, chiave, QString::number(valore));
+    ScriviIni(percorsi().gsFileIni, sezione, chiave, QString::number(valore));
 }
 
 // Outer top-left of a window in screen twips: for a top-level window its
@@ -263,19 +266,18 @@ void AreaTaskbar()
         right = s.taskbar.left() + s.taskbar.width();
         bottom = s.taskbar.top() + s.taskbar.height();
     }
-    Globali& g = G();
-    g.glTaskbarTop = top;
-    g.glTaskbarLeft = left;
-    g.glTaskbarX = pxToTwips(bottom - top);
-    g.glTaskbarY = pxToTwips(right - left);
+    statoFinestre().glTaskbarTop = top;
+    statoFinestre().glTaskbarLeft = left;
+    statoFinestre().glTaskbarX = pxToTwips(bottom - top);
+    statoFinestre().glTaskbarY = pxToTwips(right - left);
     if (top > 1)
-        g.gyTaskbarLato = 0;
+        statoFinestre().gyTaskbarLato = 0;
     else if (left > 1)
-        g.gyTaskbarLato = 1;
-    else if (s.altezza / 2 > g.glTaskbarX)
-        g.gyTaskbarLato = 2;
+        statoFinestre().gyTaskbarLato = 1;
+    else if (s.altezza / 2 > statoFinestre().glTaskbarX)
+        statoFinestre().gyTaskbarLato = 2;
     else
-        g.gyTaskbarLato = 3;
+        statoFinestre().gyTaskbarLato = 3;
 }
 
 // ---- Main frame and client list -----------------------------------------------------
@@ -313,8 +315,8 @@ void CentraForm(QWidget* w)
         larghezza = s.larghezza;
     if (altezza > s.altezza)
         altezza = s.altezza;
-    const int top = (G().giAltezzaArea - altezza) / 2;
-    const int left = (G().giLarghezzaArea - larghezza) / 2;
+    const int top = (impostazioni().giAltezzaArea - altezza) / 2;
+    const int left = (impostazioni().giLarghezzaArea - larghezza) / 2;
     MuoviTwips(w, left, top, larghezza, altezza);
 }
 
@@ -377,7 +379,7 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
         top = (s.altezza - altezza) / 2;
 
     if (!posizione || (ws == 0 && x == 0 && y == 0)) {
-        QWidget* r = G().gfrmRiferimento.data();
+        QWidget* r = statoFinestre().gfrmRiferimento.data();
         if (!r || r == w)
             r = finestraPrincipale();
         if (r && r != w) {
@@ -388,21 +390,20 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
             left = std::abs(WidthTwips(r) - InnerWidthTwips(r)) / 2 + o.x();
         }
     }
-    G().gfrmRiferimento.clear();
+    statoFinestre().gfrmRiferimento.clear();
 
     AreaTaskbar();
-    const Globali& g = G();
-    int t = g.gyTaskbarLato == 0 ? g.glTaskbarX : 0;
+    int t = statoFinestre().gyTaskbarLato == 0 ? statoFinestre().glTaskbarX : 0;
     if (top + altezza > s.altezza - t) {
         top = s.altezza - altezza - t;
         if (top < 0)
             top = 0;
     }
-    t = g.gyTaskbarLato == 1 ? g.glTaskbarY : 0;
+    t = statoFinestre().gyTaskbarLato == 1 ? statoFinestre().glTaskbarY : 0;
     if (left + larghezza > s.larghezza - t)
         left = s.larghezza - larghezza - t;
-    if (g.gyTaskbarLato == 3 && left < g.glTaskbarY)
-        left = g.glTaskbarY;
+    if (statoFinestre().gyTaskbarLato == 3 && left < statoFinestre().glTaskbarY)
+        left = statoFinestre().glTaskbarY;
 
     MuoviTwips(w, left, top, larghezza, altezza);
 }

@@ -1,4 +1,5 @@
 #include "core/LayoutColonne.h"
+#include "core/StatoCore.h"
 
 #include "core/Globals.h"
 #include "platform/db/Database.h"
@@ -141,8 +142,7 @@ bool RipristinaColonne(Griglia* g)
     if (!g)
         return false;
     // The corner is the heading row (-1) of the row-heading column (-1).
-    const Globali& gl = G();
-    if (gl.glGrigliaA != -1 || gl.glGrigliaB != -1)
+    if (statoCore().glGrigliaA != -1 || statoCore().glGrigliaB != -1)
         return false;
     return MsgBox(QStringLiteral("CONFERMI L'IMPOSTAZIONE ORIGINALE DELLE COLONNE"), vbYesNo + vbQuestion,
                   QStringLiteral("Dimensione originaria delle colonne"))

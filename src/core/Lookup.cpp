@@ -1,6 +1,7 @@
 #include "core/Lookup.h"
 
-#include "core/Globals.h"
+#include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/db/Archivi.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -28,9 +29,8 @@ FinestraGesProd& gesProd()
 
 void riempiTrovati(const Recordset& rs)
 {
-    Globali& g = G();
-    g.gsCodiceTrovato = rs.text(QStringLiteral("Codice"));
-    g.gsDescrizioneTrovata = ValoreTesto(rs.field(QStringLiteral("Descrizione")), QStringLiteral(" "));
+    statoCore().gsCodiceTrovato = rs.text(QStringLiteral("Codice"));
+    statoCore().gsDescrizioneTrovata = ValoreTesto(rs.field(QStringLiteral("Descrizione")), QStringLiteral(" "));
 }
 
 QString diciassette(const QString& s)
@@ -40,50 +40,47 @@ QString diciassette(const QString& s)
 
 void apriPicker(QWidget* finestra)
 {
-    Globali& g = G();
-    g.gsCodiceScelto.clear();
-    g.gsDescrizioneScelta.clear();
-    g.gfrmRiferimento = finestra;
+    statoCore().gsCodiceScelto.clear();
+    statoCore().gsDescrizioneScelta.clear();
+    statoFinestre().gfrmRiferimento = finestra;
 }
 
 } // namespace
 
 void CercaCodiceTabella(const QString& testo, int modo)
 {
-    Globali& g = G();
-    g.gsCodiceTrovato.clear();
-    g.gsDescrizioneTrovata.clear();
+    statoCore().gsCodiceTrovato.clear();
+    statoCore().gsDescrizioneTrovata.clear();
     ApriTabella(1);
-    if (g.gyTabellaAperta == 0)
+    if (statoCore().gyTabellaAperta == 0)
         return;
     Recordset& rs = grsTabella();
     if (modo == 1) {
         if (!rs.setIndex(QStringLiteral("primaria")) || !rs.seek(QStringLiteral("="), testo)) {
-            g.gyTabellaAperta = kNonTrovato;
+            statoCore().gyTabellaAperta = kNonTrovato;
             return;
         }
         riempiTrovati(rs);
     } else if (modo == 2) {
         if (!rs.setIndex(QStringLiteral("secondaria")) || !rs.seek(QStringLiteral(">="), testo)) {
-            g.gyTabellaAperta = kNonTrovato;
+            statoCore().gyTabellaAperta = kNonTrovato;
             return;
         }
         if (diciassette(testo) == diciassette(rs.text(QStringLiteral("Descrizione"))))
             riempiTrovati(rs);
         else
-            g.gyTabellaAperta = kNonTrovato;
+            statoCore().gyTabellaAperta = kNonTrovato;
     }
 }
 
 bool CaricaDescrizioneCodice(int vuotoMancante)
 {
     BusyCursor attesa;
-    Globali& g = G();
-    if (g.gsCodiceScelto.trimmed().isEmpty())
+    if (statoCore().gsCodiceScelto.trimmed().isEmpty())
         return vuotoMancante != 0;
-    CercaCodiceTabella(g.gsCodiceScelto, 1);
+    CercaCodiceTabella(statoCore().gsCodiceScelto, 1);
     ChiudiTabella();
-    return g.gsCodiceTrovato.isEmpty();
+    return statoCore().gsCodiceTrovato.isEmpty();
 }
 
 void ImpostaFinestraRicProd(FinestraRicProd f) { ricProd() = std::move(f); }

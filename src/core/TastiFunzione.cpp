@@ -1,7 +1,10 @@
 #include "core/TastiFunzione.h"
 
 #include "core/FineProgramma.h"
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/files/SubFile.h"
 #include "core/shell/ModuliOpzionali.h"
 #include "core/ui/EspMovDt.h"
@@ -50,12 +53,11 @@ void marcaTitolo(QWidget* finestra)
     // A window without a border has no title to mark.
     if (finestra->windowFlags().testFlag(Qt::FramelessWindowHint))
         return;
-    Globali& g = G();
     const QString titolo = finestra->windowTitle();
     if (titolo.endsWith(QLatin1Char('!'))) {
-        finestra->setWindowTitle(g.gsTitoloSalvato);
+        finestra->setWindowTitle(statoCore().gsTitoloSalvato);
     } else {
-        g.gsTitoloSalvato = titolo;
+        statoCore().gsTitoloSalvato = titolo;
         finestra->setWindowTitle(nomeInterno(finestra) + QStringLiteral(" !"));
     }
 }
@@ -73,12 +75,11 @@ void finestraDitta(QWidget* finestra)
 
 void copiaPerAssistenza(int cifra, QWidget* finestra)
 {
-    Globali& g = G();
-    g.giI = cifra;
-    PremiTastoStampa(g.giI, finestra);
-    const QString indirizzo = LeggiIni(g.gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("MAIL_ASSISTENZA"));
-    g.giI = shell::apriConShell(QStringLiteral("mailto:") + indirizzo.trimmed(), {});
-    g.giI = 0;
+    statoCore().giI = cifra;
+    PremiTastoStampa(statoCore().giI, finestra);
+    const QString indirizzo = LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("MAIL_ASSISTENZA"));
+    statoCore().giI = shell::apriConShell(QStringLiteral("mailto:") + indirizzo.trimmed(), {});
+    statoCore().giI = 0;
 }
 
 class FiltroTasti : public QObject {
@@ -134,13 +135,12 @@ bool GestioneTastiFunzione(const QKeyEvent* evento, QWidget* finestra)
 
 bool GestioneTastiFunzione(int codiceTasto, int shift, QWidget* finestra)
 {
-    Globali& g = G();
     const bool conShift = shift & vbShiftMask;
     const bool conCtrl = shift & vbCtrlMask;
     const bool conAlt = shift & vbAltMask;
-    g.gfTastoShift = conShift;
-    g.gfTastoCtrl = conCtrl;
-    g.gfTastoAlt = conAlt;
+    statoFinestre().gfTastoShift = conShift;
+    statoFinestre().gfTastoCtrl = conCtrl;
+    statoFinestre().gfTastoAlt = conAlt;
     if (!finestra)
         return false;
 
@@ -154,14 +154,14 @@ bool GestioneTastiFunzione(int codiceTasto, int shift, QWidget* finestra)
         return true;
     }
     if (codiceTasto == vbKeyF2 && conCtrl && conAlt) {
-        g.giRisposta = MsgBox(QStringLiteral("FINE DI VESTRA?"), vbYesNo | vbExclamation | vbDefaultButton2,
+        statoCore().giRisposta = MsgBox(QStringLiteral("FINE DI VESTRA?"), vbYesNo | vbExclamation | vbDefaultButton2,
                               QStringLiteral("USCITA FORZATA"));
-        if (g.giRisposta == vbYes)
+        if (statoCore().giRisposta == vbYes)
             FineProgramma();
         return true;
     }
     bool eseguito = false;
-    if (codiceTasto == vbKeyF1 && g.gsCodiceRete == QLatin1String("CRV")) {
+    if (codiceTasto == vbKeyF1 && impostazioni().gsCodiceRete == QLatin1String("CRV")) {
         finestraDitta(finestra);
         eseguito = true;
     }

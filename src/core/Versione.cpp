@@ -1,6 +1,6 @@
 #include "core/Versione.h"
 
-#include "core/Globals.h"
+#include "core/StatoCore.h"
 #include "platform/util/Convert.h"
 
 #include <QCoreApplication>
@@ -96,17 +96,17 @@ void AvviaInfoSistema()
     if (LeggiValoreRegistro(HKEY_LOCAL_MACHINE_, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
                             QStringLiteral("PATH"), percorso)) {
         if (!QProcess::startDetached(percorso, {}))
-            G().giI = 1;
+            statoCore().giI = 1;
         return;
     }
     if (!LeggiValoreRegistro(HKEY_LOCAL_MACHINE_, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                              QStringLiteral("MSINFO"), percorso)) {
-        G().giI = 1;
+        statoCore().giI = 1;
         return;
     }
     const QString file = percorso + QStringLiteral("\\MSINFO32.EXE");
     if (!EsisteFile(file) || !QProcess::startDetached(file, {}))
-        G().giI = 1;
+        statoCore().giI = 1;
 }
 
 } // namespace vestra

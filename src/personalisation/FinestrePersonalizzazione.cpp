@@ -2,7 +2,8 @@
 
 #include "core/FineProgramma.h"
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 #include "core/ui/Startup.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
@@ -18,7 +19,7 @@ const QString kParametri = QStringLiteral("PARAMETRI");
 
 QString titoloConTipo(const QString& titolo)
 {
-    return titolo + QStringLiteral("   | Tipo: ") + G().gasTipoEC[4];
+    return titolo + QStringLiteral("   | Tipo: ") + impostazioni().gasTipoEC[4];
 }
 
 } // namespace
@@ -47,25 +48,23 @@ CkPersCl::CkPersCl(QWidget* parent)
 {
     setObjectName(QStringLiteral("CkPersCl"));
     setWindowTitle(titoloConTipo(QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO")));
-    const Globali& g = G();
     m_larghezzaColonna2 = static_cast<int>(
-        std::lround(ValoreNumerico(LeggiIni(g.gsFileIni, kParametri, QStringLiteral("sXcLenCol2")))));
+        std::lround(ValoreNumerico(LeggiIni(percorsi().gsFileIni, kParametri, QStringLiteral("sXcLenCol2")))));
     if (m_larghezzaColonna2 == 0)
-        m_larghezzaColonna2 = g.giLarghezzaArea > 13000 ? 3600 : 2600;
+        m_larghezzaColonna2 = impostazioni().giLarghezzaArea > 13000 ? 3600 : 2600;
 }
 
 bool CkPersCl::unSoloCliente() const
 {
-    return G().glClienteAvvio > 0;
+    return impostazioni().glClienteAvvio > 0;
 }
 
 void CkPersCl::Form_Unload()
 {
-    const Globali& g = G();
-    ScriviIni(g.gsFileIni, kParametri, QStringLiteral("sXcLenCol2"), QString::number(m_larghezzaColonna2));
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("sXcLenCol2"), QString::number(m_larghezzaColonna2));
     if (QWidget* cornice = frmStartup())
-        ScriviIni(g.gsFileIni, kParametri, QStringLiteral("PpEleCLiH"), QString::number(HeightTwips(cornice)));
-    ScriviIni(g.gsFileIni, kParametri, QStringLiteral("CkCChiusi"), g.gyMandatiChiusi != 0 ? QStringLiteral("1")
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("PpEleCLiH"), QString::number(HeightTwips(cornice)));
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CkCChiusi"), impostazioni().gyMandatiChiusi != 0 ? QStringLiteral("1")
                                                                                           : QStringLiteral("0"));
     FineProgramma();
 }
@@ -111,7 +110,7 @@ PersPort::PersPort(QWidget* parent)
 
 void PersPort::Form_Unload()
 {
-    if (G().glClienteAvvio >= 1 || m_fine)
+    if (impostazioni().glClienteAvvio >= 1 || m_fine)
         FineProgramma();
 }
 

@@ -1,6 +1,10 @@
 #include "services/PeriodDates.h"
+#include "platform/util/Orologio.h"
 
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/ini/Ini.h"
@@ -114,7 +118,7 @@ EsitoDataDefault CalcolaDataDefault(const IngressiDataDefault& in)
     out.inizio = in.inizio;
     out.fine = in.fine;
     double gdt = in.gdtData;
-    const QDate oggi = in.oggi.isValid() ? in.oggi : QDate::currentDate();
+    const QDate oggi = in.oggi.isValid() ? in.oggi : vestra::oggi();
 
     // 1. No date picked yet (or the picker was left with F2): today.
     if (std::round(gdt) < 2)
@@ -244,18 +248,17 @@ void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte)
 
 void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
 {
-    Globali& g = G();
     auto leggi = [](QLineEdit* e) { return e ? e->text() : QString(); };
     IngressiDataDefault in;
-    in.gdtData = g.gdtData;
-    in.giPeriodo = g.giPeriodo;
-    in.giAnno = g.giAnno;
+    in.gdtData = sessione().gdtData;
+    in.giPeriodo = sessione().giPeriodo;
+    in.giAnno = sessione().giAnno;
     in.quale = quale;
     in.dataFine = dataFine;
-    in.oggi = QDate::currentDate();
+    in.oggi = oggi();
     in.inizio = DataInCampi{leggi(c.giornoInizio), leggi(c.meseInizio), leggi(c.annoInizio)};
     in.fine = DataInCampi{leggi(c.giornoFine), leggi(c.meseFine), leggi(c.annoFine)};
-    in.clienteCorrente = g.glCliCodice != 0;
+    in.clienteCorrente = sessione().glCliCodice != 0;
     bool erroreDati = false;
     in.primoMovimento = [tipoEC, &erroreDati]() {
         const auto& f = fontePrimoMovimento();
@@ -271,13 +274,13 @@ void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
             return QDate();
         }
     };
-    if (g.giPeriodo == kPeriodoDalPreferito) {
+    if (sessione().giPeriodo == kPeriodoDalPreferito) {
         const QString sez = QStringLiteral("PARAMETRI");
-        in.dateSalvate = LeggiDatePreferite(g.gsFileIni);
-        in.dataDefaultTmp = LeggiIni(g.gsFileIni, sez, QStringLiteral("DataDefaultTmp"));
-        in.dataDefaultIni = LeggiIni(g.gsFileIni, sez, QStringLiteral("DataDefault"));
+        in.dateSalvate = LeggiDatePreferite(percorsi().gsFileIni);
+        in.dataDefaultTmp = LeggiIni(percorsi().gsFileIni, sez, QStringLiteral("DataDefaultTmp"));
+        in.dataDefaultIni = LeggiIni(percorsi().gsFileIni, sez, QStringLiteral("DataDefault"));
     }
-    in.dataRendim = g.gsDataRendim;
+    in.dataRendim = impostazioni().gsDataRendim;
 
     EsitoDataDefault out = CalcolaDataDefault(in);
     if (erroreDati)
@@ -294,7 +297,7 @@ void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
     scrivi(c.giornoFine, out.fine.giorno);
     scrivi(c.meseFine, out.fine.mese);
     scrivi(c.annoFine, out.fine.anno);
-    g.gdtData = out.gdtData;
+    sessione().gdtData = out.gdtData;
 }
 
 } // namespace vestra

@@ -1,6 +1,7 @@
 #include "services/ValutaBase.h"
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/util/Convert.h"
@@ -11,7 +12,7 @@ bool AlternaValutaBase(int keyCode)
 {
     if (keyCode != 118)
         return false;
-    G().gsValutaBase = G().gsValutaBase == G().gsCodLire ? G().gsCodEuro : G().gsCodLire;
+    sessione().gsValutaBase = sessione().gsValutaBase == impostazioni().gsCodLire ? impostazioni().gsCodEuro : impostazioni().gsCodLire;
     return true;
 }
 

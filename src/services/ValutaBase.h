@@ -1,11 +1,12 @@
 #pragma once
 // The display-currency switch of the valuation screens and the client totals
 // stored per client and date (table TotaliVari).
+#include "core/Sessione.h"
 #include <QString>
 
 namespace vestra {
 
-// F7 (key code 118) switches G().gsValutaBase between lira and euro and
+// F7 (key code 118) switches sessione().gsValutaBase between lira and euro and
 // returns true; any other key changes nothing.
 bool AlternaValutaBase(int keyCode);
 

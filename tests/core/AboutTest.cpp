@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/Sessione.h"
 #include "core/ui/DosWin.h"
 #include "core/ui/FrmVestra.h"
 #include "platform/ini/Ini.h"
@@ -89,7 +89,7 @@ TEST(About, VersionWindow)
     test::TestEnv env;
     ASSERT_TRUE(env.start());
     for (int chiamante : {8, 0}) {
-        G().gyChiamante = chiamante;
+        sessione().gyChiamante = chiamante;
         DosWin w;
         EXPECT_EQ(w.windowTitle(), chiamante == 8 ? QStringLiteral("VERSIONE WINDOWS") : QStringLiteral("VERSIONE DOS"));
         EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Vwin"))->text(), chiamante == 8 ? VersioneWindows() : VersioneDos());

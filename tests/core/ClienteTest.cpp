@@ -1,7 +1,8 @@
 // Client readers and writers on a fresh set of database files.
 #include <gtest/gtest.h>
 
-#include "core/Globals.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "core/db/Clienti.h"
 #include "core/db/Connessioni.h"
@@ -41,7 +42,7 @@ TEST_F(ClienteFixture, UnknownCodeLeavesAClearedRecord)
     cliente(1, "Rossi");
     LeggiCliente(1);
     LeggiCliente(99);
-    const RecCliente& c = G().gCliente;
+    const RecCliente& c = sessione().gCliente;
     EXPECT_EQ(c.CliCodice, 0);
     EXPECT_EQ(c.CliRagsoc, QString(35, ' '));
     EXPECT_EQ(c.CliCap, "     ");
@@ -51,8 +52,8 @@ TEST_F(ClienteFixture, UnknownCodeLeavesAClearedRecord)
     EXPECT_TRUE(ms::shown().empty());
 
     LeggiNomeCliente(99);
-    EXPECT_EQ(G().gCliente.CliCodice, 0);
-    EXPECT_EQ(G().gCliente.CliRagsoc.trimmed(), "???");
+    EXPECT_EQ(sessione().gCliente.CliCodice, 0);
+    EXPECT_EQ(sessione().gCliente.CliRagsoc.trimmed(), "???");
 }
 
 TEST_F(ClienteFixture, ReadsFieldsAndBuildsTheDisplayName)
@@ -72,16 +73,16 @@ TEST_F(ClienteFixture, ReadsFieldsAndBuildsTheDisplayName)
         cliente(c.codice, c.nome, c.estesa);
     for (const Case& c : cases) {
         LeggiCliente(c.codice);
-        EXPECT_EQ(G().gCliente.CliCodice, c.codice);
-        EXPECT_EQ(G().gCliente.NomeVisualizzato, c.visualizzato);
-        EXPECT_EQ(G().gCliente.CliRagsoc.size(), 35);
+        EXPECT_EQ(sessione().gCliente.CliCodice, c.codice);
+        EXPECT_EQ(sessione().gCliente.NomeVisualizzato, c.visualizzato);
+        EXPECT_EQ(sessione().gCliente.CliRagsoc.size(), 35);
         LeggiNomeCliente(c.codice);
-        EXPECT_EQ(G().gCliente.NomeVisualizzato, c.visualizzato);
+        EXPECT_EQ(sessione().gCliente.NomeVisualizzato, c.visualizzato);
     }
     LeggiCliente(1);
-    EXPECT_EQ(G().gCliente.CliCap, "20100");
-    EXPECT_EQ(G().gCliente.CliNote, " ");      // free text from an empty column
-    EXPECT_EQ(G().gCliente.CliDossier, " ");
+    EXPECT_EQ(sessione().gCliente.CliCap, "20100");
+    EXPECT_EQ(sessione().gCliente.CliNote, " ");      // free text from an empty column
+    EXPECT_EQ(sessione().gCliente.CliDossier, " ");
 }
 
 TEST_F(ClienteFixture, StoredLastVisitFollowsTheVisitsFile)
@@ -91,15 +92,15 @@ TEST_F(ClienteFixture, StoredLastVisitFollowsTheVisitsFile)
     ASSERT_TRUE(d().exec("INSERT INTO VisiteN (VsCliente, VsData) VALUES (1, 45100), (1, 45200), (3, 46000)"));
 
     LeggiCliente(1);
-    EXPECT_EQ(G().gCliente.CliUltimaVisita, 0);   // the record keeps what was read
+    EXPECT_EQ(sessione().gCliente.CliUltimaVisita, 0);   // the record keeps what was read
     EXPECT_EQ(ultimaSalvata(1), 45200);
     LeggiCliente(1);
-    EXPECT_EQ(G().gCliente.CliUltimaVisita, 45200);
+    EXPECT_EQ(sessione().gCliente.CliUltimaVisita, 45200);
     EXPECT_EQ(UltimaVisitaCliente(45150), 45100);
     EXPECT_EQ(UltimaVisitaCliente(45000), 0);
 
     LeggiCliente(2);
-    EXPECT_EQ(G().gCliente.CliUltimaVisita, 45000);
+    EXPECT_EQ(sessione().gCliente.CliUltimaVisita, 45000);
     EXPECT_EQ(ultimaSalvata(2), 0);
 }
 
@@ -107,12 +108,12 @@ TEST_F(ClienteFixture, ReaderLeavesASharedTableAsItFoundIt)
 {
     cliente(1, "Rossi");
     LeggiCliente(1);
-    EXPECT_FALSE(G().gfClientiAperto);
+    EXPECT_FALSE(statoCore().gfClientiAperto);
     QString t = "Clienti";
     ApriClienti(t);
-    ASSERT_TRUE(G().gfClientiAperto);
+    ASSERT_TRUE(statoCore().gfClientiAperto);
     LeggiCliente(1);
-    EXPECT_TRUE(G().gfClientiAperto);
+    EXPECT_TRUE(statoCore().gfClientiAperto);
     EXPECT_TRUE(grsClienti().isOpen());
     ChiudiClienti();
 }
@@ -121,7 +122,7 @@ TEST_F(ClienteFixture, AFailedReadKeepsTheWholePreviousClient)
 {
     cliente(1, "Rossi", "Srl");
     LeggiCliente(1);
-    const RecCliente before = G().gCliente;
+    const RecCliente before = sessione().gCliente;
     ASSERT_TRUE(d().exec("ALTER TABLE Clienti RENAME TO ClientiVecchi"));
     ms::pushAnswer(vbCancel);   // the table's own open message
     LeggiCliente(2);
@@ -129,14 +130,14 @@ TEST_F(ClienteFixture, AFailedReadKeepsTheWholePreviousClient)
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].startsWith("ERRORE IN APERTURA ARCHIVIO 'CLIENTI'\n"));
     EXPECT_EQ(texts[1], "ERRORE NELLA TABELLA CLIENTI");
-    EXPECT_EQ(G().gCliente.CliCodice, before.CliCodice);
-    EXPECT_EQ(G().gCliente.NomeVisualizzato, before.NomeVisualizzato);
+    EXPECT_EQ(sessione().gCliente.CliCodice, before.CliCodice);
+    EXPECT_EQ(sessione().gCliente.NomeVisualizzato, before.NomeVisualizzato);
 }
 
 TEST_F(ClienteFixture, ProspectiveClientCodesAndQuotes)
 {
     // Empty table: code 1.
-    G().glCliCodice = 0;
+    sessione().glCliCodice = 0;
     EXPECT_EQ(CreaClientePotenziale("Nuovo"), 1);
     // The reserved high codes are skipped.
     cliente(999999999, ".");
@@ -148,7 +149,7 @@ TEST_F(ClienteFixture, ProspectiveClientCodesAndQuotes)
     EXPECT_EQ(d().scalar("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 42").toString(), strano);
     // The copy starts from the current client.
     ASSERT_TRUE(d().exec("UPDATE Clienti SET CliLocalita = ' Milano ', CliCategoria = 'AB ' WHERE CliCodice = 41"));
-    G().glCliCodice = 41;
+    sessione().glCliCodice = 41;
     EXPECT_EQ(CreaClientePotenziale("  Copia  "), 43);
     EXPECT_EQ(d().scalar("SELECT CliRagsoc || '|' || CliLocalita || '|' || CliCategoria FROM Clienti WHERE CliCodice = 43")
                   .toString(),
@@ -185,8 +186,8 @@ TEST_F(ClienteFixture, ProspectiveClientWithAnExistingName)
 TEST_F(ClienteFixture, NewClientWithAGivenOrNextCode)
 {
     PulisciCliente();
-    G().gCliente.CliRagsoc = ".";
-    G().gCliente.CliSesso = "X";
+    sessione().gCliente.CliRagsoc = ".";
+    sessione().gCliente.CliSesso = "X";
     EXPECT_EQ(ScriviNuovoCliente(0), 1);
     EXPECT_EQ(ScriviNuovoCliente(999999999), 999999999);
     EXPECT_EQ(ScriviNuovoCliente(0), 2);                    // the placeholder is skipped

@@ -1,4 +1,6 @@
 // Movement codes, the client movement copy and movement dates.
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -21,13 +23,13 @@ public:
     void SetUp() override
     {
         LookupDb::SetUp();
-        G().gsTabMovLavoro = QStringLiteral("MovCliente");
+        sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
         prodotto("PAZI", "EUR", 0, "AZI");
         prodotto("POBB", "EUR", 0, "OBB");
         prodotto("PPOL", "EUR", 0, "POL");
         run("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('FONDI', 'AZI'), ('FONDI', 'OBB')");
-        G().gasTipoEC[3] = QStringLiteral("FONDI");
-        G().gasTipoEC[4] = QStringLiteral("TUTTE");
+        modificaImpostazioni().gasTipoEC[3] = QStringLiteral("FONDI");
+        modificaImpostazioni().gasTipoEC[4] = QStringLiteral("TUTTE");
     }
     void mandato(const QString& m, const QString& prod, const QList<QPair<int, int>>& titolari)
     {
@@ -70,7 +72,7 @@ TEST_P(CopiaTitolari, EachMovementOnce)
     movimento(1, "M1", d(10, 1));
     movimento(2, "M1", d(10, 1));   // same mandate and day
     movimento(3, "M2", d(11, 1));
-    G().glCliCodice = c.cliente;
+    sessione().glCliCodice = c.cliente;
     ASSERT_EQ(CopiaMovimentiCliente(true, c.cointestati, d(1, 1), d(31, 12)), 0);
     EXPECT_EQ(copiati(), c.attesi) << c.nome;
     EXPECT_EQ(righe(), c.attesi.size()) << c.nome;
@@ -90,8 +92,8 @@ TEST_F(Copia, TeamLimitsToMandatesSharedWithTheTeam)
     mandato("MB", "PAZI", {{10, 0}});
     movimento(1, "MA", d(5, 2));
     movimento(2, "MB", d(5, 2));
-    G().glCliCodice = 10;
-    G().glSquadraCodice = 900;
+    sessione().glCliCodice = 10;
+    sessione().glSquadraCodice = 900;
     ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 1), d(31, 12)), 0);
     EXPECT_EQ(copiati(), (QSet<int>{1}));   // three holder rows, one copy
 }
@@ -106,7 +108,7 @@ TEST_F(Copia, StatementTypeFilterAndBoundaryDays)
     movimento(3, "O", d(31, 3));
     movimento(4, "O", d(31, 3) + 1);
     movimento(5, "P", d(15, 3));
-    G().glCliCodice = 5;
+    sessione().glCliCodice = 5;
 
     ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 0), 0);   // "TUTTO"
     EXPECT_EQ(copiati(), (QSet<int>{2, 3, 5}));
@@ -121,11 +123,11 @@ TEST_F(Copia, FromAfterToOnlyEmptiesAndGatheringKeepsEarlierRows)
 {
     mandato("A", "PAZI", {{5, 0}, {6, 0}});
     movimento(1, "A", d(1, 3));
-    G().glCliCodice = 5;
+    sessione().glCliCodice = 5;
     ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3)), 0);
     // A second client of the same gathering sharing the mandate: no error,
     // the movement stays once.
-    G().glCliCodice = 6;
+    sessione().glCliCodice = 6;
     ASSERT_EQ(CopiaMovimentiCliente(false, false, d(1, 3), d(31, 3)), 0);
     EXPECT_EQ(righe(), 1);
     ASSERT_EQ(CopiaMovimentiCliente(true, false, d(31, 3), d(1, 3)), 0);
@@ -142,7 +144,7 @@ TEST_F(Copia, FailureLeavesTheWorkTableAsItWas)
     // The second row inserted fails: the emptying and the first row go back.
     run("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON MovCliente WHEN NEW.MovCodice = 2"
         " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
-    G().glCliCodice = 5;
+    sessione().glCliCodice = 5;
     EXPECT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3)), 1);
     EXPECT_EQ(copiati(), (QSet<int>{9000001}));
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
@@ -180,19 +182,19 @@ TEST_F(Copia, MovementDates)
     movimento(3, "J", d(1, 1));
     movimento(4, "A", d(20, 3));
     movimento(5, "R", d(25, 3));
-    G().glCliCodice = 5;
+    sessione().glCliCodice = 5;
     EXPECT_EQ(DataPrimoMovimentoCliente(99), d(1, 2));
     EXPECT_EQ(DataPrimoMovimentoCliente(3), d(10, 3));          // only AZI/OBB
     EXPECT_EQ(DataPrimoMovimentoCliente(99, true), d(25, 3));
-    G().gfCointestazioni = true;
+    sessione().gfCointestazioni = true;
     EXPECT_EQ(DataPrimoMovimentoCliente(99), d(1, 1));
-    G().glCliCodice = 7;
+    sessione().glCliCodice = 7;
     EXPECT_EQ(DataPrimoMovimentoCliente(99), oggi);             // no movements
 
     EXPECT_EQ(DataPrimoMovimentoMandato("A"), d(10, 3));
     EXPECT_EQ(DataUltimoMovimentoMandato("A"), d(20, 3));
     EXPECT_EQ(DataUltimoMovimentoMandato("X"), oggi);
-    G().glCliCodice = 0;
+    sessione().glCliCodice = 0;
     EXPECT_EQ(DataPrimoMovimentoMandato("A"), oggi);
 }
 

@@ -1,7 +1,8 @@
 // Shared recordsets: open flags, indexes, messages with Retry and Cancel.
 #include <gtest/gtest.h>
 
-#include "core/Globals.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "core/db/Connessioni.h"
 #include "platform/ui/MsgBox.h"
@@ -16,15 +17,15 @@ TEST(DbArchivi, OpenFlagsAndIndexes)
     ASSERT_TRUE(env.start());
     ms::clear();
     ApriCointestatari();
-    ASSERT_TRUE(G().gfCointestatariAperto);
+    ASSERT_TRUE(statoCore().gfCointestatariAperto);
     EXPECT_EQ(grsCointestatari().index(), "");
     ASSERT_TRUE(grsCointestatari().setIndex("CliMan"));
     ApriCointestatari();   // already open: kept as it is
     EXPECT_EQ(grsCointestatari().index(), "CliMan");
     ChiudiCointestatari();
-    EXPECT_FALSE(G().gfCointestatariAperto);
+    EXPECT_FALSE(statoCore().gfCointestatariAperto);
     ChiudiCointestatari();   // closing a closed one only clears the flag
-    EXPECT_FALSE(G().gfCointestatariAperto);
+    EXPECT_FALSE(statoCore().gfCointestatariAperto);
 
     ApriMandati();
     ASSERT_TRUE(grsMandati().setIndex("primaria"));
@@ -33,7 +34,7 @@ TEST(DbArchivi, OpenFlagsAndIndexes)
     ChiudiMandati();
 
     ApriMovimenti();
-    EXPECT_TRUE(G().gfMovimentiAperto);
+    EXPECT_TRUE(statoCore().gfMovimentiAperto);
     EXPECT_EQ(grsMovimenti().table(), "Movimenti");
     ChiudiMovimenti();
     EXPECT_TRUE(ms::shown().empty());
@@ -44,11 +45,11 @@ TEST(DbArchivi, FailedOpenOffersRetryAndCancel)
     test::TestEnv env;
     ASSERT_TRUE(env.start());
     ms::clear();
-    G().gsTabMovimenti = "Movimenti; DROP TABLE Clienti";   // never becomes SQL
+    percorsi().gsTabMovimenti = "Movimenti; DROP TABLE Clienti";   // never becomes SQL
     ms::pushAnswer(vbRetry);
     ms::pushAnswer(vbCancel);
     ApriMovimenti();
-    EXPECT_FALSE(G().gfMovimentiAperto);
+    EXPECT_FALSE(statoCore().gfMovimentiAperto);
     ASSERT_EQ(ms::shown().size(), 2u);
     EXPECT_TRUE(ms::shown()[0].text.startsWith("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'\n1: "));
     EXPECT_EQ(ms::shown()[0].title, "ERRORE APERTURA TABELLA");
@@ -65,7 +66,7 @@ TEST(DbArchivi, FailedOpenOffersRetryAndCancel)
 
     ms::clear();
     ApriLayout();            // no table yet: silent
-    EXPECT_FALSE(G().gfLayoutAperto);
+    EXPECT_FALSE(statoCore().gfLayoutAperto);
     EXPECT_TRUE(ms::shown().empty());
 }
 
@@ -74,21 +75,21 @@ TEST(DbArchivi, CodeTableModes)
     test::TestEnv env;
     ASSERT_TRUE(env.start());
     ms::clear();
-    G().gsNomeTabella = "TabTipiMand";
+    statoCore().gsNomeTabella = "TabTipiMand";
     ApriTabella(1);
-    ASSERT_EQ(G().gyTabellaAperta, 1);
+    ASSERT_EQ(statoCore().gyTabellaAperta, 1);
     ASSERT_TRUE(grsTabella().setIndex("primaria"));
     ASSERT_TRUE(grsTabella().seek("=", QVariant("Z")));
-    G().gsNomeTabella = "TabBuoCat";
+    statoCore().gsNomeTabella = "TabBuoCat";
     ApriTabella(1);          // same mode: the open recordset stays in use
     EXPECT_EQ(grsTabella().table(), "TabTipiMand");
     EXPECT_EQ(grsTabella().text("Descrizione"), "POLIZZE VITA");
 
-    G().gsSQL = "SELECT Codice FROM TabBuoCat WHERE Totalizzatore = ? ORDER BY Codice";
+    statoCore().gsSQL = "SELECT Codice FROM TabBuoCat WHERE Totalizzatore = ? ORDER BY Codice";
     ApriTabella(2, {"1"});
-    ASSERT_EQ(G().gyTabellaAperta, 2);
+    ASSERT_EQ(statoCore().gyTabellaAperta, 2);
     EXPECT_EQ(grsTabellaSql().recordCount(), 3);
     ChiudiTabella();
-    EXPECT_EQ(G().gyTabellaAperta, 0);
+    EXPECT_EQ(statoCore().gyTabellaAperta, 0);
     EXPECT_TRUE(ms::shown().empty());
 }

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "core/db/Connessioni.h"
 #include "platform/db/Transaction.h"
@@ -18,13 +20,13 @@ TEST(DbConnessioni, StartOpensEveryFileAndTheUnitValueTable)
     test::TestEnv env;
     ASSERT_TRUE(env.start());
     Database& d = Database::current();
-    EXPECT_TRUE(G().gfDbDatiAperto);
-    EXPECT_TRUE(G().gfIndiciAperto);
+    EXPECT_TRUE(statoCore().gfDbDatiAperto);
+    EXPECT_TRUE(statoCore().gfIndiciAperto);
     EXPECT_EQ(grsIndici().index(), "primaria");
-    EXPECT_EQ(d.pathOf(Database::kMain), G().gsPathDbDati);
-    EXPECT_EQ(d.pathOf(Database::kWork), G().gsPathDbLavoro);
-    EXPECT_EQ(d.pathOf(Database::kVisits), G().gsPathDbVisite);
-    EXPECT_EQ(d.pathOf(Database::kUnitValues), G().gsCartellaBase + G().gsNomeDbIndici);
+    EXPECT_EQ(d.pathOf(Database::kMain), percorsi().gsPathDbDati);
+    EXPECT_EQ(d.pathOf(Database::kWork), percorsi().gsPathDbLavoro);
+    EXPECT_EQ(d.pathOf(Database::kVisits), percorsi().gsPathDbVisite);
+    EXPECT_EQ(d.pathOf(Database::kUnitValues), percorsi().gsCartellaBase + percorsi().gsNomeDbIndici);
     EXPECT_FALSE(d.isAttached(Database::kPensions));   // network "TLM"
     EXPECT_TRUE(ms::shown().empty());
 }
@@ -34,19 +36,19 @@ TEST(DbConnessioni, MissingMainFileOffersRetryAndCancelClosesEverything)
     test::TestEnv env;
     ASSERT_TRUE(env.start());
     ChiudiDataBase();
-    ASSERT_TRUE(QFile::remove(G().gsPathDbDati));
+    ASSERT_TRUE(QFile::remove(percorsi().gsPathDbDati));
     ms::clear();
     ms::pushAnswer(vbRetry);
     ms::pushAnswer(vbCancel);
     ApriDataBase(nullptr);
     ASSERT_EQ(ms::shown().size(), 2u);
     const ShownMessage& m = ms::shown()[0];
-    EXPECT_EQ(m.text, "DATABASE " + G().gsPathDbDati + " INESISTENTE");
+    EXPECT_EQ(m.text, "DATABASE " + percorsi().gsPathDbDati + " INESISTENTE");
     EXPECT_EQ(m.buttons, vbRetryCancel + vbCritical);
     EXPECT_TRUE(m.title.endsWith(" -ERRORE"));
-    EXPECT_FALSE(G().gfDbDatiAperto);
+    EXPECT_FALSE(statoCore().gfDbDatiAperto);
     EXPECT_FALSE(Database::current().isOpen());
-    EXPECT_FALSE(QFile::exists(G().gsPathDbDati));   // never created at a start
+    EXPECT_FALSE(QFile::exists(percorsi().gsPathDbDati));   // never created at a start
 }
 
 TEST(DbConnessioni, JetFileIsRefusedWithASecondLineAndLeftUntouched)
@@ -57,7 +59,7 @@ TEST(DbConnessioni, JetFileIsRefusedWithASecondLineAndLeftUntouched)
     QByteArray jet("\0\1\0\0Standard Jet DB\0", 20);
     jet += QByteArray(4096, '\0');
     {
-        QFile f(G().gsPathDbDati);
+        QFile f(percorsi().gsPathDbDati);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(jet);
     }
@@ -67,10 +69,10 @@ TEST(DbConnessioni, JetFileIsRefusedWithASecondLineAndLeftUntouched)
     ASSERT_EQ(ms::shown().size(), 1u);
     const QStringList lines = ms::shown()[0].text.split('\n');
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[0], "DATABASE " + G().gsPathDbDati + " INESISTENTE");
+    EXPECT_EQ(lines[0], "DATABASE " + percorsi().gsPathDbDati + " INESISTENTE");
     EXPECT_TRUE(lines[1].contains("non è un archivio"));
-    EXPECT_FALSE(G().gfDbDatiAperto);
-    QFile f(G().gsPathDbDati);
+    EXPECT_FALSE(statoCore().gfDbDatiAperto);
+    QFile f(percorsi().gsPathDbDati);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), jet);
 }
@@ -86,11 +88,11 @@ TEST(DbConnessioni, PensionFileOnlyForItsNetworks)
         test::TestEnv env;
         ASSERT_TRUE(env.start());
         ChiudiDataBase();
-        G().gsCodiceRete = c.rete;
-        G().gsPathDbPrevidenza = env.baseDir() + "DatiPR.mdb";
+        modificaImpostazioni().gsCodiceRete = c.rete;
+        percorsi().gsPathDbPrevidenza = env.baseDir() + "DatiPR.mdb";
         ASSERT_TRUE(CreaDatabaseMancanti());
         ApriDataBase(nullptr);
-        EXPECT_TRUE(G().gfDbDatiAperto);
+        EXPECT_TRUE(statoCore().gfDbDatiAperto);
         EXPECT_EQ(Database::current().isAttached(Database::kPensions), c.attached);
     }
 }
@@ -100,16 +102,16 @@ TEST(DbConnessioni, MissingPensionFileCancelClosesEveryFile)
     test::TestEnv env;
     ASSERT_TRUE(env.start());
     ChiudiDataBase();
-    G().gsCodiceRete = "DWK";
-    G().gsPathDbPrevidenza = env.baseDir() + "NonCe.mdb";
+    modificaImpostazioni().gsCodiceRete = "DWK";
+    percorsi().gsPathDbPrevidenza = env.baseDir() + "NonCe.mdb";
     ms::clear();
     ms::pushAnswer(vbCancel);
     ApriDataBase(nullptr);
     ASSERT_EQ(ms::shown().size(), 1u);
-    EXPECT_EQ(ms::shown()[0].text, "DATABASE " + G().gsPathDbPrevidenza + " INESISTENTE");
-    EXPECT_FALSE(G().gfDbDatiAperto);
+    EXPECT_EQ(ms::shown()[0].text, "DATABASE " + percorsi().gsPathDbPrevidenza + " INESISTENTE");
+    EXPECT_FALSE(statoCore().gfDbDatiAperto);
     EXPECT_FALSE(Database::current().isOpen());
-    EXPECT_FALSE(G().gfIndiciAperto);
+    EXPECT_FALSE(statoCore().gfIndiciAperto);
 }
 
 TEST(DbConnessioni, OneStatementJoinsFilesAndOneTransactionCoversThem)

@@ -1,6 +1,7 @@
 // File utilities: the name check and the questions before an open, the
 // open kinds, the retry dialogue, delete with wait, association look-up.
 #include "core/Globals.h"
+#include "core/StatoCore.h"
 #include "core/files/SubFile.h"
 #include "platform/ui/MsgBox.h"
 
@@ -115,7 +116,7 @@ TEST_F(Files, ReplaceAndCreateQuestions)
             EXPECT_EQ(msgbox_script::shown().front().text, c.domanda);
             EXPECT_EQ(msgbox_script::shown().front().title, c.titolo);
             EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo | vbExclamation);
-            EXPECT_EQ(G().gsMessaggio, c.titolo);
+            EXPECT_EQ(statoCore().gsMessaggio, c.titolo);
         } else {
             EXPECT_TRUE(msgbox_script::shown().empty());
         }

@@ -2,6 +2,8 @@
 
 #include "core/Formati.h"
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
 
 using namespace vestra;
 
@@ -23,7 +25,7 @@ TEST(Formati, AmountsInTheDisplayCurrency)
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.valuta) + " " + std::to_string(c.importo));
         resetGlobals();
-        G().gsValutaBase = c.valuta;
+        sessione().gsValutaBase = c.valuta;
         EXPECT_EQ(FormattaImporto(c.importo, c.larghezza), QString::fromUtf8(c.atteso));
     }
 }
@@ -32,9 +34,9 @@ TEST(Formati, ConversionToTheDisplayCurrency)
 {
     resetGlobals();
     EXPECT_DOUBLE_EQ(ConvertiValutaBase(10), 10);
-    G().gsValutaBase = "LIT";
+    sessione().gsValutaBase = "LIT";
     EXPECT_DOUBLE_EQ(ConvertiValutaBase(10), 19362.7);
-    G().gdLireEuro = 2000;
+    modificaImpostazioni().gdLireEuro = 2000;
     EXPECT_DOUBLE_EQ(ConvertiValutaBase(-1.5), -3000);
 }
 
@@ -66,7 +68,7 @@ TEST(Formati, PercentageBelowCeiling)
         {80, 100, 80, false},
     };
     for (const auto& c : casi) {
-        G().gsgPercMax = c.massimo;
+        modificaImpostazioni().gsgPercMax = c.massimo;
         EXPECT_EQ(PercentualeSottoMassimo(c.a, c.b), c.atteso) << c.a << "/" << c.b;
     }
 }

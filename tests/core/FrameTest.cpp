@@ -18,6 +18,8 @@
 #include "core/FrameFixture.h"
 #include "core/Geometria.h"
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
@@ -101,7 +103,7 @@ TEST_F(FrameTest, LevelsDecideSizeMenusAndWhatActivationOpens)
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("(TEST)"));
 
         attiva();
-        EXPECT_EQ(G().gyChiamante, 70);
+        EXPECT_EQ(sessione().gyChiamante, 70);
         const QString atteso = QString::fromLatin1(c.finestra);
         if (atteso.isEmpty()) {
             EXPECT_EQ(finestreAperte(), 0);
@@ -148,7 +150,7 @@ TEST_F(FrameTest, UnknownLevelEndsAtFirstActivationAndACurrentClientOpensNothing
 
     uscite.clear();
     avvia(QStringLiteral("ABC|0"));
-    G().glCliCodice = 42;
+    sessione().glCliCodice = 42;
     attiva();
     EXPECT_EQ(finestreAperte(), 0);
 }
@@ -186,11 +188,11 @@ TEST_F(FrameTest, PersonalisationTypeIsWrittenAndSurvivesARestart)
 
     frame->Mu_Rend()->trigger();
     EXPECT_EQ(ini(QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")), QStringLiteral("1"));
-    EXPECT_EQ(G().gyTipoPersonalizzazione, 1);
+    EXPECT_EQ(impostazioni().gyTipoPersonalizzazione, 1);
     EXPECT_EQ(frame->Mu_PersPort(2)->text(), QStringLiteral("Imposta &Rendimenti"));
 
     avvia();
-    EXPECT_EQ(G().gyTipoPersonalizzazione, 1);
+    EXPECT_EQ(impostazioni().gyTipoPersonalizzazione, 1);
     EXPECT_EQ(frame->Mu_PersPort(2)->text(), QStringLiteral("Imposta &Rendimenti"));
     EXPECT_TRUE(frame->Mu_Rend()->isChecked());
     EXPECT_FALSE(frame->Mu_Perf()->isChecked());
@@ -247,7 +249,7 @@ TEST_F(FrameTest, BackgroundColourAndPicture)
             EXPECT_EQ(mostrati[0].text, rotta);
             // Not tried again at the next start.
             EXPECT_EQ(ini(QStringLiteral("SFONDO"), QStringLiteral("image")), QString());
-            EXPECT_TRUE(G().gsImmagineSfondo.isEmpty());
+            EXPECT_TRUE(impostazioni().gsImmagineSfondo.isEmpty());
         } else {
             EXPECT_TRUE(mostrati.empty());
         }

@@ -15,6 +15,9 @@
 #include <functional>
 
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/ui/FrmPrt.h"
 #include <QMainWindow>
 #include "core/Geometria.h"
@@ -32,7 +35,7 @@ protected:
     void SetUp() override
     {
         resetGlobals();
-        G().gsFileIni = tmp.filePath(QStringLiteral("Vestra11PP.ini"));
+        percorsi().gsFileIni = tmp.filePath(QStringLiteral("Vestra11PP.ini"));
         report::print_script::clear();
         report::print_script::setStampanti({QStringLiteral("Ufficio"), QStringLiteral("Sportello"),
                                             QStringLiteral("Archivio")},
@@ -62,7 +65,7 @@ protected:
                 return o;
         return nullptr;
     }
-    QString ini(const QString& key) { return LeggiIni(G().gsFileIni, QStringLiteral("STAMPA"), key); }
+    QString ini(const QString& key) { return LeggiIni(percorsi().gsFileIni, QStringLiteral("STAMPA"), key); }
 
     QTemporaryDir tmp;
 };
@@ -78,10 +81,10 @@ TEST_F(FrmPrtTest, OpensOnTheCurrentSettings)
         {"V", 9, 7, 2, true}, // stored values beyond the lists select nothing
     };
     for (const auto& c : cases) {
-        G().gsTipoStampa = QString::fromLatin1(c.tipo);
-        G().gyPreview = c.preview;
-        G().gyZoom = c.zoom;
-        G().gsStampante = QStringLiteral("Ufficio");
+        modificaImpostazioni().gsTipoStampa = QString::fromLatin1(c.tipo);
+        modificaImpostazioni().gyPreview = c.preview;
+        modificaImpostazioni().gyZoom = c.zoom;
+        modificaImpostazioni().gsStampante = QStringLiteral("Ufficio");
         frmPRT f;
         EXPECT_EQ(f.windowTitle(), QStringLiteral("GESTIONE DELLE STAMPANTI"));
         EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("cboTipo"))->currentIndex(), c.kind) << c.tipo;
@@ -92,7 +95,7 @@ TEST_F(FrmPrtTest, OpensOnTheCurrentSettings)
             EXPECT_EQ(f.findChild<QRadioButton*>(QStringLiteral("optPreview%1").arg(i))->isChecked(), i == c.preview);
     }
     // Choosing the kind shows the preview frame only for "V (a video)".
-    G().gsTipoStampa = QStringLiteral("D");
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
     frmPRT f;
     auto* kind = f.findChild<QComboBox*>(QStringLiteral("cboTipo"));
     auto* frame = f.findChild<QGroupBox*>(QStringLiteral("fraAnteprima"));
@@ -104,9 +107,9 @@ TEST_F(FrmPrtTest, OpensOnTheCurrentSettings)
 
 TEST_F(FrmPrtTest, ConfirmWritesTheFourKeysExitWritesNothing)
 {
-    G().gsTipoStampa = QStringLiteral("V");
-    G().gyPreview = 9;
-    G().gsStampante = QStringLiteral("Ufficio");
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("V");
+    modificaImpostazioni().gyPreview = 9;
+    modificaImpostazioni().gsStampante = QStringLiteral("Ufficio");
     {
         frmPRT f;
         f.findChild<QLineEdit*>(QStringLiteral("txtStampante"))->setText(QStringLiteral("  Nuova  "));
@@ -115,9 +118,9 @@ TEST_F(FrmPrtTest, ConfirmWritesTheFourKeysExitWritesNothing)
         QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdUscita")), Qt::LeftButton);
         EXPECT_EQ(f.result(), QDialog::Rejected);
     }
-    EXPECT_FALSE(QFile::exists(G().gsFileIni));
-    EXPECT_EQ(G().gsStampante, QStringLiteral("Ufficio"));
-    EXPECT_EQ(G().gsTipoStampa, QStringLiteral("V"));
+    EXPECT_FALSE(QFile::exists(percorsi().gsFileIni));
+    EXPECT_EQ(impostazioni().gsStampante, QStringLiteral("Ufficio"));
+    EXPECT_EQ(impostazioni().gsTipoStampa, QStringLiteral("V"));
 
     frmPRT f;
     f.findChild<QLineEdit*>(QStringLiteral("txtStampante"))->setText(QStringLiteral("  Nuova  "));
@@ -125,10 +128,10 @@ TEST_F(FrmPrtTest, ConfirmWritesTheFourKeysExitWritesNothing)
     f.findChild<QComboBox*>(QStringLiteral("cboZoom"))->setCurrentIndex(3);
     QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdConferma")), Qt::LeftButton);
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    EXPECT_EQ(G().gsStampante, QStringLiteral("Nuova"));
-    EXPECT_EQ(G().gsTipoStampa, QStringLiteral("D"));
-    EXPECT_EQ(G().gyPreview, 9); // no position ticked: kept
-    EXPECT_EQ(G().gyZoom, 3);
+    EXPECT_EQ(impostazioni().gsStampante, QStringLiteral("Nuova"));
+    EXPECT_EQ(impostazioni().gsTipoStampa, QStringLiteral("D"));
+    EXPECT_EQ(impostazioni().gyPreview, 9); // no position ticked: kept
+    EXPECT_EQ(impostazioni().gyZoom, 3);
     EXPECT_EQ(ini(QStringLiteral("STAMPANTE")), QStringLiteral("Nuova"));
     EXPECT_EQ(ini(QStringLiteral("TIPO")), QStringLiteral("D"));
     EXPECT_EQ(ini(QStringLiteral("PREVIEW")), QStringLiteral("9"));
@@ -137,7 +140,7 @@ TEST_F(FrmPrtTest, ConfirmWritesTheFourKeysExitWritesNothing)
 
 TEST_F(FrmPrtTest, PrinterChoiceFromTheList)
 {
-    G().gsStampante = QStringLiteral("Ufficio");
+    modificaImpostazioni().gsStampante = QStringLiteral("Ufficio");
     frmPRT f;
     f.show();
     auto* field = f.findChild<QLineEdit*>(QStringLiteral("txtStampante"));
@@ -181,7 +184,7 @@ TEST_F(FrmPrtTest, PrinterListIsPulledOntoTheScreen)
 
 TEST_F(FrmPrtTest, ModifyTakesThePrinterOfThePrintDialog)
 {
-    G().gsStampante = QStringLiteral("Ufficio");
+    modificaImpostazioni().gsStampante = QStringLiteral("Ufficio");
     frmPRT f;
     auto* field = f.findChild<QLineEdit*>(QStringLiteral("txtStampante"));
     report::print_script::pushRisposta(false);
@@ -204,12 +207,12 @@ TEST_F(FrmPrtTest, PlacedByTheCallerOrAtTheOpenersTopLeft)
     // this opener (a window that would run off the screen is pulled back).
     QDialog riferimento;
     riferimento.resize(frmPRT().sizeHint());
-    G().gfrmRiferimento = &opener;
+    statoFinestre().gfrmRiferimento = &opener;
     RipristinaFinestra(&riferimento);
     const QPoint atteso(LeftTwips(&riferimento), TopTwips(&riferimento));
     ASSERT_NE(atteso, QPoint(0, 0));
 
-    G().gfrmRiferimento = &opener;
+    statoFinestre().gfrmRiferimento = &opener;
     frmPRT dalleImpostazioni;
     dalleImpostazioni.show();
     EXPECT_EQ(QPoint(LeftTwips(&dalleImpostazioni), TopTwips(&dalleImpostazioni)), atteso);

@@ -10,6 +10,10 @@
 
 #include "core/Geometria.h"
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/Versione.h"
 #include "platform/ini/Ini.h"
 
@@ -24,9 +28,9 @@ protected:
     {
         resetGlobals();
         ASSERT_TRUE(dir.isValid());
-        G().gsFileIni = dir.filePath(QStringLiteral("prova.ini"));
-        G().giLarghezzaArea = 15120;
-        G().giAltezzaArea = 10120;
+        percorsi().gsFileIni = dir.filePath(QStringLiteral("prova.ini"));
+        modificaImpostazioni().giLarghezzaArea = 15120;
+        modificaImpostazioni().giAltezzaArea = 10120;
         impostaSchermoDiProva(Schermo{15000, 10000, QRect()});
         frame.setObjectName(QStringLiteral("Startup"));
         MuoviTwips(&frame, 1500, 1200, 9000, 6000);
@@ -38,8 +42,8 @@ protected:
         impostaFinestraPrincipale(nullptr);
         resetGlobals();
     }
-    QString ini(const QString& section, const QString& key) const { return LeggiIni(G().gsFileIni, section, key); }
-    void setIni(const QString& section, const QString& key, const QString& v) { ScriviIni(G().gsFileIni, section, key, v); }
+    QString ini(const QString& section, const QString& key) const { return LeggiIni(percorsi().gsFileIni, section, key); }
+    void setIni(const QString& section, const QString& key, const QString& v) { ScriviIni(percorsi().gsFileIni, section, key, v); }
 
     QTemporaryDir dir;
     QMainWindow frame;
@@ -110,13 +114,13 @@ TEST_F(GeometryTest, ClosedMaximisedOrMinimisedReopensMaximisedAndKeepsTheRefere
         delete w;
 
         QWidget opener;
-        G().gfrmRiferimento = &opener;
+        statoFinestre().gfrmRiferimento = &opener;
         QWidget* again = nuovaFinestra(QStringLiteral("Fin%1").arg(stato), false, &frame);
         RipristinaFinestra(again);
         EXPECT_EQ(StatoFinestra(again), 2);
-        EXPECT_EQ(G().gfrmRiferimento.data(), &opener);
+        EXPECT_EQ(statoFinestre().gfrmRiferimento.data(), &opener);
         delete again;
-        G().gfrmRiferimento.clear();
+        statoFinestre().gfrmRiferimento.clear();
     }
 }
 
@@ -156,11 +160,11 @@ TEST_F(GeometryTest, RestorePlacesByStoredValuesOrByTheOpener)
         setIni(nome, QStringLiteral("DIMX"), QStringLiteral("6000"));
         setIni(nome, QStringLiteral("DIMY"), QStringLiteral("4500"));
         QWidget* w = nuovaFinestra(nome, false, &frame);
-        G().gfrmRiferimento = &opener;
+        statoFinestre().gfrmRiferimento = &opener;
         RipristinaFinestra(w, c.flag, c.xEsplicita, 0);
         EXPECT_EQ(QPoint(LeftTwips(w), TopTwips(w)), c.atteso);
         EXPECT_EQ(WidthTwips(w), 6000);
-        EXPECT_TRUE(G().gfrmRiferimento.isNull());
+        EXPECT_TRUE(statoFinestre().gfrmRiferimento.isNull());
         delete w;
     }
 }
@@ -168,7 +172,7 @@ TEST_F(GeometryTest, RestorePlacesByStoredValuesOrByTheOpener)
 TEST_F(GeometryTest, WithoutOpenerTheMainFramePlacesAndAClosedOpenerIsNoDanger)
 {
     auto* opener = new QWidget;
-    G().gfrmRiferimento = opener;
+    statoFinestre().gfrmRiferimento = opener;
     delete opener;   // gone before the window opens
     QWidget* w = nuovaFinestra(QStringLiteral("Senza"), false, nullptr);
     RipristinaFinestra(w);
@@ -241,9 +245,9 @@ TEST_F(GeometryTest, TaskbarSideFollowsItsPlace)
     for (const Caso& c : casi) {
         impostaSchermoDiProva(Schermo{15000, 9990, c.pannello});
         AreaTaskbar();
-        EXPECT_EQ(G().gyTaskbarLato, c.lato);
-        EXPECT_EQ(G().glTaskbarX, c.x);
-        EXPECT_EQ(G().glTaskbarY, c.y);
+        EXPECT_EQ(statoFinestre().gyTaskbarLato, c.lato);
+        EXPECT_EQ(statoFinestre().glTaskbarX, c.x);
+        EXPECT_EQ(statoFinestre().glTaskbarY, c.y);
     }
 }
 
@@ -335,8 +339,8 @@ TEST(Versione, CompactTextAndRegistryValues)
     QString v = QStringLiteral("x");
     EXPECT_FALSE(LeggiValoreRegistro(HKEY_LOCAL_MACHINE_, QStringLiteral("SOFTWARE"), QStringLiteral("PATH"), v));
     EXPECT_TRUE(v.isEmpty());
-    G().giI = 0;
+    statoCore().giI = 0;
     AvviaInfoSistema();
-    EXPECT_EQ(G().giI, 1);
+    EXPECT_EQ(statoCore().giI, 1);
 #endif
 }

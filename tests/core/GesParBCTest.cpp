@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/Globals.h"
+#include "core/Percorsi.h"
 #include "core/ui/GesParBC.h"
 #include "platform/ini/Ini.h"
 #include "support/TestEnv.h"
@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(env.start());
-        G().gsSuffissoRete = QStringLiteral("_CV");
-        ini = G().gsFileIni;
+        percorsi().gsSuffissoRete = QStringLiteral("_CV");
+        ini = percorsi().gsFileIni;
         for (int n = 1; n <= 16; ++n) {
             ScriviIni(ini, QStringLiteral("BUONCATT"), QStringLiteral("NOMEBC_CV%1").arg(n), QStringLiteral("cv%1").arg(n));
             ScriviIni(ini, QStringLiteral("BUONCATT"), QStringLiteral("NOMEBC%1").arg(n), QStringLiteral("ob%1").arg(n));
@@ -63,7 +63,7 @@ TEST_F(GesParBCTest, ReadsAndWritesTheFirmOfTheSuffixWithoutChangingTheActiveOne
     w2.conferma();
     EXPECT_EQ(LeggiIni(ini, QStringLiteral("BUONCATT"), QStringLiteral("NOMEBC3")), QStringLiteral("Audaci"));
     EXPECT_EQ(LeggiIni(ini, QStringLiteral("BUONCATT"), QStringLiteral("NOMEBC_CV3")), QStringLiteral("Prudenti"));
-    EXPECT_EQ(G().gsSuffissoRete, QStringLiteral("_CV"));
+    EXPECT_EQ(percorsi().gsSuffissoRete, QStringLiteral("_CV"));
     EXPECT_EQ(NomeDittaBC(QStringLiteral("_XX")), QString());
 }
 
@@ -84,7 +84,7 @@ TEST_F(GesParBCTest, Switches)
         {"si", "1", false, Qt::Checked, "1"},
     };
     for (const Caso& c : casi) {
-        ScriviIni(G().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"), QString::fromLatin1(c.inUso));
+        ScriviIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"), QString::fromLatin1(c.inUso));
         ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattiviClass"), QString::fromLatin1(c.classe));
         GesParBC w;
         auto* cmb = w.findChild<QComboBox*>(QStringLiteral("cmbBuonCatt"));
@@ -94,7 +94,7 @@ TEST_F(GesParBCTest, Switches)
         EXPECT_EQ(chk->isVisibleTo(&w), c.si);
         w.conferma();
         // written back as S/N; the box value even while hidden
-        EXPECT_EQ(LeggiIni(G().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi")),
+        EXPECT_EQ(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi")),
                   c.si ? QStringLiteral("S") : QStringLiteral("N"));
         EXPECT_EQ(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattiviClass")),
                   QString::fromLatin1(c.scrittoClasse));

@@ -2,6 +2,10 @@
 // firm window they open.
 #include "core/FineProgramma.h"
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/TastiFunzione.h"
 #include "core/ui/EspMovDt.h"
 #include "platform/ini/Ini.h"
@@ -66,7 +70,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         resetGlobals();
         msgbox_script::clear();
-        G().gsFileIni = dir.filePath("Vestra11PP.ini");
+        percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
         shell::impostaApritore([this](const QUrl& u) {
             aperti << u;
             return true;
@@ -113,7 +117,7 @@ TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
             EXPECT_EQ(msgbox_script::shown().front().text, "FINE DI VESTRA?");
             EXPECT_EQ(msgbox_script::shown().front().title, "USCITA FORZATA");
             EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo | vbExclamation | vbDefaultButton2);
-            EXPECT_EQ(G().giRisposta, vbNo);
+            EXPECT_EQ(statoCore().giRisposta, vbNo);
         } else {
             EXPECT_TRUE(msgbox_script::shown().empty());
         }
@@ -129,7 +133,7 @@ TEST_F(Keys, ForcedExitAnsweredYesEndsTheProgram)
     QTest::keyClick(f.campo, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
     impostaUscitaProcesso({});
     EXPECT_EQ(uscite, QList<int>{0});
-    EXPECT_EQ(G().giRisposta, vbYes);
+    EXPECT_EQ(statoCore().giRisposta, vbYes);
     EXPECT_EQ(f.uscite, 0);
 }
 
@@ -150,9 +154,9 @@ TEST_F(Keys, EveryKeyRecordsTheModifiers)
     };
     for (const Caso& c : casi) {
         QTest::keyClick(f.campo, c.tasto, c.mod);
-        EXPECT_EQ(G().gfTastoShift, c.shift) << c.tasto;
-        EXPECT_EQ(G().gfTastoCtrl, c.ctrl) << c.tasto;
-        EXPECT_EQ(G().gfTastoAlt, c.alt) << c.tasto;
+        EXPECT_EQ(statoFinestre().gfTastoShift, c.shift) << c.tasto;
+        EXPECT_EQ(statoFinestre().gfTastoCtrl, c.ctrl) << c.tasto;
+        EXPECT_EQ(statoFinestre().gfTastoAlt, c.alt) << c.tasto;
     }
     EXPECT_TRUE(f.campo->text().endsWith("b")) << f.campo->text().toStdString();   // the field still gets its keys
 }
@@ -162,7 +166,7 @@ TEST_F(Keys, CtrlF8MarksTheTitleAndPutsItBack)
     Finestra a, b;
     QTest::keyClick(a.campo, Qt::Key_F8, Qt::ControlModifier);
     EXPECT_EQ(a.dlg.windowTitle(), "GesProva !");
-    EXPECT_EQ(G().gsTitoloSalvato, "GESTIONE PROVA");
+    EXPECT_EQ(statoCore().gsTitoloSalvato, "GESTIONE PROVA");
     QTest::keyClick(a.campo, Qt::Key_F8, Qt::ControlModifier);
     EXPECT_EQ(a.dlg.windowTitle(), "GESTIONE PROVA");
 
@@ -186,11 +190,11 @@ TEST_F(Keys, CtrlF8MarksTheTitleAndPutsItBack)
 TEST_F(Keys, F1OpensTheFirmWindowOnlyForCrvCentredOverTheCaller)
 {
     Finestra f;
-    G().gsCodiceRete = "TLM";
+    modificaImpostazioni().gsCodiceRete = "TLM";
     QTest::keyClick(f.campo, Qt::Key_F1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    G().gsCodiceRete = "CRV";
+    modificaImpostazioni().gsCodiceRete = "CRV";
     bool vista = false;
     QPoint posizione;
     bool cambioVisibile = true;
@@ -215,13 +219,13 @@ TEST_F(Keys, F1OpensTheFirmWindowOnlyForCrvCentredOverTheCaller)
     const int y = int(r.y() * 15.0f + 500.0f) / 15;
     EXPECT_EQ(posizione, QPoint(x, y));
     EXPECT_FALSE(cambioVisibile);
-    EXPECT_EQ(G().gsSuffissoRete, "");
+    EXPECT_EQ(percorsi().gsSuffissoRete, "");
     EXPECT_EQ(f.uscite, 0);   // the caller's exit button was not pressed
 }
 
 TEST_F(Keys, CtrlOnePutsTheActiveWindowOnTheClipboardAndOpensTheSupportMail)
 {
-    ScriviIni(G().gsFileIni, "PARAMETRI", "MAIL_ASSISTENZA", "assistenza@example.org");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "MAIL_ASSISTENZA", "assistenza@example.org");
     Finestra f;
     QApplication::clipboard()->clear();
     QTest::keyClick(f.campo, Qt::Key_1, Qt::ControlModifier);
@@ -230,7 +234,7 @@ TEST_F(Keys, CtrlOnePutsTheActiveWindowOnTheClipboardAndOpensTheSupportMail)
     EXPECT_EQ(foto.size(), f.dlg.grab().toImage().size());
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_EQ(aperti.front().toString(), "mailto:assistenza@example.org");
-    EXPECT_EQ(G().giI, 0);
+    EXPECT_EQ(statoCore().giI, 0);
     EXPECT_EQ(f.campo->text(), "");   // the digit was not typed
 }
 
@@ -251,7 +255,7 @@ TEST_F(Keys, CtrlFSearchesFromTheRootAndOptionalProgramsStartOnCtrlShift)
 
     const QString uscita = dir.filePath("argomenti");
     const QString prog = test::creaProgrammaProva(dir.filePath("calc.sh"), uscita, true);
-    ScriviIni(G().gsFileIni, "APPLICATIVI", "Calcolat", prog);
+    ScriviIni(percorsi().gsFileIni, "APPLICATIVI", "Calcolat", prog);
     // Ctrl+C alone is the field's copy, not the calculator.
     f.campo->selectAll();
     QTest::keyClick(f.campo, Qt::Key_C, Qt::ControlModifier);
@@ -291,8 +295,8 @@ TEST(EspMovDtFirm, NamesAndSwitchBySuffix)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.suffisso.toStdString());
         resetGlobals();
-        G().gsFileIni = dir.filePath("Vestra11PP.ini");
-        G().gsSuffissoRete = c.suffisso;
+        percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
+        percorsi().gsSuffissoRete = c.suffisso;
         EspMovDt d;
         d.setPlModif(1);
         d.setPlPosX(1500.7f);
@@ -306,16 +310,16 @@ TEST(EspMovDtFirm, NamesAndSwitchBySuffix)
         d.findChild<QPushButton*>("Command1(1)")->click();
         EXPECT_TRUE(d.pgModif());
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(G().gsSuffissoRete, c.dopo);
-        EXPECT_EQ(G().gsTabMovimenti, "Movimenti" + c.dopo);
-        EXPECT_EQ(LeggiIni(G().gsFileIni, "PARAMETRI", "SOC_ACTIV"), c.dopo);
+        EXPECT_EQ(percorsi().gsSuffissoRete, c.dopo);
+        EXPECT_EQ(percorsi().gsTabMovimenti, "Movimenti" + c.dopo);
+        EXPECT_EQ(LeggiIni(percorsi().gsFileIni, "PARAMETRI", "SOC_ACTIV"), c.dopo);
     }
 }
 
 TEST(EspMovDtFirm, WithoutSwitchOnlyTheActiveFirmAndF2ClosesUnchanged)
 {
     resetGlobals();
-    G().gsSuffissoRete = "_CV";
+    percorsi().gsSuffissoRete = "_CV";
     EspMovDt d;
     d.setPlModif(0);
     d.show();
@@ -325,8 +329,8 @@ TEST(EspMovDtFirm, WithoutSwitchOnlyTheActiveFirmAndF2ClosesUnchanged)
     QTest::keyClick(&d, Qt::Key_F2);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(d.pgModif());
-    EXPECT_EQ(G().gsSuffissoRete, "_CV");
-    EXPECT_EQ(G().gsTabMovimenti, "Movimenti");
+    EXPECT_EQ(percorsi().gsSuffissoRete, "_CV");
+    EXPECT_EQ(percorsi().gsTabMovimenti, "Movimenti");
 }
 
 } // namespace

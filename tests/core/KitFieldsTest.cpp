@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
 
 #include <QApplication>
@@ -30,25 +32,25 @@ TEST(KitFields, EntryResetsTheFieldStateAndHighlights)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
     aa->setText(" 19");
-    G().gfCampoGestito = true;
-    G().giI = 3;
+    statoFinestre().gfCampoGestito = true;
+    statoCore().giI = 3;
     gg->setFocus();
     QTest::keyClicks(gg, "3x1");   // full after two digits: on to the month
     QTest::keyClicks(mm, "12");
     EXPECT_EQ(gg->text(), "31");
     EXPECT_EQ(mm->text(), "12");
     EXPECT_EQ(QApplication::focusWidget(), aa);
-    EXPECT_EQ(G().gsTestoAttivo, "19");
-    EXPECT_FALSE(G().gfCampoGestito);
-    EXPECT_EQ(G().giI, 0);
+    EXPECT_EQ(statoFinestre().gsTestoAttivo, "19");
+    EXPECT_FALSE(statoFinestre().gfCampoGestito);
+    EXPECT_EQ(statoCore().giI, 0);
     EXPECT_EQ(aa->palette().color(QPalette::Base), QColor(255, 255, 192));   // glColoreEvidenza
     QCoreApplication::processEvents();
     EXPECT_EQ(aa->selectedText(), " 19");     // a field with a maximum length: all selected
 
-    G().gsTestoAttivo.clear();
+    statoFinestre().gsTestoAttivo.clear();
     SelezionaTestoCampo(nota);
-    EXPECT_EQ(G().gsTestoAttivo, "");
+    EXPECT_EQ(statoFinestre().gsTestoAttivo, "");
     nota->setText(" ab ");
     SelezionaTestoCampo(nota);
-    EXPECT_EQ(G().gsTestoAttivo, "ab");
+    EXPECT_EQ(statoFinestre().gsTestoAttivo, "ab");
 }

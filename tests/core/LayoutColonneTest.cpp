@@ -1,7 +1,7 @@
 // Column widths of the list grids in LayOutCol.
 #include <gtest/gtest.h>
 
-#include "core/Globals.h"
+#include "core/StatoCore.h"
 #include "core/LayoutColonne.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/db/Database.h"
@@ -183,8 +183,8 @@ TEST_F(LayoutFixture, WindowRemembersWidthsAndCornerDoubleClickResets)
 
     // A press on a cell: no question on a later corner test.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model.index(1, 3)).center());
-    EXPECT_EQ(G().glGrigliaA, 3);
-    EXPECT_EQ(G().glGrigliaB, 1);
+    EXPECT_EQ(statoCore().glGrigliaA, 3);
+    EXPECT_EQ(statoCore().glGrigliaB, 1);
     EXPECT_FALSE(RipristinaColonne(grid));
     EXPECT_TRUE(msgbox_script::shown().empty());
 

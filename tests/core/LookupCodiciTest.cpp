@@ -1,7 +1,8 @@
 // Code look-ups in the code tables and the product pickers.
 #include <gtest/gtest.h>
 
-#include "core/Globals.h"
+#include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/Lookup.h"
 #include "core/ui/kit/Kit.h"
 #include "core/db/Archivi.h"
@@ -31,7 +32,7 @@ struct LookupFixture : test::DbPrincipale {
             ASSERT_TRUE(db().exec("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES (?, ?, ?)",
                                   {r[0], r[1] ? QVariant(QString::fromLatin1(r[1])) : QVariant(), r[2]}));
         ASSERT_TRUE(db().exec("INSERT INTO Cedole (CeMandato) VALUES ('M1'), ('M1'), ('M2')"));
-        G().gsNomeTabella = "TabCausali";
+        statoCore().gsNomeTabella = "TabCausali";
     }
     void TearDown() override
     {
@@ -65,11 +66,11 @@ TEST_F(LookupFixture, ByCodeAndByDescription)
         {"ZZZ", 2, "", "", 9},
     };
     for (const auto& c : casi) {
-        G().gsCodiceTrovato = "old";
+        statoCore().gsCodiceTrovato = "old";
         CercaCodiceTabella(QString::fromLatin1(c.testo), c.modo);
-        EXPECT_EQ(G().gsCodiceTrovato, QString::fromLatin1(c.codice)) << c.testo;
-        EXPECT_EQ(G().gsDescrizioneTrovata, QString::fromLatin1(c.descrizione)) << c.testo;
-        EXPECT_EQ(G().gyTabellaAperta, c.aperta) << c.testo;
+        EXPECT_EQ(statoCore().gsCodiceTrovato, QString::fromLatin1(c.codice)) << c.testo;
+        EXPECT_EQ(statoCore().gsDescrizioneTrovata, QString::fromLatin1(c.descrizione)) << c.testo;
+        EXPECT_EQ(statoCore().gyTabellaAperta, c.aperta) << c.testo;
     }
     // The table stays on the row found, for the caller's further fields.
     CercaCodiceTabella("NU", 1);
@@ -83,32 +84,32 @@ TEST_F(LookupFixture, DescriptionOfAChosenCode)
         {"  ", 0, false, ""}, {"", 1, true, ""}, {"VI", 0, false, "VERSAMENTO INIZIALE"}, {"QQ", 1, true, ""},
     };
     for (const auto& c : casi) {
-        G().gsCodiceScelto = QString::fromLatin1(c.scelto);
-        G().gsDescrizioneTrovata.clear();
+        statoCore().gsCodiceScelto = QString::fromLatin1(c.scelto);
+        statoCore().gsDescrizioneTrovata.clear();
         EXPECT_EQ(CaricaDescrizioneCodice(c.vuoto), c.mancante) << c.scelto;
-        EXPECT_EQ(G().gsDescrizioneTrovata, QString::fromLatin1(c.descrizione)) << c.scelto;
-        EXPECT_EQ(G().gyTabellaAperta, 0) << c.scelto;
+        EXPECT_EQ(statoCore().gsDescrizioneTrovata, QString::fromLatin1(c.descrizione)) << c.scelto;
+        EXPECT_EQ(statoCore().gyTabellaAperta, 0) << c.scelto;
     }
 }
 
 TEST_F(LookupFixture, PickersAndCoupons)
 {
     QWidget opener;
-    G().gsCodiceScelto = "X";
-    G().gsDescrizioneScelta = "Y";
+    statoCore().gsCodiceScelto = "X";
+    statoCore().gsDescrizioneScelta = "Y";
     RicercaProdotto(&opener, "Chiuso = 0", 2, 1);   // no window registered: nothing chosen
-    EXPECT_EQ(G().gsCodiceScelto, "");
-    EXPECT_EQ(G().gsDescrizioneScelta, "");
-    EXPECT_EQ(G().gfrmRiferimento, &opener);
+    EXPECT_EQ(statoCore().gsCodiceScelto, "");
+    EXPECT_EQ(statoCore().gsDescrizioneScelta, "");
+    EXPECT_EQ(statoFinestre().gfrmRiferimento, &opener);
 
     QString visto;
     ImpostaFinestraRicProd([&visto](int modo, const QString& sql, int chiusi) {
         visto = QStringLiteral("%1|%2|%3").arg(modo).arg(sql).arg(chiusi);
-        G().gsCodiceScelto = "P001";
+        statoCore().gsCodiceScelto = "P001";
     });
     RicercaProdotto(&opener, "Chiuso = 0", 2, 1);
     EXPECT_EQ(visto, "2|Chiuso = 0|1");
-    EXPECT_EQ(G().gsCodiceScelto, "P001");
+    EXPECT_EQ(statoCore().gsCodiceScelto, "P001");
 
     EXPECT_EQ(ApriGestioneProdotti(&opener, "P001"), 0);
     ImpostaFinestraGesProd([&visto](const QString& modo, const QString& codice) {
@@ -117,7 +118,7 @@ TEST_F(LookupFixture, PickersAndCoupons)
     });
     EXPECT_EQ(ApriGestioneProdotti(&opener, "P001"), 1);
     EXPECT_EQ(visto, "9|P001");
-    EXPECT_EQ(G().gsCodiceScelto, "");
+    EXPECT_EQ(statoCore().gsCodiceScelto, "");
 
     EXPECT_EQ(ContaCedoleMandato("M1"), 2);
     EXPECT_EQ(ContaCedoleMandato("M3"), 0);
@@ -131,7 +132,7 @@ TEST_F(LookupFixture, CodeBoxShowsTheDescriptionOnLeaving)
     auto* altro = new QLineEdit(&w);
     auto* desc = new QLabel(&w);
     int trovati = 0, mancanti = 0;
-    G().gsNomeTabella = "TabProdotti";   // another table was in use
+    statoCore().gsNomeTabella = "TabProdotti";   // another table was in use
     ApriTabella(1);
     kit::campoCodice(codice, desc, "TabCausali", [&](bool ok) { ok ? ++trovati : ++mancanti; });
     w.show();

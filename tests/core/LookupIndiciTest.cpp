@@ -1,4 +1,8 @@
 // Unit value and exchange rate at a date, latest unit-value day.
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,15 +36,15 @@ class IndiceCasi : public LookupDb, public ::testing::WithParamInterface<CasoInd
 TEST_P(IndiceCasi, ValueAtDate)
 {
     const CasoIndice& c = GetParam();
-    G().gsCodiceRete = c.rete;
+    modificaImpostazioni().gsCodiceRete = c.rete;
     prodotto("F1");
     prodotto("ABCDEFGHIJKL");
     c.prepara(*this);
     const double v = ValoreIndiceProdotto(c.prodotto, c.data);
     EXPECT_DOUBLE_EQ(v, c.atteso) << c.nome;
-    EXPECT_EQ(G().glDataIndice, c.dataIndice) << c.nome;
+    EXPECT_EQ(statoCore().glDataIndice, c.dataIndice) << c.nome;
     if (c.valoreEuro >= 0) {
-        EXPECT_DOUBLE_EQ(G().gdValoreIndice, c.valoreEuro) << c.nome;
+        EXPECT_DOUBLE_EQ(statoCore().gdValoreIndice, c.valoreEuro) << c.nome;
     }
 }
 
@@ -121,13 +125,13 @@ TEST_F(LookupDb, CurrencyOfTheProductAndCacheGiveTheSameAnswers)
     ProdottiCache cache;
     for (ProdottiCache* c : {static_cast<ProdottiCache*>(nullptr), &cache, &cache}) {
         EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("U1", d(15, 1), c), 11.0);
-        EXPECT_EQ(G().gsMonetaIndice, "USD");
-        EXPECT_DOUBLE_EQ(G().gdValoreIndice, 10.0);
+        EXPECT_EQ(statoCore().gsMonetaIndice, "USD");
+        EXPECT_DOUBLE_EQ(statoCore().gdValoreIndice, 10.0);
     }
     // A product absent from the master keeps the euro code.
     indice("ZZ", d(10, 1), 3.0);
     EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("ZZ", d(15, 1)), 3.0);
-    EXPECT_EQ(G().gsMonetaIndice, G().gsCodEuro);
+    EXPECT_EQ(statoCore().gsMonetaIndice, impostazioni().gsCodEuro);
 }
 
 TEST_F(LookupDb, NullUnitValueIsAnErrorNotAValue)
@@ -159,7 +163,7 @@ TEST_P(CambioCasi, RateAtDate)
     cambio("GBP", d(1, 3), 0.85);
     cambio("GBP", d(10, 3), 0.0);
     EXPECT_DOUBLE_EQ(CambioAllaData(c.moneta, c.data), c.atteso) << c.nome;
-    EXPECT_EQ(G().glCambioTrovato, c.trovato) << c.nome;
+    EXPECT_EQ(statoCore().glCambioTrovato, c.trovato) << c.nome;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +196,7 @@ TEST_F(LookupDb, ZeroRateIsDeletedOnce)
 TEST_F(LookupDb, LatestUnitValueDayBySetting)
 {
     const QString ini = dir.filePath("server.ini");
-    G().gsFileIniServer = ini;
+    percorsi().gsFileIniServer = ini;
     auto modo = [&](const QString& m) { ScriviIni(ini, "PARAMETRI", "UltIndOggi", m); };
 
     // Empty Indici: every setting but "N" gives 01/01/1900.
@@ -207,7 +211,7 @@ TEST_F(LookupDb, LatestUnitValueDayBySetting)
     indice("C", d(5, 4), 1.0);
     run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'A'), ('M2', 'B')");
     run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 7, 0), ('M2', 7, 0)");
-    G().glCliCodice = 7;
+    sessione().glCliCodice = 7;
 
     modo("N");
     EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), oggiGiorno());
@@ -215,7 +219,7 @@ TEST_F(LookupDb, LatestUnitValueDayBySetting)
     EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(10, 3));
     modo("");
     EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(31, 3));
-    G().glCliCodice = 0;
+    sessione().glCliCodice = 0;
     modo("T");
     EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(31, 3));
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include "core/Globals.h"
+#include "core/Percorsi.h"
 #include "core/ui/FrmPathDB.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(PathDBTest, ListNewSetInTheFirstGapAndCancelRestores)
 {
-    const Globali prima = G();
+    const Percorsi prima = percorsi();
     FrmPathDB w;
     w.plModAmbiente = true;
     w.apri();
@@ -78,19 +79,19 @@ TEST_F(PathDBTest, ListNewSetInTheFirstGapAndCancelRestores)
     EXPECT_EQ(leggi(QStringLiteral("REPORT1"), QStringLiteral("MODULI")), x + QStringLiteral("Moduli/"));
     EXPECT_EQ(leggi(QStringLiteral("PATH1"), QStringLiteral("TEMP")), x + QStringLiteral("Temp/"));
     EXPECT_EQ(leggi(QStringLiteral("PATH1"), QStringLiteral("IMPEXP")), x + QStringLiteral("Temp/"));
-    EXPECT_EQ(G().gsIndicePercorso, QStringLiteral("1"));
-    EXPECT_EQ(G().gsCartellaBase, x + QStringLiteral("Dati/"));
+    EXPECT_EQ(percorsi().gsIndicePercorso, QStringLiteral("1"));
+    EXPECT_EQ(percorsi().gsCartellaBase, x + QStringLiteral("Dati/"));
     EXPECT_EQ(w.vociElenco().value(1), QStringLiteral("2    ") + x + QStringLiteral("Dati/"));
 
     // Another set chosen, then "&USCITA": every folder of the run comes back.
     w.scegliVoce(2);
-    EXPECT_EQ(G().gsIndicePercorso, QStringLiteral("2"));
+    EXPECT_EQ(percorsi().gsIndicePercorso, QStringLiteral("2"));
     w.reject();
-    EXPECT_EQ(G().gsIndicePercorso, prima.gsIndicePercorso);
-    EXPECT_EQ(G().gsCartellaBase, prima.gsCartellaBase);
-    EXPECT_EQ(G().gsPathDbDati, prima.gsPathDbDati);
-    EXPECT_EQ(G().gsCartellaTemp, prima.gsCartellaTemp);
-    EXPECT_EQ(G().gsCartellaWork, prima.gsCartellaWork);
+    EXPECT_EQ(percorsi().gsIndicePercorso, prima.gsIndicePercorso);
+    EXPECT_EQ(percorsi().gsCartellaBase, prima.gsCartellaBase);
+    EXPECT_EQ(percorsi().gsPathDbDati, prima.gsPathDbDati);
+    EXPECT_EQ(percorsi().gsCartellaTemp, prima.gsCartellaTemp);
+    EXPECT_EQ(percorsi().gsCartellaWork, prima.gsCartellaWork);
     EXPECT_EQ(leggi(QStringLiteral("BASE"), QStringLiteral("POSIZ")), QString());
 }
 
@@ -100,17 +101,17 @@ TEST_F(PathDBTest, ChoosingSetsAndConfirming)
     w.plModAmbiente = true;
     w.apri();
     w.scegliVoce(2);   // "*": a missing folder is ignored
-    EXPECT_EQ(G().gsIndicePercorso, QString());
+    EXPECT_EQ(percorsi().gsIndicePercorso, QString());
     w.scegliVoce(1);
-    EXPECT_EQ(G().gsIndicePercorso, QStringLiteral("2"));
-    EXPECT_EQ(G().gsCartellaBase, env.root() + QStringLiteral("altro/"));
+    EXPECT_EQ(percorsi().gsIndicePercorso, QStringLiteral("2"));
+    EXPECT_EQ(percorsi().gsCartellaBase, env.root() + QStringLiteral("altro/"));
     w.ripristina();
-    EXPECT_EQ(G().gsIndicePercorso, QString());
-    EXPECT_EQ(G().gsCartellaBase, env.baseDir());
+    EXPECT_EQ(percorsi().gsIndicePercorso, QString());
+    EXPECT_EQ(percorsi().gsCartellaBase, env.baseDir());
     w.scegliVoce(1);
     w.conferma();
     EXPECT_EQ(leggi(QStringLiteral("BASE"), QStringLiteral("POSIZ")), QStringLiteral("2"));
-    EXPECT_EQ(G().gsIndicePercorso, QStringLiteral("2"));
+    EXPECT_EQ(percorsi().gsIndicePercorso, QStringLiteral("2"));
 
     // Outside environment mode there is no list.
     FrmPathDB w2;
@@ -203,7 +204,7 @@ TEST_F(PathDBTest, WorkingFolderNeverInsideTheDataFolder)
 TEST_F(PathDBTest, OperatorSubfolderTick)
 {
     const QString tmp = env.root() + QStringLiteral("tmpx/");
-    ASSERT_EQ(G().gsCartellaTemp, tmp + QStringLiteral("OP01/"));
+    ASSERT_EQ(percorsi().gsCartellaTemp, tmp + QStringLiteral("OP01/"));
     FrmPathDB w;
     w.apri();
     auto* chk = w.findChild<QCheckBox*>(QStringLiteral("chkOperatore(0)"));
@@ -224,20 +225,20 @@ TEST_F(PathDBTest, OperatorSubfolderTick)
     w2.conferma();
     EXPECT_EQ(leggi(QStringLiteral("PATH"), QStringLiteral("TEMP")), tmp);
     EXPECT_EQ(leggi(QStringLiteral("PATH"), QStringLiteral("TESTI")), env.root() + QStringLiteral("schede/%"));
-    EXPECT_EQ(G().gsCartellaTemp, tmp);
-    EXPECT_EQ(G().gsCartellaTesti, env.root() + QStringLiteral("schede/OP01/"));
+    EXPECT_EQ(percorsi().gsCartellaTemp, tmp);
+    EXPECT_EQ(percorsi().gsCartellaTesti, env.root() + QStringLiteral("schede/OP01/"));
 }
 
 TEST_F(PathDBTest, WithoutOperatorConfirmKeepsTheFolders)
 {
-    const QString temp = G().gsCartellaTemp;
-    G().gsOperatore.clear();
+    const QString temp = percorsi().gsCartellaTemp;
+    percorsi().gsOperatore.clear();
     FrmPathDB w;
     w.apri();
     EXPECT_EQ(w.percorsoRiga(6), QString());
     w.conferma();
     EXPECT_EQ(leggi(QStringLiteral("PATH"), QStringLiteral("TEMP")), env.root() + QStringLiteral("tmpx/%"));
-    EXPECT_EQ(G().gsCartellaTemp, temp);
+    EXPECT_EQ(percorsi().gsCartellaTemp, temp);
 }
 
 TEST(PathDBSets, NumbersAndGaps)

@@ -1,6 +1,6 @@
 // The shared colour picker: custom colours read from and written to table
 // Colori, the chosen colour as its number.
-#include "core/Globals.h"
+#include "core/StatoCore.h"
 #include "core/shell/Colori.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/db/Database.h"
@@ -76,7 +76,7 @@ TEST_F(ShellColori, ConfirmedSavesTheSixtyFourBytesCancelledSavesNothing)
     EXPECT_EQ(r[60].second, 250);
     EXPECT_EQ(r[62].second, 252);
     EXPECT_EQ(r[63].second, 0);
-    EXPECT_FALSE(G().gfColoriAperto);
+    EXPECT_FALSE(statoCore().gfColoriAperto);
 
     // The next dialog starts from the saved colours; cancelling keeps them.
     impostaDialogoColore([](QWidget*, ColoriPersonalizzati& p) {

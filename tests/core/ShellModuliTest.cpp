@@ -1,6 +1,7 @@
 // Optional programs: one instance per request while it runs, the recorded
 // process id checked before it is trusted, addresses opened whole.
 #include "core/Globals.h"
+#include "core/Percorsi.h"
 #include "core/startup/Avvio.h"
 #include "core/shell/ModuliOpzionali.h"
 #include "platform/ini/Ini.h"
@@ -27,8 +28,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         resetGlobals();
         msgbox_script::clear();
-        G().gsFileIni = dir.filePath("Vestra11PP.ini");
-        G().gsOperatore = "ROSSI";
+        percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
+        percorsi().gsOperatore = "ROSSI";
         ImpostaCartellaProgramma(dir.path());
         shell::impostaApritore([this](const QUrl& u) {
             aperti << u;
@@ -44,11 +45,11 @@ protected:
         for (qint64 pid : test::avviiRegistrati(uscita))
             ::kill(pid_t(pid), SIGKILL);
     }
-    QString ini(const QString& sezione, const QString& chiave) { return LeggiIni(G().gsFileIni, sezione, chiave); }
+    QString ini(const QString& sezione, const QString& chiave) { return LeggiIni(percorsi().gsFileIni, sezione, chiave); }
     // The value as written in the file (the reader trims it).
     QString grezzo(const QString& sezione, const QString& chiave)
     {
-        QFile f(G().gsFileIni);
+        QFile f(percorsi().gsFileIni);
         if (!f.open(QIODevice::ReadOnly))
             return "<manca>";
         bool dentro = false;
@@ -63,7 +64,7 @@ protected:
     }
     void imposta(const QString& sezione, const QString& chiave, const QString& valore)
     {
-        ScriviIni(G().gsFileIni, sezione, chiave, valore);
+        ScriviIni(percorsi().gsFileIni, sezione, chiave, valore);
     }
 
     QTemporaryDir dir;
@@ -168,7 +169,7 @@ TEST_F(ShellModuli, AddressesOpenWholeAndRecordTheShellResult)
     };
     for (const Caso& c : casi) {
         aperti.clear();
-        ScriviIni(G().gsFileIni, "Calcolat", "HANDLE", "");
+        ScriviIni(percorsi().gsFileIni, "Calcolat", "HANDLE", "");
         imposta("APPLICATIVI", "Sito", QString::fromUtf8(c.target));
         LanciaModuloOpzionale("Sito");
         ASSERT_EQ(aperti.size(), 1) << c.target;

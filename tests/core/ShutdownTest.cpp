@@ -12,7 +12,7 @@
 #include "core/FineProgramma.h"
 #include "core/FrameFixture.h"
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
@@ -60,12 +60,12 @@ TEST_F(ShutdownTest, ExitRecordsPlacementAndVersionClosesTheDatabasesAndEndsWith
 {
     bool motoreChiuso = false;
     menuHooks().chiudiMotoreStampa = [&] { motoreChiuso = true; };
-    G().giModoTraccia = -1;
+    modificaImpostazioni().giModoTraccia = -1;
 
     frame->Mu_end()->trigger();
 
     EXPECT_EQ(startUp(), QStringLiteral("0|0|12230|9120|"));
-    EXPECT_EQ(G().giModoTraccia, 0);
+    EXPECT_EQ(impostazioni().giModoTraccia, 0);
     EXPECT_TRUE(motoreChiuso);
     EXPECT_FALSE(Database::current().isOpen());
     EXPECT_EQ(registro(QStringLiteral("ExeVersion")).toString(), QStringLiteral("14.2.27"));

@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
 #include "platform/ini/Ini.h"
@@ -70,11 +73,11 @@ TEST(Avvio, CommandLineTable)
             continue;
         }
         EXPECT_EQ(p.Livello, c.livello);
-        EXPECT_EQ(G().giModoTraccia, c.traccia);
+        EXPECT_EQ(impostazioni().giModoTraccia, c.traccia);
         EXPECT_EQ(p.PosSinistra, c.sinistra);
         EXPECT_EQ(p.PosAlto, c.alto);
-        EXPECT_EQ(G().glClienteAvvio, c.cliente);
-        EXPECT_EQ(G().gsOperatore, QString::fromUtf8(c.operatore));
+        EXPECT_EQ(impostazioni().glClienteAvvio, c.cliente);
+        EXPECT_EQ(percorsi().gsOperatore, QString::fromUtf8(c.operatore));
     }
 }
 
@@ -119,7 +122,7 @@ TEST(Avvio, LocalSettingsFileCandidatesInOrder)
         msgbox_script::clear();
         ParametriAvvio p;
         ASSERT_EQ(Inizializzazione(p, ""), EsitoInizializzazione::Ok);
-        EXPECT_EQ(G().gsFileIni, c.atteso);
+        EXPECT_EQ(percorsi().gsFileIni, c.atteso);
         EXPECT_FALSE(p.AvvioFallito);
         EXPECT_TRUE(msgbox_script::shown().empty());
     }
@@ -136,8 +139,8 @@ TEST(Avvio, NoLocalSettingsFileFailsTheStart)
     EXPECT_EQ(msgbox_script::shown()[0].text, "File di configurazione inesistente");
     EXPECT_EQ(msgbox_script::shown()[0].title, "VESTRA11PP -ERRORE");
     EXPECT_EQ(msgbox_script::shown()[0].buttons & vbCritical, vbCritical);
-    EXPECT_EQ(G().gsFileIni, env.windowsDir() + "Vestra11.ini");
-    EXPECT_EQ(G().gsFileIniServer, G().gsFileIni);
+    EXPECT_EQ(percorsi().gsFileIni, env.windowsDir() + "Vestra11.ini");
+    EXPECT_EQ(percorsi().gsFileIniServer, percorsi().gsFileIni);
 }
 
 TEST(Avvio, SharedFileNamesAndNetwork)
@@ -163,14 +166,14 @@ TEST(Avvio, SharedFileNamesAndNetwork)
         env.setIni("TLM", "INDICI", c.indici);
         env.setIni("PARAMETRI", "Finanziaria", c.finanziaria);
         ASSERT_TRUE(env.start(""));
-        EXPECT_EQ(G().gsFileIniServer, c.attServer);
-        EXPECT_EQ(G().gsNomeDbDati, c.attDati);
-        EXPECT_EQ(G().gsNomeDbVisite, c.attVisite);
-        EXPECT_EQ(G().gsNomeDbIndici, c.attIndici);
-        EXPECT_EQ(G().gsNomeDbLavoro, "WorkDV.mdb");
-        EXPECT_EQ(G().gsNomeDbPrevidenza, "DatiPR.mdb");
-        EXPECT_EQ(G().gsCodiceRete, c.attRete);
-        EXPECT_EQ(G().gsPathDbDati, env.baseDir() + "TEST/" + c.attDati);
+        EXPECT_EQ(percorsi().gsFileIniServer, c.attServer);
+        EXPECT_EQ(percorsi().gsNomeDbDati, c.attDati);
+        EXPECT_EQ(percorsi().gsNomeDbVisite, c.attVisite);
+        EXPECT_EQ(percorsi().gsNomeDbIndici, c.attIndici);
+        EXPECT_EQ(percorsi().gsNomeDbLavoro, "WorkDV.mdb");
+        EXPECT_EQ(percorsi().gsNomeDbPrevidenza, "DatiPR.mdb");
+        EXPECT_EQ(impostazioni().gsCodiceRete, c.attRete);
+        EXPECT_EQ(percorsi().gsPathDbDati, env.baseDir() + "TEST/" + c.attDati);
     }
 }
 
@@ -191,8 +194,8 @@ TEST(Avvio, ScreenMetricsInTwips)
         Inizializzazione(p, "");
         EXPECT_EQ(p.LarghezzaBase, c.largBase);
         EXPECT_EQ(p.AltezzaBase, c.altBase);
-        EXPECT_EQ(G().giLarghezzaArea, c.largArea);
-        EXPECT_EQ(G().giAltezzaArea, c.altArea);
+        EXPECT_EQ(impostazioni().giLarghezzaArea, c.largArea);
+        EXPECT_EQ(impostazioni().giAltezzaArea, c.altArea);
     }
 }
 
@@ -208,16 +211,16 @@ TEST(Impostazioni, BaseFolderFromFirstExistingPathSection)
     env.setIni("PATH3", "WORK", env.workDir());
     env.setIni("REPORT3", "MODULI", env.root() + "rep3");
     ASSERT_TRUE(env.start(""));
-    EXPECT_EQ(G().gsIndicePercorso, "3");
-    EXPECT_EQ(G().gsSezionePercorso, "PATH3");
-    EXPECT_EQ(G().gsCartellaBase, b3);
+    EXPECT_EQ(percorsi().gsIndicePercorso, "3");
+    EXPECT_EQ(percorsi().gsSezionePercorso, "PATH3");
+    EXPECT_EQ(percorsi().gsCartellaBase, b3);
     EXPECT_EQ(LeggiIni(env.localIni(), "BASE", "POSIZ"), "3");
-    EXPECT_EQ(G().gsCartellaReport, env.root() + "rep3/");
-    EXPECT_EQ(G().gsCartellaReportOperatore, env.root() + "rep3/TEST/");
-    EXPECT_EQ(G().gsCartellaLavoro, env.workDir() + "TEST/");
-    EXPECT_EQ(G().gsPathDbLavoro, env.workDir() + "TEST/WorkDV.mdb");
-    EXPECT_EQ(G().gsPathDbDati, b3 + "TEST/DatiDV.mdb");
-    EXPECT_EQ(G().gsPathDbVisite, b3 + "TEST/VisiteDV.mdb");
+    EXPECT_EQ(percorsi().gsCartellaReport, env.root() + "rep3/");
+    EXPECT_EQ(percorsi().gsCartellaReportOperatore, env.root() + "rep3/TEST/");
+    EXPECT_EQ(percorsi().gsCartellaLavoro, env.workDir() + "TEST/");
+    EXPECT_EQ(percorsi().gsPathDbLavoro, env.workDir() + "TEST/WorkDV.mdb");
+    EXPECT_EQ(percorsi().gsPathDbDati, b3 + "TEST/DatiDV.mdb");
+    EXPECT_EQ(percorsi().gsPathDbVisite, b3 + "TEST/VisiteDV.mdb");
 }
 
 TEST(Impostazioni, NoBaseFolderAnywhere)
@@ -230,8 +233,8 @@ TEST(Impostazioni, NoBaseFolderAnywhere)
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown()[0].text, "CARTELLA BASE DI VESTRA INESISTENTE");
     EXPECT_EQ(msgbox_script::shown()[0].title, "VESTRA11PP -ERRORE");
-    EXPECT_TRUE(G().gsCartellaBase.isEmpty());
-    EXPECT_TRUE(G().gsPathDbDati.isEmpty());
+    EXPECT_TRUE(percorsi().gsCartellaBase.isEmpty());
+    EXPECT_TRUE(percorsi().gsPathDbDati.isEmpty());
     EXPECT_TRUE(LeggiIni(env.localIni(), "BASE", "POSIZ").isEmpty());
 }
 
@@ -254,16 +257,16 @@ TEST(Impostazioni, OperatorCode)
         env.setIni("BASE", "OPERATORE", c.operatore);
         ImpostaUtenteSistema(QString::fromUtf8(c.utente));
         EXPECT_EQ(env.start(""), c.valido);
-        EXPECT_EQ(G().gsOperatore, QString::fromUtf8(c.atteso));
+        EXPECT_EQ(percorsi().gsOperatore, QString::fromUtf8(c.atteso));
         if (c.valido) {
             EXPECT_TRUE(msgbox_script::shown().empty());
-            EXPECT_EQ(G().gsPathDbDati, env.baseDir() + c.atteso + "/DatiDV.mdb");
+            EXPECT_EQ(percorsi().gsPathDbDati, env.baseDir() + c.atteso + "/DatiDV.mdb");
         } else {
             EXPECT_EQ(env.esitoImpostazioni, EsitoImpostazioni::OperatoreNonValido);
             ASSERT_EQ(msgbox_script::shown().size(), 1u);
             EXPECT_TRUE(msgbox_script::shown()[0].text.startsWith("CODICE OPERATORE NON VALIDO"));
-            EXPECT_TRUE(G().gsPathDbDati.isEmpty());
-            EXPECT_TRUE(G().gsCartellaLavoro.isEmpty());
+            EXPECT_TRUE(percorsi().gsPathDbDati.isEmpty());
+            EXPECT_TRUE(percorsi().gsCartellaLavoro.isEmpty());
             // Nothing was created outside the base folder.
             EXPECT_FALSE(QFileInfo::exists(env.root() + "X"));
         }
@@ -279,15 +282,15 @@ TEST(Impostazioni, WorkingFolders)
     env.setIni("PATH", "SAVE", env.root() + "sv");
     env.setIni("PATH", "STAMPE", env.root() + "stampe");
     ASSERT_TRUE(env.start(""));
-    EXPECT_EQ(G().gsCartellaTemp, t + "/TEST/");
+    EXPECT_EQ(percorsi().gsCartellaTemp, t + "/TEST/");
     EXPECT_TRUE(QFileInfo(t + "/TEST").isDir());
-    EXPECT_EQ(G().gsCartellaTesti, env.root() + "testi/");
+    EXPECT_EQ(percorsi().gsCartellaTesti, env.root() + "testi/");
     EXPECT_TRUE(QFileInfo(env.root() + "testi").isDir());
-    EXPECT_EQ(G().gsCartellaFogli, G().gsCartellaTesti);
-    EXPECT_EQ(G().gsCartellaImpExp, G().gsCartellaTemp);
-    EXPECT_EQ(G().gsCartellaSave, env.root() + "sv/TEST/");
+    EXPECT_EQ(percorsi().gsCartellaFogli, percorsi().gsCartellaTesti);
+    EXPECT_EQ(percorsi().gsCartellaImpExp, percorsi().gsCartellaTemp);
+    EXPECT_EQ(percorsi().gsCartellaSave, env.root() + "sv/TEST/");
     EXPECT_TRUE(QFileInfo(env.root() + "sv/TEST").isDir());
-    EXPECT_EQ(G().gsCartellaStampe, env.root() + "stampe");  // used as read
+    EXPECT_EQ(percorsi().gsCartellaStampe, env.root() + "stampe");  // used as read
     EXPECT_TRUE(msgbox_script::shown().empty());
 
     // Defaults under the base folder; a folder without "%" only gets its separator.
@@ -297,11 +300,11 @@ TEST(Impostazioni, WorkingFolders)
     env.setIni("PATH", "STAMPE", "");
     env.setIni("PATH", "FOGLI", env.root() + "fogli");
     ASSERT_TRUE(env.start(""));
-    EXPECT_EQ(G().gsCartellaTemp, t + "/");
-    EXPECT_EQ(G().gsCartellaTesti, env.baseDir());
-    EXPECT_EQ(G().gsCartellaFogli, env.root() + "fogli/");
-    EXPECT_EQ(G().gsCartellaSave, env.baseDir() + "save/TEST/");
-    EXPECT_EQ(G().gsCartellaStampe, env.baseDir());
+    EXPECT_EQ(percorsi().gsCartellaTemp, t + "/");
+    EXPECT_EQ(percorsi().gsCartellaTesti, env.baseDir());
+    EXPECT_EQ(percorsi().gsCartellaFogli, env.root() + "fogli/");
+    EXPECT_EQ(percorsi().gsCartellaSave, env.baseDir() + "save/TEST/");
+    EXPECT_EQ(percorsi().gsCartellaStampe, env.baseDir());
 }
 
 TEST(Impostazioni, FolderThatCannotBeCreated)
@@ -310,7 +313,7 @@ TEST(Impostazioni, FolderThatCannotBeCreated)
     env.setIni("PATH", "TEMP", env.root() + "no/such/parent");
     env.setIni("PATH", "SAVE", env.root() + "no/save");
     ASSERT_TRUE(env.start(""));
-    EXPECT_TRUE(G().gsCartellaTemp.isEmpty());
+    EXPECT_TRUE(percorsi().gsCartellaTemp.isEmpty());
     const QStringList t = msgbox_script::shownTexts();
     ASSERT_EQ(t.size(), 3);  // save, operator's save, temp
     EXPECT_TRUE(t[0].startsWith("ERRORE SAVE\n" + env.root() + "no/save/\n"));
@@ -322,16 +325,16 @@ TEST(Impostazioni, PensionDatabaseLocalOrRemote)
 {
     TestEnv env;
     ASSERT_TRUE(env.start(""));
-    EXPECT_EQ(G().gsPosizionePrevidenza, "LOCALE");
-    EXPECT_EQ(G().gsPathDbPrevidenza, env.baseDir() + "TEST/DatiPR.mdb");
-    EXPECT_TRUE(G().gsCartellaPrevidenzaRemota.isEmpty());
+    EXPECT_EQ(percorsi().gsPosizionePrevidenza, "LOCALE");
+    EXPECT_EQ(percorsi().gsPathDbPrevidenza, env.baseDir() + "TEST/DatiPR.mdb");
+    EXPECT_TRUE(percorsi().gsCartellaPrevidenzaRemota.isEmpty());
 
     QDir().mkpath(env.root() + "remote");
     touch(env.root() + "remote/DatiPR.mdb");
     env.setIni("PATH", "PREVIDREMOTO", env.root() + "remote");
     ASSERT_TRUE(env.start(""));
-    EXPECT_EQ(G().gsPosizionePrevidenza, "REMOTO");
-    EXPECT_EQ(G().gsPathDbPrevidenza, env.root() + "remote/DatiPR.mdb");
+    EXPECT_EQ(percorsi().gsPosizionePrevidenza, "REMOTO");
+    EXPECT_EQ(percorsi().gsPathDbPrevidenza, env.root() + "remote/DatiPR.mdb");
 }
 
 // ------------------------------------------------------------------ settings
@@ -340,37 +343,36 @@ TEST(Impostazioni, DefaultsWhenNothingIsSet)
 {
     TestEnv env;
     ASSERT_TRUE(env.start(""));
-    const Globali& g = G();
-    EXPECT_FALSE(g.gfCmMovPos);
-    EXPECT_EQ(g.gsPercAss, "I");
-    EXPECT_FLOAT_EQ(g.gsgPercMax, 95.0f);
-    EXPECT_EQ(g.gyVersTrasf, 0);
-    EXPECT_EQ(g.gsTipoStampa, "V");
-    EXPECT_EQ(g.gyPreview, 0);
-    EXPECT_EQ(g.gyZoom, 0);
-    EXPECT_EQ(g.gsCodLire, "LIT");
-    EXPECT_EQ(g.gsCodEuro, "EUR");
-    EXPECT_DOUBLE_EQ(g.gdLireEuro, 1936.27);
-    EXPECT_EQ(g.gsValutaBase, "EUR");
-    EXPECT_EQ(g.giDecimali, 2);
-    EXPECT_EQ(g.gsFormatoImporti, "#,###,###,##0.00");
-    EXPECT_EQ(g.gyCifreMandato1, 9);
-    EXPECT_EQ(g.gyCifreMandato2, 9);
-    EXPECT_EQ(g.gsCauSaldoIniPiu, "SI+");
-    EXPECT_EQ(g.gsCauSaldoIniMeno, "SI-");
-    EXPECT_EQ(g.gsCauPlus, "PM+");
-    EXPECT_EQ(g.gsCauMinus, "PM-");
-    EXPECT_EQ(g.gsCauRateo, "RTT");
-    EXPECT_EQ(g.gsDataRendim, " ");
-    EXPECT_EQ(g.giAnnoSolare, QDate::currentDate().year() - 1);
-    EXPECT_TRUE(g.gsBancaRete.isEmpty());
-    for (const auto& t : g.gasTipoEC)
+    EXPECT_FALSE(impostazioni().gfCmMovPos);
+    EXPECT_EQ(impostazioni().gsPercAss, "I");
+    EXPECT_FLOAT_EQ(impostazioni().gsgPercMax, 95.0f);
+    EXPECT_EQ(impostazioni().gyVersTrasf, 0);
+    EXPECT_EQ(impostazioni().gsTipoStampa, "V");
+    EXPECT_EQ(impostazioni().gyPreview, 0);
+    EXPECT_EQ(impostazioni().gyZoom, 0);
+    EXPECT_EQ(impostazioni().gsCodLire, "LIT");
+    EXPECT_EQ(impostazioni().gsCodEuro, "EUR");
+    EXPECT_DOUBLE_EQ(impostazioni().gdLireEuro, 1936.27);
+    EXPECT_EQ(sessione().gsValutaBase, "EUR");
+    EXPECT_EQ(impostazioni().giDecimali, 2);
+    EXPECT_EQ(impostazioni().gsFormatoImporti, "#,###,###,##0.00");
+    EXPECT_EQ(impostazioni().gyCifreMandato1, 9);
+    EXPECT_EQ(impostazioni().gyCifreMandato2, 9);
+    EXPECT_EQ(impostazioni().gsCauSaldoIniPiu, "SI+");
+    EXPECT_EQ(impostazioni().gsCauSaldoIniMeno, "SI-");
+    EXPECT_EQ(impostazioni().gsCauPlus, "PM+");
+    EXPECT_EQ(impostazioni().gsCauMinus, "PM-");
+    EXPECT_EQ(impostazioni().gsCauRateo, "RTT");
+    EXPECT_EQ(impostazioni().gsDataRendim, " ");
+    EXPECT_EQ(impostazioni().giAnnoSolare, QDate::currentDate().year() - 1);
+    EXPECT_TRUE(impostazioni().gsBancaRete.isEmpty());
+    for (const auto& t : impostazioni().gasTipoEC)
         EXPECT_EQ(t, "TUTTO");
-    EXPECT_FALSE(g.gfPlusMinusUnica);
-    EXPECT_TRUE(g.gsSuffissoRete.isEmpty());
-    EXPECT_EQ(g.gsTabMovimenti, "Movimenti");
-    EXPECT_EQ(g.gyTipoPersonalizzazione, 0);
-    EXPECT_EQ(g.gyMandatiChiusi, 0);
+    EXPECT_FALSE(impostazioni().gfPlusMinusUnica);
+    EXPECT_TRUE(percorsi().gsSuffissoRete.isEmpty());
+    EXPECT_EQ(percorsi().gsTabMovimenti, "Movimenti");
+    EXPECT_EQ(impostazioni().gyTipoPersonalizzazione, 0);
+    EXPECT_EQ(impostazioni().gyMandatiChiusi, 0);
 }
 
 TEST(Impostazioni, SettingRulesTable)
@@ -380,52 +382,52 @@ TEST(Impostazioni, SettingRulesTable)
         const char* section;
         const char* key;
         const char* value;
-        std::function<void(const Globali&)> check;
+        std::function<void()> check;
     };
     const Caso casi[] = {
-        {"PARAMETRI", "MANDATO", "6-12", [](const Globali& g) { EXPECT_EQ(g.gyCifreMandato1, 6); EXPECT_EQ(g.gyCifreMandato2, 12); }},
-        {"PARAMETRI", "MANDATO", "0-12", [](const Globali& g) { EXPECT_EQ(g.gyCifreMandato1, 9); EXPECT_EQ(g.gyCifreMandato2, 12); }},
-        {"PARAMETRI", "MANDATO", "12", [](const Globali& g) { EXPECT_EQ(g.gyCifreMandato1, 9); EXPECT_EQ(g.gyCifreMandato2, 9); }},
-        {"PARAMETRI", "MANDATO", "300-12", [](const Globali& g) { EXPECT_EQ(g.gyCifreMandato1, 9); EXPECT_EQ(g.gyCifreMandato2, 12); }},
-        {"PARAMETRI", "DECIMALI", "0", [](const Globali& g) { EXPECT_EQ(g.giDecimali, 0); EXPECT_EQ(g.gsFormatoImporti, "###,###,##0"); }},
-        {"PARAMETRI", "DECIMALI", "3", [](const Globali& g) { EXPECT_EQ(g.giDecimali, 3); EXPECT_EQ(g.gsFormatoImporti, "#,###,###,##0.000"); }},
-        {"PARAMETRI", "DECIMALI", "abc", [](const Globali& g) { EXPECT_EQ(g.giDecimali, 2); EXPECT_EQ(g.gsFormatoImporti, "#,###,###,##0.00"); }},
-        {"PARAMETRI", "PercMax", "0", [](const Globali& g) { EXPECT_FLOAT_EQ(g.gsgPercMax, 95.0f); }},
-        {"PARAMETRI", "PercMax", "abc", [](const Globali& g) { EXPECT_FLOAT_EQ(g.gsgPercMax, 95.0f); }},
-        {"PARAMETRI", "PercMax", "80", [](const Globali& g) { EXPECT_FLOAT_EQ(g.gsgPercMax, 80.0f); }},
-        {"PARAMETRI", "TIPOEC4", "", [](const Globali& g) { EXPECT_EQ(g.gasTipoEC[4], "TUTTO"); }},
-        {"PARAMETRI", "TIPOEC15", "AZ", [](const Globali& g) { EXPECT_EQ(g.gasTipoEC[15], "AZ"); EXPECT_EQ(g.gasTipoEC[14], "TUTTO"); }},
-        {"PARAMETRI", "cmmovpos", "s", [](const Globali& g) { EXPECT_TRUE(g.gfCmMovPos); }},
-        {"PARAMETRI", "cmmovpos", "N", [](const Globali& g) { EXPECT_FALSE(g.gfCmMovPos); }},
-        {"PARAMETRI", "PercAss", "Valore", [](const Globali& g) { EXPECT_EQ(g.gsPercAss, "V"); }},
-        {"PARAMETRI", "PercAss", "x", [](const Globali& g) { EXPECT_EQ(g.gsPercAss, "I"); }},
-        {"PARAMETRI", "VersTrasf", "3", [](const Globali& g) { EXPECT_EQ(g.gyVersTrasf, 3); }},
-        {"PARAMETRI", "VersTrasf", "300", [](const Globali& g) { EXPECT_EQ(g.gyVersTrasf, 0); }},
-        {"STAMPA", "TIPO", "Diretta", [](const Globali& g) { EXPECT_EQ(g.gsTipoStampa, "D"); }},
-        {"STAMPA", "TIPO", "X", [](const Globali& g) { EXPECT_EQ(g.gsTipoStampa, "V"); }},
-        {"STAMPA", "STAMPANTE", " HP 1 ", [](const Globali& g) { EXPECT_EQ(g.gsStampante, "HP 1"); }},
-        {"STAMPA", "ZOOM", "2", [](const Globali& g) { EXPECT_EQ(g.gyZoom, 2); }},
-        {"EURO", "LIRE", "abc", [](const Globali& g) { EXPECT_DOUBLE_EQ(g.gdLireEuro, 1936.27); }},
-        {"EURO", "LIRE", "2000,5", [](const Globali& g) { EXPECT_DOUBLE_EQ(g.gdLireEuro, 2000.5); }},
-        {"EURO", "CODBASE", "LIT", [](const Globali& g) { EXPECT_EQ(g.gsValutaBase, "LIT"); }},
-        {"EURO", "CODEUR", "EUX", [](const Globali& g) { EXPECT_EQ(g.gsCodEuro, "EUX"); EXPECT_EQ(g.gsValutaBase, "EUX"); }},
-        {"PARAMETRI", "AnnoSolare", "2024", [](const Globali& g) { EXPECT_EQ(g.giAnnoSolare, 2024); }},
-        {"PARAMETRI", "AnnoSolare", "venti", [](const Globali& g) { EXPECT_EQ(g.giAnnoSolare, QDate::currentDate().year() - 1); }},
-        {"PARAMETRI", "datarendim", "31/12/2025", [](const Globali& g) { EXPECT_EQ(g.gsDataRendim, "31/12/2025"); }},
-        {"PARAMETRI", "PlusMinusUnica", "1", [](const Globali& g) { EXPECT_TRUE(g.gfPlusMinusUnica); }},
-        {"PARAMETRI", "SaldoIni+", "XX+", [](const Globali& g) { EXPECT_EQ(g.gsCauSaldoIniPiu, "XX+"); }},
-        {"PARAMETRI", "tlmbank", "A|B", [](const Globali& g) { EXPECT_EQ(g.gsBancaRete, "A|B"); }},
-        {"PARAMETRI", "SOC_ACTIV", "_CV", [](const Globali& g) { EXPECT_EQ(g.gsTabMovimenti, "Movimenti_CV"); }},
-        {"PARAMETRI", "SOC_ACTIV", "x; DROP", [](const Globali& g) { EXPECT_EQ(g.gsTabMovimenti, "Movimenti"); }},
-        {"PARAMETRI", "personalizzazione", "1", [](const Globali& g) { EXPECT_EQ(g.gyTipoPersonalizzazione, 1); }},
-        {"PARAMETRI", "CkCChiusi", "1", [](const Globali& g) { EXPECT_EQ(g.gyMandatiChiusi, 1); }},
+        {"PARAMETRI", "MANDATO", "6-12", [] { EXPECT_EQ(impostazioni().gyCifreMandato1, 6); EXPECT_EQ(impostazioni().gyCifreMandato2, 12); }},
+        {"PARAMETRI", "MANDATO", "0-12", [] { EXPECT_EQ(impostazioni().gyCifreMandato1, 9); EXPECT_EQ(impostazioni().gyCifreMandato2, 12); }},
+        {"PARAMETRI", "MANDATO", "12", [] { EXPECT_EQ(impostazioni().gyCifreMandato1, 9); EXPECT_EQ(impostazioni().gyCifreMandato2, 9); }},
+        {"PARAMETRI", "MANDATO", "300-12", [] { EXPECT_EQ(impostazioni().gyCifreMandato1, 9); EXPECT_EQ(impostazioni().gyCifreMandato2, 12); }},
+        {"PARAMETRI", "DECIMALI", "0", [] { EXPECT_EQ(impostazioni().giDecimali, 0); EXPECT_EQ(impostazioni().gsFormatoImporti, "###,###,##0"); }},
+        {"PARAMETRI", "DECIMALI", "3", [] { EXPECT_EQ(impostazioni().giDecimali, 3); EXPECT_EQ(impostazioni().gsFormatoImporti, "#,###,###,##0.000"); }},
+        {"PARAMETRI", "DECIMALI", "abc", [] { EXPECT_EQ(impostazioni().giDecimali, 2); EXPECT_EQ(impostazioni().gsFormatoImporti, "#,###,###,##0.00"); }},
+        {"PARAMETRI", "PercMax", "0", [] { EXPECT_FLOAT_EQ(impostazioni().gsgPercMax, 95.0f); }},
+        {"PARAMETRI", "PercMax", "abc", [] { EXPECT_FLOAT_EQ(impostazioni().gsgPercMax, 95.0f); }},
+        {"PARAMETRI", "PercMax", "80", [] { EXPECT_FLOAT_EQ(impostazioni().gsgPercMax, 80.0f); }},
+        {"PARAMETRI", "TIPOEC4", "", [] { EXPECT_EQ(impostazioni().gasTipoEC[4], "TUTTO"); }},
+        {"PARAMETRI", "TIPOEC15", "AZ", [] { EXPECT_EQ(impostazioni().gasTipoEC[15], "AZ"); EXPECT_EQ(impostazioni().gasTipoEC[14], "TUTTO"); }},
+        {"PARAMETRI", "cmmovpos", "s", [] { EXPECT_TRUE(impostazioni().gfCmMovPos); }},
+        {"PARAMETRI", "cmmovpos", "N", [] { EXPECT_FALSE(impostazioni().gfCmMovPos); }},
+        {"PARAMETRI", "PercAss", "Valore", [] { EXPECT_EQ(impostazioni().gsPercAss, "V"); }},
+        {"PARAMETRI", "PercAss", "x", [] { EXPECT_EQ(impostazioni().gsPercAss, "I"); }},
+        {"PARAMETRI", "VersTrasf", "3", [] { EXPECT_EQ(impostazioni().gyVersTrasf, 3); }},
+        {"PARAMETRI", "VersTrasf", "300", [] { EXPECT_EQ(impostazioni().gyVersTrasf, 0); }},
+        {"STAMPA", "TIPO", "Diretta", [] { EXPECT_EQ(impostazioni().gsTipoStampa, "D"); }},
+        {"STAMPA", "TIPO", "X", [] { EXPECT_EQ(impostazioni().gsTipoStampa, "V"); }},
+        {"STAMPA", "STAMPANTE", " HP 1 ", [] { EXPECT_EQ(impostazioni().gsStampante, "HP 1"); }},
+        {"STAMPA", "ZOOM", "2", [] { EXPECT_EQ(impostazioni().gyZoom, 2); }},
+        {"EURO", "LIRE", "abc", [] { EXPECT_DOUBLE_EQ(impostazioni().gdLireEuro, 1936.27); }},
+        {"EURO", "LIRE", "2000,5", [] { EXPECT_DOUBLE_EQ(impostazioni().gdLireEuro, 2000.5); }},
+        {"EURO", "CODBASE", "LIT", [] { EXPECT_EQ(sessione().gsValutaBase, "LIT"); }},
+        {"EURO", "CODEUR", "EUX", [] { EXPECT_EQ(impostazioni().gsCodEuro, "EUX"); EXPECT_EQ(sessione().gsValutaBase, "EUX"); }},
+        {"PARAMETRI", "AnnoSolare", "2024", [] { EXPECT_EQ(impostazioni().giAnnoSolare, 2024); }},
+        {"PARAMETRI", "AnnoSolare", "venti", [] { EXPECT_EQ(impostazioni().giAnnoSolare, QDate::currentDate().year() - 1); }},
+        {"PARAMETRI", "datarendim", "31/12/2025", [] { EXPECT_EQ(impostazioni().gsDataRendim, "31/12/2025"); }},
+        {"PARAMETRI", "PlusMinusUnica", "1", [] { EXPECT_TRUE(impostazioni().gfPlusMinusUnica); }},
+        {"PARAMETRI", "SaldoIni+", "XX+", [] { EXPECT_EQ(impostazioni().gsCauSaldoIniPiu, "XX+"); }},
+        {"PARAMETRI", "tlmbank", "A|B", [] { EXPECT_EQ(impostazioni().gsBancaRete, "A|B"); }},
+        {"PARAMETRI", "SOC_ACTIV", "_CV", [] { EXPECT_EQ(percorsi().gsTabMovimenti, "Movimenti_CV"); }},
+        {"PARAMETRI", "SOC_ACTIV", "x; DROP", [] { EXPECT_EQ(percorsi().gsTabMovimenti, "Movimenti"); }},
+        {"PARAMETRI", "personalizzazione", "1", [] { EXPECT_EQ(impostazioni().gyTipoPersonalizzazione, 1); }},
+        {"PARAMETRI", "CkCChiusi", "1", [] { EXPECT_EQ(impostazioni().gyMandatiChiusi, 1); }},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         TestEnv env;
         env.setIni(c.section, c.key, c.value);
         ASSERT_TRUE(env.start(""));
-        c.check(G());
+        c.check();
     }
 }
 
@@ -440,8 +442,8 @@ TEST(Impostazioni, SharedFileSettingsComeFromTheSharedFile)
     ScriviIni(shared, "PARAMETRI", "DECIMALI", "0");
     env.setIni("PATH", "Fileini", shared);
     ASSERT_TRUE(env.start(""));
-    EXPECT_FLOAT_EQ(G().gsgPercMax, 70.0f);
-    EXPECT_EQ(G().gyCifreMandato1, 5);
-    EXPECT_EQ(G().gyCifreMandato2, 7);
-    EXPECT_EQ(G().giDecimali, 3);  // a local-file setting
+    EXPECT_FLOAT_EQ(impostazioni().gsgPercMax, 70.0f);
+    EXPECT_EQ(impostazioni().gyCifreMandato1, 5);
+    EXPECT_EQ(impostazioni().gyCifreMandato2, 7);
+    EXPECT_EQ(impostazioni().giDecimali, 3);  // a local-file setting
 }

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "core/Globals.h"
+#include "core/Percorsi.h"
 #include "core/ui/Aggiorna.h"
 #include "core/UpdateServer.h"
 #include "platform/ini/Ini.h"
@@ -192,7 +192,7 @@ TEST_F(UpdaterButton, SiteAndUpdateLinks)
 
 TEST_F(UpdaterButton, CheckFromTheMenuRestoresTheCaptionAndF2Closes)
 {
-    ScriviIni(G().gsFileIni, QStringLiteral("AGGIORNA"), QStringLiteral("SERVER"), server.base());
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("AGGIORNA"), QStringLiteral("SERVER"), server.base());
     server.imposta(QStringLiteral("/Aggiornamenti/Versioni_Vestra.htm"), 200, "<P>VESTRA11PP=99.0.0#x.htm</P>");
     QWidget principale;
     principale.setWindowTitle(QStringLiteral("VESTRA"));

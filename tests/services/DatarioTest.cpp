@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "core/TastiFunzione.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -33,8 +36,8 @@ struct DatarioFixture : ::testing::Test {
     {
         resetGlobals();
         msgbox_script::clear();
-        G().gsFileIni = dir.filePath("Vestra11PP.ini");
-        G().giAnnoSolare = 2023;
+        percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
+        modificaImpostazioni().giAnnoSolare = 2023;
         Datario::setOggiPerProve(kOggi);
     }
     void TearDown() override
@@ -44,10 +47,10 @@ struct DatarioFixture : ::testing::Test {
     }
     QByteArray ini() const
     {
-        QFile f(G().gsFileIni);
+        QFile f(percorsi().gsFileIni);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
-    QString chiave(const char* k) const { return LeggiIni(G().gsFileIni, "PARAMETRI", k); }
+    QString chiave(const char* k) const { return LeggiIni(percorsi().gsFileIni, "PARAMETRI", k); }
     template <class T>
     static T* figlio(QWidget* w, const char* nome)
     {
@@ -84,28 +87,28 @@ struct DatarioFixture : ::testing::Test {
 
 TEST_F(DatarioFixture, F2AndTodayWriteNothing)
 {
-    ScriviIni(G().gsFileIni, "PARAMETRI", "DataDefaultTmp", "7");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "DataDefaultTmp", "7");
     const QByteArray prima = ini();
     {
         Datario d;
-        G().gdtData = dayNumber(QDate(2024, 3, 1));
+        sessione().gdtData = dayNumber(QDate(2024, 3, 1));
         d.show();
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         QTest::keyClick(figlio<QCalendarWidget>(&d, "Calendar1"), Qt::Key_F2);
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(G().gdtData, -1);
+        EXPECT_EQ(sessione().gdtData, -1);
         EXPECT_EQ(ini(), prima);
     }
     {
         Datario d;
-        G().gdtData = dayNumber(QDate(2024, 3, 1));
+        sessione().gdtData = dayNumber(QDate(2024, 3, 1));
         d.show();
         auto* oggi = figlio<QPushButton>(&d, "Cmd_oggi");
         EXPECT_FALSE(oggi->isHidden());
         oggi->click();
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(G().gdtData, dayNumber(kOggi));
+        EXPECT_EQ(sessione().gdtData, dayNumber(kOggi));
         EXPECT_EQ(ini(), prima);
     }
 }
@@ -116,20 +119,20 @@ TEST_F(DatarioFixture, F2AndTodayWriteNothing)
 TEST_F(DatarioFixture, F2UnderTheProgramWideKeysWritesNothing)
 {
     installaTastiFunzione();
-    ScriviIni(G().gsFileIni, "PARAMETRI", "DataDefaultTmp", "7");
-    ScriviIni(G().gsFileIni, "PARAMETRI", "Date", "01/06/2020|");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "DataDefaultTmp", "7");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "Date", "01/06/2020|");
     const QByteArray prima = ini();
     for (const int periodo : {-99, 5, 3}) {
         for (const double data : {-1.0, dayNumber(QDate(2024, 3, 1))}) {
             Datario d;
-            G().giPeriodo = periodo;
-            G().gdtData = data;
+            sessione().giPeriodo = periodo;
+            sessione().gdtData = data;
             d.show();
             d.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             QTest::keyClick(figlio<QCalendarWidget>(&d, "Calendar1"), Qt::Key_F2);
             EXPECT_FALSE(d.isVisible()) << periodo << " " << data;
-            EXPECT_EQ(G().gdtData, -1) << periodo << " " << data;
+            EXPECT_EQ(sessione().gdtData, -1) << periodo << " " << data;
             EXPECT_EQ(ini(), prima) << periodo << " " << data;
         }
     }
@@ -139,8 +142,8 @@ TEST_F(DatarioFixture, F2UnderTheProgramWideKeysWritesNothing)
 TEST_F(DatarioFixture, PeriodOptionsAndYearList)
 {
     Datario d;
-    G().giPeriodo = 3;
-    G().giAnno = 0;   // the calendar year of the settings
+    sessione().giPeriodo = 3;
+    sessione().giAnno = 0;   // the calendar year of the settings
     d.show();
     auto* anni = figlio<QComboBox>(&d, "Combo1");
     EXPECT_FALSE(anni->isHidden());
@@ -149,27 +152,27 @@ TEST_F(DatarioFixture, PeriodOptionsAndYearList)
     EXPECT_EQ(anni->itemText(anni->count() - 1), "2024");
     EXPECT_TRUE(figlio<QRadioButton>(&d, "Option1_3")->isChecked());
     EXPECT_EQ(figlio<QRadioButton>(&d, "Option1_2")->text(), "Dal 01/01/2024");
-    EXPECT_FALSE(G().gfPeriodoCambiato);
+    EXPECT_FALSE(sessione().gfPeriodoCambiato);
 
     anni->activated(anni->findText("2021"));   // a year click keeps the window open
-    EXPECT_EQ(G().giAnno, 2021);
-    EXPECT_TRUE(G().gfPeriodoCambiato);
+    EXPECT_EQ(sessione().giAnno, 2021);
+    EXPECT_TRUE(sessione().gfPeriodoCambiato);
     EXPECT_TRUE(d.isVisible());
 
-    G().gfPeriodoCambiato = false;
+    sessione().gfPeriodoCambiato = false;
     figlio<QCalendarWidget>(&d, "Calendar1")->setSelectedDate(QDate(2024, 2, 29));
     figlio<QRadioButton>(&d, "Option1_1")->click();   // any option but 3 closes at once
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(G().giPeriodo, 1);
-    EXPECT_TRUE(G().gfPeriodoCambiato);
-    EXPECT_EQ(G().gdtData, dayNumber(QDate(2024, 2, 29)));
+    EXPECT_EQ(sessione().giPeriodo, 1);
+    EXPECT_TRUE(sessione().gfPeriodoCambiato);
+    EXPECT_EQ(sessione().gdtData, dayNumber(QDate(2024, 2, 29)));
     EXPECT_EQ(chiave("DataDefaultTmp"), "-1");        // no favourites
 
     struct Case { int anno; int periodo; QString atteso; };
     const Case casi[] = {{4010, 3, "2010"}, {1970, 3, ""}};
     for (const auto& c : casi) {
-        G().giAnno = c.anno;
-        G().giPeriodo = c.periodo;
+        sessione().giAnno = c.anno;
+        sessione().giPeriodo = c.periodo;
         d.show();
         EXPECT_EQ(anni->currentText(), c.atteso) << c.anno;
         d.reject();
@@ -178,10 +181,10 @@ TEST_F(DatarioFixture, PeriodOptionsAndYearList)
 
 TEST_F(DatarioFixture, PlainDateHidesThePeriodAndLoadsFavourites)
 {
-    ScriviIni(G().gsFileIni, "PARAMETRI", "Date", "01/01/2010|xx|31/12/12");
-    ScriviIni(G().gsFileIni, "PARAMETRI", "DataDefaultTmp", "1");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "Date", "01/01/2010|xx|31/12/12");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "DataDefaultTmp", "1");
     Datario d;
-    G().giPeriodo = -99;
+    sessione().giPeriodo = -99;
     d.show();
     EXPECT_TRUE(figlio<QGroupBox>(&d, "Frame1")->isHidden());
     auto* date = figlio<QComboBox>(&d, "cmbDate");
@@ -193,10 +196,10 @@ TEST_F(DatarioFixture, PlainDateHidesThePeriodAndLoadsFavourites)
 
 TEST_F(DatarioFixture, FavouritesStayInOrderWithoutDuplicatesAndSurviveAReload)
 {
-    ScriviIni(G().gsFileIni, "PARAMETRI", "Date", "01/06/2020|01/06/2022|");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "Date", "01/06/2020|01/06/2022|");
     {
         Datario d;
-        G().giPeriodo = 5;
+        sessione().giPeriodo = 5;
         d.show();
         auto* date = figlio<QComboBox>(&d, "cmbDate");
 
@@ -229,7 +232,7 @@ TEST_F(DatarioFixture, FavouritesStayInOrderWithoutDuplicatesAndSurviveAReload)
         QTest::keyClick(date->lineEdit(), Qt::Key_Backspace);
         EXPECT_EQ(voci(date), (QStringList{"02/02/2019", "01/06/2020", "01/06/2022", "03/03/2030"}));
         EXPECT_EQ(date->currentIndex(), 0);
-        EXPECT_EQ(LeggiDatePreferite(G().gsFileIni), "02/02/2019|01/06/2020|01/06/2022|03/03/2030|");
+        EXPECT_EQ(LeggiDatePreferite(percorsi().gsFileIni), "02/02/2019|01/06/2020|01/06/2022|03/03/2030|");
 
         for (int i = 0; i < 16; ++i) {
             rispondiAusiliario(QDate(2031 + i, 5, 5));
@@ -240,21 +243,21 @@ TEST_F(DatarioFixture, FavouritesStayInOrderWithoutDuplicatesAndSurviveAReload)
         figlio<QPushButton>(&d, "Cmd_esci")->click();
     }
     Datario d2;
-    G().giPeriodo = 5;
+    sessione().giPeriodo = 5;
     d2.show();
     auto* date = figlio<QComboBox>(&d2, "cmbDate");
     ASSERT_EQ(date->count(), 20);
     EXPECT_EQ(date->itemText(19), "05/05/2046");
     EXPECT_EQ(date->currentIndex(), 19);
-    EXPECT_EQ(DataPreferita(LeggiDatePreferite(G().gsFileIni), 19), QDate(2046, 5, 5));
+    EXPECT_EQ(DataPreferita(LeggiDatePreferite(percorsi().gsFileIni), 19), QDate(2046, 5, 5));
 }
 
 TEST_F(DatarioFixture, PersonalisationDate)
 {
-    ScriviIni(G().gsFileIni, "PARAMETRI", "datarendim", "31/12/2020");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "datarendim", "31/12/2020");
     Datario d;
-    G().giPeriodo = 6;
-    G().gsDataRendim = "31/12/2020";
+    sessione().giPeriodo = 6;
+    modificaImpostazioni().gsDataRendim = "31/12/2020";
     d.show();
     auto* testo = figlio<QLineEdit>(&d, "TDataRend");
     EXPECT_EQ(testo->text(), "31/12/2020");
@@ -280,19 +283,19 @@ TEST_F(DatarioFixture, PersonalisationDate)
     figlio<QPushButton>(&d, "Cmd_esci")->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(chiave("datarendim"), "15/05/2024");
-    EXPECT_EQ(G().gsDataRendim, "15/05/2024");
+    EXPECT_EQ(impostazioni().gsDataRendim, "15/05/2024");
 }
 
 TEST_F(DatarioFixture, SecondaryWindowWritesNothing)
 {
     Datario d;
     d.setModo(Datario::kModoAusiliario);
-    G().giPeriodo = 2;
+    sessione().giPeriodo = 2;
     d.show();
     EXPECT_TRUE(figlio<QGroupBox>(&d, "Frame1")->isHidden());
     EXPECT_EQ(d.palette().color(QPalette::Window), QColor(128, 255, 128));
     figlio<QCalendarWidget>(&d, "Calendar1")->setSelectedDate(QDate(2022, 8, 31));
     figlio<QPushButton>(&d, "Cmd_esci")->click();
-    EXPECT_EQ(G().gdtData, dayNumber(QDate(2022, 8, 31)));
+    EXPECT_EQ(sessione().gdtData, dayNumber(QDate(2022, 8, 31)));
     EXPECT_EQ(ini(), QByteArray("<none>"));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "services/ValutaBase.h"
 #include "support/TestEnv.h"
@@ -49,14 +50,14 @@ TEST(TotaliVari, ReadWriteDelete)
 TEST(TotaliVari, DisplayCurrencySwitch)
 {
     resetGlobals();
-    G().gsValutaBase = "EUR";
+    sessione().gsValutaBase = "EUR";
     EXPECT_FALSE(AlternaValutaBase(119));   // F8
-    EXPECT_EQ(G().gsValutaBase, "EUR");
+    EXPECT_EQ(sessione().gsValutaBase, "EUR");
     EXPECT_TRUE(AlternaValutaBase(118));
-    EXPECT_EQ(G().gsValutaBase, "LIT");
+    EXPECT_EQ(sessione().gsValutaBase, "LIT");
     EXPECT_TRUE(AlternaValutaBase(118));
-    EXPECT_EQ(G().gsValutaBase, "EUR");
-    G().gsValutaBase = "USD";
+    EXPECT_EQ(sessione().gsValutaBase, "EUR");
+    sessione().gsValutaBase = "USD";
     EXPECT_TRUE(AlternaValutaBase(118));
-    EXPECT_EQ(G().gsValutaBase, "LIT");
+    EXPECT_EQ(sessione().gsValutaBase, "LIT");
 }

@@ -1,6 +1,9 @@
 // Handing files to the configured programs, the client's sheet and card,
 // and the choice of the client master-data window.
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
@@ -25,13 +28,13 @@ protected:
         prima = QDir::currentPath();
         resetGlobals();
         msgbox_script::clear();
-        G().gsFileIni = dir.filePath("Vestra11PP.ini");
+        percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
         QDir(dir.path()).mkpath("programma");
         QDir(dir.path()).mkpath("fogli");
         QDir(dir.path()).mkpath("testi");
         ImpostaCartellaProgramma(dir.filePath("programma"));
-        G().gsCartellaFogli = dir.filePath("fogli") + "/";
-        G().gsCartellaTesti = dir.filePath("testi") + "/";
+        percorsi().gsCartellaFogli = dir.filePath("fogli") + "/";
+        percorsi().gsCartellaTesti = dir.filePath("testi") + "/";
         shell::impostaApritore([this](const QUrl& u) {
             aperti << u;
             return true;
@@ -48,7 +51,7 @@ protected:
     }
     void imposta(const QString& chiave, const QString& valore)
     {
-        ScriviIni(G().gsFileIni, "APPLICATIVI", chiave, valore);
+        ScriviIni(percorsi().gsFileIni, "APPLICATIVI", chiave, valore);
     }
     QByteArray contenuto(const QString& path)
     {
@@ -81,8 +84,8 @@ TEST_F(External, ProgramAndFileWithBlanksAndQuotesArriveAsExactArguments)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.tipo);
         QFile::remove(uscita);
-        ScriviIni(G().gsFileIni, "APPLICATIVI", "EXCEL", "");
-        ScriviIni(G().gsFileIni, "APPLICATIVI", "EDITOR", "");
+        ScriviIni(percorsi().gsFileIni, "APPLICATIVI", "EXCEL", "");
+        ScriviIni(percorsi().gsFileIni, "APPLICATIVI", "EDITOR", "");
         imposta(c.chiave, prog);
         ApriConApplicativo(c.tipo, file, QString::fromUtf8(c.altro));
         bool ok = false;
@@ -159,7 +162,7 @@ TEST_F(External, ClientSheetIsCreatedOnYesOnly)
 {
     const QString foglio = dir.filePath("fogli/XK000042.xls");
     imposta("EXCEL", prog);
-    G().glCliCodice = 42;
+    sessione().glCliCodice = 42;
 
     msgbox_script::pushAnswer(vbNo);
     FoglioExcelCliente();
@@ -188,7 +191,7 @@ TEST_F(External, ClientSheetIsCreatedOnYesOnly)
 TEST_F(External, ClientCardIsCreatedOnYesOnly)
 {
     imposta("Editor", prog);   // no SCHEDE: the editor, whose path names neither EXCEL nor WORD
-    G().glCliCodice = 42;
+    sessione().glCliCodice = 42;
     const QString scheda = dir.filePath("testi/SK000042.txt");
 
     msgbox_script::pushAnswer(vbNo);
@@ -211,7 +214,7 @@ TEST_F(External, NoCurrentClientDoesNothing)
 {
     imposta("EXCEL", prog);
     for (int codice : {0, -1}) {
-        G().glCliCodice = codice;
+        sessione().glCliCodice = codice;
         FoglioExcelCliente();
         SchedaCliente();
     }
@@ -231,7 +234,7 @@ TEST(ExternalAnagrafica, WindowByNetwork)
     };
     for (const auto& [rete, finestra] : casi) {
         resetGlobals();
-        G().gsCodiceRete = QString::fromUtf8(rete);
+        modificaImpostazioni().gsCodiceRete = QString::fromUtf8(rete);
         aperte.clear();
         EXPECT_EQ(ApriAnagraficaClienti(), QString::fromUtf8(finestra)) << rete;
         EXPECT_EQ(aperte, QStringList{QString::fromUtf8(finestra)}) << rete;

@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "services/StatoServizi.h"
 #include "core/db/Connessioni.h"
 #include "platform/db/Database.h"
 #include "services/ui/ListaCli.h"
@@ -28,7 +30,7 @@ protected:
         ASSERT_TRUE(env.valid());
         ASSERT_TRUE(env.start());
         ASSERT_TRUE(CreaDatabaseMancanti());
-        if (!G().gfDbDatiAperto)
+        if (!statoCore().gfDbDatiAperto)
             ApriDataBase(nullptr);
         ASSERT_TRUE(Database::current().isOpen());
         struct Riga {
@@ -124,40 +126,40 @@ TEST_F(ListaCliTest, NameSearchMatchesTheStartOfTheNameLiterallyExceptTheApostro
 TEST_F(ListaCliTest, FirstMatchBecomesTheCurrentClientAndRowsKeepTheirCellLayout)
 {
     EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSSI M")), 1);
-    EXPECT_EQ(G().glCliCodice, 1);
-    EXPECT_EQ(G().gCliente.CliCodice, 1);
-    EXPECT_EQ(G().gCliente.NomeVisualizzato, QStringLiteral("ROSSI MARIO >SQ1"));
-    EXPECT_EQ(G().gCliente.CliIndirizzo.trimmed(), QStringLiteral("VIA ROMA 1"));
-    EXPECT_EQ(G().gCliente.CliAbbinamento, 10);
+    EXPECT_EQ(sessione().glCliCodice, 1);
+    EXPECT_EQ(sessione().gCliente.CliCodice, 1);
+    EXPECT_EQ(sessione().gCliente.NomeVisualizzato, QStringLiteral("ROSSI MARIO >SQ1"));
+    EXPECT_EQ(sessione().gCliente.CliIndirizzo.trimmed(), QStringLiteral("VIA ROMA 1"));
+    EXPECT_EQ(sessione().gCliente.CliAbbinamento, 10);
     EXPECT_EQ(lista->TextMatrix(1, 0), QStringLiteral("        1"));
     EXPECT_EQ(lista->TextMatrix(1, 4), QStringLiteral("SQ1"));
     EXPECT_FALSE(lista->isVisible());
 
     EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSSI")), 3);
-    EXPECT_EQ(G().glCliCodice, 2);   // first in name order
-    EXPECT_EQ(G().gCliente.NomeVisualizzato, QStringLiteral("ROSSI ANNA"));
+    EXPECT_EQ(sessione().glCliCodice, 2);   // first in name order
+    EXPECT_EQ(sessione().gCliente.NomeVisualizzato, QStringLiteral("ROSSI ANNA"));
     EXPECT_EQ(lista->TextMatrix(1, 4), QStringLiteral(" "));   // no extended name
 
     // A blank text leaves everything as it was.
     EXPECT_EQ(lista->CercaNomi(QStringLiteral("   ")), 0);
     EXPECT_EQ(lista->Rows(), 4);
     EXPECT_EQ(lista->testoRicerca(), QStringLiteral("ROSSI"));
-    EXPECT_EQ(G().glCliCodice, 2);
+    EXPECT_EQ(sessione().glCliCodice, 2);
 }
 
 TEST_F(ListaCliTest, ClosedClientsOnlyWithTheCheckBox)
 {
-    G().gfListaCliAttiva = false;
+    statoServizi().gfListaCliAttiva = false;
     lista->Check1()->setChecked(false);
     EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSS")), 3);   // a client without category is not closed
     EXPECT_TRUE(nomi().contains(QStringLiteral("ROSSINI LUCA")));
     EXPECT_FALSE(nomi().contains(QStringLiteral("ROSSO CHIUSO")));
 
     // The caller's preset does not search; the user's click does.
-    G().gfListaCliAttiva = false;
+    statoServizi().gfListaCliAttiva = false;
     lista->Check1()->setChecked(true);
     EXPECT_EQ(lista->Rows(), 4);
-    EXPECT_TRUE(G().gfListaCliAttiva);
+    EXPECT_TRUE(statoServizi().gfListaCliAttiva);
     lista->Check1()->setChecked(false);
     lista->Check1()->setChecked(true);
     ASSERT_EQ(lista->Rows(), 5);
@@ -220,7 +222,7 @@ TEST_F(ListaCliTest, ClicksNearAColumnBorderDoNotSort)
         const int larghezza = lista->Grid1()->horizontalHeader()->sectionSize(3);
         lista->clickIntestazione(xColonna(3, c.daDestra ? larghezza - c.dentro : c.dentro), 2);
         EXPECT_EQ(lista->colonnaOrdine() == 3, c.ordina);
-        EXPECT_EQ(G().glGrigliaA, 3);
+        EXPECT_EQ(statoCore().glGrigliaA, 3);
     }
 }
 
@@ -238,30 +240,30 @@ TEST_F(ListaCliTest, ChoosingARowOrLeaving)
     });
     MostraListaClienti(&chiamante, 1);
     EXPECT_FALSE(lista->isVisible());
-    EXPECT_EQ(G().glCliCodice, 1);
-    EXPECT_EQ(G().gCliente.CliCodice, 1);
+    EXPECT_EQ(sessione().glCliCodice, 1);
+    EXPECT_EQ(sessione().gCliente.CliCodice, 1);
     EXPECT_EQ(TopTwips(lista.get()), 1500 + 380);
 
     // Exit: no client.
     lista->CercaNomi(QStringLiteral("ROSSI"));
     QTimer::singleShot(0, lista.get(), [this] { lista->Command1()->click(); });
     lista->exec();
-    EXPECT_EQ(G().glCliCodice, 0);
-    EXPECT_EQ(G().gCliente.CliRagsoc.trimmed(), QString());
-    EXPECT_EQ(G().gCliente.NomeVisualizzato, QString());
+    EXPECT_EQ(sessione().glCliCodice, 0);
+    EXPECT_EQ(sessione().gCliente.CliRagsoc.trimmed(), QString());
+    EXPECT_EQ(sessione().gCliente.NomeVisualizzato, QString());
 
     // The reserved code is taken as it is, without reading the client.
     lista->CercaNomi(QStringLiteral("SEGNA"));
     lista->ConfermaCliente();
-    EXPECT_EQ(G().glCliCodice, 999999999);
-    EXPECT_EQ(G().gCliente.CliRagsoc.trimmed(), QString());
+    EXPECT_EQ(sessione().glCliCodice, 999999999);
+    EXPECT_EQ(sessione().gCliente.CliRagsoc.trimmed(), QString());
 
     // The blank row of an empty list: nothing happens, the list stays open.
     lista->CercaNomi(QStringLiteral("NESSUNO"));
     QTimer::singleShot(0, lista.get(), [this] {
         lista->ConfermaCliente();
         EXPECT_TRUE(lista->isVisible());
-        EXPECT_EQ(G().glCliCodice, 0);
+        EXPECT_EQ(sessione().glCliCodice, 0);
         lista->Esci();
     });
     lista->exec();

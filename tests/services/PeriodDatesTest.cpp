@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
@@ -146,32 +148,31 @@ TEST(PeriodDates, DataDefaultFillsTheBoxesFromTheGlobals)
 {
     QTemporaryDir dir;
     resetGlobals();
-    Globali& g = G();
-    g.gsFileIni = dir.filePath("Vestra11PP.ini");
-    ScriviIni(g.gsFileIni, "PARAMETRI", "Date", "01/01/2010|xx|31/12/2012");
-    ScriviIni(g.gsFileIni, "PARAMETRI", "DataDefaultTmp", "2");
+    percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "Date", "01/01/2010|xx|31/12/2012");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "DataDefaultTmp", "2");
     QLineEdit b[6];
     const CampiPeriodo c{&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]};
 
-    g.giPeriodo = 5;
-    g.gdtData = dn(2024, 6, 15);
+    sessione().giPeriodo = 5;
+    sessione().gdtData = dn(2024, 6, 15);
     DataDefault(c, 1, 0);
     EXPECT_EQ(b[0].text() + b[1].text() + b[2].text(), "31122012");
     EXPECT_EQ(b[3].text() + b[4].text() + b[5].text(), "15062024");
     for (auto& e : b)
         EXPECT_FALSE(e.isEnabled());
-    EXPECT_EQ(g.gdtData, dn(2024, 6, 15));
+    EXPECT_EQ(sessione().gdtData, dn(2024, 6, 15));
 
-    g.giPeriodo = 4;
-    g.gdtData = dn(2024, 1, 7);
+    sessione().giPeriodo = 4;
+    sessione().gdtData = dn(2024, 1, 7);
     DataDefault(c, 0, 0);
     EXPECT_EQ(b[0].text() + b[1].text() + b[2].text(), "07012024");
     for (auto& e : b)
         EXPECT_TRUE(e.isEnabled());
-    EXPECT_EQ(g.gdtData, dn(2024, 1, 7));
+    EXPECT_EQ(sessione().gdtData, dn(2024, 1, 7));
 
-    g.giPeriodo = 0;
-    g.glCliCodice = 12;
+    sessione().giPeriodo = 0;
+    sessione().glCliCodice = 12;
     ImpostaFontePrimoMovimento([](int tipo) { return tipo == 3 ? QDate(1999, 9, 9) : QDate(); });
     DataDefault(c, 0, 0, 3);
     ImpostaFontePrimoMovimento(nullptr);

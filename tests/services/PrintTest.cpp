@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "core/ModuliStampa.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
@@ -36,9 +39,8 @@ protected:
                                            QStringLiteral("Ufficio"));
         QDir d(tmp.path());
         d.mkpath(QStringLiteral("reports/OP"));
-        Globali& g = G();
-        g.gsCartellaReport = tmp.path() + QStringLiteral("/reports/");
-        g.gsCartellaReportOperatore = tmp.path() + QStringLiteral("/reports/OP/");
+        percorsi().gsCartellaReport = tmp.path() + QStringLiteral("/reports/");
+        percorsi().gsCartellaReportOperatore = tmp.path() + QStringLiteral("/reports/OP/");
         Database::Options opt;
         opt.createIfMissing = true;
         ASSERT_TRUE(db().open(d.filePath(QStringLiteral("DatiDV.mdb")), QLatin1String(Database::kSchemaMain), opt))
@@ -93,7 +95,7 @@ TEST(StampaReportCopie, ZeroBlankAndTextGiveOneOutOfRangeFails)
 
 TEST_F(PrintEnv, ReportFolders)
 {
-    const QString op = G().gsCartellaReportOperatore, gen = G().gsCartellaReport;
+    const QString op = percorsi().gsCartellaReportOperatore, gen = percorsi().gsCartellaReport;
     writeLayout(gen, QStringLiteral("Both.vrpt"), QStringLiteral("generale"));
     writeLayout(op, QStringLiteral("Both.vrpt"), QStringLiteral("operatore"));
     writeLayout(gen, QStringLiteral("OnlyGen.vrpt"), QStringLiteral("generale"));
@@ -129,11 +131,11 @@ TEST_F(PrintEnv, ReportFolders)
 
 TEST_F(PrintEnv, MissingReportIsToldAndNothingRuns)
 {
-    G().gsModuloStampa = QStringLiteral("Assente.rpt");
+    sessione().gsModuloStampa = QStringLiteral("Assente.rpt");
     EXPECT_EQ(Gstampe(), report::Esito::Errore);
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown()[0].text,
-              QStringLiteral("GESTORE REPORT ") + QDir::toNativeSeparators(G().gsCartellaReport + "Assente.vrpt")
+              QStringLiteral("GESTORE REPORT ") + QDir::toNativeSeparators(percorsi().gsCartellaReport + "Assente.vrpt")
                   + QStringLiteral(" INESISTENTE"));
     EXPECT_TRUE(report::print_script::lavori().empty());
 }
@@ -142,18 +144,17 @@ TEST_F(PrintEnv, MissingReportIsToldAndNothingRuns)
 // title "Modulo:  'name'", the operator's layout used, filter applied.
 TEST_F(PrintEnv, RunnerPrintsThroughTheRequest)
 {
-    writeLayout(G().gsCartellaReport, QStringLiteral("CkScSald.vrpt"), QStringLiteral("Generale"));
-    writeLayout(G().gsCartellaReportOperatore, QStringLiteral("CkScSald.vrpt"), QStringLiteral("Operatore"));
-    Globali& g = G();
-    g.gsModuloStampa = QStringLiteral("CkScSald.rpt");
-    g.gsTipoStampa = QStringLiteral("D");
-    g.gsStampante = QStringLiteral("Sportello");
-    g.gsFormulaSelezione = QStringLiteral("{WkPersCli.WkColore}[1]<>'N'");
+    writeLayout(percorsi().gsCartellaReport, QStringLiteral("CkScSald.vrpt"), QStringLiteral("Generale"));
+    writeLayout(percorsi().gsCartellaReportOperatore, QStringLiteral("CkScSald.vrpt"), QStringLiteral("Operatore"));
+    sessione().gsModuloStampa = QStringLiteral("CkScSald.rpt");
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    modificaImpostazioni().gsStampante = QStringLiteral("Sportello");
+    sessione().gsFormulaSelezione = QStringLiteral("{WkPersCli.WkColore}[1]<>'N'");
     ASSERT_EQ(Gstampe({{QStringLiteral("CCampo2"), report::Operatore::NonIniziaCon, QStringLiteral("N")}}),
               report::Esito::Eseguito);
-    EXPECT_EQ(g.gsModuloStampa, QStringLiteral("CkScSald"));
-    EXPECT_EQ(g.gsTipoStampa, QStringLiteral("D"));
-    EXPECT_TRUE(g.gsFormulaSelezione.isEmpty());
+    EXPECT_EQ(sessione().gsModuloStampa, QStringLiteral("CkScSald"));
+    EXPECT_EQ(impostazioni().gsTipoStampa, QStringLiteral("D"));
+    EXPECT_TRUE(sessione().gsFormulaSelezione.isEmpty());
     EXPECT_TRUE(msgbox_script::shown().empty());
     ASSERT_EQ(report::print_script::lavori().size(), 1u);
     const auto job = report::print_script::lavori()[0];
@@ -170,17 +171,17 @@ TEST_F(PrintEnv, RunnerPrintsThroughTheRequest)
     EXPECT_TRUE(text.contains(QLatin1String("1.234,50")));
 
     // A second print without the extension: name unchanged, preview kind.
-    g.gsTipoStampa = QStringLiteral("V");
-    g.gyPreview = 5;
-    g.gyZoom = 3;
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("V");
+    modificaImpostazioni().gyPreview = 5;
+    modificaImpostazioni().gyZoom = 3;
     ASSERT_EQ(Gstampe(), report::Esito::Eseguito);
-    EXPECT_EQ(g.gsModuloStampa, QStringLiteral("CkScSald"));
+    EXPECT_EQ(sessione().gsModuloStampa, QStringLiteral("CkScSald"));
     ASSERT_EQ(report::print_script::lavori().size(), 2u);
     EXPECT_EQ(report::print_script::lavori()[1].tipo, QStringLiteral("V"));
     EXPECT_DOUBLE_EQ(report::print_script::lavori()[1].zoom.fattore, 0.5);
 
     // "P" cancelled: nothing printed, no message.
-    g.gsTipoStampa = QStringLiteral("P");
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("P");
     report::print_script::pushRisposta(false);
     EXPECT_EQ(Gstampe(), report::Esito::Annullato);
     EXPECT_EQ(report::print_script::lavori().size(), 2u);
@@ -189,11 +190,11 @@ TEST_F(PrintEnv, RunnerPrintsThroughTheRequest)
 
 TEST_F(PrintEnv, ModuliRowPointingOutsideIsRefused)
 {
-    writeLayout(G().gsCartellaReport, QStringLiteral("Visite.vrpt"), QStringLiteral("Visite"));
+    writeLayout(percorsi().gsCartellaReport, QStringLiteral("Visite.vrpt"), QStringLiteral("Visite"));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Moduli (MdKey, MdFile) VALUES (?, ?), (?, ?)"),
                           {"Visite", "Visite.rpt", "Cliente1", "../../outside/Evil.rpt"}));
-    G().gsModuloStampa = LeggiModuloStampa(QStringLiteral("Cliente1"));
-    EXPECT_EQ(G().gsModuloStampa, QStringLiteral("../../outside/Evil.rpt"));
+    sessione().gsModuloStampa = LeggiModuloStampa(QStringLiteral("Cliente1"));
+    EXPECT_EQ(sessione().gsModuloStampa, QStringLiteral("../../outside/Evil.rpt"));
     EXPECT_EQ(Gstampe(), report::Esito::Errore);
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_TRUE(msgbox_script::shown()[0].text.startsWith(QLatin1String("Modulo di stampa non valido")));
@@ -234,14 +235,14 @@ TEST_F(PrintEnv, CreaTabProdExpo)
 TEST_F(PrintEnv, ShippedBalanceDeviationReport)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(VESTRA_SOURCE_DIR "/reports/CkScSald.vrpt"),
-                            G().gsCartellaReport + QStringLiteral("CkScSald.vrpt")));
+                            percorsi().gsCartellaReport + QStringLiteral("CkScSald.vrpt")));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO ChkVarSaldi (Cliente, Nome, Mandato, ProdCod, ProdDes, Saldo,"
                                          " SaldoPerc, SaldoTirx, SaldoTot) VALUES"
                                          " (7, 'Neri Paolo', 'N0001', 'AZ1', 'Azionario Europa', 15234.5, -12.5, 3.25, 20234.5),"
                                          " (7, 'Neri Paolo', 'N0002', 'OB2', 'Obbligazionario', 5000, 8, 1, 20234.5)")));
-    G().gsModuloStampa = QStringLiteral("CkScSald.rpt");
-    G().gsTipoStampa = QStringLiteral("D");
-    G().gsStampante = QStringLiteral("Ufficio");
+    sessione().gsModuloStampa = QStringLiteral("CkScSald.rpt");
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    modificaImpostazioni().gsStampante = QStringLiteral("Ufficio");
     ASSERT_EQ(Gstampe(), report::Esito::Eseguito);
     ASSERT_EQ(report::print_script::lavori().size(), 1u);
     const QString text = pdfText(report::print_script::lavori()[0].pdf);

@@ -1,4 +1,6 @@
 // Client valuation per mandate: totals, flows, rate.
+#include "core/Sessione.h"
+#include "services/StatoServizi.h"
 #include <gtest/gtest.h>
 
 #include "book/Book.h"
@@ -25,8 +27,8 @@ public:
             run("INSERT INTO TabCausali (Codice, Segno, Tipo, Azione) VALUES (?, ?, ?, ?)",
                 {c.codice, c.segno, c.tipo, c.azione});
         }
-        G().glCliCodice = 1;
-        G().gsNettoLordo = QStringLiteral("N");
+        sessione().glCliCodice = 1;
+        sessione().gsNettoLordo = QStringLiteral("N");
     }
     void mandato(const QString& m, const QString& prod, const QList<QPair<int, int>>& titolari = {{1, 0}})
     {
@@ -44,7 +46,7 @@ public:
     EsitoValutazione valuta(int inizio, int fine, bool netto = true, bool chiusi = false)
     {
         OpzioniValutazione o;
-        o.cliente = G().glCliCodice;
+        o.cliente = sessione().glCliCodice;
         o.netto = netto;
         o.mandatiChiusi = chiusi;
         return valutaCliente(inizio, fine, o);
@@ -230,18 +232,17 @@ TEST_F(Valuta, ThreeMandatesByHand)
     mov("M3", "PM+", d(1, 10), 30, 0);
 
     const double tir = CalcolaTirCliente(d(1, 1), d(31, 12), 0);
-    const Globali& g = G();
-    EXPECT_DOUBLE_EQ(g.gdTirVersato, 3020);
-    EXPECT_DOUBLE_EQ(g.gdTirPrelevato, 240);
-    EXPECT_DOUBLE_EQ(g.gdTirTrasferitoP, 0);
-    EXPECT_DOUBLE_EQ(g.gdTirTrasferitoN, 0);
-    EXPECT_DOUBLE_EQ(g.gdTirSaldo, 1000);
-    EXPECT_DOUBLE_EQ(g.gdTirValore, 4590);
-    EXPECT_DOUBLE_EQ(g.gdTirRiferimento, 3780);
-    EXPECT_DOUBLE_EQ(g.gdTirBase, 4020);
-    EXPECT_DOUBLE_EQ(g.gdTirAltro, -20);
-    EXPECT_EQ(g.giTirStato, 7);
-    EXPECT_EQ(g.giTirSegno, 1);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirVersato, 3020);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirPrelevato, 240);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirTrasferitoP, 0);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirTrasferitoN, 0);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirSaldo, 1000);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 4590);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirRiferimento, 3780);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirBase, 4020);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirAltro, -20);
+    EXPECT_EQ(statoServizi().giTirStato, 7);
+    EXPECT_EQ(statoServizi().giTirSegno, 1);
     const int o1 = d(31, 12, 2023);
     EXPECT_EQ(flussi(flussiTirCliente()),
               (Flussi{{1000, 0}, {550, d(1, 7) - o1 + 1}, {-240, d(1, 10) - o1 + 1}, {-1560, d(31, 12) - o1 + 1},
@@ -256,26 +257,26 @@ TEST_F(Valuta, ThreeMandatesByHand)
 
     // Gross view: the 10 of commissions on M3 now count in the deposits and
     // its first flow; M1 and M2 have no fees and do not change.
-    G().gsNettoLordo = QStringLiteral("L");
+    sessione().gsNettoLordo = QStringLiteral("L");
     const double tirLordo = CalcolaTirCliente(d(1, 1), d(31, 12), 0);
-    EXPECT_DOUBLE_EQ(g.gdTirVersato, 3030);
-    EXPECT_DOUBLE_EQ(g.gdTirPrelevato, 240);
-    EXPECT_DOUBLE_EQ(g.gdTirSaldo, 1000);
-    EXPECT_DOUBLE_EQ(g.gdTirValore, 4590);
-    EXPECT_DOUBLE_EQ(g.gdTirRiferimento, 3790);
-    EXPECT_DOUBLE_EQ(g.gdTirBase, 4030);
-    EXPECT_DOUBLE_EQ(g.gdTirAltro, -20);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirVersato, 3030);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirPrelevato, 240);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirSaldo, 1000);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 4590);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirRiferimento, 3790);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirBase, 4030);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirAltro, -20);
     EXPECT_DOUBLE_EQ(flussiTirCliente().importo(7), 500);
     EXPECT_NEAR(tirLordo, 23.62003, 0.00001);
-    G().gsNettoLordo = QStringLiteral("N");
+    sessione().gsNettoLordo = QStringLiteral("N");
 
     // Client 2 holds M3 only jointly: nothing unless joint holders count.
-    G().glCliCodice = 2;
+    sessione().glCliCodice = 2;
     EXPECT_EQ(CalcolaTirCliente(0, d(31, 12), 0), 0);
-    EXPECT_DOUBLE_EQ(g.gdTirValore, 0);
-    G().gfCointestazioni = true;
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 0);
+    sessione().gfCointestazioni = true;
     CalcolaTirCliente(0, d(31, 12), 0);
-    EXPECT_DOUBLE_EQ(g.gdTirValore, 630);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 630);
 }
 
 // A position in dollars held from before the start, with no movement in
@@ -328,10 +329,10 @@ TEST_F(Valuta, FailureStopsAndReportsWithoutPartialTotals)
     mandato("M2", "P2");
     mov("M1", "VER", d(1, 2), 1000, 100);
     mov("M2", "VER", d(1, 2), 1000, 100);
-    G().gdTirVersato = 123;
+    statoServizi().gdTirVersato = 123;
     EXPECT_EQ(CalcolaTirCliente(0, d(31, 12), 0), 0);
-    EXPECT_DOUBLE_EQ(G().gdTirVersato, 0);
-    EXPECT_DOUBLE_EQ(G().gdTirValore, 0);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirVersato, 0);
+    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 0);
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_TRUE(msgbox_script::shown()[0].text.contains("P2"));
 }

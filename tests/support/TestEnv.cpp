@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/Globals.h"
+#include "core/StatoCore.h"
 #include "core/db/Connessioni.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -93,7 +94,7 @@ bool TestEnv::start(const QString& commandLine)
     if (!CreaDatabaseMancanti())
         return false;
     ApriDataBase(nullptr);
-    return G().gfDbDatiAperto;
+    return statoCore().gfDbDatiAperto;
 }
 
 } // namespace vestra::test

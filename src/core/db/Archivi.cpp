@@ -2,7 +2,8 @@
 
 #include <QSqlError>
 
-#include "core/Globals.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 
@@ -90,9 +91,9 @@ void apriCondiviso(Recordset& rs, bool& flag, const QString& table, const QStrin
         flag = false;
         if (silenzioso)
             return;
-        G().gsMessaggio = testo + QLatin1Char('\n') + erroreApertura(err);
-        G().giRisposta = MsgBox(G().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
-        if (G().giRisposta != vbRetry)
+        statoCore().gsMessaggio = testo + QLatin1Char('\n') + erroreApertura(err);
+        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
+        if (statoCore().giRisposta != vbRetry)
             return;
     }
 }
@@ -108,148 +109,148 @@ void chiudi(Recordset& rs, bool& flag)
 
 void ApriClienti(QString& tabella)
 {
-    apriCondiviso(grsClienti(), G().gfClientiAperto, tabella, QStringLiteral("primaria"),
+    apriCondiviso(grsClienti(), statoCore().gfClientiAperto, tabella, QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'CLIENTI'"));
 }
 
 void ApriCointestatari()
 {
-    if (G().gfCointestatariAperto)
+    if (statoCore().gfCointestatariAperto)
         return;
-    apriCondiviso(grsCointestatari(), G().gfCointestatariAperto, QStringLiteral("Cointestatari"), QString(),
+    apriCondiviso(grsCointestatari(), statoCore().gfCointestatariAperto, QStringLiteral("Cointestatari"), QString(),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'COINTESTATARI'"));
 }
 
 void ApriCliCollegati()
 {
-    apriCondiviso(grsCliCollegati(), G().gfCliCollegatiAperto, QStringLiteral("CliCollegati"),
+    apriCondiviso(grsCliCollegati(), statoCore().gfCliCollegatiAperto, QStringLiteral("CliCollegati"),
                   QStringLiteral("primaria"), QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'CLIENTI COLLEGATI'"));
 }
 
 void ApriColori()
 {
-    apriCondiviso(grsColori(), G().gfColoriAperto, QStringLiteral("Colori"), QStringLiteral("primaria"),
+    apriCondiviso(grsColori(), statoCore().gfColoriAperto, QStringLiteral("Colori"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORI'"));
 }
 
 void ApriColoriGrp()
 {
-    apriCondiviso(grsColoriGrp(), G().gfColoriGrpAperto, QStringLiteral("ColoriGrp"), QStringLiteral("primaria"),
+    apriCondiviso(grsColoriGrp(), statoCore().gfColoriGrpAperto, QStringLiteral("ColoriGrp"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORIGRP'"));
 }
 
 void ApriIndici()
 {
-    apriCondiviso(grsIndici(), G().gfIndiciAperto, QStringLiteral("Indici"), QStringLiteral("primaria"),
+    apriCondiviso(grsIndici(), statoCore().gfIndiciAperto, QStringLiteral("Indici"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'INDICI'"));
 }
 
 void ApriLayout()
 {
-    apriCondiviso(grsLayout(), G().gfLayoutAperto, QStringLiteral("Layout"), QStringLiteral("primaria"), QString(),
+    apriCondiviso(grsLayout(), statoCore().gfLayoutAperto, QStringLiteral("Layout"), QStringLiteral("primaria"), QString(),
                   true);
 }
 
 void ApriMandati()
 {
-    apriCondiviso(grsMandati(), G().gfMandatiAperto, QStringLiteral("Mandati"), QStringLiteral("primaria"),
+    apriCondiviso(grsMandati(), statoCore().gfMandatiAperto, QStringLiteral("Mandati"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MANDATI'"));
 }
 
 void ApriMovimenti()
 {
-    const QString tab = G().gsTabMovimenti;
+    const QString tab = percorsi().gsTabMovimenti;
     // A name outside the known movement tables is opened as nothing: the
     // open fails with the table's message.
-    apriCondiviso(grsMovimenti(), G().gfMovimentiAperto,
+    apriCondiviso(grsMovimenti(), statoCore().gfMovimentiAperto,
                   TabellaMovimentiValida(tab) ? tab : QStringLiteral("?") + tab, QString(),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"));
 }
 
 void ApriTabProdotti()
 {
-    apriCondiviso(grsTabProdotti(), G().gfTabProdottiAperto, QStringLiteral("TabProdotti"), QStringLiteral("primaria"),
+    apriCondiviso(grsTabProdotti(), statoCore().gfTabProdottiAperto, QStringLiteral("TabProdotti"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'PRODOTTI'"));
 }
 
 void ApriSquadre()
 {
-    apriCondiviso(grsSquadre(), G().gfSquadreAperto, QStringLiteral("Squadre"), QStringLiteral("primaria"),
+    apriCondiviso(grsSquadre(), statoCore().gfSquadreAperto, QStringLiteral("Squadre"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA TABELLA 'SQUADRE'"));
 }
 
 void ApriArchivio(const QString& tabella, const QString& nomeVisualizzato)
 {
-    apriCondiviso(grsArchivio(), G().gfArchivioAperto, tabella, QString(),
+    apriCondiviso(grsArchivio(), statoCore().gfArchivioAperto, tabella, QString(),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO ") + nomeVisualizzato);
 }
 
 void ApriRecordsetLavoro(const QVariantList& binds)
 {
     for (;;) {
-        G().gfLavoroAperto = true;
-        grsLavoro() = Snapshot(Database::current(), G().gsSQL, binds);
+        statoCore().gfLavoroAperto = true;
+        grsLavoro() = Snapshot(Database::current(), statoCore().gsSQL, binds);
         if (grsLavoro().ok())
             return;
-        G().gfLavoroAperto = false;
-        G().gsMessaggio = QStringLiteral("ERRORE IN APERTURA RECORDSET") + QLatin1Char('\n') +
+        statoCore().gfLavoroAperto = false;
+        statoCore().gsMessaggio = QStringLiteral("ERRORE IN APERTURA RECORDSET") + QLatin1Char('\n') +
                           erroreApertura(grsLavoro().lastError());
-        G().giRisposta = MsgBox(G().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
-        if (G().giRisposta != vbRetry)
+        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
+        if (statoCore().giRisposta != vbRetry)
             return;
     }
 }
 
-void ChiudiClienti() { chiudi(grsClienti(), G().gfClientiAperto); }
-void ChiudiCointestatari() { chiudi(grsCointestatari(), G().gfCointestatariAperto); }
-void ChiudiCliCollegati() { chiudi(grsCliCollegati(), G().gfCliCollegatiAperto); }
-void ChiudiLayout() { chiudi(grsLayout(), G().gfLayoutAperto); }
-void ChiudiMandati() { chiudi(grsMandati(), G().gfMandatiAperto); }
-void ChiudiMovimenti() { chiudi(grsMovimenti(), G().gfMovimentiAperto); }
-void ChiudiTabProdotti() { chiudi(grsTabProdotti(), G().gfTabProdottiAperto); }
-void ChiudiSquadre() { chiudi(grsSquadre(), G().gfSquadreAperto); }
+void ChiudiClienti() { chiudi(grsClienti(), statoCore().gfClientiAperto); }
+void ChiudiCointestatari() { chiudi(grsCointestatari(), statoCore().gfCointestatariAperto); }
+void ChiudiCliCollegati() { chiudi(grsCliCollegati(), statoCore().gfCliCollegatiAperto); }
+void ChiudiLayout() { chiudi(grsLayout(), statoCore().gfLayoutAperto); }
+void ChiudiMandati() { chiudi(grsMandati(), statoCore().gfMandatiAperto); }
+void ChiudiMovimenti() { chiudi(grsMovimenti(), statoCore().gfMovimentiAperto); }
+void ChiudiTabProdotti() { chiudi(grsTabProdotti(), statoCore().gfTabProdottiAperto); }
+void ChiudiSquadre() { chiudi(grsSquadre(), statoCore().gfSquadreAperto); }
 
 void ChiudiRecordsetLavoro()
 {
-    if (G().gfLavoroAperto)
+    if (statoCore().gfLavoroAperto)
         grsLavoro() = Snapshot();
-    G().gfLavoroAperto = false;
+    statoCore().gfLavoroAperto = false;
 }
 
 void ApriTabella(int modo, const QVariantList& binds)
 {
     for (;;) {
-        if (G().gyTabellaAperta == modo)
+        if (statoCore().gyTabellaAperta == modo)
             return;
-        if (G().gyTabellaAperta >= 1 && G().gyTabellaAperta <= 98)
+        if (statoCore().gyTabellaAperta >= 1 && statoCore().gyTabellaAperta <= 98)
             ChiudiTabella();
-        G().gyTabellaAperta = modo;
+        statoCore().gyTabellaAperta = modo;
         QString err;
         if (modo == 1) {
-            err = apriTabella(grsTabella(), G().gsNomeTabella, QString());
+            err = apriTabella(grsTabella(), statoCore().gsNomeTabella, QString());
         } else if (modo == 2) {
-            grsTabellaSql() = Snapshot(Database::current(), G().gsSQL, binds);
+            grsTabellaSql() = Snapshot(Database::current(), statoCore().gsSQL, binds);
             if (!grsTabellaSql().ok())
                 err = grsTabellaSql().lastError();
         }
         if (err.isEmpty())
             return;
-        G().gyTabellaAperta = 0;
-        G().gsMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA ") + G().gsNomeTabella + QLatin1Char('\n') +
+        statoCore().gyTabellaAperta = 0;
+        statoCore().gsMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA ") + statoCore().gsNomeTabella + QLatin1Char('\n') +
                           erroreApertura(err);
-        G().giRisposta = MsgBox(G().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
-        if (G().giRisposta != vbRetry)
+        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
+        if (statoCore().giRisposta != vbRetry)
             return;
     }
 }
 
 void ChiudiTabella()
 {
-    if (G().gyTabellaAperta != 0) {
+    if (statoCore().gyTabellaAperta != 0) {
         grsTabella().close();
         grsTabellaSql() = Snapshot();
     }
-    G().gyTabellaAperta = 0;
+    statoCore().gyTabellaAperta = 0;
 }
 
 void ChiudiArchiviCondivisi()
@@ -264,16 +265,16 @@ void ChiudiArchiviCondivisi()
     ChiudiSquadre();
     ChiudiRecordsetLavoro();
     grsColori().close();
-    G().gfColoriAperto = false;
+    statoCore().gfColoriAperto = false;
     grsColoriGrp().close();
-    G().gfColoriGrpAperto = false;
+    statoCore().gfColoriGrpAperto = false;
     grsIndici().close();
-    G().gfIndiciAperto = false;
+    statoCore().gfIndiciAperto = false;
     grsArchivio().close();
-    G().gfArchivioAperto = false;
+    statoCore().gfArchivioAperto = false;
     grsTabella().close();
     grsTabellaSql() = Snapshot();
-    G().gyTabellaAperta = 0;
+    statoCore().gyTabellaAperta = 0;
 }
 
 } // namespace vestra

@@ -1,11 +1,12 @@
 #pragma once
 // Shared table recordsets: one per table, kept for the whole run beside its
-// "open" flag in the global state (G().gfClientiAperto, ...). Users read the
+// "open" flag in the global state (statoCore().gfClientiAperto, ...). Users read the
 // flag first; when it is clear they open, use and close; when it is set they
 // use the open recordset and leave it open.
 //
 // Every table recordset here is a keyed table recordset on the program's
 // connection (platform/db): Seek works on the index set at open.
+#include "core/StatoCore.h"
 #include <QString>
 #include <QVariantList>
 

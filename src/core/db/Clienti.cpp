@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "core/Globals.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -104,8 +105,8 @@ int codiceSotto(Recordset& rs, int limite, bool& ok)
 
 void erroreScrittura(const QString& testoErrore, const QString& descrizione, const QString& numero)
 {
-    G().gsMessaggio = testoErrore + QLatin1Char('\n') + descrizione;
-    G().giRisposta = MsgBox(G().gsMessaggio, vbOKOnly + vbCritical,
+    statoCore().gsMessaggio = testoErrore + QLatin1Char('\n') + descrizione;
+    statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbOKOnly + vbCritical,
                             titoloProgramma().toUpper() + QStringLiteral(" -ERRORE N. ") + numero);
 }
 
@@ -121,7 +122,7 @@ QString NomeVisualizzatoDa(const QString& ragsoc, const QString& estesa)
 
 void PulisciCliente()
 {
-    RecCliente& c = G().gCliente;
+    RecCliente& c = sessione().gCliente;
     c = RecCliente();
     c.CliRagsoc = blanks(35);
     c.CliRagsocEstesa = blanks(35);
@@ -163,7 +164,7 @@ void PulisciCliente()
 int UltimaVisitaCliente(int limite)
 {
     QString sql = QStringLiteral("SELECT MAX(VsData) AS Ultima FROM VisiteN WHERE VsCliente = ?");
-    QVariantList binds{G().gCliente.CliCodice};
+    QVariantList binds{sessione().gCliente.CliCodice};
     if (limite > 0) {
         sql += QStringLiteral(" AND VsData <= ?");
         binds << limite;
@@ -176,13 +177,13 @@ int UltimaVisitaCliente(int limite)
 
 void LeggiCliente(int codice)
 {
-    const bool apertoQui = !G().gfClientiAperto;
+    const bool apertoQui = !statoCore().gfClientiAperto;
     if (apertoQui) {
         QString t = QStringLiteral("Clienti");
         ApriClienti(t);
     }
     Recordset& rs = grsClienti();
-    bool errore = !G().gfClientiAperto || !rs.isOpen();
+    bool errore = !statoCore().gfClientiAperto || !rs.isOpen();
     bool trovato = false;
     if (!errore) {
         rs.setIndex(QStringLiteral("primaria"));
@@ -238,7 +239,7 @@ void LeggiCliente(int codice)
         c.CliCorLocalita = testo(rs, "CliCorLocalita", 35);
         c.CliCorProvincia = testo(rs, "CliCorProvincia", 3);
         c.CliDossier = testo(rs, "CliDossier");
-        G().gCliente = c;
+        sessione().gCliente = c;
 
         // Keep the stored last visit in step with the visits file; the
         // record keeps the value that was read.
@@ -260,13 +261,13 @@ void LeggiCliente(int codice)
 
 void LeggiNomeCliente(int codice)
 {
-    RecCliente& c = G().gCliente;
+    RecCliente& c = sessione().gCliente;
     c.CliCodice = 0;
     c.CliRagsoc = fisso(QStringLiteral("???"), 35);
     c.CliRagsocEstesa = blanks(35);
     c.NomeVisualizzato.clear();
     ApriArchivio(QStringLiteral("Clienti"), QStringLiteral("CLIENTI"));
-    if (G().gfArchivioAperto) {
+    if (statoCore().gfArchivioAperto) {
         Recordset& rs = grsArchivio();
         if (rs.setIndex(QStringLiteral("primaria")) && rs.seek(QStringLiteral("="), QVariant(codice))) {
             c.CliCodice = int(numero(rs, "CliCodice"));
@@ -281,7 +282,7 @@ void LeggiNomeCliente(int codice)
 
 void PulisciClienteCollegato()
 {
-    RecClienteCollegato& c = G().gClienteCollegato;
+    RecClienteCollegato& c = sessione().gClienteCollegato;
     c = RecClienteCollegato();
     c.CliRagsoc = blanks(35);
     c.CliIndirizzo = blanks(35);
@@ -297,11 +298,11 @@ void PulisciClienteCollegato()
 
 void LeggiClienteCollegato(int codice)
 {
-    const bool apertoQui = !G().gfCliCollegatiAperto;
+    const bool apertoQui = !statoCore().gfCliCollegatiAperto;
     if (apertoQui)
         ApriCliCollegati();
     Recordset& rs = grsCliCollegati();
-    bool errore = !G().gfCliCollegatiAperto || !rs.isOpen();
+    bool errore = !statoCore().gfCliCollegatiAperto || !rs.isOpen();
     bool trovato = false;
     if (!errore) {
         trovato = rs.seek(QStringLiteral("="), QVariant(codice));
@@ -326,7 +327,7 @@ void LeggiClienteCollegato(int codice)
         c.CliNatoIl = numero(rs, "CliNatoIl");
         c.CliNote = testo(rs, "CliNote").trimmed();
         c.CliTipoCollegamento = testo(rs, "CliTipoCollegamento").trimmed();
-        G().gClienteCollegato = c;
+        sessione().gClienteCollegato = c;
     }
     if (errore)
         MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI"), vbOKOnly, titoloProgramma());
@@ -337,9 +338,9 @@ void LeggiClienteCollegato(int codice)
 QString AzioniAppuntamentiGiorno(int mese)
 {
     const double giorno = dayNumber(QDate(1900, mese, 1));
-    G().gsSQL = QStringLiteral("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? "
+    statoCore().gsSQL = QStringLiteral("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? "
                                "AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApAzione");
-    Snapshot s(Database::current(), G().gsSQL, {G().gCliente.CliCodice, giorno});
+    Snapshot s(Database::current(), statoCore().gsSQL, {sessione().gCliente.CliCodice, giorno});
     for (s.moveFirst(); !s.eof(); s.moveNext()) {
         const QDate d = dateFromDayNumber(s.number(QStringLiteral("ApData")));
         if (d.month() == mese)
@@ -356,17 +357,17 @@ int CreaClientePotenziale(const QVariant& nomeValore)
                {nome});
     if (!s.isEmpty()) {
         const int esistente = int(s.number(QStringLiteral("CliCodice")));
-        G().giRisposta = MsgBox(QStringLiteral("Il cliente ") + nome.trimmed() + QStringLiteral(" esiste già") +
+        statoCore().giRisposta = MsgBox(QStringLiteral("Il cliente ") + nome.trimmed() + QStringLiteral(" esiste già") +
                                     QLatin1Char('\n') + QStringLiteral("Ne creo un'altro?"),
                                 vbYesNoCancel + vbQuestion, QStringLiteral("CREAZIONE CLIENTE POTENZIALE"));
-        if (G().giRisposta == vbCancel)
+        if (statoCore().giRisposta == vbCancel)
             return 0;
-        if (G().giRisposta == vbNo)
+        if (statoCore().giRisposta == vbNo)
             return esistente;
     }
-    LeggiCliente(G().glCliCodice);
+    LeggiCliente(sessione().glCliCodice);
 
-    const bool apertoQui = !G().gfClientiAperto;
+    const bool apertoQui = !statoCore().gfClientiAperto;
     if (apertoQui) {
         QString t = QStringLiteral("Clienti");
         ApriClienti(t);
@@ -386,7 +387,7 @@ int CreaClientePotenziale(const QVariant& nomeValore)
         if (ok) {
             ok = rs.addNew();
             if (ok) {
-                scriviCampi(rs, nuovo, nome, G().gCliente);
+                scriviCampi(rs, nuovo, nome, sessione().gCliente);
                 ok = rs.update();
             }
         }
@@ -425,7 +426,7 @@ int ScriviNuovoCliente(int codice)
         if (ok && scrivi) {
             ok = rs.addNew();
             if (ok) {
-                scriviCampi(rs, nuovo, G().gCliente.CliRagsoc, G().gCliente);
+                scriviCampi(rs, nuovo, sessione().gCliente.CliRagsoc, sessione().gCliente);
                 ok = rs.update();
             }
         }

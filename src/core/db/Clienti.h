@@ -1,7 +1,8 @@
 #pragma once
-// The current client (G().gCliente) and the current linked person
-// (G().gClienteCollegato): their readers, the last-visit query and the new
+// The current client (sessione().gCliente) and the current linked person
+// (sessione().gClienteCollegato): their readers, the last-visit query and the new
 // client writers.
+#include "core/Sessione.h"
 #include <QString>
 #include <QVariant>
 

@@ -8,7 +8,9 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "platform/ui/MsgBox.h"
 
@@ -50,7 +52,7 @@ bool dichiarataNelloSchema(const QString& schema, const QString& table)
 
 bool aperturaRete()
 {
-    const QString rete = G().gsCodiceRete;
+    const QString rete = impostazioni().gsCodiceRete;
     return rete == QLatin1String("DWK") || rete == QLatin1String("QMV");
 }
 
@@ -63,7 +65,7 @@ bool apriFile(const QString& alias, const QString& path, const QString& schema)
         o.cacheSizeKiB = Database::kCacheUnitValuesKiB;
     const bool ok = alias == QLatin1String(Database::kMain) ? d.open(path, schema, o) : d.attach(alias, path, schema, o);
     if (!ok && d.lastOpenError() != OpenError::Missing)
-        G().gsMessaggio += QLatin1Char('\n') + d.lastError();
+        statoCore().gsMessaggio += QLatin1Char('\n') + d.lastError();
     return ok;
 }
 
@@ -72,7 +74,7 @@ bool apriFile(const QString& alias, const QString& path, const QString& schema)
 bool agganciaFile(QObject* aspetta, const char* alias, const QString& path, const char* schema,
                   const QString& quale)
 {
-    G().gsMessaggio = QStringLiteral("DATABASE ") + path + QStringLiteral(" INESISTENTE");
+    statoCore().gsMessaggio = QStringLiteral("DATABASE ") + path + QStringLiteral(" INESISTENTE");
     mostra(aspetta, QStringLiteral("Aggancio WorkSpace ") + quale);
     mostra(aspetta, QStringLiteral("Apertura DataBase ") + quale);
     return apriFile(QString::fromLatin1(alias), path, QString::fromLatin1(schema));
@@ -83,11 +85,11 @@ bool verificaTabelle(const QStringList& tables, const QString& schema, const QSt
 {
     Database& d = Database::current();
     for (const QString& t : tables) {
-        G().gsMessaggio = prefisso + t;
+        statoCore().gsMessaggio = prefisso + t;
         if (!dichiarataNelloSchema(schema, t))
             continue;
         if (!d.hasTable(t) || !d.query(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 0").arg(t)).isActive()) {
-            MsgBox(G().gsMessaggio, vbOKOnly + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE CONNESIONE TABELLE"));
+            MsgBox(statoCore().gsMessaggio, vbOKOnly + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE CONNESIONE TABELLE"));
             return true;
         }
     }
@@ -153,15 +155,15 @@ bool ConnettiTabellePrevidenza()
 void ApriDataBasePrevidenza(QObject* aspetta)
 {
     for (;;) {
-        if (agganciaFile(aspetta, Database::kPensions, G().gsPathDbPrevidenza, Database::kSchemaPensions,
+        if (agganciaFile(aspetta, Database::kPensions, percorsi().gsPathDbPrevidenza, Database::kSchemaPensions,
                          QStringLiteral("Previdenza"))) {
             ConnettiTabellePrevidenza();
             return;
         }
-        G().giRisposta = MsgBox(G().gsMessaggio, vbRetryCancel + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
-        if (G().giRisposta != vbRetry) {
+        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbRetryCancel + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
+        if (statoCore().giRisposta != vbRetry) {
             ChiudiDataBase();
-            G().gfDbDatiAperto = false;
+            statoCore().gfDbDatiAperto = false;
             return;
         }
     }
@@ -171,34 +173,34 @@ void ApriDataBase(QObject* aspetta)
 {
     for (;;) {
         ChiudiDataBase();
-        G().gfDbDatiAperto = false;
+        statoCore().gfDbDatiAperto = false;
         bool ok = false;
         [&] {
-            if (!agganciaFile(aspetta, Database::kMain, G().gsPathDbDati, Database::kSchemaMain,
+            if (!agganciaFile(aspetta, Database::kMain, percorsi().gsPathDbDati, Database::kSchemaMain,
                               QStringLiteral("operativo")))
                 return;
-            G().gfDbDatiAperto = true;
+            statoCore().gfDbDatiAperto = true;
 
-            if (!agganciaFile(aspetta, Database::kWork, G().gsPathDbLavoro, Database::kSchemaWork,
+            if (!agganciaFile(aspetta, Database::kWork, percorsi().gsPathDbLavoro, Database::kSchemaWork,
                               QStringLiteral("di lavoro")))
                 return;
 
-            if (!agganciaFile(aspetta, Database::kVisits, G().gsPathDbVisite, Database::kSchemaVisits,
+            if (!agganciaFile(aspetta, Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits,
                               QStringLiteral("delle Visite")))
                 return;
 
-            G().gsPathDbIndici = G().gsCartellaBase + G().gsNomeDbIndici;
-            if (!agganciaFile(aspetta, Database::kUnitValues, G().gsPathDbIndici, Database::kSchemaUnitValues,
+            percorsi().gsPathDbIndici = percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
+            if (!agganciaFile(aspetta, Database::kUnitValues, percorsi().gsPathDbIndici, Database::kSchemaUnitValues,
                               QStringLiteral("degli indici")))
                 return;
 
             ApriIndici();
-            if (!G().gfIndiciAperto) {
-                G().gsMessaggio = QStringLiteral("ERRORE IN APERTURA INDICI") + QLatin1Char('\n') +
-                                  QStringLiteral("DataBase: ") + G().gsPathDbIndici;
+            if (!statoCore().gfIndiciAperto) {
+                statoCore().gsMessaggio = QStringLiteral("ERRORE IN APERTURA INDICI") + QLatin1Char('\n') +
+                                  QStringLiteral("DataBase: ") + percorsi().gsPathDbIndici;
                 return;
             }
-            G().gsMessaggio = QStringLiteral("RICONNESSIONE TABELLE");
+            statoCore().gsMessaggio = QStringLiteral("RICONNESSIONE TABELLE");
             // A table that cannot be reached is reported there; the start goes on.
             ConnettiTabelleBase(aspetta);
             ok = true;
@@ -208,28 +210,28 @@ void ApriDataBase(QObject* aspetta)
                 ApriDataBasePrevidenza(aspetta);
             return;
         }
-        const QString messaggio = G().gsMessaggio;
+        const QString messaggio = statoCore().gsMessaggio;
         ChiudiDataBase();
-        G().gfDbDatiAperto = false;
-        G().giRisposta = MsgBox(messaggio, vbRetryCancel + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
-        if (G().giRisposta != vbRetry)
+        statoCore().gfDbDatiAperto = false;
+        statoCore().giRisposta = MsgBox(messaggio, vbRetryCancel + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
+        if (statoCore().giRisposta != vbRetry)
             return;
     }
 }
 
 bool CreaDatabaseMancanti(QString* errore)
 {
-    G().gsPathDbIndici = G().gsCartellaBase + G().gsNomeDbIndici;
+    percorsi().gsPathDbIndici = percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
     struct F {
         QString path;
         const char* schema;
     };
-    QList<F> files{{G().gsPathDbDati, Database::kSchemaMain},
-                   {G().gsPathDbLavoro, Database::kSchemaWork},
-                   {G().gsPathDbVisite, Database::kSchemaVisits},
-                   {G().gsPathDbIndici, Database::kSchemaUnitValues}};
-    if (!G().gsPathDbPrevidenza.isEmpty())
-        files.append({G().gsPathDbPrevidenza, Database::kSchemaPensions});
+    QList<F> files{{percorsi().gsPathDbDati, Database::kSchemaMain},
+                   {percorsi().gsPathDbLavoro, Database::kSchemaWork},
+                   {percorsi().gsPathDbVisite, Database::kSchemaVisits},
+                   {percorsi().gsPathDbIndici, Database::kSchemaUnitValues}};
+    if (!percorsi().gsPathDbPrevidenza.isEmpty())
+        files.append({percorsi().gsPathDbPrevidenza, Database::kSchemaPensions});
     for (const F& f : files) {
         if (f.path.isEmpty() || QFileInfo::exists(f.path))
             continue;

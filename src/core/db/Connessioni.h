@@ -7,6 +7,7 @@
 // can still join tables of every file, one transaction still covers them all.
 //
 // The handles of the original all name this one connection.
+#include "core/StatoCore.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -25,14 +26,14 @@ inline Database& gwsLavoro() { return Database::current(); }
 
 // Opens the main file and attaches the others; on a failure shows the step's
 // message with Retry and Cancel. After Cancel every file is closed and
-// G().gfDbDatiAperto is false: the caller ends the program. `aspetta` (may
+// statoCore().gfDbDatiAperto is false: the caller ends the program. `aspetta` (may
 // be null) receives the progress texts in its "text" property.
 void ApriDataBase(QObject* aspetta);
 // Verifies that every table the work file's statements join is reachable.
 // True when one is not (the failure was shown), false otherwise.
 bool ConnettiTabelleBase(QObject* aspetta);
 // The pension file: attached, then its tables verified. Cancel closes every
-// file and clears G().gfDbDatiAperto.
+// file and clears statoCore().gfDbDatiAperto.
 void ApriDataBasePrevidenza(QObject* aspetta);
 bool ConnettiTabellePrevidenza();
 // Closes every shared recordset and every file.

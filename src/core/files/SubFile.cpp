@@ -1,6 +1,6 @@
 #include "core/files/SubFile.h"
 
-#include "core/Globals.h"
+#include "core/StatoCore.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
@@ -126,16 +126,16 @@ int ControllaNomeArchivio(const QString& nome, int numero, int tipo, int /*lungh
     }
     if (chiedi) {
         if (tipo == AperturaScrittura && EsisteFile(nome, 0)) {
-            G().gsMessaggio = QStringLiteral("Archivio esistente");
+            statoCore().gsMessaggio = QStringLiteral("Archivio esistente");
             if (MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" esiste gia'.") + QLatin1Char('\n')
                            + QStringLiteral("Lo vuoi sostituire?"),
-                       vbYesNo | vbExclamation, G().gsMessaggio) == vbNo)
+                       vbYesNo | vbExclamation, statoCore().gsMessaggio) == vbNo)
                 return 0;
         } else if (!EsisteFile(nome, 0)) {
-            G().gsMessaggio = QStringLiteral("Archivio inesistente");
+            statoCore().gsMessaggio = QStringLiteral("Archivio inesistente");
             if (MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" non esiste.") + QLatin1Char('\n')
                            + QStringLiteral("Lo vuoi creare?"),
-                       vbYesNo | vbExclamation, G().gsMessaggio) == vbNo)
+                       vbYesNo | vbExclamation, statoCore().gsMessaggio) == vbNo)
                 return 0;
         }
     }

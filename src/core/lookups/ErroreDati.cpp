@@ -1,6 +1,6 @@
 #include "core/lookups/ErroreDati.h"
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
 
 namespace vestra {
 
@@ -22,9 +22,9 @@ bool tipoECTutti(const QString& filtro)
 
 QString filtroTipoEC(int indice)
 {
-    if (indice < 0 || indice >= static_cast<int>(G().gasTipoEC.size()))
+    if (indice < 0 || indice >= static_cast<int>(impostazioni().gasTipoEC.size()))
         throw ErroreDati(QStringLiteral("TIPO ESTRATTO CONTO NON VALIDO: %1").arg(indice));
-    return G().gasTipoEC[static_cast<size_t>(indice)].trimmed();
+    return impostazioni().gasTipoEC[static_cast<size_t>(indice)].trimmed();
 }
 
 } // namespace vestra

@@ -2,7 +2,10 @@
 
 #include <QDate>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
 #include "core/lookups/QueryCached.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/ini/Ini.h"
@@ -21,7 +24,7 @@ constexpr double kNessunValore = 999999;
 // Round by formatting with the amount format (two decimals by default).
 double R(double x)
 {
-    return roundByPattern(x, G().gsFormatoImporti);
+    return roundByPattern(x, impostazioni().gsFormatoImporti);
 }
 
 double valoreRiga(const QVariant& v, const QString& prodotto, int data)
@@ -76,7 +79,7 @@ void cancellaIndiceZero(const QString& prodotto, const QVariant& data)
 
 QString codiceRete(QString c)
 {
-    if (G().gsCodiceRete == QLatin1String("QMV")) {
+    if (impostazioni().gsCodiceRete == QLatin1String("QMV")) {
         if (c.size() == 13 && c.endsWith(QLatin1Char('b')))
             c.chop(1);
         if (c.size() == 13 && c.endsWith(QLatin1Char('z')))
@@ -86,11 +89,6 @@ QString codiceRete(QString c)
 }
 
 } // namespace
-
-int oggiGiorno()
-{
-    return static_cast<int>(dayNumber(QDate::currentDate()));
-}
 
 FattiProdotto leggiFattiProdotto(const QString& codice)
 {
@@ -130,7 +128,7 @@ const FattiProdotto& ProdottiCache::fatti(const QString& codice)
 
 double IndiceEsatto(const QString& prodotto)
 {
-    G().gdValoreIndice = 0;
+    statoCore().gdValoreIndice = 0;
     const QString c = prodotto.trimmed();
     if (c.isEmpty())
         return 0;
@@ -140,7 +138,7 @@ double IndiceEsatto(const QString& prodotto)
     double v = 0;
     if (q.next()) {
         v = R(valoreRiga(q.value(0), c, kFisso));
-        G().gdValoreIndice = R(ValoreNumerico(q.value(1)));
+        statoCore().gdValoreIndice = R(ValoreNumerico(q.value(1)));
     }
     return v;
 }
@@ -162,7 +160,7 @@ double IndiceSuccessivo(const QString& prodotto, int data)
             if (q.riga()) {
                 if (q.numero(0) < kFisso) {
                     v = q.valoreIndice(1, c, q.giorno(0));
-                    G().gdValoreIndice = R(q.numero(2));
+                    statoCore().gdValoreIndice = R(q.numero(2));
                     if (v == 0)
                         zero = q.valore(0);
                 }
@@ -178,12 +176,11 @@ double IndiceSuccessivo(const QString& prodotto, int data)
 
 double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* cache)
 {
-    Globali& g = G();
-    g.gsMonetaIndice = g.gsCodEuro;
-    g.glDataIndice = 0;
+    statoCore().gsMonetaIndice = impostazioni().gsCodEuro;
+    statoCore().glDataIndice = 0;
     QString c = prodotto.trimmed();
     if (c.isEmpty()) {
-        g.gdValoreIndice = 0;
+        statoCore().gdValoreIndice = 0;
         return 0;
     }
     c = codiceRete(c);
@@ -191,20 +188,20 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
     // The search is repeated only after a zero row was deleted, so it ends:
     // a value above 0 that rounds to 0 is returned as 0, never searched again.
     for (;;) {
-        g.gsMonetaIndice = g.gsCodEuro;
-        g.glDataIndice = 0;
-        g.gdValoreIndice = 1;
+        statoCore().gsMonetaIndice = impostazioni().gsCodEuro;
+        statoCore().glDataIndice = 0;
+        statoCore().gdValoreIndice = 1;
         FattiProdotto locale;
         const FattiProdotto& f = cache ? cache->fatti(c) : (locale = leggiFattiProdotto(c));
         if (f.presente)
-            g.gsMonetaIndice = f.moneta;
+            statoCore().gsMonetaIndice = f.moneta;
         if (f.senzaIndici)
             return 1;
 
         // The value typed by hand and the last dated value on or before the
         // day come from one statement (two index probes): row 1 is the
         // hand-typed row, row 2 the dated one.
-        g.gdValoreIndice = 0;
+        statoCore().gdValoreIndice = 0;
         double v = 0;
         bool datato = false;
         QVariant giorno;
@@ -224,7 +221,7 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
             while (q.riga()) {
                 if (q.integer(0) == 1) {
                     v = R(q.valoreIndice(2, c, kFisso));
-                    g.gdValoreIndice = R(q.numero(3));
+                    statoCore().gdValoreIndice = R(q.numero(3));
                     if (v != 0)
                         break;
                 } else {
@@ -240,8 +237,8 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
         if (v == 0) {
             if (datato) {
                 v = monNullo ? valoreRiga(QVariant(), c, giorno.toInt()) : valoreMon;
-                g.gdValoreIndice = R(valoreEuro);
-                g.glDataIndice = giorno.toInt();
+                statoCore().gdValoreIndice = R(valoreEuro);
+                statoCore().glDataIndice = giorno.toInt();
                 if (v == 0) {
                     cancellaIndiceZero(c, giorno);
                     continue;
@@ -267,11 +264,11 @@ std::optional<int> UltimaDataIndici(int data)
 
 int UltimoIndiceCliente(int data)
 {
-    const QString modo = LeggiIni(G().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
+    const QString modo = LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
     if (modo == QLatin1String("N"))
         return oggiGiorno();
     int r = UltimaDataIndici(data).value_or(kOrdine);
-    if (modo == QLatin1String("T") && G().glCliCodice != 0) {
+    if (modo == QLatin1String("T") && sessione().glCliCodice != 0) {
         // The earliest of the client's mandates' latest unit-value days.
         QueryCached q(QStringLiteral(
             "SELECT MAX(Indici.IndData) AS MaxInd, Mandati.ManMandato"
@@ -279,7 +276,7 @@ int UltimoIndiceCliente(int data)
             " INNER JOIN Indici ON Mandati.ManProdotto = Indici.IndProdotto"
             " WHERE Cointestatari.CoCliente = ?"
             " GROUP BY Cointestatari.CoCliente, Mandati.ManMandato"));
-        q.bind(0, G().glCliCodice).exec();
+        q.bind(0, sessione().glCliCodice).exec();
         while (q.next()) {
             const QVariant m = q.value(0);
             if (!m.isNull() && m.toDouble() < r)
@@ -291,19 +288,18 @@ int UltimoIndiceCliente(int data)
 
 double CambioAllaData(const QString& moneta, double data)
 {
-    Globali& g = G();
     const QString t = moneta.trimmed();
-    g.glCambioTrovato = 99999;
+    statoCore().glCambioTrovato = 99999;
     if (t == QLatin1String("HEU"))
         return 1;
-    if (t.isEmpty() || moneta == g.gsCodEuro)
+    if (t.isEmpty() || moneta == impostazioni().gsCodEuro)
         return 1;
-    if (t == g.gsCodLire)
-        return g.gdLireEuro;
+    if (t == impostazioni().gsCodLire)
+        return impostazioni().gdLireEuro;
 
     // Each pass either returns or deletes one zero rate: the loop ends.
     for (;;) {
-        g.glCambioTrovato = 99999;
+        statoCore().glCambioTrovato = 99999;
         QVariant giorno;
         {
             Lettura q(QStringLiteral(
@@ -317,7 +313,7 @@ double CambioAllaData(const QString& moneta, double data)
                 return 1;
             giorno = q.valore(0);
             const double r = q.numero(1);
-            g.glCambioTrovato = static_cast<int>(giorno.toDouble());
+            statoCore().glCambioTrovato = static_cast<int>(giorno.toDouble());
             if (r != 0)
                 return r;
         }

@@ -9,6 +9,7 @@
 // the ordering rows of the unit-value window and are never a unit value; a
 // stored value of 0 is bad data, deleted when met. Database failures raise
 // ErroreDati.
+#include "platform/util/Orologio.h"
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -54,8 +55,5 @@ int UltimoIndiceCliente(int data);
 // Units of the currency per euro at the date. Sets glCambioTrovato (99999
 // when no rate row was used).
 double CambioAllaData(const QString& moneta, double data);
-
-// Today's day number (the one clock of these routines).
-int oggiGiorno();
 
 } // namespace vestra

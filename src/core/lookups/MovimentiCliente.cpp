@@ -4,7 +4,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "core/Globals.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/QueryCached.h"
@@ -19,7 +20,7 @@ constexpr int kBaseLavoro = 9000000;
 
 QString tabellaMovimenti()
 {
-    const QString t = G().gsTabMovimenti;
+    const QString t = percorsi().gsTabMovimenti;
     if (!nomeTabellaValido(t))
         throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(t));
     return t;
@@ -59,8 +60,7 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella)
 
 int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
 {
-    const Globali& g = G();
-    const QString W = g.gsTabMovLavoro;
+    const QString W = sessione().gsTabMovLavoro;
     QString t;
     if (tipoEC)
         t = filtroTipoEC(*tipoEC);
@@ -89,7 +89,7 @@ int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int da
         // client under another holder) are one OR. A movement already in
         // the work table (a previous client of the same gathering) stays.
         const bool filtro = !tipoECTutti(t);
-        const bool squadra = g.glSquadraCodice > 0;
+        const bool squadra = sessione().glSquadraCodice > 0;
         QString sql = QStringLiteral(
             "INSERT INTO %1 SELECT %2.* FROM %2"
             " WHERE %2.MovData BETWEEN ? AND ?"
@@ -122,12 +122,12 @@ int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int da
         if (filtro)
             q.bindValue(i++, t);
         if (squadra) {
-            q.bindValue(i++, g.glCliCodice);
-            q.bindValue(i++, g.glSquadraCodice);
+            q.bindValue(i++, sessione().glCliCodice);
+            q.bindValue(i++, sessione().glSquadraCodice);
         } else {
-            q.bindValue(i++, g.glCliCodice);
+            q.bindValue(i++, sessione().glCliCodice);
         }
-        q.bindValue(i++, g.glCliCodice);
+        q.bindValue(i++, sessione().glCliCodice);
         esegui(q);
         q.finish();
         if (!tr.commit())
@@ -187,13 +187,12 @@ int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovim
 
 int DataPrimoMovimentoCliente(int tipoEC, bool ultimo)
 {
-    const Globali& g = G();
     QString t;
     if (tipoEC < 99)
         t = filtroTipoEC(tipoEC);
-    if (g.glCliCodice == 0)
+    if (sessione().glCliCodice == 0)
         return oggiGiorno();
-    return dataPrimoMovimento(g.glCliCodice, g.gfCointestazioni, g.gsTabMovimenti, t, ultimo);
+    return dataPrimoMovimento(sessione().glCliCodice, sessione().gfCointestazioni, percorsi().gsTabMovimenti, t, ultimo);
 }
 
 namespace {
@@ -210,7 +209,7 @@ int dataMandato(const QString& mandato, bool ultimo)
 
 int DataPrimoMovimentoMandato(const QString& mandato)
 {
-    if (G().glCliCodice <= 0)
+    if (sessione().glCliCodice <= 0)
         return oggiGiorno();
     return dataMandato(mandato, false);
 }

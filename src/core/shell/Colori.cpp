@@ -1,6 +1,7 @@
 #include "core/shell/Colori.h"
 
-#include "core/Globals.h"
+#include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/db/Archivi.h"
 #include "platform/db/Transaction.h"
 
@@ -61,15 +62,14 @@ void impostaDialogoColore(DialogoColore dialogo)
 
 QString ScegliColore(QWidget* owner)
 {
-    Globali& g = G();
     QString risultato;
-    g.gayPalette.fill(0);
+    statoFinestre().gayPalette.fill(0);
 
     // An already open shared recordset is used and left open.
-    const bool giaAperto = g.gfColoriAperto;
+    const bool giaAperto = statoCore().gfColoriAperto;
     if (!giaAperto)
         ApriColori();
-    const bool aperto = g.gfColoriAperto;
+    const bool aperto = statoCore().gfColoriAperto;
     if (aperto) {
         Recordset& rs = grsColori();
         // Rows outside 0..63 have no place in the block and are skipped;
@@ -78,18 +78,18 @@ QString ScegliColore(QWidget* owner)
             while (!rs.eof()) {
                 const int pos = int(rs.number(QStringLiteral("ColInd")));
                 if (pos >= 0 && pos < 64)
-                    g.gayPalette[size_t(pos)] = static_cast<unsigned char>(int(rs.number(QStringLiteral("ColRgb"))) & 0xFF);
+                    statoFinestre().gayPalette[size_t(pos)] = static_cast<unsigned char>(int(rs.number(QStringLiteral("ColRgb"))) & 0xFF);
                 rs.moveNext();
             }
         }
     }
 
-    ColoriPersonalizzati personalizzati = ColoriDalBlocco(g.gayPalette);
+    ColoriPersonalizzati personalizzati = ColoriDalBlocco(statoFinestre().gayPalette);
     const std::optional<QColor> scelto = dialogoImpostato() ? dialogoImpostato()(owner, personalizzati)
                                                             : dialogoDiSistema(owner, personalizzati);
     if (scelto) {
         risultato = QString::number(NumeroColore(*scelto));
-        g.gayPalette = BloccoDaiColori(personalizzati);
+        statoFinestre().gayPalette = BloccoDaiColori(personalizzati);
         if (aperto) {
             // All 64 bytes or none.
             Transaction t;
@@ -102,7 +102,7 @@ QString ScegliColore(QWidget* owner)
                     rs.addNew();
                     rs.setField(QStringLiteral("ColInd"), pos);
                 }
-                rs.setField(QStringLiteral("ColRgb"), int(g.gayPalette[size_t(pos)]));
+                rs.setField(QStringLiteral("ColRgb"), int(statoFinestre().gayPalette[size_t(pos)]));
                 rs.update();
             }
             t.commit();
@@ -111,7 +111,7 @@ QString ScegliColore(QWidget* owner)
 
     if (aperto && !giaAperto) {
         grsColori().close();
-        g.gfColoriAperto = false;
+        statoCore().gfColoriAperto = false;
     }
     return risultato;
 }

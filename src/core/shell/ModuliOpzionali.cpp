@@ -1,6 +1,6 @@
 #include "core/shell/ModuliOpzionali.h"
 
-#include "core/Globals.h"
+#include "core/Percorsi.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
@@ -40,37 +40,37 @@ void ModuliOpzionali::setNomeProceduraChiamante(const QString& nome)
 
 void ModuliOpzionali::setCodiceDitta(const QString&)
 {
-    m_ditta = G().gsOperatore;
+    m_ditta = percorsi().gsOperatore;
 }
 
 void ModuliOpzionali::leggiCodiceSocieta()
 {
-    m_ditta = LeggiIni(G().gsFileIni, m_nome, kDitta);
+    m_ditta = LeggiIni(percorsi().gsFileIni, m_nome, kDitta);
 }
 
 void ModuliOpzionali::scriviCodiceSocieta()
 {
-    ScriviIni(G().gsFileIni, m_nome, kDitta, m_ditta);
+    ScriviIni(percorsi().gsFileIni, m_nome, kDitta, m_ditta);
 }
 
 void ModuliOpzionali::pulisciHandle()
 {
-    ScriviIni(G().gsFileIni, m_nome, kHandle, QString());
+    ScriviIni(percorsi().gsFileIni, m_nome, kHandle, QString());
 }
 
 void ModuliOpzionali::scriviHandle()
 {
-    ScriviIni(G().gsFileIni, m_nome, kHandle, QStringLiteral(" ") + QString::number(QCoreApplication::applicationPid()));
+    ScriviIni(percorsi().gsFileIni, m_nome, kHandle, QStringLiteral(" ") + QString::number(QCoreApplication::applicationPid()));
 }
 
 void ModuliOpzionali::leggiHandle()
 {
-    m_handle = LeggiIni(G().gsFileIni, m_nome, kHandle);
+    m_handle = LeggiIni(percorsi().gsFileIni, m_nome, kHandle);
 }
 
 QString ModuliOpzionali::percorsoProgramma() const
 {
-    const QString configurato = LeggiIni(G().gsFileIni, kApplicativi, m_nome);
+    const QString configurato = LeggiIni(percorsi().gsFileIni, kApplicativi, m_nome);
     if (!configurato.trimmed().isEmpty())
         return configurato;
     const QString base = CartellaProgramma() + QLatin1Char('/') + m_nome;
@@ -87,8 +87,8 @@ void ModuliOpzionali::attivaProcedura()
     const QString percorso = percorsoProgramma();
     leggiHandle();
     if (!m_handle.trimmed().isEmpty()) {
-        m_ditta = LeggiIni(G().gsFileIni, m_chiamante, kDitta);
-        m_dittaIstanza = LeggiIni(G().gsFileIni, m_nome, kDitta);
+        m_ditta = LeggiIni(percorsi().gsFileIni, m_chiamante, kDitta);
+        m_dittaIstanza = LeggiIni(percorsi().gsFileIni, m_nome, kDitta);
         // An edited file may hold anything: a text that is not a whole number
         // is no instance.
         bool ok = false;
@@ -124,7 +124,7 @@ bool ModuliOpzionali::lanciaProcedura(const QString& target)
     }
     m_numeroHandle = istanza;
     m_handle = QStringLiteral(" ") + QString::number(istanza);
-    ScriviIni(G().gsFileIni, m_nome, kHandle, m_handle);
+    ScriviIni(percorsi().gsFileIni, m_nome, kHandle, m_handle);
     return true;
 }
 

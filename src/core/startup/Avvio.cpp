@@ -5,7 +5,9 @@
 #include <QScreen>
 #include <cmath>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
@@ -36,7 +38,7 @@ QString conSeparatore(const QString& folder)
 // the TLM key holds a value other than blank or "0".
 QString nomeDatabase(const QString& key, const QString& prefisso, const QString& standard)
 {
-    const QString v = LeggiIni(G().gsFileIni, QStringLiteral("TLM"), key).trimmed();
+    const QString v = LeggiIni(percorsi().gsFileIni, QStringLiteral("TLM"), key).trimmed();
     if (v.isEmpty() || v == QLatin1String("0"))
         return standard;
     return prefisso + v + QStringLiteral(".mdb");
@@ -145,8 +147,8 @@ long long ArrotondaPari(double v, long long min, long long max, bool* ok)
 
 void LeggiParametriAvvio(ParametriAvvio& p)
 {
-    G().giModoTraccia = 0;
-    G().glClienteAvvio = 0;
+    modificaImpostazioni().giModoTraccia = 0;
+    modificaImpostazioni().glClienteAvvio = 0;
     p.Livello = 9;
     p.CodiceInstallazione.clear();
 
@@ -158,7 +160,7 @@ void LeggiParametriAvvio(ParametriAvvio& p)
     QString codice = campi[0];
     codice.replace(QLatin1Char('"'), QLatin1Char(' '));
     p.CodiceInstallazione = codice.trimmed().toUpper();
-    G().gsOperatore = p.CodiceInstallazione;
+    percorsi().gsOperatore = p.CodiceInstallazione;
 
     bool ok = false;
     const long long livello = ArrotondaPari(NumeroIniziale(campi[1]), -32768, 32767, &ok);
@@ -177,20 +179,19 @@ void LeggiParametriAvvio(ParametriAvvio& p)
     if (p.NumeroCampi >= 5) {
         // A code beyond the 32-bit range selects no client.
         const long long v = ArrotondaPari(ValoreNumerico(campi[4]), INT32_MIN, INT32_MAX, &ok);
-        G().glClienteAvvio = ok ? int(v) : 0;
+        modificaImpostazioni().glClienteAvvio = ok ? int(v) : 0;
     }
 }
 
 EsitoInizializzazione Inizializzazione(ParametriAvvio& p, const QString& rigaComando)
 {
-    Globali& g = G();
     // 1-3: command line and trace mode.
-    g.giModoTraccia = 0;
+    modificaImpostazioni().giModoTraccia = 0;
     p.RigaComando = rigaComando;
     p.AvvioFallito = false;
     LeggiParametriAvvio(p);
     if (p.Livello < 0) {
-        g.giModoTraccia = -1;
+        modificaImpostazioni().giModoTraccia = -1;
         p.Livello = 9;
     }
     // 4: a caller that passes parameters must name itself.
@@ -199,7 +200,7 @@ EsitoInizializzazione Inizializzazione(ParametriAvvio& p, const QString& rigaCom
         return EsitoInizializzazione::MancanoParametri;
     }
     // 5-6: connect prefix and base size.
-    g.gsConnessione = QStringLiteral("Access 2000;");
+    modificaImpostazioni().gsConnessione = QStringLiteral("Access 2000;");
     const QSize schermo = DimensioniSchermoTwips();
     p.LarghezzaBase = schermo.width();
     p.AltezzaBase = schermo.height();
@@ -216,40 +217,40 @@ EsitoInizializzazione Inizializzazione(ParametriAvvio& p, const QString& rigaCom
         windows + kNomeProgramma + QStringLiteral(".ini"),
         windows + kNomeProdotto + QStringLiteral(".ini"),
     };
-    g.gsFileIni.clear();
+    percorsi().gsFileIni.clear();
     for (const QString& c : candidati) {
         if (EsisteFile(c, 0)) {
-            g.gsFileIni = c;
+            percorsi().gsFileIni = c;
             break;
         }
     }
-    if (g.gsFileIni.isEmpty()) {
-        g.gsMessaggio = QStringLiteral("File di configurazione inesistente");
-        g.giRisposta = MsgBox(g.gsMessaggio, vbCritical, TitoloErroreAvvio());
+    if (percorsi().gsFileIni.isEmpty()) {
+        statoCore().gsMessaggio = QStringLiteral("File di configurazione inesistente");
+        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbCritical, TitoloErroreAvvio());
         p.AvvioFallito = true;
-        g.gsFileIni = candidati.last();
+        percorsi().gsFileIni = candidati.last();
     }
     // 8: trace.
-    if (g.giModoTraccia)
-        MsgBox(QStringLiteral("file INI>") + g.gsFileIni + QStringLiteral("< "), vbOKOnly);
+    if (impostazioni().giModoTraccia)
+        MsgBox(QStringLiteral("file INI>") + percorsi().gsFileIni + QStringLiteral("< "), vbOKOnly);
     // 9-10: the shared settings file.
-    g.gsFileIniServer = LeggiIni(g.gsFileIni, QStringLiteral("PATH"), QStringLiteral("Fileini"));
-    if (g.gsFileIniServer.trimmed().isEmpty() || !EsisteFile(g.gsFileIniServer, 0))
-        g.gsFileIniServer = g.gsFileIni;
-    if (g.giModoTraccia)
-        MsgBox(QStringLiteral("file INIsvr>") + g.gsFileIniServer + QStringLiteral("< "), vbOKOnly);
+    percorsi().gsFileIniServer = LeggiIni(percorsi().gsFileIni, QStringLiteral("PATH"), QStringLiteral("Fileini"));
+    if (percorsi().gsFileIniServer.trimmed().isEmpty() || !EsisteFile(percorsi().gsFileIniServer, 0))
+        percorsi().gsFileIniServer = percorsi().gsFileIni;
+    if (impostazioni().giModoTraccia)
+        MsgBox(QStringLiteral("file INIsvr>") + percorsi().gsFileIniServer + QStringLiteral("< "), vbOKOnly);
     // 11: database file names.
-    g.gsNomeDbDati = nomeDatabase(QStringLiteral("DATI"), QStringLiteral("Dati"), QStringLiteral("DatiDV.mdb"));
-    g.gsNomeDbVisite = nomeDatabase(QStringLiteral("VISITE"), QStringLiteral("Visite"), QStringLiteral("VisiteDV.mdb"));
-    g.gsNomeDbIndici = nomeDatabase(QStringLiteral("INDICI"), QStringLiteral("Indici"), QStringLiteral("IndiciDV.mdb"));
-    g.gsNomeDbLavoro = QStringLiteral("WorkDV.mdb");
-    g.gsNomeDbPrevidenza = QStringLiteral("DatiPR.mdb");
+    percorsi().gsNomeDbDati = nomeDatabase(QStringLiteral("DATI"), QStringLiteral("Dati"), QStringLiteral("DatiDV.mdb"));
+    percorsi().gsNomeDbVisite = nomeDatabase(QStringLiteral("VISITE"), QStringLiteral("Visite"), QStringLiteral("VisiteDV.mdb"));
+    percorsi().gsNomeDbIndici = nomeDatabase(QStringLiteral("INDICI"), QStringLiteral("Indici"), QStringLiteral("IndiciDV.mdb"));
+    percorsi().gsNomeDbLavoro = QStringLiteral("WorkDV.mdb");
+    percorsi().gsNomeDbPrevidenza = QStringLiteral("DatiPR.mdb");
     // 12: network code, as written.
-    g.gsCodiceRete = ValoreTesto(LeggiIni(g.gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria")),
+    modificaImpostazioni().gsCodiceRete = ValoreTesto(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria")),
                                  QStringLiteral("TLM"));
     // 13: screen metrics for centring and sizing.
-    g.giLarghezzaArea = aSedicBit(double(schermo.width()) + 120);
-    g.giAltezzaArea = aSedicBit(double(schermo.height()) + 120);
+    modificaImpostazioni().giLarghezzaArea = aSedicBit(double(schermo.width()) + 120);
+    modificaImpostazioni().giAltezzaArea = aSedicBit(double(schermo.height()) + 120);
     return EsitoInizializzazione::Ok;
 }
 

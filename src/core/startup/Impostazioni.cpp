@@ -1,11 +1,15 @@
 #include "core/startup/Impostazioni.h"
+#include "platform/util/Orologio.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -42,18 +46,18 @@ bool esisteCartella(const QString& f)
 // Folder + operator + separator; without an operator, the folder itself.
 QString cartellaOperatore(const QString& folder)
 {
-    const QString& o = G().gsOperatore;
+    const QString& o = percorsi().gsOperatore;
     return o.isEmpty() ? folder : folder + o + QLatin1Char('/');
 }
 
 QString leggiL(const QString& section, const QString& key)
 {
-    return LeggiIni(G().gsFileIni, section, key);
+    return LeggiIni(percorsi().gsFileIni, section, key);
 }
 
 QString leggiS(const QString& section, const QString& key)
 {
-    return LeggiIni(G().gsFileIniServer, section, key);
+    return LeggiIni(percorsi().gsFileIniServer, section, key);
 }
 
 QString oDefault(const QString& v, const QString& def)
@@ -143,13 +147,12 @@ bool OperatoreValido(const QString& codice)
 
 int CercaCartellaBase()
 {
-    Globali& g = G();
     for (int i = 0; i <= 9; ++i) {
         const QString suffisso = i == 0 ? QString() : QString::number(i);
         const QString v = leggiL(kPath + suffisso, QStringLiteral("FILE"));
         if (!v.trimmed().isEmpty() && EsisteFile(v, 16)) {
-            g.gsIndicePercorso = suffisso;
-            ScriviIni(g.gsFileIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"), suffisso);
+            percorsi().gsIndicePercorso = suffisso;
+            ScriviIni(percorsi().gsFileIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"), suffisso);
             return i;
         }
     }
@@ -158,24 +161,23 @@ int CercaCartellaBase()
 
 EsitoImpostazioni LeggiPercorsiIni()
 {
-    Globali& g = G();
-    g.giI = 0;
-    const QString file = leggiL(kPath + g.gsIndicePercorso, QStringLiteral("FILE"));
-    g.giI = int(ValoreNumerico(g.gsIndicePercorso));
+    statoCore().giI = 0;
+    const QString file = leggiL(kPath + percorsi().gsIndicePercorso, QStringLiteral("FILE"));
+    statoCore().giI = int(ValoreNumerico(percorsi().gsIndicePercorso));
     if (file.trimmed().isEmpty() || !EsisteFile(file, 16))
-        g.giI = CercaCartellaBase();
+        statoCore().giI = CercaCartellaBase();
 
-    if (g.giI < 0) {
-        g.gsMessaggio = QStringLiteral("CARTELLA BASE DI VESTRA INESISTENTE");
-        g.giRisposta = MsgBox(g.gsMessaggio, vbCritical, TitoloErroreAvvio());
+    if (statoCore().giI < 0) {
+        statoCore().gsMessaggio = QStringLiteral("CARTELLA BASE DI VESTRA INESISTENTE");
+        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbCritical, TitoloErroreAvvio());
         return EsitoImpostazioni::CartellaBaseMancante;
     }
 
-    g.giI = 0;
-    g.gsSezionePercorso = kPath + g.gsIndicePercorso;
-    const QString& sez = g.gsSezionePercorso;
+    statoCore().giI = 0;
+    percorsi().gsSezionePercorso = kPath + percorsi().gsIndicePercorso;
+    const QString& sez = percorsi().gsSezionePercorso;
 
-    g.gsCartellaBase = conSeparatore(leggiL(sez, QStringLiteral("FILE")));
+    percorsi().gsCartellaBase = conSeparatore(leggiL(sez, QStringLiteral("FILE")));
 
     QString work = leggiL(sez, QStringLiteral("WORK"));
     if (work.trimmed().isEmpty()) {
@@ -186,39 +188,39 @@ EsitoImpostazioni LeggiPercorsiIni()
         work = QStringLiteral("/");
 #endif
     }
-    g.gsCartellaWork = conSeparatore(work);
+    percorsi().gsCartellaWork = conSeparatore(work);
 
     QString remota = conSeparatore(leggiL(sez, QStringLiteral("PREVIDREMOTO")));
     if (remota == QLatin1String("/") || remota == QLatin1String("\\"))
         remota.clear();
-    g.gsCartellaPrevidenzaRemota = remota;
+    percorsi().gsCartellaPrevidenzaRemota = remota;
 
-    g.gsCartellaReport = conSeparatore(
-        oDefault(leggiL(QStringLiteral("REPORT") + g.gsIndicePercorso, QStringLiteral("MODULI")), g.gsCartellaBase));
+    percorsi().gsCartellaReport = conSeparatore(
+        oDefault(leggiL(QStringLiteral("REPORT") + percorsi().gsIndicePercorso, QStringLiteral("MODULI")), percorsi().gsCartellaBase));
 
-    g.gsValoreIni = leggiL(QStringLiteral("BASE"), QStringLiteral("OPERATORE")).trimmed();
-    if (g.gsValoreIni.isEmpty())
-        g.gsValoreIni = g.gsUtenteWindows;
-    g.gsOperatore = g.gsValoreIni.trimmed().toUpper();
+    statoCore().gsValoreIni = leggiL(QStringLiteral("BASE"), QStringLiteral("OPERATORE")).trimmed();
+    if (statoCore().gsValoreIni.isEmpty())
+        statoCore().gsValoreIni = impostazioni().gsUtenteWindows;
+    percorsi().gsOperatore = statoCore().gsValoreIni.trimmed().toUpper();
 
     const QString suffisso = leggiL(kParametri, QStringLiteral("SOC_ACTIV"));
-    g.gsSuffissoRete = suffissoValido(suffisso) ? suffisso : QString();
-    g.gsTabMovimenti = QStringLiteral("Movimenti") + g.gsSuffissoRete;
+    percorsi().gsSuffissoRete = suffissoValido(suffisso) ? suffisso : QString();
+    percorsi().gsTabMovimenti = QStringLiteral("Movimenti") + percorsi().gsSuffissoRete;
 
-    if (!OperatoreValido(g.gsOperatore)) {
+    if (!OperatoreValido(percorsi().gsOperatore)) {
         // Nothing may be built from it: no base, no operator, no paths.
-        const QString codice = g.gsOperatore;
-        g.gsOperatore.clear();
-        g.gsCartellaBase.clear();
-        g.gsCartellaReportOperatore.clear();
-        g.gsPathDbDati.clear();
-        g.gsPathDbVisite.clear();
-        g.gsPathDbPrevidenza.clear();
-        g.gsCartellaLavoro.clear();
-        g.gsPathDbLavoro.clear();
-        g.gsMessaggio = QStringLiteral("CODICE OPERATORE NON VALIDO: ") + codice
+        const QString codice = percorsi().gsOperatore;
+        percorsi().gsOperatore.clear();
+        percorsi().gsCartellaBase.clear();
+        percorsi().gsCartellaReportOperatore.clear();
+        percorsi().gsPathDbDati.clear();
+        percorsi().gsPathDbVisite.clear();
+        percorsi().gsPathDbPrevidenza.clear();
+        percorsi().gsCartellaLavoro.clear();
+        percorsi().gsPathDbLavoro.clear();
+        statoCore().gsMessaggio = QStringLiteral("CODICE OPERATORE NON VALIDO: ") + codice
                         + QStringLiteral("\nIl codice operatore puo' contenere solo lettere e cifre.");
-        g.giRisposta = MsgBox(g.gsMessaggio, vbCritical, TitoloErroreAvvio());
+        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbCritical, TitoloErroreAvvio());
         return EsitoImpostazioni::OperatoreNonValido;
     }
     return EsitoImpostazioni::Ok;
@@ -240,8 +242,8 @@ QString CreaCartella(const QString& kind, QString& folder)
         folder.clear();
         return QString();
     }
-    if (sottocartella && !G().gsOperatore.isEmpty()) {
-        f += G().gsOperatore + QLatin1Char('/');
+    if (sottocartella && !percorsi().gsOperatore.isEmpty()) {
+        f += percorsi().gsOperatore + QLatin1Char('/');
         if (!creaSeManca(kind, f)) {
             folder.clear();
             return QString();
@@ -253,132 +255,129 @@ QString CreaCartella(const QString& kind, QString& folder)
 
 void ImpostaParametri()
 {
-    Globali& g = G();
     // Without a base folder or with an operator code that cannot be a folder
     // name no path is built: the database open then reports the failure.
-    if (g.gsCartellaBase.isEmpty() || !OperatoreValido(g.gsOperatore))
+    if (percorsi().gsCartellaBase.isEmpty() || !OperatoreValido(percorsi().gsOperatore))
         return;
-    const QString& sez = g.gsSezionePercorso;
-    const QString& B = g.gsCartellaBase;
+    const QString& sez = percorsi().gsSezionePercorso;
+    const QString& B = percorsi().gsCartellaBase;
     const QString datiOperatore = cartellaOperatore(B);
 
-    g.gsPathDbDati = datiOperatore + g.gsNomeDbDati;
-    g.gsPathDbVisite = datiOperatore + g.gsNomeDbVisite;
-    const QString& R = g.gsCartellaPrevidenzaRemota;
-    if (!R.isEmpty() && EsisteFile(R + g.gsNomeDbPrevidenza, 0)) {
-        g.gsPathDbPrevidenza = R + g.gsNomeDbPrevidenza;
-        g.gsPosizionePrevidenza = QStringLiteral("REMOTO");
+    percorsi().gsPathDbDati = datiOperatore + percorsi().gsNomeDbDati;
+    percorsi().gsPathDbVisite = datiOperatore + percorsi().gsNomeDbVisite;
+    const QString& R = percorsi().gsCartellaPrevidenzaRemota;
+    if (!R.isEmpty() && EsisteFile(R + percorsi().gsNomeDbPrevidenza, 0)) {
+        percorsi().gsPathDbPrevidenza = R + percorsi().gsNomeDbPrevidenza;
+        percorsi().gsPosizionePrevidenza = QStringLiteral("REMOTO");
     } else {
-        g.gsPathDbPrevidenza = datiOperatore + g.gsNomeDbPrevidenza;
-        g.gsPosizionePrevidenza = QStringLiteral("LOCALE");
+        percorsi().gsPathDbPrevidenza = datiOperatore + percorsi().gsNomeDbPrevidenza;
+        percorsi().gsPosizionePrevidenza = QStringLiteral("LOCALE");
     }
-    g.gsCartellaLavoro = cartellaOperatore(g.gsCartellaWork);
-    g.gsPathDbLavoro = g.gsCartellaLavoro + g.gsNomeDbLavoro;
-    g.gsCartellaReportOperatore = g.gsOperatore.isEmpty()
+    percorsi().gsCartellaLavoro = cartellaOperatore(percorsi().gsCartellaWork);
+    percorsi().gsPathDbLavoro = percorsi().gsCartellaLavoro + percorsi().gsNomeDbLavoro;
+    percorsi().gsCartellaReportOperatore = percorsi().gsOperatore.isEmpty()
                                       ? QString()
-                                      : g.gsCartellaReport + g.gsOperatore + QLatin1Char('/');
+                                      : percorsi().gsCartellaReport + percorsi().gsOperatore + QLatin1Char('/');
 
     // Save folder and the operator's save folder.
     QString save = conSeparatore(oDefault(leggiL(sez, QStringLiteral("SAVE")), B + QStringLiteral("save/")));
     creaSeManca(QStringLiteral("SAVE"), save);
-    if (!g.gsOperatore.isEmpty()) {
-        save += g.gsOperatore + QLatin1Char('/');
+    if (!percorsi().gsOperatore.isEmpty()) {
+        save += percorsi().gsOperatore + QLatin1Char('/');
         creaSeManca(QStringLiteral("SAVE"), save);
     }
-    g.gsCartellaSave = save;
+    percorsi().gsCartellaSave = save;
 
-    g.gsCartellaStampe = oDefault(leggiL(sez, QStringLiteral("STAMPE")), B);
+    percorsi().gsCartellaStampe = oDefault(leggiL(sez, QStringLiteral("STAMPE")), B);
 
     QString f = oDefault(leggiL(sez, QStringLiteral("TEMP")), B + QStringLiteral("temp/"));
-    g.gsCartellaTemp = CreaCartella(QStringLiteral("TEMP"), f);
+    percorsi().gsCartellaTemp = CreaCartella(QStringLiteral("TEMP"), f);
     f = oDefault(leggiL(sez, QStringLiteral("TESTI")), B);
-    g.gsCartellaTesti = CreaCartella(QStringLiteral("TESTI"), f);
-    f = oDefault(leggiL(sez, QStringLiteral("FOGLI")), g.gsCartellaTesti);
-    g.gsCartellaFogli = CreaCartella(QStringLiteral("FOGLI"), f);
-    f = oDefault(leggiL(sez, QStringLiteral("IMPEXP")), g.gsCartellaTemp);
-    g.gsCartellaImpExp = CreaCartella(QStringLiteral("IMPEXP"), f);
+    percorsi().gsCartellaTesti = CreaCartella(QStringLiteral("TESTI"), f);
+    f = oDefault(leggiL(sez, QStringLiteral("FOGLI")), percorsi().gsCartellaTesti);
+    percorsi().gsCartellaFogli = CreaCartella(QStringLiteral("FOGLI"), f);
+    f = oDefault(leggiL(sez, QStringLiteral("IMPEXP")), percorsi().gsCartellaTemp);
+    percorsi().gsCartellaImpExp = CreaCartella(QStringLiteral("IMPEXP"), f);
 
     // Settings of the shared file.
-    g.gfCmMovPos = leggiS(kParametri, QStringLiteral("cmmovpos")).toUpper() == QLatin1String("S");
-    g.gsPercAss = leggiS(kParametri, QStringLiteral("PercAss")).left(1) == QLatin1String("V") ? QStringLiteral("V")
+    modificaImpostazioni().gfCmMovPos = leggiS(kParametri, QStringLiteral("cmmovpos")).toUpper() == QLatin1String("S");
+    modificaImpostazioni().gsPercAss = leggiS(kParametri, QStringLiteral("PercAss")).left(1) == QLatin1String("V") ? QStringLiteral("V")
                                                                                                : QStringLiteral("I");
     const double percMax = ValoreNumerico(leggiS(kParametri, QStringLiteral("PercMax")));
-    g.gsgPercMax = float(percMax) == 0.0f ? 95.0f : float(percMax);
-    aByte(leggiS(kParametri, QStringLiteral("VersTrasf")), g.gyVersTrasf);
+    modificaImpostazioni().gsgPercMax = float(percMax) == 0.0f ? 95.0f : float(percMax);
+    aByte(leggiS(kParametri, QStringLiteral("VersTrasf")), modificaImpostazioni().gyVersTrasf);
 
     // Print defaults of the local file.
-    g.gsStampante = leggiL(QStringLiteral("STAMPA"), QStringLiteral("STAMPANTE")).trimmed();
-    if (g.gsStampante.isEmpty())
-        g.gsStampante = QPrinterInfo::defaultPrinterName();
+    modificaImpostazioni().gsStampante = leggiL(QStringLiteral("STAMPA"), QStringLiteral("STAMPANTE")).trimmed();
+    if (impostazioni().gsStampante.isEmpty())
+        modificaImpostazioni().gsStampante = QPrinterInfo::defaultPrinterName();
     const QString tipo = leggiL(QStringLiteral("STAMPA"), QStringLiteral("TIPO")).left(1);
-    g.gsTipoStampa = (tipo == QLatin1String("V") || tipo == QLatin1String("D") || tipo == QLatin1String("P"))
+    modificaImpostazioni().gsTipoStampa = (tipo == QLatin1String("V") || tipo == QLatin1String("D") || tipo == QLatin1String("P"))
                          ? tipo
                          : QStringLiteral("V");
-    aByte(leggiL(QStringLiteral("STAMPA"), QStringLiteral("PREVIEW")), g.gyPreview);
-    aByte(leggiL(QStringLiteral("STAMPA"), QStringLiteral("ZOOM")), g.gyZoom);
+    aByte(leggiL(QStringLiteral("STAMPA"), QStringLiteral("PREVIEW")), modificaImpostazioni().gyPreview);
+    aByte(leggiL(QStringLiteral("STAMPA"), QStringLiteral("ZOOM")), modificaImpostazioni().gyZoom);
 
     // Currencies.
-    g.gsCodLire = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODLIT")).trimmed(), QStringLiteral("LIT"));
-    g.gsCodEuro = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODEUR")).trimmed(), QStringLiteral("EUR"));
+    modificaImpostazioni().gsCodLire = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODLIT")).trimmed(), QStringLiteral("LIT"));
+    modificaImpostazioni().gsCodEuro = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODEUR")).trimmed(), QStringLiteral("EUR"));
     bool ok = false;
     const double lire = parseNumber(leggiL(QStringLiteral("EURO"), QStringLiteral("LIRE")).trimmed(), &ok);
-    g.gdLireEuro = ok ? lire : 1936.27;
-    g.glColoreEvidenza = 255 + 256 * 255 + 65536 * 192;
-    g.gsValutaBase = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODBASE")).trimmed(), g.gsCodEuro);
+    modificaImpostazioni().gdLireEuro = ok ? lire : 1936.27;
+    modificaImpostazioni().glColoreEvidenza = 255 + 256 * 255 + 65536 * 192;
+    sessione().gsValutaBase = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODBASE")).trimmed(), modificaImpostazioni().gsCodEuro);
 
     // Decimals of the amounts and their display format.
     const QString decimali = leggiL(kParametri, QStringLiteral("DECIMALI"));
-    g.giDecimali = 2;
+    modificaImpostazioni().giDecimali = 2;
     if (!decimali.trimmed().isEmpty() && IsNumeric(decimali)) {
         const long long d = ArrotondaPari(ValoreNumerico(decimali), -32768, 32767, &ok);
         if (ok)
-            g.giDecimali = int(d);
+            modificaImpostazioni().giDecimali = int(d);
     }
-    g.gsFormatoImporti = g.giDecimali > 0 ? QStringLiteral("#,###,###,##0.") + QString(g.giDecimali, QLatin1Char('0'))
+    modificaImpostazioni().gsFormatoImporti = impostazioni().giDecimali > 0 ? QStringLiteral("#,###,###,##0.") + QString(impostazioni().giDecimali, QLatin1Char('0'))
                                           : QStringLiteral("###,###,##0");
 
-    leggiMandato(leggiS(kParametri, QStringLiteral("MANDATO")), g.gyCifreMandato1, g.gyCifreMandato2);
+    leggiMandato(leggiS(kParametri, QStringLiteral("MANDATO")), modificaImpostazioni().gyCifreMandato1, modificaImpostazioni().gyCifreMandato2);
 
-    g.gsCauSaldoIniPiu = oDefault(leggiS(kParametri, QStringLiteral("SaldoIni+")), QStringLiteral("SI+"));
-    g.gsCauSaldoIniMeno = oDefault(leggiS(kParametri, QStringLiteral("SaldoIni-")), QStringLiteral("SI-"));
-    g.gsCauPlus = oDefault(leggiS(kParametri, QStringLiteral("CauPlus")), QStringLiteral("PM+"));
-    g.gsCauMinus = oDefault(leggiS(kParametri, QStringLiteral("CauMinus")), QStringLiteral("PM-"));
-    g.gsCauRateo = oDefault(leggiS(kParametri, QStringLiteral("CauRateo")), QStringLiteral("RTT"));
+    modificaImpostazioni().gsCauSaldoIniPiu = oDefault(leggiS(kParametri, QStringLiteral("SaldoIni+")), QStringLiteral("SI+"));
+    modificaImpostazioni().gsCauSaldoIniMeno = oDefault(leggiS(kParametri, QStringLiteral("SaldoIni-")), QStringLiteral("SI-"));
+    modificaImpostazioni().gsCauPlus = oDefault(leggiS(kParametri, QStringLiteral("CauPlus")), QStringLiteral("PM+"));
+    modificaImpostazioni().gsCauMinus = oDefault(leggiS(kParametri, QStringLiteral("CauMinus")), QStringLiteral("PM-"));
+    modificaImpostazioni().gsCauRateo = oDefault(leggiS(kParametri, QStringLiteral("CauRateo")), QStringLiteral("RTT"));
 
-    g.gsDataRendim = ValoreTesto(leggiL(kParametri, QStringLiteral("datarendim")), QStringLiteral(" "));
+    modificaImpostazioni().gsDataRendim = ValoreTesto(leggiL(kParametri, QStringLiteral("datarendim")), QStringLiteral(" "));
 
     const QString anno = leggiL(kParametri, QStringLiteral("AnnoSolare")).trimmed();
-    g.giAnnoSolare = QDate::currentDate().year() - 1;
+    modificaImpostazioni().giAnnoSolare = oggi().year() - 1;
     if (!anno.isEmpty() && IsNumeric(anno)) {
         const long long a = ArrotondaPari(NumeroIniziale(anno), -32768, 32767, &ok);
         if (ok)
-            g.giAnnoSolare = int(a);
+            modificaImpostazioni().giAnnoSolare = int(a);
     }
 
-    g.gsBancaRete = leggiS(kParametri, QStringLiteral("tlmbank"));
-    g.gsVitaRiv = leggiS(kParametri, QStringLiteral("vitariv"));
+    modificaImpostazioni().gsBancaRete = leggiS(kParametri, QStringLiteral("tlmbank"));
+    modificaImpostazioni().gsVitaRiv = leggiS(kParametri, QStringLiteral("vitariv"));
     for (int i = 0; i < 16; ++i)
-        g.gasTipoEC[size_t(i)] = oDefault(leggiL(kParametri, QStringLiteral("TIPOEC") + QString::number(i)),
+        modificaImpostazioni().gasTipoEC[size_t(i)] = oDefault(leggiL(kParametri, QStringLiteral("TIPOEC") + QString::number(i)),
                                           QStringLiteral("TUTTO"));
-    g.gfPlusMinusUnica = ValoreNumerico(leggiL(kParametri, QStringLiteral("PlusMinusUnica"))) != 0;
+    modificaImpostazioni().gfPlusMinusUnica = ValoreNumerico(leggiL(kParametri, QStringLiteral("PlusMinusUnica"))) != 0;
 }
 
 void LeggiParametriCornice()
 {
-    Globali& g = G();
-    g.gsImmagineSfondo = leggiL(QStringLiteral("SFONDO"), QStringLiteral("image"));
-    aByte(leggiL(kParametri, QStringLiteral("personalizzazione")), g.gyTipoPersonalizzazione);
-    aByte(leggiL(kParametri, QStringLiteral("CkCChiusi")), g.gyMandatiChiusi);
+    modificaImpostazioni().gsImmagineSfondo = leggiL(QStringLiteral("SFONDO"), QStringLiteral("image"));
+    aByte(leggiL(kParametri, QStringLiteral("personalizzazione")), modificaImpostazioni().gyTipoPersonalizzazione);
+    aByte(leggiL(kParametri, QStringLiteral("CkCChiusi")), modificaImpostazioni().gyMandatiChiusi);
 }
 
 EsitoImpostazioni CaricaImpostazioni()
 {
-    Globali& g = G();
-    g.gsUtenteWindows = UtenteSistema().left(5);
+    modificaImpostazioni().gsUtenteWindows = UtenteSistema().left(5);
     const EsitoImpostazioni esito = LeggiPercorsiIni();
     if (esito != EsitoImpostazioni::Ok)
         return esito;
-    g.gsOperatore = g.gsValoreIni.toUpper().trimmed();
+    percorsi().gsOperatore = statoCore().gsValoreIni.toUpper().trimmed();
     ImpostaParametri();
     return EsitoImpostazioni::Ok;
 }

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/Globals.h"
+#include "core/Sessione.h"
 #include "platform/ini/Ini.h"
 
 namespace vestra {
@@ -51,7 +51,7 @@ DosWin::DosWin(QWidget* parent)
     });
 
     m_inEsecuzione = true;
-    if (G().gyChiamante == 8) {
+    if (sessione().gyChiamante == 8) {
         setWindowTitle(QStringLiteral("VERSIONE WINDOWS"));
         m_vwin->setText(VersioneWindows());
     } else {

@@ -1,6 +1,6 @@
 #include "core/ui/EspMovDt.h"
 
-#include "core/Globals.h"
+#include "core/Percorsi.h"
 #include "platform/ini/Ini.h"
 
 #include <QGridLayout>
@@ -60,16 +60,15 @@ QStringList EspMovDt::nomiDitte(const QString& suffisso)
 
 void EspMovDt::cambiaDitta()
 {
-    Globali& g = G();
-    g.gsSuffissoRete = g.gsSuffissoRete.isEmpty() ? QStringLiteral("_CV") : QString();
-    ScriviIni(g.gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("SOC_ACTIV"), g.gsSuffissoRete);
-    g.gsTabMovimenti = QStringLiteral("Movimenti") + g.gsSuffissoRete;
+    percorsi().gsSuffissoRete = percorsi().gsSuffissoRete.isEmpty() ? QStringLiteral("_CV") : QString();
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("SOC_ACTIV"), percorsi().gsSuffissoRete);
+    percorsi().gsTabMovimenti = QStringLiteral("Movimenti") + percorsi().gsSuffissoRete;
 }
 
 void EspMovDt::showEvent(QShowEvent* e)
 {
     move(m_x / kTwipsPerPixel, m_y / kTwipsPerPixel);
-    const QStringList nomi = nomiDitte(G().gsSuffissoRete);
+    const QStringList nomi = nomiDitte(percorsi().gsSuffissoRete);
     m_ditta[0]->setText(nomi.at(0));
     m_ditta[1]->setText(nomi.at(1));
     m_comando[1]->setVisible(m_consenti != 0);

@@ -1,4 +1,5 @@
 #include "core/ui/FrmPathDB.h"
+#include "core/Percorsi.h"
 #include "platform/ui/Pulsanti.h"
 
 #include <QCheckBox>
@@ -38,13 +39,13 @@ const QString kCodicePredefinito = QStringLiteral(
 struct Modificabile {
     const char* chiave;
     const char* titolo;
-    QString Globali::*globale;
+    QString Percorsi::*globale;
 };
 const Modificabile kModificabili[4] = {
-    {"TEMP", "FILE TEMPORANEI", &Globali::gsCartellaTemp},
-    {"TESTI", "SCHEDE CLIENTI", &Globali::gsCartellaTesti},
-    {"FOGLI", "FOGLI EXCEL DEI CLIENTI", &Globali::gsCartellaFogli},
-    {"IMPEXP", "FILE DI EXPORT - IMPORT", &Globali::gsCartellaImpExp},
+    {"TEMP", "FILE TEMPORANEI", &Percorsi::gsCartellaTemp},
+    {"TESTI", "SCHEDE CLIENTI", &Percorsi::gsCartellaTesti},
+    {"FOGLI", "FOGLI EXCEL DEI CLIENTI", &Percorsi::gsCartellaFogli},
+    {"IMPEXP", "FILE DI EXPORT - IMPORT", &Percorsi::gsCartellaImpExp},
 };
 
 const char* kDidascalie[11] = {"Dati Base", "Visite", "Indici", "Aree di lavoro", "Salvataggi", "Moduli stampa",
@@ -280,18 +281,17 @@ void FrmPathDB::apri()
     if (m_aperta)
         return;
     m_aperta = true;
-    const Globali& g = G();
     if (QWidget* principale = finestraPrincipale())
         ImpostaWidthTwips(this, InnerWidthTwips(principale) + 20);
     ImpostaHeightTwips(this, 4960);
-    setWindowTitle(QStringLiteral("POSIZIONE DEI FILES UTILIZZATI - ") + g.gsFileIni);
+    setWindowTitle(QStringLiteral("POSIZIONE DEI FILES UTILIZZATI - ") + percorsi().gsFileIni);
     RipristinaFinestra(this, true);
 
-    m_statoIniziale = g;
-    m_indiceIniziale = g.gsIndicePercorso;
+    m_statoIniziale = StatoIniziale{percorsi(), impostazioni()};
+    m_indiceIniziale = percorsi().gsIndicePercorso;
     m_caricamento = true;
     riempiElenco();
-    if (!g.gsOperatore.trimmed().isEmpty())
+    if (!percorsi().gsOperatore.trimmed().isEmpty())
         mostraRighe();
     m_caricamento = false;
 }
@@ -313,9 +313,9 @@ void FrmPathDB::riempiElenco()
         m_caricamento = prima;
         return;
     }
-    const QStringList voci = ElencoSetPercorsi(G().gsFileIni);
+    const QStringList voci = ElencoSetPercorsi(percorsi().gsFileIni);
     m_lista->addItems(voci);
-    const int attivo = G().gsIndicePercorso.isEmpty() ? 0 : G().gsIndicePercorso.toInt();
+    const int attivo = percorsi().gsIndicePercorso.isEmpty() ? 0 : percorsi().gsIndicePercorso.toInt();
     for (int p = 0; p < voci.size(); ++p)
         if (SetDaVoce(voci[p]) == attivo)
             m_lista->setCurrentRow(p);
@@ -326,25 +326,25 @@ void FrmPathDB::riempiElenco()
 
 void FrmPathDB::mostraRighe()
 {
-    const Globali& g = G();
-    const QString previdenza = g.gsPosizionePrevidenza != QLatin1String("LOCALE")
-                                   ? g.gsCartellaPrevidenzaRemota + g.gsNomeDbPrevidenza
-                                   : g.gsCartellaBase + g.gsOperatore + QLatin1Char('/') + g.gsNomeDbPrevidenza;
-    const QString percorsi[11] = {g.gsPathDbDati,       g.gsPathDbVisite,  g.gsCartellaBase + g.gsNomeDbIndici,
-                                  g.gsPathDbLavoro,     g.gsCartellaSave + g.gsNomeDbDati,
-                                  g.gsCartellaReport,   g.gsCartellaTemp,  g.gsCartellaTesti,
-                                  g.gsCartellaFogli,    g.gsCartellaImpExp, previdenza};
+    const QString previdenza = percorsi().gsPosizionePrevidenza != QLatin1String("LOCALE")
+                                   ? percorsi().gsCartellaPrevidenzaRemota + percorsi().gsNomeDbPrevidenza
+                                   : percorsi().gsCartellaBase + percorsi().gsOperatore + QLatin1Char('/') + percorsi().gsNomeDbPrevidenza;
+    const Percorsi& pc = percorsi();
+    const QString righe[11] = {pc.gsPathDbDati,       pc.gsPathDbVisite,  pc.gsCartellaBase + pc.gsNomeDbIndici,
+                                  pc.gsPathDbLavoro,     pc.gsCartellaSave + pc.gsNomeDbDati,
+                                  pc.gsCartellaReport,   pc.gsCartellaTemp,  pc.gsCartellaTesti,
+                                  pc.gsCartellaFogli,    pc.gsCartellaImpExp, previdenza};
     for (int i = 0; i < 11; ++i)
-        m_path[size_t(i)]->setText(percorsi[i]);
+        m_path[size_t(i)]->setText(righe[i]);
     m_righeMostrate = true;
 
     const bool prima = m_caricamento;
     m_caricamento = true;
-    const QString coda = g.gsOperatore + QLatin1Char('/');
+    const QString coda = percorsi().gsOperatore + QLatin1Char('/');
     for (int k = 0; k < 4; ++k) {
-        const QString f = g.*(kModificabili[k].globale);
+        const QString f = percorsi().*(kModificabili[k].globale);
         // Without an operator there is no operator subfolder to recognise.
-        const bool sotto = !g.gsOperatore.isEmpty() && f.endsWith(coda);
+        const bool sotto = !percorsi().gsOperatore.isEmpty() && f.endsWith(coda);
         m_chk[size_t(k)]->setChecked(sotto);
         m_base[size_t(k)] = sotto ? f.left(f.size() - coda.size()) : f;
     }
@@ -365,7 +365,7 @@ void FrmPathDB::scegliVoce(int riga)
     const int set = SetDaVoce(voce);
     if (VoceMancante(voce) || set < 0)
         return;
-    G().gsIndicePercorso = sezione(set);
+    percorsi().gsIndicePercorso = sezione(set);
     rileggiSet();
     mostraRighe();
 }
@@ -374,7 +374,7 @@ void FrmPathDB::spunta(int k, bool acceso)
 {
     if (k < 0 || k > 3)
         return;
-    m_path[size_t(6 + k)]->setText(acceso ? m_base[size_t(k)] + G().gsOperatore + QLatin1Char('/')
+    m_path[size_t(6 + k)]->setText(acceso ? m_base[size_t(k)] + percorsi().gsOperatore + QLatin1Char('/')
                                           : m_base[size_t(k)]);
 }
 
@@ -398,7 +398,7 @@ void FrmPathDB::clickRiga(int riga)
     QString y = sfoglia(senzaSeparatore(m_base[size_t(k)]), QString::fromLatin1(kModificabili[k].titolo));
     if (!y.trimmed().isEmpty()) {
         y = conSeparatore(QDir::fromNativeSeparators(y));
-        if (CartellaDentro(y, G().gsCartellaBase)) {
+        if (CartellaDentro(y, percorsi().gsCartellaBase)) {
             MsgBox(QStringLiteral("NON SI PUO' UTILIZZARE LA DIRETTRICE DEI DATI"), vbOKOnly);
         } else {
             bool creata = QFileInfo(y).isDir();
@@ -438,20 +438,18 @@ void FrmPathDB::ambienti()
         }
         if (codice.trimmed().isEmpty())
             return;
-        accettato = CodiceAccessoValido(codice, G().gsFileIni);
+        accettato = CodiceAccessoValido(codice, percorsi().gsFileIni);
     }
     if (!accettato) {
         MsgBox(QStringLiteral("PASSWORD ERRATA"), vbOKOnly);
         return;
     }
-
-    Globali& g = G();
     QString iniziale;
-    const qsizetype dati = g.gsCartellaBase.toUpper().indexOf(QStringLiteral("/DATI"), 1);
+    const qsizetype dati = percorsi().gsCartellaBase.toUpper().indexOf(QStringLiteral("/DATI"), 1);
     const QString programma = CartellaProgramma();
     const qsizetype programmi = programma.toUpper().indexOf(QStringLiteral("/PROGRAMMI"), 1);
     if (dati > 0)
-        iniziale = g.gsCartellaBase.left(dati);
+        iniziale = percorsi().gsCartellaBase.left(dati);
     else if (programmi > 0)
         iniziale = programma.left(programmi);
 
@@ -467,19 +465,19 @@ void FrmPathDB::ambienti()
     const int s = NumeroNuovoSet(vociElenco());
     if (s > 9)
         return;   // every set is taken (the button is hidden then)
-    g.gsIndicePercorso = sezione(s);
-    g.gsSezionePercorso = kPath + g.gsIndicePercorso;
-    g.gsCartellaBase = x + QStringLiteral("Dati/");
-    g.gsCartellaWork = x + QStringLiteral("Work/");
-    g.gsCartellaReport = x + QStringLiteral("Moduli/");
-    g.gsCartellaSave = x + QStringLiteral("Save/");
+    percorsi().gsIndicePercorso = sezione(s);
+    percorsi().gsSezionePercorso = kPath + percorsi().gsIndicePercorso;
+    percorsi().gsCartellaBase = x + QStringLiteral("Dati/");
+    percorsi().gsCartellaWork = x + QStringLiteral("Work/");
+    percorsi().gsCartellaReport = x + QStringLiteral("Moduli/");
+    percorsi().gsCartellaSave = x + QStringLiteral("Save/");
 
-    const QString& ini = g.gsFileIni;
-    const QString& sez = g.gsSezionePercorso;
+    const QString& ini = percorsi().gsFileIni;
+    const QString& sez = percorsi().gsSezionePercorso;
     ScriviIni(ini, sez, QStringLiteral("FILE"), x + QStringLiteral("Dati/"));
     ScriviIni(ini, sez, QStringLiteral("WORK"), x + QStringLiteral("Work/"));
     ScriviIni(ini, sez, QStringLiteral("SAVE"), x + QStringLiteral("Save/"));
-    ScriviIni(ini, QStringLiteral("REPORT") + g.gsIndicePercorso, QStringLiteral("MODULI"), x + QStringLiteral("Moduli/"));
+    ScriviIni(ini, QStringLiteral("REPORT") + percorsi().gsIndicePercorso, QStringLiteral("MODULI"), x + QStringLiteral("Moduli/"));
     ScriviIni(ini, sez, QStringLiteral("TEMP"), x + QStringLiteral("Temp/"));
     ScriviIni(ini, sez, QStringLiteral("TESTI"), x + QStringLiteral("Testi/"));
     ScriviIni(ini, sez, QStringLiteral("FOGLI"), x + QStringLiteral("Fogli/"));
@@ -487,31 +485,30 @@ void FrmPathDB::ambienti()
 
     rileggiSet();
     riempiElenco();
-    if (!G().gsOperatore.trimmed().isEmpty())
+    if (!percorsi().gsOperatore.trimmed().isEmpty())
         mostraRighe();
 }
 
 void FrmPathDB::conferma()
 {
-    Globali& g = G();
-    ScriviIni(g.gsFileIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"), g.gsIndicePercorso);
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("BASE"), QStringLiteral("POSIZ"), percorsi().gsIndicePercorso);
     // Without an operator the rows were never filled: their empty texts
     // must not replace the folders of the settings file.
     for (int k = 0; k < 4 && m_righeMostrate; ++k) {
         QString valore = m_base[size_t(k)];
         if (m_chk[size_t(k)]->isChecked())
             valore += QLatin1Char('%');
-        ScriviIni(g.gsFileIni, g.gsSezionePercorso, QString::fromLatin1(kModificabili[k].chiave), valore);
+        ScriviIni(percorsi().gsFileIni, percorsi().gsSezionePercorso, QString::fromLatin1(kModificabili[k].chiave), valore);
     }
     for (int k = 0; k < 4 && m_righeMostrate; ++k)
-        g.*(kModificabili[k].globale) = m_path[size_t(6 + k)]->text();
+        percorsi().*(kModificabili[k].globale) = m_path[size_t(6 + k)]->text();
     m_statoIniziale.reset();
     QDialog::accept();
 }
 
 void FrmPathDB::ripristina()
 {
-    G().gsIndicePercorso = m_indiceIniziale;
+    percorsi().gsIndicePercorso = m_indiceIniziale;
     rileggiSet();
     mostraRighe();
 }
@@ -520,7 +517,8 @@ void FrmPathDB::reject()
 {
     // Back to the folders of this run: its databases are open on them.
     if (m_statoIniziale) {
-        G() = *m_statoIniziale;
+        percorsi() = m_statoIniziale->percorsi;
+        modificaImpostazioni() = m_statoIniziale->impostazioni;
         m_statoIniziale.reset();
     }
     QDialog::reject();
@@ -529,7 +527,8 @@ void FrmPathDB::reject()
 void FrmPathDB::closeEvent(QCloseEvent* e)
 {
     if (m_statoIniziale) {
-        G() = *m_statoIniziale;
+        percorsi() = m_statoIniziale->percorsi;
+        modificaImpostazioni() = m_statoIniziale->impostazioni;
         m_statoIniziale.reset();
     }
     QDialog::closeEvent(e);

@@ -15,7 +15,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 
 class QCheckBox;
 class QLabel;
@@ -97,7 +98,13 @@ private:
     QListWidget* m_lista = nullptr;
     QPushButton* m_ambienti = nullptr;
     std::array<QPushButton*, 3> m_command1{};
-    std::optional<Globali> m_statoIniziale;
+    // The folders and settings of this run, put back when the window is
+    // left without confirming: the databases are open on them.
+    struct StatoIniziale {
+        Percorsi percorsi;
+        Impostazioni impostazioni;
+    };
+    std::optional<StatoIniziale> m_statoIniziale;
     QString m_indiceIniziale;
     bool m_caricamento = false;
     bool m_aperta = false;

@@ -15,7 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 #include "core/ui/SelPrint.h"
 #include "platform/ini/Ini.h"
 #include "platform/report/ReportOutput.h"
@@ -98,14 +99,13 @@ frmPRT::frmPRT(QWidget* parent)
 
     // Current settings. Stored values outside the lists select nothing and
     // are kept as they are on confirmation.
-    const Globali& g = G();
-    m_zoom->setCurrentIndex(g.gyZoom >= 0 && g.gyZoom <= 4 ? g.gyZoom : -1);
-    if (QAbstractButton* b = m_posizioni->button(g.gyPreview))
+    m_zoom->setCurrentIndex(impostazioni().gyZoom >= 0 && impostazioni().gyZoom <= 4 ? impostazioni().gyZoom : -1);
+    if (QAbstractButton* b = m_posizioni->button(impostazioni().gyPreview))
         b->setChecked(true);
-    m_stampante->setText(g.gsStampante);
+    m_stampante->setText(impostazioni().gsStampante);
     int kind = -1;
     for (int i = 0; i < m_tipo->count(); ++i)
-        if (!g.gsTipoStampa.isEmpty() && m_tipo->itemText(i).startsWith(g.gsTipoStampa.left(1)))
+        if (!impostazioni().gsTipoStampa.isEmpty() && m_tipo->itemText(i).startsWith(impostazioni().gsTipoStampa.left(1)))
             kind = i;
     m_tipo->setCurrentIndex(kind);
     aggiornaAnteprima();
@@ -181,18 +181,17 @@ void frmPRT::modifica()
 
 void frmPRT::conferma()
 {
-    Globali& g = G();
-    g.gsStampante = m_stampante->text().trimmed();
-    ScriviIni(g.gsFileIni, QStringLiteral("STAMPA"), QStringLiteral("STAMPANTE"), g.gsStampante);
+    modificaImpostazioni().gsStampante = m_stampante->text().trimmed();
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("STAMPA"), QStringLiteral("STAMPANTE"), impostazioni().gsStampante);
     if (m_tipo->currentIndex() >= 0)
-        g.gsTipoStampa = m_tipo->currentText().left(1);
-    ScriviIni(g.gsFileIni, QStringLiteral("STAMPA"), QStringLiteral("TIPO"), g.gsTipoStampa);
+        modificaImpostazioni().gsTipoStampa = m_tipo->currentText().left(1);
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("STAMPA"), QStringLiteral("TIPO"), impostazioni().gsTipoStampa);
     if (m_posizioni->checkedId() >= 0)
-        g.gyPreview = m_posizioni->checkedId();
-    ScriviIni(g.gsFileIni, QStringLiteral("STAMPA"), QStringLiteral("PREVIEW"), QString::number(g.gyPreview));
+        modificaImpostazioni().gyPreview = m_posizioni->checkedId();
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("STAMPA"), QStringLiteral("PREVIEW"), QString::number(impostazioni().gyPreview));
     if (m_zoom->currentIndex() >= 0)
-        g.gyZoom = m_zoom->currentIndex();
-    ScriviIni(g.gsFileIni, QStringLiteral("STAMPA"), QStringLiteral("ZOOM"), QString::number(g.gyZoom));
+        modificaImpostazioni().gyZoom = m_zoom->currentIndex();
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("STAMPA"), QStringLiteral("ZOOM"), QString::number(impostazioni().gyZoom));
     accept();
 }
 

@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/Percorsi.h"
+#include "core/ui/StatoFinestre.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 
@@ -127,7 +128,7 @@ GesParBC::GesParBC(QWidget* parent)
     m_cmbBuonCatt->addItems({QStringLiteral("SI"), QStringLiteral("NO")});
     connect(m_cmbBuonCatt, &QComboBox::currentIndexChanged, this, &GesParBC::aggiornaVisibilitaClassifica);
 
-    m_suffisso = G().gsSuffissoRete.trimmed();
+    m_suffisso = percorsi().gsSuffissoRete.trimmed();
     m_lbDitta->setText(NomeDittaBC(m_suffisso));
     leggiValori();
     RipristinaFinestra(this, true);
@@ -135,17 +136,16 @@ GesParBC::GesParBC(QWidget* parent)
 
 void GesParBC::leggiValori()
 {
-    const Globali& g = G();
     for (int n = 1; n <= 16; ++n)
-        m_txt[size_t(n)]->setText(LeggiIni(g.gsFileIni, kBuonCatt, ChiaveNomeBC(m_suffisso, n)));
-    const bool si = LeggiIni(g.gsFileIniServer, kParametri, QStringLiteral("BuoniCattivi")).trimmed().toUpper()
+        m_txt[size_t(n)]->setText(LeggiIni(percorsi().gsFileIni, kBuonCatt, ChiaveNomeBC(m_suffisso, n)));
+    const bool si = LeggiIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("BuoniCattivi")).trimmed().toUpper()
                     == QLatin1String("S");
     m_cmbBuonCatt->setCurrentIndex(si ? 0 : 1);
     aggiornaVisibilitaClassifica();
     // A value the box cannot show (not 0, 1 or 2) reads as cleared.
-    const double v = ValoreNumerico(LeggiIni(g.gsFileIni, kParametri, QStringLiteral("BuoniCattiviClass")));
+    const double v = ValoreNumerico(LeggiIni(percorsi().gsFileIni, kParametri, QStringLiteral("BuoniCattiviClass")));
     impostaCasella(m_chkClassifBC, (v == 1 || v == 2) ? int(v) : 0);
-    m_txt[17]->setText(LeggiIni(g.gsFileIni, kBuonCatt, ChiaveNoteBC(m_suffisso)));
+    m_txt[17]->setText(LeggiIni(percorsi().gsFileIni, kBuonCatt, ChiaveNoteBC(m_suffisso)));
 }
 
 void GesParBC::aggiornaVisibilitaClassifica()
@@ -155,13 +155,12 @@ void GesParBC::aggiornaVisibilitaClassifica()
 
 void GesParBC::conferma()
 {
-    const Globali& g = G();
     for (int n = 1; n <= 16; ++n)
-        ScriviIni(g.gsFileIni, kBuonCatt, ChiaveNomeBC(m_suffisso, n), m_txt[size_t(n)]->text().trimmed());
-    ScriviIni(g.gsFileIniServer, kParametri, QStringLiteral("BuoniCattivi"),
+        ScriviIni(percorsi().gsFileIni, kBuonCatt, ChiaveNomeBC(m_suffisso, n), m_txt[size_t(n)]->text().trimmed());
+    ScriviIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("BuoniCattivi"),
               m_cmbBuonCatt->currentText() == QLatin1String("SI") ? QStringLiteral("S") : QStringLiteral("N"));
-    ScriviIni(g.gsFileIni, kParametri, QStringLiteral("BuoniCattiviClass"), QString::number(valoreCasella(m_chkClassifBC)));
-    ScriviIni(g.gsFileIni, kBuonCatt, ChiaveNoteBC(m_suffisso), m_txt[17]->text().trimmed());
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("BuoniCattiviClass"), QString::number(valoreCasella(m_chkClassifBC)));
+    ScriviIni(percorsi().gsFileIni, kBuonCatt, ChiaveNoteBC(m_suffisso), m_txt[17]->text().trimmed());
     accept();
 }
 
@@ -202,13 +201,13 @@ bool GesParBC::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusIn) {
         m_corrente = indice;
         auto* t = m_txt[size_t(indice)];
-        G().gsTestoAttivo = t->text().trimmed();
+        statoFinestre().gsTestoAttivo = t->text().trimmed();
         t->selectAll();
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_R && (k->modifiers() & Qt::ControlModifier)) {
             auto* t = m_txt[size_t(indice)];
-            t->setText(G().gsTestoAttivo);
+            t->setText(statoFinestre().gsTestoAttivo);
             t->selectAll();
             return true;
         }

@@ -1,7 +1,7 @@
 #include "core/ui/InfZorvi.h"
 
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/StatoCore.h"
 #include "core/Versione.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
@@ -193,10 +193,9 @@ bool InfZorvi::eventFilter(QObject* o, QEvent* e)
 
 void InfZorvi::cmdInfoSys_Click()
 {
-    Globali& g = G();
-    g.giI = 0;
+    statoCore().giI = 0;
     AvviaInfoSistema();
-    if (g.giI != 1)
+    if (statoCore().giI != 1)
         return;
     m_percorsoTrovato = CercaFileInCartelle(cartellaProgrammi(), QString::fromLatin1(kMsInfo));
     if (m_percorsoTrovato.isEmpty()) {

@@ -2,7 +2,10 @@
 
 #include "core/FineProgramma.h"
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
 #include "core/startup/Impostazioni.h"
 #include "core/ui/InfZorvi.h"
 #include "core/ui/MenuHooks.h"
@@ -168,9 +171,8 @@ void Startup::MostraMenuPrincipali(bool visibili)
 
 bool Startup::Carica()
 {
-    Globali& g = G();
 
-    if (g.giModoTraccia != 0) {
+    if (impostazioni().giModoTraccia != 0) {
         MsgBox(QStringLiteral("non OK>") + (m_avvio.AvvioFallito ? QStringLiteral("True") : QStringLiteral("False"))
                    + QStringLiteral("< "),
                vbOKOnly);
@@ -189,7 +191,7 @@ bool Startup::Carica()
     int altezza = m_avvio.AltezzaBase;
     if (m_avvio.Livello == 2) {
         larghezza = 10500;
-        altezza = g.giAltezzaArea;
+        altezza = impostazioni().giAltezzaArea;
     } else if (m_avvio.Livello == 3) {
         larghezza = 7600;
         altezza = 5200;
@@ -197,8 +199,8 @@ bool Startup::Carica()
     int sinistra = m_avvio.PosSinistra;
     if (m_avvio.Livello <= 4) {
         MostraMenuPrincipali(false);
-        if (m_avvio.PosSinistra + larghezza > g.giLarghezzaArea)
-            sinistra = g.giLarghezzaArea - larghezza;
+        if (m_avvio.PosSinistra + larghezza > impostazioni().giLarghezzaArea)
+            sinistra = impostazioni().giLarghezzaArea - larghezza;
     }
     MuoviTwips(this, sinistra, m_avvio.PosAlto, larghezza, altezza);
     m_inRidimensionamento = false;
@@ -208,10 +210,10 @@ bool Startup::Carica()
     // database can be opened: the program ends here.
     if (CaricaImpostazioni() != EsitoImpostazioni::Ok)
         return false;
-    setWindowTitle(QStringLiteral("(") + g.gsOperatore + QStringLiteral(")"));
+    setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(")"));
 
     ApriDataBase(m_aspetta);
-    if (!g.gfDbDatiAperto)
+    if (!statoCore().gfDbDatiAperto)
         return false;
 
     QCoreApplication::processEvents();
@@ -237,9 +239,8 @@ bool Startup::Carica()
 
 void Startup::caricaSfondo()
 {
-    Globali& g = G();
-    const QString colore = LeggiIni(g.gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("colore"));
-    g.gsValoreIni = colore;
+    const QString colore = LeggiIni(percorsi().gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("colore"));
+    statoCore().gsValoreIni = colore;
     if (!colore.trimmed().isEmpty()) {
         // Red + 256 * green + 65536 * blue; anything else (not a whole
         // number, a system colour) keeps the frame's own colour.
@@ -249,23 +250,23 @@ void Startup::caricaSfondo()
             m_area->impostaColore(QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)));
     }
 
-    g.gsImmagineSfondo = LeggiIni(g.gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("image"));
-    QString percorso = g.gsImmagineSfondo;
+    modificaImpostazioni().gsImmagineSfondo = LeggiIni(percorsi().gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("image"));
+    QString percorso = impostazioni().gsImmagineSfondo;
     if (!percorso.isEmpty() && EsisteFile(percorso)) {
         QPixmap immagine;
         if (immagine.load(percorso)) {
             m_area->impostaImmagine(immagine);
         } else {
-            g.giRisposta = MsgBox(g.gsImmagineSfondo, vbOKOnly, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE"));
-            g.gsImmagineSfondo.clear();
-            ScriviIni(g.gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("image"), QString());
+            statoCore().giRisposta = MsgBox(impostazioni().gsImmagineSfondo, vbOKOnly, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE"));
+            modificaImpostazioni().gsImmagineSfondo.clear();
+            ScriviIni(percorsi().gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("image"), QString());
         }
     }
 }
 
 void Startup::applicaTipoPersonalizzazione()
 {
-    const bool performance = G().gyTipoPersonalizzazione == 0;
+    const bool performance = impostazioni().gyTipoPersonalizzazione == 0;
     m_muPersPort[2]->setText(performance ? QStringLiteral("Imposta &Performance") : QStringLiteral("Imposta &Rendimenti"));
     m_muPerf->setChecked(performance);
     m_muRend->setChecked(!performance);
@@ -284,10 +285,9 @@ void Startup::Form_Activate()
     if (m_inAttivazione)
         return;
     m_inAttivazione = true;
-    Globali& g = G();
-    g.gyChiamante = 70;
-    g.gfColoriGrpAperto = false;
-    if (g.glCliCodice == 0)
+    sessione().gyChiamante = 70;
+    statoCore().gfColoriGrpAperto = false;
+    if (sessione().glCliCodice == 0)
         Mu_PersPort_Click(m_avvio.Livello);
     m_inAttivazione = false;
 }
@@ -340,20 +340,19 @@ void Startup::mostraFunzione(int indice)
 
 void Startup::Mu_PersPort_Click(int indice)
 {
-    Globali& g = G();
     if (StatoFinestra(this) != 0)
         ImpostaStatoFinestra(this, 0);
-    g.glCliCodice = 0;
+    sessione().glCliCodice = 0;
     m_inRidimensionamento = true;
     switch (indice) {
     case 0:
     case 1: {
-        int h = static_cast<int>(std::llround(ValoreNumerico(LeggiIni(g.gsFileIniServer, kParametri,
+        int h = static_cast<int>(std::llround(ValoreNumerico(LeggiIni(percorsi().gsFileIniServer, kParametri,
                                                                       QStringLiteral("PpEleCLiH")))));
         if (h == 0)
             h = m_avvio.AltezzaBase;
-        if (h > g.giAltezzaArea)
-            h = g.giAltezzaArea - 40;
+        if (h > impostazioni().giAltezzaArea)
+            h = impostazioni().giAltezzaArea - 40;
         ImpostaWidthTwips(this, m_avvio.LarghezzaBase);
         ImpostaHeightTwips(this, h);
         mostraFunzione(indice);
@@ -362,19 +361,19 @@ void Startup::Mu_PersPort_Click(int indice)
     case 2:
         MostraMenuPrincipali(false);
         ImpostaWidthTwips(this, 10500);
-        ImpostaHeightTwips(this, g.giAltezzaArea - TopTwips(this));
+        ImpostaHeightTwips(this, impostazioni().giAltezzaArea - TopTwips(this));
         mostraFunzione(indice);
         break;
     case 3:
         MostraMenuPrincipali(false);
-        if (g.giModoTraccia == 0)
+        if (impostazioni().giModoTraccia == 0)
             CentraForm(this);
         mostraFunzione(indice);
         break;
     case 4: {
         ImpostaHeightTwips(this, m_avvio.AltezzaBase);
         int larghezza = m_avvio.LarghezzaBase;
-        if (g.gyTipoPersonalizzazione == 0 && schermo().larghezza > 13000)
+        if (impostazioni().gyTipoPersonalizzazione == 0 && schermo().larghezza > 13000)
             larghezza = 13620;
         ImpostaWidthTwips(this, larghezza);
         mostraFunzione(indice);
@@ -391,21 +390,21 @@ void Startup::Mu_PersPort_Click(int indice)
 
 void Startup::Mu_Perf_Click()
 {
-    G().gyTipoPersonalizzazione = 0;
+    modificaImpostazioni().gyTipoPersonalizzazione = 0;
     applicaTipoPersonalizzazione();
-    ScriviIni(G().gsFileIni, kParametri, QStringLiteral("personalizzazione"), QStringLiteral("0"));
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("personalizzazione"), QStringLiteral("0"));
 }
 
 void Startup::Mu_Rend_Click()
 {
-    G().gyTipoPersonalizzazione = 1;
+    modificaImpostazioni().gyTipoPersonalizzazione = 1;
     applicaTipoPersonalizzazione();
-    ScriviIni(G().gsFileIni, kParametri, QStringLiteral("personalizzazione"), QStringLiteral("1"));
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("personalizzazione"), QStringLiteral("1"));
 }
 
 void Startup::Mu_end_Click()
 {
-    G().giModoTraccia = 0;
+    modificaImpostazioni().giModoTraccia = 0;
     FineProgramma();
 }
 

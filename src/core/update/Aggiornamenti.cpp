@@ -14,7 +14,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
-#include "core/Globals.h"
+#include "core/Percorsi.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -389,8 +389,8 @@ ParametriVerifica ParametriCorrenti()
     ParametriVerifica p;
     p.chiaveProgramma = ChiaveProgramma(kNomeProgramma);
     p.versioneInUso = VersioneInUso();
-    p.fileIni = G().gsFileIni;
-    p.operatore = G().gsOperatore;
+    p.fileIni = percorsi().gsFileIni;
+    p.operatore = percorsi().gsOperatore;
     return p;
 }
 

@@ -1,6 +1,8 @@
 #include "services/external/Applicativi.h"
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "core/startup/Avvio.h"
 #include "core/files/SubFile.h"
 #include "platform/ini/Ini.h"
@@ -46,7 +48,7 @@ QHash<QString, std::function<void()>>& finestreClienti()
 void apri(const QString& tipo, const QString& file, const QStringList& altro, bool altroDaTesto,
           const QString& altroTesto)
 {
-    const QString ini = G().gsFileIni;
+    const QString ini = percorsi().gsFileIni;
     const QString t = tipo.trimmed().toUpper();
     QString programma;
     QString parteFile = senzaVirgolette(file);
@@ -158,10 +160,10 @@ bool creaDocumento(const QString& path, const QByteArray& riga)
 
 void FoglioExcelCliente()
 {
-    const int codice = G().glCliCodice;
+    const int codice = sessione().glCliCodice;
     if (codice <= 0)
         return;
-    const QString path = QDir(G().gsCartellaFogli).filePath(NomeFoglioCliente(codice));
+    const QString path = QDir(percorsi().gsCartellaFogli).filePath(NomeFoglioCliente(codice));
     if (!EsisteFile(path, 0)) {
         if (MsgBox(QStringLiteral("FOGLIO EXCEL INESISTENTE") + QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?"),
                    vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -FOGLIO CLIENTE"))
@@ -178,16 +180,16 @@ void FoglioExcelCliente()
 
 void SchedaCliente()
 {
-    const int codice = G().glCliCodice;
+    const int codice = sessione().glCliCodice;
     if (codice < 1)
         return;
-    const QString ini = G().gsFileIni;
+    const QString ini = percorsi().gsFileIni;
     QString programma = LeggiIni(ini, kApplicativi, QStringLiteral("Schede"));
     if (programma.trimmed().isEmpty())
         programma = LeggiIni(ini, kApplicativi, QStringLiteral("Editor"));
-    CambiaCartella(G().gsCartellaTesti);
+    CambiaCartella(percorsi().gsCartellaTesti);
     const QString nome = NomeSchedaCliente(codice, programma);
-    const QString path = QDir(G().gsCartellaTesti).filePath(nome);
+    const QString path = QDir(percorsi().gsCartellaTesti).filePath(nome);
     if (!EsisteFile(path, 0)) {
         if (MsgBox(QStringLiteral("SCHEDA ") + nome + QStringLiteral(" INESISTENTE") + QLatin1Char('\n')
                        + QStringLiteral("LA VUOI CREARE?"),
@@ -214,7 +216,7 @@ QString FinestraAnagraficaClienti(const QString& codiceRete)
 
 QString ApriAnagraficaClienti()
 {
-    const QString nome = FinestraAnagraficaClienti(G().gsCodiceRete);
+    const QString nome = FinestraAnagraficaClienti(impostazioni().gsCodiceRete);
     const auto it = finestreClienti().constFind(nome);
     if (it != finestreClienti().constEnd() && it.value())
         it.value()();

@@ -1,29 +1,29 @@
 #include "services/print/Gstampe.h"
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
 #include "services/print/StampaReport.h"
 
 namespace vestra {
 
 report::Esito Gstampe(const report::Filtro& filtro, QWidget* parent)
 {
-    Globali& g = G();
-    const QString tipo = g.gsTipoStampa;
+    const QString tipo = impostazioni().gsTipoStampa;
 
-    if (g.gsModuloStampa.toUpper().contains(QLatin1String(".RPT")))
-        g.gsModuloStampa = g.gsModuloStampa.left(g.gsModuloStampa.trimmed().size() - 4);
+    if (sessione().gsModuloStampa.toUpper().contains(QLatin1String(".RPT")))
+        sessione().gsModuloStampa = sessione().gsModuloStampa.left(sessione().gsModuloStampa.trimmed().size() - 4);
 
     StampaReport job;
-    job.setStTipoStampa(g.gsTipoStampa);
-    job.setStIntestazioneVideo(QStringLiteral("Modulo:  '") + g.gsModuloStampa + QStringLiteral("'"));
-    job.setStNomeModuloStampa(g.gsModuloStampa + QStringLiteral(".rpt"));
+    job.setStTipoStampa(impostazioni().gsTipoStampa);
+    job.setStIntestazioneVideo(QStringLiteral("Modulo:  '") + sessione().gsModuloStampa + QStringLiteral("'"));
+    job.setStNomeModuloStampa(sessione().gsModuloStampa + QStringLiteral(".rpt"));
     job.setStCopie(1);
     job.setStFiltro(filtro);
     job.setStObjStampante(parent);
     const report::Esito esito = job.lancioStampa();
 
-    g.gsFormulaSelezione.clear();
-    g.gsTipoStampa = tipo;
+    sessione().gsFormulaSelezione.clear();
+    modificaImpostazioni().gsTipoStampa = tipo;
     return esito;
 }
 

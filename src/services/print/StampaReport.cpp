@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 #include "platform/db/Database.h"
 #include "platform/report/Layout.h"
 #include "platform/ui/BusyCursor.h"
@@ -84,9 +85,8 @@ StampaReport::Ricerca StampaReport::cercaModulo(const QString& nome, const QStri
 
 report::Esito StampaReport::lancioStampa()
 {
-    const Globali& g = G();
     QString path;
-    switch (cercaModulo(m_nome, g.gsCartellaReportOperatore, g.gsCartellaReport, &path)) {
+    switch (cercaModulo(m_nome, percorsi().gsCartellaReportOperatore, percorsi().gsCartellaReport, &path)) {
     case Ricerca::Mancante:
         MsgBox(QStringLiteral("GESTORE REPORT ") + QDir::toNativeSeparators(path) + QStringLiteral(" INESISTENTE"),
                vbOKOnly);
@@ -118,9 +118,9 @@ report::Esito StampaReport::lancioStampa()
     o.tipo = m_tipo;
     o.copie = m_copie;
     o.titolo = m_titolo;
-    o.stampante = g.gsStampante;
-    o.preview = g.gyPreview;
-    o.zoom = g.gyZoom;
+    o.stampante = impostazioni().gsStampante;
+    o.preview = impostazioni().gyPreview;
+    o.zoom = impostazioni().gyZoom;
     o.parent = m_parent;
     const report::Esito esito = report::esegui(*doc, o, &error);
     if (esito == report::Esito::Errore)

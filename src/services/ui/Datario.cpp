@@ -1,6 +1,9 @@
 #include "services/ui/Datario.h"
+#include "platform/util/Orologio.h"
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -34,11 +37,6 @@ namespace {
 const QString kSezione = QStringLiteral("PARAMETRI");
 constexpr int kPrimoAnno = 1980;
 
-QDate& oggiPinned()
-{
-    static QDate d;
-    return d;
-}
 
 QString testoData(const QDate& d)
 {
@@ -68,11 +66,11 @@ private:
 
 } // namespace
 
-void Datario::setOggiPerProve(const QDate& d) { oggiPinned() = d; }
+void Datario::setOggiPerProve(const QDate& d) { fissaOggi(d); }
 
 QDate Datario::oggi()
 {
-    return oggiPinned().isValid() ? oggiPinned() : QDate::currentDate();
+    return vestra::oggi();
 }
 
 Datario::Datario(QWidget* parent) : QDialog(parent)
@@ -220,7 +218,6 @@ void Datario::showEvent(QShowEvent* ev)
 
 void Datario::apri()
 {
-    Globali& g = G();
     const QDate oggi = Datario::oggi();
     setWindowTitle(QStringLiteral("   ")
                    + QLocale(QLocale::Italian, QLocale::Italy).toString(oggi, QLocale::LongFormat));
@@ -240,7 +237,7 @@ void Datario::apri()
     setAutoFillBackground(true);
 
     m_inCaricamento = true;
-    QDate inizio = std::round(g.gdtData) >= 2 ? dateFromDayNumber(g.gdtData) : QDate();
+    QDate inizio = std::round(sessione().gdtData) >= 2 ? dateFromDayNumber(sessione().gdtData) : QDate();
     if (!inizio.isValid())
         inizio = oggi;
     m_giornoScelto = inizio.day();
@@ -248,21 +245,21 @@ void Datario::apri()
     m_calendario->setCurrentPage(inizio.year(), inizio.month());
     aggiornaCalendario();
 
-    if (g.giPeriodo >= 0 && m_modo >= 0) {
+    if (sessione().giPeriodo >= 0 && m_modo >= 0) {
         m_anni->clear();
         for (int a = kPrimoAnno; a <= oggi.year(); ++a)
             m_anni->addItem(QString::number(a));
-        if (g.giAnno < 1)
-            g.giAnno = g.giAnnoSolare;
-        if (g.giAnno > 3000)
-            g.giAnno -= 2000;
-        const int idx = g.giAnno - kPrimoAnno;
+        if (sessione().giAnno < 1)
+            sessione().giAnno = impostazioni().giAnnoSolare;
+        if (sessione().giAnno > 3000)
+            sessione().giAnno -= 2000;
+        const int idx = sessione().giAnno - kPrimoAnno;
         m_anni->setCurrentIndex(idx >= 0 && idx < m_anni->count() ? idx : -1);
-        m_anni->setVisible(g.giPeriodo == kPeriodoAnno);
+        m_anni->setVisible(sessione().giPeriodo == kPeriodoAnno);
         for (auto* o : m_opzioni)
             o->setAutoExclusive(false);
         for (int i = 0; i < kNumeroOpzioni; ++i)
-            m_opzioni[i]->setChecked(i == g.giPeriodo);
+            m_opzioni[i]->setChecked(i == sessione().giPeriodo);
         for (auto* o : m_opzioni)
             o->setAutoExclusive(true);
         m_cornice->setVisible(true);
@@ -273,14 +270,14 @@ void Datario::apri()
     // Favourites: the valid dates of the stored list, in stored order.
     m_inModificaLista = true;
     m_date->clear();
-    const QStringList pezzi = LeggiDatePreferite(g.gsFileIni).split(QChar('|'));
+    const QStringList pezzi = LeggiDatePreferite(percorsi().gsFileIni).split(QChar('|'));
     for (const QString& p : pezzi) {
         const QDate d = DataDaTesto(p.trimmed());
         if (d.isValid())
             m_date->addItem(testoData(d));
     }
     int i = int(std::lround(std::clamp(
-        ValoreNumerico(LeggiIni(g.gsFileIni, kSezione, QStringLiteral("DataDefaultTmp"))), -32768.0, 32767.0)));
+        ValoreNumerico(LeggiIni(percorsi().gsFileIni, kSezione, QStringLiteral("DataDefaultTmp"))), -32768.0, 32767.0)));
     if (m_date->count() > 0 && i < 0)
         i = 0;
     m_date->setCurrentIndex(i >= 0 && i < m_date->count() ? i : -1);
@@ -288,15 +285,15 @@ void Datario::apri()
         m_date->setEditText(QString());
     m_inModificaLista = false;
 
-    m_dataRend->setText(g.gsDataRendim);
-    g.gfPeriodoCambiato = false;
+    m_dataRend->setText(impostazioni().gsDataRendim);
+    sessione().gfPeriodoCambiato = false;
     m_inCaricamento = false;
 
     adjustSize();
     if (m_modo == kModoAusiliario) {
-        const int larghezza = g.giLarghezzaArea > 0 ? g.giLarghezzaArea / kTwipsPerPixel
+        const int larghezza = impostazioni().giLarghezzaArea > 0 ? impostazioni().giLarghezzaArea / kTwipsPerPixel
                                                     : (screen() ? screen()->availableGeometry().width() : 800);
-        const int altezza = g.giAltezzaArea > 0 ? g.giAltezzaArea / kTwipsPerPixel
+        const int altezza = impostazioni().giAltezzaArea > 0 ? impostazioni().giAltezzaArea / kTwipsPerPixel
                                                 : (screen() ? screen()->availableGeometry().height() : 600);
         move((larghezza - width()) / 2, (altezza - height()) / 2 + 700 / kTwipsPerPixel);
     }
@@ -324,7 +321,6 @@ void Datario::abilitaOggi()
 
 void Datario::conferma()
 {
-    Globali& g = G();
     if (m_modo != kModoAusiliario) {
         // A personalisation date that is no date is not written; with the
         // field on view the user is told and the window stays open.
@@ -333,13 +329,13 @@ void Datario::conferma()
             validaDataPersonalizza();
             return;
         }
-        ScriviIni(g.gsFileIni, kSezione, QStringLiteral("DataDefaultTmp"), QString::number(m_date->currentIndex()));
+        ScriviIni(percorsi().gsFileIni, kSezione, QStringLiteral("DataDefaultTmp"), QString::number(m_date->currentIndex()));
         if (valida) {
-            ScriviIni(g.gsFileIni, kSezione, QStringLiteral("datarendim"), m_dataRend->text());
-            g.gsDataRendim = m_dataRend->text();
+            ScriviIni(percorsi().gsFileIni, kSezione, QStringLiteral("datarendim"), m_dataRend->text());
+            modificaImpostazioni().gsDataRendim = m_dataRend->text();
         }
     }
-    g.gdtData = dayNumber(m_calendario->selectedDate());
+    sessione().gdtData = dayNumber(m_calendario->selectedDate());
     m_timer->stop();
     accept();
 }
@@ -351,8 +347,8 @@ void Datario::premiOggi()
     m_calendario->setSelectedDate(d);
     m_calendario->setCurrentPage(d.year(), d.month());
     aggiornaCalendario();
-    G().gdtData = dayNumber(d);
-    if (G().gyChiamante != 7) {
+    sessione().gdtData = dayNumber(d);
+    if (sessione().gyChiamante != 7) {
         m_timer->stop();
         accept();
     }
@@ -360,7 +356,7 @@ void Datario::premiOggi()
 
 void Datario::esciF2()
 {
-    G().gdtData = -1;
+    sessione().gdtData = -1;
     m_timer->stop();
     reject();
 }
@@ -369,16 +365,15 @@ void Datario::opzioneCliccata(int indice)
 {
     if (m_inCaricamento)
         return;
-    Globali& g = G();
-    g.giPeriodo = indice;
+    sessione().giPeriodo = indice;
     if (indice == kPeriodoAnno) {
-        const int idx = g.giAnno - kPrimoAnno;
+        const int idx = sessione().giAnno - kPrimoAnno;
         m_anni->setCurrentIndex(idx >= 0 && idx < m_anni->count() ? idx : -1);
         m_anni->setVisible(true);
     } else {
         m_anni->setVisible(false);
     }
-    g.gfPeriodoCambiato = true;
+    sessione().gfPeriodoCambiato = true;
     if (indice != kPeriodoAnno)
         conferma();
 }
@@ -387,8 +382,8 @@ void Datario::annoCliccato(int indice)
 {
     if (m_inCaricamento || indice < 0)
         return;
-    G().giAnno = int(ValoreNumerico(m_anni->itemText(indice)));
-    G().gfPeriodoCambiato = true;
+    sessione().giAnno = int(ValoreNumerico(m_anni->itemText(indice)));
+    sessione().gfPeriodoCambiato = true;
 }
 
 void Datario::preferitaModificata(const QString& testo)
@@ -411,17 +406,16 @@ void Datario::preferitaModificata(const QString& testo)
 
 QDate Datario::dataAusiliaria(const QDate& partenza)
 {
-    Globali& g = G();
     if (!m_ausiliario) {
         m_ausiliario = new Datario(this);
         m_ausiliario->setModo(kModoAusiliario);
     }
-    const bool cambiato = g.gfPeriodoCambiato;
-    g.gdtData = dayNumber(partenza);
+    const bool cambiato = sessione().gfPeriodoCambiato;
+    sessione().gdtData = dayNumber(partenza);
     m_ausiliario->exec();
-    g.gfPeriodoCambiato = cambiato;
+    sessione().gfPeriodoCambiato = cambiato;
     // Left with F2: no date.
-    return std::round(g.gdtData) >= 2 ? dateFromDayNumber(g.gdtData) : QDate();
+    return std::round(sessione().gdtData) >= 2 ? dateFromDayNumber(sessione().gdtData) : QDate();
 }
 
 void Datario::aggiungiPreferita()
@@ -455,7 +449,7 @@ void Datario::salvaDatePreferite()
     QStringList date;
     for (int i = 0; i < m_date->count(); ++i)
         date << m_date->itemText(i);
-    ScriviDatePreferite(G().gsFileIni, date);
+    ScriviDatePreferite(percorsi().gsFileIni, date);
 }
 
 void Datario::scegliDataPersonalizza()
@@ -490,7 +484,7 @@ bool Datario::validaDataPersonalizza()
         }
     }
     if (m_modo != kModoAusiliario && !m_inCaricamento)
-        ScriviIni(G().gsFileIni, kSezione, QStringLiteral("datarendim"), m_dataRend->text());
+        ScriviIni(percorsi().gsFileIni, kSezione, QStringLiteral("datarendim"), m_dataRend->text());
     return true;
 }
 

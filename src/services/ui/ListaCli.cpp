@@ -1,7 +1,10 @@
 #include "services/ui/ListaCli.h"
 
 #include "core/Geometria.h"
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "services/StatoServizi.h"
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "core/db/Clienti.h"
@@ -189,11 +192,11 @@ ListaCli::ListaCli(QWidget* parent)
     // toggled also fires when a caller ticks the box: the guard tells a
     // caller's preset from the user's click.
     connect(m_check, &QCheckBox::toggled, this, [this] {
-        if (G().gfListaCliAttiva) {
+        if (statoServizi().gfListaCliAttiva) {
             CercaNomi(m_testoRicerca);
             DisponiFinestra();
         }
-        G().gfListaCliAttiva = true;
+        statoServizi().gfListaCliAttiva = true;
     });
 
     m_esci = new QPushButton(QStringLiteral("&USCITA"), this);
@@ -258,9 +261,8 @@ int ListaCli::CercaNomi(const QString& testoDato)
     m_modello->svuota();
     m_testoRicerca = testo;
 
-    Globali& g = G();
     const RicercaNomi r = sqlRicercaNomi(testo, m_check->isChecked(), m_colonnaOrdine, m_versoOrdine);
-    g.gsSQL = r.sql;
+    statoCore().gsSQL = r.sql;
     int conta = 0;
     QSqlQuery q = Database::current().query(r.sql, r.binds);
     if (q.isActive()) {
@@ -273,9 +275,9 @@ int ListaCli::CercaNomi(const QString& testoDato)
             const QString localita = ValoreTesto(q.value(4), QStringLiteral(" "));
             const QString categoria = ValoreTesto(q.value(5), QStringLiteral(" "));
             if (conta == 1) {
-                g.glCliCodice = static_cast<int>(std::llround(ValoreNumerico(codice)));
-                RecCliente& c = g.gCliente;
-                c.CliCodice = g.glCliCodice;
+                sessione().glCliCodice = static_cast<int>(std::llround(ValoreNumerico(codice)));
+                RecCliente& c = sessione().gCliente;
+                c.CliCodice = sessione().glCliCodice;
                 c.CliRagsoc = larghezzaFissa(nome.toString(), 35);
                 c.CliRagsocEstesa = larghezzaFissa(estesa, 35);
                 c.CliIndirizzo = larghezzaFissa(indirizzo, 35);
@@ -305,7 +307,7 @@ void ListaCli::clickIntestazione(int x, int pulsante)
 {
     QHeaderView* h = m_griglia->horizontalHeader();
     const int colonna = h->logicalIndexAt(x);
-    G().glGrigliaA = colonna;
+    statoCore().glGrigliaA = colonna;
     if (colonna < 0)
         return;
     // A press close to a column border is not a sort request.
@@ -327,14 +329,13 @@ void ListaCli::clickIntestazione(int x, int pulsante)
 
 void ListaCli::PulisciSceltaCliente()
 {
-    Globali& g = G();
-    g.glCliCodice = 0;
-    g.gCliente.CliCodice = 0;
-    g.gCliente.CliRagsoc = larghezzaFissa(QString(), 35);
-    g.gCliente.CliRagsocEstesa = larghezzaFissa(QString(), 35);
-    g.gCliente.CliIndirizzo = larghezzaFissa(QString(), 35);
-    g.gCliente.CliLocalita = larghezzaFissa(QString(), 35);
-    g.gCliente.NomeVisualizzato.clear();
+    sessione().glCliCodice = 0;
+    sessione().gCliente.CliCodice = 0;
+    sessione().gCliente.CliRagsoc = larghezzaFissa(QString(), 35);
+    sessione().gCliente.CliRagsocEstesa = larghezzaFissa(QString(), 35);
+    sessione().gCliente.CliIndirizzo = larghezzaFissa(QString(), 35);
+    sessione().gCliente.CliLocalita = larghezzaFissa(QString(), 35);
+    sessione().gCliente.NomeVisualizzato.clear();
 }
 
 void ListaCli::ConfermaCliente()
@@ -347,8 +348,8 @@ void ListaCli::ConfermaCliente()
     const int codice = static_cast<int>(std::llround(ValoreNumerico(cella)));
     if (codice == 0)
         return;
-    G().glCliCodice = codice;
-    G().gCliente.CliCodice = codice;
+    sessione().glCliCodice = codice;
+    sessione().gCliente.CliCodice = codice;
     if (codice != kCodiceRiservato)
         LeggiCliente(codice);
     accept();
@@ -374,12 +375,11 @@ void ListaCli::AzzeraUltimoOrdinamento()
 
 void ListaCli::DisponiFinestra()
 {
-    const Globali& g = G();
     const int altezzaLabel = m_label->text().isEmpty() ? 0 : HeightTwips(m_label);
     const int altezzaRiga = pxToTwips(m_griglia->verticalHeader()->defaultSectionSize());
     const int altezzaBottone = HeightTwips(m_esci);
     const DisposizioneLista d = calcolaDisposizioneLista(Rows(), altezzaRiga, altezzaLabel, altezzaBottone,
-                                                         g.giLarghezzaArea, g.giAltezzaArea, m_plPosX, m_plPosY);
+                                                         impostazioni().giLarghezzaArea, impostazioni().giAltezzaArea, m_plPosX, m_plPosY);
     m_plPosY = d.posY;
 
     setWindowTitle(m_plTitolo.trimmed().isEmpty() ? QStringLiteral("  Elenco Clienti: selezione") : m_plTitolo);
@@ -415,7 +415,7 @@ void ListaCli::showEvent(QShowEvent* e)
         m_griglia->setCurrentIndex(m_modello->index(riga, 0));
         m_griglia->selectRow(riga);
     }
-    G().gfListaCliAttiva = true;
+    statoServizi().gfListaCliAttiva = true;
     m_griglia->setFocus();
 }
 

@@ -4,10 +4,11 @@
 // screens whose client field received a name. The choice comes back in
 // glCliCodice and gCliente, never through a return value.
 //
-//   G().gfListaCliAttiva = false;
+//   statoServizi().gfListaCliAttiva = false;
 //   lista->Check1()->setChecked(false);
 //   int n = lista->CercaNomi(nome.trimmed());
 //   if (n > 1) MostraListaClienti(this, 0);   // then read glCliCodice
+#include "services/StatoServizi.h"
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QPointer>

@@ -8,6 +8,10 @@
 #include <unordered_map>
 
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "services/StatoServizi.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
@@ -21,18 +25,17 @@ namespace vestra {
 
 OpzioniValutazione OpzioniValutazione::daGlobali(int tipoEC)
 {
-    const Globali& g = G();
     OpzioniValutazione o;
-    o.cliente = g.glCliCodice;
-    o.cointestazioni = g.gfCointestazioni;
-    o.netto = g.gsNettoLordo == QLatin1String("N");
-    o.mandatiChiusi = g.gyMandatiChiusi != 0;
-    o.saldoIniOggi = g.gySaldoIniOggi;
-    o.codEuro = g.gsCodEuro;
-    o.tabMovimenti = g.gsTabMovimenti;
+    o.cliente = sessione().glCliCodice;
+    o.cointestazioni = sessione().gfCointestazioni;
+    o.netto = sessione().gsNettoLordo == QLatin1String("N");
+    o.mandatiChiusi = impostazioni().gyMandatiChiusi != 0;
+    o.saldoIniOggi = sessione().gySaldoIniOggi;
+    o.codEuro = impostazioni().gsCodEuro;
+    o.tabMovimenti = percorsi().gsTabMovimenti;
     o.filtroTipoEC = vestra::filtroTipoEC(tipoEC);
-    o.dataA = g.glDataA;
-    o.segnoIniziale = g.giTirSegno;
+    o.dataA = sessione().glDataA;
+    o.segnoIniziale = statoServizi().giTirSegno;
     return o;
 }
 
@@ -421,10 +424,9 @@ const FlussiTir& flussiTirCliente()
 
 double CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC)
 {
-    Globali& g = G();
-    g.gdTirVersato = g.gdTirPrelevato = g.gdTirTrasferitoP = g.gdTirTrasferitoN = 0;
-    g.gdTirSaldo = g.gdTirValore = g.gdTirRiferimento = g.gdTirBase = g.gdTirAltro = 0;
-    if (g.glCliCodice == 0)
+    statoServizi().gdTirVersato = statoServizi().gdTirPrelevato = statoServizi().gdTirTrasferitoP = statoServizi().gdTirTrasferitoN = 0;
+    statoServizi().gdTirSaldo = statoServizi().gdTirValore = statoServizi().gdTirRiferimento = statoServizi().gdTirBase = statoServizi().gdTirAltro = 0;
+    if (sessione().glCliCodice == 0)
         return 0;
     // An index outside 0..15 is the caller's mistake; it fails before any
     // data is read.
@@ -438,18 +440,18 @@ double CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC)
     }
     if (e.righe == 0)
         return 0;
-    if (g.giTirStato == 0)
-        g.giTirStato = e.righe;
-    g.giTirSegno = e.segno;
-    g.gdTirVersato = e.totali.versato;
-    g.gdTirPrelevato = e.totali.prelevato;
-    g.gdTirTrasferitoP = e.totali.trasferitoP;
-    g.gdTirTrasferitoN = e.totali.trasferitoN;
-    g.gdTirSaldo = e.totali.saldo;
-    g.gdTirValore = e.totali.valore;
-    g.gdTirRiferimento = e.totali.riferimento;
-    g.gdTirBase = e.totali.base;
-    g.gdTirAltro = e.totali.altro;
+    if (statoServizi().giTirStato == 0)
+        statoServizi().giTirStato = e.righe;
+    statoServizi().giTirSegno = e.segno;
+    statoServizi().gdTirVersato = e.totali.versato;
+    statoServizi().gdTirPrelevato = e.totali.prelevato;
+    statoServizi().gdTirTrasferitoP = e.totali.trasferitoP;
+    statoServizi().gdTirTrasferitoN = e.totali.trasferitoN;
+    statoServizi().gdTirSaldo = e.totali.saldo;
+    statoServizi().gdTirValore = e.totali.valore;
+    statoServizi().gdTirRiferimento = e.totali.riferimento;
+    statoServizi().gdTirBase = e.totali.base;
+    statoServizi().gdTirAltro = e.totali.altro;
     flussiGlobali() = std::move(e.flussi);
     return e.tir;
 }

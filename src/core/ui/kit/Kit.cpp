@@ -1,6 +1,8 @@
 #include "core/ui/kit/Kit.h"
 
-#include "core/Globals.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/LayoutColonne.h"
 #include "core/Lookup.h"
 #include "core/db/Archivi.h"
@@ -18,7 +20,7 @@ void SelezionaTestoCampo(QLineEdit* campo)
 {
     if (!campo)
         return;
-    G().gsTestoAttivo = SelezionaTesto(campo);
+    statoFinestre().gsTestoAttivo = SelezionaTesto(campo);
 }
 
 QColor ColoreDaNumero(int numero)
@@ -35,15 +37,14 @@ CampoEdit* campo(QLineEdit* e, TipoCampo tipo, int lunghezzaMassima)
     if (lunghezzaMassima >= 0)
         e->setMaxLength(lunghezzaMassima > 0 ? lunghezzaMassima : 32767);
     CampoEdit::Opzioni o;
-    o.evidenza = ColoreDaNumero(G().glColoreEvidenza);
+    o.evidenza = ColoreDaNumero(impostazioni().glColoreEvidenza);
     const bool nuovo = CampoEdit::di(e) == nullptr;
     CampoEdit* c = CampoEdit::installa(e, tipo, o);
     if (nuovo) {
         QObject::connect(c, &CampoEdit::entrato, c, [](QLineEdit*, const QString& testo) {
-            Globali& g = G();
-            g.gfCampoGestito = false;
-            g.giI = 0;
-            g.gsTestoAttivo = testo;
+            statoFinestre().gfCampoGestito = false;
+            statoCore().giI = 0;
+            statoFinestre().gsTestoAttivo = testo;
         });
     }
     return c;
@@ -63,15 +64,14 @@ void campoCodice(QLineEdit* codice, QWidget* descrizione, const QString& tabella
         return;
     QPointer<QWidget> desc(descrizione);
     QObject::connect(c, &CampoEdit::uscito, c, [desc, tabella, esito](QLineEdit* e) {
-        Globali& g = G();
-        if (g.gsNomeTabella.compare(tabella, Qt::CaseInsensitive) != 0) {
+        if (statoCore().gsNomeTabella.compare(tabella, Qt::CaseInsensitive) != 0) {
             // The code table stays open under its old name otherwise.
             ChiudiTabella();
-            g.gsNomeTabella = tabella;
+            statoCore().gsNomeTabella = tabella;
         }
-        g.gsCodiceScelto = e->text().trimmed();
+        statoCore().gsCodiceScelto = e->text().trimmed();
         const bool mancante = CaricaDescrizioneCodice(0);
-        const QString testo = mancante || g.gsCodiceScelto.isEmpty() ? QString() : g.gsDescrizioneTrovata.trimmed();
+        const QString testo = mancante || statoCore().gsCodiceScelto.isEmpty() ? QString() : statoCore().gsDescrizioneTrovata.trimmed();
         if (auto* l = qobject_cast<QLabel*>(desc.data()))
             l->setText(testo);
         else if (auto* le = qobject_cast<QLineEdit*>(desc.data()))
@@ -128,12 +128,12 @@ void collegaGriglia(Griglia* g, const QString& chiave)
     if (!g)
         return;
     QObject::connect(g, &Griglia::premuto, g, [](CellaGriglia c, Qt::MouseButton, bool) {
-        G().glGrigliaA = c.colonna;
-        G().glGrigliaB = c.riga;
+        statoCore().glGrigliaA = c.colonna;
+        statoCore().glGrigliaB = c.riga;
     });
     QObject::connect(g, &Griglia::angoloDoppioClick, g, [g] {
-        G().glGrigliaA = g->ultimaCella().colonna;
-        G().glGrigliaB = g->ultimaCella().riga;
+        statoCore().glGrigliaA = g->ultimaCella().colonna;
+        statoCore().glGrigliaB = g->ultimaCella().riga;
     });
     if (!chiave.isEmpty())
         new CustodeLayout(g, chiave);
