@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "core/TastiFunzione.h"
+#include "core/ui/TastiFunzione.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/Aggiorna.h"
 #include "core/ui/FrmVestra.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
-#include "personalisation/FinestrePersonalizzazione.h"
+#include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "services/ui/ListaCli.h"
 
 using namespace vestra;

@@ -1,14 +1,10 @@
 #include "core/FineProgramma.h"
-#include "platform/util/Orologio.h"
 
-#include "core/Geometria.h"
 #include "core/Percorsi.h"
 #include "core/Versione.h"
-#include "core/db/Connessioni.h"
-#include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
+#include "platform/util/Orologio.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,16 +39,6 @@ QString senzaEstensione(QString nome)
     if (nome.endsWith(QStringLiteral(".EXE")))
         nome.chop(4);
     return nome;
-}
-
-template <typename F>
-void ignoraErrori(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        // Every step of the shutdown after the placement ignores its errors.
-    }
 }
 
 } // namespace
@@ -91,71 +77,34 @@ bool ProgrammaInEsecuzione(qint64 pid, const QString& nomeProgramma)
     return false;
 }
 
-void FineProgramma()
+bool PromemoriaAncoraAttivo()
 {
-    // Writing the settings lets pending events run: an activation or a
-    // second close arriving meanwhile must not start a second shutdown.
-    static bool inCorso = false;
-    if (inCorso)
-        return;
-    inCorso = true;
-    struct Fine {
-        ~Fine() { inCorso = false; }
-    } fine;
+    const QString handle = LeggiIni(percorsi().gsFileIni, QStringLiteral("TOLBAX"), QStringLiteral("HANDLE"));
+    if (handle.trimmed().isEmpty())
+        return false;
+    const double pid = ValoreNumerico(handle);
+    return pid > 0 && pid <= 2147483647.0
+        && ProgrammaInEsecuzione(static_cast<qint64>(std::llround(pid)), QStringLiteral("TOLBAX.EXE"));
+}
 
-    // 1. Placement of the main frame.
-    if (QWidget* frame = finestraPrincipale()) {
-        QString testo;
-        if (StatoFinestra(frame) == 2) {
-            testo = QStringLiteral("M");
-        } else {
-            testo = QStringLiteral("%1|%2|%3|%4|")
-                        .arg(LeftTwips(frame))
-                        .arg(TopTwips(frame))
-                        .arg(WidthTwips(frame))
-                        .arg(HeightTwips(frame));
-        }
-        ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("StartUp"), testo);
-    }
+void RegistraUltimaEsecuzione()
+{
+    QSettings reg(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kAppRegistro),
+                  QString::fromLatin1(kAppRegistro));
+    reg.beginGroup(QString::fromLatin1(kSezioneRegistro));
+    reg.setValue(QStringLiteral("ExePath"), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    reg.setValue(QStringLiteral("ExeRun"), QLocale::system().toString(adesso(), QLocale::ShortFormat));
+    reg.setValue(QStringLiteral("ExeVersion"), TestoVersioneProgramma());
+    reg.endGroup();
+    reg.sync();
+}
 
-    // 2.-3. Reminder program still running?
-    ignoraErrori([&] {
-        const QString handle = LeggiIni(percorsi().gsFileIni, QStringLiteral("TOLBAX"), QStringLiteral("HANDLE"));
-        if (handle.trimmed().isEmpty())
-            return;
-        const double pid = ValoreNumerico(handle);
-        if (pid > 0 && pid <= 2147483647.0 && ProgrammaInEsecuzione(static_cast<qint64>(std::llround(pid)),
-                                                                      QStringLiteral("TOLBAX.EXE")))
-            MsgBox(QStringLiteral("ATTENZIONE: IL PROMEMORIA (TOLBAX) È ANCORA ATTIVO"), vbOKOnly | vbExclamation);
-    });
-
-    // 4. Report engine.
-    ignoraErrori([] {
-        if (menuHooks().chiudiMotoreStampa)
-            menuHooks().chiudiMotoreStampa();
-    });
-
-    // 5. Databases.
-    ignoraErrori([] { ChiudiDataBase(); });
-
-    // 6. Where the program lives, when it last ran, which version.
-    ignoraErrori([] {
-        QSettings reg(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kAppRegistro),
-                      QString::fromLatin1(kAppRegistro));
-        reg.beginGroup(QString::fromLatin1(kSezioneRegistro));
-        reg.setValue(QStringLiteral("ExePath"), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
-        reg.setValue(QStringLiteral("ExeRun"),
-                     QLocale::system().toString(adesso(), QLocale::ShortFormat));
-        reg.setValue(QStringLiteral("ExeVersion"), TestoVersioneProgramma());
-        reg.endGroup();
-        reg.sync();
-    });
-
-    // 7. End.
+void TerminaProcesso(int codice)
+{
     if (uscita())
-        uscita()(0);
+        uscita()(codice);
     else
-        uscitaImmediata(0);
+        uscitaImmediata(codice);
 }
 
 } // namespace vestra

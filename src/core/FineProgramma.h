@@ -1,15 +1,12 @@
 #pragma once
-// The one way the program ends (apart from the immediate ends of start-up):
-// records the main frame's placement, warns when the reminder program is
-// still running, closes the report engine and the databases, records the
-// program's location, last run and version, and ends the process at once,
-// without running any window's close handler. It asks no confirmation.
+// The steps of the program's end that need no window: whether the reminder
+// program still runs, the record of the program's location, last run and
+// version, and the end of the process itself. The shutdown routine that
+// puts them in order (FineProgramma) is in core/ui/FineProgramma.h.
 #include <QString>
 #include <functional>
 
 namespace vestra {
-
-void FineProgramma();
 
 // The registry place of the program's own values: application "Vestra11",
 // section "Setting" (ExePath, ExeRun, ExeVersion).
@@ -27,5 +24,15 @@ void impostaUscitaProcesso(std::function<void(int)> uscita);
 // names in its command line). A reused process number of another program
 // does not count.
 bool ProgrammaInEsecuzione(qint64 pid, const QString& nomeProgramma);
+
+// True when the reminder program recorded in section TOLBAX (key HANDLE) of
+// the local settings file is still running.
+bool PromemoriaAncoraAttivo();
+
+// Writes ExePath, ExeRun and ExeVersion under kAppRegistro/kSezioneRegistro.
+void RegistraUltimaEsecuzione();
+
+// Ends the process with that code, through the function a test set.
+void TerminaProcesso(int codice);
 
 } // namespace vestra

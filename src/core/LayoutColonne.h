@@ -7,32 +7,35 @@
 // Simple lists may map grid columns onto stored fields through an order
 // string of two-digit pairs: pair i names the field of grid column i. An
 // empty order string stands for the natural order "000102...99".
+//
+// This is the table side; applying the widths to a grid and taking them
+// from it is in core/ui/LayoutColonne.h.
+#include <QMap>
 #include <QString>
+#include <optional>
 
 namespace vestra {
-
-class Griglia;
 
 // The 200-character natural order "00" to "99".
 QString OrdineColonneNaturale();
 
-// Applies the stored widths (at least 80 twips) to the grid's columns. A
-// non-empty order string sets the count to half its length minus one
-// (rounded to even); an empty one becomes the natural order. count 0 means
-// every column of the grid.
-void LeggiLayoutColonne(Griglia* griglia, const QString& chiave, QString& ordine, int& conteggio);
-// Stores the widths of the visible columns (at least 80 twips); a hidden
-// column leaves its field as it was. An empty order string becomes the
-// natural order; the count is not derived from the string here.
-void SalvaLayoutColonne(Griglia* griglia, const QString& chiave, QString& ordine, int& conteggio);
-void CancellaLayoutColonne(const QString& chiave);
-// True when the last press was on the grid's top-left corner (glGrigliaA and
-// glGrigliaB) and the user confirms going back to the original widths.
-bool RipristinaColonne(Griglia* griglia);
+// The field number that pair i of the order string names, or -1 when the
+// pair is missing, blank or not numeric.
+int CampoDaOrdine(const QString& ordine, int i);
 
-// Data grids: field i belongs to column i; widths above 0 are applied to the
-// columns the user may resize; saving stores every column's whole width.
-void LeggiLayoutGriglia(Griglia* griglia, const QString& chiave);
-void SalvaLayoutGriglia(Griglia* griglia, const QString& chiave);
+// What LayOutCol holds for a key.
+struct LarghezzeSalvate {
+    int ultimoCampo = -1;       // the table's field count minus 1
+    bool trovata = false;       // the key has a row
+    QMap<int, int> larghezze;   // field number -> stored width (rounded); null fields are absent
+};
+
+// Nothing when the table cannot be opened.
+std::optional<LarghezzeSalvate> LeggiLarghezzeSalvate(const QString& chiave);
+// Writes the given field widths into the key's row (a new row for a new
+// key); fields the table does not have are skipped, the others keep their
+// value. False when the table cannot be opened.
+bool ScriviLarghezzeSalvate(const QString& chiave, const QMap<int, int>& larghezze);
+void CancellaLayoutColonne(const QString& chiave);
 
 } // namespace vestra

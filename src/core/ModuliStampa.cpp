@@ -1,13 +1,13 @@
 #include "core/ModuliStampa.h"
 
 #include "platform/db/Database.h"
-#include "platform/ui/MsgBox.h"
 
 namespace vestra {
 
-QString LeggiModuloStampa(const QString& chiave)
+ModuloStampa CercaModuloStampa(const QString& chiave)
 {
-    QString risultato = chiave + QStringLiteral(".rpt");
+    ModuloStampa risultato;
+    risultato.file = chiave + QStringLiteral(".rpt");
     QSqlQuery q = db().query(QStringLiteral("SELECT MdFile FROM Moduli WHERE MdKey = ?"), {chiave});
     bool errore = !q.isActive();
     if (!errore && q.next()) {
@@ -15,11 +15,11 @@ QString LeggiModuloStampa(const QString& chiave)
         if (file.isNull())
             errore = true;
         else
-            risultato = file.toString();
+            risultato.file = file.toString();
     }
     q.finish();
     if (errore)
-        MsgBox(QStringLiteral("Tabella dei moduli non aggiornata!"), vbOKOnly);
+        risultato.errore = QStringLiteral("Tabella dei moduli non aggiornata!");
     return risultato;
 }
 

@@ -5,10 +5,18 @@
 
 namespace vestra {
 
-// The report file for a key: the MdFile of its row in Moduli, exactly as
-// stored; key + ".rpt" when there is no row. A table that cannot be read
-// (missing, or a null file name) is told to the user and gives key + ".rpt".
-QString LeggiModuloStampa(const QString& chiave);
+// The report file of a key, and what to tell the user when table Moduli
+// could not be read (missing, or a null file name); empty otherwise.
+struct ModuloStampa {
+    QString file;
+    QString errore;
+};
+
+// The MdFile of the key's row in Moduli, exactly as stored; key + ".rpt"
+// when there is no row or the table cannot be read (then with the message
+// "Tabella dei moduli non aggiornata!"). The window-side routine that shows
+// the message is LeggiModuloStampa (core/ui/ModuliStampa.h).
+ModuloStampa CercaModuloStampa(const QString& chiave);
 
 // Creates TabProdExpo in the main database when it is missing; an existing
 // table is left as it is. Never reports anything.

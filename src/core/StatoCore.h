@@ -1,7 +1,7 @@
 #pragma once
 // State of the core routines shared between calls: the code picked in a
-// look-up window, the code table being looked up, the grid cell under the
-// pointer, the saved caption, and the open flags of the shared recordsets.
+// look-up window, the code table being looked up, and the open flags of the
+// shared recordsets.
 #include <QString>
 
 namespace vestra {
@@ -13,9 +13,6 @@ struct StatoCore {
     QString gsDescrizioneTrovata;
     QString gsNomeTabella;               // code table of the table look-ups
     int gyTabellaAperta = 0;             // open mode of the code table, 9 = not found
-    int glGrigliaA = 0;                  // grid column under the pointer
-    int glGrigliaB = 0;                  // grid row under the pointer
-    QString gsTitoloSalvato;
     bool gfDbDatiAperto = false;
     bool gfClientiAperto = false;
     bool gfCliCollegatiAperto = false;

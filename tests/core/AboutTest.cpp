@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/Sessione.h"
 #include "core/ui/DosWin.h"
 #include "core/ui/FrmVestra.h"

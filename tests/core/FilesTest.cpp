@@ -1,8 +1,7 @@
 // File utilities: the name check and the questions before an open, the
 // open kinds, the retry dialogue, delete with wait, association look-up.
 #include "core/Globals.h"
-#include "core/StatoCore.h"
-#include "core/files/SubFile.h"
+#include "core/ui/SubFile.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
@@ -116,7 +115,6 @@ TEST_F(Files, ReplaceAndCreateQuestions)
             EXPECT_EQ(msgbox_script::shown().front().text, c.domanda);
             EXPECT_EQ(msgbox_script::shown().front().title, c.titolo);
             EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo | vbExclamation);
-            EXPECT_EQ(statoCore().gsMessaggio, c.titolo);
         } else {
             EXPECT_TRUE(msgbox_script::shown().empty());
         }
@@ -164,6 +162,31 @@ TEST_F(Files, OpenFailuresGoThroughTheRetryDialogue)
     // Reading a file that is not there is no file-system fault: no message.
     msgbox_script::clear();
     EXPECT_EQ(ControllaNomeArchivio(percorso("assente.txt"), 2, AperturaLettura, 0, false, f), 0);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+}
+
+TEST_F(Files, EngineOpenGivesTheErrorNumberWithoutAsking)
+{
+    scrivi("dati.txt", "abc");
+    struct Caso {
+        const char* nome;
+        int tipo;
+        int errore;
+    };
+    const Caso casi[] = {
+        {"dati.txt", AperturaLettura, 0},
+        {"dati.txt", AperturaAggiunta, 0},
+        {"manca/dati.txt", AperturaScrittura, 76},
+        {"assente.txt", AperturaLettura, 53},
+        {".", AperturaScrittura, 75},
+        {"dati.txt", 6, -1},
+    };
+    for (const Caso& c : casi) {
+        QFile f;
+        EXPECT_EQ(ApriArchivio(percorso(c.nome), c.tipo, f), c.errore) << c.nome << " " << c.tipo;
+        EXPECT_EQ(f.isOpen(), c.errore == 0) << c.nome;
+    }
+    EXPECT_EQ(leggi("dati.txt"), "abc");
     EXPECT_TRUE(msgbox_script::shown().empty());
 }
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/Globals.h"
 #include "core/ui/InfZorvi.h"
 #include "platform/shell/Processi.h"

@@ -20,7 +20,7 @@
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/FrmPrt.h"
 #include <QMainWindow>
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/ui/SelPrint.h"
 #include "platform/ini/Ini.h"
 #include "platform/report/ReportOutput.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"

@@ -4,9 +4,8 @@
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/StatoCore.h"
 #include "core/ui/StatoFinestre.h"
-#include "core/TastiFunzione.h"
+#include "core/ui/TastiFunzione.h"
 #include "core/ui/EspMovDt.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
@@ -117,7 +116,6 @@ TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
             EXPECT_EQ(msgbox_script::shown().front().text, "FINE DI VESTRA?");
             EXPECT_EQ(msgbox_script::shown().front().title, "USCITA FORZATA");
             EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo | vbExclamation | vbDefaultButton2);
-            EXPECT_EQ(statoCore().giRisposta, vbNo);
         } else {
             EXPECT_TRUE(msgbox_script::shown().empty());
         }
@@ -133,7 +131,6 @@ TEST_F(Keys, ForcedExitAnsweredYesEndsTheProgram)
     QTest::keyClick(f.campo, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
     impostaUscitaProcesso({});
     EXPECT_EQ(uscite, QList<int>{0});
-    EXPECT_EQ(statoCore().giRisposta, vbYes);
     EXPECT_EQ(f.uscite, 0);
 }
 
@@ -166,7 +163,7 @@ TEST_F(Keys, CtrlF8MarksTheTitleAndPutsItBack)
     Finestra a, b;
     QTest::keyClick(a.campo, Qt::Key_F8, Qt::ControlModifier);
     EXPECT_EQ(a.dlg.windowTitle(), "GesProva !");
-    EXPECT_EQ(statoCore().gsTitoloSalvato, "GESTIONE PROVA");
+    EXPECT_EQ(statoFinestre().gsTitoloSalvato, "GESTIONE PROVA");
     QTest::keyClick(a.campo, Qt::Key_F8, Qt::ControlModifier);
     EXPECT_EQ(a.dlg.windowTitle(), "GESTIONE PROVA");
 
@@ -234,7 +231,6 @@ TEST_F(Keys, CtrlOnePutsTheActiveWindowOnTheClipboardAndOpensTheSupportMail)
     EXPECT_EQ(foto.size(), f.dlg.grab().toImage().size());
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_EQ(aperti.front().toString(), "mailto:assistenza@example.org");
-    EXPECT_EQ(statoCore().giI, 0);
     EXPECT_EQ(f.campo->text(), "");   // the digit was not typed
 }
 

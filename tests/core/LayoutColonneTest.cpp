@@ -1,8 +1,8 @@
 // Column widths of the list grids in LayOutCol.
 #include <gtest/gtest.h>
 
-#include "core/StatoCore.h"
-#include "core/LayoutColonne.h"
+#include "core/ui/StatoFinestre.h"
+#include "core/ui/LayoutColonne.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Griglia.h"
@@ -151,6 +151,34 @@ TEST_F(LayoutFixture, DataGridsKeepFixedColumnsAndStoreEveryWidth)
     EXPECT_EQ(righe(), 0);
 }
 
+TEST_F(LayoutFixture, TableSideReadsAndWritesFieldsWithoutAGrid)
+{
+    struct Caso { const char* ordine; int i; int campo; };
+    const Caso casi[] = {{"0312", 0, 3}, {"0312", 1, 12}, {"0312", 2, -1}, {"03 x", 1, -1}, {"03 7", 1, 7}, {"", 0, -1}};
+    for (const Caso& c : casi)
+        EXPECT_EQ(CampoDaOrdine(c.ordine, c.i), c.campo) << c.ordine << " " << c.i;
+
+    salvaRiga("Tab", {1500, QVariant(), 1234.6});
+    const auto letto = LeggiLarghezzeSalvate("Tab");
+    ASSERT_TRUE(letto.has_value());
+    EXPECT_TRUE(letto->trovata);
+    EXPECT_EQ(letto->larghezze.value(0), 1500);
+    EXPECT_FALSE(letto->larghezze.contains(1));   // null
+    EXPECT_EQ(letto->larghezze.value(2), 1235);
+    const auto nessuna = LeggiLarghezzeSalvate("Nessuna");
+    ASSERT_TRUE(nessuna.has_value());
+    EXPECT_FALSE(nessuna->trovata);
+    EXPECT_EQ(nessuna->ultimoCampo, letto->ultimoCampo);
+
+    // Only the given fields change; a field the table lacks is skipped.
+    ASSERT_TRUE(ScriviLarghezzeSalvate("Tab", {{1, 700}, {999, 5}}));
+    EXPECT_EQ(campo("Tab", 0).toInt(), 1500);
+    EXPECT_EQ(campo("Tab", 1).toInt(), 700);
+    ASSERT_TRUE(ScriviLarghezzeSalvate("Nuova", {{0, 900}}));
+    EXPECT_EQ(campo("Nuova", 0).toInt(), 900);
+    EXPECT_EQ(righe(), 2);
+}
+
 TEST_F(LayoutFixture, MissingTableIsSilent)
 {
     ASSERT_TRUE(db().exec("DROP TABLE LayOutCol"));
@@ -163,6 +191,8 @@ TEST_F(LayoutFixture, MissingTableIsSilent)
     LeggiLayoutColonne(&g, "Lista", ordine, conteggio);
     SalvaLayoutGriglia(&g, "Lista");
     EXPECT_EQ(g.larghezzaTwips(0), 900);
+    EXPECT_FALSE(LeggiLarghezzeSalvate("Lista").has_value());
+    EXPECT_FALSE(ScriviLarghezzeSalvate("Lista", {{0, 900}}));
     EXPECT_TRUE(msgbox_script::shown().empty());
 }
 
@@ -183,8 +213,8 @@ TEST_F(LayoutFixture, WindowRemembersWidthsAndCornerDoubleClickResets)
 
     // A press on a cell: no question on a later corner test.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model.index(1, 3)).center());
-    EXPECT_EQ(statoCore().glGrigliaA, 3);
-    EXPECT_EQ(statoCore().glGrigliaB, 1);
+    EXPECT_EQ(statoFinestre().glGrigliaA, 3);
+    EXPECT_EQ(statoFinestre().glGrigliaB, 1);
     EXPECT_FALSE(RipristinaColonne(grid));
     EXPECT_TRUE(msgbox_script::shown().empty());
 

@@ -1,7 +1,7 @@
 // The shared colour picker: custom colours read from and written to table
 // Colori, the chosen colour as its number.
 #include "core/StatoCore.h"
-#include "core/shell/Colori.h"
+#include "core/ui/Colori.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"

@@ -1,6 +1,6 @@
 // Opening documents and programs for a window, with the failures explained.
 #include "core/Globals.h"
-#include "core/shell/Documenti.h"
+#include "core/ui/Documenti.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "support/ProgrammaProva.h"
@@ -102,6 +102,22 @@ TEST_F(ShellDocumenti, ProgramRunWithVerbSplitsParametersAndReportsInCapitals)
     EXPECT_EQ(msgbox_script::shown().front().text, "ERRORE DI ESECUZIONE DEL PROGRAMMA  '" + manca + "' ");
     EXPECT_EQ(msgbox_script::shown().front().title, "ERRORE IN ESECUZIONE DI '" + manca + "'");
     EXPECT_EQ(msgbox_script::shown().front().buttons, vbCritical);
+}
+
+TEST_F(ShellDocumenti, EngineReturnsTheMessageWithoutShowingIt)
+{
+    const QString manca = dir.filePath("manca.doc");
+    const EsitoShell documento = AvviaDocumento(manca, "", "");
+    EXPECT_EQ(documento.codice, 2);
+    EXPECT_EQ(documento.messaggio, "Impossibile trovare il file. \r\rPercorso: '" + manca + "'\r");
+    EXPECT_EQ(documento.titolo, "RunFile: Errore di esecuzione");
+    const EsitoShell programma = AvviaProgramma(manca, "");
+    EXPECT_EQ(programma.messaggio, "ERRORE DI ESECUZIONE DEL PROGRAMMA  '" + manca + "' ");
+    EXPECT_EQ(programma.titolo, "ERRORE IN ESECUZIONE DI '" + manca + "'");
+    const EsitoShell riuscito = AvviaDocumento(dir.filePath("nota.txt"), "", "");
+    EXPECT_GT(riuscito.codice, 32);
+    EXPECT_TRUE(riuscito.messaggio.isEmpty());
+    EXPECT_TRUE(msgbox_script::shown().empty());
 }
 
 } // namespace

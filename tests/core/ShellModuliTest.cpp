@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/Percorsi.h"
 #include "core/startup/Avvio.h"
-#include "core/shell/ModuliOpzionali.h"
+#include "core/ui/ModuliOpzionali.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
@@ -202,6 +202,24 @@ TEST_F(ShellModuli, MissingProgramIsReportedExceptTheReminderProgram)
     LanciaModuloOpzionale("Sveglia");
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown().front().text, dir.filePath("Sveglia.exe") + "  NON TROVATO");
+}
+
+TEST_F(ShellModuli, EngineReturnsTheFailureWithoutShowingIt)
+{
+    const QString manca = dir.filePath("manca.sh");
+    imposta("APPLICATIVI", "Calcolat", manca);
+    imposta("APPLICATIVI", "TOLBAX", dir.filePath("TOLBAX.EXE"));
+    EXPECT_EQ(AttivaModuloOpzionale("Calcolat"), manca + "  NON TROVATO");
+    EXPECT_EQ(AttivaModuloOpzionale("TOLBAX"), "");
+
+    imposta("APPLICATIVI", "Calcolat", prog);
+    ModuliOpzionali m;
+    m.setNomeProceduraChiamata("Calcolat");
+    EXPECT_FALSE(m.lanciaProcedura(manca));
+    EXPECT_EQ(m.errore(), manca + "  NON TROVATO");
+    EXPECT_TRUE(m.attivaProcedura());
+    EXPECT_EQ(m.errore(), "");   // a start clears the last failure
+    EXPECT_TRUE(msgbox_script::shown().empty());
 }
 
 } // namespace

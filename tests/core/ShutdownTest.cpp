@@ -9,9 +9,9 @@
 #include <QSettings>
 #include <memory>
 
-#include "core/FineProgramma.h"
+#include "core/ui/FineProgramma.h"
 #include "core/FrameFixture.h"
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/Impostazioni.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"

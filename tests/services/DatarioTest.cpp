@@ -5,7 +5,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "core/TastiFunzione.h"
+#include "core/ui/TastiFunzione.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"

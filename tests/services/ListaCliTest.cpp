@@ -10,9 +10,10 @@
 #include <QTimer>
 #include <memory>
 
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "services/StatoServizi.h"
 #include "core/db/Connessioni.h"
 #include "platform/db/Database.h"
@@ -222,7 +223,7 @@ TEST_F(ListaCliTest, ClicksNearAColumnBorderDoNotSort)
         const int larghezza = lista->Grid1()->horizontalHeader()->sectionSize(3);
         lista->clickIntestazione(xColonna(3, c.daDestra ? larghezza - c.dentro : c.dentro), 2);
         EXPECT_EQ(lista->colonnaOrdine() == 3, c.ordina);
-        EXPECT_EQ(statoCore().glGrigliaA, 3);
+        EXPECT_EQ(statoFinestre().glGrigliaA, 3);
     }
 }
 

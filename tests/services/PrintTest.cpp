@@ -10,7 +10,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "core/ModuliStampa.h"
+#include "core/ui/ModuliStampa.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
@@ -217,6 +217,13 @@ TEST_F(PrintEnv, LeggiModuloStampa)
     EXPECT_EQ(LeggiModuloStampa(QStringLiteral("PersCli")), QStringLiteral("PersCli.rpt"));
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown()[0].text, QStringLiteral("Tabella dei moduli non aggiornata!"));
+
+    // The table side gives the same result and the text, and shows nothing.
+    msgbox_script::clear();
+    const ModuloStampa modulo = CercaModuloStampa(QStringLiteral("PersCli"));
+    EXPECT_EQ(modulo.file, QStringLiteral("PersCli.rpt"));
+    EXPECT_EQ(modulo.errore, QStringLiteral("Tabella dei moduli non aggiornata!"));
+    EXPECT_TRUE(msgbox_script::shown().empty());
 }
 
 TEST_F(PrintEnv, CreaTabProdExpo)

@@ -1,17 +1,12 @@
 #include "core/files/SubFile.h"
 
-#include "core/StatoCore.h"
 #include "platform/shell/Processi.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/util/Convert.h"
-#include "platform/util/Files.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 
 namespace vestra {
@@ -51,11 +46,13 @@ void EliminaFile(const QString& path, int& attesa)
     for (;;) {
         if (!EsisteFileApi(path))
             return;
-        QCoreApplication::processEvents();
         if (QFile::remove(path))
             return;
         if (orologio.elapsed() > limite)
             return;
+        // The other program needs a moment to let go; no events run here,
+        // so a handler cannot be re-entered while a file is being removed.
+        QThread::msleep(20);
     }
 }
 
@@ -95,12 +92,6 @@ void CercaFileEsplora(const QString& cartella)
     shell::apriConDesktop(QUrl::fromLocalFile(QFileInfo(c).absoluteFilePath()));
 }
 
-QString SfogliaCartella(QWidget* owner, const QString& cartellaIniziale, const QString& titolo)
-{
-    return QFileDialog::getExistingDirectory(owner, titolo, cartellaIniziale.trimmed(),
-                                             QFileDialog::ShowDirsOnly);
-}
-
 bool NomeArchivioValido(const QString& nome)
 {
     if (nome.isEmpty())
@@ -116,29 +107,8 @@ bool NomeArchivioValido(const QString& nome)
     return true;
 }
 
-int ControllaNomeArchivio(const QString& nome, int numero, int tipo, int /*lunghezzaRecord*/, bool chiedi,
-                          QFile& file)
+int ApriArchivio(const QString& nome, int tipo, QFile& file)
 {
-    if (!NomeArchivioValido(nome)) {
-        MsgBox(QStringLiteral("Il nome dell'archivio ") + nome + QStringLiteral(" non e' corretto"),
-               vbExclamation | vbOKOnly, QStringLiteral("Nome errato"));
-        return 0;
-    }
-    if (chiedi) {
-        if (tipo == AperturaScrittura && EsisteFile(nome, 0)) {
-            statoCore().gsMessaggio = QStringLiteral("Archivio esistente");
-            if (MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" esiste gia'.") + QLatin1Char('\n')
-                           + QStringLiteral("Lo vuoi sostituire?"),
-                       vbYesNo | vbExclamation, statoCore().gsMessaggio) == vbNo)
-                return 0;
-        } else if (!EsisteFile(nome, 0)) {
-            statoCore().gsMessaggio = QStringLiteral("Archivio inesistente");
-            if (MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" non esiste.") + QLatin1Char('\n')
-                           + QStringLiteral("Lo vuoi creare?"),
-                       vbYesNo | vbExclamation, statoCore().gsMessaggio) == vbNo)
-                return 0;
-        }
-    }
     QIODevice::OpenMode modo;
     switch (tipo) {
     case AperturaScrittura: modo = QIODevice::WriteOnly | QIODevice::Truncate; break;
@@ -146,18 +116,14 @@ int ControllaNomeArchivio(const QString& nome, int numero, int tipo, int /*lungh
     case AperturaAggiunta: modo = QIODevice::WriteOnly | QIODevice::Append; break;
     case AperturaRecord:
     case AperturaBinaria: modo = QIODevice::ReadWrite; break;
-    default: return 0;
+    default: return -1;
     }
     if (file.isOpen())
         file.close();
     file.setFileName(nome);
-    for (;;) {
-        if (file.open(modo))
-            return numero;
-        int errore = numeroErrore(file, tipo);
-        if (ErroreFile(errore, nome) != 0)
-            return 0;
-    }
+    if (file.open(modo))
+        return 0;
+    return numeroErrore(file, tipo);
 }
 
 } // namespace vestra

@@ -3,7 +3,6 @@
 #include <QString>
 
 class QFile;
-class QWidget;
 
 namespace vestra {
 
@@ -37,16 +36,13 @@ QString CercaEseguibile(const QString& documento);
 // Opens the file manager on the folder (the place to search files from).
 void CercaFileEsplora(const QString& cartella);
 
-// Lets the user choose a folder, starting from cartellaIniziale when it is
-// not blank; the empty text when cancelled.
-QString SfogliaCartella(QWidget* owner, const QString& cartellaIniziale, const QString& titolo);
-
-// Checks the name, optionally asks before replacing or creating, and opens
-// file on it in the given kind. Returns numero when the file was opened,
-// else 0. File-system errors offer a retry (ErroreFile). The caller writes
-// or reads file and closes it.
-int ControllaNomeArchivio(const QString& nome, int numero, int tipo, int lunghezzaRecord, bool chiedi,
-                          QFile& file);
+// Opens file on nome in the given kind (an open file is closed first).
+// Returns 0 when it is open; otherwise the file error number the file-error
+// dialogue knows (76 path not found, 75 access refused or locked) or 53
+// when a file to read does not exist; -1 for an unknown kind, with file
+// untouched. The window-side routine with the questions and the retry is
+// ControllaNomeArchivio (core/ui/SubFile.h).
+int ApriArchivio(const QString& nome, int tipo, QFile& file);
 
 // True when the name is not empty and holds none of ; < = > ? [ * ].
 bool NomeArchivioValido(const QString& nome);

@@ -1,7 +1,6 @@
 #include "core/shell/Documenti.h"
 
 #include "platform/shell/Processi.h"
-#include "platform/ui/MsgBox.h"
 
 #include <QProcess>
 
@@ -46,13 +45,13 @@ QString senzaVirgolette(const QString& s)
 }
 } // namespace
 
-int ApriDocumento(QWidget* /*owner*/, const QString& file, const QString& parametri, const QString& cartella,
-                  int /*modo*/)
+EsitoShell AvviaDocumento(const QString& file, const QString& parametri, const QString& cartella)
 {
+    EsitoShell esito;
     const QString par = parametri.trimmed();
     const QStringList argomenti = par.isEmpty() ? QStringList() : QStringList{parametri};
-    const int codice = shell::apriConShell(senzaVirgolette(file), argomenti, cartella);
-    const QString testo = spiegazione(codice);
+    esito.codice = shell::apriConShell(senzaVirgolette(file), argomenti, cartella);
+    const QString testo = spiegazione(esito.codice);
     if (!testo.isEmpty()) {
         QString msg = testo + QStringLiteral("\r\r") + QStringLiteral("Percorso: '") + file.trimmed()
             + QStringLiteral("'") + QStringLiteral("\r");
@@ -60,23 +59,24 @@ int ApriDocumento(QWidget* /*owner*/, const QString& file, const QString& parame
             msg += QStringLiteral("Cartella: '") + cartella.trimmed() + QStringLiteral("'") + QStringLiteral("\r");
         if (!par.isEmpty())
             msg += QStringLiteral("Parametri: '") + par + QStringLiteral("'");
-        MsgBox(msg, vbCritical, QStringLiteral("RunFile: Errore di esecuzione"));
+        esito.messaggio = msg;
+        esito.titolo = QStringLiteral("RunFile: Errore di esecuzione");
     }
-    return codice;
+    return esito;
 }
 
-void EseguiProgramma(const QString& file, const QString& parametri, const QString& /*cartella*/,
-                     const QString& /*verbo*/, const QString& /*altro*/, int /*modo*/)
+EsitoShell AvviaProgramma(const QString& file, const QString& parametri)
 {
-    const int codice = shell::apriConShell(senzaVirgolette(file), QProcess::splitCommand(parametri));
-    if (codice > 32)
-        return;
-    const QString titolo = QStringLiteral("ERRORE IN ESECUZIONE DI '") + file + QStringLiteral("'");
-    if (codice == shell::ShellRisorse)
-        MsgBox(QStringLiteral("MEMORIA DI SISTEMA INSUFFICIENTE"), vbCritical, titolo);
+    EsitoShell esito;
+    esito.codice = shell::apriConShell(senzaVirgolette(file), QProcess::splitCommand(parametri));
+    if (esito.codice > 32)
+        return esito;
+    esito.titolo = QStringLiteral("ERRORE IN ESECUZIONE DI '") + file + QStringLiteral("'");
+    if (esito.codice == shell::ShellRisorse)
+        esito.messaggio = QStringLiteral("MEMORIA DI SISTEMA INSUFFICIENTE");
     else
-        MsgBox(QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + file + QStringLiteral("' "), vbCritical,
-               titolo);
+        esito.messaggio = QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + file + QStringLiteral("' ");
+    return esito;
 }
 
 } // namespace vestra

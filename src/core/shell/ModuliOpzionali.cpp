@@ -4,10 +4,8 @@
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
-#include "platform/ui/MsgBox.h"
 
-#include <QApplication>
-#include <QCursor>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -82,7 +80,7 @@ QString ModuliOpzionali::percorsoProgramma() const
     return base + QStringLiteral(".exe");
 }
 
-void ModuliOpzionali::attivaProcedura()
+bool ModuliOpzionali::attivaProcedura()
 {
     const QString percorso = percorsoProgramma();
     leggiHandle();
@@ -96,13 +94,14 @@ void ModuliOpzionali::attivaProcedura()
         if (!ok)
             m_numeroHandle = 0;
         if (m_ditta == m_dittaIstanza && shell::portaInPrimoPiano(m_numeroHandle, percorso))
-            return;
+            return true;
     }
-    lanciaProcedura(percorso);
+    return lanciaProcedura(percorso);
 }
 
 bool ModuliOpzionali::lanciaProcedura(const QString& target)
 {
+    m_errore.clear();
     const QString rigaComando = QStringLiteral("\"") + target + QStringLiteral("\" ") + m_parametri;
     qint64 istanza = 0;
     bool riuscito = false;
@@ -119,7 +118,7 @@ bool ModuliOpzionali::lanciaProcedura(const QString& target)
     }
     if (!riuscito) {
         if (!eProgrammaPromemoria(target, rigaComando))
-            MsgBox(target + QStringLiteral("  NON TROVATO"), vbOKOnly);
+            m_errore = target + QStringLiteral("  NON TROVATO");
         return false;
     }
     m_numeroHandle = istanza;
@@ -128,15 +127,14 @@ bool ModuliOpzionali::lanciaProcedura(const QString& target)
     return true;
 }
 
-void LanciaModuloOpzionale(const QString& nome)
+QString AttivaModuloOpzionale(const QString& nome)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     ModuliOpzionali modulo;
     modulo.setNomeProceduraChiamata(nome);
     modulo.setNomeProceduraChiamante(QStringLiteral("BASE"));
     modulo.attivaProcedura();
     modulo.scriviCodiceSocieta();
-    QApplication::restoreOverrideCursor();
+    return modulo.errore();
 }
 
 } // namespace vestra

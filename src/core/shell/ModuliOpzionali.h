@@ -29,11 +29,16 @@ public:
     void leggiHandle();
 
     // Brings the recorded instance forward when it is still that program
-    // and serves the same company; otherwise starts the program.
-    void attivaProcedura();
+    // and serves the same company; otherwise starts the program. False when
+    // it could not be started (see errore()).
+    bool attivaProcedura();
     // Starts target (a program, or a web/mail address) and records the
-    // instance. False when it could not be started (the user was told).
+    // instance. False when it could not be started (see errore()).
     bool lanciaProcedura(const QString& target);
+    // What to tell the user about the last failed start ("<target>  NON
+    // TROVATO"); empty after a start, and after a failure of the reminder
+    // program, which stays silent.
+    QString errore() const { return m_errore; }
 
     QString nomeProgramma() const { return m_nome; }
     QString parametri() const { return m_parametri; }
@@ -49,10 +54,13 @@ private:
     QString m_dittaIstanza;
     QString m_handle;
     qint64 m_numeroHandle = 0;
+    QString m_errore;
 };
 
 // Starts, or brings forward, the optional program of that name on behalf of
-// the program itself (caller "BASE"), with the hourglass meanwhile.
-void LanciaModuloOpzionale(const QString& nome);
+// the program itself (caller "BASE"). Returns the text to show the user
+// when it could not be started, else the empty text. The window-side
+// routine is LanciaModuloOpzionale (core/ui/ModuliOpzionali.h).
+QString AttivaModuloOpzionale(const QString& nome);
 
 } // namespace vestra

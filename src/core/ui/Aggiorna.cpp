@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "core/FineProgramma.h"
-#include "core/shell/Documenti.h"
+#include "core/ui/FineProgramma.h"
+#include "core/ui/Documenti.h"
 #include "core/startup/Avvio.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"

@@ -18,8 +18,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "core/Geometria.h"
-#include "core/files/SubFile.h"
+#include "core/ui/Geometria.h"
+#include "core/ui/SubFile.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
 #include "platform/ini/Ini.h"

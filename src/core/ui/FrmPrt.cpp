@@ -1,5 +1,5 @@
 #include "core/ui/FrmPrt.h"
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 
 #include <QApplication>
 #include <QButtonGroup>

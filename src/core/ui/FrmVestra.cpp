@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/InfZorvi.h"
 #include "core/ui/Aggiorna.h"

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/Percorsi.h"
 #include "core/ui/StatoFinestre.h"
 #include "platform/ini/Ini.h"

@@ -1,6 +1,6 @@
 #include "core/ui/InfZorvi.h"
 
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/StatoCore.h"
 #include "core/Versione.h"
 #include "platform/shell/Processi.h"

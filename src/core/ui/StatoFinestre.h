@@ -1,6 +1,7 @@
 #pragma once
 // State of the windows: the window next to which the next one opens, the
-// edit field being typed in, the modifier keys, the taskbar and the custom
+// edit field being typed in, the modifier keys, the grid cell under the
+// pointer, the caption saved by the title mark, the taskbar and the custom
 // colours of the colour dialog.
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,9 @@ struct StatoFinestre {
     bool gfTastoShift = false;
     bool gfTastoCtrl = false;
     bool gfTastoAlt = false;
+    int glGrigliaA = 0;                  // grid column under the pointer
+    int glGrigliaB = 0;                  // grid row under the pointer
+    QString gsTitoloSalvato;             // caption before Ctrl+F8 marked it
     int glTaskbarTop = 0;                // pixels
     int glTaskbarLeft = 0;               // pixels
     int glTaskbarX = 0;                  // twips: taskbar height

@@ -4,7 +4,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/startup/Avvio.h"
-#include "core/files/SubFile.h"
+#include "core/ui/SubFile.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"

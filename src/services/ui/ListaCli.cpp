@@ -1,9 +1,10 @@
 #include "services/ui/ListaCli.h"
 
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
+#include "core/ui/StatoFinestre.h"
 #include "services/StatoServizi.h"
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
@@ -307,7 +308,7 @@ void ListaCli::clickIntestazione(int x, int pulsante)
 {
     QHeaderView* h = m_griglia->horizontalHeader();
     const int colonna = h->logicalIndexAt(x);
-    statoCore().glGrigliaA = colonna;
+    statoFinestre().glGrigliaA = colonna;
     if (colonna < 0)
         return;
     // A press close to a column border is not a sort request.

@@ -3,7 +3,7 @@
 #include "core/Impostazioni.h"
 #include "core/StatoCore.h"
 #include "core/ui/StatoFinestre.h"
-#include "core/LayoutColonne.h"
+#include "core/ui/LayoutColonne.h"
 #include "core/Lookup.h"
 #include "core/db/Archivi.h"
 #include "platform/ui/Griglia.h"
@@ -128,12 +128,12 @@ void collegaGriglia(Griglia* g, const QString& chiave)
     if (!g)
         return;
     QObject::connect(g, &Griglia::premuto, g, [](CellaGriglia c, Qt::MouseButton, bool) {
-        statoCore().glGrigliaA = c.colonna;
-        statoCore().glGrigliaB = c.riga;
+        statoFinestre().glGrigliaA = c.colonna;
+        statoFinestre().glGrigliaB = c.riga;
     });
     QObject::connect(g, &Griglia::angoloDoppioClick, g, [g] {
-        statoCore().glGrigliaA = g->ultimaCella().colonna;
-        statoCore().glGrigliaB = g->ultimaCella().riga;
+        statoFinestre().glGrigliaA = g->ultimaCella().colonna;
+        statoFinestre().glGrigliaB = g->ultimaCella().riga;
     });
     if (!chiave.isEmpty())
         new CustodeLayout(g, chiave);

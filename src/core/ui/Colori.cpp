@@ -1,9 +1,7 @@
-#include "core/shell/Colori.h"
+#include "core/ui/Colori.h"
 
-#include "core/StatoCore.h"
+#include "core/shell/PaletteColori.h"
 #include "core/ui/StatoFinestre.h"
-#include "core/db/Archivi.h"
-#include "platform/db/Transaction.h"
 
 #include <QColorDialog>
 
@@ -63,26 +61,8 @@ void impostaDialogoColore(DialogoColore dialogo)
 QString ScegliColore(QWidget* owner)
 {
     QString risultato;
-    statoFinestre().gayPalette.fill(0);
-
-    // An already open shared recordset is used and left open.
-    const bool giaAperto = statoCore().gfColoriAperto;
-    if (!giaAperto)
-        ApriColori();
-    const bool aperto = statoCore().gfColoriAperto;
-    if (aperto) {
-        Recordset& rs = grsColori();
-        // Rows outside 0..63 have no place in the block and are skipped;
-        // rows from ColInd 0 onwards are read in index order.
-        if (rs.setIndex(QStringLiteral("primaria")) && rs.seek(QStringLiteral(">="), 0)) {
-            while (!rs.eof()) {
-                const int pos = int(rs.number(QStringLiteral("ColInd")));
-                if (pos >= 0 && pos < 64)
-                    statoFinestre().gayPalette[size_t(pos)] = static_cast<unsigned char>(int(rs.number(QStringLiteral("ColRgb"))) & 0xFF);
-                rs.moveNext();
-            }
-        }
-    }
+    PaletteColori palette;
+    statoFinestre().gayPalette = palette.leggi();
 
     ColoriPersonalizzati personalizzati = ColoriDalBlocco(statoFinestre().gayPalette);
     const std::optional<QColor> scelto = dialogoImpostato() ? dialogoImpostato()(owner, personalizzati)
@@ -90,28 +70,7 @@ QString ScegliColore(QWidget* owner)
     if (scelto) {
         risultato = QString::number(NumeroColore(*scelto));
         statoFinestre().gayPalette = BloccoDaiColori(personalizzati);
-        if (aperto) {
-            // All 64 bytes or none.
-            Transaction t;
-            Recordset& rs = grsColori();
-            for (int pos = 0; pos < 64; ++pos) {
-                const bool trovato = rs.seek(QStringLiteral("="), pos);
-                if (trovato) {
-                    rs.edit();
-                } else {
-                    rs.addNew();
-                    rs.setField(QStringLiteral("ColInd"), pos);
-                }
-                rs.setField(QStringLiteral("ColRgb"), int(statoFinestre().gayPalette[size_t(pos)]));
-                rs.update();
-            }
-            t.commit();
-        }
-    }
-
-    if (aperto && !giaAperto) {
-        grsColori().close();
-        statoCore().gfColoriAperto = false;
+        palette.scrivi(statoFinestre().gayPalette);
     }
     return risultato;
 }

@@ -1,7 +1,7 @@
-#include "personalisation/FinestrePersonalizzazione.h"
+#include "personalisation/ui/FinestrePersonalizzazione.h"
 
-#include "core/FineProgramma.h"
-#include "core/Geometria.h"
+#include "core/ui/FineProgramma.h"
+#include "core/ui/Geometria.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/ui/Startup.h"

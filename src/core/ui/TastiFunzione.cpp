@@ -1,13 +1,12 @@
-#include "core/TastiFunzione.h"
+#include "core/ui/TastiFunzione.h"
 
-#include "core/FineProgramma.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/StatoCore.h"
-#include "core/ui/StatoFinestre.h"
 #include "core/files/SubFile.h"
-#include "core/shell/ModuliOpzionali.h"
 #include "core/ui/EspMovDt.h"
+#include "core/ui/FineProgramma.h"
+#include "core/ui/ModuliOpzionali.h"
+#include "core/ui/StatoFinestre.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Cattura.h"
 #include "platform/shell/Processi.h"
@@ -55,9 +54,9 @@ void marcaTitolo(QWidget* finestra)
         return;
     const QString titolo = finestra->windowTitle();
     if (titolo.endsWith(QLatin1Char('!'))) {
-        finestra->setWindowTitle(statoCore().gsTitoloSalvato);
+        finestra->setWindowTitle(statoFinestre().gsTitoloSalvato);
     } else {
-        statoCore().gsTitoloSalvato = titolo;
+        statoFinestre().gsTitoloSalvato = titolo;
         finestra->setWindowTitle(nomeInterno(finestra) + QStringLiteral(" !"));
     }
 }
@@ -75,11 +74,9 @@ void finestraDitta(QWidget* finestra)
 
 void copiaPerAssistenza(int cifra, QWidget* finestra)
 {
-    statoCore().giI = cifra;
-    PremiTastoStampa(statoCore().giI, finestra);
+    PremiTastoStampa(cifra, finestra);
     const QString indirizzo = LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("MAIL_ASSISTENZA"));
-    statoCore().giI = shell::apriConShell(QStringLiteral("mailto:") + indirizzo.trimmed(), {});
-    statoCore().giI = 0;
+    shell::apriConShell(QStringLiteral("mailto:") + indirizzo.trimmed(), {});
 }
 
 class FiltroTasti : public QObject {
@@ -154,9 +151,9 @@ bool GestioneTastiFunzione(int codiceTasto, int shift, QWidget* finestra)
         return true;
     }
     if (codiceTasto == vbKeyF2 && conCtrl && conAlt) {
-        statoCore().giRisposta = MsgBox(QStringLiteral("FINE DI VESTRA?"), vbYesNo | vbExclamation | vbDefaultButton2,
-                              QStringLiteral("USCITA FORZATA"));
-        if (statoCore().giRisposta == vbYes)
+        const int risposta = MsgBox(QStringLiteral("FINE DI VESTRA?"), vbYesNo | vbExclamation | vbDefaultButton2,
+                                    QStringLiteral("USCITA FORZATA"));
+        if (risposta == vbYes)
             FineProgramma();
         return true;
     }

@@ -3,6 +3,8 @@
 // colours kept in table Colori (64 bytes: red, green, blue and a zero byte
 // per colour), so every user of the picker sees the same custom colours.
 // A colour number is red + 256 x green + 65536 x blue.
+#include "core/shell/PaletteColori.h"
+
 #include <QColor>
 #include <QString>
 #include <array>
@@ -13,7 +15,6 @@ class QWidget;
 
 namespace vestra {
 
-using BloccoColori = std::array<unsigned char, 64>;
 using ColoriPersonalizzati = std::array<QColor, 16>;
 
 // Shows the dialog owned by owner; the chosen colour number as decimal text,

@@ -1,4 +1,4 @@
-#include "core/Geometria.h"
+#include "core/ui/Geometria.h"
 
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
