@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/util/Convert.h"
+#include "platform/util/Format.h"
 
 namespace vestra {
 
@@ -31,11 +32,6 @@ void riempiTrovati(const Recordset& rs)
 {
     statoCore().gsCodiceTrovato = rs.text(QStringLiteral("Codice"));
     statoCore().gsDescrizioneTrovata = ValoreTesto(rs.field(QStringLiteral("Descrizione")), QStringLiteral(" "));
-}
-
-QString diciassette(const QString& s)
-{
-    return s.leftJustified(kLunghezzaConfronto, QChar(' '), true);
 }
 
 void apriPicker(QWidget* finestra)
@@ -66,7 +62,8 @@ void CercaCodiceTabella(const QString& testo, int modo)
             statoCore().gyTabellaAperta = kNonTrovato;
             return;
         }
-        if (diciassette(testo) == diciassette(rs.text(QStringLiteral("Descrizione"))))
+        if (testoFisso(testo, kLunghezzaConfronto)
+            == testoFisso(rs.text(QStringLiteral("Descrizione")), kLunghezzaConfronto))
             riempiTrovati(rs);
         else
             statoCore().gyTabellaAperta = kNonTrovato;

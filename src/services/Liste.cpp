@@ -6,6 +6,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
+#include "platform/util/Format.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -71,12 +72,6 @@ QStringList conRigaVuota(QStringList righe)
 {
     righe.prepend(QString());
     return righe;
-}
-
-// Padded with blanks or cut to exactly n characters.
-QString esatto(const QString& s, int n)
-{
-    return s.leftJustified(n, QChar(' '), true);
 }
 
 // A number as the program writes it in a text: whole numbers without
@@ -237,7 +232,7 @@ void CaricaTipiMandato(QComboBox* combo)
         const double tipo = ValoreNumerico(rs.field(QStringLiteral("Tipo")));
         const double colonna = ValoreNumerico(rs.field(QStringLiteral("Colonna")));
         const QString testo = rs.text(QStringLiteral("Codice")).trimmed() + QChar('-')
-            + esatto(rs.text(QStringLiteral("Descrizione")), 20) + QChar(' ') + numeroTesto(tipo) + QChar(' ')
+            + testoFisso(rs.text(QStringLiteral("Descrizione")), 20) + QChar(' ') + numeroTesto(tipo) + QChar(' ')
             + numeroTesto(colonna);
         combo->addItem(testo, int(std::trunc(tipo)));
     }
@@ -255,7 +250,7 @@ void CaricaBuoniCattivi(QComboBox* combo)
     }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         combo->addItem(rs.text(QStringLiteral("Codice")) + QChar('-')
-                       + esatto(rs.text(QStringLiteral("Descrizione")).trimmed(), 25));
+                       + testoFisso(rs.text(QStringLiteral("Descrizione")).trimmed(), 25));
 }
 
 void CreaTabTipiMand()

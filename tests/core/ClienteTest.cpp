@@ -7,6 +7,7 @@
 #include "core/db/Clienti.h"
 #include "core/db/Connessioni.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Libro.h"
 #include "support/TestEnv.h"
 
 using namespace vestra;
@@ -25,9 +26,8 @@ struct ClienteFixture : ::testing::Test {
     void cliente(int codice, const QString& nome, const QVariant& estesa = QVariant(),
                  const QVariant& ultimaVisita = QVariant())
     {
-        ASSERT_TRUE(d().exec("INSERT INTO Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliUltimaVisita, CliCap, CliNote) "
-                             "VALUES (?, ?, ?, ?, '20100', NULL)",
-                             {codice, nome, estesa, ultimaVisita}));
+        test::Libro::cliente(
+            {.codice = codice, .nome = nome, .estesa = estesa, .cap = "20100", .ultimaVisita = ultimaVisita});
     }
     int ultimaSalvata(int codice)
     {

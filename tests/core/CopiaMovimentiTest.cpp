@@ -11,11 +11,10 @@
 #include "core/lookups/MovimentiCliente.h"
 
 using namespace vestra;
+using vestra::test::d;
 using vestra::test::LookupDb;
 
 namespace {
-
-int d(int dd, int mm, int yy = 2024) { return static_cast<int>(dayNumber(QDate(yy, mm, dd))); }
 
 class Copia : public LookupDb
 {
@@ -31,16 +30,11 @@ public:
         modificaImpostazioni().gasTipoEC[3] = QStringLiteral("FONDI");
         modificaImpostazioni().gasTipoEC[4] = QStringLiteral("TUTTE");
     }
-    void mandato(const QString& m, const QString& prod, const QList<QPair<int, int>>& titolari)
-    {
-        run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES (?, ?)", {m, prod});
-        for (const auto& t : titolari)
-            run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, ?)", {m, t.first, t.second});
-    }
+    // A payment of 100 with the given code.
     void movimento(int codice, const QString& m, int data)
     {
-        run("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto) VALUES (?, ?, 'VER', ?, 100)",
-            {codice, m, data});
+        prossimoMovimento(codice);
+        Libro::movimento(m, "VER", data, 100);
     }
     static QSet<int> copiati()
     {

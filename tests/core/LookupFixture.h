@@ -1,6 +1,6 @@
 #pragma once
 // A fresh set of database files (main, unit values, work) opened on the
-// program's connection, with the global state reset.
+// program's connection, with the global state reset, and the book writers.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,10 +10,11 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
+#include "support/Libro.h"
 
 namespace vestra::test {
 
-class LookupDb : public ::testing::Test
+class LookupDb : public ::testing::Test, public Libro
 {
 public:
     void SetUp() override
@@ -39,24 +40,6 @@ public:
     {
         return db().scalar(sql, binds).toInt();
     }
-    static int day(int d, int m, int y) { return static_cast<int>(dayNumber(QDate(y, m, d))); }
-
-    void indice(const QString& prod, int data, const QVariant& valoreMon, const QVariant& valore = QVariant())
-    {
-        run(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore) VALUES (?, ?, ?, ?)"),
-            {prod, data, valoreMon, valore.isValid() ? valore : valoreMon});
-    }
-    void prodotto(const QString& cod, const QString& moneta = QStringLiteral("EUR"), int noIndici = 0,
-                  const QString& categoria = QStringLiteral("AZI"), const QString& classe = QStringLiteral("1"))
-    {
-        run(QStringLiteral("INSERT INTO TabProdotti (Codice, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES (?, ?, ?, ?, ?)"),
-            {cod, moneta, noIndici, categoria, classe});
-    }
-    void cambio(const QString& moneta, int data, const QVariant& valore)
-    {
-        run(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)"), {moneta, data, valore});
-    }
-
     QTemporaryDir dir;
 };
 

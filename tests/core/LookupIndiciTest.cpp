@@ -14,11 +14,10 @@
 #include "platform/ini/Ini.h"
 
 using namespace vestra;
+using vestra::test::d;
 using vestra::test::LookupDb;
 
 namespace {
-
-int d(int dd, int mm, int yy = 2024) { return static_cast<int>(dayNumber(QDate(yy, mm, dd))); }
 
 struct CasoIndice {
     const char* nome;
@@ -209,8 +208,8 @@ TEST_F(LookupDb, LatestUnitValueDayBySetting)
     indice("B", d(28, 3), 1.0);
     indice("C", d(31, 3), 1.0);
     indice("C", d(5, 4), 1.0);
-    run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'A'), ('M2', 'B')");
-    run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 7, 0), ('M2', 7, 0)");
+    mandato("M1", "A", {{7, 0}});
+    mandato("M2", "B", {{7, 0}});
     sessione().glCliCodice = 7;
 
     modo("N");

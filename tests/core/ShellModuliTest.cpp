@@ -35,12 +35,20 @@ protected:
             aperti << u;
             return true;
         });
+        // Bringing an instance forward is recorded, so a test sees that a
+        // request was served by the running instance instead of waiting to
+        // see that no second one turns up.
+        shell::impostaAttivatore([this](qint64 pid) {
+            portatiAvanti << pid;
+            return true;
+        });
         uscita = dir.filePath("argomenti");
         prog = test::creaProgrammaProva(dir.filePath("calcola trice.sh"), uscita, true);
     }
     void TearDown() override
     {
         shell::impostaApritore({});
+        shell::impostaAttivatore({});
         ImpostaCartellaProgramma({});
         for (qint64 pid : test::avviiRegistrati(uscita))
             ::kill(pid_t(pid), SIGKILL);
@@ -69,6 +77,7 @@ protected:
 
     QTemporaryDir dir;
     QList<QUrl> aperti;
+    QList<qint64> portatiAvanti;
     QString uscita;
     QString prog;
 };
@@ -111,7 +120,7 @@ TEST_F(ShellModuli, RunningInstanceIsBroughtForwardInsteadOfStartedTwice)
 
     LanciaModuloOpzionale("Calcolat|--uno \"due tre\"");
     LanciaModuloOpzionale("Calcolat|--uno \"due tre\"");
-    QThread::msleep(300);
+    EXPECT_EQ(portatiAvanti, (QList<qint64>{primo.front(), primo.front()}));
     EXPECT_EQ(test::avviiRegistrati(uscita).size(), 1);
     EXPECT_EQ(grezzo("Calcolat", "HANDLE"), " " + QString::number(primo.front()));
     EXPECT_TRUE(msgbox_script::shown().empty());
@@ -129,8 +138,9 @@ TEST_F(ShellModuli, CallerCompanyDecidesAsRecorded)
     LanciaModuloOpzionale("Calcolat");
     ASSERT_EQ(test::avviiRegistrati(uscita, 2).size(), 2);
     EXPECT_EQ(ini("Calcolat", "DITTA"), "D1");
+    EXPECT_TRUE(portatiAvanti.isEmpty());
     LanciaModuloOpzionale("Calcolat");
-    QThread::msleep(300);
+    EXPECT_EQ(portatiAvanti, QList<qint64>{grezzo("Calcolat", "HANDLE").trimmed().toLongLong()});
     EXPECT_EQ(test::avviiRegistrati(uscita).size(), 2);
 }
 

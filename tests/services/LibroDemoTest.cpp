@@ -16,7 +16,7 @@ namespace {
 TEST_F(LookupDb, DemoBookIsValuedForEveryClientWithoutFailure)
 {
     book::Dimensioni dim = book::Dimensioni::piccolo();
-    dim.fine = day(31, 12, 2025);
+    dim.fine = test::d(31, 12, 2025);
     book::Riepilogo r;
     QString errore;
     ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();

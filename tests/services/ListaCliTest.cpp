@@ -17,7 +17,9 @@
 #include "services/StatoServizi.h"
 #include "core/db/Connessioni.h"
 #include "platform/db/Database.h"
+#include "platform/ui/MsgBox.h"
 #include "services/ui/ListaCli.h"
+#include "support/Libro.h"
 #include "support/TestEnv.h"
 
 using namespace vestra;
@@ -34,36 +36,24 @@ protected:
         if (!statoCore().gfDbDatiAperto)
             ApriDataBase(nullptr);
         ASSERT_TRUE(Database::current().isOpen());
-        struct Riga {
-            int codice;
-            const char* nome;
-            const char* estesa;
-            const char* indirizzo;
-            const char* localita;
-            const char* categoria;
-        } righe[] = {
+        const test::Cliente righe[] = {
             {1, "ROSSI MARIO", "SQ1", "VIA ROMA 1", "MILANO", "A"},
-            {2, "ROSSI ANNA", nullptr, "VIA VERDI 2", "TORINO", "A"},
-            {3, "ROSSINI LUCA", nullptr, "VIA PO 3", "BERGAMO", nullptr},
-            {4, "ROSSO CHIUSO", nullptr, "VIA BUIA 4", "ASTI", "ZZZZZ"},
-            {5, "D'AMICO PIA", nullptr, nullptr, nullptr, "B"},
-            {6, "DXAMICO ELIO", nullptr, nullptr, nullptr, "B"},
-            {7, "A[B SRL", nullptr, nullptr, nullptr, "B"},
-            {8, "AB SRL", nullptr, nullptr, nullptr, "B"},
-            {9, "50% SPA", nullptr, nullptr, nullptr, "B"},
-            {10, "500 SPA", nullptr, nullptr, nullptr, "B"},
-            {11, "ART_UNO", nullptr, nullptr, nullptr, "B"},
-            {12, "ARTXUNO", nullptr, nullptr, nullptr, "B"},
-            {999999999, "SEGNAPOSTO", nullptr, nullptr, nullptr, "B"},
+            {2, "ROSSI ANNA", {}, "VIA VERDI 2", "TORINO", "A"},
+            {3, "ROSSINI LUCA", {}, "VIA PO 3", "BERGAMO", {}},
+            {4, "ROSSO CHIUSO", {}, "VIA BUIA 4", "ASTI", "ZZZZZ"},
+            {5, "D'AMICO PIA", {}, {}, {}, "B"},
+            {6, "DXAMICO ELIO", {}, {}, {}, "B"},
+            {7, "A[B SRL", {}, {}, {}, "B"},
+            {8, "AB SRL", {}, {}, {}, "B"},
+            {9, "50% SPA", {}, {}, {}, "B"},
+            {10, "500 SPA", {}, {}, {}, "B"},
+            {11, "ART_UNO", {}, {}, {}, "B"},
+            {12, "ARTXUNO", {}, {}, {}, "B"},
+            {999999999, "SEGNAPOSTO", {}, {}, {}, "B"},
         };
-        for (const Riga& r : righe) {
-            auto testo = [](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
-            ASSERT_TRUE(Database::current().exec(
-                QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita, "
-                               "CliCategoria, CliAbbinamento) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {r.codice, testo(r.nome), testo(r.estesa), testo(r.indirizzo), testo(r.localita), testo(r.categoria),
-                 r.codice % 100000 * 10}))
-                << Database::current().lastError().toStdString();
+        for (test::Cliente r : righe) {
+            r.abbinamento = r.codice % 100000 * 10;
+            test::Libro::cliente(r);
         }
         lista = std::make_unique<ListaCli>();
     }
@@ -75,10 +65,16 @@ protected:
     QStringList nomi() const
     {
         QStringList n;
-        for (int r = 1; r < lista->Rows(); ++r)
-            n << lista->TextMatrix(r, 1);
+        for (const RigaCliente& r : lista->modello()->righe())
+            n << r.ragsoc;
         return n;
     }
+    // What the grid shows in a cell.
+    QString cella(int riga, ModelloListaCli::Colonna colonna) const
+    {
+        return lista->modello()->index(riga, colonna).data().toString();
+    }
+    int righeGriglia() const { return lista->modello()->rowCount(); }
     // x in the header, `dentro` pixels right of the column's left border.
     int xColonna(int colonna, int dentro) const
     {
@@ -116,8 +112,8 @@ TEST_F(ListaCliTest, NameSearchMatchesTheStartOfTheNameLiterallyExceptTheApostro
         EXPECT_EQ(n, c.attesi.size());
         if (c.attesi.isEmpty()) {
             // Only the blank row is left.
-            EXPECT_EQ(lista->Rows(), 2);
-            EXPECT_EQ(lista->TextMatrix(1, 0), QString());
+            EXPECT_EQ(righeGriglia(), 1);
+            EXPECT_EQ(cella(0, ModelloListaCli::Codice), QString());
         } else {
             EXPECT_EQ(nomi(), c.attesi);
         }
@@ -132,18 +128,18 @@ TEST_F(ListaCliTest, FirstMatchBecomesTheCurrentClientAndRowsKeepTheirCellLayout
     EXPECT_EQ(sessione().gCliente.NomeVisualizzato, QStringLiteral("ROSSI MARIO >SQ1"));
     EXPECT_EQ(sessione().gCliente.CliIndirizzo.trimmed(), QStringLiteral("VIA ROMA 1"));
     EXPECT_EQ(sessione().gCliente.CliAbbinamento, 10);
-    EXPECT_EQ(lista->TextMatrix(1, 0), QStringLiteral("        1"));
-    EXPECT_EQ(lista->TextMatrix(1, 4), QStringLiteral("SQ1"));
+    EXPECT_EQ(cella(0, ModelloListaCli::Codice), QStringLiteral("        1"));
+    EXPECT_EQ(cella(0, ModelloListaCli::Squadra), QStringLiteral("SQ1"));
     EXPECT_FALSE(lista->isVisible());
 
     EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSSI")), 3);
     EXPECT_EQ(sessione().glCliCodice, 2);   // first in name order
     EXPECT_EQ(sessione().gCliente.NomeVisualizzato, QStringLiteral("ROSSI ANNA"));
-    EXPECT_EQ(lista->TextMatrix(1, 4), QStringLiteral(" "));   // no extended name
+    EXPECT_EQ(cella(0, ModelloListaCli::Squadra).trimmed(), QString());   // no extended name
 
     // A blank text leaves everything as it was.
     EXPECT_EQ(lista->CercaNomi(QStringLiteral("   ")), 0);
-    EXPECT_EQ(lista->Rows(), 4);
+    EXPECT_EQ(righeGriglia(), 3);
     EXPECT_EQ(lista->testoRicerca(), QStringLiteral("ROSSI"));
     EXPECT_EQ(sessione().glCliCodice, 2);
 }
@@ -159,14 +155,15 @@ TEST_F(ListaCliTest, ClosedClientsOnlyWithTheCheckBox)
     // The caller's preset does not search; the user's click does.
     statoServizi().gfListaCliAttiva = false;
     lista->Check1()->setChecked(true);
-    EXPECT_EQ(lista->Rows(), 4);
+    EXPECT_EQ(righeGriglia(), 3);
     EXPECT_TRUE(statoServizi().gfListaCliAttiva);
     lista->Check1()->setChecked(false);
     lista->Check1()->setChecked(true);
-    ASSERT_EQ(lista->Rows(), 5);
-    const int r = static_cast<int>(nomi().indexOf(QStringLiteral("ROSSO CHIUSO"))) + 1;
-    ASSERT_GT(r, 0);
-    EXPECT_EQ(lista->TextMatrix(r, 5), QStringLiteral("X"));
+    ASSERT_EQ(righeGriglia(), 4);
+    const int r = static_cast<int>(nomi().indexOf(QStringLiteral("ROSSO CHIUSO")));
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(cella(r, ModelloListaCli::Chiuso), QStringLiteral("X"));
+    EXPECT_EQ(cella(r == 0 ? 1 : 0, ModelloListaCli::Chiuso), QString());
 }
 
 TEST_F(ListaCliTest, HeadingClicksSortByTheMouseButton)
@@ -306,4 +303,45 @@ TEST_F(ListaCliTest, LayoutSizesAndKeepsTheListInsideTheWorkArea)
     EXPECT_EQ(lista->windowTitle(), QStringLiteral("Scegli"));
     lista->DisponiFinestra();
     EXPECT_EQ(lista->windowTitle(), QStringLiteral("  Elenco Clienti: selezione"));
+}
+
+TEST_F(ListaCliTest, AFailedReadIsToldAndNeverShownAsAShorterList)
+{
+    ASSERT_EQ(lista->CercaNomi(QStringLiteral("ROSSINI")), 1);
+    ASSERT_EQ(sessione().glCliCodice, 3);
+
+    // The clients are read through a view whose town fails for one client,
+    // as a damaged page would: the read stops at that row with the
+    // engine's error. By name, ROSSI ANNA (2) comes first, ROSSI MARIO (1)
+    // second.
+    ASSERT_TRUE(Database::current().exec(QStringLiteral("ALTER TABLE Clienti RENAME TO ClientiSani")));
+    struct Caso {
+        const char* nome;
+        int guasto;   // the client whose row fails
+    } casi[] = {
+        {"at the first row", 2},
+        {"after a row was read", 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(Database::current().exec(QStringLiteral("DROP VIEW IF EXISTS Clienti")));
+        ASSERT_TRUE(Database::current().exec(
+            QStringLiteral("CREATE VIEW Clienti AS SELECT CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, "
+                           "CASE WHEN CliCodice = %1 THEN json('guasto') ELSE CliLocalita END AS CliLocalita, "
+                           "CliCategoria, CliAbbinamento FROM ClientiSani")
+                .arg(c.guasto)))
+            << Database::current().lastError().toStdString();
+        msgbox_script::clear();
+
+        EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSSI")), -1);
+        ASSERT_EQ(msgbox_script::shown().size(), 1u);
+        const QStringList righe = msgbox_script::shown()[0].text.split(QLatin1Char('\n'));
+        ASSERT_EQ(righe.size(), 2);
+        EXPECT_EQ(righe[0], QStringLiteral("ERRORE NELLA RICERCA DEI CLIENTI"));
+        EXPECT_TRUE(righe[1].contains(QStringLiteral("JSON"), Qt::CaseInsensitive)) << righe[1].toStdString();
+        // No half list, and no client taken from it.
+        EXPECT_EQ(nomi(), QStringList());
+        EXPECT_EQ(righeGriglia(), 1);
+        EXPECT_EQ(sessione().glCliCodice, 3);
+    }
 }

@@ -10,11 +10,10 @@
 #include "platform/util/Format.h"
 
 using namespace vestra;
+using vestra::test::d;
 using vestra::test::LookupDb;
 
 namespace {
-
-int d(int dd, int mm, int yy = 2024) { return static_cast<int>(dayNumber(QDate(yy, mm, dd))); }
 
 class Valuta : public LookupDb
 {
@@ -29,19 +28,6 @@ public:
         }
         sessione().glCliCodice = 1;
         sessione().gsNettoLordo = QStringLiteral("N");
-    }
-    void mandato(const QString& m, const QString& prod, const QList<QPair<int, int>>& titolari = {{1, 0}})
-    {
-        run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES (?, ?)", {m, prod});
-        for (const auto& t : titolari)
-            run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, ?)", {m, t.first, t.second});
-    }
-    void mov(const QString& m, const char* causale, int data, double importo, double quote,
-             double spese = 0, double comm = 0)
-    {
-        run("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {++codice_, m, causale, data, importo, quote, spese, comm});
     }
     EsitoValutazione valuta(int inizio, int fine, bool netto = true, bool chiusi = false)
     {
@@ -58,7 +44,6 @@ public:
             v.emplace_back(f.importo(i), f.giorno(i));
         return v;
     }
-    int codice_ = 0;
 };
 
 using Flussi = std::vector<std::pair<double, double>>;
@@ -79,8 +64,8 @@ TEST_P(Prelievo, NetAndGrossViews)
     indice("P1", d(1, 1, 2023), 10.0);
     indice("P1", d(31, 12), 10.0);
     mandato("M1", "P1");
-    mov("M1", "VER", d(10, 1, 2023), 10000, 1000);
-    mov("M1", "PRE", d(1, 3), 1000, 100, 10);
+    movimento("M1", "VER", d(10, 1, 2023), 10000, 1000);
+    movimento("M1", "PRE", d(1, 3), 1000, 100, 10);
     const EsitoValutazione e = valuta(d(1, 1), d(31, 12), c.netto);
     ASSERT_TRUE(e.ok) << e.errore.toStdString();
     ASSERT_EQ(e.mandati.size(), 1u);
@@ -102,7 +87,7 @@ TEST_F(Valuta, PositionHeldBeforeWithoutMovementsInThePeriod)
     indice("P1", d(31, 12, 2023), 11.0);
     indice("P1", d(31, 12), 12.0);
     mandato("M1", "P1");
-    mov("M1", "VER", d(1, 6, 2023), 1000, 100);
+    movimento("M1", "VER", d(1, 6, 2023), 1000, 100);
     const EsitoValutazione e = valuta(d(1, 1), d(31, 12));
     ASSERT_TRUE(e.ok);
     EXPECT_EQ(e.dataValutazione, d(31, 12));
@@ -132,9 +117,9 @@ TEST_P(Soglia, SmallBalancesAreLeftOutWithTheirFlows)
     indice("P2", d(31, 12), 1.0);
     mandato("M1", "P1");
     mandato("M2", "P2");
-    mov("M1", "VER", d(1, 2), 100, 100);
-    mov("M1", "PRE", d(1, 3), 90, 100 - c.quote);
-    mov("M2", "VER", d(1, 2), 50, 50);
+    movimento("M1", "VER", d(1, 2), 100, 100);
+    movimento("M1", "PRE", d(1, 3), 90, 100 - c.quote);
+    movimento("M2", "VER", d(1, 2), 50, 50);
     const EsitoValutazione e = valuta(d(1, 1), d(31, 12), true, c.chiusi);
     ASSERT_TRUE(e.ok);
     ASSERT_EQ(e.mandati.size(), 2u);
@@ -163,11 +148,11 @@ TEST_F(Valuta, CouponWithAction91LowersDepositsAndIsNoFlow)
     indice("P1", d(1, 1, 2023), 10.0);
     indice("P1", d(31, 12), 10.0);
     mandato("M1", "P1");
-    mov("M1", "VER", d(1, 6, 2023), 1000, 100);
-    mov("M1", "CEV", d(1, 7, 2023), 30, 0);     // before the start: nothing
-    mov("M1", "VER", d(1, 2), 500, 50);
-    mov("M1", "CEV", d(1, 3), 20, 0);
-    mov("M1", "CED", d(1, 4), 5, 0);
+    movimento("M1", "VER", d(1, 6, 2023), 1000, 100);
+    movimento("M1", "CEV", d(1, 7, 2023), 30, 0);     // before the start: nothing
+    movimento("M1", "VER", d(1, 2), 500, 50);
+    movimento("M1", "CEV", d(1, 3), 20, 0);
+    movimento("M1", "CED", d(1, 4), 5, 0);
     for (bool netto : {true, false}) {
         const EsitoValutazione e = valuta(d(1, 1), d(31, 12), netto);
         ASSERT_TRUE(e.ok);
@@ -193,7 +178,7 @@ TEST_P(CambioMandato, ForeignBalanceDividedOnlyByAPositiveRate)
     indice("U1", d(31, 12), 20.0);
     cambio("USD", d(1, 1), c.cambio);
     mandato("M1", "U1");
-    mov("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M1", "VER", d(1, 2), 1000, 100);
     const EsitoValutazione e = valuta(d(1, 1), d(31, 12));
     ASSERT_TRUE(e.ok);
     EXPECT_DOUBLE_EQ(e.totali.valore, c.saldo) << c.nome;
@@ -223,13 +208,13 @@ TEST_F(Valuta, ThreeMandatesByHand)
     mandato("M1", "PA");
     mandato("M2", "PU");
     mandato("M3", "PJ", {{1, 0}, {2, 1}});
-    mov("M1", "VER", d(1, 6, 2023), 1000, 100);
-    mov("M1", "VER", d(1, 7), 550, 50);
-    mov("M1", "PRE", d(1, 10), 240, 20);
-    mov("M2", "VER", d(1, 2), 2000, 200);
-    mov("M3", "VER", d(1, 6), 500, 100, 0, 10);
-    mov("M3", "CEV", d(1, 9), 20, 0);
-    mov("M3", "PM+", d(1, 10), 30, 0);
+    movimento("M1", "VER", d(1, 6, 2023), 1000, 100);
+    movimento("M1", "VER", d(1, 7), 550, 50);
+    movimento("M1", "PRE", d(1, 10), 240, 20);
+    movimento("M2", "VER", d(1, 2), 2000, 200);
+    movimento("M3", "VER", d(1, 6), 500, 100, 0, 10);
+    movimento("M3", "CEV", d(1, 9), 20, 0);
+    movimento("M3", "PM+", d(1, 10), 30, 0);
 
     const double tir = CalcolaTirCliente(d(1, 1), d(31, 12), 0);
     EXPECT_DOUBLE_EQ(statoServizi().gdTirVersato, 3020);
@@ -301,7 +286,7 @@ TEST_P(AperturaEstera, OpeningValueConvertedAtItsOwnDay)
     cambio("USD", d(1, 1), 2.75);
     cambio("USD", d(31, 12), 2.5);
     mandato("M1", "PU");
-    mov("M1", "VER", d(1, 6, 2023), 1000, 100);
+    movimento("M1", "VER", d(1, 6, 2023), 1000, 100);
     OpzioniValutazione o;
     o.cliente = 1;
     o.netto = true;
@@ -327,8 +312,8 @@ TEST_F(Valuta, FailureStopsAndReportsWithoutPartialTotals)
     indice("P2", d(1, 1), QVariant());   // a unit value that cannot be read
     mandato("M1", "P1");
     mandato("M2", "P2");
-    mov("M1", "VER", d(1, 2), 1000, 100);
-    mov("M2", "VER", d(1, 2), 1000, 100);
+    movimento("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M2", "VER", d(1, 2), 1000, 100);
     statoServizi().gdTirVersato = 123;
     EXPECT_EQ(CalcolaTirCliente(0, d(31, 12), 0), 0);
     EXPECT_DOUBLE_EQ(statoServizi().gdTirVersato, 0);
@@ -343,7 +328,7 @@ TEST_F(Valuta, ValuationDateStopsAtTheLatestPricedDayUnlessDateTo)
     indice("P1", d(1, 1), 10.0);
     indice("P1", d(10, 12), 11.0);
     mandato("M1", "P1");
-    mov("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M1", "VER", d(1, 2), 1000, 100);
     EXPECT_EQ(valuta(0, d(31, 12)).dataValutazione, d(10, 12));
     OpzioniValutazione o;
     o.cliente = 1;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/ColonneCliente.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
@@ -11,15 +12,14 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+
+#include <type_traits>
+#include <variant>
 
 namespace vestra {
 
 namespace {
-
-QString fisso(const QString& s, int width)
-{
-    return s.leftJustified(width, QLatin1Char(' '), true);
-}
 
 QString blanks(int width)
 {
@@ -30,7 +30,7 @@ QString blanks(int width)
 QString testo(const Recordset& rs, const char* col, int width = 0)
 {
     const QString v = ValoreTesto(rs.field(QLatin1String(col)), QStringLiteral(" "));
-    return width > 0 ? fisso(v, width) : v;
+    return width > 0 ? testoFisso(v, width) : v;
 }
 
 double numero(const Recordset& rs, const char* col)
@@ -53,45 +53,41 @@ QVariant trim(const QString& s)
     return s.trimmed();
 }
 
-void scriviCampi(Recordset& rs, int codice, const QString& ragsoc, const RecCliente& c)
+void scriviCampi(Recordset& rs, int codice, const QString& ragsoc, const RecCliente& dato)
 {
-    rs.setField("CliCodice", codice);
-    rs.setField("CliCategoria", QStringLiteral(" "));
-    rs.setField("CliRagsoc", ragsoc.trimmed());
-    rs.setField("CliRagsocEstesa", trim(c.CliRagsocEstesa));
-    rs.setField("CliIndirizzo", trim(c.CliIndirizzo));
-    rs.setField("CliLocalita", trim(c.CliLocalita));
-    rs.setField("CliCap", come(c.CliCap));
-    rs.setField("CliProvincia", come(c.CliProvincia));
-    rs.setField("CliNazione", come(c.CliNazione));
-    rs.setField("CliTelefono", trim(c.CliTelefono));
-    rs.setField("CliTelefono1", trim(c.CliTelefono1));
-    rs.setField("CliTelefono2", trim(c.CliTelefono2));
-    rs.setField("CliTelefono3", trim(c.CliTelefono3));
-    rs.setField("CliPartitaIva", trim(c.CliPartitaIva));
-    rs.setField("CliCodiceFiscale", trim(c.CliCodiceFiscale));
-    rs.setField("CliAgevolazione", trim(c.CliAgevolazione));
-    rs.setField("CliSesso", trim(c.CliSesso));
-    rs.setField("CliNatoA", trim(c.CliNatoA));
-    rs.setField("CliNatoIl", c.CliNatoIl);
-    rs.setField("CliNatoProv", trim(c.CliNatoProv));
-    rs.setField("CliDocumTipo", trim(c.CliDocumTipo));
-    rs.setField("CliDocumento", trim(c.CliDocumento));
-    rs.setField("CliDocRilascA", trim(c.CliDocRilascA));
-    rs.setField("CliDocRilascIl", trim(c.CliDocRilascIl));
-    rs.setField("CliContoCo", trim(c.CliContoCo));
-    rs.setField("CliVisite", come(c.CliVisite));
-    rs.setField("CliOraVisita", trim(c.CliOraVisita));
-    rs.setField("CliCategoria", trim(c.CliCategoria));
-    rs.setField("CliNote", trim(c.CliNote));
-    rs.setField("CliEta", c.CliEta);
-    rs.setField("CliRischio", come(c.CliRischio));
-    rs.setField("CliRischioData", c.CliRischioData);
-    rs.setField("CliRelazione", trim(c.CliRelazione));
-    rs.setField("CliRiconosci", trim(c.CliRiconosci));
-    rs.setField("CliReferenze", trim(c.CliReferenze));
-    rs.setField("CliAttivita", trim(c.CliAttivita));
-    rs.setField("CliDossier", trim(c.CliDossier));
+    RecCliente c = dato;
+    c.CliCodice = codice;
+    c.CliRagsoc = ragsoc;
+    for (const ColonnaCliente& k : kColonneCliente) {
+        if (k.scrittura == ColonnaCliente::Scrittura::No)
+            continue;
+        const QVariant v = std::visit(
+            [&](auto campo) -> QVariant {
+                const auto& valore = c.*campo;
+                if constexpr (std::is_same_v<std::decay_t<decltype(valore)>, QString>)
+                    return k.scrittura == ColonnaCliente::Scrittura::Taglia ? trim(valore) : come(valore);
+                else
+                    return valore;
+            },
+            k.campo);
+        rs.setField(QLatin1String(k.nome), v);
+    }
+}
+
+void leggiCampi(const Recordset& rs, RecCliente& c)
+{
+    for (const ColonnaCliente& k : kColonneCliente) {
+        std::visit(
+            [&](auto campo) {
+                auto& valore = c.*campo;
+                using Tipo = std::decay_t<decltype(valore)>;
+                if constexpr (std::is_same_v<Tipo, QString>)
+                    valore = testo(rs, k.nome, k.larghezza);
+                else
+                    valore = static_cast<Tipo>(numero(rs, k.nome));
+            },
+            k.campo);
+    }
 }
 
 // Highest code below the bound on the primary index; 0 when none. ok=false
@@ -124,41 +120,11 @@ void PulisciCliente()
 {
     RecCliente& c = sessione().gCliente;
     c = RecCliente();
-    c.CliRagsoc = blanks(35);
-    c.CliRagsocEstesa = blanks(35);
-    c.CliIndirizzo = blanks(35);
-    c.CliLocalita = blanks(35);
-    c.CliCap = blanks(5);
-    c.CliProvincia = blanks(3);
-    c.CliNazione = blanks(3);
-    c.CliCorRagsoc = blanks(35);
-    c.CliCorIndirizzo = blanks(35);
-    c.CliCorLocalita = blanks(35);
-    c.CliCorCap = blanks(5);
-    c.CliCorProvincia = blanks(3);
-    c.CliPartitaIva = blanks(11);
-    c.CliCodiceFiscale = blanks(16);
-    c.CliCategoria = blanks(5);
-    c.CliAgevolazione = blanks(5);
-    c.CliSesso = blanks(1);
-    c.CliTelefono = blanks(14);
-    c.CliNatoA = blanks(35);
-    c.CliNatoProv = blanks(2);
-    c.CliDocumTipo = blanks(1);
-    c.CliDocumento = blanks(20);
-    c.CliDocRilascA = blanks(35);
-    c.CliDocRilascIl = blanks(10);
-    c.CliContoCo = blanks(30);
-    c.CliVisite = blanks(13);
-    c.CliOraVisita = fisso(QStringLiteral("0"), 5);
-    c.CliTelefono1 = blanks(15);
-    c.CliTelefono2 = blanks(15);
-    c.CliTelefono3 = blanks(15);
-    c.CliRischio = blanks(1);
-    c.CliRelazione = blanks(3);
-    c.CliRiconosci = blanks(3);
-    c.CliReferenze = blanks(3);
-    c.CliAttivita = blanks(3);
+    for (const ColonnaCliente& k : kColonneCliente) {
+        if (const auto* campo = std::get_if<QString RecCliente::*>(&k.campo); campo && k.larghezza > 0)
+            c.**campo = blanks(k.larghezza);
+    }
+    c.CliOraVisita = testoFisso(QStringLiteral("0"), 5);
 }
 
 int UltimaVisitaCliente(int limite)
@@ -194,51 +160,8 @@ void LeggiCliente(int codice)
         PulisciCliente();
     if (!errore && trovato) {
         RecCliente c;
-        c.CliCodice = int(numero(rs, "CliCodice"));
-        c.CliRagsoc = testo(rs, "CliRagsoc", 35);
-        c.CliRagsocEstesa = testo(rs, "CliRagsocEstesa", 35);
+        leggiCampi(rs, c);
         c.NomeVisualizzato = NomeVisualizzatoDa(c.CliRagsoc, c.CliRagsocEstesa);
-        c.CliIndirizzo = testo(rs, "CliIndirizzo", 35);
-        c.CliLocalita = testo(rs, "CliLocalita", 35);
-        c.CliCap = testo(rs, "CliCap", 5);
-        c.CliProvincia = testo(rs, "CliProvincia", 3);
-        c.CliNazione = testo(rs, "CliNazione", 3);
-        c.CliTelefono = testo(rs, "CliTelefono", 14);
-        c.CliTelefono1 = testo(rs, "CliTelefono1", 15);
-        c.CliTelefono2 = testo(rs, "CliTelefono2", 15);
-        c.CliTelefono3 = testo(rs, "CliTelefono3", 15);
-        c.CliPartitaIva = testo(rs, "CliPartitaIva", 11);
-        c.CliCodiceFiscale = testo(rs, "CliCodiceFiscale", 16);
-        c.CliCategoria = testo(rs, "CliCategoria", 5);
-        c.CliAgevolazione = testo(rs, "CliAgevolazione", 5);
-        c.CliSesso = testo(rs, "CliSesso", 1);
-        c.CliNatoA = testo(rs, "CliNatoA", 35);
-        c.CliNatoIl = numero(rs, "CliNatoIl");
-        c.CliNatoProv = testo(rs, "CliNatoProv", 2);
-        c.CliDocumTipo = testo(rs, "CliDocumTipo", 1);
-        c.CliDocumento = testo(rs, "CliDocumento", 20);
-        c.CliDocRilascA = testo(rs, "CliDocRilascA", 35);
-        c.CliDocRilascIl = testo(rs, "CliDocRilascIl", 10);
-        c.CliContoCo = testo(rs, "CliContoCo", 30);
-        c.CliVisite = testo(rs, "CliVisite", 13);
-        c.CliAbbinamento = int(numero(rs, "CliAbbinamento"));
-        c.CliUltimaVisita = int(numero(rs, "CliUltimaVisita"));
-        c.CliOraVisita = testo(rs, "CliOraVisita", 5);
-        c.CliNote = testo(rs, "CliNote");
-        c.CliEta = int(numero(rs, "CliEta"));
-        c.CliRischio = testo(rs, "CliRischio", 1);
-        c.CliRischioData = numero(rs, "CliRischioData");
-        c.CliRelazione = testo(rs, "CliRelazione", 3);
-        c.CliRiconosci = testo(rs, "CliRiconosci", 3);
-        c.CliReferenze = testo(rs, "CliReferenze", 3);
-        c.CliAttivita = testo(rs, "CliAttivita", 3);
-        c.CliCorrispondenza = int(numero(rs, "CliCorrispondenza"));
-        c.CliCorRagsoc = testo(rs, "CliCorRagsoc", 35);
-        c.CliCorIndirizzo = testo(rs, "CliCorIndirizzo", 35);
-        c.CliCorCap = testo(rs, "CliCorCap", 5);
-        c.CliCorLocalita = testo(rs, "CliCorLocalita", 35);
-        c.CliCorProvincia = testo(rs, "CliCorProvincia", 3);
-        c.CliDossier = testo(rs, "CliDossier");
         sessione().gCliente = c;
 
         // Keep the stored last visit in step with the visits file; the
@@ -263,7 +186,7 @@ void LeggiNomeCliente(int codice)
 {
     RecCliente& c = sessione().gCliente;
     c.CliCodice = 0;
-    c.CliRagsoc = fisso(QStringLiteral("???"), 35);
+    c.CliRagsoc = testoFisso(QStringLiteral("???"), 35);
     c.CliRagsocEstesa = blanks(35);
     c.NomeVisualizzato.clear();
     ApriArchivio(QStringLiteral("Clienti"), QStringLiteral("CLIENTI"));

@@ -15,15 +15,12 @@
 #include <QTimer>
 
 #include "core/Percorsi.h"
+#include "core/Versione.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
-
-#ifndef VESTRA_VERSION
-#define VESTRA_VERSION "0.0.0"
-#endif
 
 namespace vestra {
 
@@ -110,10 +107,8 @@ QString ChiavePagina(const QString& chiaveProgramma)
 
 QList<int> VersioneInUso()
 {
-    QList<int> v = NumeriVersione(QStringLiteral(VESTRA_VERSION));
-    while (v.size() < 3)
-        v.append(0);
-    return v.mid(0, 3);
+    const InfoVersione v = VersioneProgramma();
+    return {v.major, v.minor, v.revision};
 }
 
 QString TestoVersione(const QList<int>& v)

@@ -905,4 +905,9 @@ double parseNumber(const QString& text, bool* ok)
     return v;
 }
 
+QString testoFisso(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), true);
+}
+
 } // namespace vestra

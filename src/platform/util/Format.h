@@ -56,4 +56,8 @@ double parseNumber(const QString& text, bool* ok = nullptr);
 // 30-99 -> 1900s), optionally followed by " hh:mm" or " hh:mm:ss".
 bool parseDateText(const QString& text, QDateTime& out);
 
+// A fixed-length text as the records and the printed columns keep it:
+// padded with blanks, or cut, to exactly `width` characters.
+QString testoFisso(const QString& text, int width);
+
 } // namespace vestra

@@ -3,76 +3,38 @@
 #include "core/ui/Geometria.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
-#include "core/StatoCore.h"
 #include "core/ui/StatoFinestre.h"
-#include "services/StatoServizi.h"
-#include "platform/db/Database.h"
-#include "platform/util/Convert.h"
 #include "core/db/Clienti.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Format.h"
+#include "services/StatoServizi.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace vestra {
 
 namespace {
 
-constexpr int kColonne = 6;
-const char* const kTitoli[kColonne] = {"Codice", "Nominativo", "Indirizzo", "Località", "Sqd", "Ch"};
-constexpr int kLarghezze[kColonne] = {900, 3700, 3300, 3300, 400, 280};   // twips
-constexpr int kCodiceRiservato = 999999999;
-
-QString larghezzaFissa(const QString& s, int n)
-{
-    return s.leftJustified(n, QLatin1Char(' '), true);
-}
+const char* const kTitoli[] = {"Codice", "Nominativo", "Indirizzo", "Località", "Sqd", "Ch"};
+constexpr int kLarghezze[] = {900, 3700, 3300, 3300, 400, 280};   // twips
+constexpr int kLarghezzaCampo = 35;   // the record's fixed-width texts
+static_assert(std::size(kTitoli) == ModelloListaCli::NumeroColonne);
+static_assert(std::size(kLarghezze) == ModelloListaCli::NumeroColonne);
 
 } // namespace
 
-// ---- Statement -------------------------------------------------------------------
-
-RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine)
-{
-    // Only the apostrophe is a wildcard (any one character); everything else
-    // the user typed, "%", "_", "*", "?" and "[" included, is literal.
-    QString modello;
-    modello.reserve(testo.size() + 4);
-    for (const QChar c : testo) {
-        if (c == QLatin1Char('\''))
-            modello += QLatin1Char('_');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            modello += QLatin1Char('\\') + QString(c);
-        else
-            modello += c;
-    }
-    modello += QLatin1Char('%');
-
-    RicercaNomi r;
-    r.sql = QStringLiteral("SELECT CliCodice, CliRagSoc, CliRagSocEstesa, CliIndirizzo, CliLocalita, CliCategoria, "
-                           "CliAbbinamento FROM Clienti WHERE CliRagSoc LIKE ? ESCAPE '\\' ");
-    if (!ancheChiusi)
-        r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ");
-    const QString verso = versoOrdine == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    switch (colonnaOrdine) {
-    case 1: r.sql += QStringLiteral("ORDER BY CliRagSoc") + verso; break;
-    case 2: r.sql += QStringLiteral("ORDER BY CliIndirizzo") + verso; break;
-    case 3: r.sql += QStringLiteral("ORDER BY CliLocalita") + verso; break;
-    case 4: r.sql += QStringLiteral("ORDER BY CliRagSocEstesa") + verso; break;
-    case 5: r.sql += QStringLiteral("ORDER BY CliCategoria") + verso + QStringLiteral(", CliRagSoc"); break;
-    default: r.sql += QStringLiteral("ORDER BY CliRagSoc"); break;
-    }
-    r.binds << modello;
-    return r;
-}
+// ---- Layout ------------------------------------------------------------------------
 
 DisposizioneLista calcolaDisposizioneLista(int righeGriglia, int altezzaRiga, int altezzaLabel, int altezzaBottone,
                                            int larghezzaArea, int altezzaArea, int posX, int posY)
@@ -105,24 +67,39 @@ DisposizioneLista calcolaDisposizioneLista(int righeGriglia, int altezzaRiga, in
 
 int ModelloListaCli::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_righe.size());
+    return parent.isValid() ? 0 : std::max<int>(1, m_righe.size());
 }
 
 int ModelloListaCli::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : kColonne;
+    return parent.isValid() ? 0 : NumeroColonne;
+}
+
+const RigaCliente* ModelloListaCli::cliente(int riga) const
+{
+    return riga >= 0 && riga < m_righe.size() ? &m_righe.at(riga) : nullptr;
 }
 
 QVariant ModelloListaCli::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_righe.size())
+    const RigaCliente* c = index.isValid() ? cliente(index.row()) : nullptr;
+    if (!c)
         return QVariant();
-    if (role == Qt::DisplayRole)
-        return m_righe.at(index.row()).value(index.column());
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case Codice: return QString::number(c->codice).rightJustified(9);
+        case Nominativo: return c->ragsoc;
+        case Indirizzo: return c->indirizzo;
+        case Localita: return c->localita;
+        case Squadra: return c->estesa;
+        case Chiuso: return c->chiuso() ? QStringLiteral("X") : QString();
+        default: return QVariant();
+        }
+    }
     if (role == Qt::TextAlignmentRole) {
-        if (index.column() == 4)
+        if (index.column() == Squadra)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        if (index.column() == 5)
+        if (index.column() == Chiuso)
             return QVariant::fromValue(Qt::AlignCenter);
     }
     return QVariant();
@@ -130,33 +107,16 @@ QVariant ModelloListaCli::data(const QModelIndex& index, int role) const
 
 QVariant ModelloListaCli::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColonne)
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < NumeroColonne)
         return QString::fromUtf8(kTitoli[section]);
     return QAbstractTableModel::headerData(section, o, role);
 }
 
-void ModelloListaCli::svuota()
+void ModelloListaCli::imposta(QVector<RigaCliente> righe)
 {
     beginResetModel();
-    m_righe = {QStringList{QString()}};
+    m_righe = std::move(righe);
     endResetModel();
-}
-
-void ModelloListaCli::aggiungi(const QStringList& celle)
-{
-    const int n = static_cast<int>(m_righe.size());
-    beginInsertRows(QModelIndex(), n, n);
-    m_righe.append(celle);
-    endInsertRows();
-}
-
-void ModelloListaCli::rimuovi(int riga)
-{
-    if (riga < 0 || riga >= m_righe.size())
-        return;
-    beginRemoveRows(QModelIndex(), riga, riga);
-    m_righe.removeAt(riga);
-    endRemoveRows();
 }
 
 // ---- Window ------------------------------------------------------------------------
@@ -182,7 +142,7 @@ ListaCli::ListaCli(QWidget* parent)
     m_griglia->verticalHeader()->hide();
     m_griglia->horizontalHeader()->setSectionsClickable(false);
     m_griglia->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < kColonne; ++c)
+    for (int c = 0; c < ModelloListaCli::NumeroColonne; ++c)
         m_griglia->setColumnWidth(c, twipsToPx(kLarghezze[c]));
     m_griglia->horizontalHeader()->viewport()->installEventFilter(this);
     m_griglia->installEventFilter(this);
@@ -236,72 +196,39 @@ void ListaCli::setPlPosY(double y)
     m_plPosY = static_cast<int>(std::lround(y));
 }
 
-int ListaCli::Rows() const
-{
-    return m_modello->rowCount() + 1;
-}
-
-QString ListaCli::TextMatrix(int riga, int colonna) const
-{
-    if (riga == 0)
-        return colonna >= 0 && colonna < kColonne ? QString::fromUtf8(kTitoli[colonna]) : QString();
-    if (riga < 1 || riga > m_modello->rowCount())
-        return QString();
-    return m_modello->riga(riga - 1).value(colonna);
-}
-
 int ListaCli::CercaNomi(const QString& testoDato)
 {
-    QString testo = testoDato;
-    if (testo.trimmed().isEmpty())
+    if (testoDato.trimmed().isEmpty())
         return 0;
     BusyCursor clessidra;
+    // A display name ("NAME >EXTENSION") is searched by its name part.
+    QString testo = testoDato;
     const int taglio = testo.indexOf(QStringLiteral(" >"));
     if (taglio >= 0)
         testo = testo.left(taglio);
-    m_modello->svuota();
     m_testoRicerca = testo;
 
-    const RicercaNomi r = sqlRicercaNomi(testo, m_check->isChecked(), m_colonnaOrdine, m_versoOrdine);
-    statoCore().gsSQL = r.sql;
-    int conta = 0;
-    QSqlQuery q = Database::current().query(r.sql, r.binds);
-    if (q.isActive()) {
-        while (q.next()) {
-            ++conta;
-            const QVariant codice = q.value(0);
-            const QVariant nome = q.value(1);
-            const QString estesa = ValoreTesto(q.value(2), QStringLiteral(" "));
-            const QString indirizzo = ValoreTesto(q.value(3), QStringLiteral(" "));
-            const QString localita = ValoreTesto(q.value(4), QStringLiteral(" "));
-            const QString categoria = ValoreTesto(q.value(5), QStringLiteral(" "));
-            if (conta == 1) {
-                sessione().glCliCodice = static_cast<int>(std::llround(ValoreNumerico(codice)));
-                RecCliente& c = sessione().gCliente;
-                c.CliCodice = sessione().glCliCodice;
-                c.CliRagsoc = larghezzaFissa(nome.toString(), 35);
-                c.CliRagsocEstesa = larghezzaFissa(estesa, 35);
-                c.CliIndirizzo = larghezzaFissa(indirizzo, 35);
-                c.CliLocalita = larghezzaFissa(localita, 35);
-                c.NomeVisualizzato = c.CliRagsoc.trimmed();
-                if (!c.CliRagsocEstesa.trimmed().isEmpty())
-                    c.NomeVisualizzato += QStringLiteral(" >") + c.CliRagsocEstesa.trimmed();
-                c.CliAbbinamento = static_cast<int>(std::llround(ValoreNumerico(q.value(6))));
-            }
-            m_modello->aggiungi({
-                QString::number(static_cast<qlonglong>(std::llround(ValoreNumerico(codice)))).rightJustified(9),
-                nome.isNull() ? QString() : nome.toString(),
-                indirizzo,
-                localita,
-                estesa,
-                categoria == QStringLiteral("ZZZZZ") ? QStringLiteral("X") : QString(),
-            });
-        }
-        q.finish();
-        if (m_modello->rowCount() > 1)
-            m_modello->rimuovi(0);
+    const EsitoRicercaClienti esito = cercaClienti(testo, m_check->isChecked(), m_colonnaOrdine, m_versoOrdine);
+    m_modello->imposta(esito.righe);
+    if (!esito.ok) {
+        clessidra.release();
+        MsgBox(QStringLiteral("ERRORE NELLA RICERCA DEI CLIENTI") + QLatin1Char('\n') + esito.errore,
+               vbOKOnly + vbCritical);
+        return -1;
     }
-    return conta;
+    if (!esito.righe.isEmpty()) {
+        const RigaCliente& primo = esito.righe.first();
+        sessione().glCliCodice = primo.codice;
+        RecCliente& c = sessione().gCliente;
+        c.CliCodice = primo.codice;
+        c.CliRagsoc = testoFisso(primo.ragsoc, kLarghezzaCampo);
+        c.CliRagsocEstesa = testoFisso(primo.estesa, kLarghezzaCampo);
+        c.CliIndirizzo = testoFisso(primo.indirizzo, kLarghezzaCampo);
+        c.CliLocalita = testoFisso(primo.localita, kLarghezzaCampo);
+        c.NomeVisualizzato = NomeVisualizzatoDa(c.CliRagsoc, c.CliRagsocEstesa);
+        c.CliAbbinamento = primo.abbinamento;
+    }
+    return static_cast<int>(esito.righe.size());
 }
 
 void ListaCli::clickIntestazione(int x, int pulsante)
@@ -332,26 +259,26 @@ void ListaCli::PulisciSceltaCliente()
 {
     sessione().glCliCodice = 0;
     sessione().gCliente.CliCodice = 0;
-    sessione().gCliente.CliRagsoc = larghezzaFissa(QString(), 35);
-    sessione().gCliente.CliRagsocEstesa = larghezzaFissa(QString(), 35);
-    sessione().gCliente.CliIndirizzo = larghezzaFissa(QString(), 35);
-    sessione().gCliente.CliLocalita = larghezzaFissa(QString(), 35);
+    sessione().gCliente.CliRagsoc = testoFisso(QString(), kLarghezzaCampo);
+    sessione().gCliente.CliRagsocEstesa = testoFisso(QString(), kLarghezzaCampo);
+    sessione().gCliente.CliIndirizzo = testoFisso(QString(), kLarghezzaCampo);
+    sessione().gCliente.CliLocalita = testoFisso(QString(), kLarghezzaCampo);
     sessione().gCliente.NomeVisualizzato.clear();
 }
 
 void ListaCli::ConfermaCliente()
 {
     PulisciSceltaCliente();
-    QModelIndex corrente = m_griglia->currentIndex();
+    const QModelIndex corrente = m_griglia->currentIndex();
     const int riga = corrente.isValid() ? corrente.row() : 0;
     m_griglia->setCurrentIndex(m_modello->index(riga, 0));
-    const QString cella = TextMatrix(riga + 1, 0).trimmed();
-    const int codice = static_cast<int>(std::llround(ValoreNumerico(cella)));
+    const RigaCliente* scelto = m_modello->cliente(riga);
+    const int codice = scelto ? scelto->codice : 0;
     if (codice == 0)
         return;
     sessione().glCliCodice = codice;
     sessione().gCliente.CliCodice = codice;
-    if (codice != kCodiceRiservato)
+    if (codice != kCodiceLimiteScritti)   // the reserved code is taken as it is
         LeggiCliente(codice);
     accept();
 }
@@ -379,7 +306,8 @@ void ListaCli::DisponiFinestra()
     const int altezzaLabel = m_label->text().isEmpty() ? 0 : HeightTwips(m_label);
     const int altezzaRiga = pxToTwips(m_griglia->verticalHeader()->defaultSectionSize());
     const int altezzaBottone = HeightTwips(m_esci);
-    const DisposizioneLista d = calcolaDisposizioneLista(Rows(), altezzaRiga, altezzaLabel, altezzaBottone,
+    // The grid's rows and its heading row.
+    const DisposizioneLista d = calcolaDisposizioneLista(m_modello->rowCount() + 1, altezzaRiga, altezzaLabel, altezzaBottone,
                                                          impostazioni().giLarghezzaArea, impostazioni().giAltezzaArea, m_plPosX, m_plPosY);
     m_plPosY = d.posY;
 

@@ -8,13 +8,10 @@
 //   lista->Check1()->setChecked(false);
 //   int n = lista->CercaNomi(nome.trimmed());
 //   if (n > 1) MostraListaClienti(this, 0);   // then read glCliCodice
-#include "services/StatoServizi.h"
+#include "services/ClientiRicerca.h"
 #include <QAbstractTableModel>
 #include <QDialog>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <QVariantList>
 #include <QVector>
 
 class QCheckBox;
@@ -23,15 +20,6 @@ class QPushButton;
 class QTableView;
 
 namespace vestra {
-
-// The statement of a name search: the typed text is matched literally at the
-// start of the name, except the apostrophe, which stands for any one
-// character.
-struct RicercaNomi {
-    QString sql;
-    QVariantList binds;
-};
-RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine);
 
 // Sizes of the pop-up for a number of grid rows (header included), in twips.
 struct DisposizioneLista {
@@ -45,23 +33,30 @@ struct DisposizioneLista {
 DisposizioneLista calcolaDisposizioneLista(int righeGriglia, int altezzaRiga, int altezzaLabel, int altezzaBottone,
                                            int larghezzaArea, int altezzaArea, int posX, int posY);
 
-// The grid's rows as the other screens read them: row 0 is the header.
+// The list's grid: the clients of the last search, one row each, over the
+// typed rows of the search. A search without clients still shows one blank
+// row, as the list always has: the window keeps the height of one row and
+// confirming the blank row chooses nobody.
 class ModelloListaCli : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // In the order of the headings; a heading's index is also the sort order
+    // the search takes (sqlRicercaNomi).
+    enum Colonna { Codice, Nominativo, Indirizzo, Localita, Squadra, Chiuso, NumeroColonne };
+
     using QAbstractTableModel::QAbstractTableModel;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
-    void svuota();                        // only one blank row
-    void aggiungi(const QStringList& celle);
-    void rimuovi(int riga);               // data row, 0-based
-    const QStringList& riga(int r) const { return m_righe.at(r); }
+    void imposta(QVector<RigaCliente> righe);
+    const QVector<RigaCliente>& righe() const { return m_righe; }
+    // The client of a grid row; nullptr for the blank row.
+    const RigaCliente* cliente(int riga) const;
 
 private:
-    QVector<QStringList> m_righe{QStringList{QString()}};
+    QVector<RigaCliente> m_righe;
 };
 
 class ListaCli : public QDialog {
@@ -79,7 +74,8 @@ public:
 
     // Fills the list with the clients whose name starts with the text and
     // returns how many there are; the first one (in the list's order) is
-    // left as the current client.
+    // left as the current client. A failed search empties the list, tells
+    // the user why and returns -1.
     int CercaNomi(const QString& testo);
 
     int plRiga() const { return m_plRiga; }
@@ -91,10 +87,7 @@ public:
     QString plTitolo() const { return m_plTitolo; }
     void setPlTitolo(const QString& t) { m_plTitolo = t; }
 
-    // The grid as the callers read it: Rows() counts the header row;
-    // TextMatrix(r, c) with r from 1 reads the client rows.
-    int Rows() const;
-    QString TextMatrix(int riga, int colonna) const;
+    const ModelloListaCli* modello() const { return m_modello; }
 
     QLabel* Label1() const { return m_label; }
     QCheckBox* Check1() const { return m_check; }

@@ -1,0 +1,78 @@
+#include "services/ClientiRicerca.h"
+
+#include "platform/db/Database.h"
+#include "platform/util/Convert.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace vestra {
+
+bool RigaCliente::chiuso() const
+{
+    return categoria == QLatin1String("ZZZZZ");
+}
+
+RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine)
+{
+    // Only the apostrophe is a wildcard (any one character); everything else
+    // the user typed, "%", "_", "*", "?" and "[" included, is literal.
+    QString modello;
+    modello.reserve(testo.size() + 4);
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('\''))
+            modello += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            modello += QLatin1Char('\\') + QString(c);
+        else
+            modello += c;
+    }
+    modello += QLatin1Char('%');
+
+    RicercaNomi r;
+    r.sql = QStringLiteral("SELECT CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita, CliCategoria, "
+                           "CliAbbinamento FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\' ");
+    if (!ancheChiusi)
+        r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ");
+    const QString verso = versoOrdine == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    switch (colonnaOrdine) {
+    case 1: r.sql += QStringLiteral("ORDER BY CliRagsoc") + verso; break;
+    case 2: r.sql += QStringLiteral("ORDER BY CliIndirizzo") + verso; break;
+    case 3: r.sql += QStringLiteral("ORDER BY CliLocalita") + verso; break;
+    case 4: r.sql += QStringLiteral("ORDER BY CliRagsocEstesa") + verso; break;
+    case 5: r.sql += QStringLiteral("ORDER BY CliCategoria") + verso + QStringLiteral(", CliRagsoc"); break;
+    default: r.sql += QStringLiteral("ORDER BY CliRagsoc"); break;
+    }
+    r.binds << modello;
+    return r;
+}
+
+EsitoRicercaClienti cercaClienti(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine)
+{
+    const RicercaNomi r = sqlRicercaNomi(testo, ancheChiusi, colonnaOrdine, versoOrdine);
+    EsitoRicercaClienti e;
+    QSqlQuery q = Database::current().query(r.sql, r.binds);
+    // A step can fail half way (a damaged page, a locked file): the loop
+    // ends like at the last row, and only the query's error tells them apart.
+    while (q.isActive() && q.next()) {
+        RigaCliente c;
+        c.codice = static_cast<int>(std::llround(ValoreNumerico(q.value(0))));
+        c.ragsoc = q.value(1).toString();
+        c.estesa = q.value(2).toString();
+        c.indirizzo = q.value(3).toString();
+        c.localita = q.value(4).toString();
+        c.categoria = q.value(5).toString();
+        c.abbinamento = static_cast<int>(std::llround(ValoreNumerico(q.value(6))));
+        e.righe.append(c);
+    }
+    if (!q.isActive() || q.lastError().isValid()) {
+        e.ok = false;
+        e.errore = q.lastError().text();
+        e.righe.clear();
+    }
+    q.finish();
+    return e;
+}
+
+} // namespace vestra
