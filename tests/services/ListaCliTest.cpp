@@ -15,6 +15,7 @@
 #include "core/StatoCore.h"
 #include "services/StatoServizi.h"
 #include "core/db/Connessioni.h"
+#include "core/ui/Riprova.h"
 #include "platform/db/Database.h"
 #include "services/ui/ListaCli.h"
 #include "support/TestEnv.h"

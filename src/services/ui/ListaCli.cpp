@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "core/db/Clienti.h"
+#include "core/ui/ClientiAvvisi.h"
 #include "platform/ui/BusyCursor.h"
 
 #include <QApplication>
@@ -262,7 +263,6 @@ int ListaCli::CercaNomi(const QString& testoDato)
     m_testoRicerca = testo;
 
     const RicercaNomi r = sqlRicercaNomi(testo, m_check->isChecked(), m_colonnaOrdine, m_versoOrdine);
-    statoCore().gsSQL = r.sql;
     int conta = 0;
     QSqlQuery q = Database::current().query(r.sql, r.binds);
     if (q.isActive()) {
