@@ -1,6 +1,6 @@
 #pragma once
 // State of the core routines shared between calls: the code picked in a
-// look-up window, the code table being looked up, the grid cell under the
+// picker window, the code table being looked up, the grid cell under the
 // pointer, the saved caption, and the open flags of the shared recordsets.
 #include <QString>
 
@@ -9,8 +9,6 @@ namespace vestra {
 struct StatoCore {
     QString gsCodiceScelto;
     QString gsDescrizioneScelta;
-    QString gsCodiceTrovato;
-    QString gsDescrizioneTrovata;
     QString gsNomeTabella;               // code table of the table look-ups
     int gyTabellaAperta = 0;             // open mode of the code table, 9 = not found
     int glGrigliaA = 0;                  // grid column under the pointer
@@ -30,11 +28,6 @@ struct StatoCore {
     bool gfColoriAperto = false;
     bool gfColoriGrpAperto = false;
     bool gfArchivioAperto = false;
-    QString gsSQL;
-    QString gsMessaggio;
-    int giRisposta = 0;
-    int giI = 0;
-    QString gsValoreIni;
     double gdValoreIndice = 0;
     QString gsMonetaIndice;
     int glDataIndice = 0;

@@ -75,11 +75,9 @@ void finestraDitta(QWidget* finestra)
 
 void copiaPerAssistenza(int cifra, QWidget* finestra)
 {
-    statoCore().giI = cifra;
-    PremiTastoStampa(statoCore().giI, finestra);
+    PremiTastoStampa(cifra, finestra);
     const QString indirizzo = LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("MAIL_ASSISTENZA"));
-    statoCore().giI = shell::apriConShell(QStringLiteral("mailto:") + indirizzo.trimmed(), {});
-    statoCore().giI = 0;
+    shell::apriConShell(QStringLiteral("mailto:") + indirizzo.trimmed(), {});
 }
 
 class FiltroTasti : public QObject {
@@ -154,9 +152,9 @@ bool GestioneTastiFunzione(int codiceTasto, int shift, QWidget* finestra)
         return true;
     }
     if (codiceTasto == vbKeyF2 && conCtrl && conAlt) {
-        statoCore().giRisposta = MsgBox(QStringLiteral("FINE DI VESTRA?"), vbYesNo | vbExclamation | vbDefaultButton2,
+        const int risposta = MsgBox(QStringLiteral("FINE DI VESTRA?"), vbYesNo | vbExclamation | vbDefaultButton2,
                               QStringLiteral("USCITA FORZATA"));
-        if (statoCore().giRisposta == vbYes)
+        if (risposta == vbYes)
             FineProgramma();
         return true;
     }

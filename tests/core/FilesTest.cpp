@@ -116,7 +116,6 @@ TEST_F(Files, ReplaceAndCreateQuestions)
             EXPECT_EQ(msgbox_script::shown().front().text, c.domanda);
             EXPECT_EQ(msgbox_script::shown().front().title, c.titolo);
             EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo | vbExclamation);
-            EXPECT_EQ(statoCore().gsMessaggio, c.titolo);
         } else {
             EXPECT_TRUE(msgbox_script::shown().empty());
         }

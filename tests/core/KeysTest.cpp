@@ -109,7 +109,11 @@ TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
         msgbox_script::clear();
         if (c.risposta)
             msgbox_script::pushAnswer(c.risposta);
+        QList<int> fine;
+        impostaUscitaProcesso([&](int codice) { fine << codice; });
         QTest::keyClick(f.campo, Qt::Key_F2, c.mod);
+        impostaUscitaProcesso({});
+        EXPECT_TRUE(fine.isEmpty());   // answered No (or not asked): the program goes on
         EXPECT_EQ(f.uscite, c.uscite);
         EXPECT_EQ(f.nascosti, 0);
         if (c.risposta) {
@@ -117,7 +121,6 @@ TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
             EXPECT_EQ(msgbox_script::shown().front().text, "FINE DI VESTRA?");
             EXPECT_EQ(msgbox_script::shown().front().title, "USCITA FORZATA");
             EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo | vbExclamation | vbDefaultButton2);
-            EXPECT_EQ(statoCore().giRisposta, vbNo);
         } else {
             EXPECT_TRUE(msgbox_script::shown().empty());
         }
@@ -133,7 +136,6 @@ TEST_F(Keys, ForcedExitAnsweredYesEndsTheProgram)
     QTest::keyClick(f.campo, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
     impostaUscitaProcesso({});
     EXPECT_EQ(uscite, QList<int>{0});
-    EXPECT_EQ(statoCore().giRisposta, vbYes);
     EXPECT_EQ(f.uscite, 0);
 }
 
@@ -234,7 +236,6 @@ TEST_F(Keys, CtrlOnePutsTheActiveWindowOnTheClipboardAndOpensTheSupportMail)
     EXPECT_EQ(foto.size(), f.dlg.grab().toImage().size());
     ASSERT_EQ(aperti.size(), 1);
     EXPECT_EQ(aperti.front().toString(), "mailto:assistenza@example.org");
-    EXPECT_EQ(statoCore().giI, 0);
     EXPECT_EQ(f.campo->text(), "");   // the digit was not typed
 }
 

@@ -126,16 +126,14 @@ int ControllaNomeArchivio(const QString& nome, int numero, int tipo, int /*lungh
     }
     if (chiedi) {
         if (tipo == AperturaScrittura && EsisteFile(nome, 0)) {
-            statoCore().gsMessaggio = QStringLiteral("Archivio esistente");
             if (MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" esiste gia'.") + QLatin1Char('\n')
                            + QStringLiteral("Lo vuoi sostituire?"),
-                       vbYesNo | vbExclamation, statoCore().gsMessaggio) == vbNo)
+                       vbYesNo | vbExclamation, QStringLiteral("Archivio esistente")) == vbNo)
                 return 0;
         } else if (!EsisteFile(nome, 0)) {
-            statoCore().gsMessaggio = QStringLiteral("Archivio inesistente");
             if (MsgBox(QStringLiteral("L'archivio ") + nome + QStringLiteral(" non esiste.") + QLatin1Char('\n')
                            + QStringLiteral("Lo vuoi creare?"),
-                       vbYesNo | vbExclamation, statoCore().gsMessaggio) == vbNo)
+                       vbYesNo | vbExclamation, QStringLiteral("Archivio inesistente")) == vbNo)
                 return 0;
         }
     }

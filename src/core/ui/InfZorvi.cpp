@@ -1,7 +1,6 @@
 #include "core/ui/InfZorvi.h"
 
 #include "core/Geometria.h"
-#include "core/StatoCore.h"
 #include "core/Versione.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
@@ -193,9 +192,7 @@ bool InfZorvi::eventFilter(QObject* o, QEvent* e)
 
 void InfZorvi::cmdInfoSys_Click()
 {
-    statoCore().giI = 0;
-    AvviaInfoSistema();
-    if (statoCore().giI != 1)
+    if (AvviaInfoSistema())
         return;
     m_percorsoTrovato = CercaFileInCartelle(cartellaProgrammi(), QString::fromLatin1(kMsInfo));
     if (m_percorsoTrovato.isEmpty()) {
