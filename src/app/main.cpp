@@ -6,6 +6,7 @@
 
 #include "core/ui/TastiFunzione.h"
 #include "core/startup/Avvio.h"
+#include "core/ui/AvvioAvvisi.h"
 #include "core/ui/Aggiorna.h"
 #include "core/ui/FrmVestra.h"
 #include "core/ui/MenuHooks.h"

@@ -14,6 +14,7 @@
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
+#include "core/ui/AvvioAvvisi.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"

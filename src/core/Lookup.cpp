@@ -1,11 +1,9 @@
 #include "core/Lookup.h"
 
 #include "core/StatoCore.h"
-#include "core/ui/StatoFinestre.h"
 #include "core/db/Archivi.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/BusyCursor.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 
@@ -16,84 +14,49 @@ namespace {
 constexpr int kNonTrovato = 9;
 constexpr int kLunghezzaConfronto = 17;
 
-FinestraRicProd& ricProd()
+CodiceTrovato trovato(const Recordset& rs)
 {
-    static FinestraRicProd f;
-    return f;
-}
-
-FinestraGesProd& gesProd()
-{
-    static FinestraGesProd f;
-    return f;
-}
-
-void riempiTrovati(const Recordset& rs)
-{
-    statoCore().gsCodiceTrovato = rs.text(QStringLiteral("Codice"));
-    statoCore().gsDescrizioneTrovata = ValoreTesto(rs.field(QStringLiteral("Descrizione")), QStringLiteral(" "));
-}
-
-void apriPicker(QWidget* finestra)
-{
-    statoCore().gsCodiceScelto.clear();
-    statoCore().gsDescrizioneScelta.clear();
-    statoFinestre().gfrmRiferimento = finestra;
+    return {rs.text(QStringLiteral("Codice")), ValoreTesto(rs.field(QStringLiteral("Descrizione")), QStringLiteral(" "))};
 }
 
 } // namespace
 
-void CercaCodiceTabella(const QString& testo, int modo)
+std::optional<CodiceTrovato> CercaCodiceTabella(const QString& testo, int modo)
 {
-    statoCore().gsCodiceTrovato.clear();
-    statoCore().gsDescrizioneTrovata.clear();
     ApriTabella(1);
     if (statoCore().gyTabellaAperta == 0)
-        return;
+        return std::nullopt;
     Recordset& rs = grsTabella();
     if (modo == 1) {
         if (!rs.setIndex(QStringLiteral("primaria")) || !rs.seek(QStringLiteral("="), testo)) {
             statoCore().gyTabellaAperta = kNonTrovato;
-            return;
+            return std::nullopt;
         }
-        riempiTrovati(rs);
-    } else if (modo == 2) {
+        return trovato(rs);
+    }
+    if (modo == 2) {
         if (!rs.setIndex(QStringLiteral("secondaria")) || !rs.seek(QStringLiteral(">="), testo)) {
             statoCore().gyTabellaAperta = kNonTrovato;
-            return;
+            return std::nullopt;
         }
         if (testoFisso(testo, kLunghezzaConfronto)
             == testoFisso(rs.text(QStringLiteral("Descrizione")), kLunghezzaConfronto))
-            riempiTrovati(rs);
-        else
-            statoCore().gyTabellaAperta = kNonTrovato;
+            return trovato(rs);
+        statoCore().gyTabellaAperta = kNonTrovato;
     }
+    return std::nullopt;
 }
 
-bool CaricaDescrizioneCodice(int vuotoMancante)
+DescrizioneCodice CaricaDescrizioneCodice(int vuotoMancante)
 {
-    BusyCursor attesa;
     if (statoCore().gsCodiceScelto.trimmed().isEmpty())
-        return vuotoMancante != 0;
-    CercaCodiceTabella(statoCore().gsCodiceScelto, 1);
+        return {vuotoMancante != 0, QString()};
+    const std::optional<CodiceTrovato> t = CercaCodiceTabella(statoCore().gsCodiceScelto, 1);
     ChiudiTabella();
-    return statoCore().gsCodiceTrovato.isEmpty();
-}
-
-void ImpostaFinestraRicProd(FinestraRicProd f) { ricProd() = std::move(f); }
-void ImpostaFinestraGesProd(FinestraGesProd f) { gesProd() = std::move(f); }
-
-void RicercaProdotto(QWidget* finestra, const QString& condizione, int modo, int ancheChiusi)
-{
-    apriPicker(finestra);
-    if (ricProd())
-        ricProd()(modo, condizione, ancheChiusi);
-}
-
-int ApriGestioneProdotti(QWidget* finestra, const QString& codice)
-{
-    apriPicker(finestra);
-    return gesProd() ? gesProd()(QStringLiteral("9"), codice) : 0;
+    // A code found with an empty key counts as missing, as before.
+    if (!t || t->codice.isEmpty())
+        return {true, QString()};
+    return {false, t->descrizione};
 }
 
 int ContaCedoleMandato(const QString& mandato)

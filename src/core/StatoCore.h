@@ -9,8 +9,6 @@ namespace vestra {
 struct StatoCore {
     QString gsCodiceScelto;
     QString gsDescrizioneScelta;
-    QString gsCodiceTrovato;
-    QString gsDescrizioneTrovata;
     QString gsNomeTabella;               // code table of the table look-ups
     int gyTabellaAperta = 0;             // open mode of the code table, 9 = not found
     bool gfDbDatiAperto = false;
@@ -27,11 +25,6 @@ struct StatoCore {
     bool gfColoriAperto = false;
     bool gfColoriGrpAperto = false;
     bool gfArchivioAperto = false;
-    QString gsSQL;
-    QString gsMessaggio;
-    int giRisposta = 0;
-    int giI = 0;
-    QString gsValoreIni;
     double gdValoreIndice = 0;
     QString gsMonetaIndice;
     int glDataIndice = 0;

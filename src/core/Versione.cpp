@@ -1,6 +1,5 @@
 #include "core/Versione.h"
 
-#include "core/StatoCore.h"
 #include "platform/util/Convert.h"
 
 #include <QCoreApplication>
@@ -90,23 +89,17 @@ bool LeggiValoreRegistro(unsigned int radice, const QString& chiave, const QStri
 #endif
 }
 
-void AvviaInfoSistema()
+bool AvviaInfoSistema()
 {
     QString percorso;
     if (LeggiValoreRegistro(HKEY_LOCAL_MACHINE_, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                            QStringLiteral("PATH"), percorso)) {
-        if (!QProcess::startDetached(percorso, {}))
-            statoCore().giI = 1;
-        return;
-    }
+                            QStringLiteral("PATH"), percorso))
+        return QProcess::startDetached(percorso, {});
     if (!LeggiValoreRegistro(HKEY_LOCAL_MACHINE_, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
-                             QStringLiteral("MSINFO"), percorso)) {
-        statoCore().giI = 1;
-        return;
-    }
+                             QStringLiteral("MSINFO"), percorso))
+        return false;
     const QString file = percorso + QStringLiteral("\\MSINFO32.EXE");
-    if (!EsisteFile(file) || !QProcess::startDetached(file, {}))
-        statoCore().giI = 1;
+    return EsisteFile(file) && QProcess::startDetached(file, {});
 }
 
 } // namespace vestra

@@ -39,8 +39,8 @@ enum RadiceRegistro : unsigned int {
 // registry.
 bool LeggiValoreRegistro(unsigned int radice, const QString& chiave, const QString& nome, QString& valore);
 
-// Starts the system-information program found through the registry; sets
-// giI to 1 when it was not started.
-void AvviaInfoSistema();
+// Starts the system-information program found through the registry; false
+// when it was not started (the caller looks for it elsewhere).
+bool AvviaInfoSistema();
 
 } // namespace vestra

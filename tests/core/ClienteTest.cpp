@@ -5,6 +5,7 @@
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "core/db/Clienti.h"
+#include "core/ui/ClientiAvvisi.h"
 #include "core/db/Connessioni.h"
 #include "platform/ui/MsgBox.h"
 #include "support/Libro.h"

@@ -9,6 +9,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 
 using namespace vestra;
 using vestra::test::d;
@@ -67,7 +68,7 @@ TEST_P(CopiaTitolari, EachMovementOnce)
     movimento(2, "M1", d(10, 1));   // same mandate and day
     movimento(3, "M2", d(11, 1));
     sessione().glCliCodice = c.cliente;
-    ASSERT_EQ(CopiaMovimentiCliente(true, c.cointestati, d(1, 1), d(31, 12)), 0);
+    ASSERT_EQ(CopiaMovimentiConAvviso(true, c.cointestati, d(1, 1), d(31, 12)), 0);
     EXPECT_EQ(copiati(), c.attesi) << c.nome;
     EXPECT_EQ(righe(), c.attesi.size()) << c.nome;
 }
@@ -88,7 +89,7 @@ TEST_F(Copia, TeamLimitsToMandatesSharedWithTheTeam)
     movimento(2, "MB", d(5, 2));
     sessione().glCliCodice = 10;
     sessione().glSquadraCodice = 900;
-    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 1), d(31, 12)), 0);
+    ASSERT_EQ(CopiaMovimentiConAvviso(true, false, d(1, 1), d(31, 12)), 0);
     EXPECT_EQ(copiati(), (QSet<int>{1}));   // three holder rows, one copy
 }
 
@@ -104,13 +105,13 @@ TEST_F(Copia, StatementTypeFilterAndBoundaryDays)
     movimento(5, "P", d(15, 3));
     sessione().glCliCodice = 5;
 
-    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 0), 0);   // "TUTTO"
+    ASSERT_EQ(CopiaMovimentiConAvviso(true, false, d(1, 3), d(31, 3), 0), 0);   // "TUTTO"
     EXPECT_EQ(copiati(), (QSet<int>{2, 3, 5}));
-    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 4), 0);   // "TUTTE" matches "TUTT?"
+    ASSERT_EQ(CopiaMovimentiConAvviso(true, false, d(1, 3), d(31, 3), 4), 0);   // "TUTTE" matches "TUTT?"
     EXPECT_EQ(copiati(), (QSet<int>{2, 3, 5}));
-    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 3), 0);   // two categories
+    ASSERT_EQ(CopiaMovimentiConAvviso(true, false, d(1, 3), d(31, 3), 3), 0);   // two categories
     EXPECT_EQ(copiati(), (QSet<int>{2, 3}));
-    EXPECT_THROW(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3), 16), ErroreDati);
+    EXPECT_THROW(CopiaMovimentiConAvviso(true, false, d(1, 3), d(31, 3), 16), ErroreDati);
 }
 
 TEST_F(Copia, FromAfterToOnlyEmptiesAndGatheringKeepsEarlierRows)
@@ -118,32 +119,59 @@ TEST_F(Copia, FromAfterToOnlyEmptiesAndGatheringKeepsEarlierRows)
     mandato("A", "PAZI", {{5, 0}, {6, 0}});
     movimento(1, "A", d(1, 3));
     sessione().glCliCodice = 5;
-    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3)), 0);
+    ASSERT_EQ(CopiaMovimentiConAvviso(true, false, d(1, 3), d(31, 3)), 0);
     // A second client of the same gathering sharing the mandate: no error,
     // the movement stays once.
     sessione().glCliCodice = 6;
-    ASSERT_EQ(CopiaMovimentiCliente(false, false, d(1, 3), d(31, 3)), 0);
+    ASSERT_EQ(CopiaMovimentiConAvviso(false, false, d(1, 3), d(31, 3)), 0);
     EXPECT_EQ(righe(), 1);
-    ASSERT_EQ(CopiaMovimentiCliente(true, false, d(31, 3), d(1, 3)), 0);
+    ASSERT_EQ(CopiaMovimentiConAvviso(true, false, d(31, 3), d(1, 3)), 0);
     EXPECT_EQ(righe(), 0);
     EXPECT_TRUE(msgbox_script::shown().empty());
 }
 
-TEST_F(Copia, FailureLeavesTheWorkTableAsItWas)
+TEST_F(Copia, FailureLeavesTheWorkTableAsItWasAndSaysWhy)
 {
+    // The engine refuses one step of the copy: the emptying, or the second
+    // row inserted. Either way the emptying and any row already copied go
+    // back, and the message gives the engine's reason on a second line.
+    struct Caso {
+        const char* nome;
+        const char* trigger;
+    };
+    const Caso casi[] = {
+        {"emptying", "CREATE TEMP TRIGGER rifiuta BEFORE DELETE ON MovCliente"
+                     " BEGIN SELECT RAISE(ABORT, 'svuotamento rifiutato'); END"},
+        {"secondRow", "CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON MovCliente WHEN NEW.MovCodice = 2"
+                      " BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"},
+    };
     mandato("A", "PAZI", {{5, 0}});
     movimento(1, "A", d(1, 3));
     movimento(2, "A", d(2, 3));
     run("INSERT INTO MovCliente (MovCodice, MovMandato, MovData) VALUES (9000001, 'OLD', 1)");
-    // The second row inserted fails: the emptying and the first row go back.
-    run("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON MovCliente WHEN NEW.MovCodice = 2"
-        " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
     sessione().glCliCodice = 5;
-    EXPECT_EQ(CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3)), 1);
-    EXPECT_EQ(copiati(), (QSet<int>{9000001}));
-    ASSERT_EQ(msgbox_script::shown().size(), 1u);
-    EXPECT_EQ(msgbox_script::shown()[0].text, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
-    EXPECT_EQ(db().transactionDepth(), 0);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        run(c.trigger);
+        msgbox_script::clear();
+        EXPECT_EQ(CopiaMovimentiConAvviso(true, false, d(1, 3), d(31, 3)), 1);
+        EXPECT_EQ(copiati(), (QSet<int>{9000001}));
+        ASSERT_EQ(msgbox_script::shown().size(), 1u);
+        const QStringList righe = msgbox_script::shown()[0].text.split(QLatin1Char('\n'));
+        ASSERT_EQ(righe.size(), 2);
+        EXPECT_EQ(righe[0], "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
+        EXPECT_TRUE(righe[1].contains("rifiutat")) << righe[1].toStdString();
+        EXPECT_EQ(db().transactionDepth(), 0);
+
+        // The engine itself hands the same back and shows nothing.
+        msgbox_script::clear();
+        const Esito e = CopiaMovimentiCliente(true, false, d(1, 3), d(31, 3));
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.messaggio, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente");
+        EXPECT_EQ(e.errore, righe[1]);
+        EXPECT_TRUE(msgbox_script::shown().empty());
+        run("DROP TRIGGER rifiuta");
+    }
 }
 
 TEST_F(Copia, MovementCodes)

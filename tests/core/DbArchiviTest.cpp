@@ -5,6 +5,7 @@
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "core/db/Connessioni.h"
+#include "core/ui/Riprova.h"
 #include "platform/ui/MsgBox.h"
 #include "support/TestEnv.h"
 
@@ -48,7 +49,7 @@ TEST(DbArchivi, FailedOpenOffersRetryAndCancel)
     percorsi().gsTabMovimenti = "Movimenti; DROP TABLE Clienti";   // never becomes SQL
     ms::pushAnswer(vbRetry);
     ms::pushAnswer(vbCancel);
-    ApriMovimenti();
+    EXPECT_FALSE(RiprovaApertura(ApriMovimenti));
     EXPECT_FALSE(statoCore().gfMovimentiAperto);
     ASSERT_EQ(ms::shown().size(), 2u);
     EXPECT_TRUE(ms::shown()[0].text.startsWith("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'\n1: "));
@@ -65,7 +66,7 @@ TEST(DbArchivi, FailedOpenOffersRetryAndCancel)
     }
 
     ms::clear();
-    ApriLayout();            // no table yet: silent
+    EXPECT_FALSE(RiprovaApertura(ApriLayout));   // no table yet: silent
     EXPECT_FALSE(statoCore().gfLayoutAperto);
     EXPECT_TRUE(ms::shown().empty());
 }
@@ -85,8 +86,7 @@ TEST(DbArchivi, CodeTableModes)
     EXPECT_EQ(grsTabella().table(), "TabTipiMand");
     EXPECT_EQ(grsTabella().text("Descrizione"), "POLIZZE VITA");
 
-    statoCore().gsSQL = "SELECT Codice FROM TabBuoCat WHERE Totalizzatore = ? ORDER BY Codice";
-    ApriTabella(2, {"1"});
+    ApriTabella(2, "SELECT Codice FROM TabBuoCat WHERE Totalizzatore = ? ORDER BY Codice", {"1"});
     ASSERT_EQ(statoCore().gyTabellaAperta, 2);
     EXPECT_EQ(grsTabellaSql().recordCount(), 3);
     ChiudiTabella();

@@ -8,6 +8,7 @@
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "core/db/Connessioni.h"
+#include "core/ui/Riprova.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "support/TestEnv.h"

@@ -23,6 +23,7 @@
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
+#include "core/ui/AvvioAvvisi.h"
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"

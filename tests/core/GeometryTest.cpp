@@ -339,8 +339,6 @@ TEST(Versione, CompactTextAndRegistryValues)
     QString v = QStringLiteral("x");
     EXPECT_FALSE(LeggiValoreRegistro(HKEY_LOCAL_MACHINE_, QStringLiteral("SOFTWARE"), QStringLiteral("PATH"), v));
     EXPECT_TRUE(v.isEmpty());
-    statoCore().giI = 0;
-    AvviaInfoSistema();
-    EXPECT_EQ(statoCore().giI, 1);
+    EXPECT_FALSE(AvviaInfoSistema());
 #endif
 }

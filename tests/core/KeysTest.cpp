@@ -108,7 +108,11 @@ TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
         msgbox_script::clear();
         if (c.risposta)
             msgbox_script::pushAnswer(c.risposta);
+        QList<int> fine;
+        impostaUscitaProcesso([&](int codice) { fine << codice; });
         QTest::keyClick(f.campo, Qt::Key_F2, c.mod);
+        impostaUscitaProcesso({});
+        EXPECT_TRUE(fine.isEmpty());   // answered No (or not asked): the program goes on
         EXPECT_EQ(f.uscite, c.uscite);
         EXPECT_EQ(f.nascosti, 0);
         if (c.risposta) {

@@ -33,7 +33,6 @@ TEST(KitFields, EntryResetsTheFieldStateAndHighlights)
 
     aa->setText(" 19");
     statoFinestre().gfCampoGestito = true;
-    statoCore().giI = 3;
     gg->setFocus();
     QTest::keyClicks(gg, "3x1");   // full after two digits: on to the month
     QTest::keyClicks(mm, "12");
@@ -42,7 +41,6 @@ TEST(KitFields, EntryResetsTheFieldStateAndHighlights)
     EXPECT_EQ(QApplication::focusWidget(), aa);
     EXPECT_EQ(statoFinestre().gsTestoAttivo, "19");
     EXPECT_FALSE(statoFinestre().gfCampoGestito);
-    EXPECT_EQ(statoCore().giI, 0);
     EXPECT_EQ(aa->palette().color(QPalette::Base), QColor(255, 255, 192));   // glColoreEvidenza
     QCoreApplication::processEvents();
     EXPECT_EQ(aa->selectedText(), " 19");     // a field with a maximum length: all selected

@@ -4,6 +4,7 @@
 #include "core/StatoCore.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/Lookup.h"
+#include "core/ui/RicercaProdotti.h"
 #include "core/ui/kit/Kit.h"
 #include "core/db/Archivi.h"
 #include "platform/db/Database.h"
@@ -66,10 +67,10 @@ TEST_F(LookupFixture, ByCodeAndByDescription)
         {"ZZZ", 2, "", "", 9},
     };
     for (const auto& c : casi) {
-        statoCore().gsCodiceTrovato = "old";
-        CercaCodiceTabella(QString::fromLatin1(c.testo), c.modo);
-        EXPECT_EQ(statoCore().gsCodiceTrovato, QString::fromLatin1(c.codice)) << c.testo;
-        EXPECT_EQ(statoCore().gsDescrizioneTrovata, QString::fromLatin1(c.descrizione)) << c.testo;
+        const std::optional<CodiceTrovato> t = CercaCodiceTabella(QString::fromLatin1(c.testo), c.modo);
+        EXPECT_EQ(t.has_value(), *c.codice != 0) << c.testo;
+        EXPECT_EQ(t ? t->codice : QString(), QString::fromLatin1(c.codice)) << c.testo;
+        EXPECT_EQ(t ? t->descrizione : QString(), QString::fromLatin1(c.descrizione)) << c.testo;
         EXPECT_EQ(statoCore().gyTabellaAperta, c.aperta) << c.testo;
     }
     // The table stays on the row found, for the caller's further fields.
@@ -85,9 +86,9 @@ TEST_F(LookupFixture, DescriptionOfAChosenCode)
     };
     for (const auto& c : casi) {
         statoCore().gsCodiceScelto = QString::fromLatin1(c.scelto);
-        statoCore().gsDescrizioneTrovata.clear();
-        EXPECT_EQ(CaricaDescrizioneCodice(c.vuoto), c.mancante) << c.scelto;
-        EXPECT_EQ(statoCore().gsDescrizioneTrovata, QString::fromLatin1(c.descrizione)) << c.scelto;
+        const DescrizioneCodice d = CaricaDescrizioneCodice(c.vuoto);
+        EXPECT_EQ(d.mancante, c.mancante) << c.scelto;
+        EXPECT_EQ(d.descrizione, QString::fromLatin1(c.descrizione)) << c.scelto;
         EXPECT_EQ(statoCore().gyTabellaAperta, 0) << c.scelto;
     }
 }

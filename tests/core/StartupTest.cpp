@@ -11,6 +11,7 @@
 #include "core/Sessione.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
+#include "core/ui/AvvioAvvisi.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "support/TestEnv.h"

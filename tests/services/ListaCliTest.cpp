@@ -16,6 +16,7 @@
 #include "core/ui/StatoFinestre.h"
 #include "services/StatoServizi.h"
 #include "core/db/Connessioni.h"
+#include "core/ui/Riprova.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "services/ui/ListaCli.h"

@@ -6,6 +6,8 @@
 #include "core/Globals.h"
 #include "core/StatoCore.h"
 #include "core/db/Connessioni.h"
+#include "core/ui/Riprova.h"
+#include "core/ui/AvvioAvvisi.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 

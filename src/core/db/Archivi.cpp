@@ -5,7 +5,6 @@
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "platform/db/Database.h"
-#include "platform/ui/MsgBox.h"
 
 namespace vestra {
 
@@ -78,24 +77,16 @@ QString apriTabella(Recordset& rs, const QString& table, const QString& indice)
     return QString();
 }
 
-// The open routine shared by the table members: flag, open, message with
-// Retry/Cancel, index.
-void apriCondiviso(Recordset& rs, bool& flag, const QString& table, const QString& indice, const QString& testo,
-                   bool silenzioso = false)
+// The open routine shared by the table members: flag, open, index. The
+// failure carries the table's message (empty for a silent table).
+Esito apriCondiviso(Recordset& rs, bool& flag, const QString& table, const QString& indice, const QString& testo)
 {
-    for (;;) {
-        flag = true;
-        const QString err = apriTabella(rs, table, indice);
-        if (err.isEmpty())
-            return;
-        flag = false;
-        if (silenzioso)
-            return;
-        statoCore().gsMessaggio = testo + QLatin1Char('\n') + erroreApertura(err);
-        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
-        if (statoCore().giRisposta != vbRetry)
-            return;
-    }
+    flag = true;
+    const QString err = apriTabella(rs, table, indice);
+    if (err.isEmpty())
+        return Esito::riuscito();
+    flag = false;
+    return Esito::fallito(testo, erroreApertura(err));
 }
 
 void chiudi(Recordset& rs, bool& flag)
@@ -107,98 +98,91 @@ void chiudi(Recordset& rs, bool& flag)
 
 } // namespace
 
-void ApriClienti(QString& tabella)
+Esito ApriClienti(const QString& tabella)
 {
-    apriCondiviso(grsClienti(), statoCore().gfClientiAperto, tabella, QStringLiteral("primaria"),
+    return apriCondiviso(grsClienti(), statoCore().gfClientiAperto, tabella, QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'CLIENTI'"));
 }
 
-void ApriCointestatari()
+Esito ApriCointestatari()
 {
     if (statoCore().gfCointestatariAperto)
-        return;
-    apriCondiviso(grsCointestatari(), statoCore().gfCointestatariAperto, QStringLiteral("Cointestatari"), QString(),
+        return Esito::riuscito();
+    return apriCondiviso(grsCointestatari(), statoCore().gfCointestatariAperto, QStringLiteral("Cointestatari"), QString(),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'COINTESTATARI'"));
 }
 
-void ApriCliCollegati()
+Esito ApriCliCollegati()
 {
-    apriCondiviso(grsCliCollegati(), statoCore().gfCliCollegatiAperto, QStringLiteral("CliCollegati"),
+    return apriCondiviso(grsCliCollegati(), statoCore().gfCliCollegatiAperto, QStringLiteral("CliCollegati"),
                   QStringLiteral("primaria"), QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'CLIENTI COLLEGATI'"));
 }
 
-void ApriColori()
+Esito ApriColori()
 {
-    apriCondiviso(grsColori(), statoCore().gfColoriAperto, QStringLiteral("Colori"), QStringLiteral("primaria"),
+    return apriCondiviso(grsColori(), statoCore().gfColoriAperto, QStringLiteral("Colori"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORI'"));
 }
 
-void ApriColoriGrp()
+Esito ApriColoriGrp()
 {
-    apriCondiviso(grsColoriGrp(), statoCore().gfColoriGrpAperto, QStringLiteral("ColoriGrp"), QStringLiteral("primaria"),
+    return apriCondiviso(grsColoriGrp(), statoCore().gfColoriGrpAperto, QStringLiteral("ColoriGrp"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA TABELLA 'COLORIGRP'"));
 }
 
-void ApriIndici()
+Esito ApriIndici()
 {
-    apriCondiviso(grsIndici(), statoCore().gfIndiciAperto, QStringLiteral("Indici"), QStringLiteral("primaria"),
+    return apriCondiviso(grsIndici(), statoCore().gfIndiciAperto, QStringLiteral("Indici"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'INDICI'"));
 }
 
-void ApriLayout()
+Esito ApriLayout()
 {
-    apriCondiviso(grsLayout(), statoCore().gfLayoutAperto, QStringLiteral("Layout"), QStringLiteral("primaria"), QString(),
-                  true);
+    return apriCondiviso(grsLayout(), statoCore().gfLayoutAperto, QStringLiteral("Layout"), QStringLiteral("primaria"), QString());
 }
 
-void ApriMandati()
+Esito ApriMandati()
 {
-    apriCondiviso(grsMandati(), statoCore().gfMandatiAperto, QStringLiteral("Mandati"), QStringLiteral("primaria"),
+    return apriCondiviso(grsMandati(), statoCore().gfMandatiAperto, QStringLiteral("Mandati"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MANDATI'"));
 }
 
-void ApriMovimenti()
+Esito ApriMovimenti()
 {
     const QString tab = percorsi().gsTabMovimenti;
     // A name outside the known movement tables is opened as nothing: the
     // open fails with the table's message.
-    apriCondiviso(grsMovimenti(), statoCore().gfMovimentiAperto,
+    return apriCondiviso(grsMovimenti(), statoCore().gfMovimentiAperto,
                   TabellaMovimentiValida(tab) ? tab : QStringLiteral("?") + tab, QString(),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"));
 }
 
-void ApriTabProdotti()
+Esito ApriTabProdotti()
 {
-    apriCondiviso(grsTabProdotti(), statoCore().gfTabProdottiAperto, QStringLiteral("TabProdotti"), QStringLiteral("primaria"),
+    return apriCondiviso(grsTabProdotti(), statoCore().gfTabProdottiAperto, QStringLiteral("TabProdotti"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO 'PRODOTTI'"));
 }
 
-void ApriSquadre()
+Esito ApriSquadre()
 {
-    apriCondiviso(grsSquadre(), statoCore().gfSquadreAperto, QStringLiteral("Squadre"), QStringLiteral("primaria"),
+    return apriCondiviso(grsSquadre(), statoCore().gfSquadreAperto, QStringLiteral("Squadre"), QStringLiteral("primaria"),
                   QStringLiteral("ERRORE IN APERTURA TABELLA 'SQUADRE'"));
 }
 
-void ApriArchivio(const QString& tabella, const QString& nomeVisualizzato)
+Esito ApriArchivio(const QString& tabella, const QString& nomeVisualizzato)
 {
-    apriCondiviso(grsArchivio(), statoCore().gfArchivioAperto, tabella, QString(),
+    return apriCondiviso(grsArchivio(), statoCore().gfArchivioAperto, tabella, QString(),
                   QStringLiteral("ERRORE IN APERTURA ARCHIVIO ") + nomeVisualizzato);
 }
 
-void ApriRecordsetLavoro(const QVariantList& binds)
+Esito ApriRecordsetLavoro(const QString& sql, const QVariantList& binds)
 {
-    for (;;) {
-        statoCore().gfLavoroAperto = true;
-        grsLavoro() = Snapshot(Database::current(), statoCore().gsSQL, binds);
-        if (grsLavoro().ok())
-            return;
-        statoCore().gfLavoroAperto = false;
-        statoCore().gsMessaggio = QStringLiteral("ERRORE IN APERTURA RECORDSET") + QLatin1Char('\n') +
-                          erroreApertura(grsLavoro().lastError());
-        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
-        if (statoCore().giRisposta != vbRetry)
-            return;
-    }
+    statoCore().gfLavoroAperto = true;
+    grsLavoro() = Snapshot(Database::current(), sql, binds);
+    if (grsLavoro().ok())
+        return Esito::riuscito();
+    statoCore().gfLavoroAperto = false;
+    return Esito::fallito(QStringLiteral("ERRORE IN APERTURA RECORDSET"), erroreApertura(grsLavoro().lastError()));
 }
 
 void ChiudiClienti() { chiudi(grsClienti(), statoCore().gfClientiAperto); }
@@ -217,31 +201,25 @@ void ChiudiRecordsetLavoro()
     statoCore().gfLavoroAperto = false;
 }
 
-void ApriTabella(int modo, const QVariantList& binds)
+Esito ApriTabella(int modo, const QString& sql, const QVariantList& binds)
 {
-    for (;;) {
-        if (statoCore().gyTabellaAperta == modo)
-            return;
-        if (statoCore().gyTabellaAperta >= 1 && statoCore().gyTabellaAperta <= 98)
-            ChiudiTabella();
-        statoCore().gyTabellaAperta = modo;
-        QString err;
-        if (modo == 1) {
-            err = apriTabella(grsTabella(), statoCore().gsNomeTabella, QString());
-        } else if (modo == 2) {
-            grsTabellaSql() = Snapshot(Database::current(), statoCore().gsSQL, binds);
-            if (!grsTabellaSql().ok())
-                err = grsTabellaSql().lastError();
-        }
-        if (err.isEmpty())
-            return;
-        statoCore().gyTabellaAperta = 0;
-        statoCore().gsMessaggio = QStringLiteral("ERRORE IN APERTURA TABELLA ") + statoCore().gsNomeTabella + QLatin1Char('\n') +
-                          erroreApertura(err);
-        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbRetryCancel + vbExclamation, QStringLiteral("ERRORE APERTURA TABELLA"));
-        if (statoCore().giRisposta != vbRetry)
-            return;
+    if (statoCore().gyTabellaAperta == modo)
+        return Esito::riuscito();
+    if (statoCore().gyTabellaAperta >= 1 && statoCore().gyTabellaAperta <= 98)
+        ChiudiTabella();
+    statoCore().gyTabellaAperta = modo;
+    QString err;
+    if (modo == 1) {
+        err = apriTabella(grsTabella(), statoCore().gsNomeTabella, QString());
+    } else if (modo == 2) {
+        grsTabellaSql() = Snapshot(Database::current(), sql, binds);
+        if (!grsTabellaSql().ok())
+            err = grsTabellaSql().lastError();
     }
+    if (err.isEmpty())
+        return Esito::riuscito();
+    statoCore().gyTabellaAperta = 0;
+    return Esito::fallito(QStringLiteral("ERRORE IN APERTURA TABELLA ") + statoCore().gsNomeTabella, erroreApertura(err));
 }
 
 void ChiudiTabella()

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "core/lookups/ErroreDati.h"
 #include "platform/db/Recordset.h"
 
 namespace vestra {
@@ -26,29 +27,30 @@ Recordset& grsMovimenti();
 Recordset& grsTabProdotti();
 Recordset& grsSquadre();
 Recordset& grsArchivio();
-Snapshot& grsLavoro();          // read-only: the statement in gsSQL on the work file
+Snapshot& grsLavoro();          // read-only: a statement on the work file
 // The code-table recordset: mode 1 is the table gsNomeTabella (grsTabella),
-// mode 2 a snapshot of gsSQL (grsTabellaSql).
+// mode 2 a snapshot of a statement (grsTabellaSql).
 Recordset& grsTabella();
 Snapshot& grsTabellaSql();
 
-// Open routines. On failure they show the table's message with Retry and
-// Cancel ("ERRORE APERTURA TABELLA"); Retry opens again, Cancel leaves the
-// flag false.
-void ApriClienti(QString& tabella);
-void ApriCointestatari();        // does nothing when already open
-void ApriCliCollegati();
-void ApriColori();
-void ApriColoriGrp();
-void ApriIndici();
-void ApriLayout();               // silent: only clears its flag on failure
-void ApriMandati();
-void ApriMovimenti();            // the table named by gsTabMovimenti
-void ApriTabProdotti();
-void ApriSquadre();
-void ApriArchivio(const QString& tabella, const QString& nomeVisualizzato);
-// gsSQL on the work file; binds are the values of its "?" placeholders.
-void ApriRecordsetLavoro(const QVariantList& binds = {});
+// Open routines: one attempt each. On failure the flag stays false and the
+// result holds the table's message and the engine's reason ("1: ...");
+// the window asks Retry/Cancel ("ERRORE APERTURA TABELLA", see
+// core/ui/Riprova.h) and calls again on Retry.
+Esito ApriClienti(const QString& tabella);
+Esito ApriCointestatari();        // does nothing when already open
+Esito ApriCliCollegati();
+Esito ApriColori();
+Esito ApriColoriGrp();
+Esito ApriIndici();
+Esito ApriLayout();               // its failure has no message: nothing is shown
+Esito ApriMandati();
+Esito ApriMovimenti();            // the table named by gsTabMovimenti
+Esito ApriTabProdotti();
+Esito ApriSquadre();
+Esito ApriArchivio(const QString& tabella, const QString& nomeVisualizzato);
+// The statement on the work file; binds are the values of its "?" placeholders.
+Esito ApriRecordsetLavoro(const QString& sql, const QVariantList& binds = {});
 
 void ChiudiClienti();
 void ChiudiCointestatari();
@@ -60,7 +62,9 @@ void ChiudiTabProdotti();
 void ChiudiRecordsetLavoro();
 void ChiudiSquadre();
 
-void ApriTabella(int modo, const QVariantList& binds = {});
+// Mode 1 opens the table gsNomeTabella, mode 2 the statement sql; the
+// mode already open is kept.
+Esito ApriTabella(int modo, const QString& sql = QString(), const QVariantList& binds = {});
 void ChiudiTabella();
 
 // The movement tables a name held in a global may stand for; any other name

@@ -1,7 +1,5 @@
 #include "core/db/Clienti.h"
 
-#include <QCoreApplication>
-
 #include "core/ColonneCliente.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
@@ -9,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
@@ -36,11 +33,6 @@ QString testo(const Recordset& rs, const char* col, int width = 0)
 double numero(const Recordset& rs, const char* col)
 {
     return ValoreNumerico(rs.field(QLatin1String(col)));
-}
-
-QString titoloProgramma()
-{
-    return QCoreApplication::applicationName();
 }
 
 // Blank texts are written as empty texts.
@@ -99,12 +91,7 @@ int codiceSotto(Recordset& rs, int limite, bool& ok)
     return found ? int(rs.number(QStringLiteral("CliCodice"))) : 0;
 }
 
-void erroreScrittura(const QString& testoErrore, const QString& descrizione, const QString& numero)
-{
-    statoCore().gsMessaggio = testoErrore + QLatin1Char('\n') + descrizione;
-    statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbOKOnly + vbCritical,
-                            titoloProgramma().toUpper() + QStringLiteral(" -ERRORE N. ") + numero);
-}
+const QString kErroreTabella = QStringLiteral("ERRORE NELLA TABELLA CLIENTI");
 
 } // namespace
 
@@ -141,13 +128,11 @@ int UltimaVisitaCliente(int limite)
     return int(ValoreNumerico(s.field(QStringLiteral("Ultima"))));
 }
 
-void LeggiCliente(int codice)
+Esito CaricaCliente(int codice)
 {
     const bool apertoQui = !statoCore().gfClientiAperto;
-    if (apertoQui) {
-        QString t = QStringLiteral("Clienti");
-        ApriClienti(t);
-    }
+    if (apertoQui)
+        ApriClienti(QStringLiteral("Clienti"));
     Recordset& rs = grsClienti();
     bool errore = !statoCore().gfClientiAperto || !rs.isOpen();
     bool trovato = false;
@@ -176,21 +161,21 @@ void LeggiCliente(int codice)
             }
         }
     }
-    if (errore)
-        MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI"), vbOKOnly, titoloProgramma());
+    const QString motivo = errore ? rs.lastError() : QString();
     if (apertoQui)
         ChiudiClienti();
+    return errore ? Esito::fallito(kErroreTabella, motivo) : Esito::riuscito();
 }
 
-void LeggiNomeCliente(int codice)
+Esito CaricaNomeCliente(int codice)
 {
     RecCliente& c = sessione().gCliente;
     c.CliCodice = 0;
     c.CliRagsoc = testoFisso(QStringLiteral("???"), 35);
     c.CliRagsocEstesa = blanks(35);
     c.NomeVisualizzato.clear();
-    ApriArchivio(QStringLiteral("Clienti"), QStringLiteral("CLIENTI"));
-    if (statoCore().gfArchivioAperto) {
+    const Esito aperto = ApriArchivio(QStringLiteral("Clienti"), QStringLiteral("CLIENTI"));
+    if (aperto) {
         Recordset& rs = grsArchivio();
         if (rs.setIndex(QStringLiteral("primaria")) && rs.seek(QStringLiteral("="), QVariant(codice))) {
             c.CliCodice = int(numero(rs, "CliCodice"));
@@ -201,6 +186,7 @@ void LeggiNomeCliente(int codice)
         }
     }
     grsArchivio().close();
+    return aperto;
 }
 
 void PulisciClienteCollegato()
@@ -219,7 +205,7 @@ void PulisciClienteCollegato()
     c.CliNatoProv = blanks(3);
 }
 
-void LeggiClienteCollegato(int codice)
+Esito CaricaClienteCollegato(int codice)
 {
     const bool apertoQui = !statoCore().gfCliCollegatiAperto;
     if (apertoQui)
@@ -252,18 +238,18 @@ void LeggiClienteCollegato(int codice)
         c.CliTipoCollegamento = testo(rs, "CliTipoCollegamento").trimmed();
         sessione().gClienteCollegato = c;
     }
-    if (errore)
-        MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI"), vbOKOnly, titoloProgramma());
+    const QString motivo = errore ? rs.lastError() : QString();
     if (apertoQui)
         ChiudiCliCollegati();
+    return errore ? Esito::fallito(kErroreTabella, motivo) : Esito::riuscito();
 }
 
 QString AzioniAppuntamentiGiorno(int mese)
 {
     const double giorno = dayNumber(QDate(1900, mese, 1));
-    statoCore().gsSQL = QStringLiteral("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? "
-                               "AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApAzione");
-    Snapshot s(Database::current(), statoCore().gsSQL, {sessione().gCliente.CliCodice, giorno});
+    const QString sql = QStringLiteral("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? "
+                                       "AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApAzione");
+    Snapshot s(Database::current(), sql, {sessione().gCliente.CliCodice, giorno});
     for (s.moveFirst(); !s.eof(); s.moveNext()) {
         const QDate d = dateFromDayNumber(s.number(QStringLiteral("ApData")));
         if (d.month() == mese)
@@ -272,29 +258,21 @@ QString AzioniAppuntamentiGiorno(int mese)
     return QString();
 }
 
-int CreaClientePotenziale(const QVariant& nomeValore)
+std::optional<int> ClienteConNome(const QString& nome)
 {
-    const QString nome = nomeValore.toString();
     // The name goes in as a parameter: quotes of any kind are just text.
     Snapshot s(Database::current(), QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliRagsoc = ?"),
                {nome});
-    if (!s.isEmpty()) {
-        const int esistente = int(s.number(QStringLiteral("CliCodice")));
-        statoCore().giRisposta = MsgBox(QStringLiteral("Il cliente ") + nome.trimmed() + QStringLiteral(" esiste già") +
-                                    QLatin1Char('\n') + QStringLiteral("Ne creo un'altro?"),
-                                vbYesNoCancel + vbQuestion, QStringLiteral("CREAZIONE CLIENTE POTENZIALE"));
-        if (statoCore().giRisposta == vbCancel)
-            return 0;
-        if (statoCore().giRisposta == vbNo)
-            return esistente;
-    }
-    LeggiCliente(sessione().glCliCodice);
+    if (s.isEmpty())
+        return std::nullopt;
+    return int(s.number(QStringLiteral("CliCodice")));
+}
 
+ClienteScritto ScriviClientePotenziale(const QString& nome)
+{
     const bool apertoQui = !statoCore().gfClientiAperto;
-    if (apertoQui) {
-        QString t = QStringLiteral("Clienti");
-        ApriClienti(t);
-    }
+    if (apertoQui)
+        ApriClienti(QStringLiteral("Clienti"));
     Recordset& rs = grsClienti();
     int nuovo = 0;
     QString descrizione;
@@ -324,11 +302,11 @@ int CreaClientePotenziale(const QVariant& nomeValore)
     if (apertoQui)
         ChiudiClienti();
     if (nuovo == 0)
-        erroreScrittura(QStringLiteral("Errore in scrittura: Cliente non Duplicato"), descrizione, QStringLiteral("1"));
-    return nuovo;
+        return {0, Esito::fallito(QStringLiteral("Errore in scrittura: Cliente non Duplicato"), descrizione)};
+    return {nuovo, Esito::riuscito()};
 }
 
-int ScriviNuovoCliente(int codice)
+ClienteScritto ScriviCliente(int codice)
 {
     Recordset rs(Database::current(), QStringLiteral("Clienti"));
     int risultato = codice;
@@ -361,8 +339,8 @@ int ScriviNuovoCliente(int codice)
             descrizione = rs.lastError().isEmpty() ? Database::current().lastError() : rs.lastError();
     }
     if (!ok)
-        erroreScrittura(QStringLiteral("Errore in scrittura: Cliente non generato"), descrizione, QStringLiteral("1"));
-    return risultato;
+        return {risultato, Esito::fallito(QStringLiteral("Errore in scrittura: Cliente non generato"), descrizione)};
+    return {risultato, Esito::riuscito()};
 }
 
 } // namespace vestra

@@ -1,35 +1,24 @@
 #include "core/db/Connessioni.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVariant>
-#include <QWidget>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
-#include "platform/ui/MsgBox.h"
 
 namespace vestra {
 
 namespace {
 
-void mostra(QObject* label, const QString& text)
+void mostra(const Avanzamento& avanzamento, const QString& text)
 {
-    if (!label)
-        return;
-    label->setProperty("text", text);
-    if (auto* w = qobject_cast<QWidget*>(label))
-        w->repaint();
-}
-
-QString titoloProgramma()
-{
-    return QCoreApplication::applicationName().toUpper();
+    if (avanzamento)
+        avanzamento(text);
 }
 
 // The tables a schema file declares: only these are verified, so a table
@@ -50,50 +39,43 @@ bool dichiarataNelloSchema(const QString& schema, const QString& table)
     return it->contains(table.toLower());
 }
 
-bool aperturaRete()
-{
-    const QString rete = impostazioni().gsCodiceRete;
-    return rete == QLatin1String("DWK") || rete == QLatin1String("QMV");
-}
-
-// One file of the start: the main one is opened, the others attached.
-bool apriFile(const QString& alias, const QString& path, const QString& schema)
+// One file of the start: the main one is opened, the others attached. A
+// failure gives "DATABASE <path> INESISTENTE" and, for a file that exists
+// but cannot be used, the engine's reason.
+Esito apriFile(const QString& alias, const QString& path, const QString& schema)
 {
     Database& d = Database::current();
     Database::Options o;
     if (alias == QLatin1String(Database::kUnitValues))
         o.cacheSizeKiB = Database::kCacheUnitValuesKiB;
     const bool ok = alias == QLatin1String(Database::kMain) ? d.open(path, schema, o) : d.attach(alias, path, schema, o);
-    if (!ok && d.lastOpenError() != OpenError::Missing)
-        statoCore().gsMessaggio += QLatin1Char('\n') + d.lastError();
-    return ok;
+    if (ok)
+        return Esito::riuscito();
+    return Esito::fallito(QStringLiteral("DATABASE ") + path + QStringLiteral(" INESISTENTE"),
+                          d.lastOpenError() != OpenError::Missing ? d.lastError() : QString());
 }
 
-// One step of the start: the step shown on the waiting window, the message
-// kept ready for a failure, then the file opened or attached.
-bool agganciaFile(QObject* aspetta, const char* alias, const QString& path, const char* schema,
-                  const QString& quale)
+// One step of the start: the step shown on the waiting window, then the
+// file opened or attached.
+Esito agganciaFile(const Avanzamento& avanzamento, const char* alias, const QString& path, const char* schema,
+                   const QString& quale)
 {
-    statoCore().gsMessaggio = QStringLiteral("DATABASE ") + path + QStringLiteral(" INESISTENTE");
-    mostra(aspetta, QStringLiteral("Aggancio WorkSpace ") + quale);
-    mostra(aspetta, QStringLiteral("Apertura DataBase ") + quale);
+    mostra(avanzamento, QStringLiteral("Aggancio WorkSpace ") + quale);
+    mostra(avanzamento, QStringLiteral("Apertura DataBase ") + quale);
     return apriFile(QString::fromLatin1(alias), path, QString::fromLatin1(schema));
 }
 
-// Verifies a list of tables; the first one missing is reported.
-bool verificaTabelle(const QStringList& tables, const QString& schema, const QString& prefisso)
+// Verifies a list of tables: the message of the first one missing.
+QString verificaTabelle(const QStringList& tables, const QString& schema, const QString& prefisso)
 {
     Database& d = Database::current();
     for (const QString& t : tables) {
-        statoCore().gsMessaggio = prefisso + t;
         if (!dichiarataNelloSchema(schema, t))
             continue;
-        if (!d.hasTable(t) || !d.query(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 0").arg(t)).isActive()) {
-            MsgBox(statoCore().gsMessaggio, vbOKOnly + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE CONNESIONE TABELLE"));
-            return true;
-        }
+        if (!d.hasTable(t) || !d.query(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 0").arg(t)).isActive())
+            return prefisso + t;
     }
-    return false;
+    return QString();
 }
 
 } // namespace
@@ -131,92 +113,65 @@ void ChiudiDataBase()
     Database::current().close();
 }
 
-bool ConnettiTabelleBase(QObject* aspetta)
+bool AperturaPrevidenzaRichiesta()
 {
-    mostra(aspetta, QStringLiteral("Connessione Tabelle Base"));
-    if (verificaTabelle(TabelleBase(), QString::fromLatin1(Database::kSchemaMain),
-                        QStringLiteral("ERRORE IN CONNESSIONE TABELLA BASE ")))
-        return true;
-    mostra(aspetta, QStringLiteral("Connessione Tabelle delle Visite"));
-    if (verificaTabelle(TabelleVisite(), QString::fromLatin1(Database::kSchemaVisits),
-                        QStringLiteral("ERRORE IN CONNESSIONE TABELLA ")))
-        return true;
-    mostra(aspetta, QStringLiteral("Connessione Tabelle degli Indici"));
+    const QString rete = impostazioni().gsCodiceRete;
+    return rete == QLatin1String("DWK") || rete == QLatin1String("QMV");
+}
+
+QString VerificaTabelleBase(const Avanzamento& avanzamento)
+{
+    mostra(avanzamento, QStringLiteral("Connessione Tabelle Base"));
+    QString m = verificaTabelle(TabelleBase(), QString::fromLatin1(Database::kSchemaMain),
+                                QStringLiteral("ERRORE IN CONNESSIONE TABELLA BASE "));
+    if (!m.isEmpty())
+        return m;
+    mostra(avanzamento, QStringLiteral("Connessione Tabelle delle Visite"));
+    m = verificaTabelle(TabelleVisite(), QString::fromLatin1(Database::kSchemaVisits),
+                        QStringLiteral("ERRORE IN CONNESSIONE TABELLA "));
+    if (!m.isEmpty())
+        return m;
+    mostra(avanzamento, QStringLiteral("Connessione Tabelle degli Indici"));
     return verificaTabelle({QStringLiteral("Indici")}, QString::fromLatin1(Database::kSchemaUnitValues),
                            QStringLiteral("ERRORE IN CONNESSIONE TABELLA "));
 }
 
-bool ConnettiTabellePrevidenza()
+QString VerificaTabellePrevidenza()
 {
     return verificaTabelle(TabellePrevidenza(), QString::fromLatin1(Database::kSchemaPensions),
                            QStringLiteral("ERRORE IN CONNESSIONE TABELLA PREVIDENZA "));
 }
 
-void ApriDataBasePrevidenza(QObject* aspetta)
+Esito AperturaFilePrevidenza(const Avanzamento& avanzamento)
 {
-    for (;;) {
-        if (agganciaFile(aspetta, Database::kPensions, percorsi().gsPathDbPrevidenza, Database::kSchemaPensions,
-                         QStringLiteral("Previdenza"))) {
-            ConnettiTabellePrevidenza();
-            return;
-        }
-        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbRetryCancel + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
-        if (statoCore().giRisposta != vbRetry) {
-            ChiudiDataBase();
-            statoCore().gfDbDatiAperto = false;
-            return;
-        }
-    }
+    return agganciaFile(avanzamento, Database::kPensions, percorsi().gsPathDbPrevidenza, Database::kSchemaPensions,
+                        QStringLiteral("Previdenza"));
 }
 
-void ApriDataBase(QObject* aspetta)
+Esito AperturaFileDati(const Avanzamento& avanzamento)
 {
-    for (;;) {
-        ChiudiDataBase();
-        statoCore().gfDbDatiAperto = false;
-        bool ok = false;
-        [&] {
-            if (!agganciaFile(aspetta, Database::kMain, percorsi().gsPathDbDati, Database::kSchemaMain,
-                              QStringLiteral("operativo")))
-                return;
-            statoCore().gfDbDatiAperto = true;
-
-            if (!agganciaFile(aspetta, Database::kWork, percorsi().gsPathDbLavoro, Database::kSchemaWork,
-                              QStringLiteral("di lavoro")))
-                return;
-
-            if (!agganciaFile(aspetta, Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits,
-                              QStringLiteral("delle Visite")))
-                return;
-
-            percorsi().gsPathDbIndici = percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
-            if (!agganciaFile(aspetta, Database::kUnitValues, percorsi().gsPathDbIndici, Database::kSchemaUnitValues,
-                              QStringLiteral("degli indici")))
-                return;
-
-            ApriIndici();
-            if (!statoCore().gfIndiciAperto) {
-                statoCore().gsMessaggio = QStringLiteral("ERRORE IN APERTURA INDICI") + QLatin1Char('\n') +
-                                  QStringLiteral("DataBase: ") + percorsi().gsPathDbIndici;
-                return;
-            }
-            statoCore().gsMessaggio = QStringLiteral("RICONNESSIONE TABELLE");
-            // A table that cannot be reached is reported there; the start goes on.
-            ConnettiTabelleBase(aspetta);
-            ok = true;
-        }();
-        if (ok) {
-            if (aperturaRete())
-                ApriDataBasePrevidenza(aspetta);
-            return;
-        }
-        const QString messaggio = statoCore().gsMessaggio;
-        ChiudiDataBase();
-        statoCore().gfDbDatiAperto = false;
-        statoCore().giRisposta = MsgBox(messaggio, vbRetryCancel + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
-        if (statoCore().giRisposta != vbRetry)
-            return;
+    ChiudiDataBase();
+    statoCore().gfDbDatiAperto = false;
+    Esito e = agganciaFile(avanzamento, Database::kMain, percorsi().gsPathDbDati, Database::kSchemaMain,
+                           QStringLiteral("operativo"));
+    if (e) {
+        statoCore().gfDbDatiAperto = true;
+        e = agganciaFile(avanzamento, Database::kWork, percorsi().gsPathDbLavoro, Database::kSchemaWork,
+                         QStringLiteral("di lavoro"));
     }
+    if (e)
+        e = agganciaFile(avanzamento, Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits,
+                         QStringLiteral("delle Visite"));
+    if (e) {
+        percorsi().gsPathDbIndici = percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
+        e = agganciaFile(avanzamento, Database::kUnitValues, percorsi().gsPathDbIndici, Database::kSchemaUnitValues,
+                         QStringLiteral("degli indici"));
+    }
+    if (!e) {
+        ChiudiDataBase();
+        statoCore().gfDbDatiAperto = false;
+    }
+    return e;
 }
 
 bool CreaDatabaseMancanti(QString* errore)

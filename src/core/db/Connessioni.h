@@ -8,9 +8,10 @@
 //
 // The handles of the original all name this one connection.
 #include "core/StatoCore.h"
-#include <QObject>
+#include "core/lookups/ErroreDati.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/db/Database.h"
 
@@ -24,18 +25,29 @@ inline Database& gdbPrevidenza() { return Database::current(); }
 inline Database& gwsOperativo() { return Database::current(); }
 inline Database& gwsLavoro() { return Database::current(); }
 
-// Opens the main file and attaches the others; on a failure shows the step's
-// message with Retry and Cancel. After Cancel every file is closed and
-// statoCore().gfDbDatiAperto is false: the caller ends the program. `aspetta` (may
-// be null) receives the progress texts in its "text" property.
-void ApriDataBase(QObject* aspetta);
-// Verifies that every table the work file's statements join is reachable.
-// True when one is not (the failure was shown), false otherwise.
-bool ConnettiTabelleBase(QObject* aspetta);
-// The pension file: attached, then its tables verified. Cancel closes every
-// file and clears statoCore().gfDbDatiAperto.
-void ApriDataBasePrevidenza(QObject* aspetta);
-bool ConnettiTabellePrevidenza();
+// Receives the progress texts of a start ("Apertura DataBase operativo", ...).
+using Avanzamento = std::function<void(const QString&)>;
+
+// The steps of a start, one attempt each; the window runs them in order and
+// asks Retry/Cancel on a failure (core/ui/Riprova.h):
+// AperturaFileDati, ApriIndici, VerificaTabelleBase, then, when
+// AperturaPrevidenzaRichiesta, AperturaFilePrevidenza and
+// VerificaTabellePrevidenza.
+
+// Closes everything, then opens the main file and attaches the work, visits
+// and unit-value files. On failure every file is closed,
+// statoCore().gfDbDatiAperto is false and the result holds
+// "DATABASE <path> INESISTENTE" (with the engine's reason for a file that
+// exists but cannot be used).
+Esito AperturaFileDati(const Avanzamento& avanzamento = {});
+// True when the network code asks for the pension file too ("DWK", "QMV").
+bool AperturaPrevidenzaRichiesta();
+// Attaches the pension file.
+Esito AperturaFilePrevidenza(const Avanzamento& avanzamento = {});
+// Verify that every table the work file's statements join is reachable:
+// the message of the first one that is not, empty when all are.
+QString VerificaTabelleBase(const Avanzamento& avanzamento = {});
+QString VerificaTabellePrevidenza();
 // Closes every shared recordset and every file.
 void ChiudiDataBase();
 

@@ -18,6 +18,24 @@ private:
     QString testo_;
 };
 
+// What a routine that reads or writes data hands back to its caller: done,
+// or the Italian text the user is to see and the engine's own reason. The
+// window that called decides how to show it (and whether to try again).
+struct Esito {
+    bool ok = true;
+    QString messaggio;   // the user's text; may be empty for a silent failure
+    QString errore;      // the engine's reason, shown on the line below
+
+    static Esito riuscito() { return {}; }
+    static Esito fallito(const QString& messaggio, const QString& errore = QString())
+    {
+        return Esito{false, messaggio, errore};
+    }
+    explicit operator bool() const { return ok; }
+    // The message with the reason on a second line, when there is one.
+    QString testo() const { return errore.isEmpty() ? messaggio : messaggio + QLatin1Char('\n') + errore; }
+};
+
 // True for an identifier we may write into SQL text (a table name taken from
 // the settings): letters, digits and "_" only, not starting with a digit.
 bool nomeTabellaValido(const QString& nome);

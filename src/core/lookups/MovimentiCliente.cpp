@@ -10,7 +10,6 @@
 #include "core/lookups/Indici.h"
 #include "core/lookups/QueryCached.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/MsgBox.h"
 
 namespace vestra {
 
@@ -58,7 +57,7 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella)
     return n + 1;
 }
 
-int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
+Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
 {
     const QString W = sessione().gsTabMovLavoro;
     QString t;
@@ -80,7 +79,7 @@ int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int da
         if (dataDa > dataA) {
             if (!tr.commit())
                 throw ErroreDati(db().lastError());
-            return 0;
+            return Esito::riuscito();
         }
 
         // The mandates are chosen with IN subqueries, so a mandate with
@@ -132,10 +131,9 @@ int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int da
         q.finish();
         if (!tr.commit())
             throw ErroreDati(db().lastError());
-        return 0;
-    } catch (const ErroreDati&) {
-        MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + W, vbOKOnly);
-        return 1;
+        return Esito::riuscito();
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + W, e.testo());
     }
 }
 

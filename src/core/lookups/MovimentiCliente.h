@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/lookups/ErroreDati.h"
+
 namespace vestra {
 
 // Next free code of the movements table (gsTabMovimenti): highest code + 1,
@@ -17,11 +19,12 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella);
 // included) into the work table named in gsTabMovLavoro. Each movement is
 // copied once, however many holder rows join it; movements already in the
 // table are kept as they are. The emptying and the copy are one
-// transaction: on error nothing changes, "ERRORE NELLA GENERAZIONE DEL
-// TRANSITORIO: " + table is shown and 1 is returned; 0 on success. A
+// transaction: on error nothing changes and the result holds
+// "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: " + table and the engine's
+// reason (the window shows them, core/ui/MovimentiAvvisi.h). A
 // statement-type index outside 0..15 is the caller's mistake: ErroreDati.
-int CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA,
-                          std::optional<int> tipoEC = std::nullopt);
+Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA,
+                            std::optional<int> tipoEC = std::nullopt);
 
 // First movement day of the current client for the statement type (99: no
 // or above: no filter), or with ultimo the last one; today when there is

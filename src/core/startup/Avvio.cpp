@@ -7,9 +7,7 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/StatoCore.h"
 #include "platform/ini/Ini.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 
 namespace vestra {
@@ -183,7 +181,7 @@ void LeggiParametriAvvio(ParametriAvvio& p)
     }
 }
 
-EsitoInizializzazione Inizializzazione(ParametriAvvio& p, const QString& rigaComando)
+EsitoInizializzazione InizializzaAvvio(ParametriAvvio& p, const QString& rigaComando)
 {
     // 1-3: command line and trace mode.
     modificaImpostazioni().giModoTraccia = 0;
@@ -195,10 +193,8 @@ EsitoInizializzazione Inizializzazione(ParametriAvvio& p, const QString& rigaCom
         p.Livello = 9;
     }
     // 4: a caller that passes parameters must name itself.
-    if (p.NumeroCampi >= 2 && p.CodiceInstallazione.isEmpty()) {
-        MsgBox(QStringLiteral("Mancano i parametri"), vbOKOnly);
+    if (p.NumeroCampi >= 2 && p.CodiceInstallazione.isEmpty())
         return EsitoInizializzazione::MancanoParametri;
-    }
     // 5-6: connect prefix and base size.
     modificaImpostazioni().gsConnessione = QStringLiteral("Access 2000;");
     const QSize schermo = DimensioniSchermoTwips();
@@ -225,20 +221,13 @@ EsitoInizializzazione Inizializzazione(ParametriAvvio& p, const QString& rigaCom
         }
     }
     if (percorsi().gsFileIni.isEmpty()) {
-        statoCore().gsMessaggio = QStringLiteral("File di configurazione inesistente");
-        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbCritical, TitoloErroreAvvio());
         p.AvvioFallito = true;
         percorsi().gsFileIni = candidati.last();
     }
-    // 8: trace.
-    if (impostazioni().giModoTraccia)
-        MsgBox(QStringLiteral("file INI>") + percorsi().gsFileIni + QStringLiteral("< "), vbOKOnly);
     // 9-10: the shared settings file.
     percorsi().gsFileIniServer = LeggiIni(percorsi().gsFileIni, QStringLiteral("PATH"), QStringLiteral("Fileini"));
     if (percorsi().gsFileIniServer.trimmed().isEmpty() || !EsisteFile(percorsi().gsFileIniServer, 0))
         percorsi().gsFileIniServer = percorsi().gsFileIni;
-    if (impostazioni().giModoTraccia)
-        MsgBox(QStringLiteral("file INIsvr>") + percorsi().gsFileIniServer + QStringLiteral("< "), vbOKOnly);
     // 11: database file names.
     percorsi().gsNomeDbDati = nomeDatabase(QStringLiteral("DATI"), QStringLiteral("Dati"), QStringLiteral("DatiDV.mdb"));
     percorsi().gsNomeDbVisite = nomeDatabase(QStringLiteral("VISITE"), QStringLiteral("Visite"), QStringLiteral("VisiteDV.mdb"));

@@ -52,13 +52,16 @@ void LeggiParametriAvvio(ParametriAvvio& p);
 
 enum class EsitoInizializzazione {
     Ok,                 // go on with the load (check AvvioFallito)
-    MancanoParametri    // "Mancano i parametri" was shown: the program ends
+    MancanoParametri    // the caller gave parameters without naming itself: the program ends
 };
 
 // The initialisation of the main frame, in order: command line, trace mode,
 // installation-code check, connect prefix, base size, local and shared
-// settings files, database file names, network code, screen metrics.
-EsitoInizializzazione Inizializzazione(ParametriAvvio& p, const QString& rigaComando);
+// settings files, database file names, network code, screen metrics. It
+// shows nothing: the window side (core/ui/AvvioAvvisi.h) tells the user
+// about missing parameters, a missing settings file (AvvioFallito) and, in
+// trace mode, the two settings files found.
+EsitoInizializzazione InizializzaAvvio(ParametriAvvio& p, const QString& rigaComando);
 
 // The leading number of a text, as the old Val() read it: blanks skipped,
 // an optional sign, digits with "." as decimal separator, an optional

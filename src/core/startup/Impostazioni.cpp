@@ -4,15 +4,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinterInfo>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "core/StatoCore.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 
@@ -65,23 +62,22 @@ QString oDefault(const QString& v, const QString& def)
     return v.trimmed().isEmpty() ? def : v;
 }
 
-// Error shown when a folder cannot be created. The file system gives no
+// Message of a folder that cannot be created. The file system gives no
 // error number here: the number and text of "path/file access error".
-void erroreCartella(const QString& kind, const QString& folder)
+QString erroreCartella(const QString& kind, const QString& folder)
 {
-    MsgBox(QStringLiteral("ERRORE ") + kind + QLatin1Char('\n') + folder + QLatin1Char('\n')
-               + QStringLiteral("75-Errore di accesso al percorso/file"),
-           vbOKOnly);
+    return QStringLiteral("ERRORE ") + kind + QLatin1Char('\n') + folder + QLatin1Char('\n')
+           + QStringLiteral("75-Errore di accesso al percorso/file");
 }
 
-// Creates the folder when missing (one level); false after the message.
-bool creaSeManca(const QString& kind, const QString& folder)
+// Creates the folder when missing (one level); false after adding the message.
+bool creaSeManca(const QString& kind, const QString& folder, QStringList& avvisi)
 {
     if (esisteCartella(folder))
         return true;
     if (QDir().mkdir(folder))
         return true;
-    erroreCartella(kind, folder);
+    avvisi << erroreCartella(kind, folder);
     return false;
 }
 
@@ -159,21 +155,20 @@ int CercaCartellaBase()
     return -1;
 }
 
-EsitoImpostazioni LeggiPercorsiIni()
+RisultatoImpostazioni LeggiPercorsi()
 {
-    statoCore().giI = 0;
+    RisultatoImpostazioni r;
     const QString file = leggiL(kPath + percorsi().gsIndicePercorso, QStringLiteral("FILE"));
-    statoCore().giI = int(ValoreNumerico(percorsi().gsIndicePercorso));
+    int indice = int(ValoreNumerico(percorsi().gsIndicePercorso));
     if (file.trimmed().isEmpty() || !EsisteFile(file, 16))
-        statoCore().giI = CercaCartellaBase();
+        indice = CercaCartellaBase();
 
-    if (statoCore().giI < 0) {
-        statoCore().gsMessaggio = QStringLiteral("CARTELLA BASE DI VESTRA INESISTENTE");
-        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbCritical, TitoloErroreAvvio());
-        return EsitoImpostazioni::CartellaBaseMancante;
+    if (indice < 0) {
+        r.esito = EsitoImpostazioni::CartellaBaseMancante;
+        r.messaggio = QStringLiteral("CARTELLA BASE DI VESTRA INESISTENTE");
+        return r;
     }
 
-    statoCore().giI = 0;
     percorsi().gsSezionePercorso = kPath + percorsi().gsIndicePercorso;
     const QString& sez = percorsi().gsSezionePercorso;
 
@@ -198,10 +193,10 @@ EsitoImpostazioni LeggiPercorsiIni()
     percorsi().gsCartellaReport = conSeparatore(
         oDefault(leggiL(QStringLiteral("REPORT") + percorsi().gsIndicePercorso, QStringLiteral("MODULI")), percorsi().gsCartellaBase));
 
-    statoCore().gsValoreIni = leggiL(QStringLiteral("BASE"), QStringLiteral("OPERATORE")).trimmed();
-    if (statoCore().gsValoreIni.isEmpty())
-        statoCore().gsValoreIni = impostazioni().gsUtenteWindows;
-    percorsi().gsOperatore = statoCore().gsValoreIni.trimmed().toUpper();
+    QString operatore = leggiL(QStringLiteral("BASE"), QStringLiteral("OPERATORE")).trimmed();
+    if (operatore.isEmpty())
+        operatore = impostazioni().gsUtenteWindows;
+    percorsi().gsOperatore = operatore.trimmed().toUpper();
 
     const QString suffisso = leggiL(kParametri, QStringLiteral("SOC_ACTIV"));
     percorsi().gsSuffissoRete = suffissoValido(suffisso) ? suffisso : QString();
@@ -218,15 +213,14 @@ EsitoImpostazioni LeggiPercorsiIni()
         percorsi().gsPathDbPrevidenza.clear();
         percorsi().gsCartellaLavoro.clear();
         percorsi().gsPathDbLavoro.clear();
-        statoCore().gsMessaggio = QStringLiteral("CODICE OPERATORE NON VALIDO: ") + codice
-                        + QStringLiteral("\nIl codice operatore puo' contenere solo lettere e cifre.");
-        statoCore().giRisposta = MsgBox(statoCore().gsMessaggio, vbCritical, TitoloErroreAvvio());
-        return EsitoImpostazioni::OperatoreNonValido;
+        r.esito = EsitoImpostazioni::OperatoreNonValido;
+        r.messaggio = QStringLiteral("CODICE OPERATORE NON VALIDO: ") + codice
+                      + QStringLiteral("\nIl codice operatore puo' contenere solo lettere e cifre.");
     }
-    return EsitoImpostazioni::Ok;
+    return r;
 }
 
-QString CreaCartella(const QString& kind, QString& folder)
+QString CreaCartella(const QString& kind, QString& folder, QStringList& avvisi)
 {
     QString f = folder;
     const int perc = int(f.indexOf(QLatin1Char('%')));
@@ -238,13 +232,13 @@ QString CreaCartella(const QString& kind, QString& folder)
         return QString();
     }
     f = conSeparatore(f);
-    if (!creaSeManca(kind, f)) {
+    if (!creaSeManca(kind, f, avvisi)) {
         folder.clear();
         return QString();
     }
     if (sottocartella && !percorsi().gsOperatore.isEmpty()) {
         f += percorsi().gsOperatore + QLatin1Char('/');
-        if (!creaSeManca(kind, f)) {
+        if (!creaSeManca(kind, f, avvisi)) {
             folder.clear();
             return QString();
         }
@@ -253,12 +247,15 @@ QString CreaCartella(const QString& kind, QString& folder)
     return f;
 }
 
-void ImpostaParametri()
+ParametriCalcolati CalcolaParametri()
 {
+    ParametriCalcolati r;
     // Without a base folder or with an operator code that cannot be a folder
     // name no path is built: the database open then reports the failure.
     if (percorsi().gsCartellaBase.isEmpty() || !OperatoreValido(percorsi().gsOperatore))
-        return;
+        return r;
+    r.calcolati = true;
+    QStringList& avvisi = r.avvisi;
     const QString& sez = percorsi().gsSezionePercorso;
     const QString& B = percorsi().gsCartellaBase;
     const QString datiOperatore = cartellaOperatore(B);
@@ -281,23 +278,23 @@ void ImpostaParametri()
 
     // Save folder and the operator's save folder.
     QString save = conSeparatore(oDefault(leggiL(sez, QStringLiteral("SAVE")), B + QStringLiteral("save/")));
-    creaSeManca(QStringLiteral("SAVE"), save);
+    creaSeManca(QStringLiteral("SAVE"), save, avvisi);
     if (!percorsi().gsOperatore.isEmpty()) {
         save += percorsi().gsOperatore + QLatin1Char('/');
-        creaSeManca(QStringLiteral("SAVE"), save);
+        creaSeManca(QStringLiteral("SAVE"), save, avvisi);
     }
     percorsi().gsCartellaSave = save;
 
     percorsi().gsCartellaStampe = oDefault(leggiL(sez, QStringLiteral("STAMPE")), B);
 
     QString f = oDefault(leggiL(sez, QStringLiteral("TEMP")), B + QStringLiteral("temp/"));
-    percorsi().gsCartellaTemp = CreaCartella(QStringLiteral("TEMP"), f);
+    percorsi().gsCartellaTemp = CreaCartella(QStringLiteral("TEMP"), f, avvisi);
     f = oDefault(leggiL(sez, QStringLiteral("TESTI")), B);
-    percorsi().gsCartellaTesti = CreaCartella(QStringLiteral("TESTI"), f);
+    percorsi().gsCartellaTesti = CreaCartella(QStringLiteral("TESTI"), f, avvisi);
     f = oDefault(leggiL(sez, QStringLiteral("FOGLI")), percorsi().gsCartellaTesti);
-    percorsi().gsCartellaFogli = CreaCartella(QStringLiteral("FOGLI"), f);
+    percorsi().gsCartellaFogli = CreaCartella(QStringLiteral("FOGLI"), f, avvisi);
     f = oDefault(leggiL(sez, QStringLiteral("IMPEXP")), percorsi().gsCartellaTemp);
-    percorsi().gsCartellaImpExp = CreaCartella(QStringLiteral("IMPEXP"), f);
+    percorsi().gsCartellaImpExp = CreaCartella(QStringLiteral("IMPEXP"), f, avvisi);
 
     // Settings of the shared file.
     modificaImpostazioni().gfCmMovPos = leggiS(kParametri, QStringLiteral("cmmovpos")).toUpper() == QLatin1String("S");
@@ -309,8 +306,6 @@ void ImpostaParametri()
 
     // Print defaults of the local file.
     modificaImpostazioni().gsStampante = leggiL(QStringLiteral("STAMPA"), QStringLiteral("STAMPANTE")).trimmed();
-    if (impostazioni().gsStampante.isEmpty())
-        modificaImpostazioni().gsStampante = QPrinterInfo::defaultPrinterName();
     const QString tipo = leggiL(QStringLiteral("STAMPA"), QStringLiteral("TIPO")).left(1);
     modificaImpostazioni().gsTipoStampa = (tipo == QLatin1String("V") || tipo == QLatin1String("D") || tipo == QLatin1String("P"))
                          ? tipo
@@ -362,6 +357,7 @@ void ImpostaParametri()
         modificaImpostazioni().gasTipoEC[size_t(i)] = oDefault(leggiL(kParametri, QStringLiteral("TIPOEC") + QString::number(i)),
                                           QStringLiteral("TUTTO"));
     modificaImpostazioni().gfPlusMinusUnica = ValoreNumerico(leggiL(kParametri, QStringLiteral("PlusMinusUnica"))) != 0;
+    return r;
 }
 
 void LeggiParametriCornice()
@@ -371,15 +367,14 @@ void LeggiParametriCornice()
     aByte(leggiL(kParametri, QStringLiteral("CkCChiusi")), modificaImpostazioni().gyMandatiChiusi);
 }
 
-EsitoImpostazioni CaricaImpostazioni()
+RisultatoImpostazioni PreparaImpostazioni()
 {
     modificaImpostazioni().gsUtenteWindows = UtenteSistema().left(5);
-    const EsitoImpostazioni esito = LeggiPercorsiIni();
-    if (esito != EsitoImpostazioni::Ok)
-        return esito;
-    percorsi().gsOperatore = statoCore().gsValoreIni.toUpper().trimmed();
-    ImpostaParametri();
-    return EsitoImpostazioni::Ok;
+    RisultatoImpostazioni r = LeggiPercorsi();
+    if (r.esito != EsitoImpostazioni::Ok)
+        return r;
+    r.parametri = CalcolaParametri();
+    return r;
 }
 
 } // namespace vestra

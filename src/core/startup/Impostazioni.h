@@ -2,6 +2,7 @@
 // The folders, the operator, the database paths and the settings of the
 // global state, read from the local and shared settings files.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vestra {
@@ -21,13 +22,22 @@ int CercaCartellaBase();
 bool OperatoreValido(const QString& codice);
 
 // Database paths, working folders and every setting from cmmovpos to
-// PlusMinusUnica, each with its default.
-void ImpostaParametri();
+// PlusMinusUnica, each with its default. Nothing is computed without a base
+// folder or with an operator code that cannot name a folder. A folder that
+// cannot be created is left empty and its message ("ERRORE " + kind, the
+// folder, the reason) is in avvisi, in order. The printer stays empty when
+// the settings name none: the window side puts the system's default there.
+struct ParametriCalcolati {
+    bool calcolati = false;
+    QStringList avvisi;
+};
+ParametriCalcolati CalcolaParametri();
 
 // Creates the folder (one level) and, when the text holds "%", the
 // operator's subfolder of what precedes it. Returns the normalised folder
-// (also left in folder), or an empty text after the "ERRORE " + kind message.
-QString CreaCartella(const QString& kind, QString& folder);
+// (also left in folder), or an empty text with the "ERRORE " + kind message
+// added to avvisi.
+QString CreaCartella(const QString& kind, QString& folder, QStringList& avvisi);
 
 // The settings the main frame reads at its load besides the two routines
 // above: background picture name, personalisation type, closed mandates.
@@ -35,17 +45,27 @@ void LeggiParametriCornice();
 
 enum class EsitoImpostazioni {
     Ok,
-    CartellaBaseMancante,   // the message was shown; the database open would fail
-    OperatoreNonValido      // the message was shown; no folder is built from it
+    CartellaBaseMancante,   // the database open would fail
+    OperatoreNonValido      // no folder is built from it
+};
+
+// The outcome of reading the settings: for a failure its message
+// ("CARTELLA BASE DI VESTRA INESISTENTE", "CODICE OPERATORE NON VALIDO: ..."),
+// and the folder messages of CalcolaParametri.
+struct RisultatoImpostazioni {
+    EsitoImpostazioni esito = EsitoImpostazioni::Ok;
+    QString messaggio;
+    ParametriCalcolati parametri;
+    operator EsitoImpostazioni() const { return esito; }
 };
 
 // Folders, operator, network suffix and movements table. When no base folder
-// is found ("CARTELLA BASE DI VESTRA INESISTENTE" shown) nothing is set; an
-// operator code that is not a valid folder name is reported and cleared.
-EsitoImpostazioni LeggiPercorsiIni();
+// is found nothing is set; an operator code that is not a valid folder name
+// is cleared.
+RisultatoImpostazioni LeggiPercorsi();
 
 // The settings step of the frame's load: default operator from the user
-// name, LeggiPercorsiIni, the operator code, ImpostaParametri.
-EsitoImpostazioni CaricaImpostazioni();
+// name, LeggiPercorsi, CalcolaParametri.
+RisultatoImpostazioni PreparaImpostazioni();
 
 } // namespace vestra

@@ -22,6 +22,7 @@
 #include "core/ui/SubFile.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
+#include "core/ui/AvvioAvvisi.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"

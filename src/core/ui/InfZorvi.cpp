@@ -193,9 +193,7 @@ bool InfZorvi::eventFilter(QObject* o, QEvent* e)
 
 void InfZorvi::cmdInfoSys_Click()
 {
-    statoCore().giI = 0;
-    AvviaInfoSistema();
-    if (statoCore().giI != 1)
+    if (AvviaInfoSistema())
         return;
     m_percorsoTrovato = CercaFileInCartelle(cartellaProgrammi(), QString::fromLatin1(kMsInfo));
     if (m_percorsoTrovato.isEmpty()) {

@@ -6,13 +6,14 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
-#include "core/startup/Impostazioni.h"
+#include "core/ui/AvvioAvvisi.h"
 #include "core/ui/InfZorvi.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "core/db/Connessioni.h"
+#include "core/ui/Riprova.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -240,7 +241,6 @@ bool Startup::Carica()
 void Startup::caricaSfondo()
 {
     const QString colore = LeggiIni(percorsi().gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("colore"));
-    statoCore().gsValoreIni = colore;
     if (!colore.trimmed().isEmpty()) {
         // Red + 256 * green + 65536 * blue; anything else (not a whole
         // number, a system colour) keeps the frame's own colour.
@@ -257,7 +257,7 @@ void Startup::caricaSfondo()
         if (immagine.load(percorso)) {
             m_area->impostaImmagine(immagine);
         } else {
-            statoCore().giRisposta = MsgBox(impostazioni().gsImmagineSfondo, vbOKOnly, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE"));
+            MsgBox(impostazioni().gsImmagineSfondo, vbOKOnly, QStringLiteral("IMMAGINE DI SFONDO NON APPLICABILE"));
             modificaImpostazioni().gsImmagineSfondo.clear();
             ScriviIni(percorsi().gsFileIni, QStringLiteral("SFONDO"), QStringLiteral("image"), QString());
         }

@@ -5,6 +5,7 @@
 #include "core/Sessione.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/db/Clienti.h"
+#include "core/ui/ClientiAvvisi.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Format.h"

@@ -5,6 +5,8 @@
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/LayoutColonne.h"
 #include "core/Lookup.h"
+#include "core/ui/Riprova.h"
+#include "platform/ui/BusyCursor.h"
 #include "core/db/Archivi.h"
 #include "platform/ui/Griglia.h"
 
@@ -43,7 +45,6 @@ CampoEdit* campo(QLineEdit* e, TipoCampo tipo, int lunghezzaMassima)
     if (nuovo) {
         QObject::connect(c, &CampoEdit::entrato, c, [](QLineEdit*, const QString& testo) {
             statoFinestre().gfCampoGestito = false;
-            statoCore().giI = 0;
             statoFinestre().gsTestoAttivo = testo;
         });
     }
@@ -70,8 +71,14 @@ void campoCodice(QLineEdit* codice, QWidget* descrizione, const QString& tabella
             statoCore().gsNomeTabella = tabella;
         }
         statoCore().gsCodiceScelto = e->text().trimmed();
-        const bool mancante = CaricaDescrizioneCodice(0);
-        const QString testo = mancante || statoCore().gsCodiceScelto.isEmpty() ? QString() : statoCore().gsDescrizioneTrovata.trimmed();
+        BusyCursor attesa;
+        // A code table that does not open is offered again before the look-up.
+        if (!statoCore().gsCodiceScelto.isEmpty())
+            RiprovaApertura([] { return ApriTabella(1); });
+        const DescrizioneCodice d = CaricaDescrizioneCodice(0);
+        attesa.release();
+        const bool mancante = d.mancante;
+        const QString testo = mancante ? QString() : d.descrizione.trimmed();
         if (auto* l = qobject_cast<QLabel*>(desc.data()))
             l->setText(testo);
         else if (auto* le = qobject_cast<QLineEdit*>(desc.data()))

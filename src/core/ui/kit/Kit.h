@@ -28,7 +28,7 @@ namespace kit {
 // Installs the field behaviour: the key filter of the kind, Enter moves on,
 // a full field moves on after typing, the text is selected on entry and the
 // field gets the highlight colour glColoreEvidenza while it has the focus.
-// Entering clears gfCampoGestito and giI and stores gsTestoAttivo.
+// Entering clears gfCampoGestito and stores gsTestoAttivo.
 CampoEdit* campo(QLineEdit* campo, TipoCampo tipo = TipoCampo::Testo, int lunghezzaMassima = -1);
 // Day, month and year boxes: digits only, 2, 2 and 4 characters, moving on
 // when full.
