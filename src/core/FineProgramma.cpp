@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Versione.h"
 #include "core/db/Connessioni.h"
+#include "core/startup/BloccoLavoro.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -137,6 +138,9 @@ void FineProgramma()
 
     // 5. Databases.
     ignoraErrori([] { ChiudiDataBase(); });
+    // The work tables are free for the next program (the immediate exit
+    // below runs no destructors).
+    SbloccaLavoro();
 
     // 6. Where the program lives, when it last ran, which version.
     ignoraErrori([] {

@@ -3,6 +3,7 @@
 #include "core/FineProgramma.h"
 #include "core/Geometria.h"
 #include "core/Globals.h"
+#include "core/startup/BloccoLavoro.h"
 #include "core/startup/Impostazioni.h"
 #include "core/ui/InfZorvi.h"
 #include "core/ui/MenuHooks.h"
@@ -209,6 +210,16 @@ bool Startup::Carica()
     if (CaricaImpostazioni() != EsitoImpostazioni::Ok)
         return false;
     setWindowTitle(QStringLiteral("(") + g.gsOperatore + QStringLiteral(")"));
+
+    // A second program on the same operator's work tables would overwrite
+    // what the first one shows and prints: it ends here.
+    if (!g.gsPathDbLavoro.isEmpty()) {
+        const BloccoLavoro blocco = BloccaLavoro(g.gsPathDbLavoro, g.gsOperatore);
+        if (blocco.esito == EsitoBloccoLavoro::InUso) {
+            g.giRisposta = MsgBox(blocco.messaggio, vbCritical, TitoloErroreAvvio());
+            return false;
+        }
+    }
 
     ApriDataBase(m_aspetta);
     if (!g.gfDbDatiAperto)
