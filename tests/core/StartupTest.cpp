@@ -448,3 +448,32 @@ TEST(Impostazioni, SharedFileSettingsComeFromTheSharedFile)
     EXPECT_EQ(impostazioni().gyCifreMandato2, 7);
     EXPECT_EQ(impostazioni().giDecimali, 3);  // a local-file setting
 }
+
+// A level too big for any number is as unknown as 99999: it must not read as
+// level 0, which opens a function of its own.
+TEST(Avvio, LevelBeyondAnyNumberIsUnknown)
+{
+    struct Caso { const char* nome; QString livello; int atteso; };
+    const Caso casi[] = {
+        {"five digits", QStringLiteral("99999"), 32767},
+        {"exponent beyond double", QStringLiteral("1e309"), 32767},
+        {"negative exponent beyond double", QStringLiteral("-1e309"), 32767},
+        {"exponent with D", QStringLiteral("1D400"), 32767},
+        {"100000 digits", QString(100000, u'9'), 32767},
+        {"one and 100000 zeros", QStringLiteral("1") + QString(100000, u'0'), 32767},
+        {"100000 digits then text", QString(100000, u'7') + QStringLiteral("xyz"), 32767},
+        {"tiny fraction is zero", QStringLiteral("0.") + QString(100000, u'0') + QStringLiteral("1"), 0},
+        {"underflowing exponent is zero", QStringLiteral("1e-400"), 0},
+        {"leading zeros", QString(100000, u'0') + QStringLiteral("5"), 5},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TestEnv env;
+        resetGlobals();
+        msgbox_script::clear();
+        ParametriAvvio p;
+        ASSERT_EQ(Inizializzazione(p, QStringLiteral("ABC|") + c.livello), EsitoInizializzazione::Ok);
+        EXPECT_EQ(p.Livello, c.atteso);
+        EXPECT_EQ(impostazioni().giModoTraccia, 0);
+    }
+}

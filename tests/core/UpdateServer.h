@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 
 namespace vestra::test {
 
@@ -18,6 +20,7 @@ public:
         int stato = 200;
         QByteArray corpo;
         bool muto = false;   // never answers (for the time limit)
+        bool goccia = false; // answers one byte every 50 ms (a slow drip)
     };
 
     UpdateServer()
@@ -35,7 +38,11 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
     void imposta(const QString& percorso, int stato, const QByteArray& corpo, bool muto = false)
     {
-        risposte_[percorso] = Risposta{stato, corpo, muto};
+        risposte_[percorso] = Risposta{stato, corpo, muto, false};
+    }
+    void impostaGoccia(const QString& percorso, const QByteArray& corpo)
+    {
+        risposte_[percorso] = Risposta{200, corpo, false, true};
     }
     const QStringList& richieste() const { return richieste_; }
 
@@ -51,9 +58,26 @@ private:
         buffer_.remove(s);
         richieste_ << percorso;
         const auto it = risposte_.constFind(percorso);
-        const Risposta r = it != risposte_.constEnd() ? *it : Risposta{404, "<html>Not found</html>", false};
+        const Risposta r = it != risposte_.constEnd() ? *it : Risposta{404, "<html>Not found</html>", false, false};
         if (r.muto)
             return;
+        if (r.goccia) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                     + QByteArray::number(r.corpo.size()) + "\r\n\r\n");
+            auto* t = new QTimer(s);
+            auto resto = std::make_shared<QByteArray>(r.corpo);
+            QObject::connect(t, &QTimer::timeout, s, [s, t, resto] {
+                if (resto->isEmpty()) {
+                    t->stop();
+                    s->disconnectFromHost();
+                    return;
+                }
+                s->write(resto->left(1));
+                resto->remove(0, 1);
+            });
+            t->start(50);
+            return;
+        }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(r.stato) + (r.stato == 200 ? " OK" : " Error")
                          + "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
                          + QByteArray::number(r.corpo.size()) + "\r\n\r\n" + r.corpo;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 
 #include "core/update/Aggiornamenti.h"
@@ -197,6 +199,80 @@ TEST(UpdatePage, KeysVersionsAndAddresses)
     // a short checksum is no checksum
     EXPECT_TRUE(AnalizzaPagina(QStringLiteral("ZORVISWAGG-SHA256=abc</P>"), QStringLiteral("K"), QString())
                     .sha256Aggiornatore.isEmpty());
+}
+
+// Pages of many markers are read in one pass: every marker must not copy or
+// search the rest of the page again. The bound only catches a blow-up.
+TEST(UpdatePage, ManyMarkersParseInOnePass)
+{
+    const QString chiave = QStringLiteral("VESTRA11PP");
+    QElapsedTimer orologio;
+    orologio.start();
+
+    // 30,000 bare markers and one end of line: one update line that runs to it.
+    QString marche;
+    for (int i = 0; i < 30000; ++i)
+        marche += chiave + QLatin1Char(':');
+    const PaginaVersioni a = AnalizzaPagina(marche + QStringLiteral("</P>"), chiave, QStringLiteral("https://h/"));
+    EXPECT_FALSE(a.versioneTrovata);
+    ASSERT_EQ(a.aggiornamenti.size(), 1);
+    EXPECT_EQ(a.aggiornamenti[0].data.size(), 29999 * (chiave.size() + 1));
+    // Without any end of line there is no update line at all.
+    EXPECT_TRUE(AnalizzaPagina(marche, chiave, QString()).aggiornamenti.isEmpty());
+
+    // 30,000 well-formed lines: all of them, in page order.
+    QString righe = QStringLiteral("<P>VESTRA11PP=15.0.0#x.htm</P>\r\n");
+    for (int i = 0; i < 30000; ++i)
+        righe += QStringLiteral("<P>VESTRA11PP:%1#v%1#t%1#d%1</P>\r\n").arg(i);
+    const PaginaVersioni b = AnalizzaPagina(righe, chiave, QStringLiteral("https://h/"));
+    EXPECT_TRUE(b.versioneTrovata);
+    ASSERT_EQ(b.aggiornamenti.size(), 30000);
+    EXPECT_EQ(b.aggiornamenti[29999].didascalia, QStringLiteral("t29999 - d29999 (v29999)"));
+    EXPECT_EQ(b.aggiornamenti[29999].indirizzo, QStringLiteral("https://h/29999"));
+
+    // Markers, each line missing its end but one, far away.
+    QString lunghe;
+    for (int i = 0; i < 30000; ++i)
+        lunghe += QStringLiteral("VESTRA11PP:1#2#3#4 ");
+    lunghe += QString(200000, u'x') + QStringLiteral("</P>");
+    const PaginaVersioni c = AnalizzaPagina(lunghe, chiave, QString());
+    ASSERT_EQ(c.aggiornamenti.size(), 1);
+    EXPECT_EQ(c.aggiornamenti[0].data, QStringLiteral("1"));
+
+    EXPECT_LT(orologio.elapsed(), 5000);
+}
+
+// One time limit for the whole check: a server that drips its pages a byte
+// at a time cannot make each of the two reads take the full limit.
+TEST(UpdateCheckTime, OneDeadlineForBothReads)
+{
+    UpdateServer server;
+    ASSERT_TRUE(server.ok());
+    const QByteArray pagina = riga("VESTRA11PP=15.0.0#x.htm") + aggiornamenti(3);
+    server.impostaGoccia(kPrimo, "<html>" + QByteArray(400, ' ') + "</html>");
+    server.impostaGoccia(kSecondo, pagina);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Vestra11PP.ini"));
+    ScriviIni(ini, QStringLiteral("AGGIORNA"), QStringLiteral("SERVER"), server.base());
+    ScriviIni(ini, QStringLiteral("AGGIORNA"), QStringLiteral("ZORVI"), server.base() + QStringLiteral("/sito"));
+    ParametriVerifica p;
+    p.chiaveProgramma = QStringLiteral("VESTRA11PP");
+    p.versioneInUso = {14, 2, 27};
+    p.fileIni = ini;
+
+    ImpostaTempoMassimoLettura(2000);
+    QElapsedTimer orologio;
+    orologio.start();
+    const EsitoVerifica e = VerificaAggiornamenti(p);
+    const qint64 trascorsi = orologio.elapsed();
+    ImpostaTempoMassimoLettura(0);
+
+    EXPECT_EQ(e.tipo, TipoEsito::Errore);
+    EXPECT_EQ(e.codice, int(QNetworkReply::TimeoutError));
+    EXPECT_FALSE(e.errore.isEmpty());
+    // Two limits back to back would take 4 s; one limit takes 2 s.
+    EXPECT_GE(trascorsi, 1900);
+    EXPECT_LT(trascorsi, 3500);
 }
 
 TEST(UpdateDownload, ScaricaFileChecksTheAddress)

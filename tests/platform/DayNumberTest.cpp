@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/util/DayNumber.h"
 
 using namespace vestra;
@@ -23,4 +25,27 @@ TEST(DayNumber, TimeOfDayIsTheFraction)
     EXPECT_DOUBLE_EQ(dayNumber(dt), 37653.75);
     EXPECT_EQ(dateTimeFromDayNumber(37653.75), dt);
     EXPECT_EQ(dateFromDayNumber(37653.75), QDate(2003, 2, 1));
+}
+
+// A day number is a date only within 01/01/0100 - 31/12/9999 and when it is
+// a number at all; anything else is an invalid date, never undefined
+// behaviour in the conversion.
+TEST(DayNumber, OutsideTheDateRangeIsInvalid)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double fuori[] = {1e308, -1e308, inf, -inf, nan, 1e15, -1e15, 9.3e18, -9.3e18, 2958466, -657434.5};
+    for (const double n : fuori) {
+        EXPECT_FALSE(dateFromDayNumber(n).isValid()) << n;
+        EXPECT_FALSE(dateTimeFromDayNumber(n).isValid()) << n;
+    }
+    struct Case { double n; QDate d; };
+    const Case dentro[] = {
+        {2958465, QDate(9999, 12, 31)}, {2958465.99, QDate(9999, 12, 31)}, {-657434, QDate(100, 1, 1)},
+        {-657433.25, QDate(100, 1, 1)},
+    };
+    for (const auto& c : dentro) {
+        EXPECT_EQ(dateFromDayNumber(c.n), c.d) << c.n;
+        EXPECT_EQ(dateTimeFromDayNumber(c.n).date(), c.d) << c.n;
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <limits>
 
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
@@ -133,4 +134,33 @@ TEST(Format, ParseDateText)
             EXPECT_EQ(got, c.expected) << c.text;
         }
     }
+}
+
+// Day numbers outside the dates the program handles (01/01/0100 to
+// 31/12/9999) and values that are no number at all are no date: every date
+// pattern gives "" for them, as for an invalid date.
+TEST(Format, DayNumbersOutsideTheDateRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double valori[] = {1e15, -1e15, 1e308, -1e308, inf, -inf, nan, 2958466, -657435, 9.2e18, -9.3e18};
+    const char* modelli[] = {"dddd d mmmm yyyy", "dd/mm/yyyy", "ddd", "mmm", "Long Date", "General Date",
+                             "Short Date", "hh:nn:ss", "yyyymmdd", "w q y"};
+    for (const double v : valori)
+        for (const char* m : modelli)
+            EXPECT_EQ(formatNumber(v, QString::fromLatin1(m)).toStdString(), "") << v << " " << m;
+
+    // The ends of the range are still dates.
+    struct Caso { double valore; const char* modello; const char* atteso; };
+    const Caso casi[] = {
+        {2958465, "dd/mm/yyyy", "31/12/9999"},
+        {2958465.5, "dddd d mmmm yyyy hh:nn", "venerdì 31 dicembre 9999 12:00"},
+        {-657434, "dd/mm/yyyy", "01/01/0100"},
+        {-657434, "dddd", "venerdì"},
+        {0, "dd/mm/yyyy", "30/12/1899"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(formatNumber(c.valore, QString::fromLatin1(c.modello)), QString::fromUtf8(c.atteso)) << c.valore;
+    // Under a number pattern such values are numbers as before.
+    EXPECT_EQ(formatNumber(1e15, "0"), "1000000000000000");
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -189,4 +193,63 @@ TEST(Ini, SystemQueries)
     qputenv("USER", oldUser);
 
     EXPECT_TRUE(VersioneWindows().contains(','));
+}
+
+// Two programs writing one settings file at the same time: each writes its
+// own keys into a shared section while the other does the same; a line
+// neither touches is there from the start. Nothing may be lost. The writers
+// are real processes: this test program run again in its child mode.
+namespace {
+const char* const kFiglioFile = "VESTRA_TEST_INI_FIGLIO_FILE";
+const char* const kFiglioPrefisso = "VESTRA_TEST_INI_FIGLIO_PREFISSO";
+constexpr int kChiaviPerProcesso = 300;
+} // namespace
+
+// Child mode only: does nothing unless started by the test below.
+TEST(IniChild, DISABLED_Writer)
+{
+    const QString file = qEnvironmentVariable(kFiglioFile);
+    const QString prefisso = qEnvironmentVariable(kFiglioPrefisso);
+    if (file.isEmpty() || prefisso.isEmpty())
+        GTEST_SKIP() << "child mode of Ini.TwoProcessesWritingOneFileLoseNothing";
+    for (int i = 0; i < kChiaviPerProcesso; ++i)
+        ScriviIni(file, "Comune", prefisso + QString::number(i), QString::number(i * 7));
+}
+
+TEST(Ini, TwoProcessesWritingOneFileLoseNothing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("condiviso.ini");
+    writeAll(file, "; scritto a mano\r\n[Altro]\r\nChiave=resta\r\n[Comune]\r\nPrima=1\r\n");
+
+    QProcess figli[2];
+    const char* prefissi[2] = {"A", "B"};
+    for (int k = 0; k < 2; ++k) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kFiglioFile, file);
+        env.insert(kFiglioPrefisso, prefissi[k]);
+        figli[k].setProcessEnvironment(env);
+        figli[k].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        figli[k].start(QCoreApplication::applicationFilePath(),
+                       {"--gtest_also_run_disabled_tests", "--gtest_filter=IniChild.DISABLED_Writer"});
+    }
+    for (auto& f : figli) {
+        ASSERT_TRUE(f.waitForFinished(120000));
+        EXPECT_EQ(f.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(f.exitCode(), 0) << f.readAllStandardOutput().toStdString();
+    }
+
+    const QByteArray testo = readAll(file);
+    EXPECT_TRUE(testo.startsWith("; scritto a mano\r\n[Altro]\r\nChiave=resta\r\n[Comune]\r\nPrima=1\r\n"));
+    EXPECT_EQ(LeggiIni(file, "Altro", "Chiave"), "resta");
+    EXPECT_EQ(LeggiIni(file, "Comune", "Prima"), "1");
+    int mancanti = 0;
+    for (const char* p : prefissi)
+        for (int i = 0; i < kChiaviPerProcesso; ++i)
+            if (LeggiIni(file, "Comune", p + QString::number(i)) != QString::number(i * 7))
+                ++mancanti;
+    EXPECT_EQ(mancanti, 0);
+    EXPECT_EQ(testo.count("\n"), 5 + 2 * kChiaviPerProcesso);
+    // No lock or temporary file is left beside the settings.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"condiviso.ini"});
 }

@@ -126,8 +126,13 @@ double NumeroIniziale(const QString& text)
         if (cifreEsp)
             num += esp;
     }
+    // A number too big for a double is still a number, not 0: it comes back
+    // as an infinity of its sign, which no range check accepts. One too
+    // small (1e-400) is 0.
     bool ok = false;
     const double v = num.toDouble(&ok);
+    if (std::isinf(v))
+        return v;   // overflow: the conversion gives the infinity of the sign
     return ok && std::isfinite(v) ? v : 0;
 }
 

@@ -65,7 +65,10 @@ EsitoInizializzazione InizializzaAvvio(ParametriAvvio& p, const QString& rigaCom
 
 // The leading number of a text, as the old Val() read it: blanks skipped,
 // an optional sign, digits with "." as decimal separator, an optional
-// exponent; no number gives 0 ("3xyz" -> 3, "2.5" -> 2.5, "abc" -> 0).
+// exponent; no number gives 0 ("3xyz" -> 3, "2.5" -> 2.5, "abc" -> 0). A
+// number beyond the range of a double ("1e309", a hundred thousand digits)
+// gives the infinity of its sign, so that no range check takes it for 0; one
+// too small for it ("1e-400") gives 0.
 double NumeroIniziale(const QString& text);
 // Whole-number conversion with halves to the even neighbour (2.5 -> 2,
 // 3.5 -> 4), as the old integer conversions rounded. ok is false when the

@@ -2,6 +2,7 @@
 
 #include "core/Percorsi.h"
 #include "core/db/Connessioni.h"
+#include "core/startup/BloccoLavoro.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
@@ -64,6 +65,9 @@ void FineProgramma()
 
     // 5. Databases.
     ignoraErrori([] { ChiudiDataBase(); });
+    // The work tables are free for the next program (the immediate exit
+    // below runs no destructors).
+    SbloccaLavoro();
 
     // 6. Where the program lives, when it last ran, which version.
     ignoraErrori([] { RegistraUltimaEsecuzione(); });

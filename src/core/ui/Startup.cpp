@@ -7,6 +7,7 @@
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/ui/AvvioAvvisi.h"
+#include "core/startup/BloccoLavoro.h"
 #include "core/ui/InfZorvi.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
@@ -212,6 +213,16 @@ bool Startup::Carica()
     if (CaricaImpostazioni() != EsitoImpostazioni::Ok)
         return false;
     setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(")"));
+
+    // A second program on the same operator's work tables would overwrite
+    // what the first one shows and prints: it ends here.
+    if (!percorsi().gsPathDbLavoro.isEmpty()) {
+        const BloccoLavoro blocco = BloccaLavoro(percorsi().gsPathDbLavoro, percorsi().gsOperatore);
+        if (blocco.esito == EsitoBloccoLavoro::InUso) {
+            MsgBox(blocco.messaggio, vbCritical, TitoloErroreAvvio());
+            return false;
+        }
+    }
 
     ApriDataBase(m_aspetta);
     if (!statoCore().gfDbDatiAperto)

@@ -47,8 +47,9 @@ public:
     ~Startup() override;
 
     // Load: builds the global state, opens the databases and dresses the
-    // frame. False when the program must end now (start-up failed or the
-    // main database is not open).
+    // frame. False when the program must end now (start-up failed, another
+    // program holds the operator's work tables, or the main database is not
+    // open).
     bool Carica();
 
     // Handlers, public so that the program and the tests can run them.

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
+
+#include <algorithm>
+#include <limits>
 
 #include "core/Percorsi.h"
 #include "core/Versione.h"
@@ -28,6 +32,7 @@ namespace {
 const QString kFineRiga = QStringLiteral("</P>");
 constexpr int kTempoPredefinito = 20000;
 constexpr qint64 kMaxAggiornatore = 256LL * 1024 * 1024;
+constexpr qint64 kMaxPagina = 4 * 1024 * 1024;
 // Error numbers of our own, beside the network's and the HTTP statuses.
 constexpr int kErroreIndirizzo = 9001;
 constexpr int kErroreTroppoGrande = 9002;
@@ -174,6 +179,9 @@ PaginaVersioni AnalizzaPagina(const QString& testo, const QString& chiave, const
     }
 
     // Update lines, in page order; a line without its end closes the list.
+    // A line runs from its marker to the first "</P>" after it, and the next
+    // marker is looked for after that end: one pass over the page, whatever
+    // number of markers it holds.
     const QString marca = chiave + QLatin1Char(':');
     qsizetype pos = 0;
     for (;;) {
@@ -184,14 +192,24 @@ PaginaVersioni AnalizzaPagina(const QString& testo, const QString& chiave, const
         const qsizetype fine = testo.indexOf(kFineRiga, inizio);
         if (fine < 0)
             break;
-        const QStringList campi = testo.mid(inizio, fine - inizio).split(QLatin1Char('#'));
+        const QStringView corpo = QStringView(testo).mid(inizio, fine - inizio);
+        // Only the first four fields are used: the rest of the line is not split.
+        QStringView campi[4];
+        qsizetype da = 0;
+        for (int k = 0; k < 4 && da <= corpo.size(); ++k) {
+            qsizetype a = corpo.indexOf(QLatin1Char('#'), da);
+            if (a < 0)
+                a = corpo.size();
+            campi[k] = corpo.mid(da, a - da);
+            da = a + 1;
+        }
         VoceAggiornamento voce;
-        voce.data = campi.value(0);
-        voce.didascalia = campi.value(2) + QStringLiteral(" - ") + campi.value(3) + QStringLiteral(" (")
-                          + campi.value(1) + QLatin1Char(')');
+        voce.data = campi[0].toString();
+        voce.didascalia = campi[2].toString() + QStringLiteral(" - ") + campi[3].toString() + QStringLiteral(" (")
+                          + campi[1].toString() + QLatin1Char(')');
         voce.indirizzo = sito + voce.data.trimmed();
         pg.aggiornamenti.append(voce);
-        pos = inizio;
+        pos = fine + kFineRiga.size();
     }
 
     const qsizetype h = testo.indexOf(kMarcaSha256Aggiornatore);
@@ -239,10 +257,23 @@ QString ConSchema(const QString& host)
 
 Lettura LeggiIndirizzo(const QUrl& url, qint64 maxByte)
 {
+    return LeggiIndirizzo(url, maxByte, QDeadlineTimer(tempoMassimo()));
+}
+
+Lettura LeggiIndirizzo(const QUrl& url, qint64 maxByte, const QDeadlineTimer& scadenza)
+{
     Lettura r;
+    auto scaduta = [&r] {
+        r.codice = QNetworkReply::TimeoutError;
+        r.errore = QStringLiteral("Il server non ha risposto entro %1 secondi").arg((tempoMassimo() + 999) / 1000);
+    };
     if (!IndirizzoAmmesso(url)) {
         r.codice = kErroreIndirizzo;
         r.errore = QStringLiteral("Indirizzo non ammesso (serve https): ") + url.toString();
+        return r;
+    }
+    if (scadenza.hasExpired()) {
+        scaduta();
         return r;
     }
     QNetworkAccessManager nam;
@@ -279,15 +310,15 @@ Lettura LeggiIndirizzo(const QUrl& url, qint64 maxByte)
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(tempoMassimo());
+    // The limit counts from the start of the whole operation, not of this read.
+    timer.start(int(std::clamp<qint64>(scadenza.remainingTime(), 0, std::numeric_limits<int>::max())));
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
 
     const int stato = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (scaduto) {
-        r.codice = QNetworkReply::TimeoutError;
-        r.errore = QStringLiteral("Il server non ha risposto entro %1 secondi").arg((tempoMassimo() + 999) / 1000);
+        scaduta();
     } else if (troppoGrande) {
         r.codice = kErroreTroppoGrande;
         r.errore = QStringLiteral("Risposta del server troppo grande");
@@ -403,10 +434,13 @@ EsitoVerifica VerificaAggiornamenti(const ParametriVerifica& p)
     e.indirizzoAggiornatore = base + QStringLiteral("/Programmi/") + kNomeAggiornatore;
 
     const QString marcaVersione = p.chiaveProgramma + QLatin1Char('=');
+    // One time limit for the whole check: a server that drips its first page
+    // must not earn the second read a full limit of its own.
+    const QDeadlineTimer scadenza(tempoMassimo());
     CancellaCacheUrl(e.sitoPrincipale);
     const QString primo = base + QStringLiteral("/Aggiornamenti/Versioni_") + ChiavePagina(p.chiaveProgramma)
                           + QStringLiteral(".htm");
-    Lettura l = LeggiIndirizzo(QUrl(primo));
+    Lettura l = LeggiIndirizzo(QUrl(primo), kMaxPagina, scadenza);
     QString testo;
     QString sitoLettura;
     if (l.codice == 0) {
@@ -426,7 +460,7 @@ EsitoVerifica VerificaAggiornamenti(const ParametriVerifica& p)
             percorso = QStringLiteral("Aggiornamenti/Versioni.htm");
         const QString secondo = e.sito + percorso;
         CancellaCacheUrl(secondo);
-        l = LeggiIndirizzo(QUrl(secondo));
+        l = LeggiIndirizzo(QUrl(secondo), kMaxPagina, scadenza);
         if (l.codice != 0) {
             e.tipo = TipoEsito::Errore;
             e.codice = l.codice;

@@ -13,10 +13,11 @@
 //   ZORVISWAGG-SHA256=<64 hex digits></P>
 //                                       SHA-256 of the updater program
 // Only the first version line counts; update lines are taken in page order,
-// any number of them. A line without its closing "</P>", a version with
-// fewer than three numeric parts, a missing or malformed checksum are
-// tolerated: they give "version not found", the end of the list, "no
-// checksum" respectively, never a crash.
+// any number of them; an update line ends at the first "</P>" after its
+// marker, and a marker before that end belongs to its text. A line without
+// its closing "</P>", a version with fewer than three numeric parts, a
+// missing or malformed checksum are tolerated: they give "version not
+// found", the end of the list, "no checksum" respectively, never a crash.
 //
 // Addresses. The maker's update host is the setting AGGIORNA/SERVER of the
 // local settings file (default kServerAggiornamenti). Host settings may carry
@@ -25,6 +26,7 @@
 // (127.0.0.1, ::1, localhost); anything else is refused, because the page
 // decides which updater may run.
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -74,7 +76,8 @@ struct PaginaVersioni {
 PaginaVersioni AnalizzaPagina(const QString& testo, const QString& chiaveProgramma, const QString& sito);
 
 // ---- Reading ------------------------------------------------------------------
-// Time allowed to each read (milliseconds); tests shorten it.
+// Time allowed to one read, and to the whole check with its two page reads
+// together (milliseconds); tests shorten it.
 int TempoMassimoLettura();
 void ImpostaTempoMassimoLettura(int ms);   // <= 0: back to the default
 
@@ -92,6 +95,9 @@ struct Lettura {
 // GET with a time limit; only status 200 counts as read. Waits in a local
 // event loop that does not deliver user input. maxByte bounds the answer.
 Lettura LeggiIndirizzo(const QUrl& url, qint64 maxByte = 4 * 1024 * 1024);
+// The same within a deadline shared with other reads: an expired one gives
+// the time-out error without any traffic.
+Lettura LeggiIndirizzo(const QUrl& url, qint64 maxByte, const QDeadlineTimer& scadenza);
 
 // Writes the resource at the address into the file (replaced only after a
 // complete download). False on every failure.
@@ -138,7 +144,7 @@ ParametriVerifica ParametriCorrenti();
 
 // First the maker's page for the page key, then, when it lacks the version
 // line, the page named by the settings. Only the second read's failure is
-// reported.
+// reported. Both reads together get one time limit (TempoMassimoLettura).
 EsitoVerifica VerificaAggiornamenti(const ParametriVerifica& p);
 // The result code of the last check (0, -1 or the error number).
 int& glEsitoAggiornamento();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -30,6 +31,12 @@ namespace {
 // The value buffer the program always used holds 150 characters: 149 and
 // the terminating Chr(0).
 constexpr int kMaxValue = 149;
+
+// A write holds the lock file for a few milliseconds: one older than this
+// belongs to a writer that hung or to another computer's dead program.
+constexpr int kBloccoVecchioMs = 10000;
+// How long a write waits for another program's write to finish.
+constexpr int kAttesaBloccoMs = 15000;
 
 // Windows-1252 in 0x80-0x9F; 0 marks the five unassigned bytes, which map
 // to the C1 control of the same number as Windows itself does.
@@ -278,13 +285,25 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
 {
     if (file.isEmpty() || section.trimmed().isEmpty() || key.trimmed().isEmpty())
         return;
+    // Two programs may change the same file at once: the read, the change
+    // and the write happen under a lock file beside it, or one of them would
+    // write back a copy without the other's lines. A lock file left by a
+    // program that died (its process is gone) is taken over.
+    QLockFile blocco(file + QStringLiteral(".lock"));
+    blocco.setStaleLockTime(kBloccoVecchioMs);
+    if (!blocco.tryLock(kAttesaBloccoMs))
+        return;
     QByteArray data;
     {
+        // A file that exists but cannot be read is never rewritten from
+        // nothing: the write is refused instead.
         QFile in(file);
         if (in.exists()) {
             if (!in.open(QIODevice::ReadOnly))
                 return;
             data = in.readAll();
+            if (in.error() != QFileDevice::NoError)
+                return;
         }
     }
     QList<QByteArray> lines = splitKeepingEnds(data);
@@ -357,6 +376,8 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
     else
         out.cancelWriting();
     forget(file);
+    // Free before any event runs: an event may write this file again.
+    blocco.unlock();
 
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();

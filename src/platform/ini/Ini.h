@@ -15,8 +15,12 @@ namespace vestra {
 QString LeggiIni(const QString& file, const QString& section, const QString& key);
 // Writes value exactly as given (an empty value leaves "key="), replacing the
 // key's value or creating the key, the section or the file; every other line
-// stays byte-for-byte. A refused write (read-only file, missing folder) is
-// silently lost. Pending events run afterwards when an application exists.
+// stays byte-for-byte. Programs writing one file at once take turns through
+// a lock file beside it (file + ".lock"), and the new text replaces the old
+// in one step (temporary file + rename). A refused write (read-only file or
+// folder, missing folder, a file that cannot be read, the lock not free
+// within 15 s) is silently lost and leaves the file as it was. Pending events
+// run afterwards when an application exists.
 void ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // The "Windows folder": environment variable VESTRA_WINDIR, else the user's

@@ -579,8 +579,11 @@ QString two(int n)
 
 // Date and time of a day number without going through QDateTime, whose
 // time-zone handling costs more than the formatting itself.
-void splitDayNumber(double n, QDate& d, QTime& t)
+// False, with both left invalid, when n is no date.
+bool splitDayNumber(double n, QDate& d, QTime& t)
 {
+    if (!isDateDayNumber(n))
+        return false;
     const double whole = std::floor(n);
     d = dateFromDayNumber(whole);
     int ms = static_cast<int>(std::llround((n - whole) * 86400000.0));
@@ -589,10 +592,13 @@ void splitDayNumber(double n, QDate& d, QTime& t)
         ms -= 86400000;
     }
     t = QTime::fromMSecsSinceStartOfDay(ms);
+    return d.isValid() && t.isValid();
 }
 
 QString formatDateToks(const std::vector<DTok>& toks, const QDate& d, const QTime& t)
 {
+    if (!d.isValid())
+        return QString();   // the name tables have no entry for it
     QString out;
     out.reserve(16);
     bool twelve = false;
@@ -665,9 +671,12 @@ QString formatWith(const Compiled& c, double value)
     case Named::None: break;
     }
     if (c.isDate) {
+        // A number that is no date (too far out, infinite, NaN) formats as
+        // an invalid date does: as nothing.
         QDate d;
         QTime t;
-        splitDayNumber(value, d, t);
+        if (!splitDayNumber(value, d, t))
+            return QString();
         return formatDateToks(c.dateToks, d, t);
     }
     if (!std::isfinite(value))
