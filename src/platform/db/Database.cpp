@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/LetturaVeloce.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +62,7 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void registerFunctions(const QSqlDatabase& d)
 {
-    auto* handle = static_cast<sqlite3*>(sqliteHandle(d));
+    sqlite3* handle = sqliteHandle(d);
     if (!handle)
         return;
     sqlite3_create_function_v2(handle, "IsNumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -578,65 +580,62 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& binds, boo
 
 void Database::clearCaches()
 {
-    m_cache.clear();
-    for (void* st : std::as_const(m_stmts))
-        sqlite3_finalize(static_cast<sqlite3_stmt*>(st));
+    m_queries.clear();
+    // A statement lent to a reader is the reader's: the new generation makes
+    // sure it is finalized, not kept, when it comes back.
     m_stmts.clear();
-    // A statement a reader holds is left to it (it finalizes it when done).
-    for (KeptStatement* k : std::as_const(m_kept)) {
-        if (k->inUse) {
-            k->kept = false;
-        } else {
-            sqlite3_finalize(k->st);
-            delete k;
-        }
-    }
-    m_kept.clear();
+    ++m_generation;
 }
 
-KeptStatement* Database::takeStatement(const QString& sqlText)
+void StatementFinalizer::operator()(sqlite3_stmt* st) const
 {
-    const auto it = m_kept.constFind(sqlText);
-    if (it != m_kept.constEnd() && !(*it)->inUse) {
-        (*it)->inUse = true;
-        return *it;
+    sqlite3_finalize(st);
+}
+
+KeptStatement Database::takeStatement(const QString& sqlText)
+{
+    KeptStatement k;
+    k.generation = m_generation;
+    if (const auto it = m_stmts.find(sqlText); it != m_stmts.end() && it->second) {
+        k.sql = it->first;
+        k.st = std::move(it->second);   // the slot stays, empty, while the statement is out
+        return k;
     }
-    auto* h = static_cast<sqlite3*>(handle());
+    sqlite3* h = handle();
     if (!h) {
         m_lastError = QStringLiteral("Nessun database aperto");
-        return nullptr;
+        return k;
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sqlText.toUtf8();
-    if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
-        != SQLITE_OK) {
+    const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    StatementPtr owned(st);
+    if (rc != SQLITE_OK) {
         m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(st);
-        return nullptr;
+        return k;
     }
-    auto* k = new KeptStatement{st, true, true};
-    if (it == m_kept.constEnd())
-        m_kept.insert(sqlText, k);
-    else
-        k->kept = false;   // a nested reader of the same text: its own, for once
+    k.sql = sqlText;
+    k.st = std::move(owned);
     return k;
 }
 
-void Database::giveBackStatement(KeptStatement* k)
+void Database::giveBackStatement(KeptStatement&& k)
 {
-    if (!k)
+    if (!k.st)
         return;
-    // Reset at once: a statement left running would hold a read lock.
-    sqlite3_reset(k->st);
-    sqlite3_clear_bindings(k->st);
-    k->inUse = false;
-    if (!k->kept) {
-        sqlite3_finalize(k->st);
-        delete k;
-    }
+    // Reset at once: a statement left running would hold a read lock on
+    // the shared unit-value file.
+    sqlite3_reset(k.st.get());
+    sqlite3_clear_bindings(k.st.get());
+    if (k.generation != m_generation)
+        return;   // the statements were dropped since: this one goes too
+    StatementPtr& slot = m_stmts[k.sql];
+    if (!slot)
+        slot = std::move(k.st);
+    // else a nested reader's own statement: finalized with k
 }
 
-void* sqliteHandle(const QSqlDatabase& d)
+sqlite3* sqliteHandle(const QSqlDatabase& d)
 {
     const QVariant h = d.driver() ? d.driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
@@ -644,106 +643,41 @@ void* sqliteHandle(const QSqlDatabase& d)
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-void* Database::handle()
+sqlite3* Database::handle() const
 {
     return isOpen() ? sqliteHandle(sql()) : nullptr;
 }
 
 int Database::fetchFirst(const QString& sqlText, const QVariantList& binds, QVector<QVariant>& row)
 {
-    auto* h = static_cast<sqlite3*>(handle());
-    if (!h) {
-        m_lastError = QStringLiteral("Nessun database aperto");
+    LetturaVeloce r(*this, sqlText, LetturaVeloce::Conservata::Si);
+    for (int i = 0; i < binds.size() && r.ok(); ++i)
+        r.bindValue(i, binds[i]);
+    if (r.next()) {
+        const int n = r.columns();
+        row.resize(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = r.value(i);
+        return 1;
+    }
+    if (!r.ok()) {
+        m_lastError = r.engineMessage();
         return -1;
     }
-    auto* st = static_cast<sqlite3_stmt*>(m_stmts.value(sqlText));
-    if (!st) {
-        const QByteArray utf8 = sqlText.toUtf8();
-        if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
-            SQLITE_OK) {
-            m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-            return -1;
-        }
-        m_stmts.insert(sqlText, st);
-    }
-    for (int i = 0; i < binds.size(); ++i) {
-        const QVariant& v = binds[i];
-        int rc;
-        if (v.isNull() || !v.isValid())
-            rc = sqlite3_bind_null(st, i + 1);
-        else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-                break;
-            default: {
-                const QString t = v.toString();
-                rc = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-            }
-            }
-        }
-        if (rc != SQLITE_OK) {
-            m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-            sqlite3_reset(st);
-            return -1;
-        }
-    }
-    const int rc = sqlite3_step(st);
-    int result = 0;
-    if (rc == SQLITE_ROW) {
-        const int n = sqlite3_column_count(st);
-        row.resize(n);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER:
-                row[i] = QVariant(qlonglong(sqlite3_column_int64(st, i)));
-                break;
-            case SQLITE_FLOAT:
-                row[i] = QVariant(sqlite3_column_double(st, i));
-                break;
-            case SQLITE_TEXT:
-                row[i] = QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(st, i)),
-                                          sqlite3_column_bytes16(st, i) / int(sizeof(QChar))));
-                break;
-            case SQLITE_BLOB:
-                row[i] = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                             sqlite3_column_bytes(st, i)));
-                break;
-            default:
-                row[i] = QVariant();
-            }
-        }
-        result = 1;
-    } else if (rc != SQLITE_DONE) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-        result = -1;
-    }
-    // Reset at once: a statement left running would hold a read lock on
-    // the shared unit-value file.
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    return result;
+    return 0;
 }
 
 QSqlQuery& Database::cached(const QString& sqlText)
 {
-    auto it = m_cache.find(sqlText);
-    if (it != m_cache.end())
+    auto it = m_queries.find(sqlText);
+    if (it != m_queries.end())
         return *it->second;
     auto q = std::make_unique<QSqlQuery>(sql());
     q->setForwardOnly(true);
     if (!q->prepare(sqlText))
         m_lastError = q->lastError().text();
     auto& ref = *q;
-    m_cache.emplace(sqlText, std::move(q));
+    m_queries.emplace(sqlText, std::move(q));
     return ref;
 }
 

@@ -14,18 +14,28 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vestra {
 
-// An engine statement the connection keeps prepared for the hot readers.
+// An engine statement, finalized with its owner.
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* st) const;
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// An engine statement the connection lends to one reader: the reader owns it
+// while it runs and gives it back when done. A statement given back to a
+// connection whose statements were dropped since (a file attached or
+// detached, the schema changed) is finalized instead of kept.
 struct KeptStatement {
-    sqlite3_stmt* st = nullptr;
-    bool inUse = false;    // handed to a reader
-    bool kept = true;      // false: the reader finalizes it when done
+    QString sql;
+    StatementPtr st;
+    quint64 generation = 0;
 };
 
 // One named index of a table, as Seek needs it.
@@ -95,8 +105,9 @@ public:
     QSqlQuery query(const QString& sql, const QVariantList& binds = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const QVariantList& binds = {}, bool* ok = nullptr);
-    // A prepared statement kept for reuse (hot look-ups). The caller binds,
-    // executes and must finish() it before the next use of the same text.
+    // A Qt statement kept prepared for reuse (the look-ups that bind and read
+    // through Qt Sql). The caller binds, executes and must finish() it before
+    // the next use of the same text.
     QSqlQuery& cached(const QString& sql);
     QString lastError() const { return m_lastError; }
     OpenError lastOpenError() const { return m_openError; }
@@ -106,12 +117,16 @@ public:
     // 1 = a row, 0 = none, -1 = error (lastError()).
     int fetchFirst(const QString& sql, const QVariantList& binds, QVector<QVariant>& row);
 
-    // An engine statement kept prepared for the hot readers (LetturaVeloce):
-    // takeStatement hands it out (preparing it the first time; nullptr and
-    // lastError() on failure), giveBackStatement resets it and keeps it for
-    // the next reader. A reader nested on the same text gets its own.
-    KeptStatement* takeStatement(const QString& sql);
-    void giveBackStatement(KeptStatement* k);
+    // The engine statements kept prepared for the fast reader (LetturaVeloce
+    // with Conservata::Si, and fetchFirst): takeStatement lends the one kept
+    // for `sql` (preparing it the first time; a null st and lastError() on
+    // failure), giveBackStatement resets it and keeps it for the next reader.
+    // A reader nested on the same text gets a statement of its own.
+    KeptStatement takeStatement(const QString& sql);
+    void giveBackStatement(KeptStatement&& k);
+
+    // The engine's connection, or nullptr when closed.
+    sqlite3* handle() const;
 
     // Transactions spanning every attached file; nested calls use
     // savepoints. Prefer the Transaction guard (Transaction.h).
@@ -143,19 +158,24 @@ private:
     QStringList m_order;                    // aliases, in name-resolution order
     struct Meta;
     mutable std::unique_ptr<Meta> m_meta;
-    std::map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+    struct QStringHash {
+        size_t operator()(const QString& s) const noexcept { return qHash(s); }
+    };
+    // Statements kept prepared, by SQL text: the engine's for the fast
+    // reader, Qt's for cached(). Both are dropped together (clearCaches)
+    // whenever files or the schema change.
+    std::unordered_map<QString, StatementPtr, QStringHash> m_stmts;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>, QStringHash> m_queries;
+    quint64 m_generation = 0;   // bumped by clearCaches
     void clearCaches();
-    void* handle();                                  // the engine's connection
-    QHash<QString, void*> m_stmts;                   // prepared engine statements
-    QHash<QString, KeptStatement*> m_kept;           // statements of the hot readers (owned)
 };
 
 inline Database& db() { return Database::current(); }
 
 // ----- helpers shared by the program's SQL -------------------------------
 
-// The engine's connection (sqlite3*) behind a Qt connection, or nullptr.
-void* sqliteHandle(const QSqlDatabase& d);
+// The engine's connection behind a Qt connection, or nullptr.
+sqlite3* sqliteHandle(const QSqlDatabase& d);
 
 // Checks a file before it is opened: empty or SQLite header -> None; missing
 // -> Missing; anything else (an old Jet file, say) -> NotSqlite.
