@@ -63,7 +63,7 @@ bool apriFile(const QString& alias, const QString& path, const QString& schema)
         o.cacheSizeKiB = Database::kCacheUnitValuesKiB;
     const bool ok = alias == QLatin1String(Database::kMain) ? d.open(path, schema, o) : d.attach(alias, path, schema, o);
     if (!ok && d.lastOpenError() != OpenError::Missing)
-        G().gsMessaggio += QLatin1Char('\n') + d.lastError();
+        G().gsMessaggio = d.lastError();
     return ok;
 }
 

@@ -47,8 +47,9 @@ struct IndexInfo {
     bool valid() const { return !columns.isEmpty(); }
 };
 
-// Why a file could not be opened.
-enum class OpenError { None, Missing, NotSqlite, CannotOpen, SchemaFailed };
+// Why a file could not be opened. NotVestra: a SQLite file of another
+// program (another application id, or tables but none of ours).
+enum class OpenError { None, Missing, NotSqlite, NotVestra, CannotOpen, SchemaFailed };
 
 class Database {
 public:
@@ -65,6 +66,10 @@ public:
     static constexpr const char* kSchemaVisits = "VisiteDV";
     static constexpr const char* kSchemaUnitValues = "IndiciDV";
     static constexpr const char* kSchemaPensions = "DatiPR";
+
+    // Stamped in the header of every file this program makes
+    // (PRAGMA application_id, "VSTR"); files of older builds carry 0.
+    static constexpr int kApplicationId = 0x56535452;
 
     // Page cache of the unit-value file: its look-ups run per mandate of
     // every valuation, on millions of rows (the cache grows only as used).
@@ -129,7 +134,10 @@ public:
     sqlite3* handle() const;
 
     // Transactions spanning every attached file; nested calls use
-    // savepoints. Prefer the Transaction guard (Transaction.h).
+    // savepoints. The outermost level takes the write lock at once (BEGIN
+    // IMMEDIATE), so that a second program's writer waits the busy time-out
+    // instead of failing between its read and its write. Prefer the
+    // Transaction guard (Transaction.h).
     bool begin();
     bool commit();
     bool rollback();
@@ -145,7 +153,7 @@ public:
     static Database& current();
 
 private:
-    bool openMain(const QString& path, const QString& schemaName, const Options& opt);
+    bool checkOwnFile(const QString& alias, const QString& path, const QString& schemaName, bool& fresh);
     void applyPragmas(const QString& alias, const Options& opt);
     void invalidateMeta() const;
     bool fail(const QString& msg);
@@ -154,6 +162,8 @@ private:
     QString m_lastError;
     OpenError m_openError = OpenError::None;
     int m_depth = 0;
+    int m_busyTimeoutMs = Options().busyTimeoutMs;
+    bool beginWriting();
     QHash<QString, QString> m_paths;        // alias -> file
     QStringList m_order;                    // aliases, in name-resolution order
     struct Meta;
@@ -183,7 +193,26 @@ OpenError checkDatabaseFile(const QString& path);
 // A user's search with the Jet wildcards "*" and "?" turned into a LIKE
 // pattern with '\' as escape: use it as  col LIKE ? ESCAPE '\'.
 // Every other character, "%" and "_" included, is matched literally.
+// LIKE ignores case for every letter ("città" finds "CITTÀ").
 QString likePattern(const QString& jetPattern);
+
+// Names are compared and sorted without regard to case for every letter
+// under this collation (SQLite's NOCASE folds A-Z only). Text columns that
+// are searched by name use it; files of older builds keep NOCASE.
+inline constexpr const char* kNoCaseCollation = "NOCASE_U";
+
+// LIKE ignoring case for every letter cannot use an index by itself. For a
+// pattern (escape '\') that starts with literal text, this gives bounds
+// that every matching text lies within, under NOCASE and NOCASE_U alike:
+//   col LIKE ? ESCAPE '\' AND col >= ? AND col < ?   binds pattern, from, to
+// lets SQLite walk an index on col over the range only. valid is false when
+// the pattern starts with a wildcard or an accented letter (no range).
+struct LikeRange {
+    bool valid = false;
+    QString from;
+    QString to;
+};
+LikeRange likePrefixRange(const QString& likePattern);
 // Creates a new file from schema `schemaName` (tables, indexes, standard
 // rows). Fails if the file exists.
 bool createDatabaseFile(const QString& path, const QString& schemaName, QString* error = nullptr);

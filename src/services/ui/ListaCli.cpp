@@ -55,6 +55,10 @@ RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOr
     RicercaNomi r;
     r.sql = QStringLiteral("SELECT CliCodice, CliRagSoc, CliRagSocEstesa, CliIndirizzo, CliLocalita, CliCategoria, "
                            "CliAbbinamento FROM Clienti WHERE CliRagSoc LIKE ? ESCAPE '\\' ");
+    // The bounds of the literal start let the name index serve the search.
+    const LikeRange intervallo = likePrefixRange(modello);
+    if (intervallo.valid)
+        r.sql += QStringLiteral("AND CliRagSoc >= ? AND CliRagSoc < ? ");
     if (!ancheChiusi)
         r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ");
     const QString verso = versoOrdine == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
@@ -67,6 +71,8 @@ RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOr
     default: r.sql += QStringLiteral("ORDER BY CliRagSoc"); break;
     }
     r.binds << modello;
+    if (intervallo.valid)
+        r.binds << intervallo.from << intervallo.to;
     return r;
 }
 
