@@ -832,9 +832,12 @@ KeptStatement Database::takeStatement(const QString& sqlText)
 {
     KeptStatement k;
     k.generation = m_generation;
-    if (const auto it = m_stmts.find(sqlText); it != m_stmts.end() && it->second) {
-        k.sql = it->first;
-        k.st = std::move(it->second);   // the slot stays, empty, while the statement is out
+    // The slot stays in the cache, empty, while its statement is lent; a
+    // reader nested on the same text finds it empty and gets its own.
+    const auto [it, added] = m_stmts.try_emplace(sqlText);
+    if (it->second) {
+        k.st = std::move(it->second);
+        k.slot = &it->second;
         return k;
     }
     sqlite3* h = handle();
@@ -848,10 +851,13 @@ KeptStatement Database::takeStatement(const QString& sqlText)
     StatementPtr owned(st);
     if (rc != SQLITE_OK) {
         m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
+        if (added)
+            m_stmts.erase(it);
         return k;
     }
-    k.sql = sqlText;
     k.st = std::move(owned);
+    if (added)
+        k.slot = &it->second;
     return k;
 }
 
@@ -863,12 +869,10 @@ void Database::giveBackStatement(KeptStatement&& k)
     // the shared unit-value file.
     sqlite3_reset(k.st.get());
     sqlite3_clear_bindings(k.st.get());
-    if (k.generation != m_generation)
-        return;   // the statements were dropped since: this one goes too
-    StatementPtr& slot = m_stmts[k.sql];
-    if (!slot)
-        slot = std::move(k.st);
-    // else a nested reader's own statement: finalized with k
+    // Kept only in the slot it was lent from, and only if the statements
+    // were not dropped since (the slot itself is gone then).
+    if (k.slot && k.generation == m_generation)
+        *k.slot = std::move(k.st);
 }
 
 sqlite3* sqliteHandle(const QSqlDatabase& d)

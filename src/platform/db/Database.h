@@ -33,8 +33,8 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // connection whose statements were dropped since (a file attached or
 // detached, the schema changed) is finalized instead of kept.
 struct KeptStatement {
-    QString sql;
     StatementPtr st;
+    StatementPtr* slot = nullptr;   // where the connection keeps it; null: the reader's own
     quint64 generation = 0;
 };
 

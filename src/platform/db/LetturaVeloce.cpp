@@ -17,7 +17,7 @@ LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conser
         return;
     }
     lender_ = &db;
-    keptSql_ = std::move(k.sql);
+    keptSlot_ = k.slot;
     keptGeneration_ = k.generation;
     st_ = std::move(k.st);
     db_ = sqlite3_db_handle(st_.get());
@@ -26,7 +26,7 @@ LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conser
 LetturaVeloce::~LetturaVeloce()
 {
     if (lender_)
-        lender_->giveBackStatement(KeptStatement{std::move(keptSql_), std::move(st_), keptGeneration_});
+        lender_->giveBackStatement(KeptStatement{std::move(st_), keptSlot_, keptGeneration_});
 }
 
 int LetturaVeloce::changes() const

@@ -41,7 +41,7 @@ public:
 
 private:
     Database* lender_ = nullptr;   // set when the statement is the connection's
-    QString keptSql_;
+    StatementPtr* keptSlot_ = nullptr;
     quint64 keptGeneration_ = 0;
 };
 
