@@ -9,6 +9,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "services/ui/ListaCli.h"
+
+#include <QSqlQuery>
 
 using namespace vestra;
 
@@ -38,12 +41,17 @@ struct UnitValues {
     }
 };
 
-UnitValues& book()
+void application()
 {
     static int argc = 1;
     static char name[] = "bench_db";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+}
+
+UnitValues& book()
+{
+    application();
     static UnitValues u(2000, 2500);
     return u;
 }
@@ -80,3 +88,56 @@ static void BM_SeekUnitValueExact(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SeekUnitValueExact);
+
+namespace {
+
+// 50,000 clients for the client list's name search; a few hundred names
+// carry accented capitals, as names typed by the operators do.
+struct ClientBook {
+    QTemporaryDir dir;
+    Database db{QStringLiteral("bench-clients")};
+
+    ClientBook()
+    {
+        Database::Options o;
+        o.createIfMissing = true;
+        db.open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain, o);
+        db.exec("PRAGMA synchronous=OFF");
+        db.begin();
+        db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                "INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliLocalita, CliCategoria) "
+                "SELECT i, CASE WHEN i % 173 = 0 THEN 'CITTÀ ÈLITE ' ELSE "
+                "substr('ROSSI    BIANCHI  VERDI    FERRARI  ESPOSITOROMANO   COLOMBO  RICCI    MARINO   GRECO    ', "
+                "(i % 10) * 9 + 1, 9) END || printf(' %05d', i), 'VIA ROMA 1', 'MILANO', 'A' FROM n");
+        db.commit();
+    }
+};
+
+ClientBook& clients()
+{
+    application();
+    static ClientBook c;
+    return c;
+}
+
+} // namespace
+
+// The client list's search as the window runs it: a name prefix, sorted by
+// name, every row read (about 5,000 of the 50,000 for "rossi").
+static void BM_ClientNameSearch(benchmark::State& state, const char* typed)
+{
+    ClientBook& c = clients();
+    const RicercaNomi r = sqlRicercaNomi(QString::fromUtf8(typed), true, 1, 1);
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q = c.db.query(r.sql, r.binds);
+        rows = 0;
+        while (q.next())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK_CAPTURE(BM_ClientNameSearch, rossi, "rossi");
+BENCHMARK_CAPTURE(BM_ClientNameSearch, rossi_00042, "rossi 00042");
+BENCHMARK_CAPTURE(BM_ClientNameSearch, citta, "città");

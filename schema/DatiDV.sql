@@ -3,12 +3,15 @@
 -- Dates are day numbers (REAL, days from 30/12/1899). Index names are
 -- table + "_" + the name the program seeks with.
 
+-- Names searched and sorted by the client list and product descriptions
+-- ignore case for every letter (NOCASE_U, registered by the program);
+-- files made by older builds keep NOCASE on them.
 CREATE TABLE IF NOT EXISTS Clienti (
     CliCodice INTEGER NOT NULL DEFAULT 0,
-    CliRagsoc TEXT COLLATE NOCASE,
-    CliRagsocEstesa TEXT COLLATE NOCASE,
-    CliIndirizzo TEXT COLLATE NOCASE,
-    CliLocalita TEXT COLLATE NOCASE,
+    CliRagsoc TEXT COLLATE NOCASE_U,
+    CliRagsocEstesa TEXT COLLATE NOCASE_U,
+    CliIndirizzo TEXT COLLATE NOCASE_U,
+    CliLocalita TEXT COLLATE NOCASE_U,
     CliCap TEXT COLLATE NOCASE,
     CliProvincia TEXT COLLATE NOCASE,
     CliNazione TEXT COLLATE NOCASE,
@@ -139,7 +142,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_CV_primaria ON Movimenti_CV (MovCodi
 CREATE INDEX IF NOT EXISTS Movimenti_CV_PerMandato ON Movimenti_CV (MovMandato, MovData);
 CREATE TABLE IF NOT EXISTS TabProdotti (
     Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
-    Descrizione TEXT COLLATE NOCASE,
+    Descrizione TEXT COLLATE NOCASE_U,
     Moneta TEXT COLLATE NOCASE,
     NoIndici INTEGER,
     Categoria TEXT COLLATE NOCASE,

@@ -140,15 +140,15 @@ public:
     Scrittore(Database& db, const QString& sql) : st_(db, sql)
     {
         if (!st_.ok())
-            throw st_.errore();
+            throw st_.error();
     }
     template <typename... A>
     void riga(const A&... a)
     {
         int i = 0;
         (st_.bind(i++, a), ...);
-        if (!st_.esegui())
-            throw st_.errore();
+        if (!st_.run())
+            throw st_.error();
     }
 
 private:
@@ -165,9 +165,9 @@ public:
         : colonne_(colonne), blocco_(righePerBlocco), st_(db, sql(testa, blocco_)), una_(db, sql(testa, 1))
     {
         if (!st_.ok())
-            throw st_.errore();
+            throw st_.error();
         if (!una_.ok())
-            throw una_.errore();
+            throw una_.error();
         valori_.reserve(size_t(colonne_ * blocco_));
     }
     template <typename... A>
@@ -177,8 +177,8 @@ public:
         if (int(valori_.size()) == colonne_ * blocco_) {
             for (int i = 0; i < int(valori_.size()); ++i)
                 std::visit([&](const auto& v) { st_.bind(i, v); }, valori_[size_t(i)]);
-            if (!st_.esegui())
-                throw st_.errore();
+            if (!st_.run())
+                throw st_.error();
             valori_.clear();
         }
     }
@@ -187,8 +187,8 @@ public:
         for (size_t r = 0; r < valori_.size(); r += size_t(colonne_)) {
             for (int i = 0; i < colonne_; ++i)
                 std::visit([&](const auto& v) { una_.bind(i, v); }, valori_[r + size_t(i)]);
-            if (!una_.esegui())
-                throw una_.errore();
+            if (!una_.run())
+                throw una_.error();
         }
         valori_.clear();
     }
@@ -295,7 +295,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             // once they are all in.
             IndiciDifferiti differiti(db, QStringLiteral("Indici"));
             if (!differiti.ok())
-                throw differiti.errore();
+                throw differiti.error();
             Scrittore p(db, QStringLiteral(
                 "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES (?, ?, ?, ?, ?, ?)"));
             ScrittoreMultiplo ind(db, QStringLiteral(
@@ -337,8 +337,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 }
             }
             ind.chiudi();
-            if (!differiti.ricrea())
-                throw differiti.errore();
+            if (!differiti.rebuild())
+                throw differiti.error();
         }
 
         // ---- Clients and teams ----

@@ -33,6 +33,10 @@ RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOr
     RicercaNomi r;
     r.sql = QStringLiteral("SELECT CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita, CliCategoria, "
                            "CliAbbinamento FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\' ");
+    // The bounds of the literal start let the name index serve the search.
+    const LikeRange intervallo = likePrefixRange(modello);
+    if (intervallo.valid)
+        r.sql += QStringLiteral("AND CliRagsoc >= ? AND CliRagsoc < ? ");
     if (!ancheChiusi)
         r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ");
     const QString verso = versoOrdine == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
@@ -45,6 +49,8 @@ RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOr
     default: r.sql += QStringLiteral("ORDER BY CliRagsoc"); break;
     }
     r.binds << modello;
+    if (intervallo.valid)
+        r.binds << intervallo.from << intervallo.to;
     return r;
 }
 

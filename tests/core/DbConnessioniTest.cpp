@@ -52,7 +52,7 @@ TEST(DbConnessioni, MissingMainFileOffersRetryAndCancelClosesEverything)
     EXPECT_FALSE(QFile::exists(percorsi().gsPathDbDati));   // never created at a start
 }
 
-TEST(DbConnessioni, JetFileIsRefusedWithASecondLineAndLeftUntouched)
+TEST(DbConnessioni, JetFileIsRefusedWithItsRealReasonAndLeftUntouched)
 {
     test::TestEnv env;
     ASSERT_TRUE(env.start());
@@ -68,10 +68,11 @@ TEST(DbConnessioni, JetFileIsRefusedWithASecondLineAndLeftUntouched)
     ms::pushAnswer(vbCancel);
     ApriDataBase(nullptr);
     ASSERT_EQ(ms::shown().size(), 1u);
-    const QStringList lines = ms::shown()[0].text.split('\n');
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[0], "DATABASE " + percorsi().gsPathDbDati + " INESISTENTE");
-    EXPECT_TRUE(lines[1].contains("non è un archivio"));
+    // The file exists: only the real reason, never "INESISTENTE".
+    const QString text = ms::shown()[0].text;
+    EXPECT_TRUE(text.startsWith("Il file ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("non è un archivio"));
+    EXPECT_FALSE(text.contains("INESISTENTE"));
     EXPECT_FALSE(statoCore().gfDbDatiAperto);
     QFile f(percorsi().gsPathDbDati);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,5 +1,7 @@
 // The data layer: files, schema, Seek, dynasets, snapshots, transactions.
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,36 @@ struct DbFixture : ::testing::Test {
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 };
+
+// A SQLite file written without our layer (another program, or an older
+// build of ours): the statements are run as given.
+void writeRawSqlite(const QString& file, const QStringList& statements)
+{
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-writer"));
+        d.setDatabaseName(file);
+        ASSERT_TRUE(d.open());
+        for (const QString& s : statements)
+            ASSERT_TRUE(QSqlQuery(d).exec(s)) << s.toStdString();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw-writer"));
+}
+
+QByteArray contentOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString queryPlan(Database& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = db.query("EXPLAIN QUERY PLAN " + sql, binds);
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + "\n";
+    return plan;
+}
 
 } // namespace
 
@@ -339,4 +371,178 @@ TEST_F(DbFixture, FailedTransactionLeavesBothFilesUnchangedOnDisk)
     ASSERT_TRUE(work.open(path("WorkDV.mdb"), QString()));
     EXPECT_EQ(work.scalar("SELECT group_concat(MovCodice || ':' || MovQuote) FROM MovCliente").toString(), "9000001:3.0");
     work.close();
+}
+
+// The reason given for a file that cannot be opened is the real one:
+// "INESISTENTE" only for a missing file, and a SQLite file of another
+// program is refused untouched, whether opened or attached.
+TEST(DbFiles, RefusalsGiveTheRealReasonAndLeaveTheFileAlone)
+{
+    QTemporaryDir dir;
+    QByteArray jet("\0\1\0\0Standard Jet DB\0", 20);
+    jet += QByteArray(2000, 'x');
+    {
+        QFile f(dir.filePath("Jet.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jet);
+    }
+    writeRawSqlite(dir.filePath("Fatture.db"), {"CREATE TABLE Fatture (Numero INTEGER)", "INSERT INTO Fatture VALUES (1)"});
+    // Our table names, but another program's id in the header.
+    writeRawSqlite(dir.filePath("AltroId.db"), {"PRAGMA application_id = 1234", "CREATE TABLE Clienti (CliCodice INTEGER)"});
+
+    struct Case {
+        const char* file;
+        OpenError error;
+        const char* says;
+    };
+    for (const Case& c : {Case{"Nessuno.mdb", OpenError::Missing, "INESISTENTE"},
+                          Case{"Jet.mdb", OpenError::NotSqlite, "non è un archivio"},
+                          Case{"Fatture.db", OpenError::NotVestra, "NON E' UN ARCHIVIO DI VESTRA"},
+                          Case{"AltroId.db", OpenError::NotVestra, "NON E' UN ARCHIVIO DI VESTRA"}}) {
+        SCOPED_TRACE(c.file);
+        const QString file = dir.filePath(c.file);
+        const QByteArray before = contentOf(file);
+        Database db;
+        EXPECT_FALSE(db.open(file, Database::kSchemaMain));
+        EXPECT_EQ(db.lastOpenError(), c.error);
+        EXPECT_TRUE(db.lastError().contains(c.says)) << db.lastError().toStdString();
+        EXPECT_TRUE(db.lastError().contains(c.file));
+        EXPECT_EQ(db.lastError().contains("INESISTENTE"), c.error == OpenError::Missing);
+
+        Database::Options create;
+        create.createIfMissing = true;
+        ASSERT_TRUE(db.open(dir.filePath("Main.mdb"), Database::kSchemaMain, create));
+        if (c.error != OpenError::Missing) {
+            EXPECT_FALSE(db.attach(Database::kWork, file, Database::kSchemaWork, create));
+            EXPECT_EQ(db.lastOpenError(), c.error);
+            EXPECT_TRUE(db.lastError().contains(c.says)) << db.lastError().toStdString();
+            EXPECT_FALSE(db.isAttached(Database::kWork));
+        }
+        db.close();
+        EXPECT_EQ(contentOf(file), before);
+    }
+}
+
+// Files we make carry our application id; files of older builds carry
+// none and are accepted as long as they hold our tables (or nothing yet).
+TEST(DbFiles, OurIdOnNewFilesOlderFilesWithoutItStillOpen)
+{
+    QTemporaryDir dir;
+    Database::Options create;
+    create.createIfMissing = true;
+    Database db;
+    ASSERT_TRUE(db.open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain, create)) << db.lastError().toStdString();
+    ASSERT_TRUE(db.attach(Database::kWork, dir.filePath("WorkDV.mdb"), Database::kSchemaWork, create));
+    EXPECT_EQ(db.scalar("PRAGMA main.application_id").toInt(), Database::kApplicationId);
+    EXPECT_EQ(db.scalar("PRAGMA lavoro.application_id").toInt(), Database::kApplicationId);
+    db.close();
+    ASSERT_TRUE(db.open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain)) << db.lastError().toStdString();
+    db.close();
+
+    writeRawSqlite(dir.filePath("Vecchio.mdb"), {"CREATE TABLE Clienti (CliCodice INTEGER, CliRagsoc TEXT COLLATE NOCASE)",
+                                                 "INSERT INTO Clienti VALUES (7, 'Rossi')"});
+    writeRawSqlite(dir.filePath("Vuoto.mdb"), {"PRAGMA user_version = 3"});
+    for (const char* f : {"Vecchio.mdb", "Vuoto.mdb"}) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(db.open(dir.filePath(f), Database::kSchemaMain)) << db.lastError().toStdString();
+        EXPECT_TRUE(db.hasTable("Mandati"));
+        db.close();
+    }
+}
+
+// Names ignore case for every letter, as the original engine compared
+// them: LIKE, "=" and the sort order of the name columns.
+TEST_F(DbFixture, NamesIgnoreCaseForAccentedLettersToo)
+{
+    int code = 0;
+    for (const char* n : {"CITTÀ ÈLITE", "Città Vecchia", "ŽELEZNÝ JAN", "železná ruda", "Cittadella", "Rossi", "ÉTOILE"})
+        ASSERT_TRUE(db.exec("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)", {++code, QString::fromUtf8(n)}));
+    struct Case {
+        const char* typed;   // Jet wildcards
+        QStringList found;   // in name order
+    };
+    for (const Case& c : {Case{"città*", {"Città Vecchia", "CITTÀ ÈLITE"}},
+                          Case{"železný*", {"ŽELEZNÝ JAN"}},
+                          Case{"železn?*", {"železná ruda", "ŽELEZNÝ JAN"}},
+                          Case{"*èlite", {"CITTÀ ÈLITE"}},
+                          Case{"étoile", {"ÉTOILE"}},
+                          Case{"cittA*", {"Cittadella"}},
+                          Case{"citt?", {}},
+                          Case{"*", {"Cittadella", "Città Vecchia", "CITTÀ ÈLITE", "Rossi", "ÉTOILE", "železná ruda", "ŽELEZNÝ JAN"}}}) {
+        SCOPED_TRACE(c.typed);
+        const QString pattern = likePattern(QString::fromUtf8(c.typed));
+        QString sql = "SELECT CliRagsoc FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\' ";
+        QVariantList binds{pattern};
+        if (const LikeRange r = likePrefixRange(pattern); r.valid) {
+            sql += "AND CliRagsoc >= ? AND CliRagsoc < ? ";
+            binds << r.from << r.to;
+        }
+        QSqlQuery q = db.query(sql + "ORDER BY CliRagsoc", binds);
+        ASSERT_TRUE(q.isActive()) << db.lastError().toStdString();
+        QStringList found;
+        while (q.next())
+            found << q.value(0).toString();
+        QStringList expected;
+        for (const QString& f : c.found)
+            expected << f;
+        EXPECT_EQ(found, expected);
+    }
+    EXPECT_EQ(db.scalar("SELECT CliCodice FROM Clienti WHERE CliRagsoc = ?", {QString::fromUtf8("città èlite")}).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TabProdotti WHERE Descrizione = 'x'").toInt(), 0);
+    // LIKE keeps its rules: NULL gives NULL, a bad ESCAPE is an error.
+    EXPECT_FALSE(db.scalar("SELECT NULL LIKE 'a'").isValid());
+    EXPECT_FALSE(db.query("SELECT 'a' LIKE 'a' ESCAPE 'ab'").isActive());
+    EXPECT_EQ(db.scalar("SELECT 'A_B' LIKE 'a!_b' ESCAPE '!'").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT 'AxB' LIKE 'a!_b' ESCAPE '!'").toInt(), 0);
+}
+
+// The literal start of a search becomes a range on the name index, on new
+// files (NOCASE_U) and on files of older builds (NOCASE), which keep their
+// collation and still find accented names through LIKE.
+TEST(DbFiles, NameSearchWalksTheNameIndexOnNewAndOlderFiles)
+{
+    QTemporaryDir dir;
+    writeRawSqlite(dir.filePath("Vecchio.mdb"),
+                   {"CREATE TABLE Clienti (CliCodice INTEGER NOT NULL DEFAULT 0, CliRagsoc TEXT COLLATE NOCASE)",
+                    "CREATE INDEX Clienti_PerNome ON Clienti (CliRagsoc)",
+                    "INSERT INTO Clienti VALUES (1, 'CITTÀ ÈLITE')", "INSERT INTO Clienti VALUES (2, 'Rossi')"});
+    Database::Options create;
+    create.createIfMissing = true;
+    for (const char* f : {"Nuovo.mdb", "Vecchio.mdb"}) {
+        SCOPED_TRACE(f);
+        Database db;
+        ASSERT_TRUE(db.open(dir.filePath(f), Database::kSchemaMain, create)) << db.lastError().toStdString();
+        if (QString(f) == "Nuovo.mdb") {
+            ASSERT_TRUE(db.exec("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'CITTÀ ÈLITE')"));
+            ASSERT_TRUE(db.exec("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, 'Rossi')"));
+        }
+        const QString pattern = likePattern(QString::fromUtf8("città*"));
+        const LikeRange r = likePrefixRange(pattern);
+        ASSERT_TRUE(r.valid);
+        const QString sql = "SELECT CliCodice FROM Clienti WHERE CliRagsoc LIKE ? ESCAPE '\\' "
+                            "AND CliRagsoc >= ? AND CliRagsoc < ? ORDER BY CliRagsoc";
+        EXPECT_EQ(db.scalar(sql, {pattern, r.from, r.to}).toInt(), 1);
+        const QString plan = queryPlan(db, sql, {pattern, r.from, r.to});
+        EXPECT_TRUE(plan.contains("USING INDEX Clienti_PerNome (CliRagsoc>? AND CliRagsoc<?)")) << plan.toStdString();
+        EXPECT_FALSE(plan.contains("TEMP B-TREE")) << plan.toStdString();
+    }
+}
+
+TEST(DbFiles, LikePrefixRangeStopsAtTheFirstWildcardOrAccentedLetter)
+{
+    struct Case {
+        const char* pattern;   // LIKE, escape '\'
+        const char* from;      // "" = no range
+    };
+    for (const Case& c : {Case{"ROSSI%", "ROSSI"}, Case{"ro_si%", "ro"}, Case{"100\\%%", "100%"},
+                          Case{"a\\_b%", "a_b"}, Case{"%rossi", ""}, Case{"città%", "citt"},
+                          Case{"Žel%", ""}, Case{"", ""}}) {
+        SCOPED_TRACE(c.pattern);
+        const LikeRange r = likePrefixRange(QString::fromUtf8(c.pattern));
+        EXPECT_EQ(r.valid, *c.from != 0);
+        if (r.valid) {
+            EXPECT_EQ(r.from, QString::fromUtf8(c.from));
+            EXPECT_EQ(r.to, QString::fromUtf8(c.from) + QString::fromUcs4(U"\U0010FFFF", 1));
+        }
+    }
 }

@@ -51,8 +51,10 @@ Esito apriFile(const QString& alias, const QString& path, const QString& schema)
     const bool ok = alias == QLatin1String(Database::kMain) ? d.open(path, schema, o) : d.attach(alias, path, schema, o);
     if (ok)
         return Esito::riuscito();
-    return Esito::fallito(QStringLiteral("DATABASE ") + path + QStringLiteral(" INESISTENTE"),
-                          d.lastOpenError() != OpenError::Missing ? d.lastError() : QString());
+    if (d.lastOpenError() == OpenError::Missing)
+        return Esito::fallito(QStringLiteral("DATABASE ") + path + QStringLiteral(" INESISTENTE"));
+    // The file exists: its real reason alone.
+    return Esito::fallito(d.lastError());
 }
 
 // One step of the start: the step shown on the waiting window, then the

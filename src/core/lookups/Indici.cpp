@@ -44,7 +44,7 @@ public:
     void controlla() const
     {
         if (!ok())
-            throw ErroreDati(errore());
+            throw ErroreDati(error());
     }
     // Next row; a failure while stepping is an error, not the end of data.
     bool riga()
@@ -55,15 +55,15 @@ public:
         return false;
     }
     // The column as ValoreNumerico reads it, without a QVariant for numbers.
-    double numero(int c) const { return numerico(c) ? real(c) : ValoreNumerico(valore(c)); }
+    double numero(int c) const { return isNumber(c) ? real(c) : ValoreNumerico(value(c)); }
     // A unit value: Null is an error.
     double valoreIndice(int c, const QString& prodotto, int data) const
     {
-        if (numerico(c))
+        if (isNumber(c))
             return real(c);
-        return valoreRiga(valore(c), prodotto, data);
+        return valoreRiga(value(c), prodotto, data);
     }
-    int giorno(int c) const { return valore(c).toInt(); }
+    int giorno(int c) const { return value(c).toInt(); }
 };
 
 // Removes a zero unit value; the search that follows must make progress, so
@@ -162,7 +162,7 @@ double IndiceSuccessivo(const QString& prodotto, int data)
                     v = q.valoreIndice(1, c, q.giorno(0));
                     statoCore().gdValoreIndice = R(q.numero(2));
                     if (v == 0)
-                        zero = q.valore(0);
+                        zero = q.value(0);
                 }
             }
         }
@@ -226,10 +226,10 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
                         break;
                 } else {
                     datato = true;
-                    giorno = q.valore(1);
+                    giorno = q.value(1);
                     monNullo = q.isNull(2);
                     if (!monNullo)
-                        valoreMon = q.numerico(2) ? q.real(2) : q.valore(2).toDouble();
+                        valoreMon = q.isNumber(2) ? q.real(2) : q.value(2).toDouble();
                     valoreEuro = q.numero(3);
                 }
             }
@@ -258,7 +258,7 @@ std::optional<int> UltimaDataIndici(int data)
     Lettura q(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData <= ?"));
     q.bind(0, data);
     if (q.riga() && !q.isNull(0))
-        return static_cast<int>(q.valore(0).toDouble());
+        return static_cast<int>(q.value(0).toDouble());
     return std::nullopt;
 }
 
@@ -311,7 +311,7 @@ double CambioAllaData(const QString& moneta, double data)
             q.bind(2, kOrdine);
             if (!q.riga())
                 return 1;
-            giorno = q.valore(0);
+            giorno = q.value(0);
             const double r = q.numero(1);
             statoCore().glCambioTrovato = static_cast<int>(giorno.toDouble());
             if (r != 0)

@@ -1,6 +1,9 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/LetturaVeloce.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,13 +61,155 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
+// ----- case folding for every letter (collation NOCASE_U and LIKE) -----
+
+// The next code point of UTF-8 text. A byte that starts no valid sequence
+// stands for itself, so that any text compares the same way every time.
+inline char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned char lead = *p++;
+    if (lead < 0x80)
+        return lead;
+    int extra;
+    char32_t cp;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        return lead;
+    }
+    const unsigned char* q = p;
+    for (int i = 0; i < extra; ++i, ++q) {
+        if (q >= end || (*q & 0xC0) != 0x80)
+            return lead;
+        cp = (cp << 6) | (*q & 0x3F);
+    }
+    if (cp > 0x10FFFF)
+        return lead;
+    p = q;
+    return cp;
+}
+
+inline char32_t foldCase(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+int compareFolded(void*, int n1, const void* v1, int n2, const void* v2)
+{
+    auto* a = static_cast<const unsigned char*>(v1);
+    auto* b = static_cast<const unsigned char*>(v2);
+    const unsigned char* ae = a + n1;
+    const unsigned char* be = b + n2;
+    while (a < ae && b < be) {
+        char32_t x, y;
+        if (*a < 0x80 && *b < 0x80) {
+            x = foldCase(*a++);
+            y = foldCase(*b++);
+        } else {
+            x = foldCase(nextCodePoint(a, ae));
+            y = foldCase(nextCodePoint(b, be));
+        }
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return int(a < ae) - int(b < be);
+}
+
+constexpr char32_t kNoEscape = 0xFFFFFFFF;
+
+// SQL LIKE: "%" any run, "_" any one character, `esc` makes the next
+// character literal; letters match without regard to case.
+bool likeMatch(const unsigned char* p, const unsigned char* pe, const unsigned char* s, const unsigned char* se,
+               char32_t esc)
+{
+    while (p < pe) {
+        char32_t c = nextCodePoint(p, pe);
+        if (c == esc) {
+            if (p >= pe)
+                return false;
+            c = nextCodePoint(p, pe);
+        } else if (c == '%') {
+            // A run of wildcards: each "_" still needs one character.
+            while (p < pe) {
+                const unsigned char* q = p;
+                const char32_t w = nextCodePoint(q, pe);
+                if (w == esc || (w != '%' && w != '_'))
+                    break;
+                if (w == '_') {
+                    if (s >= se)
+                        return false;
+                    nextCodePoint(s, se);
+                }
+                p = q;
+            }
+            if (p >= pe)
+                return true;
+            while (s < se) {
+                if (likeMatch(p, pe, s, se, esc))
+                    return true;
+                nextCodePoint(s, se);
+            }
+            return false;
+        } else if (c == '_') {
+            if (s >= se)
+                return false;
+            nextCodePoint(s, se);
+            continue;
+        }
+        if (s >= se || foldCase(nextCodePoint(s, se)) != foldCase(c))
+            return false;
+    }
+    return s >= se;
+}
+
+// like(pattern, text [, escape]): what "text LIKE pattern [ESCAPE e]" calls.
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return;   // NULL
+    char32_t esc = kNoEscape;
+    if (argc == 3) {
+        const auto* e = sqlite3_value_text(argv[2]);
+        const unsigned char* ee = e + sqlite3_value_bytes(argv[2]);
+        if (e < ee)
+            esc = nextCodePoint(e, ee);
+        if (esc == kNoEscape || e != ee) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    const auto* p = sqlite3_value_text(argv[0]);
+    const int np = sqlite3_value_bytes(argv[0]);
+    const auto* t = sqlite3_value_text(argv[1]);
+    const int nt = sqlite3_value_bytes(argv[1]);
+    if (!p || !t) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, likeMatch(p, p + np, t, t + nt, esc) ? 1 : 0);
+}
+
 void registerFunctions(const QSqlDatabase& d)
 {
-    auto* handle = static_cast<sqlite3*>(sqliteHandle(d));
+    sqlite3* handle = sqliteHandle(d);
     if (!handle)
         return;
     sqlite3_create_function_v2(handle, "IsNumeric", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                fnIsNumeric, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(handle, kNoCaseCollation, SQLITE_UTF8, nullptr, compareFolded, nullptr);
+    for (int args : {2, 3})
+        sqlite3_create_function_v2(handle, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike,
+                                   nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -106,6 +251,34 @@ QString likePattern(const QString& jetPattern)
             out += c;
     }
     return out;
+}
+
+LikeRange likePrefixRange(const QString& pattern)
+{
+    QString prefix;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern.at(i);
+        if (c == QLatin1Char('%') || c == QLatin1Char('_'))
+            break;
+        if (c == QLatin1Char('\\')) {
+            if (++i >= pattern.size())
+                break;
+            c = pattern.at(i);
+        }
+        // Files of older builds order names under NOCASE, which sorts an
+        // accented capital apart from its small letter: the range stops
+        // before the first letter outside ASCII.
+        if (c.unicode() >= 0x80)
+            break;
+        prefix += c;
+    }
+    LikeRange r;
+    if (prefix.isEmpty())
+        return r;
+    r.valid = true;
+    r.from = prefix;
+    r.to = prefix + QString::fromUcs4(U"\U0010FFFF", 1);
+    return r;
 }
 
 QString schemaText(const QString& schemaName)
@@ -418,6 +591,13 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
         m_openError = OpenError::NotSqlite;
         return fail(notSqliteText(path) + QLatin1Char('\n') + why);
     }
+    bool fresh = false;
+    if (!checkOwnFile(QString::fromLatin1(kMain), path, schemaName, fresh)) {
+        const QString why = m_lastError;
+        close();
+        m_openError = OpenError::NotVestra;
+        return fail(why);
+    }
     if (!schemaName.isEmpty()) {
         QString err;
         if (!applySchema(*this, QString::fromLatin1(kMain), schemaName, &err)) {
@@ -428,8 +608,14 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     }
     // user_version makes SQLite write the file even when the schema holds
     // no table yet: an empty file would be refused at the next start.
-    if (isNew && (!exec(QStringLiteral("PRAGMA main.user_version = 1")) ||
-                  !exec(QStringLiteral("PRAGMA main.synchronous=FULL")))) {
+    if (fresh && (!exec(QStringLiteral("PRAGMA main.application_id = %1").arg(kApplicationId)) ||
+                  !exec(QStringLiteral("PRAGMA main.user_version = 1")))) {
+        const QString why = m_lastError;
+        close();
+        m_openError = OpenError::CannotOpen;
+        return fail(why);
+    }
+    if (isNew && !exec(QStringLiteral("PRAGMA main.synchronous=FULL"))) {
         const QString why = m_lastError;
         close();
         m_openError = OpenError::CannotOpen;
@@ -466,6 +652,13 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
         m_openError = OpenError::NotSqlite;
         return fail(notSqliteText(path) + QLatin1Char('\n') + why);
     }
+    bool fresh = false;
+    if (!checkOwnFile(alias, path, schemaName, fresh)) {
+        const QString why = m_lastError;
+        detach(alias);
+        m_openError = OpenError::NotVestra;
+        return fail(why);
+    }
     if (!schemaName.isEmpty()) {
         QString err;
         if (!applySchema(*this, alias, schemaName, &err)) {
@@ -474,8 +667,52 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
             return fail(err);
         }
     }
+    if (fresh && !exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(alias).arg(kApplicationId))) {
+        const QString why = m_lastError;
+        detach(alias);
+        m_openError = OpenError::CannotOpen;
+        return fail(why);
+    }
     invalidateMeta();
     return true;
+}
+
+// Tables declared by schema `schemaName`, lower case.
+static QStringList schemaTables(const QString& schemaName)
+{
+    static const QRegularExpression reTable(QStringLiteral("CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    auto it = reTable.globalMatch(schemaText(schemaName));
+    while (it.hasNext())
+        out << it.next().captured(1).toLower();
+    return out;
+}
+
+// A file is ours when it carries our application id, or (files of older
+// builds carry none) when it is empty or holds at least one of our tables.
+// A SQLite file of another program is refused before anything is written.
+bool Database::checkOwnFile(const QString& alias, const QString& path, const QString& schemaName, bool& fresh)
+{
+    const qint64 id = scalar(QStringLiteral("PRAGMA %1.application_id").arg(alias)).toLongLong();
+    QStringList tables;
+    QSqlQuery q = query(QStringLiteral("SELECT lower(name) FROM %1.sqlite_master WHERE type = 'table'").arg(alias));
+    while (q.next())
+        tables << q.value(0).toString();
+    q.finish();
+    fresh = tables.isEmpty();
+    if (id == kApplicationId || schemaName.isEmpty())
+        return true;
+    if (id == 0) {
+        if (fresh)
+            return true;
+        const QStringList ours = schemaTables(schemaName);
+        for (const QString& t : std::as_const(tables))
+            if (ours.contains(t))
+                return true;
+    }
+    return fail(QStringLiteral("IL FILE %1 NON E' UN ARCHIVIO DI VESTRA: non è stato aperto né modificato.")
+                    .arg(QDir::toNativeSeparators(path)));
 }
 
 bool Database::detach(const QString& alias)
@@ -505,6 +742,7 @@ void Database::applyPragmas(const QString& alias, const Options& opt)
     exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(alias));
     exec(QStringLiteral("PRAGMA %1.cache_size=-%2").arg(alias).arg(opt.cacheSizeKiB));
     exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(opt.busyTimeoutMs));
+    m_busyTimeoutMs = opt.busyTimeoutMs;
 }
 
 void Database::close()
@@ -578,65 +816,66 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& binds, boo
 
 void Database::clearCaches()
 {
-    m_cache.clear();
-    for (void* st : std::as_const(m_stmts))
-        sqlite3_finalize(static_cast<sqlite3_stmt*>(st));
+    m_queries.clear();
+    // A statement lent to a reader is the reader's: the new generation makes
+    // sure it is finalized, not kept, when it comes back.
     m_stmts.clear();
-    // A statement a reader holds is left to it (it finalizes it when done).
-    for (KeptStatement* k : std::as_const(m_kept)) {
-        if (k->inUse) {
-            k->kept = false;
-        } else {
-            sqlite3_finalize(k->st);
-            delete k;
-        }
-    }
-    m_kept.clear();
+    ++m_generation;
 }
 
-KeptStatement* Database::takeStatement(const QString& sqlText)
+void StatementFinalizer::operator()(sqlite3_stmt* st) const
 {
-    const auto it = m_kept.constFind(sqlText);
-    if (it != m_kept.constEnd() && !(*it)->inUse) {
-        (*it)->inUse = true;
-        return *it;
+    sqlite3_finalize(st);
+}
+
+KeptStatement Database::takeStatement(const QString& sqlText)
+{
+    KeptStatement k;
+    k.generation = m_generation;
+    // The slot stays in the cache, empty, while its statement is lent; a
+    // reader nested on the same text finds it empty and gets its own.
+    const auto [it, added] = m_stmts.try_emplace(sqlText);
+    if (it->second) {
+        k.st = std::move(it->second);
+        k.slot = &it->second;
+        return k;
     }
-    auto* h = static_cast<sqlite3*>(handle());
+    sqlite3* h = handle();
     if (!h) {
         m_lastError = QStringLiteral("Nessun database aperto");
-        return nullptr;
+        return k;
     }
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sqlText.toUtf8();
-    if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
-        != SQLITE_OK) {
+    const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    StatementPtr owned(st);
+    if (rc != SQLITE_OK) {
         m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(st);
-        return nullptr;
+        if (added)
+            m_stmts.erase(it);
+        return k;
     }
-    auto* k = new KeptStatement{st, true, true};
-    if (it == m_kept.constEnd())
-        m_kept.insert(sqlText, k);
-    else
-        k->kept = false;   // a nested reader of the same text: its own, for once
+    k.st = std::move(owned);
+    if (added)
+        k.slot = &it->second;
     return k;
 }
 
-void Database::giveBackStatement(KeptStatement* k)
+void Database::giveBackStatement(KeptStatement&& k)
 {
-    if (!k)
+    if (!k.st)
         return;
-    // Reset at once: a statement left running would hold a read lock.
-    sqlite3_reset(k->st);
-    sqlite3_clear_bindings(k->st);
-    k->inUse = false;
-    if (!k->kept) {
-        sqlite3_finalize(k->st);
-        delete k;
-    }
+    // Reset at once: a statement left running would hold a read lock on
+    // the shared unit-value file.
+    sqlite3_reset(k.st.get());
+    sqlite3_clear_bindings(k.st.get());
+    // Kept only in the slot it was lent from, and only if the statements
+    // were not dropped since (the slot itself is gone then).
+    if (k.slot && k.generation == m_generation)
+        *k.slot = std::move(k.st);
 }
 
-void* sqliteHandle(const QSqlDatabase& d)
+sqlite3* sqliteHandle(const QSqlDatabase& d)
 {
     const QVariant h = d.driver() ? d.driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
@@ -644,115 +883,87 @@ void* sqliteHandle(const QSqlDatabase& d)
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-void* Database::handle()
+sqlite3* Database::handle() const
 {
     return isOpen() ? sqliteHandle(sql()) : nullptr;
 }
 
 int Database::fetchFirst(const QString& sqlText, const QVariantList& binds, QVector<QVariant>& row)
 {
-    auto* h = static_cast<sqlite3*>(handle());
-    if (!h) {
-        m_lastError = QStringLiteral("Nessun database aperto");
+    LetturaVeloce r(*this, sqlText, LetturaVeloce::Conservata::Si);
+    for (int i = 0; i < binds.size() && r.ok(); ++i)
+        r.bindValue(i, binds[i]);
+    if (r.next()) {
+        const int n = r.columns();
+        row.resize(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = r.value(i);
+        return 1;
+    }
+    if (!r.ok()) {
+        m_lastError = r.engineMessage();
         return -1;
     }
-    auto* st = static_cast<sqlite3_stmt*>(m_stmts.value(sqlText));
-    if (!st) {
-        const QByteArray utf8 = sqlText.toUtf8();
-        if (sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
-            SQLITE_OK) {
-            m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-            return -1;
-        }
-        m_stmts.insert(sqlText, st);
-    }
-    for (int i = 0; i < binds.size(); ++i) {
-        const QVariant& v = binds[i];
-        int rc;
-        if (v.isNull() || !v.isValid())
-            rc = sqlite3_bind_null(st, i + 1);
-        else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-                break;
-            default: {
-                const QString t = v.toString();
-                rc = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-            }
-            }
-        }
-        if (rc != SQLITE_OK) {
-            m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-            sqlite3_reset(st);
-            return -1;
-        }
-    }
-    const int rc = sqlite3_step(st);
-    int result = 0;
-    if (rc == SQLITE_ROW) {
-        const int n = sqlite3_column_count(st);
-        row.resize(n);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER:
-                row[i] = QVariant(qlonglong(sqlite3_column_int64(st, i)));
-                break;
-            case SQLITE_FLOAT:
-                row[i] = QVariant(sqlite3_column_double(st, i));
-                break;
-            case SQLITE_TEXT:
-                row[i] = QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(st, i)),
-                                          sqlite3_column_bytes16(st, i) / int(sizeof(QChar))));
-                break;
-            case SQLITE_BLOB:
-                row[i] = QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                             sqlite3_column_bytes(st, i)));
-                break;
-            default:
-                row[i] = QVariant();
-            }
-        }
-        result = 1;
-    } else if (rc != SQLITE_DONE) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-        result = -1;
-    }
-    // Reset at once: a statement left running would hold a read lock on
-    // the shared unit-value file.
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    return result;
+    return 0;
 }
 
 QSqlQuery& Database::cached(const QString& sqlText)
 {
-    auto it = m_cache.find(sqlText);
-    if (it != m_cache.end())
+    auto it = m_queries.find(sqlText);
+    if (it != m_queries.end())
         return *it->second;
     auto q = std::make_unique<QSqlQuery>(sql());
     q->setForwardOnly(true);
     if (!q->prepare(sqlText))
         m_lastError = q->lastError().text();
     auto& ref = *q;
-    m_cache.emplace(sqlText, std::move(q));
+    m_queries.emplace(sqlText, std::move(q));
     return ref;
 }
 
 bool Database::begin()
 {
-    const bool ok = m_depth == 0 ? exec(QStringLiteral("BEGIN"))
+    const bool ok = m_depth == 0 ? beginWriting()
                                  : exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     if (ok)
         ++m_depth;
+    return ok;
+}
+
+namespace {
+
+struct BusyWait {
+    int timeoutMs = 0;
+    QElapsedTimer since;
+};
+
+int pollWhileBusy(void* p, int count)
+{
+    auto* w = static_cast<BusyWait*>(p);
+    if (count == 0)
+        w->since.start();
+    if (w->since.elapsed() >= w->timeoutMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+} // namespace
+
+// Another program that writes transaction after transaction frees the
+// write lock only for an instant between two of them. SQLite's own busy
+// wait looks again every 100 ms and can miss every such instant for the
+// whole time-out; while taking the write lock we look every millisecond.
+// The usual busy time-out is back as soon as the lock is taken (or not).
+bool Database::beginWriting()
+{
+    sqlite3* h = handle();
+    if (!h)
+        return fail(QStringLiteral("Nessun database aperto"));
+    BusyWait wait{m_busyTimeoutMs, {}};
+    sqlite3_busy_handler(h, pollWhileBusy, &wait);
+    const bool ok = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_busy_timeout(h, m_busyTimeoutMs);
     return ok;
 }
 

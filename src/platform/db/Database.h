@@ -14,18 +14,28 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vestra {
 
-// An engine statement the connection keeps prepared for the hot readers.
+// An engine statement, finalized with its owner.
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* st) const;
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// An engine statement the connection lends to one reader: the reader owns it
+// while it runs and gives it back when done. A statement given back to a
+// connection whose statements were dropped since (a file attached or
+// detached, the schema changed) is finalized instead of kept.
 struct KeptStatement {
-    sqlite3_stmt* st = nullptr;
-    bool inUse = false;    // handed to a reader
-    bool kept = true;      // false: the reader finalizes it when done
+    StatementPtr st;
+    StatementPtr* slot = nullptr;   // where the connection keeps it; null: the reader's own
+    quint64 generation = 0;
 };
 
 // One named index of a table, as Seek needs it.
@@ -37,8 +47,9 @@ struct IndexInfo {
     bool valid() const { return !columns.isEmpty(); }
 };
 
-// Why a file could not be opened.
-enum class OpenError { None, Missing, NotSqlite, CannotOpen, SchemaFailed };
+// Why a file could not be opened. NotVestra: a SQLite file of another
+// program (another application id, or tables but none of ours).
+enum class OpenError { None, Missing, NotSqlite, NotVestra, CannotOpen, SchemaFailed };
 
 class Database {
 public:
@@ -55,6 +66,10 @@ public:
     static constexpr const char* kSchemaVisits = "VisiteDV";
     static constexpr const char* kSchemaUnitValues = "IndiciDV";
     static constexpr const char* kSchemaPensions = "DatiPR";
+
+    // Stamped in the header of every file this program makes
+    // (PRAGMA application_id, "VSTR"); files of older builds carry 0.
+    static constexpr int kApplicationId = 0x56535452;
 
     // Page cache of the unit-value file: its look-ups run per mandate of
     // every valuation, on millions of rows (the cache grows only as used).
@@ -95,8 +110,9 @@ public:
     QSqlQuery query(const QString& sql, const QVariantList& binds = {});
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const QVariantList& binds = {}, bool* ok = nullptr);
-    // A prepared statement kept for reuse (hot look-ups). The caller binds,
-    // executes and must finish() it before the next use of the same text.
+    // A Qt statement kept prepared for reuse (the look-ups that bind and read
+    // through Qt Sql). The caller binds, executes and must finish() it before
+    // the next use of the same text.
     QSqlQuery& cached(const QString& sql);
     QString lastError() const { return m_lastError; }
     OpenError lastOpenError() const { return m_openError; }
@@ -106,15 +122,22 @@ public:
     // 1 = a row, 0 = none, -1 = error (lastError()).
     int fetchFirst(const QString& sql, const QVariantList& binds, QVector<QVariant>& row);
 
-    // An engine statement kept prepared for the hot readers (LetturaVeloce):
-    // takeStatement hands it out (preparing it the first time; nullptr and
-    // lastError() on failure), giveBackStatement resets it and keeps it for
-    // the next reader. A reader nested on the same text gets its own.
-    KeptStatement* takeStatement(const QString& sql);
-    void giveBackStatement(KeptStatement* k);
+    // The engine statements kept prepared for the fast reader (LetturaVeloce
+    // with Conservata::Si, and fetchFirst): takeStatement lends the one kept
+    // for `sql` (preparing it the first time; a null st and lastError() on
+    // failure), giveBackStatement resets it and keeps it for the next reader.
+    // A reader nested on the same text gets a statement of its own.
+    KeptStatement takeStatement(const QString& sql);
+    void giveBackStatement(KeptStatement&& k);
+
+    // The engine's connection, or nullptr when closed.
+    sqlite3* handle() const;
 
     // Transactions spanning every attached file; nested calls use
-    // savepoints. Prefer the Transaction guard (Transaction.h).
+    // savepoints. The outermost level takes the write lock at once (BEGIN
+    // IMMEDIATE), so that a second program's writer waits the busy time-out
+    // instead of failing between its read and its write. Prefer the
+    // Transaction guard (Transaction.h).
     bool begin();
     bool commit();
     bool rollback();
@@ -130,7 +153,7 @@ public:
     static Database& current();
 
 private:
-    bool openMain(const QString& path, const QString& schemaName, const Options& opt);
+    bool checkOwnFile(const QString& alias, const QString& path, const QString& schemaName, bool& fresh);
     void applyPragmas(const QString& alias, const Options& opt);
     void invalidateMeta() const;
     bool fail(const QString& msg);
@@ -139,23 +162,30 @@ private:
     QString m_lastError;
     OpenError m_openError = OpenError::None;
     int m_depth = 0;
+    int m_busyTimeoutMs = Options().busyTimeoutMs;
+    bool beginWriting();
     QHash<QString, QString> m_paths;        // alias -> file
     QStringList m_order;                    // aliases, in name-resolution order
     struct Meta;
     mutable std::unique_ptr<Meta> m_meta;
-    std::map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+    struct QStringHash {
+        size_t operator()(const QString& s) const noexcept { return qHash(s); }
+    };
+    // Statements kept prepared, by SQL text: the engine's for the fast
+    // reader, Qt's for cached(). Both are dropped together (clearCaches)
+    // whenever files or the schema change.
+    std::unordered_map<QString, StatementPtr, QStringHash> m_stmts;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>, QStringHash> m_queries;
+    quint64 m_generation = 0;   // bumped by clearCaches
     void clearCaches();
-    void* handle();                                  // the engine's connection
-    QHash<QString, void*> m_stmts;                   // prepared engine statements
-    QHash<QString, KeptStatement*> m_kept;           // statements of the hot readers (owned)
 };
 
 inline Database& db() { return Database::current(); }
 
 // ----- helpers shared by the program's SQL -------------------------------
 
-// The engine's connection (sqlite3*) behind a Qt connection, or nullptr.
-void* sqliteHandle(const QSqlDatabase& d);
+// The engine's connection behind a Qt connection, or nullptr.
+sqlite3* sqliteHandle(const QSqlDatabase& d);
 
 // Checks a file before it is opened: empty or SQLite header -> None; missing
 // -> Missing; anything else (an old Jet file, say) -> NotSqlite.
@@ -163,7 +193,26 @@ OpenError checkDatabaseFile(const QString& path);
 // A user's search with the Jet wildcards "*" and "?" turned into a LIKE
 // pattern with '\' as escape: use it as  col LIKE ? ESCAPE '\'.
 // Every other character, "%" and "_" included, is matched literally.
+// LIKE ignores case for every letter ("città" finds "CITTÀ").
 QString likePattern(const QString& jetPattern);
+
+// Names are compared and sorted without regard to case for every letter
+// under this collation (SQLite's NOCASE folds A-Z only). Text columns that
+// are searched by name use it; files of older builds keep NOCASE.
+inline constexpr const char* kNoCaseCollation = "NOCASE_U";
+
+// LIKE ignoring case for every letter cannot use an index by itself. For a
+// pattern (escape '\') that starts with literal text, this gives bounds
+// that every matching text lies within, under NOCASE and NOCASE_U alike:
+//   col LIKE ? ESCAPE '\' AND col >= ? AND col < ?   binds pattern, from, to
+// lets SQLite walk an index on col over the range only. valid is false when
+// the pattern starts with a wildcard or an accented letter (no range).
+struct LikeRange {
+    bool valid = false;
+    QString from;
+    QString to;
+};
+LikeRange likePrefixRange(const QString& likePattern);
 // Creates a new file from schema `schemaName` (tables, indexes, standard
 // rows). Fails if the file exists.
 bool createDatabaseFile(const QString& path, const QString& schemaName, QString* error = nullptr);

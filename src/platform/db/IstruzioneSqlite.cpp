@@ -2,66 +2,91 @@
 
 #include <sqlite3.h>
 
-#include "platform/db/Database.h"
-
 namespace vestra {
 
-IstruzioneSqlite::~IstruzioneSqlite()
+void IstruzioneSqlite::prepare(Database& db, const QString& sql)
 {
-    if (st_)
-        sqlite3_finalize(st_);
-}
-
-void IstruzioneSqlite::prepara(Database& db, const QString& sql)
-{
-    auto* handle = static_cast<sqlite3*>(sqliteHandle(db.sql()));
+    sqlite3* handle = db.handle();
     if (!handle) {
-        errore_ = QStringLiteral("Connessione non disponibile");
+        error_ = message_ = QStringLiteral("Connessione non disponibile");
         return;
     }
     db_ = handle;
     const QByteArray s = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, s.constData(), int(s.size()), &st_, nullptr) != SQLITE_OK)
-        fallito("prepare");
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(handle, s.constData(), int(s.size()), &st, nullptr);
+    st_.reset(st);
+    if (rc != SQLITE_OK)
+        failed("prepare");
 }
 
-void IstruzioneSqlite::fallito(const char* dove)
+void IstruzioneSqlite::failed(const char* where)
 {
     if (!ok())
         return;   // keep the first cause
-    errore_ = QStringLiteral("%1: %2").arg(QLatin1String(dove),
-                                           QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3*>(db_))));
+    message_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    error_ = QStringLiteral("%1: %2").arg(QLatin1String(where), message_);
 }
 
 void IstruzioneSqlite::bind(int i, int v)
 {
-    if (st_ && sqlite3_bind_int(st_, i + 1, v) != SQLITE_OK)
-        fallito("bind");
+    if (st_ && sqlite3_bind_int(st_.get(), i + 1, v) != SQLITE_OK)
+        failed("bind");
 }
 
 void IstruzioneSqlite::bind(int i, long long v)
 {
-    if (st_ && sqlite3_bind_int64(st_, i + 1, v) != SQLITE_OK)
-        fallito("bind");
+    if (st_ && sqlite3_bind_int64(st_.get(), i + 1, v) != SQLITE_OK)
+        failed("bind");
 }
 
 void IstruzioneSqlite::bind(int i, double v)
 {
-    if (st_ && sqlite3_bind_double(st_, i + 1, v) != SQLITE_OK)
-        fallito("bind");
+    if (st_ && sqlite3_bind_double(st_.get(), i + 1, v) != SQLITE_OK)
+        failed("bind");
 }
 
 void IstruzioneSqlite::bind(int i, QByteArrayView utf8)
 {
     const char* p = utf8.data() ? utf8.data() : "";
-    if (st_ && sqlite3_bind_text(st_, i + 1, p, int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        fallito("bind");
+    if (st_ && sqlite3_bind_text(st_.get(), i + 1, p, int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        failed("bind");
 }
 
 void IstruzioneSqlite::bindNull(int i)
 {
-    if (st_ && sqlite3_bind_null(st_, i + 1) != SQLITE_OK)
-        fallito("bind");
+    if (st_ && sqlite3_bind_null(st_.get(), i + 1) != SQLITE_OK)
+        failed("bind");
+}
+
+void IstruzioneSqlite::bindValue(int i, const QVariant& v)
+{
+    if (!st_)
+        return;
+    int rc;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(st_.get(), i + 1);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(st_.get(), i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st_.get(), i + 1, v.toDouble());
+            break;
+        default: {
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(st_.get(), i + 1, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        failed("bind");
 }
 
 } // namespace vestra

@@ -2,37 +2,41 @@
 
 #include <sqlite3.h>
 
-#include "platform/db/Database.h"
-
 namespace vestra {
 
 LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conservata)
 {
-    if (conservata == Conservata::Si) {
-        kept_ = db.takeStatement(sql);
-        if (!kept_) {
-            errore_ = QStringLiteral("prepare: %1").arg(db.lastError());
-            return;
-        }
-        conn_ = &db;
-        st_ = kept_->st;
-        db_ = sqlite3_db_handle(st_);
+    if (conservata == Conservata::No) {
+        prepare(db, sql);
         return;
     }
-    prepara(db, sql);
+    KeptStatement k = db.takeStatement(sql);
+    if (!k.st) {
+        message_ = db.lastError();
+        error_ = QStringLiteral("prepare: %1").arg(message_);
+        return;
+    }
+    lender_ = &db;
+    keptSlot_ = k.slot;
+    keptGeneration_ = k.generation;
+    st_ = std::move(k.st);
+    db_ = sqlite3_db_handle(st_.get());
 }
 
 LetturaVeloce::~LetturaVeloce()
 {
-    if (conn_) {
-        conn_->giveBackStatement(kept_);
-        st_ = nullptr;   // the connection keeps it
-    }
+    if (lender_)
+        lender_->giveBackStatement(KeptStatement{std::move(st_), keptSlot_, keptGeneration_});
 }
 
-int LetturaVeloce::cambiate() const
+int LetturaVeloce::changes() const
 {
-    return db_ ? sqlite3_changes(static_cast<sqlite3*>(db_)) : 0;
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+int LetturaVeloce::columns() const
+{
+    return st_ ? sqlite3_column_count(st_.get()) : 0;
 }
 
 void LetturaVeloce::bind(int i, const QString& v)
@@ -44,45 +48,46 @@ bool LetturaVeloce::next()
 {
     if (!st_ || !ok())
         return false;
-    const int rc = sqlite3_step(st_);
+    const int rc = sqlite3_step(st_.get());
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        fallito("step");
+        failed("step");
     return false;
 }
 
-bool LetturaVeloce::isNull(int c) const { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
-bool LetturaVeloce::numerico(int c) const
+bool LetturaVeloce::isNull(int c) const { return sqlite3_column_type(st_.get(), c) == SQLITE_NULL; }
+bool LetturaVeloce::isNumber(int c) const
 {
-    const int t = sqlite3_column_type(st_, c);
+    const int t = sqlite3_column_type(st_.get(), c);
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
 }
 
-QVariant LetturaVeloce::valore(int c) const
+QVariant LetturaVeloce::value(int c) const
 {
-    switch (sqlite3_column_type(st_, c)) {
+    sqlite3_stmt* st = st_.get();
+    switch (sqlite3_column_type(st, c)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st_, c)));
+        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st_, c));
+        return QVariant(sqlite3_column_double(st, c));
     case SQLITE_TEXT:
         return QVariant(text(c));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, c)), sqlite3_column_bytes(st_, c)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
     default:
         return QVariant();
     }
 }
 
-double LetturaVeloce::real(int c) const { return sqlite3_column_double(st_, c); }
-int LetturaVeloce::integer(int c) const { return sqlite3_column_int(st_, c); }
-qint64 LetturaVeloce::intero64(int c) const { return sqlite3_column_int64(st_, c); }
+double LetturaVeloce::real(int c) const { return sqlite3_column_double(st_.get(), c); }
+int LetturaVeloce::integer(int c) const { return sqlite3_column_int(st_.get(), c); }
+qint64 LetturaVeloce::int64(int c) const { return sqlite3_column_int64(st_.get(), c); }
 
 QByteArrayView LetturaVeloce::bytes(int c) const
 {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
-    return p ? QByteArrayView(p, sqlite3_column_bytes(st_, c)) : QByteArrayView();
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_.get(), c));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(st_.get(), c)) : QByteArrayView();
 }
 
 QString LetturaVeloce::text(int c) const
@@ -91,7 +96,7 @@ QString LetturaVeloce::text(int c) const
     return QString::fromUtf8(b.data(), b.size());
 }
 
-char LetturaVeloce::primo(int c) const
+char LetturaVeloce::firstChar(int c) const
 {
     const QByteArrayView b = bytes(c);
     return b.isEmpty() ? 0 : b.at(0);

@@ -4,16 +4,13 @@
 // per-row value conversion of the Qt Sql layer. By default the statement
 // lives only as long as the reader; a reader made with Conservata::Si runs
 // a statement the connection keeps prepared (the look-ups that run per
-// mandate), and resets it when it ends.
+// mandate, Seek), and gives it back, reset, when it ends.
 #include <QString>
 #include <QVariant>
 
 #include "platform/db/IstruzioneSqlite.h"
 
 namespace vestra {
-
-class Database;
-struct KeptStatement;
 
 class LetturaVeloce : public IstruzioneSqlite
 {
@@ -29,21 +26,23 @@ public:
     // Next row; false at the end or on an error (then ok() is false).
     bool next();
     // Rows changed by the statement just run (a DELETE, say).
-    int cambiate() const;
+    int changes() const;
+    int columns() const;
 
     bool isNull(int c) const;
-    bool numerico(int c) const;            // stored as an integer or a real
-    QVariant valore(int c) const;          // as the Qt Sql layer gives it
+    bool isNumber(int c) const;            // stored as an integer or a real
+    QVariant value(int c) const;           // as the Qt Sql layer gives it
     double real(int c) const;              // Null -> 0
     int integer(int c) const;              // Null -> 0
-    qint64 intero64(int c) const;          // Null -> 0
+    qint64 int64(int c) const;             // Null -> 0
     QByteArrayView bytes(int c) const;     // UTF-8, valid until next()
     QString text(int c) const;             // Null -> ""
-    char primo(int c) const;               // first byte, 0 when empty/Null
+    char firstChar(int c) const;           // first byte, 0 when empty/Null
 
 private:
-    Database* conn_ = nullptr;   // set when the statement is kept by the connection
-    KeptStatement* kept_ = nullptr;
+    Database* lender_ = nullptr;   // set when the statement is the connection's
+    StatementPtr* keptSlot_ = nullptr;
+    quint64 keptGeneration_ = 0;
 };
 
 } // namespace vestra

@@ -9,7 +9,7 @@ namespace vestra {
 
 ScritturaVeloce::ScritturaVeloce(Database& db, const QString& sql)
 {
-    prepara(db, sql);
+    prepare(db, sql);
 }
 
 void ScritturaVeloce::bind(int i, const QString& v)
@@ -20,14 +20,14 @@ void ScritturaVeloce::bind(int i, const QString& v)
         bind(i, QByteArrayView(v.toUtf8()));
 }
 
-bool ScritturaVeloce::esegui()
+bool ScritturaVeloce::run()
 {
     if (!st_ || !ok())
         return false;
-    const int rc = sqlite3_step(st_);
+    const int rc = sqlite3_step(st_.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        fallito("step");
-    sqlite3_reset(st_);
+        failed("step");
+    sqlite3_reset(st_.get());
     return ok();
 }
 
@@ -39,7 +39,7 @@ IndiciDifferiti::IndiciDifferiti(Database& db, const QString& tabella) : db_(db)
 {
     const QString alias = db.aliasOfTable(tabella);
     if (alias.isEmpty()) {
-        errore_ = QStringLiteral("Tabella %1 inesistente").arg(tabella);
+        error_ = QStringLiteral("Tabella %1 inesistente").arg(tabella);
         return;
     }
     const QString schema = QLatin1Char('"') + alias + QLatin1Char('"');
@@ -47,7 +47,7 @@ IndiciDifferiti::IndiciDifferiti(Database& db, const QString& tabella) : db_(db)
                                           " WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL").arg(schema),
                            {tabella});
     if (!q.isActive()) {
-        errore_ = db.lastError();
+        error_ = db.lastError();
         return;
     }
     QList<QPair<QString, QString>> trovati;
@@ -63,18 +63,18 @@ IndiciDifferiti::IndiciDifferiti(Database& db, const QString& tabella) : db_(db)
     q.finish();
     for (const auto& [nome, sql] : trovati) {
         if (!db.exec(QStringLiteral("DROP INDEX %1.\"%2\"").arg(schema, nome))) {
-            errore_ = db.lastError();
+            error_ = db.lastError();
             return;
         }
         indici_.append({nome, sql});
     }
 }
 
-bool IndiciDifferiti::ricrea()
+bool IndiciDifferiti::rebuild()
 {
     while (ok() && !indici_.isEmpty()) {
         if (!db_.exec(indici_.first().second)) {
-            errore_ = db_.lastError();
+            error_ = db_.lastError();
             return false;
         }
         indici_.removeFirst();

@@ -21,8 +21,8 @@ public:
     void bind(int i, const QString& v);       // a null QString is Null
 
     // Runs the statement once with the current binds; false on an error
-    // (errore() tells why).
-    bool esegui();
+    // (error() tells why).
+    bool run();
 };
 
 } // namespace vestra
@@ -39,15 +39,15 @@ class IndiciDifferiti
 {
 public:
     IndiciDifferiti(Database& db, const QString& tabella);
-    bool ok() const { return errore_.isEmpty(); }
-    QString errore() const { return errore_; }
-    // Builds the dropped indexes again; false on an error (errore()).
-    bool ricrea();
+    bool ok() const { return error_.isEmpty(); }
+    QString error() const { return error_; }
+    // Builds the dropped indexes again; false on an error (error()).
+    bool rebuild();
 
 private:
     Database& db_;
     QList<QPair<QString, QString>> indici_;   // name, statement that makes it
-    QString errore_;
+    QString error_;
 };
 
 } // namespace vestra

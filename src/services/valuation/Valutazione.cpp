@@ -275,10 +275,10 @@ public:
             if (q.isNull(0))
                 continue;
             piega(q.bytes(0), buf_);
-            m_.emplace(buf_, FattiCausale{q.primo(1), q.primo(2), q.integer(3)});
+            m_.emplace(buf_, FattiCausale{q.firstChar(1), q.firstChar(2), q.integer(3)});
         }
         if (!q.ok())
-            throw ErroreDati(q.errore());
+            throw ErroreDati(q.error());
     }
     const FattiCausale* trova(QByteArrayView codice)
     {
@@ -321,11 +321,11 @@ void leggiMovimenti(const QString& sql, const QString& mandato, int dataValutazi
         if (!c)
             continue;
         righe.push_back(RigaMovimento{q.real(0),
-                                      q.isNull(1) ? std::numeric_limits<qint64>::min() : q.intero64(1),
+                                      q.isNull(1) ? std::numeric_limits<qint64>::min() : q.int64(1),
                                       q.real(2), q.real(3), q.real(4), q.real(5), *c});
     }
     if (!q.ok())
-        throw ErroreDati(q.errore());
+        throw ErroreDati(q.error());
     // The rows come in day order; movements of the same day go in code
     // order (an insertion sort: only the ties move).
     for (size_t i = 1; i < righe.size(); ++i) {
@@ -394,7 +394,7 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
             w.chiudi();
         }
         if (!man.ok())
-            throw ErroreDati(man.errore());
+            throw ErroreDati(man.error());
         if (tr.active() && !tr.commit())   // zero unit values deleted on the way
             throw ErroreDati(db().lastError());
         if (e.righe > 0)
