@@ -11,6 +11,7 @@
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
 #include "personalisation/FinestrePersonalizzazione.h"
+#include "platform/ui/ServiziFinestre.h"
 #include "services/ui/ListaCli.h"
 
 using namespace vestra;
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kNomeProdotto);
+    // The desktop handler and the file-error question the engines use.
+    installaServiziFinestre();
     // The program-wide keys, for every window from now on.
     installaTastiFunzione();
 

@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra;
 

@@ -9,7 +9,7 @@
 #include "core/shell/ModuliOpzionali.h"
 #include "core/ui/EspMovDt.h"
 #include "platform/ini/Ini.h"
-#include "platform/shell/Cattura.h"
+#include "platform/ui/Cattura.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 

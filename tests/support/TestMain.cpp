@@ -6,6 +6,7 @@
 
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/ServiziFinestre.h"
 
 int main(int argc, char** argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Vestra11");
     QApplication::setOrganizationName("Vestra11");
     vestra::msgbox_script::enable(true);
+    vestra::installaServiziFinestre();
     // No print dialog or preview can block a test, and nothing reaches a printer.
     vestra::report::print_script::enable(true);
     ::testing::InitGoogleTest(&argc, argv);

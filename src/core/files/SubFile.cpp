@@ -4,7 +4,7 @@
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
-#include "platform/util/Files.h"
+#include "platform/ui/ErroreFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -21,9 +21,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 
-#ifndef VESTRA_VERSION
-#define VESTRA_VERSION "0.0.0"
-#endif
+#include "vestra/BuildInfo.h"
 
 namespace vestra {
 
