@@ -143,10 +143,16 @@ function(vestra_module name)
   endif()
   _vestra_below(${_layer} _below_engine _below_ui)
 
+  # A pending folder (or a pending subfolder of it) may still call windows.
   set(_pending FALSE)
+  set(_pending_all FALSE)
   foreach(p IN LISTS VESTRA_LAYERING_PENDING)
-    if(p STREQUAL "src/${name}/")
+    string(FIND "${p}" "src/${name}/" _at)
+    if(_at EQUAL 0)
       set(_pending TRUE)
+    endif()
+    if(p STREQUAL "src/${name}/")
+      set(_pending_all TRUE)
     endif()
   endforeach()
 
@@ -171,6 +177,12 @@ function(vestra_module name)
     target_link_libraries(vestra_${name}_ui PUBLIC ${_below_ui} ${_below_engine}
       Qt6::Core Qt6::Sql Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
     vestra_layer_check(vestra_${name}_ui ${name} ui ${_ui})
+    if(_pending_all AND TARGET vestra_${name})
+      # The engine still calls its own windows: a cycle CMake resolves by
+      # repeating the pair on the link line.
+      # TODO(layering): remove when core engine is widget-free
+      target_link_libraries(vestra_${name} PUBLIC vestra_${name}_ui)
+    endif()
     set(VESTRA_UI_LIBS ${VESTRA_UI_LIBS} vestra_${name}_ui CACHE INTERNAL "")
   endif()
 endfunction()
