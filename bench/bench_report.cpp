@@ -13,6 +13,7 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportOutput.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra::report;
 

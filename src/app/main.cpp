@@ -12,6 +12,7 @@
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
 #include "personalisation/ui/FinestrePersonalizzazione.h"
+#include "core/ui/ServiziCore.h"
 #include "services/ui/ListaCli.h"
 
 using namespace vestra;
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kNomeProdotto);
+    // The desktop handler and the file-error question the engines use.
+    installaServiziCore();
     // The program-wide keys, for every window from now on.
     installaTastiFunzione();
 

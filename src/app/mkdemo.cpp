@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra;
 

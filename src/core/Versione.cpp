@@ -8,9 +8,7 @@
 #include <QSettings>
 #include <QStringList>
 
-#ifndef VESTRA_VERSION
-#define VESTRA_VERSION "0.0.0"
-#endif
+#include "vestra/BuildInfo.h"
 
 namespace vestra {
 

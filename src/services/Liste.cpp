@@ -3,20 +3,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 
-#include <QComboBox>
-#include <QListWidget>
 #include <QStringList>
 #include <cmath>
-
-#if __has_include("core/ui/InfZorvi.h")
-#include "core/ui/InfZorvi.h"
-#define VESTRA_HAS_INFZORVI 1
-#endif
 
 namespace vestra {
 
@@ -48,26 +39,6 @@ const Azione kAzioni[] = {
     {91, "-Distacco Cedola (decrementa Inv.Eff)"},
 };
 
-void riempi(QWidget* lista, const QStringList& righe)
-{
-    if (auto* c = qobject_cast<QComboBox*>(lista)) {
-        c->clear();
-        c->addItems(righe);
-    } else if (auto* l = qobject_cast<QListWidget*>(lista)) {
-        l->clear();
-        l->addItems(righe);
-    }
-}
-
-void preparaPopup(QWidget* lista, int altezzaTwips, int larghezzaTwips, const QStringList& righe)
-{
-    if (!lista)
-        return;
-    lista->setVisible(false);
-    lista->resize(larghezzaTwips / kTwipsPerPixel, altezzaTwips / kTwipsPerPixel);
-    riempi(lista, righe);
-}
-
 QStringList conRigaVuota(QStringList righe)
 {
     righe.prepend(QString());
@@ -81,15 +52,6 @@ QString numeroTesto(double v)
     if (v == std::floor(v) && std::fabs(v) < 1e15)
         return QString::number(qint64(v));
     return QString::number(v, 'g', 15).replace(QChar('.'), QChar(','));
-}
-
-void avvisaTabellaMancante(const QString& testo)
-{
-    MsgBox(testo + QChar('\n') + QStringLiteral("Contattare ZORVI sas"), vbOKOnly);
-#ifdef VESTRA_HAS_INFZORVI
-    InfZorvi info(nullptr);
-    info.exec();
-#endif
 }
 
 // Opens the table for a list; seeds it when empty. False when it is missing.
@@ -139,48 +101,41 @@ void semina(const QString& tabella, const QStringList& campi, const RigaSeme* ri
 
 } // namespace
 
-void CaricaComboSesso(QComboBox* combo)
+QStringList VociSesso()
 {
-    if (!combo)
-        return;
-    riempi(combo, conRigaVuota({QStringLiteral("F=Femmina"), QStringLiteral("M=Maschio"),
-                                QStringLiteral("G=Pers.Giuridica"), QStringLiteral("S=Squadra"),
-                                QStringLiteral("X=Prova")}));
+    return conRigaVuota({QStringLiteral("F=Femmina"), QStringLiteral("M=Maschio"), QStringLiteral("G=Pers.Giuridica"),
+                         QStringLiteral("S=Squadra"), QStringLiteral("X=Prova")});
 }
 
-void CaricaComboDocumenti(QWidget* lista1, QWidget* lista2, QWidget* lista3, QWidget* lista4)
+QList<QStringList> VociDocumenti()
 {
-    preparaPopup(lista1, 1860, 3000,
-                 conRigaVuota({QStringLiteral("C =Carta d'identità"), QStringLiteral("P =Patente"),
-                               QStringLiteral("E =Passaporto"), QStringLiteral("A =Porto d'armi"),
-                               QStringLiteral("T =Tessera postale"), QStringLiteral("B =Tessera pubblica amm.ne"),
-                               QStringLiteral("N =Certificato di nascita")}));
-    preparaPopup(lista2, 3420, 2600,
-                 conRigaVuota({QStringLiteral("IT =Italia"), QStringLiteral("AT =Austria"), QStringLiteral("BE =Belgio"),
-                               QStringLiteral("DK =Danimarca"), QStringLiteral("FR =Francia"),
-                               QStringLiteral("DE =Germania"), QStringLiteral("GB =Gran Bretagna"),
-                               QStringLiteral("GR =Grecia"), QStringLiteral("LU =Lussemburgo"),
-                               QStringLiteral("NL =Olanda"), QStringLiteral("ES =Spagna"),
-                               QStringLiteral("US =Stati Uniti"), QStringLiteral("CH =Svizzera")}));
-    preparaPopup(lista3, 1410, 2200,
-                 conRigaVuota({QStringLiteral("F=Femmina"), QStringLiteral("M=Maschio"),
-                               QStringLiteral("G=Persona Giuridica"), QStringLiteral("S=Squadra"),
-                               QStringLiteral("X=Prova")}));
-    preparaPopup(lista4, 1000, 800, conRigaVuota({QStringLiteral("D "), QStringLiteral("IB"), QStringLiteral("P ")}));
+    return {
+        conRigaVuota({QStringLiteral("C =Carta d'identità"), QStringLiteral("P =Patente"),
+                      QStringLiteral("E =Passaporto"), QStringLiteral("A =Porto d'armi"),
+                      QStringLiteral("T =Tessera postale"), QStringLiteral("B =Tessera pubblica amm.ne"),
+                      QStringLiteral("N =Certificato di nascita")}),
+        conRigaVuota({QStringLiteral("IT =Italia"), QStringLiteral("AT =Austria"), QStringLiteral("BE =Belgio"),
+                      QStringLiteral("DK =Danimarca"), QStringLiteral("FR =Francia"), QStringLiteral("DE =Germania"),
+                      QStringLiteral("GB =Gran Bretagna"), QStringLiteral("GR =Grecia"),
+                      QStringLiteral("LU =Lussemburgo"), QStringLiteral("NL =Olanda"), QStringLiteral("ES =Spagna"),
+                      QStringLiteral("US =Stati Uniti"), QStringLiteral("CH =Svizzera")}),
+        conRigaVuota({QStringLiteral("F=Femmina"), QStringLiteral("M=Maschio"), QStringLiteral("G=Persona Giuridica"),
+                      QStringLiteral("S=Squadra"), QStringLiteral("X=Prova")}),
+        conRigaVuota({QStringLiteral("D "), QStringLiteral("IB"), QStringLiteral("P ")}),
+    };
 }
 
-void CaricaComboTipiMovimento(QComboBox* combo)
+QList<VoceLista> VociTipiMovimento()
 {
-    if (!combo)
-        return;
     static const struct {
         const char* testo;
         int gruppo;
     } tipi[] = {{"V=VERSAMENTO", 0}, {"P=PRELIEVO", 1},    {"T=TRASFERIMENTO", 2}, {"S=SWITCH", 3},
                 {"R=REINVESTIMENTO", 6}, {"X=PLUS/MINUS", 7}, {"Y=CEDOLA", 9}};
-    combo->clear();
+    QList<VoceLista> voci;
     for (const auto& t : tipi)
-        combo->addItem(QString::fromLatin1(t.testo), t.gruppo);
+        voci.append({QString::fromLatin1(t.testo), t.gruppo});
+    return voci;
 }
 
 QString DescrizioneAzioneCausale(int codice)
@@ -191,16 +146,14 @@ QString DescrizioneAzioneCausale(int codice)
     return QString();
 }
 
-void CaricaAzioniTipoCausale(QComboBox* combo, int& codice, QString& segno)
+QList<VoceLista> AzioniTipoCausale(int& codice, QString& segno)
 {
     segno.clear();
-    if (combo)
-        combo->clear();
+    QList<VoceLista> voci;
     for (int i = 0; i < 10; ++i) {
         const QString etichetta = DescrizioneAzioneCausale(codice);
         if (!etichetta.isEmpty()) {
-            if (combo)
-                combo->addItem(etichetta.mid(1), codice);
+            voci.append({etichetta.mid(1), codice});
             if (etichetta.at(0) != QChar(' ') && segno.isEmpty())
                 segno = etichetta.left(1);
             else
@@ -208,8 +161,7 @@ void CaricaAzioniTipoCausale(QComboBox* combo, int& codice, QString& segno)
         }
         ++codice;
     }
-    if (combo && combo->count() > 0)
-        combo->setCurrentIndex(0);
+    return voci;
 }
 
 bool AzioneLiquidazioneTotale(int codice)
@@ -217,40 +169,41 @@ bool AzioneLiquidazioneTotale(int codice)
     return codice == 11 || codice == 22 || codice == 31;
 }
 
-void CaricaTipiMandato(QComboBox* combo)
+EsitoLista VociTipiMandato()
 {
-    if (!combo)
-        return;
-    combo->clear();
-    combo->addItem(QString(), -1);
+    EsitoLista esito;
     Snapshot rs;
     if (!apriConSemi(QStringLiteral("TabTipiMand"), &CreaTabTipiMand, rs)) {
-        avvisaTabellaMancante(QStringLiteral("ATTENZIONE: non esiste la tabella dei Tipi Mandato"));
-        return;
+        esito.messaggio = QStringLiteral("ATTENZIONE: non esiste la tabella dei Tipi Mandato");
+        return esito;
     }
+    esito.ok = true;
+    esito.voci.append({QString(), -1});
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const double tipo = ValoreNumerico(rs.field(QStringLiteral("Tipo")));
         const double colonna = ValoreNumerico(rs.field(QStringLiteral("Colonna")));
         const QString testo = rs.text(QStringLiteral("Codice")).trimmed() + QChar('-')
             + testoFisso(rs.text(QStringLiteral("Descrizione")), 20) + QChar(' ') + numeroTesto(tipo) + QChar(' ')
             + numeroTesto(colonna);
-        combo->addItem(testo, int(std::trunc(tipo)));
+        esito.voci.append({testo, int(std::trunc(tipo))});
     }
+    return esito;
 }
 
-void CaricaBuoniCattivi(QComboBox* combo)
+EsitoLista VociBuoniCattivi()
 {
-    if (!combo)
-        return;
-    combo->clear();
+    EsitoLista esito;
     Snapshot rs;
     if (!apriConSemi(QStringLiteral("TabBuoCat"), &CreaTabBuoCat, rs)) {
-        avvisaTabellaMancante(QStringLiteral("ATTENZIONE: non esiste la tabella dei Buoni-Cattivi"));
-        return;
+        esito.messaggio = QStringLiteral("ATTENZIONE: non esiste la tabella dei Buoni-Cattivi");
+        return esito;
     }
+    esito.ok = true;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        combo->addItem(rs.text(QStringLiteral("Codice")) + QChar('-')
-                       + testoFisso(rs.text(QStringLiteral("Descrizione")).trimmed(), 25));
+        esito.voci.append({rs.text(QStringLiteral("Codice")) + QChar('-')
+                               + testoFisso(rs.text(QStringLiteral("Descrizione")).trimmed(), 25),
+                           QVariant()});
+    return esito;
 }
 
 void CreaTabTipiMand()

@@ -8,11 +8,9 @@
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/ini/Ini.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -246,9 +244,9 @@ void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte)
     fontePrimoMovimento() = std::move(fonte);
 }
 
-void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
+EsitoDataDefault DataDefaultSessione(const DataInCampi& inizio, const DataInCampi& fine, int quale, double dataFine,
+                                     int tipoEC, QString* erroreDati)
 {
-    auto leggi = [](QLineEdit* e) { return e ? e->text() : QString(); };
     IngressiDataDefault in;
     in.gdtData = sessione().gdtData;
     in.giPeriodo = sessione().giPeriodo;
@@ -256,21 +254,22 @@ void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
     in.quale = quale;
     in.dataFine = dataFine;
     in.oggi = oggi();
-    in.inizio = DataInCampi{leggi(c.giornoInizio), leggi(c.meseInizio), leggi(c.annoInizio)};
-    in.fine = DataInCampi{leggi(c.giornoFine), leggi(c.meseFine), leggi(c.annoFine)};
+    in.inizio = inizio;
+    in.fine = fine;
     in.clienteCorrente = sessione().glCliCodice != 0;
-    bool erroreDati = false;
-    in.primoMovimento = [tipoEC, &erroreDati]() {
+    bool fallito = false;
+    QString messaggio;
+    in.primoMovimento = [tipoEC, &fallito, &messaggio]() {
         const auto& f = fontePrimoMovimento();
         if (f)
             return f(tipoEC);
         try {
             return dateFromDayNumber(DataPrimoMovimentoCliente(tipoEC));
         } catch (const ErroreDati& e) {
-            // Reported here; the start boxes stay empty rather than show a
-            // date that was never read.
-            MsgBox(e.testo(), vbCritical);
-            erroreDati = true;
+            // The start boxes stay empty rather than show a date that was
+            // never read; the caller tells the user.
+            messaggio = e.testo();
+            fallito = true;
             return QDate();
         }
     };
@@ -283,21 +282,12 @@ void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
     in.dataRendim = impostazioni().gsDataRendim;
 
     EsitoDataDefault out = CalcolaDataDefault(in);
-    if (erroreDati)
+    if (fallito)
         out.inizio = DataInCampi{};
-    auto scrivi = [&out](QLineEdit* e, const QString& t) {
-        if (!e)
-            return;
-        e->setText(t);
-        e->setEnabled(out.abilitati);
-    };
-    scrivi(c.giornoInizio, out.inizio.giorno);
-    scrivi(c.meseInizio, out.inizio.mese);
-    scrivi(c.annoInizio, out.inizio.anno);
-    scrivi(c.giornoFine, out.fine.giorno);
-    scrivi(c.meseFine, out.fine.mese);
-    scrivi(c.annoFine, out.fine.anno);
+    if (erroreDati)
+        *erroreDati = fallito ? messaggio : QString();
     sessione().gdtData = out.gdtData;
+    return out;
 }
 
 } // namespace vestra

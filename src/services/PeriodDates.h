@@ -2,13 +2,12 @@
 // The period of a screen: two dates, each typed in three boxes (day, month,
 // year), filled from the date picker's result (gdtData, giPeriodo, giAnno)
 // by DataDefault. The computation is a plain function over texts so it can
-// be checked without a window; DataDefault applies it to the six boxes.
+// be checked without a window; DataDefaultSessione feeds it from the session
+// and services/ui/CampiPeriodo.h applies it to the six boxes.
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QLineEdit;
 
 namespace vestra {
 
@@ -75,20 +74,13 @@ int IndiceDataDefault(const QString& dataDefaultTmp, const QString& dataDefaultI
 QString LeggiDatePreferite(const QString& fileIni);
 void ScriviDatePreferite(const QString& fileIni, const QStringList& date);
 
-struct CampiPeriodo {
-    QLineEdit* giornoInizio = nullptr;
-    QLineEdit* meseInizio = nullptr;
-    QLineEdit* annoInizio = nullptr;
-    QLineEdit* giornoFine = nullptr;
-    QLineEdit* meseFine = nullptr;
-    QLineEdit* annoFine = nullptr;
-};
-
-// Fills the six boxes from the picker's result in the global state (and the
-// local INI file for the favourites), enables or disables them, and leaves
+// The period for boxes that hold inizio and fine, from the picker's result
+// in the session (and the local INI file for the favourites); leaves
 // gdtData on the date just set. tipoEC is the statement-type index handed to
-// the first-movement query of option 0 (99: no filter).
-void DataDefault(const CampiPeriodo& campi, int quale, double dataFine, int tipoEC = 99);
+// the first-movement query of option 0 (99: no filter). When that query
+// fails, *erroreDati receives its message and the start date stays empty.
+EsitoDataDefault DataDefaultSessione(const DataInCampi& inizio, const DataInCampi& fine, int quale, double dataFine,
+                                     int tipoEC = 99, QString* erroreDati = nullptr);
 
 // Replaces where option 0 takes the current client's first movement date
 // from (statement-type index -> date); by default the movement look-up of

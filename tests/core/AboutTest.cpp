@@ -15,6 +15,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/ui/Twips.h"
 #include "support/TestEnv.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra;
 
@@ -62,7 +63,7 @@ TEST(About, BoxShowsTheProgramFileAndSitsBesideTheMainWindow)
     FrmVestra::impostaVerificaAggiornamenti([&] { ++verifiche; });
     FrmVestra w(&principale);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("VESTRA - CONTROLLO ATTIVITA' CLIENTI"));
-    // The build's version, 14.2.27 today.
+    // The build's version.
     const QList<int> v = NumeriVersioneBuild();
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Versione"))->text().toStdString(),
               (QStringLiteral("Versione:  %1.%2.%3  del  01/02/2025   ore  13:41:35")

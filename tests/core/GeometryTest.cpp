@@ -16,6 +16,7 @@
 #include "core/ui/StatoFinestre.h"
 #include "core/Versione.h"
 #include "platform/ini/Ini.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra;
 
@@ -328,7 +329,7 @@ TEST(Versione, CompactTextAndRegistryValues)
     };
     for (const Caso& c : casi)
         EXPECT_EQ(TestoVersioneCompatto(c.v), QString::fromLatin1(c.testo));
-    EXPECT_EQ(TestoVersioneProgramma(), QStringLiteral("14.2.27"));
+    EXPECT_EQ(TestoVersioneProgramma(), QStringLiteral(VESTRA_VERSION));
 
     QTemporaryDir dir;
     const QString testo = dir.filePath(QStringLiteral("leggimi.txt"));

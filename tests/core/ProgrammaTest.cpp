@@ -12,6 +12,7 @@
 #include "core/db/Connessioni.h"
 #include "platform/ini/Ini.h"
 #include "support/TestEnv.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra;
 
@@ -49,7 +50,7 @@ TEST(Programma, LevelWithoutFunctionEndsCleanlyThroughTheShutdown)
         << startUp.toStdString();
 
     QSettings reg(env.root() + QStringLiteral("config/Vestra11/Vestra11.conf"), QSettings::IniFormat);
-    EXPECT_EQ(reg.value(QStringLiteral("Setting/ExeVersion")).toString(), QStringLiteral("14.2.27"));
+    EXPECT_EQ(reg.value(QStringLiteral("Setting/ExeVersion")).toString(), QStringLiteral(VESTRA_VERSION));
     EXPECT_EQ(reg.value(QStringLiteral("Setting/ExePath")).toString(),
               env.programDir().chopped(1));
     EXPECT_FALSE(reg.value(QStringLiteral("Setting/ExeRun")).toString().isEmpty());

@@ -20,6 +20,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "support/TestEnv.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra;
 
@@ -68,7 +69,7 @@ TEST_F(ShutdownTest, ExitRecordsPlacementAndVersionClosesTheDatabasesAndEndsWith
     EXPECT_EQ(impostazioni().giModoTraccia, 0);
     EXPECT_TRUE(motoreChiuso);
     EXPECT_FALSE(Database::current().isOpen());
-    EXPECT_EQ(registro(QStringLiteral("ExeVersion")).toString(), QStringLiteral("14.2.27"));
+    EXPECT_EQ(registro(QStringLiteral("ExeVersion")).toString(), QStringLiteral(VESTRA_VERSION));
     EXPECT_FALSE(registro(QStringLiteral("ExeRun")).toString().isEmpty());
     const QString percorso = registro(QStringLiteral("ExePath")).toString();
     EXPECT_FALSE(percorso.isEmpty());

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
+#include "core/ui/Aggiorna.h"
 #include "core/update/Aggiornamenti.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -283,9 +284,9 @@ TEST(UpdateDownload, ScaricaFileChecksTheAddress)
         aperti << u;
         return true;
     });
-    ScaricaFile(QStringLiteral("   "));
-    ScaricaFile(QStringLiteral("HTTP://www.zorvi.example/a"));
-    ScaricaFile(QStringLiteral("https://www.zorvi.example/a"));
+    ScaricaFileConAvviso(QStringLiteral("   "));
+    ScaricaFileConAvviso(QStringLiteral("HTTP://www.zorvi.example/a"));
+    ScaricaFileConAvviso(QStringLiteral("https://www.zorvi.example/a"));
     ImpostaApriIndirizzo({});
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("indirizzo errato")});
     EXPECT_EQ(aperti, QList<QUrl>{QUrl(QStringLiteral("https://www.zorvi.example/a"))});

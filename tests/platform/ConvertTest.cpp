@@ -7,7 +7,7 @@
 
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
-#include "platform/util/Files.h"
+#include "platform/ui/ErroreFile.h"
 
 using namespace vestra;
 

@@ -17,6 +17,7 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportOutput.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra;
 using namespace vestra::report;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -156,6 +157,10 @@ TEST_F(ShellProcessi, ShellOpenCodes)
 
 TEST_F(ShellProcessi, AssociatedProgramComesFromTheDesktopDefaults)
 {
+    // The MIME database is loaded from the data folders on first use: load
+    // the system's before they are pointed at this test's (in a process of
+    // its own this test is that first use).
+    ASSERT_TRUE(QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).isValid());
     const QByteArray vecchi[] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_CONFIG_DIRS"), qgetenv("XDG_DATA_HOME"),
                                  qgetenv("XDG_DATA_DIRS")};
     QDir(dir.path()).mkpath("config");

@@ -7,6 +7,7 @@
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/util/DayNumber.h"
+#include "platform/ui/Pannelli.h"
 #include "platform/util/SubRoutines.h"
 
 using namespace vestra;

@@ -8,7 +8,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
-#include "services/external/Applicativi.h"
+#include "services/ui/Applicativi.h"
 #include "support/ProgrammaProva.h"
 
 #include <QDir>

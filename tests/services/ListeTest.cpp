@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
-#include "services/Liste.h"
+#include "services/ui/ListeCombo.h"
 #include "support/DbPrincipale.h"
 
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "services/PeriodDates.h"
+#include "services/ui/CampiPeriodo.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -14,8 +14,9 @@
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
-#include "services/print/Gstampe.h"
-#include "services/print/StampaReport.h"
+#include "services/ui/Gstampe.h"
+#include "services/ui/StampaReport.h"
+#include "vestra/BuildInfo.h"
 
 using namespace vestra;
 

@@ -1,20 +1,45 @@
 // Test main: an offscreen QApplication with a pinned locale, message boxes
 // scripted (no window can ever block a test), then GoogleTest.
+//
+// CTest runs every case in a process of its own, many at once: each process
+// gets its own settings folder (QSettings, the desktop's configuration, the
+// default "Windows folder") and runtime folder, so cases running side by
+// side never read or overwrite each other's registry values or files.
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
+#include "core/ui/ServiziCore.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+
+    QTemporaryDir propria(QDir::tempPath() + QStringLiteral("/vestra-test-XXXXXX"));
+    if (!propria.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the test process: %s\n",
+                     qPrintable(propria.errorString()));
+        return 1;
+    }
+    const QByteArray config = QFile::encodeName(propria.filePath(QStringLiteral("config")));
+    QDir().mkpath(QString::fromLocal8Bit(config));
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(propria.path())); // made 0700 by QTemporaryDir
+
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vestra11");
     QApplication::setOrganizationName("Vestra11");
+    for (const auto formato : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const auto ambito : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(formato, ambito, QString::fromLocal8Bit(config));
     vestra::msgbox_script::enable(true);
+    vestra::installaServiziCore();
     // No print dialog or preview can block a test, and nothing reaches a printer.
     vestra::report::print_script::enable(true);
     ::testing::InitGoogleTest(&argc, argv);

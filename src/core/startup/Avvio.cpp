@@ -1,8 +1,6 @@
 #include "core/startup/Avvio.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
 
 #include "core/Impostazioni.h"
@@ -73,14 +71,26 @@ void ImpostaCartellaProgramma(const QString& folder)
     cartellaProgrammaImposta() = folder;
 }
 
+std::function<QSize()>& lettoreSchermo()
+{
+    static std::function<QSize()> f;
+    return f;
+}
+
+void ImpostaLettoreSchermo(std::function<QSize()> lettore)
+{
+    lettoreSchermo() = std::move(lettore);
+}
+
 QSize DimensioniSchermoTwips()
 {
     if (schermoImposto())
         return *schermoImposto();
     QSize px(1024, 768);
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (QScreen* s = QGuiApplication::primaryScreen())
-            px = s->size();
+    if (lettoreSchermo()) {
+        const QSize letto = lettoreSchermo()();
+        if (letto.isValid())
+            px = letto;
     }
     return px * kTwipsPerPixel;
 }

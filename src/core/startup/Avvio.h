@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vestra {
@@ -25,6 +26,9 @@ void ImpostaCartellaProgramma(const QString& folder);   // empty = back to the e
 // there is one, else 1024 x 768 pixels. A test may fix it.
 QSize DimensioniSchermoTwips();
 void ImpostaDimensioniSchermo(std::optional<QSize> twips);
+// The windows layer tells how big the primary screen is, in pixels (an
+// invalid size when there is none).
+void ImpostaLettoreSchermo(std::function<QSize()> lettore);
 
 // The frame's own start-up state, which the main frame reads at its load
 // and activation.

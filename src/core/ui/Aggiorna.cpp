@@ -210,7 +210,13 @@ void Aggiorna::scaricaVoce(int n)
 {
     ripristinaColoreVoci();
     if (n >= 1 && n <= m_esito.elenco.size())
-        ScaricaFile(m_esito.elenco[n - 1].indirizzo);
+        ScaricaFileConAvviso(m_esito.elenco[n - 1].indirizzo);
+}
+
+void ScaricaFileConAvviso(const QString& indirizzo)
+{
+    if (ScaricaFile(indirizzo) == EsitoScaricaFile::IndirizzoErrato)
+        MsgBox(QStringLiteral("indirizzo errato"), vbOKOnly);
 }
 
 void Aggiorna::aggiorna()

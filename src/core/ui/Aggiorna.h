@@ -56,4 +56,7 @@ private:
     QPushButton* m_cmdAggiorna1 = nullptr;
 };
 
+// The download of an update entry: a wrong address is told to the user.
+void ScaricaFileConAvviso(const QString& indirizzo);
+
 } // namespace vestra

@@ -1,4 +1,5 @@
 #include "core/ui/SubFile.h"
+#include "platform/ui/ErroreFile.h"
 
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"

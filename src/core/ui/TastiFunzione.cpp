@@ -8,7 +8,7 @@
 #include "core/ui/ModuliOpzionali.h"
 #include "core/ui/StatoFinestre.h"
 #include "platform/ini/Ini.h"
-#include "platform/shell/Cattura.h"
+#include "platform/ui/Cattura.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 

@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +21,7 @@
 #include "core/Versione.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/shell/Processi.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 
@@ -383,18 +382,17 @@ bool ApriIndirizzo(const QUrl& url)
 {
     if (apriIndirizzoHook())
         return apriIndirizzoHook()(url);
-    return QDesktopServices::openUrl(url);
+    return shell::apriConDesktop(url);
 }
 
-void ScaricaFile(const QString& indirizzo)
+EsitoScaricaFile ScaricaFile(const QString& indirizzo)
 {
     if (indirizzo.trimmed().isEmpty())
-        return;
-    if (!indirizzo.startsWith(QLatin1String("http://")) && !indirizzo.startsWith(QLatin1String("https://"))) {
-        MsgBox(QStringLiteral("indirizzo errato"), vbOKOnly);
-        return;
-    }
+        return EsitoScaricaFile::Vuoto;
+    if (!indirizzo.startsWith(QLatin1String("http://")) && !indirizzo.startsWith(QLatin1String("https://")))
+        return EsitoScaricaFile::IndirizzoErrato;
     ApriIndirizzo(QUrl(indirizzo.trimmed()));
+    return EsitoScaricaFile::Aperto;
 }
 
 void CancellaCacheUrl(const QString&)

@@ -109,8 +109,9 @@ void ImpostaApriIndirizzo(std::function<bool(const QUrl&)> apri);   // empty: th
 
 // Hands an address to the system's own download (the browser): a blank
 // address does nothing; one that does not begin with "http://" or "https://"
-// (case-sensitive) shows "indirizzo errato".
-void ScaricaFile(const QString& indirizzo);
+// (case-sensitive) is refused (the window says "indirizzo errato").
+enum class EsitoScaricaFile { Vuoto, IndirizzoErrato, Aperto };
+EsitoScaricaFile ScaricaFile(const QString& indirizzo);
 // Reads of the check always go to the network (no cache is ever used), so
 // there is no cached copy to purge; kept as the one place that would do it.
 void CancellaCacheUrl(const QString& testo);

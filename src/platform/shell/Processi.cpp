@@ -1,6 +1,5 @@
 #include "platform/shell/Processi.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,11 @@ namespace vestra::shell {
 
 namespace {
 std::function<bool(const QUrl&)>& apritore()
+{
+    static std::function<bool(const QUrl&)> f;
+    return f;
+}
+std::function<bool(const QUrl&)>& apritoreDesktop()
 {
     static std::function<bool(const QUrl&)> f;
     return f;
@@ -259,7 +263,12 @@ bool apriConDesktop(const QUrl& url)
         return false;
     if (apritore())
         return apritore()(url);
-    return QDesktopServices::openUrl(url);
+    return apritoreDesktop() && apritoreDesktop()(url);
+}
+
+void impostaApritoreDesktop(std::function<bool(const QUrl&)> f)
+{
+    apritoreDesktop() = std::move(f);
 }
 
 void impostaApritore(std::function<bool(const QUrl&)> f)

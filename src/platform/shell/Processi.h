@@ -41,7 +41,9 @@ bool portaInPrimoPiano(qint64 pid, const QString& programma);
 QUrl indirizzoWeb(const QString& testo);
 bool eIndirizzoWeb(const QString& testo);
 
-// Opens an address or a local file with the desktop's default handler.
+// Opens an address or a local file with the desktop's default handler (the
+// one the windows install with impostaApritoreDesktop); false when there is
+// none or it refused.
 bool apriConDesktop(const QUrl& url);
 
 // The shell's "open" of a file or address, with the result codes programs
@@ -68,6 +70,9 @@ QString programmaAssociato(const QString& documento);
 // and the window system may supply a real raise of a foreign window.
 // Passing an empty function restores the default.
 void impostaApritore(std::function<bool(const QUrl&)> apritore);
+// The desktop's default handler, installed once by the windows layer
+// (platform/ui/ServiziFinestre.h): the engine itself has no desktop.
+void impostaApritoreDesktop(std::function<bool(const QUrl&)> apritore);
 void impostaAttivatore(std::function<bool(qint64 pid)> attivatore);
 
 } // namespace vestra::shell

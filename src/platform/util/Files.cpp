@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 
 #ifdef Q_OS_UNIX
@@ -77,13 +76,11 @@ QString AggiustaSeparatoreFinale(const QString& path, int add, const QString& se
     return AggiustaSeparatoreFinale(p, add, separator);
 }
 
-int ErroreFile(int errorNumber, const QString& path)
+std::optional<MessaggioErroreFile> messaggioErroreFile(int errorNumber, const QString& path)
 {
-    constexpr int ok = vbOKOnly + vbExclamation;
-    constexpr int retry = vbRetryCancel + vbExclamation;
     const QString drive = path.left(2).leftJustified(2, u' ');
     QString text;
-    int buttons = ok;
+    bool retry = false;
     switch (errorNumber) {
     case 52:
     case 64:
@@ -94,15 +91,15 @@ int ErroreFile(int errorNumber, const QString& path)
         break;
     case 55:
         text = QStringLiteral("L'archivio \u00E8 gi\u00E0 aperto.");
-        buttons = retry;
+        retry = true;
         break;
     case 57:
         text = QStringLiteral("Errore di I/O sul DEVICE del file   ") + drive;
-        buttons = retry;
+        retry = true;
         break;
     case 61:
         text = QStringLiteral("Non c'\u00E8 pi\u00F9 spazio sul disco   ") + drive;
-        buttons = retry;
+        retry = true;
         break;
     case 62:
         text = QStringLiteral("L'archivio ha un fine-file non standard,\no \u00E8 stata fatta una lettura oltre la fine.");
@@ -112,17 +109,17 @@ int ErroreFile(int errorNumber, const QString& path)
         break;
     case 71:
         text = QStringLiteral("Il disco non \u00E8 pronto   ") + drive;
-        buttons = retry;
+        retry = true;
         break;
     case 75:
         text = QStringLiteral("Errore di accesso al percorso/file");
         break;
     case 76:
         text = QStringLiteral("Questo percorso non esiste.");
-        buttons = retry;
+        retry = true;
         break;
     default:
-        return kFileNotAFileError;
+        return std::nullopt;
     }
     QString title = QStringLiteral("Errori su  ") + path;
     if (errorNumber == 76) {
@@ -131,8 +128,20 @@ int ErroreFile(int errorNumber, const QString& path)
         const QString sep = path.contains(u'/') ? QStringLiteral("/") : QStringLiteral("\\");
         title = QStringLiteral("Errori su  ") + AggiustaSeparatoreFinale(PercorsoFinoAlSeparatore(path, sep), 0, sep);
     }
-    const int answer = MsgBox(text, buttons, title);
-    return answer == vbRetry ? kFileRetry : kFileGiveUp;
+    return MessaggioErroreFile{text, title, retry};
+}
+
+namespace {
+GestoreErroreFile& gestoreErroreFile()
+{
+    static GestoreErroreFile g;
+    return g;
+}
+} // namespace
+
+void impostaGestoreErroreFile(GestoreErroreFile gestore)
+{
+    gestoreErroreFile() = std::move(gestore);
 }
 
 bool EsisteFile(QString& path, int attributes)
@@ -156,7 +165,8 @@ bool EsisteFile(QString& path, int attributes)
         const int code = codiceErroreFile(errno);
         if (code == 0)
             return false;
-        if (ErroreFile(code, path) != kFileRetry)
+        const GestoreErroreFile& chiedi = gestoreErroreFile();
+        if (!chiedi || chiedi(code, path) != kFileRetry)
             return false;
 #else
         QFileInfo fi(path);

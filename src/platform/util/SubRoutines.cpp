@@ -1,16 +1,10 @@
 #include "platform/util/SubRoutines.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
-#include <QWidget>
-#include <QWindow>
-
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
+
+#include <algorithm>
 
 namespace vestra {
 
@@ -164,127 +158,26 @@ QString SommaOrario(const QString& time, int forward, int step)
     return formatNumber(static_cast<double>(t), QStringLiteral("00:00"));
 }
 
-void NomeGiorno(QLabel* label, const QDate& date)
+NomeDelGiorno GiornoDellaSettimana(const QDate& date)
 {
-    if (!label || !date.isValid())
-        return;
-    struct Day { const char* name; QColor colour; };
+    if (!date.isValid())
+        return {};
+    constexpr auto rgb = [](int r, int g, int b) { return r + 256 * g + 65536 * b; };
+    struct Day { const char* name; int colour; };
     static const Day days[7] = {
-        {"Domenica", QColor(192, 0, 0)},   {"Lunedi'", QColor(0, 0, 192)},
-        {"Martedi'", QColor(0, 0, 192)},   {"Mercoledi'", QColor(0, 0, 192)},
-        {"Giovedi'", QColor(0, 0, 192)},   {"Venerdi'", QColor(0, 0, 192)},
-        {"Sabato", QColor(192, 96, 0)},
+        {"Domenica", rgb(192, 0, 0)},   {"Lunedi'", rgb(0, 0, 192)},
+        {"Martedi'", rgb(0, 0, 192)},   {"Mercoledi'", rgb(0, 0, 192)},
+        {"Giovedi'", rgb(0, 0, 192)},   {"Venerdi'", rgb(0, 0, 192)},
+        {"Sabato", rgb(192, 96, 0)},
     };
     const Day& d = days[date.dayOfWeek() % 7]; // Qt: Monday 1 .. Sunday 7
-    label->setText(QString::fromLatin1(d.name));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, d.colour);
-    label->setPalette(pal);
-}
-
-void NomeGiorno(QLabel* label, double date)
-{
-    NomeGiorno(label, dateFromDayNumber(date));
+    return {QString::fromLatin1(d.name), d.colour};
 }
 
 QString CartellaDelPercorso(const QString& path)
 {
     const qsizetype n = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return n < 0 ? QString() : path.left(n);
-}
-
-namespace {
-
-// Moves a child panel with the mouse until the button is released. It
-// watches the whole application, because the press gave the mouse to the
-// title widget, not to the panel.
-class PanelDrag : public QObject {
-public:
-    PanelDrag(QWidget* panel, QPoint globalPress)
-        : m_panel(panel), m_last(globalPress)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseMove: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            if (!m_panel || !(me->buttons() & Qt::LeftButton)) {
-                finish();
-                return false;
-            }
-            const QPoint g = me->globalPosition().toPoint();
-            m_panel->move(m_panel->pos() + (g - m_last));
-            m_last = g;
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-                finish();
-            return false;
-        default:
-            return false;
-        }
-    }
-
-private:
-    void finish()
-    {
-        qApp->removeEventFilter(this);
-        deleteLater();
-    }
-
-    QPointer<QWidget> m_panel;
-    QPoint m_last;
-};
-
-class DragHandle : public QObject {
-public:
-    DragHandle(QWidget* handle, QWidget* panel) : QObject(handle), m_panel(panel) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::LeftButton && m_panel) {
-                TrascinaPannello(m_panel, me->globalPosition().toPoint());
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_panel;
-};
-
-} // namespace
-
-void TrascinaPannello(QWidget* panel, QPoint globalPress)
-{
-    if (!panel || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    if (panel->isWindow()) {
-        if (QWindow* w = panel->windowHandle())
-            if (w->startSystemMove())
-                return;
-    }
-    new PanelDrag(panel, globalPress);
-}
-
-void TrascinaPannello(QWidget* panel)
-{
-    TrascinaPannello(panel, QCursor::pos());
-}
-
-void attachPanelDrag(QWidget* handle, QWidget* panel)
-{
-    if (handle && panel)
-        handle->installEventFilter(new DragHandle(handle, panel));
 }
 
 } // namespace vestra

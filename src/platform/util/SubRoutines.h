@@ -1,17 +1,14 @@
 #pragma once
 // Small stateless routines used between database values, settings, screen
 // texts and numbers: separators, fixed-width texts, two-digit date parts,
-// the agenda's time steps, the weekday label and the floating-panel drag.
-// (The hourglass pair is in platform/ui/BusyCursor.h.)
+// the agenda's time steps and the weekday's name and colour. (The weekday
+// label and the floating-panel drag are in platform/ui/Pannelli.h, the
+// hourglass pair in platform/ui/BusyCursor.h.)
 #include <QDate>
-#include <QPoint>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
-
-class QLabel;
-class QWidget;
 
 namespace vestra {
 
@@ -47,20 +44,15 @@ qint32 UltimoGiornoMese(int month, int year);
 // by a step in the same digits (100 an hour, 30 half an hour); the day runs
 // from 08:00 to 22:30 and wraps. Result "hh:mm".
 QString SommaOrario(const QString& time, int forward, int step);
-// Sets the label's text to the Italian weekday name and its colour (Sunday
-// red, Saturday orange, other days blue).
-void NomeGiorno(QLabel* label, double date);
-void NomeGiorno(QLabel* label, const QDate& date);
+// The Italian weekday name of a date and the colour it is shown in (Sunday
+// red, Saturday orange, other days blue), the colour as the program stores
+// colours: red + 256 * green + 65536 * blue. An invalid date: empty name.
+struct NomeDelGiorno {
+    QString nome;
+    int colore = 0;
+};
+NomeDelGiorno GiornoDellaSettimana(const QDate& date);
 // What a path holds before its last separator ("/" or "\"); "" when none.
 QString CartellaDelPercorso(const QString& path);
-
-// Lets the user drag a panel with the mouse: called from the mouse-press
-// handler of the panel's title (globalPress = where the button went down).
-// A top-level window is handed to the window manager; a child panel follows
-// the mouse inside its parent until the button is released.
-void TrascinaPannello(QWidget* panel, QPoint globalPress);
-void TrascinaPannello(QWidget* panel);
-// Installs that behaviour on a handle (the title label) for its panel.
-void attachPanelDrag(QWidget* handle, QWidget* panel);
 
 } // namespace vestra

@@ -3,11 +3,9 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "core/startup/Avvio.h"
-#include "core/ui/SubFile.h"
+#include "core/files/SubFile.h"
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 
 #include <QDir>
@@ -29,9 +27,9 @@ QString senzaVirgolette(const QString& s)
     return t;
 }
 
-void nonTrovato(const QString& programma)
+EsitoApplicativo nonTrovato(const QString& programma)
 {
-    MsgBox(programma + QStringLiteral("  NON TROVATO"), vbOKOnly);
+    return {false, programma + QStringLiteral("  NON TROVATO")};
 }
 
 QString codiceSeiCifre(int codice)
@@ -45,7 +43,7 @@ QHash<QString, std::function<void()>>& finestreClienti()
     return h;
 }
 
-void apri(const QString& tipo, const QString& file, const QStringList& altro, bool altroDaTesto,
+EsitoApplicativo apri(const QString& tipo, const QString& file, const QStringList& altro, bool altroDaTesto,
           const QString& altroTesto)
 {
     const QString ini = percorsi().gsFileIni;
@@ -86,10 +84,8 @@ void apri(const QString& tipo, const QString& file, const QStringList& altro, bo
     programma = senzaVirgolette(programma);
 
     if (programma.isEmpty() || !EsisteFile(programma, 0)) {
-        if (parteFile.isEmpty()) {
-            nonTrovato(programma);
-            return;
-        }
+        if (parteFile.isEmpty())
+            return nonTrovato(programma);
         // The program of the document's type: the desktop's default one,
         // which may know more associations than its lists tell us.
         const QString esito = CercaEseguibile(parteFile);
@@ -97,8 +93,8 @@ void apri(const QString& tipo, const QString& file, const QStringList& altro, bo
             || esito == QLatin1String("#Nessuna associazione");
         if (!fileTrovato
             || !shell::apriConDesktop(QUrl::fromLocalFile(QFileInfo(parteFile).absoluteFilePath())))
-            nonTrovato(esito);
-        return;
+            return nonTrovato(esito);
+        return {};
     }
 
     if (parteFileComeTesto)
@@ -107,18 +103,19 @@ void apri(const QString& tipo, const QString& file, const QStringList& altro, bo
         argomentiFile << parteFile;
     argomentiFile << (altroDaTesto ? QProcess::splitCommand(altroTesto) : altro);
     if (!shell::avviaProgramma(programma, argomentiFile).ok)
-        nonTrovato(programma);
+        return nonTrovato(programma);
+    return {};
 }
 } // namespace
 
-void ApriConApplicativo(const QString& tipo, const QString& file, const QString& altro)
+EsitoApplicativo AvviaApplicativo(const QString& tipo, const QString& file, const QString& altro)
 {
-    apri(tipo, file, {}, true, altro);
+    return apri(tipo, file, {}, true, altro);
 }
 
-void ApriConApplicativo(const QString& tipo, const QString& file, const QStringList& argomenti)
+EsitoApplicativo AvviaApplicativo(const QString& tipo, const QString& file, const QStringList& argomenti)
 {
-    apri(tipo, file, argomenti, false, QString());
+    return apri(tipo, file, argomenti, false, QString());
 }
 
 QString TraVirgolette(const QString& testo)
@@ -144,67 +141,13 @@ QString NomeSchedaCliente(int codice, const QString& programmaSchede)
     return QStringLiteral("SK") + codiceSeiCifre(codice) + estensione;
 }
 
-namespace {
-// Creates the document holding one line; false when it could not be made
-// (the user has been told by the file routine).
-bool creaDocumento(const QString& path, const QByteArray& riga)
+QString ProgrammaSchede()
 {
-    QFile f;
-    if (ControllaNomeArchivio(path, 1, AperturaScrittura, 0, false, f) == 0)
-        return false;
-    const bool ok = f.write(riga) == riga.size();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
-}
-} // namespace
-
-void FoglioExcelCliente()
-{
-    const int codice = sessione().glCliCodice;
-    if (codice <= 0)
-        return;
-    const QString path = QDir(percorsi().gsCartellaFogli).filePath(NomeFoglioCliente(codice));
-    if (!EsisteFile(path, 0)) {
-        if (MsgBox(QStringLiteral("FOGLIO EXCEL INESISTENTE") + QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?"),
-                   vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -FOGLIO CLIENTE"))
-            != vbYes) {
-            CambiaCartella(CartellaProgramma());
-            return;
-        }
-        // Nothing to open when the sheet could not be made.
-        if (!creaDocumento(path, QByteArrayLiteral("\r\n")))
-            return;
-    }
-    ApriConApplicativo(QStringLiteral("Excel"), path, QString());
-}
-
-void SchedaCliente()
-{
-    const int codice = sessione().glCliCodice;
-    if (codice < 1)
-        return;
     const QString ini = percorsi().gsFileIni;
-    QString programma = LeggiIni(ini, kApplicativi, QStringLiteral("Schede"));
-    if (programma.trimmed().isEmpty())
-        programma = LeggiIni(ini, kApplicativi, QStringLiteral("Editor"));
-    CambiaCartella(percorsi().gsCartellaTesti);
-    const QString nome = NomeSchedaCliente(codice, programma);
-    const QString path = QDir(percorsi().gsCartellaTesti).filePath(nome);
-    if (!EsisteFile(path, 0)) {
-        if (MsgBox(QStringLiteral("SCHEDA ") + nome + QStringLiteral(" INESISTENTE") + QLatin1Char('\n')
-                       + QStringLiteral("LA VUOI CREARE?"),
-                   vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -SCHEDA CLIENTE"))
-            != vbYes) {
-            CambiaCartella(CartellaProgramma());
-            return;
-        }
-        if (!creaDocumento(path, QByteArrayLiteral(" \r\n"))) {
-            CambiaCartella(CartellaProgramma());
-            return;
-        }
-    }
-    ApriConApplicativo(QStringLiteral("Schede"), path, QString());
-    CambiaCartella(CartellaProgramma());
+    const QString programma = LeggiIni(ini, kApplicativi, QStringLiteral("Schede"));
+    if (!programma.trimmed().isEmpty())
+        return programma;
+    return LeggiIni(ini, kApplicativi, QStringLiteral("Editor"));
 }
 
 QString FinestraAnagraficaClienti(const QString& codiceRete)

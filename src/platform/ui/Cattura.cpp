@@ -1,4 +1,4 @@
-#include "platform/shell/Cattura.h"
+#include "platform/ui/Cattura.h"
 
 #include <QApplication>
 #include <QClipboard>

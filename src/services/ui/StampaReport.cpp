@@ -1,9 +1,6 @@
-#include "services/print/StampaReport.h"
+#include "services/ui/StampaReport.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <cmath>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -11,76 +8,23 @@
 #include "platform/report/Layout.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/util/Convert.h"
+#include "services/print/ModuloStampa.h"
 
 namespace vestra {
 
-namespace {
-
-// Our layouts carry their own extension beside the name the tables use.
-const QString kEstensione = QStringLiteral(".vrpt");
-
-bool dentro(const QString& file, const QString& cartella)
-{
-    const QString dir = QFileInfo(cartella).canonicalFilePath();
-    const QString real = QFileInfo(file).canonicalFilePath();
-    return !dir.isEmpty() && !real.isEmpty() && real.startsWith(dir + QLatin1Char('/'));
-}
-
-} // namespace
-
 bool StampaReport::setStCopie(const QVariant& v)
 {
-    bool ok = false;
-    double d = v.toDouble(&ok);
-    if (!ok)
-        d = ValoreDecimale(v, &ok);
-    if (!ok || d == 0) {
-        m_copie = 1;
-        return true;
-    }
-    const double r = std::nearbyint(d); // banker's rounding, as the byte conversion did
-    if (r < 0 || r > 255)
+    const std::optional<int> n = copieDiStampa(v);
+    if (!n)
         return false;
-    m_copie = r == 0 ? 1 : int(r);
+    m_copie = *n;
     return true;
 }
 
 StampaReport::Ricerca StampaReport::cercaModulo(const QString& nome, const QString& cartellaOperatore,
                                                 const QString& cartellaGenerale, QString* path)
 {
-    const QString trimmed = nome.trimmed();
-    const QFileInfo fi(trimmed);
-    if (trimmed.isEmpty() || trimmed.contains(QLatin1Char('/')) || trimmed.contains(QLatin1Char('\\'))
-        || trimmed.contains(QLatin1Char(':')) || fi.completeBaseName().isEmpty()
-        || trimmed.startsWith(QLatin1Char('.'))) {
-        if (path)
-            *path = trimmed;
-        return Ricerca::Rifiutato;
-    }
-    QString base = trimmed;
-    if (base.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
-        base.chop(4);
-    const QString file = base + kEstensione;
-    const QString generale = QDir(cartellaGenerale).filePath(file);
-    for (const QString& cartella : {cartellaOperatore, cartellaGenerale}) {
-        if (cartella.trimmed().isEmpty())
-            continue;
-        const QString candidate = QDir(cartella).filePath(file);
-        if (!QFileInfo(candidate).isFile())
-            continue;
-        if (!dentro(candidate, cartella)) {
-            if (path)
-                *path = candidate;
-            return Ricerca::Rifiutato;
-        }
-        if (path)
-            *path = candidate;
-        return Ricerca::Trovato;
-    }
-    if (path)
-        *path = generale;
-    return Ricerca::Mancante;
+    return vestra::cercaModulo(nome, cartellaOperatore, cartellaGenerale, path);
 }
 
 report::Esito StampaReport::lancioStampa()

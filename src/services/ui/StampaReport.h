@@ -9,6 +9,7 @@
 
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportOutput.h"
+#include "services/print/ModuloStampa.h"
 
 class QWidget;
 
@@ -40,11 +41,8 @@ public:
     // Runs the request. Problems are told to the user in a message box.
     report::Esito lancioStampa();
 
-    enum class Ricerca { Trovato, Mancante, Rifiutato };
-    // Where the layout of a report file name is: the operator's folder
-    // first, then the general one. A name that is not a plain file name, or
-    // that resolves outside its folder, is refused. *path is the file found,
-    // or the one looked for in the general folder when it is missing.
+    using Ricerca = RicercaModulo;
+    // See cercaModulo in services/print/ModuloStampa.h.
     static Ricerca cercaModulo(const QString& nome, const QString& cartellaOperatore,
                                const QString& cartellaGenerale, QString* path);
 

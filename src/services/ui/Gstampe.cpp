@@ -1,8 +1,8 @@
-#include "services/print/Gstampe.h"
+#include "services/ui/Gstampe.h"
 
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
-#include "services/print/StampaReport.h"
+#include "services/ui/StampaReport.h"
 
 namespace vestra {
 

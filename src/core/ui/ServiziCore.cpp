@@ -1,0 +1,21 @@
+#include "core/ui/ServiziCore.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/startup/Avvio.h"
+#include "platform/ui/ServiziFinestre.h"
+
+namespace vestra {
+
+void installaServiziCore()
+{
+    installaServiziFinestre();
+    ImpostaLettoreSchermo([] {
+        QScreen* s = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
+                                                                                  : nullptr;
+        return s ? s->size() : QSize();
+    });
+}
+
+} // namespace vestra

@@ -1,0 +1,91 @@
+#include "services/ui/Applicativi.h"
+
+#include <QDir>
+
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/files/SubFile.h"
+#include "core/ui/SubFile.h"
+#include "core/startup/Avvio.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+
+namespace vestra {
+
+namespace {
+
+// Creates a client document holding one line; false when it could not be
+// made (the user has been told by the file routine).
+bool CreaDocumentoCliente(const QString& path, const QByteArray& riga)
+{
+    QFile f;
+    if (ControllaNomeArchivio(path, 1, AperturaScrittura, 0, false, f) == 0)
+        return false;
+    const bool ok = f.write(riga) == riga.size();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+void avvisa(const EsitoApplicativo& esito)
+{
+    if (!esito.ok)
+        MsgBox(esito.messaggio, vbOKOnly);
+}
+} // namespace
+
+void ApriConApplicativo(const QString& tipo, const QString& file, const QString& altro)
+{
+    avvisa(AvviaApplicativo(tipo, file, altro));
+}
+
+void ApriConApplicativo(const QString& tipo, const QString& file, const QStringList& argomenti)
+{
+    avvisa(AvviaApplicativo(tipo, file, argomenti));
+}
+
+void FoglioExcelCliente()
+{
+    const int codice = sessione().glCliCodice;
+    if (codice <= 0)
+        return;
+    const QString path = QDir(percorsi().gsCartellaFogli).filePath(NomeFoglioCliente(codice));
+    if (!EsisteFile(path, 0)) {
+        if (MsgBox(QStringLiteral("FOGLIO EXCEL INESISTENTE") + QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?"),
+                   vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -FOGLIO CLIENTE"))
+            != vbYes) {
+            CambiaCartella(CartellaProgramma());
+            return;
+        }
+        // Nothing to open when the sheet could not be made.
+        if (!CreaDocumentoCliente(path, QByteArrayLiteral("\r\n")))
+            return;
+    }
+    ApriConApplicativo(QStringLiteral("Excel"), path, QString());
+}
+
+void SchedaCliente()
+{
+    const int codice = sessione().glCliCodice;
+    if (codice < 1)
+        return;
+    const QString programma = ProgrammaSchede();
+    CambiaCartella(percorsi().gsCartellaTesti);
+    const QString nome = NomeSchedaCliente(codice, programma);
+    const QString path = QDir(percorsi().gsCartellaTesti).filePath(nome);
+    if (!EsisteFile(path, 0)) {
+        if (MsgBox(QStringLiteral("SCHEDA ") + nome + QStringLiteral(" INESISTENTE") + QLatin1Char('\n')
+                       + QStringLiteral("LA VUOI CREARE?"),
+                   vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -SCHEDA CLIENTE"))
+            != vbYes) {
+            CambiaCartella(CartellaProgramma());
+            return;
+        }
+        if (!CreaDocumentoCliente(path, QByteArrayLiteral(" \r\n"))) {
+            CambiaCartella(CartellaProgramma());
+            return;
+        }
+    }
+    ApriConApplicativo(QStringLiteral("Schede"), path, QString());
+    CambiaCartella(CartellaProgramma());
+}
+
+} // namespace vestra
