@@ -35,14 +35,21 @@ bool MandatoSoloSaldi(const QString& mandato)
 
 double UltimaCedola(const QString& mandato, int dataInizio, int dataFine, int modo)
 {
-    return UltimaCedola(leggi(mandato), dataInizio, dataFine, modo);
+    const Mandato m = leggi(mandato);
+    PianoCedole p;
+    p.tipo = m.pgManTipo().trimmed();
+    p.rata = m.pgManRata();
+    p.rataImp = m.pgManRataImp();
+    p.periodo = m.pgManPeriodo();
+    p.tipoPeriodo = m.pgManTipoPeriodo();
+    return UltimaCedola(mandato, p, dataInizio, dataFine, modo);
 }
 
-double UltimaCedola(const Mandato& m, int dataInizio, int dataFine, int modo)
+double UltimaCedola(const QString& mandato, const PianoCedole& m, int dataInizio, int dataFine, int modo)
 {
-    if (m.pgManTipo().trimmed() != QLatin1String("1"))
+    if (m.tipo.trimmed() != QLatin1String("1"))
         return 0;
-    if (m.pgManRata() == 0 || m.pgManRataImp() == 0)
+    if (m.rata == 0 || m.rataImp == 0)
         return 0;
 
     double ultima = 0, stato = 0, importo = 0;
@@ -50,7 +57,7 @@ double UltimaCedola(const Mandato& m, int dataInizio, int dataFine, int modo)
         QueryCached q(QStringLiteral(
             "SELECT CeData, CeStato, CeImporto FROM Cedole"
             " WHERE CeMandato = ? AND CeData <= ? ORDER BY CeData DESC LIMIT 1"));
-        q.bind(0, m.plManMandato()).bind(1, dataFine).exec();
+        q.bind(0, mandato).bind(1, dataFine).exec();
         if (!q.next())
             return 0;
         ultima = ValoreNumerico(q.value(0));
@@ -74,15 +81,15 @@ double UltimaCedola(const Mandato& m, int dataInizio, int dataFine, int modo)
         return 0;
 
     long long periodo = 0;
-    switch (m.pgManTipoPeriodo()) {
+    switch (m.tipoPeriodo) {
     case 1:
-        periodo = m.pgManPeriodo();
+        periodo = m.periodo;
         break;
     case 2:
-        periodo = 30LL * m.pgManPeriodo();
+        periodo = 30LL * m.periodo;
         break;
     case 3:
-        periodo = 365LL * m.pgManPeriodo();
+        periodo = 365LL * m.periodo;
         break;
     default:
         break;
@@ -93,9 +100,9 @@ double UltimaCedola(const Mandato& m, int dataInizio, int dataFine, int modo)
         return 0;
     // Months and years count 30 and 365 days: a whole period elapsed is
     // stretched by one day so that it never accrues more than one coupon.
-    if ((m.pgManTipoPeriodo() == 2 || m.pgManTipoPeriodo() == 3) && giorni >= periodo)
+    if ((m.tipoPeriodo == 2 || m.tipoPeriodo == 3) && giorni >= periodo)
         ++periodo;
-    return roundByFormat(m.pgManRataImp() * double(giorni) / double(periodo), 3);
+    return roundByFormat(m.rataImp * double(giorni) / double(periodo), 3);
 }
 
 } // namespace vestra

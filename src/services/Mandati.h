@@ -8,8 +8,6 @@
 
 namespace vestra {
 
-class Mandato;
-
 // True when the mandate's closed flag (ManChiuso) holds any non-blank text.
 bool MandatoChiuso(const QString& mandato);
 // True when the mandate's type (ManTipo), trimmed, is exactly "9".
@@ -25,8 +23,18 @@ bool MandatoSoloSaldi(const QString& mandato);
 // No coupon, no elapsed day, a period of no length: 0.
 double UltimaCedola(const QString& mandato, int dataInizio, int dataFine, int modo = 0);
 
-// The same on a mandate already read (callers that need several facts of
-// the mandate read it once).
-double UltimaCedola(const Mandato& mandato, int dataInizio, int dataFine, int modo = 0);
+// The facts of a mandate the accrual depends on, as the Mandato record
+// gives them (type trimmed).
+struct PianoCedole {
+    QString tipo;
+    int rata = 0;
+    double rataImp = 0;
+    int periodo = 0;
+    int tipoPeriodo = 0;   // 1 days, 2 months, 3 years
+};
+
+// The same for a mandate whose facts the caller has already read (a walk
+// over many mandates reads them all at once).
+double UltimaCedola(const QString& mandato, const PianoCedole& piano, int dataInizio, int dataFine, int modo = 0);
 
 } // namespace vestra

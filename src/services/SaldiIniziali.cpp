@@ -3,11 +3,12 @@
 #include <QVector>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "core/db/Mandato.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
@@ -54,13 +55,15 @@ EsitoSaldiIniziali errore(EsitoSaldiIniziali::Errore tipo, const QString& causa)
 // What the walk gathers for one mandate from its movements before the
 // cut-off day.
 struct Posizione {
-    QString mandato;
+    QString codice;            // as stored
+    QString mandato;           // trimmed, as written
     QString prodotto;
     QString moneta;
     double quote = 0;          // signed units
     double quotePlusMinus = 0; // signed units of the plus/minus movements
     double importi = 0;        // signed amounts of causal type "X"
     double cedole = 0;         // signed amounts of causal type "Y"
+    PianoCedole piano;
 };
 
 // One synthetic row as it is appended.
@@ -71,90 +74,173 @@ struct Riga {
     QString tipo;
 };
 
-// Reads the client's movements before the cut-off, one Posizione per
-// mandate, in the order of the mandate codes. Each movement is read once
-// however many holder rows name the client (the mandates are chosen with a
-// subquery, not joined to the holders).
-QVector<Posizione> leggiPosizioni(const OpzioniSaldiIniziali& o, bool cointestati, int taglio,
-                                  const QString& filtro)
+// The causal codes, read once per call rather than joined to every
+// movement. Codes match as the column compares them (ASCII letters without
+// regard to case); a movement whose causal is not in the table is not read,
+// as with a join.
+class Causali
 {
-    const QString& T = o.tabMovimenti;
+public:
+    struct Fatti {
+        double verso = 0;        // +1 for "+", -1 for "-", 0 otherwise
+        char tipo = 0;           // 'X', 'Y', 'R' or 0 for any other type
+        bool plus = false;       // the code is the plus causal
+        bool minus = false;      // the code is the minus causal
+    };
+
+    Causali(const OpzioniSaldiIniziali& o)
+    {
+        LetturaVeloce q(db(), QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"),
+                        LetturaVeloce::Conservata::Si);
+        while (q.next()) {
+            if (q.isNull(0))
+                continue;
+            Fatti f;
+            const QByteArrayView segno = q.bytes(1);
+            f.verso = segno == "+" ? 1.0 : segno == "-" ? -1.0 : 0.0;
+            const QByteArrayView tipo = q.bytes(2);
+            if (tipo == "X" || tipo == "Y" || tipo == "R")
+                f.tipo = tipo.at(0);
+            const QString codice = q.text(0);
+            f.plus = codice == o.cauPlus;
+            f.minus = codice == o.cauMinus;
+            m_.emplace(piega(q.bytes(0)), f);
+        }
+        if (!q.ok())
+            throw ErroreDati(q.errore());
+    }
+    const Fatti* trova(QByteArrayView codice)
+    {
+        const auto it = m_.find(piega(codice));
+        return it == m_.end() ? nullptr : &it->second;
+    }
+
+private:
+    const std::string& piega(QByteArrayView b)
+    {
+        buf_.assign(b.data() ? b.data() : "", size_t(b.size()));
+        for (char& c : buf_)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return buf_;
+    }
+    std::unordered_map<std::string, Fatti> m_;
+    std::string buf_;
+};
+
+// The client's mandates (with their product, currency and coupon schedule)
+// in the order of their codes. Each mandate is chosen once however many
+// holder rows name the client: the holders are a subquery, not a join.
+QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati, const QString& filtro)
+{
     QString sql = QStringLiteral(
-        "SELECT %1.MovMandato, %1.MovQuote, %1.MovImporto, %1.MovTipo,"
-        " TabCausali.Segno, TabCausali.Tipo, TabCausali.Codice, TabProdotti.Codice, TabProdotti.Moneta"
-        " FROM %1"
-        " INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale"
-        " INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato"
-        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
-        " WHERE %1.MovData < ?").arg(T);
+        "SELECT Mandati.ManMandato, TabProdotti.Codice, TabProdotti.Moneta, Mandati.ManTipo, Mandati.ManRata,"
+        " Mandati.ManRataImp, Mandati.ManPeriodo, Mandati.ManTipoPeriodo"
+        " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto WHERE ");
+    if (cointestati)
+        sql += QStringLiteral(
+            "Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"
+            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)");
+    else
+        sql += QStringLiteral(
+            "Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1)");
     const bool conFiltro = !tipoECTutti(filtro);
     if (conFiltro)
         sql += QStringLiteral(" AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
-    if (cointestati)
-        sql += QStringLiteral(
-            " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"
-            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)").arg(T);
-    else
-        sql += QStringLiteral(
-            " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1)")
-                   .arg(T);
-    sql += QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData").arg(T);
+    sql += QStringLiteral(" ORDER BY Mandati.ManMandato");
 
     LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
     if (!q.ok())
         throw ErroreDati(q.errore());
     int i = 0;
-    q.bind(i++, taglio);
-    if (conFiltro)
-        q.bind(i++, filtro);
     q.bind(i++, o.cliente);
     if (cointestati)
         q.bind(i++, o.cliente);
+    if (conFiltro)
+        q.bind(i++, filtro);
 
     // Texts read as the program always read them: a missing one is a blank.
     auto testo = [&q](int c) { return q.isNull(c) ? QStringLiteral(" ") : q.text(c); };
     auto numero = [&q](int c) { return q.numerico(c) ? q.real(c) : ValoreNumerico(q.valore(c)); };
-
-    QVector<Posizione> posizioni;
-    Posizione* p = nullptr;
+    QVector<Posizione> mandati;
     while (q.next()) {
-        const QString mandato = testo(0).trimmed();
-        if (!p || mandato != p->mandato) {
-            posizioni.append(Posizione{});
-            p = &posizioni.last();
-            p->mandato = mandato;
-            p->prodotto = testo(7);
-            p->moneta = testo(8);
-        }
-        const double quote = numero(1);
-        const double importo = numero(2);
-        const QString tipoMov = testo(3);
-        const QString segno = testo(4);
-        const QString causale = testo(6);
-        QString tipo = testo(5);
-
-        // A plus/minus movement moves only the plus/minus units: it is then
-        // handled as a reinvestment, which changes no units of its own.
-        if (tipoMov == QLatin1String("M") || (tipoMov == QLatin1String("I") && o.plusMinusUnica)) {
-            if (causale == o.cauPlus) {
-                p->quotePlusMinus += quote;
-                tipo = QStringLiteral("R");
-            } else if (causale == o.cauMinus) {
-                p->quotePlusMinus -= quote;
-                tipo = QStringLiteral("R");
-            }
-        }
-        const double verso = segno == QLatin1String("+") ? 1.0 : segno == QLatin1String("-") ? -1.0 : 0.0;
-        if (tipo == QLatin1String("X"))
-            p->importi += verso * importo;
-        if (tipo == QLatin1String("Y"))
-            p->cedole += verso * importo;
-        if (tipo != QLatin1String("R"))
-            p->quote += verso * quote;
+        Posizione p;
+        p.codice = q.text(0);
+        p.mandato = p.codice.trimmed();
+        p.prodotto = testo(1);
+        p.moneta = testo(2);
+        p.piano.tipo = testo(3).trimmed();
+        p.piano.rata = int(numero(4));
+        p.piano.rataImp = numero(5);
+        p.piano.periodo = int(numero(6));
+        p.piano.tipoPeriodo = int(numero(7));
+        mandati.append(p);
     }
     if (!q.ok())
         throw ErroreDati(q.errore());
-    return posizioni;
+    return mandati;
+}
+
+// Sums the movements of a mandate dated before the cut-off day. False when
+// the mandate has none (it is then not held before the period).
+bool sommaMovimenti(Posizione& p, const OpzioniSaldiIniziali& o, int taglio, Causali& causali)
+{
+    LetturaVeloce q(db(), QStringLiteral(
+        "SELECT MovQuote, MovImporto, MovTipo, MovCausale FROM %1"
+        " WHERE MovMandato = ? AND MovData < ? ORDER BY MovData").arg(o.tabMovimenti),
+        LetturaVeloce::Conservata::Si);
+    if (!q.ok())
+        throw ErroreDati(q.errore());
+    q.bind(0, p.codice);
+    q.bind(1, taglio);
+    auto numero = [&q](int c) { return q.numerico(c) ? q.real(c) : ValoreNumerico(q.valore(c)); };
+
+    bool trovato = false;
+    while (q.next()) {
+        if (q.isNull(3))
+            continue;
+        const Causali::Fatti* c = causali.trova(q.bytes(3));
+        if (!c)
+            continue;
+        trovato = true;
+        const double quote = numero(0);
+        const double importo = numero(1);
+        const QByteArrayView tipoMov = q.bytes(2);
+        char tipo = c->tipo;
+
+        // A plus/minus movement moves only the plus/minus units: it is then
+        // handled as a reinvestment, which changes no units of its own.
+        if (tipoMov == "M" || (tipoMov == "I" && o.plusMinusUnica)) {
+            if (c->plus) {
+                p.quotePlusMinus += quote;
+                tipo = 'R';
+            } else if (c->minus) {
+                p.quotePlusMinus -= quote;
+                tipo = 'R';
+            }
+        }
+        if (tipo == 'X')
+            p.importi += c->verso * importo;
+        if (tipo == 'Y')
+            p.cedole += c->verso * importo;
+        if (tipo != 'R')
+            p.quote += c->verso * quote;
+    }
+    if (!q.ok())
+        throw ErroreDati(q.errore());
+    return trovato;
+}
+
+QVector<Posizione> leggiPosizioni(const OpzioniSaldiIniziali& o, bool cointestati, int taglio,
+                                  const QString& filtro)
+{
+    QVector<Posizione> posizioni = leggiMandati(o, cointestati, filtro);
+    Causali causali(o);
+    QVector<Posizione> tenute;
+    for (Posizione& p : posizioni)
+        if (sommaMovimenti(p, o, taglio, causali))
+            tenute.append(p);
+    return tenute;
 }
 
 double dataUltimoMovimento(const QString& tabMovimenti, const QString& mandato)
@@ -219,14 +305,9 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
     const int giorno = taglio - 1;
     const double u = ValoreIndiceProdotto(p.prodotto, giorno, &prodotti);
 
-    Mandato m;
-    m.setPlManMandato(p.mandato);
-    if (!m.ClsManLeggiMandato())
-        throw ErroreDati(QStringLiteral("ERRORE IN LETTURA MANDATO %1").arg(p.mandato));
-
     // The coupon accrued since the latest one, in units. Without a unit
     // value there is nothing to convert it with: it is left out.
-    const double a = UltimaCedola(m, dataInizio, dataFine, 0);
+    const double a = UltimaCedola(p.mandato, p.piano, dataInizio, dataFine, 0);
     if (a > 0 && u != 0)
         p.quote += r3(a / u);
 
@@ -276,7 +357,7 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
     }
 
     // A balance-only mandate keeps its amounts inside the opening value.
-    const bool soloSaldi = m.pgManTipo().trimmed() == QLatin1String("9");
+    const bool soloSaldi = p.piano.tipo == QLatin1String("9");
     if (!soloSaldi && r2(p.importi) != 0) {
         Riga im;
         im.causale = p.importi > 0 ? o.cauPlus : o.cauMinus;
