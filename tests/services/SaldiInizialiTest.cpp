@@ -239,6 +239,39 @@ TEST_P(Casi, SyntheticRows)
 
 INSTANTIATE_TEST_SUITE_P(Fixture, Casi, ::testing::ValuesIn(kCasi));
 
+// A plus/minus causal on a movement of kind "I" is a plus/minus movement
+// only with the single plus/minus setting; otherwise it is an ordinary
+// amount movement whose units count as well. Coupon movements carrying
+// units change the units too.
+TEST_F(SaldiIniziali, KindIAndUnitsOnAmountCausals)
+{
+    mandato("M6", "PEUR", "1", {{3, 0}});
+    const int p = day(10, 1, 2024);
+    movimento(20, "M6", p, "VER", 100, 1000);
+    movimento(21, "M6", p, "PM+", 10, 20, "I");
+    movimento(22, "M6", p, "CED", 2, 30);
+    sessione().glCliCodice = 3;
+
+    ASSERT_TRUE(PreparaMovimentiLavoro(true, false, S, E, 99, false).ok());
+    std::vector<Riga> v = sintetiche();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_DOUBLE_EQ(v[0].quote, 112);
+    EXPECT_DOUBLE_EQ(v[0].importo, 1140);
+    EXPECT_EQ(v[1].causale, "PM+");
+    EXPECT_DOUBLE_EQ(v[1].importo, 20);
+
+    modificaImpostazioni().gfPlusMinusUnica = true;
+    ASSERT_TRUE(PreparaMovimentiLavoro(true, false, S, E, 99, false).ok());
+    v = sintetiche();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_DOUBLE_EQ(v[0].quote, 92);
+    EXPECT_DOUBLE_EQ(v[0].importo, 920);
+    EXPECT_EQ(v[1].causale, "PM+");
+    EXPECT_EQ(v[1].tipo, "M");
+    EXPECT_DOUBLE_EQ(v[1].quote, 10);
+    EXPECT_DOUBLE_EQ(v[1].importo, 100);
+}
+
 TEST_F(SaldiIniziali, CodesFollowTheHighestCopiedCode)
 {
     sessione().glCliCodice = 1;
