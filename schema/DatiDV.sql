@@ -327,6 +327,67 @@ CREATE TABLE IF NOT EXISTS TotaliVari (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TotaliVari_primaria ON TotaliVari (UMCliente, UMData);
 
+-- ---- Coupon schedule and portfolio personalisation ----
+-- Coupons of a mandate: the accrual since the latest one is read by date.
+-- CeStato: 1 to detach, 2 cashed, 3 reinvested.
+CREATE TABLE IF NOT EXISTS Cedole (
+    CeMandato TEXT COLLATE NOCASE,
+    CeData REAL,
+    CeStato INTEGER,
+    CeImporto REAL
+);
+CREATE INDEX IF NOT EXISTS Cedole_PerData ON Cedole (CeMandato, CeData);
+
+-- Limits of a personalised client per mandate, per product group and for
+-- the whole portfolio. PpMandato is a mandate code, three blanks and a
+-- group code, or "   z" (three blanks, lower-case z) for the portfolio:
+-- it is compared exactly (BINARY), so that a group "Z" is never the
+-- portfolio row, and it is never trimmed.
+CREATE TABLE IF NOT EXISTS PersPortafoglio (
+    PpCliente INTEGER NOT NULL DEFAULT 0,
+    PpMandato TEXT COLLATE BINARY NOT NULL DEFAULT ' ',
+    PpPercPrfMin REAL,
+    PpPercPrfMax REAL,
+    PpPercAlcMin REAL,
+    PpPercAlcMax REAL,
+    PpPercRendim REAL,
+    PpPercVarian REAL,
+    PpPercVarInf REAL,
+    PpPercVarSup REAL,
+    PpAdeguaMin REAL,
+    PpAdeguaMax REAL,
+    PpData REAL,
+    PpOut TEXT
+);
+CREATE UNIQUE INDEX IF NOT EXISTS PersPortafoglio_primaria ON PersPortafoglio (PpCliente, PpMandato);
+
+-- Default limits per product, copied into new limit rows; PerformanceBk
+-- is the backup the editor of the defaults keeps.
+CREATE TABLE IF NOT EXISTS Performance (
+    PfCodice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    PfPrfMin REAL,
+    PfPrfMax REAL,
+    PfAlcMin REAL,
+    PfAlcMax REAL,
+    PfRendim REAL,
+    PfVarian REAL,
+    PfVarInf REAL,
+    PfVarSup REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS Performance_primaria ON Performance (PfCodice);
+CREATE TABLE IF NOT EXISTS PerformanceBk (
+    PfCodice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    PfPrfMin REAL,
+    PfPrfMax REAL,
+    PfAlcMin REAL,
+    PfAlcMax REAL,
+    PfRendim REAL,
+    PfVarian REAL,
+    PfVarInf REAL,
+    PfVarSup REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS PerformanceBk_primaria ON PerformanceBk (PfCodice);
+
 -- @seed: standard rows, written only into a new file.
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('F', 'FONDO', '0', 10);
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('T', 'TITOLI', '1', 6);

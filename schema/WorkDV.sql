@@ -263,3 +263,86 @@ CREATE TABLE IF NOT EXISTS ChkVarSaldi (
     SaldoTirx REAL,
     SaldoTot REAL
 );
+CREATE INDEX IF NOT EXISTS ChkVarSaldi_PerCliente ON ChkVarSaldi (Cliente);
+
+-- ---- Portfolio personalisation check ----
+-- The personalised clients with the outcome of their last check: CliOut0
+-- to CliOut4 hold " " or the letters "M", "G", "S", "M", "G"; CliCheck "C"
+-- once the client went through the check.
+CREATE TABLE IF NOT EXISTS CliCkPersCli (
+    CliCodice INTEGER NOT NULL DEFAULT 0,
+    CliRagsoc TEXT COLLATE NOCASE,
+    CliIndirizzo TEXT COLLATE NOCASE,
+    CliCap TEXT COLLATE NOCASE,
+    CliLocalita TEXT COLLATE NOCASE,
+    CliProvincia TEXT COLLATE NOCASE,
+    CliOut0 TEXT,
+    CliOut1 TEXT,
+    CliOut2 TEXT,
+    CliOut3 TEXT,
+    CliOut4 TEXT,
+    CliCheck TEXT,
+    CliInvestito REAL,
+    CliSaldo REAL,
+    CliDifferenza REAL,
+    CliDiffPerc REAL,
+    CliPercPrfMin REAL,
+    CliPercPrfMax REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS CliCkPersCli_primaria ON CliCkPersCli (CliCodice);
+
+-- The check rows of the client on screen (WWkPersCli) and their print copy
+-- (WkPersCli). WkMandato is a mandate code, three blanks and a group code,
+-- or "   z" for the portfolio total: BINARY, never trimmed, so that group
+-- rows sort before "   z" and mandate rows after it. The column order is
+-- the order of the CSV export.
+CREATE TABLE IF NOT EXISTS WWkPersCli (
+    WkMandato TEXT COLLATE BINARY NOT NULL DEFAULT ' ',
+    WkGruppo TEXT,
+    WkProdotto TEXT,
+    WkProdDescr TEXT,
+    WkVersato REAL,
+    WkInvEff REAL,
+    WkPesoInvEff REAL,
+    WkSaldo REAL,
+    WkDifferenza REAL,
+    WkDiffPerc REAL,
+    WkTirx REAL,
+    WkPesoSaldo REAL,
+    WkColore TEXT,
+    WkSfondo INTEGER,
+    WkAdeguaMin REAL,
+    WkAdeguaMax REAL,
+    WkPercPrfMin REAL,
+    WkPercPrfMax REAL,
+    WkPercAlcMin REAL,
+    WkPercAlcMax REAL,
+    WkvarSaldMin REAL,
+    WkvarSaldMax REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS WWkPersCli_primaria ON WWkPersCli (WkMandato);
+CREATE TABLE IF NOT EXISTS WkPersCli (
+    WkMandato TEXT COLLATE BINARY NOT NULL DEFAULT ' ',
+    WkGruppo TEXT,
+    WkProdotto TEXT,
+    WkProdDescr TEXT,
+    WkVersato REAL,
+    WkInvEff REAL,
+    WkPesoInvEff REAL,
+    WkSaldo REAL,
+    WkDifferenza REAL,
+    WkDiffPerc REAL,
+    WkTirx REAL,
+    WkPesoSaldo REAL,
+    WkColore TEXT,
+    WkSfondo INTEGER,
+    WkAdeguaMin REAL,
+    WkAdeguaMax REAL,
+    WkPercPrfMin REAL,
+    WkPercPrfMax REAL,
+    WkPercAlcMin REAL,
+    WkPercAlcMax REAL,
+    WkvarSaldMin REAL,
+    WkvarSaldMax REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS WkPersCli_primaria ON WkPersCli (WkMandato);

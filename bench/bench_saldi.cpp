@@ -1,0 +1,85 @@
+// The opening rows of one heavy client: 60 mandates, 8,000 movements over
+// 20 years, daily unit values for 20 years, ordinary mandates with a coupon
+// schedule (so the accrued coupon is looked up for every mandate). Each
+// iteration starts from an empty work table and writes every opening row.
+#include <benchmark/benchmark.h>
+
+#include "BenchDb.h"
+#include "core/Sessione.h"
+#include "services/SaldiIniziali.h"
+
+using namespace vestra;
+
+namespace {
+
+const book::Riepilogo& libro()
+{
+    static book::Riepilogo r = [] {
+        book::Dimensioni d;
+        d.clienti = 300;
+        d.mandati = 2000;
+        d.movimenti = 150000;
+        d.prodotti = 300;
+        d.dateIndici = 5220;          // 20 years of business days
+        d.quotaSettimanali = 0;
+        d.giorniCambi = 7300;
+        d.mandatiClientePesante = 60;
+        d.movimentiClientePesante = 8000;
+        d.anniClientePesante = 20;
+        book::Riepilogo x;
+        bench::apriLibro(d, &x);
+
+        // The heavy client's mandates become ordinary mandates with a
+        // quarterly coupon, the latest a month before the benchmark's start.
+        Database& b = db();
+        const int inizio = x.ultimoGiorno - 365;
+        if (!b.exec(QStringLiteral("UPDATE Mandati SET ManTipo = '1', ManRata = 1, ManRataImp = 25,"
+                                   " ManPeriodo = 3, ManTipoPeriodo = 2"
+                                   " WHERE ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = 1)"))
+            || !b.exec(QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeStato, CeImporto)"
+                                      " SELECT CoMandato, ?, 2, 25 FROM Cointestatari WHERE CoCliente = 1"),
+                       {inizio - 30})) {
+            std::fprintf(stderr, "coupon set-up failed: %s\n", qPrintable(b.lastError()));
+            std::exit(1);
+        }
+        return x;
+    }();
+    return r;
+}
+
+void BM_CreaSaldiIniziali(benchmark::State& state)
+{
+    const book::Riepilogo& r = libro();
+    sessione().glCliCodice = 1;
+    sessione().gsTabMovLavoro = QStringLiteral("MovCkPersCli");
+    const int inizio = r.ultimoGiorno - 365;
+    int righe = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db().exec(QStringLiteral("DELETE FROM MovCkPersCli"));
+        state.ResumeTiming();
+        const EsitoSaldiIniziali e = CreaSaldiIniziali(true, inizio, r.ultimoGiorno, 4, true);
+        if (!e.ok())
+            state.SkipWithError(qPrintable(e.messaggio));
+        righe = e.righe;
+    }
+    state.counters["rows"] = righe;
+}
+BENCHMARK(BM_CreaSaldiIniziali)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The whole first step of a check: copy of the period and opening rows.
+void BM_PreparaMovimentiLavoro(benchmark::State& state)
+{
+    const book::Riepilogo& r = libro();
+    sessione().glCliCodice = 1;
+    sessione().gsTabMovLavoro = QStringLiteral("MovCkPersCli");
+    const int inizio = r.ultimoGiorno - 365;
+    for (auto _ : state) {
+        const EsitoSaldiIniziali e = PreparaMovimentiLavoro(true, true, inizio, r.ultimoGiorno, 4, true);
+        if (!e.ok())
+            state.SkipWithError(qPrintable(e.messaggio));
+    }
+}
+BENCHMARK(BM_PreparaMovimentiLavoro)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace

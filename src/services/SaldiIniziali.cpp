@@ -1,0 +1,481 @@
+#include "services/SaldiIniziali.h"
+
+#include <QVector>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/Indici.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "core/lookups/QueryCached.h"
+#include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+#include "platform/db/ScritturaVeloce.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
+#include "platform/util/Format.h"
+#include "services/Mandati.h"
+
+namespace vestra {
+
+namespace {
+
+const QString kErroreApertura = QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI");
+const QString kErroreAggiornamento = QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE");
+const QString kErroreCopia = QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ");
+
+double r2(double x) { return roundByFormat(x, 2); }
+double r3(double x) { return roundByFormat(x, 3); }
+
+EsitoSaldiIniziali errore(EsitoSaldiIniziali::Errore tipo, const QString& causa)
+{
+    EsitoSaldiIniziali e;
+    e.errore = tipo;
+    e.causa = causa;
+    switch (tipo) {
+    case EsitoSaldiIniziali::Errore::Apertura:
+        e.messaggio = kErroreApertura + QLatin1Char('\n') + causa;
+        break;
+    case EsitoSaldiIniziali::Errore::Aggiornamento:
+        e.messaggio = kErroreAggiornamento + QLatin1Char('\n') + QStringLiteral("Errore: ") + causa;
+        break;
+    case EsitoSaldiIniziali::Errore::Copia:
+    case EsitoSaldiIniziali::Errore::Nessuno:
+        e.messaggio = causa;
+        break;
+    }
+    return e;
+}
+
+// What the walk gathers for one mandate from its movements before the
+// cut-off day.
+struct Posizione {
+    QString codice;            // as stored
+    QString mandato;           // trimmed, as written
+    QString prodotto;
+    QString moneta;
+    double quote = 0;          // signed units
+    double quotePlusMinus = 0; // signed units of the plus/minus movements
+    double importi = 0;        // signed amounts of causal type "X"
+    double cedole = 0;         // signed amounts of causal type "Y"
+    PianoCedole piano;
+};
+
+// One synthetic row as it is appended.
+struct Riga {
+    QString causale;
+    double importo = 0, indice = 0, quote = 0, importoMon = 0, indiceMon = 0, cambio = 0;
+    QString monetaInd;
+    QString tipo;
+};
+
+// The causal codes, read once per call rather than joined to every
+// movement. Codes match as the column compares them (ASCII letters without
+// regard to case); a movement whose causal is not in the table is not read,
+// as with a join.
+class Causali
+{
+public:
+    struct Fatti {
+        double verso = 0;        // +1 for "+", -1 for "-", 0 otherwise
+        char tipo = 0;           // 'X', 'Y', 'R' or 0 for any other type
+        bool plus = false;       // the code is the plus causal
+        bool minus = false;      // the code is the minus causal
+    };
+
+    Causali(const OpzioniSaldiIniziali& o)
+    {
+        LetturaVeloce q(db(), QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"),
+                        LetturaVeloce::Conservata::Si);
+        while (q.next()) {
+            if (q.isNull(0))
+                continue;
+            Fatti f;
+            const QByteArrayView segno = q.bytes(1);
+            f.verso = segno == "+" ? 1.0 : segno == "-" ? -1.0 : 0.0;
+            const QByteArrayView tipo = q.bytes(2);
+            if (tipo == "X" || tipo == "Y" || tipo == "R")
+                f.tipo = tipo.at(0);
+            const QString codice = q.text(0);
+            f.plus = codice == o.cauPlus;
+            f.minus = codice == o.cauMinus;
+            m_.emplace(piega(q.bytes(0)), f);
+        }
+        if (!q.ok())
+            throw ErroreDati(q.errore());
+    }
+    const Fatti* trova(QByteArrayView codice)
+    {
+        const auto it = m_.find(piega(codice));
+        return it == m_.end() ? nullptr : &it->second;
+    }
+
+private:
+    const std::string& piega(QByteArrayView b)
+    {
+        buf_.assign(b.data() ? b.data() : "", size_t(b.size()));
+        for (char& c : buf_)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return buf_;
+    }
+    std::unordered_map<std::string, Fatti> m_;
+    std::string buf_;
+};
+
+// The client's mandates (with their product, currency and coupon schedule)
+// in the order of their codes. Each mandate is chosen once however many
+// holder rows name the client: the holders are a subquery, not a join.
+QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati, const QString& filtro)
+{
+    QString sql = QStringLiteral(
+        "SELECT Mandati.ManMandato, TabProdotti.Codice, TabProdotti.Moneta, Mandati.ManTipo, Mandati.ManRata,"
+        " Mandati.ManRataImp, Mandati.ManPeriodo, Mandati.ManTipoPeriodo"
+        " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto WHERE ");
+    if (cointestati)
+        sql += QStringLiteral(
+            "Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"
+            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)");
+    else
+        sql += QStringLiteral(
+            "Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1)");
+    const bool conFiltro = !tipoECTutti(filtro);
+    if (conFiltro)
+        sql += QStringLiteral(" AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
+    sql += QStringLiteral(" ORDER BY Mandati.ManMandato");
+
+    LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
+    if (!q.ok())
+        throw ErroreDati(q.errore());
+    int i = 0;
+    q.bind(i++, o.cliente);
+    if (cointestati)
+        q.bind(i++, o.cliente);
+    if (conFiltro)
+        q.bind(i++, filtro);
+
+    // Texts read as the program always read them: a missing one is a blank.
+    auto testo = [&q](int c) { return q.isNull(c) ? QStringLiteral(" ") : q.text(c); };
+    auto numero = [&q](int c) { return q.numerico(c) ? q.real(c) : ValoreNumerico(q.valore(c)); };
+    QVector<Posizione> mandati;
+    while (q.next()) {
+        Posizione p;
+        p.codice = q.text(0);
+        p.mandato = p.codice.trimmed();
+        p.prodotto = testo(1);
+        p.moneta = testo(2);
+        p.piano.tipo = testo(3).trimmed();
+        p.piano.rata = int(numero(4));
+        p.piano.rataImp = numero(5);
+        p.piano.periodo = int(numero(6));
+        p.piano.tipoPeriodo = int(numero(7));
+        mandati.append(p);
+    }
+    if (!q.ok())
+        throw ErroreDati(q.errore());
+    return mandati;
+}
+
+// Sums the movements of a mandate dated before the cut-off day. False when
+// the mandate has none (it is then not held before the period).
+bool sommaMovimenti(Posizione& p, const OpzioniSaldiIniziali& o, int taglio, Causali& causali)
+{
+    LetturaVeloce q(db(), QStringLiteral(
+        "SELECT MovQuote, MovImporto, MovTipo, MovCausale FROM %1"
+        " WHERE MovMandato = ? AND MovData < ? ORDER BY MovData").arg(o.tabMovimenti),
+        LetturaVeloce::Conservata::Si);
+    if (!q.ok())
+        throw ErroreDati(q.errore());
+    q.bind(0, p.codice);
+    q.bind(1, taglio);
+    auto numero = [&q](int c) { return q.numerico(c) ? q.real(c) : ValoreNumerico(q.valore(c)); };
+
+    bool trovato = false;
+    while (q.next()) {
+        if (q.isNull(3))
+            continue;
+        const Causali::Fatti* c = causali.trova(q.bytes(3));
+        if (!c)
+            continue;
+        trovato = true;
+        const double quote = numero(0);
+        const double importo = numero(1);
+        const QByteArrayView tipoMov = q.bytes(2);
+        char tipo = c->tipo;
+
+        // A plus/minus movement moves only the plus/minus units: it is then
+        // handled as a reinvestment, which changes no units of its own.
+        if (tipoMov == "M" || (tipoMov == "I" && o.plusMinusUnica)) {
+            if (c->plus) {
+                p.quotePlusMinus += quote;
+                tipo = 'R';
+            } else if (c->minus) {
+                p.quotePlusMinus -= quote;
+                tipo = 'R';
+            }
+        }
+        if (tipo == 'X')
+            p.importi += c->verso * importo;
+        if (tipo == 'Y')
+            p.cedole += c->verso * importo;
+        if (tipo != 'R')
+            p.quote += c->verso * quote;
+    }
+    if (!q.ok())
+        throw ErroreDati(q.errore());
+    return trovato;
+}
+
+QVector<Posizione> leggiPosizioni(const OpzioniSaldiIniziali& o, bool cointestati, int taglio,
+                                  const QString& filtro)
+{
+    QVector<Posizione> posizioni = leggiMandati(o, cointestati, filtro);
+    Causali causali(o);
+    QVector<Posizione> tenute;
+    for (Posizione& p : posizioni)
+        if (sommaMovimenti(p, o, taglio, causali))
+            tenute.append(p);
+    return tenute;
+}
+
+double dataUltimoMovimento(const QString& tabMovimenti, const QString& mandato)
+{
+    QueryCached q(QStringLiteral("SELECT MAX(MovData) FROM %1 WHERE MovMandato = ?").arg(tabMovimenti));
+    q.bind(0, mandato).exec();
+    if (q.next() && !q.value(0).isNull())
+        return q.value(0).toDouble();
+    return oggiGiorno();
+}
+
+// Appends the synthetic rows, numbering them from the work table's next
+// code on (kept here: one look-up per call, the same codes as asking the
+// table before every row).
+class Scrittore
+{
+public:
+    Scrittore(const QString& tabella, int primoCodice)
+        : w_(db(), QStringLiteral(
+                       "INSERT INTO %1 (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovIndice, MovQuote,"
+                       " MovSpese, MovCommissioni, MovTipo, MovMonetaImp, MovImportoMon, MovMonetaInd, MovIndiceMon,"
+                       " MovIndiceCmb) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)").arg(tabella)),
+          codice_(primoCodice)
+    {
+    }
+    bool pronto() const { return w_.ok(); }
+    QString errore() const { return w_.errore(); }
+    int righe() const { return righe_; }
+
+    void scrivi(const QString& mandato, int data, const QString& codEuro, const Riga& r)
+    {
+        int i = 0;
+        w_.bind(i++, codice_);
+        w_.bind(i++, mandato);
+        w_.bind(i++, double(data));
+        w_.bind(i++, r.causale);
+        w_.bind(i++, r.importo);
+        w_.bind(i++, r.indice);
+        w_.bind(i++, r.quote);
+        w_.bind(i++, r.tipo);
+        w_.bind(i++, codEuro);
+        w_.bind(i++, r.importoMon);
+        w_.bind(i++, r.monetaInd);
+        w_.bind(i++, r.indiceMon);
+        w_.bind(i++, r.cambio);
+        if (!w_.esegui())
+            throw ErroreDati(w_.errore());
+        ++codice_;
+        ++righe_;
+    }
+
+private:
+    ScritturaVeloce w_;
+    int codice_;
+    int righe_ = 0;
+};
+
+// The rows of one mandate at the cut-off day (none when nothing is held).
+void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio, int dataFine, int taglio,
+                     bool cedole, ProdottiCache& prodotti, Scrittore& out)
+{
+    const int giorno = taglio - 1;
+    const double u = ValoreIndiceProdotto(p.prodotto, giorno, &prodotti);
+
+    // The coupon accrued since the latest one, in units. Without a unit
+    // value there is nothing to convert it with: it is left out.
+    const double a = UltimaCedola(p.mandato, p.piano, dataInizio, dataFine, 0);
+    if (a > 0 && u != 0)
+        p.quote += r3(a / u);
+
+    if (dataFine > 0 && o.plusMinusUnica) {
+        if (dataUltimoMovimento(o.tabMovimenti, p.mandato) < taglio && r2(p.quote) == 0)
+            return;
+        p.quote -= p.quotePlusMinus;
+    } else {
+        p.quotePlusMinus = 0;
+    }
+    if (r2(p.quote) == 0)
+        return;
+
+    double valore = p.quote * u + p.importi;
+    if (cedole)
+        valore -= p.cedole;
+    const double cambio = p.moneta == o.codEuro ? 0.0 : CambioAllaData(p.moneta, giorno);
+    auto inEuro = [cambio](double x) { return cambio != 0 ? r2(x / cambio) : r2(x); };
+    const double indice = cambio == 0 ? u : r3(u / cambio);
+
+    Riga saldo;
+    saldo.causale = o.cauSaldoIni;
+    saldo.importo = inEuro(valore);
+    saldo.indice = indice;
+    saldo.quote = r3(p.quote);
+    saldo.importoMon = valore;
+    saldo.monetaInd = p.moneta;
+    saldo.indiceMon = u;
+    saldo.cambio = cambio;
+    saldo.tipo = QStringLiteral("S");
+    out.scrivi(p.mandato, giorno, o.codEuro, saldo);
+
+    if (r2(p.quotePlusMinus) != 0) {
+        Riga pm;
+        pm.causale = p.quotePlusMinus > 0 ? o.cauPlus : o.cauMinus;
+        const double quote = std::fabs(p.quotePlusMinus);
+        const double valorePm = quote * u;
+        pm.importo = inEuro(valorePm);
+        pm.indice = indice;
+        pm.quote = r3(quote);
+        pm.importoMon = valorePm;
+        pm.monetaInd = p.moneta;
+        pm.indiceMon = u;
+        pm.cambio = cambio;
+        pm.tipo = QStringLiteral("M");
+        out.scrivi(p.mandato, giorno, o.codEuro, pm);
+    }
+
+    // A balance-only mandate keeps its amounts inside the opening value.
+    const bool soloSaldi = p.piano.tipo == QLatin1String("9");
+    if (!soloSaldi && r2(p.importi) != 0) {
+        Riga im;
+        im.causale = p.importi > 0 ? o.cauPlus : o.cauMinus;
+        const double importo = std::fabs(p.importi);
+        im.importo = importo;
+        im.indice = 1;
+        im.quote = importo;
+        im.importoMon = importo;
+        im.monetaInd = o.codEuro;
+        im.indiceMon = 1;
+        im.cambio = 1;
+        im.tipo = QStringLiteral("M");
+        out.scrivi(p.mandato, giorno, o.codEuro, im);
+    }
+}
+
+// The copy of the period's movements. Kept apart: the copy routine belongs
+// to the look-ups and may come to report its failure differently.
+std::optional<QString> copiaPeriodo(bool svuota, bool cointestati, int da, int a, int tipoEC,
+                                    const QString& tabLavoro)
+{
+    std::optional<int> indice;
+    if (tipoEC < kTipoECTutti)
+        indice = tipoEC;
+    try {
+        if (CopiaMovimentiCliente(svuota, cointestati, da, a, indice) == 0)
+            return std::nullopt;
+    } catch (const ErroreDati& e) {
+        return kErroreCopia + tabLavoro + QLatin1Char('\n') + e.testo();
+    }
+    return kErroreCopia + tabLavoro;
+}
+
+} // namespace
+
+OpzioniSaldiIniziali OpzioniSaldiIniziali::daGlobali()
+{
+    OpzioniSaldiIniziali o;
+    o.cliente = sessione().glCliCodice;
+    o.tabMovimenti = percorsi().gsTabMovimenti;
+    o.tabLavoro = sessione().gsTabMovLavoro;
+    o.saldoIniOggi = sessione().gySaldoIniOggi;
+    o.codEuro = impostazioni().gsCodEuro;
+    o.cauSaldoIni = impostazioni().gsCauSaldoIniPiu;
+    o.cauPlus = impostazioni().gsCauPlus;
+    o.cauMinus = impostazioni().gsCauMinus;
+    o.plusMinusUnica = impostazioni().gfPlusMinusUnica;
+    return o;
+}
+
+int primoGiornoCopia(int dataInizio, int saldoIniOggi)
+{
+    return dataInizio + (saldoIniOggi != 0 ? 1 : 0);
+}
+
+EsitoSaldiIniziali creaSaldiIniziali(const OpzioniSaldiIniziali& o, bool cointestati, int dataInizio, int dataFine,
+                                     int tipoEC, bool cedole)
+{
+    using E = EsitoSaldiIniziali::Errore;
+    const int taglio = primoGiornoCopia(dataInizio, o.saldoIniOggi);
+    try {
+        if (!nomeTabellaValido(o.tabMovimenti))
+            throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
+        QString filtro;
+        if (tipoEC < kTipoECTutti)
+            filtro = filtroTipoEC(tipoEC);
+
+        Transaction tr(db());
+        if (!tr.active())
+            throw ErroreDati(db().lastError());
+
+        const QVector<Posizione> posizioni = leggiPosizioni(o, cointestati, taglio, filtro);
+        if (posizioni.isEmpty())
+            return {};
+
+        if (!nomeTabellaValido(o.tabLavoro) || !db().hasTable(o.tabLavoro))
+            return errore(E::Apertura, QStringLiteral("Tabella %1 inesistente").arg(o.tabLavoro));
+
+        EsitoSaldiIniziali esito;
+        {
+            Scrittore out(o.tabLavoro, UltimoCodiceMovimentoLavoro(o.tabLavoro));
+            if (!out.pronto())
+                return errore(E::Apertura, out.errore());
+            ProdottiCache prodotti;
+            for (const Posizione& p : posizioni)
+                chiudiPosizione(p, o, dataInizio, dataFine, taglio, cedole, prodotti, out);
+            esito.righe = out.righe();
+        }
+        if (!tr.commit())
+            throw ErroreDati(db().lastError());
+        return esito;
+    } catch (const ErroreDati& e) {
+        return errore(E::Aggiornamento, e.testo());
+    }
+}
+
+EsitoSaldiIniziali CreaSaldiIniziali(bool cointestati, int dataInizio, int dataFine, int tipoEC, bool cedole)
+{
+    return creaSaldiIniziali(OpzioniSaldiIniziali::daGlobali(), cointestati, dataInizio, dataFine, tipoEC, cedole);
+}
+
+EsitoSaldiIniziali PreparaMovimentiLavoro(bool svuota, bool cointestati, int dataInizio, int dataFine, int tipoEC,
+                                          bool cedole)
+{
+    using E = EsitoSaldiIniziali::Errore;
+    const OpzioniSaldiIniziali o = OpzioniSaldiIniziali::daGlobali();
+    Transaction tr(db());
+    if (!tr.active())
+        return errore(E::Aggiornamento, db().lastError());
+    if (const auto fallita = copiaPeriodo(svuota, cointestati, primoGiornoCopia(dataInizio, o.saldoIniOggi),
+                                          dataFine, tipoEC, o.tabLavoro))
+        return errore(E::Copia, *fallita);
+    EsitoSaldiIniziali e = creaSaldiIniziali(o, cointestati, dataInizio, dataFine, tipoEC, cedole);
+    if (!e.ok())
+        return e;
+    if (!tr.commit())
+        return errore(E::Aggiornamento, db().lastError());
+    return e;
+}
+
+} // namespace vestra

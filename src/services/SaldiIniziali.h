@@ -1,0 +1,84 @@
+#pragma once
+// The opening position of a client's mandates in a movement work table.
+//
+// Every screen that values a client over a period works on a copy of the
+// client's movements (the work table named in gsTabMovLavoro): first the
+// stored movements of the period, then, per mandate held before the period,
+// one synthetic opening-balance movement (MovTipo "S") carrying the units
+// and the value at the cut-off day, and where needed a plus/minus units
+// movement and a plus/minus amount movement (MovTipo "M"). Synthetic rows
+// are dated the day before the cut-off and take codes above 9,000,000.
+//
+// The cut-off day is the start date, or the day after it with the setting
+// "opening on the start day" (gySaldoIniOggi = 1): the start day's
+// movements then belong to the opening position, so the period's copy must
+// begin the day after. PreparaMovimentiLavoro does both steps that way.
+//
+// Both routines write in one transaction: on any failure the work table is
+// left as it was and the result says why. Nothing here shows a message; the
+// calling window shows the result's text (services/ui/SaldiInizialiUi.h).
+#include <QString>
+
+namespace vestra {
+
+struct EsitoSaldiIniziali {
+    enum class Errore {
+        Nessuno,
+        Copia,          // the copy of the period's movements failed
+        Apertura,       // the work table cannot be used
+        Aggiornamento   // reading, computing or appending failed
+    };
+    Errore errore = Errore::Nessuno;
+    QString messaggio;  // the text for the user, "" when ok
+    QString causa;      // the engine's reason (for the message and the log)
+    int righe = 0;      // synthetic rows appended (0 after a failure)
+
+    bool ok() const { return errore == Errore::Nessuno; }
+};
+
+// What the routine works with; daGlobali() takes it from the settings and
+// the session (client, work table, movements table, causals, day shift).
+struct OpzioniSaldiIniziali {
+    int cliente = 0;
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    QString tabLavoro;
+    int saldoIniOggi = 0;              // 1: opening at the end of the start day
+    QString codEuro = QStringLiteral("EUR");
+    QString cauSaldoIni = QStringLiteral("SI+");
+    QString cauPlus = QStringLiteral("PM+");
+    QString cauMinus = QStringLiteral("PM-");
+    bool plusMinusUnica = false;
+
+    static OpzioniSaldiIniziali daGlobali();
+};
+
+// Index of the statement-type list meaning "no category limit".
+constexpr int kTipoECTutti = 99;
+
+// Appends the synthetic opening rows of the client's mandates to the work
+// table (which already holds the period's movements; nothing is emptied and
+// earlier synthetic rows are not looked for: a second call appends a second
+// set). cointestati: the mandates the client is a holder of or really holds
+// (CoIntestato); otherwise those held in person. dataFine 0: valuation at
+// one date (no accrued coupon, plus/minus units dropped). tipoEC 0..15
+// limits the products to the categories of that statement type, 99 or more
+// none (16..98 is the caller's mistake: an error). cedole: each mandate's
+// coupons lower its opening value.
+[[nodiscard]] EsitoSaldiIniziali creaSaldiIniziali(const OpzioniSaldiIniziali& opzioni, bool cointestati,
+                                                   int dataInizio, int dataFine, int tipoEC, bool cedole);
+// The same with the program's state (glCliCodice, gsTabMovLavoro, ...).
+[[nodiscard]] EsitoSaldiIniziali CreaSaldiIniziali(bool cointestati, int dataInizio, int dataFine, int tipoEC,
+                                                   bool cedole);
+
+// First day of the period's copy for a start date: the day after the start
+// when the start day's movements belong to the opening position.
+int primoGiornoCopia(int dataInizio, int saldoIniOggi);
+
+// The whole first step of a valuation: the client's movements of the period
+// copied into the work table (emptied first when svuota) and completed with
+// the opening rows, as one transaction. On failure the work table is as it
+// was before the call.
+[[nodiscard]] EsitoSaldiIniziali PreparaMovimentiLavoro(bool svuota, bool cointestati, int dataInizio,
+                                                        int dataFine, int tipoEC, bool cedole);
+
+} // namespace vestra
