@@ -107,7 +107,7 @@ public:
             m_.emplace(piega(q.bytes(0)), f);
         }
         if (!q.ok())
-            throw ErroreDati(q.errore());
+            throw ErroreDati(q.error());
     }
     const Fatti* trova(QByteArrayView codice)
     {
@@ -151,7 +151,7 @@ QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati,
 
     LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
     if (!q.ok())
-        throw ErroreDati(q.errore());
+        throw ErroreDati(q.error());
     int i = 0;
     q.bind(i++, o.cliente);
     if (cointestati)
@@ -161,7 +161,7 @@ QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati,
 
     // Texts read as the program always read them: a missing one is a blank.
     auto testo = [&q](int c) { return q.isNull(c) ? QStringLiteral(" ") : q.text(c); };
-    auto numero = [&q](int c) { return q.numerico(c) ? q.real(c) : ValoreNumerico(q.valore(c)); };
+    auto numero = [&q](int c) { return q.isNumber(c) ? q.real(c) : ValoreNumerico(q.value(c)); };
     QVector<Posizione> mandati;
     while (q.next()) {
         Posizione p;
@@ -177,7 +177,7 @@ QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati,
         mandati.append(p);
     }
     if (!q.ok())
-        throw ErroreDati(q.errore());
+        throw ErroreDati(q.error());
     return mandati;
 }
 
@@ -190,10 +190,10 @@ bool sommaMovimenti(Posizione& p, const OpzioniSaldiIniziali& o, int taglio, Cau
         " WHERE MovMandato = ? AND MovData < ? ORDER BY MovData").arg(o.tabMovimenti),
         LetturaVeloce::Conservata::Si);
     if (!q.ok())
-        throw ErroreDati(q.errore());
+        throw ErroreDati(q.error());
     q.bind(0, p.codice);
     q.bind(1, taglio);
-    auto numero = [&q](int c) { return q.numerico(c) ? q.real(c) : ValoreNumerico(q.valore(c)); };
+    auto numero = [&q](int c) { return q.isNumber(c) ? q.real(c) : ValoreNumerico(q.value(c)); };
 
     bool trovato = false;
     while (q.next()) {
@@ -227,7 +227,7 @@ bool sommaMovimenti(Posizione& p, const OpzioniSaldiIniziali& o, int taglio, Cau
             p.quote += c->verso * quote;
     }
     if (!q.ok())
-        throw ErroreDati(q.errore());
+        throw ErroreDati(q.error());
     return trovato;
 }
 
@@ -267,7 +267,7 @@ public:
     {
     }
     bool pronto() const { return w_.ok(); }
-    QString errore() const { return w_.errore(); }
+    QString errore() const { return w_.error(); }
     int righe() const { return righe_; }
 
     void scrivi(const QString& mandato, int data, const QString& codEuro, const Riga& r)
@@ -286,8 +286,8 @@ public:
         w_.bind(i++, r.monetaInd);
         w_.bind(i++, r.indiceMon);
         w_.bind(i++, r.cambio);
-        if (!w_.esegui())
-            throw ErroreDati(w_.errore());
+        if (!w_.run())
+            throw ErroreDati(w_.error());
         ++codice_;
         ++righe_;
     }
@@ -374,8 +374,8 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
     }
 }
 
-// The copy of the period's movements. Kept apart: the copy routine belongs
-// to the look-ups and may come to report its failure differently.
+// The copy of the period's movements: nothing, or the message of its failure
+// (with the engine's reason on a second line).
 std::optional<QString> copiaPeriodo(bool svuota, bool cointestati, int da, int a, int tipoEC,
                                     const QString& tabLavoro)
 {
@@ -383,12 +383,13 @@ std::optional<QString> copiaPeriodo(bool svuota, bool cointestati, int da, int a
     if (tipoEC < kTipoECTutti)
         indice = tipoEC;
     try {
-        if (CopiaMovimentiCliente(svuota, cointestati, da, a, indice) == 0)
+        const Esito esito = CopiaMovimentiCliente(svuota, cointestati, da, a, indice);
+        if (esito.ok)
             return std::nullopt;
+        return esito.testo();
     } catch (const ErroreDati& e) {
         return kErroreCopia + tabLavoro + QLatin1Char('\n') + e.testo();
     }
-    return kErroreCopia + tabLavoro;
 }
 
 } // namespace

@@ -31,7 +31,7 @@ public:
         run("INSERT INTO Cedole (CeMandato, CeData, CeStato, CeImporto) VALUES (?, ?, ?, ?)",
             {mandato, data, stato, importo});
     }
-    const int inizio = day(1, 3, 2024);
+    const int inizio = test::d(1, 3, 2024);
 };
 
 TEST_F(Mandati, SoloSaldiOnlyForTypeNine)

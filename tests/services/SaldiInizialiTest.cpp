@@ -55,7 +55,7 @@ public:
         prodotto("PEUR", "EUR", 0, "AZI");
         prodotto("PUSD", "USD", 0, "AZI");
         prodotto("POBB", "EUR", 0, "OBB");
-        const int g = day(1, 1, 2024);
+        const int g = test::d(1, 1, 2024);
         indice("PEUR", g, 10);
         indice("PUSD", g, 10, 5);
         indice("POBB", g, 10);
@@ -72,7 +72,7 @@ public:
         mandato("M5", "PEUR", "1", {{2, 0}});
         run("INSERT INTO Cedole (CeMandato, CeData, CeStato, CeImporto) VALUES ('M1', ?, 2, 30)", {S - 45});
 
-        const int p = day(10, 1, 2024);
+        const int p = test::d(10, 1, 2024);
         movimento(1, "M1", p, "VER", 100, 1000);
         movimento(2, "M1", p, "PM-", 0, 50);
         movimento(3, "M1", p, "CED", 0, 30);
@@ -145,8 +145,8 @@ public:
         return l;
     }
 
-    const int S = day(1, 3, 2024);
-    const int E = day(31, 3, 2024);
+    const int S = test::d(1, 3, 2024);
+    const int E = test::d(31, 3, 2024);
 };
 
 // Expected rows: the opening row of each kind of mandate.
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, Casi, ::testing::ValuesIn(kCasi));
 TEST_F(SaldiIniziali, KindIAndUnitsOnAmountCausals)
 {
     mandato("M6", "PEUR", "1", {{3, 0}});
-    const int p = day(10, 1, 2024);
+    const int p = test::d(10, 1, 2024);
     movimento(20, "M6", p, "VER", 100, 1000);
     movimento(21, "M6", p, "PM+", 10, 20, "I");
     movimento(22, "M6", p, "CED", 2, 30);
@@ -352,7 +352,7 @@ public:
 
 TEST_F(Guasto, OpeningRowsAreAllOrNothing)
 {
-    ASSERT_EQ(CopiaMovimentiCliente(false, false, S, E), 0);
+    ASSERT_TRUE(CopiaMovimentiCliente(false, false, S, E).ok);
     const QList<QVariantList> prima = contenuto();
     ASSERT_EQ(prima.size(), 3);
 
