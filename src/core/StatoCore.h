@@ -35,10 +35,6 @@ struct StatoCore {
     int giRisposta = 0;
     int giI = 0;
     QString gsValoreIni;
-    double gdValoreIndice = 0;
-    QString gsMonetaIndice;
-    int glDataIndice = 0;
-    int glCambioTrovato = 0;
 };
 
 StatoCore& statoCore();
