@@ -45,6 +45,20 @@ TEST_P(IndiceCasi, ValueAtDate)
     if (c.valoreEuro >= 0) {
         EXPECT_DOUBLE_EQ(v.valoreEuro, c.valoreEuro) << c.nome;
     }
+    // A valuation pass's caches give the same answer (the product facts
+    // learn whether a hand-typed row exists; the pass keeps the answer).
+    auto uguale = [&](const ValoreIndice& w, const char* come) {
+        EXPECT_DOUBLE_EQ(w.valore, v.valore) << c.nome << " " << come;
+        EXPECT_DOUBLE_EQ(w.valoreEuro, v.valoreEuro) << c.nome << " " << come;
+        EXPECT_EQ(w.data, v.data) << c.nome << " " << come;
+        EXPECT_EQ(w.moneta, v.moneta) << c.nome << " " << come;
+    };
+    ProdottiCache prodotti;
+    uguale(ValoreIndiceProdotto(c.prodotto, c.data, &prodotti), "product facts");
+    uguale(ValoreIndiceProdotto(c.prodotto, c.data, &prodotti), "product facts again");
+    CacheIndici passata(OpzioniIndici::daGlobali());
+    uguale(passata.valore(c.prodotto, c.data), "pass");
+    uguale(passata.valore(c.prodotto, c.data), "pass again");
 }
 
 const int kFisso = static_cast<int>(kDayNumberFixedValue);

@@ -120,8 +120,16 @@ FattiProdotto leggiFattiProdotto(const QString& codice)
 const FattiProdotto& ProdottiCache::fatti(const QString& codice)
 {
     auto it = m_.constFind(codice);
-    if (it == m_.constEnd())
-        it = m_.insert(codice, leggiFattiProdotto(codice));
+    if (it == m_.constEnd()) {
+        FattiProdotto f = leggiFattiProdotto(codice);
+        if (!f.senzaIndici) {
+            Lettura q(QStringLiteral("SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?"));
+            q.bind(0, codice);
+            q.bind(1, kFisso);
+            f.forseFisso = q.riga();
+        }
+        it = m_.insert(codice, f);
+    }
     return *it;
 }
 
@@ -230,16 +238,25 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
         bool monNullo = false;
         double valoreMon = 0, valoreEuro = 0;
         {
-            Lettura q(QStringLiteral(
-                "SELECT 1, IndData, IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"
-                " UNION ALL SELECT * FROM (SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
-                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1)"));
+            // Without a hand-typed row (as the cache knows) only the dated
+            // probe runs.
+            Lettura q(f.forseFisso
+                          ? QStringLiteral(
+                                "SELECT 1, IndData, IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"
+                                " UNION ALL SELECT * FROM (SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
+                                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1)")
+                          : QStringLiteral(
+                                "SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
+                                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1"));
             const QByteArray codice = c.toUtf8();
-            q.bind(0, QByteArrayView(codice));
-            q.bind(1, kFisso);
-            q.bind(2, QByteArrayView(codice));
-            q.bind(3, data);
-            q.bind(4, kOrdine);
+            int b = 0;
+            if (f.forseFisso) {
+                q.bind(b++, QByteArrayView(codice));
+                q.bind(b++, kFisso);
+            }
+            q.bind(b++, QByteArrayView(codice));
+            q.bind(b++, data);
+            q.bind(b++, kOrdine);
             while (q.riga()) {
                 if (q.integer(0) == 1) {
                     v = R(q.valoreIndice(2, c, kFisso), dec);

@@ -51,11 +51,16 @@ struct FattiProdotto {
     bool presente = false;   // found in TabProdotti
     QString moneta;          // its currency (valid when presente)
     bool senzaIndici = false;// NoIndici = 1 or a category of Tipo "S": value 1
+    // Whether Indici holds a hand-typed row (31/12/2199) for it: known only
+    // to a ProdottiCache, which asks once; without one, always looked for.
+    bool forseFisso = true;
 };
 
 // Product facts kept for one run (one valuation of a client or of a book):
 // the master rarely changes while a valuation runs, and re-reading it per
-// mandate doubles the cost of each look-up.
+// mandate doubles the cost of each look-up. The cache also learns once
+// whether the product has a hand-typed unit value, so that a look-up of a
+// product without one is a single index probe.
 class ProdottiCache
 {
 public:
