@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,6 +189,36 @@ void misura(benchmark::State& state, const char* nome, F&& corpo)
         state.SetIterationTime(c);
         m.cpu = std::min(m.cpu, c * 1000);
         m.muro = std::min(m.muro, s.count() * 1000);
+    }
+}
+
+// Paired runs: each iteration runs every body once, in an order that turns
+// by one each time (so no body always runs first, on colder caches), and
+// each body keeps its own best time. The iteration time is the sum.
+struct Corpo {
+    const char* nome;
+    std::function<void()> f;
+};
+
+inline void misuraInsieme(benchmark::State& state, const std::vector<Corpo>& corpi)
+{
+    size_t giro = 0;
+    for (auto _ : state) {
+        double totale = 0;
+        for (size_t k = 0; k < corpi.size(); ++k) {
+            const Corpo& c = corpi[(giro + k) % corpi.size()];
+            Migliore& m = migliori()[c.nome];
+            const double c0 = cpuSecondi();
+            const auto t0 = std::chrono::steady_clock::now();
+            c.f();
+            const std::chrono::duration<double> s = std::chrono::steady_clock::now() - t0;
+            const double cpu = cpuSecondi() - c0;
+            totale += cpu;
+            m.cpu = std::min(m.cpu, cpu * 1000);
+            m.muro = std::min(m.muro, s.count() * 1000);
+        }
+        state.SetIterationTime(totale);
+        ++giro;
     }
 }
 

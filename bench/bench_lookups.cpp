@@ -70,88 +70,72 @@ const std::vector<std::pair<QString, int>>& casiCambi()
     return casi;
 }
 
-// The whole case list is one timed iteration; the best of several counts.
+// A raw one-probe query over a case list, as the floor of a look-up.
+class Sonda
+{
+public:
+    Sonda(const char* sql, const std::vector<std::pair<QString, int>>& casi) : q_(sql)
+    {
+        for (const auto& c : casi)
+            casi_.emplace_back(c.first.toUtf8(), c.second);
+    }
+    double passa()
+    {
+        double somma = 0;
+        for (const auto& c : casi_) {
+            q_.testo(0, c.first);
+            q_.intero(1, c.second);
+            if (q_.riga())
+                somma += q_.reale(0);
+            q_.reset();
+        }
+        return somma;
+    }
+
+private:
+    bench::Grezza q_;
+    std::vector<std::pair<QByteArray, int>> casi_;
+};
+
+// The whole case list is one timed pass; engine and floor are paired in
+// each iteration, and the best pass of each counts. As in a valuation
+// pass, the look-ups share one read transaction and the product facts.
 void BM_ValoreIndiceProdotto(benchmark::State& state)
 {
     const auto& casi = casiIndici();
     const OpzioniIndici o;
-    ProdottiCache cache;   // the product facts of a pass
+    ProdottiCache cache;
+    Sonda sonda("SELECT IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData <= ? AND IndData > 2"
+                " ORDER BY IndData DESC LIMIT 1", casi);
     double somma = 0;
-    // As in a valuation pass: the look-ups share one read transaction.
     Transaction tr(db());
-    bench::misura(state, "indice", [&] {
-        for (const auto& c : casi)
-            somma += ValoreIndiceProdotto(c.first, c.second, o, &cache).valore;
-    });
+    bench::misuraInsieme(state, {{"indice", [&] {
+                                      for (const auto& c : casi)
+                                          somma += ValoreIndiceProdotto(c.first, c.second, o, &cache).valore;
+                                  }},
+                                 {"indice-pavimento", [&] { somma += sonda.passa(); }}});
     benchmark::DoNotOptimize(somma);
-    state.SetItemsProcessed(state.iterations() * kCasi);
+    state.SetItemsProcessed(state.iterations() * kCasi * 2);
 }
-BENCHMARK(BM_ValoreIndiceProdotto)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_PavimentoValoreIndice(benchmark::State& state)
-{
-    const auto& casi = casiIndici();
-    std::vector<std::pair<QByteArray, int>> grezzi;
-    for (const auto& c : casi)
-        grezzi.emplace_back(c.first.toUtf8(), c.second);
-    bench::Grezza q("SELECT IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData <= ? AND IndData > 2"
-                    " ORDER BY IndData DESC LIMIT 1");
-    double somma = 0;
-    bench::Grezza::esegui("BEGIN");
-    bench::misura(state, "indice-pavimento", [&] {
-        for (const auto& c : grezzi) {
-            q.testo(0, c.first);
-            q.intero(1, c.second);
-            if (q.riga())
-                somma += q.reale(0);
-            q.reset();
-        }
-    });
-    bench::Grezza::esegui("COMMIT");
-    benchmark::DoNotOptimize(somma);
-    state.SetItemsProcessed(state.iterations() * kCasi);
-}
-BENCHMARK(BM_PavimentoValoreIndice)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ValoreIndiceProdotto)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_CambioAllaData(benchmark::State& state)
 {
     const auto& casi = casiCambi();
     const OpzioniIndici o;
+    Sonda sonda("SELECT CmbValore FROM TabCambi WHERE CmbMoneta = ? AND CmbData <= ? AND CmbData > 2"
+                " ORDER BY CmbData DESC LIMIT 1", casi);
     double somma = 0;
     Transaction tr(db());
-    bench::misura(state, "cambio", [&] {
-        for (const auto& c : casi)
-            somma += CambioAllaData(c.first, c.second, o).valore;
-    });
+    bench::misuraInsieme(state, {{"cambio", [&] {
+                                      for (const auto& c : casi)
+                                          somma += CambioAllaData(c.first, c.second, o).valore;
+                                  }},
+                                 {"cambio-pavimento", [&] { somma += sonda.passa(); }}});
     benchmark::DoNotOptimize(somma);
-    state.SetItemsProcessed(state.iterations() * kCasi);
+    state.SetItemsProcessed(state.iterations() * kCasi * 2);
 }
-BENCHMARK(BM_CambioAllaData)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_PavimentoCambio(benchmark::State& state)
-{
-    const auto& casi = casiCambi();
-    std::vector<std::pair<QByteArray, int>> grezzi;
-    for (const auto& c : casi)
-        grezzi.emplace_back(c.first.toUtf8(), c.second);
-    bench::Grezza q("SELECT CmbValore FROM TabCambi WHERE CmbMoneta = ? AND CmbData <= ? AND CmbData > 2"
-                    " ORDER BY CmbData DESC LIMIT 1");
-    double somma = 0;
-    bench::Grezza::esegui("BEGIN");
-    bench::misura(state, "cambio-pavimento", [&] {
-        for (const auto& c : grezzi) {
-            q.testo(0, c.first);
-            q.intero(1, c.second);
-            if (q.riga())
-                somma += q.reale(0);
-            q.reset();
-        }
-    });
-    bench::Grezza::esegui("COMMIT");
-    benchmark::DoNotOptimize(somma);
-    state.SetItemsProcessed(state.iterations() * kCasi);
-}
-BENCHMARK(BM_PavimentoCambio)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CambioAllaData)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

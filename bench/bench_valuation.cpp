@@ -66,35 +66,6 @@ double valutaLibro(benchmark::State& state, int inizio, int fine)
     return somma;
 }
 
-void BM_ValutaLibro(benchmark::State& state)
-{
-    const book::Riepilogo& r = libro();
-    double somma = 0;
-    bench::misura(state, "libro", [&] { somma += valutaLibro(state, 0, r.ultimoGiorno); });
-    benchmark::DoNotOptimize(somma);
-    state.SetItemsProcessed(state.iterations() * r.clienti);
-    state.counters["clients"] = r.clienti;
-    state.counters["cpu ms/1000 clients"] = bench::migliori()["libro"].cpu * 1000.0 / r.clienti;
-}
-BENCHMARK(BM_ValutaLibro)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-
-void BM_ClientePesante(benchmark::State& state)
-{
-    const book::Riepilogo& r = libro();
-    double somma = 0;
-    int mandati = 0, righe = 0;
-    bench::misura(state, "pesante", [&] {
-        const EsitoValutazione e = valutaCliente(0, r.ultimoGiorno, opzioni(1));
-        somma += e.tir;
-        mandati = int(e.mandati.size());
-        righe = e.righe;
-    });
-    benchmark::DoNotOptimize(somma);
-    state.counters["mandates"] = mandati;
-    state.counters["movements"] = righe;
-}
-BENCHMARK(BM_ClientePesante)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
-
 // A year-by-year style start inside the period: opening values per mandate.
 void BM_ValutaLibroDaInizioAnno(benchmark::State& state)
 {
@@ -160,26 +131,6 @@ double leggiRiga(const bench::Grezza& q, int primo)
            + q.reale(primo + 4) + q.reale(primo + 5) + q.byte(primo + 6);
 }
 
-// The whole book as one ordered scan of the movements.
-void BM_PavimentoLibro(benchmark::State& state)
-{
-    const book::Riepilogo& r = libro();
-    const Probe p = probeDi("");
-    bench::Grezza q("SELECT MovMandato, MovData, MovCodice, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
-                    " FROM Movimenti ORDER BY MovMandato, MovData");
-    double somma = 0;
-    bench::misura(state, "libro-pavimento", [&] {
-        bench::Grezza::esegui("BEGIN");
-        while (q.riga())
-            somma += leggiRiga(q, 1) + q.byte(0);
-        q.reset();
-        somma += leggiProbe(p, r.ultimoGiorno);
-        bench::Grezza::esegui("COMMIT");
-    });
-    benchmark::DoNotOptimize(somma);
-}
-BENCHMARK(BM_PavimentoLibro)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-
 // Client by client, as the engine goes: the client's mandates, then per
 // mandate one ordered index range of its movements.
 double leggiCliente(int cliente)
@@ -205,35 +156,73 @@ double leggiCliente(int cliente)
     return s;
 }
 
-void BM_PavimentoPerCliente(benchmark::State& state)
+// The whole book as one ordered scan of the movements, with one probe per
+// distinct product and currency.
+double scansioneLibro(bench::Grezza& q, const Probe& p, int giorno)
+{
+    double somma = 0;
+    bench::Grezza::esegui("BEGIN");
+    while (q.riga())
+        somma += leggiRiga(q, 1) + q.byte(0);
+    q.reset();
+    somma += leggiProbe(p, giorno);
+    bench::Grezza::esegui("COMMIT");
+    return somma;
+}
+
+// The book client by client, as the engine goes.
+double libroPerCliente(const Probe& p, int clienti, int giorno)
+{
+    double somma = 0;
+    bench::Grezza::esegui("BEGIN");
+    for (int c = 1; c <= clienti; ++c)
+        somma += leggiCliente(c);
+    somma += leggiProbe(p, giorno);
+    bench::Grezza::esegui("COMMIT");
+    return somma;
+}
+
+// The whole book: the engine, the per-client floor and the one-scan floor,
+// paired in each iteration.
+void BM_LibroControPavimento(benchmark::State& state)
 {
     const book::Riepilogo& r = libro();
     const Probe p = probeDi("");
+    bench::Grezza q("SELECT MovMandato, MovData, MovCodice, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
+                    " FROM Movimenti ORDER BY MovMandato, MovData");
     double somma = 0;
-    bench::misura(state, "libro-pavimento-clienti", [&] {
-        bench::Grezza::esegui("BEGIN");
-        for (int c = 1; c <= r.clienti; ++c)
-            somma += leggiCliente(c);
-        somma += leggiProbe(p, r.ultimoGiorno);
-        bench::Grezza::esegui("COMMIT");
-    });
+    bench::misuraInsieme(state, {{"libro", [&] { somma += valutaLibro(state, 0, r.ultimoGiorno); }},
+                                 {"libro-pavimento-clienti", [&] { somma += libroPerCliente(p, r.clienti, r.ultimoGiorno); }},
+                                 {"libro-pavimento", [&] { somma += scansioneLibro(q, p, r.ultimoGiorno); }}});
     benchmark::DoNotOptimize(somma);
+    state.counters["clients"] = r.clienti;
 }
-BENCHMARK(BM_PavimentoPerCliente)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_LibroControPavimento)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
-void BM_PavimentoClientePesante(benchmark::State& state)
+// The heavy client alone (its own pass, as a screen values one client)
+// against its floor.
+void BM_PesanteControPavimento(benchmark::State& state)
 {
     const book::Riepilogo& r = libro();
     const Probe p = probeDi(" WHERE ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = 1)");
     double somma = 0;
-    bench::misura(state, "pesante-pavimento", [&] {
-        bench::Grezza::esegui("BEGIN");
-        somma += leggiCliente(1) + leggiProbe(p, r.ultimoGiorno);
-        bench::Grezza::esegui("COMMIT");
-    });
+    int mandati = 0, righe = 0;
+    bench::misuraInsieme(state, {{"pesante", [&] {
+                                      const EsitoValutazione e = valutaCliente(0, r.ultimoGiorno, opzioni(1));
+                                      somma += e.tir;
+                                      mandati = int(e.mandati.size());
+                                      righe = e.righe;
+                                  }},
+                                 {"pesante-pavimento", [&] {
+                                      bench::Grezza::esegui("BEGIN");
+                                      somma += leggiCliente(1) + leggiProbe(p, r.ultimoGiorno);
+                                      bench::Grezza::esegui("COMMIT");
+                                  }}});
     benchmark::DoNotOptimize(somma);
+    state.counters["mandates"] = mandati;
+    state.counters["movements"] = righe;
 }
-BENCHMARK(BM_PavimentoClientePesante)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(BM_PesanteControPavimento)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 } // namespace
 

@@ -43,13 +43,13 @@ TEST_P(IndiceCasi, ValueAtDate)
     EXPECT_DOUBLE_EQ(v.valore, c.atteso) << c.nome;
     EXPECT_EQ(v.data, c.dataIndice) << c.nome;
     if (c.valoreEuro >= 0) {
-        EXPECT_DOUBLE_EQ(v.valoreEuro, c.valoreEuro) << c.nome;
+        EXPECT_DOUBLE_EQ(v.valoreEuro(), c.valoreEuro) << c.nome;
     }
     // A valuation pass's caches give the same answer (the product facts
     // learn whether a hand-typed row exists; the pass keeps the answer).
     auto uguale = [&](const ValoreIndice& w, const char* come) {
         EXPECT_DOUBLE_EQ(w.valore, v.valore) << c.nome << " " << come;
-        EXPECT_DOUBLE_EQ(w.valoreEuro, v.valoreEuro) << c.nome << " " << come;
+        EXPECT_DOUBLE_EQ(w.valoreEuro(), v.valoreEuro()) << c.nome << " " << come;
         EXPECT_EQ(w.data, v.data) << c.nome << " " << come;
         EXPECT_EQ(w.moneta, v.moneta) << c.nome << " " << come;
     };
@@ -140,7 +140,7 @@ TEST_F(LookupDb, CurrencyOfTheProductAndCacheGiveTheSameAnswers)
         const ValoreIndice v = ValoreIndiceProdotto("U1", d(15, 1), c);
         EXPECT_DOUBLE_EQ(v.valore, 11.0);
         EXPECT_EQ(v.moneta, "USD");
-        EXPECT_DOUBLE_EQ(v.valoreEuro, 10.0);
+        EXPECT_DOUBLE_EQ(v.valoreEuro(), 10.0);
     }
     // A product absent from the master keeps the euro code.
     indice("ZZ", d(10, 1), 3.0);

@@ -156,7 +156,8 @@ ValoreIndice IndiceEsatto(const QString& prodotto)
     q.bind(0, c).bind(1, kFisso).exec();
     if (q.next()) {
         r.valore = R(valoreRiga(q.value(0), c, kFisso), dec);
-        r.valoreEuro = R(ValoreNumerico(q.value(1)), dec);
+        r.euroLetto = ValoreNumerico(q.value(1));
+        r.decimali = dec;
     }
     return r;
 }
@@ -164,8 +165,8 @@ ValoreIndice IndiceEsatto(const QString& prodotto)
 namespace {
 
 // The first dated value after the day (999999 when there is none, already
-// rounded); valoreEuro is set only when a row was used.
-double successivo(const QString& c, int data, int decimali, double& valoreEuro)
+// rounded); euro (as read) is set only when a row was used.
+double successivo(const QString& c, int data, int decimali, double& euro)
 {
     const int d = data <= kOrdine ? kOrdine : data;
     // Each pass either returns or deletes one zero row: the loop ends.
@@ -181,7 +182,7 @@ double successivo(const QString& c, int data, int decimali, double& valoreEuro)
             if (q.riga()) {
                 if (q.numero(0) < kFisso) {
                     v = q.valoreIndice(1, c, q.giorno(0));
-                    valoreEuro = R(q.numero(2), decimali);
+                    euro = q.numero(2);
                     if (v == 0)
                         zero = q.valore(0);
                 }
@@ -200,7 +201,8 @@ double successivo(const QString& c, int data, int decimali, double& valoreEuro)
 ValoreIndice IndiceSuccessivo(const QString& prodotto, int data)
 {
     ValoreIndice r;
-    r.valore = successivo(prodotto.trimmed(), data, decimalsOfPattern(impostazioni().gsFormatoImporti), r.valoreEuro);
+    r.decimali = decimalsOfPattern(impostazioni().gsFormatoImporti);
+    r.valore = successivo(prodotto.trimmed(), data, r.decimali, r.euroLetto);
     return r;
 }
 
@@ -208,6 +210,7 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
 {
     ValoreIndice r;
     r.moneta = o.codEuro;
+    r.decimali = o.decimaliImporti;
     QString c = prodotto.trimmed();
     if (c.isEmpty())
         return r;
@@ -219,13 +222,14 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
     for (;;) {
         r = ValoreIndice();
         r.moneta = o.codEuro;
+        r.decimali = dec;
         FattiProdotto locale;
         const FattiProdotto& f = cache ? cache->fatti(c) : (locale = leggiFattiProdotto(c));
         if (f.presente)
             r.moneta = f.moneta;
         if (f.senzaIndici) {
             r.valore = 1;
-            r.valoreEuro = 1;
+            r.euroLetto = 1;
             return r;
         }
 
@@ -260,7 +264,7 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
             while (q.riga()) {
                 if (q.integer(0) == 1) {
                     v = R(q.valoreIndice(2, c, kFisso), dec);
-                    r.valoreEuro = R(q.numero(3), dec);
+                    r.euroLetto = q.numero(3);
                     if (v != 0)
                         break;
                 } else {
@@ -276,14 +280,14 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
         if (v == 0) {
             if (datato) {
                 v = monNullo ? valoreRiga(QVariant(), c, giorno.toInt()) : valoreMon;
-                r.valoreEuro = R(valoreEuro, dec);
+                r.euroLetto = valoreEuro;
                 r.data = giorno.toInt();
                 if (v == 0) {
                     cancellaIndiceZero(c, giorno);
                     continue;
                 }
             } else {
-                v = successivo(c, data, dec, r.valoreEuro);
+                v = successivo(c, data, dec, r.euroLetto);
             }
         }
         if (v == kNessunValore)
@@ -291,6 +295,11 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
         r.valore = R(v, dec);
         return r;
     }
+}
+
+double ValoreIndice::valoreEuro() const
+{
+    return R(euroLetto, decimali);
 }
 
 ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* cache)

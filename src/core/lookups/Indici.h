@@ -34,9 +34,14 @@ struct OpzioniIndici {
 // A unit value found, with what the look-up learnt on the way.
 struct ValoreIndice {
     double valore = 0;       // in the product's own currency
-    double valoreEuro = 0;   // euro value of the row used (1 for a product without unit values)
     QString moneta;          // the product's currency (the euro code when not in the master)
     int data = 0;            // day of the dated row used; 0 for the hand-typed or a later row
+    // Euro value of the row used (1 for a product without unit values),
+    // rounded as amounts. Rounded when asked: a valuation never asks.
+    double valoreEuro() const;
+
+    double euroLetto = 0;    // as read
+    int decimali = 2;        // of the rounding
 };
 
 // An exchange rate found: units of the currency per euro, and the day of the
