@@ -84,8 +84,12 @@ TEST_F(LookupDb, SeededBookMatchesTheStoredReference)
     QString errore;
     ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();
 
-    QStringList ottenute;
+    // Each client on its own, and the whole book as one pass (shared
+    // caches, one transaction): the same lines.
+    QStringList ottenute, inUnaPassata;
     for (const Caso& c : kCasi) {
+        PassataValutazione passata;
+        ASSERT_TRUE(passata.apriTransazione());
         for (int cliente = 1; cliente <= r.clienti + r.squadre; ++cliente) {
             OpzioniValutazione o;
             o.cliente = cliente;
@@ -99,8 +103,11 @@ TEST_F(LookupDb, SeededBookMatchesTheStoredReference)
             const EsitoValutazione e = valutaCliente(inizio, dim.fine + c.oltreFine, o);
             ASSERT_TRUE(e.ok) << c.nome << " " << cliente << ": " << e.errore.toStdString();
             ottenute << righe(c, cliente, e);
+            inUnaPassata << righe(c, cliente, valutaCliente(inizio, dim.fine + c.oltreFine, o, &passata));
         }
+        ASSERT_TRUE(passata.chiudiTransazione());
     }
+    EXPECT_EQ(inUnaPassata, ottenute);
     fissaOggi(QDate());
 
     if (qEnvironmentVariableIntValue("VESTRA_RIGENERA_RIFERIMENTO") == 1) {

@@ -144,6 +144,11 @@ OpzioniIndici OpzioniIndici::daGlobali()
     return o;
 }
 
+QString codiceIndici(const QString& prodotto, const OpzioniIndici& opzioni)
+{
+    return codiceRete(prodotto.trimmed(), opzioni.codiceRete);
+}
+
 ValoreIndice IndiceEsatto(const QString& prodotto)
 {
     ValoreIndice r;

@@ -70,6 +70,11 @@ class ProdottiCache
 {
 public:
     const FattiProdotto& fatti(const QString& codice);
+    // Facts a caller has read already (with the same rules as
+    // leggiFattiProdotto, the hand-typed row included); an entry already
+    // present is kept.
+    void metti(const QString& codice, const FattiProdotto& f) { m_.insert(codice, f); }
+    bool contiene(const QString& codice) const { return m_.contains(codice); }
     void clear() { m_.clear(); }
 
 private:
@@ -78,6 +83,9 @@ private:
 
 // Reads the facts of a product (no cache).
 FattiProdotto leggiFattiProdotto(const QString& codice);
+// The code a look-up of `prodotto` reads: trimmed, and for network "QMV"
+// without a trailing lower-case "b" or "z" on a 13-character code.
+QString codiceIndici(const QString& prodotto, const OpzioniIndici& opzioni);
 
 // Unit value at the day, with the settings given (product facts from the
 // cache when there is one).

@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 
 namespace vestra {
@@ -234,7 +235,11 @@ private:
 //     the master, its product in the master with class above '0'),
 //   5 whether it is valued.
 // Valued mandates come in code order, as their flows are listed.
-QString sqlMandati(const OpzioniValutazione& o, bool filtro)
+// With fatti, also what the unit-value look-up needs to know of the
+// product (6 NoIndici, 7 Categoria, 8 a category row exists, 9 its Tipo,
+// 10 a hand-typed unit value exists): a valuation that is its own pass
+// learns it here rather than with three statements per product.
+QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
 {
     const QString categorie = QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
     QString sql = QStringLiteral(
@@ -242,6 +247,12 @@ QString sqlMandati(const OpzioniValutazione& o, bool filtro)
         " TabProdotti.Codice IS NOT NULL AND TabProdotti.BuoniCattivi > '0'");
     if (filtro)
         sql += QStringLiteral(" AND ") + categorie;
+    if (fatti)
+        sql += QStringLiteral(
+            ", TabProdotti.NoIndici, TabProdotti.Categoria,"
+            " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
+            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
+            " EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = TabProdotti.Codice AND IndData = 109574)");
     sql += QStringLiteral(
         " FROM (SELECT CoMandato, MAX(Titolare) AS Titolare FROM"
         " (SELECT CoMandato, 1 AS Titolare FROM Cointestatari WHERE ");
@@ -430,6 +441,30 @@ std::optional<double> primoGiorno(const QString& sql, const QString& mandato)
     return r;
 }
 
+// The product facts of a valued mandate row of sqlMandati(..., fatti), put
+// in the cache when they are exactly those leggiFattiProdotto would read:
+// the stored product code and category need no trimming or cutting.
+void precarica(const LetturaVeloce& man, const OpzioniIndici& o, ProdottiCache& prodotti)
+{
+    const QString codice = man.text(3);
+    if (codice.isEmpty() || prodotti.contiene(codice) || codiceIndici(codice, o) != codice)
+        return;
+    const QString categoria = ValoreTesto(man.valore(7));
+    if (categoria != categoria.trimmed())
+        return;
+    FattiProdotto f;
+    f.presente = true;
+    f.moneta = ValoreTesto(man.valore(4));
+    f.senzaIndici = ValoreNumerico(man.valore(6)) == 1;
+    if (!f.senzaIndici && !categoria.isEmpty() && man.integer(8) != 0) {
+        const QVariant t = man.valore(9);
+        if (!t.isNull() && t.toString() == QLatin1String("S"))
+            f.senzaIndici = true;
+    }
+    f.forseFisso = man.integer(10) != 0;
+    prodotti.metti(codice, f);
+}
+
 } // namespace
 
 // ----- PassataValutazione --------------------------------------------------
@@ -485,9 +520,12 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
             throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
         const int oggi = o.oggi != 0 ? o.oggi : oggiGiorno();
 
-        // One read transaction for the whole valuation: every statement sees
-        // the same data and the files are locked once, not per look-up.
-        Transaction tr(db());
+        // One read transaction for the whole valuation (or the pass's):
+        // every statement sees the same data and the files are locked once,
+        // not per look-up.
+        std::optional<Transaction> tr;
+        if (!p.transazione)
+            tr.emplace(db());
 
         // Never value after the latest priced day (the last unit value on or
         // before today), except up to the screens' date-to.
@@ -504,7 +542,10 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
             p.causali.leggi(db());
         const bool filtro = !tipoECTutti(o.filtroTipoEC);
         const QString filtroTesto = o.filtroTipoEC.trimmed();
-        LetturaVeloce man(db(), sqlMandati(o, filtro), LetturaVeloce::Conservata::Si);
+        // A pass of its own learns the product facts with the mandates; a
+        // longer pass has most of them already.
+        const bool fatti = propria.has_value();
+        LetturaVeloce man(db(), sqlMandati(o, filtro, fatti), LetturaVeloce::Conservata::Si);
         int i = 0;
         if (filtro)
             man.bind(i++, filtroTesto);
@@ -522,6 +563,8 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         while (man.next()) {
             std::optional<double> p0;
             if (man.integer(5) != 0) {
+                if (fatti)
+                    precarica(man, o.indici, p.indici.prodotti());
                 MandatoLetto m{man.text(2), man.text(3), man.text(4), righe.size(), 0};
                 p0 = leggiMovimenti(testoMovimenti, m.mandato, dataValutazione, p.causali, righe);
                 m.a = righe.size();
@@ -563,7 +606,7 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
             }
             w.chiudi();
         }
-        if (tr.active() && !tr.commit())   // zero unit values deleted on the way
+        if (tr && tr->active() && !tr->commit())   // zero unit values deleted on the way
             throw ErroreDati(db().lastError());
         if (e.righe > 0)
             e.tir = CalcolaTirMandato(e.flussi, e.segno);
