@@ -45,13 +45,6 @@ string(REPLACE ";" "\n" _forbidden_text "${_forbidden}")
 file(WRITE "${VESTRA_FORBIDDEN_ENGINE_HEADERS_FILE}.tmp" "${_forbidden_text}\n")
 file(COPY_FILE "${VESTRA_FORBIDDEN_ENGINE_HEADERS_FILE}.tmp" "${VESTRA_FORBIDDEN_ENGINE_HEADERS_FILE}" ONLY_IF_DIFFERENT)
 
-# Folders whose files do not follow the layering yet: they are still being
-# split by their owners. Their engine keeps the ui libraries below it on its
-# link line and their files are not checked.
-# TODO(layering): remove when core engine is widget-free
-set(VESTRA_LAYERING_PENDING
-    "src/services/valuation/")
-
 # The libraries defined so far, lowest layer first.
 set(VESTRA_ENGINE_LIBS "" CACHE INTERNAL "")
 set(VESTRA_UI_LIBS "" CACHE INTERNAL "")
@@ -81,15 +74,7 @@ endfunction()
 function(vestra_layer_check target folder kind)
   set(_files "")
   foreach(f IN LISTS ARGN)
-    file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${f}")
-    set(_pending FALSE)
-    foreach(p IN LISTS VESTRA_LAYERING_PENDING)
-      string(FIND "${_rel}" "${p}" _at)
-      if(_at EQUAL 0)
-        set(_pending TRUE)
-      endif()
-    endforeach()
-    if(NOT _pending AND f MATCHES "\\.(cpp|h)$")
+    if(f MATCHES "\\.(cpp|h)$")
       list(APPEND _files "${f}")
     endif()
   endforeach()
@@ -141,27 +126,10 @@ function(vestra_module name)
   endif()
   _vestra_below(${_layer} _below_engine _below_ui)
 
-  # A pending folder (or a pending subfolder of it) may still call windows.
-  set(_pending FALSE)
-  set(_pending_all FALSE)
-  foreach(p IN LISTS VESTRA_LAYERING_PENDING)
-    string(FIND "${p}" "src/${name}/" _at)
-    if(_at EQUAL 0)
-      set(_pending TRUE)
-    endif()
-    if(p STREQUAL "src/${name}/")
-      set(_pending_all TRUE)
-    endif()
-  endforeach()
-
   if(_engine MATCHES "\\.cpp")
     add_library(vestra_${name} STATIC ${_engine})
     target_include_directories(vestra_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src" "${VESTRA_GENERATED_DIR}")
     target_link_libraries(vestra_${name} PUBLIC ${_below_engine} Qt6::Core Qt6::Sql Qt6::Network)
-    if(_pending)
-      # TODO(layering): remove when core engine is widget-free
-      target_link_libraries(vestra_${name} PUBLIC ${_below_ui} Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
-    endif()
     vestra_layer_check(vestra_${name} ${name} engine ${_engine})
     set(VESTRA_ENGINE_LIBS ${VESTRA_ENGINE_LIBS} vestra_${name} CACHE INTERNAL "")
   endif()
@@ -175,12 +143,6 @@ function(vestra_module name)
     target_link_libraries(vestra_${name}_ui PUBLIC ${_below_ui} ${_below_engine}
       Qt6::Core Qt6::Sql Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
     vestra_layer_check(vestra_${name}_ui ${name} ui ${_ui})
-    if(_pending_all AND TARGET vestra_${name})
-      # The engine still calls its own windows: a cycle CMake resolves by
-      # repeating the pair on the link line.
-      # TODO(layering): remove when core engine is widget-free
-      target_link_libraries(vestra_${name} PUBLIC vestra_${name}_ui)
-    endif()
     set(VESTRA_UI_LIBS ${VESTRA_UI_LIBS} vestra_${name}_ui CACHE INTERNAL "")
   endif()
 endfunction()

@@ -25,10 +25,6 @@ struct StatoCore {
     bool gfColoriAperto = false;
     bool gfColoriGrpAperto = false;
     bool gfArchivioAperto = false;
-    double gdValoreIndice = 0;
-    QString gsMonetaIndice;
-    int glDataIndice = 0;
-    int glCambioTrovato = 0;
 };
 
 StatoCore& statoCore();

@@ -303,7 +303,7 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
                      bool cedole, ProdottiCache& prodotti, Scrittore& out)
 {
     const int giorno = taglio - 1;
-    const double u = ValoreIndiceProdotto(p.prodotto, giorno, &prodotti);
+    const double u = ValoreIndiceProdotto(p.prodotto, giorno, &prodotti).valore;
 
     // The coupon accrued since the latest one, in units. Without a unit
     // value there is nothing to convert it with: it is left out.
@@ -324,7 +324,7 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
     double valore = p.quote * u + p.importi;
     if (cedole)
         valore -= p.cedole;
-    const double cambio = p.moneta == o.codEuro ? 0.0 : CambioAllaData(p.moneta, giorno);
+    const double cambio = p.moneta == o.codEuro ? 0.0 : CambioAllaData(p.moneta, giorno).valore;
     auto inEuro = [cambio](double x) { return cambio != 0 ? r2(x / cambio) : r2(x); };
     const double indice = cambio == 0 ? u : r3(u / cambio);
 

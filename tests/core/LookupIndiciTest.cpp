@@ -2,7 +2,6 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "core/StatoCore.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,8 +24,8 @@ struct CasoIndice {
     QString prodotto;
     int data;
     double atteso;
-    int dataIndice;            // expected glDataIndice
-    double valoreEuro;         // expected gdValoreIndice (-1: not checked)
+    int dataIndice;            // expected day of the row used
+    double valoreEuro;         // expected euro value of the row used (-1: not checked)
     QString rete = QStringLiteral("TLM");
 };
 
@@ -39,12 +38,26 @@ TEST_P(IndiceCasi, ValueAtDate)
     prodotto("F1");
     prodotto("ABCDEFGHIJKL");
     c.prepara(*this);
-    const double v = ValoreIndiceProdotto(c.prodotto, c.data);
-    EXPECT_DOUBLE_EQ(v, c.atteso) << c.nome;
-    EXPECT_EQ(statoCore().glDataIndice, c.dataIndice) << c.nome;
+    const ValoreIndice v = ValoreIndiceProdotto(c.prodotto, c.data);
+    EXPECT_DOUBLE_EQ(v.valore, c.atteso) << c.nome;
+    EXPECT_EQ(v.data, c.dataIndice) << c.nome;
     if (c.valoreEuro >= 0) {
-        EXPECT_DOUBLE_EQ(statoCore().gdValoreIndice, c.valoreEuro) << c.nome;
+        EXPECT_DOUBLE_EQ(v.valoreEuro(), c.valoreEuro) << c.nome;
     }
+    // A valuation pass's caches give the same answer (the product facts
+    // learn whether a hand-typed row exists; the pass keeps the answer).
+    auto uguale = [&](const ValoreIndice& w, const char* come) {
+        EXPECT_DOUBLE_EQ(w.valore, v.valore) << c.nome << " " << come;
+        EXPECT_DOUBLE_EQ(w.valoreEuro(), v.valoreEuro()) << c.nome << " " << come;
+        EXPECT_EQ(w.data, v.data) << c.nome << " " << come;
+        EXPECT_EQ(w.moneta, v.moneta) << c.nome << " " << come;
+    };
+    ProdottiCache prodotti;
+    uguale(ValoreIndiceProdotto(c.prodotto, c.data, &prodotti), "product facts");
+    uguale(ValoreIndiceProdotto(c.prodotto, c.data, &prodotti), "product facts again");
+    CacheIndici passata(OpzioniIndici::daGlobali());
+    uguale(passata.valore(c.prodotto, c.data), "pass");
+    uguale(passata.valore(c.prodotto, c.data), "pass again");
 }
 
 const int kFisso = static_cast<int>(kDayNumberFixedValue);
@@ -111,7 +124,7 @@ TEST_F(LookupDb, ZeroRowsAreDeletedButOrderingAndFixedRowsStay)
     indice("F1", kFisso, 0.0);                // a fixed row of 0 falls through
     indice("F1", d(10, 1), 5.0);
     indice("F1", d(15, 1), 0.0);
-    EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("F1", d(16, 1)), 5.0);
+    EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("F1", d(16, 1)).valore, 5.0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Indici WHERE IndProdotto = 'F1' AND IndData = ?", {d(15, 1)}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Indici WHERE IndData = ?", {kOrdine}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Indici WHERE IndData = ?", {kFisso}), 1);
@@ -123,14 +136,16 @@ TEST_F(LookupDb, CurrencyOfTheProductAndCacheGiveTheSameAnswers)
     indice("U1", d(10, 1), 11.0, 10.0);
     ProdottiCache cache;
     for (ProdottiCache* c : {static_cast<ProdottiCache*>(nullptr), &cache, &cache}) {
-        EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("U1", d(15, 1), c), 11.0);
-        EXPECT_EQ(statoCore().gsMonetaIndice, "USD");
-        EXPECT_DOUBLE_EQ(statoCore().gdValoreIndice, 10.0);
+        const ValoreIndice v = ValoreIndiceProdotto("U1", d(15, 1), c);
+        EXPECT_DOUBLE_EQ(v.valore, 11.0);
+        EXPECT_EQ(v.moneta, "USD");
+        EXPECT_DOUBLE_EQ(v.valoreEuro(), 10.0);
     }
     // A product absent from the master keeps the euro code.
     indice("ZZ", d(10, 1), 3.0);
-    EXPECT_DOUBLE_EQ(ValoreIndiceProdotto("ZZ", d(15, 1)), 3.0);
-    EXPECT_EQ(statoCore().gsMonetaIndice, impostazioni().gsCodEuro);
+    const ValoreIndice zz = ValoreIndiceProdotto("ZZ", d(15, 1));
+    EXPECT_DOUBLE_EQ(zz.valore, 3.0);
+    EXPECT_EQ(zz.moneta, impostazioni().gsCodEuro);
 }
 
 TEST_F(LookupDb, NullUnitValueIsAnErrorNotAValue)
@@ -161,8 +176,9 @@ TEST_P(CambioCasi, RateAtDate)
     cambio("LIT", d(1, 3), 2000.0);
     cambio("GBP", d(1, 3), 0.85);
     cambio("GBP", d(10, 3), 0.0);
-    EXPECT_DOUBLE_EQ(CambioAllaData(c.moneta, c.data), c.atteso) << c.nome;
-    EXPECT_EQ(statoCore().glCambioTrovato, c.trovato) << c.nome;
+    const Cambio r = CambioAllaData(c.moneta, c.data);
+    EXPECT_DOUBLE_EQ(r.valore, c.atteso) << c.nome;
+    EXPECT_EQ(r.data, c.trovato) << c.nome;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,10 +199,10 @@ TEST_F(LookupDb, ZeroRateIsDeletedOnce)
 {
     cambio("USD", d(1, 3), 1.10);
     cambio("USD", d(15, 3), 0.0);
-    EXPECT_DOUBLE_EQ(CambioAllaData("USD", d(20, 3)), 1.10);
+    EXPECT_DOUBLE_EQ(CambioAllaData("USD", d(20, 3)).valore, 1.10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TabCambi WHERE CmbMoneta = 'USD'"), 1);
     // Only zero rows go: a second look-up changes nothing.
-    EXPECT_DOUBLE_EQ(CambioAllaData("USD", d(20, 3)), 1.10);
+    EXPECT_DOUBLE_EQ(CambioAllaData("USD", d(20, 3)).valore, 1.10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TabCambi WHERE CmbMoneta = 'USD'"), 1);
 }
 

@@ -1,11 +1,13 @@
 // Client valuation per mandate: totals, flows, rate.
+#include "core/Impostazioni.h"
 #include "core/Sessione.h"
-#include "services/StatoServizi.h"
 #include <gtest/gtest.h>
 
 #include "book/Book.h"
 #include "core/LookupFixture.h"
 #include "core/lookups/Indici.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "services/ui/ValutazioneClienteUi.h"
 #include "services/valuation/Valutazione.h"
 #include "platform/util/Format.h"
 
@@ -216,20 +218,21 @@ TEST_F(Valuta, ThreeMandatesByHand)
     movimento("M3", "CEV", d(1, 9), 20, 0);
     movimento("M3", "PM+", d(1, 10), 30, 0);
 
-    const double tir = CalcolaTirCliente(d(1, 1), d(31, 12), 0);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirVersato, 3020);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirPrelevato, 240);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirTrasferitoP, 0);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirTrasferitoN, 0);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirSaldo, 1000);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 4590);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirRiferimento, 3780);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirBase, 4020);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirAltro, -20);
-    EXPECT_EQ(statoServizi().giTirStato, 7);
-    EXPECT_EQ(statoServizi().giTirSegno, 1);
+    const EsitoValutazione e = CalcolaTirCliente(d(1, 1), d(31, 12), 0);
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    EXPECT_DOUBLE_EQ(e.totali.versato, 3020);
+    EXPECT_DOUBLE_EQ(e.totali.prelevato, 240);
+    EXPECT_DOUBLE_EQ(e.totali.trasferitoP, 0);
+    EXPECT_DOUBLE_EQ(e.totali.trasferitoN, 0);
+    EXPECT_DOUBLE_EQ(e.totali.saldo, 1000);
+    EXPECT_DOUBLE_EQ(e.totali.valore, 4590);
+    EXPECT_DOUBLE_EQ(e.totali.riferimento, 3780);
+    EXPECT_DOUBLE_EQ(e.totali.base, 4020);
+    EXPECT_DOUBLE_EQ(e.totali.altro, -20);
+    EXPECT_EQ(e.righe, 7);
+    EXPECT_EQ(e.segno, 1);
     const int o1 = d(31, 12, 2023);
-    EXPECT_EQ(flussi(flussiTirCliente()),
+    EXPECT_EQ(flussi(e.flussi),
               (Flussi{{1000, 0}, {550, d(1, 7) - o1 + 1}, {-240, d(1, 10) - o1 + 1}, {-1560, d(31, 12) - o1 + 1},
                       {2000, 1}, {-2400, d(31, 12) - d(1, 2) + 1},
                       {490, 1}, {-630, d(31, 12) - d(1, 6) + 1}}));
@@ -237,31 +240,33 @@ TEST_F(Valuta, ThreeMandatesByHand)
     // Root of that discounted sum found by bisection outside the program:
     // 23.9915 %; the stepping search, replayed by hand outside the program,
     // stops at 23.98765 % after 20 evaluations. Both are 23.99 to the cent.
-    EXPECT_NEAR(tir, 23.98765, 0.00001);
-    EXPECT_DOUBLE_EQ(roundByFormat(tir, 2), 23.99);
+    EXPECT_NEAR(e.tir, 23.98765, 0.00001);
+    EXPECT_DOUBLE_EQ(roundByFormat(e.tir, 2), 23.99);
 
     // Gross view: the 10 of commissions on M3 now count in the deposits and
     // its first flow; M1 and M2 have no fees and do not change.
     sessione().gsNettoLordo = QStringLiteral("L");
-    const double tirLordo = CalcolaTirCliente(d(1, 1), d(31, 12), 0);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirVersato, 3030);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirPrelevato, 240);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirSaldo, 1000);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 4590);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirRiferimento, 3790);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirBase, 4030);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirAltro, -20);
-    EXPECT_DOUBLE_EQ(flussiTirCliente().importo(7), 500);
-    EXPECT_NEAR(tirLordo, 23.62003, 0.00001);
+    const EsitoValutazione lordo = CalcolaTirCliente(d(1, 1), d(31, 12), 0, e.segno);
+    EXPECT_DOUBLE_EQ(lordo.totali.versato, 3030);
+    EXPECT_DOUBLE_EQ(lordo.totali.prelevato, 240);
+    EXPECT_DOUBLE_EQ(lordo.totali.saldo, 1000);
+    EXPECT_DOUBLE_EQ(lordo.totali.valore, 4590);
+    EXPECT_DOUBLE_EQ(lordo.totali.riferimento, 3790);
+    EXPECT_DOUBLE_EQ(lordo.totali.base, 4030);
+    EXPECT_DOUBLE_EQ(lordo.totali.altro, -20);
+    EXPECT_DOUBLE_EQ(lordo.flussi.importo(7), 500);
+    EXPECT_NEAR(lordo.tir, 23.62003, 0.00001);
     sessione().gsNettoLordo = QStringLiteral("N");
 
     // Client 2 holds M3 only jointly: nothing unless joint holders count.
     sessione().glCliCodice = 2;
-    EXPECT_EQ(CalcolaTirCliente(0, d(31, 12), 0), 0);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 0);
+    const EsitoValutazione solo = CalcolaTirCliente(0, d(31, 12), 0, lordo.segno);
+    EXPECT_EQ(solo.tir, 0);
+    EXPECT_DOUBLE_EQ(solo.totali.valore, 0);
+    EXPECT_EQ(solo.righe, 0);
+    EXPECT_EQ(solo.segno, lordo.segno);   // no mandate valued: the seed sign goes back unchanged
     sessione().gfCointestazioni = true;
-    CalcolaTirCliente(0, d(31, 12), 0);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 630);
+    EXPECT_DOUBLE_EQ(CalcolaTirCliente(0, d(31, 12), 0).totali.valore, 630);
 }
 
 // A position in dollars held from before the start, with no movement in
@@ -314,12 +319,19 @@ TEST_F(Valuta, FailureStopsAndReportsWithoutPartialTotals)
     mandato("M2", "P2");
     movimento("M1", "VER", d(1, 2), 1000, 100);
     movimento("M2", "VER", d(1, 2), 1000, 100);
-    statoServizi().gdTirVersato = 123;
-    EXPECT_EQ(CalcolaTirCliente(0, d(31, 12), 0), 0);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirVersato, 0);
-    EXPECT_DOUBLE_EQ(statoServizi().gdTirValore, 0);
+    // The engine returns the failure; the window's path shows it.
+    const EsitoValutazione e = CalcolaTirClienteAvvisando(0, d(31, 12), 0);
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.tir, 0);
+    EXPECT_DOUBLE_EQ(e.totali.versato, 0);
+    EXPECT_DOUBLE_EQ(e.totali.valore, 0);
+    EXPECT_TRUE(e.mandati.empty());
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_TRUE(msgbox_script::shown()[0].text.contains("P2"));
+    EXPECT_EQ(msgbox_script::shown()[0].text, e.errore);
+    msgbox_script::clear();
+    EXPECT_FALSE(CalcolaTirCliente(0, d(31, 12), 0).ok);
+    EXPECT_TRUE(msgbox_script::shown().empty());   // the engine itself shows nothing
 }
 
 TEST_F(Valuta, ValuationDateStopsAtTheLatestPricedDayUnlessDateTo)
@@ -335,6 +347,125 @@ TEST_F(Valuta, ValuationDateStopsAtTheLatestPricedDayUnlessDateTo)
     o.dataA = d(20, 12);
     EXPECT_EQ(valutaCliente(0, d(31, 12), o).dataValutazione, d(20, 12));
     EXPECT_EQ(valutaCliente(0, d(5, 12), o).dataValutazione, d(5, 12));
+}
+
+// The statement-type entry: blank or "TUTT" + one character (upper case
+// as written) values every category; any other entry, "tutto" included,
+// only the categories TabTipoEC lists under it. The first movement day
+// follows the same rule.
+struct CasoTipoEC {
+    const char* nome;
+    const char* filtro;
+    int righe;          // movement rows valued
+    bool primoOggi;     // no mandate of the entry: the first movement day is today
+};
+
+class TipoEC : public Valuta, public ::testing::WithParamInterface<CasoTipoEC> {};
+
+TEST_P(TipoEC, AllCategoriesOnlyForBlankOrUpperCaseTutt)
+{
+    const CasoTipoEC& c = GetParam();
+    prodotto("PA", "EUR", 0, "AZI");
+    prodotto("PP", "EUR", 0, "POL");
+    indice("PA", d(1, 1), 10.0);
+    indice("PP", d(1, 1), 10.0);
+    indice("PA", d(31, 12), 10.0);
+    run("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('FONDI', 'AZI')");
+    mandato("M1", "PA");
+    mandato("M2", "PP");
+    movimento("M1", "VER", d(1, 3), 1000, 100);
+    movimento("M1", "VER", d(1, 4), 1000, 100);
+    movimento("M2", "VER", d(1, 2), 500, 50);
+    OpzioniValutazione o;
+    o.cliente = 1;
+    o.filtroTipoEC = QString::fromLatin1(c.filtro);
+    o.oggi = d(15, 12, 2025);
+    const EsitoValutazione e = valutaCliente(0, d(31, 12), o);
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    EXPECT_EQ(e.righe, c.righe) << c.nome;
+    const int primo = c.primoOggi ? o.oggi : (c.righe == 3 ? d(1, 2) : d(1, 3));
+    EXPECT_EQ(e.dataInizio, primo) << c.nome;
+    fissaOggi(dateFromDayNumber(o.oggi));
+    EXPECT_EQ(dataPrimoMovimento(1, false, QStringLiteral("Movimenti"), o.filtroTipoEC, false), primo) << c.nome;
+    fissaOggi(QDate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Voci, TipoEC,
+                         ::testing::Values(CasoTipoEC{"blank", "", 3, false},
+                                           CasoTipoEC{"TUTTO", "TUTTO", 3, false},
+                                           CasoTipoEC{"TUTTE", "TUTTE", 3, false},
+                                           CasoTipoEC{"tuttoLowerCase", "tutto", 0, true},
+                                           CasoTipoEC{"TuttoMixedCase", "Tutto", 0, true},
+                                           CasoTipoEC{"TUTTOOSixChars", "TUTTOO", 0, true},
+                                           CasoTipoEC{"oneCategory", "FONDI", 2, false}),
+                         [](const ::testing::TestParamInfo<CasoTipoEC>& i) { return std::string(i.param.nome); });
+
+// The valuation takes the client's first movement day from the rows it
+// reads; it must be the day the look-up gives, also for the mandates it
+// does not value (class '0', a movement with an unknown or no causal code,
+// a mandate missing from the master, movements after the valuation date)
+// and for a client whose own holder rows have no movement (then no later
+// than today).
+TEST_F(Valuta, FirstMovementDayIsTheOneTheLookUpGives)
+{
+    const int oggi = d(15, 6, 2025);
+    fissaOggi(dateFromDayNumber(oggi));
+    prodotto("PA", "EUR", 0, "AZI");
+    prodotto("PO", "EUR", 0, "OBB");
+    prodotto("PZ", "EUR", 0, "AZI", "0");
+    indice("PA", d(1, 1, 2023), 10.0);
+    indice("PO", d(1, 1, 2023), 10.0);
+    indice("PZ", d(1, 1, 2023), 10.0);
+    run("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('FONDI', 'AZI')");
+    mandato("A", "PA", {{5, 0}});
+    mandato("B", "PO", {{5, 0}});
+    mandato("Z", "PZ", {{5, 0}});                       // class '0': never valued
+    mandato("U", "PA", {{5, 0}});                       // unknown and missing causal codes only
+    mandato("F", "PA", {{5, 0}});                       // only after the valuation date
+    mandato("J", "PA", {{8, 0}, {5, 8}});               // 5 is a joint holder
+    mandato("R", "PO", {{9, 0}, {8, 5}});               // really 5's, listed under 8
+    mandato("S", "PA", {{6, 0}});
+    mandato("T", "PA", {{9, 0}, {7, 6}});               // really 6's, listed under 7
+    run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('ORFANO', 5, 0)");
+    movimento("A", "VER", d(10, 3), 1000, 100);
+    movimento("A", "PRE", d(20, 3), 100, 10);
+    movimento("B", "VER", d(1, 2), 1000, 100);
+    movimento("Z", "VER", d(3, 1), 1000, 100);
+    movimento("U", "XXX", d(4, 1), 1000, 100);
+    run("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData) VALUES (900, 'U', NULL, ?)", {d(2, 1)});
+    run("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale) VALUES (901, 'A', 'VER')");   // no date
+    movimento("F", "VER", d(1, 8), 1000, 100);
+    movimento("J", "VER", d(1, 12, 2023), 1000, 100);
+    movimento("R", "VER", d(5, 1, 2023), 1000, 100);
+    movimento("ORFANO", "VER", d(1, 11, 2023), 1000, 100);
+    movimento("S", "VER", d(1, 2, 2030), 1000, 100);          // after today
+    movimento("T", "VER", d(1, 3, 2030), 1000, 100);
+
+    struct Caso {
+        int cliente;
+        bool cointestazioni;
+        const char* filtro;
+        int fine;
+    };
+    const Caso casi[] = {
+        {5, false, "", d(31, 12)}, {5, true, "", d(31, 12)}, {5, false, "FONDI", d(31, 12)},
+        {5, true, "FONDI", d(31, 12)}, {5, false, "", d(15, 3)}, {5, false, "", d(1, 1, 2023)},
+        {6, false, "", d(31, 12)}, {7, false, "", d(31, 12)}, {7, true, "", d(31, 12)},
+        {8, false, "", d(31, 12)}, {8, true, "FONDI", d(31, 12)}, {9, false, "", d(31, 12)},
+        {11, false, "", d(31, 12)},
+    };
+    for (const Caso& c : casi) {
+        OpzioniValutazione o;
+        o.cliente = c.cliente;
+        o.cointestazioni = c.cointestazioni;
+        o.filtroTipoEC = QString::fromLatin1(c.filtro);
+        const EsitoValutazione e = valutaCliente(0, c.fine, o);
+        ASSERT_TRUE(e.ok) << e.errore.toStdString();
+        EXPECT_EQ(e.dataInizio, dataPrimoMovimento(c.cliente, c.cointestazioni, QStringLiteral("Movimenti"),
+                                                   o.filtroTipoEC, false))
+            << c.cliente << " " << c.cointestazioni << " " << c.filtro << " " << c.fine;
+    }
+    fissaOggi(QDate());
 }
 
 } // namespace

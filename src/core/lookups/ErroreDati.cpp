@@ -17,7 +17,7 @@ bool nomeTabellaValido(const QString& nome)
 bool tipoECTutti(const QString& filtro)
 {
     const QString t = filtro.trimmed();
-    return t.isEmpty() || (t.size() == 5 && t.startsWith(QLatin1String("TUTT"), Qt::CaseInsensitive));
+    return t.isEmpty() || (t.size() == 5 && t.startsWith(QLatin1String("TUTT"), Qt::CaseSensitive));
 }
 
 QString filtroTipoEC(int indice)

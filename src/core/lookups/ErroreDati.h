@@ -41,7 +41,8 @@ struct Esito {
 bool nomeTabellaValido(const QString& nome);
 
 // A statement-type filter entry that means "every category": blank, or
-// matching "TUTT?" (Jet's LIKE, without regard to case).
+// matching "TUTT?" with the case as written: "TUTT" and any one character
+// ("TUTTO", "TUTTE"). "tutto" is an ordinary entry, which names no category.
 bool tipoECTutti(const QString& filtro);
 
 // The trimmed filter entry at index (0 to 15); outside that range the

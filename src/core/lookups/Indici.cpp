@@ -5,7 +5,6 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "core/StatoCore.h"
 #include "core/lookups/QueryCached.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/ini/Ini.h"
@@ -21,10 +20,10 @@ constexpr int kFisso = static_cast<int>(kDayNumberFixedValue);   // 31/12/2199
 constexpr int kOrdine = static_cast<int>(kDayNumberOrderingRow); // 01/01/1900
 constexpr double kNessunValore = 999999;
 
-// Round by formatting with the amount format (two decimals by default).
-double R(double x)
+// Round by formatting to the amount decimals.
+double R(double x, int decimali)
 {
-    return roundByPattern(x, impostazioni().gsFormatoImporti);
+    return roundByFormat(x, decimali);
 }
 
 double valoreRiga(const QVariant& v, const QString& prodotto, int data)
@@ -77,9 +76,9 @@ void cancellaIndiceZero(const QString& prodotto, const QVariant& data)
         throw ErroreDati(QStringLiteral("IMPOSSIBILE CANCELLARE IL VALORE INDICE NULLO: %1").arg(prodotto));
 }
 
-QString codiceRete(QString c)
+QString codiceRete(QString c, const QString& rete)
 {
-    if (impostazioni().gsCodiceRete == QLatin1String("QMV")) {
+    if (rete == QLatin1String("QMV")) {
         if (c.size() == 13 && c.endsWith(QLatin1Char('b')))
             c.chop(1);
         if (c.size() == 13 && c.endsWith(QLatin1Char('z')))
@@ -121,31 +120,59 @@ FattiProdotto leggiFattiProdotto(const QString& codice)
 const FattiProdotto& ProdottiCache::fatti(const QString& codice)
 {
     auto it = m_.constFind(codice);
-    if (it == m_.constEnd())
-        it = m_.insert(codice, leggiFattiProdotto(codice));
+    if (it == m_.constEnd()) {
+        FattiProdotto f = leggiFattiProdotto(codice);
+        if (!f.senzaIndici) {
+            Lettura q(QStringLiteral("SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?"));
+            q.bind(0, codice);
+            q.bind(1, kFisso);
+            f.forseFisso = q.riga();
+        }
+        it = m_.insert(codice, f);
+    }
     return *it;
 }
 
-double IndiceEsatto(const QString& prodotto)
+OpzioniIndici OpzioniIndici::daGlobali()
 {
-    statoCore().gdValoreIndice = 0;
+    OpzioniIndici o;
+    o.codEuro = impostazioni().gsCodEuro;
+    o.codLire = impostazioni().gsCodLire;
+    o.lireEuro = impostazioni().gdLireEuro;
+    o.codiceRete = impostazioni().gsCodiceRete;
+    o.decimaliImporti = decimalsOfPattern(impostazioni().gsFormatoImporti);
+    return o;
+}
+
+QString codiceIndici(const QString& prodotto, const OpzioniIndici& opzioni)
+{
+    return codiceRete(prodotto.trimmed(), opzioni.codiceRete);
+}
+
+ValoreIndice IndiceEsatto(const QString& prodotto)
+{
+    ValoreIndice r;
     const QString c = prodotto.trimmed();
     if (c.isEmpty())
-        return 0;
+        return r;
+    const int dec = decimalsOfPattern(impostazioni().gsFormatoImporti);
     QueryCached q(QStringLiteral(
         "SELECT IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"));
     q.bind(0, c).bind(1, kFisso).exec();
-    double v = 0;
     if (q.next()) {
-        v = R(valoreRiga(q.value(0), c, kFisso));
-        statoCore().gdValoreIndice = R(ValoreNumerico(q.value(1)));
+        r.valore = R(valoreRiga(q.value(0), c, kFisso), dec);
+        r.euroLetto = ValoreNumerico(q.value(1));
+        r.decimali = dec;
     }
-    return v;
+    return r;
 }
 
-double IndiceSuccessivo(const QString& prodotto, int data)
+namespace {
+
+// The first dated value after the day (999999 when there is none, already
+// rounded); euro (as read) is set only when a row was used.
+double successivo(const QString& c, int data, int decimali, double& euro)
 {
-    const QString c = prodotto.trimmed();
     const int d = data <= kOrdine ? kOrdine : data;
     // Each pass either returns or deletes one zero row: the loop ends.
     for (;;) {
@@ -160,7 +187,7 @@ double IndiceSuccessivo(const QString& prodotto, int data)
             if (q.riga()) {
                 if (q.numero(0) < kFisso) {
                     v = q.valoreIndice(1, c, q.giorno(0));
-                    statoCore().gdValoreIndice = R(q.numero(2));
+                    euro = q.numero(2);
                     if (v == 0)
                         zero = q.value(0);
                 }
@@ -170,58 +197,79 @@ double IndiceSuccessivo(const QString& prodotto, int data)
             cancellaIndiceZero(c, zero);
             continue;
         }
-        return R(v);
+        return R(v, decimali);
     }
 }
 
-double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* cache)
+} // namespace
+
+ValoreIndice IndiceSuccessivo(const QString& prodotto, int data)
 {
-    statoCore().gsMonetaIndice = impostazioni().gsCodEuro;
-    statoCore().glDataIndice = 0;
+    ValoreIndice r;
+    r.decimali = decimalsOfPattern(impostazioni().gsFormatoImporti);
+    r.valore = successivo(prodotto.trimmed(), data, r.decimali, r.euroLetto);
+    return r;
+}
+
+ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const OpzioniIndici& o, ProdottiCache* cache)
+{
+    ValoreIndice r;
+    r.moneta = o.codEuro;
+    r.decimali = o.decimaliImporti;
     QString c = prodotto.trimmed();
-    if (c.isEmpty()) {
-        statoCore().gdValoreIndice = 0;
-        return 0;
-    }
-    c = codiceRete(c);
+    if (c.isEmpty())
+        return r;
+    c = codiceRete(c, o.codiceRete);
+    const int dec = o.decimaliImporti;
 
     // The search is repeated only after a zero row was deleted, so it ends:
     // a value above 0 that rounds to 0 is returned as 0, never searched again.
     for (;;) {
-        statoCore().gsMonetaIndice = impostazioni().gsCodEuro;
-        statoCore().glDataIndice = 0;
-        statoCore().gdValoreIndice = 1;
+        r = ValoreIndice();
+        r.moneta = o.codEuro;
+        r.decimali = dec;
         FattiProdotto locale;
         const FattiProdotto& f = cache ? cache->fatti(c) : (locale = leggiFattiProdotto(c));
         if (f.presente)
-            statoCore().gsMonetaIndice = f.moneta;
-        if (f.senzaIndici)
-            return 1;
+            r.moneta = f.moneta;
+        if (f.senzaIndici) {
+            r.valore = 1;
+            r.euroLetto = 1;
+            return r;
+        }
 
         // The value typed by hand and the last dated value on or before the
         // day come from one statement (two index probes): row 1 is the
         // hand-typed row, row 2 the dated one.
-        statoCore().gdValoreIndice = 0;
         double v = 0;
         bool datato = false;
         QVariant giorno;
         bool monNullo = false;
         double valoreMon = 0, valoreEuro = 0;
         {
-            Lettura q(QStringLiteral(
-                "SELECT 1, IndData, IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"
-                " UNION ALL SELECT * FROM (SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
-                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1)"));
+            // Without a hand-typed row (as the cache knows) only the dated
+            // probe runs.
+            Lettura q(f.forseFisso
+                          ? QStringLiteral(
+                                "SELECT 1, IndData, IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"
+                                " UNION ALL SELECT * FROM (SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
+                                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1)")
+                          : QStringLiteral(
+                                "SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
+                                " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1"));
             const QByteArray codice = c.toUtf8();
-            q.bind(0, QByteArrayView(codice));
-            q.bind(1, kFisso);
-            q.bind(2, QByteArrayView(codice));
-            q.bind(3, data);
-            q.bind(4, kOrdine);
+            int b = 0;
+            if (f.forseFisso) {
+                q.bind(b++, QByteArrayView(codice));
+                q.bind(b++, kFisso);
+            }
+            q.bind(b++, QByteArrayView(codice));
+            q.bind(b++, data);
+            q.bind(b++, kOrdine);
             while (q.riga()) {
                 if (q.integer(0) == 1) {
-                    v = R(q.valoreIndice(2, c, kFisso));
-                    statoCore().gdValoreIndice = R(q.numero(3));
+                    v = R(q.valoreIndice(2, c, kFisso), dec);
+                    r.euroLetto = q.numero(3);
                     if (v != 0)
                         break;
                 } else {
@@ -237,20 +285,31 @@ double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* ca
         if (v == 0) {
             if (datato) {
                 v = monNullo ? valoreRiga(QVariant(), c, giorno.toInt()) : valoreMon;
-                statoCore().gdValoreIndice = R(valoreEuro);
-                statoCore().glDataIndice = giorno.toInt();
+                r.euroLetto = valoreEuro;
+                r.data = giorno.toInt();
                 if (v == 0) {
                     cancellaIndiceZero(c, giorno);
                     continue;
                 }
             } else {
-                v = IndiceSuccessivo(c, data);
+                v = successivo(c, data, dec, r.euroLetto);
             }
         }
         if (v == kNessunValore)
             v = 1;
-        return R(v);
+        r.valore = R(v, dec);
+        return r;
     }
+}
+
+double ValoreIndice::valoreEuro() const
+{
+    return R(euroLetto, decimali);
+}
+
+ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* cache)
+{
+    return ValoreIndiceProdotto(prodotto, data, OpzioniIndici::daGlobali(), cache);
 }
 
 std::optional<int> UltimaDataIndici(int data)
@@ -261,7 +320,6 @@ std::optional<int> UltimaDataIndici(int data)
         return static_cast<int>(q.value(0).toDouble());
     return std::nullopt;
 }
-
 int UltimoIndiceCliente(int data)
 {
     const QString modo = LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
@@ -286,20 +344,21 @@ int UltimoIndiceCliente(int data)
     return r;
 }
 
-double CambioAllaData(const QString& moneta, double data)
+Cambio CambioAllaData(const QString& moneta, double data, const OpzioniIndici& o)
 {
     const QString t = moneta.trimmed();
-    statoCore().glCambioTrovato = 99999;
+    Cambio r;
     if (t == QLatin1String("HEU"))
-        return 1;
-    if (t.isEmpty() || moneta == impostazioni().gsCodEuro)
-        return 1;
-    if (t == impostazioni().gsCodLire)
-        return impostazioni().gdLireEuro;
+        return r;
+    if (t.isEmpty() || moneta == o.codEuro)
+        return r;
+    if (t == o.codLire) {
+        r.valore = o.lireEuro;
+        return r;
+    }
 
     // Each pass either returns or deletes one zero rate: the loop ends.
     for (;;) {
-        statoCore().glCambioTrovato = 99999;
         QVariant giorno;
         {
             Lettura q(QStringLiteral(
@@ -310,12 +369,11 @@ double CambioAllaData(const QString& moneta, double data)
             q.bind(1, data);
             q.bind(2, kOrdine);
             if (!q.riga())
-                return 1;
+                return Cambio();
             giorno = q.value(0);
-            const double r = q.numero(1);
-            statoCore().glCambioTrovato = static_cast<int>(giorno.toDouble());
-            if (r != 0)
-                return r;
+            const double v = q.numero(1);
+            if (v != 0)
+                return Cambio{v, static_cast<int>(giorno.toDouble())};
         }
         QueryCached del(QStringLiteral(
             "DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ? AND (CmbValore = 0 OR CmbValore IS NULL)"));
@@ -323,6 +381,52 @@ double CambioAllaData(const QString& moneta, double data)
         if (del.rowsAffected() < 1)
             throw ErroreDati(QStringLiteral("IMPOSSIBILE CANCELLARE IL CAMBIO NULLO: %1").arg(moneta));
     }
+}
+
+Cambio CambioAllaData(const QString& moneta, double data)
+{
+    return CambioAllaData(moneta, data, OpzioniIndici::daGlobali());
+}
+
+// ----- CacheIndici --------------------------------------------------------
+
+size_t CacheIndici::HashChiave::operator()(const Chiave& k) const noexcept
+{
+    return size_t(qHash(k.first)) ^ (size_t(k.second) * 0x9E3779B97F4A7C15ULL);
+}
+
+const ValoreIndice& CacheIndici::valore(const QString& prodotto, int data)
+{
+    Chiave k{prodotto, data};
+    auto it = valori_.find(k);
+    if (it == valori_.end())
+        it = valori_.emplace(std::move(k), ValoreIndiceProdotto(prodotto, data, opzioni_, &prodotti_)).first;
+    return it->second;
+}
+
+const Cambio& CacheIndici::cambio(const QString& moneta, int data)
+{
+    Chiave k{moneta, data};
+    auto it = cambi_.find(k);
+    if (it == cambi_.end())
+        it = cambi_.emplace(std::move(k), CambioAllaData(moneta, data, opzioni_)).first;
+    return it->second;
+}
+
+std::optional<int> CacheIndici::ultimaDataIndici(int data)
+{
+    auto it = ultime_.find(data);
+    if (it == ultime_.end())
+        it = ultime_.emplace(data, UltimaDataIndici(data)).first;
+    return it->second;
+}
+
+void CacheIndici::clear()
+{
+    prodotti_.clear();
+    valori_.clear();
+    cambi_.clear();
+    ultime_.clear();
 }
 
 } // namespace vestra

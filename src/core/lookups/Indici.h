@@ -2,7 +2,7 @@
 // Unit value of a product at a date, exchange rate of a currency at a date,
 // and the latest day holding unit values. These run for every mandate of
 // every valuation: statements are prepared once per connection, and a
-// valuation pass may keep the product facts in a ProdottiCache.
+// valuation pass keeps what it has looked up in a CacheIndici.
 //
 // Conventions of table Indici: a row dated 31/12/2199 is the value typed by
 // hand and wins over every dated row; rows dated 01/01/1900 or earlier are
@@ -13,23 +13,68 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace vestra {
+
+// The settings the look-ups follow. Engines are given them; the screens'
+// routines read them from the program's settings (daGlobali).
+struct OpzioniIndici {
+    QString codEuro = QStringLiteral("EUR");
+    QString codLire = QStringLiteral("LIT");
+    double lireEuro = 1936.27;                   // lire per euro
+    QString codiceRete = QStringLiteral("TLM");  // "QMV" cuts a trailing lower-case b/z
+    int decimaliImporti = 2;                     // unit values are rounded as amounts
+
+    static OpzioniIndici daGlobali();
+    bool operator==(const OpzioniIndici&) const = default;
+};
+
+// A unit value found, with what the look-up learnt on the way.
+struct ValoreIndice {
+    double valore = 0;       // in the product's own currency
+    QString moneta;          // the product's currency (the euro code when not in the master)
+    int data = 0;            // day of the dated row used; 0 for the hand-typed or a later row
+    // Euro value of the row used (1 for a product without unit values),
+    // rounded as amounts. Rounded when asked: a valuation never asks.
+    double valoreEuro() const;
+
+    double euroLetto = 0;    // as read
+    int decimali = 2;        // of the rounding
+};
+
+// An exchange rate found: units of the currency per euro, and the day of the
+// rate row used (99999 when none was: euro, lire, no row).
+struct Cambio {
+    double valore = 1;
+    int data = 99999;
+};
 
 // What a valuation needs to know of a product before looking at Indici.
 struct FattiProdotto {
     bool presente = false;   // found in TabProdotti
     QString moneta;          // its currency (valid when presente)
     bool senzaIndici = false;// NoIndici = 1 or a category of Tipo "S": value 1
+    // Whether Indici holds a hand-typed row (31/12/2199) for it: known only
+    // to a ProdottiCache, which asks once; without one, always looked for.
+    bool forseFisso = true;
 };
 
 // Product facts kept for one run (one valuation of a client or of a book):
 // the master rarely changes while a valuation runs, and re-reading it per
-// mandate doubles the cost of each look-up.
+// mandate doubles the cost of each look-up. The cache also learns once
+// whether the product has a hand-typed unit value, so that a look-up of a
+// product without one is a single index probe.
 class ProdottiCache
 {
 public:
     const FattiProdotto& fatti(const QString& codice);
+    // Facts a caller has read already (with the same rules as
+    // leggiFattiProdotto, the hand-typed row included); an entry already
+    // present is kept.
+    void metti(const QString& codice, const FattiProdotto& f) { m_.insert(codice, f); }
+    bool contiene(const QString& codice) const { return m_.contains(codice); }
     void clear() { m_.clear(); }
 
 private:
@@ -38,22 +83,61 @@ private:
 
 // Reads the facts of a product (no cache).
 FattiProdotto leggiFattiProdotto(const QString& codice);
+// The code a look-up of `prodotto` reads: trimmed, and for network "QMV"
+// without a trailing lower-case "b" or "z" on a 13-character code.
+QString codiceIndici(const QString& prodotto, const OpzioniIndici& opzioni);
 
-// Unit value in the product's own currency at the day. Sets gdValoreIndice
-// (euro value of the row used), gsMonetaIndice and glDataIndice.
-double ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* cache = nullptr);
+// Unit value at the day, with the settings given (product facts from the
+// cache when there is one).
+ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const OpzioniIndici& opzioni,
+                                  ProdottiCache* cache = nullptr);
+// The same with the program's settings.
+ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCache* cache = nullptr);
 // The value typed by hand (row dated 31/12/2199), 0 when there is none.
-double IndiceEsatto(const QString& prodotto);
+ValoreIndice IndiceEsatto(const QString& prodotto);
 // The first dated value after the day, 999999 when there is none.
-double IndiceSuccessivo(const QString& prodotto, int data);
+ValoreIndice IndiceSuccessivo(const QString& prodotto, int data);
 // Latest day with unit values on or before the day, whatever the product
 // (the ordering rows count); nothing when Indici holds no such row.
 std::optional<int> UltimaDataIndici(int data);
 // Latest day with unit values by the rule of setting UltIndOggi.
 int UltimoIndiceCliente(int data);
 
-// Units of the currency per euro at the date. Sets glCambioTrovato (99999
-// when no rate row was used).
-double CambioAllaData(const QString& moneta, double data);
+// Units of the currency per euro at the date, with the settings given.
+Cambio CambioAllaData(const QString& moneta, double data, const OpzioniIndici& opzioni);
+// The same with the program's settings.
+Cambio CambioAllaData(const QString& moneta, double data);
+
+// What one valuation pass looks up, kept for the pass: a pass over a book
+// asks for the same (product, day) and (currency, day) pairs again and
+// again (about five times as many look-ups as distinct pairs), and for the
+// same latest priced day once per client. The answers are those of the
+// functions above; a zero row deleted on the first look-up is simply not
+// met again. Keep a cache no longer than the pass: it does not see rows
+// written after it.
+class CacheIndici
+{
+public:
+    explicit CacheIndici(const OpzioniIndici& opzioni = OpzioniIndici()) : opzioni_(opzioni) {}
+    const OpzioniIndici& opzioni() const { return opzioni_; }
+
+    const ValoreIndice& valore(const QString& prodotto, int data);
+    const Cambio& cambio(const QString& moneta, int data);
+    std::optional<int> ultimaDataIndici(int data);
+    ProdottiCache& prodotti() { return prodotti_; }
+    void clear();
+
+private:
+    OpzioniIndici opzioni_;
+    ProdottiCache prodotti_;
+    // Node-based maps: the references handed out stay valid as they grow.
+    using Chiave = std::pair<QString, int>;
+    struct HashChiave {
+        size_t operator()(const Chiave& k) const noexcept;
+    };
+    std::unordered_map<Chiave, ValoreIndice, HashChiave> valori_;
+    std::unordered_map<Chiave, Cambio, HashChiave> cambi_;
+    std::unordered_map<int, std::optional<int>> ultime_;
+};
 
 } // namespace vestra

@@ -1,6 +1,8 @@
 #include "services/valuation/Tir.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/util/CpuState.h"
 #include "platform/util/Format.h"
@@ -18,26 +20,51 @@ int segnoArrotondato6(double value)
 
 namespace {
 
+// The flows of one day added together, with what the sums need of the day
+// formed once per search: a client has hundreds of flows but far fewer
+// distinct days, and the search forms up to 100 sums over them.
+struct Giorno {
+    double giorno;
+    double esponente;   // giorno / 365, the power of a compounded factor
+    double importo;     // the day's flows, added in list order
+};
+
+std::vector<Giorno> perGiorno(const FlussiTir& f)
+{
+    const auto& imp = f.importi();
+    const auto& gg = f.giorni();
+    std::vector<size_t> ordine(imp.size());
+    for (size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = i;
+    std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return gg[a] < gg[b]; });
+    std::vector<Giorno> giorni;
+    giorni.reserve(ordine.size());
+    for (size_t i : ordine) {
+        if (!giorni.empty() && giorni.back().giorno == gg[i])
+            giorni.back().importo += imp[i];
+        else
+            giorni.push_back(Giorno{gg[i], gg[i] / 365, imp[i]});
+    }
+    return giorni;
+}
+
 // Discounted sum at rate r. Returns false on an arithmetic failure, which the
 // original platform trapped and we must detect by hand. Beyond 365 days the
-// factor (1 + r)^(d / 365) is formed as exp(d / 365 * ln(1 + r)), with the
-// logarithm taken once per sum and d / 365 once per search (esponenti): the
-// search forms up to 100 sums over every flow of a client.
-bool sommaScontata(const FlussiTir& f, const std::vector<double>& esponenti, double r, double& somma)
+// factor (1 + r)^(d / 365) is formed as exp(d / 365 * ln(1 + r)): one
+// logarithm per sum and one exp per distinct day.
+bool sommaScontata(const std::vector<Giorno>& giorni, double r, double& somma)
 {
-    // The search forms up to 100 sums of one exp per flow: start each
+    // The search forms up to 100 sums of one exp per day: start each
     // from a clean vector state (see CpuState.h), whatever ran before.
     clearUpperVectorState();
     somma = 0;
-    const auto& imp = f.importi();
-    const auto& gg = f.giorni();
     const double base = 1 + r;
     const double lnBase = base > 0 ? std::log(base) : 0;
-    for (size_t i = 0; i < imp.size(); ++i) {
-        const double d = gg[i];
+    for (const Giorno& x : giorni) {
+        const double d = x.giorno;
         double g;
         if (d > 365) {
-            const double esponente = esponenti[i];
+            const double esponente = x.esponente;
             if (base > 0) {
                 g = std::exp(esponente * lnBase);
             } else {
@@ -52,7 +79,7 @@ bool sommaScontata(const FlussiTir& f, const std::vector<double>& esponenti, dou
         }
         if (g == 0 || !std::isfinite(g))
             return false;
-        const double t = imp[i] / g;
+        const double t = x.importo / g;
         if (!std::isfinite(t))
             return false;
         somma += t;
@@ -81,16 +108,15 @@ double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations)
         flussi.setGiorno(1, 0);
 
     // What does not depend on the rate is formed once: the signs of the
-    // flows and the compounding exponents.
+    // flows and the flows gathered by day.
     int positivi = 0, negativi = 0;
-    std::vector<double> esponenti(flussi.importi().size());
-    for (size_t i = 0; i < esponenti.size(); ++i) {
-        esponenti[i] = flussi.giorni()[i] / 365;
-        if (flussi.importi()[i] >= 0)
+    for (double importo : flussi.importi()) {
+        if (importo >= 0)
             ++positivi;
         else
             ++negativi;
     }
+    const std::vector<Giorno> giorni = perGiorno(flussi);
 
     for (;;) {
         if (std::fabs(F) < 0.01)
@@ -98,7 +124,7 @@ double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations)
         if (++iterazioni > 100)
             break;
         r = r - passo;
-        if (!sommaScontata(flussi, esponenti, r, F))
+        if (!sommaScontata(giorni, r, F))
             return 0;
         if (evaluations)
             *evaluations = iterazioni;

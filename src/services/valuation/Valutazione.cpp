@@ -1,29 +1,27 @@
 #include "services/valuation/Valutazione.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
-#include "core/Globals.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "services/StatoServizi.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
-#include "core/lookups/MovimentiCliente.h"
-#include "core/lookups/QueryCached.h"
+#include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 
 namespace vestra {
 
-OpzioniValutazione OpzioniValutazione::daGlobali(int tipoEC)
+OpzioniValutazione OpzioniValutazione::daGlobali(int tipoEC, int segnoIniziale)
 {
     OpzioniValutazione o;
     o.cliente = sessione().glCliCodice;
@@ -31,11 +29,12 @@ OpzioniValutazione OpzioniValutazione::daGlobali(int tipoEC)
     o.netto = sessione().gsNettoLordo == QLatin1String("N");
     o.mandatiChiusi = impostazioni().gyMandatiChiusi != 0;
     o.saldoIniOggi = sessione().gySaldoIniOggi;
-    o.codEuro = impostazioni().gsCodEuro;
     o.tabMovimenti = percorsi().gsTabMovimenti;
     o.filtroTipoEC = vestra::filtroTipoEC(tipoEC);
     o.dataA = sessione().glDataA;
-    o.segnoIniziale = statoServizi().giTirSegno;
+    o.segnoIniziale = segnoIniziale;
+    o.oggi = oggiGiorno();
+    o.indici = OpzioniIndici::daGlobali();
     return o;
 }
 
@@ -57,8 +56,8 @@ struct Mandato {
 class Walker
 {
 public:
-    Walker(const OpzioniValutazione& o, int inizio, int dataVal, EsitoValutazione& e, ProdottiCache* cache)
-        : o_(o), inizio_(inizio), dataVal_(dataVal), e_(e), cache_(cache) {}
+    Walker(const OpzioniValutazione& o, int inizio, int dataVal, EsitoValutazione& e, CacheIndici& indici)
+        : o_(o), inizio_(inizio), dataVal_(dataVal), e_(e), indici_(indici) {}
 
     void inizia(const QString& mandato, const QString& prodotto)
     {
@@ -148,10 +147,10 @@ public:
         attivo_ = false;
         MandatoValutato& m = cur_.m;
         m.quote = m.quotePrima + cur_.quotePeriodo;
-        double saldo = m.quote * ValoreIndiceProdotto(m.prodotto, dataVal_, cache_)
+        double saldo = m.quote * indici_.valore(m.prodotto, dataVal_).valore
                        + m.sommaPlusMinus + m.sommaPlusMinusPrima;
-        if (m.moneta != o_.codEuro) {
-            const double r = CambioAllaData(m.moneta, dataVal_);
+        if (m.moneta != o_.indici.codEuro) {
+            const double r = indici_.cambio(m.moneta, dataVal_).valore;
             if (r > 0)
                 saldo /= r;
         }
@@ -205,9 +204,9 @@ private:
     {
         MandatoValutato& m = cur_.m;
         const int d0 = inizio_ - 1 + o_.saldoIniOggi;
-        double v = m.quotePrima * ValoreIndiceProdotto(m.prodotto, d0, cache_) + m.sommaPlusMinusPrima;
-        if (m.moneta != o_.codEuro) {
-            const double r = CambioAllaData(m.moneta, d0);
+        double v = m.quotePrima * indici_.valore(m.prodotto, d0).valore + m.sommaPlusMinusPrima;
+        if (m.moneta != o_.indici.codEuro) {
+            const double r = indici_.cambio(m.moneta, d0).valore;
             if (r > 0)
                 v /= r;
         }
@@ -221,37 +220,71 @@ private:
     int inizio_;
     int dataVal_;
     EsitoValutazione& e_;
-    ProdottiCache* cache_;
+    CacheIndici& indici_;
     Mandato cur_;
     bool attivo_ = false;
 };
 
-// The client's mandates that have movements to value, in code order. They
-// are chosen with IN: a mandate with several holder rows comes once.
-QString sqlMandati(const OpzioniValutazione& o, bool filtro)
+// The client's mandates: every mandate whose movements set the first
+// movement day (a holder row of the client, or another holder row naming
+// the client as the real holder; of the statement type's categories when
+// filtered), each once, with
+//   1 whether the client's own holder row names it (the first-day rule
+//     treats those apart),
+//   2..4 the mandate, product and currency when it is valued (a mandate in
+//     the master, its product in the master with class above '0'),
+//   5 whether it is valued.
+// Valued mandates come in code order, as their flows are listed.
+// With fatti, also what the unit-value look-up needs to know of the
+// product (6 NoIndici, 7 Categoria, 8 a category row exists, 9 its Tipo,
+// 10 a hand-typed unit value exists): a valuation that is its own pass
+// learns it here rather than with three statements per product.
+QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
 {
+    const QString categorie = QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
     QString sql = QStringLiteral(
-        "SELECT Mandati.ManMandato, Mandati.ManProdotto, TabProdotti.Moneta"
-        " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
-        " WHERE TabProdotti.BuoniCattivi > '0'");
+        "SELECT x.CoMandato, x.Titolare, Mandati.ManMandato, Mandati.ManProdotto, TabProdotti.Moneta,"
+        " TabProdotti.Codice IS NOT NULL AND TabProdotti.BuoniCattivi > '0'");
     if (filtro)
-        sql += QStringLiteral(" AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
-    sql += QStringLiteral(" AND Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE ");
+        sql += QStringLiteral(" AND ") + categorie;
+    if (fatti)
+        sql += QStringLiteral(
+            ", TabProdotti.NoIndici, TabProdotti.Categoria,"
+            " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
+            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
+            " EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = TabProdotti.Codice AND IndData = 109574)");
+    sql += QStringLiteral(
+        " FROM (SELECT CoMandato, MAX(Titolare) AS Titolare FROM"
+        " (SELECT CoMandato, 1 AS Titolare FROM Cointestatari WHERE ");
     sql += o.cointestazioni ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
-    sql += QStringLiteral(" UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)");
+    sql += QStringLiteral(
+        " UNION ALL SELECT CoMandato, 0 FROM Cointestatari WHERE CoIntestato = ?)"
+        " GROUP BY CoMandato) AS x"
+        " LEFT JOIN Mandati ON Mandati.ManMandato = x.CoMandato"
+        " LEFT JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto");
+    if (filtro)
+        sql += QStringLiteral(
+            " WHERE x.CoMandato IN (SELECT Mandati.ManMandato FROM Mandati"
+            " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice WHERE ") + categorie + QLatin1Char(')');
     sql += QStringLiteral(" ORDER BY Mandati.ManMandato");
     return sql;
 }
 
-// The movements of one mandate up to the valuation date, in date order.
-// Ties on the day are put in code order by the reader (Movimenti below).
+// The movements of one mandate in date order (undated first). The reader
+// stops after the valuation date: the first row read gives the mandate's
+// first movement day, the rows up to the date are valued. Ties on the day
+// are put in code order by the reader (leggiMovimenti below).
 QString sqlMovimenti(const OpzioniValutazione& o)
 {
     return QStringLiteral(
-        "SELECT %1.MovData, %1.MovCodice, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
-        " %1.MovCausale FROM %1"
-        " WHERE %1.MovMandato = ? AND %1.MovData <= ?"
-        " ORDER BY %1.MovData").arg(o.tabMovimenti);
+        "SELECT MovData, MovCodice, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale FROM %1"
+        " WHERE MovMandato = ? ORDER BY MovData").arg(o.tabMovimenti);
+}
+
+// The first movement day of a mandate that is not valued.
+QString sqlPrimoGiorno(const OpzioniValutazione& o)
+{
+    return QStringLiteral("SELECT MIN(MovData) FROM %1 WHERE MovMandato = ?").arg(o.tabMovimenti);
 }
 
 struct FattiCausale {
@@ -260,43 +293,79 @@ struct FattiCausale {
     int azione = 0;
 };
 
-// The causal codes, read once per valuation rather than joined to every
-// movement. Codes match as the column compares them (NOCASE: ASCII letters
-// without regard to case, every other byte exactly); a movement whose code
-// is not in the table is not read, as with the join.
+// The causal codes as a small fixed table, read once per pass rather than
+// joined to every movement. Codes match as the column compares them
+// (NOCASE: ASCII letters without regard to case, every other byte exactly);
+// a movement whose code is not in the table is not read, as with the join.
+// Codes of up to eight bytes (all of them, in practice) are compared as one
+// folded 64-bit word; longer ones go through a map.
 class Causali
 {
 public:
-    explicit Causali(Database& d)
+    void leggi(Database& d)
     {
+        corti_.clear();
+        lunghi_.clear();
         LetturaVeloce q(d, QStringLiteral("SELECT Codice, Segno, Tipo, Azione FROM TabCausali"),
                         LetturaVeloce::Conservata::Si);
         while (q.next()) {
             if (q.isNull(0))
                 continue;
-            piega(q.bytes(0), buf_);
-            m_.emplace(buf_, FattiCausale{q.firstChar(1), q.firstChar(2), q.integer(3)});
+            const QByteArrayView b = q.bytes(0);
+            const FattiCausale f{q.firstChar(1), q.firstChar(2), q.integer(3)};
+            if (b.size() <= 8) {
+                const std::uint64_t k = chiave(b);
+                bool presente = false;   // the first of two equal codes wins, as with the join's index
+                for (const Corto& c : corti_)
+                    presente = presente || (c.chiave == k && c.lunghezza == b.size());
+                if (!presente)
+                    corti_.push_back(Corto{k, b.size(), f});
+            } else {
+                lunghi_.emplace(piega(b), f);
+            }
         }
         if (!q.ok())
             throw ErroreDati(q.error());
+        letto_ = true;
     }
-    const FattiCausale* trova(QByteArrayView codice)
+    bool letto() const { return letto_; }
+    const FattiCausale* trova(QByteArrayView codice) const
     {
-        piega(codice, buf_);
-        const auto it = m_.find(buf_);
-        return it == m_.end() ? nullptr : &it->second;
+        if (codice.size() <= 8) {
+            const std::uint64_t k = chiave(codice);
+            for (const Corto& c : corti_)
+                if (c.chiave == k && c.lunghezza == codice.size())
+                    return &c.fatti;
+            return nullptr;
+        }
+        const auto it = lunghi_.find(piega(codice));
+        return it == lunghi_.end() ? nullptr : &it->second;
     }
 
 private:
-    static void piega(QByteArrayView b, std::string& out)
+    struct Corto {
+        std::uint64_t chiave;
+        qsizetype lunghezza;
+        FattiCausale fatti;
+    };
+    static char maiuscola(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+    static std::uint64_t chiave(QByteArrayView b)
     {
-        out.assign(b.data() ? b.data() : "", size_t(b.size()));
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
+        std::uint64_t k = 0;
+        for (qsizetype i = 0; i < b.size(); ++i)
+            k |= std::uint64_t(static_cast<unsigned char>(maiuscola(b[i]))) << (8 * i);
+        return k;
     }
-    std::unordered_map<std::string, FattiCausale> m_;
-    std::string buf_;
+    static std::string piega(QByteArrayView b)
+    {
+        std::string s(b.data() ? b.data() : "", size_t(b.size()));
+        for (char& c : s)
+            c = maiuscola(c);
+        return s;
+    }
+    std::vector<Corto> corti_;
+    std::unordered_map<std::string, FattiCausale> lunghi_;
+    bool letto_ = false;
 };
 
 struct RigaMovimento {
@@ -306,96 +375,238 @@ struct RigaMovimento {
     FattiCausale causale;
 };
 
-// Reads the movements of one mandate into `righe`, in day and code order.
-void leggiMovimenti(const QString& sql, const QString& mandato, int dataValutazione, Causali& causali,
-                    std::vector<RigaMovimento>& righe)
+// A mandate read, and where its rows lie in the client's row list.
+struct MandatoLetto {
+    QString mandato, prodotto, moneta;
+    size_t da = 0, a = 0;
+};
+
+// Reads the movements of one valued mandate: the rows dated up to the
+// valuation date with a known causal code go to `righe`, in day and code
+// order; the mandate's first movement day (whatever its date or code) is
+// returned, nothing when it has no dated movement.
+std::optional<double> leggiMovimenti(const QString& sql, const QString& mandato, int dataValutazione,
+                                     const Causali& causali, std::vector<RigaMovimento>& righe)
 {
-    righe.clear();
-    LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
-    q.bind(0, mandato);
-    q.bind(1, dataValutazione);
-    while (q.next()) {
-        if (q.isNull(6))
-            continue;
-        const FattiCausale* c = causali.trova(q.bytes(6));
-        if (!c)
-            continue;
-        righe.push_back(RigaMovimento{q.real(0),
-                                      q.isNull(1) ? std::numeric_limits<qint64>::min() : q.int64(1),
-                                      q.real(2), q.real(3), q.real(4), q.real(5), *c});
+    const size_t inizio = righe.size();
+    std::optional<double> primo;
+    {
+        LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
+        q.bind(0, mandato);
+        while (q.next()) {
+            if (q.isNull(0))
+                continue;   // undated rows sort first and are never valued
+            if (!q.isNumber(0)) {
+                // A text date sorts after every number: never within the
+                // valuation date; it is the first day only when no
+                // numeric one exists.
+                if (!primo)
+                    primo = q.real(0);
+                break;
+            }
+            const double data = q.real(0);
+            if (!primo)
+                primo = data;
+            if (data > dataValutazione)
+                break;
+            if (q.isNull(6))
+                continue;
+            const FattiCausale* c = causali.trova(q.bytes(6));
+            if (!c)
+                continue;
+            righe.push_back(RigaMovimento{data, q.isNull(1) ? std::numeric_limits<qint64>::min() : q.int64(1),
+                                          q.real(2), q.real(3), q.real(4), q.real(5), *c});
+        }
+        if (!q.ok())
+            throw ErroreDati(q.error());
     }
-    if (!q.ok())
-        throw ErroreDati(q.error());
     // The rows come in day order; movements of the same day go in code
     // order (an insertion sort: only the ties move).
-    for (size_t i = 1; i < righe.size(); ++i) {
-        for (size_t j = i; j > 0 && righe[j - 1].data == righe[j].data && righe[j - 1].codice > righe[j].codice; --j)
+    for (size_t i = inizio + 1; i < righe.size(); ++i) {
+        for (size_t j = i; j > inizio && righe[j - 1].data == righe[j].data && righe[j - 1].codice > righe[j].codice; --j)
             std::swap(righe[j - 1], righe[j]);
     }
+    return primo;
+}
+
+std::optional<double> primoGiorno(const QString& sql, const QString& mandato)
+{
+    LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
+    q.bind(0, mandato);
+    std::optional<double> r;
+    if (q.next() && !q.isNull(0))
+        r = q.real(0);
+    if (!q.ok())
+        throw ErroreDati(q.error());
+    return r;
+}
+
+// The product facts of a valued mandate row of sqlMandati(..., fatti), put
+// in the cache when they are exactly those leggiFattiProdotto would read:
+// the stored product code and category need no trimming or cutting.
+void precarica(const LetturaVeloce& man, const OpzioniIndici& o, ProdottiCache& prodotti)
+{
+    const QString codice = man.text(3);
+    if (codice.isEmpty() || prodotti.contiene(codice) || codiceIndici(codice, o) != codice)
+        return;
+    const QString categoria = ValoreTesto(man.value(7));
+    if (categoria != categoria.trimmed())
+        return;
+    FattiProdotto f;
+    f.presente = true;
+    f.moneta = ValoreTesto(man.value(4));
+    f.senzaIndici = ValoreNumerico(man.value(6)) == 1;
+    if (!f.senzaIndici && !categoria.isEmpty() && man.integer(8) != 0) {
+        const QVariant t = man.value(9);
+        if (!t.isNull() && t.toString() == QLatin1String("S"))
+            f.senzaIndici = true;
+    }
+    f.forseFisso = man.integer(10) != 0;
+    prodotti.metti(codice, f);
 }
 
 } // namespace
 
-EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniValutazione& o, ProdottiCache* cache)
+// ----- PassataValutazione --------------------------------------------------
+
+struct PassataValutazione::Dati {
+    explicit Dati(const OpzioniIndici& o) : indici(o) {}
+    CacheIndici indici;
+    Causali causali;
+    std::optional<Transaction> transazione;
+};
+
+PassataValutazione::PassataValutazione(const OpzioniIndici& opzioni) : d_(std::make_unique<Dati>(opzioni)) {}
+PassataValutazione::~PassataValutazione() = default;
+
+const OpzioniIndici& PassataValutazione::opzioni() const { return d_->indici.opzioni(); }
+CacheIndici& PassataValutazione::indici() { return d_->indici; }
+
+bool PassataValutazione::apriTransazione()
+{
+    if (d_->transazione)
+        return true;
+    d_->transazione.emplace(db());
+    if (!d_->transazione->active()) {
+        d_->transazione.reset();
+        return false;
+    }
+    return true;
+}
+
+bool PassataValutazione::chiudiTransazione()
+{
+    if (!d_->transazione)
+        return true;
+    const bool ok = d_->transazione->commit();
+    d_->transazione.reset();
+    return ok;
+}
+
+EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniValutazione& o, PassataValutazione* passata)
 {
     EsitoValutazione e;
     e.segno = o.segnoIniziale;
     if (o.cliente == 0)
         return e;
-    ProdottiCache locale;
-    if (!cache)
-        cache = &locale;
+    std::optional<PassataValutazione> propria;
+    if (!passata || !(passata->opzioni() == o.indici)) {
+        propria.emplace(o.indici);
+        passata = &*propria;
+    }
+    PassataValutazione::Dati& p = passata->dati();
     try {
         if (!nomeTabellaValido(o.tabMovimenti))
             throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
-        const int primo = dataPrimoMovimento(o.cliente, o.cointestazioni, o.tabMovimenti, o.filtroTipoEC, false);
-        if (inizio < primo)
-            inizio = primo;
+        const int oggi = o.oggi != 0 ? o.oggi : oggiGiorno();
+
+        // One read transaction for the whole valuation (or the pass's):
+        // every statement sees the same data and the files are locked once,
+        // not per look-up.
+        std::optional<Transaction> tr;
+        if (!p.transazione)
+            tr.emplace(db());
 
         // Never value after the latest priced day (the last unit value on or
         // before today), except up to the screens' date-to.
-        const int oggi = oggiGiorno();
-        const int prezzato = UltimaDataIndici(oggi).value_or(oggi);
+        const int prezzato = p.indici.ultimaDataIndici(oggi).value_or(oggi);
         if (dataValutazione > prezzato) {
             dataValutazione = prezzato;
             if (o.dataA > dataValutazione)
                 dataValutazione = o.dataA;
         }
-        e.dataInizio = inizio;
-        e.dataValutazione = dataValutazione;
 
-        // One read transaction for the whole valuation: every statement sees
-        // the same data and the files are locked once, not per look-up.
-        Transaction tr(db());
+        // First the client's rows, mandate by mandate; the first movement
+        // day comes from the same reads.
+        if (!p.causali.letto())
+            p.causali.leggi(db());
         const bool filtro = !tipoECTutti(o.filtroTipoEC);
-        using C = LetturaVeloce::Conservata;
-        LetturaVeloce man(db(), sqlMandati(o, filtro), C::Si);
+        const QString filtroTesto = o.filtroTipoEC.trimmed();
+        // A pass of its own learns the product facts with the mandates; a
+        // longer pass has most of them already.
+        const bool fatti = propria.has_value();
+        LetturaVeloce man(db(), sqlMandati(o, filtro, fatti), LetturaVeloce::Conservata::Si);
         int i = 0;
         if (filtro)
-            man.bind(i++, o.filtroTipoEC.trimmed());
+            man.bind(i++, filtroTesto);
         man.bind(i++, o.cliente);
         man.bind(i++, o.cliente);
+        if (filtro)
+            man.bind(i++, filtroTesto);
         const QString testoMovimenti = sqlMovimenti(o);
+        const QString testoPrimo = sqlPrimoGiorno(o);
 
-        Walker w(o, inizio, dataValutazione, e, cache);
-        Causali causali(db());
         std::vector<RigaMovimento> righe;
+        std::vector<MandatoLetto> mandati;
+        std::optional<double> primo;      // over every mandate of the rule
+        bool movimentiTitolare = false;   // a movement under the client's own holder rows
         while (man.next()) {
-            const QString mandato = man.text(0);
-            leggiMovimenti(testoMovimenti, mandato, dataValutazione, causali, righe);
-            if (righe.empty())
-                continue;
-            e.righe += int(righe.size());
-            w.inizia(mandato, man.text(1));
-            w.moneta(man.text(2));
-            for (const RigaMovimento& r : righe)
-                w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese, r.commissioni,
-                       QLatin1Char(r.causale.segno), QLatin1Char(r.causale.tipo), r.causale.azione);
-            w.chiudi();
+            std::optional<double> p0;
+            if (man.integer(5) != 0) {
+                if (fatti)
+                    precarica(man, o.indici, p.indici.prodotti());
+                MandatoLetto m{man.text(2), man.text(3), man.text(4), righe.size(), 0};
+                p0 = leggiMovimenti(testoMovimenti, m.mandato, dataValutazione, p.causali, righe);
+                m.a = righe.size();
+                if (m.a > m.da)
+                    mandati.push_back(std::move(m));
+            } else {
+                p0 = primoGiorno(testoPrimo, man.text(0));
+            }
+            if (p0) {
+                if (!primo || *p0 < *primo)
+                    primo = p0;
+                if (man.integer(1) != 0)
+                    movimentiTitolare = true;
+            }
         }
         if (!man.ok())
             throw ErroreDati(man.error());
-        if (tr.active() && !tr.commit())   // zero unit values deleted on the way
+
+        // The first movement day: over both holder rules; when the client's
+        // own holder rows give none, no later than today.
+        double giornoPrimo = movimentiTitolare ? *primo : oggi;
+        if (!movimentiTitolare && primo && *primo < giornoPrimo)
+            giornoPrimo = *primo;
+        if (inizio < static_cast<int>(giornoPrimo))
+            inizio = static_cast<int>(giornoPrimo);
+        e.dataInizio = inizio;
+        e.dataValutazione = dataValutazione;
+
+        Walker w(o, inizio, dataValutazione, e, p.indici);
+        e.flussi.reserve(int(righe.size() + 2 * mandati.size()));
+        for (const MandatoLetto& m : mandati) {
+            e.righe += int(m.a - m.da);
+            w.inizia(m.mandato, m.prodotto);
+            w.moneta(m.moneta);
+            for (size_t k = m.da; k < m.a; ++k) {
+                const RigaMovimento& r = righe[k];
+                w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese, r.commissioni,
+                       QLatin1Char(r.causale.segno), QLatin1Char(r.causale.tipo), r.causale.azione);
+            }
+            w.chiudi();
+        }
+        if (tr && tr->active() && !tr->commit())   // zero unit values deleted on the way
             throw ErroreDati(db().lastError());
         if (e.righe > 0)
             e.tir = CalcolaTirMandato(e.flussi, e.segno);
@@ -409,51 +620,15 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
     return e;
 }
 
-namespace {
-FlussiTir& flussiGlobali()
+EsitoValutazione CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC, int segnoIniziale)
 {
-    static FlussiTir f;
-    return f;
-}
-} // namespace
-
-const FlussiTir& flussiTirCliente()
-{
-    return flussiGlobali();
-}
-
-double CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC)
-{
-    statoServizi().gdTirVersato = statoServizi().gdTirPrelevato = statoServizi().gdTirTrasferitoP = statoServizi().gdTirTrasferitoN = 0;
-    statoServizi().gdTirSaldo = statoServizi().gdTirValore = statoServizi().gdTirRiferimento = statoServizi().gdTirBase = statoServizi().gdTirAltro = 0;
+    EsitoValutazione vuoto;
+    vuoto.segno = segnoIniziale;
     if (sessione().glCliCodice == 0)
-        return 0;
+        return vuoto;
     // An index outside 0..15 is the caller's mistake; it fails before any
     // data is read.
-    const OpzioniValutazione o = OpzioniValutazione::daGlobali(tipoEC);
-    flussiGlobali().clear();
-
-    EsitoValutazione e = valutaCliente(inizio, dataValutazione, o);
-    if (!e.ok) {
-        MsgBox(e.errore, vbOKOnly);
-        return 0;
-    }
-    if (e.righe == 0)
-        return 0;
-    if (statoServizi().giTirStato == 0)
-        statoServizi().giTirStato = e.righe;
-    statoServizi().giTirSegno = e.segno;
-    statoServizi().gdTirVersato = e.totali.versato;
-    statoServizi().gdTirPrelevato = e.totali.prelevato;
-    statoServizi().gdTirTrasferitoP = e.totali.trasferitoP;
-    statoServizi().gdTirTrasferitoN = e.totali.trasferitoN;
-    statoServizi().gdTirSaldo = e.totali.saldo;
-    statoServizi().gdTirValore = e.totali.valore;
-    statoServizi().gdTirRiferimento = e.totali.riferimento;
-    statoServizi().gdTirBase = e.totali.base;
-    statoServizi().gdTirAltro = e.totali.altro;
-    flussiGlobali() = std::move(e.flussi);
-    return e.tir;
+    return valutaCliente(inizio, dataValutazione, OpzioniValutazione::daGlobali(tipoEC, segnoIniziale));
 }
 
 } // namespace vestra

@@ -1,17 +1,17 @@
 #pragma once
 // Valuation of a client's portfolio per mandate at a date, with the client
 // totals, the pooled cash flows and the annual internal rate of return.
-// The engine has no widgets: the check screen, the client situation, the
-// visits and the pension screens call it. CalcolaTirCliente is the routine
-// with the program's global state in and out.
+// The engine has no widgets and shows nothing: the check screen, the client
+// situation, the visits and the pension screens call it and report a
+// failure themselves (services/ui/ValutazioneClienteUi.h does it for them).
 #include <QString>
+#include <memory>
 #include <vector>
 
+#include "core/lookups/Indici.h"
 #include "services/valuation/Tir.h"
 
 namespace vestra {
-
-class ProdottiCache;
 
 struct OpzioniValutazione {
     int cliente = 0;
@@ -19,15 +19,16 @@ struct OpzioniValutazione {
     bool netto = false;            // net view (else gross)
     bool mandatiChiusi = false;    // keep mandates whose balance is under 0.1
     int saldoIniOggi = 0;          // 1: opening value on the start day, 0: the day before
-    QString codEuro = QStringLiteral("EUR");
     QString tabMovimenti = QStringLiteral("Movimenti");
     QString filtroTipoEC;          // statement-type entry ("" or "TUTT?": all categories)
     int dataA = 0;                 // the screens' date-to
     int segnoIniziale = 0;         // seed sign left by the previous valuation
+    int oggi = 0;                  // today's day number; 0: the program's clock
+    OpzioniIndici indici;          // euro and lire codes, network, rounding of unit values
 
-    // From the global state, with the statement-type entry at index tipoEC
-    // (0 to 15; outside that range ErroreDati).
-    static OpzioniValutazione daGlobali(int tipoEC);
+    // From the program's settings and session, with the statement-type
+    // entry at index tipoEC (0 to 15; outside that range ErroreDati).
+    static OpzioniValutazione daGlobali(int tipoEC, int segnoIniziale = 0);
 };
 
 struct TotaliTir {
@@ -77,17 +78,49 @@ struct EsitoValutazione {
     std::vector<MandatoValutato> mandati;
 };
 
+// One valuation pass: a client, or every client of a book valued one after
+// the other. It keeps for the pass what does not change within it: the
+// unit values, rates and latest priced day looked up, the product facts and
+// the causal codes. It may also hold one read transaction for the whole
+// pass (each client's valuation then runs inside it). Keep a pass no longer
+// than the run it serves: it does not see rows written after it.
+class PassataValutazione
+{
+public:
+    explicit PassataValutazione(const OpzioniIndici& opzioni = OpzioniIndici());
+    ~PassataValutazione();   // rolls back a transaction still open (nothing was written but zero values)
+    PassataValutazione(const PassataValutazione&) = delete;
+    PassataValutazione& operator=(const PassataValutazione&) = delete;
+
+    const OpzioniIndici& opzioni() const;
+    CacheIndici& indici();
+
+    // One transaction for the pass; false (and nothing open) on failure.
+    bool apriTransazione();
+    // Commits the pass's transaction (the zero unit values and rates
+    // deleted on the way); true when none is open.
+    bool chiudiTransazione();
+
+    struct Dati;
+    Dati& dati() { return *d_; }
+
+private:
+    std::unique_ptr<Dati> d_;
+};
+
 // Values the client of the options from start to the valuation date. A
 // database failure stops the valuation: ok is false and no figure counts.
+// With a pass made with the same look-up options, the look-ups it holds
+// are reused; with none (or another one) the valuation is its own pass.
 EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniValutazione& opzioni,
-                               ProdottiCache* cache = nullptr);
+                               PassataValutazione* passata = nullptr);
 
-// The program's routine: values glCliCodice, writes the nine gdTir* totals,
-// giTirStato and giTirSegno, and returns the rate in percent (0 when there is
-// no client, no movement, a failure, or no rate). A failure is shown in a
-// message box and leaves every total at 0.
-double CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC);
-// The flows of the last CalcolaTirCliente call.
-const FlussiTir& flussiTirCliente();
+// The program's routine: values the session's client (glCliCodice) with the
+// session's options, the statement-type entry at index tipoEC and the seed
+// sign of the previous valuation. No client: an empty result (ok, no rows,
+// rate 0). A failure: ok false, errore says why, every total 0; the windows
+// show it (services/ui/ValutazioneClienteUi.h). An index outside 0..15 is
+// the caller's mistake: ErroreDati, before any data is read.
+EsitoValutazione CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC, int segnoIniziale = 0);
 
 } // namespace vestra
