@@ -376,11 +376,6 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
     else
         out.cancelWriting();
     forget(file);
-    // Free before any event runs: an event may write this file again.
-    blocco.unlock();
-
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
 }
 
 QString CartellaWindows()
