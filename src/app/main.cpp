@@ -12,6 +12,7 @@
 #include "core/ui/Startup.h"
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "services/ui/ListaCli.h"
+#include "services/ui/RicProd.h"
 
 using namespace vestra;
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     hooks.caricaListaCli = [] { ListaCli::istanza(); };
     hooks.suVestra = Mu_hlpexe;
     hooks.verificaAggiornamenti = Mu_newexe;
+    registraRicProd();
 
     Startup frame(avvio);
     if (!frame.Carica())
