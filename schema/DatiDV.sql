@@ -54,6 +54,8 @@ CREATE TABLE IF NOT EXISTS Clienti (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Clienti_primaria ON Clienti (CliCodice);
 CREATE INDEX IF NOT EXISTS Clienti_PerNome ON Clienti (CliRagsoc);
+CREATE INDEX IF NOT EXISTS Clienti_PerPartitaIva ON Clienti (CliPartitaIva);
+CREATE INDEX IF NOT EXISTS Clienti_PerCodiceFiscale ON Clienti (CliCodiceFiscale);
 CREATE TABLE IF NOT EXISTS CliCollegati (
     CliCodice INTEGER NOT NULL DEFAULT 0,
     CliBase INTEGER,
@@ -146,16 +148,41 @@ CREATE TABLE IF NOT EXISTS TabProdotti (
     Moneta TEXT COLLATE NOCASE,
     NoIndici INTEGER,
     Categoria TEXT COLLATE NOCASE,
-    BuoniCattivi TEXT COLLATE NOCASE
+    BuoniCattivi TEXT COLLATE NOCASE,
+    DescrDitta TEXT COLLATE NOCASE,
+    Finanziaria TEXT COLLATE NOCASE,
+    Gruppo TEXT COLLATE NOCASE,
+    Gruppo2 TEXT COLLATE NOCASE,
+    Perc1 REAL,
+    Perc2 REAL,
+    Perc3 REAL,
+    Perc4 REAL,
+    PercSpese REAL,
+    CategMacro TEXT COLLATE NOCASE,
+    CategAssoGest TEXT COLLATE NOCASE,
+    CodiceRKT TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabProdotti_primaria ON TabProdotti (Codice);
 CREATE INDEX IF NOT EXISTS TabProdotti_secondaria ON TabProdotti (Descrizione);
 CREATE TABLE IF NOT EXISTS TabCategorie (
     Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     Descrizione TEXT COLLATE NOCASE,
-    Tipo TEXT COLLATE NOCASE
+    Tipo TEXT COLLATE NOCASE,
+    Colore INTEGER
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabCategorie_primaria ON TabCategorie (Codice);
+-- Product groups: the first column is the code, the second the description;
+-- their declared sizes are the widths of the group search.
+CREATE TABLE IF NOT EXISTS TabGruppi (
+    GrpCodice TEXT(1) COLLATE NOCASE NOT NULL DEFAULT '',
+    GrpDescrizione TEXT(30) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabGruppi_primaria ON TabGruppi (GrpCodice);
+CREATE TABLE IF NOT EXISTS TabGruppi2 (
+    GrpCodice TEXT(1) COLLATE NOCASE NOT NULL DEFAULT '',
+    GrpDescrizione TEXT(30) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabGruppi2_primaria ON TabGruppi2 (GrpCodice);
 CREATE INDEX IF NOT EXISTS TabCategorie_secondaria ON TabCategorie (Descrizione);
 CREATE TABLE IF NOT EXISTS TabCausali (
     Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',

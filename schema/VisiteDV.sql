@@ -12,3 +12,9 @@ CREATE TABLE IF NOT EXISTS Appuntamenti (
     ApDelete TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS Appuntamenti_PerCliente ON Appuntamenti (ApCliente, ApData);
+-- Kinds of intervention on clients: code first, description second.
+CREATE TABLE IF NOT EXISTS TabAzioni (
+    TbaCodice TEXT(5) COLLATE NOCASE NOT NULL DEFAULT '',
+    TbaDescrizione TEXT(25) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabAzioni_primaria ON TabAzioni (TbaCodice);

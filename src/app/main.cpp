@@ -14,6 +14,7 @@
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "core/ui/ServiziCore.h"
 #include "services/ui/ListaCli.h"
+#include "services/ui/RicProd.h"
 
 using namespace vestra;
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     hooks.caricaListaCli = [] { ListaCli::istanza(); };
     hooks.suVestra = Mu_hlpexe;
     hooks.verificaAggiornamenti = Mu_newexe;
+    registraRicProd();
 
     Startup frame(avvio);
     if (!frame.Carica())
