@@ -14,6 +14,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "services/Csv.h"
+#include "vestra/BuildInfo.h"
 #include "services/ui/EsportaCsv.h"
 #include "support/ProgrammaProva.h"
 

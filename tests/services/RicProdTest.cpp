@@ -12,6 +12,7 @@
 
 #include "core/Impostazioni.h"
 #include "core/Lookup.h"
+#include "core/ui/RicercaProdotti.h"
 #include "core/StatoCore.h"
 #include "platform/ui/MsgBox.h"
 #include "services/ui/RicProd.h"

@@ -3,7 +3,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
 #include "services/Csv.h"
-#include "services/external/Applicativi.h"
+#include "services/ui/Applicativi.h"
 
 #include <QHeaderView>
 #include <QTableView>

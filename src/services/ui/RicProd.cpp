@@ -4,6 +4,7 @@
 #include "core/Lookup.h"
 #include "core/StatoCore.h"
 #include "core/ui/Geometria.h"
+#include "core/ui/RicercaProdotti.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/EditFields.h"
