@@ -1,4 +1,5 @@
 #include "services/ui/GesTabX.h"
+#include "services/ui/CampiRicerca.h"
 
 #include "core/StatoCore.h"
 #include "core/ui/Geometria.h"
@@ -219,12 +220,9 @@ void GesTabX::pulsante(int indice)
 void GesTabX::entrato(QLineEdit* campo)
 {
     m_listaConFuoco = false;
-    const bool codice = campo == m_codTab;
-    (codice ? m_descTab : m_codTab)->hide();
-    (codice ? m_ldesc : m_lcod)->hide();
-    campo->show();
-    (codice ? m_lcod : m_ldesc)->show();
-    cercaElementi(codice ? 0 : 1);
+    const CampiRicerca campi{m_codTab, m_descTab, m_lcod, m_ldesc};
+    campi.mostraSolo(campo);
+    cercaElementi(campi.eCodice(campo) ? 0 : 1);
     aggiornaPulsanti();
 }
 
@@ -234,10 +232,7 @@ void GesTabX::uscito(QLineEdit* campo)
         return;
     if (!campo->text().trimmed().isEmpty())
         return;
-    const bool codice = campo == m_codTab;
-    QLineEdit* altro = codice ? m_descTab : m_codTab;
-    altro->show();
-    (codice ? m_ldesc : m_lcod)->show();
+    QLineEdit* altro = CampiRicerca{m_codTab, m_descTab, m_lcod, m_ldesc}.mostraAltro(campo);
     altro->clear();
     altro->setFocus();
 }

@@ -1,4 +1,5 @@
 #include "services/ui/RicProd.h"
+#include "services/ui/CampiRicerca.h"
 
 #include "core/Impostazioni.h"
 #include "core/Lookup.h"
@@ -610,13 +611,11 @@ void RicProd::entrato(QLineEdit* campo)
     m_grigliaAttiva = false;
     if (m_inAggiornamento)
         return;
-    const bool codice = campo == m_codTab;
-    (codice ? m_lcod : m_ldesc)->show();
-    (codice ? m_ldesc : m_lcod)->hide();
-    (codice ? m_descTab : m_codTab)->hide();
+    const CampiRicerca campi{m_codTab, m_descTab, m_lcod, m_ldesc};
+    campi.mostraSolo(campo);
     m_premutoConMouse = false;
     m_inAggiornamento = false;
-    impostaRicerca(campo->text(), codice ? 1 : 2);
+    impostaRicerca(campo->text(), campi.eCodice(campo) ? 1 : 2);
     abilitaPulsanti();
 }
 
@@ -626,9 +625,7 @@ void RicProd::uscito(QLineEdit* campo)
         return;
     if (!campo->text().trimmed().isEmpty())
         return;
-    QLineEdit* altro = campo == m_codTab ? m_descTab : m_codTab;
-    altro->show();
-    (campo == m_codTab ? m_ldesc : m_lcod)->show();
+    QLineEdit* altro = CampiRicerca{m_codTab, m_descTab, m_lcod, m_ldesc}.mostraAltro(campo);
     m_inAggiornamento = true;
     altro->clear();
     m_inAggiornamento = false;
