@@ -28,4 +28,36 @@ inline const QString kTitoloErroreRendimento = QStringLiteral("VESTRA - ERRORE")
 // the message for a mandate code.
 RendimentoPers CalcolaTirPersonalizzazione(FlussiTir& flussi, int segno, const QString& etichetta);
 
+// What the check's group and client yields read; the window fills it.
+struct OpzioniRendimento {
+    int cliente = 0;
+    int dataDa = 0;                  // period start
+    int dataA = 0;                   // valuation day
+    bool nettoCliente = true;        // the window's net/gross letter is "N" (client yield)
+    bool lordoGruppo = false;        // the gross choice shared with the situation screens (group yield)
+    QString codEuro = QStringLiteral("EUR");
+    QString tabMovimenti = QStringLiteral("Movimenti");   // the active movement table
+    QString tabLavoro = QStringLiteral("MovCkPersCli");   // the check's work copy
+    // Client, euro code and tables from the program state (gross choice left net).
+    static OpzioniRendimento daGlobali(int dataDa, int dataA, bool nettoCliente);
+};
+
+// The window's flow set and the direction the next solve starts from, which
+// carries over from one computation to the next as the builders leave it.
+struct FlussiRendimento {
+    FlussiTir flussi;
+    int segno = 0;
+};
+
+// Yield of one product group over the work copy (period movements and
+// opening positions), solved silently; 0 without a client. The group code
+// is bound. A database failure raises ErroreDati.
+double CalcolaTirGruppo(const OpzioniRendimento& opzioni, const QString& gruppo, FlussiRendimento& stato);
+
+// Yield of every mandate the client holds in person, from all its stored
+// movements (active movement table) up to the valuation day; a mandate held
+// before the start enters with its value on the day before. Solved
+// silently. A database failure raises ErroreDati.
+double CalcolaTirPortafoglio(const OpzioniRendimento& opzioni, FlussiRendimento& stato);
+
 } // namespace vestra
