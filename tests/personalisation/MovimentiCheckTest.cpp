@@ -9,6 +9,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "personalisation/MovimentiCheck.h"
+#include "personalisation/OpzioniCheck.h"
 #include "platform/util/Orologio.h"
 
 using namespace vestra;
@@ -124,6 +125,16 @@ TEST_F(Check, SaldoDallaTabellaMovimentiAttiva)
     EXPECT_NEAR(SaldoClienteTipoEC(1, kValutazione).totale, 10, 1e-9);
 }
 
+TEST_F(Check, SaldoContaOgniMovimentoUnaVolta)
+{
+    // Client 1 holds M6 and is also named real holder on client 2's row:
+    // two holder rows lead to the client, the units count once.
+    mandato("M6", "PEUR", {{1, 0}, {2, 1}});
+    movimento("M6", "VER", test::d(1, 2, 2023), 20, 2);
+    modificaImpostazioni().gasTipoEC[kTipoECSaldo] = "TUTTO";
+    EXPECT_NEAR(SaldoClienteTipoEC(1, kValutazione).totale, 820, 1e-9);
+}
+
 TEST_F(Check, SaldoNonParzialeSeLaLetturaFallisce)
 {
     modificaImpostazioni().gasTipoEC[kTipoECSaldo] = "TUTTO";
@@ -142,10 +153,11 @@ TEST_F(Check, CopiaDelPeriodoConSaldiIniziali)
     // Something of another client left in the work copy goes away.
     run("INSERT INTO MovCkPersCli (MovCodice, MovMandato, MovData) VALUES (555, 'M4', 45000)");
 
-    OpzioniMovimentiCheck o;
-    o.cliente = 1;
-    o.dataDa = test::d(1, 3, 2023);
-    o.dataA = kValutazione;
+    OpzioniCheck finestra;
+    finestra.cliente = 1;
+    finestra.dataDa = test::d(1, 3, 2023);
+    finestra.dataA = kValutazione;
+    OpzioniMovimentiCheck o = finestra.movimenti();
     const EsitoPreparazioneCheck e = PreparaMovimentiCliente(o);
     ASSERT_TRUE(e.ok()) << e.esito.messaggio.toStdString() << e.esito.causa.toStdString();
     EXPECT_TRUE(e.eseguita);
