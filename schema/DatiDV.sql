@@ -383,6 +383,7 @@ CREATE TABLE IF NOT EXISTS PersPortafoglio (
     PpPercVarSup REAL,
     PpAdeguaMin REAL,
     PpAdeguaMax REAL,
+    PpAdegua REAL,
     PpData REAL,
     PpOut TEXT
 );

@@ -1,0 +1,50 @@
+#include "personalisation/Limiti.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/lookups/ErroreDati.h"
+#include "platform/db/Database.h"
+
+namespace vestra {
+
+QString chiaveGruppo(const QString& gruppo)
+{
+    return QStringLiteral("   ") + gruppo;
+}
+
+bool chiaveNonMandato(const QString& chiave)
+{
+    return chiave <= kChiavePortafoglio;
+}
+
+std::optional<LimitiPers> leggiLimitiPers(int cliente, const QString& chiave)
+{
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, PpPercAlcMax, PpPercRendim,"
+                       " PpPercVarian, PpPercVarInf, PpPercVarSup, PpAdeguaMin, PpAdeguaMax"
+                       " FROM PersPortafoglio WHERE PpCliente = ? AND PpMandato = ?"),
+        {cliente, chiave});
+    if (!q.isActive())
+        throw ErroreDati(db().lastError());
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            throw ErroreDati(q.lastError().text());
+        return std::nullopt;
+    }
+    auto n = [&](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
+    LimitiPers l;
+    l.prfMin = n(0);
+    l.prfMax = n(1);
+    l.alcMin = n(2);
+    l.alcMax = n(3);
+    l.rendim = n(4);
+    l.varian = n(5);
+    l.varInf = n(6);
+    l.varSup = n(7);
+    l.adeguaMin = n(8);
+    l.adeguaMax = n(9);
+    return l;
+}
+
+} // namespace vestra

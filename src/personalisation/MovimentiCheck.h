@@ -1,0 +1,74 @@
+#pragma once
+// The check's period and its work copy of a client's movements, the
+// emptying of the check rows, and the value of everything the client holds
+// in the products of a second statement type (balance-deviation analysis).
+#include <QString>
+
+#include "core/lookups/ErroreDati.h"
+#include "services/SaldiIniziali.h"
+
+namespace vestra {
+
+// The work table the check values (shared with the per-client limits window).
+inline const QString kTabMovimentiCheck = QStringLiteral("MovCkPersCli");
+// Statement-type slots of the check: the products valued, and the products
+// of the balance-deviation total.
+constexpr int kTipoECCheck = 4;
+constexpr int kTipoECSaldo = 5;
+
+// A date as typed in three fields (day, month, year).
+struct CampiData {
+    QString giorno, mese, anno;
+};
+
+// The period read from the fields, with the fields as they are to be shown.
+struct PeriodoCheck {
+    int dataDa = 0;
+    int dataA = 0;
+    CampiData da;
+    CampiData a;
+};
+
+// Strict day/month/year (year in four digits). An invalid start becomes
+// 01/01/1900 with blank fields (" "); an invalid valuation date becomes
+// today, its fields filled with today's "dd", "mm", "yyyy".
+PeriodoCheck LeggiDatePeriodo(const CampiData& da, const CampiData& a);
+
+struct OpzioniMovimentiCheck {
+    int cliente = 0;
+    bool cointestati = false;  // "Marriage": jointly held mandates count too
+    bool cedole = false;       // coupons lower the opening values
+    int dataDa = 0;
+    int dataA = 0;
+};
+
+struct EsitoPreparazioneCheck {
+    bool eseguita = false;         // false: no client, nothing done
+    bool clienteInLista = false;   // the client is among the personalised clients (CliCkPersCli)
+    EsitoSaldiIniziali esito;      // the copy and the opening rows (all or nothing)
+    bool ok() const { return esito.ok(); }
+};
+
+// Makes the client current (glCliCodice, gsTabMovLavoro = MovCkPersCli)
+// and rebuilds the work copy: the movements of the period in the products
+// of statement type 4 plus one opening position per mandate held before the
+// start. On failure the work table is as it was and the result says why.
+EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& opzioni);
+
+struct EsitoSaldoTipoEC {
+    double totale = 0;
+    Esito esito;
+};
+
+// Value at the valuation day, in euro, of every mandate of the client (as
+// holder or as the real holder of another's) in the products of the
+// statement type: units up to that day of every causal by its sign, times
+// the unit value, through the rate for another currency. Read from the
+// active movement table (gsTabMovimenti). A read failure fails the whole
+// total (totale 0 and the reason), never a partial sum.
+EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC = kTipoECSaldo);
+
+// Empties the table of check rows (WWkPersCli by default).
+Esito SvuotaRisultati(const QString& tabRisultati = QStringLiteral("WWkPersCli"));
+
+} // namespace vestra

@@ -1,0 +1,72 @@
+#pragma once
+// Everything the check screen's controls and settings tell the check
+// engine, in one place: the window fills it, the engine takes from it what
+// each step needs, and tests and benchmarks build it by hand.
+#include <QString>
+
+#include "personalisation/Adeguamento.h"
+#include "personalisation/MovimentiCheck.h"
+#include "personalisation/RendimentoPers.h"
+
+namespace vestra {
+
+struct OpzioniCheck {
+    int cliente = 0;
+    int dataDa = 0;                  // period start (LeggiDatePeriodo)
+    int dataA = 0;                   // valuation day
+    bool cointestati = false;        // "Marriage"
+    bool cedole = false;             // coupons lower the opening values
+    bool netto = true;               // net/gross letter "N"
+    bool lordoGruppo = false;        // the shared gross choice (group yield)
+    bool tipoPerformance = true;     // personalisation type Performance (else Rendimenti)
+    bool conAdeguamento = false;     // "Con adeguamento"
+    bool rendimentoReale = false;    // "Reale"
+    bool scostamentoSaldo = false;   // "Analisi per Scostamento Saldo"
+    double scostVarzInf = 0, scostVarzSup = 0;   // varmin, varmax
+    double varSaldoMin = 0, varSaldoMax = 0;     // sldmin, sldmax
+    QString codEuro = QStringLiteral("EUR");
+    QString tabMovimenti = QStringLiteral("Movimenti");
+
+    OpzioniMovimentiCheck movimenti() const
+    {
+        OpzioniMovimentiCheck o;
+        o.cliente = cliente;
+        o.cointestati = cointestati;
+        o.cedole = cedole;
+        o.dataDa = dataDa;
+        o.dataA = dataA;
+        return o;
+    }
+    // dataInizio: first day of the row's yield period.
+    OpzioniConfronto confronto(int dataInizio) const
+    {
+        OpzioniConfronto o;
+        o.cliente = cliente;
+        o.tipoPerformance = tipoPerformance;
+        o.conAdeguamento = conAdeguamento;
+        o.rendimentoReale = rendimentoReale;
+        o.scostamentoSaldo = scostamentoSaldo;
+        o.scostVarzInf = scostVarzInf;
+        o.scostVarzSup = scostVarzSup;
+        o.varSaldoMin = varSaldoMin;
+        o.varSaldoMax = varSaldoMax;
+        o.dataA = dataA;
+        o.dataInizio = dataInizio;
+        return o;
+    }
+    OpzioniRendimento rendimento() const
+    {
+        OpzioniRendimento o;
+        o.cliente = cliente;
+        o.dataDa = dataDa;
+        o.dataA = dataA;
+        o.nettoCliente = netto;
+        o.lordoGruppo = lordoGruppo;
+        o.codEuro = codEuro;
+        o.tabMovimenti = tabMovimenti;
+        o.tabLavoro = kTabMovimentiCheck;
+        return o;
+    }
+};
+
+} // namespace vestra

@@ -1,0 +1,336 @@
+#include "personalisation/RendimentoPers.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/Indici.h"
+#include "platform/db/Database.h"
+#include "platform/util/Format.h"
+
+namespace vestra {
+
+namespace {
+
+int segnoDi(double v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// Discounted sum at rate r; false when it cannot be formed.
+bool somma(const FlussiTir& f, double r, double& F, int& positivi, int& negativi)
+{
+    F = 0;
+    positivi = negativi = 0;
+    const double base = 1 + r;
+    for (int i = 1; i <= f.count(); ++i) {
+        const double a = f.importo(i);
+        const double d = f.giorno(i);
+        double g;
+        if (d > 365) {
+            const double esponente = d / 365;
+            if (base < 0 && esponente != std::floor(esponente))
+                return false;
+            g = std::pow(base, esponente);
+        } else {
+            g = 1 + r * d / 365;
+        }
+        if (g == 0 || !std::isfinite(g))
+            return false;
+        const double t = a / g;
+        if (!std::isfinite(t))
+            return false;
+        F += t;
+        if (a >= 0)
+            ++positivi;
+        else
+            ++negativi;
+    }
+    return std::isfinite(F);
+}
+
+// One mandate's running sums while its movements are read.
+struct Mandato {
+    QString codice, prodotto, moneta;
+    double quote = 0, quotePrima = 0;
+    double depG = 0, depN = 0, preG = 0, preN = 0, tinG = 0, tinN = 0, toutG = 0, toutN = 0;
+    int origine = 0;
+
+    double investimento(bool netto) const
+    {
+        return netto ? depN + tinN + toutN - preG : depG + tinG + toutG - preN;
+    }
+};
+
+double valoreAl(const QString& prodotto, const QString& moneta, double quote, int giorno, const QString& euro,
+                ProdottiCache& cache)
+{
+    double v = quote * ValoreIndiceProdotto(prodotto, giorno, &cache).valore;
+    if (moneta != euro) {
+        const double cambio = CambioAllaData(moneta, giorno).valore;
+        if (cambio > 0)
+            v /= cambio;
+    }
+    return roundByFormat(v, 2);
+}
+
+struct Riga {
+    QString mandato;
+    int data = 0;
+    double lordo = 0, netto = 0, quote = 0;
+    QString segno, tipo, prodotto, moneta;
+};
+
+Riga leggiRiga(const QSqlQuery& q)
+{
+    auto n = [&](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
+    Riga r;
+    r.mandato = q.value(0).toString();
+    r.data = q.value(1).toInt();
+    r.lordo = n(2);
+    r.quote = n(3);
+    r.netto = r.lordo - n(4) - n(5);
+    r.segno = q.value(6).toString();
+    r.tipo = q.value(7).toString().trimmed().toUpper();
+    r.prodotto = q.value(8).toString();
+    r.moneta = q.value(9).toString();
+    return r;
+}
+
+// Sums by type and, unless a reinvestment or a plus/minus amount, a flow.
+void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, FlussiTir& f)
+{
+    const QString& t = r.tipo;
+    if (entrata) {
+        if (t == QLatin1String("X") || t == QLatin1String("V")) {
+            m.depG += r.lordo;
+            m.depN += r.netto;
+        } else if (t == QLatin1String("S") || t == QLatin1String("T")) {
+            m.tinG += r.lordo;
+            m.tinN += r.netto;
+        }
+    } else {
+        if (t == QLatin1String("P") || t == QLatin1String("X")) {
+            m.preG += r.lordo;
+            m.preN += r.netto;
+        } else if (t == QLatin1String("S") || t == QLatin1String("T")) {
+            m.toutG -= r.lordo;
+            m.toutN -= r.netto;
+        }
+    }
+    if (t != QLatin1String("R") && t != QLatin1String("X")) {
+        const double importo = netto ? r.netto : r.lordo;
+        f.add(entrata ? importo : -importo, giorno);
+    }
+}
+
+QSqlQuery apri(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = db().query(sql, binds);
+    if (!q.isActive())
+        throw ErroreDati(db().lastError());
+    return q;
+}
+
+} // namespace
+
+OpzioniRendimento OpzioniRendimento::daGlobali(int dataDa, int dataA, bool nettoCliente)
+{
+    OpzioniRendimento o;
+    o.cliente = sessione().glCliCodice;
+    o.dataDa = dataDa;
+    o.dataA = dataA;
+    o.nettoCliente = nettoCliente;
+    o.codEuro = impostazioni().gsCodEuro;
+    o.tabMovimenti = percorsi().gsTabMovimenti;
+    o.tabLavoro = sessione().gsTabMovLavoro;
+    return o;
+}
+
+double CalcolaTirGruppo(const OpzioniRendimento& o, const QString& gruppo, FlussiRendimento& stato)
+{
+    if (o.cliente == 0)
+        return 0;
+    stato.flussi.clear();
+    const QString W = o.tabLavoro;
+    if (!nomeTabellaValido(W))
+        throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(W));
+    QSqlQuery q = apri(QStringLiteral(
+        "SELECT W.MovMandato, W.MovData, W.MovImporto, W.MovQuote, W.MovSpese, W.MovCommissioni,"
+        " TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice, TabProdotti.Moneta"
+        " FROM %1 AS W"
+        " INNER JOIN Mandati ON Mandati.ManMandato = W.MovMandato"
+        " INNER JOIN TabCausali ON TabCausali.Codice = W.MovCausale"
+        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " INNER JOIN TabGruppi ON TabProdotti.Gruppo = TabGruppi.GrpCodice"
+        " WHERE TabGruppi.GrpCodice = ?"
+        " ORDER BY W.MovMandato, W.MovData").arg(W), {gruppo});
+    ProdottiCache cache;
+    const bool netto = !o.lordoGruppo;
+    Mandato m;
+    bool aperto = false;
+    auto chiudi = [&] {
+        const double saldo = valoreAl(m.prodotto, m.moneta, m.quote, o.dataA, o.codEuro, cache);
+        if (roundByFormat(m.quote, 3) > 0) {
+            stato.segno = segnoDi(saldo - m.investimento(netto));
+            stato.flussi.add(-saldo, o.dataA - m.origine + 1);
+        }
+    };
+    while (q.next()) {
+        const Riga r = leggiRiga(q);
+        if (!aperto || r.mandato != m.codice) {
+            if (aperto)
+                chiudi();
+            m = Mandato{};
+            m.codice = r.mandato;
+            m.prodotto = r.prodotto;
+            m.moneta = r.moneta;
+            aperto = true;
+        }
+        if (r.segno == QLatin1String("+"))
+            m.quote += r.quote;
+        else if (r.segno == QLatin1String("-"))
+            m.quote -= r.quote;
+        if (m.origine == 0)
+            m.origine = r.data;
+        const int giorno = r.data - m.origine + 1;
+        // A causal that neither adds nor subtracts moves no money here.
+        if (r.segno == QLatin1String("+"))
+            movimento(m, r, true, netto, giorno, stato.flussi);
+        else if (r.segno == QLatin1String("-"))
+            movimento(m, r, false, netto, giorno, stato.flussi);
+    }
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+    if (!aperto)
+        return 0;
+    chiudi();
+    return CalcolaTirPersonalizzazione(stato.flussi, stato.segno, kEtichettaSilenziosa).tir;
+}
+
+double CalcolaTirPortafoglio(const OpzioniRendimento& o, FlussiRendimento& stato)
+{
+    stato.flussi.clear();
+    const QString M = o.tabMovimenti;
+    if (!nomeTabellaValido(M))
+        throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(M));
+    QSqlQuery q = apri(QStringLiteral(
+        "SELECT M.MovMandato, M.MovData, M.MovImporto, M.MovQuote, M.MovSpese, M.MovCommissioni,"
+        " TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto, TabProdotti.Moneta"
+        " FROM %1 AS M"
+        " INNER JOIN Mandati ON Mandati.ManMandato = M.MovMandato"
+        " INNER JOIN TabCausali ON TabCausali.Codice = M.MovCausale"
+        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " WHERE M.MovData <= ?"
+        " AND M.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1)"
+        " ORDER BY M.MovMandato, M.MovData").arg(M), {o.dataA, o.cliente});
+    ProdottiCache cache;
+    const bool netto = o.nettoCliente;
+    Mandato m;
+    bool aperto = false;
+    // The value held before the start enters once, on day 1 of the period.
+    auto apertura = [&] {
+        const double quote = roundByFormat(m.quotePrima, 3);
+        if (quote > 0) {
+            const double v = valoreAl(m.prodotto, m.moneta, quote, o.dataDa - 1, o.codEuro, cache);
+            stato.segno = segnoDi(v);
+            m.origine = o.dataDa;
+            stato.flussi.add(v, 1);
+        }
+        m.quotePrima = 0;
+    };
+    auto chiudi = [&] {
+        apertura();
+        const double quote = roundByFormat(m.quote, 3);
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, cache);
+        if (quote > 0) {
+            stato.segno = segnoDi(saldo - m.investimento(netto));
+            stato.flussi.add(-saldo, std::min(o.dataA - m.origine + 1, 365));
+        }
+    };
+    while (q.next()) {
+        const Riga r = leggiRiga(q);
+        if (!aperto || r.mandato != m.codice) {
+            if (aperto)
+                chiudi();
+            m = Mandato{};
+            m.codice = r.mandato;
+            m.prodotto = r.prodotto;
+            m.moneta = r.moneta;
+            aperto = true;
+        }
+        if (r.segno == QLatin1String("+"))
+            m.quote += r.quote;
+        else if (r.segno == QLatin1String("-"))
+            m.quote -= r.quote;
+        if (r.data < o.dataDa) {
+            m.quotePrima = m.quote;
+            continue;
+        }
+        apertura();
+        if (m.origine == 0)
+            m.origine = r.data;
+        const int giorno = r.data - m.origine + 1;
+        movimento(m, r, r.segno == QLatin1String("+"), netto, giorno, stato.flussi);
+    }
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+    if (!aperto)
+        return 0;
+    chiudi();
+    return CalcolaTirPersonalizzazione(stato.flussi, stato.segno, kEtichettaSilenziosa).tir;
+}
+
+RendimentoPers CalcolaTirPersonalizzazione(FlussiTir& flussi, int segno, const QString& etichetta)
+{
+    RendimentoPers out;
+    const int n = flussi.count();
+    if (n == 0)
+        return out;
+    double r = segno * 0.1;
+    double r0 = r;
+    double passo = 0;
+    double precedente = 0;
+    int s = 0;
+    int iterazioni = 0;
+    double F = 1;
+
+    if (flussi.giorno(n) < 365)
+        flussi.setGiorno(1, 0);
+
+    while (std::fabs(F) >= 0.01) {
+        if (++iterazioni > 100)
+            break;
+        r -= passo;
+        int positivi = 0, negativi = 0;
+        if (!somma(flussi, r, F, positivi, negativi)) {
+            if (etichetta == kEtichettaSilenziosa)
+                return out;
+            out.tir = 100;
+            out.messaggio = QStringLiteral("MANDATO ") + etichetta + QStringLiteral(": OLTRE IL 100%");
+            return out;
+        }
+        if (positivi == 0 || negativi == 0)
+            return out;
+        if (iterazioni == 1) {
+            precedente = F;
+            s = segnoDi(F);
+            passo = s * 0.09;
+        } else if (std::fabs(precedente) >= std::fabs(F) && segnoDi(F) == s) {
+            precedente = F;
+            r0 = r;
+        } else {
+            r = r0;
+            passo /= 3;
+        }
+    }
+    out.tir = r * 100;
+    return out;
+}
+
+} // namespace vestra

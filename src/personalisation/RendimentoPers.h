@@ -1,0 +1,63 @@
+#pragma once
+// The annual yield of the portfolio check: the stepping solver over a flow
+// set, with the check's own treatment of a failed computation.
+#include <QString>
+
+#include "services/valuation/Tir.h"
+
+namespace vestra {
+
+// Label of a solve that reports nothing (groups, the whole portfolio).
+inline const QString kEtichettaSilenziosa = QStringLiteral("!");
+
+struct RendimentoPers {
+    double tir = 0;         // annual yield in percent
+    QString messaggio;      // for the window: "MANDATO <code>: OLTRE IL 100%" after a failure of a mandate's solve
+};
+
+// Title of the window's message box for messaggio.
+inline const QString kTitoloErroreRendimento = QStringLiteral("VESTRA - ERRORE");
+
+// Solves the flows from the direction segno (-1, 0, 1): rate segno x 10 %,
+// steps of 9 points, back to the last accepted rate and a third of the step
+// after a worse or sign-changing sum; stops within 0.01 of zero or after 100
+// sums. Simple interest up to day 365, compound beyond. Moves flow 1 to day
+// 0 in place when the last flow lies before day 365. Flows of one sign give
+// 0. A computation that fails (the rate falls to -100 % or below beyond a
+// year, a zero divisor, an overflow) gives 0 for the label "!" and 100 with
+// the message for a mandate code.
+RendimentoPers CalcolaTirPersonalizzazione(FlussiTir& flussi, int segno, const QString& etichetta);
+
+// What the check's group and client yields read; the window fills it.
+struct OpzioniRendimento {
+    int cliente = 0;
+    int dataDa = 0;                  // period start
+    int dataA = 0;                   // valuation day
+    bool nettoCliente = true;        // the window's net/gross letter is "N" (client yield)
+    bool lordoGruppo = false;        // the gross choice shared with the situation screens (group yield)
+    QString codEuro = QStringLiteral("EUR");
+    QString tabMovimenti = QStringLiteral("Movimenti");   // the active movement table
+    QString tabLavoro = QStringLiteral("MovCkPersCli");   // the check's work copy
+    // Client, euro code and tables from the program state (gross choice left net).
+    static OpzioniRendimento daGlobali(int dataDa, int dataA, bool nettoCliente);
+};
+
+// The window's flow set and the direction the next solve starts from, which
+// carries over from one computation to the next as the builders leave it.
+struct FlussiRendimento {
+    FlussiTir flussi;
+    int segno = 0;
+};
+
+// Yield of one product group over the work copy (period movements and
+// opening positions), solved silently; 0 without a client. The group code
+// is bound. A database failure raises ErroreDati.
+double CalcolaTirGruppo(const OpzioniRendimento& opzioni, const QString& gruppo, FlussiRendimento& stato);
+
+// Yield of every mandate the client holds in person, from all its stored
+// movements (active movement table) up to the valuation day; a mandate held
+// before the start enters with its value on the day before. Solved
+// silently. A database failure raises ErroreDati.
+double CalcolaTirPortafoglio(const OpzioniRendimento& opzioni, FlussiRendimento& stato);
+
+} // namespace vestra

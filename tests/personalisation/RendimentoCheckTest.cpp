@@ -1,0 +1,90 @@
+// The check's group yield (over the work copy) and client yield (over the
+// stored movements of the active movement table).
+#include <gtest/gtest.h>
+
+#include "core/LookupFixture.h"
+#include "core/lookups/ErroreDati.h"
+#include "personalisation/RendimentoPers.h"
+#include "platform/util/Format.h"
+
+using namespace vestra;
+using vestra::test::LookupDb;
+
+namespace {
+
+// M1: euro fund of group A held by client 1 in person; M2 the same product
+// held jointly (client 1's row names client 2 the real holder). Unit value
+// 100 up to the start, 110 from day 200 of the period.
+class RendimentoCheck : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        run("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES ('VER', '+', 'V'), ('RIS', '-', 'P'),"
+            " ('NUL', 'N', 'P')");
+        run("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'Azionari')");
+        prodotto("PEUR");
+        run("UPDATE TabProdotti SET Gruppo = 'A'");
+        mandato("M1", "PEUR", {{1, 0}});
+        mandato("M2", "PEUR", {{1, 2}, {2, 0}});
+        indice("PEUR", test::d(1, 6, 2023), 100);
+        indice("PEUR", fine, 110);
+        o.cliente = 1;
+        o.dataDa = inizio;
+        o.dataA = fine;
+    }
+    const int inizio = test::d(1, 1, 2024);
+    const int fine = test::d(1, 1, 2024) + 199;   // day 200 of the period
+    OpzioniRendimento o;
+    FlussiRendimento stato;
+};
+
+} // namespace
+
+TEST_F(RendimentoCheck, ClienteDaiMovimentiDelPeriodo)
+{
+    movimento("M1", "VER", inizio, 1000, 10);
+    movimento("M2", "VER", inizio, 5000, 50);   // jointly held: not the client's own
+    EXPECT_DOUBLE_EQ(roundByFormat(CalcolaTirPortafoglio(o, stato), 2), 18.25);
+    ASSERT_EQ(stato.flussi.count(), 2);
+    EXPECT_EQ(stato.flussi.importo(2), -1100);
+    EXPECT_EQ(stato.segno, 1);
+}
+
+TEST_F(RendimentoCheck, ClienteConPosizioneIniziale)
+{
+    movimento("M1", "VER", test::d(1, 6, 2023), 1000, 10);
+    EXPECT_DOUBLE_EQ(roundByFormat(CalcolaTirPortafoglio(o, stato), 2), 18.25);
+    ASSERT_EQ(stato.flussi.count(), 2);
+    EXPECT_EQ(stato.flussi.importo(1), 1000);   // the value on the day before the start
+    EXPECT_EQ(stato.flussi.giorno(2), 200);
+
+    // Over more than a year the closing flow stays at day 365.
+    o.dataA = inizio + 800;
+    CalcolaTirPortafoglio(o, stato);
+    ASSERT_EQ(stato.flussi.count(), 2);
+    EXPECT_EQ(stato.flussi.giorno(2), 365);
+}
+
+TEST_F(RendimentoCheck, ClienteDallaTabellaMovimentiAttiva)
+{
+    run("INSERT INTO Movimenti_CV (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+        " VALUES (1, 'M1', 'VER', ?, 1000, 10)", {inizio});
+    EXPECT_EQ(CalcolaTirPortafoglio(o, stato), 0);
+    o.tabMovimenti = "Movimenti_CV";
+    EXPECT_DOUBLE_EQ(roundByFormat(CalcolaTirPortafoglio(o, stato), 2), 18.25);
+    o.tabMovimenti = "Movimenti_CV x";
+    EXPECT_THROW(CalcolaTirPortafoglio(o, stato), ErroreDati);
+}
+
+TEST_F(RendimentoCheck, GruppoDallaCopiaDiLavoro)
+{
+    run("INSERT INTO MovCkPersCli (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+        " VALUES (1, 'M1', 'VER', ?, 1000, 10), (2, 'M1', 'NUL', ?, 500, 0)", {inizio, inizio + 10});
+    EXPECT_DOUBLE_EQ(roundByFormat(CalcolaTirGruppo(o, "A", stato), 2), 18.25);
+    EXPECT_EQ(stato.flussi.count(), 2);   // a causal of sign N moves no money
+    EXPECT_EQ(CalcolaTirGruppo(o, "A'", stato), 0);
+    o.cliente = 0;
+    EXPECT_EQ(CalcolaTirGruppo(o, "A", stato), 0);
+}
