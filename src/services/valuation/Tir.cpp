@@ -89,10 +89,15 @@ bool sommaScontata(const std::vector<Giorno>& giorni, double r, double& somma)
 
 } // namespace
 
-double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations)
+double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations, const VarianteTir& variante, bool* fallito)
 {
     if (evaluations)
         *evaluations = 0;
+    if (fallito)
+        *fallito = false;
+    auto segnoDi = [&variante](double v) {
+        return variante.segnoArrotondato ? segnoArrotondato6(v) : (v > 0 ? 1 : (v < 0 ? -1 : 0));
+    };
     if (flussi.empty())
         return 0;
 
@@ -124,25 +129,29 @@ double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations)
         if (++iterazioni > 100)
             break;
         r = r - passo;
-        if (!sommaScontata(giorni, r, F))
+        if (!sommaScontata(giorni, r, F)) {
+            if (fallito)
+                *fallito = true;
             return 0;
+        }
         if (evaluations)
             *evaluations = iterazioni;
         if (positivi == 0 || negativi == 0)
             return 0;
         if (iterazioni == 1) {
             precedente = F;
-            s = segnoArrotondato6(F);
+            s = segnoDi(F);
             passo = s * 0.09;
-        } else if (std::fabs(precedente) < std::fabs(F) || s != segnoArrotondato6(F)) {
+        } else if (std::fabs(precedente) < std::fabs(F) || s != segnoDi(F)) {
             r = r0;
-            if (F == 0)
+            if (F == 0 && variante.sommaZeroAzzera)
                 r = 0;
             passo = passo / 3;
         } else {
             precedente = F;
             r0 = r;
-            s = segnoArrotondato6(F);
+            if (variante.segnoSeguito)
+                s = segnoDi(F);
         }
     }
     const double tir = r * 100;

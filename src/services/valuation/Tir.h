@@ -36,14 +36,25 @@ private:
     std::vector<double> giorni_;
 };
 
+// How a search judges its steps. The valuation's rule is the default; the
+// portfolio check's yield takes the sign of a sum exactly, keeps the first
+// sign for the whole search and has no zero-sum shortcut.
+struct VarianteTir {
+    bool segnoArrotondato = true;   // sign of a sum rounded to six decimals
+    bool segnoSeguito = true;       // an accepted step takes the new sum's sign
+    bool sommaZeroAzzera = true;    // a rejected step with a sum of exactly 0 gives rate 0
+};
+
 // Annual rate in percent over the flows, or 0 when the flows are all of one
 // sign, the list is empty, or the computation fails (a zero or non-finite
 // discount factor, a rate below -100 % raised to a fractional power, an
-// overflow). Starts from segno x 10 %; steps of 9 points, a third of the step
-// after a rejected one; stops when the discounted sum is within 0.01 of zero
-// or after 100 evaluations. Moves flow 1 to day 0 when the last flow is
-// before day 365. evaluations (optional) receives the number of sums formed.
-double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations = nullptr);
+// overflow; fallito, optional, tells this last case apart). Starts from
+// segno x 10 %; steps of 9 points, a third of the step after a rejected
+// one; stops when the discounted sum is within 0.01 of zero or after 100
+// evaluations. Moves flow 1 to day 0 when the last flow is before day 365.
+// evaluations (optional) receives the number of sums formed.
+double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations = nullptr, const VarianteTir& variante = {},
+                         bool* fallito = nullptr);
 
 // Sign (-1, 0, +1) of a value rounded to six decimals by formatting.
 int segnoArrotondato6(double value);
