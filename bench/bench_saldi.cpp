@@ -6,6 +6,8 @@
 
 #include "BenchDb.h"
 #include "core/Sessione.h"
+#include "personalisation/MovimentiCheck.h"
+#include "personalisation/RendimentoPers.h"
 #include "services/SaldiIniziali.h"
 
 using namespace vestra;
@@ -81,5 +83,39 @@ void BM_PreparaMovimentiLavoro(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PreparaMovimentiLavoro)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The check's balance of a client (the statement type of the balance):
+// every movement of the client's mandates read once.
+void BM_SaldoClienteTipoEC(benchmark::State& state)
+{
+    const book::Riepilogo& r = libro();
+    double saldo = 0;
+    for (auto _ : state) {
+        const EsitoSaldoTipoEC e = SaldoClienteTipoEC(1, r.ultimoGiorno);
+        if (!e.esito.ok)
+            state.SkipWithError(qPrintable(e.esito.testo()));
+        saldo = e.totale;
+    }
+    benchmark::DoNotOptimize(saldo);
+}
+BENCHMARK(BM_SaldoClienteTipoEC)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The check's yield of the whole portfolio over the last year: the flows of
+// every movement, then the rate search.
+void BM_CalcolaTirPortafoglio(benchmark::State& state)
+{
+    const book::Riepilogo& r = libro();
+    OpzioniRendimento o;
+    o.cliente = 1;
+    o.dataDa = r.ultimoGiorno - 365;
+    o.dataA = r.ultimoGiorno;
+    double tir = 0;
+    for (auto _ : state) {
+        FlussiRendimento stato;
+        tir = CalcolaTirPortafoglio(o, stato);
+    }
+    benchmark::DoNotOptimize(tir);
+}
+BENCHMARK(BM_CalcolaTirPortafoglio)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
