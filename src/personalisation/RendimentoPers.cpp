@@ -143,7 +143,8 @@ double CalcolaTirGruppo(const OpzioniRendimento& o, const QString& gruppo, Fluss
     Mandato m;
     bool aperto = false;
     auto chiudi = [&] {
-        const double saldo = valoreAl(m.prodotto, m.moneta, m.quote, o.dataA, o.codEuro, cache);
+        const double quote = o.editorLimiti ? roundByFormat(m.quote, 3) : m.quote;
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, cache);
         if (roundByFormat(m.quote, 3) > 0) {
             stato.segno = segnoDi(saldo - m.investimento(netto));
             stato.flussi.add(-saldo, o.dataA - m.origine + 1);
@@ -160,18 +161,19 @@ double CalcolaTirGruppo(const OpzioniRendimento& o, const QString& gruppo, Fluss
             m.moneta = r.moneta;
             aperto = true;
         }
-        if (r.segno == QLatin1String("+"))
+        const bool entra = r.segno == QLatin1String("+");
+        const bool esce = o.editorLimiti ? !entra : r.segno == QLatin1String("-");
+        if (entra)
             m.quote += r.quote;
-        else if (r.segno == QLatin1String("-"))
+        else if (esce)
             m.quote -= r.quote;
         if (m.origine == 0)
             m.origine = r.data;
         const int giorno = r.data - m.origine + 1;
-        // A causal that neither adds nor subtracts moves no money here.
-        if (r.segno == QLatin1String("+"))
-            movimento(m, r, true, netto, giorno, stato.flussi);
-        else if (r.segno == QLatin1String("-"))
-            movimento(m, r, false, netto, giorno, stato.flussi);
+        // On the check screen a causal that neither adds nor subtracts moves
+        // no money here.
+        if (entra || esce)
+            movimento(m, r, entra, netto, giorno, stato.flussi);
     }
     if (q.lastError().isValid())
         throw ErroreDati(q.lastError().text());

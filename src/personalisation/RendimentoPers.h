@@ -35,6 +35,11 @@ struct OpzioniRendimento {
     int dataA = 0;                   // valuation day
     bool nettoCliente = true;        // the window's net/gross letter is "N" (client yield)
     bool lordoGruppo = false;        // the gross choice shared with the situation screens (group yield)
+    // The per-client limits window's group yield: every row whose sign is not
+    // "+" goes out, and the closing value comes from the units rounded to
+    // three decimals (the check screen moves no money on a sign other than
+    // "+" or "-" and values the unrounded units).
+    bool editorLimiti = false;
     QString codEuro = QStringLiteral("EUR");
     QString tabMovimenti = QStringLiteral("Movimenti");   // the active movement table
     QString tabLavoro = QStringLiteral("MovCkPersCli");   // the check's work copy

@@ -88,3 +88,19 @@ TEST_F(RendimentoCheck, GruppoDallaCopiaDiLavoro)
     o.cliente = 0;
     EXPECT_EQ(CalcolaTirGruppo(o, "A", stato), 0);
 }
+
+// The limits window's group yield takes a causal of sign N as an outflow
+// and values the units rounded to three decimals.
+TEST_F(RendimentoCheck, GruppoNellEditorDeiLimiti)
+{
+    run("INSERT INTO MovCkPersCli (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+        " VALUES (1, 'M1', 'VER', ?, 1000, 10.0004), (2, 'M1', 'NUL', ?, 500, 0)", {inizio, inizio + 10});
+    CalcolaTirGruppo(o, "A", stato);
+    ASSERT_EQ(stato.flussi.count(), 2);
+    EXPECT_DOUBLE_EQ(stato.flussi.importo(2), -1100.04);   // 10.0004 units x 110
+    o.editorLimiti = true;
+    CalcolaTirGruppo(o, "A", stato);
+    ASSERT_EQ(stato.flussi.count(), 3);
+    EXPECT_DOUBLE_EQ(stato.flussi.importo(2), -500.0);
+    EXPECT_DOUBLE_EQ(stato.flussi.importo(3), -1100.0);
+}
