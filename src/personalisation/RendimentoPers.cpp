@@ -54,6 +54,16 @@ struct Riga {
     QString segno, tipo, prodotto, moneta;
 };
 
+// A mandate's sums start empty at its first row.
+Mandato mandatoDi(const Riga& r)
+{
+    Mandato m;
+    m.codice = r.mandato;
+    m.prodotto = r.prodotto;
+    m.moneta = r.moneta;
+    return m;
+}
+
 Riga leggiRiga(const QSqlQuery& q)
 {
     auto n = [&](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
@@ -155,10 +165,7 @@ double CalcolaTirGruppo(const OpzioniRendimento& o, const QString& gruppo, Fluss
         if (!aperto || r.mandato != m.codice) {
             if (aperto)
                 chiudi();
-            m = Mandato{};
-            m.codice = r.mandato;
-            m.prodotto = r.prodotto;
-            m.moneta = r.moneta;
+            m = mandatoDi(r);
             aperto = true;
         }
         const bool entra = r.segno == QLatin1String("+");
@@ -228,10 +235,7 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, FlussiRendimento& stato
         if (!aperto || r.mandato != m.codice) {
             if (aperto)
                 chiudi();
-            m = Mandato{};
-            m.codice = r.mandato;
-            m.prodotto = r.prodotto;
-            m.moneta = r.moneta;
+            m = mandatoDi(r);
             aperto = true;
         }
         if (r.segno == QLatin1String("+"))
