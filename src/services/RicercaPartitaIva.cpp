@@ -1,6 +1,7 @@
 #include "services/RicercaPartitaIva.h"
 
 #include "platform/db/Database.h"
+#include "platform/util/Format.h"
 #include "platform/util/Convert.h"
 #include "platform/util/SubRoutines.h"
 
@@ -13,24 +14,6 @@ namespace {
 
 constexpr int kLunghezzaPartitaIva = 11;
 constexpr int kLunghezzaCodiceFiscale = 16;
-
-// Literal prefix for LIKE ... ESCAPE '\'.
-QString prefisso(const QString& codice)
-{
-    QString p;
-    p.reserve(codice.size() + 2);
-    for (const QChar c : codice) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            p += QLatin1Char('\\');
-        p += c;
-    }
-    return p + QLatin1Char('%');
-}
-
-QString fisso(const QString& s, int n)
-{
-    return s.leftJustified(n, QLatin1Char(' '), true);
-}
 
 } // namespace
 
@@ -57,7 +40,7 @@ SqlRicercaCodice sqlRicercaCodice(ArchivioCodici archivio, const QString& testo)
         + QStringLiteral(" WHERE ") + campo
         + (uguale ? QStringLiteral(" = ?") : QStringLiteral(" LIKE ? ESCAPE '\\'"))
         + QStringLiteral(" ORDER BY ") + campo;
-    s.binds << (uguale ? codice : prefisso(codice));
+    s.binds << (uguale ? codice : likeLiteral(codice) + QLatin1Char('%'));
     return s;
 }
 
@@ -90,8 +73,8 @@ QString RigaElencoCodice(int codice, const QString& codiceTrovato, const QString
                          const QString& localita, const QString& provincia)
 {
     return AllineaTesto(QString::number(codice), 6) + QLatin1Char('-') + codiceTrovato + QLatin1Char('-')
-        + fisso(ragsoc, 30) + QLatin1Char(' ') + fisso(indirizzo, 20) + QLatin1Char(' ') + fisso(localita, 30)
-        + QLatin1Char(' ') + fisso(provincia, 2);
+        + testoFisso(ragsoc, 30) + QLatin1Char(' ') + testoFisso(indirizzo, 20) + QLatin1Char(' ') + testoFisso(localita, 30)
+        + QLatin1Char(' ') + testoFisso(provincia, 2);
 }
 
 } // namespace vestra

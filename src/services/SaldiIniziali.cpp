@@ -328,32 +328,25 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
     auto inEuro = [cambio](double x) { return cambio != 0 ? r2(x / cambio) : r2(x); };
     const double indice = cambio == 0 ? u : r3(u / cambio);
 
-    Riga saldo;
-    saldo.causale = o.cauSaldoIni;
-    saldo.importo = inEuro(valore);
-    saldo.indice = indice;
-    saldo.quote = r3(p.quote);
-    saldo.importoMon = valore;
-    saldo.monetaInd = p.moneta;
-    saldo.indiceMon = u;
-    saldo.cambio = cambio;
-    saldo.tipo = QStringLiteral("S");
-    out.scrivi(p.mandato, giorno, o.codEuro, saldo);
+    // A row of units at the cut-off day's unit value and rate.
+    auto scriviQuote = [&](const QString& causale, double quote, double valoreMon, const QString& tipo) {
+        Riga r;
+        r.causale = causale;
+        r.importo = inEuro(valoreMon);
+        r.indice = indice;
+        r.quote = r3(quote);
+        r.importoMon = valoreMon;
+        r.monetaInd = p.moneta;
+        r.indiceMon = u;
+        r.cambio = cambio;
+        r.tipo = tipo;
+        out.scrivi(p.mandato, giorno, o.codEuro, r);
+    };
+    scriviQuote(o.cauSaldoIni, p.quote, valore, QStringLiteral("S"));
 
     if (r2(p.quotePlusMinus) != 0) {
-        Riga pm;
-        pm.causale = p.quotePlusMinus > 0 ? o.cauPlus : o.cauMinus;
         const double quote = std::fabs(p.quotePlusMinus);
-        const double valorePm = quote * u;
-        pm.importo = inEuro(valorePm);
-        pm.indice = indice;
-        pm.quote = r3(quote);
-        pm.importoMon = valorePm;
-        pm.monetaInd = p.moneta;
-        pm.indiceMon = u;
-        pm.cambio = cambio;
-        pm.tipo = QStringLiteral("M");
-        out.scrivi(p.mandato, giorno, o.codEuro, pm);
+        scriviQuote(p.quotePlusMinus > 0 ? o.cauPlus : o.cauMinus, quote, quote * u, QStringLiteral("M"));
     }
 
     // A balance-only mandate keeps its amounts inside the opening value.

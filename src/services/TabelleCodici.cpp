@@ -1,9 +1,10 @@
 #include "services/TabelleCodici.h"
 
+#include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
+#include "platform/util/Format.h"
 #include "services/ProdottiRicerca.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace vestra {
@@ -11,28 +12,6 @@ namespace vestra {
 namespace {
 
 constexpr int kMassimaDescrizione = 40;
-
-QString fisso(const QString& s, int n)
-{
-    return s.leftJustified(n, QLatin1Char(' '), true);
-}
-
-bool nomeValido(const QString& nome)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(nome).hasMatch();
-}
-
-QString prefissoLetterale(const QString& chiave)
-{
-    QString p;
-    for (const QChar c : chiave) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            p += QLatin1Char('\\');
-        p += c;
-    }
-    return p + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -79,7 +58,7 @@ QString DidascaliaTabellaX(const QString& tipo, const QString& qualeGruppo)
 
 void LeggiLunghezzeCampi(TabellaX& t, const QString& tabella)
 {
-    if (nomeValido(tabella) && db().hasTable(tabella)) {
+    if (nomeTabellaValido(tabella) && db().hasTable(tabella)) {
         const int c = LunghezzaDichiarata(tabella, 0);
         const int d = LunghezzaDichiarata(tabella, 1);
         if (c > 0)
@@ -95,7 +74,7 @@ EsitoTabellaX CercaElementiTabellaX(const TabellaX& t, const QString& tabella, c
                                     int limite)
 {
     EsitoTabellaX e;
-    if (t.tipo.isEmpty() || !nomeValido(tabella) || !db().hasTable(tabella)) {
+    if (t.tipo.isEmpty() || !nomeTabellaValido(tabella) || !db().hasTable(tabella)) {
         e.ok = false;
         e.errore = QStringLiteral("Tabella %1 inesistente").arg(tabella);
         return e;
@@ -105,7 +84,7 @@ EsitoTabellaX CercaElementiTabellaX(const TabellaX& t, const QString& tabella, c
                       .arg(t.campoCodice, t.campoDescrizione, tabella, campo);
     if (limite > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
-    QSqlQuery q = db().query(sql, {prefissoLetterale(chiave.trimmed())});
+    QSqlQuery q = db().query(sql, {likeLiteral(chiave.trimmed()) + QLatin1Char('%')});
     if (!q.isActive()) {
         e.ok = false;
         e.errore = db().lastError();
@@ -117,8 +96,8 @@ EsitoTabellaX CercaElementiTabellaX(const TabellaX& t, const QString& tabella, c
             break;
         }
         RigaTabellaX r;
-        r.codice = fisso(q.value(0).toString(), t.lungCodice);
-        r.descrizione = fisso(q.value(1).toString(), t.lungDescrizione);
+        r.codice = testoFisso(q.value(0).toString(), t.lungCodice);
+        r.descrizione = testoFisso(q.value(1).toString(), t.lungDescrizione);
         r.testo = modo == 1 ? r.descrizione + QStringLiteral(" - ") + r.codice
                             : r.codice + QStringLiteral(" - ") + r.descrizione;
         e.righe.append(r);

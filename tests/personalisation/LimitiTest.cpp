@@ -172,8 +172,9 @@ TEST_F(Limiti, CalcolaAdeguamentoTabella)
         EXPECT_TRUE(e.esito.ok);
         EXPECT_EQ(e.flag(), c.flag);
         EXPECT_NEAR(e.percentuale, c.percentuale, 1e-9);
-        if (c.flag)
+        if (c.flag) {
             EXPECT_NEAR(e.nuovoMinimo, c.nuovo, 1e-9);
+        }
         EXPECT_NEAR(e.adeguaMinRiga, c.adeguaRiga, 1e-9);
         EXPECT_EQ(e.adeguaMaxRiga, 0);
         const QVariant s = db().scalar(

@@ -253,6 +253,18 @@ QString likePattern(const QString& jetPattern)
     return out;
 }
 
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 LikeRange likePrefixRange(const QString& pattern)
 {
     QString prefix;

@@ -195,6 +195,9 @@ OpenError checkDatabaseFile(const QString& path);
 // Every other character, "%" and "_" included, is matched literally.
 // LIKE ignores case for every letter ("città" finds "CITTÀ").
 QString likePattern(const QString& jetPattern);
+// The text matched literally in a LIKE with '\' as escape: "%", "_" and "\"
+// are escaped, nothing is a wildcard.
+QString likeLiteral(const QString& text);
 
 // Names are compared and sorted without regard to case for every letter
 // under this collation (SQLite's NOCASE folds A-Z only). Text columns that

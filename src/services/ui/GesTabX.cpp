@@ -239,13 +239,10 @@ void GesTabX::uscito(QLineEdit* campo)
 
 bool GesTabX::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_codTab || o == m_descTab) {
-        auto* campo = static_cast<QLineEdit*>(o);
-        if (e->type() == QEvent::FocusIn)
-            entrato(campo);
-        else if (e->type() == QEvent::FocusOut)
-            uscito(campo);
-    } else if (o == m_lista) {
+    const CampiRicerca campi{m_codTab, m_descTab, m_lcod, m_ldesc};
+    if (campi.smista(o, e, [this](QLineEdit* c) { entrato(c); }, [this](QLineEdit* c) { uscito(c); }))
+        return QDialog::eventFilter(o, e);
+    if (o == m_lista) {
         if (e->type() == QEvent::FocusIn) {
             if (m_lista->count() == 0) {
                 QLineEdit* campo = codiceMostrato() ? m_codTab : m_descTab;
