@@ -159,15 +159,10 @@ QWidget* DelegatoPerformance::createEditor(QWidget* parent, const QStyleOptionVi
     o.separatore = QLatin1Char(',');
     CampoEdit::installa(e, TipoCampo::Decimale, o);
     m_editor = e;
+    // Before the view's own filter goes on the editor: the view's handling
+    // of Enter (write and close) runs first, the window's after it.
+    Q_EMIT editorCreato(e);
     return e;
-}
-
-void DelegatoPerformance::setEditorData(QWidget* editor, const QModelIndex& index) const
-{
-    QStyledItemDelegate::setEditorData(editor, index);
-    // After the view's own filter is on the editor, so that the window sees
-    // the keys first.
-    Q_EMIT editorCreato(editor);
 }
 
 void DelegatoPerformance::chiudiEditor(bool scrivi)
@@ -299,6 +294,7 @@ void GesPerformance::apertura()
         m_lbTitolo[0]->show();
         m_lbTitolo[1]->setText(QStringLiteral("ALLOCATION"));
     }
+    carica();
 }
 
 void GesPerformance::carica()
@@ -418,8 +414,6 @@ void GesPerformance::showEvent(QShowEvent* e)
 {
     FinestraPersonalizzazione::showEvent(e);
     collegaAttivazione();
-    if (!m_caricato)
-        carica();
 }
 
 void GesPerformance::resizeEvent(QResizeEvent* e)
@@ -456,7 +450,12 @@ bool GesPerformance::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
-    if (e->type() != QEvent::KeyPress)
+    if (e->type() != QEvent::KeyPress || o == m_griglia->viewport() || o == m_griglia->horizontalHeader()->viewport())
+        return false;
+    // A key typed in the cell editor reaches the grid a second time on its
+    // way up: it is handled once, in the editor.
+    const QWidget* editor = m_delegato->editorAperto();
+    if (o == m_griglia && editor && editor->isVisible())
         return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     if (o == m_griglia) {

@@ -59,9 +59,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     // The editor open now, if any.
-    QWidget* editorAperto() const { return m_editor; }
+    QWidget* editorAperto() const { return m_editor.data(); }
     // Writes the open edit (commit) or drops it.
     void chiudiEditor(bool scrivi);
 
