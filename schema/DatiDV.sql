@@ -97,7 +97,8 @@ CREATE TABLE IF NOT EXISTS Mandati (
     ManMappa TEXT COLLATE NOCASE,
     ManScadenza INTEGER,
     ManChiuso TEXT COLLATE NOCASE,
-    ManPiano TEXT COLLATE NOCASE
+    ManPiano TEXT COLLATE NOCASE,
+    ManUId TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Mandati_primaria ON Mandati (ManMandato);
 CREATE INDEX IF NOT EXISTS Mandati_PerProdotto ON Mandati (ManProdotto);
@@ -169,7 +170,8 @@ CREATE TABLE IF NOT EXISTS TabCategorie (
     Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     Descrizione TEXT COLLATE NOCASE,
     Tipo TEXT COLLATE NOCASE,
-    Colore INTEGER
+    Colore INTEGER,
+    Totale TEXT(1) COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabCategorie_primaria ON TabCategorie (Codice);
 -- Product groups: the first column is the code, the second the description;
@@ -455,3 +457,16 @@ INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('9', 'Riparti
 -- Valuation and movement copy: the mandates a client really holds under
 -- another holder are found by CoIntestato.
 CREATE INDEX IF NOT EXISTS Cointestatari_PerIntestato ON Cointestatari (CoIntestato);
+
+-- Accumulation plans of a mandate (the situation marks the mandate "p").
+CREATE TABLE IF NOT EXISTS MandatiPac (
+    PacMandato TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS MandatiPac_PacMandato ON MandatiPac (PacMandato);
+
+-- Client teams: the members of each team (the situation values them together).
+CREATE TABLE IF NOT EXISTS Squadre (
+    Squadra INTEGER,
+    Cliente INTEGER
+);
+CREATE INDEX IF NOT EXISTS Squadre_PerSquadra ON Squadre (Squadra);

@@ -346,3 +346,34 @@ CREATE TABLE IF NOT EXISTS WkPersCli (
     WkvarSaldMax REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS WkPersCli_primaria ON WkPersCli (WkMandato);
+
+-- One valuation row per mandate of the client situation, refilled at every
+-- valuation. FinSaldo is the balance the valuation kept (0 for a closed
+-- mandate), which the grid and its totals show.
+CREATE TABLE IF NOT EXISTS MovimentiFinti (
+    FinRlordo REAL,
+    FinRNetto REAL,
+    FinCodice INTEGER NOT NULL DEFAULT 0,
+    FinMandato TEXT COLLATE NOCASE,
+    FinProdottoCod TEXT COLLATE NOCASE,
+    FinProdottoDes TEXT COLLATE NOCASE,
+    FinBuoniCattivi TEXT(1) COLLATE NOCASE,
+    FinVLordo REAL,
+    FinVNetto REAL,
+    FinPLordo REAL,
+    FinPNetto REAL,
+    FinTLordP REAL,
+    FinTNettP REAL,
+    FinTLordN REAL,
+    FinTNettN REAL,
+    FinSaldoI REAL,
+    FinEffett REAL,
+    FinIndice REAL,
+    FinQuote REAL,
+    FinCategoria TEXT COLLATE NOCASE,
+    FinGruppo TEXT(1) COLLATE NOCASE,
+    FinMoneta TEXT COLLATE NOCASE,
+    FinCedole REAL,
+    FinSaldo REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS MovimentiFinti_primaria ON MovimentiFinti (FinCodice);
