@@ -15,6 +15,7 @@
 #include "core/ui/ServiziCore.h"
 #include "services/ui/ListaCli.h"
 #include "services/ui/RicProd.h"
+#include "movements/ui/ChkMov.h"
 
 using namespace vestra;
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     hooks.suVestra = Mu_hlpexe;
     hooks.verificaAggiornamenti = Mu_newexe;
     registraRicProd();
+    hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
 
     Startup frame(avvio);
     if (!frame.Carica())

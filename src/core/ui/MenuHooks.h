@@ -31,6 +31,14 @@ struct MenuHooks {
 
     // Loads the client-list pop-up (hidden) once at start-up.
     std::function<void()> caricaListaCli;
+
+    // The movement search, modal: returns the code of the movement picked
+    // (also left in glMovimento), 0 for none.
+    std::function<long(QWidget* opener)> ricercaMovimenti;
+    // The causal table window, modal, as a picker: shown with gsCodiceScelto
+    // holding the typed code; the code chosen comes back in gsCodiceScelto
+    // (blank: none).
+    std::function<void(QWidget* opener)> gesCaus;
 };
 
 MenuHooks& menuHooks();
