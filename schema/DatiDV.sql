@@ -432,6 +432,25 @@ CREATE TABLE IF NOT EXISTS PerformanceBk (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS PerformanceBk_primaria ON PerformanceBk (PfCodice);
 
+-- ---- Movement entry and search ----
+-- Modalities of a mandate (ManPiano holds the code) and the nations whose
+-- currencies a movement may be entered in.
+CREATE TABLE IF NOT EXISTS Mandati (
+    ManMandato TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    ManPiano TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS TabModalita (
+    Codice TEXT(2) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabModalita_primaria ON TabModalita (Codice);
+CREATE INDEX IF NOT EXISTS TabModalita_secondaria ON TabModalita (Descrizione);
+CREATE TABLE IF NOT EXISTS TabNazioni (
+    CODICE TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    TipoNaz TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabNazioni_primaria ON TabNazioni (CODICE);
+
 -- @seed: standard rows, written only into a new file.
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('F', 'FONDO', '0', 10);
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('T', 'TITOLI', '1', 6);

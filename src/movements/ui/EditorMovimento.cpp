@@ -39,18 +39,7 @@
 #include "platform/util/SubRoutines.h"
 #include "services/ui/Datario.h"
 
-// The movement search comes with its own window; until it is there the
-// editor declares the one entry it calls.
-#if __has_include("movements/ui/ChkMov.h")
 #include "movements/ui/ChkMov.h"
-#else
-namespace vestra {
-class ChkMov {
-public:
-    static long Cerca(QWidget* parent);
-};
-} // namespace vestra
-#endif
 
 namespace vestra {
 
