@@ -10,6 +10,7 @@
 #include <QVector>
 #include <optional>
 
+#include "personalisation/CopiaLavoro.h"
 #include "personalisation/RendimentoPers.h"
 
 namespace vestra {
@@ -86,6 +87,9 @@ struct MandatiPers {
     bool conMovimenti = false;       // the movement query had rows
 };
 MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& opzioni, FlussiRendimento& stato);
+// The same over movements already read (LeggiCopiaLavoro of the work table).
+MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& opzioni, const QVector<MovimentoCopia>& movimenti,
+                              AnagraficheCopia& anagrafiche, FlussiRendimento& stato);
 
 // Percentage of a row: on the effective investment when the divisor is "I"
 // and that percentage stays below the ceiling (PercMax), else on the
