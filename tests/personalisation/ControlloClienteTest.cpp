@@ -334,3 +334,54 @@ TEST_F(ControlloCliente, VisualizzazioneESaldoZero)
         }
     }
 }
+
+// The adjustment moves a row's lower limit behind its gain, stores the
+// percentage and compares the row with the new limit.
+TEST_F(ControlloCliente, AdeguamentoDeiLimiti)
+{
+    run("UPDATE PersPortafoglio SET PpAdeguaMin = 1 WHERE PpMandato = 'M1'");
+    o.adegua = true;
+    const EsitoControllo e = controlla();
+    const auto r = righe();
+    EXPECT_DOUBLE_EQ(r["M1"].prfMin, -3.48);   // 1.52 less the 5 % loss tolerated
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT PpAdegua FROM PersPortafoglio WHERE PpCliente = 1 AND PpMandato = 'M1'")
+                         .toDouble(),
+                     1.52);
+    EXPECT_DOUBLE_EQ(r["M2"].prfMin, 0);        // no adjustment reached: the stored limit
+    EXPECT_EQ(e.esiti[0], 1);
+
+    // A failed write of the adjustment is never reported as done.
+    run("CREATE TEMP TRIGGER Blocca BEFORE UPDATE ON PersPortafoglio BEGIN SELECT RAISE(ABORT, 'bloccato'); END");
+    run("UPDATE CliCkPersCli SET CliCheck = ' '");
+    const EsitoControllo f = ControllaPersCliente(o);
+    EXPECT_FALSE(f.esito.ok);
+    EXPECT_TRUE(f.esito.errore.contains("bloccato")) << f.esito.testo().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCheck = 'C'"), 0);   // rolled back
+    EXPECT_EQ(righe().size(), r.size());
+}
+
+// With the balance-deviation analysis the band of the settings is the
+// limit of every row, and the mandates inside it are listed with the
+// client's balance.
+TEST_F(ControlloCliente, ScostamentoSaldo)
+{
+    run("INSERT INTO ChkVarSaldi (Cliente, Mandato) VALUES (1, 'VECCHIO'), (2, 'ALTRO')");
+    o.scostamentoSaldo = true;
+    o.varSaldoMin = -1;
+    o.varSaldoMax = 1;
+    const EsitoControllo e = controlla();
+    EXPECT_EQ(e.esiti[0], 1);                  // M1 at 1.52 %
+    QSqlQuery q = db().query("SELECT Mandato, Nome, Saldo, SaldoPerc, SaldoTot FROM ChkVarSaldi WHERE Cliente = 1"
+                             " ORDER BY Mandato");
+    QStringList mandati;
+    while (q.next()) {
+        mandati << q.value(0).toString();
+        EXPECT_EQ(q.value(1).toString(), "ROSSI MARIO");
+        EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 2900);   // everything the client holds, class 0 apart
+    }
+    EXPECT_EQ(mandati, (QStringList{"M2", "M3"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ChkVarSaldi WHERE Cliente = 2"), 1);
+    const auto r = righe();
+    EXPECT_DOUBLE_EQ(r["M1"].prfMin, -1);
+    EXPECT_DOUBLE_EQ(r["   z"].prfMax, 1);
+}
