@@ -96,7 +96,8 @@ CREATE TABLE IF NOT EXISTS Mandati (
     ManAssicurato TEXT COLLATE NOCASE,
     ManMappa TEXT COLLATE NOCASE,
     ManScadenza INTEGER,
-    ManChiuso TEXT COLLATE NOCASE
+    ManChiuso TEXT COLLATE NOCASE,
+    ManPiano TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Mandati_primaria ON Mandati (ManMandato);
 CREATE INDEX IF NOT EXISTS Mandati_PerProdotto ON Mandati (ManProdotto);
@@ -201,6 +202,19 @@ CREATE TABLE IF NOT EXISTS TabTipoEC (
 -- A statement type lists one row per category it includes.
 CREATE UNIQUE INDEX IF NOT EXISTS TabTipoEC_primaria ON TabTipoEC (Codice, Categoria);
 CREATE INDEX IF NOT EXISTS TabTipoEC_secondaria ON TabTipoEC (Descrizione);
+-- Payment modalities of the mandates (two-character codes).
+CREATE TABLE IF NOT EXISTS TabModalita (
+    Codice TEXT(2) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabModalita_primaria ON TabModalita (Codice);
+CREATE INDEX IF NOT EXISTS TabModalita_secondaria ON TabModalita (Descrizione);
+-- Nations and their currencies: the movement editors test a currency code here.
+CREATE TABLE IF NOT EXISTS TabNazioni (
+    CODICE TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    TipoNaz TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabNazioni_primaria ON TabNazioni (CODICE);
 CREATE TABLE IF NOT EXISTS TabCambi (
     CmbMoneta TEXT COLLATE NOCASE,
     CmbData REAL,

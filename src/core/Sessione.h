@@ -25,6 +25,14 @@ struct Sessione {
     QString gsModuloStampa;
     QString gsFormulaSelezione;
     int gyChiamante = 0;
+    // The movement handed between the movement windows and their openers:
+    // the opener sets them before it shows an editor and reads gyRicalcola
+    // (set by a save or a deletion) afterwards.
+    QString gsMandato;
+    QString gsProdotto;
+    int glMovimento = 0;                 // 0 = none, or a new movement
+    bool gfMovDaMandato = false;         // the editor was opened from the mandate editor
+    int gyRicalcola = 0;                 // 1: movements changed, the opener recomputes
 };
 
 Sessione& sessione();
