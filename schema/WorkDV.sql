@@ -321,6 +321,34 @@ CREATE TABLE IF NOT EXISTS WWkPersCli (
     WkvarSaldMax REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS WWkPersCli_primaria ON WWkPersCli (WkMandato);
+-- The rows of the per-client limits window: the valuation of one client
+-- with the ten limits of each row, as the user edits them before saving.
+-- WkMandato as in WWkPersCli; the total row has no WkColore.
+CREATE TABLE IF NOT EXISTS WkPersPortafoglio (
+    WkMandato TEXT COLLATE BINARY NOT NULL DEFAULT ' ',
+    WkGruppo TEXT,
+    WkProdotto TEXT,
+    WkProdDescr TEXT,
+    WkVersato REAL,
+    WkInvEff REAL,
+    WkPesoInvEff REAL,
+    WkSaldo REAL,
+    WkDifferenza REAL,
+    WkDiffPerc REAL,
+    WkPesoSaldo REAL,
+    WkColore TEXT,
+    WkPercPrfMin REAL,
+    WkPercPrfMax REAL,
+    WkPercAlcMin REAL,
+    WkPercAlcMax REAL,
+    WkPercRendim REAL,
+    WkPercVarian REAL,
+    WkPercVarInf REAL,
+    WkPercVarSup REAL,
+    WkAdeguaMin REAL,
+    WkAdeguaMax REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS WkPersPortafoglio_primaria ON WkPersPortafoglio (WkMandato);
 CREATE TABLE IF NOT EXISTS WkPersCli (
     WkMandato TEXT COLLATE BINARY NOT NULL DEFAULT ' ',
     WkGruppo TEXT,
