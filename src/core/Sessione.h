@@ -25,6 +25,10 @@ struct Sessione {
     QString gsModuloStampa;
     QString gsFormulaSelezione;
     int gyChiamante = 0;
+    // A window changed what the check screen shows: 1 check the current
+    // client again, 2 rebuild the personalised-client list; served and reset
+    // by the check screen at its next activation.
+    int gyRicalcola = 0;
 };
 
 Sessione& sessione();
