@@ -365,6 +365,14 @@ CREATE TABLE IF NOT EXISTS Cedole (
 );
 CREATE INDEX IF NOT EXISTS Cedole_PerData ON Cedole (CeMandato, CeData);
 
+-- Colour of a product group in the personalisation rows: ColRgb is a
+-- colour number (red + 256 * green + 65536 * blue).
+CREATE TABLE IF NOT EXISTS ColoriGrp (
+    ColGrp TEXT(1) COLLATE NOCASE NOT NULL DEFAULT '',
+    ColRgb INTEGER
+);
+CREATE UNIQUE INDEX IF NOT EXISTS ColoriGrp_primaria ON ColoriGrp (ColGrp);
+
 -- Limits of a personalised client per mandate, per product group and for
 -- the whole portfolio. PpMandato is a mandate code, three blanks and a
 -- group code, or "   z" (three blanks, lower-case z) for the portfolio:

@@ -341,6 +341,25 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 throw differiti.error();
         }
 
+        // ---- Product groups: one per category, with a colour ----
+        {
+            const struct { const char* categoria; const char* gruppo; const char* nome; int colore; } gruppi[] = {
+                {"AZI", "A", "AZIONARI", 255}, {"OBB", "O", "OBBLIGAZIONARI", 32768},
+                {"BIL", "B", "BILANCIATI", 16711680}, {"MON", "M", "MONETARI", 8421504},
+                {"POL", "P", "POLIZZE", 8388736}, {"CCO", "C", "CONTI", 32896}};
+            Scrittore g(db, QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione)"
+                                           " SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM TabGruppi WHERE GrpCodice = ?)"));
+            Scrittore c(db, QStringLiteral("INSERT INTO ColoriGrp (ColGrp, ColRgb)"
+                                           " SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM ColoriGrp WHERE ColGrp = ?)"));
+            Scrittore u(db, QStringLiteral("UPDATE TabProdotti SET Gruppo = ? WHERE Categoria = ?"));
+            for (const auto& x : gruppi) {
+                const QString gr = QString::fromLatin1(x.gruppo);
+                g.riga(gr, QString::fromLatin1(x.nome), gr);
+                c.riga(gr, x.colore, gr);
+                u.riga(gr, QString::fromLatin1(x.categoria));
+            }
+        }
+
         // ---- Clients and teams ----
         {
             Scrittore c(db, QStringLiteral(

@@ -101,6 +101,22 @@ bool scriviLibro(QTextStream& err)
         if (!ok)
             err << "vestra_mkdemo: " << errore << "\n";
     }
+    // Limits for every third client, so that the portfolio check and the
+    // per-client limits window have personalised clients to show.
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")).toInt() == 0) {
+        const double oggiDemo = static_cast<double>(dayNumber(oggi()));
+        ok = d.exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                                   " PpPercAlcMin, PpPercAlcMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                   " SELECT CoCliente, CoMandato, -5, 8, 0, 40, 4, 6, ?, ' ' FROM Cointestatari"
+                                   " WHERE CoCliente % 3 = 1 AND CoIntestato < 1"),
+                    {oggiDemo})
+             && d.exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                                      " PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                      " SELECT DISTINCT PpCliente, '   z', -3, 6, 4, 6, ?, ' ' FROM PersPortafoglio"),
+                       {oggiDemo});
+        if (!ok)
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
     d.close();
     return ok;
 }

@@ -26,9 +26,14 @@ constexpr double kSenzaPerformance = -9999;
 
 LimitiRiga ConfrontaLimiti(const OpzioniConfronto& o, const QString& chiave)
 {
+    return ConfrontaLimiti(o, leggiLimitiPers(o.cliente, chiave));
+}
+
+LimitiRiga ConfrontaLimiti(const OpzioniConfronto& o, const std::optional<LimitiPers>& l)
+{
     LimitiRiga r;
     double y = 0, v = 0, di = 0, ds = 0;
-    if (const auto l = leggiLimitiPers(o.cliente, chiave)) {
+    if (l) {
         r.trovata = true;
         r.perfMin = l->prfMin;
         r.perfMax = l->prfMax;

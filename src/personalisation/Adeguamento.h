@@ -4,7 +4,10 @@
 // a row's lower performance limit up behind a gain.
 #include <QString>
 
+#include <optional>
+
 #include "core/lookups/ErroreDati.h"
+#include "personalisation/Limiti.h"
 
 namespace vestra {
 
@@ -37,6 +40,8 @@ struct LimitiRiga {
 // Loads the stored limits of the key and works out the limits the row's
 // percentage is compared with. A database failure raises ErroreDati.
 LimitiRiga ConfrontaLimiti(const OpzioniConfronto& opzioni, const QString& chiave);
+// The same over the stored row already read (nothing: no stored row).
+LimitiRiga ConfrontaLimiti(const OpzioniConfronto& opzioni, const std::optional<LimitiPers>& riga);
 
 struct EsitoAdeguamento {
     bool adeguato = false;           // the lower limit was moved and the row stored

@@ -2,6 +2,7 @@
 // The stored limits of a personalised client (PersPortafoglio: one row per
 // mandate, per product group and for the whole portfolio) and the row keys
 // they are stored under.
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -28,5 +29,17 @@ struct LimitiPers {
 // trimmed); nothing when the client has no such row. A database failure
 // raises ErroreDati: a row that cannot be read is never taken as absent.
 std::optional<LimitiPers> leggiLimitiPers(int cliente, const QString& chiave);
+
+// Every stored row of a client, read at once for a valuation that looks up
+// many keys. A database failure raises ErroreDati.
+class LimitiCliente
+{
+public:
+    explicit LimitiCliente(int cliente);
+    std::optional<LimitiPers> trova(const QString& chiave) const;
+
+private:
+    QHash<QString, LimitiPers> righe_;
+};
 
 } // namespace vestra
