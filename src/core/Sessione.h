@@ -34,7 +34,11 @@ struct Sessione {
     QString gsProdotto;
     int glMovimento = 0;                 // 0 = none, or a new movement
     bool gfMovDaMandato = false;         // the editor was opened from the mandate editor
-    int gyRicalcola = 0;                 // 1: movements changed, the opener recomputes
+    // A window changed what its opener shows: 1 the movements changed (the
+    // situation recomputes, the check screen checks the current client
+    // again), 2 the check screen rebuilds its personalised-client list.
+    // Served and reset by the opener.
+    int gyRicalcola = 0;
 };
 
 Sessione& sessione();
