@@ -279,29 +279,46 @@ EsitoPersAutomatica PersonalizzaTutti(const OpzioniPersAutomatica& o)
         };
 
         // Client by client: the total of the mandates in the valuation; the
-        // rows go to every mandate of the client that has a movement.
-        for (qsizetype i = 0; i < titolari.size();) {
-            const int cliente = titolari[i].cliente;
-            double totale = 0;
-            QVector<Mandato*> suoi;
-            QSet<QString> visti;
-            for (; i < titolari.size() && titolari[i].cliente == cliente; ++i) {
-                if (visti.contains(titolari[i].mandato))
-                    continue;
-                visti.insert(titolari[i].mandato);
-                auto it = mandati.find(titolari[i].mandato);
-                if (it == mandati.end() || !it->conMovimenti)
-                    continue;
-                suoi.push_back(&it.value());
-                if (!inValutazione(*it))
-                    continue;
-                const double v = valore(*it);
-                if (v > 0 || o.mandatiChiusi)
-                    totale += v;
+        // rows go to every mandate of the client that has a movement. Each
+        // client's rows are one savepoint of the run's transaction: a
+        // failing client leaves nothing behind, the clients before it are
+        // committed, and the run pays one commit instead of one per client.
+        Transaction esterna;
+        if (!esterna.active())
+            throw ErroreDati(d.lastError());
+        QString fallito;
+        try {
+            for (qsizetype i = 0; i < titolari.size();) {
+                const int cliente = titolari[i].cliente;
+                double totale = 0;
+                QVector<Mandato*> suoi;
+                QSet<QString> visti;
+                for (; i < titolari.size() && titolari[i].cliente == cliente; ++i) {
+                    if (visti.contains(titolari[i].mandato))
+                        continue;
+                    visti.insert(titolari[i].mandato);
+                    auto it = mandati.find(titolari[i].mandato);
+                    if (it == mandati.end() || !it->conMovimenti)
+                        continue;
+                    suoi.push_back(&it.value());
+                    if (!inValutazione(*it))
+                        continue;
+                    const double v = valore(*it);
+                    if (v > 0 || o.mandatiChiusi)
+                        totale += v;
+                }
+                if (totale > o.saldoMinimo)
+                    personalizza(cliente, suoi);
             }
-            if (totale > o.saldoMinimo)
-                personalizza(cliente, suoi);
+        } catch (const ErroreDati& e) {
+            fallito = e.testo();
         }
+        if (!esterna.commit()) {
+            esito.clienti = esito.nuoviMandati = esito.mandatiAggiornati = 0;
+            throw ErroreDati(d.lastError());
+        }
+        if (!fallito.isEmpty())
+            throw ErroreDati(fallito);
         RicreaClientiPersonalizzati();
     } catch (const ErroreDati& e) {
         esito.ok = false;

@@ -35,8 +35,8 @@ struct EsitoPersAutomatica {
     QString messaggio() const;
 };
 
-// The run. Each client's rows are written in one transaction; a failure
-// stops the run (the clients before it stay done) and is returned. The list
+// The run. Each client's rows are stored all together or not at all; a
+// failure stops the run (the clients before it stay done) and is returned. The list
 // of personalised clients (CliCkPersCli) is rebuilt at the end, so that it
 // holds the clients personalised now too.
 EsitoPersAutomatica PersonalizzaTutti(const OpzioniPersAutomatica& opzioni);

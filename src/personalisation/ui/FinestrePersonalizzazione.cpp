@@ -1,5 +1,6 @@
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "personalisation/ui/GesPerformance.h"
+#include "personalisation/ui/PersClAu.h"
 
 #include "core/ui/FineProgramma.h"
 #include "core/ui/Geometria.h"
@@ -67,21 +68,6 @@ void CkPersCl::Form_Unload()
         ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("PpEleCLiH"), QString::number(HeightTwips(cornice)));
     ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CkCChiusi"), impostazioni().gyMandatiChiusi != 0 ? QStringLiteral("1")
                                                                                           : QStringLiteral("0"));
-    FineProgramma();
-}
-
-// ---- PersClAu --------------------------------------------------------------------------
-
-PersClAu::PersClAu(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("PersClAu"));
-    setWindowTitle(QStringLiteral("Impostazione delle personalizzazioni in automatico"));
-}
-
-void PersClAu::Form_Unload()
-{
-    mostraMenuCornice();
     FineProgramma();
 }
 
