@@ -1,5 +1,6 @@
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "personalisation/ui/GesPerformance.h"
+#include "personalisation/ui/PersClAu.h"
 
 #include "personalisation/ui/CkPersCl.h"
 
@@ -42,21 +43,6 @@ void FinestraPersonalizzazione::mostraMenuCornice()
 {
     if (Startup* cornice = frmStartup())
         cornice->MostraMenuPrincipali(true);
-}
-
-// ---- PersClAu --------------------------------------------------------------------------
-
-PersClAu::PersClAu(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("PersClAu"));
-    setWindowTitle(QStringLiteral("Impostazione delle personalizzazioni in automatico"));
-}
-
-void PersClAu::Form_Unload()
-{
-    mostraMenuCornice();
-    FineProgramma();
 }
 
 // ---- PersPort ----------------------------------------------------------------------------

@@ -23,15 +23,7 @@ protected:
 
 // The portfolio check: CkPersCl.h. The default limits per product: GesPerformance.h.
 
-// The automatic set-up of the limits for all clients.
-class PersClAu : public FinestraPersonalizzazione {
-    Q_OBJECT
-public:
-    explicit PersClAu(QWidget* parent = nullptr);
-
-protected:
-    void Form_Unload() override;
-};
+// The automatic set-up of the limits for all clients: PersClAu.h.
 
 // One client's limits.
 class PersPort : public FinestraPersonalizzazione {
