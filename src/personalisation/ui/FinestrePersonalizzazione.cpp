@@ -1,4 +1,5 @@
 #include "personalisation/ui/FinestrePersonalizzazione.h"
+#include "personalisation/ui/GesPerformance.h"
 
 #include "core/ui/FineProgramma.h"
 #include "core/ui/Geometria.h"
@@ -66,21 +67,6 @@ void CkPersCl::Form_Unload()
         ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("PpEleCLiH"), QString::number(HeightTwips(cornice)));
     ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CkCChiusi"), impostazioni().gyMandatiChiusi != 0 ? QStringLiteral("1")
                                                                                           : QStringLiteral("0"));
-    FineProgramma();
-}
-
-// ---- GesPerformance ------------------------------------------------------------------
-
-GesPerformance::GesPerformance(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("GesPerformance"));
-    setWindowTitle(QStringLiteral("IMPOSTAZIONE DEI RENDIMENTI E DELLE VARIANZE"));
-}
-
-void GesPerformance::Form_Unload()
-{
-    mostraMenuCornice();
     FineProgramma();
 }
 

@@ -44,15 +44,7 @@ private:
     int m_larghezzaColonna2 = 0;   // twips, kept across runs
 };
 
-// The default limits per product.
-class GesPerformance : public FinestraPersonalizzazione {
-    Q_OBJECT
-public:
-    explicit GesPerformance(QWidget* parent = nullptr);
-
-protected:
-    void Form_Unload() override;
-};
+// The default limits per product: GesPerformance.h.
 
 // The automatic set-up of the limits for all clients.
 class PersClAu : public FinestraPersonalizzazione {
