@@ -140,6 +140,40 @@ GiorniFinestra GiorniFinestraDaIni()
                               LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("GGPOLIZZE")));
 }
 
+bool ProdottoInElenco(const QString& codice, const QString& elenco)
+{
+    const QString c = codice.trimmed();
+    if (c.isEmpty())
+        return false;
+    const QStringList codici = elenco.split(QLatin1Char('|'));
+    for (const QString& voce : codici)
+        if (voce.trimmed() == c)
+            return true;
+    return false;
+}
+
+FinestraData VerificaDataMovimento(int giorno, int oggi, int giorniConsentiti)
+{
+    constexpr int kPrimoGiorno = 23000;   // 20/12/1962
+    if (giorno < kPrimoGiorno || giorno > oggi + giorniConsentiti)
+        return FinestraData::Errata;
+    if (giorno > oggi)
+        return FinestraData::Futura;
+    if (oggi - giorno > 180)
+        return FinestraData::Vecchia;
+    return FinestraData::Valida;
+}
+
+bool MonetaConosciuta(const QString& codice, const QString& codEuro, const QString& codLire)
+{
+    const QString c = codice.trimmed();
+    if (c == codEuro || (!codLire.isEmpty() && c == codLire))
+        return true;
+    QueryCached q(QStringLiteral("SELECT 1 FROM TabNazioni WHERE CODICE = ?"));
+    q.bind(0, c).exec();
+    return q.next();
+}
+
 std::optional<QDate> DataDaCampi(const QString& giorno, const QString& mese, const QString& anno)
 {
     bool okG = false, okM = false, okA = false;

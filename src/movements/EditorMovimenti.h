@@ -83,6 +83,21 @@ GiorniFinestra GiorniFinestraData(const QString& ggFondi, const QString& ggPoliz
 // The same from the shared settings file.
 GiorniFinestra GiorniFinestraDaIni();
 
+// Whether a product code is one of a list of codes each followed by "|"
+// (settings vitariv and tlmbank): whole codes only, and a blank code is never
+// listed.
+bool ProdottoInElenco(const QString& codice, const QString& elenco);
+
+// Where a movement date falls against today: before 20/12/1962 or later
+// than today plus the allowed days is wrong; after today, or more than 180
+// days back, it is to be confirmed.
+enum class FinestraData { Valida, Errata, Futura, Vecchia };
+FinestraData VerificaDataMovimento(int giorno, int oggi, int giorniConsentiti);
+
+// Whether a currency code is known: the euro code (and, where given, the
+// lira code) without looking, any other by its row in TabNazioni.
+bool MonetaConosciuta(const QString& codice, const QString& codEuro, const QString& codLire = QString());
+
 // The movement date of the three boxes, read strictly: day, month and year
 // must form a real date (31/02 does not), the year from 100 on.
 std::optional<QDate> DataDaCampi(const QString& giorno, const QString& mese, const QString& anno);

@@ -243,3 +243,73 @@ TEST(EditorMovimenti, ProposedUnits)
 
 } // namespace
 } // namespace vestra::test
+
+namespace vestra::test {
+namespace {
+
+TEST(EditorMovimenti, ListedProductsAreWholeCodes)
+{
+    struct Caso {
+        const char *codice, *elenco;
+        bool elencato;
+    };
+    const Caso casi[] = {
+        {"AB", "XAB|CD|", false},   // the end of another code is no match
+        {"CD", "XAB|CD|", true},
+        {"XAB", "XAB|CD|", true},
+        {" CD ", "XAB|CD|", true},
+        {"", "XAB|CD|", false},     // a blank code is never listed
+        {"", "|", false},
+        {"AB", "", false},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(ProdottoInElenco(QString::fromLatin1(c.codice), QString::fromLatin1(c.elenco)), c.elencato)
+            << c.codice << " in " << c.elenco;
+}
+
+TEST(EditorMovimenti, MovementDateWindow)
+{
+    const int oggi = d(14, 6, 2024);
+    struct Caso {
+        const char* nome;
+        int giorno;
+        int consentiti;
+        FinestraData attesa;
+    };
+    const Caso casi[] = {
+        {"before the floor", 22999, 3, FinestraData::Errata},
+        {"the floor, long ago", 23000, 3, FinestraData::Vecchia},
+        {"today", oggi, 3, FinestraData::Valida},
+        {"last allowed day ahead", oggi + 3, 3, FinestraData::Futura},
+        {"one day too far", oggi + 4, 3, FinestraData::Errata},
+        {"policies allow more", oggi + 30, 30, FinestraData::Futura},
+        {"180 days back", oggi - 180, 3, FinestraData::Valida},
+        {"181 days back", oggi - 181, 3, FinestraData::Vecchia},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(VerificaDataMovimento(c.giorno, oggi, c.consentiti), c.attesa) << c.nome;
+}
+
+TEST_F(EditorMovimentiDb, KnownCurrencies)
+{
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE, TipoNaz) VALUES ('USD', 'E')"));
+    struct Caso {
+        const char* codice;
+        const char* lire;
+        bool nota;
+    };
+    const Caso casi[] = {
+        {"EUR", "", true},   // without a row
+        {"USD", "", true},
+        {"XYZ", "", false},
+        {"LIT", "", false},
+        {"LIT", "LIT", true},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(MonetaConosciuta(QString::fromLatin1(c.codice), QStringLiteral("EUR"), QString::fromLatin1(c.lire)),
+                  c.nota)
+            << c.codice << " " << c.lire;
+}
+
+} // namespace
+} // namespace vestra::test

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "core/LookupFixture.h"
 #include "core/Impostazioni.h"
@@ -359,8 +360,8 @@ TEST_F(EditorMovimentoUi, RateLookupFillsTheRateAndRecomputes)
         GesMovim w;
         ASSERT_TRUE(w.prepara());
         attiva(&w);
-        txt(w, 14)->setText(QString::fromLatin1(c.moneta));
         entra(w, 15);
+        txt(w, 14)->setText(QString::fromLatin1(c.moneta));
         QTest::keyClick(txt(w, 15), Qt::Key_F4);
         EXPECT_EQ(txt(w, 15)->text(), QString::fromLatin1(c.atteso)) << c.moneta;
         if (QString::fromLatin1(c.moneta) == QLatin1String("USD")) {
@@ -529,6 +530,188 @@ TEST_F(EditorMovimentoUi, ATableThatCannotBeOpenedClosesTheWindow)
         ASSERT_FALSE(msgbox_script::shown().empty()) << c.nome;
         EXPECT_EQ(msgbox_script::shown()[0].title, QString::fromLatin1(c.titolo)) << c.nome;
         EXPECT_FALSE(w->isVisible()) << c.nome;
+    }
+}
+
+
+TEST_F(EditorMovimentoUi, FieldChecksRefuseWithTheirNumberAndCompleteCodes)
+{
+    run(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('AB', 'ALTRO', '-')"));
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD'), ('CHF')"));
+    cambio(QStringLiteral("CHF"), d(1, 1, 2024), 0.95);
+    struct Caso {
+        const char* nome;
+        VarianteEditor variante;
+        int campo;
+        const char* testo;
+        int errore;
+        const char* dopo;   // the box afterwards (nullptr: not checked)
+    };
+    const VarianteEditor G = VarianteEditor::GesMovim, A = VarianteEditor::AggMovCl;
+    const Caso casi[] = {
+        {"day 0", G, 7, "0", 7, nullptr},
+        {"day 32", G, 7, "32", 7, nullptr},
+        {"day 31", G, 7, "31", 0, nullptr},
+        {"month 13", G, 8, "13", 8, nullptr},
+        {"empty amount", G, 11, " ", 11, nullptr},
+        {"empty amount", A, 11, "", 11, nullptr},
+        {"empty causal", G, 5, " ", 0, nullptr},
+        {"empty causal", A, 5, " ", 5, nullptr},
+        {"causal padded", G, 5, "2", 0, "002"},
+        {"causal not numeric kept", G, 5, "AB", 0, "AB"},
+        {"causal unknown", A, 5, "9", 5, "009"},
+        {"product padded", G, 4, "12", 0, "0012"},
+        {"product unknown", G, 4, "99", 4, "0099"},
+        {"modality padded", G, 6, "1", 0, "01"},
+        {"modality unknown", A, 6, "7", 6, "07"},
+        {"empty amount currency is the euro", G, 10, " ", 0, "EUR"},
+        {"currency nobody knows", G, 10, "XYZ", 10, nullptr},
+        {"currency with no rate", A, 10, "USD", 10, nullptr},
+        {"currency with a rate", A, 10, "CHF", 0, nullptr},
+        {"lira", G, 10, "LIT", 0, nullptr},
+        {"unit-value currency unknown", G, 14, "XYZ", 14, nullptr},
+        {"empty unit-value currency", G, 14, " ", 0, "EUR"},
+    };
+    for (const Caso& c : casi) {
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = kCliente;
+        std::unique_ptr<EditorMovimento> w;
+        if (c.variante == G)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        ASSERT_TRUE(w->prepara()) << c.nome;
+        for (int i : {7, 8, 9})
+            txt(*w, i)->setText(i == 7 ? QStringLiteral("10") : i == 8 ? QStringLiteral("06") : QStringLiteral("2024"));
+        txt(*w, c.campo)->setText(QString::fromLatin1(c.testo));
+        EXPECT_EQ(w->ControllaCampoMovimento(c.campo), c.errore) << c.nome;
+        if (c.dopo) {
+            EXPECT_EQ(txt(*w, c.campo)->text(), QString::fromLatin1(c.dopo)) << c.nome;
+        }
+    }
+}
+
+TEST_F(EditorMovimentoUi, ErrorTextsTitlesAndTheDayForTheDate)
+{
+    struct Caso {
+        int errore;
+        const char* testo;
+        int fuoco;
+    };
+    const Caso casi[] = {
+        {7, "GIORNO ERRATO", 7},
+        {8, "MESE ERRATO", 8},
+        {9, "DATA MOVIMENTO ERRATA", 7},
+        {10, "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10},
+        {11, "IMPORTO ERRATO O NON INDICATO", 11},
+        {2, "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2},
+    };
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    for (const Caso& c : casi) {
+        msgbox_script::clear();
+        w.ErroreMovimento(c.errore);
+        ASSERT_EQ(msgbox_script::shown().size(), 1u);
+        EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromUtf8(c.testo));
+        EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -ERRORE N. %1").arg(c.errore));
+        EXPECT_EQ(msgbox_script::shown()[0].buttons, vbOKOnly + vbCritical);
+    }
+
+    // Typed and left: the refusal puts the focus back on the day.
+    attiva(&w);
+    for (const auto& [g, m, a] : {std::tuple{"19", "12", "1962"}, std::tuple{"32", "01", "2024"}}) {
+        msgbox_script::clear();
+        txt(w, 7)->setText(QString::fromLatin1(g));
+        txt(w, 8)->setText(QString::fromLatin1(m));
+        txt(w, 9)->setText(QString::fromLatin1(a));
+        entra(w, 7);
+        if (QString::fromLatin1(g) == QLatin1String("19"))
+            entra(w, 9);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(msgbox_script::shown().empty()) << g;
+        EXPECT_TRUE(txt(w, 7)->hasFocus()) << g;
+        EXPECT_EQ(w.campoCorrente(), 7) << g;
+    }
+}
+
+TEST_F(EditorMovimentoUi, DateWindowAsksAndSendsTheUserBack)
+{
+    QFile ini(dir.filePath(QStringLiteral("server.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PARAMETRI]\r\nGGFONDI=3\r\nGGPOLIZZE=30\r\n");
+    ini.close();
+    percorsi().gsFileIniServer = ini.fileName();
+    modificaImpostazioni().gsVitaRiv = QStringLiteral("POL1|");
+    prodotto(QStringLiteral("POL1"));
+
+    const QDate oggi(2024, 6, 14);
+    struct Caso {
+        const char* nome;
+        const char* prodotto;
+        QDate data;
+        int risposta;     // to the question, if one is asked
+        int errore;
+        const char* domanda;
+        int fuoco;        // the field reached afterwards, 0 when none moves
+    };
+    const Caso casi[] = {
+        {"funds: last day ahead, Yes", "0012", oggi.addDays(3), vbYes, 0, "DATA OLTRE L'ODIERNA: CONFERMI?", 10},
+        {"funds: one day too far", "0012", oggi.addDays(4), 0, 9, nullptr, 0},
+        {"policy: a month ahead, No", "POL1", oggi.addDays(30), vbNo, 0, "DATA OLTRE L'ODIERNA: CONFERMI?", 7},
+        {"180 days back", "0012", oggi.addDays(-180), 0, 0, nullptr, 0},
+        {"181 days back, No", "0012", oggi.addDays(-181), vbNo, 0, "DATA DI OLTRE 6 MESI: CONFERMI?", 7},
+        {"floor", "0012", QDate(1962, 12, 20), vbYes, 0, "DATA DI OLTRE 6 MESI: CONFERMI?", 10},
+        {"before the floor", "0012", QDate(1962, 12, 19), 0, 9, nullptr, 0},
+    };
+    for (const Caso& c : casi) {
+        sessione().glMovimento = 0;
+        GesMovim w;
+        ASSERT_TRUE(w.prepara());
+        attiva(&w);
+        entra(w, 9);
+        txt(w, 4)->setText(QString::fromLatin1(c.prodotto));
+        txt(w, 7)->setText(c.data.toString(QStringLiteral("dd")));
+        txt(w, 8)->setText(c.data.toString(QStringLiteral("MM")));
+        txt(w, 9)->setText(c.data.toString(QStringLiteral("yyyy")));
+        msgbox_script::clear();
+        if (c.risposta)
+            msgbox_script::pushAnswer(c.risposta);
+        EXPECT_EQ(w.ControllaCampoMovimento(9), c.errore) << c.nome;
+        QApplication::processEvents();
+        if (c.domanda) {
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << c.nome;
+            EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromLatin1(c.domanda)) << c.nome;
+        } else {
+            EXPECT_TRUE(msgbox_script::shown().empty()) << c.nome;
+        }
+        if (c.fuoco) {
+            EXPECT_TRUE(txt(w, c.fuoco)->hasFocus()) << c.nome;
+        }
+    }
+}
+
+TEST_F(EditorMovimentoUi, FixedUnitsProductSetsOneAndOne)
+{
+    run(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CC', 'S')"));
+    prodotto(QStringLiteral("0077"), QStringLiteral("EUR"), 0, QStringLiteral("CC"));
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        sessione().glMovimento = 0;
+        std::unique_ptr<EditorMovimento> w;
+        if (v == VarianteEditor::GesMovim)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        ASSERT_TRUE(w->prepara());
+        figlio<QCheckBox>(*w, "Check1")->setChecked(false);
+        txt(*w, 4)->setText(QStringLiteral("77"));
+        EXPECT_EQ(w->ControllaCampoMovimento(4), 0);
+        EXPECT_EQ(figlio<QLineEdit>(*w, "NumQuote")->text(), QStringLiteral("1"));
+        EXPECT_EQ(figlio<QLineEdit>(*w, "ValQuote")->text(), QStringLiteral("1"));
+        for (const char* nome : {"NumQuote", "ValQuote", "Txt(14)", "Txt(15)"})
+            EXPECT_FALSE(figlio<QWidget>(*w, nome)->isEnabled()) << nome;
+        EXPECT_EQ(figlio<QCheckBox>(*w, "Check1")->isChecked(), v == VarianteEditor::GesMovim);
     }
 }
 

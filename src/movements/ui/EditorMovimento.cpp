@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
@@ -86,6 +88,16 @@ void sfondo(QWidget* w, int numero)
 void posiziona(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+}
+
+// The whole number at the start of the trimmed text, 0 when there is none.
+int numeroIniziale(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    int fine = 0;
+    while (fine < t.size() && fine < 9 && t.at(fine).isDigit())
+        ++fine;
+    return fine == 0 ? 0 : t.left(fine).toInt();
 }
 
 QString testoNumero(double v)
@@ -517,6 +529,7 @@ int EditorMovimento::exec()
 
 void EditorMovimento::showEvent(QShowEvent* e)
 {
+    m_primoFuoco = true;
     QDialog::showEvent(e);
     if (!gesMovim()) {
         // Each activation: nothing recomputed yet, not from a real movement.
@@ -816,7 +829,7 @@ void EditorMovimento::CalcolaQuote()
     if (v == 0) {
         MsgBox(QStringLiteral("AL PRODOTTO '%1' MANCANO GLI INDICI").arg(prodotto), vbOKOnly);
         if (m_txt[4]->isEnabled())
-            m_txt[4]->setFocus();
+            spostaFuoco(4);
         return;
     }
     if (m_txt[10]->text().trimmed().isEmpty()) {
@@ -848,47 +861,176 @@ void EditorMovimento::CalcolaQuote()
 
 int EditorMovimento::ControllaCampoMovimento(int campo)
 {
+    const Impostazioni& imp = impostazioni();
     m_giI = 0;
-    if (campo == 1 && gesMovim()) {
-        m_giI = 1;
-        if (m_txt[1]->text().trimmed().isEmpty())
-            m_txt[1]->setText(QStringLiteral("0"));
-        const int codice = m_txt[1]->text().trimmed().toInt();
+    QLineEdit* t = m_txt[size_t(campo)];
+    auto rifiuta = [this](int n) {
+        m_giI = n;
+        return n;
+    };
+    switch (campo) {
+    case 1: {
+        if (!gesMovim())
+            return 0;
+        if (t->text().trimmed().isEmpty())
+            t->setText(QStringLiteral("0"));
+        const int codice = t->text().trimmed().toInt();
         if (codice < 1) {
             m_modo = 1;
             m_check1->setChecked(true);
             m_cmd[2]->show();
-            m_giI = 0;
             return 0;
         }
         const auto r = LeggiMovimento(percorsi().gsTabMovimenti, codice);
         if (!r)
-            return m_giI;
+            return rifiuta(1);
         m_modo = 2;
         CaricaMovimento(&*r);
-        m_txt[1]->setEnabled(false);
-        m_giI = 0;
+        t->setEnabled(false);
         return 0;
     }
-    if (campo == 14) {
-        m_giI = 14;
-        if (m_txt[14]->text().trimmed().isEmpty()) {
-            m_txt[14]->setText(impostazioni().gsCodEuro);
+    case 2:
+    case 3:
+        // Mandate and client are completed by the holder and mandate lists.
+        return 0;
+    case 4: {
+        if (t->text().trimmed().isEmpty())
+            return 0;
+        t->setText(ZeriSinistra(t->text(), 4));
+        if (!LeggiProdottoMovimento(t->text(), imp.gsCodEuro))
+            return rifiuta(4);
+        leggiProdotto(t->text());
+        leggiTipoCategoria();
+        return 0;
+    }
+    case 5: {
+        if (t->text().trimmed().isEmpty())
+            return gesMovim() ? 0 : rifiuta(5);
+        t->setText(ZeriSinistra(t->text(), 3));
+        statoCore().gsNomeTabella = QStringLiteral("TabCausali");
+        const auto c = CercaCodiceTabella(t->text().trimmed(), 1);
+        if (!c) {
+            ChiudiTabella();
+            return rifiuta(5);
+        }
+        m_cauDes->setText(c->descrizione);
+        m_segnoCausale = grsTabella().text(QStringLiteral("Segno"));
+        ChiudiTabella();
+        return 0;
+    }
+    case 6: {
+        if (t->text().trimmed().isEmpty()) {
+            m_modDes->clear();
+            return 0;
+        }
+        t->setText(ZeriSinistra(t->text(), 2));
+        statoCore().gsNomeTabella = QStringLiteral("TabModalita");
+        const auto m = CercaCodiceTabella(t->text().trimmed(), 1);
+        ChiudiTabella();
+        if (!m)
+            return rifiuta(6);
+        m_modDes->setText(m->descrizione);
+        return 0;
+    }
+    case 7:
+    case 8: {
+        const int n = numeroIniziale(t->text());
+        const int massimo = campo == 7 ? 31 : 12;
+        return n >= 1 && n <= massimo ? 0 : rifiuta(campo);
+    }
+    case 9: {
+        // The window applies to the date of the boxes, today when they do
+        // not form one (the save refuses that).
+        const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
+        const bool polizza = ProdottoInElenco(m_txt[4]->text(), imp.gsVitaRiv + imp.gsBancaRete);
+        switch (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)) {
+        case FinestraData::Errata:
+            return rifiuta(9);
+        case FinestraData::Futura:
+            spostaFuoco(MsgBox(QStringLiteral("DATA OLTRE L'ODIERNA: CONFERMI?"), vbYesNo + vbQuestion,
+                               titolo() + QStringLiteral(" -DATA FUTURA")) == vbYes ? 10 : 7);
+            return 0;
+        case FinestraData::Vecchia:
+            spostaFuoco(MsgBox(QStringLiteral("DATA DI OLTRE 6 MESI: CONFERMI?"), vbYesNo + vbQuestion,
+                               titolo() + QStringLiteral(" -DATA VECCHIA")) == vbYes ? 10 : 7);
+            return 0;
+        case FinestraData::Valida:
+            return 0;
+        }
+        return 0;
+    }
+    case 10: {
+        if (t->text().trimmed().isEmpty())
+            t->setText(imp.gsCodEuro);
+        const QString moneta = t->text().trimmed();
+        const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
+        double cambio = 1;
+        bool trovato = true;
+        if (moneta != imp.gsCodEuro) {
+            const Cambio c = CambioAllaData(moneta, double(giorno));
+            cambio = c.valore;
+            // A currency nobody knows, or one with no rate up to the day,
+            // would be stored at the rate 1 the look-up falls back to.
+            trovato = MonetaConosciuta(moneta, imp.gsCodEuro, imp.gsCodLire)
+                      && (moneta == imp.gsCodLire || c.data != 99999);
+        }
+        if (gesMovim())
+            m_lbCmb->setText(testoNumero(cambio));
+        else
+            m_lbCmb->setText(QStringLiteral("( ") + testoNumero(cambio) + QStringLiteral(" )"));
+        return cambio == 0 || !trovato ? rifiuta(10) : 0;
+    }
+    case 11:
+        return t->text().trimmed().isEmpty() ? rifiuta(11) : 0;
+    case 14: {
+        if (t->text().trimmed().isEmpty()) {
+            t->setText(imp.gsCodEuro);
             m_txt[15]->setText(QStringLiteral("1"));
-            m_giI = 0;
             return 0;
         }
-        if (!m_txt[15]->text().trimmed().isEmpty()
-            && m_txt[14]->text().trimmed() == statoFinestre().gsTestoAttivo) {
-            m_giI = 0;
+        if (!MonetaConosciuta(t->text(), imp.gsCodEuro, gesMovim() ? QString() : imp.gsCodLire))
+            return rifiuta(14);
+        if (!m_txt[15]->text().trimmed().isEmpty() && t->text().trimmed() == statoFinestre().gsTestoAttivo)
             return 0;
-        }
-        const double r = cambioDataMovimento(m_txt[14]->text(), false);
+        const double r = cambioDataMovimento(t->text(), false);
         m_txt[15]->setText(r > 0 ? formatNumber(r, QStringLiteral("#0.000000")) : QStringLiteral("1"));
-        m_giI = 0;
         return 0;
     }
-    return 0;
+    default:
+        return 0;
+    }
+}
+
+void EditorMovimento::ProdottoMandato()
+{
+    QLineEdit* prodotto = m_txt[4];
+    prodotto->setText(QStringLiteral(" "));
+    prodotto->setEnabled(true);
+    const auto m = LeggiDatiMandato(m_txt[2]->text());
+    if (!m)
+        return;
+    prodotto->setText(m->prodotto.isEmpty() ? QStringLiteral(" ") : m->prodotto);
+    if (!prodotto->text().trimmed().isEmpty())
+        prodotto->setEnabled(false);
+    if (LeggiProdottoMovimento(prodotto->text(), impostazioni().gsCodEuro)) {
+        leggiProdotto(prodotto->text());
+        leggiTipoCategoria();
+        if (gesMovim())
+            CalcolaQuote();
+    }
+}
+
+void EditorMovimento::spostaFuoco(int campo)
+{
+    // After the focus change in progress: the box left on the way is not
+    // checked, the box reached is entered as usual.
+    QTimer::singleShot(0, this, [this, campo] {
+        const int ora = indiceCampo(focusWidget());
+        m_salta = ora >= 1 && ora != campo;
+        daiFuoco(campo);
+        if (!m_txt[size_t(campo)]->hasFocus())
+            m_salta = false;
+    });
 }
 
 void EditorMovimento::ErroreMovimento(int errore)
@@ -966,10 +1108,21 @@ void EditorMovimento::uscito(int campo)
     }
     m_occupato = false;
     if (esito >= 1) {
+        // The box reached meanwhile is not entered; the focus goes back.
         m_salta = true;
         ErroreMovimento(esito);
-        m_salta = false;
-        daiFuoco(m_giI);
+        spostaFuoco(m_giI);
+        return;
+    }
+    QLineEdit* t = m_txt[size_t(campo)];
+    const bool cambiato = t->text().trimmed() != statoFinestre().gsTestoAttivo;
+    const bool ricalcola = campo == 4 || (gesMovim() ? campo >= 7 : campo > 7);
+    if (cambiato && ricalcola)
+        CalcolaQuote();
+    if (campo >= 11 && campo <= 13) {
+        m_occupato = true;
+        t->setText(FormattaNumeroGrande(m_txt[10]->text(), ValoreDaTesto(t->text()), QStringLiteral("0")));
+        m_occupato = false;
     }
 }
 
@@ -978,8 +1131,11 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
     const int campo = indiceCampo(o);
     switch (e->type()) {
     case QEvent::FocusIn: {
+        // Coming back from another window is no entry into the box; the
+        // first focus of the window is.
         const auto* fe = static_cast<QFocusEvent*>(e);
-        if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason)
+        const bool primo = std::exchange(m_primoFuoco, false);
+        if (!primo && (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason))
             break;
         if (campo >= 1)
             entrato(campo);
@@ -1004,7 +1160,12 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
             break;
         if (campo >= 1)
             uscito(campo);
-        else if (o == m_numQuote) {
+        else if (o == m_valQuote) {
+            if (m_salta)
+                m_salta = false;
+            else
+                CalcolaQuote();
+        } else if (o == m_numQuote) {
             m_occupato = true;
             if (!IsNumeric(m_numQuote->text()))
                 m_numQuote->setText(QStringLiteral("0"));

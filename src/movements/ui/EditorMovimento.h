@@ -62,6 +62,9 @@ public:
     // Checks field i; 0 when accepted, else the error number.
     int ControllaCampoMovimento(int campo);
     void ErroreMovimento(int errore);
+    // The product of the mandate in box 2 into box 4 (disabled once known),
+    // with its currency and category; GesMovim recomputes the units.
+    void ProdottoMandato();
 
 protected:
     EditorMovimento(VarianteEditor variante, QWidget* parent);
@@ -79,6 +82,7 @@ private:
     void uscito(int campo);
     bool puoFuoco(int campo) const;
     void daiFuoco(int campo);
+    void spostaFuoco(int campo);
     void leggiProdotto(const QString& codice);
     void leggiTipoCategoria();
     double cambioDataMovimento(const QString& moneta, bool mostra);
@@ -134,6 +138,7 @@ private:
     bool m_daReale = false;           // AggMovCl
     double m_quote = 0;
     bool m_tabelleAperte = false;
+    bool m_primoFuoco = false;        // the next focus is the window's first
 };
 
 class GesMovim : public EditorMovimento {
