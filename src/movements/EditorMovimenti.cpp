@@ -83,13 +83,13 @@ QString NomeClienteMovimento(int cliente)
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
-std::optional<DatiMandato> LeggiDatiMandato(const QString& mandato)
+std::optional<MandatoMovimento> LeggiMandatoMovimento(const QString& mandato)
 {
     QueryCached q(QStringLiteral("SELECT ManProdotto, ManPiano FROM Mandati WHERE ManMandato = ?"));
     q.bind(0, mandato.trimmed()).exec();
     if (!q.next())
         return std::nullopt;
-    return DatiMandato{q.value(0).toString(), q.value(1).toString()};
+    return MandatoMovimento{q.value(0).toString(), q.value(1).toString()};
 }
 
 std::optional<ProdottoMovimento> LeggiProdottoMovimento(const QString& codice, const QString& codEuro)

@@ -46,11 +46,11 @@ std::optional<TitolareMandato> PrimoTitolareMandato(const QString& mandato);
 QString NomeClienteMovimento(int cliente);
 
 // Product and modality of a mandate; nothing for a mandate not in Mandati.
-struct DatiMandato {
+struct MandatoMovimento {
     QString prodotto;
     QString piano;
 };
-std::optional<DatiMandato> LeggiDatiMandato(const QString& mandato);
+std::optional<MandatoMovimento> LeggiMandatoMovimento(const QString& mandato);
 
 // A product of the master: its description and currency (the euro code
 // when it has none). Nothing for a blank code or a code not in the master.

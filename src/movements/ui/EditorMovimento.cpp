@@ -658,7 +658,7 @@ void EditorMovimento::CaricaMovimento(const RigaMovimento* riga)
     }
     m_txt[3]->setText(sessione().gCliente.CliRagsoc.trimmed());
     m_lbCcli->setText(QString::number(sessione().glCliCodice));
-    if (const auto m = LeggiDatiMandato(r.mandato)) {
+    if (const auto m = LeggiMandatoMovimento(r.mandato)) {
         m_txt[4]->setText(m->prodotto);
         m_txt[6]->setText(m->piano);
     }
@@ -1006,7 +1006,7 @@ void EditorMovimento::ProdottoMandato()
     QLineEdit* prodotto = m_txt[4];
     prodotto->setText(QStringLiteral(" "));
     prodotto->setEnabled(true);
-    const auto m = LeggiDatiMandato(m_txt[2]->text());
+    const auto m = LeggiMandatoMovimento(m_txt[2]->text());
     if (!m)
         return;
     prodotto->setText(m->prodotto.isEmpty() ? QStringLiteral(" ") : m->prodotto);
