@@ -28,6 +28,7 @@
 #include "platform/util/Orologio.h"
 #include "services/PeriodDates.h"
 #include "support/Libro.h"
+#include "book/Book.h"
 
 using namespace vestra;
 
@@ -44,30 +45,43 @@ protected:
         fissaOggi(QDate(2024, 6, 28));
         // The check of one client, as the engine leaves it: a mandate of
         // each group, a group row each and the total.
+        CkPersCl::motore().preparaMovimenti = [](const OpzioniMovimentiCheck&) {
+            EsitoPreparazioneCheck e;
+            e.eseguita = true;
+            return e;
+        };
         CkPersCl::motore().controllaCliente = [this](const OpzioniCheck& o) {
             controllati.push_back(o.cliente);
+            EsitoControllo e;
+            e.eseguito = true;
+            e.mostra = true;
             db().exec(QStringLiteral("DELETE FROM WWkPersCli"));
             const QString sql = QStringLiteral(
                 "INSERT INTO WWkPersCli (WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkInvEff, WkSaldo,"
                 " WkDifferenza, WkDiffPerc, WkPercPrfMin, WkPercPrfMax, WkColore) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+            const QString m = QStringLiteral("M%1").arg(o.cliente);
             const QVariantList righe[] = {
-                {"M" + QString::number(o.cliente) + "01", "A", "AZ1", "AZIONARIO EUROPA", 10000, 10250, 250, 2.5, 3, 10, "255"},
-                {"M" + QString::number(o.cliente) + "02", "B", "OB1", "OBBLIGAZIONARIO", 5000, 5600, 600, 12, -2, 8, "32768"},
-                {"M" + QString::number(o.cliente) + "03", "B", "OB2", "MONETARIO", 2000, 2010, 10, 0.5, -1, 4, "N0"},
+                {m + "01", "A", "AZ1", "AZIONARIO EUROPA", 10000, 10250, 250, 2.5, 3, 10, "255"},
+                {m + "02", "B", "OB1", "OBBLIGAZIONARIO", 5000, 5600, 600, 12, -2, 8, "32768"},
+                {m + "03", "B", "OB2", "MONETARIO", 2000, 2010, 10, 0.5, -1, 4, "N0"},
                 {"   A", ".", "A", "AZIONARI", 10000, 10250, 250, 2.5, 3, 10, "255"},
                 {"   B", ".", "B", "OBBLIGAZIONARI", 7000, 7610, 610, 8.71, -2, 8, "32768"},
                 {"   z", ".", ".", "               TOTALE", 17000, 17860, 860, 5.06, 0, 9, "0"},
             };
             for (const QVariantList& r : righe)
-                if (!db().exec(sql, r))
-                    return Esito::fallito(db().lastError());
+                if (!db().exec(sql, r)) {
+                    e.esito = Esito::fallito(db().lastError());
+                    return e;
+                }
             db().exec(QStringLiteral("UPDATE CliCkPersCli SET CliCheck = 'C' WHERE CliCodice = ?"), {o.cliente});
-            return Esito::riuscito();
+            e.saldo = 17860;
+            e.righeGruppo = 2;
+            return e;
         };
     }
     void TearDown() override
     {
-        CkPersCl::motore() = {};
+        CkPersCl::motore() = CkPersCl::Motore{};
         FrameFixture::TearDown();
     }
 
@@ -382,17 +396,41 @@ TEST_F(CkPersClTest, TitlesAndGridsFollowTheColumns)
     EXPECT_GE(WidthTwips(frame.get()), 11600);
 }
 
-TEST_F(CkPersClTest, ScreenshotOfTheCheckScreen)
+TEST_F(CkPersClTest, ScreenshotOfTheCheckScreenOnTheDemoBook)
 {
+    // The real engine on the demo's book, with the demo's limits: every
+    // third client, each of its mandates and its portfolio.
+    CkPersCl::motore() = CkPersCl::Motore{};
     ASSERT_NO_FATAL_FAILURE(avvia());
-    clienti({3, 5});
+    book::Dimensioni dim = book::Dimensioni::piccolo();
+    dim.fine = static_cast<int>(dayNumber(oggi()));
+    QString errore;
+    ASSERT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                                         " PpPercAlcMin, PpPercAlcMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                         " SELECT CoCliente, CoMandato, -5, 8, 0, 40, 4, 6, ?, ' ' FROM Cointestatari"
+                                         " WHERE CoCliente % 3 = 1 AND CoIntestato < 1"),
+                          {dim.fine}));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                                         " PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                         " SELECT DISTINCT PpCliente, '   z', -3, 6, 4, 6, ?, ' ' FROM PersPortafoglio"),
+                          {dim.fine}));
     CkPersCl* ck = apri(0);
     ASSERT_NE(ck, nullptr);
+    ASSERT_GT(ck->modelloClienti()->rowCount(), 1);
+    // The first client whose check fills all three grids.
+    bool pieno = false;
     ck->Naviga('P');
-    QCoreApplication::processEvents();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_GT(ck->modelloRighe(i)->rowCount(), 0) << i;
+    for (int i = 0; i < ck->modelloClienti()->rowCount() && !pieno; ++i) {
+        pieno = ck->modelloRighe(0)->rowCount() > 0 && ck->modelloRighe(1)->rowCount() > 0
+            && ck->modelloRighe(2)->rowCount() > 0;
+        if (!pieno)
+            ck->Naviga('+');
     }
+    ASSERT_TRUE(pieno);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ck->TDBGrid1(i)->isHidden()) << i;
     const QPixmap foto = frame->grab();
     ASSERT_FALSE(foto.isNull());
     EXPECT_TRUE(foto.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("check_screen.png"))));

@@ -48,6 +48,7 @@
 #include "services/ui/Datario.h"
 #include "services/ui/ListaCli.h"
 #include "services/ui/SaldiInizialiUi.h"
+#include "personalisation/RendimentoPers.h"
 
 namespace vestra {
 
@@ -88,7 +89,7 @@ const PosizioneCampo kCampi[9] = {
 
 // Column widths of the check grids as designed (twips); column 2 takes the
 // stored width, 15-17 carry data for the styles only.
-const int kLarghezzeCheck[kColonneCheck] = {1100, 600, 2600, 1300, 1300, 1250, 800, 750,
+const int kLarghezzeCheck[kColonneCheck] = {1500, 600, 2600, 1300, 1300, 1250, 800, 750,
                                             750,  750, 750,  800,  800,  700,  700,  0, 0, 0};
 
 QString nomeIndice(const char* base, int i)
@@ -467,6 +468,12 @@ void CkPersCl::creaMenu()
     m_mcpElenco = m_menu->addAction(QStringLiteral("&Elenco"));
     m_mcpElenco->setObjectName(QStringLiteral("Mcp_elenco"));
     connect(m_mcpElenco, &QAction::triggered, this, [this] { Mcp_elenco_Click(); });
+    QMenu* varie = m_menu->addMenu(QStringLiteral("&Varie..."));
+    varie->setObjectName(QStringLiteral("Mcp_Varie"));
+    QAction* cancella = varie->addAction(QStringLiteral("&Cancella pers. cliente"));
+    cancella->setObjectName(QStringLiteral("Mcp_Cancel"));
+    connect(cancella, &QAction::triggered, this, [this] { Mcp_Cancel_Click(); });
+    m_menuCliente << varie->menuAction();
     QMenu* utilita = m_menu->addMenu(QStringLiteral("&Utilità..."));
     utilita->setObjectName(QStringLiteral("Mcp_utilita"));
     m_mcpParam = utilita->addAction(QStringLiteral("&Parameti"));
@@ -608,16 +615,13 @@ void CkPersCl::Form_Load()
     sessione().gsTabMovLavoro = kTabMovimentiCheck;
     db().exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
 
-    try {
-        m_elenco = LeggiClientiControllo();
-        if (m_elenco.isEmpty() && motore().ricreaElenco) {
-            mostraEsito(motore().ricreaElenco());
-            m_elenco = LeggiClientiControllo();
-        }
-    } catch (const ErroreDati& e) {
-        mostraEsito(Esito::fallito(e.testo()));
+    // The list as last left; rebuilt when empty. It starts in name order.
+    m_ordine = OrdineElencoPers{};
+    caricaElenco();
+    if (m_elenco.isEmpty() && motore().ricreaElenco) {
+        mostraEsito(motore().ricreaElenco());
+        caricaElenco();
     }
-    m_modelloCli->imposta(m_elenco);
     if (imp.giLarghezzaArea < 10000)
         for (QLabel* l : m_lbTitolo)
             l->hide();
@@ -632,7 +636,7 @@ void CkPersCl::Form_Load()
 
     if (imp.glClienteAvvio > 0) {
         m_clienteAvvioTrovato = false;
-        for (const ClienteControllo& c : m_elenco)
+        for (const ClientePers& c : m_elenco)
             if (c.codice == imp.glClienteAvvio)
                 m_clienteAvvioTrovato = true;
     }
@@ -1245,46 +1249,43 @@ void CkPersCl::mostraEsito(const Esito& esito)
 
 void CkPersCl::caricaElenco()
 {
-    try {
-        m_elenco = LeggiClientiControllo();
-    } catch (const ErroreDati& e) {
-        m_elenco.clear();
-        mostraEsito(Esito::fallito(e.testo()));
-    }
+    const bool soloFuori = m_optCli[0]->isChecked();
+    ElencoClientiPers e = LeggiElencoClientiPers(SqlElencoClientiPers(soloFuori, m_chkCheck[3]->isChecked(), m_ordine));
+    mostraEsito(e.esito);
+    m_elenco = std::move(e.clienti);
     m_modelloCli->imposta(m_elenco);
-}
-
-bool CkPersCl::passaFiltro(const ClienteControllo& c) const
-{
-    if (m_optCli[1]->isChecked())
-        return true;
-    for (int i = 0; i < 5; ++i)
-        if (m_chkCheck[i]->isChecked() && !c.esiti[i].trimmed().isEmpty())
-            return true;
-    return false;
 }
 
 void CkPersCl::ImpostaEsitoCliente()
 {
-    int fuori = 0, controllati = 0;
-    for (const ClienteControllo& c : m_elenco) {
-        bool oltre = false;
-        for (int i = 0; i < 5; ++i)
-            if (m_chkCheck[i]->isChecked() && !c.esiti[i].trimmed().isEmpty())
-                oltre = true;
-        fuori += oltre ? 1 : 0;
-        controllati += c.controllato == QLatin1String("C") ? 1 : 0;
-    }
-    m_clientiFuoriLimiti = fuori;
-    m_lbRec[1]->setText(QString::number(fuori));
-    m_lbRec[2]->setText(QString::number(m_elenco.size()));
-    m_optCli[0]->setVisible(!m_elenco.isEmpty() && controllati == m_elenco.size() && fuori > 0);
-    m_navigazione = m_elenco.size() > 1 && m_elencoClienti;
+    std::array<bool, kTipiEsito> spunte{};
+    for (int i = 0; i < kTipiEsito; ++i)
+        spunte[i] = m_chkCheck[i]->isChecked();
+    const ConteggioEsiti c = ContaEsitiClienti(spunte);
+    mostraEsito(c.esito);
+    m_clientiFuoriLimiti = c.fuori;
+    m_clientiElenco = c.totali;
+    m_lbRec[1]->setText(QString::number(c.fuori));
+    m_lbRec[2]->setText(QString::number(c.totali));
+    if (c.filtroSoloFuori == ConteggioEsiti::Filtro::Nascondi)
+        m_optCli[0]->hide();
+    else if (c.filtroSoloFuori == ConteggioEsiti::Filtro::Mostra)
+        m_optCli[0]->show();
+    m_navigazione = c.totali > 1 && m_elencoClienti;
+    aggiornaNavigazione();
+}
+
+void CkPersCl::aggiornaNavigazione()
+{
+    const NavigazioneClienti n =
+        StatoNavigazioneClienti(m_navigazione, m_numeroClienti, m_clientiElenco, static_cast<int>(m_elenco.size()));
     for (QLabel* l : m_lbRec)
         l->setVisible(m_navigazione);
     m_label1[5]->setVisible(m_navigazione);
     m_label1[6]->setVisible(m_navigazione);
-    m_pctUpDw->setVisible(m_navigazione);
+    m_pctUpDw->setVisible(n.pannello);
+    m_img[0]->setEnabled(n.primo);
+    m_img[3]->setEnabled(n.ultimo);
     m_mcpElenco->setVisible(m_navigazione);
 }
 
@@ -1296,6 +1297,7 @@ void CkPersCl::PosizionaClienteInElenco()
             m_posizione = i;
     m_numeroClienti = m_posizione + 1;
     m_lbRec[0]->setText(QString::number(m_numeroClienti));
+    aggiornaNavigazione();
 }
 
 void CkPersCl::AbilitaMenuCliente(bool mostra)
@@ -1325,26 +1327,21 @@ void CkPersCl::VaiACliente()
             attuale = i;
     if (attuale < 0)
         attuale = m_posizione >= 0 && m_posizione < n ? m_posizione : 0;
+    // The list holds only the clients its filter lets through; the moves
+    // wrap from the last row to the first and back.
+    auto riga = [n](int i) { return (i % n + n) % n; };
     int arrivo = -1;
     const QChar d = m_direzione;
-    auto cerca = [&](int da, int passo) {
-        for (int k = 0; k < n; ++k) {
-            const int i = ((da + passo * k) % n + n) % n;
-            if (passaFiltro(m_elenco[i]))
-                return i;
-        }
-        return -1;
-    };
     if (d == QLatin1Char('P'))
-        arrivo = cerca(0, 1);
+        arrivo = 0;
     else if (d == QLatin1Char('U'))
-        arrivo = cerca(n - 1, -1);
+        arrivo = n - 1;
     else if (d == QLatin1Char('+'))
-        arrivo = cerca(attuale + 1, 1);
+        arrivo = riga(attuale + 1);
     else if (d == QLatin1Char('-'))
-        arrivo = cerca(attuale - 1, -1);
-    else
-        arrivo = sessione().glCliCodice > 0 ? -2 : cerca(attuale, 1);
+        arrivo = riga(attuale - 1);
+    else if (sessione().glCliCodice <= 0)
+        arrivo = attuale;
 
     if (arrivo >= 0) {
         sessione().glCliCodice = m_elenco[arrivo].codice;
@@ -1404,18 +1401,65 @@ void CkPersCl::ControllaCliente()
     o.varSaldoMin = m_imp.sldMin;
     o.varSaldoMax = m_imp.sldMax;
     o.codEuro = impostazioni().gsCodEuro;
-    if (motore().controllaCliente) {
-        mostraEsito(motore().controllaCliente(o));
-    } else {
-        const EsitoPreparazioneCheck e = PreparaMovimentiCliente(o.movimenti());
-        SegnalaErroreSaldiIniziali(e.esito);
+    o.percSuInvestito = m_cmbPercAss->currentIndex() == 0;
+    o.vediChiusi = m_checkClose->isChecked();
+    o.giorniGiovane = m_imp.giorniRecenti;
+    o.coloreGiovane = m_imp.coloreRecentiSfondo;
+    o.verificaAlloc = m_esponiAllocation;
+    o.soloOltreMandati = m_optMand[0]->isChecked();
+    o.soloOltreClienti = m_optCli[0]->isChecked();
+    o.nomeCliente = m_txt[2]->text().trimmed();
+
+    const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
+    if (!copia.ok()) {
+        SegnalaErroreSaldiIniziali(copia.esito);
+        return;
     }
+    const EsitoControllo esito = motore().controllaCliente(o);
+    if (!esito.esito.ok) {
+        mostraEsito(esito.esito);
+        return;
+    }
+    for (const QString& m : esito.messaggi)
+        MsgBox(m, vbCritical, kTitoloErroreRendimento);
     caricaElenco();
     ImpostaEsitoCliente();
+    if (!esito.mostra)
+        return;
     ricaricaGriglie();
     m_picture1->show();
     AbilitaMenuCliente(true);
     DisponiTutto();
+    if (esito.saldoZero) {
+        MsgBox(kMessaggioSaldoZero, vbOKOnly);
+        Mcp_Cancel_Click();
+    }
+}
+
+void CkPersCl::Mcp_Cancel_Click()
+{
+    const int cliente = sessione().glCliCodice;
+    if (cliente <= 0)
+        return;
+    if (MsgBox(DomandaCancellaPersonalizzazione(cliente, m_txt[2]->text()), vbYesNo | vbQuestion,
+               kTitoloCancellaPersonalizzazione) != vbYes)
+        return;
+    const Esito e = CancellaPersonalizzazione(cliente);
+    mostraEsito(e);
+    if (!e.ok)
+        return;
+    // The client is gone from the list: nothing of it stays on screen.
+    SvuotaRigheCheck();
+    sessione().glCliCodice = 0;
+    m_clienteCorrente = 0;
+    m_inCaricamento = true;
+    m_txt[1]->clear();
+    m_txt[2]->clear();
+    m_inCaricamento = false;
+    caricaElenco();
+    PosizionaClienteInElenco();
+    ImpostaEsitoCliente();
+    AbilitaMenuCliente(false);
 }
 
 void CkPersCl::ricaricaGriglie()
@@ -1444,7 +1488,7 @@ void CkPersCl::ApriClienteDaElenco(int riga)
 {
     if (impostazioni().glClienteAvvio > 0 || riga < 0 || riga >= m_modelloCli->rowCount())
         return;
-    const ClienteControllo& c = m_modelloCli->righe()[riga];
+    const ClientePers& c = m_modelloCli->righe()[riga];
     sessione().glCliCodice = c.codice;
     sessione().gCliente.CliRagsoc = c.ragsoc.trimmed();
     m_cmdEsci->setText(kUscita);

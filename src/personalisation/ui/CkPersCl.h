@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "core/lookups/ErroreDati.h"
+#include "personalisation/ClientiPersonalizzati.h"
+#include "personalisation/ControlloCliente.h"
 #include "personalisation/OpzioniCheck.h"
 #include "personalisation/VistaControllo.h"
 #include "personalisation/ui/DisposizioneControllo.h"
@@ -39,12 +41,13 @@ class CkPersCl : public FinestraPersonalizzazione {
     Q_PROPERTY(bool Massimizzata READ massimizzata CONSTANT)
 public:
     // The check engine the window runs: the rebuild of the personalised
-    // client list and the check of one client (its movement copy, then the
-    // check rows and its outcome). The program sets them; a test may replace
-    // them. Unset, nothing is rebuilt and only the movement copy is made.
+    // client list, the movement copy of one client and its check. A test
+    // may replace them.
     struct Motore {
-        std::function<Esito()> ricreaElenco;
-        std::function<Esito(const OpzioniCheck&)> controllaCliente;
+        std::function<Esito()> ricreaElenco = RicreaElencoClientiPers;
+        std::function<EsitoPreparazioneCheck(const OpzioniMovimentiCheck&)> preparaMovimenti =
+            PreparaMovimentiCliente;
+        std::function<EsitoControllo(const OpzioniCheck&)> controllaCliente = ControllaPersCliente;
     };
     static Motore& motore();
 
@@ -72,6 +75,9 @@ public:
     // "&Elenco": the client list and the single-client view in turn.
     void Mcp_elenco_Click();
     void cmdData_Click(int indice);
+    // "&Cancella pers. cliente": the current client's personalisation,
+    // after the question.
+    void Mcp_Cancel_Click();
     // Runs the five layout steps in their order.
     void DisponiTutto();
 
@@ -139,7 +145,7 @@ private:
     void ControllaCliente();
     void ricaricaGriglie();
     void SvuotaRigheCheck();
-    bool passaFiltro(const ClienteControllo& c) const;
+    void aggiornaNavigazione();
     void mostraEsito(const Esito& esito);
 
     // Layout
@@ -224,6 +230,7 @@ private:
     int m_trovati = 0;
     int m_numeroClienti = 0;
     int m_clientiFuoriLimiti = 0;
+    int m_clientiElenco = 0;
     int m_righeGruppi = 0;
     int m_topGriglia1 = 0;
     int m_larghezzaFinestra = 0;
@@ -232,7 +239,8 @@ private:
     QChar m_direzione = QLatin1Char('=');
     QVector<int> m_larghezze;       // column widths of the check grids, twips
     MisureColonne m_misure;
-    QVector<ClienteControllo> m_elenco;   // in code order, for the navigation
+    QVector<ClientePers> m_elenco;        // the list as loaded (filter and sort), for the navigation
+    OrdineElencoPers m_ordine;            // the sort last applied to the list
     int m_posizione = -1;                 // row of m_elenco of the client shown
 };
 

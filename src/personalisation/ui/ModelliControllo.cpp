@@ -241,7 +241,7 @@ int ModelloClientiControllo::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : NumeroColonne;
 }
 
-void ModelloClientiControllo::imposta(QVector<ClienteControllo> righe)
+void ModelloClientiControllo::imposta(QVector<ClientePers> righe)
 {
     beginResetModel();
     m_righe = std::move(righe);
@@ -260,11 +260,11 @@ QVariant ModelloClientiControllo::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_righe.size())
         return {};
-    const ClienteControllo& r = m_righe[index.row()];
+    const ClientePers& r = m_righe[index.row()];
     const int c = index.column();
     const bool esito = c >= Out4 && c <= Out0;
     if (role == Qt::DisplayRole) {
-        auto importo = [](const QVariant& v) { return v.isNull() ? QString() : formatValue(v, kStandard); };
+        auto importo = [](const std::optional<double>& v) { return v ? formatNumber(*v, kStandard) : QString(); };
         switch (c) {
         case Codice: return QString::number(r.codice);
         case Nominativo: return r.ragsoc;
@@ -283,7 +283,7 @@ QVariant ModelloClientiControllo::data(const QModelIndex& index, int role) const
         case DiffPerc: return importo(r.diffPerc);
         case PercPrfMin: return importo(r.percPrfMin);
         case PercPrfMax: return importo(r.percPrfMax);
-        case Check: return r.controllato;
+        case Check: return r.check;
         default: return QString();
         }
     }

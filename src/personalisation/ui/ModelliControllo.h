@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QVector>
 
+#include "personalisation/ClientiPersonalizzati.h"
 #include "personalisation/VistaControllo.h"
 
 namespace vestra {
@@ -65,13 +66,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
-    void imposta(QVector<ClienteControllo> righe);
-    const QVector<ClienteControllo>& righe() const { return m_righe; }
+    void imposta(QVector<ClientePers> righe);
+    const QVector<ClientePers>& righe() const { return m_righe; }
     // Row of a client, -1 when missing.
     int rigaDi(int codice) const;
 
 private:
-    QVector<ClienteControllo> m_righe;
+    QVector<ClientePers> m_righe;
 };
 
 } // namespace vestra
