@@ -9,6 +9,7 @@
 #include "personalisation/ClientiPersonalizzati.h"
 #include "personalisation/ControlloCliente.h"
 #include "personalisation/MovimentiCheck.h"
+#include "personalisation/PortafoglioPers.h"
 
 using namespace vestra;
 
@@ -104,5 +105,26 @@ void BM_ControllaPersClienteTutteLeOpzioni(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ControllaPersClienteTutteLeOpzioni)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The per-client limits window's build for the same client: its own copy
+// of the movements (the whole history), the valuation, the limits of every
+// row from the saved rows or the product defaults, the rows written.
+void BM_CalcolaPortafoglioPers(benchmark::State& state)
+{
+    const book::Riepilogo& r = libro();
+    OpzioniPortafoglioPers o;
+    o.cliente = 1;
+    o.dataDa = 2;
+    o.dataA = r.ultimoGiorno;
+    o.tipoPerformance = state.range(0) == 0;
+    for (auto _ : state) {
+        const EsitoPortafoglioPers e = CalcolaPortafoglioPers(o);
+        if (!e.esito.ok)
+            state.SkipWithError(qPrintable(e.esito.testo()));
+    }
+    state.counters["rows"] = db().scalar(QStringLiteral("SELECT COUNT(*) FROM WkPersPortafoglio")).toInt();
+}
+// 0: Performance (no yields); 1: Rendimenti (every yield solved).
+BENCHMARK(BM_CalcolaPortafoglioPers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

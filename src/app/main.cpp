@@ -13,8 +13,11 @@
 #include "core/ui/Startup.h"
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "core/ui/ServiziCore.h"
+#include "core/Sessione.h"
+#include "movements/ui/EditorMovimento.h"
 #include "services/ui/ListaCli.h"
 #include "services/ui/RicProd.h"
+#include "movements/ui/ChkMov.h"
 
 using namespace vestra;
 
@@ -47,6 +50,8 @@ int main(int argc, char** argv)
     hooks.suVestra = Mu_hlpexe;
     hooks.verificaAggiornamenti = Mu_newexe;
     registraRicProd();
+    registraEditorMovimenti();
+    hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
 
     Startup frame(avvio);
     if (!frame.Carica())
@@ -60,5 +65,14 @@ int main(int argc, char** argv)
         if (!frame.isActiveWindow())
             frame.Form_Activate();
     });
+    // Until the movement lists open the editors, the demo can show the movement
+    // editor on one movement: VESTRA_DEMO_GESMOVIM=<movement code>.
+    const int movimentoDemo = qEnvironmentVariableIntValue("VESTRA_DEMO_GESMOVIM");
+    if (movimentoDemo > 0)
+        QTimer::singleShot(500, &frame, [&frame, movimentoDemo] {
+            sessione().glMovimento = movimentoDemo;
+            if (menuHooks().apriGesMovim)
+                menuHooks().apriGesMovim(&frame);
+        });
     return QApplication::exec();
 }

@@ -9,6 +9,8 @@ namespace vestra {
 
 struct Sessione {
     int glCliCodice = 0;
+    QString gsMandato;                   // current mandate ("" none)
+    long glMovimento = 0;                // movement handed between windows (0 none or new)
     RecCliente gCliente;
     RecClienteCollegato gClienteCollegato;
     int glSquadraCodice = 0;
@@ -25,9 +27,17 @@ struct Sessione {
     QString gsModuloStampa;
     QString gsFormulaSelezione;
     int gyChiamante = 0;
-    // A window changed what the check screen shows: 1 check the current
-    // client again, 2 rebuild the personalised-client list; served and reset
-    // by the check screen at its next activation.
+    // The movement handed between the movement windows and their openers:
+    // the opener sets them before it shows an editor and reads gyRicalcola
+    // (set by a save or a deletion) afterwards.
+    QString gsMandato;
+    QString gsProdotto;
+    int glMovimento = 0;                 // 0 = none, or a new movement
+    bool gfMovDaMandato = false;         // the editor was opened from the mandate editor
+    // A window changed what its opener shows: 1 the movements changed (the
+    // situation recomputes, the check screen checks the current client
+    // again), 2 the check screen rebuilds its personalised-client list.
+    // Served and reset by the opener.
     int gyRicalcola = 0;
 };
 

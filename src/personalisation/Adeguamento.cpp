@@ -125,14 +125,14 @@ EsitoAdeguamento CalcolaAdeguamento(int cliente, const QString& chiave, double p
     return e;
 }
 
-QString DescrizioneGruppoPers(const QString& gruppo)
+QString DescrizioneGruppoPers(const QString& gruppo, bool soloNullo)
 {
     QSqlQuery q = db().query(QStringLiteral("SELECT GrpDescrizione FROM TabGruppi WHERE GrpCodice = ?"), {gruppo});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     if (q.next()) {
         const QString t = q.value(0).toString();
-        if (!t.trimmed().isEmpty())
+        if (soloNullo ? !q.value(0).isNull() : !t.trimmed().isEmpty())
             return t;
     } else if (q.lastError().isValid()) {
         throw ErroreDati(q.lastError().text());

@@ -60,8 +60,9 @@ struct EsitoAdeguamento {
 // update is stored.
 EsitoAdeguamento CalcolaAdeguamento(int cliente, const QString& chiave, double percentuale, double adeguaMin);
 
-// Name of a product group, " " when the group is missing or has no name.
-// A database failure raises ErroreDati.
-QString DescrizioneGruppoPers(const QString& gruppo);
+// Name of a product group, " " when the group is missing or has no name
+// (with soloNullo, as the limits window shows it, an empty name stays
+// empty and only a missing one is " "). A database failure raises ErroreDati.
+QString DescrizioneGruppoPers(const QString& gruppo, bool soloNullo = false);
 
 } // namespace vestra

@@ -25,7 +25,7 @@ double r2(double v)
 void richiedi(bool ok, const QString& errore)
 {
     if (!ok)
-        throw ErroreDati(errore);
+            throw ErroreDati(errore);
 }
 
 // A percentage is outside its limits only when strictly below the minimum
@@ -111,8 +111,8 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
 
     const Esito svuota = SvuotaRisultati(o.tabRisultati);
     richiedi(svuota.ok, svuota.testo());
-    if (o.scostamentoSaldo)
-        richiedi(db().exec(QStringLiteral("DELETE FROM ChkVarSaldi WHERE Cliente = ?"), {o.cliente}), db().lastError());
+    if (o.scostamentoSaldo && !db().exec(QStringLiteral("DELETE FROM ChkVarSaldi WHERE Cliente = ?"), {o.cliente}))
+        throw ErroreDati(db().lastError());
 
     // The client's limits and the work copy are read once.
     const LimitiCliente limiti(o.cliente);
@@ -288,12 +288,12 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
         b << (e.esiti[i] > 0 ? kLettereEsito[i] : QStringLiteral(" "));
     b << e.investito << e.saldo << e.saldo - e.investito << e.percentuale << e.limiteMin << e.limiteMax << o.cliente;
     int righe = 0;
-    richiedi(db().exec(QStringLiteral("UPDATE CliCkPersCli SET CliOut0 = ?, CliOut1 = ?, CliOut2 = ?, CliOut3 = ?,"
-                                      " CliOut4 = ?, CliCheck = 'C', CliInvestito = ?, CliSaldo = ?,"
-                                      " CliDifferenza = ?, CliDiffPerc = ?, CliPercPrfMin = ?, CliPercPrfMax = ?"
-                                      " WHERE CliCodice = ?"),
-                       b, &righe),
-             db().lastError());
+    if (!db().exec(QStringLiteral("UPDATE CliCkPersCli SET CliOut0 = ?, CliOut1 = ?, CliOut2 = ?, CliOut3 = ?,"
+                                  " CliOut4 = ?, CliCheck = 'C', CliInvestito = ?, CliSaldo = ?,"
+                                  " CliDifferenza = ?, CliDiffPerc = ?, CliPercPrfMin = ?, CliPercPrfMax = ?"
+                                  " WHERE CliCodice = ?"),
+                   b, &righe))
+        throw ErroreDati(db().lastError());
     e.clienteInLista = righe > 0;
 
     // The display, unless the run over all clients goes on or the client
@@ -318,7 +318,8 @@ EsitoControllo ControllaPersCliente(const OpzioniCheck& o)
         Transaction t;
         richiedi(t.active(), db().lastError());
         controlla(o, e);
-        richiedi(t.commit(), db().lastError());
+        if (!t.commit())
+            throw ErroreDati(db().lastError());
     } catch (const ErroreDati& x) {
         EsitoControllo f;
         f.eseguito = true;

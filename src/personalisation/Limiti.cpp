@@ -22,7 +22,7 @@ namespace {
 
 const QString kCampiLimiti = QStringLiteral(
     "PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, PpPercAlcMax, PpPercRendim,"
-    " PpPercVarian, PpPercVarInf, PpPercVarSup, PpAdeguaMin, PpAdeguaMax");
+    " PpPercVarian, PpPercVarInf, PpPercVarSup, PpAdeguaMin, PpAdeguaMax, PpData");
 
 LimitiPers limitiDa(const QSqlQuery& q, int primo)
 {
@@ -38,6 +38,7 @@ LimitiPers limitiDa(const QSqlQuery& q, int primo)
     l.varSup = n(7);
     l.adeguaMin = n(8);
     l.adeguaMax = n(9);
+    l.data = static_cast<int>(n(10));
     return l;
 }
 

@@ -23,6 +23,7 @@ struct LimitiPers {
     double rendim = 0, varian = 0;     // expected yield and its variance
     double varInf = 0, varSup = 0;     // deviation of the variance, 0: the general one
     double adeguaMin = 0, adeguaMax = 0;
+    int data = 0;                      // PpData: the day the row was saved, 0 when empty
 };
 
 // The stored row of the client under the key (compared exactly, never

@@ -31,6 +31,17 @@ struct MenuHooks {
 
     // Loads the client-list pop-up (hidden) once at start-up.
     std::function<void()> caricaListaCli;
+
+    // The movement editors, modal over the opener: GesMovim on the movement
+    // glMovimento, AggMovCl on glMovimento (0: a new one) of the mandate
+    // gsMandato, product gsProdotto and client glCliCodice, from the mandate
+    // editor when gfMovDaMandato. They leave gyRicalcola at 1 when they
+    // changed movements; the opener restores glCliCodice afterwards.
+    std::function<void(QWidget* opener)> apriGesMovim;
+    std::function<void(QWidget* opener)> apriAggMovCl;
+    // The movement search, modal: returns the code of the movement picked
+    // (also left in glMovimento), 0 for none.
+    std::function<long(QWidget* opener)> ricercaMovimenti;
 };
 
 MenuHooks& menuHooks();

@@ -1,4 +1,6 @@
 #include "personalisation/ui/FinestrePersonalizzazione.h"
+#include "personalisation/ui/GesPerformance.h"
+#include "personalisation/ui/PersClAu.h"
 
 #include "personalisation/ui/CkPersCl.h"
 
@@ -41,36 +43,6 @@ void FinestraPersonalizzazione::mostraMenuCornice()
 {
     if (Startup* cornice = frmStartup())
         cornice->MostraMenuPrincipali(true);
-}
-
-// ---- GesPerformance ------------------------------------------------------------------
-
-GesPerformance::GesPerformance(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("GesPerformance"));
-    setWindowTitle(QStringLiteral("IMPOSTAZIONE DEI RENDIMENTI E DELLE VARIANZE"));
-}
-
-void GesPerformance::Form_Unload()
-{
-    mostraMenuCornice();
-    FineProgramma();
-}
-
-// ---- PersClAu --------------------------------------------------------------------------
-
-PersClAu::PersClAu(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("PersClAu"));
-    setWindowTitle(QStringLiteral("Impostazione delle personalizzazioni in automatico"));
-}
-
-void PersClAu::Form_Unload()
-{
-    mostraMenuCornice();
-    FineProgramma();
 }
 
 // ---- PersPort ----------------------------------------------------------------------------

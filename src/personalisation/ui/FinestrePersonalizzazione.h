@@ -21,25 +21,9 @@ protected:
     static void mostraMenuCornice();
 };
 
-// The default limits per product.
-class GesPerformance : public FinestraPersonalizzazione {
-    Q_OBJECT
-public:
-    explicit GesPerformance(QWidget* parent = nullptr);
+// The portfolio check: CkPersCl.h. The default limits per product: GesPerformance.h.
 
-protected:
-    void Form_Unload() override;
-};
-
-// The automatic set-up of the limits for all clients.
-class PersClAu : public FinestraPersonalizzazione {
-    Q_OBJECT
-public:
-    explicit PersClAu(QWidget* parent = nullptr);
-
-protected:
-    void Form_Unload() override;
-};
+// The automatic set-up of the limits for all clients: PersClAu.h.
 
 // One client's limits.
 class PersPort : public FinestraPersonalizzazione {

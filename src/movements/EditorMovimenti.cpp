@@ -1,0 +1,248 @@
+#include "movements/EditorMovimenti.h"
+
+#include <algorithm>
+
+#include "core/Percorsi.h"
+#include "core/db/Archivi.h"
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/Indici.h"
+#include "core/lookups/QueryCached.h"
+#include "platform/ini/Ini.h"
+#include "platform/util/Convert.h"
+#include "platform/util/Format.h"
+#include "platform/util/Orologio.h"
+
+namespace vestra {
+
+namespace {
+
+std::optional<QString> testoONull(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+int intero(const QString& testo)
+{
+    bool ok = false;
+    const int n = testo.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+std::optional<RigaMovimento> LeggiMovimento(const QString& tabella, int codice)
+{
+    // The name becomes part of the statement: only the known movement tables.
+    if (!TabellaMovimentiValida(tabella) && !TabellaMovLavoroValida(tabella))
+        throw ErroreDati(QStringLiteral("TABELLA MOVIMENTI NON VALIDA: %1").arg(tabella));
+    QueryCached q(QStringLiteral(
+        "SELECT MovCodice, MovTipo, MovMandato, MovCausale, MovData, MovMonetaImp, MovImportoMon,"
+        " MovSpese, MovCommissioni, MovMonetaInd, MovIndiceCmb, MovPerc1, MovPerc2, MovQuote,"
+        " MovIndiceMon, MovIndice FROM %1 WHERE MovCodice = ?").arg(tabella));
+    q.bind(0, codice).exec();
+    if (!q.next())
+        return std::nullopt;
+    RigaMovimento r;
+    r.codice = q.value(0).toInt();
+    r.tipo = ValoreTesto(q.value(1), QStringLiteral(" "));
+    r.mandato = q.value(2).toString().trimmed();
+    r.causale = q.value(3).toString();
+    r.data = int(ValoreNumerico(q.value(4)));
+    r.monetaImp = testoONull(q.value(5));
+    r.importoMon = ValoreNumerico(q.value(6));
+    r.spese = ValoreNumerico(q.value(7));
+    r.commissioni = ValoreNumerico(q.value(8));
+    r.monetaInd = testoONull(q.value(9));
+    if (!q.value(10).isNull())
+        r.indiceCmb = ValoreNumerico(q.value(10));
+    r.perc1 = ValoreNumerico(q.value(11));
+    r.perc2 = ValoreNumerico(q.value(12));
+    r.quote = ValoreNumerico(q.value(13));
+    r.indiceMon = q.value(14).isNull() ? ValoreNumerico(q.value(15)) : ValoreNumerico(q.value(14));
+    return r;
+}
+
+std::optional<TitolareMandato> PrimoTitolareMandato(const QString& mandato)
+{
+    QueryCached q(QStringLiteral(
+        "SELECT c.CoCliente, k.CliRagsoc FROM Cointestatari c"
+        " LEFT JOIN Clienti k ON k.CliCodice = c.CoCliente"
+        " WHERE c.CoMandato = ? ORDER BY c.CoMandato, c.CoCliente LIMIT 1"));
+    q.bind(0, mandato.trimmed()).exec();
+    if (!q.next())
+        return std::nullopt;
+    return TitolareMandato{q.value(0).toInt(), q.value(1).toString().trimmed()};
+}
+
+QString NomeClienteMovimento(int cliente)
+{
+    QueryCached q(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"));
+    q.bind(0, cliente).exec();
+    return q.next() ? q.value(0).toString().trimmed() : QString();
+}
+
+std::optional<DatiMandato> LeggiDatiMandato(const QString& mandato)
+{
+    QueryCached q(QStringLiteral("SELECT ManProdotto, ManPiano FROM Mandati WHERE ManMandato = ?"));
+    q.bind(0, mandato.trimmed()).exec();
+    if (!q.next())
+        return std::nullopt;
+    return DatiMandato{q.value(0).toString(), q.value(1).toString()};
+}
+
+std::optional<ProdottoMovimento> LeggiProdottoMovimento(const QString& codice, const QString& codEuro)
+{
+    if (codice.trimmed().isEmpty())
+        return std::nullopt;
+    QueryCached q(QStringLiteral("SELECT Descrizione, Moneta FROM TabProdotti WHERE Codice = ?"));
+    q.bind(0, codice.trimmed()).exec();
+    if (!q.next())
+        return std::nullopt;
+    ProdottoMovimento p;
+    p.descrizione = q.value(0).toString();
+    p.moneta = q.value(1).isNull() ? codEuro : q.value(1).toString();
+    return p;
+}
+
+TipoCategoria LeggiTipoCategoria(const QString& prodotto, const QString& codEuro)
+{
+    TipoCategoria t;
+    t.moneta = codEuro;
+    QueryCached q(QStringLiteral(
+        "SELECT TabCategorie.Tipo, TabProdotti.Moneta FROM TabProdotti"
+        " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
+        " WHERE TabProdotti.Codice = ?"));
+    q.bind(0, prodotto.trimmed()).exec();
+    if (!q.next())
+        return t;
+    t.trovato = true;
+    t.tipo = q.value(0).isNull() ? QStringLiteral(" ") : q.value(0).toString();
+    t.moneta = q.value(1).isNull() ? codEuro : q.value(1).toString();
+    return t;
+}
+
+GiorniFinestra GiorniFinestraData(const QString& ggFondi, const QString& ggPolizze)
+{
+    GiorniFinestra g;
+    const int fondi = intero(ggFondi);
+    const int polizze = intero(ggPolizze);
+    g.fondi = fondi == 0 ? 3 : std::min(fondi, 10);
+    g.polizze = polizze == 0 ? 30 : std::min(polizze, 45);
+    return g;
+}
+
+GiorniFinestra GiorniFinestraDaIni()
+{
+    const QString& ini = percorsi().gsFileIniServer;
+    return GiorniFinestraData(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("GGFONDI")),
+                              LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("GGPOLIZZE")));
+}
+
+bool ProdottoInElenco(const QString& codice, const QString& elenco)
+{
+    const QString c = codice.trimmed();
+    if (c.isEmpty())
+        return false;
+    const QStringList codici = elenco.split(QLatin1Char('|'));
+    for (const QString& voce : codici)
+        if (voce.trimmed() == c)
+            return true;
+    return false;
+}
+
+FinestraData VerificaDataMovimento(int giorno, int oggi, int giorniConsentiti)
+{
+    constexpr int kPrimoGiorno = 23000;   // 20/12/1962
+    if (giorno < kPrimoGiorno || giorno > oggi + giorniConsentiti)
+        return FinestraData::Errata;
+    if (giorno > oggi)
+        return FinestraData::Futura;
+    if (oggi - giorno > 180)
+        return FinestraData::Vecchia;
+    return FinestraData::Valida;
+}
+
+bool MonetaConosciuta(const QString& codice, const QString& codEuro, const QString& codLire)
+{
+    const QString c = codice.trimmed();
+    if (c == codEuro || (!codLire.isEmpty() && c == codLire))
+        return true;
+    QueryCached q(QStringLiteral("SELECT 1 FROM TabNazioni WHERE CODICE = ?"));
+    q.bind(0, c).exec();
+    return q.next();
+}
+
+std::optional<QDate> DataDaCampi(const QString& giorno, const QString& mese, const QString& anno)
+{
+    bool okG = false, okM = false, okA = false;
+    const int g = giorno.trimmed().toInt(&okG);
+    const int m = mese.trimmed().toInt(&okM);
+    const int a = anno.trimmed().toInt(&okA);
+    if (!okG || !okM || !okA || a < 100)
+        return std::nullopt;
+    const QDate data(a, m, g);
+    if (!data.isValid())
+        return std::nullopt;
+    return data;
+}
+
+QString TestoDataMovimento(const QString& giorno, const QString& mese, const QString& anno)
+{
+    const std::optional<QDate> data = DataDaCampi(giorno, mese, anno);
+    return formatDate(data ? *data : oggi(), QStringLiteral("dd/mm/yyyy"));
+}
+
+QString CalcolaFee(const QString& perc1, const QString& perc2)
+{
+    const float p1 = float(ValoreNumerico(perc1));
+    const float p2 = float(ValoreNumerico(perc2));
+    const float fee = p2 > 0 ? p1 / 100.0f * p2 : p1;
+    return formatNumber(double(fee), QStringLiteral("#0.000"));
+}
+
+double ValoreQuotaMovimento(const QString& prodotto, int data, QString* moneta)
+{
+    const ValoreIndice v = ValoreIndiceProdotto(prodotto, data);
+    if (moneta)
+        *moneta = v.moneta;
+    if (v.valore == 1 && v.data == 0 && !prodotto.trimmed().isEmpty()) {
+        const QString codice = codiceIndici(prodotto, OpzioniIndici::daGlobali());
+        if (!leggiFattiProdotto(codice).senzaIndici) {
+            // Rows dated 01/01/1900 or earlier only order the list.
+            QueryCached q(QStringLiteral("SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData > 2 LIMIT 1"));
+            q.bind(0, codice).exec();
+            if (!q.next())
+                return 0;
+        }
+    }
+    return v.valore;
+}
+
+std::optional<double> QuoteProposte(const DatiQuote& d)
+{
+    if (d.valoreQuota == 0)
+        return std::nullopt;
+    double a = ValoreDaTesto(d.importo);
+    if (d.segnoCausale == QLatin1String("+")) {
+        // Only a fee written as a positive number comes off ("-5" and ".5"
+        // sort before "0" and stay).
+        if (d.spese.trimmed() > QLatin1String("0"))
+            a -= ValoreDaTesto(d.spese);
+        if (d.commissioni.trimmed() > QLatin1String("0"))
+            a -= ValoreDaTesto(d.commissioni);
+    }
+    if (d.monetaImporto.trimmed() != d.monetaIndice.trimmed() && !d.quoteFisse) {
+        if (d.cambioImporto != 0)
+            a /= d.cambioImporto;
+        if (d.cambioIndice != 0)
+            a *= d.cambioIndice;
+    }
+    double quote = a / d.valoreQuota;
+    if (d.monetaImporto.trimmed() == d.codLire)
+        quote /= d.lireEuro;
+    return roundByFormat(quote, 3);
+}
+
+} // namespace vestra

@@ -1,0 +1,159 @@
+#pragma once
+// The two movement editors: GesMovim ("GESTIONE MOVIMENTI", the active
+// movement table and the mandate row) and AggMovCl (real and simulated
+// movements of one mandate, loaded from the simulated archive). They share
+// one core; where they differ the variant decides.
+//
+// The hand-over is the session's movement state (glMovimento, glCliCodice,
+// gsMandato, gsProdotto, gfMovDaMandato); gyRicalcola tells the opener to
+// recompute.
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "movements/EditorMovimenti.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace vestra {
+
+enum class VarianteEditor { GesMovim, AggMovCl };
+
+class EditorMovimento : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kUltimoCampo = 17;
+
+    // Prepares the window (the load) and runs it. A table that cannot be
+    // opened, after its message, closes the window at once (Rejected).
+    int exec() override;
+    // The load without running the window; false when the window cannot be
+    // used (a table did not open).
+    bool prepara();
+
+    VarianteEditor variante() const { return m_var; }
+    QLineEdit* txt(int i) const { return m_txt[size_t(i)]; }
+    int campoCorrente() const { return m_campoCorrente; }
+    int modo() const { return m_modo; }
+    const GiorniFinestra& giorni() const { return m_giorni; }
+    double quote() const { return m_quote; }
+
+    // Seams for the windows the editor opens: the movement search (its
+    // picked code, 0 for none) and the calendar (true when shown; the date
+    // travels in gdtData). By default ChkMov::Cerca and Datario.
+    static void impostaRicercaMovimento(std::function<long(QWidget*)> f);
+    static void impostaCalendario(std::function<void(QWidget*)> f);
+
+    // The routines the keys and buttons run (reachable from tests).
+    void PulisciMovimento();
+    void CaricaMovimento(const RigaMovimento* riga);
+    void RicercaCampoMovimento();
+    void CampoSuccessivo();
+    void CampoPrecedente();
+    void CalcolaQuote();
+    void CalcolaFee();
+    void cmdDataClick();
+    // Checks field i; 0 when accepted, else the error number.
+    int ControllaCampoMovimento(int campo);
+    void ErroreMovimento(int errore);
+    // The product of the mandate in box 2 into box 4 (disabled once known),
+    // with its currency and category; GesMovim recomputes the units.
+    void ProdottoMandato();
+
+protected:
+    EditorMovimento(VarianteEditor variante, QWidget* parent);
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void costruisci();
+    void ImpostaFiltriCampi();
+    bool apriTabelle();
+    void chiudiTabelle();
+    void caricaDaSessione();
+    bool tastoFinestra(QWidget* w, QKeyEvent* ke);
+    void entrato(int campo);
+    void uscito(int campo);
+    bool puoFuoco(int campo) const;
+    void daiFuoco(int campo);
+    void spostaFuoco(int campo);
+    void leggiProdotto(const QString& codice);
+    void leggiTipoCategoria();
+    double cambioDataMovimento(const QString& moneta, bool mostra);
+    QString testoData() const;
+    void mostraQuote(double quote);
+    void mostraValore(double valore);
+    int indiceCampo(const QObject* o) const;
+    bool evidenziato(int campo) const;
+    bool gesMovim() const { return m_var == VarianteEditor::GesMovim; }
+    void caricaRiga(const RigaMovimento& r);
+    void azionePulsante(int indice);
+
+    VarianteEditor m_var;
+    bool m_preparato = false;
+    bool m_pronto = false;
+    std::array<QLineEdit*, 18> m_txt{};
+    std::array<int, 18> m_filtri{};
+    QLineEdit* m_merDes = nullptr;
+    QLineEdit* m_cauDes = nullptr;
+    QLineEdit* m_modDes = nullptr;
+    QLineEdit* m_numQuote = nullptr;
+    QLineEdit* m_valQuote = nullptr;
+    QLineEdit* m_ltipo = nullptr;
+    QLabel* m_lbCmb = nullptr;        // lbCmbMon in GesMovim, lbCmb in AggMovCl
+    QLabel* m_lbCcli = nullptr;
+    QLabel* m_lbFee = nullptr;
+    QLabel* m_lbIndice = nullptr;
+    QLabel* m_lbQuote = nullptr;
+    QLabel* m_lbCambio = nullptr;
+    QLabel* m_label2 = nullptr;
+    QCheckBox* m_check1 = nullptr;
+    QPushButton* m_cmdData = nullptr;
+    std::array<QPushButton*, 5> m_cmd{};
+    QListWidget* m_lista = nullptr;
+    QFrame* m_picture1 = nullptr;     // AggMovCl: "SIMULATI"
+    QFrame* m_picture2 = nullptr;     // AggMovCl: "REALI"
+
+    // Window members.
+    int m_campoCorrente = 1;
+    bool m_occupato = false;          // the window writes into its fields
+    bool m_salta = false;             // the next exit and entry do nothing
+    bool m_listaInUso = false;
+    GiorniFinestra m_giorni;
+    QString m_monetaProdotto;
+    QString m_dataEntrata;
+    QString m_prodottoEntrata;
+    QString m_segnoCausale;
+    QString m_tipoCategoria = QStringLiteral(" ");
+    int m_giI = 0;
+    int m_modo = 0;                   // GesMovim: 0 nothing, 1 insert, 2 change
+    bool m_apertoSuMovimento = false; // GesMovim
+    QString m_tipoCaricato = QStringLiteral(" ");   // AggMovCl
+    bool m_daReale = false;           // AggMovCl
+    double m_quote = 0;
+    bool m_tabelleAperte = false;
+    bool m_primoFuoco = false;        // the next focus is the window's first
+};
+
+class GesMovim : public EditorMovimento {
+    Q_OBJECT
+public:
+    explicit GesMovim(QWidget* parent = nullptr);
+};
+
+class AggMovCl : public EditorMovimento {
+    Q_OBJECT
+public:
+    explicit AggMovCl(QWidget* parent = nullptr);
+};
+
+// Fills the openers of MenuHooks (apriGesMovim, apriAggMovCl).
+void registraEditorMovimenti();
+
+} // namespace vestra

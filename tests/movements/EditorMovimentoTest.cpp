@@ -1,0 +1,719 @@
+// The two movement editors as the user meets them: how they open, what a
+// loaded movement shows, the keys, the lookups and the refusals to open.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <memory>
+#include <tuple>
+
+#include "core/LookupFixture.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/db/Archivi.h"
+#include "core/ui/StatoFinestre.h"
+#include "movements/ui/EditorMovimento.h"
+#include "movements/ui/HooksMovimenti.h"
+#include "platform/ui/Twips.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
+
+namespace vestra::test {
+namespace {
+
+constexpr int kCliente = 15;
+const QString kMandato = QStringLiteral("123456789");
+
+class EditorMovimentoUi : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        fissaOggi(QDate(2024, 6, 14));
+        msgbox_script::enable();
+        hooksMovimenti() = HooksMovimenti{};
+        EditorMovimento::impostaRicercaMovimento(nullptr);
+        EditorMovimento::impostaCalendario([](QWidget*) {});
+        cliente({kCliente, QStringLiteral("ROSSI MARIO")});
+        cliente({40, QStringLiteral("VERDI ANNA")});
+        mandato(kMandato, QStringLiteral("0012"), {{kCliente, 0}, {40, 0}});
+        run(QStringLiteral("UPDATE Mandati SET ManPiano = '01'"));
+        prodotto(QStringLiteral("0012"), QStringLiteral("EUR"), 0, QStringLiteral("AZI"));
+        run(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO AZIONARIO'"));
+        run(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZI', 'N')"));
+        run(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('002', 'VERSAMENTO', '+')"));
+        run(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('01', 'BONIFICO')"));
+        sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+    }
+    void TearDown() override
+    {
+        EditorMovimento::impostaRicercaMovimento(nullptr);
+        EditorMovimento::impostaCalendario(nullptr);
+        hooksMovimenti() = HooksMovimenti{};
+        fissaOggi(QDate());
+        LookupDb::TearDown();
+    }
+
+    // A movement row written with the columns given (the rest Null).
+    void movimentoCon(const QString& tabella, int codice, const QVariantMap& colonne)
+    {
+        QStringList nomi{QStringLiteral("MovCodice")};
+        QStringList segni{QStringLiteral("?")};
+        QVariantList valori{codice};
+        for (auto it = colonne.begin(); it != colonne.end(); ++it) {
+            nomi << it.key();
+            segni << QStringLiteral("?");
+            valori << it.value();
+        }
+        run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabella, nomi.join(','), segni.join(',')),
+            valori);
+    }
+    QVariantMap movimentoTipico() const
+    {
+        return {{QStringLiteral("MovMandato"), kMandato},
+                {QStringLiteral("MovCausale"), QStringLiteral("002")},
+                {QStringLiteral("MovData"), d(3, 5, 2024)},
+                {QStringLiteral("MovMonetaImp"), QStringLiteral("EUR")},
+                {QStringLiteral("MovImportoMon"), 1234.56},
+                {QStringLiteral("MovSpese"), 10},
+                {QStringLiteral("MovCommissioni"), 0},
+                {QStringLiteral("MovMonetaInd"), QStringLiteral("EUR")},
+                {QStringLiteral("MovIndiceMon"), 9.9},
+                {QStringLiteral("MovIndice"), 9.9},
+                {QStringLiteral("MovIndiceCmb"), 1},
+                {QStringLiteral("MovQuote"), 123.688},
+                {QStringLiteral("MovPerc1"), 3},
+                {QStringLiteral("MovPerc2"), 50}};
+    }
+
+    static void attiva(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    static QLineEdit* txt(EditorMovimento& w, int i) { return w.txt(i); }
+    template <class T>
+    static T* figlio(QWidget& w, const char* nome)
+    {
+        return w.findChild<T*>(QString::fromLatin1(nome));
+    }
+    // Puts the focus on a field as the user would, so the field's entry runs.
+    static void entra(EditorMovimento& w, int campo)
+    {
+        txt(w, campo)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(EditorMovimentoUi, OpeningByVariantAndOpener)
+{
+    movimentoCon(QStringLiteral("Movimenti"), 5, movimentoTipico());
+    QVariantMap archiviato = movimentoTipico();
+    archiviato[QStringLiteral("MovTipo")] = QStringLiteral("V");
+    movimentoCon(QStringLiteral("MovCliente"), 7, archiviato);
+
+    {   // GesMovim on movement 5, from the movements between two visits.
+        sessione().glMovimento = 5;
+        GesMovim w;
+        ASSERT_TRUE(w.prepara());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("GESTIONE MOVIMENTI"));
+        EXPECT_EQ(txt(w, 1)->text(), QStringLiteral("5"));
+        EXPECT_EQ(w.modo(), 2);
+        for (int i : {1, 2, 3})
+            EXPECT_FALSE(txt(w, i)->isEnabled()) << i;
+        EXPECT_FALSE(figlio<QPushButton>(w, "CmdI(3)")->isHidden()) << "&ELIMINA shown";
+        EXPECT_TRUE(figlio<QPushButton>(w, "CmdI(2)")->isHidden()) << "&ANNULLA hidden";
+        EXPECT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO")) << "first holder of the joint mandate";
+        EXPECT_EQ(figlio<QLabel>(w, "LbCcli")->text(), QStringLiteral("15"));
+        EXPECT_EQ(sessione().glCliCodice, kCliente);
+        EXPECT_EQ(txt(w, 4)->text(), QStringLiteral("0012"));
+        EXPECT_EQ(figlio<QLineEdit>(w, "MerDes")->text(), QStringLiteral("FONDO AZIONARIO"));
+        EXPECT_EQ(figlio<QLineEdit>(w, "CauDes")->text(), QStringLiteral("VERSAMENTO"));
+        EXPECT_EQ(figlio<QLineEdit>(w, "ModDes")->text(), QStringLiteral("BONIFICO"));
+        EXPECT_EQ(figlio<QLabel>(w, "lbFee")->text(), QStringLiteral("1,500"));
+    }
+    {   // AggMovCl, new movement from a mandate's list.
+        sessione() = Sessione{};
+        sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = kCliente;
+        sessione().gsMandato = kMandato;
+        sessione().gsProdotto = QStringLiteral("0012");
+        AggMovCl w;
+        ASSERT_TRUE(w.prepara());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("MOVIMENTI SIMULATI - INSERIMENTO"));
+        EXPECT_EQ(txt(w, 1)->text(), QStringLiteral("0"));
+        EXPECT_TRUE(txt(w, 1)->isEnabled());
+        EXPECT_TRUE(txt(w, 2)->isEnabled());
+        EXPECT_TRUE(figlio<QCheckBox>(w, "Check1")->isChecked());
+        EXPECT_EQ(figlio<QLineEdit>(w, "Ltipo")->text(), QStringLiteral("I"));
+        EXPECT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO"));
+        EXPECT_FALSE(figlio<QWidget>(w, "Picture1")->isHidden());
+    }
+    {   // AggMovCl from the mandate editor on an archived code.
+        sessione() = Sessione{};
+        sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+        sessione().glMovimento = 7;
+        sessione().glCliCodice = kCliente;
+        sessione().gfMovDaMandato = true;
+        AggMovCl w;
+        ASSERT_TRUE(w.prepara());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("MOVIMENTI REALI - VARIAZIONE"));
+        EXPECT_TRUE(figlio<QWidget>(w, "Picture1")->isHidden()) << "no SIMULATI panel";
+        EXPECT_FALSE(txt(w, 1)->isEnabled());
+        EXPECT_FALSE(figlio<QCheckBox>(w, "Check1")->isChecked()) << "type V is no Extra";
+        EXPECT_EQ(figlio<QLineEdit>(w, "Ltipo")->text(), QStringLiteral("V"));
+        EXPECT_EQ(figlio<QLabel>(w, "lbCmb")->text(), QStringLiteral("( 1 )"));
+    }
+}
+
+TEST_F(EditorMovimentoUi, LoadedColumnsAndTheirFormats)
+{
+    struct Caso {
+        const char* nome;
+        QVariantMap cambi;    // over the typical movement; an invalid value writes Null
+        int campo;            // 0: see the checks below
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"lira amount without decimals", {{"MovMonetaImp", "LIT"}, {"MovImportoMon", 1234567.0}}, 11, "1.234.567"},
+        {"euro amount", {}, 11, "1.234,56"},
+        {"fees in the amount's currency", {}, 12, "10,00"},
+        {"Null rate reads 1", {{"MovIndiceCmb", QVariant()}}, 15, "1"},
+        {"Null unit value in currency: MovIndice", {{"MovIndiceMon", QVariant()}, {"MovIndice", 4.5}}, -1, "4,50"},
+        {"Null amount currency: euro", {{"MovMonetaImp", QVariant()}}, 10, "EUR"},
+        {"blank amount currency stays blank", {{"MovMonetaImp", ""}}, 10, ""},
+        {"Null unit-value currency: euro", {{"MovMonetaInd", QVariant()}}, 14, "EUR"},
+        {"date boxes", {}, 7, "03"},
+        {"Null date: blank boxes", {{"MovData", QVariant()}}, 9, ""},
+    };
+    int codice = 10;
+    for (const Caso& c : casi) {
+        QVariantMap m = movimentoTipico();
+        for (auto it = c.cambi.begin(); it != c.cambi.end(); ++it) {
+            if (it.value().isValid())
+                m[it.key()] = it.value();
+            else
+                m.remove(it.key());   // not written: Null
+        }
+        movimentoCon(QStringLiteral("Movimenti"), ++codice, m);
+        sessione().glMovimento = codice;
+        GesMovim w;
+        ASSERT_TRUE(w.prepara()) << c.nome;
+        const QString mostrato = c.campo > 0 ? txt(w, c.campo)->text()
+                                             : figlio<QLineEdit>(w, "ValQuote")->text();
+        EXPECT_EQ(mostrato, QString::fromUtf8(c.atteso)) << c.nome;
+    }
+
+    struct Tipo {
+        QVariant tipo;
+        bool extra;
+    };
+    const Tipo tipi[] = {{QVariant(), false}, {QStringLiteral("I"), true}, {QStringLiteral("M"), true}};
+    for (const Tipo& t : tipi) {
+        QVariantMap m = movimentoTipico();
+        if (t.tipo.isValid())
+            m[QStringLiteral("MovTipo")] = t.tipo;
+        movimentoCon(QStringLiteral("Movimenti"), ++codice, m);
+        sessione().glMovimento = codice;
+        GesMovim w;
+        ASSERT_TRUE(w.prepara());
+        EXPECT_EQ(figlio<QCheckBox>(w, "Check1")->isChecked(), t.extra) << t.tipo.toString().toStdString();
+        EXPECT_EQ(figlio<QLineEdit>(w, "Ltipo")->isHidden(), !t.extra) << t.tipo.toString().toStdString();
+    }
+}
+
+TEST_F(EditorMovimentoUi, NullKeyColumnsLoadBlankInsteadOfFailing)
+{
+    movimentoCon(QStringLiteral("Movimenti"), 9, {{QStringLiteral("MovImportoMon"), 5}});
+    sessione().glMovimento = 9;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    EXPECT_EQ(txt(w, 2)->text(), QString());
+    EXPECT_EQ(txt(w, 5)->text(), QString());
+    EXPECT_EQ(txt(w, 7)->text(), QString());
+    EXPECT_EQ(figlio<QLineEdit>(w, "NumQuote")->text(), QStringLiteral("0,000"));
+}
+
+TEST_F(EditorMovimentoUi, KeysFilterNavigateAndRestore)
+{
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+
+    // Filters of the field in hand.
+    entra(w, 7);
+    txt(w, 7)->clear();
+    QTest::keyClicks(txt(w, 7), QStringLiteral("1a"));
+    EXPECT_EQ(txt(w, 7)->text(), QStringLiteral("1")) << "a letter in the day is dropped";
+    entra(w, 2);
+    txt(w, 2)->clear();
+    QTest::keyClicks(txt(w, 2), QStringLiteral("ab"));
+    EXPECT_EQ(txt(w, 2)->text(), QStringLiteral("AB"));
+    entra(w, 11);
+    txt(w, 11)->clear();
+    QTest::keyClicks(txt(w, 11), QStringLiteral("1,5"));
+    const QString uno = txt(w, 11)->text();
+    txt(w, 11)->clear();
+    QTest::keyClicks(txt(w, 11), QStringLiteral("1.5"));
+    EXPECT_EQ(txt(w, 11)->text(), uno) << "both keys give the decimal separator";
+    EXPECT_EQ(uno.size(), 3);
+
+    // Ctrl+R puts back the text the field had on entry.
+    entra(w, 13);
+    txt(w, 13)->setText(QStringLiteral("77"));
+    entra(w, 12);
+    txt(w, 12)->setText(QStringLiteral("999"));
+    QTest::keyClick(txt(w, 12), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(txt(w, 12)->text(), statoFinestre().gsTestoAttivo);
+    EXPECT_NE(txt(w, 12)->text(), QStringLiteral("999"));
+
+    struct Caso {
+        int da;
+        Qt::Key tasto;
+        int a;
+    };
+    const Caso casi[] = {
+        {17, Qt::Key_Down, 1},   // wraps
+        {1, Qt::Key_Up, 17},
+        {16, Qt::Key_Return, 17},
+        {5, Qt::Key_Down, 6},
+    };
+    for (const Caso& c : casi) {
+        entra(w, c.da);
+        ASSERT_EQ(w.campoCorrente(), c.da);
+        QTest::keyClick(txt(w, c.da), c.tasto);
+        EXPECT_EQ(w.campoCorrente(), c.a) << c.da << " key " << c.tasto;
+        EXPECT_TRUE(txt(w, c.a)->hasFocus()) << c.da << " key " << c.tasto;
+    }
+    // Enter on the last field leaves the array for the next control in tab order.
+    entra(w, 17);
+    QTest::keyClick(txt(w, 17), Qt::Key_Return);
+    EXPECT_TRUE(figlio<QCheckBox>(w, "Check1")->hasFocus());
+}
+
+TEST_F(EditorMovimentoUi, ArrowsSkipBoxesThatCannotTakeTheFocus)
+{
+    sessione().glMovimento = 0;
+    sessione().glCliCodice = kCliente;
+    sessione().gsMandato = kMandato;
+    AggMovCl w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+    // Boxes 3 and 4 are disabled in AggMovCl.
+    entra(w, 2);
+    QTest::keyClick(txt(w, 2), Qt::Key_Down);
+    EXPECT_EQ(w.campoCorrente(), 5);
+    QTest::keyClick(txt(w, 5), Qt::Key_Up);
+    EXPECT_EQ(w.campoCorrente(), 2);
+
+    // Nothing can take the focus: the arrows keep the field.
+    entra(w, 5);
+    figlio<QCheckBox>(w, "Check1")->setFocus(Qt::MouseFocusReason);
+    for (int i = 1; i <= EditorMovimento::kUltimoCampo; ++i)
+        txt(w, i)->setEnabled(false);
+    w.CampoSuccessivo();
+    EXPECT_EQ(w.campoCorrente(), 5);
+    w.CampoPrecedente();
+    EXPECT_EQ(w.campoCorrente(), 5);
+}
+
+TEST_F(EditorMovimentoUi, SettingsOfTheWindow)
+{
+    QFile ini(dir.filePath(QStringLiteral("server.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PARAMETRI]\r\nGGFONDI=25\r\nGGPOLIZZE=0\r\n");
+    ini.close();
+    percorsi().gsFileIniServer = ini.fileName();
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    EXPECT_EQ(w.giorni().fondi, 10);
+    EXPECT_EQ(w.giorni().polizze, 30);
+    EXPECT_EQ(txt(w, 2)->width(), twipsToPx(1200));
+    EXPECT_EQ(txt(w, 2)->maxLength(), 9);
+}
+
+TEST_F(EditorMovimentoUi, RateLookupFillsTheRateAndRecomputes)
+{
+    cambio(QStringLiteral("USD"), d(1, 5, 2024), 1.0823);
+    indice(QStringLiteral("0012"), d(2, 5, 2024), 10.0);
+    movimentoCon(QStringLiteral("Movimenti"), 5, movimentoTipico());
+    struct Caso {
+        const char* moneta;
+        const char* atteso;
+    };
+    const Caso casi[] = {{"USD", "1,082300"}, {"CHF", "1,000000"}};
+    for (const Caso& c : casi) {
+        sessione().glMovimento = 5;
+        GesMovim w;
+        ASSERT_TRUE(w.prepara());
+        attiva(&w);
+        entra(w, 15);
+        txt(w, 14)->setText(QString::fromLatin1(c.moneta));
+        QTest::keyClick(txt(w, 15), Qt::Key_F4);
+        EXPECT_EQ(txt(w, 15)->text(), QString::fromLatin1(c.atteso)) << c.moneta;
+        if (QString::fromLatin1(c.moneta) == QLatin1String("USD")) {
+            // 1234,56 less fees 10 (a + causal), EUR into USD at 1.0823,
+            // over the unit value 9.9 kept in the box.
+            const double attese = std::round((1234.56 - 10) * 1.0823 / 9.9 * 1000) / 1000;
+            EXPECT_NEAR(w.quote(), attese, 1e-9);
+        }
+    }
+}
+
+TEST_F(EditorMovimentoUi, LookupsByFieldAndVariant)
+{
+    int ricerche = 0;
+    EditorMovimento::impostaRicercaMovimento([&](QWidget*) {
+        ++ricerche;
+        return 0L;
+    });
+    hooksMovimenti().gesCaus = [](QWidget*) {
+        statoCore().gsCodiceScelto = QStringLiteral("002");
+        statoCore().gsDescrizioneScelta = QStringLiteral("VERSAMENTO");
+    };
+    struct Caso {
+        VarianteEditor variante;
+        const char* cauDes;   // after the causal lookup
+        int ricerche;         // after F4 on the code
+    };
+    const Caso casi[] = {{VarianteEditor::GesMovim, "", 1}, {VarianteEditor::AggMovCl, "VERSAMENTO", 0}};
+    for (const Caso& c : casi) {
+        ricerche = 0;
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = kCliente;
+        std::unique_ptr<EditorMovimento> w;
+        if (c.variante == VarianteEditor::GesMovim)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        ASSERT_TRUE(w->prepara());
+        attiva(w.get());
+        entra(*w, 1);
+        QTest::keyClick(txt(*w, 1), Qt::Key_F4);
+        EXPECT_EQ(ricerche, c.ricerche);
+        if (c.variante == VarianteEditor::AggMovCl) {
+            // F4 on the client of AggMovCl does nothing either.
+            const QString prima = txt(*w, 3)->text();
+            w->RicercaCampoMovimento();
+            EXPECT_EQ(txt(*w, 3)->text(), prima);
+        }
+        entra(*w, 5);
+        QTest::keyClick(txt(*w, 5), Qt::Key_F4);
+        EXPECT_EQ(txt(*w, 5)->text(), QStringLiteral("002"));
+        EXPECT_EQ(figlio<QLineEdit>(*w, "CauDes")->text(), QString::fromLatin1(c.cauDes));
+    }
+}
+
+TEST_F(EditorMovimentoUi, MovementSearchLoadsThePickOrPutsTheSessionBack)
+{
+    movimentoCon(QStringLiteral("Movimenti"), 5, movimentoTipico());
+    long scelta = 0;
+    EditorMovimento::impostaRicercaMovimento([&](QWidget*) {
+        // The search clears the session's client and mandate.
+        sessione().glCliCodice = 0;
+        sessione().gsMandato.clear();
+        return scelta;
+    });
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+
+    sessione().glCliCodice = 99;
+    sessione().gsMandato = QStringLiteral("X1");
+    entra(w, 1);
+    QTest::keyClick(txt(w, 1), Qt::Key_F4);
+    EXPECT_EQ(sessione().glCliCodice, 99);
+    EXPECT_EQ(sessione().gsMandato, QStringLiteral("X1"));
+    EXPECT_EQ(w.modo(), 0);
+
+    scelta = 5;
+    entra(w, 1);
+    QTest::keyClick(txt(w, 1), Qt::Key_F4);
+    EXPECT_EQ(txt(w, 1)->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.modo(), 2) << "the picked code went through the field check";
+    EXPECT_FALSE(txt(w, 1)->isEnabled());
+    EXPECT_EQ(txt(w, 2)->text(), kMandato);
+    EXPECT_EQ(sessione().glCliCodice, kCliente);
+
+    // A code typed that does not exist is error 1.
+    GesMovim w2;
+    ASSERT_TRUE(w2.prepara());
+    txt(w2, 1)->setText(QStringLiteral("404"));
+    EXPECT_EQ(w2.ControllaCampoMovimento(1), 1);
+    w2.ErroreMovimento(1);
+    ASSERT_FALSE(msgbox_script::shown().empty());
+    EXPECT_EQ(msgbox_script::shown().back().text, QStringLiteral("MOVIMENTO INESISTENTE"));
+    EXPECT_EQ(msgbox_script::shown().back().title, QStringLiteral("VESTRA11 -ERRORE N. 1"));
+}
+
+TEST_F(EditorMovimentoUi, CalendarOpensOnTodayForAnImpossibleDateAndRecomputesOnlyOnAChange)
+{
+    // A product with no unit values: a recomputation says so.
+    double mostrato = -1;
+    double scelto = 0;
+    EditorMovimento::impostaCalendario([&](QWidget*) {
+        mostrato = sessione().gdtData;
+        if (scelto > 0)
+            sessione().gdtData = scelto;
+    });
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    txt(w, 4)->setText(QStringLiteral("0012"));
+    txt(w, 7)->setText(QStringLiteral("31"));
+    txt(w, 8)->setText(QStringLiteral("02"));
+    txt(w, 9)->setText(QStringLiteral("2005"));
+    msgbox_script::clear();
+    w.cmdDataClick();
+    EXPECT_EQ(mostrato, dayNumber(QDate(2024, 6, 14)));
+    EXPECT_TRUE(msgbox_script::shown().empty()) << "today kept: nothing recomputed";
+
+    scelto = dayNumber(QDate(2024, 6, 10));
+    w.cmdDataClick();
+    EXPECT_EQ(txt(w, 7)->text(), QStringLiteral("10"));
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, QStringLiteral("AL PRODOTTO '0012' MANCANO GLI INDICI"));
+
+    msgbox_script::clear();
+    w.cmdDataClick();   // the same day picked again
+    EXPECT_TRUE(msgbox_script::shown().empty());
+}
+
+TEST_F(EditorMovimentoUi, ATableThatCannotBeOpenedClosesTheWindow)
+{
+    // Each case spoils one more table; the order keeps the earlier ones
+    // out of the way of the later windows.
+    struct Caso {
+        const char* nome;
+        VarianteEditor variante;
+        std::function<void()> guasta;
+        const char* titolo;
+    };
+    const Caso casi[] = {
+        {"simulated archive", VarianteEditor::AggMovCl,
+         [] { sessione().gsTabMovLavoro = QStringLiteral("Nessuna"); },
+         "ERRORE IN APERTURA ARCHIVIO MOVIMENTI SIMULATI"},
+        {"holders", VarianteEditor::AggMovCl,
+         [] {
+             sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+             run(QStringLiteral("DROP TABLE Cointestatari"));
+         },
+         "ERRORE APERTURA TABELLA"},
+        {"movements table", VarianteEditor::GesMovim,
+         [] { run(QStringLiteral("DROP TABLE Movimenti")); }, "ERRORE APERTURA TABELLA"},
+    };
+    for (const Caso& c : casi) {
+        ChiudiArchiviCondivisi();
+        c.guasta();
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbCancel);
+        std::unique_ptr<EditorMovimento> w;
+        if (c.variante == VarianteEditor::GesMovim)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        EXPECT_EQ(w->exec(), QDialog::Rejected) << c.nome;
+        ASSERT_FALSE(msgbox_script::shown().empty()) << c.nome;
+        EXPECT_EQ(msgbox_script::shown()[0].title, QString::fromLatin1(c.titolo)) << c.nome;
+        EXPECT_FALSE(w->isVisible()) << c.nome;
+    }
+}
+
+
+TEST_F(EditorMovimentoUi, FieldChecksRefuseWithTheirNumberAndCompleteCodes)
+{
+    run(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('AB', 'ALTRO', '-')"));
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD'), ('CHF')"));
+    cambio(QStringLiteral("CHF"), d(1, 1, 2024), 0.95);
+    struct Caso {
+        const char* nome;
+        VarianteEditor variante;
+        int campo;
+        const char* testo;
+        int errore;
+        const char* dopo;   // the box afterwards (nullptr: not checked)
+    };
+    const VarianteEditor G = VarianteEditor::GesMovim, A = VarianteEditor::AggMovCl;
+    const Caso casi[] = {
+        {"day 0", G, 7, "0", 7, nullptr},
+        {"day 32", G, 7, "32", 7, nullptr},
+        {"day 31", G, 7, "31", 0, nullptr},
+        {"month 13", G, 8, "13", 8, nullptr},
+        {"empty amount", G, 11, " ", 11, nullptr},
+        {"empty amount", A, 11, "", 11, nullptr},
+        {"empty causal", G, 5, " ", 0, nullptr},
+        {"empty causal", A, 5, " ", 5, nullptr},
+        {"causal padded", G, 5, "2", 0, "002"},
+        {"causal not numeric kept", G, 5, "AB", 0, "AB"},
+        {"causal unknown", A, 5, "9", 5, "009"},
+        {"product padded", G, 4, "12", 0, "0012"},
+        {"product unknown", G, 4, "99", 4, "0099"},
+        {"modality padded", G, 6, "1", 0, "01"},
+        {"modality unknown", A, 6, "7", 6, "07"},
+        {"empty amount currency is the euro", G, 10, " ", 0, "EUR"},
+        {"currency nobody knows", G, 10, "XYZ", 10, nullptr},
+        {"currency with no rate", A, 10, "USD", 10, nullptr},
+        {"currency with a rate", A, 10, "CHF", 0, nullptr},
+        {"lira", G, 10, "LIT", 0, nullptr},
+        {"unit-value currency unknown", G, 14, "XYZ", 14, nullptr},
+        {"empty unit-value currency", G, 14, " ", 0, "EUR"},
+    };
+    for (const Caso& c : casi) {
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = kCliente;
+        std::unique_ptr<EditorMovimento> w;
+        if (c.variante == G)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        ASSERT_TRUE(w->prepara()) << c.nome;
+        for (int i : {7, 8, 9})
+            txt(*w, i)->setText(i == 7 ? QStringLiteral("10") : i == 8 ? QStringLiteral("06") : QStringLiteral("2024"));
+        txt(*w, c.campo)->setText(QString::fromLatin1(c.testo));
+        EXPECT_EQ(w->ControllaCampoMovimento(c.campo), c.errore) << c.nome;
+        if (c.dopo) {
+            EXPECT_EQ(txt(*w, c.campo)->text(), QString::fromLatin1(c.dopo)) << c.nome;
+        }
+    }
+}
+
+TEST_F(EditorMovimentoUi, ErrorTextsTitlesAndTheDayForTheDate)
+{
+    struct Caso {
+        int errore;
+        const char* testo;
+        int fuoco;
+    };
+    const Caso casi[] = {
+        {7, "GIORNO ERRATO", 7},
+        {8, "MESE ERRATO", 8},
+        {9, "DATA MOVIMENTO ERRATA", 7},
+        {10, "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10},
+        {11, "IMPORTO ERRATO O NON INDICATO", 11},
+        {2, "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2},
+    };
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    for (const Caso& c : casi) {
+        msgbox_script::clear();
+        w.ErroreMovimento(c.errore);
+        ASSERT_EQ(msgbox_script::shown().size(), 1u);
+        EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromUtf8(c.testo));
+        EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -ERRORE N. %1").arg(c.errore));
+        EXPECT_EQ(msgbox_script::shown()[0].buttons, vbOKOnly + vbCritical);
+    }
+
+    // Typed and left: the refusal puts the focus back on the day.
+    attiva(&w);
+    for (const auto& [g, m, a] : {std::tuple{"19", "12", "1962"}, std::tuple{"32", "01", "2024"}}) {
+        msgbox_script::clear();
+        txt(w, 7)->setText(QString::fromLatin1(g));
+        txt(w, 8)->setText(QString::fromLatin1(m));
+        txt(w, 9)->setText(QString::fromLatin1(a));
+        entra(w, 7);
+        if (QString::fromLatin1(g) == QLatin1String("19"))
+            entra(w, 9);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_FALSE(msgbox_script::shown().empty()) << g;
+        EXPECT_TRUE(txt(w, 7)->hasFocus()) << g;
+        EXPECT_EQ(w.campoCorrente(), 7) << g;
+    }
+}
+
+TEST_F(EditorMovimentoUi, DateWindowAsksAndSendsTheUserBack)
+{
+    QFile ini(dir.filePath(QStringLiteral("server.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PARAMETRI]\r\nGGFONDI=3\r\nGGPOLIZZE=30\r\n");
+    ini.close();
+    percorsi().gsFileIniServer = ini.fileName();
+    modificaImpostazioni().gsVitaRiv = QStringLiteral("POL1|");
+    prodotto(QStringLiteral("POL1"));
+
+    const QDate oggi(2024, 6, 14);
+    struct Caso {
+        const char* nome;
+        const char* prodotto;
+        QDate data;
+        int risposta;     // to the question, if one is asked
+        int errore;
+        const char* domanda;
+        int fuoco;        // the field reached afterwards, 0 when none moves
+    };
+    const Caso casi[] = {
+        {"funds: last day ahead, Yes", "0012", oggi.addDays(3), vbYes, 0, "DATA OLTRE L'ODIERNA: CONFERMI?", 10},
+        {"funds: one day too far", "0012", oggi.addDays(4), 0, 9, nullptr, 0},
+        {"policy: a month ahead, No", "POL1", oggi.addDays(30), vbNo, 0, "DATA OLTRE L'ODIERNA: CONFERMI?", 7},
+        {"180 days back", "0012", oggi.addDays(-180), 0, 0, nullptr, 0},
+        {"181 days back, No", "0012", oggi.addDays(-181), vbNo, 0, "DATA DI OLTRE 6 MESI: CONFERMI?", 7},
+        {"floor", "0012", QDate(1962, 12, 20), vbYes, 0, "DATA DI OLTRE 6 MESI: CONFERMI?", 10},
+        {"before the floor", "0012", QDate(1962, 12, 19), 0, 9, nullptr, 0},
+    };
+    for (const Caso& c : casi) {
+        sessione().glMovimento = 0;
+        GesMovim w;
+        ASSERT_TRUE(w.prepara());
+        attiva(&w);
+        entra(w, 9);
+        txt(w, 4)->setText(QString::fromLatin1(c.prodotto));
+        txt(w, 7)->setText(c.data.toString(QStringLiteral("dd")));
+        txt(w, 8)->setText(c.data.toString(QStringLiteral("MM")));
+        txt(w, 9)->setText(c.data.toString(QStringLiteral("yyyy")));
+        msgbox_script::clear();
+        if (c.risposta)
+            msgbox_script::pushAnswer(c.risposta);
+        EXPECT_EQ(w.ControllaCampoMovimento(9), c.errore) << c.nome;
+        QApplication::processEvents();
+        if (c.domanda) {
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << c.nome;
+            EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromLatin1(c.domanda)) << c.nome;
+        } else {
+            EXPECT_TRUE(msgbox_script::shown().empty()) << c.nome;
+        }
+        if (c.fuoco) {
+            EXPECT_TRUE(txt(w, c.fuoco)->hasFocus()) << c.nome;
+        }
+    }
+}
+
+TEST_F(EditorMovimentoUi, FixedUnitsProductSetsOneAndOne)
+{
+    run(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CC', 'S')"));
+    prodotto(QStringLiteral("0077"), QStringLiteral("EUR"), 0, QStringLiteral("CC"));
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        sessione().glMovimento = 0;
+        std::unique_ptr<EditorMovimento> w;
+        if (v == VarianteEditor::GesMovim)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        ASSERT_TRUE(w->prepara());
+        figlio<QCheckBox>(*w, "Check1")->setChecked(false);
+        txt(*w, 4)->setText(QStringLiteral("77"));
+        EXPECT_EQ(w->ControllaCampoMovimento(4), 0);
+        EXPECT_EQ(figlio<QLineEdit>(*w, "NumQuote")->text(), QStringLiteral("1"));
+        EXPECT_EQ(figlio<QLineEdit>(*w, "ValQuote")->text(), QStringLiteral("1"));
+        for (const char* nome : {"NumQuote", "ValQuote", "Txt(14)", "Txt(15)"})
+            EXPECT_FALSE(figlio<QWidget>(*w, nome)->isEnabled()) << nome;
+        EXPECT_EQ(figlio<QCheckBox>(*w, "Check1")->isChecked(), v == VarianteEditor::GesMovim);
+    }
+}
+
+} // namespace
+} // namespace vestra::test
