@@ -9,8 +9,6 @@ namespace vestra {
 
 struct Sessione {
     int glCliCodice = 0;
-    QString gsMandato;                   // current mandate ("" none)
-    long glMovimento = 0;                // movement handed between windows (0 none or new)
     RecCliente gCliente;
     RecClienteCollegato gClienteCollegato;
     int glSquadraCodice = 0;
