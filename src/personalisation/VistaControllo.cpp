@@ -71,6 +71,13 @@ QVector<RigaControllo> LeggiRigheControllo(VistaRighe vista, const QString& tabe
     return righe;
 }
 
+Esito SvuotaScostamenti()
+{
+    if (!db().exec(QStringLiteral("DELETE FROM ChkVarSaldi")))
+        return Esito::fallito(QStringLiteral("ERRORE IN CANCELLAZIONE TABELLA ChkVarSaldi"), db().lastError());
+    return Esito::riuscito();
+}
+
 ImpostazioniControllo LeggiImpostazioniControllo(const QString& fileLocale, const QString& fileCondiviso,
                                                  int larghezzaArea)
 {

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <array>
 
+#include "core/lookups/ErroreDati.h"
+
 namespace vestra {
 
 // ---- Check rows -----------------------------------------------------------------------
@@ -33,6 +35,9 @@ enum class VistaRighe { Mandati, Gruppi, Totale };
 // ErroreDati when the table cannot be read.
 QVector<RigaControllo> LeggiRigheControllo(VistaRighe vista,
                                            const QString& tabella = QStringLiteral("WWkPersCli"));
+
+// Empties the balance-deviation rows (ChkVarSaldi).
+Esito SvuotaScostamenti();
 
 // ---- Settings of the screen ------------------------------------------------------------
 

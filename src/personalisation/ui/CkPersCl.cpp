@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -26,6 +27,7 @@
 #include "core/lookups/MovimentiCliente.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/FineProgramma.h"
+#include "core/ui/Colori.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/Startup.h"
 #include "core/ui/TastiFunzione.h"
@@ -127,6 +129,7 @@ CkPersCl::CkPersCl(QWidget* parent)
     m_larghezze = QVector<int>(std::begin(kLarghezzeCheck), std::end(kLarghezzeCheck));
     creaControlli();
     creaMenu();
+    collegaOpzioni();
 }
 
 CkPersCl::~CkPersCl()
@@ -286,6 +289,7 @@ void CkPersCl::creaControlli()
     }
     for (int i = 0; i < 3; ++i) {
         auto* g = new Griglia(m_picture1);
+        g->setObjectName(nomeIndice("TDBGrid1", i));
         g->setTipo(Griglia::Tipo::Dati);
         g->setOrdinamentoAutomatico(false);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -322,6 +326,7 @@ void CkPersCl::creaControlli()
     m_pctGrdCli->setAutoFillBackground(true);
     m_pctGrdCli->setStyleSheet(QStringLiteral("QFrame#PctGrdCli{background:#D0D0D0}"));
     m_grigliaCli = new Griglia(m_pctGrdCli);
+    m_grigliaCli->setObjectName(QStringLiteral("TDBGridCli"));
     m_grigliaCli->setTipo(Griglia::Tipo::Dati);
     m_grigliaCli->setOrdinamentoAutomatico(false);
     m_grigliaCli->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -331,6 +336,8 @@ void CkPersCl::creaControlli()
     m_modelloCli = new ModelloClientiControllo(this);
     m_grigliaCli->setModel(m_modelloCli);
     m_grigliaCli->installEventFilter(this);
+    m_grigliaCli->viewport()->installEventFilter(this);
+    m_grigliaCli->horizontalHeader()->viewport()->installEventFilter(this);
     connect(m_grigliaCli, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { ApriClienteDaElenco(i.row()); });
     const int larghezzeCli[] = {800, 3000, 2500, 600, 400, 1800, 250, 250, 250, 250, 250, 100,
@@ -350,6 +357,7 @@ void CkPersCl::creaControlli()
     auto* vediVal = new QPushButton(QStringLiteral("VALORI"), m_pctCmdEleCli);
     vediVal->setObjectName(QStringLiteral("cmdVediVal"));
     MuoviTwips(vediVal, 1250, 0, 1200, 345);
+    m_cmdVediVal = vediVal;
     auto* fine = new QPushButton(QStringLiteral("X"), m_pctCmdEleCli);
     fine->setObjectName(QStringLiteral("cmdGrdCliEnd"));
     fine->setFocusPolicy(Qt::NoFocus);
@@ -445,20 +453,69 @@ void CkPersCl::creaControlli()
     m_pctGiovane = creaPannello(QStringLiteral("pctGiovane"), QStringLiteral("MANDATI RECENTI"), &lb,
                                 QStringLiteral("Label6"));
     MuoviTwips(m_pctGiovane, 0, 0, 4000, 1000);
+    auto* prompt = new QLabel(QStringLiteral("Numero di giorni entro i quali è recente"), m_pctGiovane);
+    MuoviTwips(prompt, 60, 400, 2900, 285);
     m_txtGgGiovane = new QLineEdit(m_pctGiovane);
     m_txtGgGiovane->setObjectName(QStringLiteral("txtGgGiovane"));
     MuoviTwips(m_txtGgGiovane, 3000, 400, 800, 315);
+    auto pulsante = [this](QWidget* pannello, const QString& nome, const QString& testo, int l, int t,
+                           std::function<void()> azione) {
+        auto* b = new QPushButton(testo, pannello);
+        b->setObjectName(nome);
+        MuoviTwips(b, l, t, 1250, 345);
+        connect(b, &QPushButton::clicked, this, std::move(azione));
+        return b;
+    };
+    pulsante(m_pctGiovane, QStringLiteral("cmdGiovane(1)"), QStringLiteral("&CONFERMA"), 60, 800,
+             [this] { cmdGiovane_Click(1); });
+    pulsante(m_pctGiovane, QStringLiteral("cmdGiovane(0)"), QStringLiteral("&USCITA"), 1400, 800,
+             [this] { cmdGiovane_Click(0); });
+    MuoviTwips(m_pctGiovane, 0, 0, 4000, 1300);
     m_pctColori = creaPannello(QStringLiteral("pctColori"), QStringLiteral("DEFINIZIONE COLORI"), &lb,
                                QStringLiteral("Label5"));
     MuoviTwips(m_pctColori, 0, 0, 4000, 1500);
     m_grigliaColori = new Griglia(m_pctColori);
+    m_grigliaColori->setObjectName(QStringLiteral("TDBGridColor"));
+    m_campioneColori = new ModelloCampioneColori(this);
+    m_grigliaColori->setModel(m_campioneColori);
+    m_grigliaColori->verticalHeader()->hide();
     MuoviTwips(m_grigliaColori, 60, 330, 3800, 1000);
+    const char* testiColore[] = {"Sfondo", "Carattere", "Sfondo", "Carattere"};
+    for (int i = 0; i < 4; ++i)
+        pulsante(m_pctColori, nomeIndice("cmdColor", i), QString::fromLatin1(testiColore[i]),
+                 60 + (i / 2) * 1950 + (i % 2) * 950, 1380, [this, i] { cmdColor_Click(i); })
+            ->resize(twipsToPx(900), twipsToPx(345));
+    pulsante(m_pctColori, QStringLiteral("cmdColorSN(0)"), QStringLiteral("&CONFERMA"), 60, 1800,
+             [this] { cmdColorSN_Click(0); });
+    pulsante(m_pctColori, QStringLiteral("cmdColorSN(1)"), QStringLiteral("&USCITA"), 1400, 1800,
+             [this] { cmdColorSN_Click(1); });
+    MuoviTwips(m_pctColori, 0, 0, 4000, 2250);
     m_pctScSaldo = creaPannello(QStringLiteral("pctScSaldo"), QStringLiteral("SCOSTAMENTO SALDO"), &lb,
                                 QStringLiteral("lbScosSald"));
-    MuoviTwips(m_pctScSaldo, 0, 0, 4000, 1200);
+    MuoviTwips(m_pctScSaldo, 0, 0, 4000, 1300);
     m_pctScVarz = creaPannello(QStringLiteral("pctScVarz"), QStringLiteral("SCOSTAMENTO VARIANZA"), &lb,
                                QStringLiteral("lbScosVari"));
-    MuoviTwips(m_pctScVarz, 0, 0, 4000, 1500);
+    MuoviTwips(m_pctScVarz, 0, 0, 4000, 1300);
+    // The two deviation panels: lower and upper percent, and their buttons.
+    for (int k = 0; k < 2; ++k) {
+        const bool saldo = k == 0;
+        QFrame* pannello = saldo ? m_pctScSaldo : m_pctScVarz;
+        const char* base = saldo ? "txtScSaldo" : "txtScVarz";
+        const char* etichette[2][2] = {{"dal      %", "al      %"}, {"% inferiore", "%superiore"}};
+        for (int j = 0; j < 2; ++j) {
+            auto* e = new QLabel(QString::fromLatin1(etichette[k][j]), pannello);
+            MuoviTwips(e, 60 + j * 1950, 400, 1000, 285);
+            m_txtScost[k][j] = new QLineEdit(pannello);
+            m_txtScost[k][j]->setObjectName(nomeIndice(base, j + 1));
+            MuoviTwips(m_txtScost[k][j], 1060 + j * 1950, 400, 800, 315);
+            if (!saldo)
+                CampoEdit::installa(m_txtScost[k][j], TipoCampo::Cifre);
+        }
+        const char* testi[] = {"&CONFERMA", "&RIPRISTINA", "&USCITA"};
+        for (int i = 0; i < 3; ++i)
+            pulsante(pannello, nomeIndice(saldo ? "cmdScSld" : "cmdScVarz", i), QString::fromLatin1(testi[i]),
+                     60 + i * 1300, 850, [this, saldo, i] { cmdScostamento_Click(saldo, i); });
+    }
     m_pctPP = creaPannello(QStringLiteral("pctPP"), QString(), &lb, QStringLiteral("lbTitPP"));
     MuoviTwips(m_pctPP, 0, 0, 4000, 1200);
 }
@@ -479,12 +536,58 @@ void CkPersCl::creaMenu()
     m_mcpParam = utilita->addAction(QStringLiteral("&Parameti"));
     m_mcpParam->setObjectName(QStringLiteral("Mcp_param"));
     m_mcpParam->setShortcut(Qt::Key_F5);
-    connect(m_mcpParam, &QAction::triggered, this, [this] {
-        MuoviTwips(m_pctParam, 0, InnerHeightTwips(m_corpo) - HeightTwips(m_pctParam), WidthTwips(m_pctParam),
-                   HeightTwips(m_pctParam));
-        m_pctParam->show();
-        m_pctParam->raise();
-        m_parametriAperti = true;
+    connect(m_mcpParam, &QAction::triggered, this, [this] { Mcp_param_Click(); });
+    m_mcpAlloc = utilita->addAction(QStringLiteral("Esponi &Allocation"));
+    m_mcpAlloc->setObjectName(QStringLiteral("Mcp_Alloc"));
+    m_mcpAlloc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(m_mcpAlloc, &QAction::triggered, this, [this] { Mcp_Alloc_Click(); });
+    utilita->addSeparator();
+    m_mcpModScVarz = utilita->addAction(QStringLiteral("% Scostamento &Varianza"));
+    m_mcpModScVarz->setObjectName(QStringLiteral("Mcp_ModScVarz"));
+    connect(m_mcpModScVarz, &QAction::triggered, this, [this] { apriPannelloScostamento(m_pctScVarz); });
+    m_mcpModScSaldo = utilita->addAction(QStringLiteral("% Scostamento &Saldo"));
+    m_mcpModScSaldo->setObjectName(QStringLiteral("Mcp_ModScSaldo"));
+    connect(m_mcpModScSaldo, &QAction::triggered, this, [this] { apriPannelloScostamento(m_pctScSaldo); });
+    m_sepScostamento = utilita->addSeparator();
+    QAction* colori = utilita->addAction(QStringLiteral("&Colori MIN% e MAX%"));
+    colori->setObjectName(QStringLiteral("Mcp_color"));
+    connect(colori, &QAction::triggered, this, [this] {
+        aggiornaCampioneColori();
+        alMargineDestro(m_pctColori);
+    });
+    utilita->addSeparator();
+    QMenu* recenti = utilita->addMenu(QStringLiteral("&Mandati recenti"));
+    recenti->setObjectName(QStringLiteral("Mcp_BaseRecenti"));
+    QAction* giorni = recenti->addAction(QStringLiteral("&Definizione dei giorni"));
+    giorni->setObjectName(QStringLiteral("Mcp_DefGG"));
+    connect(giorni, &QAction::triggered, this, [this] {
+        m_txtGgGiovane->setText(QString::number(m_imp.giorniRecenti));
+        alMargineDestro(m_pctGiovane);
+    });
+    QAction* sfondo = recenti->addAction(QStringLiteral("&Sfondo Mandati recenti"));
+    sfondo->setObjectName(QStringLiteral("Mcp_Sfondo"));
+    connect(sfondo, &QAction::triggered, this, [this] {
+        const QString c = ScegliColore(this).trimmed();
+        if (c.isEmpty())
+            return;
+        m_imp.coloreRecentiSfondo = c;
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CHKCOLORBACK"), c);
+        if (sessione().glCliCodice > 0)
+            RinfrescaCliente();
+    });
+    QAction* testo = recenti->addAction(QStringLiteral("&Testo Mandati recenti"));
+    testo->setObjectName(QStringLiteral("Mcp_testo"));
+    connect(testo, &QAction::triggered, this, [this] {
+        const QString c = ScegliColore(this).trimmed();
+        if (c.isEmpty())
+            return;
+        m_imp.coloreRecentiTesto = c;
+        applicaStile();
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CHKCOLORFORE"), c);
+        if (sessione().glCliCodice > 0) {
+            PosizionaClienteInElenco();
+            RinfrescaCliente();
+        }
     });
 }
 
@@ -578,15 +681,9 @@ void CkPersCl::Form_Load()
     m_tipoPerformance = imp.gyTipoPersonalizzazione == 0;
     m_larghezze[2] = m_imp.larghezzaColonna2;
 
-    StileControllo stile;
-    stile.minTesto = m_imp.coloreMinTesto.toInt();
-    stile.minSfondo = m_imp.coloreMinSfondo.toInt();
-    stile.maxTesto = m_imp.coloreMaxTesto.toInt();
-    stile.maxSfondo = m_imp.coloreMaxSfondo.toInt();
-    stile.recentiTesto = m_imp.coloreRecentiTesto.toInt();
-    stile.vediValori = m_imp.vediValori;
-    for (ModelloRigheControllo* m : m_modelli)
-        m->impostaStile(stile);
+    m_controlli = m_imp.controlli;
+    m_percAss = m_imp.percAss;
+    m_nettoLordo = m_imp.nettoLordo;
 
     for (QWidget* w : std::initializer_list<QWidget*>{m_pctScVarz, m_pctScSaldo, m_pctColori, m_msgAspetta, m_msgNCli,
                                                       m_pctParam, m_pctPP, m_pctGiovane})
@@ -610,10 +707,12 @@ void CkPersCl::Form_Load()
     // The period boxes start on today.
     sessione().gdtData = oggiGiorno();
     DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, oggiGiorno());
+    // "Con adeguamento"; its action colours the adjustment columns.
     m_optAdeg[1]->setChecked(true);
+    optAdeg_Click();
 
     sessione().gsTabMovLavoro = kTabMovimentiCheck;
-    db().exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
+    mostraEsito(SvuotaScostamenti());
 
     // The list as last left; rebuilt when empty. It starts in name order.
     m_ordine = OrdineElencoPers{};
@@ -626,13 +725,11 @@ void CkPersCl::Form_Load()
         for (QLabel* l : m_lbTitolo)
             l->hide();
 
-    // The allocation part as last left.
-    m_esponiAllocation = m_imp.gestAlloc == QLatin1String("S");
-    m_chkCheck[3]->setChecked(m_esponiAllocation);
-    m_chkCheck[4]->setChecked(m_esponiAllocation);
-    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out4, !m_esponiAllocation);
-    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out3, !m_esponiAllocation);
-    m_lbAllloc->setVisible(m_esponiAllocation);
+    // The allocation part as last left: the entry gets the opposite caption
+    // and its action runs once (which writes the key back).
+    m_mcpAlloc->setText(m_imp.gestAlloc == QLatin1String("S") ? QStringLiteral("Esponi &Allocation")
+                                                                : QStringLiteral("Nascondi &Allocation"));
+    Mcp_Alloc_Click();
 
     if (imp.glClienteAvvio > 0) {
         m_clienteAvvioTrovato = false;
@@ -661,10 +758,10 @@ void CkPersCl::Form_Load()
     m_lbRec[0]->setText(QStringLiteral("0"));
     ImpostaEsitoCliente();
 
-    // Value columns of the list ("ChVediVal"), shown or hidden.
-    const bool vediValori = m_imp.vediValoriElenco == QLatin1String("S");
-    for (int col = ModelloClientiControllo::Investito; col <= ModelloClientiControllo::PercPrfMax; ++col)
-        m_grigliaCli->setColumnHidden(col, !vediValori);
+    // Value columns of the list: the setting turned over, then the button's
+    // action turns it back and shows or hides them.
+    m_vediValoriElenco = m_imp.vediValoriElenco == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S");
+    cmdVediVal_Click();
 
     SvuotaRigheCheck();
 
@@ -680,12 +777,14 @@ void CkPersCl::Form_Load()
         m_lbAlcPrf->setText(QStringLiteral("Adeg."));
         m_cmbRend->addItems({QStringLiteral("Medio"), QStringLiteral("Reale")});
         m_cmbRend->setCurrentIndex(m_imp.rendMedReal);
-        for (QLabel* l : m_lbTitolo)
-            l->setText(m_imp.rendMedReal == 0 ? QStringLiteral("RENDIM. MEDIO ANNUO")
-                                              : QStringLiteral("REND. REALE ASSOLUTO"));
+        cmbRend_Click();
     }
     m_chkVedi->setVisible(m_tipoPerformance);
     m_pctGrdCli->hide();
+    m_mcpModScVarz->setVisible(false);
+    m_mcpModScSaldo->setVisible(false);
+    m_sepScostamento->setVisible(false);
+    applicaStile();
     aggiornaVisibilitaColonne();
     applicaLarghezze();
 
@@ -947,7 +1046,7 @@ void CkPersCl::DisponiTutto()
 bool CkPersCl::GestioneTasti(QKeyEvent* e)
 {
     const int tasto = e->key();
-    if (tasto == Qt::Key_F2 && m_pctParam->isVisible()) {
+    if (tasto == Qt::Key_F2 && !m_pctParam->isHidden()) {
         m_pctParam->hide();
         m_parametriAperti = false;
         return true;
@@ -1009,6 +1108,28 @@ void CkPersCl::spostaCampo(int passo)
 
 bool CkPersCl::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_combo1 && e->type() == QEvent::FocusIn)
+        m_nettoLordo = m_combo1->currentText().left(1);
+    if (o == m_cmbPercAss && e->type() == QEvent::FocusOut) {
+        m_percAss = m_cmbPercAss->currentText().left(1);
+        ScriviIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("PercAssC"), m_percAss);
+    }
+    if (m_grigliaCli && e->type() == QEvent::MouseButtonRelease
+        && (o == m_grigliaCli->viewport() || o == m_grigliaCli->horizontalHeader()->viewport())) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint punto = m->position().toPoint();
+        const int colonna = m_grigliaCli->horizontalHeader()->logicalIndexAt(punto.x());
+        const int riga = o == m_grigliaCli->viewport() ? m_grigliaCli->rowAt(punto.y()) : -1;
+        rilascioElenco(colonna, riga, m->button());
+        return false;
+    }
+    if (o == m_grigliaCli && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ApriClienteDaElenco(m_grigliaCli->currentIndex().row());
+            return true;
+        }
+    }
     int indice = 0;
     for (int i = 1; i <= 8; ++i)
         if (o == m_txt[i])
@@ -1367,7 +1488,7 @@ void CkPersCl::VaiACliente()
     PosizionaClienteInElenco();
 }
 
-void CkPersCl::ControllaCliente()
+void CkPersCl::ControllaCliente(bool conMovimenti)
 {
     if (sessione().glCliCodice <= 0)
         return;
@@ -1391,7 +1512,7 @@ void CkPersCl::ControllaCliente()
     o.dataA = m_dataA;
     o.cointestati = m_chkMarry->isChecked();
     o.cedole = m_chkCedole->isChecked();
-    o.netto = m_combo1->currentIndex() == 0;
+    o.netto = m_nettoLordo == QLatin1String("N");
     o.tipoPerformance = m_tipoPerformance;
     o.conAdeguamento = m_optAdeg[1]->isChecked();
     o.rendimentoReale = m_cmbRend->currentIndex() == 1;
@@ -1401,7 +1522,7 @@ void CkPersCl::ControllaCliente()
     o.varSaldoMin = m_imp.sldMin;
     o.varSaldoMax = m_imp.sldMax;
     o.codEuro = impostazioni().gsCodEuro;
-    o.percSuInvestito = m_cmbPercAss->currentIndex() == 0;
+    o.percSuInvestito = m_percAss == QLatin1String("I");
     o.vediChiusi = m_checkClose->isChecked();
     o.giorniGiovane = m_imp.giorniRecenti;
     o.coloreGiovane = m_imp.coloreRecentiSfondo;
@@ -1410,10 +1531,12 @@ void CkPersCl::ControllaCliente()
     o.soloOltreClienti = m_optCli[0]->isChecked();
     o.nomeCliente = m_txt[2]->text().trimmed();
 
-    const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
-    if (!copia.ok()) {
-        SegnalaErroreSaldiIniziali(copia.esito);
-        return;
+    if (conMovimenti) {
+        const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
+        if (!copia.ok()) {
+            SegnalaErroreSaldiIniziali(copia.esito);
+            return;
+        }
     }
     const EsitoControllo esito = motore().controllaCliente(o);
     if (!esito.esito.ok) {
@@ -1484,6 +1607,24 @@ void CkPersCl::SvuotaRigheCheck()
     m_topGriglia1 = TopTwips(m_griglie[1]);
 }
 
+void CkPersCl::rilascioElenco(int colonna, int riga, Qt::MouseButton pulsante)
+{
+    m_premutoMouse = false;
+    // A release on a data row does nothing; on the headings or below the
+    // rows it sorts by the column under it (none beyond the last column).
+    if (riga >= 0 || colonna < 0)
+        return;
+    m_tastoOrdine = pulsante == Qt::LeftButton ? 1 : 2;
+    m_colonnaOrdine = colonna;
+    if (m_tastoOrdine == m_tastoApplicato && m_colonnaOrdine == m_colonnaApplicata)
+        return;
+    m_ordine.colonna = colonna;
+    m_ordine.ascendente = m_tastoOrdine == 1;
+    caricaElenco();
+    m_tastoApplicato = m_tastoOrdine;
+    m_colonnaApplicata = m_colonnaOrdine;
+}
+
 void CkPersCl::ApriClienteDaElenco(int riga)
 {
     if (impostazioni().glClienteAvvio > 0 || riga < 0 || riga >= m_modelloCli->rowCount())
@@ -1499,6 +1640,337 @@ void CkPersCl::ApriClienteDaElenco(int riga)
     VaiACliente();
     DisponiTutto();
     m_premutoMouse = false;
+}
+
+// ---- Options and parameters ------------------------------------------------------------------
+
+void CkPersCl::collegaOpzioni()
+{
+    for (int i = 0; i < 3; ++i)
+        connect(m_chkCheck[i], &QCheckBox::clicked, this, [this, i] { chkCheCK_Click(i); });
+    connect(m_checkClose, &QCheckBox::clicked, this, [this] {
+        if (!m_inCaricamento && sessione().glCliCodice > 0)
+            RinfrescaCliente();
+    });
+    connect(m_chkCedole, &QCheckBox::clicked, this, [this] {
+        if (m_inCaricamento)
+            return;
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("VediCedole"), valoreCheck(m_chkCedole));
+        RinfrescaCliente();
+    });
+    connect(m_chkMarry, &QCheckBox::clicked, this, [this] {
+        if (m_inCaricamento)
+            return;
+        sessione().gfCointestazioni = m_chkMarry->isChecked();
+        if (sessione().glCliCodice > 0)
+            RinfrescaCliente();
+    });
+    connect(m_chkValori, &QCheckBox::clicked, this, [this] {
+        if (m_inCaricamento)
+            return;
+        // The grids follow the box at their next drawing in any case.
+        applicaStile();
+        if (sessione().glCliCodice < 1)
+            return;
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("VediValori"), valoreCheck(m_chkValori));
+        RinfrescaCliente();
+    });
+    connect(m_chkVedi, &QCheckBox::clicked, this, [this] { chkVedi_Click(); });
+    connect(m_chkScSaldo, &QCheckBox::clicked, this, [this] { chkScSaldo_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_optMand[i], &QRadioButton::clicked, this, [this, i] {
+            if (m_inCaricamento)
+                return;
+            ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CHKTUTTI"), QString::number(i));
+            ControllaCliente(false);
+            PosizionaClienteInElenco();
+        });
+        connect(m_optCli[i], &QRadioButton::clicked, this, [this] {
+            caricaElenco();
+            m_direzione = QLatin1Char('P');
+            VaiACliente();
+        });
+        connect(m_optAdeg[i], &QRadioButton::clicked, this, [this] { optAdeg_Click(); });
+    }
+    connect(m_combo1, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (m_inCaricamento)
+            return;
+        const QString lettera = m_combo1->currentText().left(1);
+        if (lettera == m_nettoLordo)
+            return;
+        m_nettoLordo = lettera;
+        ControllaCliente(false);
+    });
+    connect(m_cmbPercAss, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (m_inCaricamento)
+            return;
+        const QString lettera = m_cmbPercAss->currentText().left(1);
+        if (lettera == m_percAss)
+            return;
+        m_percAss = lettera;
+        ControllaCliente(false);
+    });
+    m_combo1->installEventFilter(this);
+    m_cmbPercAss->installEventFilter(this);
+    connect(m_cmbRend, qOverload<int>(&QComboBox::activated), this, [this] { cmbRend_Click(); });
+    connect(m_cmdVediVal, &QPushButton::clicked, this, [this] { cmdVediVal_Click(); });
+}
+
+QString CkPersCl::valoreCheck(const QCheckBox* c)
+{
+    return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void CkPersCl::applicaStile()
+{
+    StileControllo stile;
+    stile.minTesto = m_imp.coloreMinTesto.toInt();
+    stile.minSfondo = m_imp.coloreMinSfondo.toInt();
+    stile.maxTesto = m_imp.coloreMaxTesto.toInt();
+    stile.maxSfondo = m_imp.coloreMaxSfondo.toInt();
+    stile.recentiTesto = m_imp.coloreRecentiTesto.toInt();
+    stile.vediValori = m_chkValori->isChecked();
+    stile.adeguamentoGrigio = !m_optAdeg[1]->isChecked();
+    for (ModelloRigheControllo* m : m_modelli)
+        m->impostaStile(stile);
+}
+
+void CkPersCl::RinfrescaCliente()
+{
+    m_direzione = QLatin1Char('=');
+    VaiACliente();
+}
+
+void CkPersCl::Mcp_param_Click()
+{
+    if (!m_pctGrdCli->isHidden())
+        return;
+    m_premutoMouse = true;
+    m_clienteCorrente = sessione().glCliCodice;
+    m_parametriAperti = !m_parametriAperti;
+    m_pctParam->setVisible(m_parametriAperti);
+    if (m_parametriAperti) {
+        MuoviTwips(m_pctParam, 0, InnerHeightTwips(m_corpo) - HeightTwips(m_pctParam), WidthTwips(m_pctParam),
+                   HeightTwips(m_pctParam));
+        m_pctParam->raise();
+    }
+}
+
+void CkPersCl::chkCheCK_Click(int i)
+{
+    if (m_inCaricamento)
+        return;
+    m_controlli[i] = m_chkCheck[i]->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CHKPERS%1").arg(i), m_controlli[i]);
+    ImpostaEsitoCliente();
+}
+
+void CkPersCl::chkVedi_Click()
+{
+    if (m_inCaricamento)
+        return;
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("VediAdeg"), valoreCheck(m_chkVedi));
+    aggiornaVisibilitaColonne();
+    AdattaLarghezzaTotale();
+    CalcolaPosizioniTitoli();
+    CalcolaLarghezzaFinestra();
+    DisponiGriglieOra();
+    if (m_chkVedi->isChecked())
+        AdattaFinestraPrincipale();
+}
+
+void CkPersCl::chkScSaldo_Click()
+{
+    m_inCaricamento = true;
+    const bool attiva = m_chkScSaldo->isChecked();
+    if (attiva) {
+        m_chkCheck[2]->setChecked(true);
+        m_chkCheck[1]->setChecked(false);
+        m_chkCheck[0]->setChecked(true);
+        m_optMand[1]->setChecked(true);
+    } else {
+        // The user's own checks, and the mandate filter read at opening.
+        for (int i = 0; i < 3; ++i)
+            m_chkCheck[i]->setChecked(m_controlli[i] == QLatin1String("S"));
+        m_optMand[m_imp.tuttiMandati]->setChecked(true);
+    }
+    m_mcpModScVarz->setVisible(attiva);
+    m_mcpModScSaldo->setVisible(attiva);
+    m_sepScostamento->setVisible(attiva);
+    m_inCaricamento = false;
+    sessione().glCliCodice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
+    ControllaCliente(false);
+}
+
+void CkPersCl::optAdeg_Click()
+{
+    applicaStile();
+    if (m_inCaricamento)
+        return;
+    ControllaCliente(false);
+    PosizionaClienteInElenco();
+}
+
+void CkPersCl::cmbRend_Click()
+{
+    const QString titolo = m_cmbRend->currentIndex() == 0 ? QStringLiteral("RENDIM. MEDIO ANNUO")
+                                                          : QStringLiteral("REND. REALE ASSOLUTO");
+    for (QLabel* l : m_lbTitolo)
+        l->setText(titolo);
+    if (m_inCaricamento)
+        return;
+    RinfrescaCliente();
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("RendMedReal"),
+              QString::number(m_cmbRend->currentIndex()));
+}
+
+void CkPersCl::cmdVediVal_Click()
+{
+    if (m_vediValoriElenco != QLatin1String("S")) {
+        m_vediValoriElenco = QStringLiteral("S");
+        m_cmdVediVal->setText(QStringLiteral("NASCONDI I VALORI"));
+    } else {
+        m_vediValoriElenco = QStringLiteral("N");
+        m_cmdVediVal->setText(QStringLiteral("ESPONI I VALORI"));
+    }
+    const bool vedi = m_vediValoriElenco == QLatin1String("S");
+    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Vuota, vedi);
+    for (int c = ModelloClientiControllo::Investito; c <= ModelloClientiControllo::PercPrfMax; ++c)
+        m_grigliaCli->setColumnHidden(c, !vedi);
+    ScriviIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("ChVediVal"), m_vediValoriElenco);
+}
+
+void CkPersCl::Mcp_Alloc_Click()
+{
+    if (m_mcpAlloc->text() == QLatin1String("Nascondi &Allocation")) {
+        m_mcpAlloc->setText(QStringLiteral("Esponi &Allocation"));
+        m_esponiAllocation = false;
+    } else {
+        m_mcpAlloc->setText(QStringLiteral("Nascondi &Allocation"));
+        m_esponiAllocation = true;
+    }
+    m_chkCheck[3]->setChecked(m_esponiAllocation);
+    m_chkCheck[4]->setChecked(m_esponiAllocation);
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("GestAlloc"),
+              m_esponiAllocation ? QStringLiteral("S") : QStringLiteral("N"));
+    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out4, !m_esponiAllocation);
+    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out3, !m_esponiAllocation);
+    allineaEtichetteElenco();
+    m_lbAllloc->setVisible(m_esponiAllocation);
+    m_lbTitAll[0]->setVisible(m_esponiAllocation);
+    m_lbTitAll[1]->setVisible(m_esponiAllocation);
+    aggiornaVisibilitaColonne();
+    if (m_pctGrdCli->isHidden()) {
+        AdattaLarghezzaTotale();
+        CalcolaPosizioniTitoli();
+        CalcolaLarghezzaFinestra();
+        AdattaFinestraPrincipale();
+    }
+    if (sessione().glCliCodice > 0 && !m_inCaricamento)
+        ControllaCliente(false);
+}
+
+void CkPersCl::allineaEtichetteElenco()
+{
+    // "Alloc" over the first allocation outcome when shown, the performance
+    // label over the first performance outcome.
+    auto sinistra = [this](int colonna) {
+        return m_grigliaCli->columnViewportPosition(colonna) * 15 + LeftTwips(m_grigliaCli);
+    };
+    MuoviTwips(m_lbAllloc, sinistra(ModelloClientiControllo::Out4), 120, 600, 240);
+    MuoviTwips(m_lbAlcPrf, sinistra(ModelloClientiControllo::Out2), 120, 900, 240);
+}
+
+void CkPersCl::alMargineDestro(QWidget* pannello)
+{
+    MuoviTwips(pannello, InnerWidthTwips(m_corpo) - WidthTwips(pannello), TopTwips(pannello), WidthTwips(pannello),
+               HeightTwips(pannello));
+    pannello->show();
+    pannello->raise();
+}
+
+void CkPersCl::aggiornaCampioneColori()
+{
+    m_campioneColori->impostaColori(m_imp.coloreMinTesto.toInt(), m_imp.coloreMinSfondo.toInt(),
+                                    m_imp.coloreMaxTesto.toInt(), m_imp.coloreMaxSfondo.toInt());
+}
+
+void CkPersCl::cmdColor_Click(int i)
+{
+    const QString c = ScegliColore(this).trimmed();
+    if (c.isEmpty())
+        return;
+    QString* membri[] = {&m_imp.coloreMinSfondo, &m_imp.coloreMinTesto, &m_imp.coloreMaxSfondo,
+                         &m_imp.coloreMaxTesto};
+    *membri[i] = c;
+    aggiornaCampioneColori();
+    applicaStile();
+}
+
+void CkPersCl::cmdColorSN_Click(int i)
+{
+    if (i == 0) {
+        const QString& f = percorsi().gsFileIni;
+        ScriviIni(f, kParametri, QStringLiteral("CHKCOLORMINFR"), m_imp.coloreMinTesto);
+        ScriviIni(f, kParametri, QStringLiteral("CHKCOLORMAXFR"), m_imp.coloreMaxTesto);
+        ScriviIni(f, kParametri, QStringLiteral("CHKCOLORMINBK"), m_imp.coloreMinSfondo);
+        ScriviIni(f, kParametri, QStringLiteral("CHKCOLORMAXBK"), m_imp.coloreMaxSfondo);
+        if (sessione().glCliCodice > 0)
+            RinfrescaCliente();
+    }
+    m_pctColori->hide();
+}
+
+void CkPersCl::cmdGiovane_Click(int i)
+{
+    m_pctGiovane->hide();
+    if (i != 1)
+        return;
+    int giorni = static_cast<int>(ValoreNumerico(m_txtGgGiovane->text()));
+    if (giorni == 0)
+        giorni = 30;
+    m_imp.giorniRecenti = giorni;
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("GGGIOVANE"), QString::number(giorni));
+    sessione().glCliCodice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
+    m_premutoMouse = true;
+    m_direzione = QLatin1Char('P');
+    VaiACliente();
+}
+
+void CkPersCl::apriPannelloScostamento(QFrame* pannello)
+{
+    const bool saldo = pannello == m_pctScSaldo;
+    m_txtScost[saldo ? 0 : 1][0]->setText(QString::number(saldo ? m_imp.sldMin : m_imp.varMin));
+    m_txtScost[saldo ? 0 : 1][1]->setText(QString::number(saldo ? m_imp.sldMax : m_imp.varMax));
+    alMargineDestro(pannello);
+    m_pctBase->setEnabled(false);
+    m_picture1->setEnabled(false);
+    if (!saldo)
+        mostraEsito(SvuotaScostamenti());
+}
+
+void CkPersCl::cmdScostamento_Click(bool saldo, int i)
+{
+    QLineEdit* const* box = m_txtScost[saldo ? 0 : 1].data();
+    double& minimo = saldo ? m_imp.sldMin : m_imp.varMin;
+    double& massimo = saldo ? m_imp.sldMax : m_imp.varMax;
+    if (i == 1) {
+        box[0]->setText(QString::number(minimo));
+        box[1]->setText(QString::number(massimo));
+        return;
+    }
+    m_pctBase->setEnabled(true);
+    m_picture1->setEnabled(true);
+    (saldo ? m_pctScSaldo : m_pctScVarz)->hide();
+    if (i != 0)
+        return;
+    minimo = static_cast<float>(ValoreNumerico(box[0]->text()));
+    massimo = static_cast<float>(ValoreNumerico(box[1]->text()));
+    ScriviIni(percorsi().gsFileIni, kParametri, saldo ? QStringLiteral("sldmin") : QStringLiteral("varmin"),
+              QString::number(minimo));
+    ScriviIni(percorsi().gsFileIni, kParametri, saldo ? QStringLiteral("sldmax") : QStringLiteral("varmax"),
+              QString::number(massimo));
+    RinfrescaCliente();
 }
 
 } // namespace vestra

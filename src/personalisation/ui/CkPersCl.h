@@ -34,6 +34,7 @@ namespace vestra {
 class Griglia;
 class ModelloRigheControllo;
 class ModelloClientiControllo;
+class ModelloCampioneColori;
 
 class CkPersCl : public FinestraPersonalizzazione {
     Q_OBJECT
@@ -80,6 +81,17 @@ public:
     void Mcp_Cancel_Click();
     // Runs the five layout steps in their order.
     void DisponiTutto();
+    // Options and parameters.
+    void Mcp_param_Click();
+    void Mcp_Alloc_Click();
+    void cmdVediVal_Click();
+    void cmdColor_Click(int i);
+    void cmdColorSN_Click(int i);
+    void cmdGiovane_Click(int i);
+    void cmdScostamento_Click(bool saldo, int i);
+    // A mouse button released over the client list at a point of its
+    // viewport or heading (the sort by heading).
+    void rilascioElenco(int colonna, int riga, Qt::MouseButton pulsante);
 
     // Controls, by their names.
     QLineEdit* Txt(int i) const { return m_txt.at(i); }
@@ -142,7 +154,22 @@ private:
     void PosizionaClienteInElenco();
     void VaiACliente();
     void AbilitaMenuCliente(bool mostra);
-    void ControllaCliente();
+    // The check of the current client; conMovimenti first rebuilds its
+    // movement copy (a new client or period).
+    void ControllaCliente(bool conMovimenti = true);
+    void RinfrescaCliente();
+    void collegaOpzioni();
+    static QString valoreCheck(const QCheckBox* c);
+    void applicaStile();
+    void chkCheCK_Click(int i);
+    void chkVedi_Click();
+    void chkScSaldo_Click();
+    void optAdeg_Click();
+    void cmbRend_Click();
+    void allineaEtichetteElenco();
+    void alMargineDestro(QWidget* pannello);
+    void aggiornaCampioneColori();
+    void apriPannelloScostamento(QFrame* pannello);
     void ricaricaGriglie();
     void SvuotaRigheCheck();
     void aggiornaNavigazione();
@@ -163,6 +190,10 @@ private:
     QMenuBar* m_menu = nullptr;
     QAction* m_mcpElenco = nullptr;
     QAction* m_mcpParam = nullptr;
+    QAction* m_mcpAlloc = nullptr;
+    QAction* m_mcpModScVarz = nullptr;
+    QAction* m_mcpModScSaldo = nullptr;
+    QAction* m_sepScostamento = nullptr;
     QList<QAction*> m_menuCliente;
     QWidget* m_pctBase = nullptr;
     QWidget* m_picture1 = nullptr;
@@ -209,9 +240,18 @@ private:
     QComboBox* m_combo1 = nullptr;
     QComboBox* m_cmbRend = nullptr;
     QLineEdit* m_txtGgGiovane = nullptr;
+    QPushButton* m_cmdVediVal = nullptr;
+    ModelloCampioneColori* m_campioneColori = nullptr;
+    std::array<std::array<QLineEdit*, 2>, 2> m_txtScost{};   // balance, variance: lower, upper
 
     // State
-    ImpostazioniControllo m_imp;
+    ImpostazioniControllo m_imp;     // as read, then as the options change them
+    std::array<QString, 3> m_controlli;   // the user's checks "S"/"N" (kept under the balance analysis)
+    QString m_nettoLordo = QStringLiteral("N");
+    QString m_percAss = QStringLiteral("I");
+    QString m_vediValoriElenco = QStringLiteral("S");
+    int m_tastoOrdine = 1, m_colonnaOrdine = 1;   // the sort asked by the last heading release
+    int m_tastoApplicato = 1, m_colonnaApplicata = 1;
     bool m_caricata = false;
     bool m_chiusa = false;          // unloaded: nothing more is validated
     bool m_navigazione = true;      // mfNavigazione (plXcliente's negation at start)
