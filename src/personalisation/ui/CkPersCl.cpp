@@ -384,11 +384,16 @@ void CkPersCl::creaControlli()
     MuoviTwips(m_pctParam, 0, 0, 9000, 2700);
     auto* controllo = new QLabel(QStringLiteral("Controllo su:"), m_pctParam);
     MuoviTwips(controllo, 60, 330, 1300, 240);
-    const char* nomiCheck[] = {"Mandati", "Gruppi", "Saldo", "All. Mandati", "All. Gruppi"};
+    const char* nomiCheck[] = {"Mandati", "Gruppi", "Saldo", "M", "G"};
     for (int i = 0; i < 5; ++i) {
         m_chkCheck[i] = new QCheckBox(QString::fromLatin1(nomiCheck[i]), m_pctParam);
         m_chkCheck[i]->setObjectName(nomeIndice("chkCheCK", i));
         MuoviTwips(m_chkCheck[i], 60 + (i % 3) * 1400, 600 + (i / 3) * 300, 1350, 285);
+    }
+    // The allocation checks follow the allocation switch alone.
+    for (int i = 3; i < 5; ++i) {
+        m_chkCheck[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_chkCheck[i]->setFocusPolicy(Qt::NoFocus);
     }
     auto checkBox = [this](const char* nome, const char* testo, int l, int t) {
         auto* c = new QCheckBox(QString::fromUtf8(testo), m_pctParam);
@@ -397,9 +402,9 @@ void CkPersCl::creaControlli()
         return c;
     };
     m_checkClose = checkBox("CheckClose", "Chiusi", 4300, 330);
-    m_chkCedole = checkBox("chkCedole", "Cedole", 4300, 630);
+    m_chkCedole = checkBox("chkCedole", "Considera le Cedole", 4300, 630);
     m_chkValori = checkBox("chkValori", "Esponi i Valori dei limiti", 4300, 930);
-    m_chkVedi = checkBox("chkVedi", "Esponi adeguamento", 4300, 1230);
+    m_chkVedi = checkBox("chkVedi", "Esponi Adeguamento", 4300, 1230);
     m_chkMarry = checkBox("chkMarry", "Marriage", 4300, 1530);
     m_chkScSaldo = checkBox("chkScSaldo", "Analisi per Scostamento Saldo", 4300, 1830);
     const char* testiCli[] = {"Solo oltre i limiti", "Tutti"};
@@ -418,6 +423,13 @@ void CkPersCl::creaControlli()
         m_optMand[i]->setObjectName(nomeIndice("optMand", i));
         MuoviTwips(m_optMand[i], 0, i * 285, 2000, 285);
     }
+    auto etichetta = [this](const char* testo, int l, int t, int w) {
+        auto* e = new QLabel(QString::fromLatin1(testo), m_pctParam);
+        MuoviTwips(e, l, t, w, 285);
+    };
+    etichetta("Clienti", 60, 1000, 1900);
+    etichetta("Mandati", 2100, 1000, 1900);
+    etichetta("Calcolo % Assoluta: divisore =", 60, 1650, 2800);
     m_cmbPercAss = new QComboBox(m_pctParam);
     m_cmbPercAss->setObjectName(QStringLiteral("cmbPercAss"));
     MuoviTwips(m_cmbPercAss, 60, 1900, 1500, 315);
@@ -426,19 +438,23 @@ void CkPersCl::creaControlli()
     MuoviTwips(m_combo1, 1650, 1900, 1200, 315);
     m_pctAdeg = new QWidget(m_pctParam);
     m_pctAdeg->setObjectName(QStringLiteral("pctAdeg"));
-    MuoviTwips(m_pctAdeg, 60, 2250, 4000, 300);
-    const char* testiAdeg[] = {"Senza adeguamento", "Con adeguamento"};
+    MuoviTwips(m_pctAdeg, 60, 2250, 4200, 300);
+    auto* analisi = new QLabel(QStringLiteral("Analisi:"), m_pctAdeg);
+    MuoviTwips(analisi, 0, 0, 700, 285);
+    const char* testiAdeg[] = {"Sui limiti base", "Con adeguamento"};
     for (int i = 0; i < 2; ++i) {
         m_optAdeg[i] = new QRadioButton(QString::fromLatin1(testiAdeg[i]), m_pctAdeg);
         m_optAdeg[i]->setObjectName(nomeIndice("optAdeg", i));
-        MuoviTwips(m_optAdeg[i], i * 2000, 0, 1950, 285);
+        MuoviTwips(m_optAdeg[i], 750 + i * 1750, 0, 1700, 285);
     }
     m_pctRend = new QWidget(m_pctParam);
     m_pctRend->setObjectName(QStringLiteral("pctRend"));
     MuoviTwips(m_pctRend, 60, 2250, 4000, 300);
     m_cmbRend = new QComboBox(m_pctRend);
     m_cmbRend->setObjectName(QStringLiteral("cmbRend"));
-    MuoviTwips(m_cmbRend, 0, 0, 1500, 300);
+    MuoviTwips(m_cmbRend, 1100, 0, 1500, 300);
+    auto* rendimento = new QLabel(QStringLiteral("Rendimento:"), m_pctRend);
+    MuoviTwips(rendimento, 0, 0, 1050, 285);
     auto* chiudiParam = new QPushButton(QStringLiteral("X"), m_pctParam);
     chiudiParam->setObjectName(QStringLiteral("Command1"));
     chiudiParam->setFocusPolicy(Qt::NoFocus);
