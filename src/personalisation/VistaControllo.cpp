@@ -71,35 +71,11 @@ QVector<RigaControllo> LeggiRigheControllo(VistaRighe vista, const QString& tabe
     return righe;
 }
 
-QVector<ClienteControllo> LeggiClientiControllo()
+Esito SvuotaScostamenti()
 {
-    QSqlQuery q = db().query(QStringLiteral(
-        "SELECT CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, CliProvincia, CliOut0, CliOut1, CliOut2,"
-        " CliOut3, CliOut4, CliCheck, CliInvestito, CliSaldo, CliDifferenza, CliDiffPerc, CliPercPrfMin,"
-        " CliPercPrfMax FROM CliCkPersCli ORDER BY CliCodice"));
-    if (!q.isActive())
-        throw ErroreDati(db().lastError());
-    QVector<ClienteControllo> elenco;
-    while (q.next()) {
-        ClienteControllo c;
-        c.codice = q.value(0).toInt();
-        c.ragsoc = testo(q, 1);
-        c.indirizzo = testo(q, 2);
-        c.cap = testo(q, 3);
-        c.localita = testo(q, 4);
-        c.provincia = testo(q, 5);
-        for (int i = 0; i < 5; ++i)
-            c.esiti[i] = testo(q, 6 + i);
-        c.controllato = testo(q, 11);
-        c.investito = q.value(12);
-        c.saldo = q.value(13);
-        c.differenza = q.value(14);
-        c.diffPerc = q.value(15);
-        c.percPrfMin = q.value(16);
-        c.percPrfMax = q.value(17);
-        elenco.push_back(std::move(c));
-    }
-    return elenco;
+    if (!db().exec(QStringLiteral("DELETE FROM ChkVarSaldi")))
+        return Esito::fallito(QStringLiteral("ERRORE IN CANCELLAZIONE TABELLA ChkVarSaldi"), db().lastError());
+    return Esito::riuscito();
 }
 
 ImpostazioniControllo LeggiImpostazioniControllo(const QString& fileLocale, const QString& fileCondiviso,

@@ -1,12 +1,13 @@
 #pragma once
-// What the check screen shows, read from the work tables: the check rows of
-// the client on screen (mandates, groups, the portfolio total) and the list
-// of personalised clients with the outcome of their last check; and the
+// What the check screen shows, read from the work table of the check rows
+// of the client on screen (mandates, groups, the portfolio total), and the
 // screen's own settings, read once when it opens.
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <array>
+
+#include "core/lookups/ErroreDati.h"
 
 namespace vestra {
 
@@ -35,19 +36,8 @@ enum class VistaRighe { Mandati, Gruppi, Totale };
 QVector<RigaControllo> LeggiRigheControllo(VistaRighe vista,
                                            const QString& tabella = QStringLiteral("WWkPersCli"));
 
-// ---- Personalised clients --------------------------------------------------------------
-
-struct ClienteControllo {
-    int codice = 0;
-    QString ragsoc, indirizzo, cap, localita, provincia;
-    std::array<QString, 5> esiti;   // CliOut0..CliOut4: the letter, or " "
-    QString controllato;            // CliCheck: "C" once checked
-    QVariant investito, saldo, differenza, diffPerc, percPrfMin, percPrfMax;
-};
-
-// The whole list in the order of the client codes (the order the navigation
-// walks). Throws ErroreDati when the table cannot be read.
-QVector<ClienteControllo> LeggiClientiControllo();
+// Empties the balance-deviation rows (ChkVarSaldi).
+Esito SvuotaScostamenti();
 
 // ---- Settings of the screen ------------------------------------------------------------
 

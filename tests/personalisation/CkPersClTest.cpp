@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QAbstractButton>
+#include <QAction>
 #include <QTest>
 
 #include "core/FrameFixture.h"
@@ -28,6 +31,7 @@
 #include "platform/util/Orologio.h"
 #include "services/PeriodDates.h"
 #include "support/Libro.h"
+#include "book/Book.h"
 
 using namespace vestra;
 
@@ -44,30 +48,43 @@ protected:
         fissaOggi(QDate(2024, 6, 28));
         // The check of one client, as the engine leaves it: a mandate of
         // each group, a group row each and the total.
+        CkPersCl::motore().preparaMovimenti = [](const OpzioniMovimentiCheck&) {
+            EsitoPreparazioneCheck e;
+            e.eseguita = true;
+            return e;
+        };
         CkPersCl::motore().controllaCliente = [this](const OpzioniCheck& o) {
             controllati.push_back(o.cliente);
+            EsitoControllo e;
+            e.eseguito = true;
+            e.mostra = true;
             db().exec(QStringLiteral("DELETE FROM WWkPersCli"));
             const QString sql = QStringLiteral(
                 "INSERT INTO WWkPersCli (WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkInvEff, WkSaldo,"
                 " WkDifferenza, WkDiffPerc, WkPercPrfMin, WkPercPrfMax, WkColore) VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+            const QString m = QStringLiteral("M%1").arg(o.cliente);
             const QVariantList righe[] = {
-                {"M" + QString::number(o.cliente) + "01", "A", "AZ1", "AZIONARIO EUROPA", 10000, 10250, 250, 2.5, 3, 10, "255"},
-                {"M" + QString::number(o.cliente) + "02", "B", "OB1", "OBBLIGAZIONARIO", 5000, 5600, 600, 12, -2, 8, "32768"},
-                {"M" + QString::number(o.cliente) + "03", "B", "OB2", "MONETARIO", 2000, 2010, 10, 0.5, -1, 4, "N0"},
+                {m + "01", "A", "AZ1", "AZIONARIO EUROPA", 10000, 10250, 250, 2.5, 3, 10, "255"},
+                {m + "02", "B", "OB1", "OBBLIGAZIONARIO", 5000, 5600, 600, 12, -2, 8, "32768"},
+                {m + "03", "B", "OB2", "MONETARIO", 2000, 2010, 10, 0.5, -1, 4, "N0"},
                 {"   A", ".", "A", "AZIONARI", 10000, 10250, 250, 2.5, 3, 10, "255"},
                 {"   B", ".", "B", "OBBLIGAZIONARI", 7000, 7610, 610, 8.71, -2, 8, "32768"},
                 {"   z", ".", ".", "               TOTALE", 17000, 17860, 860, 5.06, 0, 9, "0"},
             };
             for (const QVariantList& r : righe)
-                if (!db().exec(sql, r))
-                    return Esito::fallito(db().lastError());
+                if (!db().exec(sql, r)) {
+                    e.esito = Esito::fallito(db().lastError());
+                    return e;
+                }
             db().exec(QStringLiteral("UPDATE CliCkPersCli SET CliCheck = 'C' WHERE CliCodice = ?"), {o.cliente});
-            return Esito::riuscito();
+            e.saldo = 17860;
+            e.righeGruppo = 2;
+            return e;
         };
     }
     void TearDown() override
     {
-        CkPersCl::motore() = {};
+        CkPersCl::motore() = CkPersCl::Motore{};
         FrameFixture::TearDown();
     }
 
@@ -250,6 +267,7 @@ TEST_F(CkPersClTest, NavigationWrapsAndFollowsAltArrows)
     // Not while the client list covers the window.
     ck->Mcp_elenco_Click();
     EXPECT_FALSE(ck->PctGrdCli()->isHidden());
+    QTest::keyClick(ck->TDBGridCli(), Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(sessione().glCliCodice, 7);
     // The exit button first closes the list, then the window.
     ck->CmdEsci_Click();
@@ -371,10 +389,16 @@ TEST_F(CkPersClTest, TitlesAndGridsFollowTheColumns)
     EXPECT_EQ(LeftTwips(ck->pctLine()), 7208);
 
     // Unticking "Gruppi" moves the mandate grid up to where the groups were.
+    const int topGruppi = TopTwips(ck->TDBGrid1(1));
+    ASSERT_GT(TopTwips(ck->TDBGrid1(0)), topGruppi);
     ck->chkCheCK(1)->setChecked(false);
     ck->DisponiTutto();
+    EXPECT_TRUE(ck->TDBGrid1(1)->isHidden());
+    EXPECT_EQ(TopTwips(ck->TDBGrid1(0)), topGruppi);
     ck->chkCheCK(1)->setChecked(true);
     ck->DisponiTutto();
+    EXPECT_FALSE(ck->TDBGrid1(1)->isHidden());
+    EXPECT_GT(TopTwips(ck->TDBGrid1(0)), topGruppi);
 
     // A frame narrower than the check view needs is widened.
     ImpostaWidthTwips(frame.get(), 10000);
@@ -382,18 +406,183 @@ TEST_F(CkPersClTest, TitlesAndGridsFollowTheColumns)
     EXPECT_GE(WidthTwips(frame.get()), 11600);
 }
 
-TEST_F(CkPersClTest, ScreenshotOfTheCheckScreen)
+TEST_F(CkPersClTest, ScreenshotOfTheCheckScreenOnTheDemoBook)
 {
+    // The real engine on the demo's book, with the demo's limits: every
+    // third client, each of its mandates and its portfolio.
+    CkPersCl::motore() = CkPersCl::Motore{};
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    book::Dimensioni dim = book::Dimensioni::piccolo();
+    dim.fine = static_cast<int>(dayNumber(oggi()));
+    QString errore;
+    ASSERT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                                         " PpPercAlcMin, PpPercAlcMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                         " SELECT CoCliente, CoMandato, -5, 8, 0, 40, 4, 6, ?, ' ' FROM Cointestatari"
+                                         " WHERE CoCliente % 3 = 1 AND CoIntestato < 1"),
+                          {dim.fine}));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                                         " PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                         " SELECT DISTINCT PpCliente, '   z', -3, 6, 4, 6, ?, ' ' FROM PersPortafoglio"),
+                          {dim.fine}));
+    CkPersCl* ck = apri(0);
+    ASSERT_NE(ck, nullptr);
+    ASSERT_GT(ck->modelloClienti()->rowCount(), 1);
+    // The first client whose check fills all three grids.
+    bool pieno = false;
+    ck->Naviga('P');
+    for (int i = 0; i < ck->modelloClienti()->rowCount() && !pieno; ++i) {
+        pieno = ck->modelloRighe(0)->rowCount() > 0 && ck->modelloRighe(1)->rowCount() > 0
+            && ck->modelloRighe(2)->rowCount() > 0;
+        if (!pieno)
+            ck->Naviga('+');
+    }
+    ASSERT_TRUE(pieno);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ck->TDBGrid1(i)->isHidden()) << i;
+    const QPixmap foto = frame->grab();
+    ASSERT_FALSE(foto.isNull());
+    EXPECT_TRUE(foto.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("check_screen.png"))));
+}
+
+TEST_F(CkPersClTest, OptionsWriteTheirKeys)
+{
+    const QString condiviso = env.root() + QStringLiteral("condiviso.ini");
+    ScriviIni(condiviso, QStringLiteral("BASE"), QStringLiteral("x"), QStringLiteral("1"));
+    env.setIni(QStringLiteral("PATH"), QStringLiteral("Fileini"), condiviso);
     ASSERT_NO_FATAL_FAILURE(avvia());
     clienti({3, 5});
     CkPersCl* ck = apri(0);
     ASSERT_NE(ck, nullptr);
     ck->Naviga('P');
-    QCoreApplication::processEvents();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_GT(ck->modelloRighe(i)->rowCount(), 0) << i;
+    auto* percAss = ck->findChild<QComboBox*>("cmbPercAss");
+    auto* nettoLordo = ck->findChild<QComboBox*>("Combo1");
+    auto scegli = [](QComboBox* c, int i) {
+        c->setCurrentIndex(i);
+        Q_EMIT c->activated(i);
+    };
+    auto clic = [ck](const char* nome) {
+        QAbstractButton* b = ck->findChild<QAbstractButton*>(QString::fromLatin1(nome));
+        b->click();
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> azione;
+        const char* chiave;
+        bool suCondiviso;
+        const char* atteso;   // nullptr: never written
+    };
+    const Caso casi[] = {
+        {"Versato chosen with the mouse is not yet written",
+         [&] { scegli(percAss, 1); }, "PercAssC", true, nullptr},
+        {"Versato, then leaving the box", [&] {
+             percAss->setFocus();
+             QCoreApplication::processEvents();
+             ck->Txt(2)->setFocus();
+             QCoreApplication::processEvents();
+         }, "PercAssC", true, "V"},
+        {"Lordo is never written", [&] { scegli(nettoLordo, 1); }, "NettoLordo", false, nullptr},
+        {"Gruppi unticked", [&] { clic("chkCheCK(1)"); }, "CHKPERS1", false, "N"},
+        {"Gruppi ticked again", [&] { clic("chkCheCK(1)"); }, "CHKPERS1", false, "S"},
+        {"coupons", [&] { clic("chkCedole"); }, "VediCedole", false, "1"},
+        {"limit values", [&] { clic("chkValori"); }, "VediValori", false, "1"},
+        {"adjustment columns", [&] { clic("chkVedi"); }, "VediAdeg", false, "1"},
+        {"all mandates", [&] { clic("optMand(0)"); }, "CHKTUTTI", false, "0"},
+        {"value columns of the list", [&] { clic("cmdVediVal"); }, "ChVediVal", true, "N"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.azione();
+        QCoreApplication::processEvents();
+        const QString file = c.suCondiviso ? condiviso : env.localIni();
+        const QString letto = LeggiIni(file, kPar, QLatin1String(c.chiave));
+        if (c.atteso)
+            EXPECT_EQ(letto, QLatin1String(c.atteso));
+        else
+            EXPECT_TRUE(letto.isEmpty()) << letto.toStdString();
     }
-    const QPixmap foto = frame->grab();
-    ASSERT_FALSE(foto.isNull());
-    EXPECT_TRUE(foto.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("check_screen.png"))));
+    // Gross amounts go to the check even though they are never stored.
+    EXPECT_FALSE(controllati.empty());
+
+    // The allocation switch twice leaves its key as it was.
+    const QString prima = LeggiIni(env.localIni(), kPar, QStringLiteral("GestAlloc"));
+    EXPECT_EQ(prima, "N");
+    ck->Mcp_Alloc_Click();
+    EXPECT_EQ(LeggiIni(env.localIni(), kPar, QStringLiteral("GestAlloc")), "S");
+    EXPECT_TRUE(ck->chkCheCK(3)->isChecked());
+    EXPECT_FALSE(ck->TDBGrid1(0)->isColumnHidden(ModelloRigheControllo::PesoSaldo));
+    ck->Mcp_Alloc_Click();
+    EXPECT_EQ(LeggiIni(env.localIni(), kPar, QStringLiteral("GestAlloc")), prima);
+    EXPECT_TRUE(ck->TDBGrid1(0)->isColumnHidden(ModelloRigheControllo::PesoSaldo));
+}
+
+TEST_F(CkPersClTest, BalanceDeviationTakesOverTheChecksAndGivesThemBack)
+{
+    env.setIni(kPar, QStringLiteral("CHKPERS1"), QStringLiteral("S"));
+    env.setIni(kPar, QStringLiteral("CHKPERS2"), QStringLiteral("N"));
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    clienti({3});
+    CkPersCl* ck = apri(0);
+    ASSERT_NE(ck, nullptr);
+    auto* scSaldo = ck->findChild<QCheckBox*>("chkScSaldo");
+    auto* tutti = ck->findChild<QRadioButton*>("optMand(1)");
+    auto* soloOltre = ck->findChild<QRadioButton*>("optMand(0)");
+    auto spunte = [ck] {
+        return std::vector<bool>{ck->chkCheCK(0)->isChecked(), ck->chkCheCK(1)->isChecked(),
+                                 ck->chkCheCK(2)->isChecked()};
+    };
+    ASSERT_EQ(spunte(), (std::vector<bool>{true, true, false}));
+    ASSERT_TRUE(soloOltre->isChecked());   // CHKTUTTI blank: option 0
+    tutti->click();
+    scSaldo->click();
+    EXPECT_EQ(spunte(), (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(tutti->isChecked());
+    EXPECT_TRUE(ck->findChild<QAction*>("Mcp_ModScSaldo")->isVisible());
+    scSaldo->click();
+    EXPECT_EQ(spunte(), (std::vector<bool>{true, true, false}));
+    // Back to the option read at opening, not to the later click.
+    EXPECT_TRUE(soloOltre->isChecked());
+    EXPECT_FALSE(ck->findChild<QAction*>("Mcp_ModScSaldo")->isVisible());
+    EXPECT_EQ(LeggiIni(env.localIni(), kPar, QStringLiteral("CHKPERS1")), "S");
+}
+
+TEST_F(CkPersClTest, ClientListSortAndOpening)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    clienti({3, 5, 7});
+    db().exec(QStringLiteral("UPDATE CliCkPersCli SET CliRagsoc = 'ZETA' WHERE CliCodice = 3"));
+    CkPersCl* ck = apri(0);
+    ASSERT_NE(ck, nullptr);
+    auto codici = [ck] {
+        std::vector<int> v;
+        for (const ClientePers& c : ck->modelloClienti()->righe())
+            v.push_back(c.codice);
+        return v;
+    };
+    // In name order at opening.
+    EXPECT_EQ(codici(), (std::vector<int>{5, 7, 3}));
+    struct Passo {
+        int colonna, riga;
+        Qt::MouseButton pulsante;
+        std::vector<int> atteso;
+    };
+    const Passo passi[] = {
+        {0, -1, Qt::LeftButton, {3, 5, 7}},     // heading of the code, ascending
+        {0, -1, Qt::RightButton, {7, 5, 3}},    // the other button: descending
+        {1, 0, Qt::LeftButton, {7, 5, 3}},      // a data row: nothing
+        {-1, -1, Qt::LeftButton, {7, 5, 3}},    // beyond the last column: nothing
+        {1, -1, Qt::LeftButton, {5, 7, 3}},     // the name again
+    };
+    for (const Passo& p : passi) {
+        ck->rilascioElenco(p.colonna, p.riga, p.pulsante);
+        EXPECT_EQ(codici(), p.atteso) << p.colonna << "," << p.riga;
+    }
+    // Enter on a row opens that client.
+    ck->Mcp_elenco_Click();
+    ck->TDBGridCli()->setFocus();
+    ck->TDBGridCli()->setCurrentIndex(ck->modelloClienti()->index(1, 0));
+    QTest::keyClick(ck->TDBGridCli(), Qt::Key_Return);
+    EXPECT_TRUE(ck->PctGrdCli()->isHidden());
+    EXPECT_EQ(controllati.back(), 7);
 }

@@ -1,6 +1,6 @@
-// What the check screen reads: its settings from the two settings files,
-// the check rows of each grid and the personalised-client list; and how the
-// grids colour a row against its limits.
+// What the check screen reads: its settings from the two settings files and
+// the check rows of each grid; and how the grids colour a row against its
+// limits.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -130,20 +130,6 @@ TEST_F(RigheCheck, OgniGrigliaLeSueRighe)
     EXPECT_EQ(codici(LeggiRigheControllo(VistaRighe::Gruppi)), (QStringList{"   B"}));
     EXPECT_EQ(codici(LeggiRigheControllo(VistaRighe::Totale)), (QStringList{"   z"}));
     EXPECT_THROW(LeggiRigheControllo(VistaRighe::Mandati, QStringLiteral("WWkPersCli; DROP")), ErroreDati);
-}
-
-TEST_F(RigheCheck, ElencoClientiPerCodice)
-{
-    run("DELETE FROM CliCkPersCli");
-    run("INSERT INTO CliCkPersCli (CliCodice, CliRagsoc, CliOut0, CliOut1, CliOut2, CliOut3, CliOut4, CliCheck)"
-        " VALUES (9, 'ZETA', 'M', ' ', ' ', ' ', ' ', 'C'), (3, 'ALFA', ' ', ' ', ' ', ' ', ' ', ' ')");
-    const QVector<ClienteControllo> e = LeggiClientiControllo();
-    ASSERT_EQ(e.size(), 2);
-    EXPECT_EQ(e[0].codice, 3);
-    EXPECT_EQ(e[1].codice, 9);
-    EXPECT_EQ(e[1].esiti[0], "M");
-    EXPECT_EQ(e[1].controllato, "C");
-    EXPECT_TRUE(e[0].investito.isNull());
 }
 
 TEST(ModelloRigheControllo, StiliControLimiti)

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -26,6 +27,7 @@
 #include "core/lookups/MovimentiCliente.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/FineProgramma.h"
+#include "core/ui/Colori.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/Startup.h"
 #include "core/ui/TastiFunzione.h"
@@ -48,6 +50,7 @@
 #include "services/ui/Datario.h"
 #include "services/ui/ListaCli.h"
 #include "services/ui/SaldiInizialiUi.h"
+#include "personalisation/RendimentoPers.h"
 
 namespace vestra {
 
@@ -88,7 +91,7 @@ const PosizioneCampo kCampi[9] = {
 
 // Column widths of the check grids as designed (twips); column 2 takes the
 // stored width, 15-17 carry data for the styles only.
-const int kLarghezzeCheck[kColonneCheck] = {1100, 600, 2600, 1300, 1300, 1250, 800, 750,
+const int kLarghezzeCheck[kColonneCheck] = {1500, 600, 2600, 1300, 1300, 1250, 800, 750,
                                             750,  750, 750,  800,  800,  700,  700,  0, 0, 0};
 
 QString nomeIndice(const char* base, int i)
@@ -126,6 +129,7 @@ CkPersCl::CkPersCl(QWidget* parent)
     m_larghezze = QVector<int>(std::begin(kLarghezzeCheck), std::end(kLarghezzeCheck));
     creaControlli();
     creaMenu();
+    collegaOpzioni();
 }
 
 CkPersCl::~CkPersCl()
@@ -285,6 +289,7 @@ void CkPersCl::creaControlli()
     }
     for (int i = 0; i < 3; ++i) {
         auto* g = new Griglia(m_picture1);
+        g->setObjectName(nomeIndice("TDBGrid1", i));
         g->setTipo(Griglia::Tipo::Dati);
         g->setOrdinamentoAutomatico(false);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -321,6 +326,7 @@ void CkPersCl::creaControlli()
     m_pctGrdCli->setAutoFillBackground(true);
     m_pctGrdCli->setStyleSheet(QStringLiteral("QFrame#PctGrdCli{background:#D0D0D0}"));
     m_grigliaCli = new Griglia(m_pctGrdCli);
+    m_grigliaCli->setObjectName(QStringLiteral("TDBGridCli"));
     m_grigliaCli->setTipo(Griglia::Tipo::Dati);
     m_grigliaCli->setOrdinamentoAutomatico(false);
     m_grigliaCli->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -330,6 +336,8 @@ void CkPersCl::creaControlli()
     m_modelloCli = new ModelloClientiControllo(this);
     m_grigliaCli->setModel(m_modelloCli);
     m_grigliaCli->installEventFilter(this);
+    m_grigliaCli->viewport()->installEventFilter(this);
+    m_grigliaCli->horizontalHeader()->viewport()->installEventFilter(this);
     connect(m_grigliaCli, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { ApriClienteDaElenco(i.row()); });
     const int larghezzeCli[] = {800, 3000, 2500, 600, 400, 1800, 250, 250, 250, 250, 250, 100,
@@ -349,6 +357,7 @@ void CkPersCl::creaControlli()
     auto* vediVal = new QPushButton(QStringLiteral("VALORI"), m_pctCmdEleCli);
     vediVal->setObjectName(QStringLiteral("cmdVediVal"));
     MuoviTwips(vediVal, 1250, 0, 1200, 345);
+    m_cmdVediVal = vediVal;
     auto* fine = new QPushButton(QStringLiteral("X"), m_pctCmdEleCli);
     fine->setObjectName(QStringLiteral("cmdGrdCliEnd"));
     fine->setFocusPolicy(Qt::NoFocus);
@@ -375,11 +384,16 @@ void CkPersCl::creaControlli()
     MuoviTwips(m_pctParam, 0, 0, 9000, 2700);
     auto* controllo = new QLabel(QStringLiteral("Controllo su:"), m_pctParam);
     MuoviTwips(controllo, 60, 330, 1300, 240);
-    const char* nomiCheck[] = {"Mandati", "Gruppi", "Saldo", "All. Mandati", "All. Gruppi"};
+    const char* nomiCheck[] = {"Mandati", "Gruppi", "Saldo", "M", "G"};
     for (int i = 0; i < 5; ++i) {
         m_chkCheck[i] = new QCheckBox(QString::fromLatin1(nomiCheck[i]), m_pctParam);
         m_chkCheck[i]->setObjectName(nomeIndice("chkCheCK", i));
         MuoviTwips(m_chkCheck[i], 60 + (i % 3) * 1400, 600 + (i / 3) * 300, 1350, 285);
+    }
+    // The allocation checks follow the allocation switch alone.
+    for (int i = 3; i < 5; ++i) {
+        m_chkCheck[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_chkCheck[i]->setFocusPolicy(Qt::NoFocus);
     }
     auto checkBox = [this](const char* nome, const char* testo, int l, int t) {
         auto* c = new QCheckBox(QString::fromUtf8(testo), m_pctParam);
@@ -388,9 +402,9 @@ void CkPersCl::creaControlli()
         return c;
     };
     m_checkClose = checkBox("CheckClose", "Chiusi", 4300, 330);
-    m_chkCedole = checkBox("chkCedole", "Cedole", 4300, 630);
+    m_chkCedole = checkBox("chkCedole", "Considera le Cedole", 4300, 630);
     m_chkValori = checkBox("chkValori", "Esponi i Valori dei limiti", 4300, 930);
-    m_chkVedi = checkBox("chkVedi", "Esponi adeguamento", 4300, 1230);
+    m_chkVedi = checkBox("chkVedi", "Esponi Adeguamento", 4300, 1230);
     m_chkMarry = checkBox("chkMarry", "Marriage", 4300, 1530);
     m_chkScSaldo = checkBox("chkScSaldo", "Analisi per Scostamento Saldo", 4300, 1830);
     const char* testiCli[] = {"Solo oltre i limiti", "Tutti"};
@@ -409,6 +423,13 @@ void CkPersCl::creaControlli()
         m_optMand[i]->setObjectName(nomeIndice("optMand", i));
         MuoviTwips(m_optMand[i], 0, i * 285, 2000, 285);
     }
+    auto etichetta = [this](const char* testo, int l, int t, int w) {
+        auto* e = new QLabel(QString::fromLatin1(testo), m_pctParam);
+        MuoviTwips(e, l, t, w, 285);
+    };
+    etichetta("Clienti", 60, 1000, 1900);
+    etichetta("Mandati", 2100, 1000, 1900);
+    etichetta("Calcolo % Assoluta: divisore =", 60, 1650, 2800);
     m_cmbPercAss = new QComboBox(m_pctParam);
     m_cmbPercAss->setObjectName(QStringLiteral("cmbPercAss"));
     MuoviTwips(m_cmbPercAss, 60, 1900, 1500, 315);
@@ -417,19 +438,23 @@ void CkPersCl::creaControlli()
     MuoviTwips(m_combo1, 1650, 1900, 1200, 315);
     m_pctAdeg = new QWidget(m_pctParam);
     m_pctAdeg->setObjectName(QStringLiteral("pctAdeg"));
-    MuoviTwips(m_pctAdeg, 60, 2250, 4000, 300);
-    const char* testiAdeg[] = {"Senza adeguamento", "Con adeguamento"};
+    MuoviTwips(m_pctAdeg, 60, 2250, 4200, 300);
+    auto* analisi = new QLabel(QStringLiteral("Analisi:"), m_pctAdeg);
+    MuoviTwips(analisi, 0, 0, 700, 285);
+    const char* testiAdeg[] = {"Sui limiti base", "Con adeguamento"};
     for (int i = 0; i < 2; ++i) {
         m_optAdeg[i] = new QRadioButton(QString::fromLatin1(testiAdeg[i]), m_pctAdeg);
         m_optAdeg[i]->setObjectName(nomeIndice("optAdeg", i));
-        MuoviTwips(m_optAdeg[i], i * 2000, 0, 1950, 285);
+        MuoviTwips(m_optAdeg[i], 750 + i * 1750, 0, 1700, 285);
     }
     m_pctRend = new QWidget(m_pctParam);
     m_pctRend->setObjectName(QStringLiteral("pctRend"));
     MuoviTwips(m_pctRend, 60, 2250, 4000, 300);
     m_cmbRend = new QComboBox(m_pctRend);
     m_cmbRend->setObjectName(QStringLiteral("cmbRend"));
-    MuoviTwips(m_cmbRend, 0, 0, 1500, 300);
+    MuoviTwips(m_cmbRend, 1100, 0, 1500, 300);
+    auto* rendimento = new QLabel(QStringLiteral("Rendimento:"), m_pctRend);
+    MuoviTwips(rendimento, 0, 0, 1050, 285);
     auto* chiudiParam = new QPushButton(QStringLiteral("X"), m_pctParam);
     chiudiParam->setObjectName(QStringLiteral("Command1"));
     chiudiParam->setFocusPolicy(Qt::NoFocus);
@@ -444,20 +469,69 @@ void CkPersCl::creaControlli()
     m_pctGiovane = creaPannello(QStringLiteral("pctGiovane"), QStringLiteral("MANDATI RECENTI"), &lb,
                                 QStringLiteral("Label6"));
     MuoviTwips(m_pctGiovane, 0, 0, 4000, 1000);
+    auto* prompt = new QLabel(QStringLiteral("Numero di giorni entro i quali è recente"), m_pctGiovane);
+    MuoviTwips(prompt, 60, 400, 2900, 285);
     m_txtGgGiovane = new QLineEdit(m_pctGiovane);
     m_txtGgGiovane->setObjectName(QStringLiteral("txtGgGiovane"));
     MuoviTwips(m_txtGgGiovane, 3000, 400, 800, 315);
+    auto pulsante = [this](QWidget* pannello, const QString& nome, const QString& testo, int l, int t,
+                           std::function<void()> azione) {
+        auto* b = new QPushButton(testo, pannello);
+        b->setObjectName(nome);
+        MuoviTwips(b, l, t, 1250, 345);
+        connect(b, &QPushButton::clicked, this, std::move(azione));
+        return b;
+    };
+    pulsante(m_pctGiovane, QStringLiteral("cmdGiovane(1)"), QStringLiteral("&CONFERMA"), 60, 800,
+             [this] { cmdGiovane_Click(1); });
+    pulsante(m_pctGiovane, QStringLiteral("cmdGiovane(0)"), QStringLiteral("&USCITA"), 1400, 800,
+             [this] { cmdGiovane_Click(0); });
+    MuoviTwips(m_pctGiovane, 0, 0, 4000, 1300);
     m_pctColori = creaPannello(QStringLiteral("pctColori"), QStringLiteral("DEFINIZIONE COLORI"), &lb,
                                QStringLiteral("Label5"));
     MuoviTwips(m_pctColori, 0, 0, 4000, 1500);
     m_grigliaColori = new Griglia(m_pctColori);
+    m_grigliaColori->setObjectName(QStringLiteral("TDBGridColor"));
+    m_campioneColori = new ModelloCampioneColori(this);
+    m_grigliaColori->setModel(m_campioneColori);
+    m_grigliaColori->verticalHeader()->hide();
     MuoviTwips(m_grigliaColori, 60, 330, 3800, 1000);
+    const char* testiColore[] = {"Sfondo", "Carattere", "Sfondo", "Carattere"};
+    for (int i = 0; i < 4; ++i)
+        pulsante(m_pctColori, nomeIndice("cmdColor", i), QString::fromLatin1(testiColore[i]),
+                 60 + (i / 2) * 1950 + (i % 2) * 950, 1380, [this, i] { cmdColor_Click(i); })
+            ->resize(twipsToPx(900), twipsToPx(345));
+    pulsante(m_pctColori, QStringLiteral("cmdColorSN(0)"), QStringLiteral("&CONFERMA"), 60, 1800,
+             [this] { cmdColorSN_Click(0); });
+    pulsante(m_pctColori, QStringLiteral("cmdColorSN(1)"), QStringLiteral("&USCITA"), 1400, 1800,
+             [this] { cmdColorSN_Click(1); });
+    MuoviTwips(m_pctColori, 0, 0, 4000, 2250);
     m_pctScSaldo = creaPannello(QStringLiteral("pctScSaldo"), QStringLiteral("SCOSTAMENTO SALDO"), &lb,
                                 QStringLiteral("lbScosSald"));
-    MuoviTwips(m_pctScSaldo, 0, 0, 4000, 1200);
+    MuoviTwips(m_pctScSaldo, 0, 0, 4000, 1300);
     m_pctScVarz = creaPannello(QStringLiteral("pctScVarz"), QStringLiteral("SCOSTAMENTO VARIANZA"), &lb,
                                QStringLiteral("lbScosVari"));
-    MuoviTwips(m_pctScVarz, 0, 0, 4000, 1500);
+    MuoviTwips(m_pctScVarz, 0, 0, 4000, 1300);
+    // The two deviation panels: lower and upper percent, and their buttons.
+    for (int k = 0; k < 2; ++k) {
+        const bool saldo = k == 0;
+        QFrame* pannello = saldo ? m_pctScSaldo : m_pctScVarz;
+        const char* base = saldo ? "txtScSaldo" : "txtScVarz";
+        const char* etichette[2][2] = {{"dal      %", "al      %"}, {"% inferiore", "%superiore"}};
+        for (int j = 0; j < 2; ++j) {
+            auto* e = new QLabel(QString::fromLatin1(etichette[k][j]), pannello);
+            MuoviTwips(e, 60 + j * 1950, 400, 1000, 285);
+            m_txtScost[k][j] = new QLineEdit(pannello);
+            m_txtScost[k][j]->setObjectName(nomeIndice(base, j + 1));
+            MuoviTwips(m_txtScost[k][j], 1060 + j * 1950, 400, 800, 315);
+            if (!saldo)
+                CampoEdit::installa(m_txtScost[k][j], TipoCampo::Cifre);
+        }
+        const char* testi[] = {"&CONFERMA", "&RIPRISTINA", "&USCITA"};
+        for (int i = 0; i < 3; ++i)
+            pulsante(pannello, nomeIndice(saldo ? "cmdScSld" : "cmdScVarz", i), QString::fromLatin1(testi[i]),
+                     60 + i * 1300, 850, [this, saldo, i] { cmdScostamento_Click(saldo, i); });
+    }
     m_pctPP = creaPannello(QStringLiteral("pctPP"), QString(), &lb, QStringLiteral("lbTitPP"));
     MuoviTwips(m_pctPP, 0, 0, 4000, 1200);
 }
@@ -467,17 +541,69 @@ void CkPersCl::creaMenu()
     m_mcpElenco = m_menu->addAction(QStringLiteral("&Elenco"));
     m_mcpElenco->setObjectName(QStringLiteral("Mcp_elenco"));
     connect(m_mcpElenco, &QAction::triggered, this, [this] { Mcp_elenco_Click(); });
+    QMenu* varie = m_menu->addMenu(QStringLiteral("&Varie..."));
+    varie->setObjectName(QStringLiteral("Mcp_Varie"));
+    QAction* cancella = varie->addAction(QStringLiteral("&Cancella pers. cliente"));
+    cancella->setObjectName(QStringLiteral("Mcp_Cancel"));
+    connect(cancella, &QAction::triggered, this, [this] { Mcp_Cancel_Click(); });
+    m_menuCliente << varie->menuAction();
     QMenu* utilita = m_menu->addMenu(QStringLiteral("&Utilità..."));
     utilita->setObjectName(QStringLiteral("Mcp_utilita"));
     m_mcpParam = utilita->addAction(QStringLiteral("&Parameti"));
     m_mcpParam->setObjectName(QStringLiteral("Mcp_param"));
     m_mcpParam->setShortcut(Qt::Key_F5);
-    connect(m_mcpParam, &QAction::triggered, this, [this] {
-        MuoviTwips(m_pctParam, 0, InnerHeightTwips(m_corpo) - HeightTwips(m_pctParam), WidthTwips(m_pctParam),
-                   HeightTwips(m_pctParam));
-        m_pctParam->show();
-        m_pctParam->raise();
-        m_parametriAperti = true;
+    connect(m_mcpParam, &QAction::triggered, this, [this] { Mcp_param_Click(); });
+    m_mcpAlloc = utilita->addAction(QStringLiteral("Esponi &Allocation"));
+    m_mcpAlloc->setObjectName(QStringLiteral("Mcp_Alloc"));
+    m_mcpAlloc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(m_mcpAlloc, &QAction::triggered, this, [this] { Mcp_Alloc_Click(); });
+    utilita->addSeparator();
+    m_mcpModScVarz = utilita->addAction(QStringLiteral("% Scostamento &Varianza"));
+    m_mcpModScVarz->setObjectName(QStringLiteral("Mcp_ModScVarz"));
+    connect(m_mcpModScVarz, &QAction::triggered, this, [this] { apriPannelloScostamento(m_pctScVarz); });
+    m_mcpModScSaldo = utilita->addAction(QStringLiteral("% Scostamento &Saldo"));
+    m_mcpModScSaldo->setObjectName(QStringLiteral("Mcp_ModScSaldo"));
+    connect(m_mcpModScSaldo, &QAction::triggered, this, [this] { apriPannelloScostamento(m_pctScSaldo); });
+    m_sepScostamento = utilita->addSeparator();
+    QAction* colori = utilita->addAction(QStringLiteral("&Colori MIN% e MAX%"));
+    colori->setObjectName(QStringLiteral("Mcp_color"));
+    connect(colori, &QAction::triggered, this, [this] {
+        aggiornaCampioneColori();
+        alMargineDestro(m_pctColori);
+    });
+    utilita->addSeparator();
+    QMenu* recenti = utilita->addMenu(QStringLiteral("&Mandati recenti"));
+    recenti->setObjectName(QStringLiteral("Mcp_BaseRecenti"));
+    QAction* giorni = recenti->addAction(QStringLiteral("&Definizione dei giorni"));
+    giorni->setObjectName(QStringLiteral("Mcp_DefGG"));
+    connect(giorni, &QAction::triggered, this, [this] {
+        m_txtGgGiovane->setText(QString::number(m_imp.giorniRecenti));
+        alMargineDestro(m_pctGiovane);
+    });
+    QAction* sfondo = recenti->addAction(QStringLiteral("&Sfondo Mandati recenti"));
+    sfondo->setObjectName(QStringLiteral("Mcp_Sfondo"));
+    connect(sfondo, &QAction::triggered, this, [this] {
+        const QString c = ScegliColore(this).trimmed();
+        if (c.isEmpty())
+            return;
+        m_imp.coloreRecentiSfondo = c;
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CHKCOLORBACK"), c);
+        if (sessione().glCliCodice > 0)
+            RinfrescaCliente();
+    });
+    QAction* testo = recenti->addAction(QStringLiteral("&Testo Mandati recenti"));
+    testo->setObjectName(QStringLiteral("Mcp_testo"));
+    connect(testo, &QAction::triggered, this, [this] {
+        const QString c = ScegliColore(this).trimmed();
+        if (c.isEmpty())
+            return;
+        m_imp.coloreRecentiTesto = c;
+        applicaStile();
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CHKCOLORFORE"), c);
+        if (sessione().glCliCodice > 0) {
+            PosizionaClienteInElenco();
+            RinfrescaCliente();
+        }
     });
 }
 
@@ -571,15 +697,9 @@ void CkPersCl::Form_Load()
     m_tipoPerformance = imp.gyTipoPersonalizzazione == 0;
     m_larghezze[2] = m_imp.larghezzaColonna2;
 
-    StileControllo stile;
-    stile.minTesto = m_imp.coloreMinTesto.toInt();
-    stile.minSfondo = m_imp.coloreMinSfondo.toInt();
-    stile.maxTesto = m_imp.coloreMaxTesto.toInt();
-    stile.maxSfondo = m_imp.coloreMaxSfondo.toInt();
-    stile.recentiTesto = m_imp.coloreRecentiTesto.toInt();
-    stile.vediValori = m_imp.vediValori;
-    for (ModelloRigheControllo* m : m_modelli)
-        m->impostaStile(stile);
+    m_controlli = m_imp.controlli;
+    m_percAss = m_imp.percAss;
+    m_nettoLordo = m_imp.nettoLordo;
 
     for (QWidget* w : std::initializer_list<QWidget*>{m_pctScVarz, m_pctScSaldo, m_pctColori, m_msgAspetta, m_msgNCli,
                                                       m_pctParam, m_pctPP, m_pctGiovane})
@@ -603,36 +723,33 @@ void CkPersCl::Form_Load()
     // The period boxes start on today.
     sessione().gdtData = oggiGiorno();
     DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, oggiGiorno());
+    // "Con adeguamento"; its action colours the adjustment columns.
     m_optAdeg[1]->setChecked(true);
+    optAdeg_Click();
 
     sessione().gsTabMovLavoro = kTabMovimentiCheck;
-    db().exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
+    mostraEsito(SvuotaScostamenti());
 
-    try {
-        m_elenco = LeggiClientiControllo();
-        if (m_elenco.isEmpty() && motore().ricreaElenco) {
-            mostraEsito(motore().ricreaElenco());
-            m_elenco = LeggiClientiControllo();
-        }
-    } catch (const ErroreDati& e) {
-        mostraEsito(Esito::fallito(e.testo()));
+    // The list as last left; rebuilt when empty. It starts in name order.
+    m_ordine = OrdineElencoPers{};
+    caricaElenco();
+    if (m_elenco.isEmpty() && motore().ricreaElenco) {
+        mostraEsito(motore().ricreaElenco());
+        caricaElenco();
     }
-    m_modelloCli->imposta(m_elenco);
     if (imp.giLarghezzaArea < 10000)
         for (QLabel* l : m_lbTitolo)
             l->hide();
 
-    // The allocation part as last left.
-    m_esponiAllocation = m_imp.gestAlloc == QLatin1String("S");
-    m_chkCheck[3]->setChecked(m_esponiAllocation);
-    m_chkCheck[4]->setChecked(m_esponiAllocation);
-    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out4, !m_esponiAllocation);
-    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out3, !m_esponiAllocation);
-    m_lbAllloc->setVisible(m_esponiAllocation);
+    // The allocation part as last left: the entry gets the opposite caption
+    // and its action runs once (which writes the key back).
+    m_mcpAlloc->setText(m_imp.gestAlloc == QLatin1String("S") ? QStringLiteral("Esponi &Allocation")
+                                                                : QStringLiteral("Nascondi &Allocation"));
+    Mcp_Alloc_Click();
 
     if (imp.glClienteAvvio > 0) {
         m_clienteAvvioTrovato = false;
-        for (const ClienteControllo& c : m_elenco)
+        for (const ClientePers& c : m_elenco)
             if (c.codice == imp.glClienteAvvio)
                 m_clienteAvvioTrovato = true;
     }
@@ -657,10 +774,10 @@ void CkPersCl::Form_Load()
     m_lbRec[0]->setText(QStringLiteral("0"));
     ImpostaEsitoCliente();
 
-    // Value columns of the list ("ChVediVal"), shown or hidden.
-    const bool vediValori = m_imp.vediValoriElenco == QLatin1String("S");
-    for (int col = ModelloClientiControllo::Investito; col <= ModelloClientiControllo::PercPrfMax; ++col)
-        m_grigliaCli->setColumnHidden(col, !vediValori);
+    // Value columns of the list: the setting turned over, then the button's
+    // action turns it back and shows or hides them.
+    m_vediValoriElenco = m_imp.vediValoriElenco == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S");
+    cmdVediVal_Click();
 
     SvuotaRigheCheck();
 
@@ -676,12 +793,14 @@ void CkPersCl::Form_Load()
         m_lbAlcPrf->setText(QStringLiteral("Adeg."));
         m_cmbRend->addItems({QStringLiteral("Medio"), QStringLiteral("Reale")});
         m_cmbRend->setCurrentIndex(m_imp.rendMedReal);
-        for (QLabel* l : m_lbTitolo)
-            l->setText(m_imp.rendMedReal == 0 ? QStringLiteral("RENDIM. MEDIO ANNUO")
-                                              : QStringLiteral("REND. REALE ASSOLUTO"));
+        cmbRend_Click();
     }
     m_chkVedi->setVisible(m_tipoPerformance);
     m_pctGrdCli->hide();
+    m_mcpModScVarz->setVisible(false);
+    m_mcpModScSaldo->setVisible(false);
+    m_sepScostamento->setVisible(false);
+    applicaStile();
     aggiornaVisibilitaColonne();
     applicaLarghezze();
 
@@ -943,7 +1062,7 @@ void CkPersCl::DisponiTutto()
 bool CkPersCl::GestioneTasti(QKeyEvent* e)
 {
     const int tasto = e->key();
-    if (tasto == Qt::Key_F2 && m_pctParam->isVisible()) {
+    if (tasto == Qt::Key_F2 && !m_pctParam->isHidden()) {
         m_pctParam->hide();
         m_parametriAperti = false;
         return true;
@@ -1005,6 +1124,28 @@ void CkPersCl::spostaCampo(int passo)
 
 bool CkPersCl::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_combo1 && e->type() == QEvent::FocusIn)
+        m_nettoLordo = m_combo1->currentText().left(1);
+    if (o == m_cmbPercAss && e->type() == QEvent::FocusOut) {
+        m_percAss = m_cmbPercAss->currentText().left(1);
+        ScriviIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("PercAssC"), m_percAss);
+    }
+    if (m_grigliaCli && e->type() == QEvent::MouseButtonRelease
+        && (o == m_grigliaCli->viewport() || o == m_grigliaCli->horizontalHeader()->viewport())) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint punto = m->position().toPoint();
+        const int colonna = m_grigliaCli->horizontalHeader()->logicalIndexAt(punto.x());
+        const int riga = o == m_grigliaCli->viewport() ? m_grigliaCli->rowAt(punto.y()) : -1;
+        rilascioElenco(colonna, riga, m->button());
+        return false;
+    }
+    if (o == m_grigliaCli && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ApriClienteDaElenco(m_grigliaCli->currentIndex().row());
+            return true;
+        }
+    }
     int indice = 0;
     for (int i = 1; i <= 8; ++i)
         if (o == m_txt[i])
@@ -1245,46 +1386,43 @@ void CkPersCl::mostraEsito(const Esito& esito)
 
 void CkPersCl::caricaElenco()
 {
-    try {
-        m_elenco = LeggiClientiControllo();
-    } catch (const ErroreDati& e) {
-        m_elenco.clear();
-        mostraEsito(Esito::fallito(e.testo()));
-    }
+    const bool soloFuori = m_optCli[0]->isChecked();
+    ElencoClientiPers e = LeggiElencoClientiPers(SqlElencoClientiPers(soloFuori, m_chkCheck[3]->isChecked(), m_ordine));
+    mostraEsito(e.esito);
+    m_elenco = std::move(e.clienti);
     m_modelloCli->imposta(m_elenco);
-}
-
-bool CkPersCl::passaFiltro(const ClienteControllo& c) const
-{
-    if (m_optCli[1]->isChecked())
-        return true;
-    for (int i = 0; i < 5; ++i)
-        if (m_chkCheck[i]->isChecked() && !c.esiti[i].trimmed().isEmpty())
-            return true;
-    return false;
 }
 
 void CkPersCl::ImpostaEsitoCliente()
 {
-    int fuori = 0, controllati = 0;
-    for (const ClienteControllo& c : m_elenco) {
-        bool oltre = false;
-        for (int i = 0; i < 5; ++i)
-            if (m_chkCheck[i]->isChecked() && !c.esiti[i].trimmed().isEmpty())
-                oltre = true;
-        fuori += oltre ? 1 : 0;
-        controllati += c.controllato == QLatin1String("C") ? 1 : 0;
-    }
-    m_clientiFuoriLimiti = fuori;
-    m_lbRec[1]->setText(QString::number(fuori));
-    m_lbRec[2]->setText(QString::number(m_elenco.size()));
-    m_optCli[0]->setVisible(!m_elenco.isEmpty() && controllati == m_elenco.size() && fuori > 0);
-    m_navigazione = m_elenco.size() > 1 && m_elencoClienti;
+    std::array<bool, kTipiEsito> spunte{};
+    for (int i = 0; i < kTipiEsito; ++i)
+        spunte[i] = m_chkCheck[i]->isChecked();
+    const ConteggioEsiti c = ContaEsitiClienti(spunte);
+    mostraEsito(c.esito);
+    m_clientiFuoriLimiti = c.fuori;
+    m_clientiElenco = c.totali;
+    m_lbRec[1]->setText(QString::number(c.fuori));
+    m_lbRec[2]->setText(QString::number(c.totali));
+    if (c.filtroSoloFuori == ConteggioEsiti::Filtro::Nascondi)
+        m_optCli[0]->hide();
+    else if (c.filtroSoloFuori == ConteggioEsiti::Filtro::Mostra)
+        m_optCli[0]->show();
+    m_navigazione = c.totali > 1 && m_elencoClienti;
+    aggiornaNavigazione();
+}
+
+void CkPersCl::aggiornaNavigazione()
+{
+    const NavigazioneClienti n =
+        StatoNavigazioneClienti(m_navigazione, m_numeroClienti, m_clientiElenco, static_cast<int>(m_elenco.size()));
     for (QLabel* l : m_lbRec)
         l->setVisible(m_navigazione);
     m_label1[5]->setVisible(m_navigazione);
     m_label1[6]->setVisible(m_navigazione);
-    m_pctUpDw->setVisible(m_navigazione);
+    m_pctUpDw->setVisible(n.pannello);
+    m_img[0]->setEnabled(n.primo);
+    m_img[3]->setEnabled(n.ultimo);
     m_mcpElenco->setVisible(m_navigazione);
 }
 
@@ -1296,6 +1434,7 @@ void CkPersCl::PosizionaClienteInElenco()
             m_posizione = i;
     m_numeroClienti = m_posizione + 1;
     m_lbRec[0]->setText(QString::number(m_numeroClienti));
+    aggiornaNavigazione();
 }
 
 void CkPersCl::AbilitaMenuCliente(bool mostra)
@@ -1325,26 +1464,21 @@ void CkPersCl::VaiACliente()
             attuale = i;
     if (attuale < 0)
         attuale = m_posizione >= 0 && m_posizione < n ? m_posizione : 0;
+    // The list holds only the clients its filter lets through; the moves
+    // wrap from the last row to the first and back.
+    auto riga = [n](int i) { return (i % n + n) % n; };
     int arrivo = -1;
     const QChar d = m_direzione;
-    auto cerca = [&](int da, int passo) {
-        for (int k = 0; k < n; ++k) {
-            const int i = ((da + passo * k) % n + n) % n;
-            if (passaFiltro(m_elenco[i]))
-                return i;
-        }
-        return -1;
-    };
     if (d == QLatin1Char('P'))
-        arrivo = cerca(0, 1);
+        arrivo = 0;
     else if (d == QLatin1Char('U'))
-        arrivo = cerca(n - 1, -1);
+        arrivo = n - 1;
     else if (d == QLatin1Char('+'))
-        arrivo = cerca(attuale + 1, 1);
+        arrivo = riga(attuale + 1);
     else if (d == QLatin1Char('-'))
-        arrivo = cerca(attuale - 1, -1);
-    else
-        arrivo = sessione().glCliCodice > 0 ? -2 : cerca(attuale, 1);
+        arrivo = riga(attuale - 1);
+    else if (sessione().glCliCodice <= 0)
+        arrivo = attuale;
 
     if (arrivo >= 0) {
         sessione().glCliCodice = m_elenco[arrivo].codice;
@@ -1370,7 +1504,7 @@ void CkPersCl::VaiACliente()
     PosizionaClienteInElenco();
 }
 
-void CkPersCl::ControllaCliente()
+void CkPersCl::ControllaCliente(bool conMovimenti)
 {
     if (sessione().glCliCodice <= 0)
         return;
@@ -1394,7 +1528,7 @@ void CkPersCl::ControllaCliente()
     o.dataA = m_dataA;
     o.cointestati = m_chkMarry->isChecked();
     o.cedole = m_chkCedole->isChecked();
-    o.netto = m_combo1->currentIndex() == 0;
+    o.netto = m_nettoLordo == QLatin1String("N");
     o.tipoPerformance = m_tipoPerformance;
     o.conAdeguamento = m_optAdeg[1]->isChecked();
     o.rendimentoReale = m_cmbRend->currentIndex() == 1;
@@ -1404,18 +1538,67 @@ void CkPersCl::ControllaCliente()
     o.varSaldoMin = m_imp.sldMin;
     o.varSaldoMax = m_imp.sldMax;
     o.codEuro = impostazioni().gsCodEuro;
-    if (motore().controllaCliente) {
-        mostraEsito(motore().controllaCliente(o));
-    } else {
-        const EsitoPreparazioneCheck e = PreparaMovimentiCliente(o.movimenti());
-        SegnalaErroreSaldiIniziali(e.esito);
+    o.percSuInvestito = m_percAss == QLatin1String("I");
+    o.vediChiusi = m_checkClose->isChecked();
+    o.giorniGiovane = m_imp.giorniRecenti;
+    o.coloreGiovane = m_imp.coloreRecentiSfondo;
+    o.verificaAlloc = m_esponiAllocation;
+    o.soloOltreMandati = m_optMand[0]->isChecked();
+    o.soloOltreClienti = m_optCli[0]->isChecked();
+    o.nomeCliente = m_txt[2]->text().trimmed();
+
+    if (conMovimenti) {
+        const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
+        if (!copia.ok()) {
+            SegnalaErroreSaldiIniziali(copia.esito);
+            return;
+        }
     }
+    const EsitoControllo esito = motore().controllaCliente(o);
+    if (!esito.esito.ok) {
+        mostraEsito(esito.esito);
+        return;
+    }
+    for (const QString& m : esito.messaggi)
+        MsgBox(m, vbCritical, kTitoloErroreRendimento);
     caricaElenco();
     ImpostaEsitoCliente();
+    if (!esito.mostra)
+        return;
     ricaricaGriglie();
     m_picture1->show();
     AbilitaMenuCliente(true);
     DisponiTutto();
+    if (esito.saldoZero) {
+        MsgBox(kMessaggioSaldoZero, vbOKOnly);
+        Mcp_Cancel_Click();
+    }
+}
+
+void CkPersCl::Mcp_Cancel_Click()
+{
+    const int cliente = sessione().glCliCodice;
+    if (cliente <= 0)
+        return;
+    if (MsgBox(DomandaCancellaPersonalizzazione(cliente, m_txt[2]->text()), vbYesNo | vbQuestion,
+               kTitoloCancellaPersonalizzazione) != vbYes)
+        return;
+    const Esito e = CancellaPersonalizzazione(cliente);
+    mostraEsito(e);
+    if (!e.ok)
+        return;
+    // The client is gone from the list: nothing of it stays on screen.
+    SvuotaRigheCheck();
+    sessione().glCliCodice = 0;
+    m_clienteCorrente = 0;
+    m_inCaricamento = true;
+    m_txt[1]->clear();
+    m_txt[2]->clear();
+    m_inCaricamento = false;
+    caricaElenco();
+    PosizionaClienteInElenco();
+    ImpostaEsitoCliente();
+    AbilitaMenuCliente(false);
 }
 
 void CkPersCl::ricaricaGriglie()
@@ -1440,11 +1623,29 @@ void CkPersCl::SvuotaRigheCheck()
     m_topGriglia1 = TopTwips(m_griglie[1]);
 }
 
+void CkPersCl::rilascioElenco(int colonna, int riga, Qt::MouseButton pulsante)
+{
+    m_premutoMouse = false;
+    // A release on a data row does nothing; on the headings or below the
+    // rows it sorts by the column under it (none beyond the last column).
+    if (riga >= 0 || colonna < 0)
+        return;
+    m_tastoOrdine = pulsante == Qt::LeftButton ? 1 : 2;
+    m_colonnaOrdine = colonna;
+    if (m_tastoOrdine == m_tastoApplicato && m_colonnaOrdine == m_colonnaApplicata)
+        return;
+    m_ordine.colonna = colonna;
+    m_ordine.ascendente = m_tastoOrdine == 1;
+    caricaElenco();
+    m_tastoApplicato = m_tastoOrdine;
+    m_colonnaApplicata = m_colonnaOrdine;
+}
+
 void CkPersCl::ApriClienteDaElenco(int riga)
 {
     if (impostazioni().glClienteAvvio > 0 || riga < 0 || riga >= m_modelloCli->rowCount())
         return;
-    const ClienteControllo& c = m_modelloCli->righe()[riga];
+    const ClientePers& c = m_modelloCli->righe()[riga];
     sessione().glCliCodice = c.codice;
     sessione().gCliente.CliRagsoc = c.ragsoc.trimmed();
     m_cmdEsci->setText(kUscita);
@@ -1455,6 +1656,337 @@ void CkPersCl::ApriClienteDaElenco(int riga)
     VaiACliente();
     DisponiTutto();
     m_premutoMouse = false;
+}
+
+// ---- Options and parameters ------------------------------------------------------------------
+
+void CkPersCl::collegaOpzioni()
+{
+    for (int i = 0; i < 3; ++i)
+        connect(m_chkCheck[i], &QCheckBox::clicked, this, [this, i] { chkCheCK_Click(i); });
+    connect(m_checkClose, &QCheckBox::clicked, this, [this] {
+        if (!m_inCaricamento && sessione().glCliCodice > 0)
+            RinfrescaCliente();
+    });
+    connect(m_chkCedole, &QCheckBox::clicked, this, [this] {
+        if (m_inCaricamento)
+            return;
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("VediCedole"), valoreCheck(m_chkCedole));
+        RinfrescaCliente();
+    });
+    connect(m_chkMarry, &QCheckBox::clicked, this, [this] {
+        if (m_inCaricamento)
+            return;
+        sessione().gfCointestazioni = m_chkMarry->isChecked();
+        if (sessione().glCliCodice > 0)
+            RinfrescaCliente();
+    });
+    connect(m_chkValori, &QCheckBox::clicked, this, [this] {
+        if (m_inCaricamento)
+            return;
+        // The grids follow the box at their next drawing in any case.
+        applicaStile();
+        if (sessione().glCliCodice < 1)
+            return;
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("VediValori"), valoreCheck(m_chkValori));
+        RinfrescaCliente();
+    });
+    connect(m_chkVedi, &QCheckBox::clicked, this, [this] { chkVedi_Click(); });
+    connect(m_chkScSaldo, &QCheckBox::clicked, this, [this] { chkScSaldo_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_optMand[i], &QRadioButton::clicked, this, [this, i] {
+            if (m_inCaricamento)
+                return;
+            ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CHKTUTTI"), QString::number(i));
+            ControllaCliente(false);
+            PosizionaClienteInElenco();
+        });
+        connect(m_optCli[i], &QRadioButton::clicked, this, [this] {
+            caricaElenco();
+            m_direzione = QLatin1Char('P');
+            VaiACliente();
+        });
+        connect(m_optAdeg[i], &QRadioButton::clicked, this, [this] { optAdeg_Click(); });
+    }
+    connect(m_combo1, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (m_inCaricamento)
+            return;
+        const QString lettera = m_combo1->currentText().left(1);
+        if (lettera == m_nettoLordo)
+            return;
+        m_nettoLordo = lettera;
+        ControllaCliente(false);
+    });
+    connect(m_cmbPercAss, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (m_inCaricamento)
+            return;
+        const QString lettera = m_cmbPercAss->currentText().left(1);
+        if (lettera == m_percAss)
+            return;
+        m_percAss = lettera;
+        ControllaCliente(false);
+    });
+    m_combo1->installEventFilter(this);
+    m_cmbPercAss->installEventFilter(this);
+    connect(m_cmbRend, qOverload<int>(&QComboBox::activated), this, [this] { cmbRend_Click(); });
+    connect(m_cmdVediVal, &QPushButton::clicked, this, [this] { cmdVediVal_Click(); });
+}
+
+QString CkPersCl::valoreCheck(const QCheckBox* c)
+{
+    return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void CkPersCl::applicaStile()
+{
+    StileControllo stile;
+    stile.minTesto = m_imp.coloreMinTesto.toInt();
+    stile.minSfondo = m_imp.coloreMinSfondo.toInt();
+    stile.maxTesto = m_imp.coloreMaxTesto.toInt();
+    stile.maxSfondo = m_imp.coloreMaxSfondo.toInt();
+    stile.recentiTesto = m_imp.coloreRecentiTesto.toInt();
+    stile.vediValori = m_chkValori->isChecked();
+    stile.adeguamentoGrigio = !m_optAdeg[1]->isChecked();
+    for (ModelloRigheControllo* m : m_modelli)
+        m->impostaStile(stile);
+}
+
+void CkPersCl::RinfrescaCliente()
+{
+    m_direzione = QLatin1Char('=');
+    VaiACliente();
+}
+
+void CkPersCl::Mcp_param_Click()
+{
+    if (!m_pctGrdCli->isHidden())
+        return;
+    m_premutoMouse = true;
+    m_clienteCorrente = sessione().glCliCodice;
+    m_parametriAperti = !m_parametriAperti;
+    m_pctParam->setVisible(m_parametriAperti);
+    if (m_parametriAperti) {
+        MuoviTwips(m_pctParam, 0, InnerHeightTwips(m_corpo) - HeightTwips(m_pctParam), WidthTwips(m_pctParam),
+                   HeightTwips(m_pctParam));
+        m_pctParam->raise();
+    }
+}
+
+void CkPersCl::chkCheCK_Click(int i)
+{
+    if (m_inCaricamento)
+        return;
+    m_controlli[i] = m_chkCheck[i]->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CHKPERS%1").arg(i), m_controlli[i]);
+    ImpostaEsitoCliente();
+}
+
+void CkPersCl::chkVedi_Click()
+{
+    if (m_inCaricamento)
+        return;
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("VediAdeg"), valoreCheck(m_chkVedi));
+    aggiornaVisibilitaColonne();
+    AdattaLarghezzaTotale();
+    CalcolaPosizioniTitoli();
+    CalcolaLarghezzaFinestra();
+    DisponiGriglieOra();
+    if (m_chkVedi->isChecked())
+        AdattaFinestraPrincipale();
+}
+
+void CkPersCl::chkScSaldo_Click()
+{
+    m_inCaricamento = true;
+    const bool attiva = m_chkScSaldo->isChecked();
+    if (attiva) {
+        m_chkCheck[2]->setChecked(true);
+        m_chkCheck[1]->setChecked(false);
+        m_chkCheck[0]->setChecked(true);
+        m_optMand[1]->setChecked(true);
+    } else {
+        // The user's own checks, and the mandate filter read at opening.
+        for (int i = 0; i < 3; ++i)
+            m_chkCheck[i]->setChecked(m_controlli[i] == QLatin1String("S"));
+        m_optMand[m_imp.tuttiMandati]->setChecked(true);
+    }
+    m_mcpModScVarz->setVisible(attiva);
+    m_mcpModScSaldo->setVisible(attiva);
+    m_sepScostamento->setVisible(attiva);
+    m_inCaricamento = false;
+    sessione().glCliCodice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
+    ControllaCliente(false);
+}
+
+void CkPersCl::optAdeg_Click()
+{
+    applicaStile();
+    if (m_inCaricamento)
+        return;
+    ControllaCliente(false);
+    PosizionaClienteInElenco();
+}
+
+void CkPersCl::cmbRend_Click()
+{
+    const QString titolo = m_cmbRend->currentIndex() == 0 ? QStringLiteral("RENDIM. MEDIO ANNUO")
+                                                          : QStringLiteral("REND. REALE ASSOLUTO");
+    for (QLabel* l : m_lbTitolo)
+        l->setText(titolo);
+    if (m_inCaricamento)
+        return;
+    RinfrescaCliente();
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("RendMedReal"),
+              QString::number(m_cmbRend->currentIndex()));
+}
+
+void CkPersCl::cmdVediVal_Click()
+{
+    if (m_vediValoriElenco != QLatin1String("S")) {
+        m_vediValoriElenco = QStringLiteral("S");
+        m_cmdVediVal->setText(QStringLiteral("NASCONDI I VALORI"));
+    } else {
+        m_vediValoriElenco = QStringLiteral("N");
+        m_cmdVediVal->setText(QStringLiteral("ESPONI I VALORI"));
+    }
+    const bool vedi = m_vediValoriElenco == QLatin1String("S");
+    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Vuota, vedi);
+    for (int c = ModelloClientiControllo::Investito; c <= ModelloClientiControllo::PercPrfMax; ++c)
+        m_grigliaCli->setColumnHidden(c, !vedi);
+    ScriviIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("ChVediVal"), m_vediValoriElenco);
+}
+
+void CkPersCl::Mcp_Alloc_Click()
+{
+    if (m_mcpAlloc->text() == QLatin1String("Nascondi &Allocation")) {
+        m_mcpAlloc->setText(QStringLiteral("Esponi &Allocation"));
+        m_esponiAllocation = false;
+    } else {
+        m_mcpAlloc->setText(QStringLiteral("Nascondi &Allocation"));
+        m_esponiAllocation = true;
+    }
+    m_chkCheck[3]->setChecked(m_esponiAllocation);
+    m_chkCheck[4]->setChecked(m_esponiAllocation);
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("GestAlloc"),
+              m_esponiAllocation ? QStringLiteral("S") : QStringLiteral("N"));
+    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out4, !m_esponiAllocation);
+    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out3, !m_esponiAllocation);
+    allineaEtichetteElenco();
+    m_lbAllloc->setVisible(m_esponiAllocation);
+    m_lbTitAll[0]->setVisible(m_esponiAllocation);
+    m_lbTitAll[1]->setVisible(m_esponiAllocation);
+    aggiornaVisibilitaColonne();
+    if (m_pctGrdCli->isHidden()) {
+        AdattaLarghezzaTotale();
+        CalcolaPosizioniTitoli();
+        CalcolaLarghezzaFinestra();
+        AdattaFinestraPrincipale();
+    }
+    if (sessione().glCliCodice > 0 && !m_inCaricamento)
+        ControllaCliente(false);
+}
+
+void CkPersCl::allineaEtichetteElenco()
+{
+    // "Alloc" over the first allocation outcome when shown, the performance
+    // label over the first performance outcome.
+    auto sinistra = [this](int colonna) {
+        return m_grigliaCli->columnViewportPosition(colonna) * 15 + LeftTwips(m_grigliaCli);
+    };
+    MuoviTwips(m_lbAllloc, sinistra(ModelloClientiControllo::Out4), 120, 600, 240);
+    MuoviTwips(m_lbAlcPrf, sinistra(ModelloClientiControllo::Out2), 120, 900, 240);
+}
+
+void CkPersCl::alMargineDestro(QWidget* pannello)
+{
+    MuoviTwips(pannello, InnerWidthTwips(m_corpo) - WidthTwips(pannello), TopTwips(pannello), WidthTwips(pannello),
+               HeightTwips(pannello));
+    pannello->show();
+    pannello->raise();
+}
+
+void CkPersCl::aggiornaCampioneColori()
+{
+    m_campioneColori->impostaColori(m_imp.coloreMinTesto.toInt(), m_imp.coloreMinSfondo.toInt(),
+                                    m_imp.coloreMaxTesto.toInt(), m_imp.coloreMaxSfondo.toInt());
+}
+
+void CkPersCl::cmdColor_Click(int i)
+{
+    const QString c = ScegliColore(this).trimmed();
+    if (c.isEmpty())
+        return;
+    QString* membri[] = {&m_imp.coloreMinSfondo, &m_imp.coloreMinTesto, &m_imp.coloreMaxSfondo,
+                         &m_imp.coloreMaxTesto};
+    *membri[i] = c;
+    aggiornaCampioneColori();
+    applicaStile();
+}
+
+void CkPersCl::cmdColorSN_Click(int i)
+{
+    if (i == 0) {
+        const QString& f = percorsi().gsFileIni;
+        ScriviIni(f, kParametri, QStringLiteral("CHKCOLORMINFR"), m_imp.coloreMinTesto);
+        ScriviIni(f, kParametri, QStringLiteral("CHKCOLORMAXFR"), m_imp.coloreMaxTesto);
+        ScriviIni(f, kParametri, QStringLiteral("CHKCOLORMINBK"), m_imp.coloreMinSfondo);
+        ScriviIni(f, kParametri, QStringLiteral("CHKCOLORMAXBK"), m_imp.coloreMaxSfondo);
+        if (sessione().glCliCodice > 0)
+            RinfrescaCliente();
+    }
+    m_pctColori->hide();
+}
+
+void CkPersCl::cmdGiovane_Click(int i)
+{
+    m_pctGiovane->hide();
+    if (i != 1)
+        return;
+    int giorni = static_cast<int>(ValoreNumerico(m_txtGgGiovane->text()));
+    if (giorni == 0)
+        giorni = 30;
+    m_imp.giorniRecenti = giorni;
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("GGGIOVANE"), QString::number(giorni));
+    sessione().glCliCodice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
+    m_premutoMouse = true;
+    m_direzione = QLatin1Char('P');
+    VaiACliente();
+}
+
+void CkPersCl::apriPannelloScostamento(QFrame* pannello)
+{
+    const bool saldo = pannello == m_pctScSaldo;
+    m_txtScost[saldo ? 0 : 1][0]->setText(QString::number(saldo ? m_imp.sldMin : m_imp.varMin));
+    m_txtScost[saldo ? 0 : 1][1]->setText(QString::number(saldo ? m_imp.sldMax : m_imp.varMax));
+    alMargineDestro(pannello);
+    m_pctBase->setEnabled(false);
+    m_picture1->setEnabled(false);
+    if (!saldo)
+        mostraEsito(SvuotaScostamenti());
+}
+
+void CkPersCl::cmdScostamento_Click(bool saldo, int i)
+{
+    QLineEdit* const* box = m_txtScost[saldo ? 0 : 1].data();
+    double& minimo = saldo ? m_imp.sldMin : m_imp.varMin;
+    double& massimo = saldo ? m_imp.sldMax : m_imp.varMax;
+    if (i == 1) {
+        box[0]->setText(QString::number(minimo));
+        box[1]->setText(QString::number(massimo));
+        return;
+    }
+    m_pctBase->setEnabled(true);
+    m_picture1->setEnabled(true);
+    (saldo ? m_pctScSaldo : m_pctScVarz)->hide();
+    if (i != 0)
+        return;
+    minimo = static_cast<float>(ValoreNumerico(box[0]->text()));
+    massimo = static_cast<float>(ValoreNumerico(box[1]->text()));
+    ScriviIni(percorsi().gsFileIni, kParametri, saldo ? QStringLiteral("sldmin") : QStringLiteral("varmin"),
+              QString::number(minimo));
+    ScriviIni(percorsi().gsFileIni, kParametri, saldo ? QStringLiteral("sldmax") : QStringLiteral("varmax"),
+              QString::number(massimo));
+    RinfrescaCliente();
 }
 
 } // namespace vestra

@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "core/lookups/ErroreDati.h"
+#include "personalisation/ClientiPersonalizzati.h"
+#include "personalisation/ControlloCliente.h"
 #include "personalisation/OpzioniCheck.h"
 #include "personalisation/VistaControllo.h"
 #include "personalisation/ui/DisposizioneControllo.h"
@@ -32,6 +34,7 @@ namespace vestra {
 class Griglia;
 class ModelloRigheControllo;
 class ModelloClientiControllo;
+class ModelloCampioneColori;
 
 class CkPersCl : public FinestraPersonalizzazione {
     Q_OBJECT
@@ -39,12 +42,13 @@ class CkPersCl : public FinestraPersonalizzazione {
     Q_PROPERTY(bool Massimizzata READ massimizzata CONSTANT)
 public:
     // The check engine the window runs: the rebuild of the personalised
-    // client list and the check of one client (its movement copy, then the
-    // check rows and its outcome). The program sets them; a test may replace
-    // them. Unset, nothing is rebuilt and only the movement copy is made.
+    // client list, the movement copy of one client and its check. A test
+    // may replace them.
     struct Motore {
-        std::function<Esito()> ricreaElenco;
-        std::function<Esito(const OpzioniCheck&)> controllaCliente;
+        std::function<Esito()> ricreaElenco = RicreaElencoClientiPers;
+        std::function<EsitoPreparazioneCheck(const OpzioniMovimentiCheck&)> preparaMovimenti =
+            PreparaMovimentiCliente;
+        std::function<EsitoControllo(const OpzioniCheck&)> controllaCliente = ControllaPersCliente;
     };
     static Motore& motore();
 
@@ -72,8 +76,22 @@ public:
     // "&Elenco": the client list and the single-client view in turn.
     void Mcp_elenco_Click();
     void cmdData_Click(int indice);
+    // "&Cancella pers. cliente": the current client's personalisation,
+    // after the question.
+    void Mcp_Cancel_Click();
     // Runs the five layout steps in their order.
     void DisponiTutto();
+    // Options and parameters.
+    void Mcp_param_Click();
+    void Mcp_Alloc_Click();
+    void cmdVediVal_Click();
+    void cmdColor_Click(int i);
+    void cmdColorSN_Click(int i);
+    void cmdGiovane_Click(int i);
+    void cmdScostamento_Click(bool saldo, int i);
+    // A mouse button released over the client list at a point of its
+    // viewport or heading (the sort by heading).
+    void rilascioElenco(int colonna, int riga, Qt::MouseButton pulsante);
 
     // Controls, by their names.
     QLineEdit* Txt(int i) const { return m_txt.at(i); }
@@ -136,10 +154,25 @@ private:
     void PosizionaClienteInElenco();
     void VaiACliente();
     void AbilitaMenuCliente(bool mostra);
-    void ControllaCliente();
+    // The check of the current client; conMovimenti first rebuilds its
+    // movement copy (a new client or period).
+    void ControllaCliente(bool conMovimenti = true);
+    void RinfrescaCliente();
+    void collegaOpzioni();
+    static QString valoreCheck(const QCheckBox* c);
+    void applicaStile();
+    void chkCheCK_Click(int i);
+    void chkVedi_Click();
+    void chkScSaldo_Click();
+    void optAdeg_Click();
+    void cmbRend_Click();
+    void allineaEtichetteElenco();
+    void alMargineDestro(QWidget* pannello);
+    void aggiornaCampioneColori();
+    void apriPannelloScostamento(QFrame* pannello);
     void ricaricaGriglie();
     void SvuotaRigheCheck();
-    bool passaFiltro(const ClienteControllo& c) const;
+    void aggiornaNavigazione();
     void mostraEsito(const Esito& esito);
 
     // Layout
@@ -157,6 +190,10 @@ private:
     QMenuBar* m_menu = nullptr;
     QAction* m_mcpElenco = nullptr;
     QAction* m_mcpParam = nullptr;
+    QAction* m_mcpAlloc = nullptr;
+    QAction* m_mcpModScVarz = nullptr;
+    QAction* m_mcpModScSaldo = nullptr;
+    QAction* m_sepScostamento = nullptr;
     QList<QAction*> m_menuCliente;
     QWidget* m_pctBase = nullptr;
     QWidget* m_picture1 = nullptr;
@@ -203,9 +240,18 @@ private:
     QComboBox* m_combo1 = nullptr;
     QComboBox* m_cmbRend = nullptr;
     QLineEdit* m_txtGgGiovane = nullptr;
+    QPushButton* m_cmdVediVal = nullptr;
+    ModelloCampioneColori* m_campioneColori = nullptr;
+    std::array<std::array<QLineEdit*, 2>, 2> m_txtScost{};   // balance, variance: lower, upper
 
     // State
-    ImpostazioniControllo m_imp;
+    ImpostazioniControllo m_imp;     // as read, then as the options change them
+    std::array<QString, 3> m_controlli;   // the user's checks "S"/"N" (kept under the balance analysis)
+    QString m_nettoLordo = QStringLiteral("N");
+    QString m_percAss = QStringLiteral("I");
+    QString m_vediValoriElenco = QStringLiteral("S");
+    int m_tastoOrdine = 1, m_colonnaOrdine = 1;   // the sort asked by the last heading release
+    int m_tastoApplicato = 1, m_colonnaApplicata = 1;
     bool m_caricata = false;
     bool m_chiusa = false;          // unloaded: nothing more is validated
     bool m_navigazione = true;      // mfNavigazione (plXcliente's negation at start)
@@ -224,6 +270,7 @@ private:
     int m_trovati = 0;
     int m_numeroClienti = 0;
     int m_clientiFuoriLimiti = 0;
+    int m_clientiElenco = 0;
     int m_righeGruppi = 0;
     int m_topGriglia1 = 0;
     int m_larghezzaFinestra = 0;
@@ -232,7 +279,8 @@ private:
     QChar m_direzione = QLatin1Char('=');
     QVector<int> m_larghezze;       // column widths of the check grids, twips
     MisureColonne m_misure;
-    QVector<ClienteControllo> m_elenco;   // in code order, for the navigation
+    QVector<ClientePers> m_elenco;        // the list as loaded (filter and sort), for the navigation
+    OrdineElencoPers m_ordine;            // the sort last applied to the list
     int m_posizione = -1;                 // row of m_elenco of the client shown
 };
 

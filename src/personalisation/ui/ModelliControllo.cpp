@@ -113,6 +113,8 @@ QString ModelloRigheControllo::testo(int riga, int colonna) const
 
 QColor ModelloRigheControllo::sfondo(const RigaControllo& r, int c) const
 {
+    if (m_stile.adeguamentoGrigio && (c == AdeguaMin || c == AdeguaMax))
+        return ColoreDaNumero(0xD5D5D5);
     // The row's background (a recent mandate) covers the column colours.
     if (m_griglia == 0 && IsNumeric(r.sfondo))
         return ColoreDaNumero(static_cast<int>(numero(r.sfondo)));
@@ -241,7 +243,7 @@ int ModelloClientiControllo::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : NumeroColonne;
 }
 
-void ModelloClientiControllo::imposta(QVector<ClienteControllo> righe)
+void ModelloClientiControllo::imposta(QVector<ClientePers> righe)
 {
     beginResetModel();
     m_righe = std::move(righe);
@@ -260,11 +262,11 @@ QVariant ModelloClientiControllo::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_righe.size())
         return {};
-    const ClienteControllo& r = m_righe[index.row()];
+    const ClientePers& r = m_righe[index.row()];
     const int c = index.column();
     const bool esito = c >= Out4 && c <= Out0;
     if (role == Qt::DisplayRole) {
-        auto importo = [](const QVariant& v) { return v.isNull() ? QString() : formatValue(v, kStandard); };
+        auto importo = [](const std::optional<double>& v) { return v ? formatNumber(*v, kStandard) : QString(); };
         switch (c) {
         case Codice: return QString::number(r.codice);
         case Nominativo: return r.ragsoc;
@@ -283,7 +285,7 @@ QVariant ModelloClientiControllo::data(const QModelIndex& index, int role) const
         case DiffPerc: return importo(r.diffPerc);
         case PercPrfMin: return importo(r.percPrfMin);
         case PercPrfMax: return importo(r.percPrfMax);
-        case Check: return r.controllato;
+        case Check: return r.check;
         default: return QString();
         }
     }
@@ -317,6 +319,50 @@ QVariant ModelloClientiControllo::headerData(int section, Qt::Orientation o, int
     case PercPrfMax: return QStringLiteral("EARN %");
     default: return QString();
     }
+}
+
+// ---- Colour samples ------------------------------------------------------------------------
+
+int ModelloCampioneColori::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+int ModelloCampioneColori::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant ModelloCampioneColori::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    // The sample figures: "11,56" and "23,45", "21,56" and "23,45".
+    static const char* const campioni[2][2] = {{"11,56", "23,45"}, {"21,56", "23,45"}};
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole: return QString::fromLatin1(campioni[index.row()][c]);
+    case Qt::ForegroundRole: return ColoreDaNumero(m_colori[c * 2]);
+    case Qt::BackgroundRole: return ColoreDaNumero(m_colori[c * 2 + 1]);
+    case Qt::TextAlignmentRole: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant ModelloCampioneColori::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+        return section == 0 ? QStringLiteral("MINIMO") : QStringLiteral("MASSIMO");
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+void ModelloCampioneColori::impostaColori(int minTesto, int minSfondo, int maxTesto, int maxSfondo)
+{
+    m_colori[0] = minTesto;
+    m_colori[1] = minSfondo;
+    m_colori[2] = maxTesto;
+    m_colori[3] = maxSfondo;
+    Q_EMIT dataChanged(index(0, 0), index(1, 1));
 }
 
 } // namespace vestra

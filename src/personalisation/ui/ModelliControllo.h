@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QVector>
 
+#include "personalisation/ClientiPersonalizzati.h"
 #include "personalisation/VistaControllo.h"
 
 namespace vestra {
@@ -18,6 +19,7 @@ struct StileControllo {
     int maxTesto = 255, maxSfondo = 16777215;
     int recentiTesto = 0;
     bool vediValori = true;   // "Esponi i Valori dei limiti"
+    bool adeguamentoGrigio = false;   // "Sui limiti base": the adjustment columns on grey
 };
 
 class ModelloRigheControllo : public QAbstractTableModel {
@@ -65,13 +67,28 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
-    void imposta(QVector<ClienteControllo> righe);
-    const QVector<ClienteControllo>& righe() const { return m_righe; }
+    void imposta(QVector<ClientePers> righe);
+    const QVector<ClientePers>& righe() const { return m_righe; }
     // Row of a client, -1 when missing.
     int rigaDi(int codice) const;
 
 private:
-    QVector<ClienteControllo> m_righe;
+    QVector<ClientePers> m_righe;
+};
+
+// The two sample cells of the alert colours ("MINIMO", "MASSIMO").
+class ModelloCampioneColori : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    void impostaColori(int minTesto, int minSfondo, int maxTesto, int maxSfondo);
+
+private:
+    int m_colori[4] = {255, 16777215, 255, 16777215};
 };
 
 } // namespace vestra
