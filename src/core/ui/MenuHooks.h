@@ -31,6 +31,13 @@ struct MenuHooks {
 
     // Loads the client-list pop-up (hidden) once at start-up.
     std::function<void()> caricaListaCli;
+
+    // The column-layout dialog of a grid's list key, modal: takes the chosen
+    // layout name and gives back the one chosen; true when a layout was
+    // saved or deleted.
+    std::function<bool(QWidget* owner, const QString& chiave, QString& nome)> gesColon;
+    // The partner notice of a client whose mandates are shared, modal.
+    std::function<void(QWidget* owner)> espMarry;
 };
 
 MenuHooks& menuHooks();
