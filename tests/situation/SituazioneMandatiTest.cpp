@@ -193,6 +193,22 @@ TEST_F(Figure, TextsTotalsAndRateOfAMandate)
     }
 }
 
+TEST_F(Figure, HooksSeeEveryMovementAndEveryKeptMandate)
+{
+    QStringList movimenti, tenuti;
+    GanciValutazione g;
+    g.movimento = [&](const MovimentoLavoro& m) {
+        movimenti << QStringLiteral("%1 %2 %3").arg(m.mandato, m.causale).arg(m.importo);
+    };
+    g.mandatoTenuto = [&](const MandatoValutato& m) { tenuti << m.mandato; };
+    const RisultatoSituazione r = CalcolaSituazioneMandati(contesto, ratei, &g);
+    ASSERT_TRUE(r.calcolata);
+    EXPECT_EQ(movimenti.size(), r.righe);
+    EXPECT_EQ(movimenti.mid(0, 5), (QStringList{"M1 SI+ 1000", "M1 VER 2000", "M1 PRE 500", "M1 PM+ 30", "M1 CEV 40"}));
+    tenuti.sort();
+    EXPECT_EQ(tenuti, (QStringList{"M1", "M2", "M3", "M4", "M5"}));
+}
+
 TEST_F(Figure, RowsComeByGroupCategoryAndMandate)
 {
     run("UPDATE TabProdotti SET Gruppo = 'B' WHERE Codice = 'P1'");
