@@ -13,7 +13,10 @@
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "services/valuation/Tir.h"
+#include "situation/GrigliaSituazione.h"
+#include "situation/LayoutGriglia.h"
 #include "situation/SituazioneMandati.h"
+#include "situation/ui/ModelliSituazione.h"
 
 using namespace vestra;
 
@@ -117,6 +120,51 @@ BENCHMARK(BM_CalcolaSituazioneMandati_Cliente)->Unit(benchmark::kMillisecond)->I
 
 void BM_CalcolaSituazioneMandati_Squadra(benchmark::State& state) { valuta(state, true); }
 BENCHMARK(BM_CalcolaSituazioneMandati_Squadra)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The grid's list and its export rows filled into both models from the
+// heavy client's valuation (the summary rows are not part of it).
+void BM_MostraSituazione_Cliente(benchmark::State& state)
+{
+    const book::Riepilogo& r = libro();
+    preparaCopia(false, r.ultimoGiorno);
+    ContestoSituazione c = contesto(r);
+    CacheIndici cache(c.valutazione.indici);   // the window's, for one recompute
+    c.cache = &cache;
+    StatoRatei ratei;
+    const RisultatoSituazione v = CalcolaSituazioneMandati(c, ratei);
+    if (!v.calcolata) {
+        state.SkipWithError("not valued");
+        return;
+    }
+    ParametriLayout pl;
+    pl.dataDa = c.dataDa;
+    pl.dataA = c.dataA;
+    pl.dataSaldoIniziale = c.dataDa;
+    pl.primoMovimento = r.primoGiorno;
+    ContestoGriglia cg;
+    cg.cliente = 1;
+    cg.dataA = c.dataA;
+    cg.dataSaldoIniziale = c.dataDa;
+    cg.saldoClassi = v.saldoClassi;
+    cg.cache = &cache;
+    ModelloSituazione griglia;
+    ModelloXlsSint xls;
+    int istruzioni = 0, righe = 0;
+    for (auto _ : state) {
+        gIstruzioni = 0;
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, contaIstruzioni, nullptr);
+        const LayoutGriglia layout = ImpostaLayoutGriglia(pl);
+        SituazioneGriglia g = MostraSituazione(cg, layout);
+        righe = int(g.righe.size());
+        griglia.imposta(layout, std::move(g.righe));
+        xls.imposta(std::move(g.export_));
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        istruzioni = gIstruzioni;
+    }
+    state.counters["rows"] = righe;
+    state.counters["statements"] = istruzioni;
+}
+BENCHMARK(BM_MostraSituazione_Cliente)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // 25,000 flows: paid in over 17 years and a closing value the search
 // reaches; or paid in within one year against a closing value of almost

@@ -497,3 +497,14 @@ CREATE TABLE IF NOT EXISTS Squadre (
     Cliente INTEGER
 );
 CREATE INDEX IF NOT EXISTS Squadre_PerSquadra ON Squadre (Squadra);
+
+-- Named column layouts of a grid (LyElenco: the grid's list key, "Sitxcli"
+-- for the client situation): the two-digit column codes and the number of
+-- fixed leading columns.
+CREATE TABLE IF NOT EXISTS Layout (
+    LyElenco TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    LyNome TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    LyCampi TEXT(52) COLLATE NOCASE,
+    Lycolfix INTEGER
+);
+CREATE UNIQUE INDEX IF NOT EXISTS Layout_primaria ON Layout (LyElenco, LyNome);

@@ -93,22 +93,33 @@ QHash<QString, DatiMandato> LeggiDatiMandati(const QStringList& mandati)
         perChiave.insert(c.toUpper(), c);
         r.insert(c, DatiMandato());
     }
-    leggiConRiprova([&] {
-        QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM Mandati").arg(kCampi));
-        if (!q.isActive())
-            return false;
-        while (q.next()) {
-            const auto it = perChiave.constFind(q.value(0).toString().toUpper());
+    // In blocks of bound codes: two statements for a grid.
+    constexpr int kBlocco = 500;
+    for (int da = 0; da < mandati.size(); da += kBlocco) {
+        const QStringList blocco = mandati.mid(da, kBlocco);
+        QVariantList codici;
+        for (const QString& c : blocco)
+            codici << c;
+        const QString segnaposti = QStringLiteral("?, ").repeated(int(blocco.size()) - 1) + QStringLiteral("?");
+        leggiConRiprova([&] {
+            QSqlQuery q = db().query(
+                QStringLiteral("SELECT %1 FROM Mandati WHERE ManMandato IN (%2)").arg(kCampi, segnaposti), codici);
+            if (!q.isActive())
+                return false;
+            while (q.next()) {
+                const auto it = perChiave.constFind(q.value(0).toString().toUpper());
+                if (it != perChiave.constEnd())
+                    daRiga(q, r[it.value()]);
+            }
+            return q.lastError().type() == QSqlError::NoError;
+        });
+        QSqlQuery p = db().query(
+            QStringLiteral("SELECT DISTINCT PacMandato FROM MandatiPac WHERE PacMandato IN (%1)").arg(segnaposti), codici);
+        while (p.isActive() && p.next()) {
+            const auto it = perChiave.constFind(p.value(0).toString().toUpper());
             if (it != perChiave.constEnd())
-                daRiga(q, r[it.value()]);
+                r[it.value()].pac = 1;
         }
-        return q.lastError().type() == QSqlError::NoError;
-    });
-    QSqlQuery p = db().query(QStringLiteral("SELECT DISTINCT PacMandato FROM MandatiPac"));
-    while (p.isActive() && p.next()) {
-        const auto it = perChiave.constFind(p.value(0).toString().toUpper());
-        if (it != perChiave.constEnd())
-            r[it.value()].pac = 1;
     }
     for (auto it = r.begin(); it != r.end(); ++it)
         marche(it.value());

@@ -179,7 +179,7 @@ RisultatoSituazione CalcolaSituazioneMandati(const ContestoSituazione& c, StatoR
         r.avvisi.push_back({QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"), titoloErrore(), true});
         return r;
     }
-    EsitoMandatiLavoro e = valutaMandatiLavoro(c.dataDa, c.dataA, c.dataInizioCoperta, c.valutazione, ganci);
+    EsitoMandatiLavoro e = valutaMandatiLavoro(c.dataDa, c.dataA, c.dataInizioCoperta, c.valutazione, ganci, c.cache);
     r.dataInizioCoperta = e.dataInizioCoperta;
     if (!e.ok) {
         fallisce(tr, erroreAggiornamento(e.errore));

@@ -22,6 +22,9 @@ struct ContestoSituazione {
     int dataA = 0;
     int dataInizioCoperta = 0;
     QString cauRateo = QStringLiteral("RTT");
+    // Look-ups kept for the recompute (made with valutazione.indici), shared
+    // with the grid fill that follows; none: the valuation keeps its own.
+    CacheIndici* cache = nullptr;
 
     // The program's settings and session, the period read from the header,
     // and the "chiusi" box. ChiusiPrima and ChiusiSe0 are read from the

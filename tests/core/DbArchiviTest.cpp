@@ -66,7 +66,8 @@ TEST(DbArchivi, FailedOpenOffersRetryAndCancel)
     }
 
     ms::clear();
-    EXPECT_FALSE(RiprovaApertura(ApriLayout));   // no table yet: silent
+    ASSERT_TRUE(gdbDati().exec("DROP TABLE Layout"));   // a file without the table
+    EXPECT_FALSE(RiprovaApertura(ApriLayout));   // no table: silent
     EXPECT_FALSE(statoCore().gfLayoutAperto);
     EXPECT_TRUE(ms::shown().empty());
 }

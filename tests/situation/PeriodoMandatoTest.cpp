@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"1", "1", "2020", "31", "12", "2020"}},
         CasoPeriodo{"EmptyEndTakesTheLastUnitValueDay", {"1", "1", "2024", "", "", ""}, "", 0, 0, d(28, 12), d(1, 1),
                     d(1, 1), d(28, 12), d(28, 12), d(28, 12), {"1", "1", "2024", "28", "12", "2024"}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 // ---- Marks of a mandate --------------------------------------------------
 
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMarche{"AccountNumberWins", "", "S", "4", "12345", " ", true, " c "},
                       CasoMarche{"AccountNumberOnlyForTypes1And4", "", " ", "6", "12345", " ", false, "   "},
                       CasoMarche{"Closed", "n", " ", "1", "", "S", false, "= X"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST_F(LookupDb, MissingMandateCountsAsClosed)
 {

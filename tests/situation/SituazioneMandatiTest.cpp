@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTir{"root out of reach", {{1000, 1}, {-1, 30}}, -1, -50.625, false},
         CasoTir{"sum exactly zero", {{1000, 1}, {-1000, 200}}, 1, 0, false},
         CasoTir{"rate below -100%", {{1000, 1}, {-1, 400}}, -1, 0, true}),
-    [](const auto& info) {
-        std::string n = info.param.nome;
+    [](const auto& caso) {
+        std::string n = caso.param.nome;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';
@@ -193,6 +193,22 @@ TEST_F(Figure, TextsTotalsAndRateOfAMandate)
     }
 }
 
+TEST_F(Figure, HooksSeeEveryMovementAndEveryKeptMandate)
+{
+    QStringList movimenti, tenuti;
+    GanciValutazione g;
+    g.movimento = [&](const MovimentoLavoro& m) {
+        movimenti << QStringLiteral("%1 %2 %3").arg(m.mandato, m.causale).arg(m.importo);
+    };
+    g.mandatoTenuto = [&](const MandatoValutato& m) { tenuti << m.mandato; };
+    const RisultatoSituazione r = CalcolaSituazioneMandati(contesto, ratei, &g);
+    ASSERT_TRUE(r.calcolata);
+    EXPECT_EQ(movimenti.size(), r.righe);
+    EXPECT_EQ(movimenti.mid(0, 5), (QStringList{"M1 SI+ 1000", "M1 VER 2000", "M1 PRE 500", "M1 PM+ 30", "M1 CEV 40"}));
+    tenuti.sort();
+    EXPECT_EQ(tenuti, (QStringList{"M1", "M2", "M3", "M4", "M5"}));
+}
+
 TEST_F(Figure, RowsComeByGroupCategoryAndMandate)
 {
     run("UPDATE TabProdotti SET Gruppo = 'B' WHERE Codice = 'P1'");
@@ -235,8 +251,9 @@ TEST_P(Scrittura, WriteRule)
     ASSERT_FALSE(r.errore) << testi(r).join(" | ").toStdString();
     const auto f = finti();
     EXPECT_EQ(f.contains("MX"), GetParam().scritto);
-    if (GetParam().scritto)
+    if (GetParam().scritto) {
         EXPECT_NEAR(f["MX"]["FinSaldo"].toDouble(), GetParam().saldo, 1e-9);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
             s.run("UPDATE Mandati SET ManChiuso = 'S' WHERE ManMandato = 'MX'");
             s.lavoro("MX", "VER", d(1, 2), 100, 10);
         }, false, 0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 struct CasoCosto {
     const char* nome;
@@ -330,7 +347,7 @@ TEST_P(CostoMedio, FromTheUnitsHeld)
 INSTANTIATE_TEST_SUITE_P(Casi, CostoMedio,
                          ::testing::Values(CasoCosto{"AtOneTenth", 0.1, 0}, CasoCosto{"AboveOneTenth", 0.1001, 80 / 0.1001},
                                            CasoCosto{"BelowOneTenth", 0.09, 100 / 0.09}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST_F(Situazione, MovementsWithoutSignOrOfKindRChangeNothingButTheOrigin)
 {

@@ -42,6 +42,12 @@ struct MenuHooks {
     // The movement search, modal: returns the code of the movement picked
     // (also left in glMovimento), 0 for none.
     std::function<long(QWidget* opener)> ricercaMovimenti;
+    // The column-layout dialog of a grid's list key, modal: takes the chosen
+    // layout name and gives back the one chosen; true when a layout was
+    // saved or deleted.
+    std::function<bool(QWidget* owner, const QString& chiave, QString& nome)> gesColon;
+    // The partner notice of a client whose mandates are shared, modal.
+    std::function<void(QWidget* owner)> espMarry;
 };
 
 MenuHooks& menuHooks();
