@@ -47,9 +47,8 @@ QString lineaLista(const ContestoLista& c, bool perCliente, const QString& manda
     const int larghezza = std::max(0, std::min(c.cifreMandato, campoMandato));
     QString codice;
     if (perCliente) {
-        codice = testoFisso(QString::number(cliente), 10);
-        if (QString::number(cliente).size() > 10)
-            codice = QString::number(cliente);
+        const QString n = QString::number(cliente);
+        codice = n.size() >= 10 ? n : testoFisso(n, 10);
     } else if (c.variante == VarianteLista::AggMovCl) {
         codice = AllineaTesto(cliente, 6);
     } else if (c.variante == VarianteLista::ChkMov) {
