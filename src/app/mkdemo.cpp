@@ -80,6 +80,21 @@ bool creaDatabase(const Demo& d, QTextStream& err)
     return true;
 }
 
+// The modalities of the mandates (single payment or accumulation plan),
+// which the movement search shows and sorts by.
+bool scriviModalita(Database& d, QTextStream& err)
+{
+    const bool ok =
+        (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabModalita")).toInt() > 0
+         || d.exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('00', 'NESSUNA'),"
+                                  " ('01', 'UNICA SOLUZIONE'), ('02', 'PIANO DI ACCUMULO')")))
+        && d.exec(QStringLiteral("UPDATE Mandati SET ManPiano = CASE WHEN rowid % 3 = 0 THEN '02' ELSE '01' END"
+                                 " WHERE ManPiano IS NULL"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -114,6 +129,8 @@ bool scriviLibro(QTextStream& err)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
             ok = false;
         }
+        if (ok)
+            ok = scriviModalita(d, err);
     }
     // Limits for every third client, so that the portfolio check and the
     // per-client limits window have personalised clients to show.

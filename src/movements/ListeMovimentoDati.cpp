@@ -1,5 +1,8 @@
 #include "movements/ListeMovimentoDati.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <algorithm>
 
 #include "platform/db/Database.h"
@@ -47,9 +50,8 @@ QString lineaLista(const ContestoLista& c, bool perCliente, const QString& manda
     const int larghezza = std::max(0, std::min(c.cifreMandato, campoMandato));
     QString codice;
     if (perCliente) {
-        codice = testoFisso(QString::number(cliente), 10);
-        if (QString::number(cliente).size() > 10)
-            codice = QString::number(cliente);
+        const QString n = QString::number(cliente);
+        codice = n.size() >= 10 ? n : testoFisso(n, 10);
     } else if (c.variante == VarianteLista::AggMovCl) {
         codice = AllineaTesto(cliente, 6);
     } else if (c.variante == VarianteLista::ChkMov) {
@@ -131,22 +133,30 @@ RiempimentoLista mandatiCliente(const ContestoLista& c, const QString& testoClie
     if (clienti.righe.isEmpty())
         return r;
 
-    // Each client's mandates from the first one not below the mandate text
-    // (one statement kept prepared, an index seek per client).
-    const QString sql = QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoMandato >= ?"
-                                       " ORDER BY CoMandato");
+    // The mandates of all those clients in one statement (from the first
+    // one not below the mandate text), then listed client after client in
+    // the order of the search.
+    const RicercaNomi nomi = sqlRicercaNomi(testoCliente.trimmed(), ancheChiusi, 1, 1);
+    LetturaVeloce q(db(), QStringLiteral("SELECT co.CoCliente, co.CoMandato FROM Cointestatari co"
+                                         " WHERE co.CoCliente IN (SELECT CliCodice FROM (%1))"
+                                         " AND co.CoMandato >= ? ORDER BY co.CoCliente, co.CoMandato")
+                            .arg(nomi.sql));
+    int i = 0;
+    for (; i < nomi.binds.size(); ++i)
+        q.bindValue(i, nomi.binds.at(i));
+    q.bind(i, t);
+    QHash<int, QStringList> perCliente;
+    while (q.next())
+        perCliente[q.integer(0)].append(q.text(1).trimmed());
+    if (!q.ok())
+        return fallita(q.error());
+
     QString ultimo;
     for (const RigaCliente& cliente : clienti.righe) {
-        LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
-        q.bind(0, cliente.codice);
-        q.bind(1, t);
-        while (q.next()) {
-            const QString m = q.text(0).trimmed();
+        for (const QString& m : perCliente.value(cliente.codice)) {
             if (t.isEmpty() || m.compare(corrente, Qt::CaseInsensitive) == 0)
                 aggiungi(c, r, ultimo, true, m, cliente.codice, cliente.ragsoc);
         }
-        if (!q.ok())
-            return fallita(q.error());
     }
     return r;
 }

@@ -34,24 +34,18 @@ public:
     {
         if (utf8.isEmpty())
             return 0;
-        if (ultimoIndice_ > 0 && utf8.size() == ultimo_.size()
-            && std::memcmp(utf8.data(), ultimo_.constData(), size_t(ultimo_.size())) == 0)
-            return ultimoIndice_;
-        ultimo_ = utf8.toByteArray();
-        auto it = indici_.constFind(ultimo_);
+        const QByteArray chiave = utf8.toByteArray();
+        auto it = indici_.constFind(chiave);
         if (it == indici_.constEnd()) {
             testi_.append(QString::fromUtf8(utf8));
-            it = indici_.insert(ultimo_, int(testi_.size() - 1));
+            it = indici_.insert(chiave, int(testi_.size() - 1));
         }
-        ultimoIndice_ = it.value();
-        return ultimoIndice_;
+        return it.value();
     }
 
 private:
     QVector<QString>& testi_;
     QHash<QByteArray, int> indici_;
-    QByteArray ultimo_;
-    int ultimoIndice_ = 0;
 };
 
 // The movements already added up: a movement listed once per holder counts

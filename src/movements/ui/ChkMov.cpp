@@ -763,6 +763,8 @@ void ChkMov::resizeEvent(QResizeEvent* e)
     m_griglia->setGeometry(twipsToPx(45), top, std::max(10, width() - twipsToPx(45) - 2),
                            std::max(10, height() - top - barra - 2));
     m_statusBar->setGeometry(0, height() - barra, width(), barra);
+    if (m_listaWidget->isVisible())
+        m_lista->adattaAltezza();
 }
 
 void ChkMov::done(int r)

@@ -114,16 +114,20 @@ void ListaMovimento::entrata()
         return;
     }
     m_attiva = true;
-    if (m_variante == VarianteLista::ChkMov) {
-        // One line more than the list holds, down to the window's bottom.
-        const int riga = std::max(1, 300 / kTwipsPerPixel);
-        int altezza = (m_lista->count() + 1) * riga;
-        if (QWidget* finestra = m_lista->parentWidget())
-            altezza = std::min(altezza, std::max(riga, finestra->contentsRect().height() - m_lista->y()));
-        m_lista->resize(m_lista->width(), altezza);
-    }
+    if (m_variante == VarianteLista::ChkMov)
+        adattaAltezza();
     if (m_lista->currentRow() < 0 || !m_lista->currentItem()->isSelected())
         m_lista->setCurrentRow(0);
+}
+
+void ListaMovimento::adattaAltezza()
+{
+    // One line more than the list holds, down to the window's bottom.
+    const int riga = std::max(1, 300 / kTwipsPerPixel);
+    int altezza = (m_lista->count() + 1) * riga;
+    if (QWidget* finestra = m_lista->parentWidget())
+        altezza = std::min(altezza, std::max(riga, finestra->contentsRect().height() - m_lista->y()));
+    m_lista->resize(m_lista->width(), altezza);
 }
 
 void ListaMovimento::scegli()

@@ -81,6 +81,9 @@ public:
     void scegli();
     // F2 in ChkMov: takes nothing.
     void annulla();
+    // ChkMov: one line more than the list holds, down to the bottom of the
+    // window (on entry, and again when the window is resized).
+    void adattaAltezza();
 
 Q_SIGNALS:
     void scelta(const vestra::SceltaLista& scelta);
