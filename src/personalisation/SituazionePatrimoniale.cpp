@@ -98,7 +98,7 @@ SituazionePatrimoniale CalcolaSituazionePatrimoniale(const OpzioniSituazione& o)
                 valore /= cambio;
         }
         s.totaleAttuale += roundByFormat(valore, 2);
-        RigaSituazione riga;
+        RigaPatrimonio riga;
         riga.importoIniziale = m.importoIniz;
         riga.valoreAttuale = valore;
         auto& c = riga.testo;
@@ -157,7 +157,7 @@ SituazionePatrimoniale CalcolaSituazionePatrimoniale(const OpzioniSituazione& o)
         chiudi();
 
     // The shares use the amounts as shown (whole units) over the totals.
-    for (RigaSituazione& riga : s.righe) {
+    for (RigaPatrimonio& riga : s.righe) {
         riga.testo[ColSitPercIniz] = percentuale(roundByFormat(riga.importoIniziale, 0), s.totaleIniziale);
         riga.testo[ColSitPercAtt] = percentuale(roundByFormat(riga.valoreAttuale, 0), s.totaleAttuale);
     }
@@ -176,7 +176,7 @@ Esito ScriviStampaSituazione(const QString& codice, const QString& nome, const S
     const QString errore3 = QStringLiteral("ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA");
     if (!d.exec(QStringLiteral("INSERT INTO PrtTesta (TCampo1, TCampo2) VALUES (?, ?)"), {codice, nome}))
         return Esito::fallito(errore3, d.lastError());
-    for (const RigaSituazione& r : s.righe) {
+    for (const RigaPatrimonio& r : s.righe) {
         const auto& c = r.testo;
         QVariantList b;
         for (int col : {ColSitPrg, ColSitMandato, ColSitGruppo, ColSitProdotto, ColSitPercIniz, ColSitPercAtt,

@@ -38,14 +38,14 @@ enum ColonnaSituazione : int {
     NumColonneSituazione
 };
 
-struct RigaSituazione {
+struct RigaPatrimonio {
     std::array<QString, NumColonneSituazione> testo;
     double importoIniziale = 0;
     double valoreAttuale = 0;     // in euro, not rounded
 };
 
 struct SituazionePatrimoniale {
-    QVector<RigaSituazione> righe;
+    QVector<RigaPatrimonio> righe;
     int mandati = 0;
     double totaleIniziale = 0;
     double totaleInvestito = 0;

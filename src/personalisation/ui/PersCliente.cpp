@@ -60,33 +60,33 @@ bool dataVuota(const QLineEdit* g, const QLineEdit* m, const QLineEdit* a)
 
 } // namespace
 
-// ---- ModelloSituazione -----------------------------------------------------------------
+// ---- ModelloPatrimonio -----------------------------------------------------------------
 
-int ModelloSituazione::rowCount(const QModelIndex& parent) const
+int ModelloPatrimonio::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_righe.size());
 }
 
-int ModelloSituazione::columnCount(const QModelIndex& parent) const
+int ModelloPatrimonio::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : NumColonneSituazione;
 }
 
-QVariant ModelloSituazione::data(const QModelIndex& index, int role) const
+QVariant ModelloPatrimonio::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_righe.size() || role != Qt::DisplayRole)
         return {};
     return m_righe.at(index.row()).testo[size_t(index.column())];
 }
 
-QVariant ModelloSituazione::headerData(int section, Qt::Orientation o, int role) const
+QVariant ModelloPatrimonio::headerData(int section, Qt::Orientation o, int role) const
 {
     if (o == Qt::Horizontal && role == Qt::DisplayRole)
         return intestazioneSituazione(section);
     return QAbstractTableModel::headerData(section, o, role);
 }
 
-void ModelloSituazione::imposta(QVector<RigaSituazione> righe)
+void ModelloPatrimonio::imposta(QVector<RigaPatrimonio> righe)
 {
     beginResetModel();
     m_righe = std::move(righe);
@@ -144,7 +144,7 @@ PersCliente::PersCliente(QWidget* parent)
     m_msgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
     m_msgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
 
-    m_modello = new ModelloSituazione(this);
+    m_modello = new ModelloPatrimonio(this);
     m_griglia = new Griglia(this);
     m_griglia->setObjectName(QStringLiteral("Grid1"));
     m_griglia->setOrdinamentoAutomatico(false);

@@ -20,7 +20,7 @@ namespace vestra {
 
 class Griglia;
 
-class ModelloSituazione : public QAbstractTableModel {
+class ModelloPatrimonio : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -28,11 +28,11 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
-    void imposta(QVector<RigaSituazione> righe);
-    const QVector<RigaSituazione>& righe() const { return m_righe; }
+    void imposta(QVector<RigaPatrimonio> righe);
+    const QVector<RigaPatrimonio>& righe() const { return m_righe; }
 
 private:
-    QVector<RigaSituazione> m_righe;
+    QVector<RigaPatrimonio> m_righe;
 };
 
 class PersCliente : public FinestraPersonalizzazione {
@@ -52,7 +52,7 @@ public:
     int validaCampo(int indice);
 
     const SituazionePatrimoniale& situazione() const { return m_situazione; }
-    ModelloSituazione* modello() const { return m_modello; }
+    ModelloPatrimonio* modello() const { return m_modello; }
     QString pannello(int i) const;
 
 protected:
@@ -72,7 +72,7 @@ private:
     QLabel* m_msgAspetta = nullptr;
     QLabel* m_pannelli[5] = {};
     Griglia* m_griglia = nullptr;
-    ModelloSituazione* m_modello = nullptr;
+    ModelloPatrimonio* m_modello = nullptr;
     SituazionePatrimoniale m_situazione;
     QString m_testoIniziale;
     bool m_inCaricamento = false;
