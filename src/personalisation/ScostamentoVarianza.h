@@ -20,6 +20,9 @@ ScostamentoVarianza leggiScostamentoVarianza(const QString& fileIni);
 // Writes the two bounds as text and reads them back: false when the file
 // did not take them (a read-only file or folder, say).
 bool scriviScostamentoVarianza(const QString& fileIni, const ScostamentoVarianza& s);
+// What the windows tell the user when that write failed.
+inline const QString kScostamentoNonSalvato =
+    QStringLiteral("IMPOSSIBILE SALVARE LO SCOSTAMENTO VARIANZA NEL FILE DELLE IMPOSTAZIONI");
 
 // A single-precision number as text, the way a setting stores it: up to
 // seven significant digits, decimal comma ("2,5", "-10", "150").

@@ -355,7 +355,7 @@ void GesPerformance::comando(int indice)
             s.inferiore = static_cast<float>(ValoreNumerico(m_text1[0]->text()));
             s.superiore = static_cast<float>(ValoreNumerico(m_text1[1]->text()));
             if (!scriviScostamentoVarianza(percorsi().gsFileIni, s))
-                MsgBox(QStringLiteral("IMPOSSIBILE SALVARE LO SCOSTAMENTO VARIANZA NEL FILE DELLE IMPOSTAZIONI"),
+                MsgBox(kScostamentoNonSalvato,
                        vbOKOnly + vbExclamation, kTitoloErrore);
         }
         close();

@@ -169,7 +169,7 @@ void PannelloVarianza::comando(int indice)
         s.superiore = static_cast<float>(ValoreNumerico(m_txt[1]->text()));
         m_inVigore = s;
         if (!scriviScostamentoVarianza(m_fileIni, s))
-            MsgBox(QStringLiteral("IMPOSSIBILE SALVARE LO SCOSTAMENTO VARIANZA NEL FILE DELLE IMPOSTAZIONI"),
+            MsgBox(kScostamentoNonSalvato,
                    vbOKOnly + vbExclamation, QStringLiteral("VESTRA - ERRORE"));
         Q_EMIT confermato(s.inferiore, s.superiore);
         if (m_ricontrollo)
