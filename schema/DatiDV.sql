@@ -97,7 +97,10 @@ CREATE TABLE IF NOT EXISTS Mandati (
     ManMappa TEXT COLLATE NOCASE,
     ManScadenza INTEGER,
     ManChiuso TEXT COLLATE NOCASE,
-    ManPiano TEXT COLLATE NOCASE
+    ManPiano TEXT COLLATE NOCASE,
+    ManAcquistoDat INTEGER,
+    ManAcquistoImp REAL,
+    ManCedola REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Mandati_primaria ON Mandati (ManMandato);
 CREATE INDEX IF NOT EXISTS Mandati_PerProdotto ON Mandati (ManProdotto);
@@ -375,7 +378,11 @@ CREATE TABLE IF NOT EXISTS Cedole (
     CeMandato TEXT COLLATE NOCASE,
     CeData REAL,
     CeStato INTEGER,
-    CeImporto REAL
+    CeImporto REAL,
+    CeSpese REAL,
+    CeCommissioni REAL,
+    CeMovPlus INTEGER,
+    CeMovPrel INTEGER
 );
 CREATE INDEX IF NOT EXISTS Cedole_PerData ON Cedole (CeMandato, CeData);
 

@@ -12,7 +12,9 @@
 #include <array>
 #include <functional>
 
+#include "core/lookups/ErroreDati.h"
 #include "movements/EditorMovimenti.h"
+#include "movements/ScritturaMovimenti.h"
 
 class QCheckBox;
 class QFrame;
@@ -29,6 +31,8 @@ class EditorMovimento : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kUltimoCampo = 17;
+    // Codes from here on are movements of the simulation only.
+    static constexpr int kPrimoSimulato = 9000001;
 
     // Prepares the window (the load) and runs it. A table that cannot be
     // opened, after its message, closes the window at once (Rejected).
@@ -50,7 +54,9 @@ public:
     static void impostaRicercaMovimento(std::function<long(QWidget*)> f);
     static void impostaCalendario(std::function<void(QWidget*)> f);
 
-    // The routines the keys and buttons run (reachable from tests).
+    // The routines the keys and buttons run (reachable from tests); the
+    // buttons by their index in CmdI.
+    void premi(int indice) { azionePulsante(indice); }
     void PulisciMovimento();
     void CaricaMovimento(const RigaMovimento* riga);
     void RicercaCampoMovimento();
@@ -94,6 +100,18 @@ private:
     bool gesMovim() const { return m_var == VarianteEditor::GesMovim; }
     void caricaRiga(const RigaMovimento& r);
     void azionePulsante(int indice);
+    std::optional<int> controlliSalvataggio();
+    std::optional<ColonneMovimento> colonne(int giorno);
+    bool domandaDuplicato(int giorno, int codice);
+    void domandaExtra(bool chiedi);
+    bool mostraEsito(const Esito& e);
+    Esito cancella(int codice, const QString& archivio, bool mandatoRifilato);
+    void confermaGesMovim();
+    void eliminaGesMovim();
+    void confermaReale(int giorno);
+    void eliminaReale();
+    void salvaSimulato(int giorno);
+    void eliminaSimulato();
 
     VarianteEditor m_var;
     bool m_preparato = false;
