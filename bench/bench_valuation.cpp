@@ -182,18 +182,55 @@ double libroPerCliente(const Probe& p, int clienti, int giorno)
     return somma;
 }
 
+// The flows and seed sign of each valued client, as a valuation leaves them
+// for its rate search: the search alone is then timed on the same input.
+struct Ricerca {
+    FlussiTir flussi;
+    int segno = 0;
+};
+
+std::vector<Ricerca> ricerche(const std::vector<int>& clienti, int inizio, int fine)
+{
+    std::vector<Ricerca> v;
+    PassataValutazione passata;
+    for (int c : clienti) {
+        EsitoValutazione e = valutaCliente(inizio, fine, opzioni(c), &passata);
+        if (e.ok && e.righe > 0)
+            v.push_back(Ricerca{std::move(e.flussi), e.segno});
+    }
+    return v;
+}
+
+// The rate searches of a pass alone, as the valuation runs them (on a copy:
+// a search may move the first flow's day).
+double cercaTassi(const std::vector<Ricerca>& v)
+{
+    double somma = 0;
+    for (const Ricerca& x : v) {
+        FlussiTir f = x.flussi;
+        somma += CalcolaTirMandato(f, x.segno);
+    }
+    return somma;
+}
+
 // The whole book: the engine, the per-client floor and the one-scan floor,
-// paired in each iteration.
+// paired in each iteration; also the pass's rate searches alone, which the
+// floors do not do.
 void BM_LibroControPavimento(benchmark::State& state)
 {
     const book::Riepilogo& r = libro();
+    std::vector<int> tutti(r.clienti);
+    for (int c = 1; c <= r.clienti; ++c)
+        tutti[c - 1] = c;
+    const std::vector<Ricerca> tassi = ricerche(tutti, 0, r.ultimoGiorno);
     const Probe p = probeDi("");
     bench::Grezza q("SELECT MovMandato, MovData, MovCodice, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
                     " FROM Movimenti ORDER BY MovMandato, MovData");
     double somma = 0;
     bench::misuraInsieme(state, {{"libro", [&] { somma += valutaLibro(state, 0, r.ultimoGiorno); }},
                                  {"libro-pavimento-clienti", [&] { somma += libroPerCliente(p, r.clienti, r.ultimoGiorno); }},
-                                 {"libro-pavimento", [&] { somma += scansioneLibro(q, p, r.ultimoGiorno); }}});
+                                 {"libro-pavimento", [&] { somma += scansioneLibro(q, p, r.ultimoGiorno); }},
+                                 {"libro-tassi", [&] { somma += cercaTassi(tassi); }}});
     benchmark::DoNotOptimize(somma);
     state.counters["clients"] = r.clienti;
 }
@@ -205,6 +242,7 @@ void BM_PesanteControPavimento(benchmark::State& state)
 {
     const book::Riepilogo& r = libro();
     const Probe p = probeDi(" WHERE ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = 1)");
+    const std::vector<Ricerca> tasso = ricerche({1}, 0, r.ultimoGiorno);
     double somma = 0;
     int mandati = 0, righe = 0;
     bench::misuraInsieme(state, {{"pesante", [&] {
@@ -217,7 +255,8 @@ void BM_PesanteControPavimento(benchmark::State& state)
                                       bench::Grezza::esegui("BEGIN");
                                       somma += leggiCliente(1) + leggiProbe(p, r.ultimoGiorno);
                                       bench::Grezza::esegui("COMMIT");
-                                  }}});
+                                  }},
+                                 {"pesante-tasso", [&] { somma += cercaTassi(tasso); }}});
     benchmark::DoNotOptimize(somma);
     state.counters["mandates"] = mandati;
     state.counters["movements"] = righe;
@@ -232,7 +271,19 @@ int main(int argc, char** argv)
         bench::stampaRapporto("whole-book", "libro", "libro-pavimento");
         bench::stampaRapporto("whole-book-per-client", "libro", "libro-pavimento-clienti");
         bench::stampaRapporto("heavy-client", "pesante", "pesante-pavimento");
+        // What the floors do not do: the rate search has no counterpart in a
+        // raw read. The engine less its searches (each timed alone on the
+        // same flows) against the same floor.
         const auto& m = bench::migliori();
+        auto senzaTassi = [&m](const char* cosa, const char* motore, const char* tassi, const char* pavimento) {
+            if (!m.count(motore) || !m.count(tassi) || !m.count(pavimento))
+                return;
+            const double t = m.at(tassi).cpu, e = m.at(motore).cpu, f = m.at(pavimento).cpu;
+            std::printf("%-22s searches %9.3f ms cpu (%.0f %% of the engine)\n", cosa, t, 100 * t / e);
+            std::printf("ratio %s-without-search %.2f\n", cosa, (e - t) / f);
+        };
+        senzaTassi("whole-book-per-client", "libro", "libro-tassi", "libro-pavimento-clienti");
+        senzaTassi("heavy-client", "pesante", "pesante-tasso", "pesante-pavimento");
         if (m.count("libro"))
             std::printf("per-client %.4f ms cpu (%.4f wall) over %d clients\n", m.at("libro").cpu / libro().clienti,
                         m.at("libro").muro / libro().clienti, libro().clienti);

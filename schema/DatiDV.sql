@@ -98,6 +98,7 @@ CREATE TABLE IF NOT EXISTS Mandati (
     ManScadenza INTEGER,
     ManChiuso TEXT COLLATE NOCASE,
     ManPiano TEXT COLLATE NOCASE,
+    ManUId TEXT COLLATE NOCASE,
     ManAcquistoDat INTEGER,
     ManAcquistoImp REAL,
     ManCedola REAL
@@ -172,7 +173,8 @@ CREATE TABLE IF NOT EXISTS TabCategorie (
     Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     Descrizione TEXT COLLATE NOCASE,
     Tipo TEXT COLLATE NOCASE,
-    Colore INTEGER
+    Colore INTEGER,
+    Totale TEXT(1) COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabCategorie_primaria ON TabCategorie (Codice);
 -- Product groups: the first column is the code, the second the description;
@@ -205,19 +207,6 @@ CREATE TABLE IF NOT EXISTS TabTipoEC (
 -- A statement type lists one row per category it includes.
 CREATE UNIQUE INDEX IF NOT EXISTS TabTipoEC_primaria ON TabTipoEC (Codice, Categoria);
 CREATE INDEX IF NOT EXISTS TabTipoEC_secondaria ON TabTipoEC (Descrizione);
--- Payment modalities of the mandates (two-character codes).
-CREATE TABLE IF NOT EXISTS TabModalita (
-    Codice TEXT(2) COLLATE NOCASE NOT NULL DEFAULT '',
-    Descrizione TEXT COLLATE NOCASE
-);
-CREATE UNIQUE INDEX IF NOT EXISTS TabModalita_primaria ON TabModalita (Codice);
-CREATE INDEX IF NOT EXISTS TabModalita_secondaria ON TabModalita (Descrizione);
--- Nations and their currencies: the movement editors test a currency code here.
-CREATE TABLE IF NOT EXISTS TabNazioni (
-    CODICE TEXT COLLATE NOCASE NOT NULL DEFAULT '',
-    TipoNaz TEXT COLLATE NOCASE
-);
-CREATE UNIQUE INDEX IF NOT EXISTS TabNazioni_primaria ON TabNazioni (CODICE);
 CREATE TABLE IF NOT EXISTS TabCambi (
     CmbMoneta TEXT COLLATE NOCASE,
     CmbData REAL,
@@ -386,6 +375,14 @@ CREATE TABLE IF NOT EXISTS Cedole (
 );
 CREATE INDEX IF NOT EXISTS Cedole_PerData ON Cedole (CeMandato, CeData);
 
+-- Colour of a product group in the personalisation rows: ColRgb is a
+-- colour number (red + 256 * green + 65536 * blue).
+CREATE TABLE IF NOT EXISTS ColoriGrp (
+    ColGrp TEXT(1) COLLATE NOCASE NOT NULL DEFAULT '',
+    ColRgb INTEGER
+);
+CREATE UNIQUE INDEX IF NOT EXISTS ColoriGrp_primaria ON ColoriGrp (ColGrp);
+
 -- Limits of a personalised client per mandate, per product group and for
 -- the whole portfolio. PpMandato is a mandate code, three blanks and a
 -- group code, or "   z" (three blanks, lower-case z) for the portfolio:
@@ -437,6 +434,25 @@ CREATE TABLE IF NOT EXISTS PerformanceBk (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS PerformanceBk_primaria ON PerformanceBk (PfCodice);
 
+-- ---- Movement entry and search ----
+-- Modalities of a mandate (ManPiano holds the code) and the nations whose
+-- currencies a movement may be entered in.
+CREATE TABLE IF NOT EXISTS Mandati (
+    ManMandato TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    ManPiano TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS TabModalita (
+    Codice TEXT(2) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabModalita_primaria ON TabModalita (Codice);
+CREATE INDEX IF NOT EXISTS TabModalita_secondaria ON TabModalita (Descrizione);
+CREATE TABLE IF NOT EXISTS TabNazioni (
+    CODICE TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    TipoNaz TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabNazioni_primaria ON TabNazioni (CODICE);
+
 -- @seed: standard rows, written only into a new file.
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('F', 'FONDO', '0', 10);
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('T', 'TITOLI', '1', 6);
@@ -462,3 +478,16 @@ INSERT INTO TabBuoCat (Codice, Descrizione, Totalizzatore) VALUES ('9', 'Riparti
 -- Valuation and movement copy: the mandates a client really holds under
 -- another holder are found by CoIntestato.
 CREATE INDEX IF NOT EXISTS Cointestatari_PerIntestato ON Cointestatari (CoIntestato);
+
+-- Accumulation plans of a mandate (the situation marks the mandate "p").
+CREATE TABLE IF NOT EXISTS MandatiPac (
+    PacMandato TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS MandatiPac_PacMandato ON MandatiPac (PacMandato);
+
+-- Client teams: the members of each team (the situation values them together).
+CREATE TABLE IF NOT EXISTS Squadre (
+    Squadra INTEGER,
+    Cliente INTEGER
+);
+CREATE INDEX IF NOT EXISTS Squadre_PerSquadra ON Squadre (Squadra);

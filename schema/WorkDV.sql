@@ -321,6 +321,34 @@ CREATE TABLE IF NOT EXISTS WWkPersCli (
     WkvarSaldMax REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS WWkPersCli_primaria ON WWkPersCli (WkMandato);
+-- The rows of the per-client limits window: the valuation of one client
+-- with the ten limits of each row, as the user edits them before saving.
+-- WkMandato as in WWkPersCli; the total row has no WkColore.
+CREATE TABLE IF NOT EXISTS WkPersPortafoglio (
+    WkMandato TEXT COLLATE BINARY NOT NULL DEFAULT ' ',
+    WkGruppo TEXT,
+    WkProdotto TEXT,
+    WkProdDescr TEXT,
+    WkVersato REAL,
+    WkInvEff REAL,
+    WkPesoInvEff REAL,
+    WkSaldo REAL,
+    WkDifferenza REAL,
+    WkDiffPerc REAL,
+    WkPesoSaldo REAL,
+    WkColore TEXT,
+    WkPercPrfMin REAL,
+    WkPercPrfMax REAL,
+    WkPercAlcMin REAL,
+    WkPercAlcMax REAL,
+    WkPercRendim REAL,
+    WkPercVarian REAL,
+    WkPercVarInf REAL,
+    WkPercVarSup REAL,
+    WkAdeguaMin REAL,
+    WkAdeguaMax REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS WkPersPortafoglio_primaria ON WkPersPortafoglio (WkMandato);
 CREATE TABLE IF NOT EXISTS WkPersCli (
     WkMandato TEXT COLLATE BINARY NOT NULL DEFAULT ' ',
     WkGruppo TEXT,
@@ -346,3 +374,34 @@ CREATE TABLE IF NOT EXISTS WkPersCli (
     WkvarSaldMax REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS WkPersCli_primaria ON WkPersCli (WkMandato);
+
+-- One valuation row per mandate of the client situation, refilled at every
+-- valuation. FinSaldo is the balance the valuation kept (0 for a closed
+-- mandate), which the grid and its totals show.
+CREATE TABLE IF NOT EXISTS MovimentiFinti (
+    FinRlordo REAL,
+    FinRNetto REAL,
+    FinCodice INTEGER NOT NULL DEFAULT 0,
+    FinMandato TEXT COLLATE NOCASE,
+    FinProdottoCod TEXT COLLATE NOCASE,
+    FinProdottoDes TEXT COLLATE NOCASE,
+    FinBuoniCattivi TEXT(1) COLLATE NOCASE,
+    FinVLordo REAL,
+    FinVNetto REAL,
+    FinPLordo REAL,
+    FinPNetto REAL,
+    FinTLordP REAL,
+    FinTNettP REAL,
+    FinTLordN REAL,
+    FinTNettN REAL,
+    FinSaldoI REAL,
+    FinEffett REAL,
+    FinIndice REAL,
+    FinQuote REAL,
+    FinCategoria TEXT COLLATE NOCASE,
+    FinGruppo TEXT(1) COLLATE NOCASE,
+    FinMoneta TEXT COLLATE NOCASE,
+    FinCedole REAL,
+    FinSaldo REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS MovimentiFinti_primaria ON MovimentiFinti (FinCodice);

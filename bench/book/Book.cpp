@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -211,6 +212,36 @@ private:
 };
 
 double cent(double x) { return std::round(x * 100) / 100; }
+
+// Mandates of the team: none without members.
+int mandatiDellaSquadra(const Dimensioni& d)
+{
+    if (d.membriSquadra <= 0)
+        return 0;
+    return std::max(0, std::min(d.mandatiSquadra, d.mandati - std::min(d.mandatiClientePesante, d.mandati)));
+}
+// Kind of mandate m when kinds are digits: three in ten securities with
+// coupons, one in ten an account, the rest funds.
+char tipoMandato(int m)
+{
+    const int r = m % 10;
+    return r == 3 || r == 6 || r == 9 ? '1' : r == 7 ? '4' : '0';
+}
+double rataCedola(int m) { return 50.0 + (m % 20) * 5; }
+
+// The code of sub-category s (1-based) of category c when categories are split.
+QString codiceCategoria(int c, int s, int sotto)
+{
+    const QString base = QString::fromLatin1(kCategorie[c].codice);
+    return sotto <= 1 ? base : base + QString::number(s);
+}
+// Total class of a category: bonds and money "1", equities and balanced
+// "2", policies and accounts "3".
+int classeCategoria(int c)
+{
+    static const int classi[] = {2, 1, 2, 1, 3, 3};
+    return classi[c];
+}
 double mill(double x) { return std::round(x * 1000) / 1000; }
 
 } // namespace
@@ -236,9 +267,21 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                        QString::fromLatin1(kCausali[i].codice));
             Scrittore k(db, QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo)"
                                            " SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM TabCategorie WHERE Codice = ?)"));
-            for (const auto& x : kCategorie)
-                k.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione), QString::fromLatin1(x.tipo),
-                       QString::fromLatin1(x.codice));
+            if (d.sottoCategorie <= 1) {
+                for (const auto& x : kCategorie)
+                    k.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione), QString::fromLatin1(x.tipo),
+                           QString::fromLatin1(x.codice));
+            } else {
+                Scrittore kt(db, QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, Colore)"
+                                                " VALUES (?, ?, ?, ?, ?)"));
+                for (int c = 0; c < len(kCategorie); ++c) {
+                    for (int s = 1; s <= d.sottoCategorie; ++s)
+                        kt.riga(codiceCategoria(c, s, d.sottoCategorie),
+                                QStringLiteral("%1 %2").arg(QString::fromLatin1(kCategorie[c].descrizione)).arg(s),
+                                QString::fromLatin1(kCategorie[c].tipo), QString::number(classeCategoria(c)),
+                                QString::number(0x202020 * (c + 1) + 0x10 * s));
+                }
+            }
             Scrittore t(db, QStringLiteral("INSERT INTO TabTipoEC (Codice, Descrizione, Categoria) VALUES (?, ?, ?)"));
             t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("AZI"));
             t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("OBB"));
@@ -315,7 +358,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 const QString classe = rng.prob(0.02) ? QStringLiteral("0") : QString::number(rng.intero(1, 8));
                 p.riga(pr.codice,
                        QStringLiteral("%1 %2").arg(QString::fromLatin1(kCategorie[pr.categoria].descrizione)).arg(i + 1),
-                       moneta, noIndici, QString::fromLatin1(kCategorie[pr.categoria].codice), classe);
+                       moneta, noIndici, codiceCategoria(pr.categoria, 1 + i % std::max(1, d.sottoCategorie), d.sottoCategorie),
+                       classe);
                 ++r.prodotti;
 
                 // The unit-value window's ordering row, then the values.
@@ -339,6 +383,25 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             ind.chiudi();
             if (!differiti.rebuild())
                 throw differiti.error();
+        }
+
+        // ---- Product groups: one per category, with a colour ----
+        {
+            const struct { const char* categoria; const char* gruppo; const char* nome; int colore; } gruppi[] = {
+                {"AZI", "A", "AZIONARI", 255}, {"OBB", "O", "OBBLIGAZIONARI", 32768},
+                {"BIL", "B", "BILANCIATI", 16711680}, {"MON", "M", "MONETARI", 8421504},
+                {"POL", "P", "POLIZZE", 8388736}, {"CCO", "C", "CONTI", 32896}};
+            Scrittore g(db, QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione)"
+                                           " SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM TabGruppi WHERE GrpCodice = ?)"));
+            Scrittore c(db, QStringLiteral("INSERT INTO ColoriGrp (ColGrp, ColRgb)"
+                                           " SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM ColoriGrp WHERE ColGrp = ?)"));
+            Scrittore u(db, QStringLiteral("UPDATE TabProdotti SET Gruppo = ? WHERE Categoria = ?"));
+            for (const auto& x : gruppi) {
+                const QString gr = QString::fromLatin1(x.gruppo);
+                g.riga(gr, QString::fromLatin1(x.nome), gr);
+                c.riga(gr, x.colore, gr);
+                u.riga(gr, QString::fromLatin1(x.categoria));
+            }
         }
 
         // ---- Clients and teams ----
@@ -373,16 +436,29 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
         std::vector<int> prodottoDi(static_cast<size_t>(d.mandati));
         {
             const int pesanti = std::min(d.mandatiClientePesante, d.mandati);
+            const int squadra = mandatiDellaSquadra(d);
             for (int m = 0; m < d.mandati; ++m) {
                 if (m < pesanti)
                     titolare[size_t(m)] = 1;
-                else if (m - pesanti < d.clienti)
-                    titolare[size_t(m)] = (m - pesanti) + 1;   // every client has one
+                else if (m < pesanti + squadra)
+                    titolare[size_t(m)] = 2 + (m - pesanti) % d.membriSquadra;
+                else if (m - pesanti - squadra < d.clienti)
+                    titolare[size_t(m)] = (m - pesanti - squadra) + 1;   // every client has one
                 else
                     titolare[size_t(m)] = rng.intero(1, d.clienti);
             }
+            if (d.membriSquadra > 0) {
+                Scrittore sq(db, QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)"));
+                for (int c = 2; c <= d.membriSquadra + 1; ++c)
+                    sq.riga(1, c);
+            }
             Scrittore man(db, QStringLiteral(
                 "INSERT INTO Mandati (ManMandato, ManProdotto, ManTipo, ManChiuso) VALUES (?, ?, ?, ?)"));
+            std::optional<Scrittore> manCedole;
+            if (d.tipiMandatoCifra)
+                manCedole.emplace(db, QStringLiteral(
+                    "INSERT INTO Mandati (ManMandato, ManProdotto, ManTipo, ManChiuso, ManRata, ManRataImp, ManPeriodo,"
+                    " ManTipoPeriodo) VALUES (?, ?, ?, ?, 1, ?, 6, 2)"));
             Scrittore co(db, QStringLiteral(
                 "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES (?, ?, ?, ?)"));
             for (int m = 0; m < d.mandati; ++m) {
@@ -392,7 +468,12 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 if (prodotti[size_t(p)].moneta >= 0 && rng.prob(0.5))
                     p = rng.intero(0, d.prodotti - 1);
                 prodottoDi[size_t(m)] = p;
-                man.riga(codice, prodotti[size_t(p)].codice, QStringLiteral("F"), QStringLiteral("N"));
+                if (!d.tipiMandatoCifra)
+                    man.riga(codice, prodotti[size_t(p)].codice, QStringLiteral("F"), QStringLiteral("N"));
+                else if (tipoMandato(m) == '1')   // open: a blank closed flag
+                    manCedole->riga(codice, prodotti[size_t(p)].codice, QStringLiteral("1"), QStringLiteral(" "), rataCedola(m));
+                else
+                    man.riga(codice, prodotti[size_t(p)].codice, QString(QLatin1Char(tipoMandato(m))), QStringLiteral(" "));
                 const int t = titolare[size_t(m)];
                 co.riga(codice, t, 0, QStringLiteral("N"));
                 if (d.clienti > 1 && rng.prob(d.quotaCointestati)) {
@@ -415,8 +496,13 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 " MovIndiceCmb, MovTipo, MovPerc1, MovPerc2)"), 17, 50);
             const int pesanti = std::min(d.mandatiClientePesante, d.mandati);
             const long long movPesanti = pesanti > 0 ? std::min<long long>(d.movimentiClientePesante, d.movimenti) : 0;
-            const long long restanti = d.movimenti - movPesanti;
-            const int altri = d.mandati - pesanti;
+            const int squadra = mandatiDellaSquadra(d);
+            const long long movSquadra = squadra > 0 ? std::min<long long>(d.movimentiSquadra, d.movimenti - movPesanti) : 0;
+            const long long restanti = d.movimenti - movPesanti - movSquadra;
+            const int altri = d.mandati - pesanti - squadra;
+            std::optional<ScrittoreMultiplo> cedole;
+            if (d.tipiMandatoCifra)
+                cedole.emplace(db, QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeStato, CeImporto)"), 4);
             int codice = 1;
             for (int m = 0; m < d.mandati; ++m) {
                 long long n;
@@ -424,8 +510,12 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 if (m < pesanti) {
                     n = movPesanti / pesanti + (m < movPesanti % pesanti ? 1 : 0);
                     primo = fine - 365 * d.anniClientePesante + rng.intero(0, 365 * 2);
-                } else {
+                } else if (m < pesanti + squadra) {
                     const int k = m - pesanti;
+                    n = movSquadra / squadra + (k < movSquadra % squadra ? 1 : 0);
+                    primo = fine - 365 * d.anniClientePesante + rng.intero(0, 365 * 2);
+                } else {
+                    const int k = m - pesanti - squadra;
                     n = restanti / altri + (k < restanti % altri ? 1 : 0);
                     primo = rng.intero(r.primoGiorno, fine - 200);
                 }
@@ -433,6 +523,13 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     continue;
                 const Prodotto& pr = prodotti[size_t(prodottoDi[size_t(m)])];
                 const QString mandato = QString::number(100000001 + m);
+                if (cedole && tipoMandato(m) == '1') {
+                    // Half-yearly coupons: those up to the end cashed, the next one to detach.
+                    int g = primo + 182;
+                    for (; g <= fine; g += 182)
+                        cedole->riga(mandato, double(g), 2, rataCedola(m));
+                    cedole->riga(mandato, double(g), 1, rataCedola(m));
+                }
                 const QString moneta = pr.moneta < 0 ? QStringLiteral("EUR") : QString::fromLatin1(kMonete[pr.moneta]);
                 const double passo = double(fine - primo) / double(n);
                 const bool chiuso = rng.prob(0.08);
@@ -482,6 +579,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 }
             }
             mv.chiudi();
+            if (cedole)
+                cedole->chiudi();
         }
 
         if (!tr.commit())

@@ -33,6 +33,22 @@ struct Dimensioni {
     int movimentiClientePesante = 0;
     int anniClientePesante = 20;
 
+    // The client situation's book; every option off (the default) leaves the
+    // book exactly as before, so the other benchmarks keep their numbers.
+    // Mandate kinds as digits ("0" funds, "1" securities with a half-yearly
+    // coupon schedule and its coupons, "4" accounts) instead of "F", and a
+    // blank closed flag (any other text marks a mandate closed).
+    bool tipiMandatoCifra = false;
+    // Each of the six categories split into this many (5: 30 categories),
+    // with their total classes (TabCategorie.Totale "1" to "3").
+    int sottoCategorie = 1;
+    // A team (table Squadre, team 1) of clients 2 .. membriSquadra + 1
+    // holding these mandates and movements (they count in mandati and
+    // movimenti), valued over anniClientePesante years.
+    int membriSquadra = 0;
+    int mandatiSquadra = 0;
+    int movimentiSquadra = 0;
+
     static Dimensioni piccolo();    // the demo: a few dozen clients
 };
 

@@ -17,6 +17,7 @@
 #include "movements/ui/EditorMovimento.h"
 #include "services/ui/ListaCli.h"
 #include "services/ui/RicProd.h"
+#include "movements/ui/ChkMov.h"
 
 using namespace vestra;
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     hooks.verificaAggiornamenti = Mu_newexe;
     registraRicProd();
     registraEditorMovimenti();
+    hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
 
     Startup frame(avvio);
     if (!frame.Carica())

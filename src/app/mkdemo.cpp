@@ -100,6 +100,36 @@ bool scriviLibro(QTextStream& err)
         ok = book::genera(d, dim, nullptr, &errore);
         if (!ok)
             err << "vestra_mkdemo: " << errore << "\n";
+        // Default limits per product, by kind of product, for the limits
+        // windows and the automatic set-up to start from.
+        if (ok && !d.exec(QStringLiteral(
+                      "INSERT INTO Performance (PfCodice, PfPrfMin, PfPrfMax, PfAlcMin, PfAlcMax, PfRendim, PfVarian,"
+                      " PfVarInf, PfVarSup) SELECT Codice,"
+                      " CASE Categoria WHEN 'AZI' THEN -10 WHEN 'OBB' THEN -3 ELSE -5 END,"
+                      " CASE Categoria WHEN 'AZI' THEN 20 WHEN 'OBB' THEN 6 ELSE 12 END, 0,"
+                      " CASE Categoria WHEN 'AZI' THEN 60 ELSE 40 END,"
+                      " CASE Categoria WHEN 'AZI' THEN 6 WHEN 'OBB' THEN 2.5 ELSE 4 END,"
+                      " CASE Categoria WHEN 'AZI' THEN 15 WHEN 'OBB' THEN 4 ELSE 8 END, 0, 0"
+                      " FROM TabProdotti WHERE NOT EXISTS (SELECT 1 FROM Performance WHERE PfCodice = Codice)"))) {
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+            ok = false;
+        }
+    }
+    // Limits for every third client, so that the portfolio check and the
+    // per-client limits window have personalised clients to show.
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")).toInt() == 0) {
+        const double oggiDemo = static_cast<double>(dayNumber(oggi()));
+        ok = d.exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                                   " PpPercAlcMin, PpPercAlcMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                   " SELECT CoCliente, CoMandato, -5, 8, 0, 40, 4, 6, ?, ' ' FROM Cointestatari"
+                                   " WHERE CoCliente % 3 = 1 AND CoIntestato < 1"),
+                    {oggiDemo})
+             && d.exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                                      " PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                      " SELECT DISTINCT PpCliente, '   z', -3, 6, 4, 6, ?, ' ' FROM PersPortafoglio"),
+                       {oggiDemo});
+        if (!ok)
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
     d.close();
     return ok;

@@ -25,14 +25,18 @@ struct Sessione {
     QString gsModuloStampa;
     QString gsFormulaSelezione;
     int gyChiamante = 0;
-    // The movement handed between the movement windows and their openers:
-    // the opener sets them before it shows an editor and reads gyRicalcola
-    // (set by a save or a deletion) afterwards.
-    QString gsMandato;
+    // The mandate and movement handed between the movement windows and their
+    // openers: the opener sets them before it shows an editor or the search
+    // and reads gyRicalcola (set by a save or a deletion) afterwards.
+    QString gsMandato;                   // current mandate ("" none)
     QString gsProdotto;
-    int glMovimento = 0;                 // 0 = none, or a new movement
+    long glMovimento = 0;                // 0 = none, or a new movement
     bool gfMovDaMandato = false;         // the editor was opened from the mandate editor
-    int gyRicalcola = 0;                 // 1: movements changed, the opener recomputes
+    // A window changed what its opener shows: 1 the movements changed (the
+    // situation recomputes, the check screen checks the current client
+    // again), 2 the check screen rebuilds its personalised-client list.
+    // Served and reset by the opener.
+    int gyRicalcola = 0;
 };
 
 Sessione& sessione();

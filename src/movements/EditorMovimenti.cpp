@@ -83,13 +83,13 @@ QString NomeClienteMovimento(int cliente)
     return q.next() ? q.value(0).toString().trimmed() : QString();
 }
 
-std::optional<DatiMandato> LeggiDatiMandato(const QString& mandato)
+std::optional<MandatoMovimento> LeggiMandatoMovimento(const QString& mandato)
 {
     QueryCached q(QStringLiteral("SELECT ManProdotto, ManPiano FROM Mandati WHERE ManMandato = ?"));
     q.bind(0, mandato.trimmed()).exec();
     if (!q.next())
         return std::nullopt;
-    return DatiMandato{q.value(0).toString(), q.value(1).toString()};
+    return MandatoMovimento{q.value(0).toString(), q.value(1).toString()};
 }
 
 std::optional<ProdottoMovimento> LeggiProdottoMovimento(const QString& codice, const QString& codEuro)
@@ -138,18 +138,6 @@ GiorniFinestra GiorniFinestraDaIni()
     const QString& ini = percorsi().gsFileIniServer;
     return GiorniFinestraData(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("GGFONDI")),
                               LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("GGPOLIZZE")));
-}
-
-bool ProdottoInElenco(const QString& codice, const QString& elenco)
-{
-    const QString c = codice.trimmed();
-    if (c.isEmpty())
-        return false;
-    const QStringList codici = elenco.split(QLatin1Char('|'));
-    for (const QString& voce : codici)
-        if (voce.trimmed() == c)
-            return true;
-    return false;
 }
 
 FinestraData VerificaDataMovimento(int giorno, int oggi, int giorniConsentiti)

@@ -46,11 +46,11 @@ std::optional<TitolareMandato> PrimoTitolareMandato(const QString& mandato);
 QString NomeClienteMovimento(int cliente);
 
 // Product and modality of a mandate; nothing for a mandate not in Mandati.
-struct DatiMandato {
+struct MandatoMovimento {
     QString prodotto;
     QString piano;
 };
-std::optional<DatiMandato> LeggiDatiMandato(const QString& mandato);
+std::optional<MandatoMovimento> LeggiMandatoMovimento(const QString& mandato);
 
 // A product of the master: its description and currency (the euro code
 // when it has none). Nothing for a blank code or a code not in the master.
@@ -82,11 +82,6 @@ struct GiorniFinestra {
 GiorniFinestra GiorniFinestraData(const QString& ggFondi, const QString& ggPolizze);
 // The same from the shared settings file.
 GiorniFinestra GiorniFinestraDaIni();
-
-// Whether a product code is one of a list of codes each followed by "|"
-// (settings vitariv and tlmbank): whole codes only, and a blank code is never
-// listed.
-bool ProdottoInElenco(const QString& codice, const QString& elenco);
 
 // Where a movement date falls against today: before 20/12/1962 or later
 // than today plus the allowed days is wrong; after today, or more than 180

@@ -26,9 +26,14 @@ constexpr double kSenzaPerformance = -9999;
 
 LimitiRiga ConfrontaLimiti(const OpzioniConfronto& o, const QString& chiave)
 {
+    return ConfrontaLimiti(o, leggiLimitiPers(o.cliente, chiave));
+}
+
+LimitiRiga ConfrontaLimiti(const OpzioniConfronto& o, const std::optional<LimitiPers>& l)
+{
     LimitiRiga r;
     double y = 0, v = 0, di = 0, ds = 0;
-    if (const auto l = leggiLimitiPers(o.cliente, chiave)) {
+    if (l) {
         r.trovata = true;
         r.perfMin = l->prfMin;
         r.perfMax = l->prfMax;
@@ -120,14 +125,14 @@ EsitoAdeguamento CalcolaAdeguamento(int cliente, const QString& chiave, double p
     return e;
 }
 
-QString DescrizioneGruppoPers(const QString& gruppo)
+QString DescrizioneGruppoPers(const QString& gruppo, bool soloNullo)
 {
     QSqlQuery q = db().query(QStringLiteral("SELECT GrpDescrizione FROM TabGruppi WHERE GrpCodice = ?"), {gruppo});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     if (q.next()) {
         const QString t = q.value(0).toString();
-        if (!t.trimmed().isEmpty())
+        if (soloNullo ? !q.value(0).isNull() : !t.trimmed().isEmpty())
             return t;
     } else if (q.lastError().isValid()) {
         throw ErroreDati(q.lastError().text());

@@ -4,7 +4,10 @@
 // a row's lower performance limit up behind a gain.
 #include <QString>
 
+#include <optional>
+
 #include "core/lookups/ErroreDati.h"
+#include "personalisation/Limiti.h"
 
 namespace vestra {
 
@@ -37,6 +40,8 @@ struct LimitiRiga {
 // Loads the stored limits of the key and works out the limits the row's
 // percentage is compared with. A database failure raises ErroreDati.
 LimitiRiga ConfrontaLimiti(const OpzioniConfronto& opzioni, const QString& chiave);
+// The same over the stored row already read (nothing: no stored row).
+LimitiRiga ConfrontaLimiti(const OpzioniConfronto& opzioni, const std::optional<LimitiPers>& riga);
 
 struct EsitoAdeguamento {
     bool adeguato = false;           // the lower limit was moved and the row stored
@@ -55,8 +60,9 @@ struct EsitoAdeguamento {
 // update is stored.
 EsitoAdeguamento CalcolaAdeguamento(int cliente, const QString& chiave, double percentuale, double adeguaMin);
 
-// Name of a product group, " " when the group is missing or has no name.
-// A database failure raises ErroreDati.
-QString DescrizioneGruppoPers(const QString& gruppo);
+// Name of a product group, " " when the group is missing or has no name
+// (with soloNullo, as the limits window shows it, an empty name stays
+// empty and only a missing one is " "). A database failure raises ErroreDati.
+QString DescrizioneGruppoPers(const QString& gruppo, bool soloNullo = false);
 
 } // namespace vestra

@@ -18,21 +18,15 @@ bool chiaveNonMandato(const QString& chiave)
     return chiave <= kChiavePortafoglio;
 }
 
-std::optional<LimitiPers> leggiLimitiPers(int cliente, const QString& chiave)
+namespace {
+
+const QString kCampiLimiti = QStringLiteral(
+    "PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, PpPercAlcMax, PpPercRendim,"
+    " PpPercVarian, PpPercVarInf, PpPercVarSup, PpAdeguaMin, PpAdeguaMax, PpData");
+
+LimitiPers limitiDa(const QSqlQuery& q, int primo)
 {
-    QSqlQuery q = db().query(
-        QStringLiteral("SELECT PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, PpPercAlcMax, PpPercRendim,"
-                       " PpPercVarian, PpPercVarInf, PpPercVarSup, PpAdeguaMin, PpAdeguaMax"
-                       " FROM PersPortafoglio WHERE PpCliente = ? AND PpMandato = ?"),
-        {cliente, chiave});
-    if (!q.isActive())
-        throw ErroreDati(db().lastError());
-    if (!q.next()) {
-        if (q.lastError().isValid())
-            throw ErroreDati(q.lastError().text());
-        return std::nullopt;
-    }
-    auto n = [&](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
+    auto n = [&](int i) { return q.value(primo + i).isNull() ? 0.0 : q.value(primo + i).toDouble(); };
     LimitiPers l;
     l.prfMin = n(0);
     l.prfMax = n(1);
@@ -44,7 +38,46 @@ std::optional<LimitiPers> leggiLimitiPers(int cliente, const QString& chiave)
     l.varSup = n(7);
     l.adeguaMin = n(8);
     l.adeguaMax = n(9);
+    l.data = static_cast<int>(n(10));
     return l;
+}
+
+} // namespace
+
+LimitiCliente::LimitiCliente(int cliente)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT PpMandato, ") + kCampiLimiti
+                                 + QStringLiteral(" FROM PersPortafoglio WHERE PpCliente = ?"),
+                             {cliente});
+    if (!q.isActive())
+        throw ErroreDati(db().lastError());
+    while (q.next())
+        righe_.insert(q.value(0).toString(), limitiDa(q, 1));
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+}
+
+std::optional<LimitiPers> LimitiCliente::trova(const QString& chiave) const
+{
+    const auto it = righe_.constFind(chiave);
+    if (it == righe_.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<LimitiPers> leggiLimitiPers(int cliente, const QString& chiave)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT ") + kCampiLimiti
+                                 + QStringLiteral(" FROM PersPortafoglio WHERE PpCliente = ? AND PpMandato = ?"),
+                             {cliente, chiave});
+    if (!q.isActive())
+        throw ErroreDati(db().lastError());
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            throw ErroreDati(q.lastError().text());
+        return std::nullopt;
+    }
+    return limitiDa(q, 0);
 }
 
 } // namespace vestra

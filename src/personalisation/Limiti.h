@@ -2,6 +2,7 @@
 // The stored limits of a personalised client (PersPortafoglio: one row per
 // mandate, per product group and for the whole portfolio) and the row keys
 // they are stored under.
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -22,11 +23,24 @@ struct LimitiPers {
     double rendim = 0, varian = 0;     // expected yield and its variance
     double varInf = 0, varSup = 0;     // deviation of the variance, 0: the general one
     double adeguaMin = 0, adeguaMax = 0;
+    int data = 0;                      // PpData: the day the row was saved, 0 when empty
 };
 
 // The stored row of the client under the key (compared exactly, never
 // trimmed); nothing when the client has no such row. A database failure
 // raises ErroreDati: a row that cannot be read is never taken as absent.
 std::optional<LimitiPers> leggiLimitiPers(int cliente, const QString& chiave);
+
+// Every stored row of a client, read at once for a valuation that looks up
+// many keys. A database failure raises ErroreDati.
+class LimitiCliente
+{
+public:
+    explicit LimitiCliente(int cliente);
+    std::optional<LimitiPers> trova(const QString& chiave) const;
+
+private:
+    QHash<QString, LimitiPers> righe_;
+};
 
 } // namespace vestra

@@ -27,6 +27,21 @@ struct OpzioniCheck {
     QString codEuro = QStringLiteral("EUR");
     QString tabMovimenti = QStringLiteral("Movimenti");
 
+    // What only the valuation and the outcome of one client read.
+    bool percSuInvestito = true;     // divisor of a row's percentage: "I" investment (else "V" deposits)
+    bool vediChiusi = false;         // "Chiusi": mandates without units keep a row
+    int giorniGiovane = 30;          // GGGIOVANE: a mandate younger than this is "young"
+    QString coloreGiovane = QStringLiteral("16777215");   // CHKCOLORBACK: background of a young mandate
+    bool verificaAlloc = false;      // allocation limits take part in marking a row inside
+    bool adegua = false;             // the adjustment command: lower limits recomputed and stored
+    bool analisiTutti = false;       // the run over all clients is going on
+    bool soloOltreMandati = true;    // optMand(0) "Solo oltre i limiti": rows inside are marked "N"
+    bool soloOltreClienti = false;   // optCli(0) "Solo oltre i limiti": a client without outcome is not redisplayed
+    QString nomeCliente;             // the client name field, copied into ChkVarSaldi
+    QString tabRisultati = QStringLiteral("WWkPersCli");
+    // Rendimenti with "Medio": the percentage stored, compared and shown is the annual yield.
+    bool percentualeDaRendimento() const { return !tipoPerformance && !rendimentoReale; }
+
     OpzioniMovimentiCheck movimenti() const
     {
         OpzioniMovimentiCheck o;

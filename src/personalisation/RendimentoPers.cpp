@@ -11,6 +11,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
 #include "platform/util/Format.h"
 
 namespace vestra {
@@ -64,22 +65,6 @@ Mandato mandatoDi(const Riga& r)
     return m;
 }
 
-Riga leggiRiga(const QSqlQuery& q)
-{
-    auto n = [&](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
-    Riga r;
-    r.mandato = q.value(0).toString();
-    r.data = q.value(1).toInt();
-    r.lordo = n(2);
-    r.quote = n(3);
-    r.netto = r.lordo - n(4) - n(5);
-    r.segno = q.value(6).toString();
-    r.tipo = q.value(7).toString().trimmed().toUpper();
-    r.prodotto = q.value(8).toString();
-    r.moneta = q.value(9).toString();
-    return r;
-}
-
 // Sums by type and, unless a reinvestment or a plus/minus amount, a flow.
 void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, FlussiTir& f)
 {
@@ -107,14 +92,6 @@ void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, 
     }
 }
 
-QSqlQuery apri(const QString& sql, const QVariantList& binds)
-{
-    QSqlQuery q = db().query(sql, binds);
-    if (!q.isActive())
-        throw ErroreDati(db().lastError());
-    return q;
-}
-
 } // namespace
 
 OpzioniRendimento OpzioniRendimento::daGlobali(int dataDa, int dataA, bool nettoCliente)
@@ -130,42 +107,59 @@ OpzioniRendimento OpzioniRendimento::daGlobali(int dataDa, int dataA, bool netto
     return o;
 }
 
-double CalcolaTirGruppo(const OpzioniRendimento& o, const QString& gruppo, FlussiRendimento& stato)
+RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QString* soloGruppo)
 {
     if (o.cliente == 0)
-        return 0;
-    stato.flussi.clear();
-    const QString W = o.tabLavoro;
-    if (!nomeTabellaValido(W))
-        throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(W));
-    QSqlQuery q = apri(QStringLiteral(
-        "SELECT W.MovMandato, W.MovData, W.MovImporto, W.MovQuote, W.MovSpese, W.MovCommissioni,"
-        " TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice, TabProdotti.Moneta"
-        " FROM %1 AS W"
-        " INNER JOIN Mandati ON Mandati.ManMandato = W.MovMandato"
-        " INNER JOIN TabCausali ON TabCausali.Codice = W.MovCausale"
-        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
-        " INNER JOIN TabGruppi ON TabProdotti.Gruppo = TabGruppi.GrpCodice"
-        " WHERE TabGruppi.GrpCodice = ?"
-        " ORDER BY W.MovMandato, W.MovData").arg(W), {gruppo});
-    ProdottiCache cache;
+        return {};
+    AnagraficheCopia anagrafiche;
+    return leggi(o, LeggiCopiaLavoro(o.tabLavoro), anagrafiche, soloGruppo);
+}
+
+RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVector<MovimentoCopia>& movimenti,
+                                         AnagraficheCopia& anagrafiche, const QString* soloGruppo)
+{
+    RendimentiGruppi out;
+    if (o.cliente == 0)
+        return out;
+    ProdottiCache& cache = anagrafiche.prodotti;
     const bool netto = !o.lordoGruppo;
     Mandato m;
+    Gruppo* g = nullptr;
     bool aperto = false;
     auto chiudi = [&] {
         const double quote = o.editorLimiti ? roundByFormat(m.quote, 3) : m.quote;
         const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, cache);
         if (roundByFormat(m.quote, 3) > 0) {
-            stato.segno = segnoDi(saldo - m.investimento(netto));
-            stato.flussi.add(-saldo, o.dataA - m.origine + 1);
+            g->segno = segnoDi(saldo - m.investimento(netto));
+            g->flussi.add(-saldo, o.dataA - m.origine + 1);
         }
     };
-    while (q.next()) {
-        const Riga r = leggiRiga(q);
+    // The mandates come in code order, so a group's flows come in the
+    // order of its mandates.
+    for (const MovimentoCopia& mv : movimenti) {
+        const ProdottoCopia* p = anagrafiche.prodottoDelMandato(mv.mandato);
+        if (!p || !anagrafiche.gruppoEsiste(p->gruppo))
+            continue;
+        if (soloGruppo && p->gruppo.compare(*soloGruppo, Qt::CaseInsensitive) != 0)
+            continue;
+        const CausaleCopia* c = anagrafiche.causale(mv.causale);
+        if (!c)
+            continue;
+        Riga r;
+        r.mandato = mv.mandato;
+        r.data = mv.data;
+        r.lordo = mv.importo;
+        r.quote = mv.quote;
+        r.netto = mv.netto();
+        r.segno = c->segno;
+        r.tipo = c->tipo;
+        r.prodotto = p->codice;
+        r.moneta = p->moneta;
         if (!aperto || r.mandato != m.codice) {
             if (aperto)
                 chiudi();
             m = mandatoDi(r);
+            g = &out.gruppi_[p->gruppo.toUpper()];
             aperto = true;
         }
         const bool entra = r.segno == QLatin1String("+");
@@ -180,33 +174,58 @@ double CalcolaTirGruppo(const OpzioniRendimento& o, const QString& gruppo, Fluss
         // On the check screen a causal that neither adds nor subtracts moves
         // no money here.
         if (entra || esce)
-            movimento(m, r, entra, netto, giorno, stato.flussi);
+            movimento(m, r, entra, netto, giorno, g->flussi);
     }
-    if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
-    if (!aperto)
+    if (aperto)
+        chiudi();
+    return out;
+}
+
+double RendimentiGruppi::risolvi(const QString& gruppo, FlussiRendimento& stato) const
+{
+    stato.flussi.clear();
+    const auto it = gruppi_.constFind(gruppo.toUpper());
+    if (it == gruppi_.constEnd())
         return 0;
-    chiudi();
+    stato.flussi = it->flussi;
+    if (it->segno)
+        stato.segno = *it->segno;
     return CalcolaTirPersonalizzazione(stato.flussi, stato.segno, kEtichettaSilenziosa).tir;
 }
 
+double CalcolaTirGruppo(const OpzioniRendimento& o, const QString& gruppo, FlussiRendimento& stato)
+{
+    if (o.cliente == 0)
+        return 0;
+    stato.flussi.clear();
+    return RendimentiGruppi::leggi(o, &gruppo).risolvi(gruppo, stato);
+}
+
 double CalcolaTirPortafoglio(const OpzioniRendimento& o, FlussiRendimento& stato)
+{
+    AnagraficheCopia anagrafiche;
+    return CalcolaTirPortafoglio(o, anagrafiche, stato);
+}
+
+double CalcolaTirPortafoglio(const OpzioniRendimento& o, AnagraficheCopia& anagrafiche, FlussiRendimento& stato)
 {
     stato.flussi.clear();
     const QString M = o.tabMovimenti;
     if (!nomeTabellaValido(M))
         throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(M));
-    QSqlQuery q = apri(QStringLiteral(
-        "SELECT M.MovMandato, M.MovData, M.MovImporto, M.MovQuote, M.MovSpese, M.MovCommissioni,"
-        " TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto, TabProdotti.Moneta"
+    // The movements alone; their mandate, product and causal come from the
+    // master rows read once (a movement without them counts nowhere).
+    LetturaVeloce q(db(), QStringLiteral(
+        "SELECT M.MovMandato, M.MovData, M.MovImporto, M.MovQuote, M.MovSpese, M.MovCommissioni, M.MovCausale"
         " FROM %1 AS M"
-        " INNER JOIN Mandati ON Mandati.ManMandato = M.MovMandato"
-        " INNER JOIN TabCausali ON TabCausali.Codice = M.MovCausale"
-        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
         " WHERE M.MovData <= ?"
         " AND M.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1)"
-        " ORDER BY M.MovMandato, M.MovData").arg(M), {o.dataA, o.cliente});
-    ProdottiCache cache;
+        " ORDER BY M.MovMandato, M.MovData").arg(M));
+    q.bind(0, o.dataA);
+    q.bind(1, o.cliente);
+    if (!q.ok())
+        throw ErroreDati(q.error());
+    ProdottiCache& cache = anagrafiche.prodotti;
     const bool netto = o.nettoCliente;
     Mandato m;
     bool aperto = false;
@@ -230,8 +249,23 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, FlussiRendimento& stato
             stato.flussi.add(-saldo, std::min(o.dataA - m.origine + 1, 365));
         }
     };
+    TestiRipetuti mandati, causali;
     while (q.next()) {
-        const Riga r = leggiRiga(q);
+        const QString mandato = mandati.testo(q.bytes(0));
+        const ProdottoCopia* p = anagrafiche.prodottoDelMandato(mandato);
+        const CausaleCopia* c = p ? anagrafiche.causale(causali.testo(q.bytes(6))) : nullptr;
+        if (!c)
+            continue;
+        Riga r;
+        r.mandato = mandato;
+        r.data = static_cast<int>(q.real(1));
+        r.lordo = q.real(2);
+        r.quote = q.real(3);
+        r.netto = r.lordo - q.real(4) - q.real(5);
+        r.segno = c->segno;
+        r.tipo = c->tipo;
+        r.prodotto = p->codice;
+        r.moneta = p->moneta;
         if (!aperto || r.mandato != m.codice) {
             if (aperto)
                 chiudi();
@@ -252,8 +286,8 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, FlussiRendimento& stato
         const int giorno = r.data - m.origine + 1;
         movimento(m, r, r.segno == QLatin1String("+"), netto, giorno, stato.flussi);
     }
-    if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
+    if (!q.ok())
+        throw ErroreDati(q.error());
     if (!aperto)
         return 0;
     chiudi();

@@ -1,8 +1,11 @@
 #pragma once
 // The annual yield of the portfolio check: the stepping solver over a flow
 // set, with the check's own treatment of a failed computation.
+#include <QHash>
 #include <QString>
+#include <optional>
 
+#include "personalisation/CopiaLavoro.h"
 #include "services/valuation/Tir.h"
 
 namespace vestra {
@@ -54,6 +57,32 @@ struct FlussiRendimento {
     int segno = 0;
 };
 
+// The flows of every product group of the work copy (period movements and
+// opening positions), read in one pass, each solved when asked for: the
+// same yield as CalcolaTirGruppo for each group, without reading the work
+// copy once per group. Group codes compare without regard to case. A
+// database failure raises ErroreDati.
+class RendimentiGruppi
+{
+public:
+    // soloGruppo: the rows of that group only (bound); nothing without a client.
+    static RendimentiGruppi leggi(const OpzioniRendimento& opzioni, const QString* soloGruppo = nullptr);
+    // The same over the work copy's movements already read.
+    static RendimentiGruppi leggi(const OpzioniRendimento& opzioni, const QVector<MovimentoCopia>& movimenti,
+                                  AnagraficheCopia& anagrafiche, const QString* soloGruppo = nullptr);
+    // The group's yield, solved silently from the direction its own last
+    // mandate left (or the one stato carries); the flows end in stato. 0
+    // for a group without rows.
+    double risolvi(const QString& gruppo, FlussiRendimento& stato) const;
+
+private:
+    struct Gruppo {
+        FlussiTir flussi;
+        std::optional<int> segno;
+    };
+    QHash<QString, Gruppo> gruppi_;
+};
+
 // Yield of one product group over the work copy (period movements and
 // opening positions), solved silently; 0 without a client. The group code
 // is bound. A database failure raises ErroreDati.
@@ -64,5 +93,7 @@ double CalcolaTirGruppo(const OpzioniRendimento& opzioni, const QString& gruppo,
 // before the start enters with its value on the day before. Solved
 // silently. A database failure raises ErroreDati.
 double CalcolaTirPortafoglio(const OpzioniRendimento& opzioni, FlussiRendimento& stato);
+// The same with the master rows of a valuation already under way.
+double CalcolaTirPortafoglio(const OpzioniRendimento& opzioni, AnagraficheCopia& anagrafiche, FlussiRendimento& stato);
 
 } // namespace vestra

@@ -24,6 +24,7 @@
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
 #include "core/ui/AvvioAvvisi.h"
+#include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -137,7 +138,8 @@ TEST_F(FrameTest, CheckWindowModeFollowsTheEntry)
     ck = qobject_cast<CkPersCl*>(frame->finestraFunzione(0));
     ASSERT_NE(ck, nullptr);
     EXPECT_TRUE(ck->elencoClienti());
-    EXPECT_TRUE(ck->unSoloCliente());
+    // Client 123 has no limits: the check window ends the program at once.
+    EXPECT_EQ(uscite, std::vector<int>{0});
     EXPECT_EQ(LeftTwips(frame.get()), 100);
     EXPECT_EQ(TopTwips(frame.get()), 200);
 }

@@ -104,6 +104,38 @@ INSTANTIATE_TEST_SUITE_P(
                        f.indice("C1", d(10, 1), 5.0);
                    },
                    "C1", d(15, 1), 1.0, 0, 1},
+        // The category as stored, padded, in other case, without a type.
+        CasoIndice{"categoryPaddedTied",
+                   [](LookupDb& f) {
+                       f.run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CCO', 'S')");
+                       f.prodotto("C1", "EUR", 0, " CCO ");
+                       f.indice("C1", d(10, 1), 5.0);
+                   },
+                   "C1", d(15, 1), 1.0, 0, 1},
+        CasoIndice{"categoryOtherCaseTied",
+                   [](LookupDb& f) {
+                       f.run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CCO', 'S')");
+                       f.prodotto("C1", "EUR", 0, "cco");
+                       f.indice("C1", d(10, 1), 5.0);
+                   },
+                   "C1", d(15, 1), 1.0, 0, 1},
+        CasoIndice{"categoryWithoutType",
+                   [](LookupDb& f) {
+                       f.run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CCO', NULL)");
+                       f.prodotto("C1", "EUR", 0, "CCO");
+                       f.indice("C1", d(10, 1), 5.0);
+                   },
+                   "C1", d(15, 1), 5.0, d(10, 1), -1},
+        CasoIndice{"categoryLowerCaseTypeNotTied",
+                   [](LookupDb& f) {
+                       f.run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CCO', 's')");
+                       f.prodotto("C1", "EUR", 0, "CCO");
+                       f.indice("C1", d(10, 1), 5.0);
+                   },
+                   "C1", d(15, 1), 5.0, d(10, 1), -1},
+        CasoIndice{"notInMasterFixedWins",
+                   [](LookupDb& f) { f.indice("Z9", kFisso, 4.25); f.indice("Z9", d(10, 1), 5.0); },
+                   "Z9", d(15, 1), 4.25, 0, -1},
         CasoIndice{"emptyCode", [](LookupDb&) {}, "  ", d(15, 1), 0.0, 0, 0},
         CasoIndice{"qmvLowerB", [](LookupDb& f) { f.indice("ABCDEFGHIJKL", d(10, 1), 8.0); },
                    "ABCDEFGHIJKLb", d(15, 1), 8.0, d(10, 1), 8.0, "QMV"},

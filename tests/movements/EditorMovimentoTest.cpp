@@ -261,6 +261,7 @@ TEST_F(EditorMovimentoUi, KeysFilterNavigateAndRestore)
     txt(w, 2)->clear();
     QTest::keyClicks(txt(w, 2), QStringLiteral("ab"));
     EXPECT_EQ(txt(w, 2)->text(), QStringLiteral("AB"));
+    txt(w, 2)->clear();   // no such mandate: leave it blank
     entra(w, 11);
     txt(w, 11)->clear();
     QTest::keyClicks(txt(w, 11), QStringLiteral("1,5"));

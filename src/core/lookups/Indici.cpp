@@ -117,19 +117,71 @@ FattiProdotto leggiFattiProdotto(const QString& codice)
     return f;
 }
 
+namespace {
+
+// Whether Indici holds a hand-typed row for the product.
+bool haValoreFisso(const QString& codice)
+{
+    Lettura q(QStringLiteral("SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?"));
+    q.bind(0, codice);
+    q.bind(1, kFisso);
+    return q.riga();
+}
+
+// The facts of leggiFattiProdotto and the hand-typed row, for a cache: one
+// statement kept prepared instead of three, as a pass over a book asks for
+// every product. A category that needs trimming is looked up as
+// leggiFattiProdotto does.
+FattiProdotto leggiFattiConFisso(const QString& codice)
+{
+    FattiProdotto f;
+    bool fisso = false;
+    bool categoriaDaCercare = false;
+    QString categoria;
+    {
+        Lettura q(QStringLiteral(
+            "SELECT NoIndici, Moneta, Categoria,"
+            " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
+            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
+            " EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?)"
+            " FROM TabProdotti WHERE Codice = ?"));
+        q.bind(0, codice);
+        q.bind(1, kFisso);
+        q.bind(2, codice);
+        if (!q.riga()) {
+            // Not in the master: unit values may still exist.
+            f.forseFisso = haValoreFisso(codice);
+            return f;
+        }
+        f.presente = true;
+        f.moneta = ValoreTesto(q.value(1));
+        categoria = ValoreTesto(q.value(2));
+        f.senzaIndici = ValoreNumerico(q.value(0)) == 1;
+        fisso = q.integer(5) != 0;
+        if (!f.senzaIndici && !categoria.trimmed().isEmpty()) {
+            if (categoria != categoria.trimmed()) {
+                categoriaDaCercare = true;
+            } else if (q.integer(3) != 0) {
+                const QVariant t = q.value(4);
+                if (!t.isNull() && t.toString() == QLatin1String("S"))
+                    f.senzaIndici = true;
+            }
+        }
+    }
+    if (categoriaDaCercare)
+        f.senzaIndici = leggiFattiProdotto(codice).senzaIndici;
+    if (!f.senzaIndici)
+        f.forseFisso = fisso;
+    return f;
+}
+
+} // namespace
+
 const FattiProdotto& ProdottiCache::fatti(const QString& codice)
 {
     auto it = m_.constFind(codice);
-    if (it == m_.constEnd()) {
-        FattiProdotto f = leggiFattiProdotto(codice);
-        if (!f.senzaIndici) {
-            Lettura q(QStringLiteral("SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?"));
-            q.bind(0, codice);
-            q.bind(1, kFisso);
-            f.forseFisso = q.riga();
-        }
-        it = m_.insert(codice, f);
-    }
+    if (it == m_.constEnd())
+        it = m_.insert(codice, leggiFattiConFisso(codice));
     return *it;
 }
 

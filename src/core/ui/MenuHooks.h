@@ -39,6 +39,9 @@ struct MenuHooks {
     // changed movements; the opener restores glCliCodice afterwards.
     std::function<void(QWidget* opener)> apriGesMovim;
     std::function<void(QWidget* opener)> apriAggMovCl;
+    // The movement search, modal: returns the code of the movement picked
+    // (also left in glMovimento), 0 for none.
+    std::function<long(QWidget* opener)> ricercaMovimenti;
 };
 
 MenuHooks& menuHooks();

@@ -29,8 +29,10 @@
 #include "core/ui/Riprova.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
+#include "movements/ElencoProdotti.h"
 #include "movements/ScritturaMovimenti.h"
 #include "movements/ui/HooksMovimenti.h"
+#include "movements/ui/ListeMovimento.h"
 #include "platform/db/Database.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
@@ -42,18 +44,7 @@
 #include "platform/util/SubRoutines.h"
 #include "services/ui/Datario.h"
 
-// The movement search comes with its own window; until it is there the
-// editor declares the one entry it calls.
-#if __has_include("movements/ui/ChkMov.h")
 #include "movements/ui/ChkMov.h"
-#else
-namespace vestra {
-class ChkMov {
-public:
-    static long Cerca(QWidget* parent);
-};
-} // namespace vestra
-#endif
 
 namespace vestra {
 
@@ -377,8 +368,11 @@ void EditorMovimento::costruisci()
     m_lista->setObjectName(QStringLiteral("Lista"));
     m_lista->setFont(fisso);
     posiziona(m_lista, ges ? 40 : 45, 405, 7380, 3000);
-    m_lista->hide();
+    m_pick = new ListaMovimento(m_lista, ges ? VarianteLista::GesMovim : VarianteLista::AggMovCl, this);
+    // After the list's own filter, so that this one sees Enter first.
     m_lista->installEventFilter(this);
+    connect(m_pick, &ListaMovimento::scelta, this, &EditorMovimento::lineaScelta);
+    connect(m_pick, &ListaMovimento::vuota, this, [this] { daiFuoco(m_campoCorrente); });
 
     // Key fields (those with a lookup) are light yellow.
     const int evid = impostazioni().glColoreEvidenza;
@@ -573,8 +567,7 @@ void EditorMovimento::PulisciMovimento()
         t->clear();
     m_lbCmb->setText(gesMovim() ? QStringLiteral(" ") : QString());
     m_lista->clear();
-    m_lista->hide();
-    m_listaInUso = false;
+    m_pick->nascondi();
     m_quote = 0;
     if (gesMovim()) {
         sessione().gsMandato.clear();
@@ -671,7 +664,7 @@ void EditorMovimento::CaricaMovimento(const RigaMovimento* riga)
     }
     m_txt[3]->setText(sessione().gCliente.CliRagsoc.trimmed());
     m_lbCcli->setText(QString::number(sessione().glCliCodice));
-    if (const auto m = LeggiDatiMandato(r.mandato)) {
+    if (const auto m = LeggiMandatoMovimento(r.mandato)) {
         m_txt[4]->setText(m->prodotto);
         m_txt[6]->setText(m->piano);
     }
@@ -902,10 +895,62 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         t->setEnabled(false);
         return 0;
     }
-    case 2:
-    case 3:
-        // Mandate and client are completed by the holder and mandate lists.
+    case 2: {
+        Sessione& se = sessione();
+        se.gsMandato.clear();
+        if (t->text().trimmed().isEmpty())
+            return 0;
+        const int clientePrima = se.glCliCodice;
+        const RiempimentoLista r = m_pick->cointestatariMandato(t->text(), clientePrima);
+        if (!r.ok || r.mandati == 0)
+            return rifiuta(2);
+        se.gsMandato = r.primoMandato;
+        if (r.mandati > 1) {
+            m_pick->mostra();
+            return 0;
+        }
+        // One mandate: its full code, never the prefix typed.
+        t->setText(r.primoMandato.trimmed());
+        if (gesMovim()) {
+            applicaCliente(r, clientePrima);
+            m_lbCcli->setText(QString::number(se.glCliCodice));
+            ProdottoMandato();
+            spostaFuoco(m_txt[4]->isEnabled() ? 4 : 3);
+        } else {
+            const RigaListaMovimento& l = r.righe.first();
+            se.glCliCodice = l.cliente;
+            se.gCliente.CliRagsoc = l.nome;
+            m_txt[3]->setText(l.nome);
+            m_lbCcli->setText(QString::number(l.cliente));
+            ProdottoMandato();
+            m_campoCorrente = 3;
+            CampoSuccessivo();
+            spostaFuoco(m_campoCorrente);
+        }
         return 0;
+    }
+    case 3: {
+        Sessione& se = sessione();
+        if (!gesMovim() || numeroIniziale(m_lbCcli->text()) != 0)
+            return 0;
+        se.glCliCodice = 0;
+        if (t->text().trimmed().isEmpty())
+            return 0;
+        const RiempimentoLista r = m_pick->mandatiCliente(t->text(), m_txt[2]->text(), se.gsMandato);
+        if (!r.ok)
+            return rifiuta(3);
+        if (!m_txt[2]->text().trimmed().isEmpty() && r.righe.size() != 1)
+            return rifiuta(3);
+        if (r.righe.isEmpty())
+            return 0;
+        const RigaListaMovimento& l = r.righe.first();
+        se.gsMandato = l.mandato.trimmed();
+        se.glCliCodice = l.cliente;
+        se.gCliente.CliRagsoc = l.nome;
+        t->setText(l.nome);
+        m_lbCcli->setText(QString::number(l.cliente));
+        return 0;
+    }
     case 4: {
         if (t->text().trimmed().isEmpty())
             return 0;
@@ -955,7 +1000,7 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         // The window applies to the date of the boxes, today when they do
         // not form one (the save refuses that).
         const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
-        const bool polizza = ProdottoInElenco(m_txt[4]->text(), imp.gsVitaRiv + imp.gsBancaRete);
+        const bool polizza = prodottoVitaRivOBancaRete(m_txt[4]->text());
         switch (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)) {
         case FinestraData::Errata:
             return rifiuta(9);
@@ -1014,12 +1059,52 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     }
 }
 
+void EditorMovimento::applicaCliente(const RiempimentoLista& r, int clientePrima)
+{
+    // One mandate found with no client in hand decides the client; otherwise
+    // the client in hand stays.
+    Sessione& se = sessione();
+    if (!r.ok || !r.clienteDeciso) {
+        se.glCliCodice = clientePrima;
+        return;
+    }
+    se.glCliCodice = r.cliente;
+    se.gCliente.CliRagsoc = r.nomeCliente;
+    m_txt[3]->setText(r.nomeCliente.trimmed());
+    m_lbCcli->setText(QString::number(r.cliente));
+    ProdottoMandato();
+}
+
+void EditorMovimento::lineaScelta(const SceltaLista& l)
+{
+    Sessione& se = sessione();
+    m_occupato = true;
+    se.gsMandato = gesMovim() ? l.mandato.trimmed() : l.mandato;
+    se.glCliCodice = l.cliente;
+    se.gCliente.CliRagsoc = l.nome;
+    m_txt[2]->setText(l.mandato.trimmed());
+    m_txt[3]->setText(l.nome);
+    m_lbCcli->setText(QString::number(l.cliente));
+    ProdottoMandato();
+    if (!gesMovim())
+        m_occupato = false;
+    // Enter goes on past the client; a double click lands on the causal
+    // (GesMovim) or back on the field in hand.
+    if (m_sceltaDaTastiera) {
+        m_campoCorrente = 3;
+        CampoSuccessivo();
+    } else if (gesMovim()) {
+        m_campoCorrente = 5;
+    }
+    daiFuoco(m_campoCorrente);
+}
+
 void EditorMovimento::ProdottoMandato()
 {
     QLineEdit* prodotto = m_txt[4];
     prodotto->setText(QStringLiteral(" "));
     prodotto->setEnabled(true);
-    const auto m = LeggiDatiMandato(m_txt[2]->text());
+    const auto m = LeggiMandatoMovimento(m_txt[2]->text());
     if (!m)
         return;
     prodotto->setText(m->prodotto.isEmpty() ? QStringLiteral(" ") : m->prodotto);
@@ -1094,8 +1179,7 @@ void EditorMovimento::entrato(int campo)
 {
     if (gesMovim()) {
         m_occupato = false;
-        m_lista->hide();
-        m_listaInUso = false;
+        m_pick->nascondi();
     }
     if (m_salta)
         return;
@@ -1113,7 +1197,7 @@ void EditorMovimento::uscito(int campo)
         m_salta = false;
         return;
     }
-    if (m_listaInUso || m_giI >= 1 || statoFinestre().gfCampoGestito)
+    if (m_pick->attiva() || m_giI >= 1 || statoFinestre().gfCampoGestito)
         return;
     m_occupato = true;
     int esito = 0;
@@ -1158,10 +1242,8 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         if (campo >= 1)
             entrato(campo);
         else if (o == m_numQuote || o == m_valQuote) {
-            if (gesMovim()) {
-                m_lista->hide();
-                m_listaInUso = false;
-            }
+            if (gesMovim())
+                m_pick->nascondi();
             if (!m_salta) {
                 statoFinestre().gfCampoGestito = false;
                 m_giI = 0;
@@ -1228,14 +1310,13 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
 
 bool EditorMovimento::tastoFinestra(QWidget* w, QKeyEvent* ke)
 {
-    if (m_listaInUso) {
+    if (m_pick->attiva()) {
         // While the pick list is in use every key is the list's; Enter
-        // takes the highlighted line.
+        // takes the highlighted line and goes on past the client.
         if (w == m_lista && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
-            m_lista->hide();
-            m_listaInUso = false;
-            m_campoCorrente = 3;
-            daiFuoco(m_campoCorrente);
+            m_sceltaDaTastiera = true;
+            m_pick->scegli();
+            m_sceltaDaTastiera = false;
             return true;
         }
         return false;
@@ -1377,9 +1458,23 @@ void EditorMovimento::RicercaCampoMovimento()
             }
         }
         break;
-    case 2:
+    case 2: {
+        const int clientePrima = sessione().glCliCodice;
+        const RiempimentoLista r = m_pick->cointestatariMandato(m_txt[2]->text(), clientePrima);
+        if (r.ok && r.mandati == 1)
+            sessione().gsMandato = r.primoMandato;
+        applicaCliente(r, clientePrima);
+        if (r.ok && r.mandati >= 1)
+            m_pick->mostra();
+        break;
+    }
     case 3:
-        // The holder and mandate pick lists come with the field checks.
+        if (gesMovim()) {
+            const RiempimentoLista r =
+                m_pick->mandatiCliente(m_txt[3]->text(), m_txt[2]->text(), sessione().gsMandato);
+            if (r.ok && r.mandati >= 1)
+                m_pick->mostra();
+        }
         break;
     case 4:
         RicercaProdotto(this, m_txt[4]->text(), 0, 0);
@@ -1534,8 +1629,7 @@ std::optional<int> EditorMovimento::controlliSalvataggio()
     const int giorno = int(dayNumber(*dataMov));
     // The date window holds at the save too: the day or the month may have
     // been changed after the year was checked.
-    const Impostazioni& imp = impostazioni();
-    const bool polizza = ProdottoInElenco(m_txt[4]->text(), imp.gsVitaRiv + imp.gsBancaRete);
+    const bool polizza = prodottoVitaRivOBancaRete(m_txt[4]->text());
     if (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)
         == FinestraData::Errata) {
         ErroreMovimento(9);
@@ -1572,7 +1666,7 @@ std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)
 
 bool EditorMovimento::domandaDuplicato(int giorno, int codice)
 {
-    if (!ProdottoInElenco(m_txt[4]->text(), impostazioni().gsVitaRiv)
+    if (!prodottoVitaRiv(m_txt[4]->text())
         || !MovimentoGiaEsistente(m_txt[2]->text(), giorno, codice))
         return true;
     if (MsgBox(QStringLiteral("MOVIMENTO GIA' ESISTENTE\nCONFERMI L'INSERIMENTO"), vbYesNo + vbQuestion,
@@ -1693,14 +1787,13 @@ void EditorMovimento::confermaReale(int giorno)
     if (!esistente && !domandaDuplicato(giorno, codice))
         return;
     domandaExtra(m_tipoCaricato != QLatin1String("K"));
-    const Impostazioni& imp = impostazioni();
     SalvataggioReale s;
     s.codice = codice;
     s.colonne = *c;
     s.extra = m_check1->isChecked();
     s.tipoCaricato = m_tipoCaricato;
     s.cliente = se.glCliCodice;
-    s.copia = reale && (ProdottoInElenco(se.gsProdotto, imp.gsVitaRiv + imp.gsBancaRete) || giorno <= se.glDataA);
+    s.copia = reale && (prodottoVitaRivOBancaRete(se.gsProdotto) || giorno <= se.glDataA);
     s.archivio = se.gsTabMovLavoro;
     const EsitoScrittura r = SalvaReale(s);
     ChiudiMovimenti();

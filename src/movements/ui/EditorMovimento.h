@@ -25,6 +25,10 @@ class QPushButton;
 
 namespace vestra {
 
+class ListaMovimento;
+struct RiempimentoLista;
+struct SceltaLista;
+
 enum class VarianteEditor { GesMovim, AggMovCl };
 
 class EditorMovimento : public QDialog {
@@ -43,6 +47,7 @@ public:
 
     VarianteEditor variante() const { return m_var; }
     QLineEdit* txt(int i) const { return m_txt[size_t(i)]; }
+    ListaMovimento* listaScelta() const { return m_pick; }
     int campoCorrente() const { return m_campoCorrente; }
     int modo() const { return m_modo; }
     const GiorniFinestra& giorni() const { return m_giorni; }
@@ -100,6 +105,8 @@ private:
     bool gesMovim() const { return m_var == VarianteEditor::GesMovim; }
     void caricaRiga(const RigaMovimento& r);
     void azionePulsante(int indice);
+    void applicaCliente(const RiempimentoLista& r, int clientePrima);
+    void lineaScelta(const SceltaLista& l);
     std::optional<int> controlliSalvataggio();
     std::optional<ColonneMovimento> colonne(int giorno);
     bool domandaDuplicato(int giorno, int codice);
@@ -135,6 +142,7 @@ private:
     QPushButton* m_cmdData = nullptr;
     std::array<QPushButton*, 5> m_cmd{};
     QListWidget* m_lista = nullptr;
+    ListaMovimento* m_pick = nullptr;  // the holder and mandate pick list on m_lista
     QFrame* m_picture1 = nullptr;     // AggMovCl: "SIMULATI"
     QFrame* m_picture2 = nullptr;     // AggMovCl: "REALI"
 
@@ -142,7 +150,7 @@ private:
     int m_campoCorrente = 1;
     bool m_occupato = false;          // the window writes into its fields
     bool m_salta = false;             // the next exit and entry do nothing
-    bool m_listaInUso = false;
+    bool m_sceltaDaTastiera = false;  // the pick list's line taken with Enter
     GiorniFinestra m_giorni;
     QString m_monetaProdotto;
     QString m_dataEntrata;

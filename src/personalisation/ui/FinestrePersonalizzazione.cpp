@@ -1,5 +1,8 @@
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "personalisation/ui/GesPerformance.h"
+#include "personalisation/ui/PersClAu.h"
+
+#include "personalisation/ui/CkPersCl.h"
 
 #include "core/ui/FineProgramma.h"
 #include "core/ui/Geometria.h"
@@ -40,49 +43,6 @@ void FinestraPersonalizzazione::mostraMenuCornice()
 {
     if (Startup* cornice = frmStartup())
         cornice->MostraMenuPrincipali(true);
-}
-
-// ---- CkPersCl ------------------------------------------------------------------------
-
-CkPersCl::CkPersCl(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("CkPersCl"));
-    setWindowTitle(titoloConTipo(QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO")));
-    m_larghezzaColonna2 = static_cast<int>(
-        std::lround(ValoreNumerico(LeggiIni(percorsi().gsFileIni, kParametri, QStringLiteral("sXcLenCol2")))));
-    if (m_larghezzaColonna2 == 0)
-        m_larghezzaColonna2 = impostazioni().giLarghezzaArea > 13000 ? 3600 : 2600;
-}
-
-bool CkPersCl::unSoloCliente() const
-{
-    return impostazioni().glClienteAvvio > 0;
-}
-
-void CkPersCl::Form_Unload()
-{
-    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("sXcLenCol2"), QString::number(m_larghezzaColonna2));
-    if (QWidget* cornice = frmStartup())
-        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("PpEleCLiH"), QString::number(HeightTwips(cornice)));
-    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CkCChiusi"), impostazioni().gyMandatiChiusi != 0 ? QStringLiteral("1")
-                                                                                          : QStringLiteral("0"));
-    FineProgramma();
-}
-
-// ---- PersClAu --------------------------------------------------------------------------
-
-PersClAu::PersClAu(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("PersClAu"));
-    setWindowTitle(QStringLiteral("Impostazione delle personalizzazioni in automatico"));
-}
-
-void PersClAu::Form_Unload()
-{
-    mostraMenuCornice();
-    FineProgramma();
 }
 
 // ---- PersPort ----------------------------------------------------------------------------

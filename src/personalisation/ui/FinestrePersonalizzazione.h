@@ -21,40 +21,9 @@ protected:
     static void mostraMenuCornice();
 };
 
-// The portfolio check (all clients, or one client).
-class CkPersCl : public FinestraPersonalizzazione {
-    Q_OBJECT
-    Q_PROPERTY(bool plXcliente READ plXcliente WRITE setPlXcliente)
-    Q_PROPERTY(bool Massimizzata READ massimizzata CONSTANT)
-public:
-    explicit CkPersCl(QWidget* parent = nullptr);
-    // true: one client; the window keeps the negation as its all-clients flag.
-    void setPlXcliente(bool unCliente) { m_elencoClienti = !unCliente; }
-    bool plXcliente() const { return !m_elencoClienti; }
-    bool elencoClienti() const { return m_elencoClienti; }
-    // Works on the client of the command line only.
-    bool unSoloCliente() const;
-    bool massimizzata() const { return true; }
+// The portfolio check: CkPersCl.h. The default limits per product: GesPerformance.h.
 
-protected:
-    void Form_Unload() override;
-
-private:
-    bool m_elencoClienti = true;
-    int m_larghezzaColonna2 = 0;   // twips, kept across runs
-};
-
-// The default limits per product: GesPerformance.h.
-
-// The automatic set-up of the limits for all clients.
-class PersClAu : public FinestraPersonalizzazione {
-    Q_OBJECT
-public:
-    explicit PersClAu(QWidget* parent = nullptr);
-
-protected:
-    void Form_Unload() override;
-};
+// The automatic set-up of the limits for all clients: PersClAu.h.
 
 // One client's limits.
 class PersPort : public FinestraPersonalizzazione {

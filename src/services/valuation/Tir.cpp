@@ -87,6 +87,89 @@ bool sommaScontata(const std::vector<Giorno>& giorni, double r, double& somma)
     return std::isfinite(somma);
 }
 
+// The search in passes (VarianteTir::passate > 1). The flows of one sign
+// only give 0; an arithmetic failure gives 0 with fallito set; otherwise
+// the rate of the last sum formed, converged or not.
+double tirInPassate(FlussiTir& flussi, int segno, int* evaluations, const VarianteTir& variante, bool* fallito)
+{
+    auto segnoDi = [&variante](double v) {
+        return variante.segnoArrotondato ? segnoArrotondato6(v) : (v > 0 ? 1 : (v < 0 ? -1 : 0));
+    };
+    if (flussi.giorno(flussi.count()) < 365)
+        flussi.setGiorno(1, 0);
+    int positivi = 0, negativi = 0;
+    for (double importo : flussi.importi()) {
+        if (importo >= 0)
+            ++positivi;
+        else
+            ++negativi;
+    }
+    const std::vector<Giorno> giorni = perGiorno(flussi);
+
+    double base = 0.09;
+    double ampiezza = 0.1;
+    double F = 1;
+    double r = 0;
+    int somme = 0;
+    for (int passata = 1; std::fabs(F) >= 0.01 && passata <= variante.passate; ++passata) {
+        r = segno * ampiezza;
+        double r0 = r;
+        double passo = 0;
+        double precedente = 0;
+        int s = 0;
+        int tentativi = 0;
+        F = 1;
+        bool riuscita = false;
+        for (int iterazione = 1;; ++iterazione) {
+            if (std::fabs(F) < 0.01) {
+                riuscita = true;
+                break;
+            }
+            if (iterazione > 100)
+                break;
+            r = r - passo;
+            if (!sommaScontata(giorni, r, F)) {
+                if (fallito)
+                    *fallito = true;
+                return 0;
+            }
+            if (evaluations)
+                *evaluations = ++somme;
+            if (positivi == 0 || negativi == 0)
+                return 0;
+            if (tentativi >= variante.tentativi)
+                break;
+            if (iterazione == 1) {
+                precedente = F;
+                s = segnoDi(F);
+                passo = s * base;
+            } else if (std::fabs(precedente) < std::fabs(F) || s != segnoDi(F)) {
+                r = r0;
+                if (F == 0 && variante.sommaZeroAzzera)
+                    r = 0;
+                passo = passo / 3;
+                ++tentativi;
+            } else {
+                precedente = F;
+                r0 = r;
+                if (variante.segnoSeguito)
+                    s = segnoDi(F);
+                tentativi = 0;
+            }
+        }
+        if (!riuscita) {
+            if (base > 0) {
+                base -= 0.01;
+            } else {
+                ampiezza *= 1.5;
+                base = 0.09;
+            }
+        }
+    }
+    const double tir = r * 100;
+    return std::isfinite(tir) ? tir : 0;
+}
+
 } // namespace
 
 double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations, const VarianteTir& variante, bool* fallito)
@@ -100,6 +183,8 @@ double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations, const V
     };
     if (flussi.empty())
         return 0;
+    if (variante.passate > 1)
+        return tirInPassate(flussi, segno, evaluations, variante, fallito);
 
     double r = segno * 0.1;
     double r0 = r;

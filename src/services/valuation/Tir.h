@@ -43,6 +43,12 @@ struct VarianteTir {
     bool segnoArrotondato = true;   // sign of a sum rounded to six decimals
     bool segnoSeguito = true;       // an accepted step takes the new sum's sign
     bool sommaZeroAzzera = true;    // a rejected step with a sum of exactly 0 gives rate 0
+    // The situation's search: more than one pass, each of at most 100 sums
+    // and ended early after `tentativi` rejected steps in a row; a pass that
+    // fails lowers the step base by 0.01 (below zero: back to 0.09 with the
+    // start rate raised by half). 1: the single search described below.
+    int passate = 1;
+    int tentativi = 10;
 };
 
 // Annual rate in percent over the flows, or 0 when the flows are all of one

@@ -13,6 +13,24 @@
 
 namespace vestra {
 
+// How the client situation values a work copy mandate by mandate
+// (valutaMandatiLavoro, ValutazioneLavoro.h), where its rules differ from
+// the client valuation's. The defaults change nothing elsewhere.
+struct RegoleMandati {
+    bool sommaXPerVista = false;     // Tipo X sums the net amount in the net view
+    bool quoteLireImporto = false;   // a lira product counts its amounts as units
+    bool mostraChiusi = false;       // write mandates at zero ("chiusi" ticked)
+    int chiusiPrima = 0;             // 1: not one whose last movement is not after the start
+    int chiusiSe0 = 0;               // not 0: a listed product at zero is not forced in
+    bool cmMovPos = false;           // average cost over the units bought
+    QString quotati;                 // listed product codes, each followed by "|"
+    int raggruppamento = 0;          // 0: group by Gruppo, else by Gruppo2
+    bool plusMinusUnica = false;     // earlier movements move the first covered day back
+    QString cauPlus = QStringLiteral("PM+");
+    QString cauMinus = QStringLiteral("PM-");
+    VarianteTir tir;                 // the rate search of a mandate
+};
+
 struct OpzioniValutazione {
     int cliente = 0;
     bool cointestazioni = false;   // jointly held mandates included
@@ -25,6 +43,7 @@ struct OpzioniValutazione {
     int segnoIniziale = 0;         // seed sign left by the previous valuation
     int oggi = 0;                  // today's day number; 0: the program's clock
     OpzioniIndici indici;          // euro and lire codes, network, rounding of unit values
+    RegoleMandati mandati;         // the client situation's variant
 
     // From the program's settings and session, with the statement-type
     // entry at index tipoEC (0 to 15; outside that range ErroreDati).
@@ -63,6 +82,20 @@ struct MandatoValutato {
     double plusMinus = 0;
     int origine = 0;              // flow origin: its flows count days from here (day 1)
     bool tenuto = false;          // counted in the totals and the flows
+
+    // Filled by the work-copy valuation (valutaMandatiLavoro) only.
+    QString descrizione;          // product description
+    QString classe;               // product class (BuoniCattivi, "0" when empty)
+    QString categoria;            // product category of the mandate's first row
+    QString gruppo;               // first character of the group
+    double quoteAcquistate = 0;   // units of the "+" movements
+    double quoteConvertite = 0;   // units divided by the rate of a foreign product
+    double sommaX = 0;            // amount-only sum, converted like the balance
+    double costoMedio = 0;
+    double indice = 0;            // unit value at the valuation date
+    double tir = 0;               // rate of return of the mandate, percent
+    int ultimaData = 0;           // day of the last movement read
+    bool chiuso = false;          // closed in the mandates table
 };
 
 struct EsitoValutazione {

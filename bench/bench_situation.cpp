@@ -1,0 +1,168 @@
+// The client situation's valuation: every mandate of a work copy valued at
+// the period end into MovimentiFinti (coupon rows, one ordered pass, one
+// rate search per mandate), for the heavy client (150 mandates, 25,000
+// movements over 15 years) and for a 15-member team (100,000 movements);
+// and the rate search in passes on 25,000 flows, converging or not.
+// Counters: rows read, mandates written, statements run per valuation.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include "BenchDb.h"
+#include "core/Sessione.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "services/valuation/Tir.h"
+#include "situation/SituazioneMandati.h"
+
+using namespace vestra;
+
+namespace {
+
+const book::Riepilogo& libro()
+{
+    static book::Riepilogo r = [] {
+        book::Dimensioni d;
+        d.clienti = 300;
+        d.mandati = 3000;
+        d.movimenti = 300000;
+        d.prodotti = 400;
+        d.dateIndici = 3915;            // 15 years of business days
+        d.giorniCambi = 5500;
+        d.monete = 8;
+        d.mandatiClientePesante = 150;
+        d.movimentiClientePesante = 25000;
+        d.anniClientePesante = 15;
+        d.membriSquadra = 15;
+        d.mandatiSquadra = 600;
+        d.movimentiSquadra = 100000;
+        d.tipiMandatoCifra = true;
+        d.sottoCategorie = 5;
+        book::Riepilogo x;
+        bench::apriLibro(d, &x);
+        return x;
+    }();
+    return r;
+}
+
+// Statements stepped on the connection while the counter is on.
+int gIstruzioni = 0;
+int contaIstruzioni(unsigned, void*, void*, void*)
+{
+    ++gIstruzioni;
+    return 0;
+}
+
+// The work copy of client 1, or of the team's members one after the other.
+void preparaCopia(bool squadra, int dataA)
+{
+    sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+    sessione().glSquadraCodice = 0;
+    bool primo = true;
+    const int ultimo = squadra ? 16 : 1;
+    for (int c = squadra ? 2 : 1; c <= ultimo; ++c) {
+        sessione().glCliCodice = c;
+        const Esito e = CopiaMovimentiCliente(primo, false, 2, dataA);
+        if (!e.ok) {
+            std::fprintf(stderr, "copy failed: %s\n", qPrintable(e.testo()));
+            std::exit(1);
+        }
+        primo = false;
+    }
+}
+
+ContestoSituazione contesto(const book::Riepilogo& r)
+{
+    ContestoSituazione c;
+    c.cliente = 1;
+    c.dataDa = r.ultimoGiorno - 365;
+    c.dataA = r.ultimoGiorno;
+    c.dataInizioCoperta = c.dataDa;
+    c.valutazione.tabMovimenti = QStringLiteral("MovCliente");
+    c.valutazione.netto = true;
+    c.valutazione.dataA = c.dataA;
+    RegoleMandati& g = c.valutazione.mandati;
+    g.sommaXPerVista = true;
+    g.quoteLireImporto = true;
+    g.mostraChiusi = true;
+    g.tir.passate = 50;
+    g.tir.tentativi = 10;
+    return c;
+}
+
+void valuta(benchmark::State& state, bool squadra)
+{
+    const book::Riepilogo& r = libro();
+    preparaCopia(squadra, r.ultimoGiorno);
+    const ContestoSituazione c = contesto(r);
+    StatoRatei ratei;
+    RisultatoSituazione ris;
+    int istruzioni = 0;
+    for (auto _ : state) {
+        gIstruzioni = 0;
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, contaIstruzioni, nullptr);
+        ris = CalcolaSituazioneMandati(c, ratei);
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        istruzioni = gIstruzioni;
+        if (!ris.calcolata)
+            state.SkipWithError(ris.avvisi.empty() ? "not valued" : qPrintable(ris.avvisi.front().testo));
+    }
+    state.counters["rows"] = ris.righe;
+    state.counters["mandates"] = double(ris.mandati.size());
+    state.counters["statements"] = istruzioni;
+}
+
+void BM_CalcolaSituazioneMandati_Cliente(benchmark::State& state) { valuta(state, false); }
+BENCHMARK(BM_CalcolaSituazioneMandati_Cliente)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_CalcolaSituazioneMandati_Squadra(benchmark::State& state) { valuta(state, true); }
+BENCHMARK(BM_CalcolaSituazioneMandati_Squadra)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// 25,000 flows: paid in over 17 years and a closing value the search
+// reaches; or paid in within one year against a closing value of almost
+// nothing, whose root lies below -100 %: the search runs its 50 passes.
+FlussiTir flussi(bool converge)
+{
+    FlussiTir f;
+    const int n = 25000;
+    if (converge) {
+        for (int i = 1; i < n; ++i)
+            f.add(100.0, 1 + (i - 1) * 0.25);
+        f.add(-100.0 * (n - 1) * 1.3, 1 + n * 0.25);
+    } else {
+        for (int i = 1; i < n; ++i)
+            f.add(1.0, 1 + (i - 1) * 0.0145);
+        f.add(-0.001, 364);
+    }
+    return f;
+}
+
+void tir(benchmark::State& state, bool converge)
+{
+    VarianteTir v;
+    v.passate = 50;
+    v.tentativi = 10;
+    int somme = 0;
+    double r = 0;
+    for (auto _ : state) {
+        FlussiTir f = flussi(converge);
+        r = CalcolaTirMandato(f, 1, &somme, v);
+    }
+    state.counters["sums"] = somme;
+    state.counters["rate"] = r;
+}
+void BM_CalcolaTir_25000_Converge(benchmark::State& state) { tir(state, true); }
+BENCHMARK(BM_CalcolaTir_25000_Converge)->Unit(benchmark::kMillisecond);
+void BM_CalcolaTir_25000_NonConverge(benchmark::State& state) { tir(state, false); }
+BENCHMARK(BM_CalcolaTir_25000_NonConverge)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::chiudiLibro();
+    return 0;
+}

@@ -1,0 +1,291 @@
+#include "movements/RicercaMovimenti.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cstring>
+#include <vector>
+
+#include "core/lookups/ErroreDati.h"
+#include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+
+namespace vestra {
+
+namespace {
+
+double dataDaCampi(const QString& giorno, const QString& mese, const QString& anno, bool* valida)
+{
+    const QString testo = giorno.trimmed() + QLatin1Char('/') + mese.trimmed() + QLatin1Char('/') + anno.trimmed();
+    QDateTime dt;
+    *valida = parseDateText(testo, dt) && dt.isValid();
+    return *valida ? dayNumber(dt.date()) : 0;
+}
+
+// The texts of one column, each kept once: rows of the same client,
+// product or causal share one string.
+class Dizionario
+{
+public:
+    explicit Dizionario(QVector<QString>& testi) : testi_(testi) {}
+    int indice(QByteArrayView utf8)
+    {
+        if (utf8.isEmpty())
+            return 0;
+        if (ultimoIndice_ > 0 && utf8.size() == ultimo_.size()
+            && std::memcmp(utf8.data(), ultimo_.constData(), size_t(ultimo_.size())) == 0)
+            return ultimoIndice_;
+        ultimo_ = utf8.toByteArray();
+        auto it = indici_.constFind(ultimo_);
+        if (it == indici_.constEnd()) {
+            testi_.append(QString::fromUtf8(utf8));
+            it = indici_.insert(ultimo_, int(testi_.size() - 1));
+        }
+        ultimoIndice_ = it.value();
+        return ultimoIndice_;
+    }
+
+private:
+    QVector<QString>& testi_;
+    QHash<QByteArray, int> indici_;
+    QByteArray ultimo_;
+    int ultimoIndice_ = 0;
+};
+
+// The movements already added up: a movement listed once per holder counts
+// once. Codes are small whole numbers, so a bit per code up to 16 million
+// and a set above.
+class CodiciVisti
+{
+public:
+    bool nuovo(qint64 codice)
+    {
+        if (codice >= 0 && codice < kLimite) {
+            const size_t i = size_t(codice);
+            if (bit_.size() <= i)
+                bit_.resize(std::max(i + 1, bit_.size() * 2), false);
+            if (bit_[i])
+                return false;
+            bit_[i] = true;
+            return true;
+        }
+        if (altri_.contains(codice))
+            return false;
+        altri_.insert(codice);
+        return true;
+    }
+
+private:
+    static constexpr qint64 kLimite = 1 << 24;
+    std::vector<bool> bit_;
+    QSet<qint64> altri_;
+};
+
+double numero(const LetturaVeloce& q, int c)
+{
+    return q.isNull(c) ? valoreAssente() : q.real(c);
+}
+
+void somma(double& totale, double v)
+{
+    if (!assente(v))
+        totale += v;
+}
+
+} // namespace
+
+double primaDataRicerca(const QString& giorno, const QString& mese, const QString& anno)
+{
+    bool valida = false;
+    const double d = dataDaCampi(giorno, mese, anno, &valida);
+    return valida ? d : 0;
+}
+
+double ultimaDataRicerca(const QString& giorno, const QString& mese, const QString& anno, double oggi)
+{
+    bool valida = false;
+    const double d = dataDaCampi(giorno, mese, anno, &valida);
+    return valida ? d : oggi;
+}
+
+QString sqlRicercaMovimenti(const FiltroRicercaMovimenti& f, QVariantList* binds)
+{
+    const QString t = f.tabella;
+    QString sql = QStringLiteral(
+        "SELECT m.MovCodice, m.MovMandato, cl.CliRagsoc, ma.ManProdotto, ca.Tipo, ca.Descrizione, ca.Segno,"
+        " m.MovImporto, m.MovQuote, m.MovData, m.MovIndice, m.MovSpese, m.MovCommissioni, mo.Descrizione,"
+        " ma.rowid, co.CoCliente, ca.rowid"
+        " FROM %1 m"
+        " INNER JOIN Mandati ma ON ma.ManMandato = m.MovMandato"
+        " INNER JOIN Cointestatari co ON co.CoMandato = ma.ManMandato"
+        " INNER JOIN Clienti cl ON cl.CliCodice = co.CoCliente"
+        " INNER JOIN TabCausali ca ON ca.Codice = m.MovCausale"
+        " LEFT JOIN TabModalita mo ON mo.Codice = ma.ManPiano"
+        " WHERE m.MovData BETWEEN ? AND ?")
+                      .arg(t);
+    binds->clear();
+    *binds << f.dal << f.al;
+    const QString mandato = f.mandato.trimmed();
+    if (!mandato.isEmpty()) {
+        // On the mandate (the same value by the join): the mandates are
+        // scanned, and only their movements read.
+        sql += QStringLiteral(" AND ma.ManMandato LIKE ? ESCAPE '\\'");
+        *binds << QString(QLatin1Char('%') + likeLiteral(mandato) + QLatin1Char('%'));
+    }
+    if (f.cliente > 0) {
+        sql += QStringLiteral(" AND co.CoCliente = ?");
+        *binds << f.cliente;
+    }
+    if (!f.prodotto.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ma.ManProdotto = ?");
+        *binds << f.prodotto.trimmed();
+    }
+    if (!f.causale.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND m.MovCausale = ?");
+        *binds << f.causale.trimmed();
+    }
+    static const char* const chiavi[RcNumeroColonne] = {
+        nullptr, "m.MovCodice", "m.MovMandato", "m.MovData", "cl.CliRagsoc", "ma.ManProdotto", "ca.Descrizione",
+        "ca.Segno", "m.MovImporto", "m.MovIndice", "m.MovQuote", "m.MovSpese", "m.MovCommissioni", "mo.Descrizione",
+    };
+    if (f.colonnaOrdine > 0 && f.colonnaOrdine < RcNumeroColonne) {
+        sql += QStringLiteral(" ORDER BY %1%2, %3")
+                   .arg(QLatin1String(chiavi[f.colonnaOrdine]),
+                        f.discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"),
+                        f.colonnaOrdine == RcData ? QStringLiteral("m.MovMandato") : QStringLiteral("m.MovData"));
+    }
+    return sql;
+}
+
+double TotaliRicerca::costoMedio() const
+{
+    if (quote == 0)
+        return 0;
+    const double c = (importo - commissioni - spese) / quote;
+    return c < 0 ? 0 : c;
+}
+
+std::array<QString, 5> testiTotali(const TotaliRicerca& t)
+{
+    const QString interi = QStringLiteral("#,###,###,###");
+    const QString tre = QStringLiteral("#,###,###,##0.000");
+    return {
+        QStringLiteral("Mov.  ") + QString::number(t.righe),
+        QStringLiteral("Imp.  ") + formatNumber(t.importo, interi),
+        QStringLiteral("Quote  ") + formatNumber(t.quote, tre),
+        t.piuProdotti ? QString() : QStringLiteral("Cst medio  ") + formatNumber(t.costoMedio(), tre),
+        QStringLiteral("Sp./Comm.  ") + formatNumber(t.spese + t.commissioni, interi),
+    };
+}
+
+EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f, const std::function<bool(int)>& continua)
+{
+    EsitoRicercaMovimenti e;
+    if (!nomeTabellaValido(f.tabella)) {
+        e.ok = false;
+        e.errore = QStringLiteral("Nome di tabella non valido: ") + f.tabella;
+        return e;
+    }
+    QVariantList binds;
+    LetturaVeloce q(db(), sqlRicercaMovimenti(f, &binds));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
+
+    e.testi.append(QString());
+    Dizionario mandati(e.testi), nomi(e.testi), prodotti(e.testi), causali(e.testi), modalita(e.testi);
+    // The texts of a mandate, a holder and a causal are read once, at their
+    // first row: the rows repeat them by the thousand.
+    struct DatiMandato {
+        QByteArray codice;   // the mandate code of the first row, as stored
+        int mandato = 0, prodotto = 0, modalita = 0;
+    };
+    struct DatiCausale {
+        int causale = 0;
+        char segno = 0, tipo = 0;
+    };
+    QHash<qint64, DatiMandato> perMandato;
+    QHash<int, int> perCliente;
+    QHash<qint64, DatiCausale> perCausale;
+    CodiciVisti visti;
+    TotaliRicerca& t = e.totali;
+    int letti = 0;
+    int primoProdotto = -1;
+    while (q.next()) {
+        ++letti;
+        if (continua && letti % 1000 == 0 && !continua(letti)) {
+            e.interrotta = true;
+            break;
+        }
+        MovimentoTrovato r;
+        r.codice = q.int64(0);
+        auto im = perMandato.constFind(q.int64(14));
+        if (im == perMandato.constEnd()) {
+            DatiMandato dm;
+            dm.codice = q.bytes(1).toByteArray();
+            dm.mandato = mandati.indice(q.bytes(1));
+            dm.prodotto = prodotti.indice(q.bytes(3));
+            dm.modalita = modalita.indice(q.bytes(13));
+            im = perMandato.insert(q.int64(14), dm);
+        }
+        const QByteArrayView codiceMandato = q.bytes(1);
+        r.mandato = codiceMandato.size() == im->codice.size()
+                            && std::memcmp(codiceMandato.data(), im->codice.constData(), size_t(im->codice.size())) == 0
+                        ? im->mandato
+                        : mandati.indice(codiceMandato);
+        r.prodotto = im->prodotto;
+        r.modalita = im->modalita;
+        auto ic = perCliente.constFind(q.integer(15));
+        if (ic == perCliente.constEnd())
+            ic = perCliente.insert(q.integer(15), nomi.indice(q.bytes(2)));
+        r.ragsoc = ic.value();
+        auto ik = perCausale.constFind(q.int64(16));
+        if (ik == perCausale.constEnd()) {
+            DatiCausale dc;
+            dc.causale = causali.indice(q.bytes(5));
+            dc.tipo = char(QChar::toUpper(uint(q.firstChar(4))));
+            dc.segno = char(QChar::toUpper(uint(q.firstChar(6))));
+            ik = perCausale.insert(q.int64(16), dc);
+        }
+        r.causale = ik->causale;
+        r.tipo = ik->tipo;
+        r.segno = ik->segno;
+        r.importo = numero(q, 7);
+        r.quote = numero(q, 8);
+        r.data = q.real(9);
+        r.indice = numero(q, 10);
+        r.spese = numero(q, 11);
+        r.commissioni = numero(q, 12);
+
+        if (primoProdotto < 0)
+            primoProdotto = r.prodotto;
+        else if (r.prodotto != primoProdotto)
+            t.piuProdotti = true;
+
+        const bool uscita = r.segno == '-' && (r.tipo == 'P' || r.tipo == 'T' || r.tipo == 'S');
+        const bool entrata = r.segno != 0 && r.segno != '-' && (r.tipo == 'V' || r.tipo == 'T' || r.tipo == 'S');
+        if ((uscita || entrata) && visti.nuovo(r.codice)) {
+            if (uscita) {
+                somma(t.importo, assente(r.importo) ? r.importo : -r.importo);
+                somma(t.quote, assente(r.quote) ? r.quote : -r.quote);
+            } else {
+                somma(t.importo, r.importo);
+                somma(t.quote, r.quote);
+            }
+            somma(t.spese, r.spese);
+            somma(t.commissioni, r.commissioni);
+        }
+        e.righe.push_back(r);
+    }
+    if (!q.ok()) {
+        EsitoRicercaMovimenti fallita;
+        fallita.ok = false;
+        fallita.errore = q.error();
+        return fallita;
+    }
+    t.righe = int(e.righe.size());
+    return e;
+}
+
+} // namespace vestra

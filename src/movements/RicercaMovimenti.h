@@ -1,0 +1,118 @@
+#pragma once
+// The movement search, without the window: the movements of a period,
+// optionally of a mandate fragment, a client, a product and a causal, one
+// row per holder of the movement's mandate, in the order of a grid column,
+// with the totals of amount, units, fees and commissions and the average
+// cost per unit.
+//
+// A movement whose mandate has two holders is listed twice (once with each
+// name) but enters the totals once. Every text the user typed is bound, the
+// mandate fragment matched literally anywhere in the mandate code.
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace vestra {
+
+// The grid's columns, which are also the sort orders.
+enum ColonnaRicerca {
+    RcPrg, RcCodice, RcMandato, RcData, RcRagsoc, RcProdotto, RcCausale, RcSegno, RcImporto, RcIndice, RcQuote,
+    RcSpese, RcCommissioni, RcModalita, RcNumeroColonne
+};
+
+struct FiltroRicercaMovimenti {
+    QString tabella = QStringLiteral("Movimenti");   // gsTabMovimenti
+    QString mandato;     // fragment of the mandate code ("" none)
+    int cliente = 0;     // 0 every client
+    QString prodotto;    // product code ("" none)
+    QString causale;     // causal code ("" none)
+    double dal = 0;      // day numbers, both included
+    double al = 0;
+    int colonnaOrdine = 0;      // ColonnaRicerca; 0 (and 14 and above) no order
+    bool discendente = false;   // the first key only; the second is always ascending
+};
+
+// The period of the window's date boxes: a day/month/year that is not a
+// valid date gives no lower bound (0) for the first date and today for the
+// last one.
+double primaDataRicerca(const QString& giorno, const QString& mese, const QString& anno);
+double ultimaDataRicerca(const QString& giorno, const QString& mese, const QString& anno, double oggi);
+
+// The statement and its binds (for the benchmark and the tests).
+QString sqlRicercaMovimenti(const FiltroRicercaMovimenti& f, QVariantList* binds);
+
+inline double valoreAssente() { return std::numeric_limits<double>::quiet_NaN(); }
+inline bool assente(double v) { return std::isnan(v); }
+
+// One listed row. Texts repeat (clients, products, causals) and are kept
+// once in the result's dictionary; numbers that were Null are NaN.
+struct MovimentoTrovato {
+    qint64 codice = 0;
+    double data = 0;
+    double importo = 0, quote = 0, indice = 0, spese = 0, commissioni = 0;
+    int mandato = 0, ragsoc = 0, prodotto = 0, causale = 0, modalita = 0;   // dictionary indexes
+    char segno = 0;   // '+', '-', 'N' or 0
+    char tipo = 0;
+};
+
+// The rows of a search, kept in blocks of fixed size: a million rows are
+// appended without ever moving the ones already read.
+class RigheTrovate
+{
+public:
+    static constexpr int kBlocco = 1 << 16;
+    void push_back(const MovimentoTrovato& r)
+    {
+        if (n_ % kBlocco == 0) {
+            blocchi_.emplace_back();
+            blocchi_.back().reserve(kBlocco);
+        }
+        blocchi_.back().push_back(r);
+        ++n_;
+    }
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const MovimentoTrovato& at(size_t i) const { return blocchi_[i / kBlocco][i % kBlocco]; }
+    const MovimentoTrovato& operator[](size_t i) const { return at(i); }
+
+private:
+    std::vector<std::vector<MovimentoTrovato>> blocchi_;
+    size_t n_ = 0;
+};
+
+struct TotaliRicerca {
+    int righe = 0;               // lines listed
+    double importo = 0, quote = 0, spese = 0, commissioni = 0;
+    bool piuProdotti = false;    // the lines have more than one product
+    // (amount - commissions - fees) / units for one product, 0 when there
+    // are no units or the result is below 0.
+    double costoMedio() const;
+};
+
+// The five status texts: count, amount, units, average cost (empty for
+// several products), fees and commissions.
+std::array<QString, 5> testiTotali(const TotaliRicerca& t);
+
+struct EsitoRicercaMovimenti {
+    bool ok = true;
+    QString errore;                  // the engine's reason when !ok (no rows then)
+    RigheTrovate righe;
+    QVector<QString> testi;          // the dictionary; index 0 is ""
+    TotaliRicerca totali;
+    bool interrotta = false;         // stopped at a checkpoint
+    const QString& testo(int i) const { return testi.at(i); }
+};
+
+// Every 1000 rows read the search asks whether to go on (continua(rows read
+// so far)); false stops it there, with the rows listed before. Without a
+// callback it reads to the end.
+EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f,
+                                     const std::function<bool(int)>& continua = nullptr);
+
+} // namespace vestra

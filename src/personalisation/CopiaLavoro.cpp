@@ -1,0 +1,126 @@
+#include "personalisation/CopiaLavoro.h"
+
+#include <QPair>
+#include <algorithm>
+
+#include "core/lookups/ErroreDati.h"
+#include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+
+namespace vestra {
+
+namespace {
+
+void richiedi(const LetturaVeloce& q)
+{
+    if (!q.ok())
+        throw ErroreDati(q.error());
+}
+
+} // namespace
+
+QString TestiRipetuti::testo(QByteArrayView utf8)
+{
+    if (!ultimoTesto_.isNull() && utf8 == QByteArrayView(ultimo_))
+        return ultimoTesto_;
+    ultimo_ = utf8.toByteArray();
+    auto it = visti_.constFind(ultimo_);
+    if (it == visti_.constEnd())
+        it = visti_.insert(ultimo_, QString::fromUtf8(ultimo_));
+    ultimoTesto_ = *it;
+    return ultimoTesto_;
+}
+
+QVector<MovimentoCopia> LeggiCopiaLavoro(const QString& tabella)
+{
+    if (!nomeTabellaValido(tabella))
+        throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(tabella));
+    LetturaVeloce q(db(), QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni,"
+                                         " MovCausale FROM %1 ORDER BY MovMandato, MovData").arg(tabella));
+    richiedi(q);
+    QVector<MovimentoCopia> out;
+    TestiRipetuti mandati, causali;
+    while (q.next()) {
+        MovimentoCopia m;
+        m.mandato = mandati.testo(q.bytes(0));
+        m.data = static_cast<int>(q.real(1));
+        m.importo = q.real(2);
+        m.quote = q.real(3);
+        m.spese = q.real(4);
+        m.commissioni = q.real(5);
+        m.causale = causali.testo(q.bytes(6));
+        out << m;
+    }
+    richiedi(q);
+    return out;
+}
+
+const CausaleCopia* AnagraficheCopia::causale(const QString& codice)
+{
+    if (!causaliLette_) {
+        LetturaVeloce q(db(), QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"));
+        richiedi(q);
+        while (q.next()) {
+            CausaleCopia c;
+            c.codice = q.text(0);
+            c.segno = q.text(1);
+            c.tipo = q.text(2).trimmed().toUpper();
+            causali_.insert(c.codice.toUpper(), c);
+            causali_.insert(c.codice, c);
+        }
+        richiedi(q);
+        causaliLette_ = true;
+    }
+    auto it = causali_.constFind(codice);
+    if (it == causali_.constEnd())
+        it = causali_.constFind(codice.toUpper());
+    return it == causali_.constEnd() ? nullptr : &*it;
+}
+
+const ProdottoCopia* AnagraficheCopia::prodottoDelMandato(const QString& mandato)
+{
+    // The rows come mandate by mandate.
+    if (!ultimoMandato_.isNull() && mandato == ultimoMandato_)
+        return ultimoProdotto_;
+    const QString k = mandato.toUpper();
+    auto it = mandati_.find(k);
+    if (it == mandati_.end()) {
+        std::optional<ProdottoCopia> p;
+        LetturaVeloce q(db(),
+                        QStringLiteral("SELECT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Gruppo,"
+                                       " TabProdotti.Moneta, TabProdotti.BuoniCattivi > '0'"
+                                       " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+                                       " WHERE Mandati.ManMandato = ?"),
+                        LetturaVeloce::Conservata::Si);
+        q.bind(0, mandato);
+        if (q.next()) {
+            ProdottoCopia x;
+            x.codice = q.text(0);
+            x.descrizione = q.text(1);
+            x.gruppo = q.text(2);
+            x.moneta = q.text(3);
+            x.valutato = q.integer(4) != 0;
+            p = x;
+        }
+        richiedi(q);
+        it = mandati_.emplace(k, p).first;
+    }
+    ultimoMandato_ = mandato;
+    ultimoProdotto_ = it->second.has_value() ? &*it->second : nullptr;
+    return ultimoProdotto_;
+}
+
+bool AnagraficheCopia::gruppoEsiste(const QString& gruppo)
+{
+    if (!gruppi_) {
+        gruppi_.emplace();
+        LetturaVeloce q(db(), QStringLiteral("SELECT GrpCodice FROM TabGruppi"));
+        richiedi(q);
+        while (q.next())
+            gruppi_->insert(q.text(0).toUpper(), true);
+        richiedi(q);
+    }
+    return gruppi_->contains(gruppo.toUpper());
+}
+
+} // namespace vestra

@@ -1,0 +1,74 @@
+#pragma once
+// The client's movements as the personalisation reads them: the rows of a
+// movement table in mandate and date order, read on their own (no join per
+// row), and the few master rows they refer to (mandate, product, causal,
+// group), each read once per valuation. A row whose mandate, product or
+// causal is missing counts nowhere, as an inner join would leave it out.
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <optional>
+#include <unordered_map>
+
+#include "core/lookups/Indici.h"
+
+namespace vestra {
+
+struct MovimentoCopia {
+    QString mandato;
+    QString causale;
+    int data = 0;
+    double importo = 0, quote = 0, spese = 0, commissioni = 0;
+    double netto() const { return importo - spese - commissioni; }
+};
+
+// Codes that repeat from row to row (mandates, causals) made into text once
+// each: the same text comes back shared.
+class TestiRipetuti
+{
+public:
+    QString testo(QByteArrayView utf8);
+
+private:
+    QByteArray ultimo_;
+    QString ultimoTesto_;
+    QHash<QByteArray, QString> visti_;
+};
+
+// Every row of the work table, by mandate then date. A database failure
+// raises ErroreDati.
+QVector<MovimentoCopia> LeggiCopiaLavoro(const QString& tabella);
+
+struct CausaleCopia {
+    QString codice;
+    QString segno;   // "+", "-", "N"
+    QString tipo;    // trimmed, upper case
+};
+
+struct ProdottoCopia {
+    QString codice, descrizione, gruppo, moneta;
+    bool valutato = false;   // class (BuoniCattivi) above "0"
+};
+
+// Master rows met while a valuation runs, read on first use. Codes compare
+// without regard to case, as the tables' keys do. A database failure raises
+// ErroreDati.
+class AnagraficheCopia
+{
+public:
+    const CausaleCopia* causale(const QString& codice);
+    const ProdottoCopia* prodottoDelMandato(const QString& mandato);
+    bool gruppoEsiste(const QString& gruppo);
+    // Product facts for the unit-value look-ups of the same valuation.
+    ProdottiCache prodotti;
+
+private:
+    QString ultimoMandato_;
+    const ProdottoCopia* ultimoProdotto_ = nullptr;
+    bool causaliLette_ = false;
+    QHash<QString, CausaleCopia> causali_;
+    std::unordered_map<QString, std::optional<ProdottoCopia>> mandati_;   // stable addresses
+    std::optional<QHash<QString, bool>> gruppi_;
+};
+
+} // namespace vestra

@@ -1,0 +1,356 @@
+#include "personalisation/PortafoglioPers.h"
+
+#include <algorithm>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "personalisation/Adeguamento.h"
+#include "personalisation/MovimentiCheck.h"
+#include "personalisation/ValutazionePers.h"
+#include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+#include "platform/db/ScritturaVeloce.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+#include "platform/util/Orologio.h"
+
+namespace vestra {
+
+namespace {
+
+double r2(double v)
+{
+    return roundByFormat(v, 2);
+}
+
+void richiedi(bool ok, const QString& errore)
+{
+    if (!ok)
+            throw ErroreDati(errore);
+}
+
+// The product defaults of a mandate (Performance of its product).
+std::optional<LimitiPers> difettiMandato(const QString& mandato)
+{
+    LetturaVeloce q(db(),
+                    QStringLiteral("SELECT PfPrfMin, PfPrfMax, PfAlcMin, PfAlcMax, PfRendim, PfVarian, PfVarInf, PfVarSup"
+                                   " FROM Mandati INNER JOIN Performance ON Mandati.ManProdotto = Performance.PfCodice"
+                                   " WHERE Mandati.ManMandato = ?"),
+                    LetturaVeloce::Conservata::Si);
+    q.bind(0, mandato);
+    std::optional<LimitiPers> out;
+    if (q.next()) {
+        LimitiPers l;
+        l.prfMin = q.real(0);
+        l.prfMax = q.real(1);
+        l.alcMin = q.real(2);
+        l.alcMax = q.real(3);
+        l.rendim = q.real(4);
+        l.varian = q.real(5);
+        l.varInf = q.real(6);
+        l.varSup = q.real(7);
+        out = l;
+    }
+    richiedi(q.ok(), q.error());
+    return out;
+}
+
+LimitiCaricati carica(const std::optional<LimitiPers>& salvati, const QString& chiave)
+{
+    LimitiCaricati out;
+    if (salvati) {
+        out.limiti = *salvati;
+        out.salvati = true;
+        out.data = salvati->data;
+    } else if (!chiaveNonMandato(chiave)) {
+        // Defaults carry no adjustment limits and no date.
+        if (const auto d = difettiMandato(chiave))
+            out.limiti = *d;
+    }
+    return out;
+}
+
+void metti(RigaPers& r, const LimitiPers& l)
+{
+    r.percPrfMin = l.prfMin;
+    r.percPrfMax = l.prfMax;
+    r.percAlcMin = l.alcMin;
+    r.percAlcMax = l.alcMax;
+    r.rendim = l.rendim;
+    r.varian = l.varian;
+    r.varInf = l.varInf;
+    r.varSup = l.varSup;
+    r.adeguaMin = l.adeguaMin;
+    r.adeguaMax = l.adeguaMax;
+}
+
+void scriviRighe(const QVector<RigaPers>& righe)
+{
+    ScritturaVeloce w(db(), QStringLiteral(
+        "INSERT INTO WkPersPortafoglio (WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff,"
+        " WkPesoInvEff, WkSaldo, WkDifferenza, WkDiffPerc, WkPesoSaldo, WkColore, WkPercPrfMin, WkPercPrfMax,"
+        " WkPercAlcMin, WkPercAlcMax, WkPercRendim, WkPercVarian, WkPercVarInf, WkPercVarSup, WkAdeguaMin,"
+        " WkAdeguaMax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    richiedi(w.ok(), w.error());
+    for (const RigaPers& r : righe) {
+        w.bind(0, r.mandato);
+        w.bind(1, r.gruppo);
+        w.bind(2, r.prodotto);
+        w.bind(3, r.descrizione);
+        w.bind(4, r.versato);
+        w.bind(5, r.invEff);
+        w.bind(6, r.pesoInvEff.value_or(0));
+        w.bind(7, r.saldo);
+        w.bind(8, r.differenza);
+        w.bind(9, r.diffPerc);
+        w.bind(10, r.pesoSaldo.value_or(0));
+        if (r.colore)
+            w.bind(11, *r.colore);
+        else
+            w.bindNull(11);
+        const double limiti[] = {r.percPrfMin, r.percPrfMax, r.percAlcMin, r.percAlcMax, r.rendim,
+                                 r.varian,     r.varInf,     r.varSup,     r.adeguaMin,  r.adeguaMax};
+        for (int i = 0; i < 10; ++i)
+            w.bind(12 + i, limiti[i]);
+        if (!w.run())
+            throw ErroreDati(QStringLiteral("WkPersPortafoglio: riga %1 non scritta: %2").arg(r.mandato.trimmed(), w.error()));
+    }
+}
+
+} // namespace
+
+LimitiCaricati CaricaLimitiMandato(int cliente, const QString& chiave)
+{
+    return carica(leggiLimitiPers(cliente, chiave), chiave);
+}
+
+OpzioniPortafoglioPers OpzioniPortafoglioPers::daGlobali(int cliente, int dataDa, int dataA, bool netto,
+                                                         bool percSuInvestito)
+{
+    OpzioniPortafoglioPers o;
+    o.cliente = cliente;
+    o.dataDa = dataDa;
+    o.dataA = dataA;
+    o.netto = netto;
+    o.percSuInvestito = percSuInvestito;
+    o.cointestati = sessione().gfCointestazioni;
+    o.tipoPerformance = impostazioni().gyTipoPersonalizzazione == 0;
+    // The situation screens' choice: gross unless unset or "N".
+    o.lordoGruppo = !sessione().gsNettoLordo.isEmpty() && !sessione().gsNettoLordo.startsWith(QLatin1Char('N'));
+    o.codEuro = impostazioni().gsCodEuro;
+    o.tabMovimenti = percorsi().gsTabMovimenti;
+    o.cauPlus = impostazioni().gsCauPlus;
+    o.cauMinus = impostazioni().gsCauMinus;
+    return o;
+}
+
+QString EsitoPortafoglioPers::testoUltimaImpostazione() const
+{
+    if (ultimaImpostazione <= 0)
+        return QString();
+    return QStringLiteral("Ultima impostazione:  ")
+           + formatDate(dateFromDayNumber(ultimaImpostazione), QStringLiteral("dd/mm/yy"));
+}
+
+Esito SvuotaRigheLavoro()
+{
+    return SvuotaRisultati(kTabLavoroPersPort);
+}
+
+EsitoPortafoglioPers CalcolaPortafoglioPers(const OpzioniPortafoglioPers& o)
+{
+    EsitoPortafoglioPers e;
+    if (o.cliente == 0)
+        return e;
+    e.eseguito = true;
+    e.cliente = o.cliente;
+
+    // The window's own copy of the client's movements, every time: the
+    // check screen rebuilds the same table for its own client.
+    OpzioniMovimentiCheck m;
+    m.cliente = o.cliente;
+    m.cointestati = o.cointestati;
+    m.cedole = false;
+    m.dataDa = o.dataDa;
+    m.dataA = o.dataA;
+    const EsitoPreparazioneCheck p = PreparaMovimentiCliente(m);
+    if (!p.ok()) {
+        e.esito = Esito::fallito(p.esito.messaggio, p.esito.causa);
+        return e;
+    }
+
+    try {
+        Transaction t;
+        richiedi(t.active(), db().lastError());
+        const Esito svuota = SvuotaRigheLavoro();
+        richiedi(svuota.ok, svuota.testo());
+
+        AnagraficheCopia anagrafiche;
+        const QVector<MovimentoCopia> movimenti = LeggiCopiaLavoro(kTabMovimentiCheck);
+        OpzioniValutazionePers v;
+        v.dataA = o.dataA;
+        v.netto = o.netto;
+        v.percSuInvestito = o.percSuInvestito;
+        v.codEuro = o.codEuro;
+        v.tabLavoro = kTabMovimentiCheck;
+        v.editorLimiti = true;
+        v.cauPlus = o.cauPlus;
+        v.cauMinus = o.cauMinus;
+        v.solveTirMandato = !o.tipoPerformance;
+        FlussiRendimento stato;
+        MandatiPers mp = ValutaMandatiPers(v, movimenti, anagrafiche, stato);
+        e.messaggi = mp.messaggi;
+        e.conMovimenti = mp.conMovimenti;
+        if (mp.conMovimenti) {
+            const LimitiCliente salvati(o.cliente);
+            auto limiti = [&](RigaPers& r, bool mandato) {
+                const LimitiCaricati l = carica(salvati.trova(r.mandato), r.mandato);
+                metti(r, l.limiti);
+                if (l.salvati) {
+                    e.senzaLimiti = false;
+                    if (mandato)
+                        e.ultimaImpostazione = std::max(e.ultimaImpostazione, l.data);
+                }
+            };
+            for (RigaPers& r : mp.righe)
+                limiti(r, true);
+
+            // Under Rendimenti the percentage shown is the yield.
+            const QVector<GruppoPers> gruppi =
+                PassaRighePers(mp.righe, mp.totInvEff, mp.totSaldo, o.percSuInvestito, !o.tipoPerformance);
+
+            OpzioniRendimento ro;
+            ro.cliente = o.cliente;
+            ro.dataDa = o.dataDa;
+            ro.dataA = o.dataA;
+            ro.nettoCliente = o.netto;
+            ro.lordoGruppo = o.lordoGruppo;
+            ro.editorLimiti = true;
+            ro.codEuro = o.codEuro;
+            ro.tabMovimenti = o.tabMovimenti;
+            ro.tabLavoro = kTabMovimentiCheck;
+            std::optional<RendimentiGruppi> rendimenti;
+            if (!o.tipoPerformance)
+                rendimenti = RendimentiGruppi::leggi(ro, movimenti, anagrafiche);
+
+            e.righeGruppo = gruppi.size();
+            for (const GruppoPers& g : gruppi) {
+                RigaPers r;
+                r.mandato = chiaveGruppo(g.codice);
+                r.gruppo = QStringLiteral(".");
+                r.prodotto = g.codice;
+                r.descrizione = DescrizioneGruppoPers(g.codice, true);
+                r.invEff = r2(g.invEff);
+                r.versato = r2(g.versato);
+                r.saldo = r2(g.saldo);
+                r.differenza = r2(r.saldo - r.invEff);
+                r.pesoInvEff = mp.totInvEff == 0 ? 0 : r2(r.invEff * 100 / mp.totInvEff);
+                r.pesoSaldo = mp.totSaldo == 0 ? 0 : r2(r.saldo * 100 / mp.totSaldo);
+                r.percentuale = PercentualeRigaPers(r.differenza, r.invEff, r.versato, o.percSuInvestito);
+                r.diffPerc = r2(rendimenti ? rendimenti->risolvi(g.codice, stato) : r.percentuale);
+                r.colore = g.colore;
+                limiti(r, false);
+                mp.righe << r;
+            }
+
+            RigaPers totale;
+            totale.mandato = kChiavePortafoglio;
+            totale.gruppo = QStringLiteral(".");
+            totale.prodotto = QStringLiteral(".");
+            totale.descrizione = QStringLiteral("TOTALE");
+            totale.invEff = r2(mp.totInvEff);
+            totale.versato = r2(mp.totVersato);
+            totale.saldo = r2(mp.totSaldo);
+            totale.differenza = r2(mp.totSaldo - mp.totInvEff);
+            totale.pesoInvEff = 100;
+            totale.pesoSaldo = 100;
+            totale.percentuale =
+                PercentualeRigaPers(mp.totSaldo - mp.totInvEff, mp.totInvEff, mp.totVersato, o.percSuInvestito);
+            totale.diffPerc = r2(o.tipoPerformance ? totale.percentuale : CalcolaTirPortafoglio(ro, anagrafiche, stato));
+            totale.colore.reset();
+            limiti(totale, false);
+            mp.righe << totale;
+            scriviRighe(mp.righe);
+        }
+        if (!t.commit())
+            throw ErroreDati(db().lastError());
+    } catch (const ErroreDati& x) {
+        EsitoPortafoglioPers f;
+        f.eseguito = true;
+        f.cliente = o.cliente;
+        f.esito = Esito::fallito(QStringLiteral("ERRORE NEL CALCOLO DEL PORTAFOGLIO DEL CLIENTE %1").arg(o.cliente),
+                                 x.testo());
+        return f;
+    }
+    return e;
+}
+
+EsitoSalvataggioPers SalvaPersonalizzazione(int clienteRighe, const QString& codiceCampo)
+{
+    EsitoSalvataggioPers e;
+    const QString campo = codiceCampo.trimmed();
+    if (clienteRighe == 0 || campo.isEmpty())
+        return e;
+    bool numero = !campo.isEmpty();
+    for (QChar c : campo)
+        numero = numero && c.isDigit();
+    if (!numero || campo.toLongLong() != clienteRighe) {
+        e.esito = Esito::fallito(kMessaggioClienteCambiato);
+        return e;
+    }
+    const QString msg = QStringLiteral("ERRORE IN AGGIORNAMENTO TABELLA PersPortafoglio");
+    try {
+        Transaction t;
+        richiedi(t.active(), db().lastError());
+        bool letto = false;
+        const QVariant prima =
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = ?"), {clienteRighe}, &letto);
+        richiedi(letto, db().lastError());
+        e.primaVolta = prima.toInt() == 0;
+
+        LetturaVeloce q(db(), QStringLiteral(
+            "SELECT WkMandato, WkPercPrfMin, WkPercPrfMax, WkPercAlcMin, WkPercAlcMax, WkPercRendim, WkPercVarian,"
+            " WkPercVarInf, WkPercVarSup, WkAdeguaMin, WkAdeguaMax FROM WkPersPortafoglio"));
+        richiedi(q.ok(), q.error());
+        ScritturaVeloce aggiorna(db(), QStringLiteral(
+            "UPDATE PersPortafoglio SET PpPercPrfMin = ?, PpPercPrfMax = ?, PpPercAlcMin = ?, PpPercAlcMax = ?,"
+            " PpPercRendim = ?, PpPercVarian = ?, PpPercVarInf = ?, PpPercVarSup = ?, PpAdeguaMin = ?,"
+            " PpAdeguaMax = ?, PpData = ?, PpOut = ' ' WHERE PpCliente = ? AND PpMandato = ?"));
+        ScritturaVeloce aggiungi(db(), QStringLiteral(
+            "INSERT INTO PersPortafoglio (PpPercPrfMin, PpPercPrfMax, PpPercAlcMin, PpPercAlcMax, PpPercRendim,"
+            " PpPercVarian, PpPercVarInf, PpPercVarSup, PpAdeguaMin, PpAdeguaMax, PpData, PpOut, PpCliente,"
+            " PpMandato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ' ', ?, ?)"));
+        richiedi(aggiorna.ok(), aggiorna.error());
+        richiedi(aggiungi.ok(), aggiungi.error());
+        const int oggi = oggiGiorno();
+        while (q.next()) {
+            const QString chiave = q.text(0);
+            // Values as they stand, an empty limit stays empty.
+            for (ScritturaVeloce* w : {&aggiorna, &aggiungi}) {
+                for (int i = 0; i < 10; ++i)
+                    w->bindValue(i, q.value(1 + i));
+                w->bind(10, oggi);
+                w->bind(11, clienteRighe);
+                w->bind(12, chiave);
+            }
+            if (!aggiorna.run())
+                throw ErroreDati(aggiorna.error());
+            if (db().scalar(QStringLiteral("SELECT changes()")).toInt() == 0 && !aggiungi.run())
+                throw ErroreDati(aggiungi.error());
+            ++e.righe;
+        }
+        richiedi(q.ok(), q.error());
+        if (!t.commit())
+            throw ErroreDati(db().lastError());
+        e.salvato = true;
+    } catch (const ErroreDati& x) {
+        EsitoSalvataggioPers f;
+        f.esito = Esito::fallito(msg, x.testo());
+        return f;
+    }
+    return e;
+}
+
+} // namespace vestra

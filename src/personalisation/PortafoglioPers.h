@@ -1,0 +1,85 @@
+#pragma once
+// The per-client limits window's engine: one client's portfolio valued
+// into WkPersPortafoglio with the limits of every row beside the figures
+// (the client's saved limits, else its products' defaults), and the save of
+// the rows as the client's limits in PersPortafoglio.
+#include <QString>
+#include <QStringList>
+
+#include "core/lookups/ErroreDati.h"
+#include "personalisation/Limiti.h"
+
+namespace vestra {
+
+// The work table of the window.
+inline const QString kTabLavoroPersPort = QStringLiteral("WkPersPortafoglio");
+
+// The limits a row of the window starts from.
+struct LimitiCaricati {
+    LimitiPers limiti;
+    bool salvati = false;    // the client has saved limits under the key
+    int data = 0;            // PpData of the saved row (day number), 0 without
+};
+
+// The client's saved row under the key; without one, for a mandate key, the
+// defaults of the mandate's product (Performance), with no adjustment
+// limits; 0 everywhere for a group or portfolio key without a saved row.
+// The mandate code is bound. A database failure raises ErroreDati.
+LimitiCaricati CaricaLimitiMandato(int cliente, const QString& chiave);
+
+struct OpzioniPortafoglioPers {
+    int cliente = 0;
+    int dataDa = 0, dataA = 0;       // period start, valuation day
+    bool netto = true;               // view "N" (else "L")
+    bool percSuInvestito = true;     // base "I" (else "V")
+    bool cointestati = false;        // "marriage": jointly held mandates count too
+    bool tipoPerformance = true;     // else Rendimenti: yields computed and shown as the percentage
+    bool lordoGruppo = false;        // the gross choice shared with the situation screens (group yield)
+    QString codEuro = QStringLiteral("EUR");
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    QString cauPlus = QStringLiteral("PM+"), cauMinus = QStringLiteral("PM-");
+    // The program's settings and session for the rest.
+    static OpzioniPortafoglioPers daGlobali(int cliente, int dataDa, int dataA, bool netto, bool percSuInvestito);
+};
+
+struct EsitoPortafoglioPers {
+    bool eseguito = false;           // false: no client, nothing built
+    int cliente = 0;                 // the client whose rows the table holds
+    bool conMovimenti = false;
+    int righeGruppo = 0;             // group rows written
+    int ultimaImpostazione = 0;      // latest saved day among the mandate rows, 0 for none
+    bool senzaLimiti = true;         // no row of the client had saved limits
+    QStringList messaggi;            // failed mandate yields (Rendimenti), for the window
+    Esito esito;                     // a database failure: the table is as it was
+    // "Ultima impostazione:  dd/mm/yy", or "" when no mandate row was saved.
+    QString testoUltimaImpostazione() const;
+};
+
+// Builds the window's rows: first the client's own copy of its movements
+// for the period (without coupons), then the valuation of every mandate,
+// group and the portfolio with the limits of each row. The table is
+// refilled in one transaction.
+EsitoPortafoglioPers CalcolaPortafoglioPers(const OpzioniPortafoglioPers& opzioni);
+
+// Empties the window's rows.
+Esito SvuotaRigheLavoro();
+
+struct EsitoSalvataggioPers {
+    bool salvato = false;
+    bool primaVolta = false;         // the client had no saved limits before
+    int righe = 0;                   // rows written
+    Esito esito;
+};
+
+// Saves every row of the window as the limits of the client the rows were
+// built for (clienteRighe), dated today. The code typed in the client field
+// must name that same client: another code (or text that is not a code)
+// is refused with a message, and nothing is written. One transaction: a
+// failure writes nothing. Code 0: nothing to save.
+EsitoSalvataggioPers SalvaPersonalizzazione(int clienteRighe, const QString& codiceCampo);
+
+// The refusal when the client field names another client than the rows.
+inline const QString kMessaggioClienteCambiato =
+    QStringLiteral("IL CODICE CLIENTE NON CORRISPONDE AI DATI MOSTRATI: LIMITI NON SALVATI");
+
+} // namespace vestra

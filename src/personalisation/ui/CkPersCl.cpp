@@ -1,0 +1,1460 @@
+#include "personalisation/ui/CkPersCl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/ClientiAvvisi.h"
+#include "core/ui/FineProgramma.h"
+#include "core/ui/Geometria.h"
+#include "core/ui/Startup.h"
+#include "core/ui/TastiFunzione.h"
+#include "core/ui/kit/Kit.h"
+#include "personalisation/Limiti.h"
+#include "personalisation/MovimentiCheck.h"
+#include "personalisation/ui/ModelliControllo.h"
+#include "platform/db/Database.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/EditFields.h"
+#include "platform/ui/Griglia.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Pannelli.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
+#include "services/StatoServizi.h"
+#include "services/ui/CampiPeriodo.h"
+#include "services/ui/Datario.h"
+#include "services/ui/ListaCli.h"
+#include "services/ui/SaldiInizialiUi.h"
+
+namespace vestra {
+
+namespace {
+
+const QString kParametri = QStringLiteral("PARAMETRI");
+const QString kUscita = QStringLiteral("&USCITA");
+constexpr int kColonneCheck = ModelloRigheControllo::NumeroColonne;
+
+// The messages of the entry strip, by the index of the box in error.
+const char* const kMessaggiCampo[] = {
+    "",
+    "CODICE CLIENTE INESISTENTE",
+    "CLIENTE NON CODIFICATO",
+    "GIORNO INIZIALE ERRATO",
+    "MESE INIZIALE ERRATO",
+    "DATA INIZIALE ERRATA",
+    "GIORNO FINALE ERRATO",
+    "MESE FINALE ERRATO",
+    "DATA FINALE ERRATA",
+};
+
+// The boxes of the strip as designed: left, top, width, maximum length.
+struct PosizioneCampo {
+    int left, top, width, lunghezza;
+};
+const PosizioneCampo kCampi[9] = {
+    {0, 0, 0, 0},
+    {585, 0, 1050, 9},
+    {1620, 0, 8430, 35},
+    {585, 360, 350, 2},
+    {900, 360, 350, 2},
+    {1215, 360, 600, 4},
+    {2430, 360, 350, 2},
+    {2745, 360, 350, 2},
+    {3060, 360, 600, 4},
+};
+
+// Column widths of the check grids as designed (twips); column 2 takes the
+// stored width, 15-17 carry data for the styles only.
+const int kLarghezzeCheck[kColonneCheck] = {1100, 600, 2600, 1300, 1300, 1250, 800, 750,
+                                            750,  750, 750,  800,  800,  700,  700,  0, 0, 0};
+
+QString nomeIndice(const char* base, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(i);
+}
+
+bool dataValida(const QString& testo)
+{
+    const QStringList p = testo.split(QLatin1Char('/'));
+    if (p.size() != 3)
+        return false;
+    bool okG = false, okM = false, okA = false;
+    const int g = p[0].toInt(&okG), m = p[1].toInt(&okM), a = p[2].toInt(&okA);
+    if (!okG || !okM || !okA || p[2].size() != 4)
+        return false;
+    return QDate(a, m, g).isValid();
+}
+
+} // namespace
+
+CkPersCl::Motore& CkPersCl::motore()
+{
+    static Motore m;
+    return m;
+}
+
+CkPersCl::CkPersCl(QWidget* parent)
+    : FinestraPersonalizzazione(parent)
+{
+    setObjectName(QStringLiteral("CkPersCl"));
+    setWindowTitle(QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: ")
+                   + impostazioni().gasTipoEC[4]);
+    escludiTastiFunzione(this);
+    m_larghezze = QVector<int>(std::begin(kLarghezzeCheck), std::end(kLarghezzeCheck));
+    creaControlli();
+    creaMenu();
+}
+
+CkPersCl::~CkPersCl()
+{
+    escludiTastiFunzione(this, false);
+}
+
+bool CkPersCl::unSoloCliente() const
+{
+    return impostazioni().glClienteAvvio > 0;
+}
+
+QWidget* CkPersCl::cornice() const
+{
+    return frmStartup();
+}
+
+// ---- Controls ----------------------------------------------------------------------------
+
+QFrame* CkPersCl::creaPannello(const QString& nome, const QString& titolo, QLabel** etichetta,
+                               const QString& nomeTitolo)
+{
+    auto* p = new QFrame(m_corpo);
+    p->setObjectName(nome);
+    p->setFrameShape(QFrame::Box);
+    p->setAutoFillBackground(true);
+    auto* lb = new QLabel(titolo, p);
+    lb->setObjectName(nomeTitolo);
+    lb->setAlignment(Qt::AlignCenter);
+    lb->setStyleSheet(QStringLiteral("background:#000080;color:white;font-weight:bold"));
+    MuoviTwips(lb, 0, 0, 4000, 285);
+    attachPanelDrag(lb, p);
+    if (etichetta)
+        *etichetta = lb;
+    p->hide();
+    return p;
+}
+
+void CkPersCl::creaControlli()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menu = new QMenuBar(this);
+    m_menu->setNativeMenuBar(false);
+    layout->setMenuBar(m_menu);
+    m_corpo = new QWidget(this);
+    m_corpo->setObjectName(QStringLiteral("corpo"));
+    layout->addWidget(m_corpo);
+
+    // Header with the entry strip and the navigation.
+    m_pctBase = new QWidget(m_corpo);
+    m_pctBase->setObjectName(QStringLiteral("pctBase"));
+    MuoviTwips(m_pctBase, 0, 30, 11895, 735);
+    const char* etichette[] = {"Cliente", nullptr, "Dal ", "al "};
+    const int posEtichette[][2] = {{45, 90}, {0, 0}, {225, 450}, {2205, 450}};
+    for (int i : {0, 2, 3}) {
+        m_label1[i] = new QLabel(QString::fromLatin1(etichette[i]), m_pctBase);
+        m_label1[i]->setObjectName(nomeIndice("Label1", i));
+        MuoviTwips(m_label1[i], posEtichette[i][0], posEtichette[i][1], 540, 240);
+    }
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    for (int i = 1; i <= 8; ++i) {
+        auto* t = new QLineEdit(m_pctBase);
+        t->setObjectName(nomeIndice("Txt", i));
+        t->setFont(courier);
+        t->setMaxLength(kCampi[i].lunghezza);
+        MuoviTwips(t, kCampi[i].left, kCampi[i].top, kCampi[i].width, 330);
+        // The code box alone has a search, marked by the highlight colour.
+        const QColor sfondo = i == 1 ? ColoreDaNumero(impostazioni().glColoreEvidenza) : QColor(Qt::white);
+        t->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2}")
+                             .arg(sfondo.name(), ColoreDaNumero(64 * 65536).name()));
+        t->installEventFilter(this);
+        connect(t, &QLineEdit::textEdited, this, [this, i] { Txt_Change(i); });
+        m_txt[i] = t;
+    }
+    // Tab order as designed: the name box first, the code box last.
+    const int ordine[] = {2, 3, 4, 5, 6, 7, 8, 1};
+    for (int k = 0; k + 1 < 8; ++k)
+        setTabOrder(m_txt[ordine[k]], m_txt[ordine[k + 1]]);
+    for (int i = 0; i < 2; ++i) {
+        m_cmdData[i] = new QPushButton(QStringLiteral(">"), m_pctBase);
+        m_cmdData[i]->setObjectName(nomeIndice("cmdData", i));
+        MuoviTwips(m_cmdData[i], i == 0 ? 1785 : 3630, 360, 240, 340);
+        connect(m_cmdData[i], &QPushButton::clicked, this, [this, i] { cmdData_Click(i); });
+    }
+
+    m_pctUpDw = new QWidget(m_pctBase);
+    m_pctUpDw->setObjectName(QStringLiteral("pctUpDw(1)"));
+    MuoviTwips(m_pctUpDw, 4200, 360, 1500, 345);
+    const char* nomiImg[] = {"imgPrimo", "imgLeft", "imgRight", "imgUltimo"};
+    const char* testiImg[] = {"|<", "<", ">", ">|"};
+    const char* suggerimenti[] = {"Al primo Cliente della lista ( (ALT + Left)", "Al Cliente precedente (ALT + Up)",
+                                  "Al Cliente successivo  (ALT + Down)",
+                                  "All'ultimo Cliente della lista (ALT + Right)"};
+    const QChar direzioni[] = {QLatin1Char('P'), QLatin1Char('-'), QLatin1Char('+'), QLatin1Char('U')};
+    for (int i = 0; i < 4; ++i) {
+        m_img[i] = new QToolButton(m_pctUpDw);
+        m_img[i]->setObjectName(QString::fromLatin1(nomiImg[i]));
+        m_img[i]->setText(QString::fromLatin1(testiImg[i]));
+        m_img[i]->setToolTip(QString::fromUtf8(suggerimenti[i]));
+        m_img[i]->setFocusPolicy(Qt::NoFocus);
+        MuoviTwips(m_img[i], i * 375, 0, 360, 330);
+        const QChar d = direzioni[i];
+        connect(m_img[i], &QToolButton::pressed, this, [this] { m_premutoMouse = true; });
+        connect(m_img[i], &QToolButton::clicked, this, [this, d] { Naviga(d); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_lbRec[i] = new QLabel(QStringLiteral("0"), m_pctBase);
+        m_lbRec[i]->setObjectName(nomeIndice("LbRec", i));
+        m_lbRec[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // Position in the list "n di m", then the clients beyond their limits.
+    MuoviTwips(m_lbRec[0], 5800, 390, 600, 285);
+    m_label1[5] = new QLabel(QStringLiteral("di"), m_pctBase);
+    m_label1[5]->setObjectName(QStringLiteral("Label1(5)"));
+    m_label1[5]->setAlignment(Qt::AlignCenter);
+    MuoviTwips(m_label1[5], 6450, 390, 300, 285);
+    MuoviTwips(m_lbRec[2], 6750, 390, 600, 285);
+    m_label1[6] = new QLabel(QStringLiteral("fuori limiti:"), m_pctBase);
+    m_label1[6]->setObjectName(QStringLiteral("Label1(6)"));
+    m_label1[6]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    MuoviTwips(m_label1[6], 7500, 390, 1300, 285);
+    MuoviTwips(m_lbRec[1], 8800, 390, 600, 285);
+
+    m_cmdEsci = new QPushButton(kUscita, m_pctBase);
+    m_cmdEsci->setObjectName(QStringLiteral("CmdEsci"));
+    m_cmdEsci->setFocusPolicy(Qt::NoFocus);
+    MuoviTwips(m_cmdEsci, 10400, 0, 1300, 700);
+    connect(m_cmdEsci, &QPushButton::pressed, this, [this] { m_premutoMouse = true; });
+    connect(m_cmdEsci, &QPushButton::clicked, this, [this] { CmdEsci_Click(); });
+
+    m_msgAspetta = new QLabel(QStringLiteral("ATTENDERE..."), m_pctBase);
+    m_msgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
+    MuoviTwips(m_msgAspetta, 6000, 0, 3000, 285);
+    m_msgNCli = new QLabel(m_pctBase);
+    m_msgNCli->setObjectName(QStringLiteral("MsgNCli"));
+    MuoviTwips(m_msgNCli, 6000, 0, 3000, 285);
+
+    // The three check grids with their titles.
+    m_picture1 = new QWidget(m_corpo);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    MuoviTwips(m_picture1, 0, 750, 11895, 3975);
+    const QString titoloStile = QStringLiteral("background:#000080;color:white;font-weight:bold;font-size:7pt");
+    for (int i = 0; i < 3; ++i) {
+        m_lbTitolo[i] = new QLabel(QStringLiteral("PERFORMANCE"), m_picture1);
+        m_lbTitolo[i]->setObjectName(nomeIndice("LbTitolo", i));
+        m_lbTitolo[i]->setAlignment(Qt::AlignCenter);
+        m_lbTitolo[i]->setStyleSheet(titoloStile);
+    }
+    for (int i = 0; i < 2; ++i) {
+        m_lbTitAll[i] = new QLabel(QStringLiteral("ALLOCATION"), m_picture1);
+        m_lbTitAll[i]->setObjectName(nomeIndice("LbTitAll", i));
+        m_lbTitAll[i]->setAlignment(Qt::AlignCenter);
+        m_lbTitAll[i]->setStyleSheet(titoloStile);
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto* g = new Griglia(m_picture1);
+        g->setTipo(Griglia::Tipo::Dati);
+        g->setOrdinamentoAutomatico(false);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->verticalHeader()->hide();
+        m_modelli[i] = new ModelloRigheControllo(i, this);
+        g->setModel(m_modelli[i]);
+        g->installEventFilter(this);
+        m_griglie[i] = g;
+    }
+    // Portfolio on top, groups below it, mandates at the bottom.
+    MuoviTwips(m_lbTitolo[2], 7218, 30, 3000, 240);
+    MuoviTwips(m_griglie[2], 0, 270, 11800, 600);
+    MuoviTwips(m_lbTitolo[1], 7218, 900, 3000, 240);
+    MuoviTwips(m_lbTitAll[1], 10300, 900, 3000, 240);
+    MuoviTwips(m_griglie[1], 0, 1140, 11800, 900);
+    MuoviTwips(m_lbTitolo[0], 7218, 2070, 3000, 240);
+    MuoviTwips(m_lbTitAll[0], 10300, 2070, 3000, 240);
+    MuoviTwips(m_griglie[0], 0, 2300, 11800, 1600);
+    m_pctLine = new QFrame(m_picture1);
+    m_pctLine->setObjectName(QStringLiteral("pctLine"));
+    m_pctLine->setStyleSheet(QStringLiteral("background:#000080"));
+    MuoviTwips(m_pctLine, 10170, 315, 40, 2985);
+    connect(m_griglie[0]->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int colonna, int, int nuova) {
+                if (colonna == 2 && !m_inCaricamento)
+                    m_larghezze[2] = nuova * 15;
+            });
+
+    // The client list panel.
+    m_pctGrdCli = new QFrame(m_corpo);
+    m_pctGrdCli->setObjectName(QStringLiteral("PctGrdCli"));
+    m_pctGrdCli->setAutoFillBackground(true);
+    m_pctGrdCli->setStyleSheet(QStringLiteral("QFrame#PctGrdCli{background:#D0D0D0}"));
+    m_grigliaCli = new Griglia(m_pctGrdCli);
+    m_grigliaCli->setTipo(Griglia::Tipo::Dati);
+    m_grigliaCli->setOrdinamentoAutomatico(false);
+    m_grigliaCli->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grigliaCli->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grigliaCli->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grigliaCli->verticalHeader()->hide();
+    m_modelloCli = new ModelloClientiControllo(this);
+    m_grigliaCli->setModel(m_modelloCli);
+    m_grigliaCli->installEventFilter(this);
+    connect(m_grigliaCli, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { ApriClienteDaElenco(i.row()); });
+    const int larghezzeCli[] = {800, 3000, 2500, 600, 400, 1800, 250, 250, 250, 250, 250, 100,
+                                1200, 1200, 1200, 800, 900, 900, 0};
+    for (int c = 0; c < ModelloClientiControllo::NumeroColonne; ++c) {
+        if (larghezzeCli[c] == 0)
+            m_grigliaCli->setColumnHidden(c, true);
+        else
+            m_grigliaCli->setLarghezzaTwips(c, larghezzeCli[c]);
+    }
+    m_pctCmdEleCli = new QWidget(m_pctGrdCli);
+    m_pctCmdEleCli->setObjectName(QStringLiteral("pctCmdEleCli"));
+    MuoviTwips(m_pctCmdEleCli, 0, 0, 3300, 345);
+    auto* stampa = new QPushButton(QStringLiteral("&STAMPA"), m_pctCmdEleCli);
+    stampa->setObjectName(QStringLiteral("cmdGrdCli"));
+    MuoviTwips(stampa, 0, 0, 1200, 345);
+    auto* vediVal = new QPushButton(QStringLiteral("VALORI"), m_pctCmdEleCli);
+    vediVal->setObjectName(QStringLiteral("cmdVediVal"));
+    MuoviTwips(vediVal, 1250, 0, 1200, 345);
+    auto* fine = new QPushButton(QStringLiteral("X"), m_pctCmdEleCli);
+    fine->setObjectName(QStringLiteral("cmdGrdCliEnd"));
+    fine->setFocusPolicy(Qt::NoFocus);
+    MuoviTwips(fine, 2500, 0, 700, 345);
+    connect(fine, &QPushButton::clicked, this, [this] {
+        if (QWidget* c = cornice()) {
+            m_larghezzaElenco = WidthTwips(c);
+            m_altezzaElenco = HeightTwips(c);
+        }
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("PpEleCLiW"), QString::number(m_larghezzaElenco));
+        ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("PpEleCLiH"), QString::number(m_altezzaElenco));
+        CmdEsci_Click();
+        if (sessione().glCliCodice > 0)
+            AbilitaMenuCliente(true);
+    });
+    m_lbAllloc = new QLabel(QStringLiteral("Alloc"), m_pctGrdCli);
+    m_lbAllloc->setObjectName(QStringLiteral("lbAllloc"));
+    m_lbAlcPrf = new QLabel(m_pctGrdCli);
+    m_lbAlcPrf->setObjectName(QStringLiteral("lbAlcPrf"));
+
+    // The parameter panel and its options.
+    m_pctParam = creaPannello(QStringLiteral("pctParam"), QStringLiteral("PARAMETRI DI VISUALIZZAZIONE"), nullptr,
+                              QStringLiteral("lbParam"));
+    MuoviTwips(m_pctParam, 0, 0, 9000, 2700);
+    auto* controllo = new QLabel(QStringLiteral("Controllo su:"), m_pctParam);
+    MuoviTwips(controllo, 60, 330, 1300, 240);
+    const char* nomiCheck[] = {"Mandati", "Gruppi", "Saldo", "All. Mandati", "All. Gruppi"};
+    for (int i = 0; i < 5; ++i) {
+        m_chkCheck[i] = new QCheckBox(QString::fromLatin1(nomiCheck[i]), m_pctParam);
+        m_chkCheck[i]->setObjectName(nomeIndice("chkCheCK", i));
+        MuoviTwips(m_chkCheck[i], 60 + (i % 3) * 1400, 600 + (i / 3) * 300, 1350, 285);
+    }
+    auto checkBox = [this](const char* nome, const char* testo, int l, int t) {
+        auto* c = new QCheckBox(QString::fromUtf8(testo), m_pctParam);
+        c->setObjectName(QString::fromLatin1(nome));
+        MuoviTwips(c, l, t, 2900, 285);
+        return c;
+    };
+    m_checkClose = checkBox("CheckClose", "Chiusi", 4300, 330);
+    m_chkCedole = checkBox("chkCedole", "Cedole", 4300, 630);
+    m_chkValori = checkBox("chkValori", "Esponi i Valori dei limiti", 4300, 930);
+    m_chkVedi = checkBox("chkVedi", "Esponi adeguamento", 4300, 1230);
+    m_chkMarry = checkBox("chkMarry", "Marriage", 4300, 1530);
+    m_chkScSaldo = checkBox("chkScSaldo", "Analisi per Scostamento Saldo", 4300, 1830);
+    const char* testiCli[] = {"Solo oltre i limiti", "Tutti"};
+    const char* testiMand[] = {"Solo oltre i limiti", "Tutti"};
+    auto* gruppoCli = new QWidget(m_pctParam);
+    gruppoCli->setObjectName(QStringLiteral("fraCli"));
+    MuoviTwips(gruppoCli, 60, 1230, 2000, 600);
+    auto* gruppoMand = new QWidget(m_pctParam);
+    gruppoMand->setObjectName(QStringLiteral("fraMand"));
+    MuoviTwips(gruppoMand, 2100, 1230, 2000, 600);
+    for (int i = 0; i < 2; ++i) {
+        m_optCli[i] = new QRadioButton(QString::fromLatin1(testiCli[i]), gruppoCli);
+        m_optCli[i]->setObjectName(nomeIndice("optCli", i));
+        MuoviTwips(m_optCli[i], 0, i * 285, 2000, 285);
+        m_optMand[i] = new QRadioButton(QString::fromLatin1(testiMand[i]), gruppoMand);
+        m_optMand[i]->setObjectName(nomeIndice("optMand", i));
+        MuoviTwips(m_optMand[i], 0, i * 285, 2000, 285);
+    }
+    m_cmbPercAss = new QComboBox(m_pctParam);
+    m_cmbPercAss->setObjectName(QStringLiteral("cmbPercAss"));
+    MuoviTwips(m_cmbPercAss, 60, 1900, 1500, 315);
+    m_combo1 = new QComboBox(m_pctParam);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    MuoviTwips(m_combo1, 1650, 1900, 1200, 315);
+    m_pctAdeg = new QWidget(m_pctParam);
+    m_pctAdeg->setObjectName(QStringLiteral("pctAdeg"));
+    MuoviTwips(m_pctAdeg, 60, 2250, 4000, 300);
+    const char* testiAdeg[] = {"Senza adeguamento", "Con adeguamento"};
+    for (int i = 0; i < 2; ++i) {
+        m_optAdeg[i] = new QRadioButton(QString::fromLatin1(testiAdeg[i]), m_pctAdeg);
+        m_optAdeg[i]->setObjectName(nomeIndice("optAdeg", i));
+        MuoviTwips(m_optAdeg[i], i * 2000, 0, 1950, 285);
+    }
+    m_pctRend = new QWidget(m_pctParam);
+    m_pctRend->setObjectName(QStringLiteral("pctRend"));
+    MuoviTwips(m_pctRend, 60, 2250, 4000, 300);
+    m_cmbRend = new QComboBox(m_pctRend);
+    m_cmbRend->setObjectName(QStringLiteral("cmbRend"));
+    MuoviTwips(m_cmbRend, 0, 0, 1500, 300);
+    auto* chiudiParam = new QPushButton(QStringLiteral("X"), m_pctParam);
+    chiudiParam->setObjectName(QStringLiteral("Command1"));
+    chiudiParam->setFocusPolicy(Qt::NoFocus);
+    MuoviTwips(chiudiParam, 8400, 330, 500, 300);
+    connect(chiudiParam, &QPushButton::clicked, this, [this] {
+        m_pctParam->hide();
+        m_parametriAperti = false;
+    });
+
+    // The other floating panels.
+    QLabel* lb = nullptr;
+    m_pctGiovane = creaPannello(QStringLiteral("pctGiovane"), QStringLiteral("MANDATI RECENTI"), &lb,
+                                QStringLiteral("Label6"));
+    MuoviTwips(m_pctGiovane, 0, 0, 4000, 1000);
+    m_txtGgGiovane = new QLineEdit(m_pctGiovane);
+    m_txtGgGiovane->setObjectName(QStringLiteral("txtGgGiovane"));
+    MuoviTwips(m_txtGgGiovane, 3000, 400, 800, 315);
+    m_pctColori = creaPannello(QStringLiteral("pctColori"), QStringLiteral("DEFINIZIONE COLORI"), &lb,
+                               QStringLiteral("Label5"));
+    MuoviTwips(m_pctColori, 0, 0, 4000, 1500);
+    m_grigliaColori = new Griglia(m_pctColori);
+    MuoviTwips(m_grigliaColori, 60, 330, 3800, 1000);
+    m_pctScSaldo = creaPannello(QStringLiteral("pctScSaldo"), QStringLiteral("SCOSTAMENTO SALDO"), &lb,
+                                QStringLiteral("lbScosSald"));
+    MuoviTwips(m_pctScSaldo, 0, 0, 4000, 1200);
+    m_pctScVarz = creaPannello(QStringLiteral("pctScVarz"), QStringLiteral("SCOSTAMENTO VARIANZA"), &lb,
+                               QStringLiteral("lbScosVari"));
+    MuoviTwips(m_pctScVarz, 0, 0, 4000, 1500);
+    m_pctPP = creaPannello(QStringLiteral("pctPP"), QString(), &lb, QStringLiteral("lbTitPP"));
+    MuoviTwips(m_pctPP, 0, 0, 4000, 1200);
+}
+
+void CkPersCl::creaMenu()
+{
+    m_mcpElenco = m_menu->addAction(QStringLiteral("&Elenco"));
+    m_mcpElenco->setObjectName(QStringLiteral("Mcp_elenco"));
+    connect(m_mcpElenco, &QAction::triggered, this, [this] { Mcp_elenco_Click(); });
+    QMenu* utilita = m_menu->addMenu(QStringLiteral("&Utilità..."));
+    utilita->setObjectName(QStringLiteral("Mcp_utilita"));
+    m_mcpParam = utilita->addAction(QStringLiteral("&Parameti"));
+    m_mcpParam->setObjectName(QStringLiteral("Mcp_param"));
+    m_mcpParam->setShortcut(Qt::Key_F5);
+    connect(m_mcpParam, &QAction::triggered, this, [this] {
+        MuoviTwips(m_pctParam, 0, InnerHeightTwips(m_corpo) - HeightTwips(m_pctParam), WidthTwips(m_pctParam),
+                   HeightTwips(m_pctParam));
+        m_pctParam->show();
+        m_pctParam->raise();
+        m_parametriAperti = true;
+    });
+}
+
+void CkPersCl::impostaLarghezzaColonna(int colonna, int twips)
+{
+    m_larghezze[colonna] = twips;
+    applicaLarghezze();
+}
+
+void CkPersCl::applicaLarghezze()
+{
+    const bool prima = m_inCaricamento;
+    m_inCaricamento = true;
+    for (Griglia* g : m_griglie)
+        for (int c = 0; c < kColonneCheck; ++c)
+            if (m_larghezze[c] > 0)
+                g->setLarghezzaTwips(c, m_larghezze[c]);
+    m_inCaricamento = prima;
+}
+
+void CkPersCl::aggiornaVisibilitaColonne()
+{
+    for (int i = 0; i < 3; ++i) {
+        Griglia* g = m_griglie[i];
+        for (int c = ModelloRigheControllo::Colore; c < kColonneCheck; ++c)
+            g->setColumnHidden(c, true);
+        // Adjustments: never with yields, otherwise as "chkVedi" says.
+        const bool adeg = m_tipoPerformance && m_chkVedi->isChecked();
+        g->setColumnHidden(ModelloRigheControllo::AdeguaMin, !adeg);
+        g->setColumnHidden(ModelloRigheControllo::AdeguaMax, !adeg);
+        if (i < 2)
+            for (int c = ModelloRigheControllo::PesoInvEff; c <= ModelloRigheControllo::PercAlcMax; ++c)
+                g->setColumnHidden(c, !m_esponiAllocation);
+    }
+}
+
+QVector<ColonnaMisurata> CkPersCl::colonne(int griglia) const
+{
+    QVector<ColonnaMisurata> v;
+    for (int c = 0; c < kColonneCheck; ++c)
+        v.push_back({m_larghezze[c], !m_griglie[griglia]->isColumnHidden(c)});
+    return v;
+}
+
+// ---- Load, activation, closing ----------------------------------------------------------------
+
+void CkPersCl::showEvent(QShowEvent* e)
+{
+    FinestraPersonalizzazione::showEvent(e);
+    assicuraCaricata();
+}
+
+void CkPersCl::assicuraCaricata()
+{
+    if (!m_caricata)
+        Form_Load();
+}
+
+bool CkPersCl::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange) {
+        // Activation: when it becomes the active child of the frame, and
+        // when the frame comes back active with it on top (after a modal
+        // window closed).
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates prima, Qt::WindowStates ora) {
+                        if ((ora & Qt::WindowActive) && !(prima & Qt::WindowActive))
+                            Form_Activate();
+                    });
+        }
+    }
+    return FinestraPersonalizzazione::event(e);
+}
+
+void CkPersCl::Form_Load()
+{
+    m_caricata = true;
+    const Impostazioni& imp = impostazioni();
+    m_elencoClienti = m_navigazione;
+    m_inCaricamento = true;
+    m_imp = LeggiImpostazioniControllo(percorsi().gsFileIni, percorsi().gsFileIniServer, imp.giLarghezzaArea);
+
+    m_checkClose->setChecked(imp.gyMandatiChiusi != 0);
+    m_txtGgGiovane->setText(QString::number(m_imp.giorniRecenti));
+    sessione().gfCointestazioni = m_imp.cointestazioni;
+    m_chkMarry->setChecked(m_imp.cointestazioni);
+    m_chkVedi->setChecked(m_imp.vediAdeguamento);
+    m_chkValori->setChecked(m_imp.vediValori);
+    m_chkCedole->setChecked(m_imp.vediCedole);
+    m_tipoPerformance = imp.gyTipoPersonalizzazione == 0;
+    m_larghezze[2] = m_imp.larghezzaColonna2;
+
+    StileControllo stile;
+    stile.minTesto = m_imp.coloreMinTesto.toInt();
+    stile.minSfondo = m_imp.coloreMinSfondo.toInt();
+    stile.maxTesto = m_imp.coloreMaxTesto.toInt();
+    stile.maxSfondo = m_imp.coloreMaxSfondo.toInt();
+    stile.recentiTesto = m_imp.coloreRecentiTesto.toInt();
+    stile.vediValori = m_imp.vediValori;
+    for (ModelloRigheControllo* m : m_modelli)
+        m->impostaStile(stile);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pctScVarz, m_pctScSaldo, m_pctColori, m_msgAspetta, m_msgNCli,
+                                                      m_pctParam, m_pctPP, m_pctGiovane})
+        w->hide();
+    m_optCli[0]->hide();
+    m_optCli[1]->setChecked(true);
+    m_parametriAperti = false;
+    sessione().glCliCodice = 0;
+    m_optMand[m_imp.tuttiMandati]->setChecked(true);
+    AzzeraCampi();
+    sessione().giAnno = imp.giAnnoSolare;
+    for (int i = 0; i < 3; ++i)
+        m_chkCheck[i]->setChecked(m_imp.controlli[i] == QLatin1String("S"));
+    m_cmbPercAss->addItems({QStringLiteral("Investito"), QStringLiteral("Versato")});
+    m_cmbPercAss->setCurrentIndex(m_imp.percAss == QLatin1String("I") ? 0 : 1);
+    m_combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+    m_combo1->setCurrentIndex(m_imp.nettoLordo == QLatin1String("N") ? 0 : 1);
+    if (dataValida(m_imp.dataRendim.trimmed()) && !m_tipoPerformance)
+        sessione().giPeriodo = 6;
+
+    // The period boxes start on today.
+    sessione().gdtData = oggiGiorno();
+    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, oggiGiorno());
+    m_optAdeg[1]->setChecked(true);
+
+    sessione().gsTabMovLavoro = kTabMovimentiCheck;
+    db().exec(QStringLiteral("DELETE FROM ChkVarSaldi"));
+
+    try {
+        m_elenco = LeggiClientiControllo();
+        if (m_elenco.isEmpty() && motore().ricreaElenco) {
+            mostraEsito(motore().ricreaElenco());
+            m_elenco = LeggiClientiControllo();
+        }
+    } catch (const ErroreDati& e) {
+        mostraEsito(Esito::fallito(e.testo()));
+    }
+    m_modelloCli->imposta(m_elenco);
+    if (imp.giLarghezzaArea < 10000)
+        for (QLabel* l : m_lbTitolo)
+            l->hide();
+
+    // The allocation part as last left.
+    m_esponiAllocation = m_imp.gestAlloc == QLatin1String("S");
+    m_chkCheck[3]->setChecked(m_esponiAllocation);
+    m_chkCheck[4]->setChecked(m_esponiAllocation);
+    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out4, !m_esponiAllocation);
+    m_grigliaCli->setColumnHidden(ModelloClientiControllo::Out3, !m_esponiAllocation);
+    m_lbAllloc->setVisible(m_esponiAllocation);
+
+    if (imp.glClienteAvvio > 0) {
+        m_clienteAvvioTrovato = false;
+        for (const ClienteControllo& c : m_elenco)
+            if (c.codice == imp.glClienteAvvio)
+                m_clienteAvvioTrovato = true;
+    }
+
+    // The client list panel covers the window when shown.
+    QWidget* c = cornice();
+    const int larghezzaCornice = c ? WidthTwips(c) : WidthTwips(this);
+    m_larghezzaElenco = m_imp.larghezzaElenco;
+    if (m_larghezzaElenco == 0)
+        m_larghezzaElenco = larghezzaCornice;
+    else if (m_larghezzaElenco > imp.giLarghezzaArea && imp.giLarghezzaArea > 0)
+        m_larghezzaElenco = imp.giLarghezzaArea - 40;
+    m_altezzaElenco = c ? HeightTwips(c) : HeightTwips(this);
+    MuoviTwips(m_pctGrdCli, 0, 0, m_larghezzaElenco, m_altezzaElenco);
+    MuoviTwips(m_pctCmdEleCli, m_larghezzaElenco - WidthTwips(m_pctCmdEleCli) - 40, 0, WidthTwips(m_pctCmdEleCli),
+               HeightTwips(m_pctCmdEleCli));
+    MuoviTwips(m_grigliaCli, 0, 360, m_larghezzaElenco - 60, std::max(0, m_altezzaElenco - 420));
+    m_grigliaCli->setLarghezzaTwips(ModelloClientiControllo::Nominativo,
+                                    std::max(600, m_larghezzaElenco - 60 - 9000));
+
+    m_numeroClienti = 0;
+    m_lbRec[0]->setText(QStringLiteral("0"));
+    ImpostaEsitoCliente();
+
+    // Value columns of the list ("ChVediVal"), shown or hidden.
+    const bool vediValori = m_imp.vediValoriElenco == QLatin1String("S");
+    for (int col = ModelloClientiControllo::Investito; col <= ModelloClientiControllo::PercPrfMax; ++col)
+        m_grigliaCli->setColumnHidden(col, !vediValori);
+
+    SvuotaRigheCheck();
+
+    if (m_tipoPerformance) {
+        for (QLabel* l : m_lbTitolo)
+            l->setText(QStringLiteral("PERFORMANCE ASSOLUTA"));
+        m_lbAlcPrf->setText(QStringLiteral("Perform."));
+        m_pctRend->hide();
+        m_pctAdeg->show();
+    } else {
+        m_pctRend->show();
+        m_pctAdeg->hide();
+        m_lbAlcPrf->setText(QStringLiteral("Adeg."));
+        m_cmbRend->addItems({QStringLiteral("Medio"), QStringLiteral("Reale")});
+        m_cmbRend->setCurrentIndex(m_imp.rendMedReal);
+        for (QLabel* l : m_lbTitolo)
+            l->setText(m_imp.rendMedReal == 0 ? QStringLiteral("RENDIM. MEDIO ANNUO")
+                                              : QStringLiteral("REND. REALE ASSOLUTO"));
+    }
+    m_chkVedi->setVisible(m_tipoPerformance);
+    m_pctGrdCli->hide();
+    aggiornaVisibilitaColonne();
+    applicaLarghezze();
+
+    // Single-client start: the window opens on that client, or closes at
+    // its first activation when the client has no limits.
+    if (imp.glClienteAvvio > 0 && !m_clienteAvvioTrovato)
+        modificaImpostazioni().glClienteAvvio = -1;
+    if (impostazioni().glClienteAvvio > 0) {
+        m_txt[1]->setText(QString::number(imp.glClienteAvvio));
+        LeggiNomeCliente(imp.glClienteAvvio);
+        sessione().glCliCodice = sessione().gCliente.CliCodice;
+        if (sessione().glCliCodice > 0)
+            m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
+        sessione().gyRicalcola = 1;
+    } else {
+        sessione().gyRicalcola = 0;
+    }
+    AbilitaMenuCliente(false);
+    m_picture1->hide();
+    m_lbTitolo[2]->hide();
+    m_inCaricamento = false;
+    ImpostaEsitoCliente();
+}
+
+void CkPersCl::Form_Activate()
+{
+    assicuraCaricata();
+    m_clienteCorrente = sessione().glCliCodice;
+    if (impostazioni().glClienteAvvio < 0) {
+        // A single-client start for a client without limits ends here.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+        return;
+    }
+    sessione().gsTabMovLavoro = kTabMovimentiCheck;
+    const int richiesta = sessione().gyRicalcola;
+    if (richiesta == 0)
+        return;
+    BusyCursor attesa;
+    if (richiesta == 1) {
+        sessione().gyRicalcola = 0;
+        sessione().glCliCodice = m_clienteCorrente;
+        m_direzione = QLatin1Char('=');
+        VaiACliente();
+    } else if (richiesta == 2) {
+        sessione().gyRicalcola = 0;
+        if (motore().ricreaElenco)
+            mostraEsito(motore().ricreaElenco());
+        caricaElenco();
+        sessione().glCliCodice = 0;
+        m_numeroClienti = 0;
+        m_lbRec[0]->setText(QStringLiteral("0"));
+        ImpostaEsitoCliente();
+        if (!m_elenco.isEmpty())
+            m_grigliaCli->selectRow(0);
+        m_inCaricamento = true;
+        m_txt[1]->clear();
+        m_txt[2]->clear();
+        m_inCaricamento = false;
+    }
+}
+
+void CkPersCl::Form_Unload()
+{
+    assicuraCaricata();
+    m_chiusa = true;
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("sXcLenCol2"), QString::number(m_larghezze[2]));
+    // Written where the main frame reads it from when it opens this window.
+    if (QWidget* c = cornice())
+        m_altezzaElenco = HeightTwips(c);
+    ScriviIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("PpEleCLiH"), QString::number(m_altezzaElenco));
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CkCChiusi"),
+              m_checkClose->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    FineProgramma();
+}
+
+void CkPersCl::CmdEsci_Click()
+{
+    if (m_pctGrdCli->isVisible()) {
+        m_cmdEsci->setText(kUscita);
+        m_clienteCorrente = sessione().glCliCodice;
+        m_pctGrdCli->hide();
+        CalcolaLarghezzaFinestra();
+        AdattaFinestraPrincipale();
+        PosizionaClienteInElenco();
+        return;
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void CkPersCl::Mcp_elenco_Click()
+{
+    if (m_pctGrdCli->isVisible()) {
+        CmdEsci_Click();
+        if (sessione().glCliCodice > 0)
+            AbilitaMenuCliente(true);
+        return;
+    }
+    m_premutoMouse = true;
+    AbilitaMenuCliente(false);
+    caricaElenco();
+    m_cmdEsci->setText(QStringLiteral("X"));
+    m_pctGrdCli->show();
+    m_pctGrdCli->raise();
+    if (QWidget* c = cornice(); c && StatoFinestra(c) == 0)
+        ImpostaWidthTwips(c, m_larghezzaElenco);
+    const int riga = m_modelloCli->rigaDi(sessione().glCliCodice);
+    if (riga >= 0)
+        m_grigliaCli->selectRow(riga);
+}
+
+void CkPersCl::mousePressEvent(QMouseEvent* e)
+{
+    m_premutoMouse = true;
+    FinestraPersonalizzazione::mousePressEvent(e);
+}
+
+void CkPersCl::resizeEvent(QResizeEvent* e)
+{
+    FinestraPersonalizzazione::resizeEvent(e);
+    if (m_caricata)
+        Form_Resize();
+}
+
+void CkPersCl::Form_Resize()
+{
+    QWidget* c = cornice();
+    if (m_inCaricamento || (c && StatoFinestra(c) != 0))
+        return;
+    if (m_pctParam->isVisible())
+        MuoviTwips(m_pctParam, 0, InnerHeightTwips(m_corpo) - HeightTwips(m_pctParam), WidthTwips(m_pctParam),
+                   HeightTwips(m_pctParam));
+    const int larghezzaCornice = c ? WidthTwips(c) : WidthTwips(this);
+    if (m_pctGrdCli->isVisible()) {
+        if (c && larghezzaCornice < 12360) {
+            ImpostaWidthTwips(c, 12360);
+            return;
+        }
+        const int w = InnerWidthTwips(m_corpo), h = InnerHeightTwips(m_corpo);
+        MuoviTwips(m_pctGrdCli, 0, 0, w, h);
+        MuoviTwips(m_pctCmdEleCli, w - WidthTwips(m_pctCmdEleCli), 0, WidthTwips(m_pctCmdEleCli),
+                   HeightTwips(m_pctCmdEleCli));
+        MuoviTwips(m_grigliaCli, 0, 360, w - 60, std::max(0, h - 420));
+        m_grigliaCli->setLarghezzaTwips(ModelloClientiControllo::Nominativo, std::max(600, w - 60 - 9000));
+        return;
+    }
+    if (c && larghezzaCornice < 11600) {
+        ImpostaWidthTwips(c, 11600);
+        return;
+    }
+    CalcolaPosizioniTitoli();
+    CalcolaLarghezzaFinestra();
+    // The description column takes up the slack.
+    const int col2 = larghezzaCornice - m_larghezzaFinestra - 480 + m_larghezze[2];
+    if (col2 > 0) {
+        m_larghezze[2] = col2;
+        applicaLarghezze();
+    }
+    AdattaLarghezzaTotale();
+    CalcolaPosizioniTitoli();
+    CalcolaLarghezzaFinestra();
+    DisponiGriglieOra();
+}
+
+// ---- Layout ------------------------------------------------------------------------------------
+
+void CkPersCl::AdattaLarghezzaTotale()
+{
+    ImpostaWidthTwips(m_griglie[2], LarghezzaTotale(colonne(2)));
+}
+
+void CkPersCl::CalcolaPosizioniTitoli()
+{
+    m_misure = MisuraColonne(colonne(0));
+    for (int i = 0; i < 2; ++i) {
+        ImpostaLeftTwips(m_lbTitolo[i], m_misure.inizioPerformance);
+        ImpostaWidthTwips(m_lbTitolo[i], m_misure.larghezzaPerformance);
+        ImpostaLeftTwips(m_lbTitAll[i], m_misure.inizioAllocation);
+        ImpostaWidthTwips(m_lbTitAll[i], m_misure.larghezzaAllocation);
+    }
+    ImpostaLeftTwips(m_lbTitolo[2], m_misure.inizioPerformance);
+    ImpostaWidthTwips(m_lbTitolo[2], m_misure.larghezzaPerformance - 10);
+    ImpostaLeftTwips(m_pctLine, m_misure.inizioPerformance - 10);
+}
+
+void CkPersCl::CalcolaLarghezzaFinestra()
+{
+    if (m_pctGrdCli->isVisible())
+        return;
+    m_larghezzaFinestra = LarghezzaFinestra(m_misure, m_esponiAllocation);
+}
+
+void CkPersCl::AdattaFinestraPrincipale()
+{
+    QWidget* c = cornice();
+    if (!c || StatoFinestra(c) != 0)
+        return;
+    const int nuova = LarghezzaCornice(m_larghezzaFinestra, impostazioni().giLarghezzaArea);
+    if (nuova > 0)
+        ImpostaWidthTwips(c, nuova);
+}
+
+void CkPersCl::DisponiGriglieOra()
+{
+    IngressiGriglie in;
+    in.larghezza = InnerWidthTwips(m_corpo);
+    in.altezza = InnerHeightTwips(m_corpo);
+    in.topPannello = TopTwips(m_picture1);
+    in.larghezzaFinestra = m_larghezzaFinestra;
+    in.altezzaRiga = m_griglie[1]->verticalHeader()->defaultSectionSize() * 15;
+    in.righeGruppi = m_righeGruppi;
+    in.topGruppi = m_topGriglia1;
+    in.topMandati = TopTwips(m_griglie[0]);
+    in.altezzaTitolo = HeightTwips(m_lbTitolo[0]);
+    in.mandati = m_chkCheck[0]->isChecked();
+    in.gruppi = m_chkCheck[1]->isChecked();
+    in.saldo = m_chkCheck[2]->isChecked();
+    in.esponiAllocation = m_esponiAllocation;
+    in.allocationGruppiVisibile = !m_lbTitAll[1]->isHidden();
+    const DisposizioneGriglie d = DisponiGriglie(in);
+    ImpostaHeightTwips(m_griglie[1], d.altezzaGruppi);
+    ImpostaWidthTwips(m_pctBase, d.larghezzaPannelli);
+    ImpostaWidthTwips(m_picture1, d.larghezzaPannelli);
+    if (!d.completa)
+        return;
+    ImpostaHeightTwips(m_picture1, d.altezzaPannello);
+    ImpostaWidthTwips(m_griglie[0], d.larghezzaGriglie);
+    ImpostaWidthTwips(m_griglie[1], d.larghezzaGriglie);
+    ImpostaTopTwips(m_lbTitolo[0], d.topTitoloMandati);
+    ImpostaTopTwips(m_lbTitAll[0], d.topTitoloMandati);
+    MuoviTwips(m_griglie[0], LeftTwips(m_griglie[0]), d.topMandati, d.larghezzaGriglie, std::max(0, d.altezzaMandati));
+    m_griglie[1]->setVisible(d.gruppiVisibili);
+    m_griglie[0]->setVisible(d.mandatiVisibili);
+    m_lbTitolo[0]->setVisible(d.titoloMandatiVisibile);
+    m_lbTitAll[0]->setVisible(d.allocationMandatiVisibile);
+    m_lbTitAll[1]->setVisible(d.allocationGruppiVisibile);
+    m_lbTitolo[1]->setVisible(d.gruppiVisibili);
+    m_griglie[2]->setVisible(d.totaleVisibile);
+    m_lbTitolo[2]->setVisible(d.totaleVisibile && m_picture1->isVisible());
+    MuoviTwips(m_pctLine, LeftTwips(m_pctLine), d.topLinea, 40, std::max(0, d.altezzaLinea));
+}
+
+void CkPersCl::DisponiTutto()
+{
+    AdattaLarghezzaTotale();
+    CalcolaPosizioniTitoli();
+    CalcolaLarghezzaFinestra();
+    DisponiGriglieOra();
+    AdattaFinestraPrincipale();
+}
+
+// ---- Keys --------------------------------------------------------------------------------------
+
+bool CkPersCl::GestioneTasti(QKeyEvent* e)
+{
+    const int tasto = e->key();
+    if (tasto == Qt::Key_F2 && m_pctParam->isVisible()) {
+        m_pctParam->hide();
+        m_parametriAperti = false;
+        return true;
+    }
+    if (GestioneTastiFunzione(e, this))
+        return true;
+    if (!m_pctGrdCli->isVisible() && (e->modifiers() & Qt::AltModifier)) {
+        const QChar d = tasto == Qt::Key_Right ? QLatin1Char('U')
+            : tasto == Qt::Key_Left            ? QLatin1Char('P')
+            : tasto == Qt::Key_Up              ? QLatin1Char('-')
+            : tasto == Qt::Key_Down            ? QLatin1Char('+')
+                                               : QChar();
+        if (!d.isNull()) {
+            if (m_navigazione)
+                Naviga(d);
+            return true;
+        }
+    }
+    if (tasto == Qt::Key_F4) {
+        ApriRicercaCampo();
+        return true;
+    }
+    if (m_tipoCampo > 0 && !(e->modifiers() & Qt::AltModifier)) {
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter || tasto == Qt::Key_Down) {
+            spostaCampo(+1);
+            return true;
+        }
+        if (tasto == Qt::Key_Up) {
+            spostaCampo(-1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CkPersCl::keyPressEvent(QKeyEvent* e)
+{
+    if (GestioneTasti(e))
+        e->accept();
+    else
+        FinestraPersonalizzazione::keyPressEvent(e);
+}
+
+void CkPersCl::spostaCampo(int passo)
+{
+    int i = m_tipoCampo;
+    for (int passi = 0; passi < 9; ++passi) {
+        i += passo;
+        if (i > 8)
+            i = 1;
+        if (i < 1)
+            i = 8;
+        if (m_txt[i]->isEnabled()) {
+            m_txt[i]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool CkPersCl::eventFilter(QObject* o, QEvent* e)
+{
+    int indice = 0;
+    for (int i = 1; i <= 8; ++i)
+        if (o == m_txt[i])
+            indice = i;
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (GestioneTasti(k))
+            return true;
+        if (indice > 0) {
+            // Capitals in the name box, digits elsewhere.
+            int codice = CodiceCarattere(k);
+            if (codice > 0 && !k->text().isEmpty()) {
+                const int originale = codice;
+                if (indice == 2)
+                    ConvertiMaiuscolo(codice);
+                else
+                    SoloCifre(codice);
+                if (codice == 0)
+                    return true;
+                if (codice != originale) {
+                    QKeyEvent sostituto(QEvent::KeyPress, k->key(), k->modifiers(), QString(QChar(codice)));
+                    QCoreApplication::sendEvent(o, &sostituto);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    if (indice > 0) {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            if (!m_ripristinoFocus)
+                Txt_GotFocus(indice);
+            break;
+        case QEvent::FocusOut:
+            if (m_ripristinoFocus || m_chiusa)
+                break;
+            // A press on the exit button or on the window itself: no
+            // validation. Otherwise the box is validated once the focus
+            // has settled on its new control.
+            if (m_premutoMouse) {
+                m_premutoMouse = false;
+                break;
+            }
+            QTimer::singleShot(0, this, [this, indice] { Txt_LostFocus(indice); });
+            break;
+        case QEvent::MouseButtonDblClick: Txt_DblClick(indice); return true;
+        default: break;
+        }
+        return false;
+    }
+    if (e->type() == QEvent::FocusIn && (o == m_grigliaCli || std::find(m_griglie.begin(), m_griglie.end(), o) != m_griglie.end()))
+        m_tipoCampo = 0;
+    return false;
+}
+
+// ---- Entry strip -------------------------------------------------------------------------------
+
+void CkPersCl::AzzeraCampi()
+{
+    const bool prima = m_inCaricamento;
+    m_inCaricamento = true;
+    for (int i = 1; i <= 8; ++i)
+        m_txt[i]->setText(QStringLiteral(" "));
+    m_inCaricamento = prima;
+    m_errore = 0;
+    m_premutoMouse = false;
+    m_tipoCampo = 1;
+}
+
+void CkPersCl::Txt_GotFocus(int i)
+{
+    if (m_premutoMouse)
+        return;
+    m_errore = 0;
+    m_tipoCampo = i;
+    SelezionaTestoCampo(m_txt[i]);
+}
+
+void CkPersCl::Txt_Change(int i)
+{
+    if (!m_inCaricamento)
+        AvanzaCampoPieno(m_txt[i]);
+}
+
+QString CkPersCl::testoData(int primo) const
+{
+    return m_txt[primo]->text().trimmed() + QLatin1Char('/') + m_txt[primo + 1]->text().trimmed() + QLatin1Char('/')
+        + m_txt[primo + 2]->text().trimmed();
+}
+
+void CkPersCl::Txt_LostFocus(int i)
+{
+    if (m_chiusa)
+        return;
+    if (m_errore >= 1)
+        return;
+    ValidaCampo(i);
+    m_inCaricamento = false;
+    if (m_errore >= 1) {
+        MostraErroreCampo();
+        // Back to the box in error; the box being left meanwhile is not
+        // validated, and entering the box in error clears the error.
+        m_ripristinoFocus = true;
+        m_txt[m_errore]->setFocus(Qt::OtherFocusReason);
+        m_ripristinoFocus = false;
+        const int campo = m_errore;
+        m_errore = 0;
+        m_tipoCampo = campo;
+        SelezionaTestoCampo(m_txt[campo]);
+        return;
+    }
+    if (i < 3 && sessione().glCliCodice != m_clienteCorrente) {
+        m_clienteCorrente = sessione().glCliCodice;
+        PosizionaClienteInElenco();
+        m_direzione = QLatin1Char('=');
+        VaiACliente();
+    }
+}
+
+void CkPersCl::ValidaCampo(int i)
+{
+    m_inCaricamento = true;
+    m_errore = 0;
+    const QString testo = m_txt[i]->text().trimmed();
+    switch (i) {
+    case 1:
+        sessione().glCliCodice = 0;
+        // An empty box chooses no client, without a message.
+        if (testo.isEmpty())
+            break;
+        LeggiCliente(static_cast<int>(ValoreNumerico(testo)));
+        sessione().glCliCodice = sessione().gCliente.CliCodice;
+        if (sessione().glCliCodice == 0)
+            m_errore = 1;
+        else
+            m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
+        break;
+    case 2: {
+        sessione().glCliCodice = 0;
+        if (testo.isEmpty())
+            break;
+        statoServizi().gfListaCliAttiva = false;
+        ListaCli* lista = ListaCli::istanza();
+        lista->Check1()->setChecked(false);
+        m_trovati = lista->CercaNomi(testo);
+        if (m_trovati == 0) {
+            m_errore = 2;
+            break;
+        }
+        if (m_trovati < 0)
+            break;
+        if (m_trovati > 1) {
+            lista->exec();
+            if (sessione().glCliCodice < 1) {
+                m_txt[1]->clear();
+                m_ripristinoFocus = true;
+                m_txt[2]->setFocus(Qt::OtherFocusReason);
+                m_ripristinoFocus = false;
+                m_tipoCampo = 2;
+                break;
+            }
+        }
+        m_txt[1]->setText(QString::number(sessione().glCliCodice));
+        m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
+        break;
+    }
+    case 3:
+    case 6:
+        if (ValoreNumerico(testo) > 31)
+            m_errore = i;
+        break;
+    case 4:
+    case 7:
+        if (ValoreNumerico(testo) > 12)
+            m_errore = i;
+        break;
+    case 5:
+    case 8: {
+        const QString d = testoData(i - 2);
+        if (d != QLatin1String("//") && !dataValida(d))
+            m_errore = i;
+        break;
+    }
+    default: break;
+    }
+}
+
+void CkPersCl::MostraErroreCampo()
+{
+    if (m_errore >= 1 && m_errore <= 8)
+        MsgBox(QString::fromLatin1(kMessaggiCampo[m_errore]), vbCritical | vbOKOnly,
+               QStringLiteral("VESTRA - ERRORE N. ") + QString::number(m_errore));
+    // A wrong date sends the focus back to its day box.
+    if (m_errore == 5)
+        m_errore = 3;
+    else if (m_errore == 8)
+        m_errore = 6;
+}
+
+void CkPersCl::Txt_DblClick(int i)
+{
+    m_tipoCampo = i;
+    ApriRicercaCampo();
+}
+
+void CkPersCl::ApriRicercaCampo()
+{
+    // Only the code box has a search (the client search window comes with
+    // the client master data; the name box's list serves meanwhile).
+    if (m_tipoCampo != 1)
+        return;
+}
+
+void CkPersCl::cmdData_Click(int indice)
+{
+    const int primo = indice == 0 ? 3 : 6;
+    QString d = testoData(primo);
+    if (!dataValida(d))
+        d = oggi().toString(QStringLiteral("dd/MM/yyyy"));
+    const double giorno = dayNumber(QDate::fromString(d, QStringLiteral("d/M/yyyy")));
+    sessione().gdtData = giorno;
+    Datario::mostra(this);
+    m_inCaricamento = true;
+    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, indice, 0);
+    m_inCaricamento = false;
+    if (sessione().gdtData != giorno || sessione().gfPeriodoCambiato)
+        ControllaCliente();
+}
+
+// ---- Client list and navigation ---------------------------------------------------------------
+
+void CkPersCl::mostraEsito(const Esito& esito)
+{
+    if (!esito.ok && !esito.messaggio.isEmpty())
+        MsgBox(esito.testo(), vbCritical, QStringLiteral("VESTRA - ERRORE"));
+}
+
+void CkPersCl::caricaElenco()
+{
+    try {
+        m_elenco = LeggiClientiControllo();
+    } catch (const ErroreDati& e) {
+        m_elenco.clear();
+        mostraEsito(Esito::fallito(e.testo()));
+    }
+    m_modelloCli->imposta(m_elenco);
+}
+
+bool CkPersCl::passaFiltro(const ClienteControllo& c) const
+{
+    if (m_optCli[1]->isChecked())
+        return true;
+    for (int i = 0; i < 5; ++i)
+        if (m_chkCheck[i]->isChecked() && !c.esiti[i].trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+void CkPersCl::ImpostaEsitoCliente()
+{
+    int fuori = 0, controllati = 0;
+    for (const ClienteControllo& c : m_elenco) {
+        bool oltre = false;
+        for (int i = 0; i < 5; ++i)
+            if (m_chkCheck[i]->isChecked() && !c.esiti[i].trimmed().isEmpty())
+                oltre = true;
+        fuori += oltre ? 1 : 0;
+        controllati += c.controllato == QLatin1String("C") ? 1 : 0;
+    }
+    m_clientiFuoriLimiti = fuori;
+    m_lbRec[1]->setText(QString::number(fuori));
+    m_lbRec[2]->setText(QString::number(m_elenco.size()));
+    m_optCli[0]->setVisible(!m_elenco.isEmpty() && controllati == m_elenco.size() && fuori > 0);
+    m_navigazione = m_elenco.size() > 1 && m_elencoClienti;
+    for (QLabel* l : m_lbRec)
+        l->setVisible(m_navigazione);
+    m_label1[5]->setVisible(m_navigazione);
+    m_label1[6]->setVisible(m_navigazione);
+    m_pctUpDw->setVisible(m_navigazione);
+    m_mcpElenco->setVisible(m_navigazione);
+}
+
+void CkPersCl::PosizionaClienteInElenco()
+{
+    m_posizione = -1;
+    for (int i = 0; i < m_elenco.size(); ++i)
+        if (m_elenco[i].codice == sessione().glCliCodice && sessione().glCliCodice != 0)
+            m_posizione = i;
+    m_numeroClienti = m_posizione + 1;
+    m_lbRec[0]->setText(QString::number(m_numeroClienti));
+}
+
+void CkPersCl::AbilitaMenuCliente(bool mostra)
+{
+    for (QAction* a : m_menuCliente)
+        a->setVisible(mostra);
+}
+
+void CkPersCl::Naviga(QChar direzione)
+{
+    sessione().glCliCodice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
+    m_premutoMouse = true;
+    m_direzione = direzione;
+    VaiACliente();
+}
+
+void CkPersCl::VaiACliente()
+{
+    if (m_elenco.isEmpty()) {
+        ImpostaEsitoCliente();
+        return;
+    }
+    const int n = static_cast<int>(m_elenco.size());
+    int attuale = -1;
+    for (int i = 0; i < n; ++i)
+        if (m_elenco[i].codice == sessione().glCliCodice && sessione().glCliCodice != 0)
+            attuale = i;
+    if (attuale < 0)
+        attuale = m_posizione >= 0 && m_posizione < n ? m_posizione : 0;
+    int arrivo = -1;
+    const QChar d = m_direzione;
+    auto cerca = [&](int da, int passo) {
+        for (int k = 0; k < n; ++k) {
+            const int i = ((da + passo * k) % n + n) % n;
+            if (passaFiltro(m_elenco[i]))
+                return i;
+        }
+        return -1;
+    };
+    if (d == QLatin1Char('P'))
+        arrivo = cerca(0, 1);
+    else if (d == QLatin1Char('U'))
+        arrivo = cerca(n - 1, -1);
+    else if (d == QLatin1Char('+'))
+        arrivo = cerca(attuale + 1, 1);
+    else if (d == QLatin1Char('-'))
+        arrivo = cerca(attuale - 1, -1);
+    else
+        arrivo = sessione().glCliCodice > 0 ? -2 : cerca(attuale, 1);
+
+    if (arrivo >= 0) {
+        sessione().glCliCodice = m_elenco[arrivo].codice;
+        sessione().gCliente.CliRagsoc = m_elenco[arrivo].ragsoc;
+    }
+    if (sessione().glCliCodice <= 0)
+        return;
+    m_clienteCorrente = sessione().glCliCodice;
+    m_inCaricamento = true;
+    m_txt[1]->setText(QString::number(sessione().glCliCodice));
+    m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
+    if (sessione().giPeriodo <= 0) {
+        const int primo = DataPrimoMovimentoCliente(kTipoECCheck);
+        if (primo > 0) {
+            const QDate q = dateFromDayNumber(primo);
+            m_txt[3]->setText(q.toString(QStringLiteral("dd")));
+            m_txt[4]->setText(q.toString(QStringLiteral("MM")));
+            m_txt[5]->setText(q.toString(QStringLiteral("yyyy")));
+        }
+    }
+    m_inCaricamento = false;
+    ControllaCliente();
+    PosizionaClienteInElenco();
+}
+
+void CkPersCl::ControllaCliente()
+{
+    if (sessione().glCliCodice <= 0)
+        return;
+    BusyCursor attesa;
+    const PeriodoCheck p = LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
+                                            {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+    m_inCaricamento = true;
+    m_txt[3]->setText(p.da.giorno);
+    m_txt[4]->setText(p.da.mese);
+    m_txt[5]->setText(p.da.anno);
+    m_txt[6]->setText(p.a.giorno);
+    m_txt[7]->setText(p.a.mese);
+    m_txt[8]->setText(p.a.anno);
+    m_inCaricamento = false;
+    m_dataDa = p.dataDa;
+    m_dataA = p.dataA;
+
+    OpzioniCheck o;
+    o.cliente = sessione().glCliCodice;
+    o.dataDa = m_dataDa;
+    o.dataA = m_dataA;
+    o.cointestati = m_chkMarry->isChecked();
+    o.cedole = m_chkCedole->isChecked();
+    o.netto = m_combo1->currentIndex() == 0;
+    o.tipoPerformance = m_tipoPerformance;
+    o.conAdeguamento = m_optAdeg[1]->isChecked();
+    o.rendimentoReale = m_cmbRend->currentIndex() == 1;
+    o.scostamentoSaldo = m_chkScSaldo->isChecked();
+    o.scostVarzInf = m_imp.varMin;
+    o.scostVarzSup = m_imp.varMax;
+    o.varSaldoMin = m_imp.sldMin;
+    o.varSaldoMax = m_imp.sldMax;
+    o.codEuro = impostazioni().gsCodEuro;
+    if (motore().controllaCliente) {
+        mostraEsito(motore().controllaCliente(o));
+    } else {
+        const EsitoPreparazioneCheck e = PreparaMovimentiCliente(o.movimenti());
+        SegnalaErroreSaldiIniziali(e.esito);
+    }
+    caricaElenco();
+    ImpostaEsitoCliente();
+    ricaricaGriglie();
+    m_picture1->show();
+    AbilitaMenuCliente(true);
+    DisponiTutto();
+}
+
+void CkPersCl::ricaricaGriglie()
+{
+    try {
+        m_modelli[0]->imposta(LeggiRigheControllo(VistaRighe::Mandati));
+        m_modelli[1]->imposta(LeggiRigheControllo(VistaRighe::Gruppi));
+        m_modelli[2]->imposta(LeggiRigheControllo(VistaRighe::Totale));
+    } catch (const ErroreDati& e) {
+        mostraEsito(Esito::fallito(e.testo()));
+    }
+    m_righeGruppi = m_modelli[1]->rowCount();
+}
+
+void CkPersCl::SvuotaRigheCheck()
+{
+    const Esito e = SvuotaRisultati();
+    mostraEsito(e);
+    for (ModelloRigheControllo* m : m_modelli)
+        m->imposta({});
+    m_righeGruppi = 0;
+    m_topGriglia1 = TopTwips(m_griglie[1]);
+}
+
+void CkPersCl::ApriClienteDaElenco(int riga)
+{
+    if (impostazioni().glClienteAvvio > 0 || riga < 0 || riga >= m_modelloCli->rowCount())
+        return;
+    const ClienteControllo& c = m_modelloCli->righe()[riga];
+    sessione().glCliCodice = c.codice;
+    sessione().gCliente.CliRagsoc = c.ragsoc.trimmed();
+    m_cmdEsci->setText(kUscita);
+    m_premutoMouse = true;
+    m_pctGrdCli->hide();
+    PosizionaClienteInElenco();
+    m_direzione = QLatin1Char('=');
+    VaiACliente();
+    DisponiTutto();
+    m_premutoMouse = false;
+}
+
+} // namespace vestra

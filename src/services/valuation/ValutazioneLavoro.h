@@ -1,0 +1,65 @@
+#pragma once
+// Valuation of a work copy of movements mandate by mandate, as the client
+// situation shows it: one ordered pass over the copy (opening-balance rows
+// included), one result per mandate kept, each with its own rate of
+// return. The rules are those of the client valuation, with the variants
+// of OpzioniValutazione::mandati. Nothing is written here and nothing is
+// shown: the situation stores the mandates and reports the notices.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "core/lookups/Indici.h"
+#include "services/valuation/Valutazione.h"
+
+namespace vestra {
+
+// A movement as the pass reads it, handed to the per-movement hook.
+struct MovimentoLavoro {
+    QString mandato;
+    QString causale;
+    QString prodotto;
+    int data = 0;
+    double importo = 0;
+    int azione = 0;
+    char segno = 0;
+    char tipo = 0;
+};
+
+// Hooks of the pass: every movement read (in the order read) and every
+// mandate kept (before the next one starts).
+struct GanciValutazione {
+    std::function<void(const MovimentoLavoro&)> movimento;
+    std::function<void(const MandatoValutato&)> mandatoTenuto;
+};
+
+struct AvvisoMandato {
+    enum class Tipo { IndiceZero, TirOltreCento };
+    Tipo tipo;
+    QString mandato;
+};
+
+struct EsitoMandatiLavoro {
+    bool ok = true;                 // false: errore says why, nothing else is valid
+    QString errore;
+    int righe = 0;                  // movement rows read
+    std::vector<MandatoValutato> mandati;   // the mandates kept, in the order read
+    double saldoClassi = 0;         // balances of the kept mandates of class above "0"
+    double saldoInizialeClassi = 0; // their opening balances
+    double cedoleTotali = 0;        // coupons of every kept mandate (negative)
+    double switchLordo = 0;         // switches in less out, every mandate
+    double switchNetto = 0;
+    int dataInizioCoperta = 0;      // moved back by the earlier movements (plus/minus rule)
+    std::vector<AvvisoMandato> avvisi;   // in the order met
+};
+
+// Values the work table o.tabMovimenti at dataA; dataDa is the period
+// start (the rule of mandates closed before it) and dataInizioCoperta the
+// first covered day the pass may move back. o.netto chooses the view,
+// o.indici the currency codes; o.mandati the rules of the situation. A
+// database failure: ok false and errore, no mandate. With a cache, its
+// look-ups are reused (it must have been made with o.indici).
+EsitoMandatiLavoro valutaMandatiLavoro(int dataDa, int dataA, int dataInizioCoperta, const OpzioniValutazione& o,
+                                       const GanciValutazione* ganci = nullptr, CacheIndici* cache = nullptr);
+
+} // namespace vestra

@@ -1,0 +1,231 @@
+#include "situation/SituazioneMandati.h"
+
+#include <QSqlQuery>
+#include <optional>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/startup/Avvio.h"
+#include "platform/db/Database.h"
+#include "platform/db/ScritturaVeloce.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/Ini.h"
+#include "platform/util/Convert.h"
+#include "situation/DatiMandato.h"
+
+namespace vestra {
+
+namespace {
+
+QString titoloErrore()
+{
+    return kNomeProgramma.toUpper() + QStringLiteral(" -ERRORE");
+}
+
+int byteDaIni(const QString& file, const QString& chiave)
+{
+    bool ok = false;
+    const double v = ValoreDecimale(LeggiIni(file, QStringLiteral("PARAMETRI"), chiave), &ok);
+    return ok ? int(v) & 0xFF : 0;
+}
+
+const QString kInserisci = QStringLiteral(
+    "INSERT INTO MovimentiFinti (FinRlordo, FinRNetto, FinCodice, FinMandato, FinProdottoCod, FinProdottoDes,"
+    " FinBuoniCattivi, FinVLordo, FinVNetto, FinPLordo, FinPNetto, FinTLordP, FinTNettP, FinTLordN, FinTNettN,"
+    " FinSaldoI, FinEffett, FinIndice, FinQuote, FinCategoria, FinGruppo, FinMoneta, FinCedole, FinSaldo)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+void scrivi(ScritturaVeloce& w, const MandatoValutato& m, int codice)
+{
+    int i = 0;
+    w.bind(i++, m.tir);
+    w.bind(i++, m.sommaX);
+    w.bind(i++, codice);
+    w.bind(i++, m.mandato);
+    w.bind(i++, m.prodotto);
+    w.bind(i++, m.descrizione);
+    w.bind(i++, m.classe.left(1));
+    w.bind(i++, m.versatoLordo);
+    w.bind(i++, m.versatoNetto);
+    w.bind(i++, m.prelevatoLordo);
+    w.bind(i++, m.prelevatoNetto);
+    w.bind(i++, m.trasferitoPLordo);
+    w.bind(i++, m.trasferitoPNetto);
+    w.bind(i++, m.trasferitoNLordo);
+    w.bind(i++, m.trasferitoNNetto);
+    w.bind(i++, m.saldoIniziale);
+    w.bind(i++, m.investitoEffettivo);
+    w.bind(i++, m.costoMedio);
+    w.bind(i++, m.quote);
+    w.bind(i++, m.categoria);
+    w.bind(i++, m.gruppo.left(1));
+    w.bind(i++, m.moneta);
+    w.bind(i++, m.cedole);
+    w.bind(i++, m.saldo);
+}
+
+AvvisoSituazione erroreAggiornamento(const QString& descrizione)
+{
+    return {QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO\nErrore: ") + descrizione, titoloErrore(),
+            true};
+}
+
+// The coupon mandates of the work copy with their product.
+std::vector<std::pair<QString, QString>> mandatiCedola(const QString& tabella)
+{
+    std::vector<std::pair<QString, QString>> r;
+    QSqlQuery q = db().query(QStringLiteral(
+        "SELECT DISTINCT Mandati.ManMandato, Mandati.ManProdotto FROM %1"
+        " INNER JOIN Mandati ON %1.MovMandato = Mandati.ManMandato WHERE Mandati.ManTipo = '1'").arg(tabella));
+    while (q.isActive() && q.next())
+        r.emplace_back(q.value(0).toString(), q.value(1).toString());
+    return r;
+}
+
+} // namespace
+
+ContestoSituazione ContestoSituazione::daGlobali(const StatoPeriodo& periodo, bool mostraChiusi)
+{
+    ContestoSituazione c;
+    const Impostazioni& imp = impostazioni();
+    const Sessione& s = sessione();
+    OpzioniValutazione& o = c.valutazione;
+    o.cliente = s.glCliCodice;
+    o.netto = s.gsNettoLordo.trimmed().isEmpty() || s.gsNettoLordo.trimmed() == QLatin1String("N");
+    o.tabMovimenti = s.gsTabMovLavoro.isEmpty() ? QStringLiteral("MovCliente") : s.gsTabMovLavoro;
+    o.dataA = periodo.dataA;
+    o.indici = OpzioniIndici::daGlobali();
+    RegoleMandati& r = o.mandati;
+    r.sommaXPerVista = true;
+    r.quoteLireImporto = true;
+    r.mostraChiusi = mostraChiusi;
+    r.chiusiPrima = byteDaIni(percorsi().gsFileIni, QStringLiteral("ChiusiPrima"));
+    r.chiusiSe0 = byteDaIni(percorsi().gsFileIni, QStringLiteral("ChiusiSe0"));
+    r.cmMovPos = imp.gfCmMovPos;
+    r.quotati = imp.gsVitaRiv + imp.gsBancaRete;
+    r.raggruppamento = byteDaIni(percorsi().gsFileIniServer, QStringLiteral("Gruppo"));
+    r.plusMinusUnica = imp.gfPlusMinusUnica;
+    r.cauPlus = imp.gsCauPlus;
+    r.cauMinus = imp.gsCauMinus;
+    r.tir.passate = 50;
+    r.tir.tentativi = 10;
+    c.cliente = s.glCliCodice;
+    c.dataDa = periodo.dataDa;
+    c.dataA = periodo.dataA;
+    c.dataInizioCoperta = periodo.dataInizioCoperta;
+    c.cauRateo = imp.gsCauRateo;
+    return c;
+}
+
+RisultatoSituazione CalcolaSituazioneMandati(const ContestoSituazione& c, StatoRatei& ratei,
+                                             const GanciValutazione* ganci)
+{
+    RisultatoSituazione r;
+    r.dataInizioCoperta = c.dataInizioCoperta;
+    if (c.cliente == 0)
+        return r;
+    const QString tabella = c.valutazione.tabMovimenti;
+    if (!nomeTabellaValido(tabella)) {
+        r.errore = true;
+        r.avvisi.push_back(erroreAggiornamento(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: ") + tabella));
+        return r;
+    }
+
+    // The coupon rows, the emptying and the refill are one transaction; a
+    // failure rolls it all back (the automatic rows' codes too) and then
+    // empties the table, so that no print reads an earlier valuation.
+    const StatoRatei rateiPrima = ratei;
+    auto fallisce = [&r, &ratei, &rateiPrima](std::optional<Transaction>& tr, const AvvisoSituazione& a) {
+        tr.reset();
+        ratei = rateiPrima;
+        db().exec(QStringLiteral("DELETE FROM MovimentiFinti"));
+        r.errore = true;
+        r.avvisi.push_back(a);
+    };
+    std::optional<Transaction> tr;
+    tr.emplace(db());
+    if (!tr->active()) {
+        tr.reset();
+        r.errore = true;
+        r.avvisi.push_back({QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"), titoloErrore(), true});
+        return r;
+    }
+
+    // Coupons: the notice of a coupon falling due on the end, and the
+    // automatic movement of every coupon mandate. A mandate whose coupon
+    // cannot be read or written is valued without it.
+    ParametriRateo pr;
+    pr.tabella = tabella;
+    pr.dataDa = c.dataDa;
+    pr.dataA = c.dataA;
+    pr.cauRateo = c.cauRateo;
+    pr.indici = c.valutazione.indici;
+    for (const auto& [mandato, prodotto] : mandatiCedola(tabella)) {
+        try {
+            if (ProssimaCedola(mandato, c.dataA).data == c.dataA)
+                r.avvisi.push_back({QStringLiteral("MANDATO  '") + mandato.trimmed()
+                                        + QStringLiteral("'  CON CEDOLA IN SCADENZA"),
+                                    QString(), false});
+        } catch (const ErroreDati&) {
+        }
+        GeneraMovimentiCedola(mandato.trimmed(), prodotto, pr, ratei);
+    }
+
+    if (!db().exec(QStringLiteral("DELETE FROM MovimentiFinti"))) {
+        tr.reset();
+        ratei = rateiPrima;
+        r.errore = true;
+        r.avvisi.push_back({QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"), titoloErrore(), true});
+        return r;
+    }
+    EsitoMandatiLavoro e = valutaMandatiLavoro(c.dataDa, c.dataA, c.dataInizioCoperta, c.valutazione, ganci);
+    r.dataInizioCoperta = e.dataInizioCoperta;
+    if (!e.ok) {
+        fallisce(tr, erroreAggiornamento(e.errore));
+        return r;
+    }
+    r.righe = e.righe;
+    if (e.mandati.size() > 32767) {
+        fallisce(tr, erroreAggiornamento(QStringLiteral("Overflow")));
+        return r;
+    }
+    QString motivo;
+    {
+        ScritturaVeloce w(db(), kInserisci);
+        int codice = 0;
+        bool scritto = w.ok();
+        for (size_t i = 0; scritto && i < e.mandati.size(); ++i) {
+            scrivi(w, e.mandati[i], ++codice);
+            scritto = w.run();
+        }
+        if (!scritto)
+            motivo = w.engineMessage().isEmpty() ? w.error() : w.engineMessage();
+    }
+    if (!motivo.isNull()) {
+        fallisce(tr, erroreAggiornamento(motivo));
+        return r;
+    }
+    if (!tr->commit()) {
+        fallisce(tr, erroreAggiornamento(db().lastError()));
+        return r;
+    }
+    for (const AvvisoMandato& a : e.avvisi) {
+        if (a.tipo == AvvisoMandato::Tipo::IndiceZero)
+            r.avvisi.push_back({QStringLiteral("IL MANDATO  ") + a.mandato + QStringLiteral("\nHA L'INDICE UGUALE A ZERO"),
+                                QStringLiteral("ATTENZIONE"), true});
+        else
+            r.avvisi.push_back({QStringLiteral("MANDATO ") + a.mandato + QStringLiteral(": OLTRE IL 100%"),
+                                titoloErrore(), true});
+    }
+    r.calcolata = e.righe > 0;   // an empty copy leaves the grid hidden
+    r.mandati = std::move(e.mandati);
+    r.saldoClassi = e.saldoClassi;
+    r.saldoInizialeClassi = e.saldoInizialeClassi;
+    r.cedoleTotali = e.cedoleTotali;
+    r.switchLordo = e.switchLordo;
+    r.switchNetto = e.switchNetto;
+    return r;
+}
+
+} // namespace vestra
