@@ -98,7 +98,10 @@ CREATE TABLE IF NOT EXISTS Mandati (
     ManScadenza INTEGER,
     ManChiuso TEXT COLLATE NOCASE,
     ManPiano TEXT COLLATE NOCASE,
-    ManUId TEXT COLLATE NOCASE
+    ManUId TEXT COLLATE NOCASE,
+    ManAcquistoDat INTEGER,
+    ManAcquistoImp REAL,
+    ManCedola REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Mandati_primaria ON Mandati (ManMandato);
 CREATE INDEX IF NOT EXISTS Mandati_PerProdotto ON Mandati (ManProdotto);
@@ -204,19 +207,6 @@ CREATE TABLE IF NOT EXISTS TabTipoEC (
 -- A statement type lists one row per category it includes.
 CREATE UNIQUE INDEX IF NOT EXISTS TabTipoEC_primaria ON TabTipoEC (Codice, Categoria);
 CREATE INDEX IF NOT EXISTS TabTipoEC_secondaria ON TabTipoEC (Descrizione);
--- Payment modalities of the mandates (two-character codes).
-CREATE TABLE IF NOT EXISTS TabModalita (
-    Codice TEXT(2) COLLATE NOCASE NOT NULL DEFAULT '',
-    Descrizione TEXT COLLATE NOCASE
-);
-CREATE UNIQUE INDEX IF NOT EXISTS TabModalita_primaria ON TabModalita (Codice);
-CREATE INDEX IF NOT EXISTS TabModalita_secondaria ON TabModalita (Descrizione);
--- Nations and their currencies: the movement editors test a currency code here.
-CREATE TABLE IF NOT EXISTS TabNazioni (
-    CODICE TEXT COLLATE NOCASE NOT NULL DEFAULT '',
-    TipoNaz TEXT COLLATE NOCASE
-);
-CREATE UNIQUE INDEX IF NOT EXISTS TabNazioni_primaria ON TabNazioni (CODICE);
 CREATE TABLE IF NOT EXISTS TabCambi (
     CmbMoneta TEXT COLLATE NOCASE,
     CmbData REAL,
@@ -377,7 +367,11 @@ CREATE TABLE IF NOT EXISTS Cedole (
     CeMandato TEXT COLLATE NOCASE,
     CeData REAL,
     CeStato INTEGER,
-    CeImporto REAL
+    CeImporto REAL,
+    CeSpese REAL,
+    CeCommissioni REAL,
+    CeMovPlus INTEGER,
+    CeMovPrel INTEGER
 );
 CREATE INDEX IF NOT EXISTS Cedole_PerData ON Cedole (CeMandato, CeData);
 

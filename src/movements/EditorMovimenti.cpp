@@ -140,18 +140,6 @@ GiorniFinestra GiorniFinestraDaIni()
                               LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("GGPOLIZZE")));
 }
 
-bool ProdottoInElenco(const QString& codice, const QString& elenco)
-{
-    const QString c = codice.trimmed();
-    if (c.isEmpty())
-        return false;
-    const QStringList codici = elenco.split(QLatin1Char('|'));
-    for (const QString& voce : codici)
-        if (voce.trimmed() == c)
-            return true;
-    return false;
-}
-
 FinestraData VerificaDataMovimento(int giorno, int oggi, int giorniConsentiti)
 {
     constexpr int kPrimoGiorno = 23000;   // 20/12/1962

@@ -83,11 +83,6 @@ GiorniFinestra GiorniFinestraData(const QString& ggFondi, const QString& ggPoliz
 // The same from the shared settings file.
 GiorniFinestra GiorniFinestraDaIni();
 
-// Whether a product code is one of a list of codes each followed by "|"
-// (settings vitariv and tlmbank): whole codes only, and a blank code is never
-// listed.
-bool ProdottoInElenco(const QString& codice, const QString& elenco);
-
 // Where a movement date falls against today: before 20/12/1962 or later
 // than today plus the allowed days is wrong; after today, or more than 180
 // days back, it is to be confirmed.

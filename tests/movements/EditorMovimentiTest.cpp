@@ -6,6 +6,7 @@
 #include "core/LookupFixture.h"
 #include "core/lookups/ErroreDati.h"
 #include "movements/EditorMovimenti.h"
+#include "movements/ElencoProdotti.h"
 
 namespace vestra::test {
 namespace {
@@ -263,7 +264,7 @@ TEST(EditorMovimenti, ListedProductsAreWholeCodes)
         {"AB", "", false},
     };
     for (const Caso& c : casi)
-        EXPECT_EQ(ProdottoInElenco(QString::fromLatin1(c.codice), QString::fromLatin1(c.elenco)), c.elencato)
+        EXPECT_EQ(prodottoInElenco(QString::fromLatin1(c.codice), QString::fromLatin1(c.elenco)), c.elencato)
             << c.codice << " in " << c.elenco;
 }
 

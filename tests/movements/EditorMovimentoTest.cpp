@@ -261,6 +261,7 @@ TEST_F(EditorMovimentoUi, KeysFilterNavigateAndRestore)
     txt(w, 2)->clear();
     QTest::keyClicks(txt(w, 2), QStringLiteral("ab"));
     EXPECT_EQ(txt(w, 2)->text(), QStringLiteral("AB"));
+    txt(w, 2)->clear();   // no such mandate: leave it blank
     entra(w, 11);
     txt(w, 11)->clear();
     QTest::keyClicks(txt(w, 11), QStringLiteral("1,5"));
@@ -712,6 +713,196 @@ TEST_F(EditorMovimentoUi, FixedUnitsProductSetsOneAndOne)
         for (const char* nome : {"NumQuote", "ValQuote", "Txt(14)", "Txt(15)"})
             EXPECT_FALSE(figlio<QWidget>(*w, nome)->isEnabled()) << nome;
         EXPECT_EQ(figlio<QCheckBox>(*w, "Check1")->isChecked(), v == VarianteEditor::GesMovim);
+    }
+}
+
+
+// Fills the boxes of a complete movement of the fixture's mandate.
+void riempi(EditorMovimento& w, const QDate& data = QDate(2024, 6, 10))
+{
+    w.txt(2)->setText(kMandato);
+    w.txt(3)->setText(QStringLiteral("ROSSI MARIO"));
+    w.txt(4)->setText(QStringLiteral("0012"));
+    w.txt(5)->setText(QStringLiteral("002"));
+    w.txt(7)->setText(data.toString(QStringLiteral("dd")));
+    w.txt(8)->setText(data.toString(QStringLiteral("MM")));
+    w.txt(9)->setText(data.toString(QStringLiteral("yyyy")));
+    w.txt(10)->setText(QStringLiteral("EUR"));
+    w.txt(11)->setText(QStringLiteral("1.000,00"));
+    w.txt(14)->setText(QStringLiteral("EUR"));
+    w.txt(15)->setText(QStringLiteral("1"));
+    w.findChild<QLineEdit*>(QStringLiteral("ValQuote"))->setText(QStringLiteral("10"));
+}
+
+TEST_F(EditorMovimentoUi, SaveRefusesIncompleteMovementsInOrder)
+{
+    struct Caso {
+        const char* nome;
+        int vuoto;           // box emptied (0: none)
+        QDate data;
+        const char* testo;
+        const char* titolo;
+        int fuoco;
+    };
+    const Caso casi[] = {
+        {"no mandate", 2, QDate(2024, 6, 10), "INDICARE IL MANDATO ", "VESTRA11 -DATI ASSENTI", 2},
+        {"no client", 3, QDate(2024, 6, 10), "INDICARE IL CLIENTE", "VESTRA11 -DATI ASSENTI", 3},
+        {"no product", 4, QDate(2024, 6, 10), "INDICARE IL PRODOTTO", "VESTRA11 -DATI ASSENTI", 4},
+        {"no causal", 5, QDate(2024, 6, 10), "INDICARE LA CAUSALE", "VESTRA11 -DATI ASSENTI", 5},
+        {"too far ahead", 0, QDate(2024, 6, 30), "DATA MOVIMENTO ERRATA", "VESTRA11 -ERRORE N. 9", 7},
+    };
+    for (const Caso& c : casi) {
+        sessione().glMovimento = 0;
+        GesMovim w;
+        ASSERT_TRUE(w.prepara());
+        attiva(&w);
+        riempi(w, c.data);
+        if (c.vuoto)
+            txt(w, c.vuoto)->setText(QStringLiteral(" "));
+        msgbox_script::clear();
+        w.premi(0);
+        QApplication::processEvents();
+        ASSERT_FALSE(msgbox_script::shown().empty()) << c.nome;
+        EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromLatin1(c.testo)) << c.nome;
+        EXPECT_EQ(msgbox_script::shown()[0].title, QString::fromLatin1(c.titolo)) << c.nome;
+        EXPECT_TRUE(txt(w, c.fuoco)->hasFocus()) << c.nome;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0) << c.nome;
+    }
+    // An impossible day: refused before anything else is looked at.
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    riempi(w);
+    txt(w, 7)->setText(QStringLiteral("31"));
+    txt(w, 8)->setText(QStringLiteral("02"));
+    msgbox_script::clear();
+    w.premi(0);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, QStringLiteral("DATA MOVIMENTO ERRATA"));
+    EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -DATI ERRATI"));
+}
+
+TEST_F(EditorMovimentoUi, GesMovimSavesANewMovementAndStaysOpen)
+{
+    movimentoCon(QStringLiteral("Movimenti"), 41, movimentoTipico());
+    sessione().glMovimento = 0;
+    sessione().glCliCodice = kCliente;
+    run(QStringLiteral("UPDATE Clienti SET CliCategoria = 'ZZZZZ'"));
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+    riempi(w);
+    sessione().glCliCodice = kCliente;
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbNo);   // the Extra question
+    w.premi(0);
+    const QStringList mostrati = msgbox_script::shownTexts();
+    ASSERT_EQ(mostrati.size(), 2) << mostrati.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(mostrati[0], QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"));
+    EXPECT_EQ(mostrati[1], QStringLiteral("MOVIMENTO INSERITO COL CODICE 42"));
+    EXPECT_EQ(msgbox_script::shown()[1].title, QStringLiteral("VESTRA11"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovTipo FROM Movimenti WHERE MovCodice = 42")).toString(),
+              QStringLiteral(" "));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovImportoMon FROM Movimenti WHERE MovCodice = 42")).toDouble(),
+              1000.0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 15")).toString(),
+              QString());
+    EXPECT_TRUE(w.isVisible()) << "ready for the next movement";
+    EXPECT_EQ(txt(w, 2)->text().trimmed(), QString()) << "cleared";
+}
+
+TEST_F(EditorMovimentoUi, AFailedSaveIsShownAndTheWindowStays)
+{
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+    riempi(w);
+    sessione().glCliCodice = kCliente;
+    run(QStringLiteral("CREATE TEMP TRIGGER guasto BEFORE UPDATE ON Clienti BEGIN SELECT RAISE(ABORT, 'guasto'); END"));
+    msgbox_script::clear();
+    w.premi(0);
+    run(QStringLiteral("DROP TRIGGER temp.guasto"));
+    ASSERT_FALSE(msgbox_script::shown().empty());
+    const ShownMessage& m = msgbox_script::shown().back();
+    EXPECT_EQ(m.title, QStringLiteral("VESTRA11 -ERRORE"));
+    EXPECT_TRUE(m.text.contains(QStringLiteral("guasto")));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(txt(w, 2)->text(), kMandato) << "the typed movement is still there";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
+}
+
+TEST_F(EditorMovimentoUi, AggMovClRealAndSimulatedActions)
+{
+    QVariantMap simulato = movimentoTipico();
+    simulato[QStringLiteral("MovTipo")] = QStringLiteral("X");
+    movimentoCon(QStringLiteral("MovCliente"), 9000001, simulato);
+    movimentoCon(QStringLiteral("Movimenti"), 5, movimentoTipico());
+    movimentoCon(QStringLiteral("MovCliente"), 5, movimentoTipico());
+    auto apri = [](int codice) {
+        auto w = std::make_unique<AggMovCl>();
+        sessione().glMovimento = codice;
+        sessione().glCliCodice = kCliente;
+        sessione().gsMandato = kMandato;
+        sessione().gsProdotto = QStringLiteral("0012");
+        sessione().glDataA = d(31, 12, 2030);
+        return w;
+    };
+    {   // A simulated movement made real: a new real code, no copy.
+        auto w = apri(9000001);
+        ASSERT_TRUE(w->prepara());
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbYes);
+        msgbox_script::pushAnswer(vbNo);   // not an Extra movement: the letter stays
+        w->premi(2);
+        EXPECT_EQ(msgbox_script::shownTexts().value(0), QStringLiteral("CONFERMI IL MOVIMENTO REALE DAL SIMULATO"));
+        EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -MOV. REALE"));
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(sessione().glMovimento, 6);
+        EXPECT_EQ(sessione().gyRicalcola, 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovTipo FROM Movimenti WHERE MovCodice = 6")).toString(),
+                  QStringLiteral("X"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 6")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 9000001")), 1);
+    }
+    {   // A simulated save of a copy marks it V; the real table is untouched.
+        auto w = apri(5);
+        ASSERT_TRUE(w->prepara());
+        txt(*w, 11)->setText(QStringLiteral("2000"));
+        msgbox_script::clear();
+        w->premi(1);
+        EXPECT_TRUE(msgbox_script::shown().empty()) << "a simulated save asks nothing";
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovTipo FROM MovCliente WHERE MovCodice = 5")).toString(),
+                  QStringLiteral("V"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovImportoMon FROM Movimenti WHERE MovCodice = 5")).toDouble(),
+                  1234.56);
+    }
+    {   // Real deletion answered No: nothing goes, the opener still recomputes.
+        auto w = apri(5);
+        ASSERT_TRUE(w->prepara());
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbNo);
+        w->premi(4);
+        EXPECT_EQ(msgbox_script::shownTexts().value(0), QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE"));
+        EXPECT_EQ(sessione().gyRicalcola, 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 5")), 1);
+    }
+    {   // Deleting the mandate's last real movement: the mandate question, the copy goes too.
+        run(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 6"));
+        auto w = apri(5);
+        ASSERT_TRUE(w->prepara());
+        msgbox_script::clear();
+        w->premi(4);
+        const QStringList t = msgbox_script::shownTexts();
+        ASSERT_EQ(t.size(), 2);
+        EXPECT_EQ(t[1], QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ")
+                            + kMandato);
+        EXPECT_EQ(msgbox_script::shown()[1].title, QStringLiteral("VESTRA11 -ELIMINAZIONE"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 5")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cointestatari")), 0);
+        EXPECT_EQ(w->result(), QDialog::Accepted);
     }
 }
 

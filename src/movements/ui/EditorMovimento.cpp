@@ -29,7 +29,10 @@
 #include "core/ui/Riprova.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
+#include "movements/ElencoProdotti.h"
+#include "movements/ScritturaMovimenti.h"
 #include "movements/ui/HooksMovimenti.h"
+#include "movements/ui/ListeMovimento.h"
 #include "platform/db/Database.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
@@ -356,6 +359,7 @@ void EditorMovimento::costruisci()
         m_cmd[size_t(i)]->setObjectName(QStringLiteral("CmdI(%1)").arg(i));
         m_cmd[size_t(i)]->setAutoDefault(false);
         connect(m_cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { azionePulsante(i); });
+        m_cmd[size_t(i)]->installEventFilter(this);
     }
     // The exit button takes no focus: leaving never checks the field in hand.
     m_cmd[ges ? 1 : 0]->setFocusPolicy(Qt::NoFocus);
@@ -364,8 +368,11 @@ void EditorMovimento::costruisci()
     m_lista->setObjectName(QStringLiteral("Lista"));
     m_lista->setFont(fisso);
     posiziona(m_lista, ges ? 40 : 45, 405, 7380, 3000);
-    m_lista->hide();
+    m_pick = new ListaMovimento(m_lista, ges ? VarianteLista::GesMovim : VarianteLista::AggMovCl, this);
+    // After the list's own filter, so that this one sees Enter first.
     m_lista->installEventFilter(this);
+    connect(m_pick, &ListaMovimento::scelta, this, &EditorMovimento::lineaScelta);
+    connect(m_pick, &ListaMovimento::vuota, this, [this] { daiFuoco(m_campoCorrente); });
 
     // Key fields (those with a lookup) are light yellow.
     const int evid = impostazioni().glColoreEvidenza;
@@ -560,8 +567,7 @@ void EditorMovimento::PulisciMovimento()
         t->clear();
     m_lbCmb->setText(gesMovim() ? QStringLiteral(" ") : QString());
     m_lista->clear();
-    m_lista->hide();
-    m_listaInUso = false;
+    m_pick->nascondi();
     m_quote = 0;
     if (gesMovim()) {
         sessione().gsMandato.clear();
@@ -889,10 +895,62 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         t->setEnabled(false);
         return 0;
     }
-    case 2:
-    case 3:
-        // Mandate and client are completed by the holder and mandate lists.
+    case 2: {
+        Sessione& se = sessione();
+        se.gsMandato.clear();
+        if (t->text().trimmed().isEmpty())
+            return 0;
+        const int clientePrima = se.glCliCodice;
+        const RiempimentoLista r = m_pick->cointestatariMandato(t->text(), clientePrima);
+        if (!r.ok || r.mandati == 0)
+            return rifiuta(2);
+        se.gsMandato = r.primoMandato;
+        if (r.mandati > 1) {
+            m_pick->mostra();
+            return 0;
+        }
+        // One mandate: its full code, never the prefix typed.
+        t->setText(r.primoMandato.trimmed());
+        if (gesMovim()) {
+            applicaCliente(r, clientePrima);
+            m_lbCcli->setText(QString::number(se.glCliCodice));
+            ProdottoMandato();
+            spostaFuoco(m_txt[4]->isEnabled() ? 4 : 3);
+        } else {
+            const RigaListaMovimento& l = r.righe.first();
+            se.glCliCodice = l.cliente;
+            se.gCliente.CliRagsoc = l.nome;
+            m_txt[3]->setText(l.nome);
+            m_lbCcli->setText(QString::number(l.cliente));
+            ProdottoMandato();
+            m_campoCorrente = 3;
+            CampoSuccessivo();
+            spostaFuoco(m_campoCorrente);
+        }
         return 0;
+    }
+    case 3: {
+        Sessione& se = sessione();
+        if (!gesMovim() || numeroIniziale(m_lbCcli->text()) != 0)
+            return 0;
+        se.glCliCodice = 0;
+        if (t->text().trimmed().isEmpty())
+            return 0;
+        const RiempimentoLista r = m_pick->mandatiCliente(t->text(), m_txt[2]->text(), se.gsMandato);
+        if (!r.ok)
+            return rifiuta(3);
+        if (!m_txt[2]->text().trimmed().isEmpty() && r.righe.size() != 1)
+            return rifiuta(3);
+        if (r.righe.isEmpty())
+            return 0;
+        const RigaListaMovimento& l = r.righe.first();
+        se.gsMandato = l.mandato.trimmed();
+        se.glCliCodice = l.cliente;
+        se.gCliente.CliRagsoc = l.nome;
+        t->setText(l.nome);
+        m_lbCcli->setText(QString::number(l.cliente));
+        return 0;
+    }
     case 4: {
         if (t->text().trimmed().isEmpty())
             return 0;
@@ -942,7 +1000,7 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         // The window applies to the date of the boxes, today when they do
         // not form one (the save refuses that).
         const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
-        const bool polizza = ProdottoInElenco(m_txt[4]->text(), imp.gsVitaRiv + imp.gsBancaRete);
+        const bool polizza = prodottoVitaRivOBancaRete(m_txt[4]->text());
         switch (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)) {
         case FinestraData::Errata:
             return rifiuta(9);
@@ -1001,6 +1059,46 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     }
 }
 
+void EditorMovimento::applicaCliente(const RiempimentoLista& r, int clientePrima)
+{
+    // One mandate found with no client in hand decides the client; otherwise
+    // the client in hand stays.
+    Sessione& se = sessione();
+    if (!r.ok || !r.clienteDeciso) {
+        se.glCliCodice = clientePrima;
+        return;
+    }
+    se.glCliCodice = r.cliente;
+    se.gCliente.CliRagsoc = r.nomeCliente;
+    m_txt[3]->setText(r.nomeCliente.trimmed());
+    m_lbCcli->setText(QString::number(r.cliente));
+    ProdottoMandato();
+}
+
+void EditorMovimento::lineaScelta(const SceltaLista& l)
+{
+    Sessione& se = sessione();
+    m_occupato = true;
+    se.gsMandato = gesMovim() ? l.mandato.trimmed() : l.mandato;
+    se.glCliCodice = l.cliente;
+    se.gCliente.CliRagsoc = l.nome;
+    m_txt[2]->setText(l.mandato.trimmed());
+    m_txt[3]->setText(l.nome);
+    m_lbCcli->setText(QString::number(l.cliente));
+    ProdottoMandato();
+    if (!gesMovim())
+        m_occupato = false;
+    // Enter goes on past the client; a double click lands on the causal
+    // (GesMovim) or back on the field in hand.
+    if (m_sceltaDaTastiera) {
+        m_campoCorrente = 3;
+        CampoSuccessivo();
+    } else if (gesMovim()) {
+        m_campoCorrente = 5;
+    }
+    daiFuoco(m_campoCorrente);
+}
+
 void EditorMovimento::ProdottoMandato()
 {
     QLineEdit* prodotto = m_txt[4];
@@ -1048,6 +1146,11 @@ void EditorMovimento::ErroreMovimento(int errore)
         {10, QStringLiteral("MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO")},
         {11, QStringLiteral("IMPORTO ERRATO O NON INDICATO")},
         {14, QStringLiteral("MONETA DELL'INDICE ERRATA O SENZA CAMBIO")},
+        // The save's own refusals of a text that is no number.
+        {12, QStringLiteral("SPESE ERRATE")},
+        {13, QStringLiteral("COMMISSIONI ERRATE")},
+        {16, QStringLiteral("PERCENTUALE ERRATA")},
+        {17, QStringLiteral("PERCENTUALE ERRATA")},
     };
     MsgBox(testi.value(errore), vbOKOnly + vbCritical,
            titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(errore));
@@ -1076,8 +1179,7 @@ void EditorMovimento::entrato(int campo)
 {
     if (gesMovim()) {
         m_occupato = false;
-        m_lista->hide();
-        m_listaInUso = false;
+        m_pick->nascondi();
     }
     if (m_salta)
         return;
@@ -1095,7 +1197,7 @@ void EditorMovimento::uscito(int campo)
         m_salta = false;
         return;
     }
-    if (m_listaInUso || m_giI >= 1 || statoFinestre().gfCampoGestito)
+    if (m_pick->attiva() || m_giI >= 1 || statoFinestre().gfCampoGestito)
         return;
     m_occupato = true;
     int esito = 0;
@@ -1140,10 +1242,8 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         if (campo >= 1)
             entrato(campo);
         else if (o == m_numQuote || o == m_valQuote) {
-            if (gesMovim()) {
-                m_lista->hide();
-                m_listaInUso = false;
-            }
+            if (gesMovim())
+                m_pick->nascondi();
             if (!m_salta) {
                 statoFinestre().gfCampoGestito = false;
                 m_giI = 0;
@@ -1188,6 +1288,16 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         break;
+    case QEvent::MouseButtonPress:
+        for (int i = 0; i < int(m_cmd.size()); ++i) {
+            if (o != m_cmd[size_t(i)] || !m_cmd[size_t(i)])
+                continue;
+            // Pressing these buttons leaves the field without its check.
+            const bool salta = gesMovim() ? i != 0 : i == 0;
+            if (salta && m_cmd[size_t(i)]->focusPolicy() != Qt::NoFocus && indiceCampo(focusWidget()) >= 1)
+                m_salta = true;
+        }
+        break;
     case QEvent::KeyPress:
         if (tastoFinestra(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e)))
             return true;
@@ -1200,14 +1310,13 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
 
 bool EditorMovimento::tastoFinestra(QWidget* w, QKeyEvent* ke)
 {
-    if (m_listaInUso) {
+    if (m_pick->attiva()) {
         // While the pick list is in use every key is the list's; Enter
-        // takes the highlighted line.
+        // takes the highlighted line and goes on past the client.
         if (w == m_lista && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
-            m_lista->hide();
-            m_listaInUso = false;
-            m_campoCorrente = 3;
-            daiFuoco(m_campoCorrente);
+            m_sceltaDaTastiera = true;
+            m_pick->scegli();
+            m_sceltaDaTastiera = false;
             return true;
         }
         return false;
@@ -1349,9 +1458,23 @@ void EditorMovimento::RicercaCampoMovimento()
             }
         }
         break;
-    case 2:
+    case 2: {
+        const int clientePrima = sessione().glCliCodice;
+        const RiempimentoLista r = m_pick->cointestatariMandato(m_txt[2]->text(), clientePrima);
+        if (r.ok && r.mandati == 1)
+            sessione().gsMandato = r.primoMandato;
+        applicaCliente(r, clientePrima);
+        if (r.ok && r.mandati >= 1)
+            m_pick->mostra();
+        break;
+    }
     case 3:
-        // The holder and mandate pick lists come with the field checks.
+        if (gesMovim()) {
+            const RiempimentoLista r =
+                m_pick->mandatiCliente(m_txt[3]->text(), m_txt[2]->text(), sessione().gsMandato);
+            if (r.ok && r.mandati >= 1)
+                m_pick->mostra();
+        }
         break;
     case 4:
         RicercaProdotto(this, m_txt[4]->text(), 0, 0);
@@ -1427,21 +1550,300 @@ void EditorMovimento::cmdDataClick()
 
 void EditorMovimento::azionePulsante(int indice)
 {
-    if (gesMovim()) {
+    if (gesMovim())
+        m_txt[1]->setEnabled(true);
+    statoFinestre().gfCampoGestito = true;
+    try {
+        if (gesMovim()) {
+            switch (indice) {
+            case 0:
+                confermaGesMovim();
+                break;
+            case 1:   // &USCITA
+                reject();
+                break;
+            case 2:   // &ANNULLA
+                PulisciMovimento();
+                daiFuoco(1);
+                break;
+            case 3:
+                eliminaGesMovim();
+                break;
+            default:
+                break;
+            }
+            return;
+        }
+        std::optional<int> giorno;
+        if (indice == 1 || indice == 2) {
+            giorno = controlliSalvataggio();
+            if (!giorno)
+                return;
+        }
+        bool numerico = false;
+        const int codice = m_txt[1]->text().trimmed().toInt(&numerico);
+        sessione().glMovimento = numerico ? codice : 0;
         switch (indice) {
-        case 1:   // &USCITA
+        case 0:   // &USCITA
             reject();
             break;
-        case 2:   // &ANNULLA
-            PulisciMovimento();
-            daiFuoco(1);
+        case 1:
+            salvaSimulato(*giorno);
+            break;
+        case 2:
+            confermaReale(*giorno);
+            break;
+        case 3:
+            eliminaSimulato();
+            break;
+        case 4:
+            eliminaReale();
             break;
         default:
             break;
         }
-    } else if (indice == 0) {
-        reject();
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
     }
+}
+
+std::optional<int> EditorMovimento::controlliSalvataggio()
+{
+    static const char* const mancanti[] = {"INDICARE IL MANDATO ", "INDICARE IL CLIENTE", "INDICARE IL PRODOTTO",
+                                           "INDICARE LA CAUSALE"};
+    for (int i = 2; i <= 5; ++i) {
+        if (m_txt[size_t(i)]->text().trimmed().isEmpty()) {
+            MsgBox(QString::fromLatin1(mancanti[i - 2]), vbOKOnly + vbExclamation,
+                   titolo() + QStringLiteral(" -DATI ASSENTI"));
+            daiFuoco(i);
+            return std::nullopt;
+        }
+    }
+    const auto dataMov = DataDaCampi(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
+    if (!dataMov) {
+        MsgBox(QStringLiteral("DATA MOVIMENTO ERRATA"), vbOKOnly + vbExclamation,
+               titolo() + QStringLiteral(" -DATI ERRATI"));
+        daiFuoco(7);
+        return std::nullopt;
+    }
+    const int giorno = int(dayNumber(*dataMov));
+    // The date window holds at the save too: the day or the month may have
+    // been changed after the year was checked.
+    const bool polizza = prodottoVitaRivOBancaRete(m_txt[4]->text());
+    if (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)
+        == FinestraData::Errata) {
+        ErroreMovimento(9);
+        daiFuoco(7);
+        return std::nullopt;
+    }
+    return giorno;
+}
+
+std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)
+{
+    CampiMovimento c;
+    c.mandato = m_txt[2]->text();
+    c.causale = m_txt[5]->text();
+    c.data = giorno;
+    c.quote = m_quote;
+    c.monetaImporto = m_txt[10]->text();
+    c.importo = m_txt[11]->text();
+    c.spese = m_txt[12]->text();
+    c.commissioni = m_txt[13]->text();
+    c.monetaIndice = m_txt[14]->text();
+    c.valoreQuota = m_valQuote->text();
+    c.cambioIndice = m_txt[15]->text();
+    c.perc1 = m_txt[16]->text();
+    c.perc2 = m_txt[17]->text();
+    c.quoteFisse = m_tipoCategoria == QLatin1String("S");
+    const ColonneCalcolate r = CalcolaColonne(c);
+    if (!r.colonne) {
+        ErroreMovimento(r.campoErrato);
+        daiFuoco(r.campoErrato);
+    }
+    return r.colonne;
+}
+
+bool EditorMovimento::domandaDuplicato(int giorno, int codice)
+{
+    if (!prodottoVitaRiv(m_txt[4]->text())
+        || !MovimentoGiaEsistente(m_txt[2]->text(), giorno, codice))
+        return true;
+    if (MsgBox(QStringLiteral("MOVIMENTO GIA' ESISTENTE\nCONFERMI L'INSERIMENTO"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -DATI ERRATI"))
+        == vbYes)
+        return true;
+    daiFuoco(7);
+    return false;
+}
+
+void EditorMovimento::domandaExtra(bool chiedi)
+{
+    if (!chiedi || m_check1->isChecked() || m_tipoCategoria == QLatin1String("S"))
+        return;
+    if (MsgBox(QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -MOVIMENTO EXTRA"))
+        == vbYes)
+        m_check1->setChecked(true);
+}
+
+bool EditorMovimento::mostraEsito(const Esito& e)
+{
+    if (e)
+        return true;
+    MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
+    return false;
+}
+
+void EditorMovimento::confermaGesMovim()
+{
+    const std::optional<int> giorno = controlliSalvataggio();
+    if (!giorno)
+        return;
+    const std::optional<ColonneMovimento> c = colonne(*giorno);
+    if (!c)
+        return;
+    const int codice = m_txt[1]->text().trimmed().toInt();
+    if (!domandaDuplicato(*giorno, codice))
+        return;
+    domandaExtra(true);
+    SalvataggioGesMovim s;
+    s.codice = codice;
+    s.colonne = *c;
+    s.prodotto = m_txt[4]->text();
+    s.piano = m_txt[6]->text();
+    s.extra = m_check1->isChecked();
+    s.tipoCaricato = m_ltipo->isHidden() ? QStringLiteral(" ") : m_ltipo->text();
+    s.cliente = sessione().glCliCodice;
+    const EsitoScrittura r = SalvaGesMovim(s);
+    if (!mostraEsito(r.esito))
+        return;
+    m_modo = r.nuovo ? 1 : 2;
+    m_txt[1]->setText(QString::number(r.codice));
+    if (m_apertoSuMovimento) {
+        sessione().gyRicalcola = 1;
+        accept();
+        return;
+    }
+    if (r.nuovo)
+        MsgBox(QStringLiteral("MOVIMENTO INSERITO COL CODICE ") + QString::number(r.codice), vbOKOnly, titolo());
+    PulisciMovimento();
+    daiFuoco(m_campoCorrente);
+}
+
+void EditorMovimento::eliminaGesMovim()
+{
+    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -ELIMINAZIONE"))
+        != vbYes)
+        return;
+    const int codice = m_txt[1]->text().trimmed().toInt();
+    if (!mostraEsito(cancella(codice, QString(), false)))
+        return;
+    if (m_apertoSuMovimento) {
+        sessione().gyRicalcola = 1;
+        accept();
+        return;
+    }
+    PulisciMovimento();
+    daiFuoco(m_campoCorrente);
+}
+
+Esito EditorMovimento::cancella(int codice, const QString& archivio, bool mandatoRifilato)
+{
+    const CancellazionePrevista p = PreparaCancellazione(codice);
+    bool ancheMandato = false;
+    if (p.trovato && p.ultimo) {
+        const QString mandato = mandatoRifilato ? p.mandato.trimmed() : p.mandato;
+        ancheMandato = MsgBox(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ")
+                                  + mandato,
+                              vbYesNo + vbQuestion, titolo() + QStringLiteral(" -ELIMINAZIONE"))
+                       == vbYes;
+    }
+    return CancellaMovimento(codice, ancheMandato, archivio);
+}
+
+void EditorMovimento::confermaReale(int giorno)
+{
+    Sessione& se = sessione();
+    const int codice = se.glMovimento;
+    const bool reale = codice < kPrimoSimulato;
+    if (MsgBox(reale ? QStringLiteral("CONFERMI IL MOVIMENTO REALE")
+                     : QStringLiteral("CONFERMI IL MOVIMENTO REALE DAL SIMULATO"),
+               vbYesNo + vbQuestion, titolo() + QStringLiteral(" -MOV. REALE"))
+        != vbYes) {
+        daiFuoco(5);
+        return;
+    }
+    if (!RiprovaApertura([] { return ApriMovimenti(); })) {
+        reject();
+        return;
+    }
+    se.gyRicalcola = 1;
+    const std::optional<ColonneMovimento> c = colonne(giorno);
+    if (!c)
+        return;
+    const bool esistente = codice > 0 && LeggiMovimento(percorsi().gsTabMovimenti, codice).has_value();
+    if (!esistente && !domandaDuplicato(giorno, codice))
+        return;
+    domandaExtra(m_tipoCaricato != QLatin1String("K"));
+    SalvataggioReale s;
+    s.codice = codice;
+    s.colonne = *c;
+    s.extra = m_check1->isChecked();
+    s.tipoCaricato = m_tipoCaricato;
+    s.cliente = se.glCliCodice;
+    s.copia = reale && (prodottoVitaRivOBancaRete(se.gsProdotto) || giorno <= se.glDataA);
+    s.archivio = se.gsTabMovLavoro;
+    const EsitoScrittura r = SalvaReale(s);
+    ChiudiMovimenti();
+    if (!mostraEsito(r.esito))
+        return;
+    se.glMovimento = r.codice;
+    m_txt[1]->setText(QString::number(r.codice));
+    accept();
+}
+
+void EditorMovimento::eliminaReale()
+{
+    sessione().gyRicalcola = 1;
+    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -ELIMINAZIONE"))
+        != vbYes)
+        return;
+    if (!RiprovaApertura([] { return ApriMovimenti(); })) {
+        reject();
+        return;
+    }
+    const Esito e = cancella(sessione().glMovimento, sessione().gsTabMovLavoro, true);
+    ChiudiMovimenti();
+    if (mostraEsito(e))
+        accept();
+}
+
+void EditorMovimento::salvaSimulato(int giorno)
+{
+    sessione().gyRicalcola = 1;
+    const std::optional<ColonneMovimento> c = colonne(giorno);
+    if (!c)
+        return;
+    const EsitoScrittura r = SalvaSimulato(sessione().gsTabMovLavoro, sessione().glMovimento, *c);
+    if (!mostraEsito(r.esito))
+        return;
+    sessione().glMovimento = r.codice;
+    m_txt[1]->setText(QString::number(r.codice));
+    accept();
+}
+
+void EditorMovimento::eliminaSimulato()
+{
+    sessione().gyRicalcola = 1;
+    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -ELIMINAZIONE"))
+        != vbYes)
+        return;
+    if (mostraEsito(CancellaSimulato(sessione().gsTabMovLavoro, sessione().glMovimento)))
+        accept();
 }
 
 // ---- Openers --------------------------------------------------------------------------

@@ -12,7 +12,9 @@
 #include <array>
 #include <functional>
 
+#include "core/lookups/ErroreDati.h"
 #include "movements/EditorMovimenti.h"
+#include "movements/ScritturaMovimenti.h"
 
 class QCheckBox;
 class QFrame;
@@ -23,12 +25,18 @@ class QPushButton;
 
 namespace vestra {
 
+class ListaMovimento;
+struct RiempimentoLista;
+struct SceltaLista;
+
 enum class VarianteEditor { GesMovim, AggMovCl };
 
 class EditorMovimento : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kUltimoCampo = 17;
+    // Codes from here on are movements of the simulation only.
+    static constexpr int kPrimoSimulato = 9000001;
 
     // Prepares the window (the load) and runs it. A table that cannot be
     // opened, after its message, closes the window at once (Rejected).
@@ -39,6 +47,7 @@ public:
 
     VarianteEditor variante() const { return m_var; }
     QLineEdit* txt(int i) const { return m_txt[size_t(i)]; }
+    ListaMovimento* listaScelta() const { return m_pick; }
     int campoCorrente() const { return m_campoCorrente; }
     int modo() const { return m_modo; }
     const GiorniFinestra& giorni() const { return m_giorni; }
@@ -50,7 +59,9 @@ public:
     static void impostaRicercaMovimento(std::function<long(QWidget*)> f);
     static void impostaCalendario(std::function<void(QWidget*)> f);
 
-    // The routines the keys and buttons run (reachable from tests).
+    // The routines the keys and buttons run (reachable from tests); the
+    // buttons by their index in CmdI.
+    void premi(int indice) { azionePulsante(indice); }
     void PulisciMovimento();
     void CaricaMovimento(const RigaMovimento* riga);
     void RicercaCampoMovimento();
@@ -94,6 +105,20 @@ private:
     bool gesMovim() const { return m_var == VarianteEditor::GesMovim; }
     void caricaRiga(const RigaMovimento& r);
     void azionePulsante(int indice);
+    void applicaCliente(const RiempimentoLista& r, int clientePrima);
+    void lineaScelta(const SceltaLista& l);
+    std::optional<int> controlliSalvataggio();
+    std::optional<ColonneMovimento> colonne(int giorno);
+    bool domandaDuplicato(int giorno, int codice);
+    void domandaExtra(bool chiedi);
+    bool mostraEsito(const Esito& e);
+    Esito cancella(int codice, const QString& archivio, bool mandatoRifilato);
+    void confermaGesMovim();
+    void eliminaGesMovim();
+    void confermaReale(int giorno);
+    void eliminaReale();
+    void salvaSimulato(int giorno);
+    void eliminaSimulato();
 
     VarianteEditor m_var;
     bool m_preparato = false;
@@ -117,6 +142,7 @@ private:
     QPushButton* m_cmdData = nullptr;
     std::array<QPushButton*, 5> m_cmd{};
     QListWidget* m_lista = nullptr;
+    ListaMovimento* m_pick = nullptr;  // the holder and mandate pick list on m_lista
     QFrame* m_picture1 = nullptr;     // AggMovCl: "SIMULATI"
     QFrame* m_picture2 = nullptr;     // AggMovCl: "REALI"
 
@@ -124,7 +150,7 @@ private:
     int m_campoCorrente = 1;
     bool m_occupato = false;          // the window writes into its fields
     bool m_salta = false;             // the next exit and entry do nothing
-    bool m_listaInUso = false;
+    bool m_sceltaDaTastiera = false;  // the pick list's line taken with Enter
     GiorniFinestra m_giorni;
     QString m_monetaProdotto;
     QString m_dataEntrata;

@@ -1,0 +1,135 @@
+#pragma once
+// The writes of the movement editors: a movement row from the typed fields,
+// the mandate row and its coupon schedule, the client's reopening, the
+// simulated archive, and the deletions with the emptied mandate. Each
+// action is one transaction over the attached files: on any failure nothing
+// of it stays, and the result says why. The questions come before: the
+// callers ask them and pass the answers in.
+//
+// The active movement table is gsTabMovimenti; the simulated archive is a
+// work table of the known names (gsTabMovLavoro).
+#include <QString>
+#include <optional>
+
+#include "core/lookups/ErroreDati.h"
+
+namespace vestra {
+
+// The typed movement as the boxes hold it.
+struct CampiMovimento {
+    QString mandato, causale;
+    int data = 0;                   // day number of the movement date
+    double quote = 0;               // the units member
+    QString monetaImporto;          // blank: the euro code
+    QString importo, spese, commissioni;
+    QString monetaIndice;           // blank: the euro code
+    QString valoreQuota;            // the unit-value box
+    QString cambioIndice;           // the rate box of the unit-value currency
+    QString perc1, perc2;
+    bool quoteFisse = false;        // category type "S"
+};
+
+// The columns a save writes, worked out from the fields.
+struct ColonneMovimento {
+    QString mandato, causale;
+    int data = 0;
+    double quote = 0;
+    QString monetaImp;
+    double importoMon = 0, spese = 0, commissioni = 0;
+    QString monetaInd;
+    double indiceMon = 0, indiceCmb = 1;
+    double importo = 0, indice = 0;   // in euro
+    double perc1 = 0, perc2 = 0;
+};
+
+// The columns, or the number of the field whose text is no number (11
+// amount, 12 fees, 13 commissions, 16 and 17 the percentages; a blank one is
+// 0). The euro amounts are those of the values being written.
+struct ColonneCalcolate {
+    std::optional<ColonneMovimento> colonne;
+    int campoErrato = 0;
+};
+ColonneCalcolate CalcolaColonne(const CampiMovimento& c);
+
+// The MovTipo a save writes.
+// GesMovim: Extra ticked -> "I" for a new row, else kept when it was "I",
+// otherwise "M"; not ticked -> kept when it was "Y", otherwise " ".
+QString TipoGesMovim(bool extra, bool nuovo, const QString& tipoCaricato);
+// A real save of AggMovCl (and the archive copy it makes): Extra ticked ->
+// "I" when the row is new or was loaded as "I", otherwise "M"; not ticked
+// -> the loaded type.
+QString TipoReale(bool extra, bool creato, const QString& tipoCaricato);
+// A simulated save: "X" for a movement that exists only in the simulation
+// (new, or "X" before), "V" for a changed copy; an opening-balance row
+// keeps "S".
+QString TipoSimulato(bool creato, const QString& tipoPrecedente);
+
+// Whether another movement of the mandate is dated that day (the movement
+// itself, code escluso, does not count).
+bool MovimentoGiaEsistente(const QString& mandato, int data, int escluso);
+
+// What a save did.
+struct EsitoScrittura {
+    Esito esito;
+    int codice = 0;       // the movement's code (the new one for a new row)
+    bool nuovo = false;   // the row was created
+};
+
+// GesMovim: the movement (code 0 or a code not in the table: a new row with
+// the next code), its mandate (created when missing; product and modality,
+// "00" for a blank one), the coupon schedule unless the mandate is of type
+// "4", and the client's reopening (cliente above 0). tipo is MovTipo, or
+// nothing to let TipoGesMovim decide with extra / tipoCaricato.
+struct SalvataggioGesMovim {
+    int codice = 0;
+    ColonneMovimento colonne;
+    QString prodotto, piano;
+    bool extra = false;
+    QString tipoCaricato = QStringLiteral(" ");
+    int cliente = 0;
+};
+EsitoScrittura SalvaGesMovim(const SalvataggioGesMovim& s);
+
+// AggMovCl, real save: the movement row (a code not in the real table, a
+// simulated one included, becomes a new row with the next real code), the
+// client's reopening and, when copia is set, the copy into the simulated
+// archive under the real code.
+struct SalvataggioReale {
+    int codice = 0;
+    ColonneMovimento colonne;
+    bool extra = false;
+    QString tipoCaricato = QStringLiteral("I");
+    int cliente = 0;
+    bool copia = false;
+    QString archivio;
+};
+EsitoScrittura SalvaReale(const SalvataggioReale& s);
+
+// AggMovCl, simulated save: the archive row of that code, or a new one with
+// the next simulated code.
+EsitoScrittura SalvaSimulato(const QString& archivio, int codice, const ColonneMovimento& colonne);
+
+// Before a deletion: the movement's mandate and whether it is the mandate's
+// last movement (so that the user is asked about the mandate).
+struct CancellazionePrevista {
+    bool trovato = false;
+    QString mandato;
+    bool ultimo = false;
+};
+CancellazionePrevista PreparaCancellazione(int codice);
+
+// Deletes the movement; with ancheMandato the holders and the row of its
+// mandate (its coupons stay); with an archive, the archive's row of the same
+// code. All or nothing.
+Esito CancellaMovimento(int codice, bool ancheMandato, const QString& archivio = QString());
+// Deletes the archive row of that code (none: nothing).
+Esito CancellaSimulato(const QString& archivio, int codice);
+
+// The coupon schedule of a coupon mandate at the first save of one of its
+// movements (no purchase date yet): next instalment and purchase data, then
+// one coupon per period from the purchase date to the maturity. A period
+// below 1 or a unit other than 1 (days), 2 (months), 3 (years) stops it.
+// Runs inside the caller's transaction; raises ErroreDati.
+void RicostruisciCedole(const QString& mandato, int dataSalvata, double importoSalvato);
+
+} // namespace vestra
