@@ -154,6 +154,46 @@ QString EsitoPortafoglioPers::testoUltimaImpostazione() const
            + formatDate(dateFromDayNumber(ultimaImpostazione), QStringLiteral("dd/mm/yy"));
 }
 
+QVector<RigaPers> LeggiRighePortafoglioPers()
+{
+    LetturaVeloce q(db(), QStringLiteral(
+        "SELECT WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff, WkPesoInvEff, WkSaldo,"
+        " WkDifferenza, WkDiffPerc, WkPesoSaldo, WkColore, WkPercPrfMin, WkPercPrfMax, WkPercAlcMin,"
+        " WkPercAlcMax, WkPercRendim, WkPercVarian, WkPercVarInf, WkPercVarSup, WkAdeguaMin, WkAdeguaMax"
+        " FROM WkPersPortafoglio ORDER BY WkGruppo, WkProdotto"));
+    richiedi(q.ok(), q.error());
+    QVector<RigaPers> out;
+    while (q.next()) {
+        RigaPers r;
+        r.mandato = q.text(0);
+        r.gruppo = q.text(1);
+        r.prodotto = q.text(2);
+        r.descrizione = q.text(3);
+        r.versato = q.real(4);
+        r.invEff = q.real(5);
+        r.pesoInvEff = q.real(6);
+        r.saldo = q.real(7);
+        r.differenza = q.real(8);
+        r.diffPerc = q.real(9);
+        r.pesoSaldo = q.real(10);
+        if (!q.isNull(11))
+            r.colore = q.text(11);
+        r.percPrfMin = q.real(12);
+        r.percPrfMax = q.real(13);
+        r.percAlcMin = q.real(14);
+        r.percAlcMax = q.real(15);
+        r.rendim = q.real(16);
+        r.varian = q.real(17);
+        r.varInf = q.real(18);
+        r.varSup = q.real(19);
+        r.adeguaMin = q.real(20);
+        r.adeguaMax = q.real(21);
+        out << r;
+    }
+    richiedi(q.ok(), q.error());
+    return out;
+}
+
 Esito SvuotaRigheLavoro()
 {
     return SvuotaRisultati(kTabLavoroPersPort);

@@ -8,6 +8,7 @@
 
 #include "core/lookups/ErroreDati.h"
 #include "personalisation/Limiti.h"
+#include "personalisation/ValutazionePers.h"
 
 namespace vestra {
 
@@ -60,6 +61,11 @@ struct EsitoPortafoglioPers {
 // group and the portfolio with the limits of each row. The table is
 // refilled in one transaction.
 EsitoPortafoglioPers CalcolaPortafoglioPers(const OpzioniPortafoglioPers& opzioni);
+
+// The window's rows as they stand (the user's edits included), ordered by
+// group and product; the total row has no colour. A database failure
+// raises ErroreDati.
+QVector<RigaPers> LeggiRighePortafoglioPers();
 
 // Empties the window's rows.
 Esito SvuotaRigheLavoro();

@@ -1,5 +1,6 @@
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "personalisation/ui/GesPerformance.h"
+#include "personalisation/ui/PersPort.h"
 
 #include "core/ui/FineProgramma.h"
 #include "core/ui/Geometria.h"
@@ -83,21 +84,6 @@ void PersClAu::Form_Unload()
 {
     mostraMenuCornice();
     FineProgramma();
-}
-
-// ---- PersPort ----------------------------------------------------------------------------
-
-PersPort::PersPort(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("PersPort"));
-    setWindowTitle(titoloConTipo(QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO")));
-}
-
-void PersPort::Form_Unload()
-{
-    if (impostazioni().glClienteAvvio >= 1 || m_fine)
-        FineProgramma();
 }
 
 QWidget* creaFinestraPersonalizzazione(int indice)
