@@ -11,12 +11,15 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
+#include "core/ui/ClientiAvvisi.h"
 #include "core/ui/FineProgramma.h"
 #include "core/ui/kit/Kit.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "personalisation/Limiti.h"
 #include "personalisation/MovimentiCheck.h"
 #include "personalisation/ui/AvvisiCheck.h"
@@ -26,17 +29,13 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
+#include "platform/util/SubRoutines.h"
 
 namespace vestra {
 
 namespace {
 
 const QString kGenerale = QStringLiteral("General Number");
-
-QString due(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 bool coloreNumerico(const RigaPers& r)
 {
@@ -113,6 +112,62 @@ MisureTitoliPersPort CalcolaMisureTitoli(const QVector<ColonnaPersPort>& c)
             m.gruppi12 += w;
     }
     return m;
+}
+
+namespace {
+
+// The number a text starts with (0 when it starts with anything else).
+int numeroIniziale(const QString& t)
+{
+    int n = 0, i = 0;
+    const QString s = t.trimmed();
+    while (i < s.size() && s[i].isDigit() && n < 100000)
+        n = n * 10 + s[i++].digitValue();
+    return n;
+}
+
+} // namespace
+
+int ValidaCampoDataPersPort(int indice, const QStringList& testi)
+{
+    if (indice < 3 || indice > 8 || testi.size() < 9)
+        return 0;
+    const int primo = indice <= 5 ? 3 : 6;
+    switch (indice - primo) {
+    case 0: {
+        const int g = numeroIniziale(testi[indice]);
+        return g >= 0 && g <= 31 ? 0 : indice;
+    }
+    case 1: {
+        const int m = numeroIniziale(testi[indice]);
+        return m >= 0 && m <= 12 ? 0 : indice;
+    }
+    default: {
+        const CampiData c{testi[primo].trimmed(), testi[primo + 1].trimmed(), testi[primo + 2].trimmed()};
+        if (c.giorno.isEmpty() && c.mese.isEmpty() && c.anno.isEmpty())
+            return 0;
+        return DataDaCampi(c).isValid() ? 0 : indice;
+    }
+    }
+}
+
+QString MessaggioCampoPersPort(int indice)
+{
+    static const char* const messaggi[] = {"",
+                                           "CODICE CLIENTE INESISTENTE",
+                                           "CLIENTE NON CODIFICATO",
+                                           "GIORNO INIZIALE ERRATO",
+                                           "MESE INIZIALE ERRATO",
+                                           "DATA INIZIALE ERRATA",
+                                           "GIORNO FINALE ERRATO",
+                                           "MESE FINALE ERRATO",
+                                           "DATA FINALE ERRATA"};
+    return indice >= 1 && indice <= 8 ? QString::fromLatin1(messaggi[indice]) : QString();
+}
+
+QString TitoloErroreCampoPersPort(int indice)
+{
+    return QStringLiteral("VESTRA - ERRORE N. ") + QString::number(indice);
 }
 
 QString TitoloPrestazioniPersPort(bool tipoPerformance)
@@ -215,6 +270,56 @@ QVariant ModelloPersPort::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
+Qt::ItemFlags ModelloPersPort::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < m_colonne.size() && CampoLimitePersPort(m_colonne[index.column()].campo))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void ModelloPersPort::metti(RigaPers& r, const QString& campo, double v)
+{
+    double* campi[] = {&r.percPrfMin, &r.percPrfMax, &r.percAlcMin, &r.percAlcMax, &r.rendim,
+                       &r.varian,     &r.varInf,     &r.varSup,     &r.adeguaMin,  &r.adeguaMax};
+    const char* nomi[] = {"WkPercPrfMin", "WkPercPrfMax", "WkPercAlcMin", "WkPercAlcMax", "WkPercRendim",
+                          "WkPercVarian", "WkPercVarInf", "WkPercVarSup", "WkAdeguaMin",  "WkAdeguaMax"};
+    for (int i = 0; i < 10; ++i)
+        if (campo == QLatin1String(nomi[i]))
+            *campi[i] = v;
+}
+
+bool ModelloPersPort::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    // The cell is known by its field, whatever its place in the grid.
+    const QString& campo = m_colonne[index.column()].campo;
+    RigaPers& r = m_righe[index.row()];
+    const QString testo = value.toString().trimmed();
+    double nuovo = 0;
+    if (testo.isEmpty()) {
+        nuovo = *ValoreLimiteSvuotato(campo);
+    } else {
+        bool ok = false;
+        nuovo = parseNumber(testo, &ok);
+        if (!ok)
+            return false;
+    }
+    const double prima = valore(r, campo).toDouble();
+    if (nuovo == prima)
+        return true;
+    const Esito e = ScriviLimitePersPort(r.mandato, campo, nuovo);
+    if (!e.ok) {
+        MsgBox(e.testo(), vbCritical + vbOKOnly);
+        return false;
+    }
+    metti(r, campo, nuovo);
+    Q_EMIT dataChanged(index, index);
+    Q_EMIT limiteCambiato();
+    return true;
+}
+
 // ---- PersPort ------------------------------------------------------------------------------
 
 PersPort::PersPort(QWidget* parent)
@@ -230,8 +335,10 @@ PersPort::PersPort(QWidget* parent)
     applicaTipo();
 
     // Opened on a client (from the check screen): its code, name and the
-    // period handed over, valued at once.
+    // period handed over, valued at once; without one, the list of the
+    // personalised clients to choose from.
     const int cliente = sessione().glCliCodice;
+    caricaClienti(cliente <= 0);
     if (cliente > 0) {
         m_txt[1]->setText(QString::number(cliente));
         m_txt[2]->setText(sessione().gCliente.NomeVisualizzato.isEmpty()
@@ -242,9 +349,9 @@ PersPort::PersPort(QWidget* parent)
             if (giorno < 2)
                 return;
             const QDate d = dateFromDayNumber(giorno);
-            m_txt[primo]->setText(due(d.day()));
-            m_txt[primo + 1]->setText(due(d.month()));
-            m_txt[primo + 2]->setText(QString::number(d.year()));
+            m_txt[primo]->setText(GiornoDueCifre(d));
+            m_txt[primo + 1]->setText(MeseDueCifre(d));
+            m_txt[primo + 2]->setText(AnnoQuattroCifre(d));
         };
         campiData(3, sessione().glDataDa);
         campiData(6, sessione().glDataA);
@@ -304,7 +411,28 @@ void PersPort::creaControlli()
         testa->addWidget(m_command1[i]);
     }
     m_command1[0]->setFocusPolicy(Qt::NoFocus);
+    m_command1[1]->hide();   // shown by a changed limit
     m_command1[2]->hide();   // shown once rows are built
+    const char* immagini[] = {"imgPrimo", "imgLeft", "imgRight", "imgUltimo"};
+    const char* testi[] = {"|<", "<", ">", ">|"};
+    const char* suggerimenti[] = {"Al primo Clinete della lista", "Al Clinete precedente", "Al Clinete successivo",
+                                  "All'ultimo Clinete della lista"};
+    const char* mosse[] = {"P", "-", "+", "U"};
+    auto* picture3 = new QWidget(this);
+    picture3->setObjectName(QStringLiteral("Picture3"));
+    auto* frecce = new QHBoxLayout(picture3);
+    frecce->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        m_img[i] = new QToolButton(picture3);
+        m_img[i]->setObjectName(QString::fromLatin1(immagini[i]));
+        m_img[i]->setText(QString::fromLatin1(testi[i]));
+        m_img[i]->setToolTip(QString::fromLatin1(suggerimenti[i]));
+        m_img[i]->setFocusPolicy(Qt::NoFocus);
+        const QString mossa = QString::fromLatin1(mosse[i]);
+        connect(m_img[i], &QToolButton::clicked, this, [this, mossa] { spostaCliente(mossa); });
+        frecce->addWidget(m_img[i]);
+    }
+    testa->addWidget(picture3);
     for (int i = 0; i < 2; ++i) {
         m_lbRec[i] = new QLabel(QStringLiteral("9999"), this);
         m_lbRec[i]->setObjectName(QStringLiteral("LbRec(%1)").arg(i));
@@ -316,6 +444,11 @@ void PersPort::creaControlli()
     m_listCli->setObjectName(QStringLiteral("ListCli"));
     m_listCli->hide();
     v->addWidget(m_listCli);
+    connect(m_listCli, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) {
+        m_posizione = m_listCli->row(it) + 1;
+        m_listCli->hide();
+        spostaCliente(QStringLiteral("="));
+    });
 
     m_lbUltData = new QLabel(QString(), this);
     m_lbUltData->setObjectName(QStringLiteral("lbUltData"));
@@ -344,6 +477,7 @@ void PersPort::creaControlli()
         m_griglie[g]->setObjectName(QStringLiteral("TDBGrid1(%1)").arg(g));
         m_griglie[g]->setOrdinamentoAutomatico(false);
         m_modelli[g] = new ModelloPersPort(GrigliaPersPort(g), this);
+        connect(m_modelli[g], &ModelloPersPort::limiteCambiato, this, [this] { m_command1[1]->show(); });
         m_griglie[g]->setModel(m_modelli[g]);
         m_griglie[g]->verticalHeader()->hide();
     }
@@ -367,15 +501,16 @@ void PersPort::creaControlli()
     m_picture1->hide();
     v->addWidget(m_picture1, 1);
 
-    connect(m_txt[1], &QLineEdit::editingFinished, this, [this] {
-        if (m_txt[1]->text().trimmed().toInt() != m_esito.cliente)
-            CalcolaPortafoglioPers();
-    });
+    for (int i : {1, 3, 4, 5, 6, 7, 8})
+        connect(m_txt[i], &QLineEdit::editingFinished, this, [this, i] { lasciaCampo(i); });
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { CalcolaPortafoglioPers(); });
     connect(m_chkMarry, &QCheckBox::toggled, this, [this](bool on) {
         sessione().gfCointestazioni = on;
         CalcolaPortafoglioPers();
     });
+    // Every button hides "&RIPRISTINA" first.
+    for (QPushButton* b : m_command1)
+        connect(b, &QPushButton::clicked, this, [this] { m_command1[1]->hide(); });
     connect(m_command1[0], &QPushButton::clicked, this, [this] { close(); });
     connect(m_command1[1], &QPushButton::clicked, this, [this] { CalcolaPortafoglioPers(); });
     connect(m_command1[2], &QPushButton::clicked, this, [this] { conferma(); });
@@ -389,7 +524,8 @@ void PersPort::creaMenu(QMenuBar* menu)
         return a;
     };
     connect(azione(nullptr, "Mu_end", QStringLiteral("&Fine")), &QAction::triggered, this, [this] { close(); });
-    azione(nullptr, "MuP_Person", QStringLiteral("&Elenco"));
+    connect(azione(nullptr, "MuP_Person", QStringLiteral("&Elenco")), &QAction::triggered, this,
+            [this] { mostraClienti(); });
     QMenu* utilita = menu->addMenu(QStringLiteral("U&tilità"));
     utilita->menuAction()->setObjectName(QStringLiteral("Mpf_base"));
     azione(utilita, "Mup_Stampa", QStringLiteral("&Stampa"));
@@ -508,6 +644,114 @@ void PersPort::CalcolaPortafoglioPers()
         m_griglie[0]->setFocus();
 }
 
+void PersPort::lasciaCampo(int indice)
+{
+    int errore = 0;
+    if (indice == 1) {
+        const QString s = m_txt[1]->text().trimmed();
+        bool numero = !s.isEmpty();
+        for (QChar c : s)
+            numero = numero && c.isDigit();
+        sessione().glCliCodice = 0;
+        if (numero) {
+            LeggiNomeCliente(s.toInt());
+            if (sessione().glCliCodice == 0)
+                errore = 1;
+            else
+                m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
+        }
+    } else {
+        QStringList testi{QString()};
+        for (int i = 1; i <= 8; ++i)
+            testi << m_txt[i]->text();
+        errore = ValidaCampoDataPersPort(indice, testi);
+    }
+    if (errore > 0) {
+        MsgBox(MessaggioCampoPersPort(errore), vbCritical + vbOKOnly, TitoloErroreCampoPersPort(errore));
+        // A wrong date sends the focus back to its day field.
+        const int campo = errore == 5 ? 3 : (errore == 8 ? 6 : errore);
+        m_txt[campo]->setFocus();
+        return;
+    }
+    // A change of client builds the rows again; the dates wait for the
+    // date buttons or "&RIPRISTINA".
+    if (indice == 1 && sessione().glCliCodice != m_esito.cliente)
+        CalcolaPortafoglioPers();
+}
+
+void PersPort::caricaClienti(bool avvisa)
+{
+    QStringList voci;
+    try {
+        voci = ElencoClientiPersPort();
+    } catch (const ErroreDati& x) {
+        MsgBox(x.testo(), vbCritical + vbOKOnly);
+        return;
+    }
+    m_listCli->clear();
+    m_listCli->addItems(voci);
+    if (voci.isEmpty()) {
+        if (avvisa)
+            MsgBox(QStringLiteral("Nessun cliente con personalizzazione"), vbOKOnly);
+        return;
+    }
+    m_posizione = 0;
+    m_lbRec[0]->setText(QStringLiteral("0"));
+    m_lbRec[1]->setText(QString::number(voci.size()));
+}
+
+void PersPort::mostraClienti()
+{
+    const int n = m_listCli->count();
+    const int altezza = n < 5 ? 1150 : std::min(n * 250 + 100, pxToTwips(height()) - 40);
+    m_listCli->setFixedHeight(twipsToPx(std::max(altezza, 250)));
+    m_listCli->show();
+    m_listCli->raise();
+    m_listCli->setFocus();
+    if (n > 0 && !m_listCli->currentItem())
+        m_listCli->setCurrentRow(0);
+}
+
+void PersPort::spostaCliente(const QString& mossa)
+{
+    const int n = m_listCli->count();
+    if (n < 1)
+        return;
+    m_posizione = PosizioneDopoMossa(mossa, m_posizione, n);
+    if (m_posizione < 1)
+        m_posizione = 1;
+    m_img[0]->setEnabled(m_posizione != 1);
+    m_img[3]->setEnabled(m_posizione == 1 || m_posizione != n);
+    const QString voce = m_listCli->item(m_posizione - 1)->text();
+    m_listCli->setCurrentRow(m_posizione - 1);
+    bool numero = false;
+    const int codice = voce.left(9).trimmed().toInt(&numero);
+    if (!numero) {
+        sessione().glCliCodice = 0;
+        return;
+    }
+    sessione().glCliCodice = codice;
+    if (m_lbRec[0]->text().toInt() == m_posizione && m_esito.cliente == codice)
+        return;
+    m_lbRec[0]->setText(QString::number(m_posizione));
+    m_txt[1]->setText(QString::number(codice));
+    m_txt[2]->setText(voce.mid(10).trimmed());
+    impostaInizioCliente();
+    CalcolaPortafoglioPers();
+}
+
+void PersPort::impostaInizioCliente()
+{
+    // The period starts at the client's first movement unless the date
+    // picker chose a period.
+    if (sessione().glCliCodice == 0 || sessione().giPeriodo > 0)
+        return;
+    const double d = DataPrimoMovimentoCliente(4);
+    m_txt[3]->setText(GiornoDueCifre(d));
+    m_txt[4]->setText(MeseDueCifre(d));
+    m_txt[5]->setText(AnnoQuattroCifre(d));
+}
+
 void PersPort::conferma()
 {
     const EsitoSalvataggioPers s = SalvaPersonalizzazione(m_esito.cliente, m_txt[1]->text());
@@ -517,6 +761,7 @@ void PersPort::conferma()
     }
     if (s.salvato) {
         sessione().gyRicalcola = s.primaVolta ? 2 : 1;
+        caricaClienti(false);
         CalcolaPortafoglioPers();
     }
 }
@@ -524,8 +769,10 @@ void PersPort::conferma()
 void PersPort::cancella()
 {
     const int cliente = m_esito.cliente;
-    if (ChiediCancellaPersonalizzazione(cliente, m_txt[2]->text()))
+    if (ChiediCancellaPersonalizzazione(cliente, m_txt[2]->text())) {
+        caricaClienti(false);
         CalcolaPortafoglioPers();
+    }
 }
 
 void PersPort::Form_Unload()

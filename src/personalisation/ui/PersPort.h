@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QMenuBar;
 class QPushButton;
+class QToolButton;
 
 namespace vestra {
 
@@ -57,6 +58,15 @@ MisureTitoliPersPort CalcolaMisureTitoli(const QVector<ColonnaPersPort>& colonne
 // Caption of the first title band.
 QString TitoloPrestazioniPersPort(bool tipoPerformance);
 
+// The check of a date field (3 to 8) as it is left: 0 when it is right,
+// else the field's index. testi holds the eight fields at indexes 1 to 8.
+// A day must read 0 to 31 and a month 0 to 12; the year field checks the
+// whole date (three empty parts are accepted).
+int ValidaCampoDataPersPort(int indice, const QStringList& testi);
+// The message of a field in error, and its title.
+QString MessaggioCampoPersPort(int indice);
+QString TitoloErroreCampoPersPort(int indice);
+
 // The rows of one grid, shown by the grid's columns.
 class ModelloPersPort : public QAbstractTableModel
 {
@@ -71,6 +81,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Limit cells take input; what is typed goes straight into the row.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // The field's value in a row (for display and tests).
     static QVariant valore(const RigaPers& r, const QString& campo);
@@ -78,7 +91,13 @@ public:
     // each with a numeric colour; the total row alone.
     static bool appartiene(GrigliaPersPort griglia, const RigaPers& r);
 
+Q_SIGNALS:
+    // A limit was typed that differs from the one before.
+    void limiteCambiato();
+
 private:
+    static void metti(RigaPers& r, const QString& campo, double valore);
+
     GrigliaPersPort m_griglia;
     QVector<ColonnaPersPort> m_colonne;
     QVector<RigaPers> m_righe;
@@ -102,6 +121,8 @@ public:
     // The client whose rows the grids show (0 for none).
     int clienteRighe() const { return m_esito.cliente; }
     const EsitoPortafoglioPers& ultimoCalcolo() const { return m_esito; }
+    // Moves through the list of personalised clients ("P", "U", "+", "-").
+    void SpostaCliente(const QString& mossa) { spostaCliente(mossa); }
     ModelloPersPort* modello(GrigliaPersPort g) const { return m_modelli[int(g)]; }
 
 protected:
@@ -116,6 +137,11 @@ private:
     void disponi();
     void conferma();
     void cancella();
+    void lasciaCampo(int indice);
+    void caricaClienti(bool avvisa);
+    void mostraClienti();
+    void spostaCliente(const QString& mossa);
+    void impostaInizioCliente();
 
     bool m_fine = false;
     bool m_tipoPerformance = true;
@@ -124,6 +150,8 @@ private:
     QCheckBox* m_chkMarry = nullptr;
     QPushButton* m_command1[3] = {};
     QListWidget* m_listCli = nullptr;
+    QToolButton* m_img[4] = {};   // imgPrimo, imgLeft, imgRight, imgUltimo
+    int m_posizione = 0;          // of the current client in ListCli, 0 for none
     QLabel* m_lbTitolo[4] = {};
     QLabel* m_lbUltData = nullptr;
     QLabel* m_msgAspetta = nullptr;
