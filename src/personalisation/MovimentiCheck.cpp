@@ -27,13 +27,17 @@ bool soloCifre(const QString& t)
     return true;
 }
 
-QDate dataDaCampi(const CampiData& c)
+} // namespace
+
+QDate DataDaCampi(const CampiData& c)
 {
     const QString g = c.giorno.trimmed(), m = c.mese.trimmed(), a = c.anno.trimmed();
     if (!soloCifre(g) || !soloCifre(m) || !soloCifre(a) || g.size() > 2 || m.size() > 2 || a.size() != 4)
         return {};
     return QDate(a.toInt(), m.toInt(), g.toInt());
 }
+
+namespace {
 
 QString due(int n)
 {
@@ -47,14 +51,14 @@ PeriodoCheck LeggiDatePeriodo(const CampiData& da, const CampiData& a)
     PeriodoCheck p;
     p.da = da;
     p.a = a;
-    const QDate inizio = dataDaCampi(da);
+    const QDate inizio = DataDaCampi(da);
     if (inizio.isValid()) {
         p.dataDa = static_cast<int>(dayNumber(inizio));
     } else {
         p.dataDa = static_cast<int>(dayNumber(QDate(1900, 1, 1)));
         p.da = CampiData{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")};
     }
-    const QDate fine = dataDaCampi(a);
+    const QDate fine = DataDaCampi(a);
     if (fine.isValid()) {
         p.dataA = static_cast<int>(dayNumber(fine));
     } else {

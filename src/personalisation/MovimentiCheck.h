@@ -2,6 +2,7 @@
 // The check's period and its work copy of a client's movements, the
 // emptying of the check rows, and the value of everything the client holds
 // in the products of a second statement type (balance-deviation analysis).
+#include <QDate>
 #include <QString>
 
 #include "core/lookups/ErroreDati.h"
@@ -28,6 +29,10 @@ struct PeriodoCheck {
     CampiData da;
     CampiData a;
 };
+
+// The date of three fields, strict day/month/year with a four-digit year
+// (an invalid QDate otherwise).
+QDate DataDaCampi(const CampiData& campi);
 
 // Strict day/month/year (year in four digits). An invalid start becomes
 // 01/01/1900 with blank fields (" "); an invalid valuation date becomes

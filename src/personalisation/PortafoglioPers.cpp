@@ -1,5 +1,7 @@
 #include "personalisation/PortafoglioPers.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 
 #include "core/Impostazioni.h"
@@ -14,7 +16,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
+#include "platform/util/Convert.h"
 #include "platform/util/Orologio.h"
+#include "platform/util/SubRoutines.h"
 
 namespace vestra {
 
@@ -152,6 +156,129 @@ QString EsitoPortafoglioPers::testoUltimaImpostazione() const
         return QString();
     return QStringLiteral("Ultima impostazione:  ")
            + formatDate(dateFromDayNumber(ultimaImpostazione), QStringLiteral("dd/mm/yy"));
+}
+
+QVector<RigaPers> LeggiRighePortafoglioPers()
+{
+    LetturaVeloce q(db(), QStringLiteral(
+        "SELECT WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff, WkPesoInvEff, WkSaldo,"
+        " WkDifferenza, WkDiffPerc, WkPesoSaldo, WkColore, WkPercPrfMin, WkPercPrfMax, WkPercAlcMin,"
+        " WkPercAlcMax, WkPercRendim, WkPercVarian, WkPercVarInf, WkPercVarSup, WkAdeguaMin, WkAdeguaMax"
+        " FROM WkPersPortafoglio ORDER BY WkGruppo, WkProdotto"));
+    richiedi(q.ok(), q.error());
+    QVector<RigaPers> out;
+    while (q.next()) {
+        RigaPers r;
+        r.mandato = q.text(0);
+        r.gruppo = q.text(1);
+        r.prodotto = q.text(2);
+        r.descrizione = q.text(3);
+        r.versato = q.real(4);
+        r.invEff = q.real(5);
+        r.pesoInvEff = q.real(6);
+        r.saldo = q.real(7);
+        r.differenza = q.real(8);
+        r.diffPerc = q.real(9);
+        r.pesoSaldo = q.real(10);
+        if (!q.isNull(11))
+            r.colore = q.text(11);
+        r.percPrfMin = q.real(12);
+        r.percPrfMax = q.real(13);
+        r.percAlcMin = q.real(14);
+        r.percAlcMax = q.real(15);
+        r.rendim = q.real(16);
+        r.varian = q.real(17);
+        r.varInf = q.real(18);
+        r.varSup = q.real(19);
+        r.adeguaMin = q.real(20);
+        r.adeguaMax = q.real(21);
+        out << r;
+    }
+    richiedi(q.ok(), q.error());
+    return out;
+}
+
+QString VoceClientePersPort(const QVariant& codice, const QVariant& ragsoc, const QVariant& indirizzo,
+                            const QVariant& localita, const QVariant& estesa)
+{
+    const QString blank = QStringLiteral(" ");
+    return AllineaTesto(ValoreTesto(codice, blank), 9) + QLatin1Char('-') + testoFisso(ValoreTesto(ragsoc, blank), 60)
+           + QLatin1Char('-') + ValoreTesto(indirizzo, blank).trimmed() + QLatin1Char('-')
+           + ValoreTesto(localita, blank).trimmed() + QLatin1Char('>')
+           + testoFisso(ValoreTesto(estesa, blank).left(3), 3);
+}
+
+QStringList ElencoClientiPersPort()
+{
+    QSqlQuery q = db().query(QStringLiteral(
+        "SELECT CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita FROM Clienti"
+        " WHERE EXISTS (SELECT 1 FROM PersPortafoglio WHERE PpCliente = Clienti.CliCodice) ORDER BY CliRagsoc"));
+    if (!q.isActive())
+        throw ErroreDati(db().lastError());
+    QStringList out;
+    while (q.next())
+        out << VoceClientePersPort(q.value(0), q.value(1), q.value(3), q.value(4), q.value(2));
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+    return out;
+}
+
+int PosizioneDopoMossa(const QString& mossa, int posizione, int n)
+{
+    if (mossa == QLatin1String("P"))
+        return 1;
+    if (mossa == QLatin1String("U"))
+        return n;
+    if (mossa == QLatin1String("+"))
+        return posizione + 1 > n ? 1 : posizione + 1;
+    if (mossa == QLatin1String("-"))
+        return posizione - 1 < 1 ? n : posizione - 1;
+    return posizione;
+}
+
+namespace {
+
+struct CampoLimite {
+    const char* campo;
+    double svuotato;
+};
+constexpr CampoLimite kCampiLimite[] = {
+    {"WkPercPrfMin", -99999}, {"WkPercPrfMax", 99999}, {"WkPercAlcMin", -99999}, {"WkPercAlcMax", 99999},
+    {"WkPercRendim", 0},      {"WkPercVarian", 0},     {"WkPercVarInf", 0},      {"WkPercVarSup", 99999},
+    {"WkAdeguaMin", 0},       {"WkAdeguaMax", 0},
+};
+
+const CampoLimite* campoLimite(const QString& campo)
+{
+    for (const CampoLimite& c : kCampiLimite)
+        if (campo == QLatin1String(c.campo))
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+bool CampoLimitePersPort(const QString& campo)
+{
+    return campoLimite(campo) != nullptr;
+}
+
+std::optional<double> ValoreLimiteSvuotato(const QString& campo)
+{
+    if (const CampoLimite* c = campoLimite(campo))
+        return c->svuotato;
+    return std::nullopt;
+}
+
+Esito ScriviLimitePersPort(const QString& chiave, const QString& campo, double valore)
+{
+    const CampoLimite* c = campoLimite(campo);
+    if (!c)
+        return Esito::fallito(QStringLiteral("CAMPO NON MODIFICABILE: %1").arg(campo));
+    if (!db().exec(QStringLiteral("UPDATE WkPersPortafoglio SET %1 = ? WHERE WkMandato = ?").arg(QLatin1String(c->campo)),
+                   {valore, chiave}))
+        return Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO TABELLA WkPersPortafoglio"), db().lastError());
+    return Esito::riuscito();
 }
 
 Esito SvuotaRigheLavoro()

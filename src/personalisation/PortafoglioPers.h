@@ -5,9 +5,11 @@
 // the rows as the client's limits in PersPortafoglio.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/lookups/ErroreDati.h"
 #include "personalisation/Limiti.h"
+#include "personalisation/ValutazionePers.h"
 
 namespace vestra {
 
@@ -60,6 +62,36 @@ struct EsitoPortafoglioPers {
 // group and the portfolio with the limits of each row. The table is
 // refilled in one transaction.
 EsitoPortafoglioPers CalcolaPortafoglioPers(const OpzioniPortafoglioPers& opzioni);
+
+// The window's rows as they stand (the user's edits included), ordered by
+// group and product; the total row has no colour. A database failure
+// raises ErroreDati.
+QVector<RigaPers> LeggiRighePortafoglioPers();
+
+// The entries of the window's list of personalised clients, by name: the
+// code right-aligned in nine characters, "-", the name in sixty, "-", the
+// address, "-", the town, ">", the first three characters of the extended
+// name. A database failure raises ErroreDati.
+QStringList ElencoClientiPersPort();
+QString VoceClientePersPort(const QVariant& codice, const QVariant& ragsoc, const QVariant& indirizzo,
+                            const QVariant& localita, const QVariant& estesa);
+// Position after a move through the list of n entries: "P" first, "U" last,
+// "+" next (the last wraps to the first), "-" previous (wrapping back),
+// anything else the same.
+int PosizioneDopoMossa(const QString& mossa, int posizione, int n);
+
+// True for a limit field of the window's rows (the cells the user types).
+bool CampoLimitePersPort(const QString& campo);
+// The value an emptied limit cell takes, by its field: an open lower bound
+// (-99999) for a minimum, an open upper bound (+99999) for a maximum and
+// for the upper deviation, 0 for the yield, the variance and the
+// adjustments, and 0 for the lower deviation, which means that the general
+// deviation applies (an open bound there would put the lower limit above
+// the upper one). Nothing for a field that is not a limit.
+std::optional<double> ValoreLimiteSvuotato(const QString& campo);
+// Writes one limit of a row of the window. A field that is not a limit is
+// refused.
+Esito ScriviLimitePersPort(const QString& chiave, const QString& campo, double valore);
 
 // Empties the window's rows.
 Esito SvuotaRigheLavoro();

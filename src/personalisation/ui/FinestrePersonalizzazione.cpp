@@ -1,8 +1,8 @@
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "personalisation/ui/GesPerformance.h"
 #include "personalisation/ui/PersClAu.h"
-
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/PersPort.h"
 
 #include "core/ui/FineProgramma.h"
 #include "core/ui/Geometria.h"
@@ -43,21 +43,6 @@ void FinestraPersonalizzazione::mostraMenuCornice()
 {
     if (Startup* cornice = frmStartup())
         cornice->MostraMenuPrincipali(true);
-}
-
-// ---- PersPort ----------------------------------------------------------------------------
-
-PersPort::PersPort(QWidget* parent)
-    : FinestraPersonalizzazione(parent)
-{
-    setObjectName(QStringLiteral("PersPort"));
-    setWindowTitle(titoloConTipo(QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO")));
-}
-
-void PersPort::Form_Unload()
-{
-    if (impostazioni().glClienteAvvio >= 1 || m_fine)
-        FineProgramma();
 }
 
 QWidget* creaFinestraPersonalizzazione(int indice)

@@ -25,23 +25,7 @@ protected:
 
 // The automatic set-up of the limits for all clients: PersClAu.h.
 
-// One client's limits.
-class PersPort : public FinestraPersonalizzazione {
-    Q_OBJECT
-    Q_PROPERTY(bool mfFine READ fine WRITE setFine)
-    Q_PROPERTY(bool Massimizzata READ massimizzata CONSTANT)
-public:
-    explicit PersPort(QWidget* parent = nullptr);
-    bool fine() const { return m_fine; }
-    void setFine(bool f) { m_fine = f; }
-    bool massimizzata() const { return true; }
-
-protected:
-    void Form_Unload() override;
-
-private:
-    bool m_fine = false;
-};
+// One client's limits: PersPort.h.
 
 // The window of a "&Funzioni" entry (0 and 1 the check, 2 default limits,
 // 3 automatic set-up, 4 per-client limits); null for any other index.

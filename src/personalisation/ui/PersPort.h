@@ -1,0 +1,166 @@
+#pragma once
+// The per-client limits window "PERSONALIZZAZIONE DEL PORTAFOGLIO": one
+// client's portfolio valued over a period in three grids (mandates, product
+// groups, the whole portfolio) with the client's limits beside the figures.
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QVector>
+
+#include "personalisation/PortafoglioPers.h"
+#include "personalisation/ui/FinestrePersonalizzazione.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+
+namespace vestra {
+
+class Griglia;
+
+// The three grids of the window: (0) mandate rows, (1) group rows, (2) the
+// total row.
+enum class GrigliaPersPort { Mandati = 0, Gruppi = 1, Totale = 2 };
+
+// A column of a grid: the bound field, its heading, its width in twips,
+// whether it is shown and whether it shows its number as "General Number".
+struct ColonnaPersPort {
+    QString campo;
+    QString intestazione;
+    int larghezza = 0;
+    bool visibile = true;
+    bool numeroGenerale = false;
+};
+
+// The columns of a grid for the personalisation type: under Performance
+// the performance limits with the adjustments between them (and a wider
+// product column on a work area above 13000 twips); under Rendimenti the
+// yield "RENDIM" and the variance "VAR." in their place, the performance
+// limits hidden.
+QVector<ColonnaPersPort> ColonnePersPort(GrigliaPersPort griglia, bool tipoPerformance, int larghezzaAreaTwips);
+
+// Measures over the visible columns of the mandate grid that place the
+// title bands (twips).
+struct MisureTitoliPersPort {
+    int colonne = 0;      // every visible column
+    int gruppo1 = 0;      // columns 0 to 5
+    int gruppo2 = 0;      // columns 6 to 12, each + 5
+    int gruppi12 = 0;     // columns 0 to 12
+    int gruppo3 = 0;      // columns 13 and up, each + 5
+};
+MisureTitoliPersPort CalcolaMisureTitoli(const QVector<ColonnaPersPort>& colonneMandati);
+
+// Caption of the first title band.
+QString TitoloPrestazioniPersPort(bool tipoPerformance);
+
+// The check of a date field (3 to 8) as it is left: 0 when it is right,
+// else the field's index. testi holds the eight fields at indexes 1 to 8.
+// A day must read 0 to 31 and a month 0 to 12; the year field checks the
+// whole date (three empty parts are accepted).
+int ValidaCampoDataPersPort(int indice, const QStringList& testi);
+// The message of a field in error, and its title.
+QString MessaggioCampoPersPort(int indice);
+QString TitoloErroreCampoPersPort(int indice);
+
+// The rows of one grid, shown by the grid's columns.
+class ModelloPersPort : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    ModelloPersPort(GrigliaPersPort griglia, QObject* parent = nullptr);
+    void imposta(const QVector<ColonnaPersPort>& colonne, const QVector<RigaPers>& righe);
+    const QVector<ColonnaPersPort>& colonne() const { return m_colonne; }
+    const RigaPers& riga(int r) const { return m_righe[r]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Limit cells take input; what is typed goes straight into the row.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The field's value in a row (for display and tests).
+    static QVariant valore(const RigaPers& r, const QString& campo);
+    // Which rows belong to the grid: mandates above "   z", groups below it,
+    // each with a numeric colour; the total row alone.
+    static bool appartiene(GrigliaPersPort griglia, const RigaPers& r);
+
+Q_SIGNALS:
+    // A limit was typed that differs from the one before.
+    void limiteCambiato();
+
+private:
+    static void metti(RigaPers& r, const QString& campo, double valore);
+
+    GrigliaPersPort m_griglia;
+    QVector<ColonnaPersPort> m_colonne;
+    QVector<RigaPers> m_righe;
+};
+
+// One client's limits.
+class PersPort : public FinestraPersonalizzazione
+{
+    Q_OBJECT
+    Q_PROPERTY(bool mfFine READ fine WRITE setFine)
+    Q_PROPERTY(bool Massimizzata READ massimizzata CONSTANT)
+public:
+    explicit PersPort(QWidget* parent = nullptr);
+    bool fine() const { return m_fine; }
+    void setFine(bool f) { m_fine = f; }
+    bool massimizzata() const { return true; }
+
+    // Values the client of the code field over the period of the date
+    // fields and shows its rows.
+    void CalcolaPortafoglioPers();
+    // The client whose rows the grids show (0 for none).
+    int clienteRighe() const { return m_esito.cliente; }
+    const EsitoPortafoglioPers& ultimoCalcolo() const { return m_esito; }
+    // Moves through the list of personalised clients ("P", "U", "+", "-").
+    void SpostaCliente(const QString& mossa) { spostaCliente(mossa); }
+    ModelloPersPort* modello(GrigliaPersPort g) const { return m_modelli[int(g)]; }
+
+protected:
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void creaControlli();
+    void creaMenu(QMenuBar* menu);
+    void applicaTipo();
+    void mostraRighe();
+    void disponi();
+    void conferma();
+    void cancella();
+    void lasciaCampo(int indice);
+    void caricaClienti(bool avvisa);
+    void mostraClienti();
+    void spostaCliente(const QString& mossa);
+    void impostaInizioCliente();
+
+    bool m_fine = false;
+    bool m_tipoPerformance = true;
+    QLineEdit* m_txt[9] = {};
+    QComboBox* m_combo1 = nullptr;
+    QCheckBox* m_chkMarry = nullptr;
+    QPushButton* m_command1[3] = {};
+    QListWidget* m_listCli = nullptr;
+    QToolButton* m_img[4] = {};   // imgPrimo, imgLeft, imgRight, imgUltimo
+    int m_posizione = 0;          // of the current client in ListCli, 0 for none
+    QLabel* m_lbTitolo[4] = {};
+    QLabel* m_lbUltData = nullptr;
+    QLabel* m_msgAspetta = nullptr;
+    QLabel* m_lbRec[2] = {};
+    QWidget* m_picture1 = nullptr;
+    Griglia* m_griglie[3] = {};
+    ModelloPersPort* m_modelli[3] = {};
+    MisureTitoliPersPort m_misure;
+    EsitoPortafoglioPers m_esito;
+};
+
+} // namespace vestra
