@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -904,6 +905,65 @@ TEST_F(EditorMovimentoUi, AggMovClRealAndSimulatedActions)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cointestatari")), 0);
         EXPECT_EQ(w->result(), QDialog::Accepted);
     }
+}
+
+
+TEST_F(EditorMovimentoUi, MandateCheckCompletesFromThePickList)
+{
+    cliente({1234567, QStringLiteral("GRANDI LUCA")});
+    mandato(QStringLiteral("770"), QStringLiteral("0012"), {{kCliente, 0}});
+    mandato(QStringLiteral("771"), QStringLiteral("0012"), {{40, 0}});
+    mandato(QStringLiteral("555"), QStringLiteral("0012"), {{1234567, 0}});
+    struct Caso {
+        const char* nome;
+        VarianteEditor variante;
+        int clienteCorrente;
+        const char* testo;
+        int righe;             // lines of the list shown (0: not shown)
+        const char* mandato;   // Txt(2) afterwards
+        int cliente;           // glCliCodice afterwards
+        const char* prodotto;  // Txt(4) afterwards (nullptr: not checked)
+    };
+    const VarianteEditor G = VarianteEditor::GesMovim, A = VarianteEditor::AggMovCl;
+    const Caso casi[] = {
+        {"prefix of two mandates", G, 0, "77", 2, "77", 0, nullptr},
+        {"prefix of one mandate, two holders", G, 0, "12345", 0, "123456789", 40, "0012"},
+        {"the current client's only line", G, kCliente, "12345", 0, "123456789", kCliente, "0012"},
+        {"AggMovCl: one mandate, first holder", A, 0, "1234", 0, "123456789", kCliente, "0012"},
+        {"long client code", A, 0, "555", 0, "555", 1234567, "0012"},
+    };
+    for (const Caso& c : casi) {
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = c.clienteCorrente;
+        sessione().gsMandato.clear();
+        std::unique_ptr<EditorMovimento> w;
+        if (c.variante == G)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        ASSERT_TRUE(w->prepara());
+        attiva(w.get());
+        sessione().glCliCodice = c.clienteCorrente;
+        txt(*w, 2)->setText(QString::fromLatin1(c.testo));
+        msgbox_script::clear();
+        EXPECT_EQ(w->ControllaCampoMovimento(2), 0) << c.nome;
+        QApplication::processEvents();
+        EXPECT_TRUE(msgbox_script::shown().empty()) << c.nome;
+        auto* lista = figlio<QListWidget>(*w, "Lista");
+        EXPECT_EQ(lista->isVisible() ? lista->count() : 0, c.righe) << c.nome;
+        EXPECT_EQ(txt(*w, 2)->text(), QString::fromLatin1(c.mandato)) << c.nome;
+        EXPECT_EQ(sessione().glCliCodice, c.cliente) << c.nome;
+        if (c.prodotto) {
+            EXPECT_EQ(txt(*w, 4)->text(), QString::fromLatin1(c.prodotto)) << c.nome;
+        }
+    }
+
+    // No mandate starts so: error 2.
+    sessione().glMovimento = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    txt(w, 2)->setText(QStringLiteral("9"));
+    EXPECT_EQ(w.ControllaCampoMovimento(2), 2);
 }
 
 } // namespace
