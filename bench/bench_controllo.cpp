@@ -18,17 +18,7 @@ namespace {
 const book::Riepilogo& libro()
 {
     static book::Riepilogo r = [] {
-        book::Dimensioni d;
-        d.clienti = 300;
-        d.mandati = 2000;
-        d.movimenti = 150000;
-        d.prodotti = 300;
-        d.dateIndici = 5220;          // 20 years of business days
-        d.quotaSettimanali = 0;
-        d.giorniCambi = 7300;
-        d.mandatiClientePesante = 60;
-        d.movimentiClientePesante = 8000;
-        d.anniClientePesante = 20;
+        book::Dimensioni d = book::Dimensioni::clientePesante();
         book::Riepilogo x;
         bench::apriLibro(d, &x);
         // Limits on every mandate of the client, its groups and the portfolio.

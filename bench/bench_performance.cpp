@@ -13,15 +13,7 @@ namespace {
 const book::Riepilogo& libro()
 {
     static book::Riepilogo r = [] {
-        book::Dimensioni d;
-        d.clienti = 10;
-        d.mandati = 10;
-        d.movimenti = 100;
-        d.prodotti = 5000;
-        d.dateIndici = 10;
-        d.quotaSettimanali = 0;
-        d.giorniCambi = 10;
-        d.squadre = 0;
+        book::Dimensioni d = book::Dimensioni::soloProdotti(5000);
         book::Riepilogo x;
         bench::apriLibro(d, &x);
         return x;

@@ -45,6 +45,36 @@ Dimensioni Dimensioni::piccolo()
     return d;
 }
 
+Dimensioni Dimensioni::soloProdotti(int prodotti)
+{
+    Dimensioni d;
+    d.clienti = 10;
+    d.mandati = 10;
+    d.movimenti = 100;
+    d.prodotti = prodotti;
+    d.dateIndici = 10;
+    d.quotaSettimanali = 0;
+    d.giorniCambi = 10;
+    d.squadre = 0;
+    return d;
+}
+
+Dimensioni Dimensioni::clientePesante()
+{
+    Dimensioni d;
+    d.clienti = 300;
+    d.mandati = 2000;
+    d.movimenti = 150000;
+    d.prodotti = 300;
+    d.dateIndici = 5220;          // 20 years of business days
+    d.quotaSettimanali = 0;
+    d.giorniCambi = 7300;
+    d.mandatiClientePesante = 60;
+    d.movimentiClientePesante = 8000;
+    d.anniClientePesante = 20;
+    return d;
+}
+
 namespace {
 
 // A small deterministic generator (splitmix64): the same seed gives the same

@@ -50,6 +50,12 @@ struct Dimensioni {
     int movimentiSquadra = 0;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients
+    // A book of a few clients and many products (product windows and lists),
+    // no weekly values, no teams, a few dates of unit values and rates.
+    static Dimensioni soloProdotti(int prodotti);
+    // 300 clients over 20 years, with a heavy client of 60 mandates and
+    // 8,000 movements (the check of one client and its opening balances).
+    static Dimensioni clientePesante();
 };
 
 struct Riepilogo {

@@ -22,12 +22,6 @@ double r2(double v)
     return roundByFormat(v, 2);
 }
 
-void richiedi(bool ok, const QString& errore)
-{
-    if (!ok)
-            throw ErroreDati(errore);
-}
-
 // A percentage is outside its limits only when strictly below the minimum
 // or strictly above the maximum; both sides are compared as shown, to two
 // decimals, so a limit typed as 5.1 holds a percentage of 5.1.

@@ -29,12 +29,6 @@ double r2(double v)
     return roundByFormat(v, 2);
 }
 
-void richiedi(bool ok, const QString& errore)
-{
-    if (!ok)
-            throw ErroreDati(errore);
-}
-
 // The product defaults of a mandate (Performance of its product).
 std::optional<LimitiPers> difettiMandato(const QString& mandato)
 {

@@ -37,12 +37,6 @@ struct SommeMandato {
     bool giovane = false;
 };
 
-void richiedi(bool ok, const QString& errore)
-{
-    if (!ok)
-        throw ErroreDati(errore);
-}
-
 } // namespace
 
 double PercentualeRigaPers(double differenza, double investito, double versato, bool suInvestito)

@@ -18,6 +18,13 @@ private:
     QString testo_;
 };
 
+// Turns a failed read or write into ErroreDati with the engine's reason.
+inline void richiedi(bool ok, const QString& errore)
+{
+    if (!ok)
+        throw ErroreDati(errore);
+}
+
 // What a routine that reads or writes data hands back to its caller: done,
 // or the Italian text the user is to see and the engine's own reason. The
 // window that called decides how to show it (and whether to try again).
