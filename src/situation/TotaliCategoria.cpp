@@ -139,14 +139,19 @@ void TotaliCategoria::leggi()
         throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(d.o.tabMovimenti));
     LetturaVeloce q(db(), sqlTotaliCategoria(d.o.tabMovimenti));
     ++d.istruzioni;
+    QByteArray corrente;
+    d.movimenti.reserve(4096);
     while (q.next()) {
         ++d.righe;
-        const QString mandato = q.text(0);
-        if (d.mandati.empty() || !uguali(d.mandati.back().mandato, mandato)) {
+        // Codes compare without regard to ASCII case, as the column does.
+        const QByteArrayView codice = q.bytes(0);
+        if (d.mandati.empty() || codice.size() != corrente.size()
+            || qstrnicmp(codice.data(), corrente.constData(), corrente.size()) != 0) {
             if (!d.mandati.empty())
                 d.mandati.back().fine = d.movimenti.size();
+            corrente = codice.toByteArray();
             MandatoTotCat m;
-            m.mandato = mandato;
+            m.mandato = QString::fromUtf8(corrente);
             m.prodotto = q.text(9);
             m.categoria = q.text(10);
             m.gruppo = q.text(11);
