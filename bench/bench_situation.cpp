@@ -15,7 +15,9 @@
 #include "services/valuation/Tir.h"
 #include "situation/GrigliaSituazione.h"
 #include "situation/LayoutGriglia.h"
+#include "situation/RiepilogoSituazione.h"
 #include "situation/SituazioneMandati.h"
+#include "situation/TotaliCategoria.h"
 #include "situation/ui/ModelliSituazione.h"
 
 using namespace vestra;
@@ -165,6 +167,65 @@ void BM_MostraSituazione_Cliente(benchmark::State& state)
     state.counters["statements"] = istruzioni;
 }
 BENCHMARK(BM_MostraSituazione_Cliente)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The summary after the list: the work copy read once, every category,
+// class and the whole rated, the class, grand and stored totals; for the
+// heavy client and for the team's copy.
+void riepilogo(benchmark::State& state, bool squadra)
+{
+    const book::Riepilogo& r = libro();
+    preparaCopia(squadra, r.ultimoGiorno);
+    ContestoSituazione c = contesto(r);
+    CacheIndici cache(c.valutazione.indici);
+    c.cache = &cache;
+    StatoRatei ratei;
+    const RisultatoSituazione v = CalcolaSituazioneMandati(c, ratei);
+    if (!v.calcolata) {
+        state.SkipWithError("not valued");
+        return;
+    }
+    ParametriLayout pl;
+    pl.dataDa = c.dataDa;
+    pl.dataA = c.dataA;
+    pl.dataSaldoIniziale = c.dataDa;
+    pl.primoMovimento = r.primoGiorno;
+    ContestoGriglia cg;
+    cg.cliente = 1;
+    cg.dataA = c.dataA;
+    cg.dataSaldoIniziale = c.dataDa;
+    cg.saldoClassi = v.saldoClassi;
+    cg.cache = &cache;
+    const LayoutGriglia layout = ImpostaLayoutGriglia(pl);
+    const SituazioneGriglia g = MostraSituazione(cg, layout);
+    OpzioniTotaliCategoria ot;
+    ot.cliente = 1;
+    ot.dataA = c.dataA;
+    ContestoRiepilogo cr;
+    cr.cliente = 1;
+    cr.dataA = c.dataA;
+    cr.saldoClassi = v.saldoClassi;
+    int istruzioni = 0, righe = 0, categorie = 0;
+    for (auto _ : state) {
+        gIstruzioni = 0;
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, contaIstruzioni, nullptr);
+        std::vector<SlotCategoria> slot = g.categorie;
+        CambiUsati cambi;
+        TotaliCategoria tassi(ot, &cache);
+        const RiepilogoSituazione s = TotaliSituazione(cr, layout, slot, g.classi, tassi, &cambi);
+        benchmark::DoNotOptimize(s.totTir);
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        istruzioni = gIstruzioni;
+        righe = tassi.righeLette();
+        categorie = int(slot.size());
+    }
+    state.counters["rows"] = righe;
+    state.counters["categories"] = categorie;
+    state.counters["statements"] = istruzioni;
+}
+void BM_RiepilogoSituazione_Cliente(benchmark::State& state) { riepilogo(state, false); }
+BENCHMARK(BM_RiepilogoSituazione_Cliente)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_RiepilogoSituazione_Squadra(benchmark::State& state) { riepilogo(state, true); }
+BENCHMARK(BM_RiepilogoSituazione_Squadra)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // 25,000 flows: paid in over 17 years and a closing value the search
 // reaches; or paid in within one year against a closing value of almost

@@ -25,7 +25,9 @@ struct SlotCategoria {
 };
 
 struct RigaSituazione {
-    enum class Tipo { Mandato, Intestazione, Pesi };
+    // The summary after the list: rule lines, category rows, blank rows
+    // between class blocks, class totals, the grand total, stored totals.
+    enum class Tipo { Mandato, Intestazione, Pesi, Riga, Categoria, Vuota, TotaleClasse, Totale, TotaleMemorizzato };
     Tipo tipo = Tipo::Mandato;
     QStringList celle;       // one text per column of the layout
     QString mandato;         // mandate rows

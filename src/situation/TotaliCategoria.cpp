@@ -1,0 +1,304 @@
+#include "situation/TotaliCategoria.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/lookups/ErroreDati.h"
+#include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+#include "platform/util/Format.h"
+
+namespace vestra {
+
+namespace {
+
+// Every movement of the copy on a classified product (class above "0"),
+// with its causal code's facts, its product's category, class and groups.
+// Categories missing from TabCategorie come with a Null code: the category,
+// class and portfolio sets leave them out, the group sets keep them.
+QString sqlTotaliCategoria(const QString& t)
+{
+    return QStringLiteral(
+        "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
+        " TabCausali.Segno, TabCausali.Tipo, TabCausali.Azione, TabProdotti.Codice, TabProdotti.Categoria,"
+        " TabProdotti.Gruppo, TabProdotti.Gruppo2, TabProdotti.Moneta, TabCategorie.Codice, TabCategorie.Totale"
+        " FROM %1"
+        " INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato"
+        " INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale"
+        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " LEFT JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
+        " WHERE TabProdotti.BuoniCattivi > '0'"
+        " ORDER BY %1.MovMandato, %1.MovData, %1.MovCodice").arg(t);
+}
+
+struct RigaTotCat {
+    double data = 0;
+    double importo = 0;
+    double netto = 0;
+    double quote = 0;
+    char segno = 0;
+    char tipo = 0;
+    int azione = 0;
+};
+
+// One mandate of the copy: its rows and, once worked out, its flows.
+struct MandatoTotCat {
+    QString mandato, prodotto, categoria, classe, gruppo, gruppo2, moneta;
+    bool categoriaNota = false;     // its category is in TabCategorie
+    size_t primo = 0, fine = 0;     // its rows
+
+    bool calcolato = false;
+    bool tenuto = false;            // kept: its flows count
+    bool conQuote = false;          // holds units: a closing flow and the search's sign
+    int segno = 0;
+    FlussiTir flussi;
+};
+
+bool uguali(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void CambiUsati::svuota()
+{
+    for (int i = 0; i < kPosti; ++i) {
+        monete[i].clear();
+        cambi[i] = 0;
+    }
+    dataMinima = 99999;
+}
+
+void CambiUsati::registra(const QString& moneta, const Cambio& cambio)
+{
+    for (int i = 0; i < kPosti; ++i) {
+        if (monete[i].isEmpty()) {
+            monete[i] = moneta;
+            cambi[i] = cambio.valore;
+            if (cambio.data < dataMinima)
+                dataMinima = cambio.data;
+            return;
+        }
+        if (uguali(monete[i], moneta))
+            return;
+    }
+}
+
+int CambiUsati::usati() const
+{
+    int n = 0;
+    while (n < kPosti && !monete[n].isEmpty())
+        ++n;
+    return n;
+}
+
+struct TotaliCategoria::Dati {
+    OpzioniTotaliCategoria o;
+    std::optional<CacheIndici> propria;
+    CacheIndici* cache = nullptr;
+    bool letto = false;
+    int righe = 0;
+    int istruzioni = 0;
+    int segno = 0;     // the search's start, kept from one set to the next
+    std::vector<RigaTotCat> movimenti;
+    std::vector<MandatoTotCat> mandati;
+
+    void calcolaMandato(MandatoTotCat& m);
+};
+
+TotaliCategoria::TotaliCategoria(const OpzioniTotaliCategoria& o, CacheIndici* cache) : d_(std::make_unique<Dati>())
+{
+    d_->o = o;
+    if (cache) {
+        d_->cache = cache;
+    } else {
+        d_->propria.emplace(o.indici);
+        d_->cache = &*d_->propria;
+    }
+}
+
+TotaliCategoria::~TotaliCategoria() = default;
+
+int TotaliCategoria::righeLette() const { return d_->righe; }
+int TotaliCategoria::istruzioni() const { return d_->istruzioni; }
+
+void TotaliCategoria::leggi()
+{
+    Dati& d = *d_;
+    if (d.letto)
+        return;
+    d.movimenti.clear();
+    d.mandati.clear();
+    d.righe = 0;
+    if (d.o.cliente == 0) {
+        d.letto = true;
+        return;
+    }
+    if (!nomeTabellaValido(d.o.tabMovimenti))
+        throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(d.o.tabMovimenti));
+    LetturaVeloce q(db(), sqlTotaliCategoria(d.o.tabMovimenti));
+    ++d.istruzioni;
+    QByteArray corrente;
+    d.movimenti.reserve(4096);
+    while (q.next()) {
+        ++d.righe;
+        // Codes compare without regard to ASCII case, as the column does.
+        const QByteArrayView codice = q.bytes(0);
+        if (d.mandati.empty() || codice.size() != corrente.size()
+            || qstrnicmp(codice.data(), corrente.constData(), corrente.size()) != 0) {
+            if (!d.mandati.empty())
+                d.mandati.back().fine = d.movimenti.size();
+            corrente = codice.toByteArray();
+            MandatoTotCat m;
+            m.mandato = QString::fromUtf8(corrente);
+            m.prodotto = q.text(9);
+            m.categoria = q.text(10);
+            m.gruppo = q.text(11);
+            m.gruppo2 = q.text(12);
+            m.moneta = q.text(13);
+            m.categoriaNota = !q.isNull(14);
+            m.classe = q.text(15);
+            m.primo = d.movimenti.size();
+            d.mandati.push_back(std::move(m));
+        }
+        RigaTotCat r;
+        r.data = q.real(1);
+        r.importo = q.real(2);
+        r.netto = r.importo - q.real(4) - q.real(5);
+        r.quote = q.real(3);
+        r.segno = q.firstChar(6);
+        r.tipo = q.firstChar(7);
+        r.azione = q.integer(8) & 0xFF;
+        d.movimenti.push_back(r);
+    }
+    if (!q.ok())
+        throw ErroreDati(q.error());
+    if (!d.mandati.empty())
+        d.mandati.back().fine = d.movimenti.size();
+    d.letto = true;
+}
+
+// A mandate's accumulators, flows and closing value, the same whichever set
+// it is asked for.
+void TotaliCategoria::Dati::calcolaMandato(MandatoTotCat& m)
+{
+    m.calcolato = true;
+    const bool lordoVista = o.lordo;
+    double versatoL = 0, versatoN = 0, prelevatoL = 0, prelevatoN = 0;
+    double trasfInL = 0, trasfInN = 0, trasfOutL = 0, trasfOutN = 0;
+    double quote = 0, soloImporto = 0;
+    std::optional<double> origine;
+    FlussiTir& f = m.flussi;
+    f.clear();
+    f.reserve(static_cast<int>(m.fine - m.primo) + 1);
+    for (size_t i = m.primo; i < m.fine; ++i) {
+        const RigaTotCat& r = movimenti[i];
+        if (!origine)
+            origine = std::floor(r.data);
+        const double giorno = r.data - *origine + 1;
+        const double valore = lordoVista ? r.importo : r.netto;
+        auto flusso = [&](double segno) { f.add(segno * valore, giorno); };
+        if (r.segno == '+') {
+            switch (r.tipo) {
+            case 'V': versatoL += r.importo; versatoN += r.netto; quote += r.quote; flusso(1); break;
+            case 'P': quote += r.quote; flusso(1); break;
+            case 'T': case 'S': trasfInL += r.importo; trasfInN += r.netto; quote += r.quote; flusso(1); break;
+            case 'X': soloImporto += r.importo; break;
+            case 'Y': case 'R': break;
+            default: quote += r.quote; flusso(1); break;
+            }
+        } else if (r.segno == '-') {
+            switch (r.tipo) {
+            case 'V': quote -= r.quote; flusso(-1); break;
+            case 'P': prelevatoL += r.importo; prelevatoN += r.netto; quote -= r.quote; flusso(-1); break;
+            case 'T': case 'S': trasfOutL -= r.importo; trasfOutN -= r.netto; quote -= r.quote; flusso(-1); break;
+            case 'X': soloImporto -= r.importo; break;
+            case 'Y': case 'R': break;
+            default: quote -= r.quote; flusso(-1); break;
+            }
+            // A coupon paid out of the capital takes its gross amount off
+            // the deposits in both views.
+            if (r.azione == 91) {
+                versatoL -= r.importo;
+                versatoN -= r.importo;
+            }
+        }
+    }
+
+    m.conQuote = roundByFormat(quote, 3) > 0;
+    m.tenuto = m.conQuote || o.mandatiChiusi;
+    if (!m.tenuto) {
+        f.clear();
+        return;
+    }
+    const double investito = lordoVista ? versatoL + trasfInL + trasfOutL - prelevatoN
+                                        : versatoN + trasfInN + trasfOutN - prelevatoL;
+    const double indice = cache->valore(m.prodotto, o.dataA).valore;
+    double saldo = indice * quote + soloImporto;
+    if (!uguali(m.moneta, o.indici.codEuro)) {
+        const double cambio = cache->cambio(m.moneta, o.dataA).valore;
+        if (cambio > 0)
+            saldo /= cambio;
+    } else if (indice == 1) {
+        saldo = investito;
+    }
+    saldo = roundByFormat(saldo, 2);
+    if (m.conQuote) {
+        m.segno = segnoArrotondato6(saldo - investito);
+        f.add(-saldo, double(o.dataA) - origine.value_or(0) + 1);
+    }
+}
+
+RisultatoTotaleCategoria TotaliCategoria::calcola(TipoTotale tipo, const QString& codice, const QString& gruppo,
+                                                  CambiUsati* cambi)
+{
+    Dati& d = *d_;
+    RisultatoTotaleCategoria out;
+    if (d.o.cliente == 0)
+        return out;
+    leggi();
+    const QString grp = gruppo.trimmed();
+    auto nelSet = [&](const MandatoTotCat& m) {
+        const QString& g = d.o.raggruppamento == 0 ? m.gruppo : m.gruppo2;
+        switch (tipo) {
+        case TipoTotale::Categoria:
+            return m.categoriaNota && uguali(m.categoria, codice) && (grp.isEmpty() || uguali(g, gruppo));
+        case TipoTotale::Classe:
+            return m.categoriaNota && uguali(m.classe, codice);
+        case TipoTotale::Gruppo:
+            return uguali(g, codice);
+        case TipoTotale::Tutti:
+            break;
+        }
+        return m.categoriaNota;
+    };
+
+    FlussiTir tutti;
+    bool trovato = false;
+    for (MandatoTotCat& m : d.mandati) {
+        if (!nelSet(m))
+            continue;
+        trovato = true;
+        if (cambi && !uguali(m.moneta, d.o.indici.codEuro))
+            cambi->registra(m.moneta, d.cache->cambio(m.moneta, d.o.dataA));
+        if (!m.calcolato)
+            d.calcolaMandato(m);
+        if (!m.tenuto)
+            continue;
+        for (int i = 1; i <= m.flussi.count(); ++i)
+            tutti.add(m.flussi.importo(i), m.flussi.giorno(i));
+        if (m.conQuote)
+            d.segno = m.segno;
+    }
+    out.segno = d.segno;
+    out.flussi = tutti.count();
+    if (!trovato || tutti.empty())
+        return out;
+    bool fallito = false;
+    const double tir = CalcolaTirMandato(tutti, d.segno, nullptr, d.o.tir, &fallito);
+    out.tir = fallito ? 0 : tir;
+    return out;
+}
+
+} // namespace vestra
