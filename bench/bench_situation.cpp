@@ -13,7 +13,9 @@
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "services/valuation/Tir.h"
+#include "situation/CicloSituazione.h"
 #include "situation/GrigliaSituazione.h"
+#include "situation/MovimentiSituazione.h"
 #include "situation/LayoutGriglia.h"
 #include "situation/RiepilogoSituazione.h"
 #include "situation/SituazioneMandati.h"
@@ -264,6 +266,75 @@ void BM_CalcolaTir_25000_Converge(benchmark::State& state) { tir(state, true); }
 BENCHMARK(BM_CalcolaTir_25000_Converge)->Unit(benchmark::kMillisecond);
 void BM_CalcolaTir_25000_NonConverge(benchmark::State& state) { tir(state, false); }
 BENCHMARK(BM_CalcolaTir_25000_NonConverge)->Unit(benchmark::kMillisecond);
+
+// The situation window's work copy from empty: the heavy client's period
+// (with the opening rows of each mandate) or the whole 15-member team.
+ParametriMovCliente parametriCopia(const book::Riepilogo& r, int cliente)
+{
+    ParametriMovCliente p;
+    p.cliente = cliente;
+    p.dataDa = r.ultimoGiorno - 365;
+    p.dataSaldoIniziale = p.dataDa;
+    p.dataA = r.ultimoGiorno;
+    p.oggi = r.ultimoGiorno;
+    return p;
+}
+
+std::vector<int> membriSquadra()
+{
+    std::vector<int> m;
+    for (int c = 3; c <= 16; ++c)
+        m.push_back(c);
+    return m;
+}
+
+void copia(benchmark::State& state, bool squadra)
+{
+    const book::Riepilogo& r = libro();
+    EsitoMovCliente e;
+    for (auto _ : state) {
+        e = squadra ? PreparaMovSquadra(parametriCopia(r, 2), membriSquadra(), false)
+                    : PreparaMovCliente(parametriCopia(r, 1));
+        if (!e.esito.ok)
+            state.SkipWithError(qPrintable(e.esito.testo()));
+    }
+    state.counters["rows"] = e.righe;
+}
+void BM_PreparaMovCliente_Cliente(benchmark::State& state) { copia(state, false); }
+BENCHMARK(BM_PreparaMovCliente_Cliente)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_PreparaMovSquadra_Squadra(benchmark::State& state) { copia(state, true); }
+BENCHMARK(BM_PreparaMovSquadra_Squadra)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The window's first activation without painting: copy, valuation, layout
+// and the grid's list.
+void primaAttivazione(benchmark::State& state, bool squadra)
+{
+    const book::Riepilogo& r = libro();
+    RichiestaSituazione q;
+    q.cliente = squadra ? 2 : 1;
+    q.periodo.dataDa = r.ultimoGiorno - 365;
+    q.periodo.dataSaldoIniziale = q.periodo.dataDa;
+    q.periodo.dataInizioCoperta = q.periodo.dataDa;
+    q.periodo.dataA = r.ultimoGiorno;
+    q.oggi = r.ultimoGiorno;
+    q.squadra = squadra;
+    q.periodoLibero = false;
+    if (squadra)
+        q.membri = membriSquadra();
+    StatoRatei ratei;
+    EsitoSituazione e;
+    for (auto _ : state) {
+        e = CalcolaSituazione(q, ratei);
+        if (!e.grigliaPiena)
+            state.SkipWithError("grid not filled");
+    }
+    state.counters["mandates"] = double(e.valutazione.mandati.size());
+    state.counters["gridRows"] = double(e.griglia.righe.size());
+}
+void BM_PrimaAttivazione_Cliente(benchmark::State& state) { primaAttivazione(state, false); }
+BENCHMARK(BM_PrimaAttivazione_Cliente)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_PrimaAttivazione_Squadra(benchmark::State& state) { primaAttivazione(state, true); }
+BENCHMARK(BM_PrimaAttivazione_Squadra)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

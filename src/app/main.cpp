@@ -18,6 +18,7 @@
 #include "services/ui/ListaCli.h"
 #include "services/ui/RicProd.h"
 #include "movements/ui/ChkMov.h"
+#include "situation/ui/SitCliente.h"
 
 using namespace vestra;
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     hooks.verificaAggiornamenti = Mu_newexe;
     registraRicProd();
     registraEditorMovimenti();
+    registraSitCliente();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
 
     Startup frame(avvio);

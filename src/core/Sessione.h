@@ -16,7 +16,7 @@ struct Sessione {
     int giPeriodo = 0;
     bool gfPeriodoCambiato = false;
     int giAnno = 0;
-    int glDataDa = 0;                    // period handed to the window being opened
+    int glDataDa = 0;                    // period handed to the window being opened (day numbers)
     int glDataA = 0;
     bool gfCointestazioni = false;
     QString gsNettoLordo;                // "N" net, else gross

@@ -48,6 +48,11 @@ struct MenuHooks {
     std::function<bool(QWidget* owner, const QString& chiave, QString& nome)> gesColon;
     // The partner notice of a client whose mandates are shared, modal.
     std::function<void(QWidget* owner)> espMarry;
+    // The client situation, modal: on the client glCliCodice (0: empty
+    // window) for glDataDa..glDataA, by the caller code gyChiamante (50 or
+    // more: the movements are already in the table gsTabMovLavoro). Leaves
+    // gyRicalcola as the window's dialogs left it.
+    std::function<void(QWidget* opener)> apriSituazioneCliente;
 };
 
 MenuHooks& menuHooks();

@@ -1,0 +1,62 @@
+#pragma once
+// One computation of the client situation as the window runs it on its first
+// activation or after a header change: the work copy (unless the opener
+// left its own), the valuation into MovimentiFinti, the grid's list. No
+// widget: the window puts the rows in its models and shows the messages.
+#include <QString>
+#include <vector>
+
+#include "situation/GrigliaSituazione.h"
+#include "situation/LayoutGriglia.h"
+#include "situation/MovimentiSituazione.h"
+#include "situation/Periodo.h"
+#include "situation/Ratei.h"
+#include "situation/SituazioneMandati.h"
+
+namespace vestra {
+
+// Openers with a code of 50 or more hand over a work table of their own:
+// the situation copies its rows once into MovCliente and works there, so the
+// opener's table is never written.
+constexpr int kChiamanteConTabella = 50;
+
+enum class CopiaSituazione {
+    DaArchivio,    // the client's (team's) movements from the stored movements
+    DaTabella,     // the opener's work table (tabLavoro) as it stands
+    Nessuna        // MovCliente kept as it is (a recompute)
+};
+
+struct RichiestaSituazione {
+    int cliente = 0;
+    QString nomeCliente;
+    CopiaSituazione copia = CopiaSituazione::DaArchivio;
+    QString tabLavoro;             // the opener's table (DaTabella)
+    StatoPeriodo periodo;          // as read from the header
+    bool cointestati = false;      // chkMarry
+    bool mostraChiusi = false;     // CheckClose
+    int oggi = 0;
+    // A team: the principal client is cliente; the members are copied too.
+    bool squadra = false;
+    std::vector<int> membri;
+    bool periodoLibero = true;     // no period option: the start follows the first movement
+};
+
+struct EsitoSituazione {
+    bool copiata = false;          // MovCliente was rebuilt
+    EsitoMovCliente copia;
+    bool valutata = false;         // MovimentiFinti holds this valuation
+    RisultatoSituazione valutazione;
+    LayoutGriglia layout;
+    SituazioneGriglia griglia;
+    bool grigliaPiena = false;     // the list was filled (else the grid stays hidden)
+    QString erroreGriglia;
+    QString tabella;               // the work table valued
+    int primoMovimento = 0;
+};
+
+// Rebuilds MovCliente as asked, values it and fills the list. A failed copy
+// stops before the valuation; a failed valuation before the fill.
+// glCliCodice is the client afterwards and gsTabMovLavoro "MovCliente".
+EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& ratei);
+
+} // namespace vestra

@@ -1,0 +1,205 @@
+#include "situation/MovimentiSituazione.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/SubRoutines.h"
+#include "services/SaldiIniziali.h"
+
+namespace vestra {
+
+namespace {
+
+int righeMovCliente()
+{
+    return Database::current().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(kTabMovCliente)).toInt();
+}
+
+// A failed rebuild must not leave half a selection for the valuation or the
+// prints to read.
+EsitoMovCliente fallimento(Esito e)
+{
+    Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente));
+    EsitoMovCliente r;
+    r.esito = std::move(e);
+    return r;
+}
+
+// One member's rows appended (the table emptied first when svuota).
+Esito copiaCliente(int cliente, bool svuota, const ParametriMovCliente& p, int primoMovimento)
+{
+    sessione().glCliCodice = cliente;
+    Esito e = CopiaMovimentiCliente(svuota, p.cointestati, p.dataSaldoIniziale, p.dataA, 0);
+    if (!e.ok)
+        return e;
+    if (p.dataDa > primoMovimento) {
+        const EsitoSaldiIniziali s = CreaSaldiIniziali(p.cointestati, p.dataDa, p.dataA, 0, false);
+        if (!s.ok())
+            return Esito::fallito(s.messaggio, s.causa);
+    }
+    InserisciMovCliente(cliente, p.cointestati, p.dataA, p.oggi);
+    return Esito::riuscito();
+}
+
+} // namespace
+
+EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
+{
+    EsitoMovCliente r;
+    if (p.cliente <= 0)
+        return r;
+    sessione().gsTabMovLavoro = kTabMovCliente;
+
+    try {
+        sessione().glCliCodice = p.cliente;
+        r.primoMovimento = DataPrimoMovimentoCliente(0);
+        Esito e = copiaCliente(p.cliente, true, p, r.primoMovimento);
+        if (!e.ok)
+            return fallimento(std::move(e));
+        r.righe = righeMovCliente();
+    } catch (const ErroreDati& x) {
+        return fallimento(Esito::fallito(
+            QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente), x.testo()));
+    }
+    return r;
+}
+
+Esito CopiaTabellaLavoro(const QString& tabella)
+{
+    const QString messaggio = QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente);
+    if (!nomeTabellaValido(tabella))
+        return fallimento(Esito::fallito(messaggio, QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(tabella))).esito;
+    if (tabella.compare(kTabMovCliente, Qt::CaseInsensitive) == 0)
+        return Esito::riuscito();
+    Database& d = Database::current();
+    {
+        Transaction tr(d);
+        if (tr.active() && d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente))
+            && d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovCliente, tabella)) && tr.commit())
+            return Esito::riuscito();
+    }
+    const QString causa = d.lastError();
+    return fallimento(Esito::fallito(messaggio, causa)).esito;
+}
+
+std::vector<int> MembriSquadra(int squadra)
+{
+    std::vector<int> membri;
+    if (squadra <= 0)
+        return membri;
+    QSqlQuery q = Database::current().query(QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"), {squadra});
+    while (q.next()) {
+        const int c = q.value(0).toInt();
+        if (c > 0 && std::find(membri.begin(), membri.end(), c) == membri.end())
+            membri.push_back(c);
+    }
+    return membri;
+}
+
+EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>& membri, bool periodoLibero)
+{
+    EsitoMovCliente r;
+    if (p.cliente <= 0)
+        return r;
+    std::vector<int> tutti{p.cliente};
+    for (int m : membri)
+        if (m > 0 && std::find(tutti.begin(), tutti.end(), m) == tutti.end())
+            tutti.push_back(m);
+    sessione().gsTabMovLavoro = kTabMovCliente;
+    try {
+        // The first movements of every member first: without a period
+        // option the start is the earliest of them, for all members alike.
+        std::vector<int> primi;
+        r.primoMovimento = p.oggi;
+        for (int c : tutti) {
+            sessione().glCliCodice = c;
+            primi.push_back(DataPrimoMovimentoCliente(0));
+            r.primoMovimento = std::min(r.primoMovimento, primi.back());
+        }
+        if (periodoLibero) {
+            p.dataDa = r.primoMovimento;
+            p.dataSaldoIniziale = r.primoMovimento;
+        }
+        bool primo = true;
+        for (size_t i = 0; i < tutti.size(); ++i) {
+            Esito e = copiaCliente(tutti[i], primo, p, primi[i]);
+            if (!e.ok) {
+                sessione().glCliCodice = p.cliente;
+                return fallimento(std::move(e));
+            }
+            primo = false;
+        }
+        r.righe = righeMovCliente();
+    } catch (const ErroreDati& x) {
+        sessione().glCliCodice = p.cliente;
+        return fallimento(Esito::fallito(
+            QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente), x.testo()));
+    }
+    sessione().glCliCodice = p.cliente;
+    return r;
+}
+
+QString FiltraTipoEC(const QString& prodotto)
+{
+    if (prodotto.isEmpty())
+        return {};
+    const QString tipo = impostazioni().gasTipoEC[0].trimmed();
+    if (tipo.isEmpty() || tipo.toUpper().startsWith(QLatin1String("TUTT")))
+        return prodotto;
+    const QVariant v = Database::current().scalar(
+        QStringLiteral("SELECT Codice FROM TabProdotti WHERE Codice = ?"
+                       " AND Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)"),
+        {prodotto, tipo});
+    return v.isValid() && !v.isNull() ? prodotto : QString();
+}
+
+int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi)
+{
+    if (oggi - dataA > 30)
+        return 0;
+    const QString M = percorsi().gsTabMovimenti;
+    if (!nomeTabellaValido(M))
+        return 0;
+    QStringList codici;
+    const QString elenco = impostazioni().gsVitaRiv + impostazioni().gsBancaRete;
+    for (const QString& pezzo : elenco.split(QLatin1Char('|'))) {
+        const QString c = pezzo.trimmed();
+        if (c.isEmpty() || FiltraTipoEC(c).isEmpty())
+            continue;
+        codici << ZeriSinistra(c, 4);
+    }
+    if (codici.isEmpty())
+        return 0;
+    QVariantList binds{dataA};
+    QStringList segnaposto;
+    for (const QString& c : codici) {
+        segnaposto << QStringLiteral("?");
+        binds << c;
+    }
+    const QString titolare = cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
+                                         : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+    binds << cliente;
+    if (cointestati)
+        binds << cliente;
+    // Each movement once, however many holder rows its mandate has, and none
+    // the period's copy already holds.
+    const QString sql = QStringLiteral(
+        "INSERT INTO %1 SELECT %2.* FROM %2 WHERE %2.MovData > ?"
+        " AND %2.MovMandato IN (SELECT ManMandato FROM Mandati WHERE ManProdotto IN (%3))"
+        " AND %2.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %4)"
+        " AND %2.MovCodice NOT IN (SELECT MovCodice FROM %1)")
+                            .arg(kTabMovCliente, M, segnaposto.join(QLatin1Char(',')), titolare);
+    int righe = 0;
+    if (!Database::current().exec(sql, binds, &righe))
+        return 0;
+    return righe;
+}
+
+} // namespace vestra

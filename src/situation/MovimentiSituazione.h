@@ -1,0 +1,60 @@
+#pragma once
+// The work copy of the client situation (MovCliente): the movements of one
+// client, or of a whole client team, for the period, with the opening rows
+// of each mandate and the listed products' movements after the end. Headless:
+// it returns a status and the window shows it.
+#include <QString>
+#include <vector>
+
+#include "core/lookups/ErroreDati.h"
+
+namespace vestra {
+
+inline const QString kTabMovCliente = QStringLiteral("MovCliente");
+
+struct ParametriMovCliente {
+    int cliente = 0;               // the window's client (0: nothing is done)
+    bool cointestati = false;      // "marriage": jointly held mandates too
+    int dataDa = 0;                // period start as typed
+    int dataSaldoIniziale = 0;     // first day copied
+    int dataA = 0;                 // period end
+    int oggi = 0;                  // today (day number)
+};
+
+struct EsitoMovCliente {
+    Esito esito;                   // failed: MovCliente is left empty, nothing may be valued
+    int primoMovimento = 0;        // the client's (team's) first movement day
+    int righe = 0;                 // rows of MovCliente afterwards
+};
+
+// Rebuilds MovCliente from empty for one client: the period's movements,
+// one opening row per mandate when the start is after the first movement,
+// then the listed products after the end. Any failure empties the table.
+// Leaves glCliCodice at the client and gsTabMovLavoro at "MovCliente".
+EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p);
+
+// MovCliente emptied and filled with the rows of an opener's work table, in
+// one transaction (the opener's table is only read). On failure MovCliente is
+// left empty and the message names it.
+Esito CopiaTabellaLavoro(const QString& tabella);
+
+// The members of a client team in the order stored, each once.
+std::vector<int> MembriSquadra(int squadra);
+
+// Rebuilds MovCliente from empty for a whole team: the principal client
+// (p.cliente) and every member, each copied once however often it is
+// listed. Without a period option (periodoLibero) the start becomes the
+// earliest first movement of the members, so nobody gets opening rows.
+// Leaves glCliCodice at the principal client.
+EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>& membri, bool periodoLibero);
+
+// The code when the product falls within the first statement type of the
+// settings (or that type takes every category), "" otherwise.
+QString FiltraTipoEC(const QString& prodotto);
+
+// Appends to MovCliente the client's movements after the end of the
+// products listed in the VitaRiv and BancaRete settings, when the end is at
+// most 30 days back. Returns the rows added (a failing statement adds none).
+int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi);
+
+} // namespace vestra

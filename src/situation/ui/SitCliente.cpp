@@ -1,0 +1,454 @@
+#include "situation/ui/SitCliente.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
+#include "core/db/Clienti.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/ClientiAvvisi.h"
+#include "core/ui/Geometria.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
+#include "services/ui/CampiPeriodo.h"
+#include "situation/ui/ModelliSituazione.h"
+
+namespace vestra {
+
+namespace {
+
+// Every computation of any situation window: a window that gets control back
+// after another situation ran (which rebuilt MovCliente and MovimentiFinti
+// for its own client) computes its own again.
+int gGenerazioneSituazione = 0;
+
+QString testoData(int giorno, const char* formato)
+{
+    return dateFromDayNumber(giorno).toString(QString::fromLatin1(formato));
+}
+
+} // namespace
+
+SitCliente::SitCliente(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SitCliente"));
+    setModal(true);
+    auto* radice = new QVBoxLayout(this);
+    auto* testata = new QGridLayout;
+    radice->addLayout(testata);
+    for (int i = 1; i <= 11; ++i) {
+        Txt[size_t(i)] = new QLineEdit(this);
+        Txt[size_t(i)]->setObjectName(QStringLiteral("Txt_%1").arg(i));
+    }
+    testata->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 0);
+    testata->addWidget(Txt[1], 0, 1);
+    testata->addWidget(Txt[2], 0, 2, 1, 4);
+    testata->addWidget(new QLabel(QStringLiteral("Dal"), this), 1, 0);
+    for (int i = 3; i <= 5; ++i)
+        testata->addWidget(Txt[size_t(i)], 1, i - 2);
+    testata->addWidget(new QLabel(QStringLiteral("al"), this), 1, 4);
+    auto* fine = new QHBoxLayout;
+    for (int i = 6; i <= 8; ++i)
+        fine->addWidget(Txt[size_t(i)]);
+    testata->addLayout(fine, 1, 5);
+    testata->addWidget(new QLabel(QStringLiteral("Visita"), this), 2, 0);
+    for (int i = 9; i <= 11; ++i)
+        testata->addWidget(Txt[size_t(i)], 2, i - 8);
+    Combo1 = new QComboBox(this);
+    Combo2 = new QComboBox(this);
+    CheckClose = new QCheckBox(QStringLiteral("chiusi"), this);
+    chkMarry = new QCheckBox(QStringLiteral("marriage"), this);
+    cmdSaldiIniOggi = new QToolButton(this);
+    auto* opzioni = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2),
+                       static_cast<QWidget*>(CheckClose), static_cast<QWidget*>(chkMarry),
+                       static_cast<QWidget*>(cmdSaldiIniOggi)})
+        opzioni->addWidget(w);
+    opzioni->addStretch();
+    radice->addLayout(opzioni);
+    MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
+    radice->addWidget(MsgAspetta);
+    Grid1 = new QTableView(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->verticalHeader()->hide();
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    modello_ = new ModelloSituazione(this);
+    modelloXls_ = new ModelloXlsSint(this);
+    Grid1->setModel(modello_);
+    radice->addWidget(Grid1, 1);
+
+    carica();
+}
+
+SitCliente::~SitCliente() = default;
+
+// ---- Load --------------------------------------------------------------------
+
+void SitCliente::carica()
+{
+    Sessione& s = sessione();
+    mfInAggiornamento = true;
+    msUltIndOggi = ultIndOggiDaIni();
+    try {
+        DataUltimoIndice(oggiGiorno(), msUltIndOggi, periodo_);
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbExclamation);
+    }
+    const int dataUltimoIndice = msUltIndOggi.trimmed().toUpper() == QLatin1String("N")
+                                     ? oggiGiorno()
+                                     : (periodo_.dataIndiciTrovata ? periodo_.dataIndiciTrovata : oggiGiorno());
+    s.glSquadraCodice = 0;
+    mlClientePrincipale = 0;
+    ratei_ = StatoRatei();
+    if (s.gySaldoIniOggi == 0) {
+        cmdSaldiIniOggi->setText(QStringLiteral("I"));
+        cmdSaldiIniOggi->setToolTip(
+            QStringLiteral("Calcolo del 'Saldo iniziale' sui valori di Ieri (click per valori del giorno) "));
+    } else {
+        cmdSaldiIniOggi->setText(QStringLiteral("O"));
+        cmdSaldiIniOggi->setToolTip(
+            QStringLiteral("Calcolo del 'Saldo iniziale' sui valori del giorno (click per valori di ieri) "));
+    }
+    CheckClose->setChecked(impostazioni().gyMandatiChiusi == 1);
+    chkMarry->setChecked(s.gfCointestazioni);
+    mfSituazioneSquadra = false;
+
+    Combo2->hide();
+    Combo2->clear();
+    Combo2->addItems({QStringLiteral("GLOBALE"), QStringLiteral("VERSAMENTI"), QStringLiteral("PRELIEVI"),
+                      QStringLiteral("REINVESTIMENTI"), QStringLiteral("SWITCH"), QStringLiteral("TRASFERIMENTI")});
+    Combo2->setCurrentIndex(0);
+    myFiltroCausali = 0;
+    Grid1->hide();
+    MsgAspetta->hide();
+    Combo1->clear();
+    Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+    if (s.gsNettoLordo.trimmed().isEmpty())
+        s.gsNettoLordo = QStringLiteral("N");
+    Combo1->setCurrentIndex(s.gsNettoLordo.trimmed() == QLatin1String("N") ? 0 : 1);
+
+    PulisciTestata();
+
+    mfInAggiornamento = true;
+    s.gyRicalcola = 0;
+    myRicalcolato = 0;
+    chiamante_ = s.gyChiamante;
+    tabellaOpener_ = s.gsTabMovLavoro;
+
+    const CampiPeriodo campi{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]};
+    if (s.glCliCodice == 0) {
+        PulisciCliente();
+        RipristinaFinestra(this);
+        DataDefault(campi, 1, dataUltimoIndice);
+        s.gsTabMovLavoro = kTabMovCliente;
+        msTitolo = QStringLiteral("SIT. MANDATI");
+        mfAttivato = true;
+        msSezioneFinestra.clear();
+    } else {
+        RipristinaFinestra(this, false, 0, 0, QStringLiteral("AF"));
+        msTitolo = QStringLiteral("SIT.MANDATI  (da altra funzione)");
+        Txt[1]->setText(QString::number(s.glCliCodice));
+        LeggiCliente(s.glCliCodice);
+        Txt[2]->setText(s.gCliente.CliRagsoc.trimmed());
+        Txt[1]->setEnabled(false);
+        Txt[2]->setEnabled(false);
+        if (s.glDataA == 0)
+            s.glDataA = dataUltimoIndice;
+        if (s.glDataDa < 3) {
+            DataDefault(campi, 1, s.glDataA);
+        } else {
+            scriviData(3, s.glDataDa);
+            scriviData(6, s.glDataA);
+        }
+        leggiPeriodo();
+        mfAttivato = false;
+        msSezioneFinestra = QStringLiteral("AF");
+    }
+    if (msUltIndOggi.trimmed().toUpper() == QLatin1String("N"))
+        msTitolo += QStringLiteral(" indici al ") + testoData(periodo_.dataIndiciTrovata, "dd/MM/yy");
+    miPeriodo = s.giPeriodo;
+    setWindowTitle(msTitolo);
+
+    mfInAggiornamento = true;
+    scriviData(9, oggiGiorno());
+    mfInAggiornamento = false;
+}
+
+void SitCliente::scriviData(int primo, int data)
+{
+    Txt[size_t(primo)]->setText(testoData(data, "dd"));
+    Txt[size_t(primo + 1)]->setText(testoData(data, "MM"));
+    Txt[size_t(primo + 2)]->setText(testoData(data, "yyyy"));
+}
+
+StatoPeriodo SitCliente::leggiPeriodo()
+{
+    const TestiPeriodo in{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
+                          Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
+    try {
+        const TestiPeriodo out =
+            LeggiPeriodo(in, sessione().giPeriodo, sessione().gySaldoIniOggi, msUltIndOggi, periodo_);
+        const bool prima = mfInAggiornamento;
+        mfInAggiornamento = true;
+        Txt[3]->setText(out.giornoDa);
+        Txt[4]->setText(out.meseDa);
+        Txt[5]->setText(out.annoDa);
+        Txt[6]->setText(out.giornoA);
+        Txt[7]->setText(out.meseA);
+        Txt[8]->setText(out.annoA);
+        mfInAggiornamento = prima;
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbExclamation);
+    }
+    return periodo_;
+}
+
+void SitCliente::PulisciTestata()
+{
+    mfInAggiornamento = true;
+    mfSaltaControllo = false;
+    mlDataCambioMinima = 99999;
+    miCampoAttivo = 1;
+    Txt[1]->setText(QStringLiteral(" "));
+    Txt[2]->setText(QStringLiteral(" "));
+    for (int i = 3; i <= 8; ++i)
+        Txt[size_t(i)]->clear();
+    const QDate visita = QDate::fromString(Txt[9]->text() + QLatin1Char('/') + Txt[10]->text() + QLatin1Char('/')
+                                               + Txt[11]->text(),
+                                           QStringLiteral("dd/MM/yyyy"));
+    const bool rosso = Txt[9]->property("modoVisita").toBool();
+    if (!(visita.isValid() && rosso))
+        for (int i = 9; i <= 11; ++i)
+            Txt[size_t(i)]->clear();
+    periodo_.dataDa = oggiGiorno();
+    periodo_.dataSaldoIniziale = oggiGiorno() + (sessione().giPeriodo != 0 ? sessione().gySaldoIniOggi : 0);
+    periodo_.dataA = 0;
+    mfInAggiornamento = false;
+    sessione().gsMandato.clear();
+}
+
+// ---- Activate ------------------------------------------------------------------
+
+void SitCliente::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    attiva();
+}
+
+void SitCliente::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    // Back in control after a dialog of its own: the pending recompute.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && mfAttivato && !mfInAggiornamento)
+        attiva();
+}
+
+void SitCliente::attiva()
+{
+    if (chiuso_)
+        return;
+    Sessione& s = sessione();
+    s.giPeriodo = miPeriodo;
+    mfInAggiornamento = true;
+    s.glCliCodice = int(ValoreNumerico(Txt[1]->text()));
+    if (!mfAttivato) {
+        mfAttivato = true;
+        Calcola();
+    } else if (calcoli_ > 0 && gGenerazioneSituazione != generazione_) {
+        // Another situation ran over the shared work tables meanwhile.
+        Calcola();
+    }
+    if (mfElaBatch) {
+        done(QDialog::Accepted);
+        return;
+    }
+    Ricalcola();
+    componiTitolo();
+    mfInAggiornamento = false;
+}
+
+void SitCliente::Calcola()
+{
+    Sessione& s = sessione();
+    const int cliente = int(ValoreNumerico(Txt[1]->text()));
+    if (cliente <= 0 || mfSaltaControllo)
+        return;
+    RichiestaSituazione r;
+    r.cliente = cliente;
+    r.nomeCliente = s.gCliente.CliRagsoc;
+    r.cointestati = chkMarry->isChecked();
+    r.mostraChiusi = CheckClose->isChecked();
+    r.oggi = oggiGiorno();
+    if (chiamante_ >= kChiamanteConTabella) {
+        r.copia = CopiaSituazione::DaTabella;
+        r.tabLavoro = tabellaOpener_;
+        mostraUltimaVisita();
+    } else {
+        s.gsTabMovLavoro = kTabMovCliente;
+        impostaDataPrimoMovimento();
+    }
+    r.periodo = leggiPeriodo();
+    s.glDataDa = r.periodo.dataDa;
+    s.glDataA = r.periodo.dataA;
+    ratei_ = StatoRatei();
+    Grid1->hide();
+    MsgAspetta->show();
+    calcolo_ = CalcolaSituazione(r, ratei_);
+    generazione_ = ++gGenerazioneSituazione;
+    ++calcoli_;
+    if (chiamante_ < kChiamanteConTabella)
+        mostraUltimaVisita();
+    mostraCalcolo();
+}
+
+void SitCliente::mostraCalcolo()
+{
+    MsgAspetta->hide();
+    if (!calcolo_.copia.esito.ok) {
+        MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
+        return;
+    }
+    for (const AvvisoSituazione& a : calcolo_.valutazione.avvisi)
+        MsgBox(a.testo, a.avvertimento ? vbExclamation : vbOKOnly, a.titolo);
+    if (!calcolo_.valutata)
+        return;
+    if (!calcolo_.grigliaPiena) {
+        if (!calcolo_.erroreGriglia.isEmpty())
+            MsgBox(calcolo_.erroreGriglia, vbExclamation);
+        return;
+    }
+    modello_->imposta(calcolo_.layout, std::move(calcolo_.griglia.righe));
+    calcolo_.griglia.righe.clear();
+    modelloXls_->imposta(std::move(calcolo_.griglia.export_));
+    calcolo_.griglia.export_.clear();
+    applicaLarghezze(Grid1, calcolo_.layout);
+    Grid1->show();
+}
+
+void SitCliente::Ricalcola()
+{
+    Sessione& s = sessione();
+    if (s.gyRicalcola <= 0)
+        return;
+    myRicalcolato = s.gyRicalcola;
+    s.gyRicalcola = 0;
+    const int cliente = int(ValoreNumerico(Txt[1]->text()));
+    if (cliente <= 0)
+        return;
+    impostaDataPrimoMovimento();
+    // The work table stays as it is: only the valuation and the grid.
+    RichiestaSituazione r;
+    r.cliente = cliente;
+    r.nomeCliente = s.gCliente.CliRagsoc;
+    r.copia = CopiaSituazione::Nessuna;
+    r.cointestati = chkMarry->isChecked();
+    r.mostraChiusi = CheckClose->isChecked();
+    r.oggi = oggiGiorno();
+    r.periodo = leggiPeriodo();
+    calcolo_ = CalcolaSituazione(r, ratei_);
+    generazione_ = ++gGenerazioneSituazione;
+    ++calcoli_;
+    mostraCalcolo();
+}
+
+void SitCliente::impostaDataPrimoMovimento()
+{
+    Sessione& s = sessione();
+    if (s.glCliCodice == 0)
+        return;
+    try {
+        mdtPrimoMovimento = DataPrimoMovimentoCliente(0);
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbExclamation);
+        return;
+    }
+    if (s.giPeriodo > 0)
+        return;
+    const bool prima = mfInAggiornamento;
+    mfInAggiornamento = true;
+    Txt[3]->setText(testoData(mdtPrimoMovimento, "dd"));
+    Txt[4]->setText(testoData(mdtPrimoMovimento, "MM"));
+    Txt[5]->setText(testoData(mdtPrimoMovimento, "yyyy"));
+    mfInAggiornamento = prima;
+}
+
+void SitCliente::mostraUltimaVisita()
+{
+    QString t = msTitolo;
+    Sessione& s = sessione();
+    if (s.glCliCodice > 0) {
+        const int visita = UltimaVisitaCliente(periodo_.dataA);
+        if (visita > 0)
+            t += QStringLiteral(" - ultima visita  ") + testoData(visita, "dd/MM/yyyy");
+    }
+    setWindowTitle(t);
+    componiTitolo();
+}
+
+void SitCliente::componiTitolo()
+{
+    QString t = windowTitle();
+    const int barra = t.indexOf(QLatin1Char('|'));
+    if (barra >= 0)
+        t = t.left(barra) + QStringLiteral("| Tipo: ");
+    else
+        t += QStringLiteral("   | Tipo: ");
+    const QString nome = calcolo_.valutata ? calcolo_.layout.nome : nomeLayoutScelto();
+    t += impostazioni().gasTipoEC[0] + QStringLiteral(" | ") + nome;
+    const RecCliente& c = sessione().gCliente;
+    if (!c.CliRischio.trimmed().isEmpty())
+        t += QStringLiteral(" | Risc.= ") + c.CliRischio + QStringLiteral(" - ")
+             + testoData(int(c.CliRischioData), "dd/MM/yy");
+    setWindowTitle(t);
+}
+
+// ---- Resize and unload -----------------------------------------------------------
+
+void SitCliente::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (isMinimized() || !isVisible())
+        return;
+    int larghezza = 9630, altezza = 4700;
+    ImponiDimensioniMinime(this, larghezza, altezza);
+}
+
+void SitCliente::done(int r)
+{
+    if (!chiuso_) {
+        chiuso_ = true;
+        Sessione& s = sessione();
+        s.gyRicalcola = myRicalcolato;
+        // The opener's own work table was only read: it gets its name back.
+        if (chiamante_ >= kChiamanteConTabella)
+            s.gsTabMovLavoro = tabellaOpener_;
+        SalvaFinestra(this, msSezioneFinestra);
+    }
+    QDialog::done(r);
+}
+
+void registraSitCliente()
+{
+    menuHooks().apriSituazioneCliente = [](QWidget* opener) {
+        SitCliente w(opener ? opener->window() : nullptr);
+        w.exec();
+    };
+}
+
+} // namespace vestra

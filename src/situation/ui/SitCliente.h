@@ -1,0 +1,106 @@
+#pragma once
+// The client situation window: the portfolio of one client (or team) mandate
+// by mandate at the end of a period. Always modal. Opened for a client
+// (glCliCodice, glDataDa, glDataA, gyChiamante) or empty.
+#include <QDialog>
+#include <array>
+
+#include "situation/CicloSituazione.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+
+namespace vestra {
+
+class ModelloSituazione;
+class ModelloXlsSint;
+
+class SitCliente : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SitCliente(QWidget* parent = nullptr);
+    ~SitCliente() override;
+
+    // Batch mode: the first activation values the client and closes.
+    void setLpElaBatch(bool batch) { mfElaBatch = batch; }
+
+    // Recompute when a dialog of the window reported changed data
+    // (gyRicalcola): first movement date and valuation, not the copy.
+    void Ricalcola();
+    // Clears the header and the per-client state for a new client.
+    void PulisciTestata();
+    // The first computation (also what a new client in the header runs).
+    void Calcola();
+    // Activation: the first computation, batch close, the pending recompute
+    // and the caption; run whenever the window gets control back.
+    void attiva();
+
+    // What the window holds (for its tests and for the prints).
+    QLineEdit* campo(int indice) const { return Txt[size_t(indice)]; }
+    QTableView* griglia() const { return Grid1; }
+    ModelloSituazione* modello() const { return modello_; }
+    const EsitoSituazione& ultimoCalcolo() const { return calcolo_; }
+    int calcoli() const { return calcoli_; }
+    bool attivato() const { return mfAttivato; }
+    QString titoloBase() const { return msTitolo; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void done(int r) override;
+
+private:
+    void carica();
+    void componiTitolo();
+    void mostraUltimaVisita();
+    void impostaDataPrimoMovimento();
+    StatoPeriodo leggiPeriodo();
+    void scriviData(int primo, int data);
+    void mostraCalcolo();
+
+    std::array<QLineEdit*, 12> Txt{};
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QCheckBox* CheckClose = nullptr;
+    QCheckBox* chkMarry = nullptr;
+    QToolButton* cmdSaldiIniOggi = nullptr;
+    QTableView* Grid1 = nullptr;
+    QLabel* MsgAspetta = nullptr;
+    ModelloSituazione* modello_ = nullptr;
+    ModelloXlsSint* modelloXls_ = nullptr;
+
+    bool mfInAggiornamento = false;
+    bool mfSaltaControllo = false;
+    bool mfAttivato = false;
+    bool mfElaBatch = false;
+    bool mfSituazioneSquadra = false;
+    bool chiuso_ = false;
+    int myRicalcolato = 0;
+    int miPeriodo = 0;
+    int miCampoAttivo = 0;
+    int myFiltroCausali = 0;
+    int mlClientePrincipale = 0;
+    int mlDataCambioMinima = 99999;
+    int mdtPrimoMovimento = 0;
+    QString msSezioneFinestra;
+    QString msTitolo;
+    QString msUltIndOggi;
+    QString tabellaOpener_;       // the opener's work table, handed back on close
+    int chiamante_ = 0;
+    StatoPeriodo periodo_;
+    StatoRatei ratei_;
+    EsitoSituazione calcolo_;
+    int calcoli_ = 0;
+    int generazione_ = 0;
+};
+
+// Registers the window as the program's client-situation opener.
+void registraSitCliente();
+
+} // namespace vestra

@@ -1,0 +1,311 @@
+// The situation's work copy (one client, a team, the listed products after
+// the end), the first computation over it, and the window's open, activate,
+// recompute and close cycle.
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "SituazioneFixture.h"
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Orologio.h"
+#include "situation/CicloSituazione.h"
+#include "situation/MovimentiSituazione.h"
+#include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/SitCliente.h"
+
+using namespace vestra;
+using vestra::test::d;
+
+namespace {
+
+class Copia : public vestra::test::Situazione
+{
+public:
+    void SetUp() override
+    {
+        Situazione::SetUp();
+        fissaOggi(QDate(2024, 12, 31));
+        prodotto("PAZI", "EUR", 0, "AZI");
+        prodotto("0042", "EUR", 0, "POL");
+        for (const char* p : {"PAZI", "0042"})
+            for (int m = 1; m <= 12; ++m)
+                indice(p, d(1, m), 10.0 + m);
+        // Client 1: two mandates; client 2 a third; client 3 a fourth, also
+        // jointly held by client 1 under client 3.
+        mandato("M1", "PAZI", {{1, 0}});
+        mandato("M2", "PAZI", {{1, 0}});
+        mandato("M3", "PAZI", {{2, 0}});
+        mandato("M4", "PAZI", {{3, 0}, {1, 3}});
+        mandato("V1", "0042", {{1, 0}});
+        movimento("M1", "VER", d(10, 1), 1000, 100);
+        movimento("M1", "VER", d(10, 6), 500, 40);
+        movimento("M2", "VER", d(5, 3), 2000, 200);
+        movimento("M3", "VER", d(7, 2), 700, 70);
+        movimento("M4", "VER", d(8, 2), 800, 80);
+        movimento("V1", "VER", d(2, 1), 300, 30);
+        movimento("V1", "VER", d(20, 12), 50, 5);   // after an end in late autumn
+        modificaImpostazioni().gsVitaRiv = QStringLiteral("42|");
+        modificaImpostazioni().gsBancaRete.clear();
+    }
+    static ParametriMovCliente parametri(int cliente, int da, int a)
+    {
+        ParametriMovCliente p;
+        p.cliente = cliente;
+        p.dataDa = da;
+        p.dataSaldoIniziale = da;
+        p.dataA = a;
+        p.oggi = oggiGiorno();
+        return p;
+    }
+    static QMultiMap<QString, QString> righe()
+    {
+        QMultiMap<QString, QString> r;
+        QSqlQuery q = db().query(QStringLiteral("SELECT MovMandato, MovTipo, MovCodice FROM MovCliente"));
+        while (q.next())
+            r.insert(q.value(0).toString(), q.value(1).toString().trimmed() == QLatin1String("S")
+                                                ? QStringLiteral("S")
+                                                : q.value(2).toString());
+        return r;
+    }
+    static int contaS() { return count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'S'"); }
+};
+
+// The opening rows come only when the start is after the first movement,
+// one per mandate with a position; the period's own movements are copied.
+TEST_F(Copia, OpeningRowsOnlyAfterTheFirstMovement)
+{
+    struct Caso { const char* nome; int da; int righeS; QStringList mandatiPeriodo; };
+    const Caso casi[] = {
+        {"startOnFirstMovement", d(2, 1), 0, {"M1", "M1", "M2", "V1", "V1"}},
+        {"startBeforeFirst", d(1, 1, 2023), 0, {"M1", "M1", "M2", "V1", "V1"}},
+        {"startMidYear", d(1, 4), 3, {"M1", "V1"}},
+    };
+    for (const Caso& c : casi) {
+        const EsitoMovCliente e = PreparaMovCliente(parametri(1, c.da, d(31, 12)));
+        ASSERT_TRUE(e.esito.ok) << c.nome << e.esito.testo().toStdString();
+        EXPECT_EQ(e.primoMovimento, d(2, 1)) << c.nome;
+        EXPECT_EQ(contaS(), c.righeS) << c.nome;
+        QStringList periodo;
+        QSqlQuery q = db().query(QStringLiteral(
+            "SELECT MovMandato FROM MovCliente WHERE MovTipo IS NULL OR MovTipo <> 'S' ORDER BY MovMandato"));
+        while (q.next())
+            periodo << q.value(0).toString();
+        EXPECT_EQ(periodo, c.mandatiPeriodo) << c.nome;
+        EXPECT_EQ(sessione().glCliCodice, 1) << c.nome;
+        EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente")) << c.nome;
+    }
+}
+
+// The listed products' later movements are added only for an end at most
+// 30 days back, each once, never a movement of the period twice.
+TEST_F(Copia, ListedProductsAfterARecentEnd)
+{
+    struct Caso { const char* nome; int giorniIndietro; int attese; };
+    const Caso casi[] = {{"thirtyDays", 30, 1}, {"thirtyOneDays", 31, 0}, {"today", 0, 0}};
+    for (const Caso& c : casi) {
+        const int fine = oggiGiorno() - c.giorniIndietro;
+        ASSERT_TRUE(PreparaMovCliente(parametri(1, d(1, 1), d(1, 11))).esito.ok);
+        const int prima = count("SELECT COUNT(*) FROM MovCliente");
+        EXPECT_EQ(InserisciMovCliente(1, false, fine, oggiGiorno()), c.attese) << c.nome;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), prima + c.attese) << c.nome;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice"
+                        " HAVING COUNT(*) > 1)"), 0) << c.nome;
+    }
+}
+
+TEST_F(Copia, StatementTypeFilterOfAListedProduct)
+{
+    run("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('FONDI', 'AZI')");
+    struct Caso { const char* tipo; const char* prodotto; const char* atteso; };
+    const Caso casi[] = {
+        {"TUTTO", "0042", "0042"}, {"", "0042", "0042"}, {"FONDI", "0042", ""}, {"FONDI", "PAZI", "PAZI"},
+        {"FONDI", "", ""},
+    };
+    for (const Caso& c : casi) {
+        modificaImpostazioni().gasTipoEC[0] = QString::fromLatin1(c.tipo);
+        EXPECT_EQ(FiltraTipoEC(QString::fromLatin1(c.prodotto)), QString::fromLatin1(c.atteso))
+            << c.tipo << " " << c.prodotto;
+    }
+}
+
+// A copy that cannot be written leaves nothing to value: the message names
+// the work table, MovimentiFinti is not touched and no grid is filled.
+TEST_F(Copia, FailedCopyValuesNothing)
+{
+    run("INSERT INTO MovimentiFinti (FinCodice, FinMandato) VALUES (1, 'OLD')");
+    run("DROP TABLE MovCliente");
+    RichiestaSituazione r;
+    r.cliente = 1;
+    r.periodo.dataDa = r.periodo.dataSaldoIniziale = d(1, 1);
+    r.periodo.dataA = d(31, 12);
+    r.oggi = oggiGiorno();
+    StatoRatei ratei;
+    const EsitoSituazione e = CalcolaSituazione(r, ratei);
+    EXPECT_FALSE(e.copia.esito.ok);
+    EXPECT_TRUE(e.copia.esito.messaggio.startsWith(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente")))
+        << e.copia.esito.testo().toStdString();
+    EXPECT_FALSE(e.valutata);
+    EXPECT_FALSE(e.grigliaPiena);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovimentiFinti WHERE FinMandato = 'OLD'"), 1);
+}
+
+// A team copy starts empty, takes its principal client from the caller (the
+// session's client may be 0 by then) and copies each member once; repeated,
+// it gives the same rows.
+TEST_F(Copia, TeamEachMemberOnceAndRepeatable)
+{
+    run("INSERT INTO Squadre (Squadra, Cliente) VALUES (7, 2), (7, 3), (7, 2), (7, 1)");
+    EXPECT_EQ(MembriSquadra(7), (std::vector<int>{2, 3, 1}));
+    run("INSERT INTO MovCliente (MovCodice, MovMandato, MovData) VALUES (99, 'STALE', 1)");
+    sessione().glCliCodice = 0;
+    ParametriMovCliente p = parametri(1, d(1, 1), d(31, 12));
+    const EsitoMovCliente a = PreparaMovSquadra(p, MembriSquadra(7), true);
+    ASSERT_TRUE(a.esito.ok) << a.esito.testo().toStdString();
+    const auto primo = righe();
+    const EsitoMovCliente b = PreparaMovSquadra(p, MembriSquadra(7), true);
+    ASSERT_TRUE(b.esito.ok);
+    EXPECT_EQ(righe(), primo);
+    EXPECT_FALSE(primo.contains(QStringLiteral("STALE")));
+    const QSet<QString> mandati(primo.keyBegin(), primo.keyEnd());
+    EXPECT_EQ(mandati, (QSet<QString>{"M1", "M2", "M3", "M4", "V1"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice HAVING COUNT(*) > 1)"), 0);
+    EXPECT_EQ(contaS(), 0);   // the start follows the earliest member
+    EXPECT_EQ(a.primoMovimento, d(2, 1));
+    EXPECT_EQ(sessione().glCliCodice, 1);
+}
+
+// ---- The window ----------------------------------------------------------------
+
+class Finestra : public Copia
+{
+public:
+    void SetUp() override
+    {
+        Copia::SetUp();
+        msgbox_script::clear();
+        cliente({1, QStringLiteral("ROSSI MARIO")});
+        modificaImpostazioni().gasTipoEC[0] = QStringLiteral("TUTTO");
+        sessione().glCliCodice = 1;
+        sessione().glDataDa = d(1, 1);
+        sessione().glDataA = d(31, 12);
+    }
+    // The opener's work table, as the check screen leaves it.
+    static void tabellaOpener()
+    {
+        run("INSERT INTO MovCkPersCli SELECT * FROM Movimenti WHERE MovMandato IN ('M1', 'M2')");
+    }
+};
+
+TEST_F(Finestra, EmptyWindowValuesNothing)
+{
+    sessione().glCliCodice = 0;
+    SitCliente w;
+    w.show();
+    EXPECT_EQ(w.calcoli(), 0);
+    EXPECT_FALSE(w.griglia()->isVisible());
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("SIT. MANDATI   | Tipo: TUTTO | ")))
+        << w.windowTitle().toStdString();
+    w.reject();
+}
+
+// From the check screen (caller 70): the opener's rows are valued where they
+// are, never copied nor written; the table's name goes back on close.
+TEST_F(Finestra, OpenerTableReadNotWritten)
+{
+    tabellaOpener();
+    const int primaOpener = count("SELECT COUNT(*) FROM MovCkPersCli");
+    sessione().gyChiamante = 70;
+    sessione().gsTabMovLavoro = QStringLiteral("MovCkPersCli");
+    SitCliente w;
+    w.show();
+    EXPECT_EQ(w.calcoli(), 1);
+    EXPECT_FALSE(w.ultimoCalcolo().copia.primoMovimento);   // nothing read from the stored movements
+    EXPECT_TRUE(w.ultimoCalcolo().valutata);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);
+    EXPECT_TRUE(w.griglia()->isVisible());
+    EXPECT_EQ(w.ultimoCalcolo().valutazione.mandati.size(), 2u);   // M1 and M2, as the opener left them
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("SIT.MANDATI  (da altra funzione)   | Tipo: TUTTO | ")))
+        << w.windowTitle().toStdString();
+    EXPECT_FALSE(w.campo(1)->isEnabled());
+    w.reject();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), primaOpener);
+    EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCkPersCli"));
+}
+
+// Below 50 the window copies the client into MovCliente itself.
+TEST_F(Finestra, OwnCopyBelowFifty)
+{
+    sessione().gyChiamante = 11;
+    SitCliente w;
+    w.show();
+    EXPECT_TRUE(w.ultimoCalcolo().copiata);
+    EXPECT_TRUE(w.ultimoCalcolo().valutata);
+    EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente"));
+    EXPECT_GT(count("SELECT COUNT(*) FROM MovCliente"), 0);
+    EXPECT_TRUE(w.griglia()->isVisible());
+    w.reject();
+}
+
+// A dialog of the window reporting changes: one recompute on the next
+// activation (no new copy), and the opener gets the flag on close.
+TEST_F(Finestra, ChildDialogChangeRecomputesOnceAndIsHandedBack)
+{
+    sessione().gyChiamante = 11;
+    SitCliente w;
+    w.show();
+    ASSERT_EQ(w.calcoli(), 1);
+    run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+        " VALUES (500, 'M2', 'VER', ?, 100, 10)", {d(1, 7)});
+    sessione().gyRicalcola = 1;
+    w.Ricalcola();
+    w.Ricalcola();
+    EXPECT_EQ(w.calcoli(), 2);
+    EXPECT_FALSE(w.ultimoCalcolo().copiata);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 500"), 1);   // not rebuilt
+    EXPECT_EQ(sessione().gyRicalcola, 0);
+    w.reject();
+    EXPECT_EQ(sessione().gyRicalcola, 1);
+}
+
+// A situation opened inside another rebuilds the shared work tables for its
+// own client; back in control, the outer one computes its own again.
+TEST_F(Finestra, OuterSituationRightAfterAnInnerOne)
+{
+    sessione().gyChiamante = 11;
+    SitCliente esterna;
+    esterna.show();
+    ASSERT_EQ(esterna.calcoli(), 1);
+    const auto propria = righe();
+    {
+        sessione().glCliCodice = 2;
+        SitCliente interna(&esterna);
+        interna.show();
+        EXPECT_TRUE(interna.ultimoCalcolo().valutata);
+        EXPECT_NE(righe(), propria);
+        interna.reject();
+    }
+    esterna.attiva();
+    EXPECT_EQ(esterna.calcoli(), 2);
+    EXPECT_EQ(righe(), propria);
+    EXPECT_EQ(sessione().glCliCodice, 1);
+    esterna.attiva();
+    EXPECT_EQ(esterna.calcoli(), 2);   // nothing ran meanwhile
+    esterna.reject();
+}
+
+TEST_F(Finestra, BatchModeValuesAndCloses)
+{
+    sessione().gyChiamante = 11;
+    SitCliente w;
+    w.setLpElaBatch(true);
+    w.show();
+    EXPECT_EQ(w.calcoli(), 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
