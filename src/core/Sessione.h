@@ -16,6 +16,7 @@ struct Sessione {
     int giPeriodo = 0;
     bool gfPeriodoCambiato = false;
     int giAnno = 0;
+    int glDataDa = 0;                    // period start handed to the client situation
     int glDataA = 0;
     bool gfCointestazioni = false;
     QString gsNettoLordo;                // "N" net, else gross

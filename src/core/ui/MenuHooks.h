@@ -48,6 +48,13 @@ struct MenuHooks {
     std::function<bool(QWidget* owner, const QString& chiave, QString& nome)> gesColon;
     // The partner notice of a client whose mandates are shared, modal.
     std::function<void(QWidget* owner)> espMarry;
+    // The client situation of glCliCodice over glDataDa..glDataA, modal.
+    std::function<void(QWidget* opener)> apriSituazioneCliente;
+    // The interventions of glCliCodice (InsAzion), modal.
+    std::function<void(QWidget* opener)> apriInterventi;
+    // The list-type editor for list type tipo (GesTipEC), modal: true when
+    // a new type was confirmed (and stored in gasTipoEC).
+    std::function<bool(QWidget* opener, int tipo)> apriTipiElenco;
 };
 
 MenuHooks& menuHooks();
