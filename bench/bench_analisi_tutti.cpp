@@ -22,6 +22,7 @@ const book::Riepilogo& libro()
     static book::Riepilogo r = [] {
         book::Dimensioni d;
         d.movimenti = 1500000;
+        d.quotaSettimanali = 0;   // every product daily: 2,000 x 2,500 = 5,000,000 unit values
         book::Riepilogo x;
         bench::apriLibro(d, &x);
         Database& b = db();
