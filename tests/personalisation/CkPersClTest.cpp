@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
 #include <QTest>
 
 #include "core/FrameFixture.h"
@@ -21,6 +22,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/Geometria.h"
+#include "core/ui/MenuHooks.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/ModelliControllo.h"
 #include "platform/db/Database.h"
@@ -585,4 +587,142 @@ TEST_F(CkPersClTest, ClientListSortAndOpening)
     QTest::keyClick(ck->TDBGridCli(), Qt::Key_Return);
     EXPECT_TRUE(ck->PctGrdCli()->isHidden());
     EXPECT_EQ(controllati.back(), 7);
+}
+
+// The run over all clients from the automatic-analysis panel: every client
+// checked with its progress line, the stop ending the run after the client
+// in hand, only the stop acting meanwhile, and the client shown before the
+// run shown again at its end.
+TEST_F(CkPersClTest, RunOverAllClients)
+{
+    struct Caso {
+        int fermaAl;                     // 0: never stopped; else the stop arrives during this client
+        std::vector<int> analizzati;     // the clients checked by the run, in order
+    };
+    const Caso casi[] = {
+        {0, {1, 2, 3, 4, 5}},
+        {2, {1, 2}},
+    };
+    const auto controlla = CkPersCl::motore().controllaCliente;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.fermaAl);
+        ASSERT_NO_FATAL_FAILURE(avvia());
+        clienti({5, 3, 1, 4, 2});
+        CkPersCl::motore().ricreaElenco = [] {
+            db().exec(QStringLiteral("UPDATE CliCkPersCli SET CliCheck = ' '"));
+            return Esito::riuscito();
+        };
+        CkPersCl* ck = apri(0);
+        ASSERT_NE(ck, nullptr);
+        ck->Naviga('U');
+        ASSERT_EQ(ck->Txt(1)->text(), "5");
+        controllati.clear();
+
+        auto* autom = ck->findChild<QAction*>("Mcp_Autom");
+        ASSERT_NE(autom, nullptr);
+        EXPECT_TRUE(autom->isVisible());
+        ck->Mcp_Autom_Click();
+        EXPECT_EQ(ck->findChild<QLabel*>("lbTitPP")->text(),
+                  "ANALISI AUTOMATICA DEI CLIENTI\nCON PERSONALIZZAZIONE (5)");
+        EXPECT_TRUE(ck->findChild<QRadioButton*>("optPP(0)")->isChecked());
+
+        QStringList progresso;
+        CkPersCl::motore().controllaCliente = [&, ck, controlla](const OpzioniCheck& o) {
+            if (ck->analisiInCorso()) {
+                progresso << ck->findChild<QLabel*>("MsgNCli")->text();
+                // Nothing else acts while the run goes: a second start, a move, a delete.
+                ck->cmdPP_Click(0);
+                ck->Naviga('+');
+                ck->Mcp_Cancel_Click();
+                if (static_cast<int>(controllati.size()) + 1 == c.fermaAl)
+                    ck->cmdPP_Click(2);
+            }
+            return controlla(o);
+        };
+        ck->cmdPP_Click(0);
+        EXPECT_TRUE(ck->analisiInCorso());
+        EXPECT_FALSE(ck->findChild<QPushButton*>("cmdPP(2)")->isHidden());
+        for (int i = 0; i < 100 && ck->analisiInCorso(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(ck->analisiInCorso());
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+        CkPersCl::motore().controllaCliente = controlla;
+
+        // The run, then the check of the client shown before it.
+        std::vector<int> atteso = c.analizzati;
+        atteso.push_back(5);
+        EXPECT_EQ(controllati, atteso);
+        QStringList righe;
+        for (size_t i = 0; i < c.analizzati.size(); ++i)
+            righe << QStringLiteral("%1)  cliente: %2").arg(i + 1).arg(c.analizzati[i]);
+        EXPECT_EQ(progresso, righe);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCheck = 'C'").toInt(),
+                  static_cast<int>(c.analizzati.size()) + (c.fermaAl ? 1 : 0));
+        EXPECT_EQ(ck->Txt(1)->text(), "5");
+        EXPECT_EQ(ck->Txt(2)->text(), "CLIENTE 5");
+        EXPECT_TRUE(ck->findChild<QWidget*>("pctPP")->isHidden());
+        EXPECT_TRUE(ck->findChild<QLabel*>("MsgNCli")->isHidden());
+        EXPECT_TRUE(ck->findChild<QPushButton*>("cmdPP(2)")->isHidden());
+    }
+}
+
+// The entries that hand the client of the code box and the check period on
+// to other windows, and the list type that checks the client again.
+TEST_F(CkPersClTest, MenuEntriesHandTheClientOn)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    clienti({3, 5});
+    CkPersCl* ck = apri(0);
+    ASSERT_NE(ck, nullptr);
+    ck->Naviga('P');
+    ASSERT_EQ(ck->Txt(1)->text(), "3");
+    for (const char* nome : {"Mcp_Stampe", "Mcp_Varie"})
+        EXPECT_TRUE(ck->findChild<QMenu*>(nome)->menuAction()->isVisible()) << nome;
+    EXPECT_FALSE(ck->findChild<QAction*>("Mcp_VarSaldo")->isVisible());
+    EXPECT_TRUE(ck->findChild<QAction*>("Mcp_sitxcli")->isVisible());
+
+    struct Visto {
+        int cliente, da, a;
+    };
+    std::vector<Visto> situazioni;
+    menuHooks().apriSituazioneCliente = [&](QWidget*) {
+        situazioni.push_back({sessione().glCliCodice, sessione().glDataDa, sessione().glDataA});
+    };
+    ck->findChild<QAction*>("Mcp_sitxcli")->trigger();
+    ASSERT_EQ(situazioni.size(), 1u);
+    EXPECT_EQ(situazioni[0].cliente, 3);
+    EXPECT_EQ(situazioni[0].da, ck->dataDa());
+    EXPECT_EQ(situazioni[0].a, ck->dataA());
+    EXPECT_GT(situazioni[0].a, 0);
+    // No client in the code box: nothing opens.
+    ck->Txt(1)->clear();
+    ck->findChild<QAction*>("Mcp_sitxcli")->trigger();
+    EXPECT_EQ(situazioni.size(), 1u);
+    menuHooks().apriSituazioneCliente = nullptr;
+    ck->Txt(1)->setText("3");
+
+    // The list type: confirmed, the caption follows and the client is checked
+    // again; closed without confirming, nothing happens.
+    struct Caso {
+        bool conferma;
+        bool ricontrollato;
+    };
+    for (const Caso c : {Caso{false, false}, Caso{true, true}}) {
+        SCOPED_TRACE(c.conferma);
+        const QString titolo = ck->windowTitle();
+        controllati.clear();
+        menuHooks().apriTipiElenco = [&](QWidget*, int tipo) {
+            EXPECT_EQ(tipo, 4);
+            if (c.conferma)
+                modificaImpostazioni().gasTipoEC[4] = QStringLiteral("NUOVO");
+            return c.conferma;
+        };
+        ck->findChild<QAction*>("Mcp_TipEc")->trigger();
+        EXPECT_EQ(!controllati.empty(), c.ricontrollato);
+        if (c.conferma)
+            EXPECT_EQ(ck->windowTitle(), "CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: NUOVO");
+        else
+            EXPECT_EQ(ck->windowTitle(), titolo);
+    }
+    menuHooks().apriTipiElenco = nullptr;
 }

@@ -53,6 +53,11 @@ struct MenuHooks {
     // more: the movements are already in the table gsTabMovLavoro). Leaves
     // gyRicalcola as the window's dialogs left it.
     std::function<void(QWidget* opener)> apriSituazioneCliente;
+    // The interventions of glCliCodice (InsAzion), modal.
+    std::function<void(QWidget* opener)> apriInterventi;
+    // The list-type editor for list type tipo (GesTipEC), modal: true when
+    // a new type was confirmed (and stored in gasTipoEC).
+    std::function<bool(QWidget* opener, int tipo)> apriTipiElenco;
 };
 
 MenuHooks& menuHooks();

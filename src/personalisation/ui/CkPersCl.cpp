@@ -1,5 +1,12 @@
 #include "personalisation/ui/CkPersCl.h"
 
+#include "personalisation/AnalisiTuttiClienti.h"
+#include "personalisation/StampeControllo.h"
+#include "services/Csv.h"
+#include "services/ui/Applicativi.h"
+#include "services/ui/Gstampe.h"
+#include "services/ui/RicercaCodice.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/Impostazioni.h"
@@ -27,6 +35,8 @@
 #include "core/lookups/MovimentiCliente.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/FineProgramma.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/ModuliStampa.h"
 #include "core/ui/Colori.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/Startup.h"
@@ -353,6 +363,7 @@ void CkPersCl::creaControlli()
     MuoviTwips(m_pctCmdEleCli, 0, 0, 3300, 345);
     auto* stampa = new QPushButton(QStringLiteral("&STAMPA"), m_pctCmdEleCli);
     stampa->setObjectName(QStringLiteral("cmdGrdCli"));
+    connect(stampa, &QPushButton::clicked, this, [this] { cmdGrdCli_Click(); });
     MuoviTwips(stampa, 0, 0, 1200, 345);
     auto* vediVal = new QPushButton(QStringLiteral("VALORI"), m_pctCmdEleCli);
     vediVal->setObjectName(QStringLiteral("cmdVediVal"));
@@ -532,20 +543,97 @@ void CkPersCl::creaControlli()
             pulsante(pannello, nomeIndice(saldo ? "cmdScSld" : "cmdScVarz", i), QString::fromLatin1(testi[i]),
                      60 + i * 1300, 850, [this, saldo, i] { cmdScostamento_Click(saldo, i); });
     }
-    m_pctPP = creaPannello(QStringLiteral("pctPP"), QString(), &lb, QStringLiteral("lbTitPP"));
-    MuoviTwips(m_pctPP, 0, 0, 4000, 1200);
+    m_pctPP = creaPannello(QStringLiteral("pctPP"), QString(), &m_lbTitPP, QStringLiteral("lbTitPP"));
+    MuoviTwips(m_lbTitPP, 0, 0, 4000, 500);
+    m_lbTitPP->setWordWrap(true);
+    const char* testiAnalisi[] = {"Analisi con Adeguamento", "Analisi senza Adeguamento (dati base)"};
+    for (int i = 0; i < 2; ++i) {
+        m_optPP[i] = new QRadioButton(QString::fromLatin1(testiAnalisi[i]), m_pctPP);
+        m_optPP[i]->setObjectName(nomeIndice("optPP", i));
+        MuoviTwips(m_optPP[i], 120, 560 + i * 300, 3800, 285);
+    }
+    const char* testiPP[] = {"&CONFERMA", "&USCITA", "&ANNULLA"};
+    for (int i = 0; i < 3; ++i)
+        m_cmdPP[i] = pulsante(m_pctPP, nomeIndice("cmdPP", i), QString::fromLatin1(testiPP[i]), 60 + i * 1300, 1220,
+                              [this, i] { cmdPP_Click(i); });
+    m_cmdPP[2]->hide();
+    MuoviTwips(m_pctPP, 0, 0, 4000, 1650);
 }
 
 void CkPersCl::creaMenu()
 {
-    m_mcpElenco = m_menu->addAction(QStringLiteral("&Elenco"));
-    m_mcpElenco->setObjectName(QStringLiteral("Mcp_elenco"));
-    connect(m_mcpElenco, &QAction::triggered, this, [this] { Mcp_elenco_Click(); });
+    auto voce = [this](QMenu* menu, const QString& testo, const QString& nome, std::function<void()> azione,
+                       const QKeySequence& tasto = QKeySequence()) {
+        QAction* a = menu ? menu->addAction(testo) : m_menu->addAction(testo);
+        a->setObjectName(nome);
+        if (!tasto.isEmpty())
+            a->setShortcut(tasto);
+        connect(a, &QAction::triggered, this, std::move(azione));
+        return a;
+    };
+    voce(nullptr, QStringLiteral("&Fine"), QStringLiteral("Mu_fine"), [this] { close(); });
+    m_mcpElenco = voce(nullptr, QStringLiteral("&Elenco"), QStringLiteral("Mcp_elenco"), [this] { Mcp_elenco_Click(); });
+    m_menuCliente << voce(nullptr, QStringLiteral("&Foglio Cli."), QStringLiteral("Mcp_Foglio"), [this] {
+        prendiCliente();
+        FoglioExcelCliente();
+    });
+    m_menuCliente << voce(nullptr, QStringLiteral("&Scheda Cli."), QStringLiteral("Mcp_scheda"), [this] {
+        prendiCliente();
+        SchedaCliente();
+    });
+    QMenu* stampe = m_menu->addMenu(QStringLiteral("S&tampe..."));
+    stampe->setObjectName(QStringLiteral("Mcp_Stampe"));
+    voce(stampe, QStringLiteral("&Stampa personalizzazione"), QStringLiteral("Mcp_stampa"), [this] {
+        m_premutoMouse = true;
+        StampaPersonalizzazione();
+    });
+    m_mcpVarSaldo = voce(stampe, QStringLiteral("&Stampa Mandati nei limiti"), QStringLiteral("Mcp_VarSaldo"), [this] {
+        m_premutoMouse = true;
+        StampaMandatiNeiLimiti();
+    });
+    voce(stampe, QStringLiteral("&Esporta su Excel"), QStringLiteral("Mcp_ExpExcel"), [this] { Mcp_ExpExcel_Click(); });
+    m_menuCliente << stampe->menuAction();
     QMenu* varie = m_menu->addMenu(QStringLiteral("&Varie..."));
     varie->setObjectName(QStringLiteral("Mcp_Varie"));
-    QAction* cancella = varie->addAction(QStringLiteral("&Cancella pers. cliente"));
-    cancella->setObjectName(QStringLiteral("Mcp_Cancel"));
-    connect(cancella, &QAction::triggered, this, [this] { Mcp_Cancel_Click(); });
+    voce(varie, QStringLiteral("Imposta &Appuntamento"), QStringLiteral("Mcp_appuntamento"), [this] {
+        if (prendiCliente() > 0)
+            MostraElencoAppuntamenti(this);
+    }, QKeySequence(Qt::Key_F6));
+    voce(varie, QStringLiteral("Imposta &Intervento"), QStringLiteral("Mcp_intervento"), [this] {
+        m_premutoMouse = true;
+        if (menuHooks().apriInterventi)
+            menuHooks().apriInterventi(this);
+    }, QKeySequence(Qt::Key_F8));
+    voce(varie, QStringLiteral("&Gestione Anagrafica"), QStringLiteral("Mcp_GesCli"), [this] {
+        if (prendiCliente() != 0)
+            ApriAnagraficaClienti();
+    }, QKeySequence(Qt::Key_F9));
+    varie->addSeparator();
+    m_mcpSitxcli = voce(varie, QStringLiteral("Si&tuazione cliente"), QStringLiteral("Mcp_sitxcli"), [this] {
+        if (prendiCliente() == 0)
+            return;
+        sessione().glDataDa = m_dataDa;
+        sessione().glDataA = m_dataA;
+        if (menuHooks().apriSituazioneCliente)
+            menuHooks().apriSituazioneCliente(this);
+    }, QKeySequence(Qt::Key_F11));
+    m_sepSitxcli = varie->addSeparator();
+    voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
+        if (prendiCliente() == 0)
+            return;
+        sessione().glDataDa = m_dataDa;
+        sessione().glDataA = m_dataA;
+        // The per-client limits window lives beside this screen.
+        if (QWidget* w = creaFinestraPersonalizzazione(4)) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->setWindowFlag(Qt::Window);
+            w->show();
+        }
+    }, QKeySequence(Qt::Key_F12));
+    voce(varie, QStringLiteral("&Cancella pers. cliente"), QStringLiteral("Mcp_Cancel"), [this] {
+        prendiCliente();
+        Mcp_Cancel_Click();
+    });
     m_menuCliente << varie->menuAction();
     QMenu* utilita = m_menu->addMenu(QStringLiteral("&Utilità..."));
     utilita->setObjectName(QStringLiteral("Mcp_utilita"));
@@ -553,6 +641,13 @@ void CkPersCl::creaMenu()
     m_mcpParam->setObjectName(QStringLiteral("Mcp_param"));
     m_mcpParam->setShortcut(Qt::Key_F5);
     connect(m_mcpParam, &QAction::triggered, this, [this] { Mcp_param_Click(); });
+    m_mcpAutom = utilita->addAction(QStringLiteral("&Analizza automaticamente"));
+    m_mcpAutom->setObjectName(QStringLiteral("Mcp_Autom"));
+    connect(m_mcpAutom, &QAction::triggered, this, [this] { Mcp_Autom_Click(); });
+    // Kept in the menu; the storing of new adjustment percentages over all
+    // clients is not offered.
+    QAction* adegua = utilita->addAction(QStringLiteral("&Memorizza Adeguamento"));
+    adegua->setObjectName(QStringLiteral("Mcp_Adegua"));
     m_mcpAlloc = utilita->addAction(QStringLiteral("Esponi &Allocation"));
     m_mcpAlloc->setObjectName(QStringLiteral("Mcp_Alloc"));
     m_mcpAlloc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -565,6 +660,12 @@ void CkPersCl::creaMenu()
     m_mcpModScSaldo->setObjectName(QStringLiteral("Mcp_ModScSaldo"));
     connect(m_mcpModScSaldo, &QAction::triggered, this, [this] { apriPannelloScostamento(m_pctScSaldo); });
     m_sepScostamento = utilita->addSeparator();
+    voce(utilita, QStringLiteral("&Tipo Elenco Controllo"), QStringLiteral("Mcp_TipEc"), [this] { Mcp_TipEc_Click(); });
+    voce(utilita, QStringLiteral("&Tipo Elenco Sc. Saldo"), QStringLiteral("Mcp_TipEcSS"), [this] {
+        if (menuHooks().apriTipiElenco)
+            menuHooks().apriTipiElenco(this, 5);
+    });
+    utilita->addSeparator();
     QAction* colori = utilita->addAction(QStringLiteral("&Colori MIN% e MAX%"));
     colori->setObjectName(QStringLiteral("Mcp_color"));
     connect(colori, &QAction::triggered, this, [this] {
@@ -604,6 +705,10 @@ void CkPersCl::creaMenu()
             PosizionaClienteInElenco();
             RinfrescaCliente();
         }
+    });
+    voce(nullptr, QStringLiteral("&?"), QStringLiteral("Mu_help"), [] {
+        if (menuHooks().suVestra)
+            menuHooks().suVestra();
     });
 }
 
@@ -800,6 +905,7 @@ void CkPersCl::Form_Load()
     m_mcpModScVarz->setVisible(false);
     m_mcpModScSaldo->setVisible(false);
     m_sepScostamento->setVisible(false);
+    m_mcpVarSaldo->setVisible(false);
     applicaStile();
     aggiornaVisibilitaColonne();
     applicaLarghezze();
@@ -898,6 +1004,8 @@ void CkPersCl::CmdEsci_Click()
 
 void CkPersCl::Mcp_elenco_Click()
 {
+    if (m_analisi)   // the run over all clients owns the screen until it ends
+        return;
     if (m_pctGrdCli->isVisible()) {
         CmdEsci_Click();
         if (sessione().glCliCodice > 0)
@@ -1441,10 +1549,15 @@ void CkPersCl::AbilitaMenuCliente(bool mostra)
 {
     for (QAction* a : m_menuCliente)
         a->setVisible(mostra);
+    m_mcpAutom->setVisible(m_elencoClienti);
+    m_mcpSitxcli->setVisible(impostazioni().glClienteAvvio <= 0);
+    m_sepSitxcli->setVisible(impostazioni().glClienteAvvio <= 0);
 }
 
 void CkPersCl::Naviga(QChar direzione)
 {
+    if (m_analisi)   // the run over all clients owns the screen until it ends
+        return;
     sessione().glCliCodice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
     m_premutoMouse = true;
     m_direzione = direzione;
@@ -1453,6 +1566,8 @@ void CkPersCl::Naviga(QChar direzione)
 
 void CkPersCl::VaiACliente()
 {
+    if (m_analisi)   // the run over all clients owns the screen until it ends
+        return;
     if (m_elenco.isEmpty()) {
         ImpostaEsitoCliente();
         return;
@@ -1504,24 +1619,8 @@ void CkPersCl::VaiACliente()
     PosizionaClienteInElenco();
 }
 
-void CkPersCl::ControllaCliente(bool conMovimenti)
+OpzioniCheck CkPersCl::opzioniCheck() const
 {
-    if (sessione().glCliCodice <= 0)
-        return;
-    BusyCursor attesa;
-    const PeriodoCheck p = LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
-                                            {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
-    m_inCaricamento = true;
-    m_txt[3]->setText(p.da.giorno);
-    m_txt[4]->setText(p.da.mese);
-    m_txt[5]->setText(p.da.anno);
-    m_txt[6]->setText(p.a.giorno);
-    m_txt[7]->setText(p.a.mese);
-    m_txt[8]->setText(p.a.anno);
-    m_inCaricamento = false;
-    m_dataDa = p.dataDa;
-    m_dataA = p.dataA;
-
     OpzioniCheck o;
     o.cliente = sessione().glCliCodice;
     o.dataDa = m_dataDa;
@@ -1546,6 +1645,28 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
     o.soloOltreMandati = m_optMand[0]->isChecked();
     o.soloOltreClienti = m_optCli[0]->isChecked();
     o.nomeCliente = m_txt[2]->text().trimmed();
+    return o;
+}
+
+void CkPersCl::ControllaCliente(bool conMovimenti)
+{
+    if (sessione().glCliCodice <= 0)
+        return;
+    BusyCursor attesa;
+    const PeriodoCheck p = LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
+                                            {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+    m_inCaricamento = true;
+    m_txt[3]->setText(p.da.giorno);
+    m_txt[4]->setText(p.da.mese);
+    m_txt[5]->setText(p.da.anno);
+    m_txt[6]->setText(p.a.giorno);
+    m_txt[7]->setText(p.a.mese);
+    m_txt[8]->setText(p.a.anno);
+    m_inCaricamento = false;
+    m_dataDa = p.dataDa;
+    m_dataA = p.dataA;
+
+    OpzioniCheck o = opzioniCheck();
 
     if (conMovimenti) {
         const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
@@ -1559,6 +1680,8 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
         mostraEsito(esito.esito);
         return;
     }
+    m_riepilogoFuori = esito.fuori;
+    m_riepilogoTotale = esito.totale;
     for (const QString& m : esito.messaggi)
         MsgBox(m, vbCritical, kTitoloErroreRendimento);
     caricaElenco();
@@ -1577,6 +1700,8 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
 
 void CkPersCl::Mcp_Cancel_Click()
 {
+    if (m_analisi)   // the run over all clients owns the screen until it ends
+        return;
     const int cliente = sessione().glCliCodice;
     if (cliente <= 0)
         return;
@@ -1813,6 +1938,7 @@ void CkPersCl::chkScSaldo_Click()
     m_mcpModScVarz->setVisible(attiva);
     m_mcpModScSaldo->setVisible(attiva);
     m_sepScostamento->setVisible(attiva);
+    m_mcpVarSaldo->setVisible(attiva);
     m_inCaricamento = false;
     sessione().glCliCodice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
     ControllaCliente(false);
@@ -1987,6 +2113,227 @@ void CkPersCl::cmdScostamento_Click(bool saldo, int i)
     ScriviIni(percorsi().gsFileIni, kParametri, saldo ? QStringLiteral("sldmax") : QStringLiteral("varmax"),
               QString::number(massimo));
     RinfrescaCliente();
+}
+
+// ---- The run over all clients ------------------------------------------------------------
+
+void CkPersCl::Mcp_Autom_Click()
+{
+    if (m_analisi)
+        return;
+    m_pctBase->setEnabled(false);
+    m_picture1->setEnabled(false);
+    m_optPP[0]->setChecked(true);
+    m_lbTitPP->setText(QStringLiteral("ANALISI AUTOMATICA DEI CLIENTI") + QLatin1Char('\n') +
+                       QStringLiteral("CON PERSONALIZZAZIONE (") + QString::number(m_clientiElenco) +
+                       QLatin1Char(')'));
+    m_cmdPP[0]->setEnabled(true);
+    m_cmdPP[1]->setEnabled(true);
+    m_cmdPP[2]->hide();
+    alMargineDestro(m_pctPP);
+}
+
+void CkPersCl::cmdPP_Click(int i)
+{
+    if (i == 2) {
+        if (m_analisi)
+            m_analisi->interrompi();
+        return;
+    }
+    // While the run goes only the stop acts.
+    if (m_analisi)
+        return;
+    if (i == 0) {
+        OpzioniCheck o = opzioniCheck();
+        // The run leaves the start empty: every client from its first movement.
+        const PeriodoCheck p =
+            LeggiDatePeriodo({QString(), QString(), QString()}, {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+        o.dataDa = p.dataDa;
+        o.dataA = p.dataA;
+        o.nomeCliente.clear();
+        AnalisiTuttiClienti::Motore m;
+        m.ricreaElenco = motore().ricreaElenco;
+        m.preparaMovimenti = motore().preparaMovimenti;
+        m.controllaCliente = motore().controllaCliente;
+        auto analisi = std::make_unique<AnalisiTuttiClienti>(o, m);
+        const Esito e = analisi->avvia();
+        if (!e.ok) {
+            mostraEsito(e);
+        } else {
+            m_clienteSalvato = sessione().glCliCodice;
+            m_picture1->hide();
+            m_lbTitolo[2]->hide();
+            AbilitaMenuCliente(false);
+            m_inCaricamento = true;
+            for (int k = 1; k <= 5; ++k)
+                m_txt[k]->clear();
+            m_inCaricamento = false;
+            sessione().glCliCodice = 0;
+            m_clienteCorrente = 0;
+            m_analisi = std::move(analisi);
+            m_menu->setEnabled(false);
+            m_cmdPP[0]->setEnabled(false);
+            m_cmdPP[1]->setEnabled(false);
+            m_cmdPP[2]->show();
+            m_msgNCli->show();
+            QTimer::singleShot(0, this, [this] { passoAnalisi(); });
+            return;
+        }
+    }
+    m_pctBase->setEnabled(true);
+    m_picture1->setEnabled(true);
+    m_pctPP->hide();
+    m_cmdPP[2]->hide();
+}
+
+// One client per turn of the event loop: the stop button and repaints get
+// their turn between two clients.
+void CkPersCl::passoAnalisi()
+{
+    if (!m_analisi)
+        return;
+    if (m_chiusa || !m_analisi->inCorso()) {
+        fineAnalisi();
+        return;
+    }
+    const int cliente = m_analisi->clienteSuccessivo();
+    m_inCaricamento = true;
+    m_txt[1]->setText(QString::number(cliente));
+    m_inCaricamento = false;
+    if (m_pctGrdCli->isHidden()) {
+        m_msgNCli->setText(TestoProgressoAnalisi(m_analisi->eseguiti() + 1, cliente));
+        m_msgNCli->repaint();
+    }
+    const PassoAnalisi p = m_analisi->prossimo();
+    mostraEsito(p.esito);
+    for (const QString& msg : p.messaggi)
+        MsgBox(msg, vbCritical, kTitoloErroreRendimento);
+    QTimer::singleShot(0, this, [this] { passoAnalisi(); });
+}
+
+void CkPersCl::fineAnalisi()
+{
+    m_analisi.reset();
+    m_msgNCli->hide();
+    m_msgNCli->clear();
+    m_menu->setEnabled(true);
+    m_cmdPP[0]->setEnabled(true);
+    m_cmdPP[1]->setEnabled(true);
+    m_cmdPP[2]->hide();
+    m_pctBase->setEnabled(true);
+    m_picture1->setEnabled(true);
+    m_pctPP->hide();
+    if (m_chiusa)
+        return;
+    sessione().glCliCodice = 0;
+    m_numeroClienti = 0;
+    m_lbRec[0]->setText(QStringLiteral("0"));
+    caricaElenco();
+    ImpostaEsitoCliente();
+    m_mcpElenco->setEnabled(m_clientiElenco > 0);
+    AbilitaMenuCliente(false);
+    m_msgAspetta->hide();
+    // The client shown before the run is checked and shown again.
+    sessione().glCliCodice = m_clienteSalvato;
+    m_inCaricamento = true;
+    for (int k = 1; k <= 5; ++k)
+        m_txt[k]->clear();
+    m_inCaricamento = false;
+    if (m_clienteSalvato <= 0)
+        return;
+    const auto it = std::find_if(m_elenco.cbegin(), m_elenco.cend(),
+                                 [this](const ClientePers& c) { return c.codice == m_clienteSalvato; });
+    if (it != m_elenco.cend())
+        sessione().gCliente.CliRagsoc = it->ragsoc;
+    m_direzione = QLatin1Char('=');
+    VaiACliente();
+}
+
+// ---- Menu actions: the client handed on, exports and prints --------------------------------
+
+int CkPersCl::prendiCliente()
+{
+    m_premutoMouse = true;
+    sessione().glCliCodice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
+    return sessione().glCliCodice;
+}
+
+void CkPersCl::Mcp_ExpExcel_Click()
+{
+    // Failures and an empty table show nothing: the export simply does not open.
+    const ContenutoCheckCsv c = ContenutoRigheCheckCsv();
+    if (!c.esito.ok || c.righe == 0)
+        return;
+    const RisultatoCsv r = ScriviCsv(PercorsoRigheCheckCsv(sessione().glCliCodice), c.contenuto);
+    if (!r.ok())
+        return;
+    CercaApplicativo(QStringLiteral("Excel"), r.percorso);
+}
+
+void CkPersCl::Mcp_TipEc_Click()
+{
+    if (!menuHooks().apriTipiElenco || !menuHooks().apriTipiElenco(this, 4))
+        return;
+    setWindowTitle(QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO") + QStringLiteral("   | Tipo: ") +
+                   impostazioni().gasTipoEC[4]);
+    // The client of the code box is checked again on the new type.
+    if (prendiCliente() > 0) {
+        ControllaCliente();
+        PosizionaClienteInElenco();
+    }
+}
+
+void CkPersCl::StampaPersonalizzazione()
+{
+    TestataStampaCheck t;
+    t.codice = m_txt[1]->text();
+    t.nome = m_txt[2]->text();
+    t.dataDa = TestoDataStampa(m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text());
+    t.dataA = TestoDataStampa(m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text());
+    t.nettoLordo = m_nettoLordo;
+    const RiepilogoCheck* r[] = {&m_riepilogoFuori, &m_riepilogoTotale};
+    std::array<QString, 4>* dest[] = {&t.fuori, &t.totale};
+    for (int k = 0; k < 2; ++k)
+        *dest[k] = {r[k]->investito, r[k]->saldo, r[k]->differenza, r[k]->percentuale};
+    t.soloOltreLimiti = m_optMand[0]->isChecked();
+    const Esito e = PreparaStampaPersonalizzazione(t);
+    if (!e.ok) {
+        MsgBox(e.messaggio, vbOKOnly);
+        return;
+    }
+    sessione().gsModuloStampa = LeggiModuloStampa(kModuloControlloCliente);
+    report::Filtro filtro;
+    if (t.soloOltreLimiti)
+        filtro << report::Condizione{QStringLiteral("WkColore"), report::Operatore::NonIniziaCon, QStringLiteral("N")};
+    Gstampe(filtro, this);
+}
+
+void CkPersCl::StampaMandatiNeiLimiti()
+{
+    sessione().gsModuloStampa = kModuloScostamentoSaldo;
+    Gstampe({}, this);
+}
+
+void CkPersCl::StampaElencoPersonalizzati()
+{
+    std::array<bool, kTipiEsito> spunte{};
+    for (int i = 0; i < kTipiEsito; ++i)
+        spunte[i] = m_chkCheck[i]->isChecked();
+    const Esito e = PreparaStampaElencoPers(m_optCli[0]->isChecked(), spunte, m_ordine);
+    if (!e.ok) {
+        MsgBox(e.messaggio, vbOKOnly);
+        return;
+    }
+    sessione().gsModuloStampa = LeggiModuloStampa(kModuloElencoPers);
+    Gstampe({}, this);
+}
+
+void CkPersCl::cmdGrdCli_Click()
+{
+    if (m_chkScSaldo->isChecked())
+        StampaMandatiNeiLimiti();
+    else
+        StampaElencoPersonalizzati();
 }
 
 } // namespace vestra

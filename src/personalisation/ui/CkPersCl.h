@@ -9,6 +9,7 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "core/lookups/ErroreDati.h"
 #include "personalisation/ClientiPersonalizzati.h"
@@ -31,6 +32,7 @@ class QToolButton;
 
 namespace vestra {
 
+class AnalisiTuttiClienti;
 class Griglia;
 class ModelloRigheControllo;
 class ModelloClientiControllo;
@@ -79,6 +81,20 @@ public:
     // "&Cancella pers. cliente": the current client's personalisation,
     // after the question.
     void Mcp_Cancel_Click();
+    // "&Analizza automaticamente": the panel of the run over all clients;
+    // its buttons 0 "&CONFERMA" (start), 1 "&USCITA", 2 "&ANNULLA" (stop).
+    void Mcp_Autom_Click();
+    void cmdPP_Click(int i);
+    bool analisiInCorso() const { return m_analisi != nullptr; }
+    // "&Esporta su Excel": the check rows to "expppc" + code + ".csv".
+    void Mcp_ExpExcel_Click();
+    // "&Tipo Elenco Controllo": list type 4, then the check again.
+    void Mcp_TipEc_Click();
+    // The three prints; "&STAMPA" of the client list picks one of the last two.
+    void StampaPersonalizzazione();
+    void StampaMandatiNeiLimiti();
+    void StampaElencoPersonalizzati();
+    void cmdGrdCli_Click();
     // Runs the five layout steps in their order.
     void DisponiTutto();
     // Options and parameters.
@@ -174,6 +190,11 @@ private:
     void SvuotaRigheCheck();
     void aggiornaNavigazione();
     void mostraEsito(const Esito& esito);
+    OpzioniCheck opzioniCheck() const;
+    // The client of the code box made current; returns it.
+    int prendiCliente();
+    void passoAnalisi();
+    void fineAnalisi();
 
     // Layout
     void AdattaLarghezzaTotale();
@@ -190,6 +211,10 @@ private:
     QMenuBar* m_menu = nullptr;
     QAction* m_mcpElenco = nullptr;
     QAction* m_mcpParam = nullptr;
+    QAction* m_mcpAutom = nullptr;
+    QAction* m_mcpVarSaldo = nullptr;
+    QAction* m_mcpSitxcli = nullptr;
+    QAction* m_sepSitxcli = nullptr;
     QAction* m_mcpAlloc = nullptr;
     QAction* m_mcpModScVarz = nullptr;
     QAction* m_mcpModScSaldo = nullptr;
@@ -207,6 +232,9 @@ private:
     QFrame* m_pctScSaldo = nullptr;
     QFrame* m_pctScVarz = nullptr;
     QFrame* m_pctPP = nullptr;
+    QLabel* m_lbTitPP = nullptr;
+    std::array<QRadioButton*, 2> m_optPP{};
+    std::array<QPushButton*, 3> m_cmdPP{};
     QWidget* m_pctRend = nullptr;
     QWidget* m_pctAdeg = nullptr;
     std::array<QLineEdit*, 9> m_txt{};          // 1..8
@@ -282,6 +310,11 @@ private:
     QVector<ClientePers> m_elenco;        // the list as loaded (filter and sort), for the navigation
     OrdineElencoPers m_ordine;            // the sort last applied to the list
     int m_posizione = -1;                 // row of m_elenco of the client shown
+    // The run over all clients while it goes (one client per event-loop
+    // turn), and the client shown before it.
+    std::unique_ptr<AnalisiTuttiClienti> m_analisi;
+    RiepilogoCheck m_riepilogoFuori, m_riepilogoTotale;   // the summary of the last check, for its print
+    int m_clienteSalvato = 0;
 };
 
 } // namespace vestra

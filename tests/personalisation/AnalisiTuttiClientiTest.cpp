@@ -1,0 +1,152 @@
+// The run of the check over every personalised client: every client in code
+// order gets its check, the progress line, the stop between two clients and
+// a client whose copy fails not stopping the others.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "core/LookupFixture.h"
+#include "personalisation/AnalisiTuttiClienti.h"
+#include "personalisation/ClientiPersonalizzati.h"
+
+using namespace vestra;
+using vestra::test::LookupDb;
+
+namespace {
+
+const QList<int> kClienti = {15, 11, 13, 12, 14};
+
+class AnalisiTutti : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        run("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES ('VER', '+', 'V')");
+        prodotto("PA1");
+        indice("PA1", test::d(1, 1, 2020), 10);
+        for (int c : kClienti) {
+            cliente({c, QStringLiteral("CLIENTE %1").arg(c)});
+            const QString m = QStringLiteral("M%1").arg(c);
+            mandato(m, "PA1", {{c, 0}});
+            movimento(m, "VER", test::d(1, 2, 2024), 1000, 100);
+            run("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax) VALUES (?, ?, -5, 5)",
+                {c, m});
+        }
+        // A client without limits is not part of the run.
+        cliente({99, QStringLiteral("SENZA LIMITI")});
+        base.dataDa = 2;
+        base.dataA = test::d(31, 12, 2024);
+    }
+
+    static QStringList controllati()
+    {
+        QStringList out;
+        QSqlQuery q = db().query("SELECT CliCodice, CliCheck FROM CliCkPersCli ORDER BY CliCodice");
+        while (q.next())
+            out << q.value(0).toString() + q.value(1).toString();
+        return out;
+    }
+
+    OpzioniCheck base;
+};
+
+TEST_F(AnalisiTutti, ProgressLine)
+{
+    EXPECT_EQ(TestoProgressoAnalisi(12, 1043), QStringLiteral("12)  cliente: 1043"));
+    EXPECT_EQ(TestoProgressoAnalisi(1, 7), QStringLiteral("1)  cliente: 7"));
+}
+
+TEST_F(AnalisiTutti, EveryClientIsCheckedInCodeOrder)
+{
+    AnalisiTuttiClienti a(base);
+    ASSERT_TRUE(a.avvia().ok);
+    EXPECT_EQ(a.totali(), 5);
+    QList<int> ordine;
+    QList<int> numeri;
+    while (a.inCorso()) {
+        const PassoAnalisi p = a.prossimo();
+        EXPECT_TRUE(p.esito.ok) << p.esito.testo().toStdString();
+        ordine << p.cliente;
+        numeri << p.numero;
+    }
+    EXPECT_EQ(ordine, (QList<int>{11, 12, 13, 14, 15}));
+    EXPECT_EQ(numeri, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(controllati(), (QStringList{"11C", "12C", "13C", "14C", "15C"}));
+}
+
+// The stop asked while a client is in hand lets that client finish and no
+// other start; the clients done keep their outcome.
+TEST_F(AnalisiTutti, StopEndsAfterTheCurrentClient)
+{
+    struct Caso {
+        int fermaDopo;        // the stop arrives during this client's check (1-based)
+        QStringList atteso;
+    };
+    const Caso casi[] = {
+        {1, {"11C", "12 ", "13 ", "14 ", "15 "}},
+        {3, {"11C", "12C", "13C", "14 ", "15 "}},
+        {5, {"11C", "12C", "13C", "14C", "15C"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.fermaDopo);
+        AnalisiTuttiClienti* corrente = nullptr;
+        int visti = 0;
+        AnalisiTuttiClienti::Motore m = AnalisiTuttiClienti::motorePredefinito();
+        m.controllaCliente = [&](const OpzioniCheck& o) {
+            if (++visti == c.fermaDopo)
+                corrente->interrompi();
+            return ControllaPersCliente(o);
+        };
+        AnalisiTuttiClienti a(base, m);
+        corrente = &a;
+        ASSERT_TRUE(a.avvia().ok);
+        while (a.inCorso())
+            a.prossimo();
+        EXPECT_EQ(a.eseguiti(), c.fermaDopo);
+        EXPECT_TRUE(a.interrotta());
+        EXPECT_EQ(controllati(), c.atteso);
+    }
+}
+
+TEST_F(AnalisiTutti, FailuresAreReportedPerClientOrStopTheStart)
+{
+    // A client whose copy fails is reported and the run goes on.
+    AnalisiTuttiClienti::Motore m = AnalisiTuttiClienti::motorePredefinito();
+    m.preparaMovimenti = [](const OpzioniMovimentiCheck& o) {
+        if (o.cliente == 13) {
+            EsitoPreparazioneCheck e;
+            e.esito.errore = EsitoSaldiIniziali::Errore::Copia;
+            e.esito.messaggio = QStringLiteral("ERRORE DI COPIA");
+            return e;
+        }
+        return PreparaMovimentiCliente(o);
+    };
+    AnalisiTuttiClienti a(base, m);
+    ASSERT_TRUE(a.avvia().ok);
+    QStringList falliti;
+    while (a.inCorso()) {
+        const PassoAnalisi p = a.prossimo();
+        if (!p.esito.ok)
+            falliti << QString::number(p.cliente) + ": " + p.esito.messaggio;
+    }
+    EXPECT_EQ(falliti, (QStringList{"13: ERRORE DI COPIA"}));
+    EXPECT_EQ(controllati(), (QStringList{"11C", "12C", "13 ", "14C", "15C"}));
+
+    // A rebuild that fails starts nothing.
+    m = AnalisiTuttiClienti::motorePredefinito();
+    m.ricreaElenco = [] { return Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO TABELLA CliCkPersCli")); };
+    AnalisiTuttiClienti b(base, m);
+    EXPECT_FALSE(b.avvia().ok);
+    EXPECT_FALSE(b.inCorso());
+    EXPECT_EQ(b.prossimo().cliente, 0);
+
+    // No personalised client: nothing to run.
+    run("DELETE FROM PersPortafoglio");
+    AnalisiTuttiClienti c(base);
+    ASSERT_TRUE(c.avvia().ok);
+    EXPECT_EQ(c.totali(), 0);
+    EXPECT_FALSE(c.inCorso());
+}
+
+} // namespace
