@@ -25,6 +25,7 @@
 #include "core/ui/MenuHooks.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/ModelliControllo.h"
+#include "personalisation/ui/PannelloVarianza.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/Griglia.h"
@@ -725,4 +726,36 @@ TEST_F(CkPersClTest, MenuEntriesHandTheClientOn)
             EXPECT_EQ(ck->windowTitle(), titolo);
     }
     menuHooks().apriTipiElenco = nullptr;
+}
+
+// The variance deviation entry opens the shared panel on the bounds in
+// force; a confirmed pair is kept above 100 as typed, saved, and the
+// client checked again with the screen usable once more.
+TEST_F(CkPersClTest, VarianceDeviationPanelConfirmsAndChecksAgain)
+{
+    env.setIni(kPar, QStringLiteral("varmin"), QStringLiteral("10"));
+    env.setIni(kPar, QStringLiteral("varmax"), QStringLiteral("20"));
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    clienti({3});
+    CkPersCl* ck = apri(0);
+    ASSERT_NE(ck, nullptr);
+    ck->findChild<QAction*>("Mcp_ModScVarz")->trigger();
+    QCoreApplication::processEvents();
+    auto* pannello = ck->findChild<PannelloVarianza*>();
+    ASSERT_NE(pannello, nullptr);
+    EXPECT_TRUE(pannello->isVisible());
+    EXPECT_EQ(pannello->casella(1)->text(), "10");
+    EXPECT_EQ(pannello->casella(2)->text(), "20");
+    const size_t prima = controllati.size();
+    pannello->casella(2)->setText(QStringLiteral("150"));
+    pannello->comando(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pannello->isVisible());
+    EXPECT_EQ(LeggiIni(env.localIni(), kPar, QStringLiteral("varmax")), "150");
+    EXPECT_GT(controllati.size(), prima);
+    // Opened again: the pair now in force.
+    ck->findChild<QAction*>("Mcp_ModScVarz")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pannello->casella(2)->text(), "150");
+    pannello->comando(2);
 }

@@ -2,6 +2,8 @@
 
 #include "personalisation/AnalisiTuttiClienti.h"
 #include "personalisation/StampeControllo.h"
+#include "personalisation/ScostamentoVarianza.h"
+#include "personalisation/ui/PannelloVarianza.h"
 #include "services/Csv.h"
 #include "services/ui/Applicativi.h"
 #include "services/ui/Gstampe.h"
@@ -520,28 +522,35 @@ void CkPersCl::creaControlli()
     m_pctScSaldo = creaPannello(QStringLiteral("pctScSaldo"), QStringLiteral("SCOSTAMENTO SALDO"), &lb,
                                 QStringLiteral("lbScosSald"));
     MuoviTwips(m_pctScSaldo, 0, 0, 4000, 1300);
-    m_pctScVarz = creaPannello(QStringLiteral("pctScVarz"), QStringLiteral("SCOSTAMENTO VARIANZA"), &lb,
-                               QStringLiteral("lbScosVari"));
-    MuoviTwips(m_pctScVarz, 0, 0, 4000, 1300);
-    // The two deviation panels: lower and upper percent, and their buttons.
-    for (int k = 0; k < 2; ++k) {
-        const bool saldo = k == 0;
-        QFrame* pannello = saldo ? m_pctScSaldo : m_pctScVarz;
-        const char* base = saldo ? "txtScSaldo" : "txtScVarz";
-        const char* etichette[2][2] = {{"dal      %", "al      %"}, {"% inferiore", "%superiore"}};
+    // The variance deviation panel is a widget of its own: it bounds the two
+    // boxes, draws the band and saves the pair; the screen keeps the pair in
+    // force and checks the client again after a confirmed change.
+    m_pannelloVarianza = new PannelloVarianza(m_corpo);
+    m_pannelloVarianza->hide();
+    m_pannelloVarianza->setRicontrollo([this] { RinfrescaCliente(); });
+    connect(m_pannelloVarianza, &PannelloVarianza::confermato, this, [this](float inferiore, float superiore) {
+        m_imp.varMin = inferiore;
+        m_imp.varMax = superiore;
+    });
+    connect(m_pannelloVarianza, &PannelloVarianza::chiuso, this, [this] {
+        m_pctBase->setEnabled(true);
+        m_picture1->setEnabled(true);
+    });
+    m_pctScVarz = m_pannelloVarianza;
+    // The balance deviation panel: lower and upper percent, and its buttons.
+    {
+        const char* etichette[2] = {"dal      %", "al      %"};
         for (int j = 0; j < 2; ++j) {
-            auto* e = new QLabel(QString::fromLatin1(etichette[k][j]), pannello);
+            auto* e = new QLabel(QString::fromLatin1(etichette[j]), m_pctScSaldo);
             MuoviTwips(e, 60 + j * 1950, 400, 1000, 285);
-            m_txtScost[k][j] = new QLineEdit(pannello);
-            m_txtScost[k][j]->setObjectName(nomeIndice(base, j + 1));
-            MuoviTwips(m_txtScost[k][j], 1060 + j * 1950, 400, 800, 315);
-            if (!saldo)
-                CampoEdit::installa(m_txtScost[k][j], TipoCampo::Cifre);
+            m_txtScSaldo[j] = new QLineEdit(m_pctScSaldo);
+            m_txtScSaldo[j]->setObjectName(nomeIndice("txtScSaldo", j + 1));
+            MuoviTwips(m_txtScSaldo[j], 1060 + j * 1950, 400, 800, 315);
         }
         const char* testi[] = {"&CONFERMA", "&RIPRISTINA", "&USCITA"};
         for (int i = 0; i < 3; ++i)
-            pulsante(pannello, nomeIndice(saldo ? "cmdScSld" : "cmdScVarz", i), QString::fromLatin1(testi[i]),
-                     60 + i * 1300, 850, [this, saldo, i] { cmdScostamento_Click(saldo, i); });
+            pulsante(m_pctScSaldo, nomeIndice("cmdScSld", i), QString::fromLatin1(testi[i]), 60 + i * 1300, 850,
+                     [this, i] { cmdScostamentoSaldo_Click(i); });
     }
     m_pctPP = creaPannello(QStringLiteral("pctPP"), QString(), &m_lbTitPP, QStringLiteral("lbTitPP"));
     MuoviTwips(m_lbTitPP, 0, 0, 4000, 500);
@@ -655,10 +664,10 @@ void CkPersCl::creaMenu()
     utilita->addSeparator();
     m_mcpModScVarz = utilita->addAction(QStringLiteral("% Scostamento &Varianza"));
     m_mcpModScVarz->setObjectName(QStringLiteral("Mcp_ModScVarz"));
-    connect(m_mcpModScVarz, &QAction::triggered, this, [this] { apriPannelloScostamento(m_pctScVarz); });
+    connect(m_mcpModScVarz, &QAction::triggered, this, [this] { apriPannelloVarianza(); });
     m_mcpModScSaldo = utilita->addAction(QStringLiteral("% Scostamento &Saldo"));
     m_mcpModScSaldo->setObjectName(QStringLiteral("Mcp_ModScSaldo"));
-    connect(m_mcpModScSaldo, &QAction::triggered, this, [this] { apriPannelloScostamento(m_pctScSaldo); });
+    connect(m_mcpModScSaldo, &QAction::triggered, this, [this] { apriPannelloSaldo(); });
     m_sepScostamento = utilita->addSeparator();
     voce(utilita, QStringLiteral("&Tipo Elenco Controllo"), QStringLiteral("Mcp_TipEc"), [this] { Mcp_TipEc_Click(); });
     voce(utilita, QStringLiteral("&Tipo Elenco Sc. Saldo"), QStringLiteral("Mcp_TipEcSS"), [this] {
@@ -2079,39 +2088,41 @@ void CkPersCl::cmdGiovane_Click(int i)
     VaiACliente();
 }
 
-void CkPersCl::apriPannelloScostamento(QFrame* pannello)
+void CkPersCl::apriPannelloSaldo()
 {
-    const bool saldo = pannello == m_pctScSaldo;
-    m_txtScost[saldo ? 0 : 1][0]->setText(QString::number(saldo ? m_imp.sldMin : m_imp.varMin));
-    m_txtScost[saldo ? 0 : 1][1]->setText(QString::number(saldo ? m_imp.sldMax : m_imp.varMax));
-    alMargineDestro(pannello);
+    m_txtScSaldo[0]->setText(QString::number(m_imp.sldMin));
+    m_txtScSaldo[1]->setText(QString::number(m_imp.sldMax));
+    alMargineDestro(m_pctScSaldo);
     m_pctBase->setEnabled(false);
     m_picture1->setEnabled(false);
-    if (!saldo)
-        mostraEsito(SvuotaScostamenti());
 }
 
-void CkPersCl::cmdScostamento_Click(bool saldo, int i)
+void CkPersCl::apriPannelloVarianza()
 {
-    QLineEdit* const* box = m_txtScost[saldo ? 0 : 1].data();
-    double& minimo = saldo ? m_imp.sldMin : m_imp.varMin;
-    double& massimo = saldo ? m_imp.sldMax : m_imp.varMax;
+    m_pannelloVarianza->setFileIni(percorsi().gsFileIni);
+    alMargineDestro(m_pannelloVarianza);
+    m_pctBase->setEnabled(false);
+    m_picture1->setEnabled(false);
+    mostraEsito(SvuotaScostamenti());
+    m_pannelloVarianza->apri(ScostamentoVarianza{static_cast<float>(m_imp.varMin), static_cast<float>(m_imp.varMax)});
+}
+
+void CkPersCl::cmdScostamentoSaldo_Click(int i)
+{
     if (i == 1) {
-        box[0]->setText(QString::number(minimo));
-        box[1]->setText(QString::number(massimo));
+        m_txtScSaldo[0]->setText(QString::number(m_imp.sldMin));
+        m_txtScSaldo[1]->setText(QString::number(m_imp.sldMax));
         return;
     }
     m_pctBase->setEnabled(true);
     m_picture1->setEnabled(true);
-    (saldo ? m_pctScSaldo : m_pctScVarz)->hide();
+    m_pctScSaldo->hide();
     if (i != 0)
         return;
-    minimo = static_cast<float>(ValoreNumerico(box[0]->text()));
-    massimo = static_cast<float>(ValoreNumerico(box[1]->text()));
-    ScriviIni(percorsi().gsFileIni, kParametri, saldo ? QStringLiteral("sldmin") : QStringLiteral("varmin"),
-              QString::number(minimo));
-    ScriviIni(percorsi().gsFileIni, kParametri, saldo ? QStringLiteral("sldmax") : QStringLiteral("varmax"),
-              QString::number(massimo));
+    m_imp.sldMin = static_cast<float>(ValoreNumerico(m_txtScSaldo[0]->text()));
+    m_imp.sldMax = static_cast<float>(ValoreNumerico(m_txtScSaldo[1]->text()));
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("sldmin"), QString::number(m_imp.sldMin));
+    ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("sldmax"), QString::number(m_imp.sldMax));
     RinfrescaCliente();
 }
 

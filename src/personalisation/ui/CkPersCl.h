@@ -32,6 +32,8 @@ class QToolButton;
 
 namespace vestra {
 
+class PannelloVarianza;
+
 class AnalisiTuttiClienti;
 class Griglia;
 class ModelloRigheControllo;
@@ -104,7 +106,7 @@ public:
     void cmdColor_Click(int i);
     void cmdColorSN_Click(int i);
     void cmdGiovane_Click(int i);
-    void cmdScostamento_Click(bool saldo, int i);
+    void cmdScostamentoSaldo_Click(int i);
     // A mouse button released over the client list at a point of its
     // viewport or heading (the sort by heading).
     void rilascioElenco(int colonna, int riga, Qt::MouseButton pulsante);
@@ -185,7 +187,8 @@ private:
     void allineaEtichetteElenco();
     void alMargineDestro(QWidget* pannello);
     void aggiornaCampioneColori();
-    void apriPannelloScostamento(QFrame* pannello);
+    void apriPannelloSaldo();
+    void apriPannelloVarianza();
     void ricaricaGriglie();
     void SvuotaRigheCheck();
     void aggiornaNavigazione();
@@ -270,7 +273,8 @@ private:
     QLineEdit* m_txtGgGiovane = nullptr;
     QPushButton* m_cmdVediVal = nullptr;
     ModelloCampioneColori* m_campioneColori = nullptr;
-    std::array<std::array<QLineEdit*, 2>, 2> m_txtScost{};   // balance, variance: lower, upper
+    std::array<QLineEdit*, 2> m_txtScSaldo{};   // balance deviation: lower, upper
+    PannelloVarianza* m_pannelloVarianza = nullptr;
 
     // State
     ImpostazioniControllo m_imp;     // as read, then as the options change them
