@@ -85,14 +85,18 @@ Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int 
         // The mandates are chosen with IN subqueries, so a mandate with
         // several holder rows gives each movement once. The two holder
         // conditions (holder row of the client; mandate really held by the
-        // client under another holder) are one OR. A movement already in
-        // the work table (a previous client of the same gathering) stays.
+        // client under another holder) are one IN over a UNION: that list
+        // is what the search walks, by the movements' mandate index. The
+        // product filter over Mandati is kept out of the index choice (the
+        // "+"), or the search would walk every mandate's movements of the
+        // book and test each against the client. A movement already in the
+        // work table (a previous client of the same gathering) stays.
         const bool filtro = !tipoECTutti(t);
         const bool squadra = sessione().glSquadraCodice > 0;
         QString sql = QStringLiteral(
             "INSERT INTO %1 SELECT %2.* FROM %2"
             " WHERE %2.MovData BETWEEN ? AND ?"
-            " AND %2.MovMandato IN (SELECT Mandati.ManMandato FROM Mandati").arg(W, M);
+            " AND +%2.MovMandato IN (SELECT Mandati.ManMandato FROM Mandati").arg(W, M);
         if (filtro)
             sql += QStringLiteral(
                 " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
@@ -108,8 +112,8 @@ Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int 
         else
             primo = cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
         sql += QStringLiteral(
-            " AND (%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2)"
-            " OR %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?))"
+            " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2"
+            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)"
             " AND %1.MovCodice NOT IN (SELECT MovCodice FROM %3)").arg(M, primo, W);
 
         QSqlQuery q(db().sql());
