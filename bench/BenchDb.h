@@ -82,6 +82,14 @@ inline void apriLibro(const book::Dimensioni& dim, book::Riepilogo* r)
         std::fprintf(stderr, "cannot open databases: %s\n", qPrintable(d.lastError()));
         std::exit(1);
     }
+    // Qt's connection registry comes to life with the first open, after the
+    // folder object, so it would be gone when the folder's destructor closes
+    // the connection. A handler registered now runs before it goes.
+    static const bool chiusuraRegistrata = [] {
+        std::atexit([] { Cartella::get().rimuovi(); });
+        return true;
+    }();
+    (void)chiusuraRegistrata;
     QElapsedTimer t;
     t.start();
     QString err;
