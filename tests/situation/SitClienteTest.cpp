@@ -144,8 +144,8 @@ TEST_F(Copia, FailedCopyValuesNothing)
     r.periodo.dataDa = r.periodo.dataSaldoIniziale = d(1, 1);
     r.periodo.dataA = d(31, 12);
     r.oggi = oggiGiorno();
-    StatoRatei ratei;
-    const EsitoSituazione e = CalcolaSituazione(r, ratei);
+    StatoRatei stato;
+    const EsitoSituazione e = CalcolaSituazione(r, stato);
     EXPECT_FALSE(e.copia.esito.ok);
     EXPECT_TRUE(e.copia.esito.messaggio.startsWith(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente")))
         << e.copia.esito.testo().toStdString();
