@@ -4,6 +4,7 @@
 // movements over 15 years) and for a 15-member team (100,000 movements);
 // and the rate search in passes on 25,000 flows, converging or not.
 // Counters: rows read, mandates written, statements run per valuation.
+#include <memory>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -127,30 +128,48 @@ BENCHMARK(BM_CalcolaSituazioneMandati_Squadra)->Unit(benchmark::kMillisecond)->I
 
 // The grid's list and its export rows filled into both models from the
 // heavy client's valuation (the summary rows are not part of it).
+// The client (or the team) copied and valued, with what the grid fill
+// needs: the layout parameters and the grid context over the same cache.
+struct Valutata {
+    ContestoSituazione c;
+    std::unique_ptr<CacheIndici> cache;   // the window's, for one recompute
+    RisultatoSituazione v;
+    ParametriLayout pl;
+    ContestoGriglia cg;
+};
+
+bool valuta(Valutata& x, const book::Riepilogo& r, bool squadra)
+{
+    preparaCopia(squadra, r.ultimoGiorno);
+    x.c = contesto(r);
+    x.cache = std::make_unique<CacheIndici>(x.c.valutazione.indici);
+    x.c.cache = x.cache.get();
+    StatoRatei ratei;
+    x.v = CalcolaSituazioneMandati(x.c, ratei);
+    if (!x.v.calcolata)
+        return false;
+    x.pl.dataDa = x.c.dataDa;
+    x.pl.dataA = x.c.dataA;
+    x.pl.dataSaldoIniziale = x.c.dataDa;
+    x.pl.primoMovimento = r.primoGiorno;
+    x.cg.cliente = 1;
+    x.cg.dataA = x.c.dataA;
+    x.cg.dataSaldoIniziale = x.c.dataDa;
+    x.cg.saldoClassi = x.v.saldoClassi;
+    x.cg.cache = x.cache.get();
+    return true;
+}
+
 void BM_MostraSituazione_Cliente(benchmark::State& state)
 {
     const book::Riepilogo& r = libro();
-    preparaCopia(false, r.ultimoGiorno);
-    ContestoSituazione c = contesto(r);
-    CacheIndici cache(c.valutazione.indici);   // the window's, for one recompute
-    c.cache = &cache;
-    StatoRatei ratei;
-    const RisultatoSituazione v = CalcolaSituazioneMandati(c, ratei);
-    if (!v.calcolata) {
+    Valutata x;
+    if (!valuta(x, r, false)) {
         state.SkipWithError("not valued");
         return;
     }
-    ParametriLayout pl;
-    pl.dataDa = c.dataDa;
-    pl.dataA = c.dataA;
-    pl.dataSaldoIniziale = c.dataDa;
-    pl.primoMovimento = r.primoGiorno;
-    ContestoGriglia cg;
-    cg.cliente = 1;
-    cg.dataA = c.dataA;
-    cg.dataSaldoIniziale = c.dataDa;
-    cg.saldoClassi = v.saldoClassi;
-    cg.cache = &cache;
+    const ParametriLayout& pl = x.pl;
+    const ContestoGriglia& cg = x.cg;
     ModelloSituazione griglia;
     ModelloXlsSint xls;
     int istruzioni = 0, righe = 0;
@@ -176,27 +195,16 @@ BENCHMARK(BM_MostraSituazione_Cliente)->Unit(benchmark::kMillisecond)->Iteration
 void riepilogo(benchmark::State& state, bool squadra)
 {
     const book::Riepilogo& r = libro();
-    preparaCopia(squadra, r.ultimoGiorno);
-    ContestoSituazione c = contesto(r);
-    CacheIndici cache(c.valutazione.indici);
-    c.cache = &cache;
-    StatoRatei ratei;
-    const RisultatoSituazione v = CalcolaSituazioneMandati(c, ratei);
-    if (!v.calcolata) {
+    Valutata x;
+    if (!valuta(x, r, squadra)) {
         state.SkipWithError("not valued");
         return;
     }
-    ParametriLayout pl;
-    pl.dataDa = c.dataDa;
-    pl.dataA = c.dataA;
-    pl.dataSaldoIniziale = c.dataDa;
-    pl.primoMovimento = r.primoGiorno;
-    ContestoGriglia cg;
-    cg.cliente = 1;
-    cg.dataA = c.dataA;
-    cg.dataSaldoIniziale = c.dataDa;
-    cg.saldoClassi = v.saldoClassi;
-    cg.cache = &cache;
+    const ContestoSituazione& c = x.c;
+    const RisultatoSituazione& v = x.v;
+    const ParametriLayout& pl = x.pl;
+    const ContestoGriglia& cg = x.cg;
+    CacheIndici& cache = *x.cache;
     const LayoutGriglia layout = ImpostaLayoutGriglia(pl);
     const SituazioneGriglia g = MostraSituazione(cg, layout);
     OpzioniTotaliCategoria ot;
