@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,7 +95,43 @@ SitCliente::SitCliente(QWidget* parent)
     Grid1->setModel(modello_);
     radice->addWidget(Grid1, 1);
 
+    creaMenu();
+    radice->setMenuBar(menuBar_);
     carica();
+}
+
+void SitCliente::creaMenu()
+{
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("MenuSituazione"));
+    // Items of the bar itself act on a click; the others drop down.
+    auto voce = [this](const char* nome, const QString& testo) {
+        auto* a = menuBar_->addAction(testo);
+        a->setObjectName(QString::fromLatin1(nome));
+        return a;
+    };
+    auto tendina = [this](const char* nome, const QString& testo) {
+        auto* m = menuBar_->addMenu(testo);
+        m->setObjectName(QString::fromLatin1(nome));
+        m->menuAction()->setObjectName(QString::fromLatin1(nome) + QStringLiteral("_voce"));
+        return m;
+    };
+    connect(voce("Msc_end", QStringLiteral("&Uscita")), &QAction::triggered, this, [this] {
+        mfSaltaControllo = true;
+        close();
+    });
+    voce("Msc_scheda", QStringLiteral("S&cheda"));
+    voce("Mu_Foglio", QStringLiteral("&Foglio"));
+    voce("Mu_Esporta", QStringLiteral("&Esporta"));
+    tendina("Mu_Storico", QStringLiteral("S&torico..."));
+    tendina("Mu_Stampe", QStringLiteral("&Stampe..."));
+    tendina("Mu_Varie", QStringLiteral("&Varie..."));
+    tendina("Mu_Impostazioni", QStringLiteral("&Impostazioni..."));
+}
+
+QMenu* SitCliente::menu(const QString& nome) const
+{
+    return menuBar_ ? menuBar_->findChild<QMenu*>(nome) : nullptr;
 }
 
 SitCliente::~SitCliente() = default;

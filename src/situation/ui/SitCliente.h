@@ -11,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QTableView;
 class QToolButton;
 
@@ -49,6 +51,14 @@ public:
     bool attivato() const { return mfAttivato; }
     QString titoloBase() const { return msTitolo; }
 
+    // The menu bar and its drop-down menus, by the menu's object name:
+    // "Msc_end" (&Uscita), "Msc_scheda" (S&cheda), "Mu_Foglio" (&Foglio),
+    // "Mu_Esporta" (&Esporta), "Mu_Storico" (S&torico...), "Mu_Stampe"
+    // (&Stampe...), "Mu_Varie" (&Varie...), "Mu_Impostazioni" (&Impostazioni...).
+    // Items are added where their behaviour is written.
+    QMenuBar* barraMenu() const { return menuBar_; }
+    QMenu* menu(const QString& nome) const;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -63,6 +73,7 @@ private:
     StatoPeriodo leggiPeriodo();
     void scriviData(int primo, int data);
     void mostraCalcolo();
+    void creaMenu();
 
     std::array<QLineEdit*, 12> Txt{};
     QComboBox* Combo1 = nullptr;
@@ -72,6 +83,7 @@ private:
     QToolButton* cmdSaldiIniOggi = nullptr;
     QTableView* Grid1 = nullptr;
     QLabel* MsgAspetta = nullptr;
+    QMenuBar* menuBar_ = nullptr;
     ModelloSituazione* modello_ = nullptr;
     ModelloXlsSint* modelloXls_ = nullptr;
 
