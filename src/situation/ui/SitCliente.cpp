@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeySequence>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -105,7 +106,7 @@ void SitCliente::creaMenu()
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("MenuSituazione"));
     // Items of the bar itself act on a click; the others drop down.
-    auto voce = [this](const char* nome, const QString& testo) {
+    auto voceBarra = [this](const char* nome, const QString& testo) {
         auto* a = menuBar_->addAction(testo);
         a->setObjectName(QString::fromLatin1(nome));
         return a;
@@ -116,22 +117,92 @@ void SitCliente::creaMenu()
         m->menuAction()->setObjectName(QString::fromLatin1(nome) + QStringLiteral("_voce"));
         return m;
     };
-    connect(voce("Msc_end", QStringLiteral("&Uscita")), &QAction::triggered, this, [this] {
+    connect(voceBarra("Msc_end", QStringLiteral("&Uscita")), &QAction::triggered, this, [this] {
         mfSaltaControllo = true;
         close();
     });
-    voce("Msc_scheda", QStringLiteral("S&cheda"));
-    voce("Mu_Foglio", QStringLiteral("&Foglio"));
-    voce("Mu_Esporta", QStringLiteral("&Esporta"));
-    tendina("Mu_Storico", QStringLiteral("S&torico..."));
-    tendina("Mu_Stampe", QStringLiteral("&Stampe..."));
-    tendina("Mu_Varie", QStringLiteral("&Varie..."));
-    tendina("Mu_Impostazioni", QStringLiteral("&Impostazioni..."));
+    voceBarra("Msc_scheda", QStringLiteral("S&cheda"));
+    voceBarra("MuSchXls", QStringLiteral("&Foglio"));
+    voceBarra("MuEspSaldi", QStringLiteral("&Esporta"));
+
+    // Every item exists from the start with its name, caption and key, so the
+    // menus keep their order; the code that owns an item connects to it.
+    struct Voce {
+        const char* nome;
+        const char* testo;
+        QKeySequence tasto;
+    };
+    auto riempi = [](QMenu* m, std::initializer_list<Voce> voci) {
+        for (const Voce& v : voci) {
+            if (!v.nome) {
+                m->addSeparator();
+                continue;
+            }
+            auto* a = m->addAction(QString::fromUtf8(v.testo));
+            a->setObjectName(QString::fromLatin1(v.nome));
+            if (!v.tasto.isEmpty())
+                a->setShortcut(v.tasto);
+        }
+    };
+    riempi(tendina("Msc_Storico", QStringLiteral("S&torico...")),
+           {{"Msc_Memo", "&Memorizza", {}}, {"Msc_Call", "&Richiama", {}}});
+    riempi(tendina("Msc_Stampe", QStringLiteral("&Stampe...")),
+           {{"Msc_ECCliente", "&1) Estratto conto Cliente", {}},
+            {"Msc_ECAbbin", "&2) Estratto conto Abbinati", {}},
+            {"Msc_ECTeam", "&3) Estratto conto Gruppo", {}},
+            {nullptr, nullptr, {}},
+            {"Msc_DMCliente", "&4) Dettaglio movim. Cliente", {}},
+            {"Msc_DMAbbin", "&5) Dettaglio movim. Abbinati", {}},
+            {"Msc_DMTeam", "&6) Dettaglio movim. Gruppo", {}},
+            {nullptr, nullptr, {}},
+            {"Msc_PrtBuoniCattivi", "&7) Stampa Buoni/Cattivi", {}},
+            {"Msc_PrtManProd", "&8) Stampa Mandati e prodotti", {}},
+            {nullptr, nullptr, {}},
+            {"Msc_ExpExl_0", "&9) Esporta su Excel", {}},
+            {"Msc_ExpExl_1", "&A) Esporta su Excel sintetica", {}},
+            {nullptr, nullptr, {}},
+            {"Msc_IntMedi", "&I) Interessi Medi", {}}});
+    riempi(tendina("Msc_Varie", QStringLiteral("&Varie...")),
+           {{"Msc_team", "&Componenti del Gruppo", {}},
+            {"Msc_abbin", "&Elenco abbinati per visita", {}},
+            {nullptr, nullptr, {}},
+            {"Msc_CopiaMand", "&Duplica Mandati x Saldo", {}},
+            {"Msc_CopiaMandInv", "&Duplica Mandati x Investito", {}},
+            {"Msc_CopiaMov", "&Duplica Movimenti", {}},
+            {nullptr, nullptr, {}},
+            {"Msc_chkPort", "&Controllo personalizz. portaf.", QKeySequence(Qt::Key_F3)},
+            {"Msc_Visita", "Imposta &Visita", QKeySequence(Qt::Key_F5)},
+            {"Msc_Appuntamento", "Imposta &Appuntamento", QKeySequence(Qt::Key_F6)},
+            {"Msc_Moneta", "&Lire/Euro", QKeySequence(Qt::Key_F7)},
+            {"Msc_Azione", "Imposta &Intervento", QKeySequence(Qt::Key_F8)},
+            {"Msc_gesCli", "&Gestione Anagrafica", QKeySequence(Qt::Key_F9)},
+            {"Mu_Mfee", "&Management Fee", QKeySequence(Qt::Key_F12)},
+            {"Msc_SitAnnua", "&Rendimento % annuo", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+            {"Msc_Pensione", "&Fondi Pensione", {}},
+            {nullptr, nullptr, {}},
+            {"Mu_torta", "&Torte", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+            {"Mu_tortaXls", "&Torte su Excel", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+            {"Mu_ripRischio", "&Ripartizione rischio", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+            {"Mu_VarInd", "&Variazione Indici", QKeySequence(Qt::CTRL | Qt::Key_F5)}});
+    riempi(tendina("Msc_Impostazioni", QStringLiteral("&Impostazioni...")),
+           {{"Msc_TipoEC", "&Tipo Elenco", {}},
+            {"Msc_layout", "&Layout della griglia", {}},
+            {"Msc_indTt", "&Indici dei Titoli", {}},
+            {nullptr, nullptr, {}},
+            {"Mp_Grp_0", "Ordina per Gruppo &1", {}},
+            {"Mp_Grp_1", "Ordina per Gruppo &2", {}},
+            {nullptr, nullptr, {}},
+            {"Mui_prt", "&Stampante", {}}});
 }
 
 QMenu* SitCliente::menu(const QString& nome) const
 {
     return menuBar_ ? menuBar_->findChild<QMenu*>(nome) : nullptr;
+}
+
+QAction* SitCliente::voce(const QString& nome) const
+{
+    return menuBar_ ? menuBar_->findChild<QAction*>(nome) : nullptr;
 }
 
 SitCliente::~SitCliente() = default;

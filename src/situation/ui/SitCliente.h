@@ -7,6 +7,7 @@
 
 #include "situation/CicloSituazione.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -51,13 +52,14 @@ public:
     bool attivato() const { return mfAttivato; }
     QString titoloBase() const { return msTitolo; }
 
-    // The menu bar and its drop-down menus, by the menu's object name:
-    // "Msc_end" (&Uscita), "Msc_scheda" (S&cheda), "Mu_Foglio" (&Foglio),
-    // "Mu_Esporta" (&Esporta), "Mu_Storico" (S&torico...), "Mu_Stampe"
-    // (&Stampe...), "Mu_Varie" (&Varie...), "Mu_Impostazioni" (&Impostazioni...).
-    // Items are added where their behaviour is written.
+    // The menu bar: its drop-down menus by object name ("Msc_Storico",
+    // "Msc_Stampe", "Msc_Varie", "Msc_Impostazioni") and every item, of the
+    // bar or of a menu, by its object name ("Msc_end", "Msc_scheda",
+    // "MuSchXls", "MuEspSaldi", "Msc_Visita", "Msc_ExpExl_0", "Mp_Grp_1", ...).
+    // All items exist from construction; their handlers connect to them.
     QMenuBar* barraMenu() const { return menuBar_; }
     QMenu* menu(const QString& nome) const;
+    QAction* voce(const QString& nome) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
