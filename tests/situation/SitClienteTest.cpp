@@ -177,6 +177,7 @@ TEST_F(Copia, TeamEachMemberOnceAndRepeatable)
     EXPECT_EQ(contaS(), 0);   // the start follows the earliest member
     EXPECT_EQ(a.primoMovimento, d(2, 1));
     EXPECT_EQ(sessione().glCliCodice, 1);
+    EXPECT_EQ(db().transactionDepth(), 0);   // the rows are written out, not left pending
 }
 
 // ---- The window ----------------------------------------------------------------
