@@ -95,13 +95,15 @@ bool scriviModalita(Database& d, QTextStream& err)
     return ok;
 }
 
-// The situation's summary: the categories grouped in total classes, each
-// with its pie colour, and stored totals for every fifth client. Categories
-// that already have a class keep it.
+// The client situation: the generated mandates are open (any non-blank
+// closed flag reads as closed, and the generator writes "N"); the categories
+// grouped in total classes, each with its pie colour; stored totals for
+// every fifth client. Categories that already have a class keep it.
 bool scriviRiepilogo(Database& d, QTextStream& err)
 {
     const bool ok =
-        d.exec(QStringLiteral("UPDATE TabCategorie SET"
+        d.exec(QStringLiteral("UPDATE Mandati SET ManChiuso = ' ' WHERE ManChiuso = 'N'"))
+        && d.exec(QStringLiteral("UPDATE TabCategorie SET"
                               " Totale = CASE Codice WHEN 'OBB' THEN '1' WHEN 'MON' THEN '1' WHEN 'AZI' THEN '2'"
                               " WHEN 'BIL' THEN '2' ELSE '3' END,"
                               " Colore = CASE Codice WHEN 'AZI' THEN '255' WHEN 'OBB' THEN '16711680'"

@@ -14,6 +14,10 @@
 #include "SituazioneFixture.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/StatoFinestre.h"
+#include "core/ui/kit/Kit.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
 #include "situation/ClienteSituazione.h"
@@ -221,6 +225,33 @@ TEST_F(SitClienteCliente, ClientByCodeOrName)
     EXPECT_TRUE(esci(2, QString(), QStringLiteral("VERDI LUCA")));
     EXPECT_TRUE(w.campo(1)->text().isEmpty());
     EXPECT_TRUE(msgbox_script::shown().empty());
+}
+
+// The client search opens only over the highlighted code box in edit and
+// puts the client chosen in the header.
+TEST_F(SitClienteCliente, ClientSearchOverTheHighlightedCodeBox)
+{
+    sessione().glCliCodice = 0;
+    SitCliente w;   // the code box is the box in edit
+    int aperture = 0;
+    menuHooks().apriRicercaClienti = [&aperture](QWidget*) {
+        ++aperture;
+        sessione().glCliCodice = 3;
+        sessione().gCliente.CliRagsoc = QStringLiteral("VERDI LUCA   ");
+    };
+    w.ApriRicercaCampo();
+    EXPECT_EQ(aperture, 0);
+    QPalette p = w.campo(1)->palette();
+    p.setColor(QPalette::Base, ColoreDaNumero(impostazioni().glColoreEvidenza));
+    w.campo(1)->setPalette(p);
+    w.campo(1)->setText(QStringLiteral("VER"));
+    w.ApriRicercaCampo();
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("VER"));
+    EXPECT_TRUE(statoFinestre().gfCampoGestito);
+    EXPECT_EQ(w.campo(1)->text(), QStringLiteral("3"));
+    EXPECT_EQ(w.campo(2)->text(), QStringLiteral("VERDI LUCA"));
+    menuHooks().apriRicercaClienti = nullptr;
 }
 
 // The entries that follow the client: team (a number in CliRagsocEstesa),
