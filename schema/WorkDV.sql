@@ -405,3 +405,13 @@ CREATE TABLE IF NOT EXISTS MovimentiFinti (
     FinSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovimentiFinti_primaria ON MovimentiFinti (FinCodice);
+
+-- ---- Contract parties of the client statement ----
+-- The mandates of the printed client whose contracting party or insured
+-- person is named; refilled by each statement, read by its report.
+CREATE TABLE IF NOT EXISTS QMandati (
+    ManMandato TEXT COLLATE NOCASE,
+    ManContraente TEXT COLLATE NOCASE,
+    ManAssicurato TEXT COLLATE NOCASE,
+    ManTipo TEXT COLLATE NOCASE
+);
