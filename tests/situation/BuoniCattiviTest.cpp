@@ -14,6 +14,7 @@
 #include "platform/ini/Ini.h"
 #include "situation/BuoniCattivi.h"
 #include "situation/PiramideBC.h"
+#include "situation/TestoPdf.h"
 
 namespace vestra::test {
 namespace {
@@ -296,6 +297,26 @@ TEST_F(BuoniCattivi, NoClassifiedMovementLeavesTheTableEmptySilently)
     EXPECT_TRUE(r.vuota);
     EXPECT_TRUE(r.report.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuoniCattivi"), 0);
+}
+
+TEST_F(BuoniCattivi, PyramidAndTwoTotalsLayoutsShowNamesAndFigures)
+{
+    if (!conPdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    libroClassi();
+    ScriviIni(ctx.fileIni, "BUONCATT", "NOMEBC1", "Monetario breve");
+    ScriviIni(ctx.fileIni, "BUONCATT", "NOMEBC5", "Azionario globale");
+    pan.totaleAScadenza = 300;
+    pan.titoloTotale1 = "Totale attuale";
+    pan.titoloTotale2 = "Totale a scadenza";
+    pan.dueTotali = true;
+    ASSERT_TRUE(CalcolaBuoniCattivi(true, ctx, pan).ok());
+    const QString piramide = testoLayout("Piramide", dir.filePath("p.pdf"));
+    for (const char* atteso : {"Monetario breve", "Azionario globale", "1.150,00", "45,10", "Totale attuale"})
+        EXPECT_TRUE(piramide.contains(QLatin1String(atteso))) << atteso << "\n" << piramide.toStdString();
+    const QString dueTotali = testoLayout("BuoCatX2T", dir.filePath("b.pdf"));
+    for (const char* atteso : {"Monetario breve", "1.050,00", "800,00", "2.550,00", "Totale a scadenza", "72,55"})
+        EXPECT_TRUE(dueTotali.contains(QLatin1String(atteso))) << atteso << "\n" << dueTotali.toStdString();
 }
 
 class BuoniCattiviSquadra : public BuoniCattivi

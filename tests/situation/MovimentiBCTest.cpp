@@ -8,7 +8,9 @@
 #include "core/Impostazioni.h"
 #include "core/LookupFixture.h"
 #include "core/Sessione.h"
+#include "platform/ini/Ini.h"
 #include "situation/MovimentiBC.h"
+#include "situation/TestoPdf.h"
 
 namespace vestra::test {
 namespace {
@@ -117,6 +119,21 @@ TEST_F(MovimentiBC, ClassFiguresByHand)
     EXPECT_DOUBLE_EQ(piede()["PNumero2"].toDouble(), 1200);
     EXPECT_DOUBLE_EQ(piede()["PNumero3"].toDouble(), 0);
     EXPECT_EQ(piede()["PCampo6"].toString(), "");
+}
+
+TEST_F(MovimentiBC, LayoutShowsTheClassRows)
+{
+    if (!conPdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    libro();
+    ctx.fileIni = dir.filePath("Vestra11PP.ini");
+    ScriviIni(ctx.fileIni, "BUONCATT", "NOMEBC5", "Azionario globale");
+    const EsitoMovMovBC r = CalcolaMovMovBC(d(1, 7), d(31, 12), ctx);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.report, "MovMovBC");
+    const QString testo = testoLayout(r.report, dir.filePath("m.pdf"));
+    for (const char* atteso : {"Azionario globale", "01/07/2024", "2.200,00", "1.185,00", "11,11%"})
+        EXPECT_TRUE(testo.contains(QLatin1String(atteso))) << atteso << "\n" << testo.toStdString();
 }
 
 TEST_F(MovimentiBC, ListedProductsJoinFromTheEndForThirtyDaysOnce)

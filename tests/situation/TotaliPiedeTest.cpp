@@ -8,6 +8,7 @@
 #include "core/Impostazioni.h"
 #include "situation/SituazioneFixture.h"
 #include "situation/TotaliCategoria.h"
+#include "situation/TestoPdf.h"
 #include "situation/TotaliPiede.h"
 
 namespace vestra::test {
@@ -128,6 +129,21 @@ TEST_F(TotaliPiede, RowsClassByClassWithRunningPlusMinus)
     std::vector<TotaleClasse> k1 = classi(una, {"A"});
     ASSERT_TRUE(stampa(una, k1).esito.ok);
     EXPECT_EQ(righe().front()["PCampo2"].toString(), " ");
+}
+
+TEST_F(TotaliPiede, LayoutShowsPairsClassTotalsAndTheWhole)
+{
+    if (!conPdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    const std::vector<SlotCategoria> slot{paio("AZIONI", "A", "1", 1000, 0, 0, 0, 1100),
+                                          paio("OBBLIG", "B", "1", 500, 0, 0, 0, 450)};
+    std::vector<TotaleClasse> k = classi(slot, {"A", "B"});
+    const EsitoTotaliPiede r = stampa(slot, k);
+    ASSERT_TRUE(r.esito.ok);
+    EXPECT_EQ(r.report, "SitxCat");
+    const QString testo = testoLayout(r.report, dir.filePath("s.pdf"));
+    for (const char* atteso : {"AZIONI", "OBBLIG", "1.100,00", "-50,00", "-10,00", "1.550,00", "3,33"})
+        EXPECT_TRUE(testo.contains(QLatin1String(atteso))) << atteso << "\n" << testo.toStdString();
 }
 
 TEST_F(TotaliPiede, PairPercentageAndWeightRules)
