@@ -122,7 +122,8 @@ CREATE TABLE IF NOT EXISTS Movimenti (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovDataBc REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_primaria ON Movimenti (MovCodice);
 CREATE INDEX IF NOT EXISTS Movimenti_PerMandato ON Movimenti (MovMandato, MovData);
@@ -143,7 +144,8 @@ CREATE TABLE IF NOT EXISTS Movimenti_CV (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovDataBc REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_CV_primaria ON Movimenti_CV (MovCodice);
 CREATE INDEX IF NOT EXISTS Movimenti_CV_PerMandato ON Movimenti_CV (MovMandato, MovData);
@@ -452,6 +454,33 @@ CREATE TABLE IF NOT EXISTS TabNazioni (
     TipoNaz TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabNazioni_primaria ON TabNazioni (CODICE);
+
+-- Good/bad analysis: the split of a "9" product over categories, and the
+-- client's bank remittances with their causal signs (read only).
+CREATE TABLE IF NOT EXISTS TabCategorie (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    BuoniCattivi TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS TabMultiPartner (
+    MpProdotto TEXT COLLATE NOCASE,
+    MpCategoria TEXT COLLATE NOCASE,
+    MpPercentuale REAL
+);
+CREATE INDEX IF NOT EXISTS TabMultiPartner_PerProdotto ON TabMultiPartner (MpProdotto);
+CREATE TABLE IF NOT EXISTS Distinte04 (
+    dstPrg INTEGER,
+    dstCliente INTEGER,
+    dstData REAL,
+    dstImporto REAL,
+    dstMoneta TEXT COLLATE NOCASE,
+    dstCausale TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS Distinte04_PerCliente ON Distinte04 (dstCliente, dstData);
+CREATE TABLE IF NOT EXISTS DistCausali (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    Segno TEXT COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS DistCausali_primaria ON DistCausali (Codice);
 
 -- @seed: standard rows, written only into a new file.
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('F', 'FONDO', '0', 10);

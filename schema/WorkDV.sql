@@ -19,7 +19,8 @@ CREATE TABLE IF NOT EXISTS MovCliente (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovDataBc REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCliente_primaria ON MovCliente (MovCodice);
 CREATE INDEX IF NOT EXISTS MovCliente_PerMandato ON MovCliente (MovMandato, MovData);
@@ -40,7 +41,8 @@ CREATE TABLE IF NOT EXISTS MovPersCli (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovDataBc REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovPersCli_primaria ON MovPersCli (MovCodice);
 CREATE INDEX IF NOT EXISTS MovPersCli_PerMandato ON MovPersCli (MovMandato, MovData);
@@ -61,7 +63,8 @@ CREATE TABLE IF NOT EXISTS MovCkPersCli (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovDataBc REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCkPersCli_primaria ON MovCkPersCli (MovCodice);
 CREATE INDEX IF NOT EXISTS MovCkPersCli_PerMandato ON MovCkPersCli (MovMandato, MovData);
@@ -82,7 +85,8 @@ CREATE TABLE IF NOT EXISTS MovPensione (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovDataBc REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovPensione_primaria ON MovPensione (MovCodice);
 CREATE INDEX IF NOT EXISTS MovPensione_PerMandato ON MovPensione (MovMandato, MovData);
@@ -414,4 +418,115 @@ CREATE TABLE IF NOT EXISTS QMandati (
     ManContraente TEXT COLLATE NOCASE,
     ManAssicurato TEXT COLLATE NOCASE,
     ManTipo TEXT COLLATE NOCASE
+);
+
+-- Good/bad analysis: the movements it classifies (MovCliBC) and those of
+-- the movements-by-class print (MovMovBC), laid out as MovCliente.
+CREATE TABLE IF NOT EXISTS MovCliBC (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL,
+    MovDataBc REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS MovCliBC_primaria ON MovCliBC (MovCodice);
+CREATE INDEX IF NOT EXISTS MovCliBC_PerMandato ON MovCliBC (MovMandato, MovData);
+CREATE TABLE IF NOT EXISTS MovMovBC (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL,
+    MovDataBc REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS MovMovBC_primaria ON MovMovBC (MovCodice);
+CREATE INDEX IF NOT EXISTS MovMovBC_PerMandato ON MovMovBC (MovMandato, MovData);
+-- The good/bad classification of a client or team: class sums, kind
+-- weights and the pyramid, with the titles typed for the print. Texts are
+-- unbounded: ClaCodici holds a whole team.
+CREATE TABLE IF NOT EXISTS BuoniCattivi (
+    ClaConforme TEXT,
+    ClaCodici TEXT,
+    ClaNote1 TEXT,
+    ClaNote2 TEXT,
+    ClaNote3 TEXT,
+    ClaNote4 TEXT,
+    ClaNote5 TEXT,
+    ClaNote6 TEXT,
+    ClaNote7 TEXT,
+    ClaNote8 TEXT,
+    ClaData REAL,
+    ClaSaldo0 REAL,
+    ClaSaldo1 REAL,
+    ClaSaldo2 REAL,
+    ClaSaldo3 REAL,
+    ClaSaldo4 REAL,
+    ClaSaldo5 REAL,
+    ClaSaldo6 REAL,
+    ClaSaldo7 REAL,
+    ClaSaldo8 REAL,
+    ClaSaldo9 REAL,
+    ClaPeso1 REAL,
+    ClaPeso2 REAL,
+    ClaPeso3 REAL,
+    ClaFlg1 TEXT,
+    ClaFlg2 TEXT,
+    ClaFlg3 TEXT,
+    ClaTotalizzato REAL,
+    ClaBreveNote1 TEXT,
+    ClaBreveNote2 TEXT,
+    ClaBreveImporto REAL,
+    ClaBreveTotalizzato REAL,
+    ClaSaldoFisso REAL,
+    ClaSaldoVaria REAL,
+    ClaSaldoTotale REAL,
+    ClaSaldoPiramide REAL,
+    ClaTotP1 REAL,
+    ClaTotP2 REAL,
+    ClaTotP3 REAL,
+    ClaTotP4 REAL,
+    ClaPercP1 REAL,
+    ClaPercP2 REAL,
+    ClaPercP3 REAL,
+    ClaPercP4 REAL,
+    ClaTitTot1 TEXT,
+    ClaTitTot2 TEXT,
+    ClaPesoP1 REAL,
+    ClaPesoP2 REAL,
+    ClaPesoP3 REAL,
+    ClaPesoP4 REAL,
+    ClaFlgP1 REAL,
+    ClaFlgP2 REAL,
+    ClaFlgP3 REAL,
+    ClaFlgP4 REAL,
+    ClaImporto REAL,
+    Cla04Tit TEXT,
+    Cla04Tit1 TEXT,
+    Cla04Tit2 TEXT,
+    Cla04Imp REAL
 );

@@ -1,0 +1,514 @@
+#include "situation/BuoniCattivi.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantMap>
+#include <algorithm>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/Ini.h"
+#include "platform/util/Convert.h"
+#include "platform/util/Format.h"
+#include "services/SaldiIniziali.h"
+#include "situation/MovimentiBC.h"
+#include "situation/MovimentiSituazione.h"
+#include "situation/PiramideBC.h"
+
+namespace vestra {
+
+namespace {
+
+const QString kSezione = QStringLiteral("BUONCATT");
+
+// While members are copied the current client and work table are borrowed;
+// they are given back (shown client, situation's copy) on every way out.
+class BcGuardiaSessione
+{
+public:
+    BcGuardiaSessione(int cliente, const QString& tabella) : cliente_(cliente), tabella_(tabella) {}
+    ~BcGuardiaSessione()
+    {
+        sessione().glCliCodice = cliente_;
+        sessione().gsTabMovLavoro = tabella_;
+    }
+    BcGuardiaSessione(const BcGuardiaSessione&) = delete;
+    BcGuardiaSessione& operator=(const BcGuardiaSessione&) = delete;
+
+private:
+    int cliente_;
+    QString tabella_;
+};
+
+// A class text ("0".."9"); anything else counts as class 0.
+int bcClasse(const QVariant& v)
+{
+    const double n = ValoreNumerico(v);
+    const int k = int(n);
+    return (k >= 0 && k <= 9 && double(k) == n) ? k : 0;
+}
+
+double bcDue(double v)
+{
+    return roundByFormat(v, 2);
+}
+
+// The shares of a "9" product over categories: (class, percentage).
+using BcQuote = std::vector<std::pair<int, float>>;
+
+BcQuote bcRipartizione(const QString& prodotto)
+{
+    BcQuote r;
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "SELECT TabCategorie.BuoniCattivi, TabMultiPartner.MpPercentuale"
+            " FROM TabCategorie INNER JOIN TabMultiPartner ON TabCategorie.Codice = TabMultiPartner.MpCategoria"
+            " WHERE TabMultiPartner.MpProdotto = ?")))
+        throw ErroreDati(q.lastError().text());
+    q.addBindValue(prodotto);
+    if (!q.exec())
+        throw ErroreDati(q.lastError().text());
+    while (q.next())
+        r.emplace_back(bcClasse(q.value(0)), float(q.value(1).toDouble()));   // stored single precision
+    return r;
+}
+
+// One mandate of the walk.
+struct BcMandato {
+    QString prodotto, moneta;
+    int classe = 0;
+    bool chiuso = false;
+    double quote = 0;    // units
+    double importiX = 0; // plain amounts (causal type "X")
+};
+
+// Class sums of the classified movements of MovCliBC, one ordered pass.
+// Returns false when there is no classified movement.
+bool bcSommeClassi(const ContestoBuoniCattivi& c, double somme[10])
+{
+    // Each movement once: the holder table is asked with EXISTS, so a
+    // jointly held mandate does not return its movements once per holder.
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+        "SELECT TabProdotti.Codice, TabProdotti.BuoniCattivi, TabProdotti.Moneta, M.MovMandato, M.MovQuote,"
+        " M.MovImporto, TabCausali.Segno, TabCausali.Tipo, Mandati.ManChiuso"
+        " FROM %1 AS M"
+        " INNER JOIN TabCausali ON TabCausali.Codice = M.MovCausale"
+        " INNER JOIN Mandati ON Mandati.ManMandato = M.MovMandato"
+        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " INNER JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
+        " WHERE TabProdotti.BuoniCattivi > '0'"
+        " AND EXISTS (SELECT 1 FROM Cointestatari WHERE Cointestatari.CoMandato = M.MovMandato)"
+        " ORDER BY M.MovMandato, M.MovData, M.MovCodice").arg(kTabMovCliBC);
+    if (!q.exec(sql))
+        throw ErroreDati(q.lastError().text());
+
+    CacheIndici cache(c.indici);
+    QHash<QString, BcQuote> ripartizioni;
+    auto chiudi = [&](const BcMandato& m) {
+        if (m.chiuso || roundByFormat(m.quote, 3) <= 0)
+            return;
+        double saldo = m.quote * cache.valore(m.prodotto, c.dataSituazione).valore + m.importiX;
+        if (m.moneta.compare(c.indici.codEuro, Qt::CaseInsensitive) != 0) {
+            const double cambio = cache.cambio(m.moneta, c.dataSituazione).valore;
+            if (cambio > 0)
+                saldo /= cambio;
+        }
+        saldo = bcDue(saldo);
+        if (m.classe == 9) {
+            auto it = ripartizioni.find(m.prodotto);
+            if (it == ripartizioni.end())
+                it = ripartizioni.insert(m.prodotto, bcRipartizione(m.prodotto));
+            for (const auto& [classe, perc] : *it)
+                somme[classe] += roundByFormat(double(perc) * saldo / 100, 3);
+        } else {
+            somme[m.classe] += saldo;
+        }
+    };
+
+    bool righe = false;
+    QString corrente;
+    BcMandato m;
+    while (q.next()) {
+        righe = true;
+        const QString mandato = q.value(3).toString();
+        if (mandato != corrente) {
+            if (!corrente.isEmpty())
+                chiudi(m);
+            corrente = mandato;
+            m = BcMandato{};
+        }
+        m.prodotto = q.value(0).toString();
+        m.classe = bcClasse(q.value(1));
+        m.moneta = q.value(2).toString();
+        m.chiuso = !q.value(8).toString().trimmed().isEmpty();
+        const QString segno = q.value(6).toString();
+        const QString tipo = q.value(7).toString();
+        const int verso = segno == QLatin1String("+") ? 1 : segno == QLatin1String("-") ? -1 : 0;
+        if (tipo == QLatin1String("X"))
+            m.importiX += verso * q.value(5).toDouble();
+        else if (tipo != QLatin1String("R") && tipo != QLatin1String("Y"))
+            m.quote += verso * q.value(4).toDouble();
+    }
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+    if (!corrente.isEmpty())
+        chiudi(m);
+    return righe;
+}
+
+// The kind ranking: for level j = 3, 2, 1 the heaviest kind left takes it
+// (between equal weights the lower kind); a kind left out keeps its level
+// empty.
+struct BcLivelli {
+    double peso[5] = {};     // 1..3 (1..4 for the pyramid)
+    QString lettera[5] = {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+                          QStringLiteral(" ")};
+};
+
+void bcScriviRiga(QVariantMap& r)
+{
+    QStringList campi, segnaposto;
+    QVariantList valori;
+    for (auto it = r.cbegin(); it != r.cend(); ++it) {
+        campi << it.key();
+        segnaposto << QStringLiteral("?");
+        valori << it.value();
+    }
+    Database& d = db();
+    if (!d.exec(QStringLiteral("INSERT INTO BuoniCattivi (%1) VALUES (%2)")
+                    .arg(campi.join(QLatin1Char(',')), segnaposto.join(QLatin1Char(','))),
+                valori))
+        throw ErroreDati(d.lastError());
+}
+
+} // namespace
+
+ContestoBuoniCattivi ContestoBuoniCattivi::daGlobali()
+{
+    ContestoBuoniCattivi c;
+    c.cliente = sessione().glCliCodice;
+    c.tabLavoro = sessione().gsTabMovLavoro.isEmpty() ? kTabMovCliente : sessione().gsTabMovLavoro;
+    c.tabMovimenti = percorsi().gsTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : percorsi().gsTabMovimenti;
+    c.fileIni = percorsi().gsFileIni;
+    c.suffissoRete = percorsi().gsSuffissoRete;
+    c.cartellaReportOperatore = percorsi().gsCartellaReportOperatore;
+    c.cartellaReport = percorsi().gsCartellaReport;
+    c.indici = OpzioniIndici::daGlobali();
+    c.oggi = oggiGiorno();
+    return c;
+}
+
+Esito SegnaDataBuoniCattivi(const QString& tabMovimenti, int data, int* marcati)
+{
+    const QString messaggio = QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO '%1'").arg(tabMovimenti.toUpper());
+    if (!nomeTabellaValido(tabMovimenti))
+        return Esito::fallito(messaggio, QStringLiteral("NOME TABELLA NON VALIDO"));
+    Database& d = db();
+    Transaction tr(d);
+    int righe = 0;
+    if (!tr.active()
+        || !d.exec(QStringLiteral("UPDATE %1 SET MovDataBc = ? WHERE MovCodice IN"
+                                  " (SELECT MovCodice FROM %2 WHERE MovData > ?)").arg(tabMovimenti, kTabMovCliBC),
+                   {data, data}, &righe)
+        || !tr.commit())
+        return Esito::fallito(messaggio, d.lastError());
+    if (marcati)
+        *marcati = righe;
+    return Esito::riuscito();
+}
+
+EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c, const PannelloBuoniCattivi& p)
+{
+    EsitoBuoniCattivi r;
+    Database& d = db();
+    BcGuardiaSessione guardia(c.cliente, c.tabLavoro);
+
+    {
+        Transaction tr(d);
+        if (!tr.active() || !d.exec(QStringLiteral("DELETE FROM BuoniCattivi"))
+            || !d.exec(QStringLiteral("DELETE FROM PrtTesta")) || !tr.commit()) {
+            r.errore = EsitoBuoniCattivi::Errore::Pulizia;
+            r.esito = Esito::fallito(QStringLiteral("ERRORE DURANTE LA PULIZIA DELLA TABELLA 'BUONICATTIVI'"),
+                                     d.lastError());
+            return r;
+        }
+    }
+
+    bool par[3] = {p.par[0], p.par[1], p.par[2]};
+    if (!stampa) {
+        par[0] = par[1] = par[2] = true;
+        r.parSpuntati = true;
+    }
+
+    if (!nomeTabellaValido(c.tabLavoro)) {
+        r.errore = EsitoBuoniCattivi::Errore::Generazione;
+        r.esito = Esito::fallito(QStringLiteral("ERRORE DURANTE LA GENERAZIONE DELLA TABELLA 'MOVCLIBC'"),
+                                 QStringLiteral("NOME TABELLA NON VALIDO"));
+        return r;
+    }
+    {
+        Transaction tr(d);
+        if (!tr.active() || !d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliBC))
+            || !d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovCliBC, c.tabLavoro))
+            || !tr.commit()) {
+            r.errore = EsitoBuoniCattivi::Errore::Generazione;
+            r.esito = Esito::fallito(QStringLiteral("ERRORE DURANTE LA GENERAZIONE DELLA TABELLA 'MOVCLIBC'"),
+                                     d.lastError());
+            return r;
+        }
+    }
+
+    // The clients classified: the one shown, or every member of the team.
+    // A member's movements are added unless the situation's copy already
+    // holds the whole team.
+    const int squadra = (stampa || c.situazioneSquadra) ? c.squadra : 0;
+    const bool visita = stampa && c.modoVisita && c.registraVisita;
+    QStringList codici;
+    if (squadra == 0) {
+        codici << QString::number(c.cliente);
+        if (visita)
+            c.registraVisita(c.cliente);
+    } else {
+        sessione().gsTabMovLavoro = kTabMovCliBC;
+        for (int membro : MembriSquadra(squadra)) {
+            sessione().glCliCodice = membro;
+            if (!c.situazioneSquadra && membro != c.cliente) {
+                const Esito copia = CopiaMovimentiCliente(false, c.cointestati, c.dataMovimenti, c.dataSituazione, 0);
+                if (!copia.ok) {
+                    r.errore = EsitoBuoniCattivi::Errore::Copia;
+                    r.esito = copia;
+                    return r;
+                }
+                OpzioniSaldiIniziali o = OpzioniSaldiIniziali::daGlobali();
+                o.cliente = membro;
+                o.tabLavoro = kTabMovCliBC;
+                o.tabMovimenti = c.tabMovimenti;
+                const EsitoSaldiIniziali saldi =
+                    creaSaldiIniziali(o, c.cointestati, c.dataInizio, c.dataSituazione, 0, false);
+                if (!saldi.ok()) {
+                    r.errore = EsitoBuoniCattivi::Errore::Copia;
+                    r.esito = Esito::fallito(saldi.messaggio, saldi.causa);
+                    return r;
+                }
+                try {
+                    AggiungiMovSuccessivi(kTabMovCliBC, c.tabMovimenti, membro, c.cointestati, c.dataSituazione,
+                                          c.oggi);
+                } catch (const ErroreDati& e) {
+                    r.errore = EsitoBuoniCattivi::Errore::Copia;
+                    r.esito = Esito::fallito(
+                        QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + kTabMovCliBC, e.testo());
+                    return r;
+                }
+            }
+            if (visita)
+                c.registraVisita(membro);
+            codici << QString::number(membro);
+        }
+        sessione().glCliCodice = c.cliente;
+        sessione().gsTabMovLavoro = c.tabLavoro;
+    }
+    r.clienti = codici.join(QStringLiteral(", "));
+
+    double somme[10] = {};
+    try {
+        Transaction tr(d);
+        if (!tr.active())
+            throw ErroreDati(d.lastError());
+        if (!bcSommeClassi(c, somme)) {
+            r.vuota = true;
+            return r;
+        }
+        const int n = ContaRighePiramide();
+        const QString conforme = LeggiIni(c.fileIni, kSezione, QStringLiteral("NOTE_") + c.suffissoRete);
+        QString nome5 = LeggiIni(c.fileIni, kSezione, QStringLiteral("NOMEBC") + c.suffissoRete + QStringLiteral("5"))
+                            .trimmed();
+        if (nome5.isEmpty())
+            nome5 = QStringLiteral("TLMBANK");
+        QString nome6 = LeggiIni(c.fileIni, kSezione, QStringLiteral("NOMEBC") + c.suffissoRete + QStringLiteral("6"))
+                            .trimmed();
+        if (nome6.isEmpty())
+            nome6 = QStringLiteral("ST. VAL. A SCAD.");
+
+        somme[8] = p.totaleAScadenza;
+        somme[9] = p.importoDescrittivo;
+        const bool totAScade = p.totAScade && somme[8] != 0;
+        r.scadenzaTolta = somme[8] == 0;
+        // The maturity total joins class 3 in the totals when it is to be
+        // summed; the class sums themselves stay as they are.
+        const double c3 = somme[3] + (totAScade ? somme[8] : 0);
+        const double um = p.totUltMon ? p.ulterioreMonetario : 0;
+        r.ulterioreMonetario = um;
+        const double fisso = somme[1] + um + somme[2] + c3;
+        const double varia = somme[4] + somme[5] + somme[6];
+        double totale = 0;
+        if (par[0])
+            totale += fisso;
+        if (par[1])
+            totale += varia;
+        if (par[2])
+            totale += somme[7];
+        double pesi[4] = {};
+        if (totale != 0) {
+            if (par[0])
+                pesi[1] = bcDue(fisso * 100 / totale);
+            if (par[1])
+                pesi[2] = bcDue(varia * 100 / totale);
+            if (par[2])
+                pesi[3] = bcDue(somme[7] * 100 / totale);
+        }
+        static const QString lettere[4] = {QString(), QStringLiteral("O"), QStringLiteral("A"), QStringLiteral("P")};
+        BcLivelli livelli;
+        if (totale > 0) {
+            double w[4] = {0, pesi[1], pesi[2], pesi[3]};
+            for (int j = 3; j >= 1; --j) {
+                const double m = std::max({w[1], w[2], w[3]});
+                int i = 1;
+                while (w[i] != m)
+                    ++i;
+                w[i] = -9999999;
+                if (par[i - 1]) {
+                    livelli.peso[j] = m;
+                    livelli.lettera[j] = lettere[i];
+                }
+            }
+        }
+
+        // The pyramid (print mode): level 1 short-term money and policies,
+        // level 2 medium fixed income with the maturity part of class 3,
+        // level 3 equity, level 4 the rest of class 3.
+        double piramide = 0, livello[5] = {}, pesoLivello[5] = {};
+        BcLivelli rango;
+        if (stampa) {
+            double base = c3, oltre = 0;
+            if (somme[8] > 0 && !totAScade && somme[3] > somme[8]) {
+                base = somme[8];
+                oltre = somme[3] - somme[8];
+            }
+            if (par[0])
+                piramide += somme[1] + um + somme[2] + c3;
+            if (par[1])
+                piramide += varia;
+            if (par[2])
+                piramide += somme[7];
+            livello[4] = oltre;
+            livello[3] = varia;
+            livello[2] = base + somme[2];
+            livello[1] = somme[1] + um + somme[7];
+            for (int l = 1; l <= 4; ++l)
+                pesoLivello[l] = piramide != 0 ? bcDue(livello[l] * 100 / piramide) : 0;
+            if (piramide > 0) {
+                double w[5] = {0, pesoLivello[1], pesoLivello[2], pesoLivello[3], pesoLivello[4]};
+                for (int j = 4; j >= 1; --j) {
+                    const double m = std::max({w[1], w[2], w[3], w[4]});
+                    int i = 1;
+                    while (w[i] != m)
+                        ++i;
+                    w[i] = -9999999;
+                    rango.peso[j] = m;
+                    rango.lettera[j] = QString::number(i);
+                }
+            }
+        }
+
+        const bool riga04 = p.riga04 && p.saldo04 != 0;
+        const int dataCla = (c.dataVisita > 0 && c.dataVisita < c.dataSituazione) ? c.dataVisita : c.dataSituazione;
+        for (int riga = 1; riga <= n; ++riga) {
+            QVariantMap v;
+            v[QStringLiteral("ClaConforme")] = conforme;
+            v[QStringLiteral("ClaCodici")] = r.clienti;
+            v[QStringLiteral("ClaNote1")] = p.titoloScadenza1.trimmed();
+            v[QStringLiteral("ClaNote2")] = p.titoloScadenza2.trimmed();
+            v[QStringLiteral("ClaNote3")] = p.titoloDescrittivo1.trimmed();
+            v[QStringLiteral("ClaNote4")] = p.titoloDescrittivo2.trimmed();
+            v[QStringLiteral("ClaNote5")] = nome5;
+            v[QStringLiteral("ClaNote6")] = nome6;
+            v[QStringLiteral("ClaNote7")] = p.titoloAggiunto1.trimmed();
+            v[QStringLiteral("ClaNote8")] = p.titoloAggiunto2.trimmed();
+            v[QStringLiteral("ClaData")] = dataCla;
+            for (int k = 1; k <= 9; ++k)
+                v[QStringLiteral("ClaSaldo%1").arg(k)] = somme[k];
+            for (int j = 1; j <= 3; ++j) {
+                v[QStringLiteral("ClaPeso%1").arg(j)] = livelli.peso[j];
+                v[QStringLiteral("ClaFlg%1").arg(j)] = livelli.lettera[j];
+            }
+            v[QStringLiteral("ClaTotalizzato")] = totAScade ? 1 : 0;
+            v[QStringLiteral("ClaBreveNote1")] = p.titoloMonetario1;
+            v[QStringLiteral("ClaBreveNote2")] = p.titoloMonetario2;
+            v[QStringLiteral("ClaBreveImporto")] = p.ulterioreMonetario;
+            v[QStringLiteral("ClaSaldo0")] = um;
+            v[QStringLiteral("ClaBreveTotalizzato")] = p.totUltMon ? 1 : 0;
+            v[QStringLiteral("ClaSaldoFisso")] = fisso;
+            v[QStringLiteral("ClaSaldoVaria")] = varia;
+            v[QStringLiteral("ClaSaldoTotale")] = totale;
+            if (stampa) {
+                if (riga < 4) {
+                    v[QStringLiteral("ClaPeso1")] = livelli.peso[riga];
+                    v[QStringLiteral("ClaFlg1")] = livelli.lettera[riga];
+                } else if (riga == 4) {
+                    v[QStringLiteral("ClaPeso1")] = 100;
+                } else {
+                    v[QStringLiteral("ClaCodici")] = QStringLiteral("X");
+                }
+                v[QStringLiteral("ClaSaldoPiramide")] = piramide;
+                for (int l = 1; l <= 4; ++l) {
+                    v[QStringLiteral("ClaTotP%1").arg(l)] = livello[l];
+                    v[QStringLiteral("ClaPercP%1").arg(l)] = pesoLivello[l];
+                }
+                v[QStringLiteral("ClaTitTot1")] = p.titoloTotale1.trimmed();
+                v[QStringLiteral("ClaTitTot2")] = p.titoloTotale2.trimmed();
+                if (piramide > 0) {
+                    for (int j = 1; j <= 4; ++j) {
+                        v[QStringLiteral("ClaPesoP%1").arg(j)] = rango.peso[j];
+                        v[QStringLiteral("ClaFlgP%1").arg(j)] = rango.lettera[j].toInt();
+                    }
+                    if (riga < 4) {
+                        v[QStringLiteral("ClaPesoP1")] = rango.peso[riga];
+                        v[QStringLiteral("ClaFlgP1")] = rango.lettera[riga].toInt();
+                    } else if (riga == 5) {
+                        v[QStringLiteral("ClaPesoP1")] = 100;
+                    } else {
+                        v[QStringLiteral("ClaCodici")] = QStringLiteral("X");
+                    }
+                }
+            }
+            v[QStringLiteral("ClaImporto")] = p.importoAggiunto;
+            v[QStringLiteral("Cla04Tit")] = riga04 ? p.titolo04a.trimmed() + p.titolo04b.trimmed() : QString();
+            v[QStringLiteral("Cla04Tit1")] = riga04 ? p.titolo04a.trimmed() : QString();
+            v[QStringLiteral("Cla04Tit2")] = riga04 ? p.titolo04b.trimmed() : QString();
+            v[QStringLiteral("Cla04Imp")] = riga04 ? p.saldo04 : 0.0;
+            bcScriviRiga(v);
+        }
+        if (!tr.commit())
+            throw ErroreDati(d.lastError());
+        r.righe = n;
+    } catch (const ErroreDati& e) {
+        r.errore = EsitoBuoniCattivi::Errore::Aggiornamento;
+        r.esito = Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO"),
+                                 QStringLiteral("Errore: ") + e.testo());
+        return r;
+    }
+    std::copy(std::begin(somme), std::end(somme), std::begin(r.classi));
+    if (!stampa)
+        return r;
+
+    const Esito testata = ScriviTestataClassi(NomiClassiBC(c.fileIni, c.suffissoRete));
+    if (!testata.ok) {
+        r.errore = EsitoBuoniCattivi::Errore::Testata;
+        r.esito = testata;
+        return r;
+    }
+    r.report = ReportBuoniCattivi(p.dueTotali && !r.scadenzaTolta, c.cartellaReportOperatore, c.cartellaReport);
+    if (c.modoVisita)
+        r.esitoDate = SegnaDataBuoniCattivi(c.tabMovimenti, c.dataSituazione, &r.movimentiMarcati);
+    return r;
+}
+
+} // namespace vestra

@@ -1,0 +1,380 @@
+#include "situation/MovimentiBC.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <cmath>
+
+#include "core/Formati.h"
+#include "core/Impostazioni.h"
+#include "core/ModuliStampa.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+#include "platform/util/SubRoutines.h"
+#include "services/SaldiIniziali.h"
+#include "situation/MovimentiSituazione.h"
+#include "situation/PiramideBC.h"
+
+namespace vestra {
+
+namespace {
+
+// The listed products (vitariv then tlmbank): each piece before a "|",
+// trimmed, kept when the statement type keeps it, numeric codes padded to
+// four digits. A piece after the last "|" is not a code.
+QStringList mbcProdottiElencati()
+{
+    QStringList pezzi = (impostazioni().gsVitaRiv + impostazioni().gsBancaRete).split(QLatin1Char('|'));
+    pezzi.removeLast();
+    QStringList codici;
+    for (const QString& pezzo : pezzi) {
+        const QString c = FiltraTipoEC(pezzo.trimmed());
+        if (!c.isEmpty())
+            codici << ZeriSinistra(c, 4);
+    }
+    return codici;
+}
+
+int mbcAggiungi(const QString& tabella, const QString& tabMovimenti, int cliente, bool cointestati,
+                const QString& condizioneData, QVariantList binds)
+{
+    if (!nomeTabellaValido(tabella) || !nomeTabellaValido(tabMovimenti))
+        throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO"));
+    const QStringList codici = mbcProdottiElencati();
+    if (codici.isEmpty())
+        return 0;
+    QStringList segnaposto;
+    for (const QString& c : codici) {
+        segnaposto << QStringLiteral("?");
+        binds << c;
+    }
+    binds << cliente;
+    if (cointestati)
+        binds << cliente;
+    const QString titolare = cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
+                                         : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+    // Each movement once, however many holder rows its mandate has, and none
+    // the table holds already (a movement dated on the period's end is in
+    // the period's copy too).
+    const QString sql = QStringLiteral(
+        "INSERT INTO %1 SELECT %2.* FROM %2 WHERE %3"
+        " AND %2.MovMandato IN (SELECT ManMandato FROM Mandati WHERE ManProdotto IN (%4))"
+        " AND %2.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %5)"
+        " AND %2.MovCodice NOT IN (SELECT MovCodice FROM %1)")
+                            .arg(tabella, tabMovimenti, condizioneData.arg(tabMovimenti),
+                                 segnaposto.join(QLatin1Char(',')), titolare);
+    int righe = 0;
+    if (!db().exec(sql, binds, &righe))
+        throw ErroreDati(db().lastError());
+    return righe;
+}
+
+// A class text ("0".."9"); anything else counts as class 0.
+int mbcClasse(const QVariant& v)
+{
+    const double n = ValoreNumerico(v);
+    const int k = int(n);
+    return (k >= 0 && k <= 9 && double(k) == n) ? k : 0;
+}
+
+double mbcDue(double v)
+{
+    return roundByFormat(v, 2);
+}
+
+class MbcGuardiaSessione
+{
+public:
+    MbcGuardiaSessione(int cliente, const QString& tabella) : cliente_(cliente), tabella_(tabella) {}
+    ~MbcGuardiaSessione()
+    {
+        sessione().glCliCodice = cliente_;
+        sessione().gsTabMovLavoro = tabella_;
+    }
+    MbcGuardiaSessione(const MbcGuardiaSessione&) = delete;
+    MbcGuardiaSessione& operator=(const MbcGuardiaSessione&) = delete;
+
+private:
+    int cliente_;
+    QString tabella_;
+};
+
+struct MbcMandato {
+    QString prodotto, moneta;
+    int classe = 0;
+    double quote = 0;
+    ClasseMovBC somme;
+};
+
+// Sums MovMovBC by class. False when no classified movement is there.
+bool mbcSomme(int dal, int al, const ContestoMovMovBC& c, ClasseMovBC classi[10])
+{
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral(
+        "SELECT TabProdotti.Codice, TabProdotti.BuoniCattivi, TabProdotti.Moneta, TabCausali.Segno, TabCausali.Tipo,"
+        " M.MovMandato, M.MovImporto, M.MovSpese, M.MovCommissioni, M.MovQuote, M.MovCausale, M.MovDataBc"
+        " FROM %1 AS M"
+        " INNER JOIN TabCausali ON TabCausali.Codice = M.MovCausale"
+        " INNER JOIN Mandati ON Mandati.ManMandato = M.MovMandato"
+        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " INNER JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
+        " WHERE TabProdotti.BuoniCattivi > '0'"
+        " AND EXISTS (SELECT 1 FROM Cointestatari WHERE Cointestatari.CoMandato = M.MovMandato)"
+        " ORDER BY M.MovMandato, M.MovData, M.MovCodice").arg(kTabMovMovBC);
+    if (!q.exec(sql))
+        throw ErroreDati(q.lastError().text());
+
+    CacheIndici cache(c.indici);
+    QHash<QString, std::vector<std::pair<int, float>>> ripartizioni;
+    auto chiudi = [&](MbcMandato& m) {
+        double finale = m.quote * cache.valore(m.prodotto, al).valore;
+        if (m.moneta.compare(c.indici.codEuro, Qt::CaseInsensitive) != 0) {
+            const double cambio = cache.cambio(m.moneta, al).valore;
+            if (cambio > 0)
+                finale /= cambio;
+        }
+        m.somme.finale = mbcDue(finale);
+        auto aggiungi = [&](int k, double f) {
+            ClasseMovBC& t = classi[k];
+            t.finale += f * m.somme.finale;
+            t.iniziale += f * m.somme.iniziale;
+            t.versamenti += f * m.somme.versamenti;
+            t.prelievi += f * m.somme.prelievi;
+            t.trasfP += f * m.somme.trasfP;
+            t.trasfN += f * m.somme.trasfN;
+        };
+        if (m.classe == 9) {
+            auto it = ripartizioni.find(m.prodotto);
+            if (it == ripartizioni.end()) {
+                std::vector<std::pair<int, float>> quote;
+                QSqlQuery r(db().sql());
+                r.setForwardOnly(true);
+                if (!r.prepare(QStringLiteral(
+                        "SELECT TabCategorie.BuoniCattivi, TabMultiPartner.MpPercentuale"
+                        " FROM TabCategorie INNER JOIN TabMultiPartner"
+                        " ON TabCategorie.Codice = TabMultiPartner.MpCategoria"
+                        " WHERE TabMultiPartner.MpProdotto = ?")))
+                    throw ErroreDati(r.lastError().text());
+                r.addBindValue(m.prodotto);
+                if (!r.exec())
+                    throw ErroreDati(r.lastError().text());
+                while (r.next())
+                    quote.emplace_back(mbcClasse(r.value(0)), float(r.value(1).toDouble()));
+                it = ripartizioni.insert(m.prodotto, quote);
+            }
+            for (const auto& [k, p] : *it)
+                aggiungi(k, double(p) / 100);
+        } else {
+            aggiungi(m.classe, 1);
+        }
+    };
+
+    bool righe = false;
+    QString corrente;
+    MbcMandato m;
+    while (q.next()) {
+        righe = true;
+        const QString mandato = q.value(5).toString();
+        if (mandato != corrente) {
+            if (!corrente.isEmpty())
+                chiudi(m);
+            corrente = mandato;
+            m = MbcMandato{};
+        }
+        m.prodotto = q.value(0).toString();
+        m.classe = mbcClasse(q.value(1));
+        m.moneta = q.value(2).toString();
+        const QString segno = q.value(3).toString();
+        const QString tipo = q.value(4).toString();
+        const double importo = ValoreNumerico(q.value(6));
+        double quote = ValoreNumerico(q.value(9));
+        if (m.moneta.compare(c.indici.codLire, Qt::CaseInsensitive) == 0)
+            quote = importo;
+        const double flusso = c.netto ? importo - ValoreNumerico(q.value(7)) - ValoreNumerico(q.value(8)) : importo;
+        const int stampato = int(ValoreNumerico(q.value(11)));
+        if (segno == QLatin1String("+")) {
+            m.quote += quote;
+            if (q.value(10).toString() == c.cauSaldoIniPiu || (stampato > 0 && stampato <= dal))
+                m.somme.iniziale += importo;
+            else if (tipo == QLatin1String("V"))
+                m.somme.versamenti += flusso;
+            else if (tipo == QLatin1String("T") || tipo == QLatin1String("S"))
+                m.somme.trasfP += flusso;
+        } else if (segno == QLatin1String("-")) {
+            m.quote -= quote;
+            if (tipo == QLatin1String("P"))
+                m.somme.prelievi += flusso;
+            else if (tipo == QLatin1String("T") || tipo == QLatin1String("S"))
+                m.somme.trasfN += flusso;
+        }
+    }
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+    if (!corrente.isEmpty())
+        chiudi(m);
+    return righe;
+}
+
+} // namespace
+
+int AggiungiMovProdottiElencati(const QString& tabella, const QString& tabMovimenti, int cliente, bool cointestati,
+                                int dataDa)
+{
+    return mbcAggiungi(tabella, tabMovimenti, cliente, cointestati, QStringLiteral("%1.MovData BETWEEN ? AND ?"),
+                       {dataDa, dataDa + 30});
+}
+
+int AggiungiMovSuccessivi(const QString& tabella, const QString& tabMovimenti, int cliente, bool cointestati,
+                          int dataA, int oggi)
+{
+    if (oggi - dataA > 30)
+        return 0;
+    return mbcAggiungi(tabella, tabMovimenti, cliente, cointestati, QStringLiteral("%1.MovData > ?"), {dataA});
+}
+
+ContestoMovMovBC ContestoMovMovBC::daGlobali()
+{
+    ContestoMovMovBC c;
+    c.cliente = sessione().glCliCodice;
+    c.netto = sessione().gsNettoLordo == QLatin1String("N");
+    c.percAss = impostazioni().gsPercAss;
+    c.cauSaldoIniPiu = impostazioni().gsCauSaldoIniPiu;
+    c.tabLavoro = sessione().gsTabMovLavoro.isEmpty() ? kTabMovCliente : sessione().gsTabMovLavoro;
+    c.tabMovimenti = percorsi().gsTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : percorsi().gsTabMovimenti;
+    c.fileIni = percorsi().gsFileIni;
+    c.suffissoRete = percorsi().gsSuffissoRete;
+    c.indici = OpzioniIndici::daGlobali();
+    return c;
+}
+
+QString PercentualeClasseMovBC(double plusMinus, double investito, double iniziale, const QString& percAss)
+{
+    if (plusMinus == 0)
+        return QString();
+    double perc = 0;
+    bool ha = false;
+    if (percAss == QLatin1String("I") && PercentualeSottoMassimo(plusMinus, investito)) {
+        if (investito != 0) {
+            perc = plusMinus * 100 / std::fabs(investito);
+            ha = true;
+        } else if (iniziale != 0) {
+            perc = plusMinus * 100 / std::fabs(iniziale);
+            ha = true;
+        }
+    } else if (iniziale != 0) {
+        perc = plusMinus * 100 / std::fabs(iniziale);
+        ha = true;
+    }
+    return ha ? formatNumber(perc, QStringLiteral("#0.00")) + QLatin1Char('%') : QString();
+}
+
+EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c)
+{
+    EsitoMovMovBC r;
+    Database& d = db();
+    MbcGuardiaSessione guardia(c.cliente, c.tabLavoro);
+    sessione().gsTabMovLavoro = kTabMovMovBC;
+    if (!d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovMovBC))) {
+        r.errore = EsitoMovMovBC::Errore::Pulizia;
+        r.esito = Esito::fallito(QStringLiteral("ERRORE PULIZIA DELLA TABELLA 'MOVMOVBC'"), d.lastError());
+        return r;
+    }
+
+    std::vector<int> clienti;
+    if (c.squadra == 0)
+        clienti.push_back(c.cliente);
+    else
+        clienti = MembriSquadra(c.squadra);
+    QStringList codici;
+    for (int cliente : clienti) {
+        sessione().glCliCodice = cliente;
+        const Esito copia = CopiaMovimentiCliente(false, c.cointestati, dal, al, 0);
+        if (!copia.ok) {
+            r.errore = EsitoMovMovBC::Errore::Copia;
+            r.esito = copia;
+            return r;
+        }
+        OpzioniSaldiIniziali o = OpzioniSaldiIniziali::daGlobali();
+        o.cliente = cliente;
+        o.tabLavoro = kTabMovMovBC;
+        o.tabMovimenti = c.tabMovimenti;
+        const EsitoSaldiIniziali saldi = creaSaldiIniziali(o, c.cointestati, dal, al, 0, false);
+        if (!saldi.ok()) {
+            r.errore = EsitoMovMovBC::Errore::Copia;
+            r.esito = Esito::fallito(saldi.messaggio, saldi.causa);
+            return r;
+        }
+        try {
+            AggiungiMovProdottiElencati(kTabMovMovBC, c.tabMovimenti, cliente, c.cointestati, al);
+        } catch (const ErroreDati& e) {
+            r.errore = EsitoMovMovBC::Errore::Copia;
+            r.esito = Esito::fallito(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + kTabMovMovBC,
+                                     e.testo());
+            return r;
+        }
+        codici << QString::number(cliente);
+    }
+    r.clienti = codici.join(QStringLiteral(", "));
+    sessione().glCliCodice = c.cliente;
+    sessione().gsTabMovLavoro = c.tabLavoro;
+
+    try {
+        ClasseMovBC classi[10];
+        if (!mbcSomme(dal, al, c, classi)) {
+            r.vuota = true;
+            return r;
+        }
+        Transaction tr(d);
+        if (!tr.active() || !d.exec(QStringLiteral("DELETE FROM PrtPiede")))
+            throw ErroreDati(d.lastError());
+        const Esito testata = ScriviTestataClassi(NomiClassiBC(c.fileIni, c.suffissoRete));
+        if (!testata.ok)
+            throw ErroreDati(testata.errore);
+        QStringList campi{QStringLiteral("PCampo1"), QStringLiteral("PCampo4"), QStringLiteral("PCampo5")};
+        QVariantList valori{r.clienti, formatNumber(dal, QStringLiteral("dd/mm/yyyy")),
+                            formatNumber(al, QStringLiteral("dd/mm/yyyy"))};
+        for (int n = 1; n <= 9; ++n) {
+            ClasseMovBC& k = classi[n];
+            k.iniziale = mbcDue(k.iniziale);
+            k.finale = mbcDue(k.finale);
+            const double flussi = mbcDue(k.flussi());
+            const double investito = mbcDue(k.iniziale + k.flussi());
+            const double plusMinus = mbcDue(k.finale - investito);
+            const int base = 4 * (n - 1);
+            campi << QStringLiteral("PNumero%1").arg(base + 1) << QStringLiteral("PNumero%1").arg(base + 2)
+                  << QStringLiteral("PNumero%1").arg(base + 3) << QStringLiteral("PNumero%1").arg(base + 4)
+                  << QStringLiteral("PCampo%1").arg(n + 5);
+            valori << k.iniziale << flussi << plusMinus << k.finale
+                   << PercentualeClasseMovBC(plusMinus, investito, k.iniziale, c.percAss);
+        }
+        QStringList segnaposto;
+        for (int i = 0; i < campi.size(); ++i)
+            segnaposto << QStringLiteral("?");
+        if (!d.exec(QStringLiteral("INSERT INTO PrtPiede (%1) VALUES (%2)")
+                        .arg(campi.join(QLatin1Char(',')), segnaposto.join(QLatin1Char(','))),
+                    valori)
+            || !tr.commit())
+            throw ErroreDati(d.lastError());
+        std::copy(std::begin(classi), std::end(classi), std::begin(r.classi));
+    } catch (const ErroreDati& e) {
+        r.errore = EsitoMovMovBC::Errore::Aggiornamento;
+        r.esito = Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO"),
+                                 QStringLiteral("Errore: ") + e.testo());
+        return r;
+    }
+    QString file = CercaModuloStampa(QStringLiteral("MovMovBC")).file.trimmed();
+    const int punto = file.toUpper().indexOf(QLatin1String(".RPT"));
+    r.report = punto >= 0 ? file.left(punto) : file;
+    return r;
+}
+
+} // namespace vestra

@@ -1,0 +1,30 @@
+#pragma once
+// The good/bad classes as the prints name them, the report header row that
+// carries those names, and the reports the good/bad print runs.
+#include <QString>
+#include <QStringList>
+
+#include "core/lookups/ErroreDati.h"
+
+namespace vestra {
+
+// Display names of classes 1 to 16 (index 0 = class 1): section BUONCATT of
+// the settings file, key "NOMEBC" + network suffix + class number, trimmed.
+QStringList NomiClassiBC(const QString& fileIni, const QString& suffissoRete);
+
+// How many rows one classification run writes into BuoniCattivi. The
+// six-row form only served a second report engine; our one renderer prints
+// the pyramid from a single row.
+int ContaRighePiramide();
+
+// PrtTesta emptied and given one row whose TCampo1..TCampo16 hold the class
+// names. A database failure gives the engine's reason.
+Esito ScriviTestataClassi(const QStringList& nomi);
+
+// The layouts the good/bad print runs, in order: the pyramid (the report file
+// of key "Piramide" in Moduli) only when its layout is in the operator's or
+// the general report folder, then "BuoCatX", or "BuoCatX2T" with the two
+// pyramid totals.
+QStringList ReportBuoniCattivi(bool dueTotali, const QString& cartellaOperatore, const QString& cartellaGenerale);
+
+} // namespace vestra
