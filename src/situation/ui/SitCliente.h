@@ -147,6 +147,8 @@ private:
     int miClientiTrovati = 0;
     int mlDataVisita = 0;
     int miErroreCampo = 0;
+    bool offreBuoniCattivi_ = false;   // shared settings BuoniCattivi "S"
+    bool offreEspSaldi_ = false;       // local settings EspSaldi "S"
     TortaCategorie* pctTorta = nullptr;
 };
 

@@ -53,6 +53,14 @@ void SitCliente::creaCliente()
     // The pies are drawn with every fill and shown on request.
     pctTorta = new TortaCategorie(this);
     pctTorta->hide();
+    // The good/bad print and the balances export are offered by the settings
+    // the window opens with.
+    auto si = [](const QString& file, const char* chiave) {
+        return LeggiIni(file, QStringLiteral("PARAMETRI"), QString::fromLatin1(chiave)).trimmed().toUpper()
+               == QLatin1String("S");
+    };
+    offreBuoniCattivi_ = si(percorsi().gsFileIniServer, "BuoniCattivi");
+    offreEspSaldi_ = si(percorsi().gsFileIni, "EspSaldi");
 }
 
 // The controls the client entries act on. Another part of the window may
@@ -105,13 +113,8 @@ void SitCliente::CaricaCointestatari()
             m->menuAction()->setVisible(visibile);
     };
 
-    const bool buoniCattivi =
-        LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi")).trimmed().toUpper()
-        == QLatin1String("S");
-    const bool espSaldi =
-        LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi")).trimmed().toUpper()
-        == QLatin1String("S");
-    const VociCliente v = VociPerCliente(s.glCliCodice, s.gCliente, buoniCattivi, espSaldi, calcolo_.valutata);
+    const VociCliente v =
+        VociPerCliente(s.glCliCodice, s.gCliente, offreBuoniCattivi_, offreEspSaldi_, calcolo_.valutata);
 
     if (!v.cliente) {
         cmdSquad->hide();
