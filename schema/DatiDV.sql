@@ -122,7 +122,11 @@ CREATE TABLE IF NOT EXISTS Movimenti (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_primaria ON Movimenti (MovCodice);
 CREATE INDEX IF NOT EXISTS Movimenti_PerMandato ON Movimenti (MovMandato, MovData);
@@ -143,7 +147,11 @@ CREATE TABLE IF NOT EXISTS Movimenti_CV (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_CV_primaria ON Movimenti_CV (MovCodice);
 CREATE INDEX IF NOT EXISTS Movimenti_CV_PerMandato ON Movimenti_CV (MovMandato, MovData);

@@ -19,7 +19,11 @@ CREATE TABLE IF NOT EXISTS MovCliente (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCliente_primaria ON MovCliente (MovCodice);
 CREATE INDEX IF NOT EXISTS MovCliente_PerMandato ON MovCliente (MovMandato, MovData);
@@ -40,7 +44,11 @@ CREATE TABLE IF NOT EXISTS MovPersCli (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovPersCli_primaria ON MovPersCli (MovCodice);
 CREATE INDEX IF NOT EXISTS MovPersCli_PerMandato ON MovPersCli (MovMandato, MovData);
@@ -61,7 +69,11 @@ CREATE TABLE IF NOT EXISTS MovCkPersCli (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCkPersCli_primaria ON MovCkPersCli (MovCodice);
 CREATE INDEX IF NOT EXISTS MovCkPersCli_PerMandato ON MovCkPersCli (MovMandato, MovData);
@@ -82,7 +94,11 @@ CREATE TABLE IF NOT EXISTS MovPensione (
     MovIndiceCmb REAL,
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
-    MovPerc2 REAL
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovPensione_primaria ON MovPensione (MovCodice);
 CREATE INDEX IF NOT EXISTS MovPensione_PerMandato ON MovPensione (MovMandato, MovData);

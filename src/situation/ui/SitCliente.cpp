@@ -97,6 +97,7 @@ SitCliente::SitCliente(QWidget* parent)
     radice->addWidget(Grid1, 1);
 
     creaMenu();
+    creaGriglia();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -404,6 +405,7 @@ void SitCliente::Calcola()
     r.cointestati = chkMarry->isChecked();
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
+    r.raggruppamento = miRaggruppamento;
     if (chiamante_ >= kChiamanteConTabella) {
         r.copia = CopiaSituazione::DaTabella;
         r.tabLavoro = tabellaOpener_;
@@ -428,6 +430,7 @@ void SitCliente::Calcola()
 
 void SitCliente::mostraCalcolo()
 {
+    mfChiusoDaMenu = false;
     MsgAspetta->hide();
     if (!calcolo_.copia.esito.ok) {
         MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
@@ -469,6 +472,7 @@ void SitCliente::Ricalcola()
     r.cointestati = chkMarry->isChecked();
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
+    r.raggruppamento = miRaggruppamento;
     r.periodo = leggiPeriodo();
     calcolo_ = CalcolaSituazione(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;

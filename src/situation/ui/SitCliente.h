@@ -61,6 +61,24 @@ public:
     QMenu* menu(const QString& nome) const;
     QAction* voce(const QString& nome) const;
 
+    // -- grid interaction and mandate actions --
+    // The grid's handlers: the view's mouse events (viewport coordinates) and
+    // the Home key come here.
+    void Grid1_MouseDown(Qt::MouseButton tasto, const QPoint& punto);
+    void Grid1_MouseUp();
+    void Grid1_DblClick();
+    void Grid1_KeyDown(int tasto);
+    // The hand-typed unit value panel of the product gsProdotto, for a
+    // security only.
+    void ApriIndiceTitolo();
+    // The mandate pop-up (hidden menu "Note" of the grid).
+    QMenu* popupMandato() const;
+    // A mandate was closed or reopened from the pop-up since the last
+    // valuation (a print revalues first).
+    bool chiusoDaMenu() const { return mfChiusoDaMenu; }
+    // Product grouping of the sub-totals chosen in the menu (-1: the setting).
+    int raggruppamento() const { return miRaggruppamento; }
+
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -112,6 +130,13 @@ private:
     EsitoSituazione calcolo_;
     int calcoli_ = 0;
     int generazione_ = 0;
+
+    // -- grid interaction and mandate actions --
+    struct StatoGriglia;
+    void creaGriglia();
+    StatoGriglia* griglia_ = nullptr;   // child of the window
+    bool mfChiusoDaMenu = false;
+    int miRaggruppamento = -1;
 };
 
 // Registers the window as the program's client-situation opener.
