@@ -332,6 +332,15 @@ TEST_F(Azioni, HandTypedUnitValue)
     EXPECT_DOUBLE_EQ(LeggiIndiceTitolo(QStringLiteral("BTP"), QStringLiteral("EUR"))->valore, 98.5);
     const EsitoIndice negativo = SalvaIndiceTitolo(QStringLiteral("BTP"), *btp, -1, d(30, 6), QStringLiteral("EUR"));
     EXPECT_FALSE(negativo.esito.ok);
+    // The look-up dropped the zero row as no value.
+    EXPECT_EQ(std::get<3>(fisso("BTP")), 0);
+    // A refused write is reported and writes nothing.
+    run("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON indici.Indici BEGIN SELECT RAISE(ABORT, 'bloccato'); END");
+    const EsitoIndice fallito = SalvaIndiceTitolo(QStringLiteral("BTP"), *btp, 7, d(30, 6), QStringLiteral("EUR"));
+    EXPECT_FALSE(fallito.esito.ok);
+    EXPECT_TRUE(fallito.esito.errore.contains(QStringLiteral("bloccato")));
+    EXPECT_EQ(std::get<3>(fisso("BTP")), 0);
+    run("DROP TRIGGER rifiuta");
 
     const std::optional<IndiceTitolo> usd = LeggiIndiceTitolo(QStringLiteral("FUSD"), QStringLiteral("EUR"));
     ASSERT_TRUE(usd);

@@ -52,6 +52,7 @@ public:
             {"T6", "PAZI", "6", nullptr, nullptr}, {"T9", "PAZI", "9", nullptr, nullptr},
             {"CH", "PAZI", "2", nullptr, "S"},     {"VR", "VITA", "2", nullptr, nullptr},
             {"P1", "PAZI", "2", nullptr, nullptr}, {"B1", "BTP", "2", nullptr, nullptr},
+            {"C1", "PAZI", "1", "cedola alta", nullptr}, {"ZZ", "PAZI", "2", nullptr, nullptr},
         };
         int giorno = 1;
         for (const M& m : mandati) {
@@ -62,6 +63,9 @@ public:
             movimento(m.codice, "VER", d(++giorno, 2), 1000, 100);
         }
         run("INSERT INTO MandatiPac (PacMandato) VALUES ('P1')");
+        // Coupons still to detach after the period end: T1 alone, C1 with notes.
+        run("INSERT INTO Cedole (CeMandato, CeData, CeStato, CeImporto) VALUES ('T1', ?, 1, 25), ('C1', ?, 1, 30)",
+            {d(30, 9), d(30, 9)});
         cliente({1, QStringLiteral("ROSSI MARIO")});
         modificaImpostazioni().gasTipoEC[0] = QStringLiteral("TUTTO");
         modificaImpostazioni().gyMandatiChiusi = 1;
@@ -153,6 +157,20 @@ TEST_F(Griglia, PressesSelectOnlyMandateCells)
         EXPECT_TRUE(sessione().gsMandato.isEmpty()) << c.nome;
         EXPECT_FALSE(box->isVisible()) << c.nome;
     }
+    // The coupon line: alone it takes the notes' line; with notes the box is full.
+    premi("T1", Qt::LeftButton);
+    EXPECT_EQ(box->height(), 730 / 15);
+    EXPECT_TRUE(controllo<QLabel>("lbCedola")->text().contains(QStringLiteral("Prossima cedola:  30/09/24")));
+    EXPECT_EQ(controllo<QLabel>("lbCedola")->y(), 470 / 15);
+    premi("C1", Qt::LeftButton);
+    EXPECT_EQ(box->height(), 940 / 15);
+    EXPECT_EQ(controllo<QLabel>("lbCedola")->y(), 690 / 15);
+    w->Grid1_MouseUp();
+    // A mandate gone from the table: selected, no box and no pop-up.
+    run("DELETE FROM Mandati WHERE ManMandato = 'ZZ'");
+    premi("ZZ", Qt::LeftButton);
+    EXPECT_EQ(sessione().gsMandato, QStringLiteral("ZZ"));
+    EXPECT_FALSE(box->isVisible());
     // A client box that is not a number: selected, but no box.
     w->campo(1)->setText(QStringLiteral("X"));
     premi("M1", Qt::LeftButton);
@@ -408,6 +426,12 @@ TEST_F(Griglia, HomeKeyBackToTheHeader)
     ASSERT_FALSE(w->campo(1)->isEnabled());
     w->Grid1_KeyDown(Qt::Key_Home);
     EXPECT_TRUE(w->campo(3)->hasFocus());
+    // Both disabled: the grid goes back to its first column.
+    w->campo(3)->setEnabled(false);
+    w->griglia()->setCurrentIndex(w->modello()->index(riga("M1"), 2));
+    w->Grid1_KeyDown(Qt::Key_Home);
+    EXPECT_EQ(w->griglia()->currentIndex().column(), 0);
+    EXPECT_EQ(w->griglia()->currentIndex().row(), riga("M1"));
 }
 
 } // namespace
