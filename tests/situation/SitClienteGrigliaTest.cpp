@@ -292,8 +292,11 @@ TEST_F(Griglia, LiquidationFromThePanel)
     EXPECT_EQ(controllo<QPushButton>("lbLcaus")->text(), QStringLiteral("LIQ"));
     EXPECT_EQ(controllo<QPushButton>("lbLdata")->text(), QStringLiteral("30/06/2024"));
     EXPECT_EQ(controllo<QLabel>("lbSaldo")->text(), QStringLiteral("1.000,00"));
-    controllo<QLineEdit>("txtSaldo")->setText(QStringLiteral("1100"));
+    auto* importo = controllo<QLineEdit>("txtSaldo");
+    importo->setText(QStringLiteral("1100"));
     EXPECT_EQ(controllo<QLabel>("lbPlusMinus")->text(), QStringLiteral("100,00"));
+    emit importo->editingFinished();
+    EXPECT_EQ(importo->text(), QStringLiteral("1.100,00"));
 
     controllo<QPushButton>("lbLdata")->setText(QStringLiteral("01/01/2025"));
     controllo<QPushButton>("cmdLiquida_0")->click();

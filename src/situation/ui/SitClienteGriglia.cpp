@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +202,11 @@ void SitCliente::creaGriglia()
     for (int i = 0; i < 2; ++i)
         connect(g->Mu_Liquida[i], &QAction::triggered, g, [g, i] { g->apriLiquida(i); });
     connect(g->pctLiquida->txtSaldo, &QLineEdit::textChanged, g, &StatoGriglia::importoCambiato);
+    // Leaving the box shows the amount as amounts are shown.
+    connect(g->pctLiquida->txtSaldo, &QLineEdit::editingFinished, g, [g] {
+        QLineEdit* t = g->pctLiquida->txtSaldo;
+        t->setText(formatNumber(parseNumber(t->text()), QStringLiteral("#,###,###,##0.00")));
+    });
     connect(g->pctLiquida->lbLdata, &QPushButton::clicked, g, &StatoGriglia::dataLiquida);
     connect(g->pctLiquida->lbLcaus, &QPushButton::clicked, g, &StatoGriglia::causaleLiquida);
     connect(g->pctLiquida, &PannelloLiquida::premuto, g, &StatoGriglia::bottoneLiquida);
