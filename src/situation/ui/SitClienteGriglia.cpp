@@ -156,7 +156,7 @@ struct SitCliente::StatoGriglia : QObject {
     QString marcaNote = QStringLiteral(" ");
     QString marcaTipo = QStringLiteral(" ");
     QString marcaChiuso = QStringLiteral(" ");
-    int dasMandato = 0, pac = 0, tipo = 0;
+    int dasMandato = 0, pac = 0;
     bool chiuso = true;
     QString contoCorrente;
     QString prodottoMandato;
@@ -385,7 +385,6 @@ void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, const QPoint& punto)
         return;
     g->contoCorrente = scheda.contraente.trimmed();
     g->chiuso = scheda.chiuso;
-    g->tipo = scheda.tipo;
     g->prodottoMandato = scheda.prodotto;
     const VociPopup v = vociPopupMandato(scheda.tipo, scheda.chiuso, scheda.prodotto,
                                          impostazioni().gsVitaRiv + impostazioni().gsBancaRete);
