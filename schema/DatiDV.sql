@@ -123,7 +123,10 @@ CREATE TABLE IF NOT EXISTS Movimenti (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_primaria ON Movimenti (MovCodice);
 CREATE INDEX IF NOT EXISTS Movimenti_PerMandato ON Movimenti (MovMandato, MovData);
@@ -145,7 +148,10 @@ CREATE TABLE IF NOT EXISTS Movimenti_CV (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_CV_primaria ON Movimenti_CV (MovCodice);
 CREATE INDEX IF NOT EXISTS Movimenti_CV_PerMandato ON Movimenti_CV (MovMandato, MovData);

@@ -120,6 +120,21 @@ bool scriviRiepilogo(Database& d, QTextStream& err)
     return ok;
 }
 
+// A few mandates of the kinds the situation's mandate pop-up acts on (total
+// liquidation, typed balance) and the causal of a total liquidation.
+bool scriviMandatiLiquidabili(Database& d, QTextStream& err)
+{
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE Mandati SET ManTipo = CASE WHEN rowid % 20 = 1 THEN '6' ELSE '9' END"
+                              " WHERE rowid % 20 IN (1, 2)"))
+        && d.exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                 " SELECT 'LQT', 'LIQUIDAZIONE TOTALE', '-', 'P', 11"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Azione = 11)"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -156,6 +171,8 @@ bool scriviLibro(QTextStream& err)
         }
         if (ok)
             ok = scriviModalita(d, err);
+        if (ok)
+            ok = scriviMandatiLiquidabili(d, err);
     }
     // Limits for every third client, so that the portfolio check and the
     // per-client limits window have personalised clients to show.

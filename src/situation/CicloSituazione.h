@@ -42,6 +42,7 @@ struct RichiestaSituazione {
     bool squadra = false;
     std::vector<int> membri;
     bool periodoLibero = true;     // no period option: the start follows the first movement
+    int raggruppamento = -1;       // product grouping of the sub-totals; -1: setting "Gruppo"
 };
 
 struct EsitoSituazione {

@@ -61,6 +61,14 @@ struct MenuHooks {
     // The client search (ChkCli), modal: the client chosen is left in
     // glCliCodice and gCliente (glCliCodice 0: none).
     std::function<void(QWidget* opener)> apriRicercaClienti;
+    // The movement list of the mandate gsMandato (EleMovCl), modal. Leaves
+    // gyRicalcola at 1 when it changed movements.
+    std::function<void(QWidget* opener)> apriEleMovCl;
+    // The causal table (GesCaus) as a picker, modal: returns the code picked
+    // ("" none). With a code, a description and a sign it opens on a new
+    // causal pre-filled with them.
+    std::function<QString(QWidget* opener, const QString& codice, const QString& descrizione, const QString& segno)>
+        apriGesCaus;
 };
 
 MenuHooks& menuHooks();

@@ -98,6 +98,7 @@ SitCliente::SitCliente(QWidget* parent)
 
     creaMenu();
     creaCliente();
+    creaGriglia();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -406,6 +407,7 @@ void SitCliente::Calcola()
     r.cointestati = chkMarry->isChecked();
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
+    r.raggruppamento = miRaggruppamento;
     if (chiamante_ >= kChiamanteConTabella) {
         r.copia = CopiaSituazione::DaTabella;
         r.tabLavoro = tabellaOpener_;
@@ -432,6 +434,7 @@ void SitCliente::Calcola()
 void SitCliente::mostraCalcolo()
 {
     mostraRiepilogo();
+    mfChiusoDaMenu = false;
     MsgAspetta->hide();
     if (!calcolo_.copia.esito.ok) {
         MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
@@ -473,6 +476,7 @@ void SitCliente::Ricalcola()
     r.cointestati = chkMarry->isChecked();
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
+    r.raggruppamento = miRaggruppamento;
     r.periodo = leggiPeriodo();
     calcolo_ = CalcolaSituazione(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;

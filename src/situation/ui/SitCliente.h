@@ -85,6 +85,23 @@ public:
     ModelloXlsSint* modelloXlsSint() const { return modelloXls_; }
     const RiepilogoSituazione& riepilogo() const { return calcolo_.riepilogo; }
     int dataCambioMinima() const { return mlDataCambioMinima; }
+    // -- grid interaction and mandate actions --
+    // The grid's handlers: the view's mouse events (viewport coordinates) and
+    // the Home key come here.
+    void Grid1_MouseDown(Qt::MouseButton tasto, const QPoint& punto);
+    void Grid1_MouseUp();
+    void Grid1_DblClick();
+    void Grid1_KeyDown(int tasto);
+    // The hand-typed unit value panel of the product gsProdotto, for a
+    // security only.
+    void ApriIndiceTitolo();
+    // The mandate pop-up (hidden menu "Note" of the grid).
+    QMenu* popupMandato() const;
+    // A mandate was closed or reopened from the pop-up since the last
+    // valuation (a print revalues first).
+    bool chiusoDaMenu() const { return mfChiusoDaMenu; }
+    // Product grouping of the sub-totals chosen in the menu (-1: the setting).
+    int raggruppamento() const { return miRaggruppamento; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -150,6 +167,12 @@ private:
     bool offreBuoniCattivi_ = false;   // shared settings BuoniCattivi "S"
     bool offreEspSaldi_ = false;       // local settings EspSaldi "S"
     TortaCategorie* pctTorta = nullptr;
+    // -- grid interaction and mandate actions --
+    struct StatoGriglia;
+    void creaGriglia();
+    StatoGriglia* griglia_ = nullptr;   // child of the window
+    bool mfChiusoDaMenu = false;
+    int miRaggruppamento = -1;
 };
 
 // Registers the window as the program's client-situation opener.
