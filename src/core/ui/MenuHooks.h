@@ -58,6 +58,16 @@ struct MenuHooks {
     // The list-type editor for list type tipo (GesTipEC), modal: true when
     // a new type was confirmed (and stored in gasTipoEC).
     std::function<bool(QWidget* opener, int tipo)> apriTipiElenco;
+
+    // -- personalisation windows --
+    // The client search (ChkCli), modal: leaves the client chosen in
+    // glCliCodice and gCliente (glCliCodice 0 for none).
+    std::function<void(QWidget* opener)> apriChkCli;
+    // The movements of the mandate gsMandato of client glCliCodice (EleMovCl),
+    // modal; leaves gyRicalcola above 0 when movements changed.
+    std::function<void(QWidget* opener)> apriEleMovCl;
+    // The average cost per product gsProdotto (EleCMProdotto), modal.
+    std::function<void(QWidget* opener)> apriEleCMProdotto;
 };
 
 MenuHooks& menuHooks();
