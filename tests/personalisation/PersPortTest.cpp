@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "platform/report/ReportOutput.h"
 #include "core/Percorsi.h"
 #include <QFileInfo>
+#include "services/ui/Datario.h"
 #include "services/ui/ListaCli.h"
 #include "vestra/BuildInfo.h"
 #include "personalisation/ui/PersPort.h"
@@ -676,4 +678,37 @@ TEST_F(FinestraPersPort, StampaDeiLimiti)
     EXPECT_TRUE(testo.contains("5/01/2024")) << testo.toStdString();
     for (const char* atteso : {"VERDI", "Fondo P2", "2.000", "M1", "TOTALE"})
         EXPECT_TRUE(testo.contains(QLatin1String(atteso))) << atteso << "\n" << testo.toStdString();
+}
+
+// The date buttons: the picker opens on the date of the fields; the same
+// date again builds nothing, another date builds the rows for it.
+TEST_F(FinestraPersPort, PulsantiDelleDate)
+{
+    PersPort f;
+    ASSERT_EQ(f.clienteRighe(), 12);
+    QDate scelta;
+    QDate aperta;
+    QTimer conferma;
+    QObject::connect(&conferma, &QTimer::timeout, [&] {
+        Datario* d = Datario::condiviso();
+        if (!d->isVisible())
+            return;
+        auto* calendario = d->findChild<QCalendarWidget*>();
+        aperta = calendario->selectedDate();
+        if (scelta.isValid())
+            calendario->setSelectedDate(scelta);
+        d->conferma();
+    });
+    conferma.start(20);
+    run("DELETE FROM WkPersPortafoglio");
+    f.cmdData_Click(1);
+    EXPECT_EQ(aperta, QDate(2024, 12, 31));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM WkPersPortafoglio"), 0);
+
+    scelta = QDate(2024, 6, 30);
+    f.cmdData_Click(1);
+    EXPECT_EQ(f.findChild<QLineEdit*>("Txt(6)")->text(), "30");
+    EXPECT_EQ(f.findChild<QLineEdit*>("Txt(7)")->text(), "06");
+    EXPECT_GT(count("SELECT COUNT(*) FROM WkPersPortafoglio"), 0);
+    conferma.stop();
 }
