@@ -315,15 +315,14 @@ void PersCliente::ApriRicercaCampo()
     // Only the code box has a search: the client search window.
     if (m_campoCorrente != 1 || !m_txt[0]->isEnabled() || !menuHooks().apriChkCli)
         return;
-    m_inCaricamento = true;
     menuHooks().apriChkCli(this);
-    if (sessione().glCliCodice > 0) {
-        m_txt[0]->setText(QString::number(sessione().glCliCodice));
-        m_txt[1]->setText(sessione().gCliente.NomeVisualizzato);
-        m_inCaricamento = false;
-        m_txt[1]->setFocus(Qt::OtherFocusReason);
-    }
+    if (sessione().glCliCodice <= 0)
+        return;
+    m_inCaricamento = true;
+    m_txt[0]->setText(QString::number(sessione().glCliCodice));
+    m_txt[1]->setText(sessione().gCliente.NomeVisualizzato);
     m_inCaricamento = false;
+    m_txt[1]->setFocus(Qt::OtherFocusReason);
 }
 
 void PersCliente::Grid_DblClick(int riga, int colonna)
