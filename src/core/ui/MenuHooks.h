@@ -69,6 +69,8 @@ struct MenuHooks {
     // causal pre-filled with them.
     std::function<QString(QWidget* opener, const QString& codice, const QString& descrizione, const QString& segno)>
         apriGesCaus;
+    // The average cost per product gsProdotto (EleCMProdotto), modal.
+    std::function<void(QWidget* opener)> apriEleCMProdotto;
 };
 
 MenuHooks& menuHooks();
