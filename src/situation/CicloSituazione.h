@@ -39,6 +39,7 @@ struct RichiestaSituazione {
     bool squadra = false;
     std::vector<int> membri;
     bool periodoLibero = true;     // no period option: the start follows the first movement
+    const GanciValutazione* ganci = nullptr;   // handed every movement and kept mandate
 };
 
 struct EsitoSituazione {

@@ -32,12 +32,12 @@
 
 namespace vestra {
 
-namespace {
-
 // Every computation of any situation window: a window that gets control back
 // after another situation ran (which rebuilt MovCliente and MovimentiFinti
 // for its own client) computes its own again.
 int gGenerazioneSituazione = 0;
+
+namespace {
 
 QString testoData(int giorno, const char* formato)
 {
@@ -97,6 +97,7 @@ SitCliente::SitCliente(QWidget* parent)
     radice->addWidget(Grid1, 1);
 
     creaMenu();
+    creaTestata();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -297,6 +298,7 @@ void SitCliente::carica()
     mfInAggiornamento = true;
     scriviData(9, oggiGiorno());
     mfInAggiornamento = false;
+    ImpostaPulsanteSocieta();
 }
 
 void SitCliente::scriviData(int primo, int data)
@@ -413,6 +415,7 @@ void SitCliente::Calcola()
         impostaDataPrimoMovimento();
     }
     r.periodo = leggiPeriodo();
+    r.ganci = ganciEspSaldi();
     s.glDataDa = r.periodo.dataDa;
     s.glDataA = r.periodo.dataA;
     ratei_ = StatoRatei();
@@ -470,6 +473,7 @@ void SitCliente::Ricalcola()
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
     r.periodo = leggiPeriodo();
+    r.ganci = ganciEspSaldi();
     calcolo_ = CalcolaSituazione(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
@@ -520,6 +524,8 @@ void SitCliente::componiTitolo()
         t += QStringLiteral("   | Tipo: ");
     const QString nome = calcolo_.valutata ? calcolo_.layout.nome : nomeLayoutScelto();
     t += impostazioni().gasTipoEC[0] + QStringLiteral(" | ") + nome;
+    if (!sessione().gsSquadraNome.trimmed().isEmpty())
+        t += QStringLiteral(" | Sqd.= ") + sessione().gsSquadraNome;
     const RecCliente& c = sessione().gCliente;
     if (!c.CliRischio.trimmed().isEmpty())
         t += QStringLiteral(" | Risc.= ") + c.CliRischio + QStringLiteral(" - ")
