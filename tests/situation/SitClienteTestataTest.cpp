@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -279,6 +280,37 @@ TEST_F(Testata, PanelBoxesFilterTheirKeys)
     for (const Caso& c : casi) {
         QTest::keyClicks(btxt[c.indice], QString::fromLatin1(c.tasti));
         EXPECT_EQ(btxt[c.indice]->text(), QString::fromLatin1(c.atteso)) << c.indice;
+    }
+    w.reject();
+}
+
+// The statement or movement choice shows the causal filter only for
+// movements; the three print boxes change colour with the focus.
+TEST_F(Testata, PrintPanelChoices)
+{
+    SitCliente w;
+    auto* stampe = new QWidget(&w);
+    stampe->setObjectName(QStringLiteral("pctStampe"));
+    auto* ec = new QRadioButton(QStringLiteral("EC"), stampe);
+    ec->setObjectName(QStringLiteral("Option1_0"));
+    auto* mov = new QRadioButton(QStringLiteral("Mov."), stampe);
+    mov->setObjectName(QStringLiteral("Option1_1"));
+    ec->setChecked(true);
+    auto* chk04 = new QCheckBox(stampe);
+    chk04->setObjectName(QStringLiteral("chk04"));
+    w.show();
+    stampe->show();
+    auto* filtro = figlio<QComboBox>(w, "Combo2");
+    EXPECT_TRUE(filtro->isHidden());
+    mov->click();
+    EXPECT_FALSE(filtro->isHidden());
+    ec->click();
+    EXPECT_TRUE(filtro->isHidden());
+    for (auto [tipo, colore] : {std::pair{QEvent::FocusIn, QColor(0, 128, 128)},
+                                std::pair{QEvent::FocusOut, QColor(207, 255, 207)}}) {
+        QFocusEvent f(tipo, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(chk04, &f);
+        EXPECT_EQ(chk04->palette().color(QPalette::Window), colore);
     }
     w.reject();
 }
