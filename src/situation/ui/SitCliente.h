@@ -76,7 +76,6 @@ public:
     void cmCorvel_Click();
     // The date picker the calendar buttons show (tests put their own).
     static std::function<void(QWidget*)>& calendario();
-    int campoAttivo() const { return miCampoAttivo; }
     const TabelleEspSaldi& tabelleEspSaldi() const { return espSaldi_; }
     const SaldiRecenti& saldiRecenti() const { return saldiRecenti_; }
     bool eventFilter(QObject* o, QEvent* e) override;
