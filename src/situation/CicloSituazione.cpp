@@ -111,7 +111,7 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
         c.valutazione.mandati.raggruppamento = r.raggruppamento;
     CacheIndici cache(c.valutazione.indici);   // shared by the valuation and the fill
     c.cache = &cache;
-    e.valutazione = CalcolaSituazioneMandati(c, ratei);
+    e.valutazione = CalcolaSituazioneMandati(c, ratei, r.ganci);
     e.valutata = e.valutazione.calcolata;
     if (!e.valutata)
         return e;

@@ -32,12 +32,12 @@
 
 namespace vestra {
 
-namespace {
-
 // Every computation of any situation window: a window that gets control back
 // after another situation ran (which rebuilt MovCliente and MovimentiFinti
 // for its own client) computes its own again.
 int gGenerazioneSituazione = 0;
+
+namespace {
 
 QString testoData(int giorno, const char* formato)
 {
@@ -99,6 +99,7 @@ SitCliente::SitCliente(QWidget* parent)
     creaMenu();
     creaCliente();
     creaGriglia();
+    creaTestata();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -300,6 +301,7 @@ void SitCliente::carica()
     mfInAggiornamento = true;
     scriviData(9, oggiGiorno());
     mfInAggiornamento = false;
+    ImpostaPulsanteSocieta();
 }
 
 void SitCliente::scriviData(int primo, int data)
@@ -417,6 +419,7 @@ void SitCliente::Calcola()
         impostaDataPrimoMovimento();
     }
     r.periodo = leggiPeriodo();
+    r.ganci = ganciEspSaldi();
     s.glDataDa = r.periodo.dataDa;
     s.glDataA = r.periodo.dataA;
     ratei_ = StatoRatei();
@@ -478,6 +481,7 @@ void SitCliente::Ricalcola()
     r.oggi = oggiGiorno();
     r.raggruppamento = miRaggruppamento;
     r.periodo = leggiPeriodo();
+    r.ganci = ganciEspSaldi();
     calcolo_ = CalcolaSituazione(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
@@ -529,6 +533,8 @@ void SitCliente::componiTitolo()
         t += QStringLiteral("   | Tipo: ");
     const QString nome = calcolo_.valutata ? calcolo_.layout.nome : nomeLayoutScelto();
     t += impostazioni().gasTipoEC[0] + QStringLiteral(" | ") + nome;
+    if (!sessione().gsSquadraNome.trimmed().isEmpty())
+        t += QStringLiteral(" | Sqd.= ") + sessione().gsSquadraNome;
     const RecCliente& c = sessione().gCliente;
     if (!c.CliRischio.trimmed().isEmpty())
         t += QStringLiteral(" | Risc.= ") + c.CliRischio + QStringLiteral(" - ")

@@ -4,16 +4,20 @@
 // (glCliCodice, glDataDa, glDataA, gyChiamante) or empty.
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "situation/CicloSituazione.h"
+#include "situation/EsportazioneSaldi.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QTableView;
 class QToolButton;
 
@@ -102,6 +106,20 @@ public:
     bool chiusoDaMenu() const { return mfChiusoDaMenu; }
     // Product grouping of the sub-totals chosen in the menu (-1: the setting).
     int raggruppamento() const { return miRaggruppamento; }
+    // -- header fields, keys and options --
+    // Entering and leaving a header box (1 to 11), and a calendar button
+    // (0 period start, 1 period end, 2 visit date).
+    void Txt_GotFocus(int indice);
+    void Txt_LostFocus(int indice);
+    void cmdData_Click(int indice);
+    // The firm button of a two-firm installation, and its click.
+    void ImpostaPulsanteSocieta();
+    void cmCorvel_Click();
+    // The date picker the calendar buttons show (tests put their own).
+    static std::function<void(QWidget*)>& calendario();
+    const TabelleEspSaldi& tabelleEspSaldi() const { return espSaldi_; }
+    const SaldiRecenti& saldiRecenti() const { return saldiRecenti_; }
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -173,6 +191,35 @@ private:
     StatoGriglia* griglia_ = nullptr;   // child of the window
     bool mfChiusoDaMenu = false;
     int miRaggruppamento = -1;
+    // -- header fields, keys and options --
+    void creaTestata();
+    void creaOpzioni();
+    void ImpostaTipiCampo();
+    void SelezionaCampo(int indice);
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    int indiceTxt(const QObject* o) const;
+    bool tastoGiu(QKeyEvent* e);
+    bool tastoCampoStampa(QObject* o, QKeyEvent* e);
+    void collegaPannello(QWidget* pannello);
+    void Btxt_LostFocus(int indice);
+    void combo1Scelto();
+    // The exit check of a header box: the box in error, 0 when it passes.
+    int cercaClienteDigitato(int indice);
+    void mostraErroreDigitato(int errore);
+    void smarcaDataVisita();
+    // Copy (as asked) and valuation after a header box or an option changed.
+    void ricalcolaSituazione(CopiaSituazione copia, bool primoMovimento);
+    const GanciValutazione* ganciEspSaldi();
+    QPushButton* cmCorvel = nullptr;
+    std::array<QPushButton*, 3> cmdData{};
+    std::array<int, 12> mayTipoCampo{};
+    int miCampoErrore = 0;           // header box whose check failed, until a box is entered
+    bool mfEspSaldiDaFare = false;
+    ImpostazioniEspSaldi impEspSaldi_;
+    TabelleEspSaldi espSaldi_;
+    SaldiRecenti saldiRecenti_;
+    GanciValutazione ganci_;
 };
 
 // Registers the window as the program's client-situation opener.
