@@ -277,11 +277,12 @@ QString PercentualeClasseMovBC(double plusMinus, double investito, double inizia
     return ha ? formatNumber(perc, QStringLiteral("#0.00")) + QLatin1Char('%') : QString();
 }
 
-EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c)
+namespace {
+
+EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
 {
     EsitoMovMovBC r;
     Database& d = db();
-    MbcGuardiaSessione guardia(c.cliente, c.tabLavoro);
     sessione().gsTabMovLavoro = kTabMovMovBC;
     if (!d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovMovBC))) {
         r.errore = EsitoMovMovBC::Errore::Pulizia;
@@ -374,6 +375,25 @@ EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c)
     QString file = CercaModuloStampa(QStringLiteral("MovMovBC")).file.trimmed();
     const int punto = file.toUpper().indexOf(QLatin1String(".RPT"));
     r.report = punto >= 0 ? file.left(punto) : file;
+    return r;
+}
+
+} // namespace
+
+EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c)
+{
+    MbcGuardiaSessione guardia(c.cliente, c.tabLavoro);
+    // One write to disk for the whole run; a failed step is undone on its
+    // own (its savepoint) and what was copied before it is kept.
+    Database& d = db();
+    Transaction tutto(d);
+    EsitoMovMovBC r = mbcCalcola(dal, al, c);
+    if (tutto.active() && !tutto.commit() && r.ok()) {
+        r = EsitoMovMovBC{};
+        r.errore = EsitoMovMovBC::Errore::Aggiornamento;
+        r.esito = Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO"),
+                                 QStringLiteral("Errore: ") + d.lastError());
+    }
     return r;
 }
 
