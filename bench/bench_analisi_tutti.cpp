@@ -5,9 +5,11 @@
 // checked at the book's last day. The counters split the time between the
 // movement copies (with the opening positions) and the checks (valuation,
 // look-ups, yields, comparisons and writes).
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "BenchDb.h"
 #include "personalisation/AnalisiTuttiClienti.h"
@@ -39,33 +41,77 @@ const book::Riepilogo& libro()
     return r;
 }
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The program's routines, with the processor time of each part counted
+// (the run's own counters are wall time, which the disk syncs dominate).
+AnalisiTuttiClienti::Motore motoreCronometrato(double& cpuCopia, double& cpuControllo)
+{
+    AnalisiTuttiClienti::Motore m = AnalisiTuttiClienti::motorePredefinito();
+    auto prepara = m.preparaMovimenti;
+    auto controlla = m.controllaCliente;
+    m.preparaMovimenti = [prepara, &cpuCopia](const OpzioniMovimentiCheck& o) {
+        const double c0 = cpuMs();
+        auto e = prepara(o);
+        cpuCopia += cpuMs() - c0;
+        return e;
+    };
+    m.controllaCliente = [controlla, &cpuControllo](const OpzioniCheck& o) {
+        const double c0 = cpuMs();
+        auto e = controlla(o);
+        cpuControllo += cpuMs() - c0;
+        return e;
+    };
+    return m;
+}
+
 void BM_AnalisiTuttiClienti(benchmark::State& state)
 {
     const book::Riepilogo& r = libro();
     OpzioniCheck o;
     o.dataDa = 2;   // empty start fields: 01/01/1900, the whole history
     o.dataA = r.ultimoGiorno;
-    double copia = 0, controllo = 0;
+    double copia = 0, controllo = 0, cpuCopia = 0, cpuControllo = 0, cpuTotale = 0, muro = 0;
     int clienti = 0, falliti = 0;
     for (auto _ : state) {
-        AnalisiTuttiClienti a(o);
-        const Esito e = a.avvia();
-        if (!e.ok) {
-            state.SkipWithError(qPrintable(e.testo()));
-            break;
+        cpuCopia = cpuControllo = 0;
+        const double c0 = cpuMs();
+        QElapsedTimer t;
+        t.start();
+        {   // the run object goes (and whatever it still holds is written) inside the timing
+            AnalisiTuttiClienti a(o, motoreCronometrato(cpuCopia, cpuControllo));
+            const Esito e = a.avvia();
+            if (!e.ok) {
+                state.SkipWithError(qPrintable(e.testo()));
+                break;
+            }
+            while (a.inCorso())
+                if (!a.prossimo().esito.ok)
+                    ++falliti;
+            copia = a.msCopia();
+            controllo = a.msControllo();
+            clienti = a.totali();
         }
-        while (a.inCorso())
-            if (!a.prossimo().esito.ok)
-                ++falliti;
-        copia = a.msCopia();
-        controllo = a.msControllo();
-        clienti = a.totali();
+        cpuTotale = cpuMs() - c0;
+        muro = static_cast<double>(t.nsecsElapsed()) / 1e6;
     }
     state.counters["clients"] = clienti;
     state.counters["failed"] = falliti;
     state.counters["copy_ms"] = copia;
     state.counters["check_ms"] = controllo;
     state.counters["ms_per_client"] = clienti > 0 ? (copia + controllo) / clienti : 0;
+    state.counters["copy_cpu_ms"] = cpuCopia;
+    state.counters["check_cpu_ms"] = cpuControllo;
+    // The whole run (list rebuild and the commits between clients included).
+    state.counters["run_wall_ms"] = muro;
+    state.counters["run_cpu_ms"] = cpuTotale;
+    state.counters["wall_ms_per_client"] = clienti > 0 ? muro / clienti : 0;
+    state.counters["cpu_ms_per_client"] = clienti > 0 ? cpuTotale / clienti : 0;
     state.counters["checked"] =
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCheck = 'C'")).toInt();
 }

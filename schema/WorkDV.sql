@@ -410,6 +410,16 @@ CREATE TABLE IF NOT EXISTS MovimentiFinti (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovimentiFinti_primaria ON MovimentiFinti (FinCodice);
 
+-- ---- Contract parties of the client statement ----
+-- The mandates of the printed client whose contracting party or insured
+-- person is named; refilled by each statement, read by its report.
+CREATE TABLE IF NOT EXISTS QMandati (
+    ManMandato TEXT COLLATE NOCASE,
+    ManContraente TEXT COLLATE NOCASE,
+    ManAssicurato TEXT COLLATE NOCASE,
+    ManTipo TEXT COLLATE NOCASE
+);
+
 -- Good/bad analysis: the movements it classifies (MovCliBC) and those of
 -- the movements-by-class print (MovMovBC), laid out as MovCliente.
 CREATE TABLE IF NOT EXISTS MovCliBC (

@@ -95,6 +95,31 @@ bool scriviModalita(Database& d, QTextStream& err)
     return ok;
 }
 
+// The client situation: the generated mandates are open (any non-blank
+// closed flag reads as closed, and the generator writes "N"); the categories
+// grouped in total classes, each with its pie colour; stored totals for
+// every fifth client. Categories that already have a class keep it.
+bool scriviRiepilogo(Database& d, QTextStream& err)
+{
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE Mandati SET ManChiuso = ' ' WHERE ManChiuso = 'N'"))
+        && d.exec(QStringLiteral("UPDATE TabCategorie SET"
+                              " Totale = CASE Codice WHEN 'OBB' THEN '1' WHEN 'MON' THEN '1' WHEN 'AZI' THEN '2'"
+                              " WHEN 'BIL' THEN '2' ELSE '3' END,"
+                              " Colore = CASE Codice WHEN 'AZI' THEN '255' WHEN 'OBB' THEN '16711680'"
+                              " WHEN 'BIL' THEN '65280' WHEN 'MON' THEN '65535' WHEN 'POL' THEN '16711935'"
+                              " ELSE '8421504' END"
+                              " WHERE Totale IS NULL OR TRIM(Totale) = ''"))
+        && (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TotaliVari")).toInt() > 0
+            || d.exec(QStringLiteral("INSERT INTO TotaliVari (UMCliente, UMData, UMMonetario, UMTotAScad)"
+                                     " SELECT CliCodice, ?, 1000 + CliCodice * 250, 500 + CliCodice * 100"
+                                     " FROM Clienti WHERE CliCodice % 5 = 1"),
+                      {static_cast<double>(dayNumber(oggi())) - 30}));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -148,6 +173,8 @@ bool scriviLibro(QTextStream& err)
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
+    if (ok)
+        ok = scriviRiepilogo(d, err);
     d.close();
     return ok;
 }

@@ -5,6 +5,7 @@
 
 #include "personalisation/ClientiPersonalizzati.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 
 namespace vestra {
 
@@ -18,9 +19,40 @@ AnalisiTuttiClienti::Motore AnalisiTuttiClienti::motorePredefinito()
     return Motore{RicreaElencoClientiPers, PreparaMovimentiCliente, ControllaPersCliente};
 }
 
+namespace {
+
+// How long the clients' writes are gathered before they are written out:
+// long enough that the sync is a small share of the run, short enough that
+// another program waiting to write is not kept waiting long.
+constexpr qint64 kMsLotto = 500;
+
+} // namespace
+
+struct AnalisiTuttiClienti::Lotto {
+    Transaction transazione;
+    QElapsedTimer aperto;
+    int primo = 0, ultimo = 0;   // first and last client gathered
+};
+
 AnalisiTuttiClienti::AnalisiTuttiClienti(const OpzioniCheck& base, Motore motore)
     : m_base(base), m_motore(std::move(motore))
 {
+}
+
+AnalisiTuttiClienti::~AnalisiTuttiClienti()
+{
+    concludi();
+}
+
+Esito AnalisiTuttiClienti::concludi()
+{
+    if (!m_lotto)
+        return Esito::riuscito();
+    const std::unique_ptr<Lotto> l = std::move(m_lotto);
+    if (l->transazione.commit())
+        return Esito::riuscito();
+    return Esito::fallito(QStringLiteral("ERRORE NEL CONTROLLO DEI CLIENTI DA %1 A %2").arg(l->primo).arg(l->ultimo),
+                          db().lastError());
 }
 
 Esito AnalisiTuttiClienti::avvia()
@@ -50,6 +82,32 @@ PassoAnalisi AnalisiTuttiClienti::prossimo()
     p.cliente = m_clienti.at(m_prossimo);
     ++m_prossimo;
 
+    if (!m_lotto) {
+        auto l = std::make_unique<Lotto>();
+        // Without a transaction of its own the client writes as it always did.
+        if (l->transazione.active()) {
+            l->aperto.start();
+            l->primo = p.cliente;
+            m_lotto = std::move(l);
+        }
+    }
+    if (m_lotto)
+        m_lotto->ultimo = p.cliente;
+    p.esito = passo(p);
+    // What the window will show (and wait on), the end of the run and a
+    // batch open long enough write the gathered clients out first.
+    if (m_lotto && (!p.esito.ok || !p.messaggi.isEmpty() || !inCorso() || m_lotto->aperto.elapsed() >= kMsLotto)) {
+        const Esito scritto = concludi();
+        if (!scritto.ok && p.esito.ok)
+            p.esito = scritto;
+        else if (!scritto.ok)
+            p.esito.errore += QLatin1Char('\n') + scritto.testo();
+    }
+    return p;
+}
+
+Esito AnalisiTuttiClienti::passo(PassoAnalisi& p)
+{
     OpzioniCheck o = m_base;
     o.cliente = p.cliente;
     QElapsedTimer t;
@@ -57,18 +115,17 @@ PassoAnalisi AnalisiTuttiClienti::prossimo()
     const EsitoPreparazioneCheck copia = m_motore.preparaMovimenti(o.movimenti());
     m_msCopia += static_cast<double>(t.nsecsElapsed()) / 1e6;
     if (!copia.ok()) {
-        p.esito = Esito::fallito(copia.esito.messaggio, copia.esito.causa);
-        if (p.esito.messaggio.isEmpty())
-            p.esito.messaggio = QStringLiteral("ERRORE NELLA PREPARAZIONE DEI MOVIMENTI DEL CLIENTE ") +
-                                QString::number(p.cliente);
-        return p;
+        Esito e = Esito::fallito(copia.esito.messaggio, copia.esito.causa);
+        if (e.messaggio.isEmpty())
+            e.messaggio = QStringLiteral("ERRORE NELLA PREPARAZIONE DEI MOVIMENTI DEL CLIENTE ") +
+                          QString::number(p.cliente);
+        return e;
     }
     t.restart();
     const EsitoControllo c = m_motore.controllaCliente(o);
     m_msControllo += static_cast<double>(t.nsecsElapsed()) / 1e6;
-    p.esito = c.esito;
     p.messaggi = c.messaggi;
-    return p;
+    return c.esito;
 }
 
 } // namespace vestra

@@ -4,10 +4,19 @@
 // and its check. The run goes one client per call, so that a window can
 // keep its events flowing between clients and stop the run between two of
 // them; nothing here touches a window.
+//
+// The clients' writes are gathered into one transaction over several
+// clients (each client's own copy and check nested in it, so a client that
+// fails takes back only its own writes): a disk sync per client would cost
+// more than the check itself. The gathered clients are written out after a
+// short while, before any step that reports a failure or a message (the
+// window then waits on the user), when the run ends or stops, and at the
+// latest when the run object goes.
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 #include "core/lookups/ErroreDati.h"
 #include "personalisation/ControlloCliente.h"
@@ -40,6 +49,9 @@ public:
     // base: the options of the check; its client is replaced by each client
     // of the list in turn.
     AnalisiTuttiClienti(const OpzioniCheck& base, Motore motore = motorePredefinito());
+    ~AnalisiTuttiClienti();
+    AnalisiTuttiClienti(const AnalisiTuttiClienti&) = delete;
+    AnalisiTuttiClienti& operator=(const AnalisiTuttiClienti&) = delete;
 
     // Rebuilds the list and reads its clients in code order. A failure
     // leaves the run finished with nothing done.
@@ -48,10 +60,14 @@ public:
     bool inCorso() const { return m_avviata && !m_interrotta && m_prossimo < m_clienti.size(); }
     // The client the next call takes (0 when none).
     int clienteSuccessivo() const { return inCorso() ? m_clienti.at(m_prossimo) : 0; }
-    // Copies and checks the next client. Call only while inCorso().
+    // Copies and checks the next client. Call only while inCorso(). A
+    // failure to write out the clients gathered so far is this step's esito.
     PassoAnalisi prossimo();
     // The stop request: the client in hand (if any) is finished, no other starts.
     void interrompi() { m_interrotta = true; }
+    // Writes out the clients checked and not yet written (the window calls
+    // it when the run is over; a failure means their outcomes are lost).
+    Esito concludi();
     bool interrotta() const { return m_interrotta; }
     int totali() const { return static_cast<int>(m_clienti.size()); }
     int eseguiti() const { return m_prossimo; }
@@ -60,6 +76,8 @@ public:
     double msControllo() const { return m_msControllo; }
 
 private:
+    struct Lotto;
+    Esito passo(PassoAnalisi& p);   // the copy and the check of p.cliente
     OpzioniCheck m_base;
     Motore m_motore;
     QVector<int> m_clienti;
@@ -67,6 +85,7 @@ private:
     bool m_avviata = false;
     bool m_interrotta = false;
     double m_msCopia = 0, m_msControllo = 0;
+    std::unique_ptr<Lotto> m_lotto;   // the clients gathered and not yet written
 };
 
 } // namespace vestra

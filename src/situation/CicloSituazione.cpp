@@ -1,9 +1,62 @@
 #include "situation/CicloSituazione.h"
 
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
+#include "platform/ini/Ini.h"
+#include "platform/util/Convert.h"
 
 namespace vestra {
+
+namespace {
+
+// The summary's settings: the grid's own, the weights option of the shared
+// settings file and the valuation's class totals.
+ContestoRiepilogo contestoRiepilogo(const ContestoGriglia& cg, const RisultatoSituazione& v)
+{
+    ContestoRiepilogo c;
+    c.cliente = cg.cliente;
+    c.dataA = cg.dataA;
+    c.netto = cg.netto;
+    bool ok = false;
+    const double peso = ValoreDecimale(
+        LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("PesoIEoGen")), &ok);
+    c.pesoIEoGen = ok ? int(peso) & 0xFF : 0;
+    c.percAss = cg.percAss;
+    c.versTrasf = cg.versTrasf;
+    c.cifreMandato2 = impostazioni().gyCifreMandato2;
+    c.larghezzaProdotto = cg.larghezzaProdotto;
+    c.saldoClassi = v.saldoClassi;
+    c.saldoInizialeClassi = v.saldoInizialeClassi;
+    c.cedoleTotali = v.cedoleTotali;
+    return c;
+}
+
+// The pie slices of the summary's category rows, each in its category's
+// colour; a slice's end may come back lowered, and the next slice of the
+// same pie starts there.
+std::vector<Spicchio> spicchiCategorie(const std::vector<FettaCategoria>& fette)
+{
+    std::vector<Spicchio> out;
+    if (fette.empty())
+        return out;
+    const QHash<QString, QString> colori = ColoriCategorie();
+    int torta = 0;
+    double fineLasciata = 0;
+    for (const FettaCategoria& f : fette) {
+        const double inizio = f.torta == torta ? fineLasciata : f.inizio;
+        double fine = f.fine + (inizio - f.inizio);
+        const QString colore = colori.value(f.categoria.toUpper(), QStringLiteral(" "));
+        if (auto s = SpicchioCategoria(f.torta, f.torte, f.slot, f.categoria, colore, inizio, fine, f.quota))
+            out.push_back(*s);
+        torta = f.torta;
+        fineLasciata = fine;
+    }
+    return out;
+}
+
+} // namespace
 
 EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& ratei)
 {
@@ -76,9 +129,34 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     cg.cache = &cache;
     try {
         e.griglia = MostraSituazione(cg, e.layout);
+        if (e.griglia.righe.empty())
+            return e;   // nothing classified to list: the grid stays hidden
+        // The summary after the list: category and class rows, the grand
+        // total and the stored totals, rated from the same work copy.
+        OpzioniTotaliCategoria ot;
+        ot.cliente = r.cliente;
+        ot.tabMovimenti = e.tabella;
+        ot.dataA = periodo.dataA;
+        ot.lordo = !cg.netto;
+        ot.mandatiChiusi = r.mostraChiusi;
+        ot.raggruppamento = c.valutazione.mandati.raggruppamento;
+        ot.indici = c.valutazione.indici;
+        TotaliCategoria tassi(ot, &cache);
+        e.riepilogo = TotaliSituazione(contestoRiepilogo(cg, e.valutazione), e.layout, e.griglia.categorie,
+                                       e.griglia.classi, tassi, &e.cambi);
+        for (RigaSituazione& riga : e.riepilogo.righe)
+            e.griglia.righe.push_back(std::move(riga));
+        e.riepilogo.righe.clear();
+        for (QStringList& riga : e.riepilogo.export_)
+            e.griglia.export_.push_back(std::move(riga));
+        e.riepilogo.export_.clear();
+        e.spicchi = spicchiCategorie(e.riepilogo.fette);
         e.grigliaPiena = true;
     } catch (const ErroreDati& x) {
         e.erroreGriglia = x.testo();
+        e.griglia = SituazioneGriglia();
+        e.riepilogo = RiepilogoSituazione();
+        e.spicchi.clear();
     }
     return e;
 }

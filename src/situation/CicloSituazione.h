@@ -6,12 +6,15 @@
 #include <QString>
 #include <vector>
 
+#include "situation/Cointestazioni.h"
 #include "situation/GrigliaSituazione.h"
 #include "situation/LayoutGriglia.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/Periodo.h"
 #include "situation/Ratei.h"
+#include "situation/RiepilogoSituazione.h"
 #include "situation/SituazioneMandati.h"
+#include "situation/TotaliCategoria.h"
 
 namespace vestra {
 
@@ -48,7 +51,12 @@ struct EsitoSituazione {
     RisultatoSituazione valutazione;
     LayoutGriglia layout;
     SituazioneGriglia griglia;
-    bool grigliaPiena = false;     // the list was filled (else the grid stays hidden)
+    bool grigliaPiena = false;     // the list and its summary were filled (else the grid stays hidden)
+    // The summary: its rows are already appended to griglia (righe and
+    // export_); the class, group and grand totals stay here for the prints.
+    RiepilogoSituazione riepilogo;
+    std::vector<Spicchio> spicchi; // category pie slices, in drawing order
+    CambiUsati cambi;              // currencies met by the rates of the summary
     QString erroreGriglia;
     QString tabella;               // the work table valued
     int primoMovimento = 0;

@@ -48,6 +48,27 @@ Esito copiaCliente(int cliente, bool svuota, const ParametriMovCliente& p, int p
     return Esito::riuscito();
 }
 
+// The whole copy (every member, the opening rows, the listed products) is
+// one transaction: one disk sync instead of several per member, and a
+// failure takes back all of it (the caller then empties the table).
+template <typename Lavoro>
+Esito inUnaTransazione(Lavoro&& lavoro)
+{
+    const QString messaggio = QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente);
+    Database& d = Database::current();
+    Transaction tr(d);
+    if (!tr.active())
+        return Esito::fallito(messaggio, d.lastError());
+    try {
+        Esito e = lavoro();
+        if (e.ok && !tr.commit())
+            return Esito::fallito(messaggio, d.lastError());
+        return e;
+    } catch (const ErroreDati& x) {
+        return Esito::fallito(messaggio, x.testo());
+    }
+}
+
 } // namespace
 
 EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
@@ -57,17 +78,16 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
         return r;
     sessione().gsTabMovLavoro = kTabMovCliente;
 
-    try {
+    Esito e = inUnaTransazione([&] {
         sessione().glCliCodice = p.cliente;
         r.primoMovimento = DataPrimoMovimentoCliente(0);
-        Esito e = copiaCliente(p.cliente, true, p, r.primoMovimento);
-        if (!e.ok)
-            return fallimento(std::move(e));
-        r.righe = righeMovCliente();
-    } catch (const ErroreDati& x) {
-        return fallimento(Esito::fallito(
-            QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente), x.testo()));
-    }
+        Esito c = copiaCliente(p.cliente, true, p, r.primoMovimento);
+        if (c.ok)
+            r.righe = righeMovCliente();
+        return c;
+    });
+    if (!e.ok)
+        return fallimento(std::move(e));
     return r;
 }
 
@@ -113,7 +133,7 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
         if (m > 0 && std::find(tutti.begin(), tutti.end(), m) == tutti.end())
             tutti.push_back(m);
     sessione().gsTabMovLavoro = kTabMovCliente;
-    try {
+    Esito e = inUnaTransazione([&] {
         // The first movements of every member first: without a period
         // option the start is the earliest of them, for all members alike.
         std::vector<int> primi;
@@ -129,20 +149,17 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
         }
         bool primo = true;
         for (size_t i = 0; i < tutti.size(); ++i) {
-            Esito e = copiaCliente(tutti[i], primo, p, primi[i]);
-            if (!e.ok) {
-                sessione().glCliCodice = p.cliente;
-                return fallimento(std::move(e));
-            }
+            Esito c = copiaCliente(tutti[i], primo, p, primi[i]);
+            if (!c.ok)
+                return c;
             primo = false;
         }
         r.righe = righeMovCliente();
-    } catch (const ErroreDati& x) {
-        sessione().glCliCodice = p.cliente;
-        return fallimento(Esito::fallito(
-            QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente), x.testo()));
-    }
+        return Esito::riuscito();
+    });
     sessione().glCliCodice = p.cliente;
+    if (!e.ok)
+        return fallimento(std::move(e));
     return r;
 }
 

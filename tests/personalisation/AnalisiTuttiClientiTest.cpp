@@ -3,11 +3,13 @@
 // a client whose copy fails not stopping the others.
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include "core/LookupFixture.h"
 #include "personalisation/AnalisiTuttiClienti.h"
 #include "personalisation/ClientiPersonalizzati.h"
+#include "platform/db/Transaction.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -45,6 +47,25 @@ public:
         QSqlQuery q = db().query("SELECT CliCodice, CliCheck FROM CliCkPersCli ORDER BY CliCodice");
         while (q.next())
             out << q.value(0).toString() + q.value(1).toString();
+        return out;
+    }
+
+    // The outcomes as another program sees them in the work file: only what
+    // was really written out, not what the run still holds in its
+    // transaction.
+    QStringList controllatiSuDisco() const
+    {
+        QStringList out;
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("altro_programma"));
+            d.setDatabaseName(dir.filePath("WorkDV.mdb"));
+            EXPECT_TRUE(d.open());
+            QSqlQuery q(d);
+            EXPECT_TRUE(q.exec("SELECT CliCodice, CliCheck FROM CliCkPersCli ORDER BY CliCodice"));
+            while (q.next())
+                out << q.value(0).toString() + q.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("altro_programma"));
         return out;
     }
 
@@ -106,7 +127,49 @@ TEST_F(AnalisiTutti, StopEndsAfterTheCurrentClient)
         EXPECT_EQ(a.eseguiti(), c.fermaDopo);
         EXPECT_TRUE(a.interrotta());
         EXPECT_EQ(controllati(), c.atteso);
+        EXPECT_EQ(controllatiSuDisco(), c.atteso);
     }
+}
+
+// The clients' writes are gathered over several clients: they are on disk
+// once the run is over, a client failing half-way takes back only its own
+// writes, and a run dropped half-way (the window closed) keeps the clients
+// it checked.
+TEST_F(AnalisiTutti, CheckedClientsReachTheDiskAndAFailureTakesBackOnlyItsOwn)
+{
+    AnalisiTuttiClienti::Motore m = AnalisiTuttiClienti::motorePredefinito();
+    m.controllaCliente = [](const OpzioniCheck& o) {
+        if (o.cliente != 13)
+            return ControllaPersCliente(o);
+        Transaction t;
+        EXPECT_TRUE(db().exec("UPDATE CliCkPersCli SET CliCheck = 'X' WHERE CliCodice = 13"));
+        EsitoControllo e;
+        e.esito = Esito::fallito(QStringLiteral("ERRORE NEL CONTROLLO DEL CLIENTE 13"));
+        return e;   // not committed: the guard takes the write back
+    };
+    {
+        AnalisiTuttiClienti a(base, m);
+        ASSERT_TRUE(a.avvia().ok);
+        QStringList falliti;
+        while (a.inCorso()) {
+            const PassoAnalisi p = a.prossimo();
+            if (!p.esito.ok)
+                falliti << p.esito.messaggio;
+        }
+        EXPECT_EQ(falliti, (QStringList{"ERRORE NEL CONTROLLO DEL CLIENTE 13"}));
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(controllatiSuDisco(), (QStringList{"11C", "12C", "13 ", "14C", "15C"}));
+        EXPECT_TRUE(a.concludi().ok);   // nothing left to write
+    }
+
+    {
+        AnalisiTuttiClienti a(base);
+        ASSERT_TRUE(a.avvia().ok);
+        a.prossimo();
+        a.prossimo();
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(controllatiSuDisco(), (QStringList{"11C", "12C", "13 ", "14 ", "15 "}));
 }
 
 TEST_F(AnalisiTutti, FailuresAreReportedPerClientOrStopTheStart)

@@ -177,6 +177,7 @@ TEST_F(Copia, TeamEachMemberOnceAndRepeatable)
     EXPECT_EQ(contaS(), 0);   // the start follows the earliest member
     EXPECT_EQ(a.primoMovimento, d(2, 1));
     EXPECT_EQ(sessione().glCliCodice, 1);
+    EXPECT_EQ(db().transactionDepth(), 0);   // the rows are written out, not left pending
 }
 
 // ---- The window ----------------------------------------------------------------
@@ -189,6 +190,8 @@ public:
         Copia::SetUp();
         msgbox_script::clear();
         cliente({1, QStringLiteral("ROSSI MARIO")});
+        // The grid lists only products whose category is known.
+        run("INSERT INTO TabCategorie (Codice, Totale) VALUES ('AZI', '1'), ('POL', '2')");
         modificaImpostazioni().gasTipoEC[0] = QStringLiteral("TUTTO");
         sessione().glCliCodice = 1;
         sessione().glDataDa = d(1, 1);
@@ -229,6 +232,11 @@ TEST_F(Finestra, OpenerTableReadNotWritten)
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);
     EXPECT_TRUE(w.griglia()->isVisible());
     EXPECT_EQ(w.ultimoCalcolo().valutazione.mandati.size(), 2u);   // M1 and M2, as the opener left them
+    EXPECT_EQ(w.ultimoCalcolo().griglia.mandati, 2);                // and both listed
+    int righeMandato = 0;
+    for (int r = 0; r < w.modello()->rowCount(); ++r)
+        righeMandato += w.modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato;
+    EXPECT_EQ(righeMandato, 2);
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("SIT.MANDATI  (da altra funzione)   | Tipo: TUTTO | ")))
         << w.windowTitle().toStdString();
     EXPECT_FALSE(w.campo(1)->isEnabled());

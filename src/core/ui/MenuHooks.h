@@ -58,6 +58,9 @@ struct MenuHooks {
     // The list-type editor for list type tipo (GesTipEC), modal: true when
     // a new type was confirmed (and stored in gasTipoEC).
     std::function<bool(QWidget* opener, int tipo)> apriTipiElenco;
+    // The client search (ChkCli), modal: the client chosen is left in
+    // glCliCodice and gCliente (glCliCodice 0: none).
+    std::function<void(QWidget* opener)> apriRicercaClienti;
 };
 
 MenuHooks& menuHooks();

@@ -2224,7 +2224,10 @@ void CkPersCl::passoAnalisi()
 
 void CkPersCl::fineAnalisi()
 {
+    // The clients checked last are written out before the list is read again.
+    const Esito scritto = m_analisi->concludi();
     m_analisi.reset();
+    mostraEsito(scritto);
     m_msgNCli->hide();
     m_msgNCli->clear();
     m_menu->setEnabled(true);

@@ -174,9 +174,27 @@ std::optional<Layout> Layout::parse(const QByteArray& json, QString* error)
     const QJsonObject group = body.value(QStringLiteral("group")).toObject();
     l.gruppo.campo = group.value(QStringLiteral("field")).toString();
     p.identifier(l.gruppo.campo, QStringLiteral("body.group"));
+    if (!l.gruppo.campo.isEmpty())
+        l.gruppo.campi << l.gruppo.campo;
+    for (const QJsonValue& f : group.value(QStringLiteral("fields")).toArray()) {
+        const QString campo = f.toString();
+        if (!p.identifier(campo, QStringLiteral("body.group.fields")) || campo.isEmpty())
+            continue;
+        l.gruppo.campi << campo;
+    }
+    if (l.gruppo.campo.isEmpty() && !l.gruppo.campi.isEmpty())
+        l.gruppo.campo = l.gruppo.campi.first();
     l.gruppo.testa = p.lines(group.value(QStringLiteral("header")), QStringLiteral("body.group.header"));
     l.gruppo.piede = p.lines(group.value(QStringLiteral("footer")), QStringLiteral("body.group.footer"));
     l.gruppo.nuovaPagina = group.value(QStringLiteral("new_page")).toBool(false);
+
+    const QJsonObject list = root.value(QStringLiteral("list")).toObject();
+    l.elenco.tabella = list.value(QStringLiteral("table")).toString();
+    p.identifier(l.elenco.tabella, QStringLiteral("list"));
+    l.elenco.testa = p.lines(list.value(QStringLiteral("header")), QStringLiteral("list.header"));
+    l.elenco.righe = p.lines(list.value(QStringLiteral("lines")), QStringLiteral("list.lines"));
+    if (!l.elenco.tabella.isEmpty() && l.elenco.righe.isEmpty())
+        p.fail(QStringLiteral("list: nessuna riga"));
 
     if (root.contains(QStringLiteral("page_number")))
         l.numeroPagina = root.value(QStringLiteral("page_number")).toString();

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vestra::report {
@@ -37,9 +38,19 @@ struct Colonna {
 
 struct Gruppo {
     QString campo;      // empty: no group break
+    QStringList campi;  // every field of the break (campo first): a change of any breaks
     QList<Riga> testa;
     QList<Riga> piede;
     bool nuovaPagina = false;
+};
+
+// Lines repeated for every row of a table, printed after the totals (a
+// heading first, when the table has rows).
+struct Elenco {
+    QString tabella;
+    QList<Riga> testa;
+    QList<Riga> righe;
+    bool isEmpty() const { return tabella.isEmpty() || righe.isEmpty(); }
 };
 
 struct Layout {
@@ -55,6 +66,7 @@ struct Layout {
     QList<Colonna> colonne;
     Gruppo gruppo;
     Blocco totali;
+    Elenco elenco;
     QString numeroPagina = QStringLiteral("Pagina {pagina} di {pagine}");
 
     // Parses a layout; on error returns nothing and says why in *error.

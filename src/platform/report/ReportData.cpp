@@ -88,6 +88,12 @@ bool leggiDati(const Layout& layout, const QSqlDatabase& db, const Filtro& filtr
             || !checkFields(layout.totali.righe, dati.totali, layout.totali.tabella, error))
             return false;
     }
+    if (!layout.elenco.tabella.isEmpty()) {
+        if (!readTable(db, layout.elenco.tabella, QString(), {}, QStringLiteral("rowid"), -1, dati.elenco, error)
+            || !checkFields(layout.elenco.testa, dati.elenco, layout.elenco.tabella, error)
+            || !checkFields(layout.elenco.righe, dati.elenco, layout.elenco.tabella, error))
+            return false;
+    }
     if (layout.tabellaCorpo.isEmpty()) {
         if (!filtro.isEmpty())
             return fail(error, QStringLiteral("Filtro senza tabella del corpo"));
@@ -102,8 +108,9 @@ bool leggiDati(const Layout& layout, const QSqlDatabase& db, const Filtro& filtr
     for (const Colonna& c : layout.colonne)
         if (!c.campo.isEmpty() && !known(c.campo))
             return fail(error, QStringLiteral("Campo %1 inesistente nella tabella %2").arg(c.campo, layout.tabellaCorpo));
-    if (!layout.gruppo.campo.isEmpty() && !known(layout.gruppo.campo))
-        return fail(error, QStringLiteral("Campo %1 inesistente nella tabella %2").arg(layout.gruppo.campo, layout.tabellaCorpo));
+    for (const QString& campo : layout.gruppo.campi)
+        if (!known(campo))
+            return fail(error, QStringLiteral("Campo %1 inesistente nella tabella %2").arg(campo, layout.tabellaCorpo));
     if (!checkFields(layout.gruppo.testa, shape, layout.tabellaCorpo, error)
         || !checkFields(layout.gruppo.piede, shape, layout.tabellaCorpo, error))
         return false;

@@ -53,6 +53,7 @@ struct DatiReport {
     Tabella testata; // at most one row
     Tabella corpo;
     Tabella totali;  // at most one row
+    Tabella elenco;  // the rows of the list after the totals
 };
 
 // Reads the header row, the body rows (filtered and ordered) and the totals

@@ -142,10 +142,21 @@ private:
     {
         const Tabella& corpo = m_d.corpo;
         const auto& righe = corpo.righe();
-        const int gcol = m_l.gruppo.campo.isEmpty() ? -1 : corpo.indice(m_l.gruppo.campo);
+        std::vector<int> gcol;
+        for (const QString& campo : m_l.gruppo.campi)
+            if (corpo.indice(campo) >= 0)
+                gcol.push_back(corpo.indice(campo));
+        const bool gruppi = !gcol.empty();
+        // Two rows are in one group when every break field is the same.
+        auto stesso = [&](size_t a, size_t b) {
+            for (int c : gcol)
+                if (corpo.valore(a, c) != corpo.valore(b, c))
+                    return false;
+            return true;
+        };
         for (size_t i = 0; i < righe.size(); ++i) {
-            const bool inizio = gcol >= 0 && (i == 0 || corpo.valore(i, gcol) != corpo.valore(i - 1, gcol));
-            const bool fine = gcol >= 0 && (i + 1 == righe.size() || corpo.valore(i, gcol) != corpo.valore(i + 1, gcol));
+            const bool inizio = gruppi && (i == 0 || !stesso(i, i - 1));
+            const bool fine = gruppi && (i + 1 == righe.size() || !stesso(i, i + 1));
             const size_t first = m_linee.size();
             if (inizio) {
                 m_testa = m_l.gruppo.testa.isEmpty() ? -1 : long(first);
@@ -180,6 +191,18 @@ private:
                 m_linee.push_back(blocco(r, m_d.totali, 0));
             m_linee[first].righello = true;
             m_linee[first].insieme = int(m_linee.size() - first);
+        }
+        const Tabella& elenco = m_d.elenco;
+        if (!m_l.elenco.isEmpty() && !elenco.righe().empty()) {
+            const size_t first = m_linee.size();
+            for (const Riga& r : m_l.elenco.testa)
+                m_linee.push_back(blocco(r, elenco, 0));
+            for (size_t i = 0; i < elenco.righe().size(); ++i)
+                for (const Riga& r : m_l.elenco.righe)
+                    m_linee.push_back(blocco(r, elenco, i));
+            m_linee[first].spazio = true;
+            // The heading goes with the first row.
+            m_linee[first].insieme = int(m_l.elenco.testa.size() + m_l.elenco.righe.size());
         }
     }
 

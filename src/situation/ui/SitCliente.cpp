@@ -97,6 +97,7 @@ SitCliente::SitCliente(QWidget* parent)
     radice->addWidget(Grid1, 1);
 
     creaMenu();
+    creaCliente();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -293,6 +294,7 @@ void SitCliente::carica()
         msTitolo += QStringLiteral(" indici al ") + testoData(periodo_.dataIndiciTrovata, "dd/MM/yy");
     miPeriodo = s.giPeriodo;
     setWindowTitle(msTitolo);
+    CaricaCointestatari();
 
     mfInAggiornamento = true;
     scriviData(9, oggiGiorno());
@@ -424,10 +426,12 @@ void SitCliente::Calcola()
     if (chiamante_ < kChiamanteConTabella)
         mostraUltimaVisita();
     mostraCalcolo();
+    CaricaCointestatari();
 }
 
 void SitCliente::mostraCalcolo()
 {
+    mostraRiepilogo();
     MsgAspetta->hide();
     if (!calcolo_.copia.esito.ok) {
         MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
@@ -474,6 +478,7 @@ void SitCliente::Ricalcola()
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();
+    CaricaCointestatari();
 }
 
 void SitCliente::impostaDataPrimoMovimento()

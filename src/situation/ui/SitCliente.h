@@ -21,6 +21,7 @@ namespace vestra {
 
 class ModelloSituazione;
 class ModelloXlsSint;
+class TortaCategorie;
 
 class SitCliente : public QDialog
 {
@@ -60,6 +61,30 @@ public:
     QMenuBar* barraMenu() const { return menuBar_; }
     QMenu* menu(const QString& nome) const;
     QAction* voce(const QString& nome) const;
+
+    // -- client, holders and summary --
+    // The exit check of the header box in edit (miCampoAttivo), given the
+    // text it had on entry (msTestoIngresso): the client by code or by name,
+    // the day, month and date boxes. True when the box passes; otherwise
+    // campoInErrore() is its number (1 to 11).
+    bool CercaCliente() { return CercaCliente(miCampoAttivo); }
+    bool CercaCliente(int campo);
+    // The message of a header box in error, titled "<PROGRAM> -ERRORE N. n";
+    // afterwards campoInErrore() is the box that takes the focus back.
+    void MostraErroreCampo(int codice);
+    int campoInErrore() const { return miErroreCampo; }
+    void impostaTestoIngresso(const QString& t) { msTestoIngresso = t.trimmed(); }
+    QString testoUscita() const { return msTestoUscita; }
+    // The client-dependent entries and the co-holder list ListSquad.
+    void CaricaCointestatari();
+    // The lookup of the header box in edit: the client search for box 1.
+    void ApriRicercaCampo();
+    // The category pies of the summary (pctTorta, hidden until asked for),
+    // the export twin of the grid and the summary's totals.
+    TortaCategorie* torta() const { return pctTorta; }
+    ModelloXlsSint* modelloXlsSint() const { return modelloXls_; }
+    const RiepilogoSituazione& riepilogo() const { return calcolo_.riepilogo; }
+    int dataCambioMinima() const { return mlDataCambioMinima; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -112,6 +137,17 @@ private:
     EsitoSituazione calcolo_;
     int calcoli_ = 0;
     int generazione_ = 0;
+
+    // -- client, holders and summary --
+    void creaCliente();
+    void mostraRiepilogo();
+    template <class T> T* controlloCliente(const char* nome, bool nascosto = true);
+    QString msTestoIngresso;
+    QString msTestoUscita;
+    int miClientiTrovati = 0;
+    int mlDataVisita = 0;
+    int miErroreCampo = 0;
+    TortaCategorie* pctTorta = nullptr;
 };
 
 // Registers the window as the program's client-situation opener.
