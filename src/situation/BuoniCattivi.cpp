@@ -17,6 +17,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 #include "services/SaldiIniziali.h"
+#include "situation/DistinteCliente.h"
 #include "situation/MovimentiBC.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/PiramideBC.h"
@@ -227,6 +228,16 @@ ContestoBuoniCattivi ContestoBuoniCattivi::daGlobali()
     c.indici = OpzioniIndici::daGlobali();
     c.oggi = oggiGiorno();
     return c;
+}
+
+RichiestaBuoniCattivi PreparaRichiestaBuoniCattivi(int cliente, int squadra, int dataSituazione)
+{
+    RichiestaBuoniCattivi r;
+    const std::vector<int> clienti = squadra > 0 ? MembriSquadra(squadra) : std::vector<int>{cliente};
+    const TotaleDistinte t = SaldoDistinte04(clienti, dataSituazione, OpzioniDistinte::daGlobali());
+    r.esito = t.esito;
+    r.saldo04 = t.totale;
+    return r;
 }
 
 Esito SegnaDataBuoniCattivi(const QString& tabMovimenti, int data, int* marcati)
