@@ -21,39 +21,13 @@
 #include "situation/MovimentiBC.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/PiramideBC.h"
+#include "situation/RipristinoClienteLavoro.h"
 
 namespace vestra {
 
 namespace {
 
 const QString kSezione = QStringLiteral("BUONCATT");
-
-// While members are copied the current client and work table are borrowed;
-// they are given back (shown client, situation's copy) on every way out.
-class BcGuardiaSessione
-{
-public:
-    BcGuardiaSessione(int cliente, const QString& tabella) : cliente_(cliente), tabella_(tabella) {}
-    ~BcGuardiaSessione()
-    {
-        sessione().glCliCodice = cliente_;
-        sessione().gsTabMovLavoro = tabella_;
-    }
-    BcGuardiaSessione(const BcGuardiaSessione&) = delete;
-    BcGuardiaSessione& operator=(const BcGuardiaSessione&) = delete;
-
-private:
-    int cliente_;
-    QString tabella_;
-};
-
-// A class text ("0".."9"); anything else counts as class 0.
-int bcClasse(const QVariant& v)
-{
-    const double n = ValoreNumerico(v);
-    const int k = int(n);
-    return (k >= 0 && k <= 9 && double(k) == n) ? k : 0;
-}
 
 double bcDue(double v)
 {
@@ -62,24 +36,6 @@ double bcDue(double v)
 
 // The shares of a "9" product over categories: (class, percentage).
 using BcQuote = std::vector<std::pair<int, float>>;
-
-BcQuote bcRipartizione(const QString& prodotto)
-{
-    BcQuote r;
-    QSqlQuery q(db().sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral(
-            "SELECT TabCategorie.BuoniCattivi, TabMultiPartner.MpPercentuale"
-            " FROM TabCategorie INNER JOIN TabMultiPartner ON TabCategorie.Codice = TabMultiPartner.MpCategoria"
-            " WHERE TabMultiPartner.MpProdotto = ?")))
-        throw ErroreDati(q.lastError().text());
-    q.addBindValue(prodotto);
-    if (!q.exec())
-        throw ErroreDati(q.lastError().text());
-    while (q.next())
-        r.emplace_back(bcClasse(q.value(0)), float(q.value(1).toDouble()));   // stored single precision
-    return r;
-}
 
 // One mandate of the walk.
 struct BcMandato {
@@ -114,7 +70,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
             BcMandato m;
             m.chiuso = !q.text(1).trimmed().isEmpty();
             m.prodotto = q.text(2);
-            m.classe = bcClasse(q.value(3));
+            m.classe = ClasseBC(q.value(3));
             m.moneta = q.text(4);
             mandati.insert(q.text(0).toUpper(), m);
         }
@@ -138,7 +94,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
         if (m.classe == 9) {
             auto it = ripartizioni.find(m.prodotto);
             if (it == ripartizioni.end())
-                it = ripartizioni.insert(m.prodotto, bcRipartizione(m.prodotto));
+                it = ripartizioni.insert(m.prodotto, RipartizioneBC(m.prodotto));
             for (const auto& [classe, perc] : *it)
                 somme[classe] += roundByFormat(double(perc) * saldo / 100, 3);
         } else {
@@ -421,7 +377,7 @@ EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const Pa
         }
 
         // The pyramid (print mode): level 1 short-term money and policies,
-        // level 2 medium fixed income with the maturity part of class 3,
+        // level 2 medium fixed income with what of class 3 is due at maturity,
         // level 3 equity, level 4 the rest of class 3.
         double piramide = 0, livello[5] = {}, pesoLivello[5] = {};
         BcLivelli rango;
@@ -554,7 +510,7 @@ EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const Pa
 
 EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c, const PannelloBuoniCattivi& p)
 {
-    BcGuardiaSessione guardia(c.cliente, c.tabLavoro);
+    RipristinoClienteLavoro guardia(c.cliente, c.tabLavoro);
     // One write to disk for the whole run: each step is a savepoint of this
     // transaction, and a failed step is undone on its own before the rest
     // (the emptied tables, the copy made so far) is kept.

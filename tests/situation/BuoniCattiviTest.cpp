@@ -207,7 +207,7 @@ TEST_F(BuoniCattivi, MaturityTotalJoinsFixedIncomeOnceAndPyramid)
     EXPECT_DOUBLE_EQ(m["ClaPesoP4"].toDouble(), 100);
     EXPECT_EQ(r.report, QStringList{"BuoCatX2T"});
 
-    // Not summed: the part of class 3 beyond the maturity total is level 4.
+    // Not summed: what class 3 holds beyond the maturity total is level 4.
     pan.totAScade = false;
     r = CalcolaBuoniCattivi(true, ctx, pan);
     ASSERT_TRUE(r.ok());
