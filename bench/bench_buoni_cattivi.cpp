@@ -2,7 +2,7 @@
 // classification for the heavy client (60 mandates, 8,000 movements,
 // compute-only) and for a 15-member team (100,000 movements, print mode
 // with every member's copy); the category summary rows for the heavy
-// client's 30 categories (rates included, report not run).
+// client's categories (rates included, report not run).
 #include <benchmark/benchmark.h>
 
 #include "BenchDb.h"
@@ -77,7 +77,7 @@ void BM_CalcolaBuoniCattivi_Cliente(benchmark::State& state)
         if (!e.ok() || e.vuota)
             state.SkipWithError("not classified");
     }
-    state.counters["movements"] = db().scalar(QStringLiteral("SELECT COUNT(*) FROM MovCliBC")).toDouble();
+    state.counters["movements"] = db().scalar(QStringLiteral("SELECT COUNT(*) FROM MovCliente")).toDouble();
     state.counters["total"] = e.classi[1] + e.classi[2] + e.classi[3] + e.classi[4] + e.classi[5] + e.classi[6];
 }
 BENCHMARK(BM_CalcolaBuoniCattivi_Cliente)->Unit(benchmark::kMillisecond)->Iterations(20);
