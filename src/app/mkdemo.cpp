@@ -135,6 +135,33 @@ bool scriviMandatiLiquidabili(Database& d, QTextStream& err)
     return ok;
 }
 
+// The good/bad analysis: each category's class (where none is set), the
+// remittance causals and two remittances for every fifth client.
+bool scriviBuoniCattivi(Database& d, QTextStream& err)
+{
+    const double oggiDemo = static_cast<double>(dayNumber(oggi()));
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE TabCategorie SET BuoniCattivi = CASE Codice WHEN 'MON' THEN '1'"
+                              " WHEN 'OBB' THEN '2' WHEN 'BIL' THEN '4' WHEN 'AZI' THEN '5' WHEN 'POL' THEN '7'"
+                              " ELSE '1' END WHERE BuoniCattivi IS NULL OR TRIM(BuoniCattivi) = ''"))
+        && d.exec(QStringLiteral("INSERT INTO DistCausali (Codice, Segno) SELECT 'ACC', '+'"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM DistCausali WHERE Codice = 'ACC')"))
+        && d.exec(QStringLiteral("INSERT INTO DistCausali (Codice, Segno) SELECT 'STO', '-'"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM DistCausali WHERE Codice = 'STO')"))
+        && (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Distinte04")).toInt() > 0
+            || (d.exec(QStringLiteral("INSERT INTO Distinte04 (dstPrg, dstCliente, dstData, dstImporto, dstMoneta,"
+                                      " dstCausale) SELECT CliCodice * 2, CliCodice, ?, 2500 + CliCodice * 10, 'EUR',"
+                                      " 'ACC' FROM Clienti WHERE CliCodice % 5 = 1"),
+                       {oggiDemo - 90})
+                && d.exec(QStringLiteral("INSERT INTO Distinte04 (dstPrg, dstCliente, dstData, dstImporto, dstMoneta,"
+                                         " dstCausale) SELECT CliCodice * 2 + 1, CliCodice, ?, 400, 'EUR', 'STO'"
+                                         " FROM Clienti WHERE CliCodice % 5 = 1"),
+                          {oggiDemo - 45})));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -192,6 +219,8 @@ bool scriviLibro(QTextStream& err)
     }
     if (ok)
         ok = scriviRiepilogo(d, err);
+    if (ok)
+        ok = scriviBuoniCattivi(d, err);
     d.close();
     return ok;
 }
