@@ -97,6 +97,7 @@ SitCliente::SitCliente(QWidget* parent)
     radice->addWidget(Grid1, 1);
 
     creaMenu();
+    creaNavigazione();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -426,9 +427,18 @@ void SitCliente::Calcola()
     mostraCalcolo();
 }
 
+// A computation made by a handler of its own (team, co-holder): counted, and
+// known to the other situation windows.
+void SitCliente::registraCalcolo()
+{
+    generazione_ = ++gGenerazioneSituazione;
+    ++calcoli_;
+}
+
 void SitCliente::mostraCalcolo()
 {
     MsgAspetta->hide();
+    caricaSquadre();
     if (!calcolo_.copia.esito.ok) {
         MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
         return;
@@ -520,6 +530,8 @@ void SitCliente::componiTitolo()
         t += QStringLiteral("   | Tipo: ");
     const QString nome = calcolo_.valutata ? calcolo_.layout.nome : nomeLayoutScelto();
     t += impostazioni().gasTipoEC[0] + QStringLiteral(" | ") + nome;
+    if (!sessione().gsSquadraNome.trimmed().isEmpty())
+        t += QStringLiteral(" | Sqd.= ") + sessione().gsSquadraNome;
     const RecCliente& c = sessione().gCliente;
     if (!c.CliRischio.trimmed().isEmpty())
         t += QStringLiteral(" | Risc.= ") + c.CliRischio + QStringLiteral(" - ")
