@@ -62,7 +62,7 @@ void BM_ElencoSquadraTuttiClienti(benchmark::State& state)
     int righe = 0;
     for (auto _ : state)
         righe = int(ElencoClientiSquadra(TipoElencoSquadra::Squadra, 900).righe.size());
-    if (righe != r.clienti)
+    if (righe != r.clienti + r.squadre)   // the team pseudo-clients are clients too
         state.SkipWithError("wrong member count");
     state.counters["rows"] = righe;
 }
