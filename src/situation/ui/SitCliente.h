@@ -144,13 +144,13 @@ private:
     void apriVisite();
     void apriInterventi();
     void controlloPortafoglio();
-    QWidget* lbTeam = nullptr;        // QLabel
-    QWidget* LbAbbin = nullptr;       // QLabel
-    QWidget* cmdSquad = nullptr;      // QPushButton
+    QLabel* lbTeam = nullptr;
+    QLabel* LbAbbin = nullptr;
+    QToolButton* cmdSquad = nullptr;
     QWidget* pctSquad = nullptr;      // co-holder panel
     QWidget* ListSquad = nullptr;     // QListWidget
-    QWidget* chkVisita = nullptr;     // QCheckBox
-    QWidget* cmdVisite = nullptr;     // QToolButton
+    QCheckBox* chkVisita = nullptr;
+    QToolButton* cmdVisite = nullptr;
     QTableView* TDBGrid1 = nullptr;
     int mlDataVisita = 0;
 };

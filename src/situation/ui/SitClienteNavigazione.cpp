@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 
@@ -145,7 +146,7 @@ void SitCliente::creaNavigazione()
         DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 0, 0);
         mfInAggiornamento = false;
         if (mfSituazioneSquadra)
-            valutaSquadra(int(ValoreNumerico(static_cast<QWidget*>(lbTeam)->property("text"))));
+            valutaSquadra(int(ValoreNumerico(lbTeam->text())));
         else
             calcolaAltroCliente();
     });

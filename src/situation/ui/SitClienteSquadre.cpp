@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
-#include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/Sessione.h"
@@ -54,7 +54,6 @@ private:
     std::function<void()> azione_;
 };
 
-QLabel* comeLabel(QWidget* w) { return static_cast<QLabel*>(w); }
 QListWidget* comeLista(QWidget* w) { return static_cast<QListWidget*>(w); }
 
 } // namespace
@@ -73,9 +72,9 @@ void SitCliente::creaSquadre()
     lbTeam = team;
     riga->addWidget(abbin);
     riga->addWidget(team);
-    auto* squad = new QPushButton(QStringLiteral("squadra"), this);
+    auto* squad = new QToolButton(this);
+    squad->setText(QStringLiteral("squadra"));
     squad->setObjectName(QStringLiteral("cmdSquad"));
-    squad->setAutoDefault(false);
     squad->hide();
     cmdSquad = squad;
     riga->addWidget(squad);
@@ -101,8 +100,8 @@ void SitCliente::creaSquadre()
     pctSquad = panel;
     ListSquad = lista;
 
-    connect(squad, &QPushButton::pressed, this, [this] { mfSaltaControllo = true; });
-    connect(squad, &QPushButton::clicked, this, [this] {
+    connect(squad, &QToolButton::pressed, this, [this] { mfSaltaControllo = true; });
+    connect(squad, &QToolButton::clicked, this, [this] {
         pctSquad->move(Grid1->x() + 20, Grid1->y());
         pctSquad->show();
         pctSquad->raise();
@@ -110,7 +109,7 @@ void SitCliente::creaSquadre()
     });
     connect(lista, &QListWidget::itemClicked, this, [this] { sceltaCointestatario(); });
     team->installEventFilter(new SquadreFiltroClick(team, [this] {
-        if (ValoreNumerico(comeLabel(lbTeam)->text()) > 0)
+        if (ValoreNumerico(lbTeam->text()) > 0)
             MostraElencoSquadra(QStringLiteral("S"));
     }));
     abbin->installEventFilter(new SquadreFiltroClick(abbin, [this] { voce(QStringLiteral("Msc_abbin"))->trigger(); }));
@@ -134,8 +133,8 @@ void SitCliente::caricaSquadre()
     const int cliente = int(ValoreNumerico(Txt[1]->text()));
     const int squadra = cliente > 0 ? NumeroSquadraCliente(s.gCliente.CliRagsocEstesa) : 0;
     const int abbinamento = cliente > 0 ? s.gCliente.CliAbbinamento : 0;
-    comeLabel(lbTeam)->setText(squadra > 0 ? s.gCliente.CliRagsocEstesa.trimmed() : QString());
-    comeLabel(LbAbbin)->setText(abbinamento >= 1 ? QString::number(abbinamento) : QString());
+    lbTeam->setText(squadra > 0 ? s.gCliente.CliRagsocEstesa.trimmed() : QString());
+    LbAbbin->setText(abbinamento >= 1 ? QString::number(abbinamento) : QString());
     voce(QStringLiteral("Msc_team"))->setVisible(squadra > 0);
     voce(QStringLiteral("Msc_abbin"))->setVisible(abbinamento >= 1);
     QStringList voci;
@@ -156,7 +155,7 @@ void SitCliente::MostraElencoSquadra(const QString& tipo)
     Sessione& s = sessione();
     const bool squadra = tipo == QLatin1String("S");
     // The team of the client shown (also while its whole team is valued).
-    const int numero = squadra ? (mfSituazioneSquadra ? int(ValoreNumerico(comeLabel(lbTeam)->text()))
+    const int numero = squadra ? (mfSituazioneSquadra ? int(ValoreNumerico(lbTeam->text()))
                                                       : NumeroSquadraCliente(s.gCliente.CliRagsocEstesa))
                                : s.gCliente.CliAbbinamento;
     if (numero <= 0)
@@ -187,7 +186,7 @@ void SitCliente::MostraElencoSquadra(const QString& tipo)
     }
     if (s.glCliCodice == 0) {
         mfSituazioneSquadra = true;
-        valutaSquadra(squadra ? numero : int(ValoreNumerico(comeLabel(lbTeam)->text())));
+        valutaSquadra(squadra ? numero : int(ValoreNumerico(lbTeam->text())));
         return;
     }
     mfSituazioneSquadra = false;

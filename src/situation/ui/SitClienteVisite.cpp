@@ -127,7 +127,7 @@ void SitCliente::creaVisite()
 void SitCliente::SegnaDataVisita(const QString& s)
 {
     const bool segna = s == QLatin1String("S");
-    if (!segna && static_cast<QCheckBox*>(chkVisita)->isChecked())
+    if (!segna && chkVisita->isChecked())
         return;
     for (int i = 9; i <= 11; ++i) {
         QLineEdit* e = Txt[size_t(i)];
