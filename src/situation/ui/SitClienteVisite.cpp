@@ -97,8 +97,10 @@ void SitCliente::creaVisite()
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TDBGrid1->setMaximumWidth(480);
     TDBGrid1->hide();
-    riga->addWidget(TDBGrid1, 1);
+    riga->addWidget(TDBGrid1);
+    riga->addStretch();
     if (auto* radice = qobject_cast<QVBoxLayout*>(layout()))
         radice->insertLayout(1, riga);
 
