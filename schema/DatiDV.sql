@@ -533,6 +533,12 @@ CREATE TABLE IF NOT EXISTS Squadre (
     Cliente INTEGER
 );
 CREATE INDEX IF NOT EXISTS Squadre_PerSquadra ON Squadre (Squadra);
+-- Clients matched for visits: one row per client of a matching number.
+CREATE TABLE IF NOT EXISTS AbbVisite (
+    Abbinamento INTEGER,
+    AbbCliente INTEGER
+);
+CREATE INDEX IF NOT EXISTS AbbVisite_PerAbbinamento ON AbbVisite (Abbinamento);
 
 -- Named column layouts of a grid (LyElenco: the grid's list key, "Sitxcli"
 -- for the client situation): the two-digit column codes and the number of

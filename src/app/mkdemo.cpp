@@ -225,6 +225,39 @@ bool scriviLibro(QTextStream& err)
     return ok;
 }
 
+// The situation's related clients: the members of each team (from the
+// team number in the extended name), pairs of clients matched for visits,
+// and a few interventions with their catalogue, written once.
+bool scriviRelazioni(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
+        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Squadre")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) SELECT CAST(TRIM(CliRagsocEstesa) AS INTEGER),"
+                                   " CliCodice FROM Clienti WHERE CAST(TRIM(CliRagsocEstesa) AS INTEGER) > 0"
+                                   " ORDER BY CliCodice"));
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM AbbVisite")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) SELECT (CliCodice + 1) / 2,"
+                                   " CliCodice FROM Clienti WHERE CliCodice <= 12 ORDER BY CliCodice"))
+             && d.exec(QStringLiteral("UPDATE Clienti SET CliAbbinamento = (CliCodice + 1) / 2 WHERE CliCodice <= 12"));
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabAzioni")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES"
+                                   " ('LET', 'LETTERA', 128), ('TEL', 'TELEFONARE', 255), ('VIS', 'VISITA', 32768)"));
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM Azioni")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES"
+                                   " (1, 'TEL', ' '), (1, 'VIS', ' '), (2, 'LET', ' '), (2, 'TEL', 'S')"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -244,6 +277,8 @@ int main(int argc, char** argv)
     if (!creaDatabase(d, err))
         return 1;
     if (!scriviLibro(err))
+        return 1;
+    if (!scriviRelazioni(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

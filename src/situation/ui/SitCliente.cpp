@@ -100,6 +100,7 @@ SitCliente::SitCliente(QWidget* parent)
     creaCliente();
     creaGriglia();
     creaTestata();
+    creaNavigazione();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -434,11 +435,20 @@ void SitCliente::Calcola()
     CaricaCointestatari();
 }
 
+// A computation made by a handler of its own (team, co-holder): counted, and
+// known to the other situation windows.
+void SitCliente::registraCalcolo()
+{
+    generazione_ = ++gGenerazioneSituazione;
+    ++calcoli_;
+}
+
 void SitCliente::mostraCalcolo()
 {
     mostraRiepilogo();
     mfChiusoDaMenu = false;
     MsgAspetta->hide();
+    caricaSquadre();
     if (!calcolo_.copia.esito.ok) {
         MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
         return;

@@ -120,6 +120,24 @@ public:
     const TabelleEspSaldi& tabelleEspSaldi() const { return espSaldi_; }
     const SaldiRecenti& saldiRecenti() const { return saldiRecenti_; }
     bool eventFilter(QObject* o, QEvent* e) override;
+    // -- teams, visits, interventions, navigation --
+    // The members of the client's team ("S") or of its visit matching
+    // (anything else) in the client pick list, then the switch or the
+    // whole-team valuation the list was left with.
+    void MostraElencoSquadra(const QString& tipo);
+    // "S" marks the header's visit date (red, bold), "N" unmarks it unless
+    // chkVisita is ticked.
+    void SegnaDataVisita(const QString& s);
+    bool dataVisitaSegnata() const;
+    // Registers the header's visit date for the client (mlDataVisita).
+    void RegistraVisita();
+    int dataVisita() const { return mlDataVisita; }
+    // The client's active interventions in TDBGrid1, sized to them.
+    void MostraInterventi();
+    // Team and matching labels, their menu items and the co-holder list of
+    // the client just valued.
+    void caricaSquadre();
+    bool situazioneSquadra() const { return mfSituazioneSquadra; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -220,6 +238,27 @@ private:
     TabelleEspSaldi espSaldi_;
     SaldiRecenti saldiRecenti_;
     GanciValutazione ganci_;
+    // -- teams, visits, interventions, navigation --
+    void creaNavigazione();
+    void creaSquadre();
+    void creaVisite();
+    void registraCalcolo();
+    void calcolaAltroCliente();
+    void valutaSquadra(int squadra);
+    void rivalutaSenzaCopia();
+    void sceltaCointestatario();
+    void apriVisite();
+    void apriInterventi();
+    void controlloPortafoglio();
+    QLabel* lbTeam = nullptr;
+    QLabel* LbAbbin = nullptr;
+    QToolButton* cmdSquad = nullptr;
+    QWidget* pctSquad = nullptr;      // co-holder panel
+    QWidget* ListSquad = nullptr;     // QListWidget
+    QCheckBox* chkVisita = nullptr;
+    QToolButton* cmdVisite = nullptr;
+    QTableView* TDBGrid1 = nullptr;
+    int mlDataVisita = 0;
 };
 
 // Registers the window as the program's client-situation opener.
