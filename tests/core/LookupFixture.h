@@ -29,6 +29,7 @@ public:
         ASSERT_TRUE(d.open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain, o)) << d.lastError().toStdString();
         ASSERT_TRUE(d.attach(Database::kUnitValues, dir.filePath("IndiciDV.mdb"), Database::kSchemaUnitValues, o));
         ASSERT_TRUE(d.attach(Database::kWork, dir.filePath("WorkDV.mdb"), Database::kSchemaWork, o));
+        ASSERT_TRUE(d.attach(Database::kVisits, dir.filePath("VisiteDV.mdb"), Database::kSchemaVisits, o));
     }
     void TearDown() override { db().close(); }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTableView>
 
@@ -145,7 +146,10 @@ TEST_F(SitClienteCliente, SummaryFailureHidesTheGrid)
     x.show();
     EXPECT_FALSE(x.ultimoCalcolo().grigliaPiena);
     EXPECT_FALSE(x.griglia()->isVisible());
-    EXPECT_EQ(msgbox_script::shown().size(), 1u);
+    QStringList detti;
+    for (const auto& m : msgbox_script::shown())
+        detti << m.text;
+    EXPECT_EQ(msgbox_script::shown().size(), 1u) << detti.join(QStringLiteral(" | ")).toStdString();
     x.reject();
 }
 
@@ -279,7 +283,7 @@ TEST_F(SitClienteCliente, EntriesAndCoHoldersFollowTheClient)
         for (int i = 0; i < lista->count(); ++i)
             voci << lista->item(i)->text();
         EXPECT_EQ(voci, c.cointestatari) << n.toStdString();
-        EXPECT_EQ(!w.findChild<QPushButton*>("cmdSquad")->isHidden(), !c.cointestatari.isEmpty()) << n.toStdString();
+        EXPECT_EQ(!w.findChild<QAbstractButton*>("cmdSquad")->isHidden(), !c.cointestatari.isEmpty()) << n.toStdString();
         w.reject();
     }
     // No client: every client entry is hidden.

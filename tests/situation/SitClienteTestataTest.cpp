@@ -228,8 +228,12 @@ TEST_F(Testata, F2ClosesTheLiquidationPanel)
     SitCliente w;
     auto* base = new QWidget(&w);
     base->setObjectName(QStringLiteral("pctBase"));
-    auto* liquida = new QWidget(&w);
-    liquida->setObjectName(QStringLiteral("pctLiquida"));
+    // The window's own liquidation panel when it has one.
+    QWidget* liquida = w.findChild<QWidget*>(QStringLiteral("pctLiquida"));
+    if (!liquida) {
+        liquida = new QWidget(&w);
+        liquida->setObjectName(QStringLiteral("pctLiquida"));
+    }
     w.show();
     liquida->show();
     base->setEnabled(false);

@@ -27,10 +27,6 @@ public:
     void SetUp() override
     {
         Situazione::SetUp();
-        Database::Options o;
-        o.createIfMissing = true;
-        ASSERT_TRUE(db().attach(Database::kVisits, dir.filePath("VisiteDV.mdb"), Database::kSchemaVisits, o))
-            << db().lastError().toStdString();
         fissaOggi(QDate(2024, 12, 31));
     }
 };

@@ -258,7 +258,6 @@ private:
     QCheckBox* chkVisita = nullptr;
     QToolButton* cmdVisite = nullptr;
     QTableView* TDBGrid1 = nullptr;
-    int mlDataVisita = 0;
 };
 
 // Registers the window as the program's client-situation opener.

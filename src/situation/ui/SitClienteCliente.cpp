@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/Impostazioni.h"
@@ -91,11 +92,14 @@ T* SitCliente::controlloCliente(const char* nome, bool nascosto)
 
 void SitCliente::CaricaCointestatari()
 {
+    // While a whole team is shown the labels and lists keep that team.
+    if (mfSituazioneSquadra)
+        return;
     Sessione& s = sessione();
     s.glSquadraCodice = 0;
     auto* lbTeam = controlloCliente<QLabel>("lbTeam", false);
     auto* lbAbbin = controlloCliente<QLabel>("LbAbbin", false);
-    auto* cmdSquad = controlloCliente<QPushButton>("cmdSquad");
+    auto* cmdSquad = controlloCliente<QToolButton>("cmdSquad");
     auto* cmdEspSaldi = controlloCliente<QPushButton>("cmdEspSaldi");
     auto* listSquad = controlloCliente<QListWidget>("ListSquad");
     if (cmdEspSaldi->text().isEmpty())

@@ -125,27 +125,10 @@ void SitCliente::creaSquadre()
 
 void SitCliente::caricaSquadre()
 {
-    Sessione& s = sessione();
-    s.glSquadraCodice = 0;
-    // While a whole team is shown the labels keep that team.
+    // The team, matching and co-holder entries are the client selection's
+    // (CaricaCointestatari, after every computation); here the interventions.
     if (mfSituazioneSquadra)
         return;
-    const int cliente = int(ValoreNumerico(Txt[1]->text()));
-    const int squadra = cliente > 0 ? NumeroSquadraCliente(s.gCliente.CliRagsocEstesa) : 0;
-    const int abbinamento = cliente > 0 ? s.gCliente.CliAbbinamento : 0;
-    lbTeam->setText(squadra > 0 ? s.gCliente.CliRagsocEstesa.trimmed() : QString());
-    LbAbbin->setText(abbinamento >= 1 ? QString::number(abbinamento) : QString());
-    voce(QStringLiteral("Msc_team"))->setVisible(squadra > 0);
-    voce(QStringLiteral("Msc_abbin"))->setVisible(abbinamento >= 1);
-    QStringList voci;
-    try {
-        voci = VociCointestatari(cliente);
-    } catch (const ErroreDati& e) {
-        MsgBox(e.testo(), vbExclamation);
-    }
-    comeLista(ListSquad)->clear();
-    comeLista(ListSquad)->addItems(voci);
-    cmdSquad->setVisible(!voci.isEmpty());
     if (calcolo_.copiata)
         MostraInterventi();
 }
