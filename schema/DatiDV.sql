@@ -502,3 +502,11 @@ CREATE TABLE IF NOT EXISTS Layout (
     Lycolfix INTEGER
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Layout_primaria ON Layout (LyElenco, LyNome);
+
+-- Visit matchings: the clients visited together under one matching code
+-- (the statements of the matched clients are printed one after the other).
+CREATE TABLE IF NOT EXISTS AbbVisite (
+    Abbinamento INTEGER,
+    AbbCliente INTEGER
+);
+CREATE INDEX IF NOT EXISTS AbbVisite_PerAbbinamento ON AbbVisite (Abbinamento);

@@ -546,6 +546,22 @@ EsitoStampaSituazione PreparaStampaSituazione(const ContestoStampaSituazione& c)
     return p.esegui();
 }
 
+std::vector<int> MembriEstrattiConto(int modo, int codice)
+{
+    std::vector<int> membri;
+    if (codice <= 0 || (modo != 1 && modo != 2))
+        return membri;
+    QSqlQuery q = db().query(modo == 1 ? QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ? ORDER BY rowid")
+                                       : QStringLiteral("SELECT AbbCliente FROM AbbVisite WHERE Abbinamento = ?"
+                                                        " ORDER BY rowid"),
+                             {codice});
+    if (!q.isActive())
+        throw ErroreDati(db().lastError());
+    while (q.next())
+        membri.push_back(int(ValoreNumerico(q.value(0))));
+    return membri;
+}
+
 Scostamento PercentualeScostamento(double m, const BaseScostamento& b, const QString& percAss, int versTrasf)
 {
     Scostamento s;

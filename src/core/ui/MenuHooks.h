@@ -58,6 +58,8 @@ struct MenuHooks {
     // The list-type editor for list type tipo (GesTipEC), modal: true when
     // a new type was confirmed (and stored in gasTipoEC).
     std::function<bool(QWidget* opener, int tipo)> apriTipiElenco;
+    // The good/bad class parameters (GesParBC), modal.
+    std::function<void(QWidget* opener)> apriGesParBC;
 };
 
 MenuHooks& menuHooks();
