@@ -14,6 +14,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
 #include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -359,37 +360,37 @@ void Preparazione::dettaglioMovimenti(QSqlQuery& q, ScritturaVeloce& w)
     if (tipo != QLatin1String(" "))
         sql += QStringLiteral(" AND c.Tipo = ?");
     sql += QStringLiteral(" ORDER BY m.MovData, m.MovCodice");
-    QSqlQuery& mq = db().cached(sql);
+    // The movements are read and written straight on the engine: thousands
+    // of rows per print.
+    for (int i = 0; i < 42; ++i)
+        w.bindNull(i);
     while (q.next()) {
-        mq.addBindValue(q.value(QStringLiteral("FinMandato")));
+        LetturaVeloce mq(db(), sql, LetturaVeloce::Conservata::Si);
+        mq.bind(0, q.value(QStringLiteral("FinMandato")).toString());
         if (tipo != QLatin1String(" "))
-            mq.addBindValue(tipo);
-        if (!mq.exec())
-            throw FallimentoStampa{kStampaSitErrore3, mq.lastError().text()};
+            mq.bind(1, tipo);
         while (mq.next()) {
-            const double segno = ValoreTesto(mq.value(5)) == QLatin1String("-") ? -1 : 1;
-            RigaStampa r(21, 21);
-            r.t(1, ValoreTesto(mq.value(0)).trimmed());
-            r.t(2, ValoreTesto(mq.value(1)));
-            r.t(3, ValoreTesto(mq.value(3)));
-            r.t(4, dataSit(ValoreNumerico(mq.value(8)), "dd/mm/yy"));
-            r.t(5, ValoreTesto(mq.value(4)));
-            r.t(6, ValoreTesto(mq.value(12)));
-            r.t(7, ValoreTesto(mq.value(2)));
-            r.n(1, ValoreNumerico(mq.value(6)) * segno);
-            r.n(2, ValoreNumerico(mq.value(9)));
-            r.n(3, ValoreNumerico(mq.value(7)) * segno);
-            r.n(4, ValoreNumerico(mq.value(10)));
-            r.n(5, ValoreNumerico(mq.value(11)));
-            const double cambio = ValoreNumerico(mq.value(13));
-            r.n(6, cambio == 1 ? 0 : cambio);
+            const double segno = mq.firstChar(5) == '-' ? -1 : 1;
+            w.bind(0, ValoreTesto(mq.value(0)).trimmed());
+            w.bind(1, mq.bytes(1));
+            w.bind(2, mq.bytes(3));
+            w.bind(3, dataSit(mq.real(8), "dd/mm/yy"));
+            w.bind(4, mq.bytes(4));
+            w.bind(5, mq.bytes(12));
+            w.bind(6, mq.bytes(2));
+            w.bind(21, mq.real(6) * segno);
+            w.bind(22, mq.real(9));
+            w.bind(23, mq.real(7) * segno);
+            w.bind(24, mq.real(10));
+            w.bind(25, mq.real(11));
+            const double cambio = mq.real(13);
+            w.bind(26, cambio == 1 ? 0.0 : cambio);
             ++righe_;
-            if (!r.scrivi(w)) {
-                mq.finish();
+            if (!w.run())
                 throw FallimentoStampa{kStampaSitErrore3, w.error()};
-            }
         }
-        mq.finish();
+        if (!mq.ok())
+            throw FallimentoStampa{kStampaSitErrore3, mq.error()};
     }
 }
 
