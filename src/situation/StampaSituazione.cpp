@@ -105,6 +105,7 @@ private:
     void mandatiContraenti();
     QString descrizioneGruppo(const QString& lettera);
     QHash<QString, QString> noteCointestatari();
+    QHash<QString, MarcaDas> marcheDas();
     Scostamento scostamento(double m, double e, double vN, double vL, double pN, double pL, double nN, double nL) const
     {
         BaseScostamento b;
@@ -199,6 +200,23 @@ QHash<QString, QString> Preparazione::noteCointestatari()
     return note;
 }
 
+QHash<QString, MarcaDas> Preparazione::marcheDas()
+{
+    // The DAS mark and identifier of every valued mandate, in one read.
+    QHash<QString, MarcaDas> marche;
+    QSqlQuery q = db().query(QStringLiteral("SELECT ManMandato, ManUId, ManDAS FROM Mandati"
+                                            " WHERE ManMandato IN (SELECT FinMandato FROM MovimentiFinti)"));
+    if (!q.isActive())
+        throw FallimentoStampa{kStampaSitErrore3, db().lastError()};
+    while (q.next()) {
+        MarcaDas m;
+        m.identificativo = ValoreTesto(q.value(1), QStringLiteral(" "));
+        m.das = ValoreTesto(q.value(2), QStringLiteral(" ")).trimmed().isEmpty() ? 0 : 1;
+        marche.insert(q.value(0).toString().toUpper(), m);
+    }
+    return marche;
+}
+
 void Preparazione::righeMandati(QSqlQuery& q, ScritturaVeloce& w)
 {
     const std::vector<SlotCategoria>& cat = c_.categorie;
@@ -210,6 +228,7 @@ void Preparazione::righeMandati(QSqlQuery& q, ScritturaVeloce& w)
     };
     const bool conCliente = ValoreNumerico(c_.codiceTesto) > 0;
     const QHash<QString, QString> note = noteCointestatari();
+    const QHash<QString, MarcaDas> marche = marcheDas();
     QString gruppoPrec = QStringLiteral(" ");
     int k = 0;
     double qGruppo = 0, tGruppo = 0;
@@ -232,7 +251,7 @@ void Preparazione::righeMandati(QSqlQuery& q, ScritturaVeloce& w)
         ++righe_;
         if (conCliente)
             r.t(1, note.value(mandato, QStringLiteral(" ")));
-        const MarcaDas das = MarcaDasMandato(mandato);
+        const MarcaDas das = marche.value(mandato.toUpper());
         r.t(18, das.identificativo);
         r.t(16, das.das == 1 ? QStringLiteral("DAS") : QStringLiteral(" "));
         r.t(2, mandato);
