@@ -444,8 +444,7 @@ void Preparazione::piede(ScritturaVeloce& w)
 void Preparazione::mandatiContraenti()
 {
     Database& d = db();
-    Transaction tr(d);
-    if (!tr.active() || !d.exec(QStringLiteral("DELETE FROM QMandati")))
+    if (!d.exec(QStringLiteral("DELETE FROM QMandati")))
         throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
     const int cliente = int(ValoreNumerico(c_.codiceTesto));
     if (cliente > 0
@@ -457,8 +456,6 @@ void Preparazione::mandatiContraenti()
                        " AND Cointestatari.CoCliente = ?"
                        " ORDER BY Mandati.ManMandato"),
                    {cliente}))
-        throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
-    if (!tr.commit())
         throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
 }
 
@@ -504,6 +501,10 @@ EsitoStampaSituazione Preparazione::esegui()
                 dettaglioMovimenti(q, wc);
             e.registraVisita = true;
             piede(wp);
+            // The contract parties only when something prints; one commit
+            // for the whole print.
+            if (righe_ > 0)
+                mandatiContraenti();
             if (!tr.commit())
                 throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
         }
@@ -512,7 +513,6 @@ EsitoStampaSituazione Preparazione::esegui()
             e.nessunMovimento = true;
             return e;
         }
-        mandatiContraenti();
     } catch (const FallimentoStampa& f) {
         e.esito = Esito::fallito(f.messaggio, f.errore);
         e.registraVisita = false;

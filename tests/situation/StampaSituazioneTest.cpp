@@ -432,11 +432,13 @@ TEST_F(StampaSit, FailuresByStageKeepTheLastPrint)
         run(k.ripara);
         EXPECT_EQ(righe("PrtCorpo").size(), 3u) << k.guasto;   // rolled back
     }
-    // The contract parties fail after the rows: reported, no report.
+    // The contract parties fail after the rows: reported, no report, the
+    // last print kept.
     run("ALTER TABLE QMandati RENAME TO QMandatiX");
     const EsitoStampaSituazione e = PreparaStampaSituazione(c);
     EXPECT_EQ(e.esito.messaggio, kStampaSitErrore3);
     EXPECT_TRUE(e.modulo.isEmpty());
+    EXPECT_EQ(righe("PrtCorpo").size(), 3u);
 }
 
 TEST_F(StampaSit, PrintedStatementShowsHeaderRowsTotalsAndParties)
