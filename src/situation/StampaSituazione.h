@@ -115,7 +115,7 @@ EsitoStampaSituazione PreparaStampaSituazione(const ContestoStampaSituazione& c)
 // other mode or a code of 0 or less. A failed read raises ErroreDati.
 std::vector<int> MembriEstrattiConto(int modo, int codice);
 
-// ---- Pieces, public for their own tests --------------------------------------
+// ---- Helpers of the statement, public for their own tests ---------------------
 
 // The deviation percentage of a mandate, category or group: the plus/minus
 // over the effective investment, or over the deposit base when the setting
