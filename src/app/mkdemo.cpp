@@ -162,6 +162,23 @@ bool scriviBuoniCattivi(Database& d, QTextStream& err)
     return ok;
 }
 
+// Contract parties on some mandates (the client statement lists them) and
+// a visit matching of the first three clients (their statements one after
+// the other).
+bool scriviContraenti(Database& d, QTextStream& err)
+{
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE Mandati SET ManContraente = 'CONTRAENTE ' || ManMandato,"
+                              " ManAssicurato = 'ASSICURATO ' || ManMandato"
+                              " WHERE rowid % 4 = 1 AND (ManContraente IS NULL OR ManContraente <= ' ')"))
+        && d.exec(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente)"
+                                 " SELECT 1, CliCodice FROM Clienti WHERE CliCodice BETWEEN 1 AND 3"
+                                 " AND NOT EXISTS (SELECT 1 FROM AbbVisite WHERE Abbinamento = 1)"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -200,6 +217,8 @@ bool scriviLibro(QTextStream& err)
             ok = scriviModalita(d, err);
         if (ok)
             ok = scriviMandatiLiquidabili(d, err);
+        if (ok)
+            ok = scriviContraenti(d, err);
     }
     // Limits for every third client, so that the portfolio check and the
     // per-client limits window have personalised clients to show.

@@ -14,6 +14,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
 #include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -104,6 +105,7 @@ private:
     void mandatiContraenti();
     QString descrizioneGruppo(const QString& lettera);
     QHash<QString, QString> noteCointestatari();
+    QHash<QString, MarcaDas> marcheDas();
     Scostamento scostamento(double m, double e, double vN, double vL, double pN, double pL, double nN, double nL) const
     {
         BaseScostamento b;
@@ -198,6 +200,23 @@ QHash<QString, QString> Preparazione::noteCointestatari()
     return note;
 }
 
+QHash<QString, MarcaDas> Preparazione::marcheDas()
+{
+    // The DAS mark and identifier of every valued mandate, in one read.
+    QHash<QString, MarcaDas> marche;
+    QSqlQuery q = db().query(QStringLiteral("SELECT ManMandato, ManUId, ManDAS FROM Mandati"
+                                            " WHERE ManMandato IN (SELECT FinMandato FROM MovimentiFinti)"));
+    if (!q.isActive())
+        throw FallimentoStampa{kStampaSitErrore3, db().lastError()};
+    while (q.next()) {
+        MarcaDas m;
+        m.identificativo = ValoreTesto(q.value(1), QStringLiteral(" "));
+        m.das = ValoreTesto(q.value(2), QStringLiteral(" ")).trimmed().isEmpty() ? 0 : 1;
+        marche.insert(q.value(0).toString().toUpper(), m);
+    }
+    return marche;
+}
+
 void Preparazione::righeMandati(QSqlQuery& q, ScritturaVeloce& w)
 {
     const std::vector<SlotCategoria>& cat = c_.categorie;
@@ -209,6 +228,7 @@ void Preparazione::righeMandati(QSqlQuery& q, ScritturaVeloce& w)
     };
     const bool conCliente = ValoreNumerico(c_.codiceTesto) > 0;
     const QHash<QString, QString> note = noteCointestatari();
+    const QHash<QString, MarcaDas> marche = marcheDas();
     QString gruppoPrec = QStringLiteral(" ");
     int k = 0;
     double qGruppo = 0, tGruppo = 0;
@@ -231,7 +251,7 @@ void Preparazione::righeMandati(QSqlQuery& q, ScritturaVeloce& w)
         ++righe_;
         if (conCliente)
             r.t(1, note.value(mandato, QStringLiteral(" ")));
-        const MarcaDas das = MarcaDasMandato(mandato);
+        const MarcaDas das = marche.value(mandato.toUpper());
         r.t(18, das.identificativo);
         r.t(16, das.das == 1 ? QStringLiteral("DAS") : QStringLiteral(" "));
         r.t(2, mandato);
@@ -359,37 +379,37 @@ void Preparazione::dettaglioMovimenti(QSqlQuery& q, ScritturaVeloce& w)
     if (tipo != QLatin1String(" "))
         sql += QStringLiteral(" AND c.Tipo = ?");
     sql += QStringLiteral(" ORDER BY m.MovData, m.MovCodice");
-    QSqlQuery& mq = db().cached(sql);
+    // The movements are read and written straight on the engine: thousands
+    // of rows per print.
+    for (int i = 0; i < 42; ++i)
+        w.bindNull(i);
     while (q.next()) {
-        mq.addBindValue(q.value(QStringLiteral("FinMandato")));
+        LetturaVeloce mq(db(), sql, LetturaVeloce::Conservata::Si);
+        mq.bind(0, q.value(QStringLiteral("FinMandato")).toString());
         if (tipo != QLatin1String(" "))
-            mq.addBindValue(tipo);
-        if (!mq.exec())
-            throw FallimentoStampa{kStampaSitErrore3, mq.lastError().text()};
+            mq.bind(1, tipo);
         while (mq.next()) {
-            const double segno = ValoreTesto(mq.value(5)) == QLatin1String("-") ? -1 : 1;
-            RigaStampa r(21, 21);
-            r.t(1, ValoreTesto(mq.value(0)).trimmed());
-            r.t(2, ValoreTesto(mq.value(1)));
-            r.t(3, ValoreTesto(mq.value(3)));
-            r.t(4, dataSit(ValoreNumerico(mq.value(8)), "dd/mm/yy"));
-            r.t(5, ValoreTesto(mq.value(4)));
-            r.t(6, ValoreTesto(mq.value(12)));
-            r.t(7, ValoreTesto(mq.value(2)));
-            r.n(1, ValoreNumerico(mq.value(6)) * segno);
-            r.n(2, ValoreNumerico(mq.value(9)));
-            r.n(3, ValoreNumerico(mq.value(7)) * segno);
-            r.n(4, ValoreNumerico(mq.value(10)));
-            r.n(5, ValoreNumerico(mq.value(11)));
-            const double cambio = ValoreNumerico(mq.value(13));
-            r.n(6, cambio == 1 ? 0 : cambio);
+            const double segno = mq.firstChar(5) == '-' ? -1 : 1;
+            w.bind(0, ValoreTesto(mq.value(0)).trimmed());
+            w.bind(1, mq.bytes(1));
+            w.bind(2, mq.bytes(3));
+            w.bind(3, dataSit(mq.real(8), "dd/mm/yy"));
+            w.bind(4, mq.bytes(4));
+            w.bind(5, mq.bytes(12));
+            w.bind(6, mq.bytes(2));
+            w.bind(21, mq.real(6) * segno);
+            w.bind(22, mq.real(9));
+            w.bind(23, mq.real(7) * segno);
+            w.bind(24, mq.real(10));
+            w.bind(25, mq.real(11));
+            const double cambio = mq.real(13);
+            w.bind(26, cambio == 1 ? 0.0 : cambio);
             ++righe_;
-            if (!r.scrivi(w)) {
-                mq.finish();
+            if (!w.run())
                 throw FallimentoStampa{kStampaSitErrore3, w.error()};
-            }
         }
-        mq.finish();
+        if (!mq.ok())
+            throw FallimentoStampa{kStampaSitErrore3, mq.error()};
     }
 }
 
@@ -424,8 +444,7 @@ void Preparazione::piede(ScritturaVeloce& w)
 void Preparazione::mandatiContraenti()
 {
     Database& d = db();
-    Transaction tr(d);
-    if (!tr.active() || !d.exec(QStringLiteral("DELETE FROM QMandati")))
+    if (!d.exec(QStringLiteral("DELETE FROM QMandati")))
         throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
     const int cliente = int(ValoreNumerico(c_.codiceTesto));
     if (cliente > 0
@@ -437,8 +456,6 @@ void Preparazione::mandatiContraenti()
                        " AND Cointestatari.CoCliente = ?"
                        " ORDER BY Mandati.ManMandato"),
                    {cliente}))
-        throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
-    if (!tr.commit())
         throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
 }
 
@@ -484,6 +501,10 @@ EsitoStampaSituazione Preparazione::esegui()
                 dettaglioMovimenti(q, wc);
             e.registraVisita = true;
             piede(wp);
+            // The contract parties only when something prints; one commit
+            // for the whole print.
+            if (righe_ > 0)
+                mandatiContraenti();
             if (!tr.commit())
                 throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
         }
@@ -492,7 +513,6 @@ EsitoStampaSituazione Preparazione::esegui()
             e.nessunMovimento = true;
             return e;
         }
-        mandatiContraenti();
     } catch (const FallimentoStampa& f) {
         e.esito = Esito::fallito(f.messaggio, f.errore);
         e.registraVisita = false;
@@ -544,6 +564,22 @@ EsitoStampaSituazione PreparaStampaSituazione(const ContestoStampaSituazione& c)
 {
     Preparazione p(c);
     return p.esegui();
+}
+
+std::vector<int> MembriEstrattiConto(int modo, int codice)
+{
+    std::vector<int> membri;
+    if (codice <= 0 || (modo != 1 && modo != 2))
+        return membri;
+    QSqlQuery q = db().query(modo == 1 ? QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ? ORDER BY rowid")
+                                       : QStringLiteral("SELECT AbbCliente FROM AbbVisite WHERE Abbinamento = ?"
+                                                        " ORDER BY rowid"),
+                             {codice});
+    if (!q.isActive())
+        throw ErroreDati(db().lastError());
+    while (q.next())
+        membri.push_back(int(ValoreNumerico(q.value(0))));
+    return membri;
 }
 
 Scostamento PercentualeScostamento(double m, const BaseScostamento& b, const QString& percAss, int versTrasf)

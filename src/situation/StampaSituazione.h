@@ -110,7 +110,12 @@ struct EsitoStampaSituazione {
 // the print tables as they were and runs nothing.
 EsitoStampaSituazione PreparaStampaSituazione(const ContestoStampaSituazione& c);
 
-// ---- Pieces, public for their own tests --------------------------------------
+// The clients of a group (modo 1, table Squadre) or of a visit matching
+// (modo 2, table AbbVisite), in the order they were written; none for any
+// other mode or a code of 0 or less. A failed read raises ErroreDati.
+std::vector<int> MembriEstrattiConto(int modo, int codice);
+
+// ---- Helpers of the statement, public for their own tests ---------------------
 
 // The deviation percentage of a mandate, category or group: the plus/minus
 // over the effective investment, or over the deposit base when the setting

@@ -125,6 +125,7 @@ public:
 
 TEST_F(StampaSit, RowsPerMandateCarryBalancesInOrder)
 {
+    run("UPDATE Mandati SET ManDAS = ' X', ManUId = 'U-1' WHERE ManMandato = 'M1'");
     const EsitoStampaSituazione e = prepara();
     EXPECT_EQ(e.righe, 3);
     EXPECT_TRUE(e.registraVisita);
@@ -140,6 +141,10 @@ TEST_F(StampaSit, RowsPerMandateCarryBalancesInOrder)
     EXPECT_DOUBLE_EQ(r[2]["CNumero17"].toDouble(), 120.00);
     EXPECT_DOUBLE_EQ(r[1]["CNumero7"].toDouble(), 10);        // units, as the grid shows them
     EXPECT_EQ(r[1]["CCampo20"], "USD");
+    EXPECT_EQ(r[0]["CCampo16"], "DAS");
+    EXPECT_EQ(r[0]["CCampo18"], "U-1");
+    EXPECT_EQ(r[1]["CCampo16"], " ");
+    EXPECT_EQ(r[1]["CCampo18"], " ");
     EXPECT_EQ(r[0]["CCampo11"], "AZIONARIO");
     EXPECT_EQ(r[2]["CCampo4"], "B");
     EXPECT_EQ(r[0]["CCampo21"], "30/12/24");                  // the unit value's date
@@ -427,11 +432,13 @@ TEST_F(StampaSit, FailuresByStageKeepTheLastPrint)
         run(k.ripara);
         EXPECT_EQ(righe("PrtCorpo").size(), 3u) << k.guasto;   // rolled back
     }
-    // The contract parties fail after the rows: reported, no report.
+    // The contract parties fail after the rows: reported, no report, the
+    // last print kept.
     run("ALTER TABLE QMandati RENAME TO QMandatiX");
     const EsitoStampaSituazione e = PreparaStampaSituazione(c);
     EXPECT_EQ(e.esito.messaggio, kStampaSitErrore3);
     EXPECT_TRUE(e.modulo.isEmpty());
+    EXPECT_EQ(righe("PrtCorpo").size(), 3u);
 }
 
 TEST_F(StampaSit, PrintedStatementShowsHeaderRowsTotalsAndParties)

@@ -113,6 +113,8 @@ struct MenuHooks {
     // last visits of every client (EleVisit).
     std::function<bool(QWidget* opener)> apriGesVisit;
     std::function<void(QWidget* opener)> apriEleVisit;
+    // The good/bad class parameters (GesParBC), modal.
+    std::function<void(QWidget* opener)> apriGesParBC;
 };
 
 MenuHooks& menuHooks();

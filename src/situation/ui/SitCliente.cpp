@@ -101,6 +101,7 @@ SitCliente::SitCliente(QWidget* parent)
     creaGriglia();
     creaTestata();
     creaNavigazione();
+    creaStampe();
     radice->setMenuBar(menuBar_);
     carica();
 }

@@ -26,6 +26,7 @@ namespace vestra {
 class ModelloSituazione;
 class ModelloXlsSint;
 class TortaCategorie;
+class PannelloStampe;
 
 class SitCliente : public QDialog
 {
@@ -138,6 +139,31 @@ public:
     // the client just valued.
     void caricaSquadre();
     bool situazioneSquadra() const { return mfSituazioneSquadra; }
+    // -- stampe --
+    // The print options panel and what its confirm produces (0 one
+    // situation, 1 a statement per group member, 2 per matched client,
+    // 3 good/bad, 9 nothing pending).
+    PannelloStampe* pannelloStampe() const { return pctStampe; }
+    int modoStampa() const { return myModoStampa; }
+    void impostaModoStampa(int modo) { myModoStampa = modo; }
+    std::array<int, 3> opzioniStampa() const { return {myPrtPercAssoluta, myPrtRendComposto, myPrtNote}; }
+    double ulterioreMonetario() const { return mdUlterioreMonetario; }
+    double totaleAScadenza() const { return mdTotaleAScadenza; }
+    // A mandate was closed or reopened from the grid: the confirm values again.
+    void segnaRicalcoloPendente() { mfRicalcoloPendente = true; }
+    void PrtSI_Click();
+    void PrtNO_Click();
+    // Full (not 0) or short form of the panel, filled and shown.
+    void PreparaPannelloStampe(int tipo);
+    void StampaSituazione();
+    void StampaEstrattiConto();
+    // Work done by other parts of the window after a print, when set: the
+    // good/bad classification (print or compute only), the category summary,
+    // the movements by good/bad class of a period, recording the visit.
+    std::function<void(bool stampa)> calcolaBuoniCattivi;
+    std::function<void()> stampaTotaliPiede;
+    std::function<void(int dataDa, int dataA)> calcolaMovMovBC;
+    std::function<void()> registraVisita;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -258,6 +284,24 @@ private:
     QCheckBox* chkVisita = nullptr;
     QToolButton* cmdVisite = nullptr;
     QTableView* TDBGrid1 = nullptr;
+    // -- stampe --
+    void creaStampe();
+    void apriPannelloEstratto();
+    void apriPannelloDettaglio();
+    void abilitaBase(bool abilitata);
+    void ricalcolaPerStampa();
+    bool modoVisita() const;
+    PannelloStampe* pctStampe = nullptr;
+    QList<QWidget*> baseDisabilitata_;
+    int myModoStampa = 0;
+    int myPrtPercAssoluta = 0;
+    int myPrtRendComposto = 0;
+    int myPrtNote = 0;
+    double mdTotaleAScadenza = 0;
+    double mdUlterioreMonetario = 0;
+    double mdSaldo04 = 0;
+    bool mfRicalcoloPendente = false;
+    bool UscitaInCorso = false;
 };
 
 // Registers the window as the program's client-situation opener.

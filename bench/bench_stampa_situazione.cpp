@@ -1,0 +1,143 @@
+// The client statement printed from the situation, before the report runs:
+// the heavy client (60 mandates, 8,000 movements over 20 years, 12
+// categories in 3 total classes) copied and valued over its whole history,
+// then the grid's summary (every category, class, group and the whole
+// rated) and the print tables filled. The same fill without rates shows
+// the share the rates take; the movement detail writes every movement of
+// the 60 mandates.
+#include <benchmark/benchmark.h>
+
+#include "BenchDb.h"
+#include "core/Sessione.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "situation/GrigliaSituazione.h"
+#include "situation/LayoutGriglia.h"
+#include "situation/RiepilogoSituazione.h"
+#include "situation/SituazioneMandati.h"
+#include "situation/StampaSituazione.h"
+#include "situation/TotaliCategoria.h"
+
+using namespace vestra;
+
+namespace {
+
+struct Preparata {
+    book::Riepilogo r;
+    ContestoSituazione c;
+    RisultatoSituazione v;
+    LayoutGriglia layout;
+    SituazioneGriglia griglia;
+};
+
+const Preparata& preparata()
+{
+    static Preparata p = [] {
+        Preparata x;
+        book::Dimensioni d = book::Dimensioni::clientePesante();
+        d.tipiMandatoCifra = true;
+        d.sottoCategorie = 2;
+        bench::apriLibro(d, &x.r);
+        sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+        sessione().glCliCodice = 1;
+        if (!CopiaMovimentiCliente(true, false, x.r.primoGiorno, x.r.ultimoGiorno).ok) {
+            std::fprintf(stderr, "copy failed\n");
+            std::exit(1);
+        }
+        ContestoSituazione& c = x.c;
+        c.cliente = 1;
+        c.dataDa = x.r.primoGiorno;
+        c.dataA = x.r.ultimoGiorno;
+        c.dataInizioCoperta = c.dataDa;
+        c.valutazione.tabMovimenti = QStringLiteral("MovCliente");
+        c.valutazione.netto = true;
+        c.valutazione.dataA = c.dataA;
+        c.valutazione.mandati.sommaXPerVista = true;
+        c.valutazione.mandati.quoteLireImporto = true;
+        c.valutazione.mandati.mostraChiusi = true;
+        c.valutazione.mandati.tir.passate = 50;
+        c.valutazione.mandati.tir.tentativi = 10;
+        StatoRatei ratei;
+        x.v = CalcolaSituazioneMandati(c, ratei);
+        if (!x.v.calcolata) {
+            std::fprintf(stderr, "not valued\n");
+            std::exit(1);
+        }
+        ParametriLayout pl;
+        pl.dataDa = c.dataDa;
+        pl.dataA = c.dataA;
+        pl.dataSaldoIniziale = c.dataDa;
+        pl.primoMovimento = x.r.primoGiorno;
+        x.layout = ImpostaLayoutGriglia(pl);
+        ContestoGriglia cg;
+        cg.cliente = 1;
+        cg.dataA = c.dataA;
+        cg.dataSaldoIniziale = c.dataDa;
+        cg.saldoClassi = x.v.saldoClassi;
+        x.griglia = MostraSituazione(cg, x.layout);
+        return x;
+    }();
+    return p;
+}
+
+// One statement: the summary with its rates (when conTassi) and the print
+// tables; the context as the window builds it.
+EsitoStampaSituazione stampa(const Preparata& p, CorpoStampa corpo, bool conTassi, int* categorie)
+{
+    OpzioniTotaliCategoria ot;
+    ot.cliente = 1;
+    ot.dataA = p.c.dataA;
+    CacheIndici cache(ot.indici);
+    TotaliCategoria tassi(ot, &cache);
+    ContestoStampaSituazione s;
+    s.codiceTesto = QStringLiteral("1");
+    s.nomeTesto = QStringLiteral("CLIENTE PESANTE");
+    s.dataInizio = p.c.dataDa;
+    s.dataSituazione = p.c.dataA;
+    s.dataMovimenti = p.c.dataDa;
+    s.dataPrimoMovimento = p.r.primoGiorno;
+    s.dataUltimoMovimento = p.r.ultimoGiorno;
+    s.corpo = corpo;
+    s.categorie = p.griglia.categorie;
+    s.classi = p.griglia.classi;
+    if (conTassi) {
+        ContestoRiepilogo cr;
+        cr.cliente = 1;
+        cr.dataA = p.c.dataA;
+        cr.saldoClassi = p.v.saldoClassi;
+        const RiepilogoSituazione rs = TotaliSituazione(cr, p.layout, s.categorie, s.classi, tassi, &s.cambi);
+        s.totaliClassi = rs.classi;
+        s.gruppi = rs.gruppi;
+        s.totali.percTotale = rs.totPercAss;
+        s.totali.tirTotale = rs.totTir;
+        s.tassi = &tassi;
+    }
+    s.cache = &cache;
+    s.totali.saldo = p.v.saldoClassi;
+    *categorie = int(s.categorie.size());
+    return PreparaStampaSituazione(s);
+}
+
+void statement(benchmark::State& state, CorpoStampa corpo, bool conTassi)
+{
+    const Preparata& p = preparata();
+    EsitoStampaSituazione e;
+    int categorie = 0;
+    for (auto _ : state) {
+        e = stampa(p, corpo, conTassi, &categorie);
+        if (!e.esito.ok)
+            state.SkipWithError(qPrintable(e.esito.testo()));
+    }
+    state.counters["rows"] = e.righe;
+    state.counters["mandates"] = double(p.v.mandati.size());
+    state.counters["categories"] = categorie;
+    state.counters["movements"] = p.v.righe;
+}
+
+void BM_StampaSituazione_Mandati(benchmark::State& state) { statement(state, CorpoStampa::Mandati, true); }
+BENCHMARK(BM_StampaSituazione_Mandati)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_StampaSituazione_MandatiSenzaTassi(benchmark::State& state) { statement(state, CorpoStampa::Mandati, false); }
+BENCHMARK(BM_StampaSituazione_MandatiSenzaTassi)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_StampaSituazione_Dettaglio(benchmark::State& state) { statement(state, CorpoStampa::Movimenti, false); }
+BENCHMARK(BM_StampaSituazione_Dettaglio)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
