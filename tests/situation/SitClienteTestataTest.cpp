@@ -266,12 +266,12 @@ TEST_F(Testata, PanelBoxesFilterTheirKeys)
     memo->setObjectName(QStringLiteral("pctMemo"));
     auto* text1 = new QLineEdit(memo);
     text1->setObjectName(QStringLiteral("Text1"));
-    auto* stampe = new QWidget(&w);
-    stampe->setObjectName(QStringLiteral("pctStampe"));
+    auto* stampe = w.findChild<QWidget*>(QStringLiteral("pctStampe"));
+    ASSERT_TRUE(stampe);
     QLineEdit* btxt[23] = {};
     for (int i = 0; i <= 22; ++i) {
-        btxt[i] = new QLineEdit(stampe);
-        btxt[i]->setObjectName(QStringLiteral("Btxt_%1").arg(i));
+        btxt[i] = stampe->findChild<QLineEdit*>(QStringLiteral("Btxt_%1").arg(i));
+        ASSERT_TRUE(btxt[i]) << i;
     }
     w.show();
     memo->show();
@@ -293,15 +293,13 @@ TEST_F(Testata, PanelBoxesFilterTheirKeys)
 TEST_F(Testata, PrintPanelChoices)
 {
     SitCliente w;
-    auto* stampe = new QWidget(&w);
-    stampe->setObjectName(QStringLiteral("pctStampe"));
-    auto* ec = new QRadioButton(QStringLiteral("EC"), stampe);
-    ec->setObjectName(QStringLiteral("Option1_0"));
-    auto* mov = new QRadioButton(QStringLiteral("Mov."), stampe);
-    mov->setObjectName(QStringLiteral("Option1_1"));
+    auto* stampe = w.findChild<QWidget*>(QStringLiteral("pctStampe"));
+    ASSERT_TRUE(stampe);
+    auto* ec = stampe->findChild<QRadioButton*>(QStringLiteral("Option1_0"));
+    auto* mov = stampe->findChild<QRadioButton*>(QStringLiteral("Option1_1"));
+    auto* chk04 = stampe->findChild<QCheckBox*>(QStringLiteral("chk04"));
+    ASSERT_TRUE(ec && mov && chk04);
     ec->setChecked(true);
-    auto* chk04 = new QCheckBox(stampe);
-    chk04->setObjectName(QStringLiteral("chk04"));
     w.show();
     stampe->show();
     auto* filtro = figlio<QComboBox>(w, "Combo2");
@@ -323,12 +321,12 @@ TEST_F(Testata, PrintPanelChoices)
 TEST_F(Testata, DifferentialDates)
 {
     SitCliente w;
-    auto* stampe = new QWidget(&w);
-    stampe->setObjectName(QStringLiteral("pctStampe"));
+    auto* stampe = w.findChild<QWidget*>(QStringLiteral("pctStampe"));
+    ASSERT_TRUE(stampe);
     QLineEdit* btxt[17] = {};
     for (int i = 11; i <= 16; ++i) {
-        btxt[i] = new QLineEdit(stampe);
-        btxt[i]->setObjectName(QStringLiteral("Btxt_%1").arg(i));
+        btxt[i] = stampe->findChild<QLineEdit*>(QStringLiteral("Btxt_%1").arg(i));
+        ASSERT_TRUE(btxt[i]) << i;
     }
     w.show();
     stampe->show();
