@@ -71,6 +71,8 @@ struct MenuHooks {
         apriGesCaus;
     // The average cost per product gsProdotto (EleCMProdotto), modal.
     std::function<void(QWidget* opener)> apriEleCMProdotto;
+    // The balances-export settings and placement rows (ProdExpo), modal.
+    std::function<void(QWidget* opener)> apriProdExpo;
 };
 
 MenuHooks& menuHooks();

@@ -99,6 +99,7 @@ SitCliente::SitCliente(QWidget* parent)
     creaMenu();
     creaCliente();
     creaGriglia();
+    creaEspSaldi();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -429,6 +430,7 @@ void SitCliente::Calcola()
         mostraUltimaVisita();
     mostraCalcolo();
     CaricaCointestatari();
+    dopoCalcoloEspSaldi();
 }
 
 void SitCliente::mostraCalcolo()

@@ -6,6 +6,10 @@
 #include <array>
 
 #include "situation/CicloSituazione.h"
+#include "situation/EsportaSaldi.h"
+
+#include <QList>
+#include <QPointer>
 
 class QAction;
 class QCheckBox;
@@ -21,6 +25,7 @@ namespace vestra {
 
 class ModelloSituazione;
 class ModelloXlsSint;
+class PannelloEsportaSaldi;
 class TortaCategorie;
 
 class SitCliente : public QDialog
@@ -102,6 +107,17 @@ public:
     bool chiusoDaMenu() const { return mfChiusoDaMenu; }
     // Product grouping of the sub-totals chosen in the menu (-1: the setting).
     int raggruppamento() const { return miRaggruppamento; }
+    // -- balances export --
+    // The export panel (hidden until "&Esporta") and its actions: 0 closes,
+    // 1 exports, 2 the settings form, 3 the average-yield workbook.
+    PannelloEsportaSaldi* pannelloEspSaldi() const { return pctExcel; }
+    void MuEspSaldi_Click();
+    void cmdExcel_Click(int indice);
+    void cmdEspSaldi_Click();
+    // The file the user chose in the dialog (empty: cancelled).
+    void sceltaFileEspSaldi(const QString& percorso);
+    // The per-product lists of the last export that found rows.
+    const SaldiProdotti& saldiProdotti() const { return saldiProdotti_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -173,6 +189,20 @@ private:
     StatoGriglia* griglia_ = nullptr;   // child of the window
     bool mfChiusoDaMenu = false;
     int miRaggruppamento = -1;
+    // -- balances export --
+    void creaEspSaldi();
+    bool NomeFileEspSaldi();
+    void ChiudiPannelloExport();
+    void optTipo_Click(int indice);
+    void lbTitxls_DblClick();
+    void EsportaSaldi(const QString& formato);
+    void dopoCalcoloEspSaldi();
+    PannelloEsportaSaldi* pctExcel = nullptr;
+    ImpostazioniEspSaldi espSaldi_;
+    SaldiProdotti saldiProdotti_;
+    QList<QPointer<QWidget>> bloccatiEspSaldi_;   // what the panel disabled, enabled again on close
+    bool mfRendMedioDaFare = false;
+    int clienteRendMedio_ = 0;                    // client of the last valuation
 };
 
 // Registers the window as the program's client-situation opener.
