@@ -1,0 +1,267 @@
+#include "situation/EsportaSaldiCsv.h"
+
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/Sessione.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "platform/db/Database.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+#include "services/Csv.h"
+#include "services/SaldiIniziali.h"
+
+namespace vestra {
+
+namespace {
+
+const QString kFormatoA = QStringLiteral("#,###,###,##0.00");
+constexpr int kGiorno1900 = 2;   // 01/01/1900: the whole history
+
+QString csvA(double v) { return formatNumber(v, kFormatoA); }
+QString csvSemplice(double v) { return ValoreTesto(QVariant(v)); }
+
+// The work table the copy writes into, given back as it was afterwards.
+class CsvTabellaLavoro
+{
+public:
+    explicit CsvTabellaLavoro(const QString& t) : prima_(sessione().gsTabMovLavoro) { sessione().gsTabMovLavoro = t; }
+    ~CsvTabellaLavoro() { sessione().gsTabMovLavoro = prima_; }
+
+private:
+    QString prima_;
+};
+
+double csvEuro(double valore, const QString& moneta, int data, const OpzioniIndici& o)
+{
+    if (moneta.isEmpty() || moneta.compare(o.codEuro, Qt::CaseInsensitive) == 0)
+        return valore;
+    const Cambio c = CambioAllaData(moneta, data, o);
+    return c.valore > 0 ? valore / c.valore : valore;
+}
+
+} // namespace
+
+TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
+{
+    TotaliSaldi r;
+    {
+        const CsvTabellaLavoro tabella(QStringLiteral("MovCliSaldo"));
+        r.esito = CopiaMovimentiCliente(true, o.cointestati, data, o.dataA, 0);
+        if (!r.esito.ok)
+            return r;
+        if (data > kGiorno1900) {
+            const EsitoSaldiIniziali s = CreaSaldiIniziali(o.cointestati, data, o.dataA, 99, false);
+            if (!s.ok()) {
+                r.esito = Esito::fallito(s.messaggio);
+                return r;
+            }
+        }
+    }
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    richiedi(q.exec(QStringLiteral(
+                 "SELECT MovCliSaldo.MovMandato, MovCliSaldo.MovImporto, MovCliSaldo.MovQuote, MovCliSaldo.MovSpese,"
+                 " MovCliSaldo.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice,"
+                 " TabProdotti.Moneta"
+                 " FROM TabProdotti INNER JOIN (TabCausali INNER JOIN (Mandati INNER JOIN MovCliSaldo"
+                 " ON Mandati.ManMandato = MovCliSaldo.MovMandato) ON TabCausali.Codice = MovCliSaldo.MovCausale)"
+                 " ON TabProdotti.Codice = Mandati.ManProdotto"
+                 " WHERE TabProdotti.BuoniCattivi > '0' ORDER BY MovCliSaldo.MovMandato, MovCliSaldo.MovData")),
+             q.lastError().text());
+    double s = 0, v = 0, p = 0, tp = 0, tn = 0;
+    struct Mandato {
+        QString codice, prodotto, moneta;
+        double quote = 0, vN = 0, vL = 0, pN = 0, pL = 0, tpN = 0, tpL = 0, tnN = 0, tnL = 0;
+    } m;
+    const auto chiudi = [&] {
+        if (m.codice.isNull())
+            return;
+        const ValoreIndice u = ValoreIndiceProdotto(m.prodotto, o.dataA, o.indici);
+        const double quote = roundByFormat(m.quote, u.valore == 1 ? 2 : 3);
+        if (o.mostraChiusi || quote > 0) {
+            const double valore = u.valore == 1 ? quote : roundByFormat(quote * u.valore, 2);
+            s += csvEuro(valore, u.moneta, o.dataA, o.indici);
+            v += o.lordo ? m.vL : m.vN;
+            p += o.lordo ? m.pL : m.pN;
+            tp += o.lordo ? m.tpL : m.tpN;
+            tn += o.lordo ? m.tnL : m.tnN;
+        }
+        m = Mandato();
+    };
+    while (q.next()) {
+        const QString codice = q.value(0).toString();
+        if (codice != m.codice) {
+            chiudi();
+            m.codice = codice;
+            m.prodotto = q.value(7).toString();
+            m.moneta = q.value(8).toString();
+        }
+        const double importo = ValoreNumerico(q.value(1));
+        const double netto = importo - ValoreNumerico(q.value(3)) - ValoreNumerico(q.value(4));
+        const QString segno = q.value(5).toString();
+        const QString tipo = q.value(6).toString().toUpper();
+        const bool trasf = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+        if (segno == QLatin1String("+")) {
+            m.quote += ValoreNumerico(q.value(2));
+            if (tipo == QLatin1String("V")) {
+                m.vN += netto;
+                m.vL += importo;
+            } else if (trasf) {
+                m.tpN += netto;
+                m.tpL += importo;
+            }
+        } else if (segno == QLatin1String("-")) {
+            m.quote -= ValoreNumerico(q.value(2));
+            if (tipo == QLatin1String("P")) {
+                m.pN += netto;
+                m.pL += importo;
+            } else if (trasf) {
+                m.tnN -= netto;
+                m.tnL -= importo;
+            }
+        }
+    }
+    chiudi();
+    r.testo = QStringLiteral("Saldo Totale;;") + csvA(s) + QStringLiteral(";Versato;") + csvA(v)
+        + QStringLiteral(";Prelev.;") + csvA(p) + QStringLiteral(";Trasf. +;") + csvA(tp)
+        + QStringLiteral(";Trasf. -;") + csvA(tn) + QStringLiteral(";Trasf. Tot.;") + csvA(tp + tn);
+    return r;
+}
+
+QString IndiciInizioFine(const QString& prodotto, int dataInizio, int dataSituazione, const OpzioniIndici& o,
+                         const QString& formatoImporti)
+{
+    QString r;
+    for (int data : {dataInizio, dataSituazione}) {
+        const double u = ValoreIndiceProdotto(prodotto, data, o).valore;
+        r += QLatin1Char(';');
+        if (u != 1)
+            r += formatNumber(u, formatoImporti);
+    }
+    return r;
+}
+
+QString BlocchiMandatiProdotto(const QString& prodotto, int dataSituazione, bool mostraChiusi,
+                               const OpzioniFigure& figure)
+{
+    QString r = QStringLiteral(";");
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    richiedi(q.prepare(QStringLiteral("SELECT MovCliente.MovMandato, Min(MovCliente.MovData),"
+                                      " (SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = MovCliente.MovMandato)"
+                                      " FROM MovCliente INNER JOIN Mandati ON MovCliente.MovMandato = Mandati.ManMandato"
+                                      " WHERE Mandati.ManProdotto = ?"
+                                      " GROUP BY MovCliente.MovMandato ORDER BY MovCliente.MovMandato")),
+             q.lastError().text());
+    q.addBindValue(prodotto);
+    richiedi(q.exec(), q.lastError().text());
+    int blocchi = 0;
+    while (q.next() && blocchi < 3) {
+        const double rendimento = ValoreNumerico(q.value(2));
+        if (roundByFormat(rendimento, 2) == 0 && !mostraChiusi)
+            continue;
+        ++blocchi;
+        const QString mandato = q.value(0).toString();
+        const int primo = int(ValoreNumerico(q.value(1)));
+        r += QString::number(dataSituazione - primo + 1) + QLatin1Char(';');
+        r += formatNumber(rendimento, QStringLiteral("#0.00")) + QLatin1Char(';');
+        r += CostoMedioMandato(mandato, figure) + QLatin1Char(';');
+        r += (blocchi == 1 ? InvestitoProdotto(prodotto, figure) : QString()) + QLatin1Char(';');
+        r += CampoCsv(mandato) + QLatin1Char(';');
+        r += formatNumber(primo, QStringLiteral("dd/mm/yy")) + QLatin1Char(';');
+        r += csvSemplice(ValoreIndiceProdotto(prodotto, primo, figure.indici).valore) + QLatin1Char(';');
+    }
+    for (int b = blocchi + 1; b <= 3; ++b)
+        r += QStringLiteral(";;;;;;;");
+    return r;
+}
+
+QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d)
+{
+    QStringList righe;
+    righe << QStringLiteral("Cliente;") + QString::number(d.cliente) + QLatin1Char(';') + CampoCsv(d.nome.trimmed())
+                 + QLatin1Char(';') + CampoCsv(d.cointestatari) + QLatin1Char(';') + d.interventi;
+    righe << d.totali;
+    righe << QStringLiteral("dal;") + formatNumber(d.dataInizio, QStringLiteral("dd/mm/yyyy")) + QStringLiteral(";al;")
+                 + formatNumber(d.dataSituazione, QStringLiteral("dd/mm/yyyy"));
+    righe << QStringLiteral("Prodotto;Peso;Saldo;Saldo iniz.;Inv. eff.;  PAC;  RID;Trasf.per.;Indice iniz.;Indice fine;"
+                            "GG giac.1;% annua 1;C.Medio 1;Inv.Eff.In.;Mandato 1;Apert.1;Indice In.1;"
+                            "GG giac.2;% annua 2;C.Medio 2;;Mandato 2;Apert.2;Indice In.2;"
+                            "GG giac.3;% annua 3;C.Medio 3;;Mandato 3;Apert.3;Indice In.3;;Versato;Peso Iniz.");
+
+    std::vector<bool> scritto(d.saldi.prodotti.size(), false);
+    const auto peso = [](double parte, double totale) {
+        return totale == 0 ? 0.0 : roundByFormat(parte / totale * 100, 2);
+    };
+    const auto lineaProdotto = [&](size_t k, const QString& descrizione, const RigaPosizioneCsv* riga) {
+        const SaldoProdotto& p = d.saldi.prodotti[k];
+        QString l = CampoCsv(descrizione) + QLatin1Char(';') + csvSemplice(peso(p.saldo, d.totaleSaldo))
+            + QLatin1Char(';') + csvA(p.saldo) + QLatin1Char(';') + csvA(p.saldoIniziale) + QLatin1Char(';')
+            + csvA(p.investito) + QLatin1Char(';');
+        l += riga ? csvA(riga->pac) + QLatin1Char(';') + csvA(riga->rid) + QLatin1Char(';') + csvA(riga->trasferimento)
+                  : QStringLiteral(";;");
+        l += d.indici(p.codice) + d.blocchi(p.codice) + QLatin1Char(';') + csvA(p.versato) + QLatin1Char(';')
+            + csvA(peso(p.saldoIniziale, d.saldi.totaleSaldoIniziale));
+        return l;
+    };
+    for (size_t i = 4; i < d.righe.size(); ++i) {
+        const RigaPosizioneCsv& riga = d.righe[i];
+        const QString c = riga.codice.trimmed();
+        if (c.isEmpty()) {
+            righe << QString();
+            continue;
+        }
+        size_t k = 0;
+        while (k < d.saldi.prodotti.size() && (scritto[k] || d.saldi.prodotti[k].codice != riga.codice))
+            ++k;
+        if (k < d.saldi.prodotti.size()) {
+            scritto[k] = true;
+            righe << lineaProdotto(k, d.descrizione(riga.codice), &riga);
+        } else {
+            righe << CampoCsv(d.descrizione(riga.codice)) + QStringLiteral(";0;0;0;0;0;0;0") + d.indici(riga.codice);
+        }
+    }
+    righe << QStringLiteral(" ");
+    for (size_t k = 0; k < d.saldi.prodotti.size(); ++k)
+        if (!scritto[k])
+            righe << lineaProdotto(k, k < d.aggregato.size() ? d.aggregato[k].descrizione : QString(), nullptr);
+    while (righe.size() < d.rigaInizioCategorie - 2)
+        righe << QStringLiteral(" ");
+    QString anni = QStringLiteral("Categorie;");
+    for (int a = 1990; a <= d.annoCorrente; ++a)
+        anni += QString::number(a) + QLatin1Char(';');
+    righe << anni;
+    for (const CategoriaCsv& c : d.categorie) {
+        QString l = CampoCsv(c.codice) + QLatin1Char(';');
+        for (int a = 1990; a <= d.annoCorrente; ++a) {
+            const int i = a - 1990;
+            l += (c.mostrata && i < c.anni.size() ? c.anni[i] : QStringLiteral("0")) + QLatin1Char(';');
+        }
+        if (!c.mostrata)
+            l += QStringLiteral("NC");
+        righe << l;
+    }
+    QByteArray out;
+    for (const QString& l : std::as_const(righe))
+        out += l.toUtf8() + "\r\n";
+    return out;
+}
+
+Esito ScriviFileSaldiCsv(const QString& file, const QByteArray& dati)
+{
+    QSaveFile f(file);
+    const auto inUso = [&] {
+        return Esito::fallito(QStringLiteral("Il file ") + file + QStringLiteral(" è in uso"),
+                              QStringLiteral("70: ") + f.errorString());
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return inUso();
+    if (f.write(dati) != dati.size() || !f.commit())
+        return inUso();
+    return Esito::riuscito();
+}
+
+} // namespace vestra

@@ -1,0 +1,95 @@
+#pragma once
+// The balances export as a ";"-separated text file in which every block sits
+// on a fixed line, so that the user's workbook can pick each figure from a
+// known row: client, totals, period, headings, a line per product at its
+// placement row, the other products, then the yearly category returns.
+// Lines end with CR LF; numbers are Italian. No widget: the window collects
+// what the file needs, writes it and starts the spreadsheet.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "core/lookups/ErroreDati.h"
+#include "situation/EsportaSaldi.h"
+#include "situation/FigureProdotto.h"
+
+namespace vestra {
+
+// The client's totals from a day to the end of the period: "Saldo Totale;;"
+// S ";Versato;" V ";Prelev.;" P ";Trasf. +;" TP ";Trasf. -;" TN
+// ";Trasf. Tot.;" TT, amounts "#,###,###,##0.00". The client's movements are
+// copied into the work table MovCliSaldo; from a day after 01/01/1900 each
+// mandate also gets its opening balance at that day.
+struct OpzioniTotaliSaldi {
+    int dataA = 0;
+    bool cointestati = false;      // chkMarry
+    bool mostraChiusi = false;     // CheckClose: mandates with no units count too
+    bool lordo = false;
+    OpzioniIndici indici;
+};
+struct TotaliSaldi {
+    Esito esito;                   // a failed copy fails the export
+    QString testo;
+};
+TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o);
+
+// ";" U1 ";" U2: the product's unit values at the start and at the end of
+// the period in the amount format, each left empty when exactly 1.
+QString IndiciInizioFine(const QString& prodotto, int dataInizio, int dataSituazione, const OpzioniIndici& o,
+                         const QString& formatoImporti);
+
+// ";" then three blocks of seven fields, each field followed by ";": the
+// first three mandates of the product in the client's work copy (code order)
+// whose annual return is not 0.00 (any, with mostraChiusi): days held, annual
+// return, average cost, the product's effective investment (first block
+// only), code, first day, unit value on that day. Missing blocks are empty.
+QString BlocchiMandatiProdotto(const QString& prodotto, int dataSituazione, bool mostraChiusi,
+                               const OpzioniFigure& figure);
+
+// A placement row of the export (TabProdExpo): the product at that line and
+// the instalments of its plans.
+struct RigaPosizioneCsv {
+    QString codice;
+    double pac = 0, rid = 0, trasferimento = 0;
+};
+// A category of the yearly block: its returns from 1990 to the current year,
+// or nothing when the situation does not show it ("NC").
+struct CategoriaCsv {
+    QString codice;
+    bool mostrata = false;
+    QStringList anni;              // one text per year, when shown
+};
+
+struct DatiSaldiCsv {
+    int cliente = 0;
+    QString nome;
+    QString cointestatari;         // the other holders' names, run together
+    QString interventi;            // each followed by ";"
+    QString totali;                // line 2
+    int dataInizio = 0, dataSituazione = 0;
+    // Placement rows by line number: entry i is line i + 1 (lines 1-4 are the
+    // header, so entries 0-3 are never written at their row).
+    std::vector<RigaPosizioneCsv> righe;
+    std::vector<RigaAggregatoSaldi> aggregato;   // descriptions of the other products
+    SaldiProdotti saldi;                         // parallel to aggregato
+    double totaleSaldo = 0;
+    int rigaInizioCategorie = 400;
+    int annoCorrente = 2000;
+    std::vector<CategoriaCsv> categorie;
+    // Per product: description, unit-value fields, mandate blocks.
+    std::function<QString(const QString&)> descrizione;
+    std::function<QString(const QString&)> indici;
+    std::function<QString(const QString&)> blocchi;
+};
+
+// The file's bytes.
+QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d);
+
+// Writes the bytes to a temporary file beside the target and puts it in the
+// target's place only when complete: a failure leaves the old file as it
+// was and reports "Il file <name> è in uso" with the reason below.
+Esito ScriviFileSaldiCsv(const QString& file, const QByteArray& dati);
+
+} // namespace vestra
