@@ -10,6 +10,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
+#include "core/Formati.h"
 #include "services/Csv.h"
 #include "services/SaldiIniziali.h"
 
@@ -131,6 +132,130 @@ TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
     return r;
 }
 
+QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, const OpzioniCategoria& o)
+{
+    const QString zero = QStringLiteral("0");
+    if (dataA < o.primoMovimento)
+        return zero;
+    dataDa = std::max(dataDa, o.primoMovimento);
+    if (o.limite > 0 && dataA > o.limite)
+        dataA = o.limite;
+    if (!nomeTabellaValido(o.tabMovimenti))
+        throw ErroreDati(QStringLiteral("Nome di tabella non valido: ") + o.tabMovimenti);
+    const QString t = o.tabMovimenti;
+    const QString titolari = o.cointestazioni
+        ? QStringLiteral(" AND (Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
+        : QStringLiteral(" AND ((Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1)"
+                         " OR Cointestatari.CoIntestato = ?)");
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    richiedi(q.prepare(QStringLiteral(
+                           "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
+                           " %1.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto"
+                           " FROM ((TabCausali INNER JOIN (Mandati INNER JOIN %1 ON Mandati.ManMandato = %1.MovMandato)"
+                           " ON TabCausali.Codice = %1.MovCausale) INNER JOIN Cointestatari"
+                           " ON %1.MovMandato = Cointestatari.CoMandato) INNER JOIN TabProdotti"
+                           " ON Mandati.ManProdotto = TabProdotti.Codice"
+                           " WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND TabProdotti.Categoria = ?")
+                           .arg(t)
+                       + titolari + QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData").arg(t)),
+             q.lastError().text());
+    for (const QVariant& b : QVariantList{dataA, categoria, o.cliente, o.cliente})
+        q.addBindValue(b);
+    richiedi(q.exec(), q.lastError().text());
+    double valore = 0, riferimento = 0, base = 0, trasferitoCat = 0;
+    bool righe = false;
+    struct Mandato {
+        QString codice, prodotto;
+        double quote = 0, quotePrima = 0, vN = 0, vL = 0, tpN = 0, tpL = 0, pN = 0, pL = 0, tnN = 0, tnL = 0;
+    } m;
+    const auto valoreEuro = [&](const QString& prodotto, int giorno, double quote) {
+        const ValoreIndice u = ValoreIndiceProdotto(prodotto, giorno, o.indici);
+        return std::pair{u.valore, csvEuro(quote * u.valore, u.moneta, giorno, o.indici)};
+    };
+    const auto chiudi = [&] {
+        if (m.codice.isNull())
+            return;
+        const double prima = roundByFormat(m.quotePrima, 3);
+        const double apertura = prima != 0 ? roundByFormat(valoreEuro(m.prodotto, dataDa - 1, prima).second, 2) : 0;
+        const double quote = roundByFormat(m.quote, 3);
+        if (quote > 0 || o.mandatiChiusi) {
+            const double investito = o.netto ? m.vN + m.tpN + m.tnN - m.pL : m.vL + m.tpL + m.tnL - m.pN;
+            const double versato = o.netto ? m.vN : m.vL;
+            const double saldoTrasf = o.netto ? m.tpN + m.tnN : m.tpL + m.tnL;
+            const auto [u, euro] = valoreEuro(m.prodotto, dataA, quote);
+            const double saldo = roundByFormat(u == 1 ? investito : euro, 2);
+            valore += saldo;
+            riferimento += investito + apertura;
+            base += versato + std::max(saldoTrasf, 0.0) + apertura;
+            trasferitoCat += o.netto ? m.tpN : m.tpL;
+        }
+        m = Mandato();
+    };
+    while (q.next()) {
+        righe = true;
+        const QString codice = q.value(0).toString();
+        if (codice != m.codice) {
+            chiudi();
+            m.codice = codice;
+            m.prodotto = q.value(8).toString();
+        }
+        const int giorno = int(ValoreNumerico(q.value(1)));
+        const double importo = ValoreNumerico(q.value(2));
+        const double netto = importo - ValoreNumerico(q.value(4)) - ValoreNumerico(q.value(5));
+        const QString segno = q.value(6).toString();
+        const QString tipo = q.value(7).toString().toUpper();
+        const bool trasf = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+        if (segno == QLatin1String("+"))
+            m.quote += ValoreNumerico(q.value(3));
+        else if (segno == QLatin1String("-"))
+            m.quote -= ValoreNumerico(q.value(3));
+        if (giorno >= dataDa) {
+            if (segno == QLatin1String("+") && tipo == QLatin1String("V")) {
+                m.vN += netto;
+                m.vL += importo;
+            } else if (segno == QLatin1String("+") && trasf) {
+                m.tpN += netto;
+                m.tpL += importo;
+            } else if (segno == QLatin1String("-") && tipo == QLatin1String("P")) {
+                m.pN += netto;
+                m.pL += importo;
+            } else if (segno == QLatin1String("-") && trasf) {
+                m.tnN -= netto;
+                m.tnL -= importo;
+            }
+        } else {
+            m.quotePrima = m.quote;
+        }
+    }
+    chiudi();
+    if (!righe)
+        return zero;
+    const double differenza = valore - riferimento;
+    double divisore = 0;
+    if (o.percAssInvestito && PercentualeSottoMassimo(differenza, riferimento))
+        divisore = riferimento;
+    else
+        divisore = o.versTrasf ? base + trasferitoCat : base;
+    if (divisore == 0)
+        return zero;
+    return csvA(differenza * 100 / std::abs(divisore));
+}
+
+std::vector<DataEspSaldi> DateEspSaldi(const QString& impostazione)
+{
+    std::vector<DataEspSaldi> r;
+    QStringList parti = impostazione.split(QLatin1Char('|'));
+    parti.removeLast();   // what follows the last "|" (or the whole text without one)
+    for (const QString& p : std::as_const(parti)) {
+        const QString testo = p.trimmed();
+        const QDate giorno = QDate::fromString(testo, QStringLiteral("dd/MM/yyyy"));
+        if (giorno.isValid())
+            r.push_back({testo, int(dayNumber(giorno))});
+    }
+    return r;
+}
+
 QString IndiciInizioFine(const QString& prodotto, int dataInizio, int dataSituazione, const OpzioniIndici& o,
                          const QString& formatoImporti)
 {
@@ -176,6 +301,73 @@ QString BlocchiMandatiProdotto(const QString& prodotto, int dataSituazione, bool
     }
     for (int b = blocchi + 1; b <= 3; ++b)
         r += QStringLiteral(";;;;;;;");
+    return r;
+}
+
+QString CointestatariCsv(int cliente)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT DISTINCT Cointestatari.CoCliente, Clienti.CliRagsoc"
+                                            " FROM Cointestatari INNER JOIN Clienti"
+                                            " ON Cointestatari.CoCliente = Clienti.CliCodice"
+                                            " WHERE Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari"
+                                            " WHERE CoCliente = ?) ORDER BY Cointestatari.CoCliente"),
+                             {cliente});
+    richiedi(q.isActive(), db().lastError());
+    QString r;
+    while (q.next())
+        if (q.value(0).toInt() != cliente)
+            r += q.value(1).toString();
+    return r;
+}
+
+QString InterventiCsv(int cliente)
+{
+    if (!db().isAttached(QString::fromLatin1(Database::kVisits))
+        || db().scalar(QStringLiteral("SELECT count(*) FROM visite.sqlite_master WHERE type = 'table'"
+                                      " AND name = 'Azioni'")).toInt() == 0)
+        return QString();
+    QSqlQuery q = db().query(QStringLiteral("SELECT TabAzioni.TbaDescrizione FROM Azioni INNER JOIN TabAzioni"
+                                            " ON Azioni.AzCodice = TabAzioni.TbaCodice"
+                                            " WHERE Azioni.AzCliente = ? AND Azioni.AzDelete = ' '"),
+                             {cliente});
+    richiedi(q.isActive(), db().lastError());
+    QString r;
+    while (q.next())
+        r += CampoCsv(q.value(0).toString()) + QLatin1Char(';');
+    return r;
+}
+
+std::vector<RigaPosizioneCsv> RighePosizioneCsv()
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT Riga, Codice FROM TabProdExpo WHERE Riga > 0 ORDER BY Riga"));
+    richiedi(q.isActive(), db().lastError());
+    std::vector<RigaPosizioneCsv> r;
+    while (q.next()) {
+        const int riga = q.value(0).toInt();
+        if (riga > 10000)
+            break;   // a placement past any sheet: nothing to write there
+        if (int(r.size()) < riga)
+            r.resize(size_t(riga));
+        r[size_t(riga - 1)].codice = q.value(1).toString();
+    }
+    return r;
+}
+
+CategorieEspCsv LeggiCategorieEspCsv()
+{
+    CategorieEspCsv r;
+    if (db().scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table'"
+                                   " AND name = 'TabCategExpo'")).toInt() == 0)
+        return r;
+    QSqlQuery q = db().query(QStringLiteral("SELECT Riga, Codice FROM TabCategExpo ORDER BY Riga"));
+    richiedi(q.isActive(), db().lastError());
+    bool primo = true;
+    while (q.next()) {
+        if (primo)
+            r.rigaInizio = q.value(0).toInt();
+        primo = false;
+        r.codici << q.value(1).toString();
+    }
     return r;
 }
 

@@ -35,6 +35,33 @@ struct TotaliSaldi {
 };
 TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o);
 
+// The return of a product category of the client over a period, as a
+// percentage "#,###,###,##0.00" ("0" when it cannot be computed): the value
+// at the end against the investment plus the value at the start, over every
+// mandate of the category's valued products. The period is cut to the
+// client's first movement and to the last priced day.
+struct OpzioniCategoria {
+    int cliente = 0;
+    bool cointestazioni = false;   // joint holdings count
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    int primoMovimento = 0;        // the client's first movement day
+    int limite = 0;                // the last priced day of the situation
+    bool netto = true;
+    bool mandatiChiusi = false;    // mandates with no units left count
+    bool percAssInvestito = true;  // PercAss "I": on the investment while under PercMax
+    bool versTrasf = false;        // the divisor also takes the category's transfers in
+    OpzioniIndici indici;
+};
+QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, const OpzioniCategoria& o);
+
+// The dates of the setting EspSaldiDate ("date|date|..."): each text before
+// a "|", trimmed, that is a date; what follows the last "|" is not one.
+struct DataEspSaldi {
+    QString testo;
+    int giorno = 0;
+};
+std::vector<DataEspSaldi> DateEspSaldi(const QString& impostazione);
+
 // ";" U1 ";" U2: the product's unit values at the start and at the end of
 // the period in the amount format, each left empty when exactly 1.
 QString IndiciInizioFine(const QString& prodotto, int dataInizio, int dataSituazione, const OpzioniIndici& o,
@@ -83,6 +110,21 @@ struct DatiSaldiCsv {
     std::function<QString(const QString&)> indici;
     std::function<QString(const QString&)> blocchi;
 };
+
+// What the file's first line and fixed rows are read from: the other
+// holders of the client's mandates, run together; the client's interventions,
+// each followed by ";" (none while the visits file has no Azioni); the
+// placement rows of TabProdExpo by line number; the categories of the yearly
+// block (TabCategExpo, when there is one) and the line they start at (400
+// without one).
+QString CointestatariCsv(int cliente);
+QString InterventiCsv(int cliente);
+std::vector<RigaPosizioneCsv> RighePosizioneCsv();
+struct CategorieEspCsv {
+    QStringList codici;
+    int rigaInizio = 400;
+};
+CategorieEspCsv LeggiCategorieEspCsv();
 
 // The file's bytes.
 QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d);

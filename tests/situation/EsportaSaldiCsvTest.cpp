@@ -155,6 +155,37 @@ TEST_F(SaldiCsvDati, MandateBlocksTakeTheFirstThreeQualifyingMandates)
     EXPECT_TRUE(chiusi.endsWith(QStringLiteral(";;;;;;;")));
 }
 
+TEST_F(SaldiCsvDati, CategoryReturnOverAPeriodAndTheDatesOfTheSetting)
+{
+    prodotto("PA", "EUR", 0, "AZI");
+    prodotto("PU", "USD", 0, "AZI");
+    prodotto("PO", "EUR", 0, "OBB");
+    indice("PA", d(1, 1), 10);
+    indice("PA", d(30, 6), 11);
+    indice("PU", d(1, 1), 10);
+    cambio("USD", d(1, 1), 2);
+    mandato("M1", "PA");
+    mandato("M2", "PU");
+    mandato("M3", "PO");
+    movimento("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M2", "VER", d(1, 2), 500, 100);      // 100 units at 10 USD, 2 per euro: 500
+    movimento("M3", "VER", d(1, 2), 1000, 100);
+    OpzioniCategoria o;
+    o.cliente = 1;
+    o.primoMovimento = d(1, 2);
+    o.limite = d(31, 12);
+    // 1600 against 1500 invested.
+    EXPECT_EQ(PercentualeCategoria("AZI", d(1, 1), d(31, 12), o), QStringLiteral("6,67"));
+    EXPECT_EQ(PercentualeCategoria("AZI", d(1, 1, 2023), d(31, 12, 2023), o), QStringLiteral("0"));
+    EXPECT_EQ(PercentualeCategoria("NUL", d(1, 1), d(31, 12), o), QStringLiteral("0"));
+
+    const std::vector<DataEspSaldi> date = DateEspSaldi(" 31/12/2004 |abc|31/12/2005");
+    ASSERT_EQ(date.size(), 1u);
+    EXPECT_EQ(date[0].testo, QStringLiteral("31/12/2004"));
+    EXPECT_EQ(date[0].giorno, d(31, 12, 2004));
+    EXPECT_TRUE(DateEspSaldi("31/12/2004").empty());
+}
+
 TEST(SaldiCsvFile, AFileThatCannotBeReplacedIsToldAndKept)
 {
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +18,12 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "platform/ini/Ini.h"
+#include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/SitCliente.h"
+#include "support/ProgrammaProva.h"
 
 using namespace vestra;
 using vestra::test::d;
@@ -55,6 +58,11 @@ public:
         sessione().glDataDa = d(1, 1);
         sessione().glDataA = d(30, 6);
         sessione().gyChiamante = 11;
+        // The finished file goes to the desktop's application: caught here.
+        shell::impostaApritore([this](const QUrl& u) {
+            aperti << u;
+            return true;
+        });
         w = std::make_unique<SitCliente>();
         w->resize(1200, 800);
         w->show();
@@ -63,6 +71,7 @@ public:
     void TearDown() override
     {
         w.reset();
+        shell::impostaApritore({});
         Situazione::TearDown();
     }
     static QStringList mostrati()
@@ -73,6 +82,7 @@ public:
         return t;
     }
     QString ini;
+    QList<QUrl> aperti;
     std::unique_ptr<SitCliente> w;
 };
 
@@ -146,6 +156,7 @@ TEST_F(EspSaldiFinestra, BasePanelButtonPreparesTheProductListsWithoutThePanel)
     ASSERT_EQ(w->saldiProdotti().prodotti.size(), 1u);
     EXPECT_EQ(w->saldiProdotti().prodotti[0].codice, QStringLiteral("PAZI"));
     EXPECT_DOUBLE_EQ(w->saldiProdotti().prodotti[0].saldo, 1000);   // 100 units at 10
+    EXPECT_EQ(aperti, QList<QUrl>{QUrl::fromLocalFile(dir.path() + QStringLiteral("/Saldi.csv"))});
 }
 
 TEST_F(EspSaldiFinestra, AverageYieldStepChecksItsSettingsAndRunsOncePerTypedClient)
@@ -188,6 +199,45 @@ TEST_F(EspSaldiFinestra, AverageYieldStepChecksItsSettingsAndRunsOncePerTypedCli
         w->cmdExcel_Click(3);
         EXPECT_EQ(mostrati(), QStringList{k.messaggio}) << k.riga.toStdString();
     }
+}
+
+TEST_F(EspSaldiFinestra, TextExportIsWrittenThenOpenedWithTheSettingsFiles)
+{
+    run("INSERT INTO TabProdExpo (Codice, Riga) VALUES ('PAZI', 5)");
+    const QString uscita = dir.filePath(QStringLiteral("argomenti"));
+    const QString prog = test::creaProgrammaProva(dir.filePath(QStringLiteral("foglio.sh")), uscita);
+    ScriviIni(ini, "APPLICATIVI", "EXCEL", prog);
+    ScriviIni(ini, "PARAMETRI", "EspSaldXls", QStringLiteral(" /dati/modello saldi.xlsx "));
+    ScriviIni(ini, "PARAMETRI", "EspSaldiDate", QStringLiteral("31/01/2024|abc|31/12/2024"));
+
+    // A file that cannot be replaced: told, nothing started.
+    const QString occupato = dir.filePath(QStringLiteral("Occupato"));
+    ASSERT_TRUE(QDir().mkdir(occupato + QStringLiteral(".csv")));
+    ScriviIni(ini, "ESPSALDI", "FILE", QStringLiteral("Occupato"));
+    w->cmdEspSaldi_Click();
+    ASSERT_EQ(mostrati().size(), 1);
+    EXPECT_TRUE(mostrati()[0].startsWith(QStringLiteral("Il file ") + occupato + QString::fromUtf8(".csv è in uso\n70: ")))
+        << mostrati()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(uscita));
+
+    msgbox_script::clear();
+    ScriviIni(ini, "ESPSALDI", "FILE", QStringLiteral("Saldi"));
+    w->cmdEspSaldi_Click();
+    EXPECT_TRUE(mostrati().isEmpty()) << mostrati().join("|").toStdString();
+    const QString file = dir.path() + QStringLiteral("/Saldi.csv");
+    bool ok = false;
+    EXPECT_EQ(test::argomentiRicevuti(uscita, &ok), (QStringList{file, QStringLiteral("/dati/modello saldi.xlsx")}));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = f.readAll().split('\n');
+    ASSERT_EQ(righe.size(), 400);   // the categories heading at line 399, then the last line end
+    EXPECT_EQ(righe[0], "Cliente;1;ROSSI MARIO;;\r");
+    EXPECT_TRUE(righe[1].startsWith("Saldo Totale;;1.000,00;Versato;1.000,00;"));
+    EXPECT_EQ(righe[1].count("; ;31/01/2024: Saldo Totale;;"), 1);
+    EXPECT_FALSE(righe[1].contains("31/12/2024"));
+    EXPECT_EQ(righe[2], "dal;02/02/2024;al;30/06/2024\r");
+    EXPECT_TRUE(righe[4].contains(";100;1.000,00;")) << righe[4].toStdString();
+    EXPECT_TRUE(righe[398].startsWith("Categorie;1990;"));
 }
 
 } // namespace

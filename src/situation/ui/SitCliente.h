@@ -197,6 +197,7 @@ private:
     void lbTitxls_DblClick();
     void EsportaSaldi(const QString& formato);
     void dopoCalcoloEspSaldi();
+    void EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe);
     PannelloEsportaSaldi* pctExcel = nullptr;
     ImpostazioniEspSaldi espSaldi_;
     SaldiProdotti saldiProdotti_;

@@ -19,7 +19,17 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
+#include "core/Impostazioni.h"
+#include "core/db/Prodotti.h"
+#include "platform/db/Database.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
+#include "services/ui/Applicativi.h"
+#include "situation/EsportaSaldiCsv.h"
 #include "situation/ui/PannelloEsportaSaldi.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
 
 namespace vestra {
 
@@ -205,7 +215,112 @@ void SitCliente::EsportaSaldi(const QString& formato)
         MsgBox(e.testo(), vbExclamation);
         return;
     }
-    // The writers of the formats follow the lists.
+    attesa.release();
+    // The workbook writers are not part of the program yet: the file is
+    // refused above only for the formats nobody can write.
+    if (f == FormatoEspSaldi::Csv && !rendimento)
+        EsportaSaldiCsv(righe);
+}
+
+void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
+{
+    BusyCursor attesa;
+    const QString file = pctExcel->lbFilxls->text();
+    const QString ini = percorsi().gsFileIni;
+    const int cliente = sessione().glCliCodice;
+    QByteArray dati;
+    try {
+        DatiSaldiCsv d;
+        d.cliente = cliente;
+        d.nome = Txt[2]->text();
+        d.cointestatari = CointestatariCsv(cliente);
+        d.interventi = InterventiCsv(cliente);
+        OpzioniTotaliSaldi ot;
+        ot.dataA = periodo_.dataA;
+        ot.cointestati = chkMarry->isChecked();
+        ot.mostraChiusi = CheckClose->isChecked();
+        ot.lordo = sessione().gsNettoLordo != QLatin1String("N");
+        ot.indici = OpzioniIndici::daGlobali();
+        auto totali = [&](int giorno) {
+            TotaliSaldi t = TotaliSaldiAllaData(giorno, ot);
+            if (!t.esito.ok)
+                throw ErroreDati(t.esito.testo());
+            return t.testo;
+        };
+        d.totali = totali(2);
+        for (const DataEspSaldi& g : DateEspSaldi(LeggiIni(ini, QStringLiteral("PARAMETRI"),
+                                                           QStringLiteral("EspSaldiDate"))))
+            d.totali += QStringLiteral("; ;") + g.testo + QStringLiteral(": ") + totali(g.giorno);
+        d.dataInizio = periodo_.dataDa;
+        d.dataSituazione = periodo_.dataA;
+        d.righe = RighePosizioneCsv();
+        d.aggregato = righe;
+        d.saldi = saldiProdotti_;
+        for (const SaldoProdotto& p : saldiProdotti_.prodotti)
+            d.totaleSaldo += p.saldo;
+        d.annoCorrente = oggi().year();
+        // The yearly returns of the categories the situation shows.
+        const CategorieEspCsv categorie = LeggiCategorieEspCsv();
+        d.rigaInizioCategorie = categorie.rigaInizio;
+        QStringList mostrate;
+        QSqlQuery q = db().query(QStringLiteral("SELECT DISTINCT FinCategoria FROM MovimentiFinti"));
+        while (q.next())
+            mostrate << q.value(0).toString().trimmed();
+        OpzioniCategoria oc;
+        oc.cliente = cliente;
+        oc.cointestazioni = sessione().gfCointestazioni;
+        oc.tabMovimenti = percorsi().gsTabMovimenti;
+        oc.primoMovimento = mdtPrimoMovimento;
+        oc.limite = periodo_.dataValutazione ? periodo_.dataValutazione : periodo_.dataA;
+        oc.netto = !ot.lordo;
+        oc.mandatiChiusi = impostazioni().gyMandatiChiusi != 0;
+        oc.percAssInvestito = impostazioni().gsPercAss == QLatin1String("I");
+        oc.versTrasf = impostazioni().gyVersTrasf != 0;
+        oc.indici = ot.indici;
+        for (const QString& codice : categorie.codici) {
+            CategoriaCsv c;
+            c.codice = codice;
+            c.mostrata = mostrate.contains(codice.trimmed(), Qt::CaseInsensitive);
+            if (c.mostrata)
+                for (int a = 1990; a <= d.annoCorrente; ++a)
+                    c.anni << PercentualeCategoria(codice, int(dayNumber(QDate(a, 1, 1))),
+                                                   int(dayNumber(QDate(a, 12, 31))), oc);
+            d.categorie.push_back(c);
+        }
+        OpzioniFigure figure = OpzioniFigure::daGlobali();
+        figure.dataA = periodo_.dataA;
+        figure.cointestati = chkMarry->isChecked();
+        figure.dataPrimoMovimento = mdtPrimoMovimento;
+        const int dataDa = periodo_.dataDa, dataA = periodo_.dataA;
+        const bool chiusi = CheckClose->isChecked();
+        const QString formato = impostazioni().gsFormatoImporti;
+        d.descrizione = [](const QString& p) { return DescrizioneProdotto(p); };
+        d.indici = [&](const QString& p) { return IndiciInizioFine(p, dataDa, dataA, ot.indici, formato); };
+        d.blocchi = [&](const QString& p) { return BlocchiMandatiProdotto(p, dataA, chiusi, figure); };
+        dati = ComponiSaldiCsv(d);
+    } catch (const ErroreDati& e) {
+        attesa.release();
+        MsgBox(e.testo(), vbExclamation);
+        ChiudiPannelloExport();
+        return;
+    }
+    const Esito scritto = ScriviFileSaldiCsv(file, dati);
+    attesa.release();
+    if (!scritto.ok) {
+        MsgBox(scritto.testo());
+        ChiudiPannelloExport();
+        return;
+    }
+    // The spreadsheet opens the export with the user's workbook and the
+    // fund-house file of the settings, each as its own argument.
+    QStringList altri;
+    for (const char* chiave : {"EspSaldXls", "PELLAROFILE"}) {
+        const QString f = LeggiIni(ini, QStringLiteral("PARAMETRI"), QString::fromLatin1(chiave)).trimmed();
+        if (!f.isEmpty())
+            altri << f;
+    }
+    ApriConApplicativo(QStringLiteral("Excel"), file, altri);
+    ChiudiPannelloExport();
 }
 
 void SitCliente::dopoCalcoloEspSaldi()
