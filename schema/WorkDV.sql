@@ -574,3 +574,17 @@ CREATE TABLE IF NOT EXISTS MovCliSaldo (
     MovDataBc REAL,
     MovSaldo REAL
 );
+
+-- The client's movements in products tied to unit values before the period
+-- end, for the weekly series of the balances export.
+CREATE TABLE IF NOT EXISTS MovWeek (
+    MovData REAL,
+    MovImporto REAL,
+    MovQuote REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    ProdCodice TEXT COLLATE NOCASE,
+    CauTipo TEXT COLLATE NOCASE,
+    CauSegno TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS MovWeek_data ON MovWeek (MovData);

@@ -256,6 +256,71 @@ std::vector<DataEspSaldi> DateEspSaldi(const QString& impostazione)
     return r;
 }
 
+QStringList SerieSettimanale(const OpzioniSettimane& o)
+{
+    if (!nomeTabellaValido(o.tabMovimenti))
+        throw ErroreDati(QStringLiteral("Nome di tabella non valido: ") + o.tabMovimenti);
+    const QString t = o.tabMovimenti;
+    richiedi(db().exec(QStringLiteral("DELETE FROM MovWeek")), db().lastError());
+    // One statement, holders ORed: a mandate held both ways is copied once.
+    const QString titolare = o.cointestati ? QStringLiteral("CoCliente = ?")
+                                           : QStringLiteral("(CoCliente = ? AND IFNULL(CoIntestato, 0) < 1)");
+    richiedi(db().exec(QStringLiteral(
+                           "INSERT INTO MovWeek (MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, ProdCodice,"
+                           " CauTipo, CauSegno) SELECT %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
+                           " %1.MovCommissioni, TabProdotti.Codice, TabCausali.Tipo, TabCausali.Segno"
+                           " FROM ((%1 INNER JOIN Mandati ON %1.MovMandato = Mandati.ManMandato)"
+                           " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice)"
+                           " INNER JOIN TabCausali ON %1.MovCausale = TabCausali.Codice"
+                           " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
+                           " WHERE TabCategorie.Tipo = 'N' AND %1.MovData < ? AND %1.MovMandato IN"
+                           " (SELECT CoMandato FROM Cointestatari WHERE %2 OR CoIntestato = ?)")
+                           .arg(t, titolare),
+                       {o.dataSituazione, o.cliente, o.cliente}),
+             db().lastError());
+    QStringList r;
+    for (int g = o.dataInizio; g <= o.dataSituazione; g += 7)
+        r << formatNumber(g, QStringLiteral("dd/mm/yyyy")) + QLatin1Char(';') + csvSemplice(SaldoSettimana(g, o))
+                + QLatin1Char(';') + csvSemplice(MovimentatoSettimana(g, o.lordo)) + QLatin1Char(';');
+    return r;
+}
+
+double SaldoSettimana(int data, const OpzioniSettimane& o)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT ProdCodice, Sum(CASE CauSegno WHEN '+' THEN MovQuote"
+                                            " WHEN '-' THEN -MovQuote ELSE 0 END) FROM MovWeek WHERE MovData < ?"
+                                            " GROUP BY ProdCodice ORDER BY ProdCodice"),
+                             {data});
+    richiedi(q.isActive(), db().lastError());
+    const int giorno = data - 1 + o.saldoIniOggi;
+    double totale = 0;
+    while (q.next()) {
+        const double quote = roundByFormat(ValoreNumerico(q.value(1)), 3);
+        const ValoreIndice u = ValoreIndiceProdotto(q.value(0).toString(), giorno, o.indici);
+        totale += roundByFormat(csvEuro(quote * u.valore, u.moneta, giorno, o.indici), 2);
+    }
+    return totale;
+}
+
+double MovimentatoSettimana(int data, bool lordo)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT MovImporto, MovSpese, MovCommissioni, CauSegno FROM MovWeek"
+                                            " WHERE MovData BETWEEN ? AND ? AND upper(CauTipo) IN ('V', 'P')"),
+                             {data, data + 6});
+    richiedi(q.isActive(), db().lastError());
+    double r = 0;
+    while (q.next()) {
+        const double importo = ValoreNumerico(q.value(0));
+        const double valore = lordo ? importo : importo - ValoreNumerico(q.value(1)) - ValoreNumerico(q.value(2));
+        const QString segno = q.value(3).toString();
+        if (segno == QLatin1String("+"))
+            r += valore;
+        else if (segno == QLatin1String("-"))
+            r -= valore;
+    }
+    return r;
+}
+
 QString IndiciInizioFine(const QString& prodotto, int dataInizio, int dataSituazione, const OpzioniIndici& o,
                          const QString& formatoImporti)
 {
@@ -436,6 +501,10 @@ QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d)
             l += QStringLiteral("NC");
         righe << l;
     }
+    while (righe.size() < 599)
+        righe << QStringLiteral(" ");
+    righe << QStringLiteral("DATA;SALDO;MOVIMENTATO");
+    righe << d.settimane;
     QByteArray out;
     for (const QString& l : std::as_const(righe))
         out += l.toUtf8() + "\r\n";

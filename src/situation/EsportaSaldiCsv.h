@@ -105,6 +105,7 @@ struct DatiSaldiCsv {
     int rigaInizioCategorie = 400;
     int annoCorrente = 2000;
     std::vector<CategoriaCsv> categorie;
+    QStringList settimane;         // the weekly lines, under their heading at line 600
     // Per product: description, unit-value fields, mandate blocks.
     std::function<QString(const QString&)> descrizione;
     std::function<QString(const QString&)> indici;
@@ -125,6 +126,27 @@ struct CategorieEspCsv {
     int rigaInizio = 400;
 };
 CategorieEspCsv LeggiCategorieEspCsv();
+
+// The weekly series: for each week from the period start, the value held
+// before its first day and the deposits less withdrawals of its seven days.
+// The client's movements in products tied to unit values, dated before the
+// period end, are copied once each into the work table MovWeek.
+struct OpzioniSettimane {
+    int cliente = 0;
+    bool cointestati = false;      // chkMarry
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    int dataInizio = 0, dataSituazione = 0;
+    bool lordo = false;
+    int saldoIniOggi = 0;          // 1: a week's opening at its first day's unit values
+    OpzioniIndici indici;
+};
+// Lines "dd/mm/yyyy;value;moved;", one per week. Raises ErroreDati.
+QStringList SerieSettimanale(const OpzioniSettimane& o);
+// On the rows of MovWeek: units held before the day at the previous day's
+// unit value (the same day's with saldoIniOggi), in euro; and the signed
+// deposits and withdrawals of the day and the six after it.
+double SaldoSettimana(int data, const OpzioniSettimane& o);
+double MovimentatoSettimana(int data, bool lordo);
 
 // The file's bytes.
 QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d);

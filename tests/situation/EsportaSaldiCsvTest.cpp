@@ -59,7 +59,12 @@ TEST(SaldiCsv, FileHasItsBlocksAtTheirLinesByteForByte)
         "Categorie;1990;1991;1992;\r\n"
         "AZI;1,50;2,00;0;\r\n"
         "OBB;0;0;0;NC\r\n";
-    EXPECT_EQ(ComponiSaldiCsv(s), atteso);
+    s.settimane = {"01/01/2026;0;0;"};
+    QByteArray attesoTutto = atteso;
+    for (int riga = 16; riga < 600; ++riga)
+        attesoTutto += " \r\n";
+    attesoTutto += "DATA;SALDO;MOVIMENTATO\r\n01/01/2026;0;0;\r\n";
+    EXPECT_EQ(ComponiSaldiCsv(s), attesoTutto);
 
     // Blocks past the categories' start: the heading line follows directly;
     // totals of 0 give a plain 0 and a formatted zero.
@@ -184,6 +189,35 @@ TEST_F(SaldiCsvDati, CategoryReturnOverAPeriodAndTheDatesOfTheSetting)
     EXPECT_EQ(date[0].testo, QStringLiteral("31/12/2004"));
     EXPECT_EQ(date[0].giorno, d(31, 12, 2004));
     EXPECT_TRUE(DateEspSaldi("31/12/2004").empty());
+}
+
+TEST_F(SaldiCsvDati, WeeklySeriesHoldsBeforeTheWeekAndMovesWithinIt)
+{
+    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZI', 'N'), ('CON', 'F')");
+    prodotto("PA", "EUR", 0, "AZI");
+    prodotto("PU", "USD", 0, "AZI");
+    prodotto("PC", "EUR", 0, "CON");                 // not tied to unit values: left out
+    indice("PA", d(1, 1), 10);
+    indice("PU", d(1, 1), 4);
+    cambio("USD", d(1, 1), 2);
+    mandato("M1", "PA", {{1, 0}, {3, 1}});           // held in his name and for him: copied once
+    mandato("M2", "PU");
+    mandato("M3", "PC");
+    movimento("M1", "VER", d(8, 1), 1000, 100);      // on the second week's first day
+    movimento("M1", "PRE", d(10, 1), 1000, 10, 10);
+    movimento("M2", "VER", d(2, 1), 200, 100);
+    movimento("M3", "VER", d(2, 1), 500, 50);
+    movimento("M1", "VER", d(15, 1), 700, 70);       // on the end day: in neither figure
+    OpzioniSettimane o;
+    o.cliente = 1;
+    o.cointestati = true;
+    o.dataInizio = d(1, 1);
+    o.dataSituazione = d(15, 1);
+    o.indici = OpzioniIndici();
+    EXPECT_EQ(SerieSettimanale(o), (QStringList{"01/01/2024;0;200;", "08/01/2024;200;10;", "15/01/2024;1100;0;"}));
+    EXPECT_EQ(count("SELECT count(*) FROM MovWeek"), 3);
+    EXPECT_DOUBLE_EQ(MovimentatoSettimana(d(10, 1), false), -990);
+    EXPECT_DOUBLE_EQ(MovimentatoSettimana(d(10, 1), true), -1000);
 }
 
 TEST(SaldiCsvFile, AFileThatCannotBeReplacedIsToldAndKept)

@@ -35,7 +35,7 @@ TEST_F(EspSaldiIni, FileNameAndSettingsFollowTheirDefaultsAndRules)
         QList<QPair<QString, QString>> righe;
         QString nomeFile, colonne;
         int giorni;
-        QString errore;   // a piece of the message, or empty
+        QString errore;   // expected within the message, or empty
     };
     const Caso casi[] = {
         {{}, "/base/Saldi.csv", "00260000", 40, ""},

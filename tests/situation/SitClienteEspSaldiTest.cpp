@@ -230,7 +230,7 @@ TEST_F(EspSaldiFinestra, TextExportIsWrittenThenOpenedWithTheSettingsFiles)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> righe = f.readAll().split('\n');
-    ASSERT_EQ(righe.size(), 400);   // the categories heading at line 399, then the last line end
+    ASSERT_EQ(righe.size(), 623);   // 599 lines, the weekly heading, 22 weeks, the last line end
     EXPECT_EQ(righe[0], "Cliente;1;ROSSI MARIO;;\r");
     EXPECT_TRUE(righe[1].startsWith("Saldo Totale;;1.000,00;Versato;1.000,00;"));
     EXPECT_EQ(righe[1].count("; ;31/01/2024: Saldo Totale;;"), 1);
@@ -238,6 +238,8 @@ TEST_F(EspSaldiFinestra, TextExportIsWrittenThenOpenedWithTheSettingsFiles)
     EXPECT_EQ(righe[2], "dal;02/02/2024;al;30/06/2024\r");
     EXPECT_TRUE(righe[4].contains(";100;1.000,00;")) << righe[4].toStdString();
     EXPECT_TRUE(righe[398].startsWith("Categorie;1990;"));
+    EXPECT_EQ(righe[599], "DATA;SALDO;MOVIMENTATO\r");
+    EXPECT_EQ(righe[600], "02/02/2024;0;0;\r");
 }
 
 } // namespace

@@ -297,6 +297,16 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         d.descrizione = [](const QString& p) { return DescrizioneProdotto(p); };
         d.indici = [&](const QString& p) { return IndiciInizioFine(p, dataDa, dataA, ot.indici, formato); };
         d.blocchi = [&](const QString& p) { return BlocchiMandatiProdotto(p, dataA, chiusi, figure); };
+        OpzioniSettimane os;
+        os.cliente = cliente;
+        os.cointestati = chkMarry->isChecked();
+        os.tabMovimenti = percorsi().gsTabMovimenti;
+        os.dataInizio = dataDa;
+        os.dataSituazione = dataA;
+        os.lordo = ot.lordo;
+        os.saldoIniOggi = sessione().gySaldoIniOggi;
+        os.indici = ot.indici;
+        d.settimane = SerieSettimanale(os);
         dati = ComponiSaldiCsv(d);
     } catch (const ErroreDati& e) {
         attesa.release();
