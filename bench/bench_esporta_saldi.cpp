@@ -6,7 +6,8 @@
 // Target: lists and figures together under 100 ms. Then the text file's
 // own work on the same client: the totals line (copy of the whole history),
 // the mandate blocks of every product, the yearly return of 20 categories
-// over 15 years, and the composition of the file.
+// over 15 years, the composition of the file and the weekly series over the
+// 15 years.
 #include <benchmark/benchmark.h>
 
 #include "BenchDb.h"
@@ -114,7 +115,11 @@ void BM_SaldiCsv(benchmark::State& state)
     OpzioniTotaliSaldi ot;
     ot.dataA = p.r.ultimoGiorno;
     QByteArray file;
-    double tTotali = 0, tBlocchi = 0, tCategorie = 0;
+    double tTotali = 0, tBlocchi = 0, tCategorie = 0, tSettimane = 0;
+    OpzioniSettimane os;
+    os.cliente = 1;
+    os.dataInizio = p.r.primoGiorno;    // the whole 15 years, week by week
+    os.dataSituazione = p.r.ultimoGiorno;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -142,11 +147,15 @@ void BM_SaldiCsv(benchmark::State& state)
         d.blocchi = [&](const QString& c) { return BlocchiMandatiProdotto(c, p.o.dataSituazione, true, p.o.figure); };
         file = ComponiSaldiCsv(d);
         tBlocchi += t.nsecsElapsed() / 1e6;
+        t.restart();
+        d.settimane = SerieSettimanale(os);
+        tSettimane += t.nsecsElapsed() / 1e6;
     }
     const double n = double(state.iterations());
     state.counters["totals_ms"] = tTotali / n;
     state.counters["categories_x_years_ms"] = tCategorie / n;
     state.counters["lines_blocks_ms"] = tBlocchi / n;
+    state.counters["weekly_ms"] = tSettimane / n;
     state.counters["bytes"] = double(file.size());
 }
 BENCHMARK(BM_SaldiCsv)->Unit(benchmark::kMillisecond)->Iterations(5);
