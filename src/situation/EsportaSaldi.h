@@ -81,7 +81,7 @@ struct RigaAggregatoSaldi {
     QString moneta;
     QString descrizione;
     double quote = 0;         // Sum(FinQuote)
-    double plusMin = 0;       // Sum(FinRNetto): the part held as plain amounts, in euro
+    double plusMin = 0;       // Sum(FinRNetto): the share held as plain amounts, in euro
     double saldoIniziale = 0; // Sum(FinSaldoI)
     double investito = 0;     // Sum(FinEffett)
     double versato = 0;       // deposits, gross or net
