@@ -58,8 +58,9 @@ TEST_F(EspSaldiIni, FileNameAndSettingsFollowTheirDefaultsAndRules)
         EXPECT_EQ(r.imp.colonne, c.colonne);
         EXPECT_EQ(r.imp.giorni, c.giorni);
         EXPECT_EQ(r.esito.ok, c.errore.isEmpty());
-        if (!c.errore.isEmpty())
+        if (!c.errore.isEmpty()) {
             EXPECT_TRUE(r.esito.messaggio.contains(c.errore)) << r.esito.messaggio.toStdString();
+        }
     }
 }
 
