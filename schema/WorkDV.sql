@@ -548,3 +548,43 @@ CREATE TABLE IF NOT EXISTS BuoniCattivi (
     Cla04Tit2 TEXT,
     Cla04Imp REAL
 );
+
+-- The client's movements from a day to the period end, with the opening
+-- balances at that day, for the totals line of the balances export.
+CREATE TABLE IF NOT EXISTS MovCliSaldo (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
+);
+
+-- The client's movements in products tied to unit values before the period
+-- end, for the weekly series of the balances export.
+CREATE TABLE IF NOT EXISTS MovWeek (
+    MovData REAL,
+    MovImporto REAL,
+    MovQuote REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    ProdCodice TEXT COLLATE NOCASE,
+    CauTipo TEXT COLLATE NOCASE,
+    CauSegno TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS MovWeek_data ON MovWeek (MovData);

@@ -59,6 +59,8 @@ void scriviImpostazioni(const Demo& d)
               QStringLiteral(VESTRA_SOURCE_DIR) + QStringLiteral("/reports/"));
     ScriviIni(ini, QStringLiteral("BASE"), QStringLiteral("OPERATORE"), kOperatore);
     ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria"), QStringLiteral("TLM"));
+    // The situation window offers the balances export.
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
 }
 
 // The database files, made from the schema (with its standard rows) at the

@@ -115,6 +115,8 @@ struct MenuHooks {
     std::function<void(QWidget* opener)> apriEleVisit;
     // The good/bad class parameters (GesParBC), modal.
     std::function<void(QWidget* opener)> apriGesParBC;
+    // The balances-export settings and placement rows (ProdExpo), modal.
+    std::function<void(QWidget* opener)> apriProdExpo;
 };
 
 MenuHooks& menuHooks();

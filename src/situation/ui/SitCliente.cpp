@@ -102,6 +102,7 @@ SitCliente::SitCliente(QWidget* parent)
     creaTestata();
     creaNavigazione();
     creaStampe();
+    creaEspSaldi();
     radice->setMenuBar(menuBar_);
     carica();
 }
@@ -434,6 +435,7 @@ void SitCliente::Calcola()
         mostraUltimaVisita();
     mostraCalcolo();
     CaricaCointestatari();
+    dopoCalcoloEspSaldi();
 }
 
 // A computation made by a handler of its own (team, co-holder): counted, and

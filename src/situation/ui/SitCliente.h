@@ -8,6 +8,10 @@
 
 #include "situation/CicloSituazione.h"
 #include "situation/EsportazioneSaldi.h"
+#include "situation/EsportaSaldi.h"
+
+#include <QList>
+#include <QPointer>
 
 class QAction;
 class QCheckBox;
@@ -25,6 +29,7 @@ namespace vestra {
 
 class ModelloSituazione;
 class ModelloXlsSint;
+class PannelloEsportaSaldi;
 class TortaCategorie;
 class PannelloStampe;
 
@@ -164,6 +169,17 @@ public:
     std::function<void()> stampaTotaliPiede;
     std::function<void(int dataDa, int dataA)> calcolaMovMovBC;
     std::function<void()> registraVisita;
+    // -- balances export --
+    // The export panel (hidden until "&Esporta") and its actions: 0 closes,
+    // 1 exports, 2 the settings form, 3 the average-yield workbook.
+    PannelloEsportaSaldi* pannelloEspSaldi() const { return pctExcel; }
+    void MuEspSaldi_Click();
+    void cmdExcel_Click(int indice);
+    void cmdEspSaldi_Click();
+    // The file the user chose in the dialog (empty: cancelled).
+    void sceltaFileEspSaldi(const QString& percorso);
+    // The per-product lists of the last export that found rows.
+    const SaldiProdotti& saldiProdotti() const { return saldiProdotti_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -302,6 +318,21 @@ private:
     double mdSaldo04 = 0;
     bool mfRicalcoloPendente = false;
     bool UscitaInCorso = false;
+    // -- balances export --
+    void creaEspSaldi();
+    bool NomeFileEspSaldi();
+    void ChiudiPannelloExport();
+    void optTipo_Click(int indice);
+    void lbTitxls_DblClick();
+    void EsportaSaldi(const QString& formato);
+    void dopoCalcoloEspSaldi();
+    void EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe);
+    PannelloEsportaSaldi* pctExcel = nullptr;
+    ImpostazioniEspSaldi espSaldi_;
+    SaldiProdotti saldiProdotti_;
+    QList<QPointer<QWidget>> bloccatiEspSaldi_;   // what the panel disabled, enabled again on close
+    bool mfRendMedioDaFare = false;
+    int clienteRendMedio_ = 0;                    // client of the last valuation
 };
 
 // Registers the window as the program's client-situation opener.

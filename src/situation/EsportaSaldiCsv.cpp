@@ -1,0 +1,528 @@
+#include "situation/EsportaSaldiCsv.h"
+
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/Sessione.h"
+#include "core/lookups/MovimentiCliente.h"
+#include "platform/db/Database.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+#include "core/Formati.h"
+#include "services/Csv.h"
+#include "services/SaldiIniziali.h"
+
+namespace vestra {
+
+namespace {
+
+const QString kFormatoA = QStringLiteral("#,###,###,##0.00");
+constexpr int kGiorno1900 = 2;   // 01/01/1900: the whole history
+
+QString csvA(double v) { return formatNumber(v, kFormatoA); }
+QString csvSemplice(double v) { return ValoreTesto(QVariant(v)); }
+
+// The work table the copy writes into, given back as it was afterwards.
+class CsvTabellaLavoro
+{
+public:
+    explicit CsvTabellaLavoro(const QString& t) : prima_(sessione().gsTabMovLavoro) { sessione().gsTabMovLavoro = t; }
+    ~CsvTabellaLavoro() { sessione().gsTabMovLavoro = prima_; }
+
+private:
+    QString prima_;
+};
+
+double csvEuro(double valore, const QString& moneta, int data, const OpzioniIndici& o)
+{
+    if (moneta.isEmpty() || moneta.compare(o.codEuro, Qt::CaseInsensitive) == 0)
+        return valore;
+    const Cambio c = CambioAllaData(moneta, data, o);
+    return c.valore > 0 ? valore / c.valore : valore;
+}
+
+} // namespace
+
+TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
+{
+    TotaliSaldi r;
+    {
+        const CsvTabellaLavoro tabella(QStringLiteral("MovCliSaldo"));
+        r.esito = CopiaMovimentiCliente(true, o.cointestati, data, o.dataA, 0);
+        if (!r.esito.ok)
+            return r;
+        if (data > kGiorno1900) {
+            const EsitoSaldiIniziali s = CreaSaldiIniziali(o.cointestati, data, o.dataA, 99, false);
+            if (!s.ok()) {
+                r.esito = Esito::fallito(s.messaggio);
+                return r;
+            }
+        }
+    }
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    richiedi(q.exec(QStringLiteral(
+                 "SELECT MovCliSaldo.MovMandato, MovCliSaldo.MovImporto, MovCliSaldo.MovQuote, MovCliSaldo.MovSpese,"
+                 " MovCliSaldo.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice,"
+                 " TabProdotti.Moneta"
+                 " FROM TabProdotti INNER JOIN (TabCausali INNER JOIN (Mandati INNER JOIN MovCliSaldo"
+                 " ON Mandati.ManMandato = MovCliSaldo.MovMandato) ON TabCausali.Codice = MovCliSaldo.MovCausale)"
+                 " ON TabProdotti.Codice = Mandati.ManProdotto"
+                 " WHERE TabProdotti.BuoniCattivi > '0' ORDER BY MovCliSaldo.MovMandato, MovCliSaldo.MovData")),
+             q.lastError().text());
+    double s = 0, v = 0, p = 0, tp = 0, tn = 0;
+    struct Mandato {
+        QString codice, prodotto, moneta;
+        double quote = 0, vN = 0, vL = 0, pN = 0, pL = 0, tpN = 0, tpL = 0, tnN = 0, tnL = 0;
+    } m;
+    const auto chiudi = [&] {
+        if (m.codice.isNull())
+            return;
+        const ValoreIndice u = ValoreIndiceProdotto(m.prodotto, o.dataA, o.indici);
+        const double quote = roundByFormat(m.quote, u.valore == 1 ? 2 : 3);
+        if (o.mostraChiusi || quote > 0) {
+            const double valore = u.valore == 1 ? quote : roundByFormat(quote * u.valore, 2);
+            s += csvEuro(valore, u.moneta, o.dataA, o.indici);
+            v += o.lordo ? m.vL : m.vN;
+            p += o.lordo ? m.pL : m.pN;
+            tp += o.lordo ? m.tpL : m.tpN;
+            tn += o.lordo ? m.tnL : m.tnN;
+        }
+        m = Mandato();
+    };
+    while (q.next()) {
+        const QString codice = q.value(0).toString();
+        if (codice != m.codice) {
+            chiudi();
+            m.codice = codice;
+            m.prodotto = q.value(7).toString();
+            m.moneta = q.value(8).toString();
+        }
+        const double importo = ValoreNumerico(q.value(1));
+        const double netto = importo - ValoreNumerico(q.value(3)) - ValoreNumerico(q.value(4));
+        const QString segno = q.value(5).toString();
+        const QString tipo = q.value(6).toString().toUpper();
+        const bool trasf = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+        if (segno == QLatin1String("+")) {
+            m.quote += ValoreNumerico(q.value(2));
+            if (tipo == QLatin1String("V")) {
+                m.vN += netto;
+                m.vL += importo;
+            } else if (trasf) {
+                m.tpN += netto;
+                m.tpL += importo;
+            }
+        } else if (segno == QLatin1String("-")) {
+            m.quote -= ValoreNumerico(q.value(2));
+            if (tipo == QLatin1String("P")) {
+                m.pN += netto;
+                m.pL += importo;
+            } else if (trasf) {
+                m.tnN -= netto;
+                m.tnL -= importo;
+            }
+        }
+    }
+    chiudi();
+    r.testo = QStringLiteral("Saldo Totale;;") + csvA(s) + QStringLiteral(";Versato;") + csvA(v)
+        + QStringLiteral(";Prelev.;") + csvA(p) + QStringLiteral(";Trasf. +;") + csvA(tp)
+        + QStringLiteral(";Trasf. -;") + csvA(tn) + QStringLiteral(";Trasf. Tot.;") + csvA(tp + tn);
+    return r;
+}
+
+QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, const OpzioniCategoria& o)
+{
+    const QString zero = QStringLiteral("0");
+    if (dataA < o.primoMovimento)
+        return zero;
+    dataDa = std::max(dataDa, o.primoMovimento);
+    if (o.limite > 0 && dataA > o.limite)
+        dataA = o.limite;
+    if (!nomeTabellaValido(o.tabMovimenti))
+        throw ErroreDati(QStringLiteral("Nome di tabella non valido: ") + o.tabMovimenti);
+    const QString t = o.tabMovimenti;
+    const QString titolari = o.cointestazioni
+        ? QStringLiteral(" AND (Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
+        : QStringLiteral(" AND ((Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1)"
+                         " OR Cointestatari.CoIntestato = ?)");
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    richiedi(q.prepare(QStringLiteral(
+                           "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
+                           " %1.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto"
+                           " FROM ((TabCausali INNER JOIN (Mandati INNER JOIN %1 ON Mandati.ManMandato = %1.MovMandato)"
+                           " ON TabCausali.Codice = %1.MovCausale) INNER JOIN Cointestatari"
+                           " ON %1.MovMandato = Cointestatari.CoMandato) INNER JOIN TabProdotti"
+                           " ON Mandati.ManProdotto = TabProdotti.Codice"
+                           " WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND TabProdotti.Categoria = ?")
+                           .arg(t)
+                       + titolari + QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData").arg(t)),
+             q.lastError().text());
+    for (const QVariant& b : QVariantList{dataA, categoria, o.cliente, o.cliente})
+        q.addBindValue(b);
+    richiedi(q.exec(), q.lastError().text());
+    double valore = 0, riferimento = 0, base = 0, trasferitoCat = 0;
+    bool righe = false;
+    struct Mandato {
+        QString codice, prodotto;
+        double quote = 0, quotePrima = 0, vN = 0, vL = 0, tpN = 0, tpL = 0, pN = 0, pL = 0, tnN = 0, tnL = 0;
+    } m;
+    const auto valoreEuro = [&](const QString& prodotto, int giorno, double quote) {
+        const ValoreIndice u = ValoreIndiceProdotto(prodotto, giorno, o.indici);
+        return std::pair{u.valore, csvEuro(quote * u.valore, u.moneta, giorno, o.indici)};
+    };
+    const auto chiudi = [&] {
+        if (m.codice.isNull())
+            return;
+        const double prima = roundByFormat(m.quotePrima, 3);
+        const double apertura = prima != 0 ? roundByFormat(valoreEuro(m.prodotto, dataDa - 1, prima).second, 2) : 0;
+        const double quote = roundByFormat(m.quote, 3);
+        if (quote > 0 || o.mandatiChiusi) {
+            const double investito = o.netto ? m.vN + m.tpN + m.tnN - m.pL : m.vL + m.tpL + m.tnL - m.pN;
+            const double versato = o.netto ? m.vN : m.vL;
+            const double saldoTrasf = o.netto ? m.tpN + m.tnN : m.tpL + m.tnL;
+            const auto [u, euro] = valoreEuro(m.prodotto, dataA, quote);
+            const double saldo = roundByFormat(u == 1 ? investito : euro, 2);
+            valore += saldo;
+            riferimento += investito + apertura;
+            base += versato + std::max(saldoTrasf, 0.0) + apertura;
+            trasferitoCat += o.netto ? m.tpN : m.tpL;
+        }
+        m = Mandato();
+    };
+    while (q.next()) {
+        righe = true;
+        const QString codice = q.value(0).toString();
+        if (codice != m.codice) {
+            chiudi();
+            m.codice = codice;
+            m.prodotto = q.value(8).toString();
+        }
+        const int giorno = int(ValoreNumerico(q.value(1)));
+        const double importo = ValoreNumerico(q.value(2));
+        const double netto = importo - ValoreNumerico(q.value(4)) - ValoreNumerico(q.value(5));
+        const QString segno = q.value(6).toString();
+        const QString tipo = q.value(7).toString().toUpper();
+        const bool trasf = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+        if (segno == QLatin1String("+"))
+            m.quote += ValoreNumerico(q.value(3));
+        else if (segno == QLatin1String("-"))
+            m.quote -= ValoreNumerico(q.value(3));
+        if (giorno >= dataDa) {
+            if (segno == QLatin1String("+") && tipo == QLatin1String("V")) {
+                m.vN += netto;
+                m.vL += importo;
+            } else if (segno == QLatin1String("+") && trasf) {
+                m.tpN += netto;
+                m.tpL += importo;
+            } else if (segno == QLatin1String("-") && tipo == QLatin1String("P")) {
+                m.pN += netto;
+                m.pL += importo;
+            } else if (segno == QLatin1String("-") && trasf) {
+                m.tnN -= netto;
+                m.tnL -= importo;
+            }
+        } else {
+            m.quotePrima = m.quote;
+        }
+    }
+    chiudi();
+    if (!righe)
+        return zero;
+    const double differenza = valore - riferimento;
+    double divisore = 0;
+    if (o.percAssInvestito && PercentualeSottoMassimo(differenza, riferimento))
+        divisore = riferimento;
+    else
+        divisore = o.versTrasf ? base + trasferitoCat : base;
+    if (divisore == 0)
+        return zero;
+    return csvA(differenza * 100 / std::abs(divisore));
+}
+
+std::vector<DataEspSaldi> DateEspSaldi(const QString& impostazione)
+{
+    std::vector<DataEspSaldi> r;
+    QStringList parti = impostazione.split(QLatin1Char('|'));
+    parti.removeLast();   // what follows the last "|" (or the whole text without one)
+    for (const QString& p : std::as_const(parti)) {
+        const QString testo = p.trimmed();
+        const QDate giorno = QDate::fromString(testo, QStringLiteral("dd/MM/yyyy"));
+        if (giorno.isValid())
+            r.push_back({testo, int(dayNumber(giorno))});
+    }
+    return r;
+}
+
+QStringList SerieSettimanale(const OpzioniSettimane& o)
+{
+    if (!nomeTabellaValido(o.tabMovimenti))
+        throw ErroreDati(QStringLiteral("Nome di tabella non valido: ") + o.tabMovimenti);
+    const QString t = o.tabMovimenti;
+    richiedi(db().exec(QStringLiteral("DELETE FROM MovWeek")), db().lastError());
+    // One statement, holders ORed: a mandate held both ways is copied once.
+    const QString titolare = o.cointestati ? QStringLiteral("CoCliente = ?")
+                                           : QStringLiteral("(CoCliente = ? AND IFNULL(CoIntestato, 0) < 1)");
+    richiedi(db().exec(QStringLiteral(
+                           "INSERT INTO MovWeek (MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, ProdCodice,"
+                           " CauTipo, CauSegno) SELECT %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
+                           " %1.MovCommissioni, TabProdotti.Codice, TabCausali.Tipo, TabCausali.Segno"
+                           " FROM ((%1 INNER JOIN Mandati ON %1.MovMandato = Mandati.ManMandato)"
+                           " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice)"
+                           " INNER JOIN TabCausali ON %1.MovCausale = TabCausali.Codice"
+                           " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
+                           " WHERE TabCategorie.Tipo = 'N' AND %1.MovData < ? AND %1.MovMandato IN"
+                           " (SELECT CoMandato FROM Cointestatari WHERE %2 OR CoIntestato = ?)")
+                           .arg(t, titolare),
+                       {o.dataSituazione, o.cliente, o.cliente}),
+             db().lastError());
+    QStringList r;
+    for (int g = o.dataInizio; g <= o.dataSituazione; g += 7)
+        r << formatNumber(g, QStringLiteral("dd/mm/yyyy")) + QLatin1Char(';') + csvSemplice(SaldoSettimana(g, o))
+                + QLatin1Char(';') + csvSemplice(MovimentatoSettimana(g, o.lordo)) + QLatin1Char(';');
+    return r;
+}
+
+double SaldoSettimana(int data, const OpzioniSettimane& o)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT ProdCodice, Sum(CASE CauSegno WHEN '+' THEN MovQuote"
+                                            " WHEN '-' THEN -MovQuote ELSE 0 END) FROM MovWeek WHERE MovData < ?"
+                                            " GROUP BY ProdCodice ORDER BY ProdCodice"),
+                             {data});
+    richiedi(q.isActive(), db().lastError());
+    const int giorno = data - 1 + o.saldoIniOggi;
+    double totale = 0;
+    while (q.next()) {
+        const double quote = roundByFormat(ValoreNumerico(q.value(1)), 3);
+        const ValoreIndice u = ValoreIndiceProdotto(q.value(0).toString(), giorno, o.indici);
+        totale += roundByFormat(csvEuro(quote * u.valore, u.moneta, giorno, o.indici), 2);
+    }
+    return totale;
+}
+
+double MovimentatoSettimana(int data, bool lordo)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT MovImporto, MovSpese, MovCommissioni, CauSegno FROM MovWeek"
+                                            " WHERE MovData BETWEEN ? AND ? AND upper(CauTipo) IN ('V', 'P')"),
+                             {data, data + 6});
+    richiedi(q.isActive(), db().lastError());
+    double r = 0;
+    while (q.next()) {
+        const double importo = ValoreNumerico(q.value(0));
+        const double valore = lordo ? importo : importo - ValoreNumerico(q.value(1)) - ValoreNumerico(q.value(2));
+        const QString segno = q.value(3).toString();
+        if (segno == QLatin1String("+"))
+            r += valore;
+        else if (segno == QLatin1String("-"))
+            r -= valore;
+    }
+    return r;
+}
+
+QString IndiciInizioFine(const QString& prodotto, int dataInizio, int dataSituazione, const OpzioniIndici& o,
+                         const QString& formatoImporti)
+{
+    QString r;
+    for (int data : {dataInizio, dataSituazione}) {
+        const double u = ValoreIndiceProdotto(prodotto, data, o).valore;
+        r += QLatin1Char(';');
+        if (u != 1)
+            r += formatNumber(u, formatoImporti);
+    }
+    return r;
+}
+
+QString BlocchiMandatiProdotto(const QString& prodotto, int dataSituazione, bool mostraChiusi,
+                               const OpzioniFigure& figure)
+{
+    QString r = QStringLiteral(";");
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    richiedi(q.prepare(QStringLiteral("SELECT MovCliente.MovMandato, Min(MovCliente.MovData),"
+                                      " (SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = MovCliente.MovMandato)"
+                                      " FROM MovCliente INNER JOIN Mandati ON MovCliente.MovMandato = Mandati.ManMandato"
+                                      " WHERE Mandati.ManProdotto = ?"
+                                      " GROUP BY MovCliente.MovMandato ORDER BY MovCliente.MovMandato")),
+             q.lastError().text());
+    q.addBindValue(prodotto);
+    richiedi(q.exec(), q.lastError().text());
+    int blocchi = 0;
+    while (q.next() && blocchi < 3) {
+        const double rendimento = ValoreNumerico(q.value(2));
+        if (roundByFormat(rendimento, 2) == 0 && !mostraChiusi)
+            continue;
+        ++blocchi;
+        const QString mandato = q.value(0).toString();
+        const int primo = int(ValoreNumerico(q.value(1)));
+        r += QString::number(dataSituazione - primo + 1) + QLatin1Char(';');
+        r += formatNumber(rendimento, QStringLiteral("#0.00")) + QLatin1Char(';');
+        r += CostoMedioMandato(mandato, figure) + QLatin1Char(';');
+        r += (blocchi == 1 ? InvestitoProdotto(prodotto, figure) : QString()) + QLatin1Char(';');
+        r += CampoCsv(mandato) + QLatin1Char(';');
+        r += formatNumber(primo, QStringLiteral("dd/mm/yy")) + QLatin1Char(';');
+        r += csvSemplice(ValoreIndiceProdotto(prodotto, primo, figure.indici).valore) + QLatin1Char(';');
+    }
+    for (int b = blocchi + 1; b <= 3; ++b)
+        r += QStringLiteral(";;;;;;;");
+    return r;
+}
+
+QString CointestatariCsv(int cliente)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT DISTINCT Cointestatari.CoCliente, Clienti.CliRagsoc"
+                                            " FROM Cointestatari INNER JOIN Clienti"
+                                            " ON Cointestatari.CoCliente = Clienti.CliCodice"
+                                            " WHERE Cointestatari.CoMandato IN (SELECT CoMandato FROM Cointestatari"
+                                            " WHERE CoCliente = ?) ORDER BY Cointestatari.CoCliente"),
+                             {cliente});
+    richiedi(q.isActive(), db().lastError());
+    QString r;
+    while (q.next())
+        if (q.value(0).toInt() != cliente)
+            r += q.value(1).toString();
+    return r;
+}
+
+QString InterventiCsv(int cliente)
+{
+    if (!db().isAttached(QString::fromLatin1(Database::kVisits))
+        || db().scalar(QStringLiteral("SELECT count(*) FROM visite.sqlite_master WHERE type = 'table'"
+                                      " AND name = 'Azioni'")).toInt() == 0)
+        return QString();
+    QSqlQuery q = db().query(QStringLiteral("SELECT TabAzioni.TbaDescrizione FROM Azioni INNER JOIN TabAzioni"
+                                            " ON Azioni.AzCodice = TabAzioni.TbaCodice"
+                                            " WHERE Azioni.AzCliente = ? AND Azioni.AzDelete = ' '"),
+                             {cliente});
+    richiedi(q.isActive(), db().lastError());
+    QString r;
+    while (q.next())
+        r += CampoCsv(q.value(0).toString()) + QLatin1Char(';');
+    return r;
+}
+
+std::vector<RigaPosizioneCsv> RighePosizioneCsv()
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT Riga, Codice FROM TabProdExpo WHERE Riga > 0 ORDER BY Riga"));
+    richiedi(q.isActive(), db().lastError());
+    std::vector<RigaPosizioneCsv> r;
+    while (q.next()) {
+        const int riga = q.value(0).toInt();
+        if (riga > 10000)
+            break;   // a placement past any sheet: nothing to write there
+        if (int(r.size()) < riga)
+            r.resize(size_t(riga));
+        r[size_t(riga - 1)].codice = q.value(1).toString();
+    }
+    return r;
+}
+
+CategorieEspCsv LeggiCategorieEspCsv()
+{
+    CategorieEspCsv r;
+    if (db().scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table'"
+                                   " AND name = 'TabCategExpo'")).toInt() == 0)
+        return r;
+    QSqlQuery q = db().query(QStringLiteral("SELECT Riga, Codice FROM TabCategExpo ORDER BY Riga"));
+    richiedi(q.isActive(), db().lastError());
+    bool primo = true;
+    while (q.next()) {
+        if (primo)
+            r.rigaInizio = q.value(0).toInt();
+        primo = false;
+        r.codici << q.value(1).toString();
+    }
+    return r;
+}
+
+QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d)
+{
+    QStringList righe;
+    righe << QStringLiteral("Cliente;") + QString::number(d.cliente) + QLatin1Char(';') + CampoCsv(d.nome.trimmed())
+                 + QLatin1Char(';') + CampoCsv(d.cointestatari) + QLatin1Char(';') + d.interventi;
+    righe << d.totali;
+    righe << QStringLiteral("dal;") + formatNumber(d.dataInizio, QStringLiteral("dd/mm/yyyy")) + QStringLiteral(";al;")
+                 + formatNumber(d.dataSituazione, QStringLiteral("dd/mm/yyyy"));
+    righe << QStringLiteral("Prodotto;Peso;Saldo;Saldo iniz.;Inv. eff.;  PAC;  RID;Trasf.per.;Indice iniz.;Indice fine;"
+                            "GG giac.1;% annua 1;C.Medio 1;Inv.Eff.In.;Mandato 1;Apert.1;Indice In.1;"
+                            "GG giac.2;% annua 2;C.Medio 2;;Mandato 2;Apert.2;Indice In.2;"
+                            "GG giac.3;% annua 3;C.Medio 3;;Mandato 3;Apert.3;Indice In.3;;Versato;Peso Iniz.");
+
+    std::vector<bool> scritto(d.saldi.prodotti.size(), false);
+    const auto peso = [](double parte, double totale) {
+        return totale == 0 ? 0.0 : roundByFormat(parte / totale * 100, 2);
+    };
+    const auto lineaProdotto = [&](size_t k, const QString& descrizione, const RigaPosizioneCsv* riga) {
+        const SaldoProdotto& p = d.saldi.prodotti[k];
+        QString l = CampoCsv(descrizione) + QLatin1Char(';') + csvSemplice(peso(p.saldo, d.totaleSaldo))
+            + QLatin1Char(';') + csvA(p.saldo) + QLatin1Char(';') + csvA(p.saldoIniziale) + QLatin1Char(';')
+            + csvA(p.investito) + QLatin1Char(';');
+        l += riga ? csvA(riga->pac) + QLatin1Char(';') + csvA(riga->rid) + QLatin1Char(';') + csvA(riga->trasferimento)
+                  : QStringLiteral(";;");
+        l += d.indici(p.codice) + d.blocchi(p.codice) + QLatin1Char(';') + csvA(p.versato) + QLatin1Char(';')
+            + csvA(peso(p.saldoIniziale, d.saldi.totaleSaldoIniziale));
+        return l;
+    };
+    for (size_t i = 4; i < d.righe.size(); ++i) {
+        const RigaPosizioneCsv& riga = d.righe[i];
+        const QString c = riga.codice.trimmed();
+        if (c.isEmpty()) {
+            righe << QString();
+            continue;
+        }
+        size_t k = 0;
+        while (k < d.saldi.prodotti.size() && (scritto[k] || d.saldi.prodotti[k].codice != riga.codice))
+            ++k;
+        if (k < d.saldi.prodotti.size()) {
+            scritto[k] = true;
+            righe << lineaProdotto(k, d.descrizione(riga.codice), &riga);
+        } else {
+            righe << CampoCsv(d.descrizione(riga.codice)) + QStringLiteral(";0;0;0;0;0;0;0") + d.indici(riga.codice);
+        }
+    }
+    righe << QStringLiteral(" ");
+    for (size_t k = 0; k < d.saldi.prodotti.size(); ++k)
+        if (!scritto[k])
+            righe << lineaProdotto(k, k < d.aggregato.size() ? d.aggregato[k].descrizione : QString(), nullptr);
+    while (righe.size() < d.rigaInizioCategorie - 2)
+        righe << QStringLiteral(" ");
+    QString anni = QStringLiteral("Categorie;");
+    for (int a = 1990; a <= d.annoCorrente; ++a)
+        anni += QString::number(a) + QLatin1Char(';');
+    righe << anni;
+    for (const CategoriaCsv& c : d.categorie) {
+        QString l = CampoCsv(c.codice) + QLatin1Char(';');
+        for (int a = 1990; a <= d.annoCorrente; ++a) {
+            const int i = a - 1990;
+            l += (c.mostrata && i < c.anni.size() ? c.anni[i] : QStringLiteral("0")) + QLatin1Char(';');
+        }
+        if (!c.mostrata)
+            l += QStringLiteral("NC");
+        righe << l;
+    }
+    while (righe.size() < 599)
+        righe << QStringLiteral(" ");
+    righe << QStringLiteral("DATA;SALDO;MOVIMENTATO");
+    righe << d.settimane;
+    QByteArray out;
+    for (const QString& l : std::as_const(righe))
+        out += l.toUtf8() + "\r\n";
+    return out;
+}
+
+Esito ScriviFileSaldiCsv(const QString& file, const QByteArray& dati)
+{
+    QSaveFile f(file);
+    const auto inUso = [&] {
+        return Esito::fallito(QStringLiteral("Il file ") + file + QStringLiteral(" è in uso"),
+                              QStringLiteral("70: ") + f.errorString());
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return inUso();
+    if (f.write(dati) != dati.size() || !f.commit())
+        return inUso();
+    return Esito::riuscito();
+}
+
+} // namespace vestra

@@ -1,0 +1,159 @@
+#pragma once
+// The balances export as a ";"-separated text file in which every block sits
+// on a fixed line, so that the user's workbook can pick each figure from a
+// known row: client, totals, period, headings, a line per product at its
+// placement row, the other products, then the yearly category returns.
+// Lines end with CR LF; numbers are Italian. No widget: the window collects
+// what the file needs, writes it and starts the spreadsheet.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "core/lookups/ErroreDati.h"
+#include "situation/EsportaSaldi.h"
+#include "situation/FigureProdotto.h"
+
+namespace vestra {
+
+// The client's totals from a day to the end of the period: "Saldo Totale;;"
+// S ";Versato;" V ";Prelev.;" P ";Trasf. +;" TP ";Trasf. -;" TN
+// ";Trasf. Tot.;" TT, amounts "#,###,###,##0.00". The client's movements are
+// copied into the work table MovCliSaldo; from a day after 01/01/1900 each
+// mandate also gets its opening balance at that day.
+struct OpzioniTotaliSaldi {
+    int dataA = 0;
+    bool cointestati = false;      // chkMarry
+    bool mostraChiusi = false;     // CheckClose: mandates with no units count too
+    bool lordo = false;
+    OpzioniIndici indici;
+};
+struct TotaliSaldi {
+    Esito esito;                   // a failed copy fails the export
+    QString testo;
+};
+TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o);
+
+// The return of a product category of the client over a period, as a
+// percentage "#,###,###,##0.00" ("0" when it cannot be computed): the value
+// at the end against the investment plus the value at the start, over every
+// mandate of the category's valued products. The period is cut to the
+// client's first movement and to the last priced day.
+struct OpzioniCategoria {
+    int cliente = 0;
+    bool cointestazioni = false;   // joint holdings count
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    int primoMovimento = 0;        // the client's first movement day
+    int limite = 0;                // the last priced day of the situation
+    bool netto = true;
+    bool mandatiChiusi = false;    // mandates with no units left count
+    bool percAssInvestito = true;  // PercAss "I": on the investment while under PercMax
+    bool versTrasf = false;        // the divisor also takes the category's transfers in
+    OpzioniIndici indici;
+};
+QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, const OpzioniCategoria& o);
+
+// The dates of the setting EspSaldiDate ("date|date|..."): each text before
+// a "|", trimmed, that is a date; what follows the last "|" is not one.
+struct DataEspSaldi {
+    QString testo;
+    int giorno = 0;
+};
+std::vector<DataEspSaldi> DateEspSaldi(const QString& impostazione);
+
+// ";" U1 ";" U2: the product's unit values at the start and at the end of
+// the period in the amount format, each left empty when exactly 1.
+QString IndiciInizioFine(const QString& prodotto, int dataInizio, int dataSituazione, const OpzioniIndici& o,
+                         const QString& formatoImporti);
+
+// ";" then three blocks of seven fields, each field followed by ";": the
+// first three mandates of the product in the client's work copy (code order)
+// whose annual return is not 0.00 (any, with mostraChiusi): days held, annual
+// return, average cost, the product's effective investment (first block
+// only), code, first day, unit value on that day. Missing blocks are empty.
+QString BlocchiMandatiProdotto(const QString& prodotto, int dataSituazione, bool mostraChiusi,
+                               const OpzioniFigure& figure);
+
+// A placement row of the export (TabProdExpo): the product at that line and
+// the instalments of its plans.
+struct RigaPosizioneCsv {
+    QString codice;
+    double pac = 0, rid = 0, trasferimento = 0;
+};
+// A category of the yearly block: its returns from 1990 to the current year,
+// or nothing when the situation does not show it ("NC").
+struct CategoriaCsv {
+    QString codice;
+    bool mostrata = false;
+    QStringList anni;              // one text per year, when shown
+};
+
+struct DatiSaldiCsv {
+    int cliente = 0;
+    QString nome;
+    QString cointestatari;         // the other holders' names, run together
+    QString interventi;            // each followed by ";"
+    QString totali;                // line 2
+    int dataInizio = 0, dataSituazione = 0;
+    // Placement rows by line number: entry i is line i + 1 (lines 1-4 are the
+    // header, so entries 0-3 are never written at their row).
+    std::vector<RigaPosizioneCsv> righe;
+    std::vector<RigaAggregatoSaldi> aggregato;   // descriptions of the other products
+    SaldiProdotti saldi;                         // parallel to aggregato
+    double totaleSaldo = 0;
+    int rigaInizioCategorie = 400;
+    int annoCorrente = 2000;
+    std::vector<CategoriaCsv> categorie;
+    QStringList settimane;         // the weekly lines, under their heading at line 600
+    // Per product: description, unit-value fields, mandate blocks.
+    std::function<QString(const QString&)> descrizione;
+    std::function<QString(const QString&)> indici;
+    std::function<QString(const QString&)> blocchi;
+};
+
+// What the file's first line and fixed rows are read from: the other
+// holders of the client's mandates, run together; the client's interventions,
+// each followed by ";" (none while the visits file has no Azioni); the
+// placement rows of TabProdExpo by line number; the categories of the yearly
+// block (TabCategExpo, when there is one) and the line they start at (400
+// without one).
+QString CointestatariCsv(int cliente);
+QString InterventiCsv(int cliente);
+std::vector<RigaPosizioneCsv> RighePosizioneCsv();
+struct CategorieEspCsv {
+    QStringList codici;
+    int rigaInizio = 400;
+};
+CategorieEspCsv LeggiCategorieEspCsv();
+
+// The weekly series: for each week from the period start, the value held
+// before its first day and the deposits less withdrawals of its seven days.
+// The client's movements in products tied to unit values, dated before the
+// period end, are copied once each into the work table MovWeek.
+struct OpzioniSettimane {
+    int cliente = 0;
+    bool cointestati = false;      // chkMarry
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    int dataInizio = 0, dataSituazione = 0;
+    bool lordo = false;
+    int saldoIniOggi = 0;          // 1: a week's opening at its first day's unit values
+    OpzioniIndici indici;
+};
+// Lines "dd/mm/yyyy;value;moved;", one per week. Raises ErroreDati.
+QStringList SerieSettimanale(const OpzioniSettimane& o);
+// On the rows of MovWeek: units held before the day at the previous day's
+// unit value (the same day's with saldoIniOggi), in euro; and the signed
+// deposits and withdrawals of the day and the six after it.
+double SaldoSettimana(int data, const OpzioniSettimane& o);
+double MovimentatoSettimana(int data, bool lordo);
+
+// The file's bytes.
+QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d);
+
+// Writes the bytes to a temporary file beside the target and puts it in the
+// target's place only when complete: a failure leaves the old file as it
+// was and reports "Il file <name> è in uso" with the reason below.
+Esito ScriviFileSaldiCsv(const QString& file, const QByteArray& dati);
+
+} // namespace vestra

@@ -1,0 +1,166 @@
+#include "situation/FigureProdotto.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "platform/db/Database.h"
+#include "platform/util/Convert.h"
+#include "platform/util/Format.h"
+
+namespace vestra {
+
+namespace {
+
+QString figureTabella(const OpzioniFigure& o)
+{
+    if (!nomeTabellaValido(o.tabMovimenti))
+        throw ErroreDati(QStringLiteral("Nome di tabella non valido: ") + o.tabMovimenti);
+    return o.tabMovimenti;
+}
+
+QSqlQuery figureQuery(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    richiedi(q.prepare(sql), q.lastError().text());
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    richiedi(q.exec(), q.lastError().text());
+    return q;
+}
+
+// The mandates' movements joined with their holders and causals.
+QString figureFromProdotto(const QString& t)
+{
+    return QStringLiteral(" FROM Mandati INNER JOIN ((Cointestatari INNER JOIN %1 ON Cointestatari.CoMandato = "
+                          "%1.MovMandato) INNER JOIN TabCausali ON %1.MovCausale = TabCausali.Codice)"
+                          " ON Mandati.ManMandato = Cointestatari.CoMandato")
+        .arg(t);
+}
+
+} // namespace
+
+OpzioniFigure OpzioniFigure::daGlobali()
+{
+    OpzioniFigure o;
+    o.tabMovimenti = percorsi().gsTabMovimenti;
+    o.lordo = sessione().gsNettoLordo != QLatin1String("N");
+    o.cmMovPos = impostazioni().gfCmMovPos;
+    o.cliente = sessione().glCliCodice;
+    o.indici = OpzioniIndici::daGlobali();
+    return o;
+}
+
+QString CostoMedioMandato(const QString& mandato, const OpzioniFigure& o)
+{
+    const QString t = figureTabella(o);
+    // No DISTINCT: two equal instalments (common at unit value 1) are two
+    // movements and both count.
+    QSqlQuery q = figureQuery(
+        QStringLiteral("SELECT TabCausali.Segno, TabCausali.Tipo, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
+                       " %1.MovCommissioni FROM TabCausali INNER JOIN %1 ON TabCausali.Codice = %1.MovCausale"
+                       " WHERE %1.MovMandato = ? AND %1.MovData < ?")
+            .arg(t),
+        {mandato.trimmed(), o.dataA});
+    double quote = 0, comprate = 0, entrNetto = 0, entrLordo = 0, uscLordo = 0, uscNetto = 0;
+    while (q.next()) {
+        const QString segno = q.value(0).toString();
+        const QString tipo = q.value(1).toString().toUpper();
+        const double importo = ValoreNumerico(q.value(2));
+        const double mq = ValoreNumerico(q.value(3));
+        const double netto = importo - ValoreNumerico(q.value(4)) - ValoreNumerico(q.value(5));
+        if (segno == QLatin1String("+")) {
+            if (tipo == QLatin1String("V") || tipo == QLatin1String("T") || tipo == QLatin1String("S")) {
+                entrNetto += netto;
+                entrLordo += importo;
+            }
+            quote += mq;
+            comprate += mq;
+        } else {
+            if (tipo == QLatin1String("S") || tipo == QLatin1String("P") || tipo == QLatin1String("T")) {
+                uscLordo += importo;
+                uscNetto += netto;
+            }
+            if (segno == QLatin1String("-"))
+                quote -= mq;
+        }
+    }
+    const double investito = o.lordo ? entrLordo - uscNetto : entrNetto - uscLordo;
+    double costo = 0;
+    if (roundByFormat(quote, 3) != 0) {
+        if (o.cmMovPos)
+            costo = comprate > 0 ? (o.lordo ? entrLordo : entrNetto) / comprate : 0;
+        else
+            costo = investito / quote;
+    }
+    return formatNumber(costo, QStringLiteral("#0.000"));
+}
+
+QString InvestitoProdotto(const QString& prodotto, const OpzioniFigure& o)
+{
+    const QString t = figureTabella(o);
+    QSqlQuery q = figureQuery(QStringLiteral("SELECT %1.MovImporto, %1.MovSpese, %1.MovCommissioni, TabCausali.Tipo,"
+                                             " TabCausali.Segno")
+                                      .arg(t)
+                                  + figureFromProdotto(t)
+                                  + QStringLiteral(" WHERE Mandati.ManProdotto = ? AND %1.MovData < ?"
+                                                   " AND Cointestatari.CoCliente = ?")
+                                        .arg(t),
+                              {prodotto.trimmed(), o.dataA, o.cliente});
+    double entrNetto = 0, entrLordo = 0, uscLordo = 0, uscNetto = 0;
+    while (q.next()) {
+        const double importo = ValoreNumerico(q.value(0));
+        const double netto = importo - ValoreNumerico(q.value(1)) - ValoreNumerico(q.value(2));
+        const QString tipo = q.value(3).toString().toUpper();
+        const QString segno = q.value(4).toString();
+        if (segno == QLatin1String("+")
+            && (tipo == QLatin1String("V") || tipo == QLatin1String("T") || tipo == QLatin1String("S"))) {
+            entrNetto += netto;
+            entrLordo += importo;
+        } else if (segno == QLatin1String("-")
+                   && (tipo == QLatin1String("P") || tipo == QLatin1String("T") || tipo == QLatin1String("S"))) {
+            uscLordo += importo;
+            uscNetto += netto;
+        }
+    }
+    return formatNumber(o.lordo ? entrLordo - uscNetto : entrNetto - uscLordo, QStringLiteral("#0.00"));
+}
+
+double ValoreInizialeProdotto(const QString& prodotto, const OpzioniFigure& o)
+{
+    const QString t = figureTabella(o);
+    const int f = o.dataPrimoMovimento;
+    const QString titolari = o.cointestati
+        ? QStringLiteral(" AND (Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
+        : QStringLiteral(" AND Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1");
+    QVariantList binds{f, prodotto, o.cliente};
+    if (o.cointestati)
+        binds << o.cliente;
+    QSqlQuery q = figureQuery(QStringLiteral("SELECT %1.MovQuote, TabCausali.Segno").arg(t) + figureFromProdotto(t)
+                                  + QStringLiteral(" WHERE %1.MovData = ? AND Mandati.ManProdotto = ?").arg(t)
+                                  + titolari,
+                              binds);
+    double quote = 0;
+    while (q.next()) {
+        const QString segno = q.value(1).toString();
+        if (segno == QLatin1String("+"))
+            quote += ValoreNumerico(q.value(0));
+        else if (segno == QLatin1String("-"))
+            quote -= ValoreNumerico(q.value(0));
+    }
+    const ValoreIndice u = ValoreIndiceProdotto(prodotto, f, o.indici);
+    quote = roundByFormat(quote, u.valore == 1 ? 2 : 3);
+    double valore = u.valore * quote;
+    // The unit value is in the product's currency: to euro as the balance is.
+    if (!u.moneta.isEmpty() && u.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) != 0) {
+        const Cambio r = CambioAllaData(u.moneta, f, o.indici);
+        if (r.valore > 0)
+            valore /= r.valore;
+    }
+    return roundByFormat(valore, 2);
+}
+
+} // namespace vestra

@@ -1,0 +1,42 @@
+#pragma once
+// Single figures of a mandate or a product that the balances export puts in
+// its per-product lines, read from the stored movements (not the client's
+// work copy). They write nothing. Database failures raise ErroreDati.
+#include <QString>
+
+#include "core/lookups/ErroreDati.h"
+#include "core/lookups/Indici.h"
+
+namespace vestra {
+
+struct OpzioniFigure {
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    int dataA = 0;                 // end of the period: movements strictly before it count
+    bool lordo = false;            // gross view (else net)
+    bool cmMovPos = false;         // average cost on the units bought (setting cmmovpos)
+    int cliente = 0;
+    bool cointestati = false;      // joint holdings count (chkMarry)
+    int dataPrimoMovimento = 0;    // the client's first movement, whole day
+    OpzioniIndici indici;
+
+    // The program's settings and the session's client; the period and the
+    // joint-holder choice are the window's to set.
+    static OpzioniFigure daGlobali();
+};
+
+// Average unit cost of a mandate, "#0.000": the investment (or, with
+// cmMovPos, what came in) over the units held before the end date. Every
+// movement counts, two equal instalments included.
+QString CostoMedioMandato(const QString& mandato, const OpzioniFigure& o);
+
+// The client's effective investment in a product before the end date,
+// "#0.00", over every holder row of the client.
+QString InvestitoProdotto(const QString& prodotto, const OpzioniFigure& o);
+
+// Value in euro, to the cent, of the units of the product that the client's
+// movements of his first movement day bought or sold: units times the unit
+// value of that day, divided by the currency's rate of that day when there
+// is one.
+double ValoreInizialeProdotto(const QString& prodotto, const OpzioniFigure& o);
+
+} // namespace vestra

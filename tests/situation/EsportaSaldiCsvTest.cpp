@@ -1,0 +1,243 @@
+// The balances text file: its fixed lines byte for byte, the totals line, the
+// mandate blocks of a product, and a file that cannot be replaced.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "SituazioneFixture.h"
+#include "core/Impostazioni.h"
+#include "core/Sessione.h"
+#include "situation/EsportaSaldiCsv.h"
+
+namespace vestra::test {
+namespace {
+
+TEST(SaldiCsv, FileHasItsBlocksAtTheirLinesByteForByte)
+{
+    const int inizio = d(1, 1, 2026), fine = d(31, 12, 2026);
+    DatiSaldiCsv s;
+    s.cliente = 7;
+    s.nome = QStringLiteral(" ROSSI MARIO ");
+    s.cointestatari = QStringLiteral("BIANCHI LUCAVERDI ANNA");
+    s.interventi = QStringLiteral("Visita;Telefonata;");
+    s.totali = QStringLiteral("TOTALI");
+    s.dataInizio = inizio;
+    s.dataSituazione = fine;
+    s.righe.resize(8);
+    s.righe[2] = {"PX", 1, 1, 1};      // line 3 is the header's: PX goes among the others
+    s.righe[4] = {"PA", 10, 0, 2.5};
+    s.righe[6] = {"PZ"};               // not held: short line
+    s.righe[7] = {"PA"};               // a second row of PA: short line
+    s.aggregato = {{"PA", "EUR", "A aggr"}, {"PX", "EUR", "X aggr"}};
+    s.saldi.prodotti = {{"PA", 75, 50, 40, 60}, {"PX", 25, 0, 0, 5}};
+    s.saldi.totaleSaldoIniziale = 50;
+    s.totaleSaldo = 100;
+    s.rigaInizioCategorie = 14;
+    s.annoCorrente = 1992;
+    s.categorie = {{"AZI", true, {"1,50", "2,00", "0"}}, {"OBB", false, {}}};
+    s.descrizione = [](const QString& c) { return c == "PZ" ? QStringLiteral("Z; bis") : "Prodotto " + c; };
+    s.indici = [](const QString& c) { return ";I" + c + ";J"; };
+    s.blocchi = [](const QString& c) { return ";M" + c + ";"; };
+
+    const QByteArray atteso =
+        "Cliente;7;ROSSI MARIO;BIANCHI LUCAVERDI ANNA;Visita;Telefonata;\r\n"
+        "TOTALI\r\n"
+        "dal;01/01/2026;al;31/12/2026\r\n"
+        "Prodotto;Peso;Saldo;Saldo iniz.;Inv. eff.;  PAC;  RID;Trasf.per.;Indice iniz.;Indice fine;"
+        "GG giac.1;% annua 1;C.Medio 1;Inv.Eff.In.;Mandato 1;Apert.1;Indice In.1;"
+        "GG giac.2;% annua 2;C.Medio 2;;Mandato 2;Apert.2;Indice In.2;"
+        "GG giac.3;% annua 3;C.Medio 3;;Mandato 3;Apert.3;Indice In.3;;Versato;Peso Iniz.\r\n"
+        "Prodotto PA;75;75,00;50,00;40,00;10,00;0,00;2,50;IPA;J;MPA;;60,00;100,00\r\n"
+        "\r\n"
+        "\"Z; bis\";0;0;0;0;0;0;0;IPZ;J\r\n"
+        "Prodotto PA;0;0;0;0;0;0;0;IPA;J\r\n"
+        " \r\n"
+        "X aggr;25;25,00;0,00;0,00;;;;IPX;J;MPX;;5,00;0,00\r\n"
+        " \r\n"
+        " \r\n"
+        "Categorie;1990;1991;1992;\r\n"
+        "AZI;1,50;2,00;0;\r\n"
+        "OBB;0;0;0;NC\r\n";
+    s.settimane = {"01/01/2026;0;0;"};
+    QByteArray attesoTutto = atteso;
+    for (int riga = 16; riga < 600; ++riga)
+        attesoTutto += " \r\n";
+    attesoTutto += "DATA;SALDO;MOVIMENTATO\r\n01/01/2026;0;0;\r\n";
+    EXPECT_EQ(ComponiSaldiCsv(s), attesoTutto);
+
+    // Blocks past the categories' start: the heading line follows directly;
+    // totals of 0 give a plain 0 and a formatted zero.
+    s.rigaInizioCategorie = 5;
+    s.totaleSaldo = 0;
+    s.saldi.totaleSaldoIniziale = 0;
+    const QList<QByteArray> righe = ComponiSaldiCsv(s).split('\n');
+    EXPECT_EQ(righe[4], "Prodotto PA;0;75,00;50,00;40,00;10,00;0,00;2,50;IPA;J;MPA;;60,00;0,00\r");
+    EXPECT_EQ(righe[10], "Categorie;1990;1991;1992;\r");
+}
+
+class SaldiCsvDati : public Situazione
+{
+public:
+    void SetUp() override
+    {
+        Situazione::SetUp();
+        modificaImpostazioni().gasTipoEC[0] = QStringLiteral("TUTTO");
+        sessione().glCliCodice = 1;
+        figure.tabMovimenti = QStringLiteral("Movimenti");
+        figure.cliente = 1;
+        figure.dataA = d(31, 12);
+    }
+    static void rendimento(const QString& mandato, double r)
+    {
+        static int codice = 0;
+        run("INSERT INTO MovimentiFinti (FinCodice, FinMandato, FinRlordo) VALUES (?, ?, ?)", {++codice, mandato, r});
+    }
+    OpzioniFigure figure;
+};
+
+TEST_F(SaldiCsvDati, TotalsFromTheWholeHistoryInEuroByView)
+{
+    prodotto("PA");
+    prodotto("PU", "USD");
+    indice("PA", d(1, 12), 10);
+    indice("PU", d(1, 12), 8);
+    cambio("USD", d(1, 12), 2);
+    mandato("M1", "PA");
+    mandato("M2", "PU");
+    mandato("M3", "PA");                              // emptied: counts with closed mandates only
+    movimento("M1", "VER", d(1, 2), 1000, 100, 10);
+    movimento("M1", "PRE", d(1, 3), 200, 20, 4);
+    movimento("M1", "TRI", d(1, 4), 300, 30);
+    movimento("M1", "TRU", d(1, 5), 100, 10, 1);
+    movimento("M2", "VER", d(1, 2), 80, 10);
+    movimento("M3", "VER", d(1, 2), 50, 5);
+    movimento("M3", "PRE", d(1, 3), 50, 5);
+    OpzioniTotaliSaldi o;
+    o.dataA = d(31, 12);
+    TotaliSaldi t = TotaliSaldiAllaData(2, o);
+    ASSERT_TRUE(t.esito.ok) << t.esito.testo().toStdString();
+    EXPECT_EQ(t.testo, QStringLiteral("Saldo Totale;;1.040,00;Versato;1.070,00;Prelev.;196,00;Trasf. +;300,00;"
+                                      "Trasf. -;-99,00;Trasf. Tot.;201,00"));
+    o.lordo = true;
+    o.mostraChiusi = true;
+    t = TotaliSaldiAllaData(2, o);
+    EXPECT_EQ(t.testo, QStringLiteral("Saldo Totale;;1.040,00;Versato;1.130,00;Prelev.;250,00;Trasf. +;300,00;"
+                                      "Trasf. -;-100,00;Trasf. Tot.;200,00"));
+}
+
+TEST_F(SaldiCsvDati, MandateBlocksTakeTheFirstThreeQualifyingMandates)
+{
+    prodotto("PA");
+    indice("PA", d(1, 1), 2);
+    for (const char* m : {"M5", "M2", "M4", "M1", "M3"}) {
+        mandato(m, "PA");
+        lavoro(m, "VER", d(1, 1), 100, 50);
+        rendimento(m, 3.456);
+    }
+    mandato("Z1", "PB");
+    lavoro("Z1", "VER", d(1, 1), 100, 50);
+    const QString b = BlocchiMandatiProdotto("PA", d(10, 1), false, figure);
+    EXPECT_EQ(b.count(QLatin1Char(';')), 22);
+    EXPECT_TRUE(b.startsWith(QStringLiteral(";10;3,46;")));
+    EXPECT_TRUE(b.contains(QStringLiteral(";M1;01/01/24;2;10;3,46;")));
+    EXPECT_TRUE(b.contains(QStringLiteral(";M3;01/01/24;2;")));
+    EXPECT_FALSE(b.contains(QStringLiteral("M4")));
+
+    // One mandate: one block and fourteen empty fields; a return of 0.004
+    // only with the closed mandates.
+    run("DELETE FROM MovimentiFinti");
+    rendimento("M1", 0.004);
+    rendimento("M2", 1);
+    for (const char* m : {"M3", "M4", "M5"})
+        run("DELETE FROM MovCliente WHERE MovMandato = ?", {m});
+    const QString uno = BlocchiMandatiProdotto("PA", d(10, 1), false, figure);
+    EXPECT_TRUE(uno.contains(QStringLiteral(";M2;"))) << uno.toStdString();
+    EXPECT_FALSE(uno.contains(QStringLiteral("M1")));
+    EXPECT_TRUE(uno.endsWith(QStringLiteral(";;;;;;;;;;;;;;;")));
+    const QString chiusi = BlocchiMandatiProdotto("PA", d(10, 1), true, figure);
+    EXPECT_TRUE(chiusi.contains(QStringLiteral(";0,00;"))) << chiusi.toStdString();
+    EXPECT_TRUE(chiusi.endsWith(QStringLiteral(";;;;;;;")));
+}
+
+TEST_F(SaldiCsvDati, CategoryReturnOverAPeriodAndTheDatesOfTheSetting)
+{
+    prodotto("PA", "EUR", 0, "AZI");
+    prodotto("PU", "USD", 0, "AZI");
+    prodotto("PO", "EUR", 0, "OBB");
+    indice("PA", d(1, 1), 10);
+    indice("PA", d(30, 6), 11);
+    indice("PU", d(1, 1), 10);
+    cambio("USD", d(1, 1), 2);
+    mandato("M1", "PA");
+    mandato("M2", "PU");
+    mandato("M3", "PO");
+    movimento("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M2", "VER", d(1, 2), 500, 100);      // 100 units at 10 USD, 2 per euro: 500
+    movimento("M3", "VER", d(1, 2), 1000, 100);
+    OpzioniCategoria o;
+    o.cliente = 1;
+    o.primoMovimento = d(1, 2);
+    o.limite = d(31, 12);
+    // 1600 against 1500 invested.
+    EXPECT_EQ(PercentualeCategoria("AZI", d(1, 1), d(31, 12), o), QStringLiteral("6,67"));
+    EXPECT_EQ(PercentualeCategoria("AZI", d(1, 1, 2023), d(31, 12, 2023), o), QStringLiteral("0"));
+    EXPECT_EQ(PercentualeCategoria("NUL", d(1, 1), d(31, 12), o), QStringLiteral("0"));
+
+    const std::vector<DataEspSaldi> date = DateEspSaldi(" 31/12/2004 |abc|31/12/2005");
+    ASSERT_EQ(date.size(), 1u);
+    EXPECT_EQ(date[0].testo, QStringLiteral("31/12/2004"));
+    EXPECT_EQ(date[0].giorno, d(31, 12, 2004));
+    EXPECT_TRUE(DateEspSaldi("31/12/2004").empty());
+}
+
+TEST_F(SaldiCsvDati, WeeklySeriesHoldsBeforeTheWeekAndMovesWithinIt)
+{
+    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZI', 'N'), ('CON', 'F')");
+    prodotto("PA", "EUR", 0, "AZI");
+    prodotto("PU", "USD", 0, "AZI");
+    prodotto("PC", "EUR", 0, "CON");                 // not tied to unit values: left out
+    indice("PA", d(1, 1), 10);
+    indice("PU", d(1, 1), 4);
+    cambio("USD", d(1, 1), 2);
+    mandato("M1", "PA", {{1, 0}, {3, 1}});           // held in his name and for him: copied once
+    mandato("M2", "PU");
+    mandato("M3", "PC");
+    movimento("M1", "VER", d(8, 1), 1000, 100);      // on the second week's first day
+    movimento("M1", "PRE", d(10, 1), 1000, 10, 10);
+    movimento("M2", "VER", d(2, 1), 200, 100);
+    movimento("M3", "VER", d(2, 1), 500, 50);
+    movimento("M1", "VER", d(15, 1), 700, 70);       // on the end day: in neither figure
+    OpzioniSettimane o;
+    o.cliente = 1;
+    o.cointestati = true;
+    o.dataInizio = d(1, 1);
+    o.dataSituazione = d(15, 1);
+    o.indici = OpzioniIndici();
+    EXPECT_EQ(SerieSettimanale(o), (QStringList{"01/01/2024;0;200;", "08/01/2024;200;10;", "15/01/2024;1100;0;"}));
+    EXPECT_EQ(count("SELECT count(*) FROM MovWeek"), 3);
+    EXPECT_DOUBLE_EQ(MovimentatoSettimana(d(10, 1), false), -990);
+    EXPECT_DOUBLE_EQ(MovimentatoSettimana(d(10, 1), true), -1000);
+}
+
+TEST(SaldiCsvFile, AFileThatCannotBeReplacedIsToldAndKept)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("Saldi.csv"));
+    ASSERT_TRUE(ScriviFileSaldiCsv(f, "vecchio\r\n").ok);
+    ASSERT_TRUE(ScriviFileSaldiCsv(f, "nuovo\r\n").ok);
+    QFile letto(f);
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letto.readAll(), "nuovo\r\n");
+    // A folder in the file's place cannot be replaced by a file.
+    const QString cartella = dir.filePath(QStringLiteral("Occupato.csv"));
+    ASSERT_TRUE(QDir().mkdir(cartella));
+    const Esito e = ScriviFileSaldiCsv(cartella, "x");
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Il file ") + cartella + QString::fromUtf8(" è in uso"));
+    EXPECT_TRUE(e.errore.startsWith(QStringLiteral("70: ")));
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
+} // namespace
+} // namespace vestra::test

@@ -1,0 +1,245 @@
+// The balances export panel of the situation window: opening and closing,
+// the file choice, the formats it refuses, an empty valuation, the lists it
+// prepares and the average-yield step with its messages.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "SituazioneFixture.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "platform/ini/Ini.h"
+#include "platform/shell/Processi.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Orologio.h"
+#include "situation/ui/PannelloEsportaSaldi.h"
+#include "situation/ui/SitCliente.h"
+#include "support/ProgrammaProva.h"
+
+using namespace vestra;
+using vestra::test::d;
+
+namespace {
+
+class EspSaldiFinestra : public vestra::test::Situazione
+{
+public:
+    void SetUp() override
+    {
+        Situazione::SetUp();
+        fissaOggi(QDate(2024, 12, 31));
+        msgbox_script::enable();
+        ini = dir.filePath(QStringLiteral("Vestra.ini"));
+        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+        percorsi().gsFileIni = ini;
+        percorsi().gsCartellaBase = dir.path() + QLatin1Char('/');
+        percorsi().gsCartellaTesti = dir.path() + QLatin1Char('/');
+        run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZI', 'F')");
+        prodotto("PAZI", "EUR", 0, "AZI");
+        for (int m = 1; m <= 12; ++m)
+            indice("PAZI", d(1, m), 10.0);
+        mandato("M1", "PAZI");
+        mandato("M2", "PAZI", {{2, 0}});
+        movimento("M1", "VER", d(2, 2), 1000, 100);
+        movimento("M2", "VER", d(2, 2), 500, 50);
+        cliente({1, QStringLiteral("ROSSI MARIO")});
+        cliente({2, QStringLiteral("BIANCHI LUCA")});
+        modificaImpostazioni().gasTipoEC[0] = QStringLiteral("TUTTO");
+        sessione().glCliCodice = 1;
+        sessione().glDataDa = d(1, 1);
+        sessione().glDataA = d(30, 6);
+        sessione().gyChiamante = 11;
+        // The finished file goes to the desktop's application: caught here.
+        shell::impostaApritore([this](const QUrl& u) {
+            aperti << u;
+            return true;
+        });
+        w = std::make_unique<SitCliente>();
+        w->resize(1200, 800);
+        w->show();
+        msgbox_script::clear();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        shell::impostaApritore({});
+        Situazione::TearDown();
+    }
+    static QStringList mostrati()
+    {
+        QStringList t;
+        for (const ShownMessage& m : msgbox_script::shown())
+            t << m.text;
+        return t;
+    }
+    QString ini;
+    QList<QUrl> aperti;
+    std::unique_ptr<SitCliente> w;
+};
+
+TEST_F(EspSaldiFinestra, PanelOpensOverADisabledWindowAndTheFileChoiceIsStored)
+{
+    w->voce(QStringLiteral("MuEspSaldi"))->trigger();
+    PannelloEsportaSaldi* p = w->pannelloEspSaldi();
+    ASSERT_TRUE(p->isVisible());
+    EXPECT_FALSE(w->griglia()->isEnabled());
+    EXPECT_EQ(p->lbFilxls->text(), dir.path() + QStringLiteral("/Saldi.csv"));
+    EXPECT_TRUE(p->optTipo[1]->isChecked());
+
+    w->sceltaFileEspSaldi(dir.path() + QStringLiteral("/sub/conto.2007.xlsx"));
+    EXPECT_EQ(p->lbFilxls->text(), dir.path() + QStringLiteral("/sub/conto.2007.xlsx"));
+    EXPECT_EQ(LeggiIni(ini, "ESPSALDI", "PATH"), dir.path() + QStringLiteral("/sub"));
+    EXPECT_EQ(LeggiIni(ini, "ESPSALDI", "FILE"), QStringLiteral("conto.2007"));
+    EXPECT_EQ(LeggiIni(ini, "ESPSALDI", "EXT"), QStringLiteral("xlsx"));
+    w->sceltaFileEspSaldi(QString());   // cancelled
+    EXPECT_EQ(p->lbFilxls->text(), dir.path() + QStringLiteral("/sub/conto.2007.xlsx"));
+    EXPECT_EQ(LeggiIni(ini, "ESPSALDI", "FILE"), QStringLiteral("conto.2007"));
+
+    p->optTipo[1]->click();             // the text option writes its extension back
+    EXPECT_EQ(LeggiIni(ini, "ESPSALDI", "EXT"), QStringLiteral("csv"));
+    EXPECT_EQ(p->lbFilxls->text(), dir.path() + QStringLiteral("/sub/conto.2007.csv"));
+
+    p->cmdExcel[0]->click();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_TRUE(w->griglia()->isEnabled());
+    EXPECT_TRUE(mostrati().isEmpty());
+}
+
+TEST_F(EspSaldiFinestra, RefusedFormatsAndAnEmptyValuationAreToldAndNothingIsExported)
+{
+    w->MuEspSaldi_Click();
+    w->sceltaFileEspSaldi(dir.path() + QStringLiteral("/note.tx"));
+    w->cmdExcel_Click(1);
+    ASSERT_EQ(mostrati().size(), 1);
+    EXPECT_TRUE(mostrati()[0].contains(QStringLiteral("note.tx")));
+    EXPECT_TRUE(w->pannelloEspSaldi()->isVisible());
+    EXPECT_TRUE(w->saldiProdotti().prodotti.empty());
+
+    msgbox_script::clear();
+    w->sceltaFileEspSaldi(dir.path() + QStringLiteral("/vecchio.xls"));
+    w->cmdExcel_Click(1);
+    EXPECT_EQ(mostrati(), QStringList{QString::fromUtf8("Il file %1/vecchio.xls\nè in formato .xls: salvarlo in "
+                                                       "formato .xlsx")
+                                          .arg(dir.path())});
+
+    msgbox_script::clear();
+    w->sceltaFileEspSaldi(dir.path() + QStringLiteral("/Saldi.csv"));
+    run("DELETE FROM MovimentiFinti");
+    w->cmdExcel_Click(1);
+    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("NESSUN SALDO DA ESPORTARE")});
+    EXPECT_FALSE(w->pannelloEspSaldi()->isVisible());
+    EXPECT_TRUE(w->griglia()->isEnabled());
+}
+
+TEST_F(EspSaldiFinestra, BasePanelButtonPreparesTheProductListsWithoutThePanel)
+{
+    ScriviIni(ini, "PARAMETRI", "EspSaldiG", "300");
+    w->cmdEspSaldi_Click();
+    ASSERT_EQ(mostrati().size(), 1);
+    EXPECT_TRUE(mostrati()[0].contains(QStringLiteral("EspSaldiG")));
+    EXPECT_TRUE(w->saldiProdotti().prodotti.empty());
+
+    msgbox_script::clear();
+    ScriviIni(ini, "PARAMETRI", "EspSaldiG", "12");
+    w->cmdEspSaldi_Click();
+    EXPECT_TRUE(mostrati().isEmpty());
+    EXPECT_FALSE(w->pannelloEspSaldi()->isVisible());
+    ASSERT_EQ(w->saldiProdotti().prodotti.size(), 1u);
+    EXPECT_EQ(w->saldiProdotti().prodotti[0].codice, QStringLiteral("PAZI"));
+    EXPECT_DOUBLE_EQ(w->saldiProdotti().prodotti[0].saldo, 1000);   // 100 units at 10
+    EXPECT_EQ(aperti, QList<QUrl>{QUrl::fromLocalFile(dir.path() + QStringLiteral("/Saldi.csv"))});
+}
+
+TEST_F(EspSaldiFinestra, AverageYieldStepChecksItsSettingsAndRunsOncePerTypedClient)
+{
+    // A click with no workbook set is told; after a new client's valuation it is silent.
+    w->cmdExcel_Click(3);
+    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("Indicare il file Excel con il calcolo del Rendimento Medio")});
+    msgbox_script::clear();
+    w->campo(1)->setText(QStringLiteral("2"));
+    w->Calcola();
+    EXPECT_TRUE(mostrati().isEmpty());
+
+    const QString manca = dir.filePath(QStringLiteral("manca.xlsx"));
+    ScriviIni(ini, "PARAMETRI", "EspSaldRmP", manca);
+    w->Calcola();                       // the same client again: the step is not repeated
+    EXPECT_TRUE(mostrati().isEmpty());
+    w->campo(1)->setText(QStringLiteral("1"));
+    w->Calcola();                       // another client typed in
+    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("Il file Excel con il calcolo del Rendimento Medio\n") + manca
+                                      + QStringLiteral("\nnon eiste")});
+
+    const QString c = dir.filePath(QStringLiteral("rend.xlsx"));
+    QFile f(c);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ScriviIni(ini, "PARAMETRI", "EspSaldRmP", c);
+    struct Caso {
+        QString riga, colonna, messaggio;
+    };
+    const Caso casi[] = {
+        {"", "3", "Indicare la riga del foglio Excel con il calcolo del Rendimento Medio"},
+        {"4", "0", "Indicare la colonna del foglio Excel con il calcolo del Rendimento Medio"},
+        {"abc", "3", "Il parametro EspSaldRmY deve essere un numero intero da 1 a 32767"},
+        {"4", "2,5", "Il parametro EspSaldRmX deve essere un numero intero da 1 a 32767"},
+    };
+    for (const Caso& k : casi) {
+        msgbox_script::clear();
+        ScriviIni(ini, "PARAMETRI", "EspSaldRmY", k.riga);
+        ScriviIni(ini, "PARAMETRI", "EspSaldRmX", k.colonna);
+        w->cmdExcel_Click(3);
+        EXPECT_EQ(mostrati(), QStringList{k.messaggio}) << k.riga.toStdString();
+    }
+}
+
+TEST_F(EspSaldiFinestra, TextExportIsWrittenThenOpenedWithTheSettingsFiles)
+{
+    run("INSERT INTO TabProdExpo (Codice, Riga) VALUES ('PAZI', 5)");
+    const QString uscita = dir.filePath(QStringLiteral("argomenti"));
+    const QString prog = test::creaProgrammaProva(dir.filePath(QStringLiteral("foglio.sh")), uscita);
+    ScriviIni(ini, "APPLICATIVI", "EXCEL", prog);
+    ScriviIni(ini, "PARAMETRI", "EspSaldXls", QStringLiteral(" /dati/modello saldi.xlsx "));
+    ScriviIni(ini, "PARAMETRI", "EspSaldiDate", QStringLiteral("31/01/2024|abc|31/12/2024"));
+
+    // A file that cannot be replaced: told, nothing started.
+    const QString occupato = dir.filePath(QStringLiteral("Occupato"));
+    ASSERT_TRUE(QDir().mkdir(occupato + QStringLiteral(".csv")));
+    ScriviIni(ini, "ESPSALDI", "FILE", QStringLiteral("Occupato"));
+    w->cmdEspSaldi_Click();
+    ASSERT_EQ(mostrati().size(), 1);
+    EXPECT_TRUE(mostrati()[0].startsWith(QStringLiteral("Il file ") + occupato + QString::fromUtf8(".csv è in uso\n70: ")))
+        << mostrati()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(uscita));
+
+    msgbox_script::clear();
+    ScriviIni(ini, "ESPSALDI", "FILE", QStringLiteral("Saldi"));
+    w->cmdEspSaldi_Click();
+    EXPECT_TRUE(mostrati().isEmpty()) << mostrati().join("|").toStdString();
+    const QString file = dir.path() + QStringLiteral("/Saldi.csv");
+    bool ok = false;
+    EXPECT_EQ(test::argomentiRicevuti(uscita, &ok), (QStringList{file, QStringLiteral("/dati/modello saldi.xlsx")}));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = f.readAll().split('\n');
+    ASSERT_EQ(righe.size(), 623);   // 599 lines, the weekly heading, 22 weeks, the last line end
+    EXPECT_EQ(righe[0], "Cliente;1;ROSSI MARIO;;\r");
+    EXPECT_TRUE(righe[1].startsWith("Saldo Totale;;1.000,00;Versato;1.000,00;"));
+    EXPECT_EQ(righe[1].count("; ;31/01/2024: Saldo Totale;;"), 1);
+    EXPECT_FALSE(righe[1].contains("31/12/2024"));
+    EXPECT_EQ(righe[2], "dal;02/02/2024;al;30/06/2024\r");
+    EXPECT_TRUE(righe[4].contains(";100;1.000,00;")) << righe[4].toStdString();
+    EXPECT_TRUE(righe[398].startsWith("Categorie;1990;"));
+    EXPECT_EQ(righe[599], "DATA;SALDO;MOVIMENTATO\r");
+    EXPECT_EQ(righe[600], "02/02/2024;0;0;\r");
+}
+
+} // namespace
