@@ -37,7 +37,7 @@ bool espSaldiIntero(const QString& testo, int massimo, int& valore)
 
 } // namespace
 
-QString ImpostazioniEspSaldi::nomeFile() const
+QString ImpostazioniFileEspSaldi::nomeFile() const
 {
     return cartella + QLatin1Char('/') + file + QLatin1Char('.') + ext;
 }
@@ -46,7 +46,7 @@ LetturaImpostazioniEspSaldi NomeFileEspSaldi(const QString& fileIni, int cliente
                                              const QString& cartellaTesti)
 {
     LetturaImpostazioniEspSaldi r;
-    ImpostazioniEspSaldi& s = r.imp;
+    ImpostazioniFileEspSaldi& s = r.imp;
     s.nomeCli = LeggiIni(fileIni, kSezEspSaldi, QStringLiteral("NOMEXCLI")).left(1);
     const bool perCliente = s.nomeCli == QLatin1String("1");
     s.cartella = LeggiIni(fileIni, kSezEspSaldi, QStringLiteral("PATH"));

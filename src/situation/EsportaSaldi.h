@@ -14,7 +14,7 @@ namespace vestra {
 
 // The export settings of the local settings file, read every time the panel
 // opens or the base-panel button exports.
-struct ImpostazioniEspSaldi {
+struct ImpostazioniFileEspSaldi {
     QString nomeCli;          // [ESPSALDI] NOMEXCLI, first character: "1" one file per client
     QString cartella;         // [ESPSALDI] PATH, without a closing separator
     QString file;             // [ESPSALDI] FILE, name without extension
@@ -28,7 +28,7 @@ struct ImpostazioniEspSaldi {
 };
 
 struct LetturaImpostazioniEspSaldi {
-    ImpostazioniEspSaldi imp;
+    ImpostazioniFileEspSaldi imp;
     Esito esito;              // a setting out of its range: the message names the key
 };
 

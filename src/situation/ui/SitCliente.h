@@ -328,7 +328,7 @@ private:
     void dopoCalcoloEspSaldi();
     void EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe);
     PannelloEsportaSaldi* pctExcel = nullptr;
-    ImpostazioniEspSaldi espSaldi_;
+    ImpostazioniFileEspSaldi fileEspSaldi_;
     SaldiProdotti saldiProdotti_;
     QList<QPointer<QWidget>> bloccatiEspSaldi_;   // what the panel disabled, enabled again on close
     bool mfRendMedioDaFare = false;

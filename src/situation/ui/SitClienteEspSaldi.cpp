@@ -51,10 +51,10 @@ bool SitCliente::NomeFileEspSaldi()
     const Percorsi& p = percorsi();
     const LetturaImpostazioniEspSaldi r =
         vestra::NomeFileEspSaldi(p.gsFileIni, sessione().glCliCodice, p.gsCartellaBase, p.gsCartellaTesti);
-    espSaldi_ = r.imp;
+    fileEspSaldi_ = r.imp;
     // The file line always shows the current name, whichever option is on.
-    pctExcel->lbFilxls->setText(espSaldi_.nomeFile());
-    pctExcel->selezionaTipo(formatoEspSaldi(espSaldi_.ext) == FormatoEspSaldi::Cartella ? 0 : 1);
+    pctExcel->lbFilxls->setText(fileEspSaldi_.nomeFile());
+    pctExcel->selezionaTipo(formatoEspSaldi(fileEspSaldi_.ext) == FormatoEspSaldi::Cartella ? 0 : 1);
     if (!r.esito.ok) {
         MsgBox(r.esito.testo());
         return false;
@@ -91,15 +91,15 @@ void SitCliente::ChiudiPannelloExport()
 
 void SitCliente::optTipo_Click(int indice)
 {
-    espSaldi_.ext = indice == 0 ? QStringLiteral("xlsx") : QStringLiteral("csv");
-    ScriviIni(percorsi().gsFileIni, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), espSaldi_.ext);
-    pctExcel->lbFilxls->setText(espSaldi_.nomeFile());
+    fileEspSaldi_.ext = indice == 0 ? QStringLiteral("xlsx") : QStringLiteral("csv");
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), fileEspSaldi_.ext);
+    pctExcel->lbFilxls->setText(fileEspSaldi_.nomeFile());
 }
 
 void SitCliente::lbTitxls_DblClick()
 {
     const QString scelto = QFileDialog::getSaveFileName(
-        this, QStringLiteral("FILE SU CUI ESPORTARE I SALDI"), espSaldi_.nomeFile(),
+        this, QStringLiteral("FILE SU CUI ESPORTARE I SALDI"), fileEspSaldi_.nomeFile(),
         QStringLiteral("File di Excel (*.xlsx *.ods);;File di Testo (*.txt *.csv);;Tutti i files (*)"), nullptr,
         QFileDialog::DontConfirmOverwrite);
     sceltaFileEspSaldi(scelto);
@@ -110,11 +110,11 @@ void SitCliente::sceltaFileEspSaldi(const QString& percorso)
     if (percorso.isEmpty())
         return;   // cancelled: nothing changes
     const FileSceltoEspSaldi f = DividiFileEspSaldi(percorso);
-    espSaldi_.cartella = f.cartella;
-    espSaldi_.file = f.file;
-    espSaldi_.ext = f.ext;
+    fileEspSaldi_.cartella = f.cartella;
+    fileEspSaldi_.file = f.file;
+    fileEspSaldi_.ext = f.ext;
     ScriviFileEspSaldi(percorsi().gsFileIni, f);
-    pctExcel->lbFilxls->setText(espSaldi_.nomeFile());
+    pctExcel->lbFilxls->setText(fileEspSaldi_.nomeFile());
 }
 
 void SitCliente::cmdExcel_Click(int indice)
@@ -124,7 +124,7 @@ void SitCliente::cmdExcel_Click(int indice)
         ChiudiPannelloExport();
         break;
     case 1:
-        EsportaSaldi(espSaldi_.ext);
+        EsportaSaldi(fileEspSaldi_.ext);
         break;
     case 2:
         if (menuHooks().apriProdExpo) {
@@ -175,7 +175,7 @@ void SitCliente::cmdEspSaldi_Click()
 {
     if (!NomeFileEspSaldi())
         return;
-    EsportaSaldi(espSaldi_.ext);
+    EsportaSaldi(fileEspSaldi_.ext);
 }
 
 void SitCliente::EsportaSaldi(const QString& formato)
