@@ -530,3 +530,13 @@ CREATE TABLE IF NOT EXISTS BuoniCattivi (
     Cla04Tit2 TEXT,
     Cla04Imp REAL
 );
+
+-- The mandates and products of the situation shown, refilled for the
+-- mandates print and read by its report layouts.
+CREATE TABLE IF NOT EXISTS Liquidazioni (
+    Nome TEXT,
+    Conto TEXT,
+    Fondo TEXT,
+    Mandato TEXT,
+    Codice INTEGER
+);

@@ -98,6 +98,7 @@ SitCliente::SitCliente(QWidget* parent)
 
     creaMenu();
     creaCliente();
+    creaRischio();
     radice->setMenuBar(menuBar_);
     carica();
 }

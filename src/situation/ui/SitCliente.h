@@ -3,7 +3,10 @@
 // by mandate at the end of a period. Always modal. Opened for a client
 // (glCliCodice, glDataDa, glDataA, gyChiamante) or empty.
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <array>
+#include <functional>
 
 #include "situation/CicloSituazione.h"
 
@@ -14,6 +17,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPushButton;
+class QShortcut;
 class QTableView;
 class QToolButton;
 
@@ -22,6 +27,7 @@ namespace vestra {
 class ModelloSituazione;
 class ModelloXlsSint;
 class TortaCategorie;
+class RipartizioneRischio;
 
 class SitCliente : public QDialog
 {
@@ -85,6 +91,19 @@ public:
     ModelloXlsSint* modelloXlsSint() const { return modelloXls_; }
     const RiepilogoSituazione& riepilogo() const { return calcolo_.riepilogo; }
     int dataCambioMinima() const { return mlDataCambioMinima; }
+
+    // -- risk panel, pies, average interest, mandates print --
+    RipartizioneRischio* rischio() const { return pctRipRisc; }
+    QPushButton* uscitaTorte() const { return cmdNtorta; }
+    QPushButton* uscitaBase() const { return CmdRp; }
+    void CalcolaRipartizioneRischio();
+    void StampaMandatiProdotti();
+    void InteressiMedi();
+    void EsportaTortaXls();
+    // The choices the mandates print asks for; unset, the file dialog and
+    // the input box (tests set them). An empty file name is a cancel.
+    std::function<QString(const QString& cartella, const QString& famiglia)> scegliReportMandati;
+    std::function<QString()> chiediContoMandati;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -150,6 +169,18 @@ private:
     bool offreBuoniCattivi_ = false;   // shared settings BuoniCattivi "S"
     bool offreEspSaldi_ = false;       // local settings EspSaldi "S"
     TortaCategorie* pctTorta = nullptr;
+
+    // -- risk panel, pies, average interest, mandates print --
+    void creaRischio();
+    void apriRischio();
+    void apriTorte();
+    void chiudiPannelliRischio();
+    void abilitaBaseRischio(bool abilita);
+    RipartizioneRischio* pctRipRisc = nullptr;
+    QPushButton* cmdNtorta = nullptr;
+    QPushButton* CmdRp = nullptr;
+    QShortcut* tastoF2Rischio_ = nullptr;
+    QList<QPointer<QWidget>> baseSpenta_;   // what the panels disabled, enabled again on exit
 };
 
 // Registers the window as the program's client-situation opener.
