@@ -8,6 +8,7 @@
 #include "situation/InteressiMedi.h"
 #include "situation/SituazioneFixture.h"
 #include "situation/StampaSituazione.h"
+#include "situation/TestoPdf.h"
 
 namespace vestra::test {
 namespace {
@@ -70,6 +71,12 @@ TEST_F(InteressiMedi, LoneDepositRunsToThePeriodEnd)
     EXPECT_EQ(corpo[0]["CNumero4"].toInt(), d(31, 12) - d(1, 3) + 1);
     EXPECT_DOUBLE_EQ(corpo[0]["CNumero5"].toDouble(), 306);
     EXPECT_DOUBLE_EQ(corpo[0]["CNumero6"].toDouble(), 30.6);
+
+    if (conPdfToText()) {
+        const QString testo = testoLayout(kModuloInterMed, dir.filePath("im.pdf"));
+        for (const char* atteso : {"ROSSI MARIO", "01/03/2024", "1.000,00", "1,000000", "30,60"})
+            EXPECT_TRUE(testo.contains(QLatin1String(atteso))) << atteso;
+    }
 }
 
 TEST_F(InteressiMedi, TransfersLeaveGapsAndTheLastMovementClosesTheWalk)

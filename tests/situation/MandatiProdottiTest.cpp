@@ -4,6 +4,7 @@
 
 #include "core/LookupFixture.h"
 #include "situation/MandatiProdotti.h"
+#include "situation/TestoPdf.h"
 
 namespace vestra::test {
 namespace {
@@ -46,6 +47,16 @@ TEST_F(MandatiProdotti, OneRowPerValuedMandateWithNameAndAccountAsTyped)
         EXPECT_EQ(q.value(4).toInt(), 42);
     }
     EXPECT_EQ(n, 3);
+
+    if (conPdfToText()) {
+        const QString mandati = testoLayout(QStringLiteral("Mandati"), dir.filePath("m.pdf"));
+        const QString liquidaz = testoLayout(QStringLiteral("Liquidaz"), dir.filePath("l.pdf"));
+        for (const QString& t : {mandati, liquidaz})
+            for (const char* atteso : {"ROSSI \"IL GRANDE\" SRL", "FONDO 3", "M2"})
+                EXPECT_TRUE(t.contains(QLatin1String(atteso))) << atteso;
+        EXPECT_TRUE(liquidaz.contains(conto));
+        EXPECT_FALSE(mandati.contains(conto));
+    }
 }
 
 TEST_F(MandatiProdotti, AFailedRefillIsToldAndChangesNothing)

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -123,7 +124,28 @@ TEST_F(SitClienteRischio, RiskPanelShowsTheClassificationAndTheExitsGiveTheBaseB
     EXPECT_TRUE(w.griglia()->isEnabled());
     EXPECT_TRUE(w.campo(3)->isEnabled());
     EXPECT_FALSE(w.campo(1)->isEnabled());
-    w.reject();
+
+    // Twice in a row: the same figures; F2 hides the panel and, with no pie
+    // panel open, gives the base back.
+    const QString peso = p->lbRperc(2)->text();
+    clic(w, "Mu_ripRischio");
+    clic(w, "Mu_ripRischio");
+    EXPECT_EQ(p->lbRperc(2)->text(), peso);
+    EXPECT_FALSE(w.griglia()->isEnabled());
+    QShortcut* f2 = nullptr;
+    for (QShortcut* s : w.findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::Key_F2))
+            f2 = s;
+    ASSERT_TRUE(f2);
+    ASSERT_TRUE(f2->isEnabled());
+    emit f2->activated();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_TRUE(w.griglia()->isEnabled());
+    EXPECT_FALSE(f2->isEnabled());
+
+    // The base panel's exit closes the window.
+    w.uscitaBase()->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(SitClienteRischio, PiesInALowWindowSitAtTheTopWithTheRiskPanelOnTheBottom)
