@@ -22,6 +22,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "situation/DatiRischio.h"
 #include "situation/ui/RipartizioneRischio.h"
@@ -103,7 +104,8 @@ TEST_F(SitClienteRischio, RiskPanelShowsTheClassificationAndTheExitsGiveTheBaseB
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(p->lbRTit(k)->text(), attese[k]);
         EXPECT_FALSE(p->lbRImp(k)->text().isEmpty());
-        EXPECT_EQ(p->lbRperc(k)->text(), QString::number(r.righe[size_t(k)].peso));
+        EXPECT_EQ(p->lbRperc(k)->text(), formatNumber(r.righe[size_t(k)].peso, QString()));
+        EXPECT_TRUE(p->lbRperc(k)->text().contains(QLatin1Char(','))) << k;
         EXPECT_EQ(p->pctPerc(k)->x(), x) << k;
         EXPECT_EQ(p->pctPerc(k)->y(), twipsToPx(1530));
         x += p->pctPerc(k)->width();

@@ -11,6 +11,7 @@
 
 #include "core/Formati.h"
 #include "platform/ui/Twips.h"
+#include "platform/util/Format.h"
 
 namespace vestra {
 
@@ -148,8 +149,8 @@ void RipartizioneRischio::mostra(const DatiRipartizioneRischio& d)
     const auto segmenti = SegmentiRischio(d);
     for (int k = 0; k < 3; ++k) {
         const RigaRischio& r = d.righe[size_t(k)];
-        // The weight as it stands, like the classification wrote it.
-        perc_[size_t(k)]->setText(QString::number(r.peso));
+        // The weight as it stands, the general number text (Italian comma).
+        perc_[size_t(k)]->setText(formatNumber(r.peso, QString()));
         geometriaRischio(barra_[size_t(k)], segmenti[size_t(k)].sinistra, kRischioAlto,
                          segmenti[size_t(k)].larghezza, kRischioAltezza);
         if (const TipoRischio* t = tipoRischio(r.tipo)) {
