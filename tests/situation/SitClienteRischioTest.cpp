@@ -150,6 +150,39 @@ TEST_F(SitClienteRischio, RiskPanelShowsTheClassificationAndTheExitsGiveTheBaseB
     EXPECT_FALSE(w.isVisible());
 }
 
+// The panel alone: kinds, colours, bar; an unknown kind blanks its caption
+// and amount (colours kept) but still sizes its segment; 0 shows no amount.
+TEST(RipartizioneRischioPannello, RowsAndBarFollowTheKinds)
+{
+    RipartizioneRischio p;
+    DatiRipartizioneRischio d;
+    d.letta = true;
+    d.righe[0] = {20, QStringLiteral("O"), 0};
+    d.righe[1] = {30, QStringLiteral("A"), 1234.5};
+    d.righe[2] = {50, QStringLiteral("P"), 99};
+    p.mostra(d);
+    const char* didascalie[] = {"Obbligazionario", "Azionario", "Previdenziale"};
+    const int sinistra[] = {70, 1070, 2570}, larghezza[] = {1000, 1500, 2500};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(p.lbRTit(k)->text(), didascalie[k]);
+        EXPECT_EQ(p.pctPerc(k)->geometry(), QRect(twipsToPx(sinistra[k]), twipsToPx(1530), twipsToPx(larghezza[k]),
+                                                  twipsToPx(240)))
+            << k;
+    }
+    EXPECT_EQ(p.lbRImp(0)->text(), "");
+    EXPECT_EQ(p.lbRImp(1)->text(), "1.234,50");
+    EXPECT_EQ(p.lbRTit(1)->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    EXPECT_EQ(p.pctPerc(1)->palette().color(QPalette::Window), QColor(255, 128, 128));
+
+    d.righe[1] = {30, QStringLiteral("Z"), 500};
+    p.mostra(d);
+    EXPECT_EQ(p.lbRTit(1)->text(), "");
+    EXPECT_EQ(p.lbRImp(1)->text(), "");
+    EXPECT_EQ(p.lbRperc(1)->text(), "30");
+    EXPECT_EQ(p.pctPerc(1)->width(), twipsToPx(1500));
+    EXPECT_EQ(p.lbRTit(1)->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+}
+
 TEST_F(SitClienteRischio, PiesInALowWindowSitAtTheTopWithTheRiskPanelOnTheBottom)
 {
     SitCliente w;
