@@ -5,6 +5,7 @@
 // and the rate search in passes on 25,000 flows, converging or not.
 // Counters: rows read, mandates written, statements run per valuation.
 #include <memory>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,6 +16,7 @@
 #include "core/lookups/MovimentiCliente.h"
 #include "services/valuation/Tir.h"
 #include "situation/CicloSituazione.h"
+#include "situation/EsportazioneSaldi.h"
 #include "situation/GrigliaSituazione.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/LayoutGriglia.h"
@@ -98,7 +100,7 @@ ContestoSituazione contesto(const book::Riepilogo& r)
     return c;
 }
 
-void valuta(benchmark::State& state, bool squadra)
+void valuta(benchmark::State& state, bool squadra, bool espSaldi = false)
 {
     const book::Riepilogo& r = libro();
     preparaCopia(squadra, r.ultimoGiorno);
@@ -106,10 +108,26 @@ void valuta(benchmark::State& state, bool squadra)
     StatoRatei ratei;
     RisultatoSituazione ris;
     int istruzioni = 0;
+    // With the balances export on: every product of the book on a sheet row,
+    // the recent movements gathered as the valuation reads them.
+    ImpostazioniEspSaldi imp;
+    imp.attiva = true;
+    imp.causali0 = QStringLiteral("001|002|003");
+    imp.causali1 = QStringLiteral("004|005");
+    QVector<QString> righe(1);
+    QSqlQuery q = db().query(QStringLiteral("SELECT Codice FROM TabProdotti ORDER BY Codice"));
+    while (q.next())
+        righe << q.value(0).toString();
+    SaldiRecenti recenti;
+    GanciValutazione ganci;
+    ganci.movimento = [&recenti](const MovimentoLavoro& m) { recenti.movimento(m); };
+    ganci.mandatoTenuto = [&recenti](const MandatoValutato&) { recenti.mandatoTenuto(); };
     for (auto _ : state) {
         gIstruzioni = 0;
+        if (espSaldi)
+            recenti.inizia(imp, righe, c.dataA);
         sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, contaIstruzioni, nullptr);
-        ris = CalcolaSituazioneMandati(c, ratei);
+        ris = CalcolaSituazioneMandati(c, ratei, espSaldi ? &ganci : nullptr);
         sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
         istruzioni = gIstruzioni;
         if (!ris.calcolata)
@@ -125,6 +143,9 @@ BENCHMARK(BM_CalcolaSituazioneMandati_Cliente)->Unit(benchmark::kMillisecond)->I
 
 void BM_CalcolaSituazioneMandati_Squadra(benchmark::State& state) { valuta(state, true); }
 BENCHMARK(BM_CalcolaSituazioneMandati_Squadra)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_CalcolaSituazioneMandati_ClienteEspSaldi(benchmark::State& state) { valuta(state, false, true); }
+BENCHMARK(BM_CalcolaSituazioneMandati_ClienteEspSaldi)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The grid's list and its export rows filled into both models from the
 // heavy client's valuation (the summary rows are not part of it).

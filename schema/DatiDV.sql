@@ -123,7 +123,10 @@ CREATE TABLE IF NOT EXISTS Movimenti (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_primaria ON Movimenti (MovCodice);
 CREATE INDEX IF NOT EXISTS Movimenti_PerMandato ON Movimenti (MovMandato, MovData);
@@ -145,7 +148,10 @@ CREATE TABLE IF NOT EXISTS Movimenti_CV (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_CV_primaria ON Movimenti_CV (MovCodice);
 CREATE INDEX IF NOT EXISTS Movimenti_CV_PerMandato ON Movimenti_CV (MovMandato, MovData);
@@ -176,7 +182,8 @@ CREATE TABLE IF NOT EXISTS TabCategorie (
     Descrizione TEXT COLLATE NOCASE,
     Tipo TEXT COLLATE NOCASE,
     Colore INTEGER,
-    Totale TEXT(1) COLLATE NOCASE
+    Totale TEXT(1) COLLATE NOCASE,
+    BuoniCattivi TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabCategorie_primaria ON TabCategorie (Codice);
 -- Product groups: the first column is the code, the second the description;
@@ -339,6 +346,12 @@ CREATE TABLE IF NOT EXISTS TabProdExpo (
     Colonna INTEGER
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabProdExpo_primaria ON TabProdExpo (Riga);
+-- Sheet rows of the categories in the balances export.
+CREATE TABLE IF NOT EXISTS TabCategExpo (
+    Codice TEXT COLLATE NOCASE,
+    Riga INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabCategExpo_primaria ON TabCategExpo (Riga);
 CREATE TABLE IF NOT EXISTS TabTipiMand (
     Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     Descrizione TEXT COLLATE NOCASE,
@@ -520,6 +533,12 @@ CREATE TABLE IF NOT EXISTS Squadre (
     Cliente INTEGER
 );
 CREATE INDEX IF NOT EXISTS Squadre_PerSquadra ON Squadre (Squadra);
+-- Clients matched for visits: one row per client of a matching number.
+CREATE TABLE IF NOT EXISTS AbbVisite (
+    Abbinamento INTEGER,
+    AbbCliente INTEGER
+);
+CREATE INDEX IF NOT EXISTS AbbVisite_PerAbbinamento ON AbbVisite (Abbinamento);
 
 -- Named column layouts of a grid (LyElenco: the grid's list key, "Sitxcli"
 -- for the client situation): the two-digit column codes and the number of
@@ -531,3 +550,38 @@ CREATE TABLE IF NOT EXISTS Layout (
     Lycolfix INTEGER
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Layout_primaria ON Layout (LyElenco, LyNome);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0084', 8, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0083', 9, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0082', 10, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0072', 11, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0073', 12, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0071', 13, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0079', 14, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0074', 15, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0067', 18, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0069', 19, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0068', 20, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0034', 21, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0078', 22, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0064', 25, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0035', 26, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0037', 29, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0066', 30, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0077', 31, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0033', 33, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0076', 34, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0063', 36, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0087', 37, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0085', 38, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0038', 40, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0039', 41, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0086', 42, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0036', 43, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0032', 45, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0031', 46, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0029', 47, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0030', 48, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0040', 50, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0041', 51, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0042', 52, 26);
+INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0043', 53, 26);

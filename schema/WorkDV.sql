@@ -20,7 +20,10 @@ CREATE TABLE IF NOT EXISTS MovCliente (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCliente_primaria ON MovCliente (MovCodice);
 CREATE INDEX IF NOT EXISTS MovCliente_PerMandato ON MovCliente (MovMandato, MovData);
@@ -42,7 +45,10 @@ CREATE TABLE IF NOT EXISTS MovPersCli (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovPersCli_primaria ON MovPersCli (MovCodice);
 CREATE INDEX IF NOT EXISTS MovPersCli_PerMandato ON MovPersCli (MovMandato, MovData);
@@ -64,7 +70,10 @@ CREATE TABLE IF NOT EXISTS MovCkPersCli (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCkPersCli_primaria ON MovCkPersCli (MovCodice);
 CREATE INDEX IF NOT EXISTS MovCkPersCli_PerMandato ON MovCkPersCli (MovMandato, MovData);
@@ -86,7 +95,10 @@ CREATE TABLE IF NOT EXISTS MovPensione (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovPensione_primaria ON MovPensione (MovCodice);
 CREATE INDEX IF NOT EXISTS MovPensione_PerMandato ON MovPensione (MovMandato, MovData);
@@ -440,7 +452,10 @@ CREATE TABLE IF NOT EXISTS MovCliBC (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCliBC_primaria ON MovCliBC (MovCodice);
 CREATE INDEX IF NOT EXISTS MovCliBC_PerMandato ON MovCliBC (MovMandato, MovData);
@@ -462,7 +477,10 @@ CREATE TABLE IF NOT EXISTS MovMovBC (
     MovTipo TEXT COLLATE NOCASE,
     MovPerc1 REAL,
     MovPerc2 REAL,
-    MovDataBc REAL
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovMovBC_primaria ON MovMovBC (MovCodice);
 CREATE INDEX IF NOT EXISTS MovMovBC_PerMandato ON MovMovBC (MovMandato, MovData);

@@ -120,6 +120,48 @@ bool scriviRiepilogo(Database& d, QTextStream& err)
     return ok;
 }
 
+// A few mandates of the kinds the situation's mandate pop-up acts on (total
+// liquidation, typed balance) and the causal of a total liquidation.
+bool scriviMandatiLiquidabili(Database& d, QTextStream& err)
+{
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE Mandati SET ManTipo = CASE WHEN rowid % 20 = 1 THEN '6' ELSE '9' END"
+                              " WHERE rowid % 20 IN (1, 2)"))
+        && d.exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                 " SELECT 'LQT', 'LIQUIDAZIONE TOTALE', '-', 'P', 11"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Azione = 11)"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
+// The good/bad analysis: each category's class (where none is set), the
+// remittance causals and two remittances for every fifth client.
+bool scriviBuoniCattivi(Database& d, QTextStream& err)
+{
+    const double oggiDemo = static_cast<double>(dayNumber(oggi()));
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE TabCategorie SET BuoniCattivi = CASE Codice WHEN 'MON' THEN '1'"
+                              " WHEN 'OBB' THEN '2' WHEN 'BIL' THEN '4' WHEN 'AZI' THEN '5' WHEN 'POL' THEN '7'"
+                              " ELSE '1' END WHERE BuoniCattivi IS NULL OR TRIM(BuoniCattivi) = ''"))
+        && d.exec(QStringLiteral("INSERT INTO DistCausali (Codice, Segno) SELECT 'ACC', '+'"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM DistCausali WHERE Codice = 'ACC')"))
+        && d.exec(QStringLiteral("INSERT INTO DistCausali (Codice, Segno) SELECT 'STO', '-'"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM DistCausali WHERE Codice = 'STO')"))
+        && (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Distinte04")).toInt() > 0
+            || (d.exec(QStringLiteral("INSERT INTO Distinte04 (dstPrg, dstCliente, dstData, dstImporto, dstMoneta,"
+                                      " dstCausale) SELECT CliCodice * 2, CliCodice, ?, 2500 + CliCodice * 10, 'EUR',"
+                                      " 'ACC' FROM Clienti WHERE CliCodice % 5 = 1"),
+                       {oggiDemo - 90})
+                && d.exec(QStringLiteral("INSERT INTO Distinte04 (dstPrg, dstCliente, dstData, dstImporto, dstMoneta,"
+                                         " dstCausale) SELECT CliCodice * 2 + 1, CliCodice, ?, 400, 'EUR', 'STO'"
+                                         " FROM Clienti WHERE CliCodice % 5 = 1"),
+                          {oggiDemo - 45})));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -156,6 +198,8 @@ bool scriviLibro(QTextStream& err)
         }
         if (ok)
             ok = scriviModalita(d, err);
+        if (ok)
+            ok = scriviMandatiLiquidabili(d, err);
     }
     // Limits for every third client, so that the portfolio check and the
     // per-client limits window have personalised clients to show.
@@ -175,6 +219,41 @@ bool scriviLibro(QTextStream& err)
     }
     if (ok)
         ok = scriviRiepilogo(d, err);
+    if (ok)
+        ok = scriviBuoniCattivi(d, err);
+    d.close();
+    return ok;
+}
+
+// The situation's related clients: the members of each team (from the
+// team number in the extended name), pairs of clients matched for visits,
+// and a few interventions with their catalogue, written once.
+bool scriviRelazioni(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
+        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Squadre")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) SELECT CAST(TRIM(CliRagsocEstesa) AS INTEGER),"
+                                   " CliCodice FROM Clienti WHERE CAST(TRIM(CliRagsocEstesa) AS INTEGER) > 0"
+                                   " ORDER BY CliCodice"));
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM AbbVisite")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) SELECT (CliCodice + 1) / 2,"
+                                   " CliCodice FROM Clienti WHERE CliCodice <= 12 ORDER BY CliCodice"))
+             && d.exec(QStringLiteral("UPDATE Clienti SET CliAbbinamento = (CliCodice + 1) / 2 WHERE CliCodice <= 12"));
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabAzioni")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES"
+                                   " ('LET', 'LETTERA', 128), ('TEL', 'TELEFONARE', 255), ('VIS', 'VISITA', 32768)"));
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM Azioni")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES"
+                                   " (1, 'TEL', ' '), (1, 'VIS', ' '), (2, 'LET', ' '), (2, 'TEL', 'S')"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
     d.close();
     return ok;
 }
@@ -198,6 +277,8 @@ int main(int argc, char** argv)
     if (!creaDatabase(d, err))
         return 1;
     if (!scriviLibro(err))
+        return 1;
+    if (!scriviRelazioni(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -12,6 +12,7 @@ struct Sessione {
     RecCliente gCliente;
     RecClienteCollegato gClienteCollegato;
     int glSquadraCodice = 0;
+    QString gsSquadraNome;               // the team's name ("" none)
     double gdtData = 0;                  // day number (-1 when the picker was left with F2)
     int giPeriodo = 0;
     bool gfPeriodoCambiato = false;

@@ -9,6 +9,7 @@
 #include "core/Sessione.h"
 #include "personalisation/Adeguamento.h"
 #include "personalisation/MovimentiCheck.h"
+#include "personalisation/StampeControllo.h"
 #include "personalisation/ValutazionePers.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
@@ -472,6 +473,31 @@ EsitoSalvataggioPers SalvaPersonalizzazione(int clienteRighe, const QString& cod
         return f;
     }
     return e;
+}
+
+Esito PreparaStampaLimitiCliente(const TestataStampaLimiti& t)
+{
+    Database& d = db();
+    if (!d.exec(QStringLiteral("DELETE FROM PrtTesta")) || !d.exec(QStringLiteral("DELETE FROM PrtCorpo")))
+        return Esito::fallito(kErrorePuliziaStampa, d.lastError());
+    {
+        Transaction tr;
+        if (!tr.active())
+            return Esito::fallito(kErroreAperturaStampa, d.lastError());
+        if (!d.exec(QStringLiteral("INSERT INTO PrtTesta (TCampo1, TCampo2, TCampo3, TCampo4, TCampo5)"
+                                   " VALUES (?, ?, ?, ?, ?)"),
+                    {t.codice, t.nome, t.dataDa, t.dataA, t.nettoLordo}) ||
+            !tr.commit())
+            return Esito::fallito(kErroreAggiornamentoStampa, d.lastError());
+    }
+    if (!d.exec(QStringLiteral(
+            "INSERT INTO PrtCorpo (CCampo1, CCampo2, CCampo3, CCampo4, CNumero1, CNumero2, CNumero3, CNumero4,"
+            " CNumero5, CNumero6, CNumero7, CNumero8, CNumero9, CNumero10)"
+            " SELECT WkGruppo, WkProdotto, WkMandato, WkProdDescr, WkInvEff, WkPesoInvEff, WkSaldo, WkDifferenza,"
+            " WkDiffPerc, WkPercPrfMin, WkPercPrfMax, WkPesoSaldo, WkPercAlcMin, WkPercAlcMax"
+            " FROM WkPersPortafoglio ORDER BY WkGruppo, WkProdotto, WkMandato")))
+        return Esito::fallito(kErroreAggiornamentoStampa, d.lastError());
+    return Esito::riuscito();
 }
 
 } // namespace vestra

@@ -114,4 +114,19 @@ EsitoSalvataggioPers SalvaPersonalizzazione(int clienteRighe, const QString& cod
 inline const QString kMessaggioClienteCambiato =
     QStringLiteral("IL CODICE CLIENTE NON CORRISPONDE AI DATI MOSTRATI: LIMITI NON SALVATI");
 
+// The header of the print of the window's rows: the client fields and the
+// date fields as they stand (TestoDataStampa), the view letter.
+struct TestataStampaLimiti {
+    QString codice, nome;
+    QString dataDa, dataA;
+    QString nettoLordo;   // "N" or "L"
+};
+// Fills the print work tables of the report "PersClGS": PrtTesta gets the
+// header row (in one transaction), PrtCorpo a copy of every row of the
+// window (mandates, groups and the total) by group, product and key. A
+// failure gives the step's text; nothing should then be printed. When the
+// body fails the committed header stays.
+Esito PreparaStampaLimitiCliente(const TestataStampaLimiti& testata);
+inline const QString kModuloLimitiCliente = QStringLiteral("PersClGS");
+
 } // namespace vestra

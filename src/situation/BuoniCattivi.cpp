@@ -11,47 +11,23 @@
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 #include "services/SaldiIniziali.h"
+#include "situation/DistinteCliente.h"
 #include "situation/MovimentiBC.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/PiramideBC.h"
+#include "situation/RipristinoClienteLavoro.h"
 
 namespace vestra {
 
 namespace {
 
 const QString kSezione = QStringLiteral("BUONCATT");
-
-// While members are copied the current client and work table are borrowed;
-// they are given back (shown client, situation's copy) on every way out.
-class BcGuardiaSessione
-{
-public:
-    BcGuardiaSessione(int cliente, const QString& tabella) : cliente_(cliente), tabella_(tabella) {}
-    ~BcGuardiaSessione()
-    {
-        sessione().glCliCodice = cliente_;
-        sessione().gsTabMovLavoro = tabella_;
-    }
-    BcGuardiaSessione(const BcGuardiaSessione&) = delete;
-    BcGuardiaSessione& operator=(const BcGuardiaSessione&) = delete;
-
-private:
-    int cliente_;
-    QString tabella_;
-};
-
-// A class text ("0".."9"); anything else counts as class 0.
-int bcClasse(const QVariant& v)
-{
-    const double n = ValoreNumerico(v);
-    const int k = int(n);
-    return (k >= 0 && k <= 9 && double(k) == n) ? k : 0;
-}
 
 double bcDue(double v)
 {
@@ -60,24 +36,6 @@ double bcDue(double v)
 
 // The shares of a "9" product over categories: (class, percentage).
 using BcQuote = std::vector<std::pair<int, float>>;
-
-BcQuote bcRipartizione(const QString& prodotto)
-{
-    BcQuote r;
-    QSqlQuery q(db().sql());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral(
-            "SELECT TabCategorie.BuoniCattivi, TabMultiPartner.MpPercentuale"
-            " FROM TabCategorie INNER JOIN TabMultiPartner ON TabCategorie.Codice = TabMultiPartner.MpCategoria"
-            " WHERE TabMultiPartner.MpProdotto = ?")))
-        throw ErroreDati(q.lastError().text());
-    q.addBindValue(prodotto);
-    if (!q.exec())
-        throw ErroreDati(q.lastError().text());
-    while (q.next())
-        r.emplace_back(bcClasse(q.value(0)), float(q.value(1).toDouble()));   // stored single precision
-    return r;
-}
 
 // One mandate of the walk.
 struct BcMandato {
@@ -88,28 +46,39 @@ struct BcMandato {
     double importiX = 0; // plain amounts (causal type "X")
 };
 
-// Class sums of the classified movements of MovCliBC, one ordered pass.
-// Returns false when there is no classified movement.
-bool bcSommeClassi(const ContestoBuoniCattivi& c, double somme[10])
+// Class sums of the classified movements of a movement table, one pass in
+// mandate order. Returns false when there is no classified movement.
+bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double somme[10])
 {
-    // Each movement once: the holder table is asked with EXISTS, so a
-    // jointly held mandate does not return its movements once per holder.
-    QSqlQuery q(db().sql());
-    q.setForwardOnly(true);
-    const QString sql = QStringLiteral(
-        "SELECT TabProdotti.Codice, TabProdotti.BuoniCattivi, TabProdotti.Moneta, M.MovMandato, M.MovQuote,"
-        " M.MovImporto, TabCausali.Segno, TabCausali.Tipo, Mandati.ManChiuso"
-        " FROM %1 AS M"
-        " INNER JOIN TabCausali ON TabCausali.Codice = M.MovCausale"
-        " INNER JOIN Mandati ON Mandati.ManMandato = M.MovMandato"
-        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
-        " INNER JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
-        " WHERE TabProdotti.BuoniCattivi > '0'"
-        " AND EXISTS (SELECT 1 FROM Cointestatari WHERE Cointestatari.CoMandato = M.MovMandato)"
-        " ORDER BY M.MovMandato, M.MovData, M.MovCodice").arg(kTabMovCliBC);
-    if (!q.exec(sql))
-        throw ErroreDati(q.lastError().text());
-
+    Database& d = db();
+    // The mandates of the table whose product is classified (class above
+    // "0", category known) and that have holders. Asking Cointestatari with
+    // EXISTS counts a jointly held mandate's movements once, not once per
+    // holder.
+    QHash<QString, BcMandato> mandati;
+    {
+        LetturaVeloce q(d, QStringLiteral(
+            "SELECT Mandati.ManMandato, Mandati.ManChiuso, TabProdotti.Codice, TabProdotti.BuoniCattivi,"
+            " TabProdotti.Moneta"
+            " FROM Mandati"
+            " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+            " INNER JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
+            " WHERE Mandati.ManMandato IN (SELECT MovMandato FROM %1) AND TabProdotti.BuoniCattivi > '0'"
+            " AND EXISTS (SELECT 1 FROM Cointestatari WHERE Cointestatari.CoMandato = Mandati.ManMandato)")
+                               .arg(tabella));
+        while (q.next()) {
+            BcMandato m;
+            m.chiuso = !q.text(1).trimmed().isEmpty();
+            m.prodotto = q.text(2);
+            m.classe = ClasseBC(q.value(3));
+            m.moneta = q.text(4);
+            mandati.insert(q.text(0).toUpper(), m);
+        }
+        if (!q.ok())
+            throw ErroreDati(q.error());
+    }
+    if (mandati.isEmpty())
+        return false;
     CacheIndici cache(c.indici);
     QHash<QString, BcQuote> ripartizioni;
     auto chiudi = [&](const BcMandato& m) {
@@ -125,7 +94,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, double somme[10])
         if (m.classe == 9) {
             auto it = ripartizioni.find(m.prodotto);
             if (it == ripartizioni.end())
-                it = ripartizioni.insert(m.prodotto, bcRipartizione(m.prodotto));
+                it = ripartizioni.insert(m.prodotto, RipartizioneBC(m.prodotto));
             for (const auto& [classe, perc] : *it)
                 somme[classe] += roundByFormat(double(perc) * saldo / 100, 3);
         } else {
@@ -134,33 +103,44 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, double somme[10])
     };
 
     bool righe = false;
-    QString corrente;
-    BcMandato m;
+    QByteArray corrente;
+    QString chiaveCorrente;
+    bool primo = true;
+    BcMandato* m = nullptr;
+    LetturaVeloce q(d, QStringLiteral(
+        "SELECT M.MovMandato, TabCausali.Segno, TabCausali.Tipo, M.MovQuote, M.MovImporto FROM %1 AS M"
+        " INNER JOIN TabCausali ON TabCausali.Codice = M.MovCausale"
+        " ORDER BY M.MovMandato, M.MovData").arg(tabella));
     while (q.next()) {
-        righe = true;
-        const QString mandato = q.value(3).toString();
-        if (mandato != corrente) {
-            if (!corrente.isEmpty())
-                chiudi(m);
-            corrente = mandato;
-            m = BcMandato{};
+        const QByteArrayView mandato = q.bytes(0);
+        if (primo || mandato != QByteArrayView(corrente)) {
+            // Codes are compared as the database does, without regard to case.
+            corrente = mandato.toByteArray();
+            QString chiave = QString::fromUtf8(corrente).toUpper();
+            if (primo || chiave != chiaveCorrente) {
+                if (m)
+                    chiudi(*m);
+                primo = false;
+                chiaveCorrente = std::move(chiave);
+                auto it = mandati.find(chiaveCorrente);
+                m = it == mandati.end() ? nullptr : &*it;
+            }
         }
-        m.prodotto = q.value(0).toString();
-        m.classe = bcClasse(q.value(1));
-        m.moneta = q.value(2).toString();
-        m.chiuso = !q.value(8).toString().trimmed().isEmpty();
-        const QString segno = q.value(6).toString();
-        const QString tipo = q.value(7).toString();
-        const int verso = segno == QLatin1String("+") ? 1 : segno == QLatin1String("-") ? -1 : 0;
-        if (tipo == QLatin1String("X"))
-            m.importiX += verso * q.value(5).toDouble();
-        else if (tipo != QLatin1String("R") && tipo != QLatin1String("Y"))
-            m.quote += verso * q.value(4).toDouble();
+        if (!m)
+            continue;
+        righe = true;
+        const QByteArrayView segno = q.bytes(1);
+        const int verso = segno == QByteArrayView("+") ? 1 : segno == QByteArrayView("-") ? -1 : 0;
+        const QByteArrayView tipo = q.bytes(2);
+        if (tipo == QByteArrayView("X"))
+            m->importiX += verso * q.real(4);
+        else if (tipo != QByteArrayView("R") && tipo != QByteArrayView("Y"))
+            m->quote += verso * q.real(3);
     }
-    if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
-    if (!corrente.isEmpty())
-        chiudi(m);
+    if (!q.ok())
+        throw ErroreDati(q.error());
+    if (m)
+        chiudi(*m);
     return righe;
 }
 
@@ -206,6 +186,16 @@ ContestoBuoniCattivi ContestoBuoniCattivi::daGlobali()
     return c;
 }
 
+RichiestaBuoniCattivi PreparaRichiestaBuoniCattivi(int cliente, int squadra, int dataSituazione)
+{
+    RichiestaBuoniCattivi r;
+    const std::vector<int> clienti = squadra > 0 ? MembriSquadra(squadra) : std::vector<int>{cliente};
+    const TotaleDistinte t = SaldoDistinte04(clienti, dataSituazione, OpzioniDistinte::daGlobali());
+    r.esito = t.esito;
+    r.saldo04 = t.totale;
+    return r;
+}
+
 Esito SegnaDataBuoniCattivi(const QString& tabMovimenti, int data, int* marcati)
 {
     const QString messaggio = QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO '%1'").arg(tabMovimenti.toUpper());
@@ -225,11 +215,12 @@ Esito SegnaDataBuoniCattivi(const QString& tabMovimenti, int data, int* marcati)
     return Esito::riuscito();
 }
 
-EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c, const PannelloBuoniCattivi& p)
+namespace {
+
+EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const PannelloBuoniCattivi& p)
 {
     EsitoBuoniCattivi r;
     Database& d = db();
-    BcGuardiaSessione guardia(c.cliente, c.tabLavoro);
 
     {
         Transaction tr(d);
@@ -254,7 +245,11 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c
                                  QStringLiteral("NOME TABELLA NON VALIDO"));
         return r;
     }
-    {
+    // The print works on its own copy (MovCliBC): members are added to it
+    // and the classification dates are taken from it. A compute-only run
+    // adds nobody and marks nothing, so it reads the situation's copy as
+    // it stands.
+    if (stampa) {
         Transaction tr(d);
         if (!tr.active() || !d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliBC))
             || !d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovCliBC, c.tabLavoro))
@@ -322,7 +317,7 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c
         Transaction tr(d);
         if (!tr.active())
             throw ErroreDati(d.lastError());
-        if (!bcSommeClassi(c, somme)) {
+        if (!bcSommeClassi(c, stampa ? kTabMovCliBC : c.tabLavoro, somme)) {
             r.vuota = true;
             return r;
         }
@@ -382,7 +377,7 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c
         }
 
         // The pyramid (print mode): level 1 short-term money and policies,
-        // level 2 medium fixed income with the maturity part of class 3,
+        // level 2 medium fixed income with what of class 3 is due at maturity,
         // level 3 equity, level 4 the rest of class 3.
         double piramide = 0, livello[5] = {}, pesoLivello[5] = {};
         BcLivelli rango;
@@ -508,6 +503,26 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c
     r.report = ReportBuoniCattivi(p.dueTotali && !r.scadenzaTolta, c.cartellaReportOperatore, c.cartellaReport);
     if (c.modoVisita)
         r.esitoDate = SegnaDataBuoniCattivi(c.tabMovimenti, c.dataSituazione, &r.movimentiMarcati);
+    return r;
+}
+
+} // namespace
+
+EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c, const PannelloBuoniCattivi& p)
+{
+    RipristinoClienteLavoro guardia(c.cliente, c.tabLavoro);
+    // One write to disk for the whole run: each step is a savepoint of this
+    // transaction, and a failed step is undone on its own before the rest
+    // (the emptied tables, the copy made so far) is kept.
+    Database& d = db();
+    Transaction tutto(d);
+    EsitoBuoniCattivi r = bcCalcola(stampa, c, p);
+    if (tutto.active() && !tutto.commit() && r.ok()) {
+        r = EsitoBuoniCattivi{};
+        r.errore = EsitoBuoniCattivi::Errore::Aggiornamento;
+        r.esito = Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO"),
+                                 QStringLiteral("Errore: ") + d.lastError());
+    }
     return r;
 }
 

@@ -101,6 +101,21 @@ struct EsitoBuoniCattivi {
 // situation's copy afterwards, whatever happened.
 EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c, const PannelloBuoniCattivi& p);
 
+// What the "Stampa Buoni/Cattivi" entry prepares before the panel opens in
+// its good/bad form: the remittance total of the client, or of every member
+// of the team shown (summed, then rounded to whole units), the print kind
+// and the three asset-kind boxes with their captions, all ticked.
+struct RichiestaBuoniCattivi {
+    Esito esito;                    // a failed remittance read (the total counts 0 for it)
+    double saldo04 = 0;             // mdSaldo04
+    int modoStampa = 3;             // the good/bad analysis
+    QString titolo = QStringLiteral("Stampa \"Buoni e Cattivi\"");
+    QString didascalie[3] = {QStringLiteral("Peso % OBBLIGAZIONARIO"), QStringLiteral("Peso % AZIONARIO"),
+                             QStringLiteral("Peso % PREVIDENZIALE")};
+    bool par[3] = {true, true, true};
+};
+RichiestaBuoniCattivi PreparaRichiestaBuoniCattivi(int cliente, int squadra, int dataSituazione);
+
 // Marks with the day, in MovDataBc of the stored movements, those of
 // MovCliBC dated after it (the late movements the classification counted).
 // One transaction: on failure nothing changes.

@@ -107,15 +107,18 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     c.dataA = periodo.dataA;
     c.valutazione.dataA = periodo.dataA;
     c.dataInizioCoperta = periodo.dataInizioCoperta ? periodo.dataInizioCoperta : periodo.dataDa;
+    if (r.raggruppamento >= 0)
+        c.valutazione.mandati.raggruppamento = r.raggruppamento;
     CacheIndici cache(c.valutazione.indici);   // shared by the valuation and the fill
     c.cache = &cache;
-    e.valutazione = CalcolaSituazioneMandati(c, ratei);
+    e.valutazione = CalcolaSituazioneMandati(c, ratei, r.ganci);
     e.valutata = e.valutazione.calcolata;
     if (!e.valutata)
         return e;
 
     ParametriLayout pl;
     pl.nomeLayout = nomeLayoutScelto();
+    pl.catalogo.raggruppamento = c.valutazione.mandati.raggruppamento;
     pl.primoMovimento = e.primoMovimento;
     pl.dataDa = periodo.dataDa;
     pl.dataA = periodo.dataA;

@@ -22,14 +22,15 @@
 #include "services/SaldiIniziali.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/PiramideBC.h"
+#include "situation/RipristinoClienteLavoro.h"
 
 namespace vestra {
 
 namespace {
 
-// The listed products (vitariv then tlmbank): each piece before a "|",
+// The listed products (vitariv then tlmbank): each text before a "|",
 // trimmed, kept when the statement type keeps it, numeric codes padded to
-// four digits. A piece after the last "|" is not a code.
+// four digits. A text after the last "|" is not a code.
 QStringList mbcProdottiElencati()
 {
     QStringList pezzi = (impostazioni().gsVitaRiv + impostazioni().gsBancaRete).split(QLatin1Char('|'));
@@ -77,35 +78,10 @@ int mbcAggiungi(const QString& tabella, const QString& tabMovimenti, int cliente
     return righe;
 }
 
-// A class text ("0".."9"); anything else counts as class 0.
-int mbcClasse(const QVariant& v)
-{
-    const double n = ValoreNumerico(v);
-    const int k = int(n);
-    return (k >= 0 && k <= 9 && double(k) == n) ? k : 0;
-}
-
 double mbcDue(double v)
 {
     return roundByFormat(v, 2);
 }
-
-class MbcGuardiaSessione
-{
-public:
-    MbcGuardiaSessione(int cliente, const QString& tabella) : cliente_(cliente), tabella_(tabella) {}
-    ~MbcGuardiaSessione()
-    {
-        sessione().glCliCodice = cliente_;
-        sessione().gsTabMovLavoro = tabella_;
-    }
-    MbcGuardiaSessione(const MbcGuardiaSessione&) = delete;
-    MbcGuardiaSessione& operator=(const MbcGuardiaSessione&) = delete;
-
-private:
-    int cliente_;
-    QString tabella_;
-};
 
 struct MbcMandato {
     QString prodotto, moneta;
@@ -154,23 +130,8 @@ bool mbcSomme(int dal, int al, const ContestoMovMovBC& c, ClasseMovBC classi[10]
         };
         if (m.classe == 9) {
             auto it = ripartizioni.find(m.prodotto);
-            if (it == ripartizioni.end()) {
-                std::vector<std::pair<int, float>> quote;
-                QSqlQuery r(db().sql());
-                r.setForwardOnly(true);
-                if (!r.prepare(QStringLiteral(
-                        "SELECT TabCategorie.BuoniCattivi, TabMultiPartner.MpPercentuale"
-                        " FROM TabCategorie INNER JOIN TabMultiPartner"
-                        " ON TabCategorie.Codice = TabMultiPartner.MpCategoria"
-                        " WHERE TabMultiPartner.MpProdotto = ?")))
-                    throw ErroreDati(r.lastError().text());
-                r.addBindValue(m.prodotto);
-                if (!r.exec())
-                    throw ErroreDati(r.lastError().text());
-                while (r.next())
-                    quote.emplace_back(mbcClasse(r.value(0)), float(r.value(1).toDouble()));
-                it = ripartizioni.insert(m.prodotto, quote);
-            }
+            if (it == ripartizioni.end())
+                it = ripartizioni.insert(m.prodotto, RipartizioneBC(m.prodotto));
             for (const auto& [k, p] : *it)
                 aggiungi(k, double(p) / 100);
         } else {
@@ -191,7 +152,7 @@ bool mbcSomme(int dal, int al, const ContestoMovMovBC& c, ClasseMovBC classi[10]
             m = MbcMandato{};
         }
         m.prodotto = q.value(0).toString();
-        m.classe = mbcClasse(q.value(1));
+        m.classe = ClasseBC(q.value(1));
         m.moneta = q.value(2).toString();
         const QString segno = q.value(3).toString();
         const QString tipo = q.value(4).toString();
@@ -277,11 +238,12 @@ QString PercentualeClasseMovBC(double plusMinus, double investito, double inizia
     return ha ? formatNumber(perc, QStringLiteral("#0.00")) + QLatin1Char('%') : QString();
 }
 
-EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c)
+namespace {
+
+EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
 {
     EsitoMovMovBC r;
     Database& d = db();
-    MbcGuardiaSessione guardia(c.cliente, c.tabLavoro);
     sessione().gsTabMovLavoro = kTabMovMovBC;
     if (!d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovMovBC))) {
         r.errore = EsitoMovMovBC::Errore::Pulizia;
@@ -374,6 +336,25 @@ EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c)
     QString file = CercaModuloStampa(QStringLiteral("MovMovBC")).file.trimmed();
     const int punto = file.toUpper().indexOf(QLatin1String(".RPT"));
     r.report = punto >= 0 ? file.left(punto) : file;
+    return r;
+}
+
+} // namespace
+
+EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c)
+{
+    RipristinoClienteLavoro guardia(c.cliente, c.tabLavoro);
+    // One write to disk for the whole run; a failed step is undone on its
+    // own (its savepoint) and what was copied before it is kept.
+    Database& d = db();
+    Transaction tutto(d);
+    EsitoMovMovBC r = mbcCalcola(dal, al, c);
+    if (tutto.active() && !tutto.commit() && r.ok()) {
+        r = EsitoMovMovBC{};
+        r.errore = EsitoMovMovBC::Errore::Aggiornamento;
+        r.esito = Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO"),
+                                 QStringLiteral("Errore: ") + d.lastError());
+    }
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/Ini.h"
+#include "platform/util/Convert.h"
 #include "services/print/ModuloStampa.h"
 
 namespace vestra {
@@ -19,6 +20,31 @@ QStringList NomiClassiBC(const QString& fileIni, const QString& suffissoRete)
                          QStringLiteral("NOMEBC") + suffissoRete + QString::number(n))
                     .trimmed();
     return nomi;
+}
+
+int ClasseBC(const QVariant& v)
+{
+    const double n = ValoreNumerico(v);
+    const int k = int(n);
+    return (k >= 0 && k <= 9 && double(k) == n) ? k : 0;
+}
+
+std::vector<std::pair<int, float>> RipartizioneBC(const QString& prodotto)
+{
+    std::vector<std::pair<int, float>> r;
+    QSqlQuery q(db().sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral(
+            "SELECT TabCategorie.BuoniCattivi, TabMultiPartner.MpPercentuale"
+            " FROM TabCategorie INNER JOIN TabMultiPartner ON TabCategorie.Codice = TabMultiPartner.MpCategoria"
+            " WHERE TabMultiPartner.MpProdotto = ?")))
+        throw ErroreDati(q.lastError().text());
+    q.addBindValue(prodotto);
+    if (!q.exec())
+        throw ErroreDati(q.lastError().text());
+    while (q.next())
+        r.emplace_back(ClasseBC(q.value(0)), float(q.value(1).toDouble()));
+    return r;
 }
 
 int ContaRighePiramide()

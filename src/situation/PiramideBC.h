@@ -3,6 +3,9 @@
 // carries those names, and the reports the good/bad print runs.
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <utility>
+#include <vector>
 
 #include "core/lookups/ErroreDati.h"
 
@@ -11,6 +14,14 @@ namespace vestra {
 // Display names of classes 1 to 16 (index 0 = class 1): section BUONCATT of
 // the settings file, key "NOMEBC" + network suffix + class number, trimmed.
 QStringList NomiClassiBC(const QString& fileIni, const QString& suffissoRete);
+
+// A good/bad class text ("0".."9") as a number; anything else is class 0.
+int ClasseBC(const QVariant& v);
+
+// The shares of a product split over categories (class "9"): the class of
+// each category of TabMultiPartner and its percentage, as stored in single
+// precision. A database failure raises ErroreDati.
+std::vector<std::pair<int, float>> RipartizioneBC(const QString& prodotto);
 
 // How many rows one classification run writes into BuoniCattivi. The
 // six-row form only served a second report engine; our one renderer prints

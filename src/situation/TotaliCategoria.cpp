@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
@@ -12,24 +14,52 @@ namespace vestra {
 
 namespace {
 
-// Every movement of the copy on a classified product (class above "0"),
-// with its causal code's facts, its product's category, class and groups.
-// Categories missing from TabCategorie come with a Null code: the category,
-// class and portfolio sets leave them out, the group sets keep them.
-QString sqlTotaliCategoria(const QString& t)
+// The copy's movements alone, in mandate, day and code order. Their
+// mandate's product facts and their causal's facts come from the master
+// rows read once per fill (below) instead of four index look-ups per row:
+// a row is kept exactly when the joins of the three would give it one
+// (every code is unique and compares without regard to ASCII case).
+QString sqlMovimentiTotCat(const QString& t)
 {
     return QStringLiteral(
-        "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
-        " TabCausali.Segno, TabCausali.Tipo, TabCausali.Azione, TabProdotti.Codice, TabProdotti.Categoria,"
-        " TabProdotti.Gruppo, TabProdotti.Gruppo2, TabProdotti.Moneta, TabCategorie.Codice, TabCategorie.Totale"
-        " FROM %1"
-        " INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato"
-        " INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale"
+        "SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
+        " FROM %1 ORDER BY MovMandato, MovData, MovCodice").arg(t);
+}
+
+// The mandates of the copy on a classified product (class above "0"), with
+// the product's category, groups and currency; categories missing from
+// TabCategorie come with a Null code: the category, class and portfolio
+// sets leave them out, the group sets keep them.
+QString sqlMandatiTotCat(const QString& t)
+{
+    return QStringLiteral(
+        "SELECT Mandati.ManMandato, TabProdotti.Codice, TabProdotti.Categoria, TabProdotti.Gruppo,"
+        " TabProdotti.Gruppo2, TabProdotti.Moneta, TabCategorie.Codice, TabCategorie.Totale"
+        " FROM Mandati"
         " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
         " LEFT JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria"
-        " WHERE TabProdotti.BuoniCattivi > '0'"
-        " ORDER BY %1.MovMandato, %1.MovData, %1.MovCodice").arg(t);
+        " WHERE TabProdotti.BuoniCattivi > '0' AND Mandati.ManMandato IN (SELECT MovMandato FROM %1)").arg(t);
 }
+
+// A code as the NOCASE columns compare it: ASCII letters folded, every
+// other byte as it is.
+void piegaCodiceTotCat(QByteArrayView b, std::string& out)
+{
+    out.assign(b.data() ? b.data() : "", size_t(b.size()));
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+}
+
+struct FattiMandatoTotCat {
+    QString prodotto, categoria, gruppo, gruppo2, moneta, classe;
+    bool categoriaNota = false;
+};
+
+struct FattiCausaleTotCat {
+    char segno = 0, tipo = 0;
+    int azione = 0;
+};
 
 struct RigaTotCat {
     double data = 0;
@@ -137,28 +167,81 @@ void TotaliCategoria::leggi()
     }
     if (!nomeTabellaValido(d.o.tabMovimenti))
         throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(d.o.tabMovimenti));
-    LetturaVeloce q(db(), sqlTotaliCategoria(d.o.tabMovimenti));
+    std::string chiave;
+    std::unordered_map<std::string, FattiMandatoTotCat> mandati;
+    {
+        LetturaVeloce q(db(), sqlMandatiTotCat(d.o.tabMovimenti));
+        ++d.istruzioni;
+        while (q.next()) {
+            if (q.isNull(0))
+                continue;
+            FattiMandatoTotCat f;
+            f.prodotto = q.text(1);
+            f.categoria = q.text(2);
+            f.gruppo = q.text(3);
+            f.gruppo2 = q.text(4);
+            f.moneta = q.text(5);
+            f.categoriaNota = !q.isNull(6);
+            f.classe = q.text(7);
+            piegaCodiceTotCat(q.bytes(0), chiave);
+            mandati.emplace(chiave, std::move(f));
+        }
+        if (!q.ok())
+            throw ErroreDati(q.error());
+    }
+    std::unordered_map<std::string, FattiCausaleTotCat> causali;
+    {
+        LetturaVeloce q(db(), QStringLiteral("SELECT Codice, Segno, Tipo, Azione FROM TabCausali"));
+        ++d.istruzioni;
+        while (q.next()) {
+            if (q.isNull(0))
+                continue;
+            piegaCodiceTotCat(q.bytes(0), chiave);
+            causali.emplace(chiave, FattiCausaleTotCat{q.firstChar(1), q.firstChar(2), q.integer(3) & 0xFF});
+        }
+        if (!q.ok())
+            throw ErroreDati(q.error());
+    }
+
+    LetturaVeloce q(db(), sqlMovimentiTotCat(d.o.tabMovimenti));
     ++d.istruzioni;
     QByteArray corrente;
+    const FattiMandatoTotCat* fatti = nullptr;   // the facts of the mandate `corrente`
     d.movimenti.reserve(4096);
     while (q.next()) {
-        ++d.righe;
+        if (q.isNull(0) || q.isNull(6))
+            continue;
+        piegaCodiceTotCat(q.bytes(6), chiave);
+        const auto c = causali.find(chiave);
+        if (c == causali.end())
+            continue;
         // Codes compare without regard to ASCII case, as the column does.
         const QByteArrayView codice = q.bytes(0);
-        if (d.mandati.empty() || codice.size() != corrente.size()
-            || qstrnicmp(codice.data(), corrente.constData(), corrente.size()) != 0) {
+        const bool nuovo = d.mandati.empty() || codice.size() != corrente.size()
+                           || qstrnicmp(codice.data(), corrente.constData(), corrente.size()) != 0;
+        const FattiMandatoTotCat* f = fatti;
+        if (nuovo || !f) {
+            piegaCodiceTotCat(codice, chiave);
+            const auto m = mandati.find(chiave);
+            f = m == mandati.end() ? nullptr : &m->second;
+        }
+        if (!f)
+            continue;
+        ++d.righe;
+        if (nuovo) {
             if (!d.mandati.empty())
                 d.mandati.back().fine = d.movimenti.size();
             corrente = codice.toByteArray();
+            fatti = f;
             MandatoTotCat m;
             m.mandato = QString::fromUtf8(corrente);
-            m.prodotto = q.text(9);
-            m.categoria = q.text(10);
-            m.gruppo = q.text(11);
-            m.gruppo2 = q.text(12);
-            m.moneta = q.text(13);
-            m.categoriaNota = !q.isNull(14);
-            m.classe = q.text(15);
+            m.prodotto = f->prodotto;
+            m.categoria = f->categoria;
+            m.gruppo = f->gruppo;
+            m.gruppo2 = f->gruppo2;
+            m.moneta = f->moneta;
+            m.categoriaNota = f->categoriaNota;
+            m.classe = f->classe;
             m.primo = d.movimenti.size();
             d.mandati.push_back(std::move(m));
         }
@@ -167,9 +250,9 @@ void TotaliCategoria::leggi()
         r.importo = q.real(2);
         r.netto = r.importo - q.real(4) - q.real(5);
         r.quote = q.real(3);
-        r.segno = q.firstChar(6);
-        r.tipo = q.firstChar(7);
-        r.azione = q.integer(8) & 0xFF;
+        r.segno = c->second.segno;
+        r.tipo = c->second.tipo;
+        r.azione = c->second.azione;
         d.movimenti.push_back(r);
     }
     if (!q.ok())

@@ -81,6 +81,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoTitolari{"realHolderJoint", 123, true, {1, 2}}),
     [](const ::testing::TestParamInfo<CasoTitolari>& i) { return std::string(i.param.nome); });
 
+// Only movements of mandates on file are copied, codes match without regard
+// to case wherever they are written, and the rows come in the same order
+// (mandate, day, then as stored) with and without a statement-type filter.
+TEST_F(Copia, OnlyMandatesOnFileCodesAnyCaseSameOrder)
+{
+    mandato("MA", "PAZI", {{5, 0}});
+    mandato("MO", "POBB", {{7, 0}, {5, 7}});
+    mandato("MP", "PPOL", {{5, 0}});
+    run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('GONE', 5, 0), ('mc', 5, 0)");
+    run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('MC', 'PAZI')");
+    movimento(4, "MA", d(9, 1));
+    movimento(1, "MA", d(2, 1));
+    movimento(2, "MA", d(2, 1));   // same mandate and day, written after code 1
+    movimento(3, "GONE", d(3, 1));
+    movimento(5, "Mc", d(4, 1));
+    movimento(6, "MO", d(5, 1));
+    movimento(7, "MP", d(6, 1));
+    auto ordine = [] {
+        QList<int> l;
+        QSqlQuery q = db().query("SELECT MovCodice FROM MovCliente ORDER BY MovMandato, MovData");
+        while (q.next())
+            l << q.value(0).toInt();
+        return l;
+    };
+    struct Caso {
+        const char* nome;
+        bool cointestati;
+        int tipoEC;
+        QList<int> attesi;
+    };
+    const Caso casi[] = {
+        {"all", true, 0, {1, 2, 4, 5, 6, 7}},
+        {"ownOnly", false, 0, {1, 2, 4, 5, 7}},
+        {"filtered", true, 3, {1, 2, 4, 5, 6}},
+        {"filteredOwn", false, 3, {1, 2, 4, 5}},
+    };
+    sessione().glCliCodice = 5;
+    for (const Caso& c : casi) {
+        ASSERT_EQ(CopiaMovimentiConAvviso(true, c.cointestati, d(1, 1), d(31, 12), c.tipoEC), 0) << c.nome;
+        EXPECT_EQ(ordine(), c.attesi) << c.nome;
+    }
+}
+
 TEST_F(Copia, TeamLimitsToMandatesSharedWithTheTeam)
 {
     mandato("MA", "PAZI", {{10, 0}, {900, 10}, {11, 10}});

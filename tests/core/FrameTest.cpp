@@ -297,7 +297,7 @@ TEST_F(FrameTest, ClosingTheFunctionWindows)
         {"ABC|0", 0, true, false},
         {"ABC|2", 2, true, true},
         {"ABC|3", 3, true, true},
-        {"ABC|4", 4, false, false},          // list mode: it only closes
+        {"ABC|4", 4, true, false},           // list mode (no client): the program ends
         {"ABC|4|0|0|123", 4, true, false},   // single client: the program ends
     };
     for (const Caso& c : casi) {

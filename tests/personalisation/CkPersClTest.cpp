@@ -759,3 +759,29 @@ TEST_F(CkPersClTest, VarianceDeviationPanelConfirmsAndChecksAgain)
     EXPECT_EQ(pannello->casella(2)->text(), "150");
     pannello->comando(2);
 }
+
+// "Imposta pers. &Cliente" opens the limits window for the client once: a
+// second time it only comes to the front.
+TEST_F(CkPersClTest, LimitsWindowOpensOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    clienti({3, 5});
+    CkPersCl* ck = apri(0);
+    ASSERT_NE(ck, nullptr);
+    ck->Naviga('P');
+    ASSERT_EQ(ck->Txt(1)->text(), "3");
+    auto aperte = [] {
+        QList<QWidget*> l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("PersPort") && w->isVisible())
+                l << w;
+        return l;
+    };
+    ck->findChild<QAction*>("Mcp_imposta")->trigger();
+    ck->findChild<QAction*>("Mcp_imposta")->trigger();
+    const QList<QWidget*> l = aperte();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0]->findChild<QLineEdit*>("Txt(1)")->text(), "3");
+    l[0]->close();   // opened for a client: back to the check screen
+    EXPECT_TRUE(aperte().isEmpty());
+}

@@ -5,10 +5,17 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "core/FrameFixture.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/report/ReportOutput.h"
+#include "vestra/BuildInfo.h"
 #include "personalisation/ui/PersCliente.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Griglia.h"
@@ -84,6 +91,8 @@ TEST_F(PersClienteTest, CodiceDigitatoCalcolaLaSituazione)
 TEST_F(PersClienteTest, ControlliDeiCampi)
 {
     finestra = std::make_unique<PersCliente>();
+    for (int i = 1; i <= 8; ++i)
+        finestra->txt(i)->setEnabled(true);   // the free period: every date typed
     struct Caso {
         int campo;
         const char* testo;
@@ -128,4 +137,86 @@ TEST_F(PersClienteTest, DaAltraFunzioneBloccaIlClienteECalcola)
     EXPECT_FALSE(finestra->txt(2)->isEnabled());
     EXPECT_EQ(finestra->txt(2)->text().trimmed(), "ROSSI MARIO");
     EXPECT_EQ(finestra->situazione().mandati, 1);
+}
+
+TEST_F(PersClienteTest, TastiTraLeCaselle)
+{
+    finestra = std::make_unique<PersCliente>();
+    for (int i = 1; i <= 8; ++i)
+        finestra->txt(i)->setEnabled(true);   // the free period: every date typed
+    struct Caso {
+        int da;
+        Qt::Key tasto;
+        int a;
+    };
+    for (const Caso& c : std::vector<Caso>{{1, Qt::Key_Down, 2}, {8, Qt::Key_Down, 1}, {1, Qt::Key_Up, 8},
+                                           {3, Qt::Key_Return, 4}, {5, Qt::Key_Up, 4}}) {
+        SCOPED_TRACE(std::to_string(c.da) + " -> " + std::to_string(c.a));
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(finestra->txt(c.da), &in);
+        EXPECT_TRUE(finestra->tasto(c.tasto));
+        EXPECT_EQ(finestra->campoCorrente(), c.a);
+    }
+    // With every box disabled the move gives up instead of looping.
+    for (int i = 1; i <= 8; ++i)
+        finestra->txt(i)->setEnabled(false);
+    EXPECT_TRUE(finestra->tasto(Qt::Key_Down));
+    for (int i = 1; i <= 8; ++i)
+        finestra->txt(i)->setEnabled(true);
+
+    // F4 on the code box: the client search fills code and name.
+    menuHooks().apriRicercaClienti = [](QWidget*) {
+        sessione().glCliCodice = 1;
+        sessione().gCliente.CliCodice = 1;
+        sessione().gCliente.NomeVisualizzato = "ROSSI MARIO";
+    };
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(finestra->txt(1), &in);
+    EXPECT_TRUE(finestra->tasto(Qt::Key_F4));
+    EXPECT_EQ(finestra->txt(1)->text(), "1");
+    EXPECT_EQ(finestra->txt(2)->text(), "ROSSI MARIO");
+    menuHooks().apriRicercaClienti = nullptr;
+}
+
+TEST_F(PersClienteTest, DoppioClicSullaGriglia)
+{
+    sessione().glCliCodice = 1;
+    finestra = std::make_unique<PersCliente>();
+    ASSERT_EQ(finestra->modello()->rowCount(), 1);
+    QStringList aperti;
+    menuHooks().apriEleMovCl = [&](QWidget*) {
+        aperti << QString("%1/%2").arg(sessione().glCliCodice).arg(sessione().gsMandato);
+        // A movement added meanwhile: the situation follows it.
+        libro.movimento("M1", "ZV", test::d(3, 1), 1000, 100);
+        sessione().gyRicalcola = 1;
+    };
+    menuHooks().apriEleCMProdotto = [&](QWidget*) { aperti << "CM " + sessione().gsProdotto; };
+    finestra->Grid_DblClick(0, ColSitPercIniz);   // another column: nothing
+    EXPECT_TRUE(aperti.isEmpty());
+    finestra->Grid_DblClick(0, ColSitMandato);
+    ASSERT_EQ(aperti, QStringList{"1/M1"});
+    EXPECT_EQ(finestra->modello()->data(finestra->modello()->index(0, ColSitImportoAtt), Qt::DisplayRole).toString(),
+              "         2.400");
+    menuHooks().apriEleMovCl = nullptr;
+    menuHooks().apriEleCMProdotto = nullptr;
+}
+
+TEST_F(PersClienteTest, StampaInPdf)
+{
+    sessione().glCliCodice = 1;
+    finestra = std::make_unique<PersCliente>();
+    QTemporaryDir dir;
+    report::print_script::enable(true);
+    report::print_script::clear();
+    report::print_script::setCartella(dir.path());
+    report::print_script::setStampanti({"Ufficio"}, "Ufficio");
+    percorsi().gsCartellaReport = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
+    percorsi().gsCartellaReportOperatore = dir.path() + "/";
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    msgbox_script::clear();
+    finestra->comando(1);
+    report::print_script::enable(false);
+    EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join(" / ").toStdString();
+    ASSERT_EQ(report::print_script::lavori().size(), 1u);
+    EXPECT_GT(QFileInfo(report::print_script::lavori()[0].pdf).size(), 0);
 }

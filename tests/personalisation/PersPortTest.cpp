@@ -8,11 +8,29 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QAction>
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "core/Impostazioni.h"
 #include "core/LookupFixture.h"
 #include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
+#include "personalisation/PortafoglioPers.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportOutput.h"
+#include "core/Percorsi.h"
+#include <QFileInfo>
+#include "services/ui/Datario.h"
+#include "services/ui/ListaCli.h"
+#include "vestra/BuildInfo.h"
 #include "personalisation/ui/PersPort.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
@@ -101,6 +119,18 @@ public:
     }
 };
 
+// The field is entered, takes the text and is left, as the focus moves.
+void lascia(PersPort& f, int i, const QString& testo)
+{
+    auto* t = f.findChild<QLineEdit*>(QString("Txt(%1)").arg(i));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(t, &in);
+    t->setText(testo);
+    t->setModified(true);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(t, &out);
+}
+
 } // namespace
 
 TEST_F(FinestraPersPort, MostraIlClienteESalva)
@@ -109,6 +139,7 @@ TEST_F(FinestraPersPort, MostraIlClienteESalva)
     auto* f = qobject_cast<PersPort*>(w.get());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->objectName(), "PersPort");
+    EXPECT_FALSE(f->senzaCliente());
     EXPECT_EQ(f->findChild<QLineEdit*>("Txt(1)")->text(), "12");
     EXPECT_EQ(f->findChild<QLineEdit*>("Txt(3)")->text(), "01");
     EXPECT_EQ(f->clienteRighe(), 12);
@@ -123,19 +154,27 @@ TEST_F(FinestraPersPort, MostraIlClienteESalva)
     EXPECT_EQ(f->findChild<QLabel*>("lbUltData")->text(), "");
     EXPECT_FALSE(f->findChild<QPushButton*>("Command1(2)")->isHidden());
 
-    // The first confirmation stores the client's limits for the first time.
+    // The first confirmation stores the client's limits for the first time;
+    // opened for a client, the window then closes.
+    f->show();
     f->findChild<QPushButton*>("Command1(2)")->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 12"), 4);
     EXPECT_EQ(sessione().gyRicalcola, 2);
-    EXPECT_EQ(f->findChild<QLabel*>("lbUltData")->text(), "Ultima impostazione:  31/12/24");
+    EXPECT_FALSE(f->isVisible());
+
+    sessione().glCliCodice = 12;
     sessione().gyRicalcola = 0;
-    f->findChild<QPushButton*>("Command1(2)")->click();
+    PersPort di_nuovo;
+    EXPECT_EQ(di_nuovo.findChild<QLabel*>("lbUltData")->text(), "Ultima impostazione:  31/12/24");
+    di_nuovo.findChild<QPushButton*>("Command1(2)")->click();
     EXPECT_EQ(sessione().gyRicalcola, 1);
 
     // Another code typed over the client: nothing is saved under it.
-    f->findChild<QLineEdit*>("Txt(1)")->setText("13");
+    sessione().glCliCodice = 12;
+    PersPort terza;
+    terza.findChild<QLineEdit*>("Txt(1)")->setText("13");
     msgbox_script::clear();
-    f->findChild<QPushButton*>("Command1(2)")->click();
+    terza.findChild<QPushButton*>("Command1(2)")->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 13"), 0);
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown()[0].text, kMessaggioClienteCambiato);
@@ -255,18 +294,15 @@ TEST_F(FinestraPersPort, MessaggiDeiCampi)
 {
     PersPort f;
     msgbox_script::clear();
-    auto* codice = f.findChild<QLineEdit*>("Txt(1)");
-    codice->setText("99");
-    Q_EMIT codice->editingFinished();
+    lascia(f, 1, "99");
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown()[0].text, "CODICE CLIENTE INESISTENTE");
     EXPECT_EQ(msgbox_script::shown()[0].title, "VESTRA - ERRORE N. 1");
     EXPECT_EQ(f.clienteRighe(), 12);   // the rows shown stay those of client 12
 
-    auto* anno = f.findChild<QLineEdit*>("Txt(8)");
     f.findChild<QLineEdit*>("Txt(6)")->setText("31");
     f.findChild<QLineEdit*>("Txt(7)")->setText("02");
-    Q_EMIT anno->editingFinished();
+    lascia(f, 8, f.findChild<QLineEdit*>("Txt(8)")->text());
     ASSERT_EQ(msgbox_script::shown().size(), 2u);
     EXPECT_EQ(msgbox_script::shown()[1].text, "DATA FINALE ERRATA");
     EXPECT_EQ(msgbox_script::shown()[1].buttons, vbCritical + vbOKOnly);
@@ -332,4 +368,347 @@ TEST_F(FinestraPersPort, ElencoENavigazione)
     cancella->trigger();
     EXPECT_EQ(count("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 13"), 0);
     EXPECT_EQ(f.findChild<QLabel*>("LbRec(1)")->text(), "1");
+}
+
+// The client by the beginning of its name: one match fills both fields,
+// several open the client list, none is an error of the name field.
+TEST_F(FinestraPersPort, ClienteCercatoPerNome)
+{
+    cliente({13, "ROSSI ANNA"});
+    cliente({14, "ROSSI LUCA"});
+    sessione().glCliCodice = 0;
+    PersPort f;
+    msgbox_script::clear();
+    lascia(f, 2, "VER");
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(f.findChild<QLineEdit*>("Txt(1)")->text(), "12");
+    EXPECT_EQ(f.findChild<QLineEdit*>("Txt(2)")->text(), "VERDI");
+    EXPECT_EQ(f.clienteRighe(), 12);   // a new client builds its rows
+    // The next field's entry and leave build nothing again.
+    run("DELETE FROM WkPersPortafoglio");
+    lascia(f, 3, f.findChild<QLineEdit*>("Txt(3)")->text());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM WkPersPortafoglio"), 0);
+
+    lascia(f, 2, "NESSUNO");
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "CLIENTE NON CODIFICATO");
+    EXPECT_EQ(msgbox_script::shown()[0].title, "VESTRA - ERRORE N. 2");
+    EXPECT_EQ(sessione().glCliCodice, 0);
+
+    // Two ROSSI: the list opens; the first (by name) is confirmed.
+    msgbox_script::clear();
+    QTimer conferma;
+    QObject::connect(&conferma, &QTimer::timeout, [] {
+        if (ListaCli::istanza()->isVisible())
+            ListaCli::istanza()->ConfermaCliente();
+    });
+    conferma.start(20);
+    lascia(f, 2, "ROSSI");
+    conferma.stop();
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(f.findChild<QLineEdit*>("Txt(1)")->text(), "13");
+    EXPECT_TRUE(f.findChild<QLineEdit*>("Txt(2)")->text().startsWith("ROSSI ANNA"));
+}
+
+// A client picked and then overtyped is checked before anything is saved.
+TEST_F(FinestraPersPort, ClienteSovrascrittoControllatoPrimaDelSalvataggio)
+{
+    PersPort f;
+    ASSERT_EQ(f.clienteRighe(), 12);
+    auto* nome = f.findChild<QLineEdit*>("Txt(2)");
+    nome->setText("NESSUNO");
+    nome->setModified(true);   // typed, the field not left yet
+    msgbox_script::clear();
+    f.findChild<QPushButton*>("Command1(2)")->click();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "CLIENTE NON CODIFICATO");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PersPortafoglio"), 0);
+
+    // Overtyped with another client's code: its rows are shown, not saved.
+    cliente({13, "ALBERTI"});
+    mandato("M3", "P1", {{13, 0}});
+    movimento("M3", "VER", test::d(1, 6), 100, 10);
+    auto* codice = f.findChild<QLineEdit*>("Txt(1)");
+    codice->setText("13");
+    codice->setModified(true);
+    msgbox_script::clear();
+    f.findChild<QPushButton*>("Command1(2)")->click();
+    EXPECT_EQ(f.clienteRighe(), 13);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PersPortafoglio"), 0);
+    // Confirmed again, the client now shown is saved.
+    f.findChild<QPushButton*>("Command1(2)")->click();
+    EXPECT_GT(count("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 13"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 12"), 0);
+}
+
+// Tips, colours and bold type follow the cell's field: the total strip has
+// its deviations where the other grids have other fields.
+TEST_F(FinestraPersPort, SuggerimentiEColoriPerCampo)
+{
+    PersPort f;
+    struct Caso {
+        const char* nome;
+        GrigliaPersPort griglia;
+        QString campo;
+        QString suggerimento;
+    };
+    const std::vector<Caso> casi = {
+        {"mandato: il codice", GrigliaPersPort::Mandati, "WkProdDescr", " M1 "},
+        {"gruppo", GrigliaPersPort::Gruppi, "WkProdDescr", " Gruppo da personalizzare "},
+        {"saldo: nessuno", GrigliaPersPort::Mandati, "WkSaldo", ""},
+        {"limite minimo", GrigliaPersPort::Mandati, "WkPercPrfMin", " Performance % minima accettata"},
+        {"adeguamento", GrigliaPersPort::Mandati, "WkAdeguaMin", " Adeguamento inferiore"},
+        {"totale: deviazione inferiore", GrigliaPersPort::Totale, "WkPercVarInf", " Scostamento var. inferiore %"},
+        {"totale: peso", GrigliaPersPort::Totale, "WkPesoInvEff", ""},
+        {"allocazione massima", GrigliaPersPort::Gruppi, "WkPercAlcMax", " Allocation % Massima accettata"},
+        {"investito", GrigliaPersPort::Mandati, "WkInvEff", "1.000"},
+    };
+    auto colonna = [](ModelloPersPort* m, const QString& campo) {
+        for (int i = 0; i < m->colonne().size(); ++i)
+            if (m->colonne()[i].campo == campo)
+                return i;
+        return -1;
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ModelloPersPort* m = f.modello(c.griglia);
+        const int col = colonna(m, c.campo);
+        ASSERT_GE(col, 0);
+        EXPECT_EQ(m->data(m->index(0, col), Qt::ToolTipRole).toString(), c.suggerimento);
+    }
+    // Rendimenti: the yield in the place of the adjustment.
+    modificaImpostazioni().gyTipoPersonalizzazione = 1;
+    PersPort r;
+    ModelloPersPort* mr = r.modello(GrigliaPersPort::Mandati);
+    EXPECT_EQ(mr->data(mr->index(0, colonna(mr, "WkPercRendim")), Qt::ToolTipRole).toString(), " Rendimento %");
+
+    // A mandate row takes its numeric colour; the limits stay black.
+    run("UPDATE WkPersPortafoglio SET WkColore = '255' WHERE WkMandato = 'M1'");
+    PersPort c;
+    c.CalcolaPortafoglioPers();
+    ModelloPersPort* m = c.modello(GrigliaPersPort::Mandati);
+    ASSERT_EQ(m->riga(0).mandato, "M1");
+    run("UPDATE WkPersPortafoglio SET WkColore = '255' WHERE WkMandato = 'M1'");
+    m->imposta(m->colonne(), LeggiRighePortafoglioPers());
+    EXPECT_EQ(m->data(m->index(0, colonna(m, "WkSaldo")), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(m->data(m->index(0, colonna(m, "WkPercPrfMin")), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_TRUE(m->data(m->index(0, colonna(m, "WkDiffPerc")), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m->data(m->index(0, colonna(m, "WkSaldo")), Qt::FontRole).value<QFont>().bold());
+}
+
+TEST_F(FinestraPersPort, DoppioClicSuUnMandatoNeApreIMovimenti)
+{
+    PersPort f;
+    QStringList aperti;
+    menuHooks().apriEleMovCl = [&](QWidget*) {
+        aperti << QString("%1/%2").arg(sessione().glCliCodice).arg(sessione().gsMandato);
+        sessione().gyRicalcola = 1;
+    };
+    sessione().glCliCodice = 77;   // another window moved on meanwhile
+    f.Grid_DblClick(GrigliaPersPort::Gruppi, 0);
+    EXPECT_TRUE(aperti.isEmpty());
+    f.Grid_DblClick(GrigliaPersPort::Mandati, 1);
+    EXPECT_EQ(aperti, QStringList{"12/M2"});
+    EXPECT_EQ(f.clienteRighe(), 12);   // changed movements: the rows again
+    // Through the grid's own signal, too.
+    auto* g = f.findChild<QTableView*>("TDBGrid1(0)");
+    Q_EMIT g->doubleClicked(f.modello(GrigliaPersPort::Mandati)->index(0, 4));
+    EXPECT_EQ(aperti.size(), 2);
+    EXPECT_EQ(aperti.last(), "12/M1");
+    menuHooks().apriEleMovCl = nullptr;
+}
+
+TEST_F(FinestraPersPort, TastiTraCampiEGriglie)
+{
+    sessione().glCliCodice = 0;
+    PersPort f;
+    auto campo = [&](int i) { return f.findChild<QLineEdit*>(QString("Txt(%1)").arg(i)); };
+    for (int i = 1; i <= 8; ++i)
+        campo(i)->setEnabled(true);   // the free period: every date typed
+    // Enter and Down go to the next field (8 wraps to 1), Up back.
+    struct Caso {
+        int da;
+        Qt::Key tasto;
+        int a;
+    };
+    for (const Caso& c : std::vector<Caso>{{1, Qt::Key_Return, 2}, {8, Qt::Key_Down, 1}, {1, Qt::Key_Up, 8},
+                                           {5, Qt::Key_Up, 4}}) {
+        SCOPED_TRACE(std::to_string(c.da) + " -> " + std::to_string(c.a));
+        f.entraCampo(c.da);
+        EXPECT_TRUE(f.tastoFinestra(c.tasto));
+        EXPECT_EQ(f.campoAttivo(), c.a);
+    }
+    // Disabled client fields are passed over.
+    campo(1)->setEnabled(false);
+    campo(2)->setEnabled(false);
+    f.entraCampo(8);
+    f.tastoFinestra(Qt::Key_Down);
+    EXPECT_EQ(f.campoAttivo(), 3);
+    campo(1)->setEnabled(true);
+    campo(2)->setEnabled(true);
+
+    // F4 on the code field: the client search fills code and name and
+    // values the client.
+    menuHooks().apriRicercaClienti = [](QWidget*) {
+        sessione().glCliCodice = 12;
+        sessione().gCliente.CliCodice = 12;
+        sessione().gCliente.NomeVisualizzato = "VERDI";
+    };
+    f.entraCampo(1);
+    EXPECT_TRUE(f.tastoFinestra(Qt::Key_F4));
+    EXPECT_EQ(campo(1)->text(), "12");
+    EXPECT_EQ(campo(2)->text(), "VERDI");
+    EXPECT_EQ(f.clienteRighe(), 12);
+    menuHooks().apriRicercaClienti = nullptr;
+
+    // Up on the first row of the group grid lands on the last mandate row
+    // when the column is past the total strip's; Down on the last mandate
+    // row goes to the total strip.
+    auto* mandati = f.findChild<QTableView*>("TDBGrid1(0)");
+    auto* gruppi = f.findChild<QTableView*>("TDBGrid1(1)");
+    auto* totale = f.findChild<QTableView*>("TDBGrid1(2)");
+    gruppi->setCurrentIndex(f.modello(GrigliaPersPort::Gruppi)->index(0, 13));
+    EXPECT_TRUE(f.tastoGriglia(GrigliaPersPort::Gruppi, Qt::Key_Up));
+    EXPECT_EQ(mandati->currentIndex().row(), 1);
+    EXPECT_EQ(mandati->currentIndex().column(), 13);
+    mandati->setCurrentIndex(f.modello(GrigliaPersPort::Mandati)->index(1, 5));
+    EXPECT_TRUE(f.tastoGriglia(GrigliaPersPort::Mandati, Qt::Key_Down));
+    EXPECT_EQ(totale->currentIndex().row(), 0);
+    EXPECT_EQ(totale->currentIndex().column(), 5);
+    mandati->setCurrentIndex(f.modello(GrigliaPersPort::Mandati)->index(0, 5));
+    EXPECT_FALSE(f.tastoGriglia(GrigliaPersPort::Mandati, Qt::Key_Down));
+}
+
+TEST_F(FinestraPersPort, VociDelMenuEAttivazione)
+{
+    PersPort f;
+    QString situazione;
+    menuHooks().apriSituazioneCliente = [&](QWidget*) {
+        situazione = QString("%1 %2 %3").arg(sessione().glCliCodice).arg(sessione().glDataDa).arg(sessione().glDataA);
+    };
+    f.findChild<QAction*>("MuP_SitCli")->trigger();
+    EXPECT_EQ(situazione, QString("12 %1 %2").arg(test::d(1, 1)).arg(test::d(31, 12)));
+    menuHooks().apriSituazioneCliente = nullptr;
+
+    // A list type left without saving changes nothing; a saved one the
+    // caption.
+    bool salvato = false;
+    menuHooks().apriTipiElenco = [&](QWidget*, int tipo) {
+        EXPECT_EQ(tipo, 4);
+        if (salvato)
+            modificaImpostazioni().gasTipoEC[4] = "AZIONI";
+        return salvato;
+    };
+    const QString prima = f.windowTitle();
+    f.findChild<QAction*>("Mup_TipEc")->trigger();
+    EXPECT_EQ(f.windowTitle(), prima);
+    salvato = true;
+    f.findChild<QAction*>("Mup_TipEc")->trigger();
+    EXPECT_EQ(f.windowTitle(), "PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: AZIONI");
+    menuHooks().apriTipiElenco = nullptr;
+    modificaImpostazioni().gasTipoEC[4] = "";
+
+    // Activation: the client fields locked for a window opened on a client;
+    // a recompute asked by another window is served once.
+    sessione().gsTabMovLavoro = "MovCliente";
+    sessione().gyRicalcola = 1;
+    run("DELETE FROM WkPersPortafoglio");
+    f.Form_Activate();
+    EXPECT_EQ(sessione().gsTabMovLavoro, "MovCkPersCli");
+    EXPECT_FALSE(f.findChild<QLineEdit*>("Txt(1)")->isEnabled());
+    EXPECT_EQ(sessione().gyRicalcola, 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM WkPersPortafoglio"), 0);
+}
+
+TEST_F(FinestraPersPort, ConfermaSenzaClienteRestaAperta)
+{
+    run("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (12, '   z')");
+    sessione().glCliCodice = 0;
+    PersPort f;
+    EXPECT_TRUE(f.senzaCliente());
+    f.SpostaCliente("P");
+    ASSERT_EQ(f.clienteRighe(), 12);
+    f.findChild<QPushButton*>("Command1(2)")->click();
+    EXPECT_EQ(sessione().gyRicalcola, 1);
+    EXPECT_EQ(f.findChild<QLineEdit*>("Txt(1)")->text(), "");
+    EXPECT_EQ(f.clienteRighe(), 0);
+    EXPECT_TRUE(f.findChild<QWidget*>("Picture1")->isHidden());
+    EXPECT_EQ(f.findChild<QLabel*>("LbRec(1)")->text(), "1");
+}
+
+TEST_F(FinestraPersPort, StampaDeiLimiti)
+{
+    PersPort f;
+    TestataStampaLimiti t{"12", "VERDI", "5/1/2024", "31/12/2024", "N"};
+    ASSERT_TRUE(PreparaStampaLimitiCliente(t).ok);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PrtTesta"), 1);
+    EXPECT_EQ(db().scalar("SELECT TCampo3 || '|' || TCampo5 FROM PrtTesta").toString(), "5/1/2024|N");
+    // Every row of the window: two mandates, the group and the total.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PrtCorpo"), 4);
+    EXPECT_EQ(count("SELECT CNumero1 FROM PrtCorpo WHERE CCampo3 = 'M2'"), 2000);
+    // Printed twice, the tables hold one print.
+    ASSERT_TRUE(PreparaStampaLimitiCliente(t).ok);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PrtCorpo"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PrtTesta"), 1);
+
+    // "&Stampa" of the window: the layout of the project, as a file in
+    // place of the paper.
+    QTemporaryDir dir;
+    report::print_script::enable(true);
+    report::print_script::clear();
+    report::print_script::setCartella(dir.path());
+    report::print_script::setStampanti({"Ufficio"}, "Ufficio");
+    percorsi().gsCartellaReport = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
+    percorsi().gsCartellaReportOperatore = dir.path() + "/";
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    f.findChild<QLineEdit*>("Txt(3)")->setText("5");
+    msgbox_script::clear();
+    f.findChild<QAction*>("Mup_Stampa")->trigger();
+    report::print_script::enable(false);
+    EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join(" / ").toStdString();
+    ASSERT_EQ(report::print_script::lavori().size(), 1u);
+    const QString pdf = report::print_script::lavori()[0].pdf;
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(testo.contains("5/01/2024")) << testo.toStdString();
+    for (const char* atteso : {"VERDI", "Fondo P2", "2.000", "M1", "TOTALE"})
+        EXPECT_TRUE(testo.contains(QLatin1String(atteso))) << atteso << "\n" << testo.toStdString();
+}
+
+// The date buttons: the picker opens on the date of the fields; the same
+// date again builds nothing, another date builds the rows for it.
+TEST_F(FinestraPersPort, PulsantiDelleDate)
+{
+    PersPort f;
+    ASSERT_EQ(f.clienteRighe(), 12);
+    QDate scelta;
+    QDate aperta;
+    QTimer conferma;
+    QObject::connect(&conferma, &QTimer::timeout, [&] {
+        Datario* d = Datario::condiviso();
+        if (!d->isVisible())
+            return;
+        auto* calendario = d->findChild<QCalendarWidget*>();
+        aperta = calendario->selectedDate();
+        if (scelta.isValid())
+            calendario->setSelectedDate(scelta);
+        d->conferma();
+    });
+    conferma.start(20);
+    run("DELETE FROM WkPersPortafoglio");
+    f.cmdData_Click(1);
+    EXPECT_EQ(aperta, QDate(2024, 12, 31));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM WkPersPortafoglio"), 0);
+
+    scelta = QDate(2024, 6, 30);
+    f.cmdData_Click(1);
+    EXPECT_EQ(f.findChild<QLineEdit*>("Txt(6)")->text(), "30");
+    EXPECT_EQ(f.findChild<QLineEdit*>("Txt(7)")->text(), "06");
+    EXPECT_GT(count("SELECT COUNT(*) FROM WkPersPortafoglio"), 0);
+    conferma.stop();
 }

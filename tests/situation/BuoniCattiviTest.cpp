@@ -207,7 +207,7 @@ TEST_F(BuoniCattivi, MaturityTotalJoinsFixedIncomeOnceAndPyramid)
     EXPECT_DOUBLE_EQ(m["ClaPesoP4"].toDouble(), 100);
     EXPECT_EQ(r.report, QStringList{"BuoCatX2T"});
 
-    // Not summed: the part of class 3 beyond the maturity total is level 4.
+    // Not summed: what class 3 holds beyond the maturity total is level 4.
     pan.totAScade = false;
     r = CalcolaBuoniCattivi(true, ctx, pan);
     ASSERT_TRUE(r.ok());
@@ -368,7 +368,9 @@ TEST_F(BuoniCattiviSquadra, WholeTeamSituationCountsTheUnionOnce)
         ASSERT_TRUE(r.ok()) << r.esito.testo().toStdString();
         EXPECT_DOUBLE_EQ(riga()["ClaSaldo1"].toDouble(), 300) << stampa;
         EXPECT_EQ(riga()["ClaCodici"].toString(), "2, 1");
-        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliBC"), 2);
+        if (stampa) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliBC"), 2);
+        }
     }
 }
 

@@ -70,3 +70,28 @@ TEST_F(Distinte, FailedReadIsReportedWithTotalZero)
 
 } // namespace
 } // namespace vestra::test
+
+#include "situation/BuoniCattivi.h"
+
+namespace vestra::test {
+namespace {
+
+TEST_F(Distinte, GoodBadRequestTakesTheTeamOrTheClient)
+{
+    distinta(101, d(1, 1, 2020), 10.40, "EUR");
+    distinta(102, d(1, 1, 2020), 20.30, "EUR");
+    distinta(5, d(1, 1, 2020), 7.60, "EUR");
+    run("INSERT INTO Squadre (Squadra, Cliente) VALUES (3, 101), (3, 102)");
+    RichiestaBuoniCattivi r = PreparaRichiestaBuoniCattivi(5, 3, d(1, 1, 2024));
+    EXPECT_DOUBLE_EQ(r.saldo04, 31);
+    EXPECT_EQ(r.modoStampa, 3);
+    EXPECT_EQ(r.titolo, "Stampa \"Buoni e Cattivi\"");
+    EXPECT_EQ(r.didascalie[1], "Peso % AZIONARIO");
+    EXPECT_TRUE(r.par[0] && r.par[1] && r.par[2]);
+    r = PreparaRichiestaBuoniCattivi(5, 0, d(1, 1, 2024));
+    EXPECT_DOUBLE_EQ(r.saldo04, 8);
+    EXPECT_DOUBLE_EQ(PreparaRichiestaBuoniCattivi(5, 9, d(1, 1, 2024)).saldo04, 0);   // a team without members
+}
+
+} // namespace
+} // namespace vestra::test

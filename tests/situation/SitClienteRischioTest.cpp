@@ -42,6 +42,9 @@ public:
     void SetUp() override
     {
         Situazione::SetUp();
+        Database::Options o;
+        o.createIfMissing = true;
+        ASSERT_TRUE(db().attach(Database::kVisits, dir.filePath("VisiteDV.mdb"), Database::kSchemaVisits, o));
         fissaOggi(QDate(2024, 12, 31));
         msgbox_script::clear();
         report::print_script::clear();

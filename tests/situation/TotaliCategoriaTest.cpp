@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInsieme{"portfolio", TipoTotale::Tutti, "", "", 0, 6, -1}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
+// The rows of the copy that count: a mandate on file on a classified
+// product and a known causal, codes matched without regard to case
+// (one mandate however its code is written); the others are left out.
+TEST_F(TotaliCat, RowsCountedWithTheirMandateAndCausalOnFile)
+{
+    semplice("MA", "AZI", "1", 11);
+    lavoro("ma", "ver", d(1, 2), 500, 50);      // the same mandate, the same causal
+    lavoro("MA", "ZZZ", d(1, 3), 700, 70);      // unknown causal
+    lavoro("GONE", "VER", d(1, 3), 700, 70);    // mandate not on file
+    semplice("M0", "AZI", "0", 15);             // class 0: not classified
+    TotaliCategoria tc(opz);
+    const RisultatoTotaleCategoria r = tc.calcola(TipoTotale::Tutti);
+    EXPECT_EQ(tc.righeLette(), 2);
+    EXPECT_EQ(r.flussi, 3);   // two payments and the closing value of one mandate
+    EXPECT_EQ(tc.calcola(TipoTotale::Categoria, "AZI").flussi, 3);
+}
+
 TEST_F(TotaliCat, NoClientGivesZeroWithoutReading)
 {
     semplice("MA", "AZI", "1", 11);
@@ -226,7 +243,8 @@ TEST_F(TotaliCat, OnePlainMandateRatesAlikeAtEveryLevel)
     EXPECT_NEAR(tc.calcola(TipoTotale::Classe, "A").tir, mandatoTir, 1e-6);
     EXPECT_NEAR(tc.calcola(TipoTotale::Gruppo, "G").tir, mandatoTir, 1e-6);
     EXPECT_NEAR(tc.calcola(TipoTotale::Tutti).tir, mandatoTir, 1e-6);
-    EXPECT_EQ(tc.istruzioni(), 1);
+    // Read once for every set: the copy, its mandates' facts, the causals.
+    EXPECT_EQ(tc.istruzioni(), 3);
 }
 
 // ---- Foreign currencies ----------------------------------------------------

@@ -85,36 +85,46 @@ Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int 
         // The mandates are chosen with IN subqueries, so a mandate with
         // several holder rows gives each movement once. The two holder
         // conditions (holder row of the client; mandate really held by the
-        // client under another holder) are one IN over a UNION: that list
-        // is what the search walks, by the movements' mandate index. The
-        // product filter over Mandati is kept out of the index choice (the
-        // "+"), or the search would walk every mandate's movements of the
-        // book and test each against the client. A movement already in the
-        // work table (a previous client of the same gathering) stays.
+        // client under another holder) are one IN over a UNION. For one
+        // client that list is folded into the mandate list (the Mandati row
+        // and the product filter), so the search walks only the client's
+        // own mandates, by the movements' mandate index, and no row is
+        // tested against the whole Mandati table. For a team the list
+        // stays apart and the Mandati filter is kept out of the index
+        // choice (the "+"), or the search would walk every mandate's
+        // movements of the book. A movement already in the work table (a
+        // previous client of the same gathering) stays; a table emptied
+        // just above holds none, and is not read while it is written.
         const bool filtro = !tipoECTutti(t);
         const bool squadra = sessione().glSquadraCodice > 0;
-        QString sql = QStringLiteral(
-            "INSERT INTO %1 SELECT %2.* FROM %2"
-            " WHERE %2.MovData BETWEEN ? AND ?"
-            " AND +%2.MovMandato IN (SELECT Mandati.ManMandato FROM Mandati").arg(W, M);
+        QString mandati = QStringLiteral("SELECT Mandati.ManMandato FROM Mandati");
         if (filtro)
-            sql += QStringLiteral(
+            mandati += QStringLiteral(
                 " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
                 " WHERE TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
-        sql += QLatin1Char(')');
-        if (squadra)
-            sql += QStringLiteral(
-                " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
-                " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)").arg(M);
         QString primo;   // the client's own holder rows
         if (squadra)
             primo = cointestati ? QStringLiteral("1 = 1") : QStringLiteral("CoIntestato < 1");
         else
             primo = cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
-        sql += QStringLiteral(
-            " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2"
-            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)"
-            " AND %1.MovCodice NOT IN (SELECT MovCodice FROM %3)").arg(M, primo, W);
+        const QString titolari = QStringLiteral(
+            "SELECT CoMandato FROM Cointestatari WHERE %1"
+            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?").arg(primo);
+        QString sql = QStringLiteral(
+            "INSERT INTO %1 SELECT %2.* FROM %2"
+            " WHERE %2.MovData BETWEEN ? AND ?").arg(W, M);
+        if (squadra) {
+            sql += QStringLiteral(
+                " AND +%1.MovMandato IN (%2)"
+                " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
+                " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
+                " AND %1.MovMandato IN (%3)").arg(M, mandati, titolari);
+        } else {
+            mandati += filtro ? QStringLiteral(" AND") : QStringLiteral(" WHERE");
+            sql += QStringLiteral(" AND %1.MovMandato IN (%2 Mandati.ManMandato IN (%3))").arg(M, mandati, titolari);
+        }
+        if (!svuotaPrima)
+            sql += QStringLiteral(" AND %1.MovCodice NOT IN (SELECT MovCodice FROM %2)").arg(M, W);
 
         QSqlQuery q(db().sql());
         if (!q.prepare(sql))

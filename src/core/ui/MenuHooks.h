@@ -5,10 +5,19 @@
 // that implements a function fills these in. A hook that is not set does
 // nothing.
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
 namespace vestra {
+
+// What the small client pick list (EleCli) was left with: the button
+// pressed (0 "&CONFERMA", 1 "&USCITA", 2 and on the extra buttons in the
+// order given) and the line selected (-1: none).
+struct SceltaEleCli {
+    int pulsante = 1;
+    int riga = -1;
+};
 
 struct MenuHooks {
     // "&?..." -> "&Su VESTRAPP": the about box, modal.
@@ -61,6 +70,49 @@ struct MenuHooks {
     // The client search (ChkCli), modal: the client chosen is left in
     // glCliCodice and gCliente (glCliCodice 0: none).
     std::function<void(QWidget* opener)> apriRicercaClienti;
+    // The movement list of the mandate gsMandato (EleMovCl), modal. Leaves
+    // gyRicalcola at 1 when it changed movements.
+    std::function<void(QWidget* opener)> apriEleMovCl;
+    // The causal table (GesCaus) as a picker, modal: returns the code picked
+    // ("" none). With a code, a description and a sign it opens on a new
+    // causal pre-filled with them.
+    std::function<QString(QWidget* opener, const QString& codice, const QString& descrizione, const QString& segno)>
+        apriGesCaus;
+    // The average cost per product gsProdotto (EleCMProdotto), modal.
+    std::function<void(QWidget* opener)> apriEleCMProdotto;
+
+    // Windows opened from the client situation, each modal over the opener.
+    // The small client pick list: caption, fixed-pitch lines and the
+    // captions of the buttons after "&CONFERMA" and "&USCITA".
+    std::function<SceltaEleCli(QWidget* opener, const QString& titolo, const QStringList& righe,
+                               const QStringList& altriPulsanti)>
+        eleCli;
+    // Stored situations (SitCliSt) of glCliCodice: plTipo, plPosX, plPosY.
+    std::function<void(QWidget* opener, const QString& tipo, const QString& posX, const QString& posY)>
+        apriSitCliSt;
+    // Duplication of mandates onto a fictitious client (CopiaMan): modo 0 by
+    // balance, 1 by invested amount; of movements (CopiaMov).
+    std::function<void(QWidget* opener, int modo)> apriCopiaMan;
+    std::function<void(QWidget* opener)> apriCopiaMov;
+    // The management-fee list (EleMFee), on statement-type slot 12; the
+    // opener is the window it hands its results to.
+    std::function<void(QWidget* opener)> apriEleMFee;
+    // The year-by-year situation (SitAnnua) of glCliCodice on the given
+    // statement-type slot.
+    std::function<void(QWidget* opener, int tipoElenco)> apriSitAnnua;
+    // Pension-fund situation (Pensioni).
+    std::function<void(QWidget* opener)> apriPensioni;
+    // Unit-value variation between two dates (VarIndici), on slot 10.
+    std::function<void(QWidget* opener)> apriVarIndici;
+    // Unit-value entry (GesIndici) for the opener gyChiamante; sets
+    // gyRicalcola when it stored unit values.
+    std::function<void(QWidget* opener)> apriGesIndici;
+    // The display-currency notice (EspMonB).
+    std::function<void(QWidget* opener)> apriEspMonB;
+    // The visits of glCliCodice (GesVisit): true when they changed; the
+    // last visits of every client (EleVisit).
+    std::function<bool(QWidget* opener)> apriGesVisit;
+    std::function<void(QWidget* opener)> apriEleVisit;
 };
 
 MenuHooks& menuHooks();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -632,8 +633,17 @@ void CkPersCl::creaMenu()
             return;
         sessione().glDataDa = m_dataDa;
         sessione().glDataA = m_dataA;
-        // The per-client limits window lives beside this screen.
+        // The per-client limits window lives beside this screen, once: shown
+        // again it only comes to the front (two of them would share one
+        // work table).
+        static QPointer<QWidget> limiti;
+        if (limiti) {
+            limiti->raise();
+            limiti->activateWindow();
+            return;
+        }
         if (QWidget* w = creaFinestraPersonalizzazione(4)) {
+            limiti = w;
             w->setAttribute(Qt::WA_DeleteOnClose);
             w->setWindowFlag(Qt::Window);
             w->show();

@@ -1,7 +1,8 @@
 #pragma once
 // The four windows of the main frame's "&Funzioni" menu. They open inside
-// the frame's work area and, apart from the per-client limits window in
-// its list mode, closing them ends the program.
+// the frame's work area and closing them ends the program (the per-client
+// limits window only when it was opened without a client or for the
+// client of the command line; opened for a client it returns to its opener).
 #include <QWidget>
 
 namespace vestra {

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +16,10 @@
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "core/ui/ClientiAvvisi.h"
+#include "core/StatoCore.h"
 #include "core/ui/FineProgramma.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/ui/ModuliStampa.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/ui/BusyCursor.h"
@@ -151,6 +155,9 @@ PersCliente::PersCliente(QWidget* parent)
     m_griglia->setModel(m_modello);
     m_griglia->setFont(fisso);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_griglia->installEventFilter(this);
+    connect(m_griglia, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { Grid_DblClick(i.row(), i.column()); });
     const int larghezze[NumColonneSituazione] = {360, 1000, 260, 3000, 800, 800, 1520, 1400, 1520, 1400, 1400, 1400};
     for (int c = 0; c < NumColonneSituazione; ++c)
         m_griglia->setLarghezzaTwips(c, larghezze[c]);
@@ -239,17 +246,111 @@ QString PersCliente::pannello(int i) const
 
 bool PersCliente::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
-        for (int i = 0; i < 8; ++i) {
-            if (o != m_txt[i])
-                continue;
-            if (e->type() == QEvent::FocusIn)
-                m_testoIniziale = m_txt[i]->text();
-            else
-                campoLasciato(i + 1);
+    if (o == m_griglia && e->type() == QEvent::KeyPress) {
+        // The grid's Home goes back to the client code too.
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Home)
+            return tasto(Qt::Key_Home);
+        return false;
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (o != m_txt[i])
+            continue;
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            m_campoCorrente = i + 1;
+            m_testoIniziale = m_txt[i]->text();
+            break;
+        case QEvent::FocusOut: campoLasciato(i + 1); break;
+        case QEvent::KeyPress: return tasto(static_cast<QKeyEvent*>(e)->key());
+        case QEvent::MouseButtonDblClick:
+            m_campoCorrente = i + 1;
+            ApriRicercaCampo();
+            return true;
+        default: break;
         }
     }
     return false;
+}
+
+bool PersCliente::tasto(int tastoQt)
+{
+    switch (tastoQt) {
+    case Qt::Key_Home:
+        if (m_txt[0]->isEnabled())
+            m_txt[0]->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_F4: ApriRicercaCampo(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_campoCorrente == 8) {
+            focusNextChild();
+            return true;
+        }
+        spostaCampo(true);
+        return true;
+    case Qt::Key_Down: spostaCampo(true); return true;
+    case Qt::Key_Up: spostaCampo(false); return true;
+    default: return false;
+    }
+}
+
+void PersCliente::spostaCampo(bool avanti)
+{
+    // Over the disabled boxes; with none enabled the box stays where it is.
+    int n = m_campoCorrente;
+    for (int passi = 0; passi < 8; ++passi) {
+        n = avanti ? (n >= 8 ? 1 : n + 1) : (n <= 1 ? 8 : n - 1);
+        if (m_txt[n - 1]->isEnabled()) {
+            m_campoCorrente = n;
+            m_txt[n - 1]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void PersCliente::ApriRicercaCampo()
+{
+    statoFinestre().gfCampoGestito = true;
+    statoCore().gsCodiceScelto = txt(m_campoCorrente)->text().trimmed();
+    // Only the code box has a search: the client search window.
+    if (m_campoCorrente != 1 || !m_txt[0]->isEnabled() || !menuHooks().apriRicercaClienti)
+        return;
+    menuHooks().apriRicercaClienti(this);
+    if (sessione().glCliCodice <= 0)
+        return;
+    m_inCaricamento = true;
+    m_txt[0]->setText(QString::number(sessione().glCliCodice));
+    m_txt[1]->setText(sessione().gCliente.NomeVisualizzato);
+    m_inCaricamento = false;
+    m_txt[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void PersCliente::Grid_DblClick(int riga, int colonna)
+{
+    if (riga < 0 || riga >= m_modello->rowCount())
+        return;
+    const RigaPatrimonio& r = m_modello->righe().at(riga);
+    if (colonna == ColSitMandato) {
+        sessione().gsMandato = r.testo[ColSitMandato].trimmed();
+        bool numerico = false;
+        const int cliente = m_txt[0]->text().trimmed().toInt(&numerico);
+        if (!numerico || !menuHooks().apriEleMovCl)
+            return;
+        sessione().glCliCodice = cliente;
+        menuHooks().apriEleMovCl(this);
+        // Changed movements reach the figures only through a new copy.
+        if (sessione().gyRicalcola > 0)
+            ricalcola(false);
+    } else if (colonna == ColSitProdotto) {
+        const QString codice = r.testo[ColSitProdotto].left(4);
+        bool numerico = codice.size() == 4;
+        for (QChar c : codice)
+            numerico = numerico && c.isDigit();
+        if (!numerico || !menuHooks().apriEleCMProdotto)
+            return;
+        sessione().gsProdotto = codice;
+        menuHooks().apriEleCMProdotto(this);
+    }
 }
 
 void PersCliente::mostraErrore(int numero)

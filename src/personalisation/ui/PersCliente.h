@@ -51,6 +51,16 @@ public:
     // The check of box i as leaving it runs it: 0 or the error number.
     int validaCampo(int indice);
 
+    // The key-down handling of the window (Qt key code): true when used.
+    bool tasto(int tastoQt);
+    // The box in use (1 to 8).
+    int campoCorrente() const { return m_campoCorrente; }
+    // F4 or a double click on a box: the client search for the code box.
+    void ApriRicercaCampo();
+    // Double click on a cell of the grid: the movements of the mandate, or
+    // the average cost of the product.
+    void Grid_DblClick(int riga, int colonna);
+
     const SituazionePatrimoniale& situazione() const { return m_situazione; }
     ModelloPatrimonio* modello() const { return m_modello; }
     QString pannello(int i) const;
@@ -64,6 +74,7 @@ private:
     void apriDatario(int quale);
     void leggiDatePeriodo(int& inizio, int& fine);
     void mostraErrore(int numero);
+    void spostaCampo(bool avanti);
 
     QLineEdit* m_txt[8] = {};
     QPushButton* m_cmdData[2] = {};
@@ -76,6 +87,7 @@ private:
     SituazionePatrimoniale m_situazione;
     QString m_testoIniziale;
     bool m_inCaricamento = false;
+    int m_campoCorrente = 1;
 };
 
 } // namespace vestra

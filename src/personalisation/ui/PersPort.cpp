@@ -1,7 +1,9 @@
 #include "personalisation/ui/PersPort.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,9 +14,20 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/ModuliStampa.h"
+#include "core/ui/StatoFinestre.h"
+#include "core/ui/TastiFunzione.h"
 #include "core/Sessione.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/FineProgramma.h"
@@ -22,6 +35,8 @@
 #include "core/lookups/MovimentiCliente.h"
 #include "personalisation/Limiti.h"
 #include "personalisation/MovimentiCheck.h"
+#include "personalisation/StampeControllo.h"
+#include "personalisation/VistaControllo.h"
 #include "personalisation/ui/AvvisiCheck.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Griglia.h"
@@ -29,7 +44,16 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
+#include "platform/util/Convert.h"
+#include "platform/util/Orologio.h"
 #include "platform/util/SubRoutines.h"
+#include "platform/ui/BusyCursor.h"
+#include "services/StatoServizi.h"
+#include "services/external/Applicativi.h"
+#include "services/ui/CampiPeriodo.h"
+#include "services/ui/Datario.h"
+#include "services/ui/Gstampe.h"
+#include "services/ui/ListaCli.h"
 
 namespace vestra {
 
@@ -259,8 +283,54 @@ QVariant ModelloPersPort::data(const QModelIndex& index, int role) const
     case Qt::EditRole: return v;
     case Qt::TextAlignmentRole:
         return v.typeId() == QMetaType::Double ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::ToolTipRole: return suggerimento(m_righe[index.row()], c.campo, data(index, Qt::DisplayRole).toString());
+    case Qt::FontRole:
+        if (c.campo == QLatin1String("WkDiffPerc") || c.campo == QLatin1String("WkPesoSaldo")) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::ForegroundRole: {
+        // The row takes the colour its check wrote; the limits and the
+        // other columns from the deviations on stay black.
+        static const QStringList colorati{QStringLiteral("WkMandato"),  QStringLiteral("WkProdotto"),
+                                          QStringLiteral("WkProdDescr"), QStringLiteral("WkInvEff"),
+                                          QStringLiteral("WkSaldo"),    QStringLiteral("WkDifferenza"),
+                                          QStringLiteral("WkDiffPerc"), QStringLiteral("WkPesoSaldo")};
+        const RigaPers& r = m_righe[index.row()];
+        if (m_griglia != GrigliaPersPort::Totale && colorati.contains(c.campo) && coloreNumerico(r))
+            return ColoreDaNumero(int(r.colore->trimmed().toDouble()));
+        return QColor(Qt::black);
+    }
     default: return {};
     }
+}
+
+QString ModelloPersPort::suggerimento(const RigaPers& r, const QString& campo, const QString& testo) const
+{
+    static const QHash<QString, QString> fissi = {
+        {QStringLiteral("WkPercPrfMin"), QStringLiteral(" Performance % minima accettata")},
+        {QStringLiteral("WkPercRendim"), QStringLiteral(" Rendimento %")},
+        {QStringLiteral("WkAdeguaMin"), QStringLiteral(" Adeguamento inferiore")},
+        {QStringLiteral("WkPercPrfMax"), QStringLiteral(" Performance % Massima accettata")},
+        {QStringLiteral("WkPercVarian"), QStringLiteral(" Varianza %")},
+        {QStringLiteral("WkAdeguaMax"), QStringLiteral(" Adeguamento superiore")},
+        {QStringLiteral("WkPercVarInf"), QStringLiteral(" Scostamento var. inferiore %")},
+        {QStringLiteral("WkPercVarSup"), QStringLiteral(" Scostamento var. superiore %")},
+        {QStringLiteral("WkPercAlcMin"), QStringLiteral(" Allocation % minima accettata")},
+        {QStringLiteral("WkPercAlcMax"), QStringLiteral(" Allocation % Massima accettata")},
+    };
+    if (campo == QLatin1String("WkProdDescr"))
+        return m_griglia == GrigliaPersPort::Mandati ? QLatin1Char(' ') + r.mandato + QLatin1Char(' ')
+                                                     : QStringLiteral(" Gruppo da personalizzare ");
+    if (campo == QLatin1String("WkInvEff") || campo == QLatin1String("WkDifferenza") ||
+        campo == QLatin1String("WkDiffPerc")) {
+        const double n = valore(r, campo).toDouble();
+        return testo.contains(QLatin1Char(',')) ? formatNumber(n, QStringLiteral("#,###,###,##0.00"))
+                                                : formatNumber(n, QStringLiteral("###,###,###,##0"));
+    }
+    return fissi.value(campo);
 }
 
 QVariant ModelloPersPort::headerData(int section, Qt::Orientation orientation, int role) const
@@ -322,29 +392,55 @@ bool ModelloPersPort::setData(const QModelIndex& index, const QVariant& value, i
 
 // ---- PersPort ------------------------------------------------------------------------------
 
+namespace {
+
+const QString kTabMovPersPort = QStringLiteral("MovCkPersCli");
+const QString kTitoloPersPort = QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO");
+
+bool testoNumericoPersPort(const QString& t)
+{
+    const QString s = t.trimmed();
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
 PersPort::PersPort(QWidget* parent)
     : FinestraPersonalizzazione(parent)
 {
     setObjectName(QStringLiteral("PersPort"));
-    setWindowTitle(QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO") + QStringLiteral("   | Tipo: ")
-                   + impostazioni().gasTipoEC[4]);
+    setWindowTitle(kTitoloPersPort + QStringLiteral("   | Tipo: ") + impostazioni().gasTipoEC[4]);
+    sessione().gsTabMovLavoro = kTabMovPersPort;
     m_tipoPerformance = impostazioni().gyTipoPersonalizzazione == 0;
     m_misure = CalcolaMisureTitoli(
         ColonnePersPort(GrigliaPersPort::Mandati, m_tipoPerformance, impostazioni().giLarghezzaArea));
     creaControlli();
     applicaTipo();
 
-    // Opened on a client (from the check screen): its code, name and the
-    // period handed over, valued at once; without one, the list of the
-    // personalised clients to choose from.
+    sessione().gyRicalcola = 0;
+    m_caricamento = true;
+    sessione().gsMandato.clear();
+    const ImpostazioniControllo imp = LeggiImpostazioniControllo(percorsi().gsFileIni, percorsi().gsFileIniServer,
+                                                                 impostazioni().giLarghezzaArea);
+    // Single-client mode: the client of the command line, whoever opened
+    // the window.
+    if (impostazioni().glClienteAvvio > 0) {
+        LeggiNomeCliente(impostazioni().glClienteAvvio);
+        sessione().glCliCodice = sessione().gCliente.CliCodice;
+    }
     const int cliente = sessione().glCliCodice;
-    caricaClienti(cliente <= 0);
-    if (cliente > 0) {
+    m_senzaCliente = cliente <= 0;
+    if (!m_senzaCliente) {
+        // Opened on a client: its code, name and the period handed over.
         m_txt[1]->setText(QString::number(cliente));
-        m_txt[2]->setText(sessione().gCliente.NomeVisualizzato.isEmpty()
-                              ? db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), {cliente})
-                                    .toString()
-                              : sessione().gCliente.NomeVisualizzato);
+        if (sessione().gCliente.CliCodice != cliente)
+            LeggiNomeCliente(cliente);
+        m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
         const auto campiData = [&](int primo, int giorno) {
             if (giorno < 2)
                 return;
@@ -355,8 +451,33 @@ PersPort::PersPort(QWidget* parent)
         };
         campiData(3, sessione().glDataDa);
         campiData(6, sessione().glDataA);
-        CalcolaPortafoglioPers();
+        m_percSuInvestito = imp.percAss != QStringLiteral("V");
+    } else {
+        sessione().gfCointestazioni = imp.cointestazioni;
+        m_percSuInvestito = impostazioni().gsPercAss != QStringLiteral("V");
+        sessione().giAnno = impostazioni().giAnnoSolare;
     }
+    m_chkMarry->setChecked(sessione().gfCointestazioni);
+    m_nettoLordo = imp.nettoLordo;
+    {
+        const QSignalBlocker blocco(m_combo1);
+        m_combo1->setCurrentIndex(m_nettoLordo == QStringLiteral("N") ? 0 : 1);
+    }
+    // The period of the date picker fills the dates of a window opened
+    // without a client; one opened on a client keeps the period handed over.
+    if (m_senzaCliente)
+        DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, oggiGiorno());
+    m_caricamento = false;
+    if (const Esito e = SvuotaRigheLavoro(); !e)
+        MsgBox(e.testo(), vbCritical + vbOKOnly);
+    if (m_senzaCliente)
+        caricaClienti(true);
+    // The choice of the view runs as a click does (a setting other than
+    // "N" or "L" becomes "L").
+    cambiaNettoLordo();
+    // A window opened for a client shows that client's rows at once.
+    if (!m_senzaCliente && m_esito.cliente != cliente)
+        CalcolaPortafoglioPers();
 }
 
 void PersPort::creaControlli()
@@ -378,7 +499,7 @@ void PersPort::creaControlli()
         m_txt[i]->setObjectName(QStringLiteral("Txt(%1)").arg(i));
     }
     kit::campo(m_txt[1], TipoCampo::Cifre, 9);
-    kit::campo(m_txt[2], TipoCampo::Testo, 35);
+    kit::campo(m_txt[2], TipoCampo::Maiuscolo, 35);
     kit::campiData(m_txt[3], m_txt[4], m_txt[5]);
     kit::campiData(m_txt[6], m_txt[7], m_txt[8]);
     etichetta(0, QStringLiteral("Cliente"));
@@ -394,6 +515,8 @@ void PersPort::creaControlli()
         auto* b = new QPushButton(QStringLiteral(">"), this);
         b->setObjectName(QStringLiteral("cmdData(%1)").arg(i));
         b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdData_Click(i); });
+        m_cmdData[i] = b;
         testa->addWidget(b);
     }
     m_combo1 = new QComboBox(this);
@@ -410,6 +533,7 @@ void PersPort::creaControlli()
         m_command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
         testa->addWidget(m_command1[i]);
     }
+    // Leaving a field for the exit button checks nothing.
     m_command1[0]->setFocusPolicy(Qt::NoFocus);
     m_command1[1]->hide();   // shown by a changed limit
     m_command1[2]->hide();   // shown once rows are built
@@ -419,6 +543,7 @@ void PersPort::creaControlli()
                                   "All'ultimo Clinete della lista"};
     const char* mosse[] = {"P", "-", "+", "U"};
     auto* picture3 = new QWidget(this);
+    m_picture3 = picture3;
     picture3->setObjectName(QStringLiteral("Picture3"));
     auto* frecce = new QHBoxLayout(picture3);
     frecce->setContentsMargins(0, 0, 0, 0);
@@ -429,7 +554,10 @@ void PersPort::creaControlli()
         m_img[i]->setToolTip(QString::fromLatin1(suggerimenti[i]));
         m_img[i]->setFocusPolicy(Qt::NoFocus);
         const QString mossa = QString::fromLatin1(mosse[i]);
-        connect(m_img[i], &QToolButton::clicked, this, [this, mossa] { spostaCliente(mossa); });
+        connect(m_img[i], &QToolButton::clicked, this, [this, mossa] {
+            m_saltaControllo = true;
+            spostaCliente(mossa);
+        });
         frecce->addWidget(m_img[i]);
     }
     testa->addWidget(picture3);
@@ -444,11 +572,11 @@ void PersPort::creaControlli()
     m_listCli->setObjectName(QStringLiteral("ListCli"));
     m_listCli->hide();
     v->addWidget(m_listCli);
-    connect(m_listCli, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) {
-        m_posizione = m_listCli->row(it) + 1;
-        m_listCli->hide();
-        spostaCliente(QStringLiteral("="));
-    });
+    m_listCli->installEventFilter(this);
+    m_listCli->viewport()->installEventFilter(this);
+    // Choosing an entry hands the focus back to the code field; losing the
+    // focus is what moves to the entry.
+    connect(m_listCli, &QListWidget::itemDoubleClicked, this, [this] { focusCampo(1); });
 
     m_lbUltData = new QLabel(QString(), this);
     m_lbUltData->setObjectName(QStringLiteral("lbUltData"));
@@ -480,6 +608,13 @@ void PersPort::creaControlli()
         connect(m_modelli[g], &ModelloPersPort::limiteCambiato, this, [this] { m_command1[1]->show(); });
         m_griglie[g]->setModel(m_modelli[g]);
         m_griglie[g]->verticalHeader()->hide();
+        // A double click opens the mandate's movements; typing edits a limit.
+        m_griglie[g]->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                                      QAbstractItemView::AnyKeyPressed);
+        m_griglie[g]->installEventFilter(this);
+        m_griglie[g]->viewport()->installEventFilter(this);
+        connect(m_griglie[g], &QAbstractItemView::doubleClicked, this,
+                [this, g](const QModelIndex& i) { Grid_DblClick(GrigliaPersPort(g), i.row()); });
     }
     m_griglie[2]->horizontalHeader()->hide();
     m_griglie[2]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -501,18 +636,25 @@ void PersPort::creaControlli()
     m_picture1->hide();
     v->addWidget(m_picture1, 1);
 
-    for (int i : {1, 3, 4, 5, 6, 7, 8})
-        connect(m_txt[i], &QLineEdit::editingFinished, this, [this, i] { lasciaCampo(i); });
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { CalcolaPortafoglioPers(); });
-    connect(m_chkMarry, &QCheckBox::toggled, this, [this](bool on) {
+    // The window sees the keys and the focus of its fields first.
+    for (int i = 1; i <= 8; ++i)
+        m_txt[i]->installEventFilter(this);
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { cambiaNettoLordo(); });
+    connect(m_chkMarry, &QCheckBox::clicked, this, [this](bool on) {
         sessione().gfCointestazioni = on;
+        if (m_caricamento || m_txt[1]->text().trimmed().toInt() <= 0)
+            return;
+        impostaInizioCliente();
         CalcolaPortafoglioPers();
     });
     // Every button hides "&RIPRISTINA" first.
     for (QPushButton* b : m_command1)
         connect(b, &QPushButton::clicked, this, [this] { m_command1[1]->hide(); });
     connect(m_command1[0], &QPushButton::clicked, this, [this] { close(); });
-    connect(m_command1[1], &QPushButton::clicked, this, [this] { CalcolaPortafoglioPers(); });
+    connect(m_command1[1], &QPushButton::clicked, this, [this] {
+        impostaInizioCliente();
+        CalcolaPortafoglioPers();
+    });
     connect(m_command1[2], &QPushButton::clicked, this, [this] { conferma(); });
 }
 
@@ -524,20 +666,49 @@ void PersPort::creaMenu(QMenuBar* menu)
         return a;
     };
     connect(azione(nullptr, "Mu_end", QStringLiteral("&Fine")), &QAction::triggered, this, [this] { close(); });
-    connect(azione(nullptr, "MuP_Person", QStringLiteral("&Elenco")), &QAction::triggered, this,
-            [this] { mostraClienti(); });
+    m_muPerson = azione(nullptr, "MuP_Person", QStringLiteral("&Elenco"));
+    connect(m_muPerson, &QAction::triggered, this, [this] { mostraClienti(); });
     QMenu* utilita = menu->addMenu(QStringLiteral("U&tilità"));
     utilita->menuAction()->setObjectName(QStringLiteral("Mpf_base"));
-    azione(utilita, "Mup_Stampa", QStringLiteral("&Stampa"));
+    connect(azione(utilita, "Mup_Stampa", QStringLiteral("&Stampa")), &QAction::triggered, this,
+            [this] { StampaLimitiCliente(); });
     utilita->addSeparator()->setObjectName(QStringLiteral("f1"));
-    azione(utilita, "MuP_gescli", QStringLiteral("&Gestione Anagrafica"))->setShortcut(Qt::Key_F9);
-    azione(utilita, "MuP_SitCli", QStringLiteral("Situazione &Cliente"))->setShortcut(Qt::Key_F11);
+    QAction* gescli = azione(utilita, "MuP_gescli", QStringLiteral("&Gestione Anagrafica"));
+    gescli->setShortcut(Qt::Key_F9);
+    connect(gescli, &QAction::triggered, this, [this] {
+        sessione().glCliCodice = int(ValoreNumerico(m_txt[1]->text()));
+        if (sessione().glCliCodice != 0)
+            ApriAnagraficaClienti();
+    });
+    m_muSitCli = azione(utilita, "MuP_SitCli", QStringLiteral("Situazione &Cliente"));
+    m_muSitCli->setShortcut(Qt::Key_F11);
+    connect(m_muSitCli, &QAction::triggered, this, [this] {
+        if (!testoNumericoPersPort(m_txt[1]->text()))
+            return;
+        const PeriodoCheck p =
+            LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
+                             {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+        sessione().glCliCodice = m_txt[1]->text().trimmed().toInt();
+        sessione().glDataDa = p.dataDa;
+        sessione().glDataA = p.dataA;
+        if (menuHooks().apriSituazioneCliente)
+            menuHooks().apriSituazioneCliente(this);
+    });
     utilita->addSeparator()->setObjectName(QStringLiteral("ft"));
-    azione(utilita, "Mup_TipEc", QStringLiteral("&Tipo elenco"));
+    connect(azione(utilita, "Mup_TipEc", QStringLiteral("&Tipo elenco")), &QAction::triggered, this, [this] {
+        // List 4 is "PERSONALIZZ. PORTAF."; a saved type values the rows again.
+        if (!menuHooks().apriTipiElenco || !menuHooks().apriTipiElenco(this, 4))
+            return;
+        setWindowTitle(kTitoloPersPort + QStringLiteral("   | Tipo: ") + impostazioni().gasTipoEC[4]);
+        CalcolaPortafoglioPers();
+    });
     utilita->addSeparator()->setObjectName(QStringLiteral("f2"));
     connect(azione(utilita, "MuP_Cancel", QStringLiteral("&Cancella pers. cliente")), &QAction::triggered, this,
             [this] { cancella(); });
-    azione(nullptr, "Mu_help", QStringLiteral("&?"));
+    connect(azione(nullptr, "Mu_help", QStringLiteral("&?")), &QAction::triggered, this, [] {
+        if (menuHooks().suVestra)
+            menuHooks().suVestra();
+    });
 }
 
 void PersPort::applicaTipo()
@@ -616,21 +787,28 @@ void PersPort::CalcolaPortafoglioPers()
         return;
     }
     sessione().glCliCodice = cliente;
+    sessione().gsTabMovLavoro = kTabMovPersPort;
     m_msgAspetta->show();
     m_lbUltData->setText(QString());
+    // The period as the fields give it: a wrong start is the earliest
+    // day, a wrong valuation date today, written back into the fields.
     const PeriodoCheck periodo =
         LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
                          {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
     const CampiData* campi[] = {&periodo.da, &periodo.a};
+    m_caricamento = true;
     for (int k = 0; k < 2; ++k) {
         m_txt[3 + 3 * k]->setText(campi[k]->giorno);
         m_txt[4 + 3 * k]->setText(campi[k]->mese);
         m_txt[5 + 3 * k]->setText(campi[k]->anno);
     }
-    OpzioniPortafoglioPers o = OpzioniPortafoglioPers::daGlobali(
-        cliente, periodo.dataDa, periodo.dataA, m_combo1->currentIndex() == 0,
-        impostazioni().gsPercAss != QStringLiteral("V"));
-    m_esito = vestra::CalcolaPortafoglioPers(o);
+    m_caricamento = false;
+    OpzioniPortafoglioPers o = OpzioniPortafoglioPers::daGlobali(cliente, periodo.dataDa, periodo.dataA,
+                                                                 m_nettoLordo == QStringLiteral("N"), m_percSuInvestito);
+    {
+        BusyCursor attesa;
+        m_esito = vestra::CalcolaPortafoglioPers(o);
+    }
     for (const QString& m : m_esito.messaggi)
         MsgBox(m, vbExclamation + vbOKOnly, kTitoloErroreRendimento);
     if (!m_esito.esito.ok)
@@ -644,40 +822,416 @@ void PersPort::CalcolaPortafoglioPers()
         m_griglie[0]->setFocus();
 }
 
+// ---- Entry fields --------------------------------------------------------------------------
+
+void PersPort::entraCampo(int indice)
+{
+    m_campoAttivo = indice;
+    if (m_saltaControllo)
+        return;
+    statoFinestre().gfCampoGestito = false;
+    m_errore = 0;
+    m_clienteIngresso = testoNumericoPersPort(m_txt[1]->text()) ? m_txt[1]->text().trimmed().toInt() : 0;
+}
+
 void PersPort::lasciaCampo(int indice)
 {
-    int errore = 0;
-    if (indice == 1) {
-        const QString s = m_txt[1]->text().trimmed();
-        bool numero = !s.isEmpty();
-        for (QChar c : s)
-            numero = numero && c.isDigit();
+    if (m_saltaControllo) {
+        m_saltaControllo = false;
+        return;
+    }
+    if (m_errore >= 1 || statoFinestre().gfCampoGestito)
+        return;
+    m_errore = ValidaCampo(indice);
+    m_caricamento = false;
+    m_txt[indice]->setModified(false);
+    if (m_errore >= 1) {
+        mostraErroreCampo(m_errore);
+        focusCampo(m_errore);
+        return;
+    }
+    // Only the client fields change the client; a change rebuilds the rows
+    // once (the next field's entry and leave do not).
+    if (indice <= 2 && !m_listaCliAttiva && m_clienteIngresso != sessione().glCliCodice) {
+        m_saltaControllo = true;
+        if (sessione().glCliCodice > 0)
+            impostaInizioCliente();
+        CalcolaPortafoglioPers();
+    }
+}
+
+int PersPort::ValidaCampo(int indice)
+{
+    m_caricamento = true;
+    const QString s = m_txt[indice]->text().trimmed();
+    switch (indice) {
+    case 1:
         sessione().glCliCodice = 0;
-        if (numero) {
-            LeggiNomeCliente(s.toInt());
-            if (sessione().glCliCodice == 0)
-                errore = 1;
-            else
-                m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
+        if (!testoNumericoPersPort(s))
+            return 0;
+        LeggiNomeCliente(s.toInt());
+        if (sessione().gCliente.CliCodice == 0)
+            return 1;
+        sessione().glCliCodice = sessione().gCliente.CliCodice;
+        m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
+        return 0;
+    case 2: {
+        sessione().glCliCodice = 0;
+        if (s.isEmpty())
+            return 0;
+        statoServizi().gfListaCliAttiva = false;
+        ListaCli* lista = ListaCli::istanza();
+        lista->Check1()->setChecked(false);
+        const int n = lista->CercaNomi(s);
+        if (n == 0)
+            return 2;
+        if (n < 0) {
+            // The search failed and said so: no client.
+            sessione().glCliCodice = 0;
+            return 0;
         }
-    } else {
+        if (n == 1) {
+            m_txt[1]->setText(QString::number(sessione().glCliCodice));
+            m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
+            return 0;
+        }
+        m_saltaControllo = true;
+        lista->exec();
+        if (sessione().glCliCodice > 0) {
+            m_txt[1]->setText(QString::number(sessione().glCliCodice));
+            m_txt[2]->setText(sessione().gCliente.NomeVisualizzato.trimmed());
+        } else {
+            m_txt[1]->clear();
+            m_txt[2]->setFocus();
+        }
+        m_saltaControllo = false;
+        return 0;
+    }
+    default: {
         QStringList testi{QString()};
         for (int i = 1; i <= 8; ++i)
             testi << m_txt[i]->text();
-        errore = ValidaCampoDataPersPort(indice, testi);
+        return ValidaCampoDataPersPort(indice, testi);
     }
-    if (errore > 0) {
-        MsgBox(MessaggioCampoPersPort(errore), vbCritical + vbOKOnly, TitoloErroreCampoPersPort(errore));
-        // A wrong date sends the focus back to its day field.
-        const int campo = errore == 5 ? 3 : (errore == 8 ? 6 : errore);
-        m_txt[campo]->setFocus();
+    }
+}
+
+void PersPort::mostraErroreCampo(int& errore)
+{
+    MsgBox(MessaggioCampoPersPort(errore), vbCritical + vbOKOnly, TitoloErroreCampoPersPort(errore));
+    // A wrong date sends the focus back to its day field.
+    if (errore == 5)
+        errore = 3;
+    else if (errore == 8)
+        errore = 6;
+}
+
+void PersPort::focusCampo(int indice)
+{
+    if (indice >= 1 && indice <= 8 && m_txt[indice]->isEnabled())
+        m_txt[indice]->setFocus(Qt::OtherFocusReason);
+}
+
+void PersPort::spostaCampo(bool avanti)
+{
+    // Only the client fields are ever disabled, so a date field stops the move.
+    for (int passi = 0; passi < 8; ++passi) {
+        if (avanti)
+            m_campoAttivo = m_campoAttivo >= 8 ? 1 : m_campoAttivo + 1;
+        else
+            m_campoAttivo = m_campoAttivo <= 1 ? 8 : m_campoAttivo - 1;
+        if (m_txt[m_campoAttivo]->isEnabled())
+            break;
+    }
+    focusCampo(m_campoAttivo);
+}
+
+void PersPort::CercaDaCampo()
+{
+    if (m_campoAttivo < 1 || m_campoAttivo > 8)
         return;
+    statoFinestre().gfCampoGestito = true;
+    statoCore().gsCodiceScelto = m_txt[m_campoAttivo]->text().trimmed();
+    // Only the code field has a search: the client search window.
+    if (m_campoAttivo != 1 || !menuHooks().apriRicercaClienti)
+        return;
+    menuHooks().apriRicercaClienti(this);
+    if (sessione().glCliCodice <= 0)
+        return;
+    m_caricamento = true;
+    m_txt[1]->setText(QString::number(sessione().glCliCodice));
+    m_txt[2]->setText(sessione().gCliente.NomeVisualizzato.trimmed());
+    m_caricamento = false;
+    impostaInizioCliente();
+    CalcolaPortafoglioPers();
+}
+
+bool PersPort::campoInSospeso()
+{
+    // A client field typed into and not left yet is checked as leaving it
+    // would check it, and a check that changed the client shows the new
+    // client's rows instead of saving: what is saved is always the rows of
+    // the client the fields name, as the user saw them.
+    const int prima = m_esito.cliente;
+    for (int i : {1, 2}) {
+        if (!m_txt[i]->isModified())
+            continue;
+        m_saltaControllo = false;
+        m_errore = 0;
+        statoFinestre().gfCampoGestito = false;
+        m_clienteIngresso = prima;
+        lasciaCampo(i);
+        if (m_errore >= 1 || m_esito.cliente != prima)
+            return true;
     }
-    // A change of client builds the rows again; the dates wait for the
-    // date buttons or "&RIPRISTINA".
-    if (indice == 1 && sessione().glCliCodice != m_esito.cliente)
+    return false;
+}
+
+// ---- Keys ----------------------------------------------------------------------------------
+
+bool PersPort::tastoFinestra(int tasto)
+{
+    const bool invio = tasto == Qt::Key_Return || tasto == Qt::Key_Enter;
+    if (!m_listCli->isHidden()) {
+        if (invio) {
+            focusCampo(1);
+            return true;
+        }
+        if (tasto == Qt::Key_F2) {
+            m_txt[2]->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return false;
+    }
+    if (tasto == Qt::Key_Home) {
+        if (m_txt[1]->isEnabled())
+            m_txt[1]->setFocus(Qt::OtherFocusReason);
+        else
+            m_combo1->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (m_campoAttivo == 0)
+        return false;
+    if (tasto == Qt::Key_F4) {
+        CercaDaCampo();
+        return true;
+    }
+    if (invio || tasto == Qt::Key_Down) {
+        spostaCampo(true);
+        return true;
+    }
+    if (tasto == Qt::Key_Up) {
+        spostaCampo(false);
+        return true;
+    }
+    return false;
+}
+
+bool PersPort::tastoGriglia(GrigliaPersPort g, int tasto)
+{
+    const int i = int(g);
+    QTableView* v = m_griglie[i];
+    const int c = v->currentIndex().isValid() ? v->currentIndex().column() : 0;
+    const int r = v->currentIndex().isValid() ? v->currentIndex().row() : 0;
+    int bersaglio = -1, riga = 0;
+    if (tasto == Qt::Key_Up && r == 0) {
+        bersaglio = (i + 1) % 3;
+        if (bersaglio == 2 && c > 11)
+            bersaglio = 0;
+        riga = m_modelli[bersaglio]->rowCount() - 1;
+    } else if (tasto == Qt::Key_Down && r == m_modelli[i]->rowCount() - 1) {
+        bersaglio = i == 0 ? 2 : i - 1;
+        if (bersaglio == 2 && c > 11)
+            bersaglio = 1;
+        riga = 0;
+    }
+    if (bersaglio < 0 || m_modelli[bersaglio]->rowCount() == 0)
+        return false;
+    m_griglie[bersaglio]->setFocus(Qt::OtherFocusReason);
+    m_griglie[bersaglio]->setCurrentIndex(m_modelli[bersaglio]->index(std::max(riga, 0), c));
+    return true;
+}
+
+bool PersPort::eventFilter(QObject* o, QEvent* e)
+{
+    for (int i = 1; i <= 8; ++i) {
+        if (o != m_txt[i])
+            continue;
+        switch (e->type()) {
+        case QEvent::FocusIn: entraCampo(i); break;
+        case QEvent::FocusOut: {
+            // A message box or a pop-up taking the focus is no leave.
+            const auto r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+                lasciaCampo(i);
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            m_campoAttivo = i;
+            CercaDaCampo();
+            return true;
+        case QEvent::KeyPress:
+            return tastoFinestra(static_cast<QKeyEvent*>(e)->key());
+        default: break;
+        }
+        return false;
+    }
+    if (o == m_listCli || o == m_listCli->viewport()) {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            if (m_listCli->count() == 0) {
+                m_listCli->hide();
+            } else {
+                m_listaCliAttiva = true;
+                if (!m_listCli->currentItem())
+                    m_listCli->setCurrentRow(0);
+            }
+            break;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
+                static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+                listaPersa();
+            break;
+        case QEvent::MouseButtonPress: m_listaCliAttiva = true; break;
+        case QEvent::KeyPress:
+            if (o == m_listCli)
+                return tastoFinestra(static_cast<QKeyEvent*>(e)->key());
+            break;
+        default: break;
+        }
+        return false;
+    }
+    for (int g = 0; g < 3; ++g) {
+        if (o == m_griglie[g]) {
+            if (e->type() == QEvent::FocusIn) {
+                // The focus went to the grid: no field leave is pending.
+                m_campoAttivo = 0;
+                m_saltaControllo = false;
+            }
+            else if (e->type() == QEvent::KeyPress) {
+                const int tasto = static_cast<QKeyEvent*>(e)->key();
+                if (tastoFinestra(tasto))
+                    return true;
+                return tastoGriglia(GrigliaPersPort(g), tasto);
+            }
+            return false;
+        }
+        if (o == m_griglie[g]->viewport() && e->type() == QEvent::ToolTip && g == 0) {
+            // Pointing at the product of a mandate makes that row current.
+            const QModelIndex i = m_griglie[0]->indexAt(static_cast<QHelpEvent*>(e)->pos());
+            if (i.isValid() && m_modelli[0]->colonne().value(i.column()).campo == QLatin1String("WkProdDescr"))
+                m_griglie[0]->setCurrentIndex(m_modelli[0]->index(i.row(), 0));
+            return false;
+        }
+    }
+    return FinestraPersonalizzazione::eventFilter(o, e);
+}
+
+// ---- Opening, activation, closing ----------------------------------------------------------
+
+bool PersPort::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates prima, Qt::WindowStates ora) {
+                        if ((ora & Qt::WindowActive) && !(prima & Qt::WindowActive))
+                            Form_Activate();
+                    });
+        }
+    }
+    return FinestraPersonalizzazione::event(e);
+}
+
+void PersPort::changeEvent(QEvent* e)
+{
+    FinestraPersonalizzazione::changeEvent(e);
+    // A window of its own (beside the check screen) is activated here.
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+        Form_Activate();
+}
+
+void PersPort::Form_Activate()
+{
+    sessione().gsTabMovLavoro = kTabMovPersPort;
+    if (!m_senzaCliente) {
+        m_txt[1]->setEnabled(false);
+        m_txt[2]->setEnabled(false);
+        m_picture3->hide();
+        m_combo1->setEnabled(false);
+    }
+    // Another window changed movements, mandates or holders.
+    if (sessione().gyRicalcola > 0) {
+        sessione().gyRicalcola = 0;
+        CalcolaPortafoglioPers();
+    }
+    if (impostazioni().glClienteAvvio > 0) {
+        m_muSitCli->setVisible(false);
+        m_muPerson->setVisible(false);
+    }
+}
+
+void PersPort::cambiaNettoLordo()
+{
+    const QString scelta = m_combo1->currentText().left(1);
+    if (scelta == m_nettoLordo)
+        return;
+    m_nettoLordo = scelta;
+    CalcolaPortafoglioPers();
+}
+
+void PersPort::cmdData_Click(int indice)
+{
+    const int primo = indice == 0 ? 3 : 6;
+    const CampiData campi{m_txt[primo]->text().trimmed(), m_txt[primo + 1]->text().trimmed(),
+                          m_txt[primo + 2]->text().trimmed()};
+    const QDate scritta = DataDaCampi(campi);
+    const double giorno = dayNumber(scritta.isValid() ? scritta : oggi());
+    sessione().gdtData = giorno;
+    Datario::mostra(this);
+    m_caricamento = true;
+    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, indice, 0);
+    m_caricamento = false;
+    if (sessione().gdtData != giorno || sessione().gfPeriodoCambiato)
         CalcolaPortafoglioPers();
 }
+
+void PersPort::Grid_DblClick(GrigliaPersPort g, int riga)
+{
+    // The movements of a mandate row, for the client of the code field.
+    if (g != GrigliaPersPort::Mandati || !testoNumericoPersPort(m_txt[1]->text()) || riga < 0 ||
+        riga >= m_modelli[0]->rowCount())
+        return;
+    m_griglie[0]->setCurrentIndex(m_modelli[0]->index(riga, 0));
+    sessione().gsMandato = m_modelli[0]->riga(riga).mandato;
+    if (sessione().gsMandato.trimmed().isEmpty())
+        return;
+    sessione().glCliCodice = m_txt[1]->text().trimmed().toInt();
+    if (!menuHooks().apriEleMovCl)
+        return;
+    menuHooks().apriEleMovCl(this);
+    if (sessione().gyRicalcola > 0)
+        CalcolaPortafoglioPers();
+}
+
+void PersPort::StampaLimitiCliente()
+{
+    TestataStampaLimiti t;
+    t.codice = m_txt[1]->text();
+    t.nome = m_txt[2]->text();
+    t.dataDa = TestoDataStampa(m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text());
+    t.dataA = TestoDataStampa(m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text());
+    t.nettoLordo = m_nettoLordo;
+    const Esito e = PreparaStampaLimitiCliente(t);
+    if (!e) {
+        MsgBox(e.messaggio, vbOKOnly + vbCritical);
+        return;
+    }
+    sessione().gsModuloStampa = LeggiModuloStampa(kModuloLimitiCliente);
+    Gstampe({}, this);
+}
+
+// ---- List of personalised clients ----------------------------------------------------------
 
 void PersPort::caricaClienti(bool avvisa)
 {
@@ -705,11 +1259,25 @@ void PersPort::mostraClienti()
     const int n = m_listCli->count();
     const int altezza = n < 5 ? 1150 : std::min(n * 250 + 100, pxToTwips(height()) - 40);
     m_listCli->setFixedHeight(twipsToPx(std::max(altezza, 250)));
+    // While the list is up the keys are the list's: F2 is no exit.
+    escludiTastiFunzione(this, true);
     m_listCli->show();
     m_listCli->raise();
-    m_listCli->setFocus();
+    m_listCli->setFocus(Qt::OtherFocusReason);
     if (n > 0 && !m_listCli->currentItem())
         m_listCli->setCurrentRow(0);
+}
+
+void PersPort::listaPersa()
+{
+    m_listaCliAttiva = false;
+    m_listCli->hide();
+    escludiTastiFunzione(this, false);
+    if (m_saltaControllo)
+        return;
+    m_saltaControllo = true;
+    m_posizione = m_listCli->currentRow() + 1;
+    spostaCliente(QStringLiteral("="));
 }
 
 void PersPort::spostaCliente(const QString& mossa)
@@ -734,8 +1302,10 @@ void PersPort::spostaCliente(const QString& mossa)
     if (m_lbRec[0]->text().toInt() == m_posizione && m_esito.cliente == codice)
         return;
     m_lbRec[0]->setText(QString::number(m_posizione));
+    m_caricamento = true;
     m_txt[1]->setText(QString::number(codice));
     m_txt[2]->setText(voce.mid(10).trimmed());
+    m_caricamento = false;
     impostaInizioCliente();
     CalcolaPortafoglioPers();
 }
@@ -744,40 +1314,84 @@ void PersPort::impostaInizioCliente()
 {
     // The period starts at the client's first movement unless the date
     // picker chose a period.
-    if (sessione().glCliCodice == 0 || sessione().giPeriodo > 0)
+    const int cliente = m_txt[1]->text().trimmed().toInt();
+    if (cliente <= 0 || sessione().giPeriodo > 0)
         return;
-    const double d = DataPrimoMovimentoCliente(4);
+    sessione().glCliCodice = cliente;
+    double d = 0;
+    try {
+        d = DataPrimoMovimentoCliente(4);
+    } catch (const ErroreDati& x) {
+        MsgBox(x.testo(), vbCritical + vbOKOnly);
+        return;
+    }
+    m_caricamento = true;
     m_txt[3]->setText(GiornoDueCifre(d));
     m_txt[4]->setText(MeseDueCifre(d));
     m_txt[5]->setText(AnnoQuattroCifre(d));
+    m_caricamento = false;
 }
+
+// ---- Commands ------------------------------------------------------------------------------
 
 void PersPort::conferma()
 {
+    if (campoInSospeso())
+        return;
+    // A limit still being typed goes into its row first.
+    for (Griglia* g : m_griglie) {
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && editor != g && g->isAncestorOf(editor))
+            QMetaObject::invokeMethod(g, "commitData", Q_ARG(QWidget*, editor));
+    }
     const EsitoSalvataggioPers s = SalvaPersonalizzazione(m_esito.cliente, m_txt[1]->text());
     if (!s.esito.ok) {
         MsgBox(s.esito.testo(), vbCritical + vbOKOnly);
         return;
     }
-    if (s.salvato) {
-        sessione().gyRicalcola = s.primaVolta ? 2 : 1;
-        caricaClienti(false);
-        CalcolaPortafoglioPers();
+    if (!s.salvato)
+        return;
+    sessione().gyRicalcola = s.primaVolta ? 2 : 1;
+    if (!m_senzaCliente) {
+        close();
+        return;
     }
+    m_caricamento = true;
+    m_txt[1]->clear();
+    m_txt[2]->clear();
+    m_caricamento = false;
+    caricaClienti(false);
+    sessione().glCliCodice = 0;
+    CalcolaPortafoglioPers();
+    if (m_txt[1]->isEnabled())
+        m_txt[1]->setFocus(Qt::OtherFocusReason);
+    else
+        m_combo1->setFocus(Qt::OtherFocusReason);
 }
 
 void PersPort::cancella()
 {
-    const int cliente = m_esito.cliente;
-    if (ChiediCancellaPersonalizzazione(cliente, m_txt[2]->text())) {
-        caricaClienti(false);
-        CalcolaPortafoglioPers();
-    }
+    if (!testoNumericoPersPort(m_txt[1]->text()))
+        return;
+    const int cliente = m_txt[1]->text().trimmed().toInt();
+    sessione().glCliCodice = cliente;
+    if (!ChiediCancellaPersonalizzazione(cliente, m_txt[2]->text()))
+        return;
+    m_caricamento = true;
+    m_txt[1]->clear();
+    m_txt[2]->clear();
+    sessione().glCliCodice = 0;
+    if (const Esito e = SvuotaRigheLavoro(); !e)
+        MsgBox(e.testo(), vbCritical + vbOKOnly);
+    caricaClienti(false);
+    CalcolaPortafoglioPers();
+    m_caricamento = false;
 }
 
 void PersPort::Form_Unload()
 {
-    if (impostazioni().glClienteAvvio >= 1 || m_fine)
+    escludiTastiFunzione(this, false);
+    if (impostazioni().glClienteAvvio >= 1 || m_senzaCliente || m_fine)
         FineProgramma();
 }
 

@@ -90,6 +90,9 @@ public:
     // Which rows belong to the grid: mandates above "   z", groups below it,
     // each with a numeric colour; the total row alone.
     static bool appartiene(GrigliaPersPort griglia, const RigaPers& r);
+    // The tip of a cell, by its field: the mandate code on a mandate's
+    // product, the figures in full, the meaning of each limit; "" for none.
+    QString suggerimento(const RigaPers& r, const QString& campo, const QString& testo) const;
 
 Q_SIGNALS:
     // A limit was typed that differs from the one before.
@@ -125,9 +128,36 @@ public:
     void SpostaCliente(const QString& mossa) { spostaCliente(mossa); }
     ModelloPersPort* modello(GrigliaPersPort g) const { return m_modelli[int(g)]; }
 
+    // Opened without a client (list mode): closing ends the program.
+    bool senzaCliente() const { return m_senzaCliente; }
+    // The field (1 to 8) in use, 0 while a grid has the focus.
+    int campoAttivo() const { return m_campoAttivo; }
+    // Entering and leaving a field as its focus events run them.
+    void entraCampo(int indice);
+    void lasciaCampo(int indice);
+    // The check of a field being left: 0, or the field's index when wrong.
+    int ValidaCampo(int indice);
+    // F4 or a double click on the field in use: the client search.
+    void CercaDaCampo();
+    // The key-down handling of the window (Qt key code): true when used.
+    bool tastoFinestra(int tasto);
+    // Up and Down across the three grids; true when the focus moved.
+    bool tastoGriglia(GrigliaPersPort g, int tasto);
+    // Double click on a row of a grid: the movements of that mandate.
+    void Grid_DblClick(GrigliaPersPort g, int riga);
+    // The date buttons (0 start, 1 valuation date).
+    void cmdData_Click(int indice);
+    // "&Stampa".
+    void StampaLimitiCliente();
+    // The window became the active one.
+    void Form_Activate();
+
 protected:
     void Form_Unload() override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void creaControlli();
@@ -137,11 +167,16 @@ private:
     void disponi();
     void conferma();
     void cancella();
-    void lasciaCampo(int indice);
     void caricaClienti(bool avvisa);
     void mostraClienti();
     void spostaCliente(const QString& mossa);
     void impostaInizioCliente();
+    void mostraErroreCampo(int& errore);
+    void spostaCampo(bool avanti);
+    void focusCampo(int indice);
+    void cambiaNettoLordo();
+    void listaPersa();
+    bool campoInSospeso();
 
     bool m_fine = false;
     bool m_tipoPerformance = true;
@@ -149,8 +184,10 @@ private:
     QComboBox* m_combo1 = nullptr;
     QCheckBox* m_chkMarry = nullptr;
     QPushButton* m_command1[3] = {};
+    QPushButton* m_cmdData[2] = {};
     QListWidget* m_listCli = nullptr;
     QToolButton* m_img[4] = {};   // imgPrimo, imgLeft, imgRight, imgUltimo
+    QWidget* m_picture3 = nullptr;
     int m_posizione = 0;          // of the current client in ListCli, 0 for none
     QLabel* m_lbTitolo[4] = {};
     QLabel* m_lbUltData = nullptr;
@@ -161,6 +198,18 @@ private:
     ModelloPersPort* m_modelli[3] = {};
     MisureTitoliPersPort m_misure;
     EsitoPortafoglioPers m_esito;
+    QAction* m_muSitCli = nullptr;
+    QAction* m_muPerson = nullptr;
+
+    int m_campoAttivo = 1;        // field in use, 0 while a grid has the focus
+    int m_clienteIngresso = 0;    // the code in Txt(1) when a field was entered
+    int m_errore = 0;             // field of the last failed check
+    bool m_saltaControllo = false;
+    bool m_caricamento = false;
+    bool m_listaCliAttiva = false;
+    bool m_senzaCliente = false;
+    bool m_percSuInvestito = true;
+    QString m_nettoLordo = QStringLiteral("N");
 };
 
 } // namespace vestra

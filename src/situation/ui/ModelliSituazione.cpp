@@ -43,6 +43,17 @@ void ModelloSituazione::impostaRighe(std::vector<RigaSituazione> righe)
 
 void ModelloSituazione::svuota() { impostaRighe({}); }
 
+void ModelloSituazione::impostaCella(int riga, int colonna, const QString& testo)
+{
+    if (riga < 0 || riga >= int(righe_.size()) || colonna < 0)
+        return;
+    QStringList& celle = righe_[size_t(riga)].celle;
+    while (celle.size() <= colonna)
+        celle << QString();
+    celle[colonna] = testo;
+    emit dataChanged(index(riga, colonna), index(riga, colonna));
+}
+
 int ModelloSituazione::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(righe_.size());

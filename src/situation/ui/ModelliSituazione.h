@@ -23,6 +23,8 @@ public:
     // The rows only, with the layout kept (a grid refill).
     void impostaRighe(std::vector<RigaSituazione> righe);
     void svuota();
+    // One cell rewritten in place (a mandate's marks after an action).
+    void impostaCella(int riga, int colonna, const QString& testo);
 
     const LayoutGriglia& layout() const { return layout_; }
     const RigaSituazione& riga(int r) const { return righe_[size_t(r)]; }

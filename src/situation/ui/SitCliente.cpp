@@ -32,12 +32,12 @@
 
 namespace vestra {
 
-namespace {
-
 // Every computation of any situation window: a window that gets control back
 // after another situation ran (which rebuilt MovCliente and MovimentiFinti
 // for its own client) computes its own again.
 int gGenerazioneSituazione = 0;
+
+namespace {
 
 QString testoData(int giorno, const char* formato)
 {
@@ -98,6 +98,9 @@ SitCliente::SitCliente(QWidget* parent)
 
     creaMenu();
     creaCliente();
+    creaGriglia();
+    creaTestata();
+    creaNavigazione();
     creaRischio();
     radice->setMenuBar(menuBar_);
     carica();
@@ -300,6 +303,7 @@ void SitCliente::carica()
     mfInAggiornamento = true;
     scriviData(9, oggiGiorno());
     mfInAggiornamento = false;
+    ImpostaPulsanteSocieta();
 }
 
 void SitCliente::scriviData(int primo, int data)
@@ -407,6 +411,7 @@ void SitCliente::Calcola()
     r.cointestati = chkMarry->isChecked();
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
+    r.raggruppamento = miRaggruppamento;
     if (chiamante_ >= kChiamanteConTabella) {
         r.copia = CopiaSituazione::DaTabella;
         r.tabLavoro = tabellaOpener_;
@@ -416,6 +421,7 @@ void SitCliente::Calcola()
         impostaDataPrimoMovimento();
     }
     r.periodo = leggiPeriodo();
+    r.ganci = ganciEspSaldi();
     s.glDataDa = r.periodo.dataDa;
     s.glDataA = r.periodo.dataA;
     ratei_ = StatoRatei();
@@ -430,10 +436,20 @@ void SitCliente::Calcola()
     CaricaCointestatari();
 }
 
+// A computation made by a handler of its own (team, co-holder): counted, and
+// known to the other situation windows.
+void SitCliente::registraCalcolo()
+{
+    generazione_ = ++gGenerazioneSituazione;
+    ++calcoli_;
+}
+
 void SitCliente::mostraCalcolo()
 {
     mostraRiepilogo();
+    mfChiusoDaMenu = false;
     MsgAspetta->hide();
+    caricaSquadre();
     if (!calcolo_.copia.esito.ok) {
         MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
         return;
@@ -474,7 +490,9 @@ void SitCliente::Ricalcola()
     r.cointestati = chkMarry->isChecked();
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
+    r.raggruppamento = miRaggruppamento;
     r.periodo = leggiPeriodo();
+    r.ganci = ganciEspSaldi();
     calcolo_ = CalcolaSituazione(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
@@ -526,6 +544,8 @@ void SitCliente::componiTitolo()
         t += QStringLiteral("   | Tipo: ");
     const QString nome = calcolo_.valutata ? calcolo_.layout.nome : nomeLayoutScelto();
     t += impostazioni().gasTipoEC[0] + QStringLiteral(" | ") + nome;
+    if (!sessione().gsSquadraNome.trimmed().isEmpty())
+        t += QStringLiteral(" | Sqd.= ") + sessione().gsSquadraNome;
     const RecCliente& c = sessione().gCliente;
     if (!c.CliRischio.trimmed().isEmpty())
         t += QStringLiteral(" | Risc.= ") + c.CliRischio + QStringLiteral(" - ")

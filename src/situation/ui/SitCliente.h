@@ -9,10 +9,12 @@
 #include <functional>
 
 #include "situation/CicloSituazione.h"
+#include "situation/EsportazioneSaldi.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -91,6 +93,55 @@ public:
     ModelloXlsSint* modelloXlsSint() const { return modelloXls_; }
     const RiepilogoSituazione& riepilogo() const { return calcolo_.riepilogo; }
     int dataCambioMinima() const { return mlDataCambioMinima; }
+    // -- grid interaction and mandate actions --
+    // The grid's handlers: the view's mouse events (viewport coordinates) and
+    // the Home key come here.
+    void Grid1_MouseDown(Qt::MouseButton tasto, const QPoint& punto);
+    void Grid1_MouseUp();
+    void Grid1_DblClick();
+    void Grid1_KeyDown(int tasto);
+    // The hand-typed unit value panel of the product gsProdotto, for a
+    // security only.
+    void ApriIndiceTitolo();
+    // The mandate pop-up (hidden menu "Note" of the grid).
+    QMenu* popupMandato() const;
+    // A mandate was closed or reopened from the pop-up since the last
+    // valuation (a print revalues first).
+    bool chiusoDaMenu() const { return mfChiusoDaMenu; }
+    // Product grouping of the sub-totals chosen in the menu (-1: the setting).
+    int raggruppamento() const { return miRaggruppamento; }
+    // -- header fields, keys and options --
+    // Entering and leaving a header box (1 to 11), and a calendar button
+    // (0 period start, 1 period end, 2 visit date).
+    void Txt_GotFocus(int indice);
+    void Txt_LostFocus(int indice);
+    void cmdData_Click(int indice);
+    // The firm button of a two-firm installation, and its click.
+    void ImpostaPulsanteSocieta();
+    void cmCorvel_Click();
+    // The date picker the calendar buttons show (tests put their own).
+    static std::function<void(QWidget*)>& calendario();
+    const TabelleEspSaldi& tabelleEspSaldi() const { return espSaldi_; }
+    const SaldiRecenti& saldiRecenti() const { return saldiRecenti_; }
+    bool eventFilter(QObject* o, QEvent* e) override;
+    // -- teams, visits, interventions, navigation --
+    // The members of the client's team ("S") or of its visit matching
+    // (anything else) in the client pick list, then the switch or the
+    // whole-team valuation the list was left with.
+    void MostraElencoSquadra(const QString& tipo);
+    // "S" marks the header's visit date (red, bold), "N" unmarks it unless
+    // chkVisita is ticked.
+    void SegnaDataVisita(const QString& s);
+    bool dataVisitaSegnata() const;
+    // Registers the header's visit date for the client (mlDataVisita).
+    void RegistraVisita();
+    int dataVisita() const { return mlDataVisita; }
+    // The client's active interventions in TDBGrid1, sized to them.
+    void MostraInterventi();
+    // Team and matching labels, their menu items and the co-holder list of
+    // the client just valued.
+    void caricaSquadre();
+    bool situazioneSquadra() const { return mfSituazioneSquadra; }
 
     // -- risk panel, pies, average interest, mandates print --
     RipartizioneRischio* rischio() const { return pctRipRisc; }
@@ -169,6 +220,61 @@ private:
     bool offreBuoniCattivi_ = false;   // shared settings BuoniCattivi "S"
     bool offreEspSaldi_ = false;       // local settings EspSaldi "S"
     TortaCategorie* pctTorta = nullptr;
+    // -- grid interaction and mandate actions --
+    struct StatoGriglia;
+    void creaGriglia();
+    StatoGriglia* griglia_ = nullptr;   // child of the window
+    bool mfChiusoDaMenu = false;
+    int miRaggruppamento = -1;
+    // -- header fields, keys and options --
+    void creaTestata();
+    void creaOpzioni();
+    void ImpostaTipiCampo();
+    void SelezionaCampo(int indice);
+    void CampoPrecedente();
+    void CampoSuccessivo();
+    int indiceTxt(const QObject* o) const;
+    bool tastoGiu(QKeyEvent* e);
+    bool tastoCampoStampa(QObject* o, QKeyEvent* e);
+    void collegaPannello(QWidget* pannello);
+    void Btxt_LostFocus(int indice);
+    void combo1Scelto();
+    // The exit check of a header box: the box in error, 0 when it passes.
+    int cercaClienteDigitato(int indice);
+    void mostraErroreDigitato(int errore);
+    void smarcaDataVisita();
+    // Copy (as asked) and valuation after a header box or an option changed.
+    void ricalcolaSituazione(CopiaSituazione copia, bool primoMovimento);
+    const GanciValutazione* ganciEspSaldi();
+    QPushButton* cmCorvel = nullptr;
+    std::array<QPushButton*, 3> cmdData{};
+    std::array<int, 12> mayTipoCampo{};
+    int miCampoErrore = 0;           // header box whose check failed, until a box is entered
+    bool mfEspSaldiDaFare = false;
+    ImpostazioniEspSaldi impEspSaldi_;
+    TabelleEspSaldi espSaldi_;
+    SaldiRecenti saldiRecenti_;
+    GanciValutazione ganci_;
+    // -- teams, visits, interventions, navigation --
+    void creaNavigazione();
+    void creaSquadre();
+    void creaVisite();
+    void registraCalcolo();
+    void calcolaAltroCliente();
+    void valutaSquadra(int squadra);
+    void rivalutaSenzaCopia();
+    void sceltaCointestatario();
+    void apriVisite();
+    void apriInterventi();
+    void controlloPortafoglio();
+    QLabel* lbTeam = nullptr;
+    QLabel* LbAbbin = nullptr;
+    QToolButton* cmdSquad = nullptr;
+    QWidget* pctSquad = nullptr;      // co-holder panel
+    QWidget* ListSquad = nullptr;     // QListWidget
+    QCheckBox* chkVisita = nullptr;
+    QToolButton* cmdVisite = nullptr;
+    QTableView* TDBGrid1 = nullptr;
 
     // -- risk panel, pies, average interest, mandates print --
     void creaRischio();
