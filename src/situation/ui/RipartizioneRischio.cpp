@@ -140,6 +140,7 @@ RipartizioneRischio::RipartizioneRischio(QWidget* parent) : QWidget(parent)
 
     esci_ = new QPushButton(QStringLiteral("&USCITA"), this);
     esci_->setObjectName(QStringLiteral("Command1"));
+    esci_->setAutoDefault(false);
     geometriaRischio(esci_, 0, 1800, 5145, 330);
     hide();
 }

@@ -46,6 +46,7 @@ void SitCliente::creaRischio()
     pctTorta->setFixedHeight(piede + twipsToPx(360));
     cmdNtorta = new QPushButton(QStringLiteral("&USCITA"), pctTorta);
     cmdNtorta->setObjectName(QStringLiteral("cmdNtorta"));
+    cmdNtorta->setAutoDefault(false);
     cmdNtorta->setGeometry(0, piede, pctTorta->width(), twipsToPx(360));
     connect(cmdNtorta, &QPushButton::clicked, this, &SitCliente::chiudiPannelliRischio);
     TrascinabileRischio(pctTorta, pctTorta);
@@ -54,6 +55,8 @@ void SitCliente::creaRischio()
     // that the window is closing, so the box being left checks nothing.
     CmdRp = new QPushButton(QStringLiteral("&USCITA"), this);
     CmdRp->setObjectName(QStringLiteral("CmdRp"));
+    // Enter in a header box moves on; it must never close the window.
+    CmdRp->setAutoDefault(false);
     if (auto* radice = qobject_cast<QVBoxLayout*>(layout()))
         radice->addWidget(CmdRp, 0, Qt::AlignRight);
     connect(CmdRp, &QPushButton::pressed, this, [this] { mfSaltaControllo = true; });
