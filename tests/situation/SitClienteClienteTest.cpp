@@ -36,6 +36,10 @@ public:
     void SetUp() override
     {
         Situazione::SetUp();
+        // The window lists the client's interventions from the visits file.
+        Database::Options visite;
+        visite.createIfMissing = true;
+        ASSERT_TRUE(db().attach(Database::kVisits, dir.filePath("VisiteDV.mdb"), Database::kSchemaVisits, visite));
         fissaOggi(QDate(2024, 12, 31));
         msgbox_script::clear();
         run("DELETE FROM TabCategorie");
