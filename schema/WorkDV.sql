@@ -588,3 +588,12 @@ CREATE TABLE IF NOT EXISTS MovWeek (
     CauSegno TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS MovWeek_data ON MovWeek (MovData);
+-- The mandates and products of the situation shown, refilled for the
+-- mandates print and read by its report layouts.
+CREATE TABLE IF NOT EXISTS Liquidazioni (
+    Nome TEXT,
+    Conto TEXT,
+    Fondo TEXT,
+    Mandato TEXT,
+    Codice INTEGER
+);

@@ -103,6 +103,7 @@ SitCliente::SitCliente(QWidget* parent)
     creaNavigazione();
     creaStampe();
     creaEspSaldi();
+    creaRischio();
     radice->setMenuBar(menuBar_);
     carica();
 }

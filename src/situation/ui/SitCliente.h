@@ -3,6 +3,8 @@
 // by mandate at the end of a period. Always modal. Opened for a client
 // (glCliCodice, glDataDa, glDataA, gyChiamante) or empty.
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -22,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QShortcut;
 class QTableView;
 class QToolButton;
 
@@ -32,6 +35,7 @@ class ModelloXlsSint;
 class PannelloEsportaSaldi;
 class TortaCategorie;
 class PannelloStampe;
+class RipartizioneRischio;
 
 class SitCliente : public QDialog
 {
@@ -180,6 +184,19 @@ public:
     void sceltaFileEspSaldi(const QString& percorso);
     // The per-product lists of the last export that found rows.
     const SaldiProdotti& saldiProdotti() const { return saldiProdotti_; }
+
+    // -- risk panel, pies, average interest, mandates print --
+    RipartizioneRischio* rischio() const { return pctRipRisc; }
+    QPushButton* uscitaTorte() const { return cmdNtorta; }
+    QPushButton* uscitaBase() const { return CmdRp; }
+    void CalcolaRipartizioneRischio();
+    void StampaMandatiProdotti();
+    void InteressiMedi();
+    void EsportaTortaXls();
+    // The choices the mandates print asks for; unset, the file dialog and
+    // the input box (tests set them). An empty file name is a cancel.
+    std::function<QString(const QString& cartella, const QString& famiglia)> scegliReportMandati;
+    std::function<QString()> chiediContoMandati;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -333,6 +350,18 @@ private:
     QList<QPointer<QWidget>> bloccatiEspSaldi_;   // what the panel disabled, enabled again on close
     bool mfRendMedioDaFare = false;
     int clienteRendMedio_ = 0;                    // client of the last valuation
+
+    // -- risk panel, pies, average interest, mandates print --
+    void creaRischio();
+    void apriRischio();
+    void apriTorte();
+    void chiudiPannelliRischio();
+    void abilitaBaseRischio(bool abilita);
+    RipartizioneRischio* pctRipRisc = nullptr;
+    QPushButton* cmdNtorta = nullptr;
+    QPushButton* CmdRp = nullptr;
+    QShortcut* tastoF2Rischio_ = nullptr;
+    QList<QPointer<QWidget>> baseSpenta_;   // what the panels disabled, enabled again on exit
 };
 
 // Registers the window as the program's client-situation opener.
