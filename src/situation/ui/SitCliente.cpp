@@ -102,6 +102,7 @@ SitCliente::SitCliente(QWidget* parent)
     creaTestata();
     creaNavigazione();
     creaStampe();
+    creaBuoniCattivi();
     radice->setMenuBar(menuBar_);
     carica();
 }

@@ -302,6 +302,13 @@ private:
     double mdSaldo04 = 0;
     bool mfRicalcoloPendente = false;
     bool UscitaInCorso = false;
+    // -- good/bad wiring --
+    void creaBuoniCattivi();
+    void eseguiBuoniCattivi(bool stampa);
+    void eseguiMovMovBC(int dataDa, int dataA);
+    void eseguiTotaliPiede();
+    void apriPannelloBuoniCattivi();
+    int squadraMostrata() const;   // the team label's number, 0 when none
 };
 
 // Registers the window as the program's client-situation opener.
