@@ -63,10 +63,15 @@ public:
         msgbox_script::clear();
     }
     static void trigger(SitCliente& w, const char* nome) { w.voce(QString::fromLatin1(nome))->trigger(); }
+    // The window's own label when it has one.
     static QLabel* etichetta(SitCliente& w, const char* nome, const QString& testo)
     {
-        auto* l = new QLabel(testo, &w);
-        l->setObjectName(QString::fromLatin1(nome));
+        auto* l = w.findChild<QLabel*>(QString::fromLatin1(nome));
+        if (!l) {
+            l = new QLabel(&w);
+            l->setObjectName(QString::fromLatin1(nome));
+        }
+        l->setText(testo);
         return l;
     }
 };
