@@ -63,9 +63,9 @@ public:
         msgbox_script::clear();
     }
     static void trigger(SitCliente& w, const char* nome) { w.voce(QString::fromLatin1(nome))->trigger(); }
+    // The window's own label when it has one.
     static QLabel* etichetta(SitCliente& w, const char* nome, const QString& testo)
     {
-        // The window's own label when it has one.
         auto* l = w.findChild<QLabel*>(QString::fromLatin1(nome));
         if (!l) {
             l = new QLabel(&w);
@@ -241,7 +241,7 @@ TEST_F(Pannello, StatementFromTheWindow)
     EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join("|").toStdString();
     EXPECT_EQ(w.modoStampa(), 9);
     EXPECT_EQ(visite, 0);                        // not in visit mode
-    ASSERT_EQ(report::print_script::lavori().size(), 1u);
+    ASSERT_EQ(report::print_script::lavori().size(), 2u);   // the statement, then its category summary
     EXPECT_EQ(report::print_script::lavori()[0].titolo, "Modulo:  'Sitxcli'");
     EXPECT_EQ(count("SELECT COUNT(*) FROM PrtCorpo WHERE CCampo2 = 'M1' AND CNumero4 = 2200"), 1);
 
@@ -250,8 +250,8 @@ TEST_F(Pannello, StatementFromTheWindow)
     w.campo(9)->setProperty("modoVisita", true);
     w.PrtSI_Click();
     EXPECT_EQ(visite, 1);
-    ASSERT_EQ(report::print_script::lavori().size(), 2u);
-    EXPECT_EQ(report::print_script::lavori()[1].titolo, "Modulo:  'sitxclid'");
+    ASSERT_EQ(report::print_script::lavori().size(), 3u);
+    EXPECT_EQ(report::print_script::lavori()[2].titolo, "Modulo:  'sitxclid'");
     EXPECT_EQ(count("SELECT COUNT(*) FROM PrtCorpo WHERE CCampo2 = 'M1' AND CNumero1 = 1000"), 1);
     w.reject();
 }
@@ -283,8 +283,111 @@ TEST_F(Pannello, GroupLoopAsksForMembersWithMovements)
     msgbox_script::pushAnswer(vbYes);
     msgbox_script::pushAnswer(vbNo);
     w.PrtSI_Click();
-    EXPECT_EQ(report::print_script::lavori().size(), 1u);
+    EXPECT_EQ(report::print_script::lavori().size(), 2u);   // that member's statement and its summary
     EXPECT_EQ(count("SELECT COUNT(*) FROM PrtCorpo WHERE CCampo2 = 'M1'"), 1);
+    w.reject();
+}
+
+} // namespace
+
+// ---- the good/bad side of the window ----------------------------------------------
+
+namespace {
+
+QStringList titoliStampati()
+{
+    QStringList t;
+    for (const auto& l : report::print_script::lavori())
+        t << l.titolo;
+    return t;
+}
+
+TEST_F(Pannello, StatementClassifiesAndPrintsTheCategorySummary)
+{
+    SitCliente w;
+    w.show();
+    ASSERT_GT(w.calcoli(), 0);
+    trigger(w, "Msc_ECCliente");
+    w.pannelloStampe()->chkPar[3]->setChecked(false);
+    w.PrtSI_Click();
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join("|").toStdString();
+    EXPECT_EQ(titoliStampati(), (QStringList{"Modulo:  'Sitxcli'", "Modulo:  'SitxCat'"}));
+    // The client's own mandate only (M3 is client 3's), valued at 22.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuoniCattivi WHERE ClaSaldo1 = 2200 AND ClaSaldoTotale = 2200"), 1);
+    EXPECT_TRUE(w.pannelloStampe()->chkPar[3]->isChecked());   // every kind counted
+    // The summary replaced the statement's footer with one row per category.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PrtPiede"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PrtPiede WHERE PCampo1 = 'AZI' AND PNumero10 = 2200"), 1);
+    w.reject();
+}
+
+TEST_F(Pannello, StatementInVisitModeRecordsTheVisit)
+{
+    SitCliente w;
+    w.show();
+    w.campo(9)->setText("15");
+    w.campo(10)->setText("12");
+    w.campo(11)->setText("2024");
+    w.SegnaDataVisita("S");
+    trigger(w, "Msc_ECCliente");
+    w.PrtSI_Click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Clienti WHERE CliCodice = 1 AND CliUltimaVisita = ?", {d(15, 12)}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM VisiteN"), 1);
+    w.reject();
+}
+
+TEST_F(Pannello, GoodBadItemOpensTheFullPanelWithTheRemittances)
+{
+    run("INSERT INTO DistCausali (Codice, Segno) VALUES ('A', '+')");
+    for (auto [cliente, importo] : {std::pair{1, 10.40}, std::pair{2, 20.30}})
+        run("INSERT INTO Distinte04 (dstCliente, dstData, dstImporto, dstMoneta, dstCausale) VALUES (?, ?, ?, 'EUR', 'A')",
+            {cliente, d(1, 1, 2020), importo});
+    SitCliente w;
+    w.show();
+    PannelloStampe* p = w.pannelloStampe();
+    auto* team = w.findChild<QLabel*>("lbTeam");
+    ASSERT_TRUE(team);
+    struct Caso { const char* squadra; const char* saldo04; };
+    // The team's members summed, then rounded; no team: the client alone.
+    for (const Caso& k : {Caso{"5", "31"}, Caso{"", "10"}}) {
+        team->setText(k.squadra);
+        p->chkPar[2]->setChecked(false);   // whatever an earlier print left
+        trigger(w, "Msc_PrtBuoniCattivi");
+        EXPECT_FALSE(p->isHidden());
+        EXPECT_EQ(p->altezzaTwips(), 6400);
+        EXPECT_EQ(w.modoStampa(), 3);
+        EXPECT_EQ(p->lbStampe->text(), "Stampa \"Buoni e Cattivi\"");
+        EXPECT_EQ(p->Btxt[19]->text(), k.saldo04) << k.squadra;
+        const char* didascalie[] = {"Peso % OBBLIGAZIONARIO", "Peso % AZIONARIO", "Peso % PREVIDENZIALE"};
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(p->chkPar[size_t(i)]->text(), didascalie[i - 1]);
+            EXPECT_TRUE(p->chkPar[size_t(i)]->isChecked()) << i;
+        }
+        EXPECT_TRUE(p->Option1[0]->isChecked());
+        EXPECT_FALSE(w.griglia()->isEnabled());
+        w.PrtNO_Click();
+    }
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join("|").toStdString();
+    w.reject();
+}
+
+TEST_F(Pannello, GoodBadConfirmPrintsTheClassesAndThePeriodMovements)
+{
+    SitCliente w;
+    w.show();
+    PannelloStampe* p = w.pannelloStampe();
+    trigger(w, "Msc_PrtBuoniCattivi");
+    p->chkBCPir->setChecked(true);
+    p->chkMovBC->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        p->Btxt[size_t(11 + i)]->setText(QStringList{"1", "1", "2024"}[i]);
+    w.PrtSI_Click();
+    EXPECT_EQ(w.modoStampa(), 9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BuoniCattivi WHERE ClaSaldo1 = 2200"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovMovBC"), count("SELECT COUNT(*) FROM MovMovBC WHERE MovMandato = 'M1'"));
+    EXPECT_GT(count("SELECT COUNT(*) FROM MovMovBC"), 0);
+    const QStringList t = titoliStampati();
+    EXPECT_TRUE(t.contains("Modulo:  'MovMovBC'")) << t.join("|").toStdString();
     w.reject();
 }
 

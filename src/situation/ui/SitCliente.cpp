@@ -104,6 +104,7 @@ SitCliente::SitCliente(QWidget* parent)
     creaStampe();
     creaEspSaldi();
     creaRischio();
+    creaBuoniCattivi();
     radice->setMenuBar(menuBar_);
     carica();
 }

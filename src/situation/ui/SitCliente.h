@@ -362,6 +362,13 @@ private:
     QPushButton* CmdRp = nullptr;
     QShortcut* tastoF2Rischio_ = nullptr;
     QList<QPointer<QWidget>> baseSpenta_;   // what the panels disabled, enabled again on exit
+    // -- good/bad wiring --
+    void creaBuoniCattivi();
+    void eseguiBuoniCattivi(bool stampa);
+    void eseguiMovMovBC(int dataDa, int dataA);
+    void eseguiTotaliPiede();
+    void apriPannelloBuoniCattivi();
+    int squadraMostrata() const;   // the team label's number, 0 when none
 };
 
 // Registers the window as the program's client-situation opener.
