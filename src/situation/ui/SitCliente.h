@@ -8,6 +8,7 @@
 
 #include "situation/CicloSituazione.h"
 #include "situation/EsportazioneSaldi.h"
+#include "situation/FileSituazione.h"
 
 class QAction;
 class QCheckBox;
@@ -25,6 +26,7 @@ namespace vestra {
 
 class ModelloSituazione;
 class ModelloXlsSint;
+class PannelloMemo;
 class TortaCategorie;
 
 class SitCliente : public QDialog
@@ -120,6 +122,18 @@ public:
     const TabelleEspSaldi& tabelleEspSaldi() const { return espSaldi_; }
     const SaldiRecenti& saldiRecenti() const { return saldiRecenti_; }
     bool eventFilter(QObject* o, QEvent* e) override;
+    // -- grid export, memo and client workbook --
+    // "&9) Esporta su Excel" (0, Grid1) and "&A) Esporta su Excel sintetica"
+    // (1, GridXlsSint from its row 1) to gsCartellaTemp "expsxc<client>.csv",
+    // then the spreadsheet program.
+    void Msc_ExpExl_Click(int indice);
+    // The memo panel: 0 stores the situation memo, both close the panel.
+    void cmdMemo_Click(int indice);
+    void MemorizzaSituazione();
+    // "&Foglio": the client workbook, created on request.
+    void MuSchXls_Click();
+    // The memo panel, made by "&Memorizza" (null before).
+    PannelloMemo* pannelloMemo() const { return pctMemo; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -220,6 +234,11 @@ private:
     TabelleEspSaldi espSaldi_;
     SaldiRecenti saldiRecenti_;
     GanciValutazione ganci_;
+    // -- grid export, memo and client workbook --
+    void creaFogli();
+    void mostraMemo();
+    GrigliaMostrata grigliaMostrata() const;
+    PannelloMemo* pctMemo = nullptr;
 };
 
 // Registers the window as the program's client-situation opener.
