@@ -111,9 +111,10 @@ EsitoRendimentoMedio CalcolaRendimentoMedio(const IngressoRendimentoMedio& in)
         r.esito = Esito::fallito(QStringLiteral("IL FOGLIO  '") + in.foglioSaldi + QStringLiteral("'  NON ESISTE"));
         return r;
     }
+    // No sheet of that name: the results are read on the balances sheet.
     int risultati = rmFoglio(doc, in.foglioRisultati);
-    if (risultati < 0 || in.foglioRisultati.trimmed().isEmpty())
-        risultati = in.foglioRisultati.trimmed().isEmpty() ? 0 : saldi;
+    if (risultati < 0)
+        risultati = saldi;
 
     ixion::model_context& cxt = doc.get_model_context();
     try {

@@ -6,10 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTableView>
 
 #include "core/Percorsi.h"
