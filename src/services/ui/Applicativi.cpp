@@ -42,14 +42,14 @@ void ApriConApplicativo(const QString& tipo, const QString& file, const QStringL
     avvisa(AvviaApplicativo(tipo, file, argomenti));
 }
 
-void FoglioExcelCliente()
+void FoglioExcelCliente(const QString& avviso)
 {
     const int codice = sessione().glCliCodice;
     if (codice <= 0)
         return;
     const QString path = QDir(percorsi().gsCartellaFogli).filePath(NomeFoglioCliente(codice));
     if (!EsisteFile(path, 0)) {
-        if (MsgBox(QStringLiteral("FOGLIO EXCEL INESISTENTE") + QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?"),
+        if (MsgBox(avviso + QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?"),
                    vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -FOGLIO CLIENTE"))
             != vbYes) {
             CambiaCartella(CartellaProgramma());

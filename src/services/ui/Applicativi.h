@@ -21,8 +21,9 @@ inline void CercaApplicativo(const QString& tipo, const QString& file, const QSt
 
 // The client documents of the current client glCliCodice: the sheet in
 // gsCartellaFogli, the card in gsCartellaTesti. Each offers to create a
-// missing file first.
-void FoglioExcelCliente();
+// missing file first. avviso is the first line of the question about a
+// missing sheet (the screens word it differently).
+void FoglioExcelCliente(const QString& avviso = QStringLiteral("FOGLIO EXCEL INESISTENTE"));
 void SchedaCliente();
 
 } // namespace vestra

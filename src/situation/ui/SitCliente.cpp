@@ -97,6 +97,7 @@ SitCliente::SitCliente(QWidget* parent)
     radice->addWidget(Grid1, 1);
 
     creaMenu();
+    creaFogli();
     creaCliente();
     creaGriglia();
     creaTestata();

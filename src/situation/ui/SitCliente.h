@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QPointer>
+#include "situation/FileSituazione.h"
 
 class QAction;
 class QCheckBox;
@@ -33,6 +34,7 @@ namespace vestra {
 class ModelloSituazione;
 class ModelloXlsSint;
 class PannelloEsportaSaldi;
+class PannelloMemo;
 class TortaCategorie;
 class PannelloStampe;
 class RipartizioneRischio;
@@ -197,6 +199,18 @@ public:
     // the input box (tests set them). An empty file name is a cancel.
     std::function<QString(const QString& cartella, const QString& famiglia)> scegliReportMandati;
     std::function<QString()> chiediContoMandati;
+    // -- grid export, memo and client workbook --
+    // "&9) Esporta su Excel" (0, Grid1) and "&A) Esporta su Excel sintetica"
+    // (1, GridXlsSint from its row 1) to gsCartellaTemp "expsxc<client>.csv",
+    // then the spreadsheet program.
+    void Msc_ExpExl_Click(int indice);
+    // The memo panel: 0 stores the situation memo, both close the panel.
+    void cmdMemo_Click(int indice);
+    void MemorizzaSituazione();
+    // "&Foglio": the client workbook, created on request.
+    void MuSchXls_Click();
+    // The memo panel, made by "&Memorizza" (null before).
+    PannelloMemo* pannelloMemo() const { return pctMemo; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -369,6 +383,11 @@ private:
     void eseguiTotaliPiede();
     void apriPannelloBuoniCattivi();
     int squadraMostrata() const;   // the team label's number, 0 when none
+    // -- grid export, memo and client workbook --
+    void creaFogli();
+    void mostraMemo();
+    GrigliaMostrata grigliaMostrata() const;
+    PannelloMemo* pctMemo = nullptr;
 };
 
 // Registers the window as the program's client-situation opener.
