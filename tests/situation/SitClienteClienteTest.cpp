@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QAbstractButton>
+#include <QTest>
 #include <QPushButton>
 #include <QTableView>
 
@@ -255,6 +256,17 @@ TEST_F(SitClienteCliente, ClientSearchOverTheHighlightedCodeBox)
     EXPECT_TRUE(statoFinestre().gfCampoGestito);
     EXPECT_EQ(w.campo(1)->text(), QStringLiteral("3"));
     EXPECT_EQ(w.campo(2)->text(), QStringLiteral("VERDI LUCA"));
+
+    // F4 and a double click on the highlighted box open the same search.
+    w.show();
+    w.campo(1)->setFocus();
+    w.campo(1)->setPalette(p);
+    QTest::keyClick(w.campo(1), Qt::Key_F4);
+    EXPECT_EQ(aperture, 2);
+    w.campo(1)->setPalette(p);
+    QTest::mouseDClick(w.campo(1), Qt::LeftButton);
+    EXPECT_EQ(aperture, 3);
+    w.reject();
     menuHooks().apriRicercaClienti = nullptr;
 }
 

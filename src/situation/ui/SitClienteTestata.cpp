@@ -196,6 +196,12 @@ int SitCliente::indiceTxt(const QObject* o) const
 bool SitCliente::eventFilter(QObject* o, QEvent* e)
 {
     const QEvent::Type tipo = e->type();
+    if (tipo == QEvent::MouseButtonDblClick && indiceTxt(o) > 0) {
+        // A double click on a header box opens its lookup, as F4 does.
+        miCampoAttivo = indiceTxt(o);
+        ApriRicercaCampo();
+        return true;
+    }
     if (tipo != QEvent::KeyPress && tipo != QEvent::FocusIn && tipo != QEvent::FocusOut && tipo != QEvent::Show)
         return QDialog::eventFilter(o, e);
     auto* w = qobject_cast<QWidget*>(o);
@@ -391,6 +397,11 @@ bool SitCliente::tastoGiu(QKeyEvent* e)
         if (!invio)
             return false;
         InviaTab(fuoco ? fuoco : this);
+        return true;
+    }
+    if (k == Qt::Key_F4 && indiceTxt(fuoco) > 0) {
+        miCampoAttivo = indiceTxt(fuoco);
+        ApriRicercaCampo();
         return true;
     }
     if (k == Qt::Key_Home) {
