@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
+#include "situation/SquadreSituazione.h"
 #include "platform/util/SubRoutines.h"
 
 namespace vestra {
@@ -45,8 +46,7 @@ VociCliente VociPerCliente(int cliente, const RecCliente& rec, bool buoniCattivi
     v.buoniCattivi = buoniCattivi;
     v.espSaldi = espSaldi;
     v.calcolata = calcolata;
-    const double squadra = ValoreNumerico(rec.CliRagsocEstesa.trimmed());
-    v.squadra = squadra > 0 ? int(squadra) : 0;
+    v.squadra = NumeroSquadraCliente(rec.CliRagsocEstesa);
     v.abbinamento = rec.CliAbbinamento >= 1 ? rec.CliAbbinamento : 0;
     return v;
 }

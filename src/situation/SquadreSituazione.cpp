@@ -1,5 +1,7 @@
 #include "situation/SquadreSituazione.h"
 
+#include "situation/ClienteSituazione.h"
+
 #include <QSqlQuery>
 
 #include "core/lookups/ErroreDati.h"
@@ -69,7 +71,7 @@ ElencoSquadra ElencoClientiSquadra(TipoElencoSquadra tipo, int numero)
 
 QString VoceCointestatario(int codice, const QString& ragsoc)
 {
-    return AllineaTesto(codice, 6) + QStringLiteral(" - ") + ragsoc;
+    return VoceCointestatario(CointestatarioSituazione{codice, ragsoc});
 }
 
 VoceScelta LeggiVoceCointestatario(const QString& voce)
@@ -88,22 +90,11 @@ VoceScelta LeggiVoceCointestatario(const QString& voce)
 
 QStringList VociCointestatari(int cliente)
 {
-    // Every holder of every mandate the client holds together with someone
-    // else; each client once.
-    static const QString sql = QStringLiteral(
-        "SELECT c.CliCodice, c.CliRagsoc FROM Clienti c WHERE c.CliCodice IN ("
-        " SELECT t.CoCliente FROM Cointestatari t WHERE t.CoMandato IN ("
-        "  SELECT p.CoMandato FROM Cointestatari p WHERE p.CoCliente = ? AND p.CoMandato IN ("
-        "   SELECT g.CoMandato FROM Cointestatari g GROUP BY g.CoMandato HAVING COUNT(*) > 1)))"
-        " ORDER BY c.CliCodice");
     QStringList voci;
     if (cliente <= 0)
         return voci;
-    Database& d = db();
-    QSqlQuery q = d.query(sql, {cliente});
-    richiedi(q.isActive(), d.lastError());
-    while (q.next())
-        voci << VoceCointestatario(int(ValoreNumerico(q.value(0))), ValoreTesto(q.value(1)));
+    for (const CointestatarioSituazione& c : CointestatariSituazione(cliente))
+        voci << VoceCointestatario(c);
     return voci;
 }
 
