@@ -4,6 +4,9 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -103,6 +106,20 @@ TEST(GrigliaHeading, CornerDoubleClickAndWidthsInTwips)
     EXPECT_EQ(l.g.larghezzaTwips(1), 1500);
     l.g.setColumnHidden(2, true);
     EXPECT_EQ(l.g.larghezzaTwips(2), 0);
+}
+
+TEST(GrigliaTips, DelayOnTheViewportOnly)
+{
+    Lista l;
+    const int predefinito = l.g.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    l.g.setRitardoSuggerimenti(predefinito + 123);
+    EXPECT_EQ(l.g.viewport()->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), predefinito + 123);
+    // The grid itself (and so its painting) keeps the application's style.
+    EXPECT_EQ(l.g.style(), QApplication::style());
+    EXPECT_EQ(l.g.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), predefinito);
+    auto* proxy = qobject_cast<QProxyStyle*>(l.g.viewport()->style());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name(), QApplication::style()->name());
 }
 
 TEST(GrigliaLongList, AsksOnceAndKeepsTheAnswer)

@@ -617,6 +617,8 @@ void PersPort::creaControlli()
                 [this, g](const QModelIndex& i) { Grid_DblClick(GrigliaPersPort(g), i.row()); });
     }
     m_griglie[2]->horizontalHeader()->hide();
+    m_griglie[0]->setRitardoSuggerimenti(500);
+    m_griglie[1]->setRitardoSuggerimenti(500);
     m_griglie[2]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The bands start where the performance columns start.
     auto banda = [&](int a, int b) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QProxyStyle>
 
 namespace vestra {
 
@@ -28,6 +29,35 @@ bool ClickIntestazioneDati(bool rigaDati, bool ridimensionabile, double xTwips, 
         && (xTwips - sinistraTwips < 100 || sinistraTwips + larghezzaTwips - xTwips < 100))
         return false;
     return true;
+}
+
+namespace {
+
+// The application's style with another tip delay. The tip timer reads the
+// delay from the style of the widget under the pointer, so only the
+// viewport needs it and the cells keep being painted by the grid's style.
+class StileRitardoSuggerimenti : public QProxyStyle {
+public:
+    StileRitardoSuggerimenti(const QString& base, int ms) : QProxyStyle(base), m_ms(ms) {}
+    int styleHint(StyleHint hint, const QStyleOption* opzione, const QWidget* widget,
+                  QStyleHintReturn* ritorno) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return m_ms;
+        return QProxyStyle::styleHint(hint, opzione, widget, ritorno);
+    }
+
+private:
+    int m_ms;
+};
+
+} // namespace
+
+void Griglia::setRitardoSuggerimenti(int ms)
+{
+    auto* stile = new StileRitardoSuggerimenti(style()->name(), ms);
+    stile->setParent(this);
+    viewport()->setStyle(stile);
 }
 
 Griglia::Griglia(QWidget* parent) : QTableView(parent)

@@ -58,6 +58,10 @@ public:
 
     QAbstractButton* pulsanteAngolo() const;
 
+    // How long the pointer rests on a cell before its tip shows, in ms
+    // (otherwise the style's own delay).
+    void setRitardoSuggerimenti(int ms);
+
 Q_SIGNALS:
     // Every mouse press on the grid, with the cell and the heading test result.
     void premuto(vestra::CellaGriglia cella, Qt::MouseButton pulsante, bool intestazione);
