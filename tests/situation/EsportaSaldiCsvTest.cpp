@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 #include "SituazioneFixture.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
@@ -185,6 +187,33 @@ TEST_F(SaldiCsvDati, TotalsFromTheWholeHistoryInEuroByView)
     t = TotaliSaldiAllaData(2, o);
     EXPECT_EQ(t.testo, QStringLiteral("Saldo Totale;;1.040,00;Versato;1.130,00;Prelev.;250,00;Trasf. +;300,00;"
                                       "Trasf. -;-100,00;Trasf. Tot.;200,00"));
+}
+
+TEST_F(SaldiCsvDati, TotalsFromADateStartFromOpeningBalancesTheWholeHistoryHasNone)
+{
+    prodotto("PA");
+    indice("PA", d(1, 1), 10);
+    mandato("M1", "PA");
+    movimento("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M1", "VER", d(1, 5), 500, 50);
+    OpzioniTotaliSaldi o;
+    o.dataA = d(31, 12);
+    struct Caso {
+        int giorno;
+        int aperture;              // opening rows written into the work copy
+        QString testo;
+    };
+    const Caso casi[] = {
+        {2, 0, "Saldo Totale;;1.500,00;Versato;1.500,00;Prelev.;0,00;Trasf. +;0,00;Trasf. -;0,00;Trasf. Tot.;0,00"},
+        {d(1, 4), 1,
+         "Saldo Totale;;1.500,00;Versato;500,00;Prelev.;0,00;Trasf. +;1.000,00;Trasf. -;0,00;Trasf. Tot.;1.000,00"},
+    };
+    for (const Caso& c : casi) {
+        const TotaliSaldi t = TotaliSaldiAllaData(c.giorno, o);
+        ASSERT_TRUE(t.esito.ok) << t.esito.testo().toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM MovCliSaldo WHERE MovTipo = 'S'"), c.aperture) << c.giorno;
+        EXPECT_EQ(t.testo, c.testo) << c.giorno;
+    }
 }
 
 TEST_F(SaldiCsvDati, MandateBlocksTakeTheFirstThreeQualifyingMandates)
@@ -385,6 +414,22 @@ TEST(SaldiCsv, InstalmentsGoToTheRowsTheValuationGatheredThemFor)
         EXPECT_DOUBLE_EQ(righe[a.i].rid, a.rid) << a.i;
         EXPECT_DOUBLE_EQ(righe[a.i].trasferimento, a.trasferimento) << a.i;
     }
+}
+
+TEST(SaldiCsvFile, AReadOnlyFileIsToldAndKept)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes over read-only files";
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("Saldi.csv"));
+    ASSERT_TRUE(ScriviFileSaldiCsv(f, "vecchio\r\n").ok);
+    ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const Esito e = ScriviFileSaldiCsv(f, "nuovo\r\n");
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Il file ") + f + QString::fromUtf8(" è in uso"));
+    QFile letto(f);
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letto.readAll(), "vecchio\r\n");
 }
 
 TEST(SaldiCsvFile, AFileThatCannotBeReplacedIsToldAndKept)
