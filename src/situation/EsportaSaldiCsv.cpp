@@ -355,7 +355,7 @@ QStringList SerieCasaFondi(const OpzioniCasaFondi& o)
         richiedi(tr.commit(), db().lastError());
     }
     // Inflows, outflows, then both per causal code without the listed codes
-    // (a blank code in the list leaves nothing out).
+    // (a Null in the list must not empty the sets, as NOT IN would).
     const QString senzaElencate =
         QStringLiteral(" AND TabCausali.Codice NOT IN (SELECT Codice FROM TabPellaroC WHERE Codice IS NOT NULL)");
     const struct {
