@@ -6,8 +6,10 @@
 // Target: lists and figures together under 100 ms. Then the text file's
 // own work on the same client: the totals line (copy of the whole history),
 // the mandate blocks of every product, the yearly return of 20 categories
-// over 15 years, the composition of the file and the weekly series over the
-// 15 years.
+// over 15 years, the composition of the file, the weekly series over the
+// 15 years and the fund-house block (a reference product set, the fund
+// house holding half of the client's products). Target: the whole file
+// under 3 s.
 #include <benchmark/benchmark.h>
 
 #include "BenchDb.h"
@@ -76,6 +78,15 @@ const Preparato& preparato()
         x.o.figure.tabMovimenti = QStringLiteral("Movimenti");
         x.o.figure.cliente = 1;
         x.o.figure.dataA = x.r.ultimoGiorno;
+        // The fund house: every other product the client holds; one causal
+        // code left out of the per-causal sets.
+        if (!db().exec(QStringLiteral("INSERT INTO TabPellaro (Codice) SELECT DISTINCT ManProdotto FROM Mandati"
+                                      " INNER JOIN Cointestatari ON CoMandato = ManMandato WHERE CoCliente = 1"
+                                      " AND CAST(substr(ManProdotto, 2) AS INTEGER) % 2 = 0"))
+            || !db().exec(QStringLiteral("INSERT INTO TabPellaroC (Codice) SELECT Min(Codice) FROM TabCausali"))) {
+            std::fprintf(stderr, "fund house: %s\n", qPrintable(db().lastError()));
+            std::exit(1);
+        }
         return x;
     }();
     return p;
@@ -115,7 +126,11 @@ void BM_SaldiCsv(benchmark::State& state)
     OpzioniTotaliSaldi ot;
     ot.dataA = p.r.ultimoGiorno;
     QByteArray file;
-    double tTotali = 0, tBlocchi = 0, tCategorie = 0, tSettimane = 0;
+    double tTotali = 0, tBlocchi = 0, tCategorie = 0, tSettimane = 0, tCasa = 0;
+    OpzioniCasaFondi of;
+    of.cliente = 1;
+    of.riferimento = db().scalar(QStringLiteral("SELECT Min(Codice) FROM TabPellaro")).toString();
+    int righeCasa = 0;
     OpzioniSettimane os;
     os.cliente = 1;
     os.dataInizio = p.r.primoGiorno;    // the whole 15 years, week by week
@@ -150,12 +165,21 @@ void BM_SaldiCsv(benchmark::State& state)
         t.restart();
         d.settimane = SerieSettimanale(os);
         tSettimane += t.nsecsElapsed() / 1e6;
+        t.restart();
+        d.casaFondi = true;
+        d.righeCasaFondi = SerieCasaFondi(of);
+        righeCasa = int(d.righeCasaFondi.size());
+        file = ComponiSaldiCsv(d);
+        tCasa += t.nsecsElapsed() / 1e6;
     }
     const double n = double(state.iterations());
     state.counters["totals_ms"] = tTotali / n;
     state.counters["categories_x_years_ms"] = tCategorie / n;
     state.counters["lines_blocks_ms"] = tBlocchi / n;
     state.counters["weekly_ms"] = tSettimane / n;
+    state.counters["fund_house_ms"] = tCasa / n;
+    state.counters["fund_house_rows"] = righeCasa;
+    state.counters["whole_ms"] = (tTotali + tCategorie + tBlocchi + tSettimane + tCasa) / n;
     state.counters["bytes"] = double(file.size());
 }
 BENCHMARK(BM_SaldiCsv)->Unit(benchmark::kMillisecond)->Iterations(5);

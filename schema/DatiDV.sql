@@ -352,6 +352,16 @@ CREATE TABLE IF NOT EXISTS TabCategExpo (
     Riga INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabCategExpo_primaria ON TabCategExpo (Riga);
+-- The products of the fund house whose inflows and outflows the balances
+-- export adds day by day, and the causal codes its second pair of sets leaves out.
+CREATE TABLE IF NOT EXISTS TabPellaro (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabPellaro_primaria ON TabPellaro (Codice);
+CREATE TABLE IF NOT EXISTS TabPellaroC (
+    Codice TEXT COLLATE NOCASE NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabPellaroC_primaria ON TabPellaroC (Codice);
 CREATE TABLE IF NOT EXISTS TabTipiMand (
     Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
     Descrizione TEXT COLLATE NOCASE,

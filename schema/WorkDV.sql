@@ -588,6 +588,13 @@ CREATE TABLE IF NOT EXISTS MovWeek (
     CauSegno TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS MovWeek_data ON MovWeek (MovData);
+-- The client's movements in the fund house's products, for the fund-house
+-- block of the balances export.
+CREATE TABLE IF NOT EXISTS MovQuinse (
+    MovData REAL,
+    MovImporto REAL,
+    MovCausale TEXT COLLATE NOCASE
+);
 -- The mandates and products of the situation shown, refilled for the
 -- mandates print and read by its report layouts.
 CREATE TABLE IF NOT EXISTS Liquidazioni (

@@ -61,6 +61,8 @@ void scriviImpostazioni(const Demo& d)
     ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria"), QStringLiteral("TLM"));
     // The situation window offers the balances export.
     ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    // Its text file ends with the fund-house block, valued at this product.
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLARO"), QStringLiteral("P00001"));
 }
 
 // The database files, made from the schema (with its standard rows) at the
@@ -235,6 +237,14 @@ bool scriviLibro(QTextStream& err)
                                       " PpPercRendim, PpPercVarian, PpData, PpOut)"
                                       " SELECT DISTINCT PpCliente, '   z', -3, 6, 4, 6, ?, ' ' FROM PersPortafoglio"),
                        {oggiDemo});
+        if (!ok)
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
+    // The fund house: the products the first client holds.
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabPellaro")).toInt() == 0) {
+        ok = d.exec(QStringLiteral("INSERT INTO TabPellaro (Codice) SELECT DISTINCT ManProdotto FROM Mandati"
+                                   " INNER JOIN Cointestatari ON Cointestatari.CoMandato = Mandati.ManMandato"
+                                   " WHERE Cointestatari.CoCliente = 1 AND ManProdotto IS NOT NULL"));
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
     }

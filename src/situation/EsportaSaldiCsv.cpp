@@ -1,5 +1,6 @@
 #include "situation/EsportaSaldiCsv.h"
 
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,6 +8,7 @@
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
@@ -261,11 +263,17 @@ QStringList SerieSettimanale(const OpzioniSettimane& o)
     if (!nomeTabellaValido(o.tabMovimenti))
         throw ErroreDati(QStringLiteral("Nome di tabella non valido: ") + o.tabMovimenti);
     const QString t = o.tabMovimenti;
-    richiedi(db().exec(QStringLiteral("DELETE FROM MovWeek")), db().lastError());
+    // A work table that cannot be rebuilt is told as such, with the reason below.
+    const auto transitorio = [] {
+        throw ErroreDati(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MOVWEEK\n") + db().lastError());
+    };
+    Transaction tr;
+    if (!db().exec(QStringLiteral("DELETE FROM MovWeek")))
+        transitorio();
     // One statement, holders ORed: a mandate held both ways is copied once.
     const QString titolare = o.cointestati ? QStringLiteral("CoCliente = ?")
                                            : QStringLiteral("(CoCliente = ? AND IFNULL(CoIntestato, 0) < 1)");
-    richiedi(db().exec(QStringLiteral(
+    if (!db().exec(QStringLiteral(
                            "INSERT INTO MovWeek (MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, ProdCodice,"
                            " CauTipo, CauSegno) SELECT %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
                            " %1.MovCommissioni, TabProdotti.Codice, TabCausali.Tipo, TabCausali.Segno"
@@ -276,8 +284,10 @@ QStringList SerieSettimanale(const OpzioniSettimane& o)
                            " WHERE TabCategorie.Tipo = 'N' AND %1.MovData < ? AND %1.MovMandato IN"
                            " (SELECT CoMandato FROM Cointestatari WHERE %2 OR CoIntestato = ?)")
                            .arg(t, titolare),
-                       {o.dataSituazione, o.cliente, o.cliente}),
-             db().lastError());
+                       {o.dataSituazione, o.cliente, o.cliente}))
+        transitorio();
+    if (!tr.commit())
+        transitorio();
     QStringList r;
     for (int g = o.dataInizio; g <= o.dataSituazione; g += 7)
         r << formatNumber(g, QStringLiteral("dd/mm/yyyy")) + QLatin1Char(';') + csvSemplice(SaldoSettimana(g, o))
@@ -319,6 +329,101 @@ double MovimentatoSettimana(int data, bool lordo)
             r -= valore;
     }
     return r;
+}
+
+QStringList SerieCasaFondi(const OpzioniCasaFondi& o)
+{
+    if (!nomeTabellaValido(o.tabMovimenti))
+        throw ErroreDati(QStringLiteral("Nome di tabella non valido: ") + o.tabMovimenti);
+    const QString t = o.tabMovimenti;
+    {
+        Transaction tr;
+        if (!db().exec(QStringLiteral("DELETE FROM MovQuinse")))
+            throw ErroreDati(QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO\n") + db().lastError());
+        // Each movement once: a mandate the client holds in two ways, or a
+        // product listed twice, does not double it.
+        richiedi(db().exec(QStringLiteral("INSERT INTO MovQuinse (MovData, MovImporto, MovCausale)"
+                                          " SELECT %1.MovData, %1.MovImporto, %1.MovCausale"
+                                          " FROM %1 INNER JOIN Mandati ON %1.MovMandato = Mandati.ManMandato"
+                                          " WHERE %1.MovData >= ?"
+                                          " AND Mandati.ManProdotto IN (SELECT Codice FROM TabPellaro)"
+                                          " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari"
+                                          " WHERE CoCliente = ?)")
+                               .arg(t),
+                           {o.primoGiorno, o.cliente}),
+                 db().lastError());
+        richiedi(tr.commit(), db().lastError());
+    }
+    // Inflows, outflows, then both per causal code without the listed codes
+    // (a Null in the list must not empty the sets, as NOT IN would).
+    const QString senzaElencate =
+        QStringLiteral(" AND TabCausali.Codice NOT IN (SELECT Codice FROM TabPellaroC WHERE Codice IS NOT NULL)");
+    const struct {
+        const char* segno;
+        bool perCausale;
+    } insiemi[] = {{"+", false}, {"-", false}, {"+", true}, {"-", true}};
+    QHash<int, QString> indici;   // the reference product's unit value by day
+    std::vector<QStringList> celle;
+    qsizetype righe = 0;
+    for (const auto& i : insiemi) {
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT MovQuinse.MovData, Sum(MovQuinse.MovImporto)"
+                           " FROM MovQuinse INNER JOIN TabCausali ON MovQuinse.MovCausale = TabCausali.Codice"
+                           " WHERE TabCausali.Segno = ?%1 GROUP BY MovQuinse.MovData%2 ORDER BY MovQuinse.MovData%2")
+                .arg(i.perCausale ? senzaElencate : QString(),
+                     i.perCausale ? QStringLiteral(", TabCausali.Codice") : QString()),
+            {QString::fromLatin1(i.segno)});
+        richiedi(q.isActive(), db().lastError());
+        QStringList insieme;
+        while (q.next()) {
+            const int giorno = int(ValoreNumerico(q.value(0)));
+            auto u = indici.constFind(giorno);
+            if (u == indici.constEnd())
+                u = indici.insert(giorno, csvSemplice(ValoreIndiceProdotto(o.riferimento, giorno, o.indici).valore));
+            insieme << formatNumber(giorno, QStringLiteral("dd/mm/yyyy")) + QLatin1Char(';')
+                    + csvSemplice(ValoreNumerico(q.value(1))) + QLatin1Char(';') + *u;
+        }
+        righe = std::max(righe, insieme.size());
+        celle.push_back(insieme);
+    }
+    // A set that ran out repeats its last cell; one without rows has day 0
+    // (a bare midnight), 0 and 0.
+    const QString vuota = QStringLiteral("00:00:00;0;0");
+    QStringList r;
+    for (qsizetype n = 0; n < righe; ++n) {
+        QStringList l;
+        for (const QStringList& insieme : celle)
+            l << (insieme.isEmpty() ? vuota : insieme[std::min(n, insieme.size() - 1)]);
+        r << l.join(QLatin1Char(';'));
+    }
+    return r;
+}
+
+std::optional<int> PrimoGiornoCasaFondi(const QString& impostazione)
+{
+    const QString testo = impostazione.trimmed();
+    if (testo.isEmpty())
+        return 0;
+    for (const QString& formato : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy")}) {
+        const QDate giorno = QDate::fromString(testo, formato);
+        if (giorno.isValid())
+            return int(dayNumber(giorno)) - 1;
+    }
+    return std::nullopt;
+}
+
+void AggiungiRateCsv(std::vector<RigaPosizioneCsv>& righe, const QVector<QString>& prodotti,
+                     const SaldiRecenti& recenti)
+{
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const size_t riga = i + 1;   // entry i is sheet row i + 1
+        if (righe[i].codice.isEmpty() || riga >= size_t(prodotti.size()) || prodotti[qsizetype(riga)] != righe[i].codice
+            || riga >= recenti.causali0().size())
+            continue;
+        righe[i].pac = recenti.causali0()[riga];
+        righe[i].rid = recenti.causali1()[riga];
+        righe[i].trasferimento = recenti.periodici()[riga];
+    }
 }
 
 QString IndiciInizioFine(const QString& prodotto, int dataInizio, int dataSituazione, const OpzioniIndici& o,
@@ -500,6 +605,11 @@ QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d)
         if (!c.mostrata)
             l += QStringLiteral("NC");
         righe << l;
+    }
+    if (d.casaFondi) {
+        while (righe.size() < 500)
+            righe << QStringLiteral(" ");
+        righe << d.righeCasaFondi;
     }
     while (righe.size() < 599)
         righe << QStringLiteral(" ");

@@ -9,10 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/lookups/ErroreDati.h"
 #include "situation/EsportaSaldi.h"
+#include "situation/EsportazioneSaldi.h"
 #include "situation/FigureProdotto.h"
 
 namespace vestra {
@@ -81,6 +83,13 @@ struct RigaPosizioneCsv {
     QString codice;
     double pac = 0, rid = 0, trasferimento = 0;
 };
+// The instalments the valuation gathered per sheet row (first causal list,
+// second list, periodic transfers) put on the placement rows. A row whose
+// product is not the one the valuation gathered for (the placement was
+// changed since) keeps 0.
+void AggiungiRateCsv(std::vector<RigaPosizioneCsv>& righe, const QVector<QString>& prodotti,
+                     const SaldiRecenti& recenti);
+
 // A category of the yearly block: its returns from 1990 to the current year,
 // or nothing when the situation does not show it ("NC").
 struct CategoriaCsv {
@@ -105,6 +114,10 @@ struct DatiSaldiCsv {
     int rigaInizioCategorie = 400;
     int annoCorrente = 2000;
     std::vector<CategoriaCsv> categorie;
+    // The fund-house block from line 501, written (with its filler) only
+    // when a reference product is set.
+    bool casaFondi = false;
+    QStringList righeCasaFondi;
     QStringList settimane;         // the weekly lines, under their heading at line 600
     // Per product: description, unit-value fields, mandate blocks.
     std::function<QString(const QString&)> descrizione;
@@ -147,6 +160,27 @@ QStringList SerieSettimanale(const OpzioniSettimane& o);
 // deposits and withdrawals of the day and the six after it.
 double SaldoSettimana(int data, const OpzioniSettimane& o);
 double MovimentatoSettimana(int data, bool lordo);
+
+// The fund-house block: for the client's mandates (as any holder) in the
+// products of TabPellaro, the movements from the first day on are copied
+// into the work table MovQuinse; then four sets of day sums: inflows,
+// outflows, and both again per causal code without the codes of
+// TabPellaroC. Row n of the block holds the n-th cell of each set, a cell
+// being "day;amount;unit value of the reference product that day"; a set
+// shorter than the longest repeats its last cell ("00:00:00;0;0" when it
+// has none). Raises ErroreDati; a work table that cannot be emptied is
+// told as "ERRORE NELLA PULIZIA DEL TRANSITORIO".
+struct OpzioniCasaFondi {
+    int cliente = 0;
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    QString riferimento;           // PELLARO: the product whose unit values the cells carry
+    int primoGiorno = 0;           // movements from this day on; 0 takes them all
+    OpzioniIndici indici;
+};
+QStringList SerieCasaFondi(const OpzioniCasaFondi& o);
+// The first day of the block from the setting PELLAROD: the day before its
+// date, 0 when it is blank; no value when it is not a date.
+std::optional<int> PrimoGiornoCasaFondi(const QString& impostazione);
 
 // The file's bytes.
 QByteArray ComponiSaldiCsv(const DatiSaldiCsv& d);

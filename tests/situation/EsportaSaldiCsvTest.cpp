@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 #include "SituazioneFixture.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
@@ -76,6 +78,67 @@ TEST(SaldiCsv, FileHasItsBlocksAtTheirLinesByteForByte)
     EXPECT_EQ(righe[10], "Categorie;1990;1991;1992;\r");
 }
 
+TEST(SaldiCsv, FundHouseBlockStandsFromLine501ByteForByte)
+{
+    DatiSaldiCsv s;
+    s.cliente = 3;
+    s.nome = QStringLiteral("VERDI ANNA");
+    s.totali = QStringLiteral("TOTALI");
+    s.dataInizio = d(1, 1, 2026);
+    s.dataSituazione = d(31, 3, 2026);
+    s.righe.resize(5);
+    s.righe[4] = {"PZ"};
+    s.rigaInizioCategorie = 10;
+    s.annoCorrente = 2026;
+    s.categorie = {{"OBB", false, {}}};
+    s.descrizione = [](const QString& c) { return c; };
+    s.indici = [](const QString&) { return QStringLiteral(";;"); };
+    s.blocchi = [](const QString&) { return QString(); };
+    s.casaFondi = true;
+    s.righeCasaFondi = {"02/01/2026;100;5;00:00:00;0;0;02/01/2026;100;5;00:00:00;0;0",
+                        "05/01/2026;40;5,5;00:00:00;0;0;02/01/2026;100;5;00:00:00;0;0"};
+    s.settimane = {"01/01/2026;0;0;"};
+
+    QByteArray anni = "Categorie;";
+    QByteArray zeri = "OBB;";
+    for (int a = 1990; a <= 2026; ++a) {
+        anni += QByteArray::number(a) + ';';
+        zeri += "0;";
+    }
+    QByteArray atteso = "Cliente;3;VERDI ANNA;;\r\n"
+                        "TOTALI\r\n"
+                        "dal;01/01/2026;al;31/03/2026\r\n"
+                        "Prodotto;Peso;Saldo;Saldo iniz.;Inv. eff.;  PAC;  RID;Trasf.per.;Indice iniz.;Indice fine;"
+                        "GG giac.1;% annua 1;C.Medio 1;Inv.Eff.In.;Mandato 1;Apert.1;Indice In.1;"
+                        "GG giac.2;% annua 2;C.Medio 2;;Mandato 2;Apert.2;Indice In.2;"
+                        "GG giac.3;% annua 3;C.Medio 3;;Mandato 3;Apert.3;Indice In.3;;Versato;Peso Iniz.\r\n"
+                        "PZ;0;0;0;0;0;0;0;;\r\n"
+                        " \r\n";
+    for (int riga = 7; riga <= 8; ++riga)
+        atteso += " \r\n";
+    atteso += anni + "\r\n" + zeri + "NC\r\n";
+    for (int riga = 11; riga <= 500; ++riga)
+        atteso += " \r\n";
+    atteso += "02/01/2026;100;5;00:00:00;0;0;02/01/2026;100;5;00:00:00;0;0\r\n"
+              "05/01/2026;40;5,5;00:00:00;0;0;02/01/2026;100;5;00:00:00;0;0\r\n";
+    for (int riga = 503; riga <= 599; ++riga)
+        atteso += " \r\n";
+    atteso += "DATA;SALDO;MOVIMENTATO\r\n01/01/2026;0;0;\r\n";
+    EXPECT_EQ(ComponiSaldiCsv(s), atteso);
+
+    // With a reference product but no movement the filler still runs to 500;
+    // without one the block and its filler are left out.
+    for (const bool casa : {true, false}) {
+        s.casaFondi = casa;
+        s.righeCasaFondi.clear();
+        const QList<QByteArray> righe = ComponiSaldiCsv(s).split('\n');
+        ASSERT_EQ(righe.size(), 602) << casa;
+        EXPECT_EQ(righe[499], " \r");
+        EXPECT_EQ(righe[500], " \r");
+        EXPECT_EQ(righe[599], "DATA;SALDO;MOVIMENTATO\r");
+    }
+}
+
 class SaldiCsvDati : public Situazione
 {
 public:
@@ -124,6 +187,33 @@ TEST_F(SaldiCsvDati, TotalsFromTheWholeHistoryInEuroByView)
     t = TotaliSaldiAllaData(2, o);
     EXPECT_EQ(t.testo, QStringLiteral("Saldo Totale;;1.040,00;Versato;1.130,00;Prelev.;250,00;Trasf. +;300,00;"
                                       "Trasf. -;-100,00;Trasf. Tot.;200,00"));
+}
+
+TEST_F(SaldiCsvDati, TotalsFromADateStartFromOpeningBalancesTheWholeHistoryHasNone)
+{
+    prodotto("PA");
+    indice("PA", d(1, 1), 10);
+    mandato("M1", "PA");
+    movimento("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M1", "VER", d(1, 5), 500, 50);
+    OpzioniTotaliSaldi o;
+    o.dataA = d(31, 12);
+    struct Caso {
+        int giorno;
+        int aperture;              // opening rows written into the work copy
+        QString testo;
+    };
+    const Caso casi[] = {
+        {2, 0, "Saldo Totale;;1.500,00;Versato;1.500,00;Prelev.;0,00;Trasf. +;0,00;Trasf. -;0,00;Trasf. Tot.;0,00"},
+        {d(1, 4), 1,
+         "Saldo Totale;;1.500,00;Versato;500,00;Prelev.;0,00;Trasf. +;1.000,00;Trasf. -;0,00;Trasf. Tot.;1.000,00"},
+    };
+    for (const Caso& c : casi) {
+        const TotaliSaldi t = TotaliSaldiAllaData(c.giorno, o);
+        ASSERT_TRUE(t.esito.ok) << t.esito.testo().toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM MovCliSaldo WHERE MovTipo = 'S'"), c.aperture) << c.giorno;
+        EXPECT_EQ(t.testo, c.testo) << c.giorno;
+    }
 }
 
 TEST_F(SaldiCsvDati, MandateBlocksTakeTheFirstThreeQualifyingMandates)
@@ -218,6 +308,128 @@ TEST_F(SaldiCsvDati, WeeklySeriesHoldsBeforeTheWeekAndMovesWithinIt)
     EXPECT_EQ(count("SELECT count(*) FROM MovWeek"), 3);
     EXPECT_DOUBLE_EQ(MovimentatoSettimana(d(10, 1), false), -990);
     EXPECT_DOUBLE_EQ(MovimentatoSettimana(d(10, 1), true), -1000);
+}
+
+TEST_F(SaldiCsvDati, FundHouseSetsRunSideBySideAndShortSetsRepeatTheirLastCell)
+{
+    run("INSERT INTO TabPellaro (Codice) VALUES ('PF'), ('PG')");
+    run("INSERT INTO TabPellaroC (Codice) VALUES ('TRI'), ('PRE')");
+    prodotto("PF");
+    prodotto("PG");
+    prodotto("PX");
+    prodotto("PR");                                  // the reference product
+    indice("PR", d(1, 1), 5);
+    indice("PR", d(5, 1), 6.5);
+    mandato("M1", "PF");
+    mandato("M2", "PG", {{2, 0}, {1, 2}});           // the client holds it for another: counts once
+    mandato("M3", "PX");                             // not a product of the fund house
+    mandato("M4", "PF", {{2, 0}});                   // another client's
+    movimento("M1", "VER", d(1, 1), 999);            // two days before the setting's date: out
+    for (int g = 2; g <= 5; ++g)
+        movimento("M1", "VER", d(g, 1), 100 * (g - 1));
+    movimento("M1", "TRI", d(3, 1), 50);             // in the inflows, not in their per-causal set
+    for (int g = 6; g <= 11; ++g)
+        movimento("M1", "TRI", d(g, 1), 10);
+    movimento("M2", "PRE", d(4, 1), 30);
+    movimento("M2", "PRE", d(7, 1), 20);
+    movimento("M3", "VER", d(2, 1), 7777);
+    movimento("M4", "VER", d(2, 1), 8888);
+
+    OpzioniCasaFondi o;
+    o.cliente = 1;
+    o.riferimento = QStringLiteral("PR");
+    o.primoGiorno = *PrimoGiornoCasaFondi(QStringLiteral("03/01/2024"));
+    const QString vuota = QStringLiteral("00:00:00;0;0");
+    QStringList attese = {
+        "02/01/2024;100;5;04/01/2024;30;5;02/01/2024;100;5;" + vuota,
+        "03/01/2024;250;5;07/01/2024;20;6,5;03/01/2024;200;5;" + vuota,
+        "04/01/2024;300;5;07/01/2024;20;6,5;04/01/2024;300;5;" + vuota,
+        "05/01/2024;400;6,5;07/01/2024;20;6,5;05/01/2024;400;6,5;" + vuota,
+    };
+    for (int g = 6; g <= 11; ++g)
+        attese << QStringLiteral("%1/01/2024;10;6,5;07/01/2024;20;6,5;05/01/2024;400;6,5;")
+                          .arg(g, 2, 10, QLatin1Char('0'))
+                      + vuota;
+    EXPECT_EQ(SerieCasaFondi(o), attese);
+    EXPECT_EQ(count("SELECT count(*) FROM MovQuinse"), 13);
+
+    // A second run rebuilds the work table; from no start day every movement counts.
+    o.primoGiorno = 0;
+    const QStringList tutte = SerieCasaFondi(o);
+    ASSERT_FALSE(tutte.isEmpty());
+    EXPECT_TRUE(tutte[0].startsWith(QStringLiteral("01/01/2024;999;5;"))) << tutte[0].toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM MovQuinse"), 14);
+}
+
+TEST(SaldiCsv, FundHouseStartDayFromTheSetting)
+{
+    struct Caso {
+        const char* testo;
+        std::optional<int> giorno;
+    };
+    const Caso casi[] = {
+        {"", 0},
+        {"   ", 0},
+        {" 03/01/2024 ", d(2, 1)},
+        {"3/1/2024", d(2, 1)},
+        {"abc", std::nullopt},
+        {"31/02/2024", std::nullopt},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(PrimoGiornoCasaFondi(QString::fromLatin1(c.testo)), c.giorno) << c.testo;
+}
+
+TEST(SaldiCsv, InstalmentsGoToTheRowsTheValuationGatheredThemFor)
+{
+    ImpostazioniEspSaldi imp;
+    imp.attiva = true;
+    imp.causali0 = QStringLiteral("VER");
+    imp.causali1 = QStringLiteral("PRE");
+    QVector<QString> prodotti(8);
+    prodotti[5] = QStringLiteral("PA");
+    prodotti[6] = QStringLiteral("PB");
+    prodotti[7] = QStringLiteral("PT");
+    SaldiRecenti recenti;
+    recenti.inizia(imp, prodotti, d(31, 12));
+    recenti.movimento({"M1", "VER", "PA", d(30, 12), 150});
+    recenti.movimento({"M1", "PRE", "PA", d(30, 12), 40});
+    recenti.mandatoTenuto();
+    recenti.movimento({"M2", "VER", "PB", d(30, 12), 70});
+    recenti.mandatoTenuto();
+    for (int mese = 10; mese <= 12; ++mese)          // a periodic transfer from its third month
+        recenti.movimento({"M3", "PER", "PT", d(1, mese), 25, 21});
+    recenti.mandatoTenuto();
+
+    std::vector<RigaPosizioneCsv> righe(8);
+    righe[4].codice = QStringLiteral("PA");          // sheet row 5
+    righe[5].codice = QStringLiteral("PC");          // row 6 placed anew since the valuation: nothing
+    righe[6].codice = QStringLiteral("PT");
+    AggiungiRateCsv(righe, prodotti, recenti);
+    struct Atteso {
+        size_t i;
+        double pac, rid, trasferimento;
+    };
+    for (const Atteso& a : {Atteso{4, 150, 40, 0}, Atteso{5, 0, 0, 0}, Atteso{6, 0, 0, 25}, Atteso{7, 0, 0, 0}}) {
+        EXPECT_DOUBLE_EQ(righe[a.i].pac, a.pac) << a.i;
+        EXPECT_DOUBLE_EQ(righe[a.i].rid, a.rid) << a.i;
+        EXPECT_DOUBLE_EQ(righe[a.i].trasferimento, a.trasferimento) << a.i;
+    }
+}
+
+TEST(SaldiCsvFile, AReadOnlyFileIsToldAndKept)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes over read-only files";
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("Saldi.csv"));
+    ASSERT_TRUE(ScriviFileSaldiCsv(f, "vecchio\r\n").ok);
+    ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const Esito e = ScriviFileSaldiCsv(f, "nuovo\r\n");
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.messaggio, QStringLiteral("Il file ") + f + QString::fromUtf8(" è in uso"));
+    QFile letto(f);
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letto.readAll(), "vecchio\r\n");
 }
 
 TEST(SaldiCsvFile, AFileThatCannotBeReplacedIsToldAndKept)

@@ -21,6 +21,7 @@
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
+#include "situation/EsportaSaldiCsv.h"
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/SitCliente.h"
 #include "support/ProgrammaProva.h"
@@ -240,6 +241,86 @@ TEST_F(EspSaldiFinestra, TextExportIsWrittenThenOpenedWithTheSettingsFiles)
     EXPECT_TRUE(righe[398].startsWith("Categorie;1990;"));
     EXPECT_EQ(righe[599], "DATA;SALDO;MOVIMENTATO\r");
     EXPECT_EQ(righe[600], "02/02/2024;0;0;\r");
+}
+
+TEST_F(EspSaldiFinestra, FundHouseBlockAndInstalmentsReachTheFileAndTheSpreadsheetGetsThreeFiles)
+{
+    // The placement, the recent deposit and the causal list are read when
+    // the window opens and values the client: set before it does.
+    w.reset();
+    const QString server = dir.filePath(QStringLiteral("Server.ini"));
+    percorsi().gsFileIniServer = server;
+    ScriviIni(server, "PARAMETRI", "Causali0", QStringLiteral("VER"));
+    run("INSERT INTO TabProdExpo (Codice, Riga) VALUES ('PAZI', 5)");
+    run("INSERT INTO TabPellaro (Codice) VALUES ('PAZI')");
+    movimento("M1", "VER", d(20, 6), 250, 25);       // within the 40 days before the period end
+    ScriviIni(ini, "PARAMETRI", "PELLARO", QStringLiteral(" PAZI "));
+    const QString casa = dir.filePath(QStringLiteral("casa fondi.xlsx"));
+    ScriviIni(ini, "PARAMETRI", "PELLAROFILE", casa);
+    const QString uscita = dir.filePath(QStringLiteral("argomenti"));
+    ScriviIni(ini, "APPLICATIVI", "EXCEL", test::creaProgrammaProva(dir.filePath(QStringLiteral("foglio.sh")), uscita));
+    ScriviIni(ini, "PARAMETRI", "EspSaldXls", QStringLiteral("/dati/modello.xlsx"));
+    w = std::make_unique<SitCliente>();
+    w->resize(1200, 800);
+    w->show();
+    fissaOggi(QDate(2026, 3, 1));
+    msgbox_script::clear();
+
+    w->cmdEspSaldi_Click();
+    EXPECT_TRUE(mostrati().isEmpty()) << mostrati().join("|").toStdString();
+    const QString file = dir.path() + QStringLiteral("/Saldi.csv");
+    bool ok = false;
+    EXPECT_EQ(test::argomentiRicevuti(uscita, &ok), (QStringList{file, QStringLiteral("/dati/modello.xlsx"), casa}));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = f.readAll().split('\n');
+    ASSERT_GT(righe.size(), 601);
+    const QList<QByteArray> pac = righe[4].split(';');
+    ASSERT_GT(pac.size(), 8);
+    EXPECT_EQ(pac.mid(5, 3), (QList<QByteArray>{"250,00", "0,00", "0,00"})) << righe[4].toStdString();
+    QByteArray anni = "Categorie;";
+    for (int a = 1990; a <= 2026; ++a)
+        anni += QByteArray::number(a) + ';';
+    EXPECT_EQ(righe[398], anni + '\r');
+    EXPECT_EQ(righe[499], " \r");
+    EXPECT_EQ(righe[500], "02/02/2024;1000;10;00:00:00;0;0;02/02/2024;1000;10;00:00:00;0;0\r");
+    EXPECT_EQ(righe[501], "20/06/2024;250;10;00:00:00;0;0;20/06/2024;250;10;00:00:00;0;0\r");
+    EXPECT_EQ(righe[502], " \r");
+    EXPECT_EQ(righe[599], "DATA;SALDO;MOVIMENTATO\r");
+}
+
+TEST_F(EspSaldiFinestra, AFailingSeriesIsToldAndLeavesTheOldFileWithNoSpreadsheet)
+{
+    const QString file = dir.path() + QStringLiteral("/Saldi.csv");
+    ASSERT_TRUE(ScriviFileSaldiCsv(file, "vecchio\r\n").ok);
+    const QString uscita = dir.filePath(QStringLiteral("argomenti"));
+    ScriviIni(ini, "APPLICATIVI", "EXCEL", test::creaProgrammaProva(dir.filePath(QStringLiteral("foglio.sh")), uscita));
+    run("INSERT INTO TabPellaro (Codice) VALUES ('PAZI')");
+    struct Caso {
+        const char* pellaro;
+        const char* pellarod;
+        const char* tolta;         // a work table made to fail
+        QString messaggio;         // what the message begins with
+    };
+    const Caso casi[] = {
+        {"PAZI", "abc", "", QStringLiteral("Il parametro PELLAROD (abc) deve essere una data gg/mm/aaaa")},
+        {"PAZI", "", "MovQuinse", QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO\n")},
+        {"", "", "MovWeek", QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MOVWEEK\n")},
+    };
+    for (const Caso& c : casi) {
+        msgbox_script::clear();
+        ScriviIni(ini, "PARAMETRI", "PELLARO", QString::fromLatin1(c.pellaro));
+        ScriviIni(ini, "PARAMETRI", "PELLAROD", QString::fromLatin1(c.pellarod));
+        if (*c.tolta)
+            run(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(c.tolta)));
+        w->cmdEspSaldi_Click();
+        ASSERT_EQ(mostrati().size(), 1) << c.tolta;
+        EXPECT_TRUE(mostrati()[0].startsWith(c.messaggio)) << mostrati()[0].toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "vecchio\r\n") << c.tolta;
+        EXPECT_FALSE(QFile::exists(uscita)) << c.tolta;
+    }
 }
 
 } // namespace

@@ -254,6 +254,7 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         d.dataInizio = periodo_.dataDa;
         d.dataSituazione = periodo_.dataA;
         d.righe = RighePosizioneCsv();
+        AggiungiRateCsv(d.righe, espSaldi_.prodotti, saldiRecenti_);
         d.aggregato = righe;
         d.saldi = saldiProdotti_;
         for (const SaldoProdotto& p : saldiProdotti_.prodotti)
@@ -306,6 +307,23 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         os.lordo = ot.lordo;
         os.saldoIniOggi = sessione().gySaldoIniOggi;
         os.indici = ot.indici;
+        // The fund-house block, when the settings name its reference product.
+        const QString riferimento = LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLARO")).trimmed();
+        if (!riferimento.isEmpty()) {
+            const QString inizio = LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLAROD"));
+            const std::optional<int> primo = PrimoGiornoCasaFondi(inizio);
+            if (!primo)
+                throw ErroreDati(QStringLiteral("Il parametro PELLAROD (") + inizio.trimmed()
+                                 + QStringLiteral(") deve essere una data gg/mm/aaaa"));
+            OpzioniCasaFondi of;
+            of.cliente = cliente;
+            of.tabMovimenti = percorsi().gsTabMovimenti;
+            of.riferimento = riferimento;
+            of.primoGiorno = *primo;
+            of.indici = ot.indici;
+            d.casaFondi = true;
+            d.righeCasaFondi = SerieCasaFondi(of);
+        }
         d.settimane = SerieSettimanale(os);
         dati = ComponiSaldiCsv(d);
     } catch (const ErroreDati& e) {
