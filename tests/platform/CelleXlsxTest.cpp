@@ -260,16 +260,20 @@ TEST_F(CelleXlsx, CellsMergedIntoTheRowsInOrderWithStylesKept)
                     .contains(R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.)"
                               R"(openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>)"));
 
-    // Written again, the table exists: the new texts follow what it holds,
-    // a text already written this time is not repeated, and the counts grow.
-    ASSERT_TRUE(ScriviCelleXlsx(uscita, uscita, "Saldi", {testo(1, 1, "nuovo"), testo(1, 2, "nuovo"), testo(2, 2, "altro")}).ok);
+    // Written again, the table exists: a text it holds is used again, the
+    // new ones follow it once each, and the counts grow.
+    ASSERT_TRUE(ScriviCelleXlsx(uscita, uscita, "Saldi",
+                                {testo(1, 1, "nuovo"), testo(1, 2, "nuovo"), testo(2, 2, "altro"),
+                                 testo(3, 3, "ROSSI & FIGLI <srl>")})
+                    .ok);
     EXPECT_TRUE(parte(uscita, "xl/sharedStrings.xml")
-                    .contains(R"(count="5" uniqueCount="4"><si><t>ROSSI &amp; FIGLI &lt;srl&gt;</t></si><si><t xml:space="preserve">  spazi  </t></si>)"
+                    .contains(R"(count="6" uniqueCount="4"><si><t>ROSSI &amp; FIGLI &lt;srl&gt;</t></si><si><t xml:space="preserve">  spazi  </t></si>)"
                               R"(<si><t>nuovo</t></si><si><t>altro</t></si></sst>)"));
     const QList<CellaLetta> rilette = leggiFoglio(parte(uscita, "xl/worksheets/sheet2.xml")).celle;
     EXPECT_EQ(rilette.mid(0, 4), (QList<CellaLetta>{{"A1", "", "s", "", "2"}, {"B1", "", "s", "", "2"},
                                                    {"Z1", "", "s", "", "0"}, {"A2", "", "", "", "1.5"}}));
     EXPECT_EQ(rilette[4], (CellaLetta{"B2", "3", "s", "", "3"}));
+    EXPECT_TRUE(rilette.contains(CellaLetta{"C3", "", "s", "", "0"}));
     // C2's formula went with the first write, and the calculation chain with it.
     EXPECT_EQ(archivio(uscita).trova("xl/calcChain.xml"), -1);
     EXPECT_EQ(archivio(uscita).voci().size(), archivio(file).voci().size());

@@ -691,17 +691,36 @@ bool xlsxSenza(const QByteArray& xml, F scarta, QByteArray& fuori)
     return !c.x_.hasError();
 }
 
-// The number of entries of the shared string table.
-int xlsxContaTesti(const QByteArray& xml, bool& ok)
+// The entries of the shared string table: how many, and the plain ones
+// (one text, no formatted runs) by their text, first place first.
+int xlsxLeggiTesti(const QByteArray& xml, QHash<QString, int>& semplici, bool& ok)
 {
     QXmlStreamReader x(xml);
     int n = 0, profondita = 0;
+    QString testo;
+    int parti = 0;
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && ++profondita == 2 && x.name() == QLatin1String("si"))
-            ++n;
-        else if (x.isEndElement())
+        if (x.isStartElement()) {
+            ++profondita;
+            if (profondita == 2 && x.name() == QLatin1String("si")) {
+                testo.clear();
+                parti = 0;
+            } else if (profondita == 3) {
+                ++parti;
+                if (x.name() == QLatin1String("t")) {
+                    testo = x.readElementText();
+                    --profondita;
+                }
+            }
+        } else if (x.isEndElement()) {
+            if (profondita == 2 && x.name() == QLatin1String("si")) {
+                if (parti == 1 && !semplici.contains(testo))
+                    semplici.insert(testo, n);
+                ++n;
+            }
             --profondita;
+        }
     }
     ok = !x.hasError();
     return n;
@@ -811,9 +830,9 @@ EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, 
         return xlsxErrore(QStringLiteral("foglio ") + foglio + QStringLiteral(" inesistente"));
     const QString parteFoglio = s.partiFogli[n];
 
-    // The texts go to the workbook's shared string table, after what it
-    // holds: the readers that know no text written in the cell itself
-    // (inline) read these too.
+    // The texts go to the workbook's shared string table (the readers that
+    // know no text written in the cell itself read these too): one already
+    // there is used again, the others follow what it holds.
     QStringList nuoviTesti;
     QHash<QString, int> testi;
     int riferimenti = 0;
@@ -823,7 +842,7 @@ EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, 
         bool ok = false;
         if (!xlsxLeggiVoce(zi, s.testiCondivisi, xml))
             return xlsxErrore(QStringLiteral("testi della cartella di lavoro illeggibili"));
-        primoTesto = xlsxContaTesti(xml, ok);
+        primoTesto = xlsxLeggiTesti(xml, testi, ok);
         if (!ok)
             return xlsxErrore(QStringLiteral("testi della cartella di lavoro illeggibili"));
     }
