@@ -1,5 +1,5 @@
 // Cells written into one sheet of an .xlsx package: merged into the sheet's
-// rows in order, styles and formulas kept, the other parts left as they
+// rows in order, styles and formulas kept, the other entries left as they
 // were, the workbook marked to compute again, and a refused or failed write
 // leaving the old file alone.
 #include <gtest/gtest.h>
@@ -247,7 +247,7 @@ TEST_F(CelleXlsx, CellsMergedIntoTheRowsInOrderWithStylesKept)
     EXPECT_EQ(parte(file, "xl/worksheets/sheet2.xml"), QByteArray(kFoglio));
 
     // The workbook had no shared string table: it is made for the texts and
-    // named where the package names its parts.
+    // named where the package names its entries.
     EXPECT_EQ(parte(uscita, "xl/sharedStrings.xml"),
               QByteArray(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
                          R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
@@ -279,7 +279,7 @@ TEST_F(CelleXlsx, CellsMergedIntoTheRowsInOrderWithStylesKept)
     EXPECT_EQ(archivio(uscita).voci().size(), archivio(file).voci().size());
 }
 
-TEST_F(CelleXlsx, OtherPartsKeptAndTheWorkbookComputedAgainOnOpening)
+TEST_F(CelleXlsx, OtherEntriesKeptAndTheWorkbookComputedAgainOnOpening)
 {
     struct Caso {
         const char* nome;
@@ -301,7 +301,7 @@ TEST_F(CelleXlsx, OtherPartsKeptAndTheWorkbookComputedAgainOnOpening)
         EXPECT_TRUE(lavoro.endsWith("</sheets>" + c.atteso + "</workbook>")) << lavoro.toStdString();
     }
 
-    // A cell written beside the formulas: every other part is the same,
+    // A cell written beside the formulas: every other entry is the same,
     // down to its compressed bytes, the calculation chain included.
     const ArchivioZip prima = archivio(file);
     ASSERT_TRUE(ScriviCelleXlsx(file, file, "Saldi", {numero(4, 1, 1)}).ok);

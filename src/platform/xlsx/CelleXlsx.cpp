@@ -85,7 +85,7 @@ bool xlsxLeggiVoce(const ArchivioZip& zip, const QString& nome, QByteArray& dati
     return zip.contenuto(nome, dati, nullptr);
 }
 
-// The part a relationship points to, from the folder of the part that owns it.
+// The entry a relationship points to, from the folder of the entry that owns it.
 QString xlsxDestinazione(const QString& cartella, const QString& target)
 {
     if (target.startsWith(QLatin1Char('/')))
@@ -119,7 +119,7 @@ std::vector<RelazioneXlsx> xlsxLeggiRelazioni(const QByteArray& xml)
         x.readNext();
         if (x.isStartElement() && x.name() == QLatin1String("Relationship")) {
             const QXmlStreamAttributes a = x.attributes();
-            // An external target names no part of the package.
+            // An external target names no entry of the package.
             r.push_back({a.value(QLatin1String("Id")).toString(),
                          a.value(QLatin1String("TargetMode")) == QLatin1String("External")
                              ? QString()
@@ -130,7 +130,7 @@ std::vector<RelazioneXlsx> xlsxLeggiRelazioni(const QByteArray& xml)
     return r;
 }
 
-// The workbook part, its sheets (name -> part) and the calculation chain.
+// The workbook entry, its sheets (name -> entry) and the calculation chain.
 struct StrutturaXlsx {
     QString cartellaLavoro;             // e.g. xl/workbook.xml
     QStringList fogli;
@@ -205,28 +205,118 @@ StrutturaXlsx xlsxStruttura(const ArchivioZip& zip)
     return s;
 }
 
+// ---- copying XML -------------------------------------------------------------
+
+// An XML entry copied token by token, read without namespace processing so
+// that every element and attribute is written back with its own prefix.
+class CopiaXml
+{
+public:
+    explicit CopiaXml(const QByteArray& xml) : x_(xml)
+    {
+        x_.setNamespaceProcessing(false);
+        buffer_.open(QIODevice::WriteOnly);
+        w_.setDevice(&buffer_);
+    }
+    QByteArray risultato() const { return buffer_.data(); }
+
+    // The token just read, as it is.
+    void copia()
+    {
+        switch (x_.tokenType()) {
+        case QXmlStreamReader::StartDocument:
+            if (!x_.documentVersion().isEmpty())
+                w_.writeStartDocument(x_.documentVersion().toString(), x_.isStandaloneDocument());
+            break;
+        case QXmlStreamReader::EndDocument:
+            w_.writeEndDocument();
+            break;
+        case QXmlStreamReader::StartElement:
+            copiaInizio(x_.attributes());
+            break;
+        case QXmlStreamReader::EndElement:
+            w_.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (x_.isCDATA())
+                w_.writeCDATA(x_.text().toString());
+            else
+                w_.writeCharacters(x_.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            w_.writeComment(x_.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            w_.writeProcessingInstruction(x_.processingInstructionTarget().toString(),
+                                          x_.processingInstructionData().toString());
+            break;
+        case QXmlStreamReader::EntityReference:
+            w_.writeEntityReference(x_.name().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    // The element just started, with other attributes.
+    void copiaInizio(const QXmlStreamAttributes& attributi)
+    {
+        w_.writeStartElement(x_.qualifiedName().toString());
+        w_.writeAttributes(attributi);
+    }
+    // What the element just started holds, and its end (its start is written).
+    bool copiaResto()
+    {
+        int profondita = 1;
+        while (profondita > 0 && !x_.atEnd()) {
+            x_.readNext();
+            if (x_.isStartElement())
+                ++profondita;
+            else if (x_.isEndElement())
+                --profondita;
+            copia();
+        }
+        return !x_.hasError();
+    }
+    // The element just started, with everything in it.
+    bool copiaSottoalbero()
+    {
+        copia();
+        return copiaResto();
+    }
+    // Passes over the element just started.
+    void salta()
+    {
+        int profondita = 1;
+        while (profondita > 0 && !x_.atEnd()) {
+            x_.readNext();
+            if (x_.isStartElement())
+                ++profondita;
+            else if (x_.isEndElement())
+                --profondita;
+        }
+    }
+
+    QXmlStreamReader x_;
+    QBuffer buffer_;
+    QXmlStreamWriter w_;
+};
+
 // ---- the sheet --------------------------------------------------------------
 
-class RiscritturaFoglio
+class RiscritturaFoglio : private CopiaXml
 {
 public:
     RiscritturaFoglio(const QByteArray& xml, const RigheXlsx& righe, const QHash<QString, int>& testi)
-        : x_(xml), righe_(righe), testi_(testi)
+        : CopiaXml(xml), righe_(righe), testi_(testi)
     {
-        x_.setNamespaceProcessing(false);
-        w_.setDevice(&buffer_);
-        buffer_.open(QIODevice::WriteOnly);
     }
 
     bool esegui();
-    QByteArray risultato() const { return buffer_.data(); }
+    using CopiaXml::risultato;
     QString errore() const { return errore_; }
     bool formulaSostituita() const { return formulaSostituita_; }
 
 private:
-    void copiaToken();
-    void copiaInizio(const QXmlStreamAttributes& attributi);
-    bool copiaSottoalbero();
     bool saltaCella(QString& stile);
     void scriviCella(int riga, int colonna, const CellaXlsx& c, const QString& stile);
     void scriviRiga(int riga, const std::map<int, const CellaXlsx*>& celle);
@@ -234,9 +324,6 @@ private:
     bool riga();
     QString dimensione(QStringView ref) const;
 
-    QXmlStreamReader x_;
-    QBuffer buffer_;
-    QXmlStreamWriter w_;
     const RigheXlsx& righe_;
     const QHash<QString, int>& testi_;   // text -> its place in the shared string table
     RigheXlsx::const_iterator prossima_;
@@ -245,65 +332,6 @@ private:
     bool formulaSostituita_ = false;
     QString errore_;
 };
-
-void RiscritturaFoglio::copiaInizio(const QXmlStreamAttributes& attributi)
-{
-    w_.writeStartElement(x_.qualifiedName().toString());
-    w_.writeAttributes(attributi);
-}
-
-void RiscritturaFoglio::copiaToken()
-{
-    switch (x_.tokenType()) {
-    case QXmlStreamReader::StartDocument:
-        if (!x_.documentVersion().isEmpty())
-            w_.writeStartDocument(x_.documentVersion().toString(), x_.isStandaloneDocument());
-        break;
-    case QXmlStreamReader::EndDocument:
-        w_.writeEndDocument();
-        break;
-    case QXmlStreamReader::StartElement:
-        copiaInizio(x_.attributes());
-        break;
-    case QXmlStreamReader::EndElement:
-        w_.writeEndElement();
-        break;
-    case QXmlStreamReader::Characters:
-        if (x_.isCDATA())
-            w_.writeCDATA(x_.text().toString());
-        else
-            w_.writeCharacters(x_.text().toString());
-        break;
-    case QXmlStreamReader::Comment:
-        w_.writeComment(x_.text().toString());
-        break;
-    case QXmlStreamReader::ProcessingInstruction:
-        w_.writeProcessingInstruction(x_.processingInstructionTarget().toString(),
-                                      x_.processingInstructionData().toString());
-        break;
-    case QXmlStreamReader::EntityReference:
-        w_.writeEntityReference(x_.name().toString());
-        break;
-    default:
-        break;
-    }
-}
-
-// Copies the element just started, with everything in it.
-bool RiscritturaFoglio::copiaSottoalbero()
-{
-    copiaToken();
-    int profondita = 1;
-    while (profondita > 0 && !x_.atEnd()) {
-        x_.readNext();
-        if (x_.isStartElement())
-            ++profondita;
-        else if (x_.isEndElement())
-            --profondita;
-        copiaToken();
-    }
-    return !x_.hasError();
-}
 
 // Passes over the cell element just started; its style is kept for the new
 // content. A formula that other cells share from here, or an array formula,
@@ -393,18 +421,8 @@ bool RiscritturaFoglio::riga()
         if (a.qualifiedName() != QLatin1String("r") && !(tocca && a.qualifiedName() == QLatin1String("spans")))
             nuovi.append(a);
     copiaInizio(nuovi);
-    if (!tocca) {
-        int profondita = 1;
-        while (profondita > 0 && !x_.atEnd()) {
-            x_.readNext();
-            if (x_.isStartElement())
-                ++profondita;
-            else if (x_.isEndElement())
-                --profondita;
-            copiaToken();
-        }
-        return !x_.hasError();
-    }
+    if (!tocca)
+        return copiaResto();
 
     const std::map<int, const CellaXlsx*>& nuove = prossima_->second;
     auto c = nuove.begin();
@@ -419,7 +437,7 @@ bool RiscritturaFoglio::riga()
             return true;
         }
         if (!x_.isStartElement()) {
-            copiaToken();
+            copia();
             continue;
         }
         if (xlsxLocale(x_.qualifiedName()) != QLatin1String("c")) {
@@ -447,21 +465,11 @@ bool RiscritturaFoglio::riga()
         }
         // A cell kept as it is, with its place written out.
         QXmlStreamAttributes a = x_.attributes();
-        if (!a.hasAttribute(QLatin1String("r"))) {
+        if (!a.hasAttribute(QLatin1String("r")))
             a.prepend(QXmlStreamAttribute(QStringLiteral("r"), xlsxRiferimento(numero, colonna)));
-            copiaInizio(a);
-            int profondita = 1;
-            while (profondita > 0 && !x_.atEnd()) {
-                x_.readNext();
-                if (x_.isStartElement())
-                    ++profondita;
-                else if (x_.isEndElement())
-                    --profondita;
-                copiaToken();
-            }
-        } else if (!copiaSottoalbero()) {
+        copiaInizio(a);
+        if (!copiaResto())
             return false;
-        }
     }
     return !x_.hasError();
 }
@@ -513,7 +521,7 @@ bool RiscritturaFoglio::esegui()
             if (profondita == 2 && nome == QLatin1String("sheetData")) {
                 datiTrovati = true;
                 prefisso_ = xlsxPrefisso(x_.qualifiedName());
-                copiaToken();
+                copia();
                 while (!x_.atEnd()) {
                     x_.readNext();
                     if (x_.isEndElement())
@@ -525,7 +533,7 @@ bool RiscritturaFoglio::esegui()
                         if (!copiaSottoalbero())
                             return false;
                     } else {
-                        copiaToken();
+                        copia();
                     }
                 }
                 scriviRigheFinoA(INT_MAX);
@@ -536,7 +544,7 @@ bool RiscritturaFoglio::esegui()
         } else if (x_.isEndElement()) {
             --profondita;
         }
-        copiaToken();
+        copia();
     }
     if (x_.hasError()) {
         errore_ = QStringLiteral("foglio illeggibile: ") + x_.errorString();
@@ -549,9 +557,9 @@ bool RiscritturaFoglio::esegui()
     return true;
 }
 
-// ---- the workbook part, the relationships, the content types ---------------
+// ---- the workbook entry, the relationships, the content types --------------
 
-// The elements that follow calcPr in a workbook part, in the schema's order:
+// The elements that follow calcPr in a workbook entry, in the schema's order:
 // a new calcPr goes before the first of them.
 bool xlsxDopoCalcolo(QStringView nome)
 {
@@ -563,65 +571,6 @@ bool xlsxDopoCalcolo(QStringView nome)
             return true;
     return false;
 }
-
-// Copies an XML part, letting the callback rewrite or drop the elements
-// directly under the root.
-class CopiaXml
-{
-public:
-    explicit CopiaXml(const QByteArray& xml) : x_(xml)
-    {
-        x_.setNamespaceProcessing(false);
-        buffer_.open(QIODevice::WriteOnly);
-        w_.setDevice(&buffer_);
-    }
-    QXmlStreamReader x_;
-    QBuffer buffer_;
-    QXmlStreamWriter w_;
-
-    void copia()
-    {
-        switch (x_.tokenType()) {
-        case QXmlStreamReader::StartDocument:
-            if (!x_.documentVersion().isEmpty())
-                w_.writeStartDocument(x_.documentVersion().toString(), x_.isStandaloneDocument());
-            break;
-        case QXmlStreamReader::EndDocument:
-            w_.writeEndDocument();
-            break;
-        case QXmlStreamReader::StartElement:
-            w_.writeStartElement(x_.qualifiedName().toString());
-            w_.writeAttributes(x_.attributes());
-            break;
-        case QXmlStreamReader::EndElement:
-            w_.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            w_.writeCharacters(x_.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            w_.writeComment(x_.text().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            w_.writeProcessingInstruction(x_.processingInstructionTarget().toString(),
-                                          x_.processingInstructionData().toString());
-            break;
-        default:
-            break;
-        }
-    }
-    void salta()
-    {
-        int profondita = 1;
-        while (profondita > 0 && !x_.atEnd()) {
-            x_.readNext();
-            if (x_.isStartElement())
-                ++profondita;
-            else if (x_.isEndElement())
-                --profondita;
-        }
-    }
-};
 
 // workbook.xml with calcPr fullCalcOnLoad="1": the program that opens the
 // workbook computes every formula again from the new cells.
@@ -644,8 +593,7 @@ bool xlsxRicalcolo(const QByteArray& xml, QByteArray& fuori)
                     if (v.qualifiedName() != QLatin1String("fullCalcOnLoad"))
                         a.append(v);
                 a.append(QStringLiteral("fullCalcOnLoad"), QStringLiteral("1"));
-                c.w_.writeStartElement(c.x_.qualifiedName().toString());
-                c.w_.writeAttributes(a);
+                c.copiaInizio(a);
                 messo = true;
                 continue;
             }
@@ -664,11 +612,11 @@ bool xlsxRicalcolo(const QByteArray& xml, QByteArray& fuori)
         }
         c.copia();
     }
-    fuori = c.buffer_.data();
+    fuori = c.risultato();
     return !c.x_.hasError();
 }
 
-// A part without the elements (directly under the root) that scarta picks.
+// An XML entry without the elements (directly under the root) that scarta picks.
 template <typename F>
 bool xlsxSenza(const QByteArray& xml, F scarta, QByteArray& fuori)
 {
@@ -687,7 +635,7 @@ bool xlsxSenza(const QByteArray& xml, F scarta, QByteArray& fuori)
         }
         c.copia();
     }
-    fuori = c.buffer_.data();
+    fuori = c.risultato();
     return !c.x_.hasError();
 }
 
@@ -726,7 +674,7 @@ int xlsxLeggiTesti(const QByteArray& xml, QHash<QString, int>& semplici, bool& o
     return n;
 }
 
-// Copies a part, writing more elements at the end of its root; aggiorna may
+// Copies an XML entry, writing more elements at the end of its root; aggiorna may
 // change the root's attributes.
 template <typename A, typename F>
 bool xlsxInFondo(const QByteArray& xml, A aggiorna, F scrivi, QByteArray& fuori)
@@ -738,15 +686,14 @@ bool xlsxInFondo(const QByteArray& xml, A aggiorna, F scrivi, QByteArray& fuori)
         c.x_.readNext();
         if (c.x_.isStartElement() && ++profondita == 1) {
             prefisso = xlsxPrefisso(c.x_.qualifiedName());
-            c.w_.writeStartElement(c.x_.qualifiedName().toString());
-            c.w_.writeAttributes(aggiorna(c.x_.attributes()));
+            c.copiaInizio(aggiorna(c.x_.attributes()));
             continue;
         }
         if (c.x_.isEndElement() && profondita-- == 1)
             scrivi(c.w_, prefisso);
         c.copia();
     }
-    fuori = c.buffer_.data();
+    fuori = c.risultato();
     return !c.x_.hasError();
 }
 
@@ -857,7 +804,7 @@ EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, 
                 }
             }
 
-    // The new parts, by entry name in lower case.
+    // The new contents, by entry name in lower case.
     QHash<QString, QByteArray> nuove;
     auto parteAttuale = [&](const QString& nome, QByteArray& dati) {
         if (nuove.contains(nome.toLower())) {

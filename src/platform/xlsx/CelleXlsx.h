@@ -3,7 +3,7 @@
 // program: the package is opened as a zip, only the sheet's XML is rewritten
 // (the cells as numbers or inline texts, every other cell, formula and style
 // kept), the workbook is marked to compute its formulas again when opened,
-// and every other part is copied byte for byte. The result is written to a
+// and every other entry is copied byte for byte. The result is written to a
 // temporary file and renamed over the target, so a failure leaves the old
 // workbook as it was.
 #include <QString>
