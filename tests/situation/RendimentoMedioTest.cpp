@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include "core/LookupFixture.h"
+#include "platform/xlsx/ArchivioZip.h"
 #include "situation/RendimentoMedio.h"
 
 using namespace vestra;
@@ -159,4 +160,41 @@ TEST_F(RendMedio, AFormulaUnderTheBalancesGivesWayToThemAndAnEmptyResultCountsZe
     ASSERT_TRUE(r.esito.ok) << r.esito.testo().toStdString();
     EXPECT_DOUBLE_EQ(r.rendimento, 1001.23);
     EXPECT_DOUBLE_EQ(r.varianza, 0.0);
+}
+
+TEST_F(RendMedio, OpenDocumentWorkbookComputedTheSameWay)
+{
+    // A small .ods: D2 the balances over 100, D3 twice the first balance.
+    const QByteArray contenuto =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+        R"(xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2">)"
+        R"(<office:body><office:spreadsheet><table:table table:name="Saldi">)"
+        R"(<table:table-row><table:table-cell/></table:table-row>)"
+        R"(<table:table-row><table:table-cell table:number-columns-repeated="3"/>)"
+        R"(<table:table-cell table:formula="of:=SUM([.B5:.B9])/100" office:value-type="float" office:value="0"/></table:table-row>)"
+        R"(<table:table-row><table:table-cell table:number-columns-repeated="3"/>)"
+        R"(<table:table-cell table:formula="of:=[.B5]*2" office:value-type="float" office:value="0"/></table:table-row>)"
+        R"(</table:table></office:spreadsheet></office:body></office:document-content>)";
+    ArchivioZip z;
+    QString e;
+    ASSERT_TRUE(z.aggiungi("mimetype", "application/vnd.oasis.opendocument.spreadsheet", &e));
+    ASSERT_TRUE(z.aggiungi("content.xml", contenuto, &e));
+    ASSERT_TRUE(z.aggiungi("META-INF/manifest.xml",
+                           R"(<?xml version="1.0" encoding="UTF-8"?><manifest:manifest )"
+                           R"(xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)"
+                           R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>)"
+                           R"(</manifest:manifest>)",
+                           &e));
+    in.file = cartella.filePath("rendimento.ods");
+    QFile f(in.file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(z.scrivi());
+    f.close();
+    in.foglioRisultati = QString();
+    const EsitoRendimentoMedio r = CalcolaRendimentoMedio(in);
+    ASSERT_TRUE(r.esito.ok) << r.esito.testo().toStdString();
+    EXPECT_DOUBLE_EQ(r.rendimento, 10.01);
+    EXPECT_DOUBLE_EQ(r.varianza, 200.25);
 }
