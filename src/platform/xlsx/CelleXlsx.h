@@ -1,11 +1,12 @@
 #pragma once
 // Cells written into one sheet of an .xlsx workbook without any spreadsheet
-// program: the package is opened as a zip, only the sheet's XML is rewritten
-// (the cells as numbers or inline texts, every other cell, formula and style
-// kept), the workbook is marked to compute its formulas again when opened,
-// and every other entry is copied byte for byte. The result is written to a
-// temporary file and renamed over the target, so a failure leaves the old
-// workbook as it was.
+// program: the package is opened as a zip, the sheet's XML is rewritten (the
+// cells as numbers, or as texts of the workbook's shared string table; every
+// other cell, formula and style kept), the workbook is marked to compute its
+// formulas again when opened, and every other entry is copied byte for byte
+// (but the shared string table, and the calculation chain, dropped when a
+// formula cell is replaced). The result is written to a temporary file and
+// renamed over the target, so a failure leaves the old workbook as it was.
 #include <QString>
 #include <QStringList>
 #include <vector>
