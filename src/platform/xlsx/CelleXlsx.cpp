@@ -753,6 +753,166 @@ FogliXlsx LeggiFogliXlsx(const QString& file)
     return f;
 }
 
+namespace {
+
+// Rewrites one XML entry of the archive: trasforma(xml, fuori).
+template <typename F>
+bool xlsxRiscrivi(ArchivioZip& zip, const QString& nome, F trasforma)
+{
+    QByteArray xml, fuori;
+    const int i = zip.trova(nome);
+    return i >= 0 && zip.contenuto(i, xml, nullptr) && trasforma(xml, fuori) && zip.sostituisci(i, fuori, nullptr);
+}
+
+// The texts of the cells and their places in the shared string table.
+struct TestiXlsx {
+    QHash<QString, int> indici;          // every text of the table that is plain, and the new ones
+    QStringList nuovi;                   // to add at the end of the table
+    int primo = 0;                       // the place of the first new one
+    int riferimenti = 0;                 // cells that name a text
+};
+
+bool xlsxPreparaTesti(const ArchivioZip& zip, const StrutturaXlsx& s, const RigheXlsx& righe, TestiXlsx& t)
+{
+    if (!s.testiCondivisi.isEmpty()) {
+        QByteArray xml;
+        bool ok = false;
+        if (!xlsxLeggiVoce(zip, s.testiCondivisi, xml))
+            return false;
+        t.primo = xlsxLeggiTesti(xml, t.indici, ok);
+        if (!ok)
+            return false;
+    }
+    for (const auto& [riga, colonne] : righe)
+        for (const auto& [colonna, c] : colonne)
+            if (c->testo) {
+                const QString testo = xlsxTestoValido(c->stringa);
+                ++t.riferimenti;
+                if (!t.indici.contains(testo)) {
+                    t.indici.insert(testo, t.primo + int(t.nuovi.size()));
+                    t.nuovi << testo;
+                }
+            }
+    return true;
+}
+
+// The new texts at the end of the workbook's shared string table. A
+// workbook without one gets it, named in the workbook's relationships and
+// in the package's content types.
+bool xlsxAggiungiTesti(ArchivioZip& zip, const StrutturaXlsx& s, const TestiXlsx& t, QString& errore)
+{
+    if (t.nuovi.isEmpty())
+        return true;
+    errore = QStringLiteral("testi della cartella di lavoro illeggibili");
+    const auto scriviNuovi = [&t](QXmlStreamWriter& w, const QString& prefisso) {
+        for (const QString& testo : t.nuovi)
+            xlsxScriviTesto(w, prefisso, testo);
+    };
+    if (!s.testiCondivisi.isEmpty())
+        return xlsxRiscrivi(zip, s.testiCondivisi, [&](const QByteArray& xml, QByteArray& fuori) {
+            const auto contati = [&t](const QXmlStreamAttributes& a) {
+                QXmlStreamAttributes n;
+                for (const QXmlStreamAttribute& v : a)
+                    if (v.qualifiedName() == QLatin1String("uniqueCount"))
+                        n.append(v.qualifiedName().toString(), QString::number(t.primo + t.nuovi.size()));
+                    else if (v.qualifiedName() == QLatin1String("count"))
+                        n.append(v.qualifiedName().toString(), QString::number(v.value().toInt() + t.riferimenti));
+                    else
+                        n.append(v);
+                return n;
+            };
+            return xlsxInFondo(xml, contati, scriviNuovi, fuori);
+        });
+
+    const QString cartella = xlsxCartella(s.cartellaLavoro);
+    const QString parte = (cartella.isEmpty() ? QString() : cartella + QLatin1Char('/')) + QStringLiteral("sharedStrings.xml");
+    if (zip.trova(parte) >= 0) {
+        errore = QStringLiteral("cartella di lavoro con una voce ") + parte + QStringLiteral(" estranea");
+        return false;
+    }
+    QByteArray tabella;
+    {
+        QBuffer b(&tabella);
+        b.open(QIODevice::WriteOnly);
+        QXmlStreamWriter w(&b);
+        w.writeStartDocument(QStringLiteral("1.0"), true);
+        w.writeStartElement(QStringLiteral("sst"));
+        w.writeDefaultNamespace(s.spazioNomi.isEmpty()
+                                    ? QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main")
+                                    : s.spazioNomi);
+        w.writeAttribute(QStringLiteral("count"), QString::number(t.riferimenti));
+        w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(t.nuovi.size()));
+        scriviNuovi(w, QString());
+        w.writeEndDocument();
+    }
+    int id = 1;
+    while (s.idRelazioni.contains(QStringLiteral("rId%1").arg(id)))
+        ++id;
+    const QString base = s.baseRelazioni.isEmpty()
+        ? QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships")
+        : s.baseRelazioni;
+    const auto uguali = [](const QXmlStreamAttributes& a) { return a; };
+    return zip.aggiungi(parte, tabella, nullptr)
+        && xlsxRiscrivi(zip, xlsxRelazioni(s.cartellaLavoro), [&](const QByteArray& xml, QByteArray& fuori) {
+               return xlsxInFondo(
+                   xml, uguali,
+                   [&](QXmlStreamWriter& w, const QString& prefisso) {
+                       w.writeEmptyElement(prefisso + QStringLiteral("Relationship"));
+                       w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(id));
+                       w.writeAttribute(QStringLiteral("Type"), base + QStringLiteral("/sharedStrings"));
+                       w.writeAttribute(QStringLiteral("Target"), parte.mid(cartella.isEmpty() ? 0 : cartella.size() + 1));
+                   },
+                   fuori);
+           })
+        && xlsxRiscrivi(zip, QStringLiteral("[Content_Types].xml"), [&](const QByteArray& xml, QByteArray& fuori) {
+               return xlsxInFondo(
+                   xml, uguali,
+                   [&](QXmlStreamWriter& w, const QString& prefisso) {
+                       w.writeEmptyElement(prefisso + QStringLiteral("Override"));
+                       w.writeAttribute(QStringLiteral("PartName"), QLatin1Char('/') + parte);
+                       w.writeAttribute(QStringLiteral("ContentType"),
+                                        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml."
+                                                       "sharedStrings+xml"));
+                   },
+                   fuori);
+           });
+}
+
+// The calculation chain out of the package. A replaced formula would leave
+// it naming a cell without one, which the spreadsheet programs report as a
+// damaged file; it is rebuilt when the workbook is computed again.
+bool xlsxTogliCatena(ArchivioZip& zip, const StrutturaXlsx& s)
+{
+    const QString catena = s.catenaCalcolo.toLower();
+    const QString cartella = xlsxCartella(s.cartellaLavoro);
+    const bool ok =
+        xlsxRiscrivi(zip, xlsxRelazioni(s.cartellaLavoro),
+                     [&](const QByteArray& xml, QByteArray& fuori) {
+                         return xlsxSenza(
+                             xml,
+                             [&](const QXmlStreamAttributes& a) {
+                                 return a.value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"))
+                                     && xlsxDestinazione(cartella, a.value(QLatin1String("Target")).toString()).toLower()
+                                     == catena;
+                             },
+                             fuori);
+                     })
+        && xlsxRiscrivi(zip, QStringLiteral("[Content_Types].xml"), [&](const QByteArray& xml, QByteArray& fuori) {
+               return xlsxSenza(
+                   xml,
+                   [&](const QXmlStreamAttributes& a) {
+                       return a.value(QLatin1String("PartName")).toString().toLower() == QLatin1Char('/') + catena;
+                   },
+                   fuori);
+           });
+    if (ok)
+        if (const int i = zip.trova(s.catenaCalcolo); i >= 0)
+            zip.togli(i);
+    return ok;
+}
+
+} // namespace
+
 EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, const QString& foglio,
                           const std::vector<CellaXlsx>& celle)
 {
@@ -765,191 +925,46 @@ EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, 
         righe[c.riga][c.colonna] = &c;
     }
 
-    ArchivioZip zi;
+    ArchivioZip zip;
     QString errore;
-    if (!xlsxApri(sorgente, zi, errore))
+    if (!xlsxApri(sorgente, zip, errore))
         return xlsxErrore(errore);
-    const StrutturaXlsx s = xlsxStruttura(zi);
+    const StrutturaXlsx s = xlsxStruttura(zip);
     if (!s.errore.isEmpty())
         return xlsxErrore(s.errore);
     const qsizetype n = s.fogli.indexOf(foglio);
     if (n < 0 || s.partiFogli[n].isEmpty())
         return xlsxErrore(QStringLiteral("foglio ") + foglio + QStringLiteral(" inesistente"));
-    const QString parteFoglio = s.partiFogli[n];
 
     // The texts go to the workbook's shared string table (the readers that
     // know no text written in the cell itself read these too): one already
     // there is used again, the others follow what it holds.
-    QStringList nuoviTesti;
-    QHash<QString, int> testi;
-    int riferimenti = 0;
-    int primoTesto = 0;
-    QByteArray xml;
-    if (!s.testiCondivisi.isEmpty()) {
-        bool ok = false;
-        if (!xlsxLeggiVoce(zi, s.testiCondivisi, xml))
-            return xlsxErrore(QStringLiteral("testi della cartella di lavoro illeggibili"));
-        primoTesto = xlsxLeggiTesti(xml, testi, ok);
-        if (!ok)
-            return xlsxErrore(QStringLiteral("testi della cartella di lavoro illeggibili"));
-    }
-    for (const auto& [riga, colonne] : righe)
-        for (const auto& [colonna, c] : colonne)
-            if (c->testo) {
-                const QString t = xlsxTestoValido(c->stringa);
-                ++riferimenti;
-                if (!testi.contains(t)) {
-                    testi.insert(t, primoTesto + int(nuoviTesti.size()));
-                    nuoviTesti << t;
-                }
+    TestiXlsx testi;
+    if (!xlsxPreparaTesti(zip, s, righe, testi))
+        return xlsxErrore(QStringLiteral("testi della cartella di lavoro illeggibili"));
+
+    bool formulaSostituita = false;
+    errore = QStringLiteral("foglio ") + foglio + QStringLiteral(" illeggibile");
+    if (!xlsxRiscrivi(zip, s.partiFogli[n], [&](const QByteArray& xml, QByteArray& fuori) {
+            RiscritturaFoglio r(xml, righe, testi.indici);
+            if (!r.esegui()) {
+                errore = r.errore();
+                return false;
             }
-
-    // The new contents, by entry name in lower case.
-    QHash<QString, QByteArray> nuove;
-    auto parteAttuale = [&](const QString& nome, QByteArray& dati) {
-        if (nuove.contains(nome.toLower())) {
-            dati = nuove.value(nome.toLower());
+            fuori = r.risultato();
+            formulaSostituita = r.formulaSostituita();
             return true;
-        }
-        return xlsxLeggiVoce(zi, nome, dati);
-    };
-    if (!xlsxLeggiVoce(zi, parteFoglio, xml))
-        return xlsxErrore(QStringLiteral("foglio ") + foglio + QStringLiteral(" illeggibile"));
-    RiscritturaFoglio r(xml, righe, testi);
-    if (!r.esegui())
-        return xlsxErrore(r.errore());
-    nuove.insert(parteFoglio.toLower(), r.risultato());
-
-    QByteArray lavoro;
-    if (!xlsxLeggiVoce(zi, s.cartellaLavoro, xml) || !xlsxRicalcolo(xml, lavoro))
+        }))
+        return xlsxErrore(errore);
+    if (!xlsxRiscrivi(zip, s.cartellaLavoro, xlsxRicalcolo))
         return xlsxErrore(QStringLiteral("cartella di lavoro illeggibile"));
-    nuove.insert(s.cartellaLavoro.toLower(), lavoro);
+    if (!xlsxAggiungiTesti(zip, s, testi, errore))
+        return xlsxErrore(errore);
+    if (formulaSostituita && !s.catenaCalcolo.isEmpty() && !xlsxTogliCatena(zip, s))
+        return xlsxErrore(QStringLiteral("relazioni della cartella di lavoro illeggibili"));
 
-    const QString relazioni = xlsxRelazioni(s.cartellaLavoro);
-    const QString cartella = xlsxCartella(s.cartellaLavoro);
-    QString parteTesti = s.testiCondivisi;
-    QByteArray fuori;
-    if (!nuoviTesti.isEmpty() && !parteTesti.isEmpty()) {
-        const bool ok = parteAttuale(parteTesti, xml) && xlsxInFondo(
-            xml,
-            [&](const QXmlStreamAttributes& a) {
-                QXmlStreamAttributes contati;
-                for (const QXmlStreamAttribute& v : a)
-                    if (v.qualifiedName() == QLatin1String("uniqueCount"))
-                        contati.append(v.qualifiedName().toString(), QString::number(primoTesto + nuoviTesti.size()));
-                    else if (v.qualifiedName() == QLatin1String("count"))
-                        contati.append(v.qualifiedName().toString(), QString::number(v.value().toInt() + riferimenti));
-                    else
-                        contati.append(v);
-                return contati;
-            },
-            [&](QXmlStreamWriter& w, const QString& prefisso) {
-                for (const QString& t : std::as_const(nuoviTesti))
-                    xlsxScriviTesto(w, prefisso, t);
-            },
-            fuori);
-        if (!ok)
-            return xlsxErrore(QStringLiteral("testi della cartella di lavoro illeggibili"));
-        nuove.insert(parteTesti.toLower(), fuori);
-    } else if (!nuoviTesti.isEmpty()) {
-        // A workbook without texts yet: the table is made, and named in the
-        // workbook's relationships and in the package's content types.
-        parteTesti = (cartella.isEmpty() ? QString() : cartella + QLatin1Char('/')) + QStringLiteral("sharedStrings.xml");
-        if (zi.trova(parteTesti) >= 0)
-            return xlsxErrore(QStringLiteral("cartella di lavoro con una parte ") + parteTesti + QStringLiteral(" estranea"));
-        QByteArray tabella;
-        {
-            QBuffer b(&tabella);
-            b.open(QIODevice::WriteOnly);
-            QXmlStreamWriter w(&b);
-            w.writeStartDocument(QStringLiteral("1.0"), true);
-            w.writeStartElement(QStringLiteral("sst"));
-            w.writeDefaultNamespace(s.spazioNomi.isEmpty()
-                                        ? QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main")
-                                        : s.spazioNomi);
-            w.writeAttribute(QStringLiteral("count"), QString::number(riferimenti));
-            w.writeAttribute(QStringLiteral("uniqueCount"), QString::number(nuoviTesti.size()));
-            for (const QString& t : std::as_const(nuoviTesti))
-                xlsxScriviTesto(w, QString(), t);
-            w.writeEndDocument();
-        }
-        nuove.insert(parteTesti.toLower(), tabella);
-        int id = 1;
-        while (s.idRelazioni.contains(QStringLiteral("rId%1").arg(id)))
-            ++id;
-        const QString base = s.baseRelazioni.isEmpty()
-            ? QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships")
-            : s.baseRelazioni;
-        if (!parteAttuale(relazioni, xml)
-            || !xlsxInFondo(
-                xml, [](const QXmlStreamAttributes& a) { return a; },
-                [&](QXmlStreamWriter& w, const QString& prefisso) {
-                    w.writeEmptyElement(prefisso + QStringLiteral("Relationship"));
-                    w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(id));
-                    w.writeAttribute(QStringLiteral("Type"), base + QStringLiteral("/sharedStrings"));
-                    w.writeAttribute(QStringLiteral("Target"), parteTesti.mid(cartella.isEmpty() ? 0 : cartella.size() + 1));
-                },
-                fuori))
-            return xlsxErrore(QStringLiteral("relazioni della cartella di lavoro illeggibili"));
-        nuove.insert(relazioni.toLower(), fuori);
-        if (!parteAttuale(QStringLiteral("[Content_Types].xml"), xml)
-            || !xlsxInFondo(
-                xml, [](const QXmlStreamAttributes& a) { return a; },
-                [&](QXmlStreamWriter& w, const QString& prefisso) {
-                    w.writeEmptyElement(prefisso + QStringLiteral("Override"));
-                    w.writeAttribute(QStringLiteral("PartName"), QLatin1Char('/') + parteTesti);
-                    w.writeAttribute(QStringLiteral("ContentType"),
-                                     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml."
-                                                    "sharedStrings+xml"));
-                },
-                fuori))
-            return xlsxErrore(QStringLiteral("tipi del contenuto illeggibili"));
-        nuove.insert(QStringLiteral("[content_types].xml"), fuori);
-    }
-
-    // A replaced formula would leave the calculation chain naming a cell
-    // without one, which the spreadsheet programs report as a damaged file:
-    // the chain goes (it is rebuilt when the workbook is computed again).
-    QSet<QString> tolte;
-    if (r.formulaSostituita() && !s.catenaCalcolo.isEmpty()) {
-        tolte.insert(s.catenaCalcolo.toLower());
-        if (!parteAttuale(relazioni, xml)
-            || !xlsxSenza(
-                xml,
-                [&](const QXmlStreamAttributes& a) {
-                    return a.value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"))
-                        && xlsxDestinazione(cartella, a.value(QLatin1String("Target")).toString()).toLower()
-                        == s.catenaCalcolo.toLower();
-                },
-                fuori))
-            return xlsxErrore(QStringLiteral("relazioni della cartella di lavoro illeggibili"));
-        nuove.insert(relazioni.toLower(), fuori);
-        if (!parteAttuale(QStringLiteral("[Content_Types].xml"), xml)
-            || !xlsxSenza(
-                xml,
-                [&](const QXmlStreamAttributes& a) {
-                    return a.value(QLatin1String("PartName")).toString().toLower()
-                        == QLatin1Char('/') + s.catenaCalcolo.toLower();
-                },
-                fuori))
-            return xlsxErrore(QStringLiteral("tipi del contenuto illeggibili"));
-        nuove.insert(QStringLiteral("[content_types].xml"), fuori);
-    }
-
-    // The package again, entry by entry in the same order: the others keep
-    // their compressed bytes as they are stored.
-    for (auto i = nuove.cbegin(); i != nuove.cend(); ++i) {
-        const int voce = zi.trova(i.key());
-        const bool ok = voce >= 0 ? zi.sostituisci(voce, i.value(), &errore)
-                                  : zi.aggiungi(parteTesti, i.value(), &errore);
-        if (!ok)
-            return xlsxErrore(QStringLiteral("impossibile comporre la cartella di lavoro: ") + errore);
-    }
-    for (const QString& t : std::as_const(tolte))
-        if (const int i = zi.trova(t); i >= 0)
-            zi.togli(i);
-    const QByteArray uscita = zi.scrivi();
-
+    // Every other entry keeps its compressed bytes as they are stored.
+    const QByteArray uscita = zip.scrivi();
     QSaveFile out(destinazione);
     if (!out.open(QIODevice::WriteOnly))
         return xlsxErrore(out.errorString());
