@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <xlsxwriter.h>
+
 #include "book/Book.h"
 #include "platform/util/Orologio.h"
 #include "core/Percorsi.h"
@@ -289,6 +291,30 @@ bool scriviRelazioni(QTextStream& err)
     return ok;
 }
 
+
+// The balances workbook export: the columns of description, balance,
+// opening and investment, and the template the export workbook starts from,
+// written once.
+bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
+{
+    ScriviIni(demo.ini(), QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiC"), QStringLiteral("01020304"));
+    const QString modello = demo.base + QStringLiteral("XK000000.xlsx");
+    if (QFileInfo::exists(modello))
+        return true;
+    lxw_workbook* wb = workbook_new(modello.toUtf8().constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Saldi");
+    worksheet_write_string(ws, 1, 0, "Totale", nullptr);
+    worksheet_write_formula(ws, 1, 1, "=SUM(B5:B60)", nullptr);
+    const char* titoli[] = {"Prodotto", "Saldo", "Iniziale", "Investito"};
+    for (lxw_col_t c = 0; c < 4; ++c)
+        worksheet_write_string(ws, 3, c, titoli[c], nullptr);
+    if (workbook_close(wb) != LXW_NO_ERROR) {
+        err << "vestra_mkdemo: cannot write " << modello << "\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -310,6 +336,8 @@ int main(int argc, char** argv)
     if (!scriviLibro(err))
         return 1;
     if (!scriviRelazioni(err))
+        return 1;
+    if (!scriviCartellaSaldi(d, err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -23,22 +23,6 @@ namespace vestra {
 
 namespace {
 
-// The four column numbers: description, balance, opening, invested.
-struct RmColonne {
-    int descrizione = 0, saldo = 0, iniziale = 0, investito = 0;
-};
-
-RmColonne rmColonne(const QString& testo)
-{
-    const QString t = testo.left(8).leftJustified(8, QLatin1Char(' '));
-    auto n = [&t](int i) {
-        bool ok = false;
-        const int v = t.mid(i, 2).trimmed().toInt(&ok);
-        return ok ? v : 0;
-    };
-    return {n(0), n(2), n(4), n(6)};
-}
-
 double rmArrotonda(double v) { return std::round(v * 100.0) / 100.0; }
 
 QString rmCella(int riga, int colonna)
@@ -56,18 +40,15 @@ namespace {
 
 using orcus::spreadsheet::document;
 
-// The first sheet whose name matches, whatever the case; -1 when none.
-int rmFoglio(const document& doc, const QString& nome)
+// The names of the sheets, in order.
+QStringList rmFogli(const document& doc)
 {
-    const QString cercato = nome.trimmed();
-    if (cercato.isEmpty())
-        return doc.get_sheet_count() > 0 ? 0 : -1;
+    QStringList nomi;
     for (size_t i = 0; i < doc.get_sheet_count(); ++i) {
         const std::string_view n = doc.get_sheet_name(orcus::spreadsheet::sheet_t(i));
-        if (QString::fromUtf8(n.data(), qsizetype(n.size())).compare(cercato, Qt::CaseInsensitive) == 0)
-            return int(i);
+        nomi << QString::fromUtf8(n.data(), qsizetype(n.size()));
     }
-    return -1;
+    return nomi;
 }
 
 } // namespace
@@ -106,13 +87,14 @@ EsitoRendimentoMedio CalcolaRendimentoMedio(const IngressoRendimentoMedio& in)
         return r;
     }
 
-    const int saldi = rmFoglio(doc, in.foglioSaldi);
+    const QStringList fogli = rmFogli(doc);
+    const int saldi = SceltaFoglioSaldi(fogli, in.foglioSaldi);
     if (saldi < 0) {
         r.esito = Esito::fallito(QStringLiteral("IL FOGLIO  '") + in.foglioSaldi + QStringLiteral("'  NON ESISTE"));
         return r;
     }
     // No sheet of that name: the results are read on the balances sheet.
-    int risultati = rmFoglio(doc, in.foglioRisultati);
+    int risultati = SceltaFoglioSaldi(fogli, in.foglioRisultati);
     if (risultati < 0)
         risultati = saldi;
 
@@ -135,35 +117,20 @@ EsitoRendimentoMedio CalcolaRendimentoMedio(const IngressoRendimentoMedio& in)
                 }
         }
 
-        const RmColonne c = rmColonne(in.colonne);
-        const int colNome = c.saldo > 0 ? c.saldo : 26;
-        const std::string nome = in.nomeCliente.toStdString();
         ixion::abs_range_set_t scritte;
-        auto numero = [&](int riga, int col, double v) {
-            const ixion::abs_address_t a(saldi, riga - 1, col - 1);
-            cxt.set_numeric_cell(a, v);
+        for (const CellaXlsx& c : CelleFoglioSaldi(in.colonne, in.nomeCliente, in.righe)) {
+            const ixion::abs_address_t a(saldi, c.riga - 1, c.colonna - 1);
+            // A formula the balances fall on gives way to them: it stops
+            // listening to its cells first, or the engine would compute a
+            // cell that no longer exists.
+            if (cxt.get_celltype(a) == ixion::celltype_t::formula)
+                ixion::unregister_formula_cell(cxt, a);
+            if (c.testo)
+                cxt.set_string_cell(a, c.stringa.toStdString());
+            else
+                cxt.set_numeric_cell(a, c.numero);
             scritte.insert(ixion::abs_range_t(a));
             formule.erase(ixion::abs_range_t(a));
-        };
-        auto testo = [&](int riga, int col, const std::string& v) {
-            const ixion::abs_address_t a(saldi, riga - 1, col - 1);
-            cxt.set_string_cell(a, v);
-            scritte.insert(ixion::abs_range_t(a));
-            formule.erase(ixion::abs_range_t(a));
-        };
-        testo(1, colNome, nome);
-        for (size_t i = 0; i < in.righe.size(); ++i) {
-            const RigaRendimentoMedio& rr = in.righe[i];
-            if (rr.prodotto.trimmed().isEmpty())
-                continue;
-            const int riga = int(i) + 1;
-            if (c.descrizione > 0)
-                testo(riga, c.descrizione, rr.descrizione.toStdString());
-            const double valori[] = {rr.saldo, rr.iniziale, rr.investito};
-            const int colonne[] = {c.saldo, c.iniziale, c.investito};
-            for (int k = 0; k < 3; ++k)
-                if (colonne[k] > 0)
-                    numero(riga, colonne[k], rr.valorizzato ? valori[k] : 0.0);
         }
 
         const std::vector<ixion::abs_range_t> ordine = ixion::query_and_sort_dirty_cells(cxt, scritte, &formule);
@@ -174,6 +141,9 @@ EsitoRendimentoMedio CalcolaRendimentoMedio(const IngressoRendimentoMedio& in)
             const int riga = in.riga + k;
             const ixion::abs_address_t a(risultati, riga - 1, in.colonna - 1);
             const ixion::cell_access cella = cxt.get_cell_access(a);
+            // An empty cell counts 0, as for any figure read from a sheet.
+            if (cella.get_value_type() == ixion::cell_value_t::empty)
+                continue;
             if (cella.get_value_type() != ixion::cell_value_t::numeric) {
                 QString motivo;
                 if (cella.get_value_type() == ixion::cell_value_t::error) {

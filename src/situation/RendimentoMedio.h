@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "core/lookups/ErroreDati.h"
+#include "situation/FoglioSaldi.h"
 
 namespace vestra {
 
-// One row of the export sheet: the product placed on it (blank: the row is
-// left alone), its description, and its figures when the client holds it.
-struct RigaRendimentoMedio {
-    QString prodotto;
-    QString descrizione;
-    bool valorizzato = false;
-    double saldo = 0, iniziale = 0, investito = 0;
-};
+// One row of the balances sheet (see FoglioSaldi.h).
+using RigaRendimentoMedio = RigaFoglioSaldi;
 
 struct IngressoRendimentoMedio {
     QString file;                 // the workbook (EspSaldRmP)

@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include "core/LookupFixture.h"
+#include "platform/xlsx/ArchivioZip.h"
 #include "situation/RendimentoMedio.h"
 
 using namespace vestra;
@@ -27,8 +28,8 @@ public:
             GTEST_SKIP() << "built without the workbook engine";
         ASSERT_TRUE(cartella.isValid());
         file = cartella.filePath("rendimento.xlsx");
-        // Balances sheet: two figures of column B, rows 5-9, in D2:D3 (MAX and
-        // MIN are not among the engine's functions: sums only);
+        // Balances sheet: two figures of column B, rows 5-9, in D2:D3 (the
+        // engine's MAX and MIN take single values, not ranges: sums only);
         // results sheet: the same figures doubled; D5 a text.
         lxw_workbook* wb = workbook_new(file.toUtf8().constData());
         lxw_worksheet* saldi = workbook_add_worksheet(wb, "Saldi");
@@ -106,12 +107,19 @@ TEST_F(RendMedio, FiguresFromTheWorkbookFormulasAndTheFileUntouched)
 
 TEST_F(RendMedio, RefusedInputsGiveTheirMessage)
 {
-    in.riga = 5;   // D5 holds a text
+    // D5 of the balances sheet holds a text (only the balance column is
+    // written, at 26); the results are read there, the results sheet being
+    // named by no sheet.
+    in.riga = 5;
+    in.colonne = QStringLiteral("00260000");
+    in.foglioRisultati = QStringLiteral("NESSUNO");
     EsitoRendimentoMedio r = CalcolaRendimentoMedio(in);
     EXPECT_FALSE(r.esito.ok);
     EXPECT_TRUE(r.esito.messaggio.contains(QStringLiteral("riga 5, colonna 4"))) << r.esito.messaggio.toStdString();
 
     in.riga = 2;
+    in.colonne = QStringLiteral("01020304");
+    in.foglioRisultati = QStringLiteral("Risultati");
     in.foglioSaldi = QStringLiteral("x");
     r = CalcolaRendimentoMedio(in);
     EXPECT_EQ(r.esito.messaggio, QStringLiteral("IL FOGLIO  'x'  NON ESISTE"));
@@ -134,4 +142,59 @@ TEST_F(RendMedio, WholePortfolioRowAddedOrOnlyItsFiguresChanged)
     EXPECT_EQ(riga(8), (QVariantList{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, "X", 45000.0, 2.5, 3.25}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 8 AND PpMandato = '   Z' AND PpPercRendim = 1"), 1);
     EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_F(RendMedio, AFormulaUnderTheBalancesGivesWayToThemAndAnEmptyResultCountsZero)
+{
+    // B5, where the first balance goes, holds a formula of its own; D2 reads
+    // it; D3, the variance, is empty.
+    const QString altro = cartella.filePath("sovrapposto.xlsx");
+    lxw_workbook* wb = workbook_new(altro.toUtf8().constData());
+    lxw_worksheet* saldi = workbook_add_worksheet(wb, "Saldi");
+    worksheet_write_formula(saldi, 4, 1, "=1+1", nullptr);
+    worksheet_write_formula(saldi, 1, 3, "=B5*10", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    in.file = altro;
+    in.foglioRisultati = QString();
+    const EsitoRendimentoMedio r = CalcolaRendimentoMedio(in);
+    ASSERT_TRUE(r.esito.ok) << r.esito.testo().toStdString();
+    EXPECT_DOUBLE_EQ(r.rendimento, 1001.23);
+    EXPECT_DOUBLE_EQ(r.varianza, 0.0);
+}
+
+TEST_F(RendMedio, OpenDocumentWorkbookComputedTheSameWay)
+{
+    // A small .ods: D2 the balances over 100, D3 twice the first balance.
+    const QByteArray contenuto =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+        R"(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )"
+        R"(xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2">)"
+        R"(<office:body><office:spreadsheet><table:table table:name="Saldi">)"
+        R"(<table:table-row><table:table-cell/></table:table-row>)"
+        R"(<table:table-row><table:table-cell table:number-columns-repeated="3"/>)"
+        R"(<table:table-cell table:formula="of:=SUM([.B5:.B9])/100" office:value-type="float" office:value="0"/></table:table-row>)"
+        R"(<table:table-row><table:table-cell table:number-columns-repeated="3"/>)"
+        R"(<table:table-cell table:formula="of:=[.B5]*2" office:value-type="float" office:value="0"/></table:table-row>)"
+        R"(</table:table></office:spreadsheet></office:body></office:document-content>)";
+    ArchivioZip z;
+    QString e;
+    ASSERT_TRUE(z.aggiungi("mimetype", "application/vnd.oasis.opendocument.spreadsheet", &e));
+    ASSERT_TRUE(z.aggiungi("content.xml", contenuto, &e));
+    ASSERT_TRUE(z.aggiungi("META-INF/manifest.xml",
+                           R"(<?xml version="1.0" encoding="UTF-8"?><manifest:manifest )"
+                           R"(xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)"
+                           R"(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>)"
+                           R"(</manifest:manifest>)",
+                           &e));
+    in.file = cartella.filePath("rendimento.ods");
+    QFile f(in.file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(z.scrivi());
+    f.close();
+    in.foglioRisultati = QString();
+    const EsitoRendimentoMedio r = CalcolaRendimentoMedio(in);
+    ASSERT_TRUE(r.esito.ok) << r.esito.testo().toStdString();
+    EXPECT_DOUBLE_EQ(r.rendimento, 10.01);
+    EXPECT_DOUBLE_EQ(r.varianza, 200.25);
 }

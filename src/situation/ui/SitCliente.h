@@ -388,6 +388,9 @@ private:
     void mostraMemo();
     GrigliaMostrata grigliaMostrata() const;
     PannelloMemo* pctMemo = nullptr;
+    // -- balances workbook and average yield --
+    void EsportaSaldiXls();
+    void EsportaRendimentoMedio();
 };
 
 // Registers the window as the program's client-situation opener.

@@ -216,9 +216,11 @@ void SitCliente::EsportaSaldi(const QString& formato)
         return;
     }
     attesa.release();
-    // The workbook writers are not part of the program yet: the file is
-    // refused above only for the formats nobody can write.
-    if (f == FormatoEspSaldi::Csv && !rendimento)
+    if (rendimento)
+        EsportaRendimentoMedio();
+    else if (f == FormatoEspSaldi::Cartella)
+        EsportaSaldiXls();
+    else if (f == FormatoEspSaldi::Csv)
         EsportaSaldiCsv(righe);
 }
 
