@@ -375,7 +375,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 "INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"), 5);
             for (int i = 0; i < d.prodotti; ++i) {
                 Prodotto& pr = prodotti[size_t(i)];
-                pr.codice = QStringLiteral("P%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+                pr.codice = QStringLiteral("P%1").arg(i + 1, d.cifreProdotto, 10, QLatin1Char('0'));
                 pr.moneta = monete > 0 && rng.prob(d.quotaEstere) ? rng.intero(0, std::min(monete, 8) - 1) : -1;
                 double u = rng.uniforme();
                 pr.categoria = 0;

@@ -19,6 +19,7 @@ struct Dimensioni {
     int mandati = 10000;            // spread over the clients (some hold many)
     int movimenti = 1000000;        // spread over the mandates
     int prodotti = 2000;
+    int cifreProdotto = 5;          // product codes "P" + this many digits
     int dateIndici = 2500;          // unit-value days per daily product
     double quotaSettimanali = 0.2;  // share of products valued weekly (fewer days)
     int monete = 40;                // foreign currencies with rates

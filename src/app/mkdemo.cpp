@@ -64,7 +64,7 @@ void scriviImpostazioni(const Demo& d)
     // The situation window offers the balances export.
     ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
     // Its text file ends with the fund-house block, valued at this product.
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLARO"), QStringLiteral("P00001"));
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLARO"), QStringLiteral("P001"));
 }
 
 // The database files, made from the schema (with its standard rows) at the
@@ -201,6 +201,8 @@ bool scriviLibro(QTextStream& err)
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt() == 0) {
         book::Dimensioni dim = book::Dimensioni::piccolo();
         dim.fine = static_cast<int>(dayNumber(oggi()));
+        // Four-character codes, as the export placement table holds them.
+        dim.cifreProdotto = 3;
         QString errore;
         ok = book::genera(d, dim, nullptr, &errore);
         if (!ok)
@@ -247,6 +249,17 @@ bool scriviLibro(QTextStream& err)
         ok = d.exec(QStringLiteral("INSERT INTO TabPellaro (Codice) SELECT DISTINCT ManProdotto FROM Mandati"
                                    " INNER JOIN Cointestatari ON Cointestatari.CoMandato = Mandati.ManMandato"
                                    " WHERE Cointestatari.CoCliente = 1 AND ManProdotto IS NOT NULL"));
+        if (!ok)
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
+    // The balances export places the demo's products (instead of the
+    // standard placement, whose codes the demo has none of) from row 8 on.
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdExpo INNER JOIN TabProdotti"
+                                      " ON TabProdotti.Codice = TabProdExpo.Codice")).toInt() == 0) {
+        ok = d.exec(QStringLiteral("DELETE FROM TabProdExpo"))
+             && d.exec(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna)"
+                                      " SELECT Codice, 7 + ROW_NUMBER() OVER (ORDER BY Codice), 26 FROM TabProdotti"
+                                      " WHERE length(Codice) <= 4 ORDER BY Codice LIMIT 46"));
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
