@@ -75,13 +75,6 @@ public:
         shell::impostaApritore({});
         Situazione::TearDown();
     }
-    static QStringList mostrati()
-    {
-        QStringList t;
-        for (const ShownMessage& m : msgbox_script::shown())
-            t << m.text;
-        return t;
-    }
     QString ini;
     QList<QUrl> aperti;
     std::unique_ptr<SitCliente> w;
@@ -112,7 +105,7 @@ TEST_F(EspSaldiFinestra, PanelOpensOverADisabledWindowAndTheFileChoiceIsStored)
     p->cmdExcel[0]->click();
     EXPECT_FALSE(p->isVisible());
     EXPECT_TRUE(w->griglia()->isEnabled());
-    EXPECT_TRUE(mostrati().isEmpty());
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
 }
 
 TEST_F(EspSaldiFinestra, RefusedFormatsAndAnEmptyValuationAreToldAndNothingIsExported)
@@ -120,15 +113,15 @@ TEST_F(EspSaldiFinestra, RefusedFormatsAndAnEmptyValuationAreToldAndNothingIsExp
     w->MuEspSaldi_Click();
     w->sceltaFileEspSaldi(dir.path() + QStringLiteral("/note.tx"));
     w->cmdExcel_Click(1);
-    ASSERT_EQ(mostrati().size(), 1);
-    EXPECT_TRUE(mostrati()[0].contains(QStringLiteral("note.tx")));
+    ASSERT_EQ(msgbox_script::shownTexts().size(), 1);
+    EXPECT_TRUE(msgbox_script::shownTexts()[0].contains(QStringLiteral("note.tx")));
     EXPECT_TRUE(w->pannelloEspSaldi()->isVisible());
     EXPECT_TRUE(w->saldiProdotti().prodotti.empty());
 
     msgbox_script::clear();
     w->sceltaFileEspSaldi(dir.path() + QStringLiteral("/vecchio.xls"));
     w->cmdExcel_Click(1);
-    EXPECT_EQ(mostrati(), QStringList{QString::fromUtf8("Il file %1/vecchio.xls\nè in formato .xls: salvarlo in "
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QString::fromUtf8("Il file %1/vecchio.xls\nè in formato .xls: salvarlo in "
                                                        "formato .xlsx")
                                           .arg(dir.path())});
 
@@ -136,7 +129,7 @@ TEST_F(EspSaldiFinestra, RefusedFormatsAndAnEmptyValuationAreToldAndNothingIsExp
     w->sceltaFileEspSaldi(dir.path() + QStringLiteral("/Saldi.csv"));
     run("DELETE FROM MovimentiFinti");
     w->cmdExcel_Click(1);
-    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("NESSUN SALDO DA ESPORTARE")});
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("NESSUN SALDO DA ESPORTARE")});
     EXPECT_FALSE(w->pannelloEspSaldi()->isVisible());
     EXPECT_TRUE(w->griglia()->isEnabled());
 }
@@ -145,14 +138,14 @@ TEST_F(EspSaldiFinestra, BasePanelButtonPreparesTheProductListsWithoutThePanel)
 {
     ScriviIni(ini, "PARAMETRI", "EspSaldiG", "300");
     w->cmdEspSaldi_Click();
-    ASSERT_EQ(mostrati().size(), 1);
-    EXPECT_TRUE(mostrati()[0].contains(QStringLiteral("EspSaldiG")));
+    ASSERT_EQ(msgbox_script::shownTexts().size(), 1);
+    EXPECT_TRUE(msgbox_script::shownTexts()[0].contains(QStringLiteral("EspSaldiG")));
     EXPECT_TRUE(w->saldiProdotti().prodotti.empty());
 
     msgbox_script::clear();
     ScriviIni(ini, "PARAMETRI", "EspSaldiG", "12");
     w->cmdEspSaldi_Click();
-    EXPECT_TRUE(mostrati().isEmpty());
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
     EXPECT_FALSE(w->pannelloEspSaldi()->isVisible());
     ASSERT_EQ(w->saldiProdotti().prodotti.size(), 1u);
     EXPECT_EQ(w->saldiProdotti().prodotti[0].codice, QStringLiteral("PAZI"));
@@ -164,19 +157,19 @@ TEST_F(EspSaldiFinestra, AverageYieldStepChecksItsSettingsAndRunsOncePerTypedCli
 {
     // A click with no workbook set is told; after a new client's valuation it is silent.
     w->cmdExcel_Click(3);
-    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("Indicare il file Excel con il calcolo del Rendimento Medio")});
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("Indicare il file Excel con il calcolo del Rendimento Medio")});
     msgbox_script::clear();
     w->campo(1)->setText(QStringLiteral("2"));
     w->Calcola();
-    EXPECT_TRUE(mostrati().isEmpty());
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
 
     const QString manca = dir.filePath(QStringLiteral("manca.xlsx"));
     ScriviIni(ini, "PARAMETRI", "EspSaldRmP", manca);
     w->Calcola();                       // the same client again: the step is not repeated
-    EXPECT_TRUE(mostrati().isEmpty());
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
     w->campo(1)->setText(QStringLiteral("1"));
     w->Calcola();                       // another client typed in
-    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("Il file Excel con il calcolo del Rendimento Medio\n") + manca
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("Il file Excel con il calcolo del Rendimento Medio\n") + manca
                                       + QStringLiteral("\nnon eiste")});
 
     const QString c = dir.filePath(QStringLiteral("rend.xlsx"));
@@ -198,7 +191,7 @@ TEST_F(EspSaldiFinestra, AverageYieldStepChecksItsSettingsAndRunsOncePerTypedCli
         ScriviIni(ini, "PARAMETRI", "EspSaldRmY", k.riga);
         ScriviIni(ini, "PARAMETRI", "EspSaldRmX", k.colonna);
         w->cmdExcel_Click(3);
-        EXPECT_EQ(mostrati(), QStringList{k.messaggio}) << k.riga.toStdString();
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList{k.messaggio}) << k.riga.toStdString();
     }
 }
 
@@ -216,15 +209,15 @@ TEST_F(EspSaldiFinestra, TextExportIsWrittenThenOpenedWithTheSettingsFiles)
     ASSERT_TRUE(QDir().mkdir(occupato + QStringLiteral(".csv")));
     ScriviIni(ini, "ESPSALDI", "FILE", QStringLiteral("Occupato"));
     w->cmdEspSaldi_Click();
-    ASSERT_EQ(mostrati().size(), 1);
-    EXPECT_TRUE(mostrati()[0].startsWith(QStringLiteral("Il file ") + occupato + QString::fromUtf8(".csv è in uso\n70: ")))
-        << mostrati()[0].toStdString();
+    ASSERT_EQ(msgbox_script::shownTexts().size(), 1);
+    EXPECT_TRUE(msgbox_script::shownTexts()[0].startsWith(QStringLiteral("Il file ") + occupato + QString::fromUtf8(".csv è in uso\n70: ")))
+        << msgbox_script::shownTexts()[0].toStdString();
     EXPECT_FALSE(QFile::exists(uscita));
 
     msgbox_script::clear();
     ScriviIni(ini, "ESPSALDI", "FILE", QStringLiteral("Saldi"));
     w->cmdEspSaldi_Click();
-    EXPECT_TRUE(mostrati().isEmpty()) << mostrati().join("|").toStdString();
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join("|").toStdString();
     const QString file = dir.path() + QStringLiteral("/Saldi.csv");
     bool ok = false;
     EXPECT_EQ(test::argomentiRicevuti(uscita, &ok), (QStringList{file, QStringLiteral("/dati/modello saldi.xlsx")}));
@@ -267,7 +260,7 @@ TEST_F(EspSaldiFinestra, FundHouseBlockAndInstalmentsReachTheFileAndTheSpreadshe
     msgbox_script::clear();
 
     w->cmdEspSaldi_Click();
-    EXPECT_TRUE(mostrati().isEmpty()) << mostrati().join("|").toStdString();
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join("|").toStdString();
     const QString file = dir.path() + QStringLiteral("/Saldi.csv");
     bool ok = false;
     EXPECT_EQ(test::argomentiRicevuti(uscita, &ok), (QStringList{file, QStringLiteral("/dati/modello.xlsx"), casa}));
@@ -314,8 +307,8 @@ TEST_F(EspSaldiFinestra, AFailingSeriesIsToldAndLeavesTheOldFileWithNoSpreadshee
         if (*c.tolta)
             run(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(c.tolta)));
         w->cmdEspSaldi_Click();
-        ASSERT_EQ(mostrati().size(), 1) << c.tolta;
-        EXPECT_TRUE(mostrati()[0].startsWith(c.messaggio)) << mostrati()[0].toStdString();
+        ASSERT_EQ(msgbox_script::shownTexts().size(), 1) << c.tolta;
+        EXPECT_TRUE(msgbox_script::shownTexts()[0].startsWith(c.messaggio)) << msgbox_script::shownTexts()[0].toStdString();
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), "vecchio\r\n") << c.tolta;

@@ -79,13 +79,6 @@ public:
         shell::impostaApritore({});
         Situazione::TearDown();
     }
-    static QStringList mostrati()
-    {
-        QStringList t;
-        for (const ShownMessage& m : msgbox_script::shown())
-            t << m.text;
-        return t;
-    }
     // A workbook with the balances sheet "Saldi"; formulas maps a cell
     // ("D2") to its formula or, without "=", to a text.
     static void cartella(const QString& file, const std::vector<std::pair<const char*, const char*>>& formule = {})
@@ -139,7 +132,7 @@ TEST_F(EspSaldiCartelle, ExportWorkbookFilledFromTheTemplateThenOpened)
     cartella(ModelloSaldiXls(dir.path()));
     const QString file = dir.path() + QStringLiteral("/Saldi.xlsx");
     w->cmdEspSaldi_Click();
-    EXPECT_TRUE(mostrati().isEmpty()) << mostrati().join('|').toStdString();
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
     EXPECT_EQ(aperti, QList<QUrl>{QUrl::fromLocalFile(file)});
     const QByteArray xml = foglioScritto(file);
     EXPECT_TRUE(xml.contains(R"(<c r="B5"><v>1000</v></c>)")) << xml.toStdString();   // 100 units at 10
@@ -150,7 +143,7 @@ TEST_F(EspSaldiCartelle, ExportWorkbookFilledFromTheTemplateThenOpened)
     const QByteArray prima = foglioScritto(file);
     ScriviIni(ini, "PARAMETRI", "EspSaldiF", "x");
     w->cmdEspSaldi_Click();
-    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("IL FOGLIO  'x'  NON ESISTE")});
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("IL FOGLIO  'x'  NON ESISTE")});
     EXPECT_TRUE(aperti.isEmpty());
     EXPECT_EQ(foglioScritto(file), prima);
 
@@ -160,7 +153,7 @@ TEST_F(EspSaldiCartelle, ExportWorkbookFilledFromTheTemplateThenOpened)
     ScriviIni(ini, "PARAMETRI", "EspSaldiF", "");
     QFile::remove(ModelloSaldiXls(dir.path()));
     w->cmdEspSaldi_Click();
-    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("File esterno inesistente")});
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("File esterno inesistente")});
     EXPECT_TRUE(aperti.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("Altro.xlsx")));
 }
@@ -185,7 +178,7 @@ TEST_F(EspSaldiCartelle, AverageYieldStoredOrRefusedWithTheLimitsKept)
     ScriviIni(ini, "PARAMETRI", "EspSaldRmX", "4");
     ScriviIni(ini, "PARAMETRI", "EspSaldRmY", "2");
     w->cmdExcel_Click(3);
-    EXPECT_TRUE(mostrati().isEmpty()) << mostrati().join('|').toStdString();
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
     EXPECT_EQ(limiti(1), (QVariantList{0.0, " ", 0.0, 10.0, 2000.0}));
 
     struct Caso {
@@ -200,7 +193,7 @@ TEST_F(EspSaldiCartelle, AverageYieldStoredOrRefusedWithTheLimitsKept)
         msgbox_script::clear();
         ScriviIni(ini, "PARAMETRI", "EspSaldRmY", c.riga);
         w->cmdExcel_Click(3);
-        EXPECT_EQ(mostrati(), QStringList{c.messaggio}) << c.riga;
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList{c.messaggio}) << c.riga;
         EXPECT_EQ(limiti(1), (QVariantList{0.0, " ", 0.0, 10.0, 2000.0}));
     }
     EXPECT_EQ(contenuto(rend), originale);   // the workbook is only read
@@ -211,6 +204,6 @@ TEST_F(EspSaldiCartelle, AverageYieldStoredOrRefusedWithTheLimitsKept)
     QFile::copy(rend, vecchio);
     ScriviIni(ini, "PARAMETRI", "EspSaldRmP", vecchio);
     w->cmdExcel_Click(3);
-    EXPECT_EQ(mostrati(), QStringList{QStringLiteral("Il file ") + vecchio
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("Il file ") + vecchio
                                       + QString::fromUtf8("\nè in formato .xls: salvarlo in formato .xlsx")});
 }

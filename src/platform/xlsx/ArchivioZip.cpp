@@ -217,6 +217,24 @@ bool ArchivioZip::aggiungi(const QString& nome, const QByteArray& dati, QString*
     return true;
 }
 
+namespace {
+
+// The fields the local header and the central directory share, from the
+// flags to the length of the name.
+void zipMettiComuni(QByteArray& out, const VoceZip& v, quint16 flag)
+{
+    zipMetti16(out, flag);
+    zipMetti16(out, v.metodo);
+    zipMetti16(out, v.ora);
+    zipMetti16(out, v.data);
+    zipMetti32(out, v.crc);
+    zipMetti32(out, v.dimensioneCompressa);
+    zipMetti32(out, v.dimensione);
+    zipMetti16(out, quint16(v.nome.size()));
+}
+
+} // namespace
+
 QByteArray ArchivioZip::scrivi() const
 {
     QByteArray out;
@@ -227,14 +245,7 @@ QByteArray ArchivioZip::scrivi() const
         const quint32 posizione = quint32(out.size());
         zipMetti32(out, kFirmaLocale);
         zipMetti16(out, v.versioneNecessaria);
-        zipMetti16(out, flag);
-        zipMetti16(out, v.metodo);
-        zipMetti16(out, v.ora);
-        zipMetti16(out, v.data);
-        zipMetti32(out, v.crc);
-        zipMetti32(out, v.dimensioneCompressa);
-        zipMetti32(out, v.dimensione);
-        zipMetti16(out, quint16(v.nome.size()));
+        zipMettiComuni(out, v, flag);
         zipMetti16(out, quint16(v.extraLocale.size()));
         out += v.nome;
         out += v.extraLocale;
@@ -243,14 +254,7 @@ QByteArray ArchivioZip::scrivi() const
         zipMetti32(elenco, kFirmaCentrale);
         zipMetti16(elenco, v.versioneCreazione);
         zipMetti16(elenco, v.versioneNecessaria);
-        zipMetti16(elenco, flag);
-        zipMetti16(elenco, v.metodo);
-        zipMetti16(elenco, v.ora);
-        zipMetti16(elenco, v.data);
-        zipMetti32(elenco, v.crc);
-        zipMetti32(elenco, v.dimensioneCompressa);
-        zipMetti32(elenco, v.dimensione);
-        zipMetti16(elenco, quint16(v.nome.size()));
+        zipMettiComuni(elenco, v, flag);
         zipMetti16(elenco, quint16(v.extraCentrale.size()));
         zipMetti16(elenco, quint16(v.commento.size()));
         zipMetti16(elenco, 0);

@@ -264,19 +264,7 @@ public:
         w_.writeAttributes(attributi);
     }
     // What the element just started holds, and its end (its start is written).
-    bool copiaResto()
-    {
-        int profondita = 1;
-        while (profondita > 0 && !x_.atEnd()) {
-            x_.readNext();
-            if (x_.isStartElement())
-                ++profondita;
-            else if (x_.isEndElement())
-                --profondita;
-            copia();
-        }
-        return !x_.hasError();
-    }
+    bool copiaResto() { return finoAllaFine(true); }
     // The element just started, with everything in it.
     bool copiaSottoalbero()
     {
@@ -284,7 +272,10 @@ public:
         return copiaResto();
     }
     // Passes over the element just started.
-    void salta()
+    void salta() { finoAllaFine(false); }
+    // Reads to the end of the element just started, copying what it reads
+    // or not.
+    bool finoAllaFine(bool copiando)
     {
         int profondita = 1;
         while (profondita > 0 && !x_.atEnd()) {
@@ -293,7 +284,10 @@ public:
                 ++profondita;
             else if (x_.isEndElement())
                 --profondita;
+            if (copiando)
+                copia();
         }
+        return !x_.hasError();
     }
 
     QXmlStreamReader x_;
