@@ -236,9 +236,10 @@ private:
 //   5 whether it is valued.
 // Valued mandates come in code order, as their flows are listed.
 // With fatti, also what the unit-value look-up needs to know of the
-// product (6 NoIndici, 7 Categoria, 8 a category row exists, 9 its Tipo,
-// 10 a hand-typed unit value exists): a valuation that is its own pass
-// learns it here rather than with three statements per product.
+// product (6 NoIndici, 7 Categoria, 8 a category row exists, 9 its Tipo):
+// a valuation that is its own pass learns it here rather than with a
+// statement per product. Whether the product has a hand-typed unit value
+// its first look-up learns.
 QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
 {
     const QString categorie = QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
@@ -251,8 +252,7 @@ QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
         sql += QStringLiteral(
             ", TabProdotti.NoIndici, TabProdotti.Categoria,"
             " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
-            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
-            " EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = TabProdotti.Codice AND IndData = 109574)");
+            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria)");
     sql += QStringLiteral(
         " FROM (SELECT CoMandato, MAX(Titolare) AS Titolare FROM"
         " (SELECT CoMandato, 1 AS Titolare FROM Cointestatari WHERE ");
@@ -467,7 +467,6 @@ void precarica(const LetturaVeloce& man, const OpzioniIndici& o, ProdottiCache& 
         if (!t.isNull() && t.toString() == QLatin1String("S"))
             f.senzaIndici = true;
     }
-    f.forseFisso = man.integer(10) != 0;
     prodotti.metti(codice, f);
 }
 
