@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -60,11 +61,29 @@ public:
         // Days in order, the flows of one day added in list order.
         const auto& imp = f.importi();
         const auto& gg = f.giorni();
+        // A valuation lists each mandate's flows in day order: the list is
+        // a few ascending runs, merged pairwise (stably: ties keep list
+        // order) rather than sorted from scratch.
         std::vector<std::pair<double, size_t>> ordine(imp.size());
-        for (size_t i = 0; i < ordine.size(); ++i)
+        std::vector<size_t> inizi{0};
+        for (size_t i = 0; i < ordine.size(); ++i) {
             ordine[i] = {gg[i], i};
-        std::stable_sort(ordine.begin(), ordine.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (i > 0 && gg[i] < gg[i - 1])
+                inizi.push_back(i);
+        }
+        const auto prima = [](const auto& a, const auto& b) { return a.first < b.first; };
+        while (inizi.size() > 1) {
+            std::vector<size_t> uniti;
+            for (size_t k = 0; k < inizi.size(); k += 2) {
+                uniti.push_back(inizi[k]);
+                if (k + 1 < inizi.size()) {
+                    const size_t fine = k + 2 < inizi.size() ? inizi[k + 2] : ordine.size();
+                    std::inplace_merge(ordine.begin() + std::ptrdiff_t(inizi[k]), ordine.begin() + std::ptrdiff_t(inizi[k + 1]),
+                                       ordine.begin() + std::ptrdiff_t(fine), prima);
+                }
+            }
+            inizi.swap(uniti);
+        }
         giorni_.reserve(ordine.size());
         for (const auto& [g, i] : ordine) {
             if (!giorni_.empty() && giorni_.back().giorno == g)
