@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "LookupFixture.h"
 #include "core/lookups/ErroreDati.h"
@@ -178,6 +179,72 @@ TEST_F(LookupDb, CurrencyOfTheProductAndCacheGiveTheSameAnswers)
     const ValoreIndice zz = ValoreIndiceProdotto("ZZ", d(15, 1));
     EXPECT_DOUBLE_EQ(zz.valore, 3.0);
     EXPECT_EQ(zz.moneta, impostazioni().gsCodEuro);
+}
+
+// A pass learns from a product's first look-up whether it has a hand-typed
+// row (from its last row) and looks up the later days by that: every day of
+// each sequence, asked in order, gives the value and row day of the rules,
+// with a pass's caches and without.
+TEST_F(LookupDb, PassLearnsTheHandTypedRowFromTheFirstLookUp)
+{
+    struct Giorno {
+        int giorno;
+        double valore;
+        int dataIndice;
+    };
+    struct Caso {
+        const char* nome;
+        QString codice;
+        bool inAnagrafica;
+        std::function<void()> prepara;
+        std::vector<Giorno> giorni;   // asked in this order
+    };
+    const std::vector<Caso> casi = {
+        {"fixedFirstSeenLateThenEarly", "P1", true, [] { indice("P1", d(10, 1), 5.0); indice("P1", kFisso, 7.5); },
+         {{d(20, 1), 7.5, 0}, {d(5, 1), 7.5, 0}, {d(10, 1), 7.5, 0}}},
+        {"noFixedLateThenEarlier", "P2", true, [] { indice("P2", d(10, 1), 5.0); indice("P2", d(20, 1), 6.0); },
+         {{d(25, 1), 6.0, d(20, 1)}, {d(15, 1), 5.0, d(10, 1)}, {d(5, 1), 5.0, 0}, {d(20, 1), 6.0, d(20, 1)}}},
+        {"noFixedEarlyFirst", "P3", true, [] { indice("P3", d(10, 1), 5.0); indice("P3", d(20, 1), 6.0); },
+         {{d(15, 1), 5.0, d(10, 1)}, {d(25, 1), 6.0, d(20, 1)}, {d(5, 1), 5.0, 0}}},
+        {"fixedZeroFallsThrough", "P4", true, [] { indice("P4", d(10, 1), 5.0); indice("P4", kFisso, 0.0); },
+         {{d(20, 1), 5.0, d(10, 1)}, {d(5, 1), 5.0, 0}}},
+        {"fixedRoundingToZeroFallsThrough", "P5", true, [] { indice("P5", d(10, 1), 5.0); indice("P5", kFisso, 0.001); },
+         {{d(20, 1), 5.0, d(10, 1)}, {d(12, 1), 5.0, d(10, 1)}}},
+        {"rowAfterTheFixedDay", "P6", true, [] { indice("P6", d(10, 1), 5.0); indice("P6", kFisso + 5, 9.0); },
+         {{d(20, 1), 5.0, d(10, 1)}, {d(5, 1), 5.0, 0}}},
+        {"fixedAndRowAfterIt", "P7", true,
+         [] { indice("P7", d(10, 1), 5.0); indice("P7", kFisso, 7.5); indice("P7", kFisso + 5, 9.0); },
+         {{d(20, 1), 7.5, 0}, {d(5, 1), 7.5, 0}}},
+        {"textDayLast", "P8", true,
+         [] {
+             indice("P8", d(10, 1), 5.0);
+             run(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValoreMon) VALUES ('P8', 'x', 3)"));
+         },
+         {{d(20, 1), 5.0, d(10, 1)}, {d(5, 1), 5.0, 0}}},
+        {"lastValueIsNoValueMarker", "P9", true, [] { indice("P9", d(10, 1), 999999.0); },
+         {{d(20, 1), 1.0, d(10, 1)}, {d(5, 1), 1.0, 0}}},
+        {"onlyOrderingRow", "PA", true, [] { indice("PA", kOrdine, 0, 999999999); },
+         {{d(20, 1), 1.0, 0}, {d(5, 1), 1.0, 0}}},
+        {"orderingDayAskedFirst", "PB", true, [] { indice("PB", kOrdine, 0, 999999999); indice("PB", d(10, 1), 5.0); },
+         {{kOrdine, 5.0, 0}, {d(20, 1), 5.0, d(10, 1)}}},
+        {"notInMaster", "ZZ", false, [] { indice("ZZ", d(10, 1), 3.0); indice("ZZ", d(20, 1), 4.0); },
+         {{d(25, 1), 4.0, d(20, 1)}, {d(15, 1), 3.0, d(10, 1)}}},
+    };
+    for (const Caso& c : casi) {
+        if (c.inAnagrafica)
+            prodotto(c.codice);
+        c.prepara();
+        ProdottiCache prodotti;
+        CacheIndici passata(OpzioniIndici::daGlobali());
+        for (const Giorno& g : c.giorni) {
+            for (const ValoreIndice& v : {ValoreIndiceProdotto(c.codice, g.giorno),
+                                          ValoreIndiceProdotto(c.codice, g.giorno, &prodotti),
+                                          passata.valore(c.codice, g.giorno)}) {
+                EXPECT_DOUBLE_EQ(v.valore, g.valore) << c.nome << " day " << g.giorno;
+                EXPECT_EQ(v.data, g.dataIndice) << c.nome << " day " << g.giorno;
+            }
+        }
+    }
 }
 
 TEST_F(LookupDb, NullUnitValueIsAnErrorNotAValue)

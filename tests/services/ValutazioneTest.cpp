@@ -3,6 +3,10 @@
 #include "core/Sessione.h"
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "book/Book.h"
 #include "core/LookupFixture.h"
 #include "core/lookups/Indici.h"
@@ -332,6 +336,46 @@ TEST_F(Valuta, FailureStopsAndReportsWithoutPartialTotals)
     msgbox_script::clear();
     EXPECT_FALSE(CalcolaTirCliente(0, d(31, 12), 0).ok);
     EXPECT_TRUE(msgbox_script::shown().empty());   // the engine itself shows nothing
+}
+
+// A valuation only reads: while another program holds the write lock of
+// the files it reads (and of the unit values), it neither waits for the
+// lock nor fails, alone or as a pass, and leaves no transaction open.
+TEST_F(Valuta, AnotherProgramsWriterDoesNotHoldUpAValuation)
+{
+    prodotto("P1");
+    indice("P1", d(31, 12), 12.0);
+    mandato("M1", "P1");
+    movimento("M1", "VER", d(1, 2), 1000, 100);
+    const QString nome = QStringLiteral("altro_scrittore");
+    {
+        QSqlDatabase altro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        altro.setDatabaseName(dir.filePath("DatiDV.mdb"));
+        ASSERT_TRUE(altro.open());
+        QSqlQuery q(altro);
+        ASSERT_TRUE(q.exec(QStringLiteral("ATTACH DATABASE '%1' AS ind").arg(dir.filePath("IndiciDV.mdb"))));
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO ind.Indici (IndProdotto, IndData, IndValoreMon) VALUES ('X', 3, 1)")));
+        QElapsedTimer t;
+        t.start();
+        const EsitoValutazione e = valuta(0, d(31, 12));
+        ASSERT_TRUE(e.ok) << e.errore.toStdString();
+        EXPECT_DOUBLE_EQ(e.totali.valore, 1200);
+        OpzioniValutazione o;
+        o.cliente = 1;
+        o.netto = true;
+        PassataValutazione passata;
+        ASSERT_TRUE(passata.apriTransazione());
+        const EsitoValutazione p = valutaCliente(0, d(31, 12), o, &passata);
+        EXPECT_TRUE(p.ok) << p.errore.toStdString();
+        EXPECT_TRUE(passata.chiudiTransazione());
+        // The busy time-out is 10 s: a valuation that waited for the lock
+        // would take all of it.
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_EQ(db().transactionDepth(), 0);
+        ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 TEST_F(Valuta, ValuationDateStopsAtTheLatestPricedDayUnlessDateTo)

@@ -119,45 +119,28 @@ FattiProdotto leggiFattiProdotto(const QString& codice)
 
 namespace {
 
-// Whether Indici holds a hand-typed row for the product.
-bool haValoreFisso(const QString& codice)
-{
-    Lettura q(QStringLiteral("SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?"));
-    q.bind(0, codice);
-    q.bind(1, kFisso);
-    return q.riga();
-}
-
-// The facts of leggiFattiProdotto and the hand-typed row, for a cache: one
-// statement kept prepared instead of three, as a pass over a book asks for
-// every product. A category that needs trimming is looked up as
-// leggiFattiProdotto does.
-FattiProdotto leggiFattiConFisso(const QString& codice)
+// The facts of leggiFattiProdotto, for a cache: one statement kept
+// prepared instead of two, as a pass over a book asks for every product.
+// A category that needs trimming is looked up as leggiFattiProdotto does.
+// Whether a hand-typed row exists is left to the first look-up (forseFisso).
+FattiProdotto leggiFattiPerCache(const QString& codice)
 {
     FattiProdotto f;
-    bool fisso = false;
     bool categoriaDaCercare = false;
     QString categoria;
     {
         Lettura q(QStringLiteral(
             "SELECT NoIndici, Moneta, Categoria,"
             " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
-            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
-            " EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?)"
+            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria)"
             " FROM TabProdotti WHERE Codice = ?"));
         q.bind(0, codice);
-        q.bind(1, kFisso);
-        q.bind(2, codice);
-        if (!q.riga()) {
-            // Not in the master: unit values may still exist.
-            f.forseFisso = haValoreFisso(codice);
-            return f;
-        }
+        if (!q.riga())
+            return f;   // not in the master: unit values may still exist
         f.presente = true;
         f.moneta = ValoreTesto(q.value(1));
         categoria = ValoreTesto(q.value(2));
         f.senzaIndici = ValoreNumerico(q.value(0)) == 1;
-        fisso = q.integer(5) != 0;
         if (!f.senzaIndici && !categoria.trimmed().isEmpty()) {
             if (categoria != categoria.trimmed()) {
                 categoriaDaCercare = true;
@@ -170,8 +153,6 @@ FattiProdotto leggiFattiConFisso(const QString& codice)
     }
     if (categoriaDaCercare)
         f.senzaIndici = leggiFattiProdotto(codice).senzaIndici;
-    if (!f.senzaIndici)
-        f.forseFisso = fisso;
     return f;
 }
 
@@ -181,7 +162,7 @@ const FattiProdotto& ProdottiCache::fatti(const QString& codice)
 {
     auto it = m_.constFind(codice);
     if (it == m_.constEnd())
-        it = m_.insert(codice, leggiFattiConFisso(codice));
+        it = m_.insert(codice, leggiFattiPerCache(codice));
     return *it;
 }
 
@@ -263,6 +244,55 @@ ValoreIndice IndiceSuccessivo(const QString& prodotto, int data)
     return r;
 }
 
+namespace {
+
+// The product's last row after the ordering rows, when it settles the
+// look-up of a day before 31/12/2199 on its own: a hand-typed row (that
+// one's date) whose value does not round to 0, or a dated row on or before
+// the day with a stored number other than 0 (then there is no hand-typed
+// row). Anything else (no row, a later dated row, a Null or zero value, a
+// row after the hand-typed date) is left to the full look-up. fisso is set
+// false when the last row shows there is no hand-typed row.
+std::optional<ValoreIndice> ultimaRiga(const QByteArray& codice, int data, const OpzioniIndici& o, const ValoreIndice& r,
+                                       bool& fisso)
+{
+    Lettura q(QStringLiteral(
+        "SELECT IndData, IndValoreMon, IndValore FROM Indici"
+        " WHERE IndProdotto = ? AND IndData > ? ORDER BY IndData DESC LIMIT 1"));
+    q.bind(0, QByteArrayView(codice));
+    q.bind(1, kOrdine);
+    if (!q.riga() || !q.isNumber(0))
+        return std::nullopt;   // a text date sorts last: it tells nothing
+    const double giorno = q.real(0);
+    if (giorno < kFisso)
+        fisso = false;
+    if (!q.isNumber(1))
+        return std::nullopt;
+    const int dec = o.decimaliImporti;
+    double v;
+    ValoreIndice u = r;
+    if (giorno == kFisso) {
+        v = R(q.real(1), dec);
+        if (v == 0)
+            return std::nullopt;
+        u.euroLetto = q.numero(2);
+    } else if (giorno <= data && giorno < kFisso) {
+        v = q.real(1);
+        if (v == 0)
+            return std::nullopt;
+        u.euroLetto = q.numero(2);
+        u.data = q.value(0).toInt();
+    } else {
+        return std::nullopt;
+    }
+    if (v == kNessunValore)
+        v = 1;
+    u.valore = R(v, dec);
+    return u;
+}
+
+} // namespace
+
 ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const OpzioniIndici& o, ProdottiCache* cache)
 {
     ValoreIndice r;
@@ -290,6 +320,19 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
             return r;
         }
 
+        // Whether the product has a hand-typed row is not known yet: its
+        // last row tells in one index probe, and is most often the answer
+        // too (the day asked is at or after the product's latest value).
+        const QByteArray codice = c.toUtf8();
+        bool forseFisso = f.forseFisso;
+        if (forseFisso && data < kFisso) {
+            const std::optional<ValoreIndice> u = ultimaRiga(codice, data, o, r, forseFisso);
+            if (!forseFisso && cache)
+                cache->nessunFisso(c);
+            if (u)
+                return *u;
+        }
+
         // The value typed by hand and the last dated value on or before the
         // day come from one statement (two index probes): row 1 is the
         // hand-typed row, row 2 the dated one.
@@ -301,7 +344,7 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
         {
             // Without a hand-typed row (as the cache knows) only the dated
             // probe runs.
-            Lettura q(f.forseFisso
+            Lettura q(forseFisso
                           ? QStringLiteral(
                                 "SELECT 1, IndData, IndValoreMon, IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"
                                 " UNION ALL SELECT * FROM (SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
@@ -309,9 +352,8 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
                           : QStringLiteral(
                                 "SELECT 2, IndData, IndValoreMon, IndValore FROM Indici"
                                 " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1"));
-            const QByteArray codice = c.toUtf8();
             int b = 0;
-            if (f.forseFisso) {
+            if (forseFisso) {
                 q.bind(b++, QByteArrayView(codice));
                 q.bind(b++, kFisso);
             }

@@ -56,25 +56,33 @@ struct FattiProdotto {
     bool presente = false;   // found in TabProdotti
     QString moneta;          // its currency (valid when presente)
     bool senzaIndici = false;// NoIndici = 1 or a category of Tipo "S": value 1
-    // Whether Indici holds a hand-typed row (31/12/2199) for it: known only
-    // to a ProdottiCache, which asks once; without one, always looked for.
+    // Whether Indici may hold a hand-typed row (31/12/2199) for it. A
+    // ProdottiCache learns it from the product's first look-up (its last
+    // row tells) and clears it when there is none; until then, and without
+    // a cache, it is looked for.
     bool forseFisso = true;
 };
 
 // Product facts kept for one run (one valuation of a client or of a book):
 // the master rarely changes while a valuation runs, and re-reading it per
-// mandate doubles the cost of each look-up. The cache also learns once
-// whether the product has a hand-typed unit value, so that a look-up of a
-// product without one is a single index probe.
+// mandate doubles the cost of each look-up. The cache also learns, from the
+// product's first look-up, whether it has a hand-typed unit value, so that
+// later look-ups of a product without one are a single index probe.
 class ProdottiCache
 {
 public:
     const FattiProdotto& fatti(const QString& codice);
     // Facts a caller has read already (with the same rules as
-    // leggiFattiProdotto, the hand-typed row included); an entry already
-    // present is kept.
+    // leggiFattiProdotto); an entry already present is kept.
     void metti(const QString& codice, const FattiProdotto& f) { m_.insert(codice, f); }
     bool contiene(const QString& codice) const { return m_.contains(codice); }
+    // A look-up found that the product has no hand-typed unit value.
+    void nessunFisso(const QString& codice)
+    {
+        const auto it = m_.find(codice);
+        if (it != m_.end())
+            it->forseFisso = false;
+    }
     void clear() { m_.clear(); }
 
 private:

@@ -942,6 +942,15 @@ bool Database::begin()
     return ok;
 }
 
+bool Database::beginReading()
+{
+    const bool ok = m_depth == 0 ? exec(QStringLiteral("BEGIN"))
+                                 : exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    if (ok)
+        ++m_depth;
+    return ok;
+}
+
 namespace {
 
 struct BusyWait {

@@ -139,6 +139,13 @@ public:
     // instead of failing between its read and its write. Prefer the
     // Transaction guard (Transaction.h).
     bool begin();
+    // A read transaction: a plain BEGIN at the outermost level (a savepoint
+    // when nested). It takes no write lock, and its commit touches no file
+    // when nothing was written (a write transaction over several attached
+    // files writes and syncs a super-journal at every commit). A write made
+    // inside takes the write lock then, and fails at once if another
+    // program holds it. Ended by commit() or rollback() as any other.
+    bool beginReading();
     bool commit();
     bool rollback();
     int transactionDepth() const { return m_depth; }

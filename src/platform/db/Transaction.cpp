@@ -2,9 +2,9 @@
 
 namespace vestra {
 
-Transaction::Transaction(Database& db) : m_db(db)
+Transaction::Transaction(Database& db, Mode mode) : m_db(db)
 {
-    m_active = m_db.begin();
+    m_active = mode == Mode::Read ? m_db.beginReading() : m_db.begin();
 }
 
 Transaction::~Transaction()

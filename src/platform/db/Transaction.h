@@ -9,7 +9,11 @@ namespace vestra {
 
 class Transaction {
 public:
-    explicit Transaction(Database& db = Database::current());
+    // Write: the outermost level takes the write lock at once (Database::begin).
+    // Read: it takes none (Database::beginReading), for a run of reads that
+    // must see one state of the files.
+    enum class Mode { Write, Read };
+    explicit Transaction(Database& db = Database::current(), Mode mode = Mode::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

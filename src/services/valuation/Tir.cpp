@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/util/CpuState.h"
@@ -29,63 +32,275 @@ struct Giorno {
     double importo;     // the day's flows, added in list order
 };
 
-std::vector<Giorno> perGiorno(const FlussiTir& f)
-{
-    const auto& imp = f.importi();
-    const auto& gg = f.giorni();
-    std::vector<size_t> ordine(imp.size());
-    for (size_t i = 0; i < ordine.size(); ++i)
-        ordine[i] = i;
-    std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return gg[a] < gg[b]; });
-    std::vector<Giorno> giorni;
-    giorni.reserve(ordine.size());
-    for (size_t i : ordine) {
-        if (!giorni.empty() && giorni.back().giorno == gg[i])
-            giorni.back().importo += imp[i];
-        else
-            giorni.push_back(Giorno{gg[i], gg[i] / 365, imp[i]});
-    }
-    return giorni;
-}
+// A discounted sum formed by the search, with a bound on how far it may be
+// from the sum formed directly (0 when it was), and the rate it is at.
+struct Somma {
+    double valore = 1;
+    double margine = 0;
+    double tasso = 0;
+};
 
-// Discounted sum at rate r. Returns false on an arithmetic failure, which the
-// original platform trapped and we must detect by hand. Beyond 365 days the
-// factor (1 + r)^(d / 365) is formed as exp(d / 365 * ln(1 + r)): one
-// logarithm per sum and one exp per distinct day.
-bool sommaScontata(const std::vector<Giorno>& giorni, double r, double& somma)
+// The discounted sums of one search. Beyond 365 days a flow is divided by
+// (1 + r)^(d / 365). Formed directly that costs an exp and a division per
+// distinct day and sum, and a client followed for twenty years has
+// thousands of days. When those days are whole numbers, the discount
+// (1 + r)^(-d / 365) is instead the product of two entries of two small
+// tables formed once per sum, one for the low bits of d and one for the
+// rest: a few dozen exp per sum, and a multiplication per day. Such a sum
+// differs from the direct one by a few units in the last place of its
+// terms; it comes with a bound on that difference, and wherever a step of
+// the search could turn on it (rendiCerto) the sums compared are formed
+// directly: the steps, their number and the rate are exactly those of the
+// direct sums. A sum whose discounts or amounts come near the ends of the
+// double range is formed directly, so that a failing sum fails as before.
+class SommeScontate
 {
-    // The search forms up to 100 sums of one exp per day: start each
-    // from a clean vector state (see CpuState.h), whatever ran before.
-    clearUpperVectorState();
-    somma = 0;
-    const double base = 1 + r;
-    const double lnBase = base > 0 ? std::log(base) : 0;
-    for (const Giorno& x : giorni) {
-        const double d = x.giorno;
-        double g;
-        if (d > 365) {
-            const double esponente = x.esponente;
-            if (base > 0) {
-                g = std::exp(esponente * lnBase);
-            } else {
-                // A negative base raised to a fractional power has no real
-                // value; a zero base gives a zero factor (division by zero).
-                if (base < 0 && esponente != std::floor(esponente))
-                    return false;
-                g = std::pow(base, esponente);
-            }
-        } else {
-            g = 1 + r * d / 365;
+public:
+    explicit SommeScontate(const FlussiTir& f)
+    {
+        // Days in order, the flows of one day added in list order.
+        const auto& imp = f.importi();
+        const auto& gg = f.giorni();
+        // A valuation lists each mandate's flows in day order: the list is
+        // a few ascending runs, merged pairwise (stably: ties keep list
+        // order) rather than sorted from scratch.
+        std::vector<std::pair<double, size_t>> ordine(imp.size());
+        std::vector<size_t> inizi{0};
+        for (size_t i = 0; i < ordine.size(); ++i) {
+            ordine[i] = {gg[i], i};
+            if (i > 0 && gg[i] < gg[i - 1])
+                inizi.push_back(i);
         }
-        if (g == 0 || !std::isfinite(g))
-            return false;
-        const double t = x.importo / g;
-        if (!std::isfinite(t))
-            return false;
-        somma += t;
+        const auto prima = [](const auto& a, const auto& b) { return a.first < b.first; };
+        while (inizi.size() > 1) {
+            std::vector<size_t> uniti;
+            for (size_t k = 0; k < inizi.size(); k += 2) {
+                uniti.push_back(inizi[k]);
+                if (k + 1 < inizi.size()) {
+                    const size_t fine = k + 2 < inizi.size() ? inizi[k + 2] : ordine.size();
+                    std::inplace_merge(ordine.begin() + std::ptrdiff_t(inizi[k]), ordine.begin() + std::ptrdiff_t(inizi[k + 1]),
+                                       ordine.begin() + std::ptrdiff_t(fine), prima);
+                }
+            }
+            inizi.swap(uniti);
+        }
+        giorni_.reserve(ordine.size());
+        for (const auto& [g, i] : ordine) {
+            if (!giorni_.empty() && giorni_.back().giorno == g)
+                giorni_.back().importo += imp[i];
+            else
+                giorni_.push_back(Giorno{g, g / 365, imp[i]});
+        }
+        preparaTabelle();
     }
-    return std::isfinite(somma);
-}
+
+    // Discounted sum at rate r. Returns false on an arithmetic failure,
+    // which the original platform trapped and we must detect by hand.
+    bool somma(double r, Somma& f)
+    {
+        // The search forms up to 100 sums: start each from a clean vector
+        // state (see CpuState.h), whatever ran before.
+        clearUpperVectorState();
+        f.tasso = r;
+        f.margine = 0;
+        const double base = 1 + r;
+        const double lnBase = base > 0 ? std::log(base) : 0;
+        if (tabelle_.empty() || !(base > 0) || !sommaDaTabelle(r, lnBase, f))
+            return sommaDiretta(r, base, lnBase, f.valore);
+        return true;
+    }
+
+    // Forms directly the sums a step is about to compare (the last one and
+    // the one it is weighed against, when there is one) if their bounds
+    // leave the step in doubt: near the 0.01 that ends the search, near
+    // zero (the sign, rounded to six decimals or not; a sum of exactly 0),
+    // or near each other. False on an arithmetic failure (which the direct
+    // sum of a rate whose table sum succeeded never meets).
+    bool rendiCerto(Somma& f, Somma* precedente)
+    {
+        if (f.margine == 0 && (!precedente || precedente->margine == 0))
+            return true;
+        const double a = std::fabs(f.valore);
+        const bool dubbio = std::fabs(a - 0.01) <= f.margine || a <= 1e-6 + f.margine
+                            || (precedente
+                                && std::fabs(std::fabs(precedente->valore) - a) <= f.margine + precedente->margine);
+        if (!dubbio)
+            return true;
+        for (Somma* x : {&f, precedente}) {
+            if (x && x->margine > 0) {
+                clearUpperVectorState();
+                const double base = 1 + x->tasso;
+                if (!sommaDiretta(x->tasso, base, base > 0 ? std::log(base) : 0, x->valore))
+                    return false;
+                x->margine = 0;
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kBitsBassi = 6;
+    static constexpr int kMascheraBassi = (1 << kBitsBassi) - 1;
+    // Within these a table sum and the direct one both succeed: no
+    // factor is 0 or infinite, no term or sum overflows.
+    static constexpr double kScontoMinimo = 1e-200;
+    static constexpr double kScontoMassimo = 1e200;
+    static constexpr double kImportoMassimo = 1e50;
+    static constexpr double kPrimoAnnoMassimo = 1e250;
+    static constexpr double kGiornoMassimo = 1 << 24;
+
+    // Where a day beyond the first year finds its discount.
+    struct Voce {
+        double importo;
+        int basso;   // index in the low table
+        int alto;    // index in the high table (after the low one)
+    };
+
+    // The tables pay when the days beyond a year outnumber their entries
+    // and every such day is a whole number (as the valuation gives them).
+    void preparaTabelle()
+    {
+        size_t primo = giorni_.size();
+        for (size_t i = 0; i < giorni_.size(); ++i) {
+            const double g = giorni_[i].giorno;
+            if (g <= 365)
+                continue;
+            if (!(g < kGiornoMassimo) || g != std::floor(g) || !(std::fabs(giorni_[i].importo) <= kImportoMassimo))
+                return;
+            if (primo == giorni_.size())
+                primo = i;
+        }
+        if (primo == giorni_.size())
+            return;
+        // Days come in order: what follows the first day beyond a year is
+        // beyond it too (a NaN day would have stopped us above).
+        const int primoAlto = static_cast<int>(giorni_[primo].giorno) >> kBitsBassi;
+        const int ultimoAlto = static_cast<int>(giorni_.back().giorno) >> kBitsBassi;
+        const size_t voci = size_t(1 << kBitsBassi) + size_t(ultimoAlto - primoAlto + 1);
+        if (giorni_.size() - primo <= 2 * voci)
+            return;
+        primoOltre_ = primo;
+        primoAlto_ = primoAlto;
+        voci_.reserve(giorni_.size() - primo);
+        for (size_t i = primo; i < giorni_.size(); ++i) {
+            const int n = static_cast<int>(giorni_[i].giorno);
+            voci_.push_back(Voce{giorni_[i].importo, n & kMascheraBassi,
+                                 (1 << kBitsBassi) + (n >> kBitsBassi) - primoAlto});
+        }
+        tabelle_.assign(voci, 0);
+    }
+
+    // The days within a year as the direct sum forms them; false on a
+    // failure.
+    bool sommaPrimoAnno(double r, size_t fine, double& somma) const
+    {
+        for (size_t i = 0; i < fine; ++i) {
+            const Giorno& x = giorni_[i];
+            const double g = 1 + r * x.giorno / 365;
+            if (g == 0 || !std::isfinite(g))
+                return false;
+            const double t = x.importo / g;
+            if (!std::isfinite(t))
+                return false;
+            somma += t;
+        }
+        return true;
+    }
+
+    // The sum with the tables and its bound; false when a discount falls
+    // outside the safe range (the caller then forms the sum directly).
+    bool sommaDaTabelle(double r, double lnBase, Somma& f)
+    {
+        double* t = tabelle_.data();
+        for (int k = 0; k < (1 << kBitsBassi); ++k)
+            t[k] = std::exp(-(double(k) / 365) * lnBase);
+        for (size_t k = size_t(1) << kBitsBassi; k < tabelle_.size(); ++k)
+            t[k] = std::exp(-(double((primoAlto_ + int(k - (size_t(1) << kBitsBassi))) << kBitsBassi) / 365) * lnBase);
+        // The days within a year as the direct sum forms them, in the same
+        // order: up to here both sums are the same number.
+        double s = 0;
+        if (!sommaPrimoAnno(r, primoOltre_, s) || !(std::fabs(s) <= kPrimoAnnoMassimo))
+            return false;
+        // Four partial sums (and sums of magnitudes, for the bound): the
+        // additions need not wait on one another.
+        double a[4] = {0, 0, 0, 0};
+        double m[4] = {0, 0, 0, 0};
+        bool sicuro = true;
+        const size_t n = voci_.size();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            for (size_t j = 0; j < 4; ++j) {
+                const Voce& v = voci_[i + j];
+                const double sconto = t[v.basso] * t[v.alto];
+                sicuro = sicuro && sconto > kScontoMinimo && sconto < kScontoMassimo;
+                const double termine = v.importo * sconto;
+                a[j] += termine;
+                m[j] += std::fabs(termine);
+            }
+        }
+        for (; i < n; ++i) {
+            const Voce& v = voci_[i];
+            const double sconto = t[v.basso] * t[v.alto];
+            sicuro = sicuro && sconto > kScontoMinimo && sconto < kScontoMassimo;
+            const double termine = v.importo * sconto;
+            a[0] += termine;
+            m[0] += std::fabs(termine);
+        }
+        if (!sicuro)
+            return false;
+        f.valore = s + ((a[0] + a[1]) + (a[2] + a[3]));
+        // Each term differs from the direct one (an exp of (d / 365) ln(1 + r)
+        // and a division) by at most (4 |x| + 6) units of the last place,
+        // x the exponent; each way of adding n terms errs by at most n units
+        // of the sum of magnitudes. Taken twice over, with room for a
+        // term that falls below the normal range.
+        const double eps = std::numeric_limits<double>::epsilon();
+        const double grandezze = 1.1 * ((m[0] + m[1]) + (m[2] + m[3]));
+        const double xMassimo = std::fabs(lnBase) * giorni_.back().giorno / 365;
+        const double nTermini = double(giorni_.size());
+        f.margine = eps * ((8 * xMassimo + 16) * grandezze + 4 * nTermini * (std::fabs(s) + grandezze))
+                    + nTermini * 1e-300;
+        return std::isfinite(f.valore);
+    }
+
+    // One exp per day beyond a year.
+    bool sommaDiretta(double r, double base, double lnBase, double& somma) const
+    {
+        somma = 0;
+        for (const Giorno& x : giorni_) {
+            const double d = x.giorno;
+            double g;
+            if (d > 365) {
+                const double esponente = x.esponente;
+                if (base > 0) {
+                    g = std::exp(esponente * lnBase);
+                } else {
+                    // A negative base raised to a fractional power has no
+                    // real value; a zero base gives a zero factor (division
+                    // by zero).
+                    if (base < 0 && esponente != std::floor(esponente))
+                        return false;
+                    g = std::pow(base, esponente);
+                }
+            } else {
+                g = 1 + r * d / 365;
+            }
+            if (g == 0 || !std::isfinite(g))
+                return false;
+            const double t = x.importo / g;
+            if (!std::isfinite(t))
+                return false;
+            somma += t;
+        }
+        return std::isfinite(somma);
+    }
+
+    std::vector<Giorno> giorni_;
+    size_t primoOltre_ = 0;       // first day beyond a year
+    int primoAlto_ = 0;           // high part of that day
+    std::vector<Voce> voci_;      // the days from primoOltre_ on
+    std::vector<double> tabelle_; // low table, then high table; empty: no tables
+};
 
 // The search in passes (VarianteTir::passate > 1). The flows of one sign
 // only give 0; an arithmetic failure gives 0 with fallito set; otherwise
@@ -104,31 +319,31 @@ double tirInPassate(FlussiTir& flussi, int segno, int* evaluations, const Varian
         else
             ++negativi;
     }
-    const std::vector<Giorno> giorni = perGiorno(flussi);
+    SommeScontate scontate(flussi);
 
     double base = 0.09;
     double ampiezza = 0.1;
-    double F = 1;
+    Somma F;
     double r = 0;
     int somme = 0;
-    for (int passata = 1; std::fabs(F) >= 0.01 && passata <= variante.passate; ++passata) {
+    for (int passata = 1; std::fabs(F.valore) >= 0.01 && passata <= variante.passate; ++passata) {
         r = segno * ampiezza;
         double r0 = r;
         double passo = 0;
-        double precedente = 0;
+        Somma precedente{0, 0, 0};
         int s = 0;
         int tentativi = 0;
-        F = 1;
+        F = Somma();
         bool riuscita = false;
         for (int iterazione = 1;; ++iterazione) {
-            if (std::fabs(F) < 0.01) {
+            if (std::fabs(F.valore) < 0.01) {
                 riuscita = true;
                 break;
             }
             if (iterazione > 100)
                 break;
             r = r - passo;
-            if (!sommaScontata(giorni, r, F)) {
+            if (!scontate.somma(r, F)) {
                 if (fallito)
                     *fallito = true;
                 return 0;
@@ -137,15 +352,20 @@ double tirInPassate(FlussiTir& flussi, int segno, int* evaluations, const Varian
                 *evaluations = ++somme;
             if (positivi == 0 || negativi == 0)
                 return 0;
+            if (!scontate.rendiCerto(F, iterazione == 1 ? nullptr : &precedente)) {
+                if (fallito)
+                    *fallito = true;
+                return 0;
+            }
             if (tentativi >= variante.tentativi)
                 break;
             if (iterazione == 1) {
                 precedente = F;
-                s = segnoDi(F);
+                s = segnoDi(F.valore);
                 passo = s * base;
-            } else if (std::fabs(precedente) < std::fabs(F) || s != segnoDi(F)) {
+            } else if (std::fabs(precedente.valore) < std::fabs(F.valore) || s != segnoDi(F.valore)) {
                 r = r0;
-                if (F == 0 && variante.sommaZeroAzzera)
+                if (F.valore == 0 && variante.sommaZeroAzzera)
                     r = 0;
                 passo = passo / 3;
                 ++tentativi;
@@ -153,7 +373,7 @@ double tirInPassate(FlussiTir& flussi, int segno, int* evaluations, const Varian
                 precedente = F;
                 r0 = r;
                 if (variante.segnoSeguito)
-                    s = segnoDi(F);
+                    s = segnoDi(F.valore);
                 tentativi = 0;
             }
         }
@@ -189,8 +409,8 @@ double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations, const V
     double r = segno * 0.1;
     double r0 = r;
     double passo = 0;
-    double precedente = 0;
-    double F = 1;
+    Somma precedente{0, 0, 0};
+    Somma F;
     int s = 0;
     int iterazioni = 0;
 
@@ -206,15 +426,15 @@ double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations, const V
         else
             ++negativi;
     }
-    const std::vector<Giorno> giorni = perGiorno(flussi);
+    SommeScontate scontate(flussi);
 
     for (;;) {
-        if (std::fabs(F) < 0.01)
+        if (std::fabs(F.valore) < 0.01)
             break;
         if (++iterazioni > 100)
             break;
         r = r - passo;
-        if (!sommaScontata(giorni, r, F)) {
+        if (!scontate.somma(r, F)) {
             if (fallito)
                 *fallito = true;
             return 0;
@@ -223,20 +443,25 @@ double CalcolaTirMandato(FlussiTir& flussi, int segno, int* evaluations, const V
             *evaluations = iterazioni;
         if (positivi == 0 || negativi == 0)
             return 0;
+        if (!scontate.rendiCerto(F, iterazioni == 1 ? nullptr : &precedente)) {
+            if (fallito)
+                *fallito = true;
+            return 0;
+        }
         if (iterazioni == 1) {
             precedente = F;
-            s = segnoDi(F);
+            s = segnoDi(F.valore);
             passo = s * 0.09;
-        } else if (std::fabs(precedente) < std::fabs(F) || s != segnoDi(F)) {
+        } else if (std::fabs(precedente.valore) < std::fabs(F.valore) || s != segnoDi(F.valore)) {
             r = r0;
-            if (F == 0 && variante.sommaZeroAzzera)
+            if (F.valore == 0 && variante.sommaZeroAzzera)
                 r = 0;
             passo = passo / 3;
         } else {
             precedente = F;
             r0 = r;
             if (variante.segnoSeguito)
-                s = segnoDi(F);
+                s = segnoDi(F.valore);
         }
     }
     const double tir = r * 100;

@@ -236,9 +236,10 @@ private:
 //   5 whether it is valued.
 // Valued mandates come in code order, as their flows are listed.
 // With fatti, also what the unit-value look-up needs to know of the
-// product (6 NoIndici, 7 Categoria, 8 a category row exists, 9 its Tipo,
-// 10 a hand-typed unit value exists): a valuation that is its own pass
-// learns it here rather than with three statements per product.
+// product (6 NoIndici, 7 Categoria, 8 a category row exists, 9 its Tipo):
+// a valuation that is its own pass learns it here rather than with a
+// statement per product. Whether the product has a hand-typed unit value
+// its first look-up learns.
 QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
 {
     const QString categorie = QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
@@ -251,8 +252,7 @@ QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
         sql += QStringLiteral(
             ", TabProdotti.NoIndici, TabProdotti.Categoria,"
             " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
-            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
-            " EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = TabProdotti.Codice AND IndData = 109574)");
+            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria)");
     sql += QStringLiteral(
         " FROM (SELECT CoMandato, MAX(Titolare) AS Titolare FROM"
         " (SELECT CoMandato, 1 AS Titolare FROM Cointestatari WHERE ");
@@ -393,10 +393,13 @@ std::optional<double> leggiMovimenti(const QString& sql, const QString& mandato,
     {
         LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
         q.bind(0, mandato);
+        // As few calls into the engine per row as the rules allow: a
+        // column's type is asked only where a Null or a text changes the
+        // outcome (a Null code reads as no text; a Null movement code as 0).
         while (q.next()) {
-            if (q.isNull(0))
-                continue;   // undated rows sort first and are never valued
             if (!q.isNumber(0)) {
+                if (q.isNull(0))
+                    continue;   // undated rows sort first and are never valued
                 // A text date sorts after every number: never within the
                 // valuation date; it is the first day only when no
                 // numeric one exists.
@@ -409,13 +412,16 @@ std::optional<double> leggiMovimenti(const QString& sql, const QString& mandato,
                 primo = data;
             if (data > dataValutazione)
                 break;
-            if (q.isNull(6))
+            const QByteArrayView codiceCausale = q.bytes(6);
+            if (codiceCausale.isNull())
                 continue;
-            const FattiCausale* c = causali.trova(q.bytes(6));
+            const FattiCausale* c = causali.trova(codiceCausale);
             if (!c)
                 continue;
-            righe.push_back(RigaMovimento{data, q.isNull(1) ? std::numeric_limits<qint64>::min() : q.int64(1),
-                                          q.real(2), q.real(3), q.real(4), q.real(5), *c});
+            qint64 codice = q.int64(1);
+            if (codice == 0 && q.isNull(1))
+                codice = std::numeric_limits<qint64>::min();
+            righe.push_back(RigaMovimento{data, codice, q.real(2), q.real(3), q.real(4), q.real(5), *c});
         }
         if (!q.ok())
             throw ErroreDati(q.error());
@@ -461,7 +467,6 @@ void precarica(const LetturaVeloce& man, const OpzioniIndici& o, ProdottiCache& 
         if (!t.isNull() && t.toString() == QLatin1String("S"))
             f.senzaIndici = true;
     }
-    f.forseFisso = man.integer(10) != 0;
     prodotti.metti(codice, f);
 }
 
@@ -486,7 +491,7 @@ bool PassataValutazione::apriTransazione()
 {
     if (d_->transazione)
         return true;
-    d_->transazione.emplace(db());
+    d_->transazione.emplace(db(), Transaction::Mode::Read);
     if (!d_->transazione->active()) {
         d_->transazione.reset();
         return false;
@@ -522,10 +527,11 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
 
         // One read transaction for the whole valuation (or the pass's):
         // every statement sees the same data and the files are locked once,
-        // not per look-up.
+        // not per look-up. A read one: the commit of a write transaction
+        // over the attached files writes and syncs a super-journal.
         std::optional<Transaction> tr;
         if (!p.transazione)
-            tr.emplace(db());
+            tr.emplace(db(), Transaction::Mode::Read);
 
         // Never value after the latest priced day (the last unit value on or
         // before today), except up to the screens' date-to.

@@ -128,7 +128,8 @@ public:
     const OpzioniIndici& opzioni() const;
     CacheIndici& indici();
 
-    // One transaction for the pass; false (and nothing open) on failure.
+    // One read transaction for the pass (no write lock taken; deleting a
+    // zero unit value takes it then); false (and nothing open) on failure.
     bool apriTransazione();
     // Commits the pass's transaction (the zero unit values and rates
     // deleted on the way); true when none is open.
