@@ -26,9 +26,39 @@ namespace {
 // another program waiting to write is not kept waiting long.
 constexpr qint64 kMsLotto = 500;
 
+// Each client's writes sit in a savepoint of the batch, whose undo copy of
+// every page it touches SQLite keeps in a temporary file once it grows past
+// a few pages: a disk write per page per client. For the batch's life those
+// copies stay in memory (a client's pages are a few hundred kilobytes); the
+// connection's setting is restored when the batch ends. Set before the
+// batch's transaction begins, as SQLite reads it then.
+class AnalisiTempInMemoria
+{
+public:
+    AnalisiTempInMemoria()
+    {
+        bool letto = false;
+        const QVariant v = db().scalar(QStringLiteral("PRAGMA temp_store"), {}, &letto);
+        if (letto && v.toInt() != kMemoria && db().exec(QStringLiteral("PRAGMA temp_store = %1").arg(kMemoria)))
+            prima_ = v.toInt();
+    }
+    ~AnalisiTempInMemoria()
+    {
+        if (prima_ >= 0)
+            db().exec(QStringLiteral("PRAGMA temp_store = %1").arg(prima_));
+    }
+    AnalisiTempInMemoria(const AnalisiTempInMemoria&) = delete;
+    AnalisiTempInMemoria& operator=(const AnalisiTempInMemoria&) = delete;
+
+private:
+    static constexpr int kMemoria = 2;
+    int prima_ = -1;
+};
+
 } // namespace
 
 struct AnalisiTuttiClienti::Lotto {
+    AnalisiTempInMemoria temp;          // before the transaction, restored after it
     Transaction transazione;
     QElapsedTimer aperto;
     int primo = 0, ultimo = 0;   // first and last client gathered

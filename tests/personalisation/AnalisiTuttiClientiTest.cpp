@@ -172,6 +172,32 @@ TEST_F(AnalisiTutti, CheckedClientsReachTheDiskAndAFailureTakesBackOnlyItsOwn)
     EXPECT_EQ(controllatiSuDisco(), (QStringList{"11C", "12C", "13 ", "14 ", "15 "}));
 }
 
+// The run keeps its undo copies in memory while a batch is open; the
+// connection's own temporary-storage setting is back once it is written,
+// whatever it was, and a stopped or dropped run leaves it as well.
+TEST_F(AnalisiTutti, TheConnectionsTemporaryStorageIsLeftAsItWas)
+{
+    auto tempStore = [] { return db().scalar(QStringLiteral("PRAGMA temp_store")).toInt(); };
+    for (int prima : {0, 1, 2}) {
+        SCOPED_TRACE(prima);
+        ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA temp_store = %1").arg(prima)));
+        {
+            AnalisiTuttiClienti a(base);
+            ASSERT_TRUE(a.avvia().ok);
+            a.prossimo();
+            EXPECT_EQ(db().transactionDepth(), 1);   // the batch is still open
+        }
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(tempStore(), prima);
+        AnalisiTuttiClienti b(base);
+        ASSERT_TRUE(b.avvia().ok);
+        while (b.inCorso())
+            EXPECT_TRUE(b.prossimo().esito.ok);
+        EXPECT_EQ(tempStore(), prima);
+        EXPECT_EQ(controllatiSuDisco(), (QStringList{"11C", "12C", "13C", "14C", "15C"}));
+    }
+}
+
 TEST_F(AnalisiTutti, FailuresAreReportedPerClientOrStopTheStart)
 {
     // A client whose copy fails is reported and the run goes on.
