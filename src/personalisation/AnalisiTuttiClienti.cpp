@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <optional>
 
+#include "core/Sessione.h"
 #include "personalisation/ClientiPersonalizzati.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -62,6 +64,9 @@ struct AnalisiTuttiClienti::Lotto {
     Transaction transazione;
     QElapsedTimer aperto;
     int primo = 0, ultimo = 0;   // first and last client gathered
+    // The last client whose copy was handed over in memory: the work table
+    // holds only its opening rows until it is written in full.
+    std::optional<OpzioniMovimentiCheck> copiaDaScrivere;
 };
 
 AnalisiTuttiClienti::AnalisiTuttiClienti(const OpzioniCheck& base, Motore motore)
@@ -79,10 +84,26 @@ Esito AnalisiTuttiClienti::concludi()
     if (!m_lotto)
         return Esito::riuscito();
     const std::unique_ptr<Lotto> l = std::move(m_lotto);
-    if (l->transazione.commit())
-        return Esito::riuscito();
-    return Esito::fallito(QStringLiteral("ERRORE NEL CONTROLLO DEI CLIENTI DA %1 A %2").arg(l->primo).arg(l->ultimo),
-                          db().lastError());
+    // What is written out is what copying every client into the work table
+    // would have left: the full copy of the last client copied.
+    Esito copia = Esito::riuscito();
+    if (l->copiaDaScrivere) {
+        OpzioniMovimentiCheck o = *l->copiaDaScrivere;
+        o.copiaInMemoria = false;
+        const int corrente = sessione().glCliCodice;
+        const EsitoPreparazioneCheck e = m_motore.preparaMovimenti(o);
+        sessione().glCliCodice = corrente;
+        if (!e.ok()) {
+            copia = Esito::fallito(e.esito.messaggio, e.esito.causa);
+            if (copia.messaggio.isEmpty())
+                copia.messaggio = QStringLiteral("ERRORE NELLA PREPARAZIONE DEI MOVIMENTI DEL CLIENTE ") +
+                                  QString::number(o.cliente);
+        }
+    }
+    if (!l->transazione.commit())
+        return Esito::fallito(QStringLiteral("ERRORE NEL CONTROLLO DEI CLIENTI DA %1 A %2").arg(l->primo).arg(l->ultimo),
+                              db().lastError());
+    return copia;
 }
 
 Esito AnalisiTuttiClienti::avvia()
@@ -140,10 +161,20 @@ Esito AnalisiTuttiClienti::passo(PassoAnalisi& p)
 {
     OpzioniCheck o = m_base;
     o.cliente = p.cliente;
+    // Within a batch the period's movements go to the check in memory; the
+    // work table is written in full for the batch's last client only.
+    OpzioniMovimentiCheck m = o.movimenti();
+    m.copiaInMemoria = m_lotto != nullptr;
     QElapsedTimer t;
     t.start();
-    const EsitoPreparazioneCheck copia = m_motore.preparaMovimenti(o.movimenti());
+    const EsitoPreparazioneCheck copia = m_motore.preparaMovimenti(m);
     m_msCopia += static_cast<double>(t.nsecsElapsed()) / 1e6;
+    if (m_lotto && copia.ok()) {
+        if (copia.copia)
+            m_lotto->copiaDaScrivere = m;
+        else
+            m_lotto->copiaDaScrivere.reset();
+    }
     if (!copia.ok()) {
         Esito e = Esito::fallito(copia.esito.messaggio, copia.esito.causa);
         if (e.messaggio.isEmpty())
@@ -151,6 +182,7 @@ Esito AnalisiTuttiClienti::passo(PassoAnalisi& p)
                           QString::number(p.cliente);
         return e;
     }
+    o.copia = copia.copia;
     t.restart();
     const EsitoControllo c = m_motore.controllaCliente(o);
     m_msControllo += static_cast<double>(t.nsecsElapsed()) / 1e6;

@@ -112,7 +112,7 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
     const LimitiCliente limiti(o.cliente);
     FlussiRendimento stato;
     AnagraficheCopia anagrafiche;
-    const QVector<MovimentoCopia> movimenti = LeggiCopiaLavoro(kTabMovimentiCheck);
+    const QVector<MovimentoCopia> movimenti = o.copia ? *o.copia : LeggiCopiaLavoro(kTabMovimentiCheck);
     MandatiPers mp = ValutaMandatiPers(opzioniValutazione(o), movimenti, anagrafiche, stato);
     e.messaggi = mp.messaggi;
     e.conMovimenti = mp.conMovimenti;

@@ -3,12 +3,15 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/lookups/Indici.h"
 #include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+#include "platform/db/Transaction.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
@@ -69,6 +72,145 @@ PeriodoCheck LeggiDatePeriodo(const CampiData& da, const CampiData& a)
     return p;
 }
 
+namespace {
+
+// Two codes in the order of the work table's index (SQLite's NOCASE: the
+// UTF-8 bytes, ASCII letters folded).
+int confrontaCodici(const QString& a, const QString& b)
+{
+    auto piega = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x >= 0x80 || y >= 0x80) {
+            // Past ASCII the UTF-8 byte order is not the UTF-16 order.
+            const QByteArray u = a.mid(i).toUtf8(), v = b.mid(i).toUtf8();
+            const qsizetype m = std::min(u.size(), v.size());
+            for (qsizetype k = 0; k < m; ++k) {
+                const auto p = static_cast<unsigned char>(piega(static_cast<unsigned char>(u.at(k))));
+                const auto q = static_cast<unsigned char>(piega(static_cast<unsigned char>(v.at(k))));
+                if (p != q)
+                    return p < q ? -1 : 1;
+            }
+            return u.size() == v.size() ? 0 : (u.size() < v.size() ? -1 : 1);
+        }
+        if (piega(x) != piega(y))
+            return piega(x) < piega(y) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A row of the copy with its date as stored, for the order.
+struct RigaCopiaCheck {
+    MovimentoCopia m;
+    double data = 0;
+};
+
+bool primaNellaCopia(const RigaCopiaCheck& a, const RigaCopiaCheck& b)
+{
+    const int c = confrontaCodici(a.m.mandato, b.m.mandato);
+    return c != 0 ? c < 0 : a.data < b.data;
+}
+
+// The movements of the period that the copy into the work table takes
+// (CopiaMovimentiCliente for one client: the same mandates, chosen the same
+// way), read instead of written, in the order the table's index gives them.
+void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopiaCheck>& out)
+{
+    const QString M = percorsi().gsTabMovimenti;
+    if (!nomeTabellaValido(M))
+        throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(M));
+    const QString filtro = filtroTipoEC(kTipoECCheck);
+    const bool conFiltro = !tipoECTutti(filtro);
+    QString mandati = QStringLiteral("SELECT Mandati.ManMandato FROM Mandati");
+    if (conFiltro)
+        mandati += QStringLiteral(
+            " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
+            " WHERE TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND");
+    else
+        mandati += QStringLiteral(" WHERE");
+    const QString primo = o.cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+    LetturaVeloce q(db(), QStringLiteral(
+        "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
+        " %1.MovCausale FROM %1 WHERE %1.MovData BETWEEN ? AND ?"
+        " AND %1.MovMandato IN (%2 Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE %3"
+        " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?))"
+        " ORDER BY %1.MovMandato, %1.MovData").arg(M, mandati, primo),
+        LetturaVeloce::Conservata::Si);
+    richiedi(q.ok(), q.error());
+    int i = 0;
+    q.bind(i++, da);
+    q.bind(i++, o.dataA);
+    if (conFiltro)
+        q.bind(i++, filtro);
+    q.bind(i++, o.cliente);
+    q.bind(i++, o.cliente);
+    TestiRipetuti mandatiLetti, causali;
+    while (q.next()) {
+        RigaCopiaCheck r;
+        r.m.mandato = mandatiLetti.testo(q.bytes(0));
+        r.data = q.real(1);
+        r.m.data = static_cast<int>(r.data);
+        r.m.importo = q.real(2);
+        r.m.quote = q.real(3);
+        r.m.spese = q.real(4);
+        r.m.commissioni = q.real(5);
+        r.m.causale = causali.testo(q.bytes(6));
+        out << r;
+    }
+    richiedi(q.ok(), q.error());
+}
+
+// The work copy without writing the period's movements: the table is
+// emptied and gets the opening rows alone, the movements are read from the
+// movement table, and the two are put in the order a full table gives
+// (mandate, date, then the order of writing: movements before opening
+// rows). Nothing on failure (the caller then writes the table in full).
+std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(const OpzioniMovimentiCheck& o,
+                                                                  EsitoSaldiIniziali& esito)
+{
+    const OpzioniSaldiIniziali s = OpzioniSaldiIniziali::daGlobali();
+    try {
+        if (!nomeTabellaValido(s.tabLavoro))
+            return nullptr;
+        Transaction t;
+        richiedi(t.active(), db().lastError());
+        if (!db().exec(QStringLiteral("DELETE FROM %1").arg(s.tabLavoro)))
+            return nullptr;
+        QVector<RigaCopiaCheck> righe;
+        const int da = primoGiornoCopia(o.dataDa, s.saldoIniOggi);
+        if (da <= o.dataA)
+            leggiPeriodoCheck(o, da, righe);
+        const EsitoSaldiIniziali aperture = creaSaldiIniziali(s, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
+        if (!aperture.ok())
+            return nullptr;
+        if (!std::is_sorted(righe.cbegin(), righe.cend(), primaNellaCopia))
+            std::stable_sort(righe.begin(), righe.end(), primaNellaCopia);
+        if (aperture.righe > 0) {
+            QVector<RigaCopiaCheck> apertura;
+            for (const MovimentoCopia& m : LeggiCopiaLavoro(s.tabLavoro))
+                apertura << RigaCopiaCheck{m, static_cast<double>(m.data)};
+            QVector<RigaCopiaCheck> tutte;
+            tutte.reserve(righe.size() + apertura.size());
+            std::merge(righe.cbegin(), righe.cend(), apertura.cbegin(), apertura.cend(), std::back_inserter(tutte),
+                       primaNellaCopia);
+            righe.swap(tutte);
+        }
+        if (!t.commit())
+            return nullptr;
+        auto copia = std::make_shared<QVector<MovimentoCopia>>();
+        copia->reserve(righe.size());
+        for (const RigaCopiaCheck& r : righe)
+            copia->append(r.m);
+        esito = aperture;
+        return copia;
+    } catch (const ErroreDati&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& o)
 {
     EsitoPreparazioneCheck e;
@@ -81,6 +223,12 @@ EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& o)
     const QVariant c = db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = ?"),
                                    {o.cliente}, &letto);
     e.clienteInLista = letto && c.toInt() > 0;
+    if (o.copiaInMemoria && sessione().glSquadraCodice <= 0) {
+        e.copia = copiaCheckInMemoria(o, e.esito);
+        if (e.copia)
+            return e;
+    }
+    // The table in full, also after a failure above (its own report says why).
     e.esito = PreparaMovimentiLavoro(true, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
     return e;
 }

@@ -39,6 +39,9 @@ struct OpzioniCheck {
     bool soloOltreClienti = false;   // optCli(0) "Solo oltre i limiti": a client without outcome is not redisplayed
     QString nomeCliente;             // the client name field, copied into ChkVarSaldi
     QString tabRisultati = QStringLiteral("WWkPersCli");
+    // The client's work copy already in hand (PreparaMovimentiCliente with
+    // copiaInMemoria); without it the check reads the work table.
+    std::shared_ptr<const QVector<MovimentoCopia>> copia;
     // Rendimenti with "Medio": the percentage stored, compared and shown is the annual yield.
     bool percentualeDaRendimento() const { return !tipoPerformance && !rendimentoReale; }
 
