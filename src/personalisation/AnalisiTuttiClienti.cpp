@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <optional>
 
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "personalisation/ClientiPersonalizzati.h"
 #include "platform/db/Database.h"
@@ -183,6 +184,8 @@ Esito AnalisiTuttiClienti::passo(PassoAnalisi& p)
         return e;
     }
     o.copia = copia.copia;
+    if (o.tabMovimenti == percorsi().gsTabMovimenti)
+        o.portafoglio = copia.portafoglio;
     t.restart();
     const EsitoControllo c = m_motore.controllaCliente(o);
     m_msControllo += static_cast<double>(t.nsecsElapsed()) / 1e6;

@@ -114,8 +114,12 @@ bool primaNellaCopia(const RigaCopiaCheck& a, const RigaCopiaCheck& b)
 
 // The movements of the period that the copy into the work table takes
 // (CopiaMovimentiCliente for one client: the same mandates, chosen the same
-// way), read instead of written, in the order the table's index gives them.
-void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopiaCheck>& out)
+// way), read instead of written, in the order the table's index gives them;
+// in the same pass, the movements the portfolio's yield reads
+// (LeggiMovimentiPortafoglio: every movement up to the valuation day of the
+// mandates held in person), each row marked for the one or the other.
+void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopiaCheck>& copia,
+                       QVector<MovimentoCopia>& portafoglio)
 {
     const QString M = percorsi().gsTabMovimenti;
     if (!nomeTabellaValido(M))
@@ -130,20 +134,29 @@ void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopia
     else
         mandati += QStringLiteral(" WHERE");
     const QString primo = o.cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+    const QString delCheck = QStringLiteral(
+        "%1 Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2"
+        " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)").arg(mandati, primo);
+    const QString propri = QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1");
     LetturaVeloce q(db(), QStringLiteral(
         "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
-        " %1.MovCausale FROM %1 WHERE %1.MovData BETWEEN ? AND ?"
-        " AND %1.MovMandato IN (%2 Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE %3"
-        " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?))"
-        " ORDER BY %1.MovMandato, %1.MovData").arg(M, mandati, primo),
+        " %1.MovCausale, %1.MovData >= ? AND %1.MovMandato IN (%2), %1.MovMandato IN (%3)"
+        " FROM %1 WHERE %1.MovData <= ? AND %1.MovMandato IN (%2 UNION %3)"
+        " ORDER BY %1.MovMandato, %1.MovData").arg(M, delCheck, propri),
         LetturaVeloce::Conservata::Si);
     richiedi(q.ok(), q.error());
     int i = 0;
+    auto legaCheck = [&] {
+        if (conFiltro)
+            q.bind(i++, filtro);
+        q.bind(i++, o.cliente);
+        q.bind(i++, o.cliente);
+    };
     q.bind(i++, da);
-    q.bind(i++, o.dataA);
-    if (conFiltro)
-        q.bind(i++, filtro);
+    legaCheck();
     q.bind(i++, o.cliente);
+    q.bind(i++, o.dataA);
+    legaCheck();
     q.bind(i++, o.cliente);
     TestiRipetuti mandatiLetti, causali;
     while (q.next()) {
@@ -156,7 +169,10 @@ void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopia
         r.m.spese = q.real(4);
         r.m.commissioni = q.real(5);
         r.m.causale = causali.testo(q.bytes(6));
-        out << r;
+        if (q.integer(8) != 0)
+            portafoglio << r.m;
+        if (q.integer(7) != 0)
+            copia << r;
     }
     richiedi(q.ok(), q.error());
 }
@@ -166,8 +182,9 @@ void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopia
 // movement table, and the two are put in the order a full table gives
 // (mandate, date, then the order of writing: movements before opening
 // rows). Nothing on failure (the caller then writes the table in full).
-std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(const OpzioniMovimentiCheck& o,
-                                                                  EsitoSaldiIniziali& esito)
+std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(
+    const OpzioniMovimentiCheck& o, EsitoSaldiIniziali& esito,
+    std::shared_ptr<const QVector<MovimentoCopia>>& movimentiPortafoglio)
 {
     const OpzioniSaldiIniziali s = OpzioniSaldiIniziali::daGlobali();
     try {
@@ -178,9 +195,8 @@ std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(const Opzioni
         if (!db().exec(QStringLiteral("DELETE FROM %1").arg(s.tabLavoro)))
             return nullptr;
         QVector<RigaCopiaCheck> righe;
-        const int da = primoGiornoCopia(o.dataDa, s.saldoIniOggi);
-        if (da <= o.dataA)
-            leggiPeriodoCheck(o, da, righe);
+        auto portafoglio = std::make_shared<QVector<MovimentoCopia>>();
+        leggiPeriodoCheck(o, primoGiornoCopia(o.dataDa, s.saldoIniOggi), righe, *portafoglio);
         const EsitoSaldiIniziali aperture = creaSaldiIniziali(s, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
         if (!aperture.ok())
             return nullptr;
@@ -203,6 +219,7 @@ std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(const Opzioni
         for (const RigaCopiaCheck& r : righe)
             copia->append(r.m);
         esito = aperture;
+        movimentiPortafoglio = std::move(portafoglio);
         return copia;
     } catch (const ErroreDati&) {
         return nullptr;
@@ -224,7 +241,7 @@ EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& o)
                                    {o.cliente}, &letto);
     e.clienteInLista = letto && c.toInt() > 0;
     if (o.copiaInMemoria && sessione().glSquadraCodice <= 0) {
-        e.copia = copiaCheckInMemoria(o, e.esito);
+        e.copia = copiaCheckInMemoria(o, e.esito, e.portafoglio);
         if (e.copia)
             return e;
     }

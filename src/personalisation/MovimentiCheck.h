@@ -64,6 +64,9 @@ struct EsitoPreparazioneCheck {
     // date, in the order they would have been written); nothing when the
     // table was written in full after all.
     std::shared_ptr<const QVector<MovimentoCopia>> copia;
+    // Read in the same pass: the rows of LeggiMovimentiPortafoglio for the
+    // client and valuation day, from the active movement table.
+    std::shared_ptr<const QVector<MovimentoCopia>> portafoglio;
     bool ok() const { return esito.ok(); }
 };
 

@@ -42,6 +42,9 @@ struct OpzioniCheck {
     // The client's work copy already in hand (PreparaMovimentiCliente with
     // copiaInMemoria); without it the check reads the work table.
     std::shared_ptr<const QVector<MovimentoCopia>> copia;
+    // The movements the portfolio's yield reads, already in hand (with copia,
+    // from the same table as tabMovimenti); without them they are read.
+    std::shared_ptr<const QVector<MovimentoCopia>> portafoglio;
     // Rendimenti with "Medio": the percentage stored, compared and shown is the annual yield.
     bool percentualeDaRendimento() const { return !tipoPerformance && !rendimentoReale; }
 

@@ -183,7 +183,8 @@ TEST_F(Check, CopiaDelPeriodoConSaldiIniziali)
 // in full. Several movements on one day keep the order they are written in
 // (not their codes), a code's opening row is written trimmed, so it sorts
 // apart from its padded movements, and codes compare without regard to
-// case. While a team is current the table is written in full.
+// case. The portfolio's yield gets its own movements from the same pass.
+// While a team is current the table is written in full.
 TEST_F(Check, CopiaInMemoriaComeLaTabella)
 {
     run("INSERT INTO CliCkPersCli (CliCodice) VALUES (1), (2)");
@@ -242,6 +243,7 @@ TEST_F(Check, CopiaInMemoriaComeLaTabella)
         const EsitoPreparazioneCheck tabella = PreparaMovimentiCliente(o);
         ASSERT_TRUE(tabella.ok()) << tabella.esito.messaggio.toStdString();
         EXPECT_FALSE(tabella.copia);
+        EXPECT_FALSE(tabella.portafoglio);
         QStringList attese;
         for (const MovimentoCopia& m : LeggiCopiaLavoro(kTabMovimentiCheck))
             attese << riga(m);
@@ -256,6 +258,18 @@ TEST_F(Check, CopiaInMemoriaComeLaTabella)
         for (const MovimentoCopia& m : *memoria.copia)
             lette << riga(m);
         EXPECT_EQ(lette, attese);
+        // The portfolio's movements, read in the same pass.
+        OpzioniRendimento r;
+        r.cliente = c.cliente;
+        r.dataA = kValutazione;
+        QStringList portafoglio, letti;
+        for (const MovimentoCopia& m : LeggiMovimentiPortafoglio(r))
+            portafoglio << riga(m);
+        ASSERT_TRUE(memoria.portafoglio);
+        for (const MovimentoCopia& m : *memoria.portafoglio)
+            letti << riga(m);
+        EXPECT_EQ(letti, portafoglio);
+        EXPECT_FALSE(letti.isEmpty());
         // The table keeps the opening rows alone.
         EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), tabella.esito.righe);
         EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli WHERE MovCodice < 9000000"), 0);
