@@ -158,17 +158,9 @@ void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopia
     q.bind(i++, o.dataA);
     legaCheck();
     q.bind(i++, o.cliente);
-    TestiRipetuti mandatiLetti, causali;
+    LettoreMovimentiCopia lettore;
     while (q.next()) {
-        RigaCopiaCheck r;
-        r.m.mandato = mandatiLetti.testo(q.bytes(0));
-        r.data = q.real(1);
-        r.m.data = static_cast<int>(r.data);
-        r.m.importo = q.real(2);
-        r.m.quote = q.real(3);
-        r.m.spese = q.real(4);
-        r.m.commissioni = q.real(5);
-        r.m.causale = causali.testo(q.bytes(6));
+        RigaCopiaCheck r{lettore.leggi(q), q.real(1)};
         if (q.integer(8) != 0)
             portafoglio << r.m;
         if (q.integer(7) != 0)

@@ -232,18 +232,9 @@ QVector<MovimentoCopia> LeggiMovimentiPortafoglio(const OpzioniRendimento& o)
     q.bind(0, o.dataA);
     q.bind(1, o.cliente);
     QVector<MovimentoCopia> out;
-    TestiRipetuti mandati, causali;
-    while (q.next()) {
-        MovimentoCopia m;
-        m.mandato = mandati.testo(q.bytes(0));
-        m.data = static_cast<int>(q.real(1));
-        m.importo = q.real(2);
-        m.quote = q.real(3);
-        m.spese = q.real(4);
-        m.commissioni = q.real(5);
-        m.causale = causali.testo(q.bytes(6));
-        out << m;
-    }
+    LettoreMovimentiCopia lettore;
+    while (q.next())
+        out << lettore.leggi(q);
     if (!q.ok())
         throw ErroreDati(q.error());
     return out;
