@@ -3,8 +3,9 @@
 // mandate on average) and 5,000,000 unit values: limits on every mandate and
 // on every client's portfolio, the whole history of each client copied and
 // checked at the book's last day. The counters split the time between the
-// movement copies (with the opening positions) and the checks (valuation,
-// look-ups, yields, comparisons and writes).
+// movement copies (with the opening positions, and the portfolio yield's
+// movements read in the same pass) and the checks (valuation, look-ups,
+// yields, comparisons and writes).
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <optional>
 
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
 #include "personalisation/ClientiPersonalizzati.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -26,12 +29,45 @@ namespace {
 // another program waiting to write is not kept waiting long.
 constexpr qint64 kMsLotto = 500;
 
+// Each client's writes sit in a savepoint of the batch, whose undo copy of
+// every page it touches SQLite keeps in a temporary file once it grows past
+// a few pages: a disk write per page per client. For the batch's life those
+// copies stay in memory (a client's pages are a few hundred kilobytes); the
+// connection's setting is restored when the batch ends. Set before the
+// batch's transaction begins, as SQLite reads it then.
+class AnalisiTempInMemoria
+{
+public:
+    AnalisiTempInMemoria()
+    {
+        bool letto = false;
+        const QVariant v = db().scalar(QStringLiteral("PRAGMA temp_store"), {}, &letto);
+        if (letto && v.toInt() != kMemoria && db().exec(QStringLiteral("PRAGMA temp_store = %1").arg(kMemoria)))
+            prima_ = v.toInt();
+    }
+    ~AnalisiTempInMemoria()
+    {
+        if (prima_ >= 0)
+            db().exec(QStringLiteral("PRAGMA temp_store = %1").arg(prima_));
+    }
+    AnalisiTempInMemoria(const AnalisiTempInMemoria&) = delete;
+    AnalisiTempInMemoria& operator=(const AnalisiTempInMemoria&) = delete;
+
+private:
+    static constexpr int kMemoria = 2;
+    int prima_ = -1;
+};
+
 } // namespace
 
 struct AnalisiTuttiClienti::Lotto {
+    AnalisiTempInMemoria temp;          // before the transaction, restored after it
     Transaction transazione;
     QElapsedTimer aperto;
     int primo = 0, ultimo = 0;   // first and last client gathered
+    // The last client whose copy was handed over in memory: the work table
+    // holds only its opening rows until it is written in full.
+    std::optional<OpzioniMovimentiCheck> copiaDaScrivere;
 };
 
 AnalisiTuttiClienti::AnalisiTuttiClienti(const OpzioniCheck& base, Motore motore)
@@ -49,10 +85,26 @@ Esito AnalisiTuttiClienti::concludi()
     if (!m_lotto)
         return Esito::riuscito();
     const std::unique_ptr<Lotto> l = std::move(m_lotto);
-    if (l->transazione.commit())
-        return Esito::riuscito();
-    return Esito::fallito(QStringLiteral("ERRORE NEL CONTROLLO DEI CLIENTI DA %1 A %2").arg(l->primo).arg(l->ultimo),
-                          db().lastError());
+    // What is written out is what copying every client into the work table
+    // would have left: the full copy of the last client copied.
+    Esito copia = Esito::riuscito();
+    if (l->copiaDaScrivere) {
+        OpzioniMovimentiCheck o = *l->copiaDaScrivere;
+        o.copiaInMemoria = false;
+        const int corrente = sessione().glCliCodice;
+        const EsitoPreparazioneCheck e = m_motore.preparaMovimenti(o);
+        sessione().glCliCodice = corrente;
+        if (!e.ok()) {
+            copia = Esito::fallito(e.esito.messaggio, e.esito.causa);
+            if (copia.messaggio.isEmpty())
+                copia.messaggio = QStringLiteral("ERRORE NELLA PREPARAZIONE DEI MOVIMENTI DEL CLIENTE ") +
+                                  QString::number(o.cliente);
+        }
+    }
+    if (!l->transazione.commit())
+        return Esito::fallito(QStringLiteral("ERRORE NEL CONTROLLO DEI CLIENTI DA %1 A %2").arg(l->primo).arg(l->ultimo),
+                              db().lastError());
+    return copia;
 }
 
 Esito AnalisiTuttiClienti::avvia()
@@ -110,10 +162,20 @@ Esito AnalisiTuttiClienti::passo(PassoAnalisi& p)
 {
     OpzioniCheck o = m_base;
     o.cliente = p.cliente;
+    // Within a batch the period's movements go to the check in memory; the
+    // work table is written in full for the batch's last client only.
+    OpzioniMovimentiCheck m = o.movimenti();
+    m.copiaInMemoria = m_lotto != nullptr;
     QElapsedTimer t;
     t.start();
-    const EsitoPreparazioneCheck copia = m_motore.preparaMovimenti(o.movimenti());
+    const EsitoPreparazioneCheck copia = m_motore.preparaMovimenti(m);
     m_msCopia += static_cast<double>(t.nsecsElapsed()) / 1e6;
+    if (m_lotto && copia.ok()) {
+        if (copia.copia)
+            m_lotto->copiaDaScrivere = m;
+        else
+            m_lotto->copiaDaScrivere.reset();
+    }
     if (!copia.ok()) {
         Esito e = Esito::fallito(copia.esito.messaggio, copia.esito.causa);
         if (e.messaggio.isEmpty())
@@ -121,6 +183,9 @@ Esito AnalisiTuttiClienti::passo(PassoAnalisi& p)
                           QString::number(p.cliente);
         return e;
     }
+    o.copia = copia.copia;
+    if (o.tabMovimenti == percorsi().gsTabMovimenti)
+        o.portafoglio = copia.portafoglio;
     t.restart();
     const EsitoControllo c = m_motore.controllaCliente(o);
     m_msControllo += static_cast<double>(t.nsecsElapsed()) / 1e6;

@@ -11,7 +11,10 @@
 // more than the check itself. The gathered clients are written out after a
 // short while, before any step that reports a failure or a message (the
 // window then waits on the user), when the run ends or stops, and at the
-// latest when the run object goes.
+// latest when the run object goes. Within a batch each client's movement
+// copy goes to its check in memory; before the batch is written out the
+// work table gets the full copy of its last client, as if every client had
+// been copied into it.
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -112,7 +112,7 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
     const LimitiCliente limiti(o.cliente);
     FlussiRendimento stato;
     AnagraficheCopia anagrafiche;
-    const QVector<MovimentoCopia> movimenti = LeggiCopiaLavoro(kTabMovimentiCheck);
+    const QVector<MovimentoCopia> movimenti = o.copia ? *o.copia : LeggiCopiaLavoro(kTabMovimentiCheck);
     MandatiPers mp = ValutaMandatiPers(opzioniValutazione(o), movimenti, anagrafiche, stato);
     e.messaggi = mp.messaggi;
     e.conMovimenti = mp.conMovimenti;
@@ -246,7 +246,8 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
         t.percentuale = PercentualeRigaPers(mp.totSaldo - mp.totInvEff, mp.totInvEff, mp.totVersato, o.percSuInvestito);
         const int inizioCliente = std::max(
             dataPrimoMovimento(o.cliente, o.cointestati, o.tabMovimenti, filtroTipoEC(kTipoECCheck), false), o.dataDa);
-        t.tirx = r2(CalcolaTirPortafoglio(rendimento, anagrafiche, stato));
+        t.tirx = r2(o.portafoglio ? CalcolaTirPortafoglio(rendimento, *o.portafoglio, anagrafiche, stato)
+                                  : CalcolaTirPortafoglio(rendimento, anagrafiche, stato));
         t.diffPerc = r2(daRendimento ? t.tirx : t.percentuale);
         t.colore = QStringLiteral("0");
         const LimitiRiga l = ConfrontaLimiti(o.confronto(inizioCliente), limiti.trova(kChiavePortafoglio));

@@ -5,7 +5,8 @@
 // outcome counters, the client's outcome in the list of personalised
 // clients and, with the balance-deviation analysis, the mandates inside
 // their band. The work copy of the client's movements must have been built
-// for the same client and dates (PreparaMovimentiCliente).
+// for the same client and dates (PreparaMovimentiCliente), or be handed
+// over in opzioni.copia.
 #include <QString>
 #include <QStringList>
 #include <array>

@@ -39,20 +39,24 @@ QVector<MovimentoCopia> LeggiCopiaLavoro(const QString& tabella)
                                          " MovCausale FROM %1 ORDER BY MovMandato, MovData").arg(tabella));
     richiedi(q);
     QVector<MovimentoCopia> out;
-    TestiRipetuti mandati, causali;
-    while (q.next()) {
-        MovimentoCopia m;
-        m.mandato = mandati.testo(q.bytes(0));
-        m.data = static_cast<int>(q.real(1));
-        m.importo = q.real(2);
-        m.quote = q.real(3);
-        m.spese = q.real(4);
-        m.commissioni = q.real(5);
-        m.causale = causali.testo(q.bytes(6));
-        out << m;
-    }
+    LettoreMovimentiCopia lettore;
+    while (q.next())
+        out << lettore.leggi(q);
     richiedi(q);
     return out;
+}
+
+MovimentoCopia LettoreMovimentiCopia::leggi(const LetturaVeloce& q)
+{
+    MovimentoCopia m;
+    m.mandato = mandati_.testo(q.bytes(0));
+    m.data = static_cast<int>(q.real(1));
+    m.importo = q.real(2);
+    m.quote = q.real(3);
+    m.spese = q.real(4);
+    m.commissioni = q.real(5);
+    m.causale = causali_.testo(q.bytes(6));
+    return m;
 }
 
 const CausaleCopia* AnagraficheCopia::causale(const QString& codice)

@@ -35,6 +35,20 @@ private:
     QHash<QByteArray, QString> visti_;
 };
 
+class LetturaVeloce;
+
+// A movement read from the first seven columns of a reader, in this order:
+// MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni,
+// MovCausale (the codes made into text once each).
+class LettoreMovimentiCopia
+{
+public:
+    MovimentoCopia leggi(const LetturaVeloce& q);
+
+private:
+    TestiRipetuti mandati_, causali_;
+};
+
 // Every row of the work table, by mandate then date. A database failure
 // raises ErroreDati.
 QVector<MovimentoCopia> LeggiCopiaLavoro(const QString& tabella);

@@ -3,12 +3,15 @@
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/lookups/Indici.h"
 #include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+#include "platform/db/Transaction.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
@@ -69,6 +72,154 @@ PeriodoCheck LeggiDatePeriodo(const CampiData& da, const CampiData& a)
     return p;
 }
 
+namespace {
+
+// Two codes in the order of the work table's index (SQLite's NOCASE: the
+// UTF-8 bytes, ASCII letters folded).
+int confrontaCodici(const QString& a, const QString& b)
+{
+    auto piega = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x >= 0x80 || y >= 0x80) {
+            // Past ASCII the UTF-8 byte order is not the UTF-16 order.
+            const QByteArray u = a.mid(i).toUtf8(), v = b.mid(i).toUtf8();
+            const qsizetype m = std::min(u.size(), v.size());
+            for (qsizetype k = 0; k < m; ++k) {
+                const auto p = static_cast<unsigned char>(piega(static_cast<unsigned char>(u.at(k))));
+                const auto q = static_cast<unsigned char>(piega(static_cast<unsigned char>(v.at(k))));
+                if (p != q)
+                    return p < q ? -1 : 1;
+            }
+            return u.size() == v.size() ? 0 : (u.size() < v.size() ? -1 : 1);
+        }
+        if (piega(x) != piega(y))
+            return piega(x) < piega(y) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A row of the copy with its date as stored, for the order.
+struct RigaCopiaCheck {
+    MovimentoCopia m;
+    double data = 0;
+};
+
+bool primaNellaCopia(const RigaCopiaCheck& a, const RigaCopiaCheck& b)
+{
+    const int c = confrontaCodici(a.m.mandato, b.m.mandato);
+    return c != 0 ? c < 0 : a.data < b.data;
+}
+
+// The movements of the period that the copy into the work table takes
+// (CopiaMovimentiCliente for one client: the same mandates, chosen the same
+// way), read instead of written, in the order the table's index gives them;
+// in the same pass, the movements the portfolio's yield reads
+// (LeggiMovimentiPortafoglio: every movement up to the valuation day of the
+// mandates held in person), each row marked for the one or the other.
+void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopiaCheck>& copia,
+                       QVector<MovimentoCopia>& portafoglio)
+{
+    const QString M = percorsi().gsTabMovimenti;
+    if (!nomeTabellaValido(M))
+        throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(M));
+    const QString filtro = filtroTipoEC(kTipoECCheck);
+    const bool conFiltro = !tipoECTutti(filtro);
+    QString mandati = QStringLiteral("SELECT Mandati.ManMandato FROM Mandati");
+    if (conFiltro)
+        mandati += QStringLiteral(
+            " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
+            " WHERE TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?) AND");
+    else
+        mandati += QStringLiteral(" WHERE");
+    const QString primo = o.cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+    const QString delCheck = QStringLiteral(
+        "%1 Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2"
+        " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)").arg(mandati, primo);
+    const QString propri = QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1");
+    LetturaVeloce q(db(), QStringLiteral(
+        "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
+        " %1.MovCausale, %1.MovData >= ? AND %1.MovMandato IN (%2), %1.MovMandato IN (%3)"
+        " FROM %1 WHERE %1.MovData <= ? AND %1.MovMandato IN (%2 UNION %3)"
+        " ORDER BY %1.MovMandato, %1.MovData").arg(M, delCheck, propri),
+        LetturaVeloce::Conservata::Si);
+    richiedi(q.ok(), q.error());
+    int i = 0;
+    auto legaCheck = [&] {
+        if (conFiltro)
+            q.bind(i++, filtro);
+        q.bind(i++, o.cliente);
+        q.bind(i++, o.cliente);
+    };
+    q.bind(i++, da);
+    legaCheck();
+    q.bind(i++, o.cliente);
+    q.bind(i++, o.dataA);
+    legaCheck();
+    q.bind(i++, o.cliente);
+    LettoreMovimentiCopia lettore;
+    while (q.next()) {
+        RigaCopiaCheck r{lettore.leggi(q), q.real(1)};
+        if (q.integer(8) != 0)
+            portafoglio << r.m;
+        if (q.integer(7) != 0)
+            copia << r;
+    }
+    richiedi(q.ok(), q.error());
+}
+
+// The work copy without writing the period's movements: the table is
+// emptied and gets the opening rows alone, the movements are read from the
+// movement table, and the two are put in the order a full table gives
+// (mandate, date, then the order of writing: movements before opening
+// rows). Nothing on failure (the caller then writes the table in full).
+std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(
+    const OpzioniMovimentiCheck& o, EsitoSaldiIniziali& esito,
+    std::shared_ptr<const QVector<MovimentoCopia>>& movimentiPortafoglio)
+{
+    const OpzioniSaldiIniziali s = OpzioniSaldiIniziali::daGlobali();
+    try {
+        if (!nomeTabellaValido(s.tabLavoro))
+            return nullptr;
+        Transaction t;
+        richiedi(t.active(), db().lastError());
+        if (!db().exec(QStringLiteral("DELETE FROM %1").arg(s.tabLavoro)))
+            return nullptr;
+        QVector<RigaCopiaCheck> righe;
+        auto portafoglio = std::make_shared<QVector<MovimentoCopia>>();
+        leggiPeriodoCheck(o, primoGiornoCopia(o.dataDa, s.saldoIniOggi), righe, *portafoglio);
+        const EsitoSaldiIniziali aperture = creaSaldiIniziali(s, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
+        if (!aperture.ok())
+            return nullptr;
+        if (!std::is_sorted(righe.cbegin(), righe.cend(), primaNellaCopia))
+            std::stable_sort(righe.begin(), righe.end(), primaNellaCopia);
+        if (aperture.righe > 0) {
+            QVector<RigaCopiaCheck> apertura;
+            for (const MovimentoCopia& m : LeggiCopiaLavoro(s.tabLavoro))
+                apertura << RigaCopiaCheck{m, static_cast<double>(m.data)};
+            QVector<RigaCopiaCheck> tutte;
+            tutte.reserve(righe.size() + apertura.size());
+            std::merge(righe.cbegin(), righe.cend(), apertura.cbegin(), apertura.cend(), std::back_inserter(tutte),
+                       primaNellaCopia);
+            righe.swap(tutte);
+        }
+        if (!t.commit())
+            return nullptr;
+        auto copia = std::make_shared<QVector<MovimentoCopia>>();
+        copia->reserve(righe.size());
+        for (const RigaCopiaCheck& r : righe)
+            copia->append(r.m);
+        esito = aperture;
+        movimentiPortafoglio = std::move(portafoglio);
+        return copia;
+    } catch (const ErroreDati&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& o)
 {
     EsitoPreparazioneCheck e;
@@ -81,6 +232,12 @@ EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& o)
     const QVariant c = db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = ?"),
                                    {o.cliente}, &letto);
     e.clienteInLista = letto && c.toInt() > 0;
+    if (o.copiaInMemoria && sessione().glSquadraCodice <= 0) {
+        e.copia = copiaCheckInMemoria(o, e.esito, e.portafoglio);
+        if (e.copia)
+            return e;
+    }
+    // The table in full, also after a failure above (its own report says why).
     e.esito = PreparaMovimentiLavoro(true, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
     return e;
 }

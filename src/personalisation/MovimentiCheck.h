@@ -4,8 +4,11 @@
 // in the products of a second statement type (balance-deviation analysis).
 #include <QDate>
 #include <QString>
+#include <QVector>
+#include <memory>
 
 #include "core/lookups/ErroreDati.h"
+#include "personalisation/CopiaLavoro.h"
 #include "services/SaldiIniziali.h"
 
 namespace vestra {
@@ -45,12 +48,25 @@ struct OpzioniMovimentiCheck {
     bool cedole = false;       // coupons lower the opening values
     int dataDa = 0;
     int dataA = 0;
+    // The run over all clients: the period's movements come back in the
+    // result instead of being written into the work table, which then holds
+    // only the opening rows; the run writes the whole table again for the
+    // client it stops on. Ignored while a team is current.
+    bool copiaInMemoria = false;
 };
 
 struct EsitoPreparazioneCheck {
     bool eseguita = false;         // false: no client, nothing done
     bool clienteInLista = false;   // the client is among the personalised clients (CliCkPersCli)
     EsitoSaldiIniziali esito;      // the copy and the opening rows (all or nothing)
+    // With copiaInMemoria: the work copy as LeggiCopiaLavoro reads it back
+    // from a full table (period movements and opening rows, by mandate then
+    // date, in the order they would have been written); nothing when the
+    // table was written in full after all.
+    std::shared_ptr<const QVector<MovimentoCopia>> copia;
+    // Read in the same pass: the rows of LeggiMovimentiPortafoglio for the
+    // client and valuation day, from the active movement table.
+    std::shared_ptr<const QVector<MovimentoCopia>> portafoglio;
     bool ok() const { return esito.ok(); }
 };
 
@@ -58,6 +74,8 @@ struct EsitoPreparazioneCheck {
 // and rebuilds the work copy: the movements of the period in the products
 // of statement type 4 plus one opening position per mandate held before the
 // start. On failure the work table is as it was and the result says why.
+// With copiaInMemoria the movements of the period stay out of the table
+// (see copia).
 EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& opzioni);
 
 struct EsitoSaldoTipoEC {

@@ -39,6 +39,12 @@ struct OpzioniCheck {
     bool soloOltreClienti = false;   // optCli(0) "Solo oltre i limiti": a client without outcome is not redisplayed
     QString nomeCliente;             // the client name field, copied into ChkVarSaldi
     QString tabRisultati = QStringLiteral("WWkPersCli");
+    // The client's work copy already in hand (PreparaMovimentiCliente with
+    // copiaInMemoria); without it the check reads the work table.
+    std::shared_ptr<const QVector<MovimentoCopia>> copia;
+    // The movements the portfolio's yield reads, already in hand (with copia,
+    // from the same table as tabMovimenti); without them they are read.
+    std::shared_ptr<const QVector<MovimentoCopia>> portafoglio;
     // Rendimenti with "Medio": the percentage stored, compared and shown is the annual yield.
     bool percentualeDaRendimento() const { return !tipoPerformance && !rendimentoReale; }
 

@@ -210,6 +210,11 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, FlussiRendimento& stato
 double CalcolaTirPortafoglio(const OpzioniRendimento& o, AnagraficheCopia& anagrafiche, FlussiRendimento& stato)
 {
     stato.flussi.clear();
+    return CalcolaTirPortafoglio(o, LeggiMovimentiPortafoglio(o), anagrafiche, stato);
+}
+
+QVector<MovimentoCopia> LeggiMovimentiPortafoglio(const OpzioniRendimento& o)
+{
     const QString M = o.tabMovimenti;
     if (!nomeTabellaValido(M))
         throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(M));
@@ -220,11 +225,25 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, AnagraficheCopia& anagr
         " FROM %1 AS M"
         " WHERE M.MovData <= ?"
         " AND M.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1)"
-        " ORDER BY M.MovMandato, M.MovData").arg(M));
-    q.bind(0, o.dataA);
-    q.bind(1, o.cliente);
+        " ORDER BY M.MovMandato, M.MovData").arg(M),
+        LetturaVeloce::Conservata::Si);
     if (!q.ok())
         throw ErroreDati(q.error());
+    q.bind(0, o.dataA);
+    q.bind(1, o.cliente);
+    QVector<MovimentoCopia> out;
+    LettoreMovimentiCopia lettore;
+    while (q.next())
+        out << lettore.leggi(q);
+    if (!q.ok())
+        throw ErroreDati(q.error());
+    return out;
+}
+
+double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<MovimentoCopia>& movimenti,
+                             AnagraficheCopia& anagrafiche, FlussiRendimento& stato)
+{
+    stato.flussi.clear();
     ProdottiCache& cache = anagrafiche.prodotti;
     const bool netto = o.nettoCliente;
     Mandato m;
@@ -249,19 +268,17 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, AnagraficheCopia& anagr
             stato.flussi.add(-saldo, std::min(o.dataA - m.origine + 1, 365));
         }
     };
-    TestiRipetuti mandati, causali;
-    while (q.next()) {
-        const QString mandato = mandati.testo(q.bytes(0));
-        const ProdottoCopia* p = anagrafiche.prodottoDelMandato(mandato);
-        const CausaleCopia* c = p ? anagrafiche.causale(causali.testo(q.bytes(6))) : nullptr;
+    for (const MovimentoCopia& mv : movimenti) {
+        const ProdottoCopia* p = anagrafiche.prodottoDelMandato(mv.mandato);
+        const CausaleCopia* c = p ? anagrafiche.causale(mv.causale) : nullptr;
         if (!c)
             continue;
         Riga r;
-        r.mandato = mandato;
-        r.data = static_cast<int>(q.real(1));
-        r.lordo = q.real(2);
-        r.quote = q.real(3);
-        r.netto = r.lordo - q.real(4) - q.real(5);
+        r.mandato = mv.mandato;
+        r.data = mv.data;
+        r.lordo = mv.importo;
+        r.quote = mv.quote;
+        r.netto = mv.netto();
         r.segno = c->segno;
         r.tipo = c->tipo;
         r.prodotto = p->codice;
@@ -286,8 +303,6 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, AnagraficheCopia& anagr
         const int giorno = r.data - m.origine + 1;
         movimento(m, r, r.segno == QLatin1String("+"), netto, giorno, stato.flussi);
     }
-    if (!q.ok())
-        throw ErroreDati(q.error());
     if (!aperto)
         return 0;
     chiudi();

@@ -95,5 +95,13 @@ double CalcolaTirGruppo(const OpzioniRendimento& opzioni, const QString& gruppo,
 double CalcolaTirPortafoglio(const OpzioniRendimento& opzioni, FlussiRendimento& stato);
 // The same with the master rows of a valuation already under way.
 double CalcolaTirPortafoglio(const OpzioniRendimento& opzioni, AnagraficheCopia& anagrafiche, FlussiRendimento& stato);
+// The same over the movements LeggiMovimentiPortafoglio gives (or the same
+// rows read otherwise, in the same order).
+double CalcolaTirPortafoglio(const OpzioniRendimento& opzioni, const QVector<MovimentoCopia>& movimenti,
+                             AnagraficheCopia& anagrafiche, FlussiRendimento& stato);
+// The movements the portfolio's yield reads: every movement up to the
+// valuation day of the mandates the client holds in person, by mandate then
+// date (active movement table). A database failure raises ErroreDati.
+QVector<MovimentoCopia> LeggiMovimentiPortafoglio(const OpzioniRendimento& opzioni);
 
 } // namespace vestra

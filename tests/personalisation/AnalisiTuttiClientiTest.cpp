@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "core/LookupFixture.h"
+#include "core/Sessione.h"
 #include "personalisation/AnalisiTuttiClienti.h"
 #include "personalisation/ClientiPersonalizzati.h"
 #include "platform/db/Transaction.h"
@@ -170,6 +171,112 @@ TEST_F(AnalisiTutti, CheckedClientsReachTheDiskAndAFailureTakesBackOnlyItsOwn)
     }
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_EQ(controllatiSuDisco(), (QStringList{"11C", "12C", "13 ", "14 ", "15 "}));
+}
+
+// The clients' copies go to the check in memory; what the run leaves in the
+// work table and the result rows, once written out, is what copying every
+// client into the table would have left: the full copy of the last client
+// copied (a client whose copy failed leaves the one before), and that last
+// client's rows.
+TEST_F(AnalisiTutti, TheWorkTablesLeftAreTheLastClientsInFull)
+{
+    auto copia = [] {
+        QStringList out;
+        QSqlQuery q = db().query("SELECT MovCodice, MovMandato, MovData, MovImporto, MovTipo FROM MovCkPersCli"
+                                 " ORDER BY rowid");
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString(), q.value(1).toString(),
+                                                     q.value(2).toString(), q.value(3).toString(),
+                                                     q.value(4).toString());
+        return out;
+    };
+    auto risultati = [] {
+        QStringList out;
+        QSqlQuery q = db().query("SELECT WkMandato, WkSaldo, WkColore FROM WWkPersCli ORDER BY rowid");
+        while (q.next())
+            out << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
+        return out;
+    };
+    // An opening row in every client's copy, next to the period's movement.
+    for (int c : kClienti)
+        movimento(QStringLiteral("M%1").arg(c), "VER", test::d(1, 1, 2023), 500, 50);
+    base.dataDa = test::d(1, 6, 2023);
+    base.analisiTutti = true;
+
+    struct Caso {
+        const char* nome;
+        int fermaDopo;        // clients done before the stop (0: all)
+        int copiaFallita;     // the client whose copy fails (0: none)
+        int ultimoCopiato;    // whose copy the table holds afterwards
+        int ultimoCliente;    // the current client afterwards
+    };
+    const Caso casi[] = {
+        {"tutti", 0, 0, 15, 15},
+        {"fermata", 2, 0, 12, 12},
+        {"ultima copia fallita", 0, 15, 14, 15},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        AnalisiTuttiClienti::Motore m = AnalisiTuttiClienti::motorePredefinito();
+        m.preparaMovimenti = [&c](const OpzioniMovimentiCheck& o) {
+            if (o.cliente != c.copiaFallita)
+                return PreparaMovimentiCliente(o);
+            sessione().glCliCodice = o.cliente;
+            EsitoPreparazioneCheck e;
+            e.eseguita = true;
+            e.esito.errore = EsitoSaldiIniziali::Errore::Copia;
+            e.esito.messaggio = QStringLiteral("ERRORE DI COPIA");
+            return e;
+        };
+        {
+            AnalisiTuttiClienti a(base, m);
+            ASSERT_TRUE(a.avvia().ok);
+            while (a.inCorso() && (c.fermaDopo == 0 || a.eseguiti() < c.fermaDopo))
+                a.prossimo();
+        }
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(sessione().glCliCodice, c.ultimoCliente);
+        const QStringList lasciata = copia();
+        const QStringList righe = risultati();
+
+        OpzioniCheck o = base;
+        o.cliente = c.ultimoCopiato;
+        const EsitoPreparazioneCheck attesa = PreparaMovimentiCliente(o.movimenti());
+        ASSERT_TRUE(attesa.ok());
+        EXPECT_EQ(lasciata, copia());
+        EXPECT_EQ(lasciata.size(), 2);
+        if (c.copiaFallita == 0) {
+            ASSERT_TRUE(ControllaPersCliente(o).esito.ok);
+            EXPECT_EQ(righe, risultati());
+            EXPECT_FALSE(righe.isEmpty());
+        }
+    }
+}
+
+// The run keeps its undo copies in memory while a batch is open; the
+// connection's own temporary-storage setting is back once it is written,
+// whatever it was, and a stopped or dropped run leaves it as well.
+TEST_F(AnalisiTutti, TheConnectionsTemporaryStorageIsLeftAsItWas)
+{
+    auto tempStore = [] { return db().scalar(QStringLiteral("PRAGMA temp_store")).toInt(); };
+    for (int prima : {0, 1, 2}) {
+        SCOPED_TRACE(prima);
+        ASSERT_TRUE(db().exec(QStringLiteral("PRAGMA temp_store = %1").arg(prima)));
+        {
+            AnalisiTuttiClienti a(base);
+            ASSERT_TRUE(a.avvia().ok);
+            a.prossimo();
+            EXPECT_EQ(db().transactionDepth(), 1);   // the batch is still open
+        }
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(tempStore(), prima);
+        AnalisiTuttiClienti b(base);
+        ASSERT_TRUE(b.avvia().ok);
+        while (b.inCorso())
+            EXPECT_TRUE(b.prossimo().esito.ok);
+        EXPECT_EQ(tempStore(), prima);
+        EXPECT_EQ(controllatiSuDisco(), (QStringList{"11C", "12C", "13C", "14C", "15C"}));
+    }
 }
 
 TEST_F(AnalisiTutti, FailuresAreReportedPerClientOrStopTheStart)

@@ -178,6 +178,121 @@ TEST_F(Check, CopiaDelPeriodoConSaldiIniziali)
     EXPECT_GT(count("SELECT COUNT(*) FROM MovCkPersCli WHERE MovMandato = 'M3'"), 0);
 }
 
+// The run over all clients hands the copy to the check in memory: it must
+// be the rows, in the order, that the check reads back from a table filled
+// in full. Several movements on one day keep the order they are written in
+// (not their codes), a code's opening row is written trimmed, so it sorts
+// apart from its padded movements, and codes compare without regard to
+// case. The portfolio's yield gets its own movements from the same pass.
+// While a team is current the table is written in full.
+TEST_F(Check, CopiaInMemoriaComeLaTabella)
+{
+    run("INSERT INTO CliCkPersCli (CliCodice) VALUES (1), (2)");
+    mandato("  M7", "PEUR", {{1, 0}});
+    mandato("m0", "PEUR", {{1, 0}});
+    mandato("MÈ", "PUSD", {{2, 1}});
+    prossimoMovimento(500);
+    movimento("M1", "VER", test::d(1, 8, 2023), 70, 7);
+    prossimoMovimento(20);
+    movimento("M1", "VER", test::d(1, 8, 2023), 60, 6, 1);
+    movimento("M1", "RIS", test::d(1, 8, 2023), 50, 5, 0, 2);
+    movimento("  M7", "VER", test::d(1, 1, 2023), 40, 4);
+    movimento("  M7", "VER", test::d(1, 3, 2023), 30, 3);
+    movimento("m0", "VER", test::d(1, 1, 2023), 20, 2);
+    movimento("m0", "RIS", test::d(1, 9, 2023), 10, 1);
+    movimento("MÈ", "VER", test::d(1, 1, 2023), 5, 5);
+    movimento("MÈ", "VER", test::d(1, 9, 2023), 5, 5);
+    run("UPDATE Movimenti SET MovData = MovData + 0.5 WHERE MovCodice = 21");
+
+    auto riga = [](const MovimentoCopia& m) {
+        return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+            .arg(m.mandato, m.causale)
+            .arg(m.data)
+            .arg(m.importo)
+            .arg(m.quote)
+            .arg(m.spese)
+            .arg(m.commissioni);
+    };
+    struct Caso {
+        const char* nome;
+        int cliente;
+        bool cointestati;
+        int dataDa;
+        QString tipoEC;
+        int saldoIniOggi;
+    };
+    const Caso casi[] = {
+        {"tutta la storia", 1, false, test::d(1, 1, 1900), "TUTTO", 0},
+        {"aperture a febbraio", 1, false, test::d(1, 2, 2023), "TUTTO", 0},
+        {"aperture a fine giornata", 1, false, test::d(1, 2, 2023), "TUTTO", 1},
+        {"cointestati", 1, true, test::d(1, 2, 2023), "TUTTO", 0},
+        {"intestatario reale", 2, true, test::d(1, 6, 2023), "TUTTO", 0},
+        {"solo azionari", 1, true, test::d(1, 6, 2023), "SOLOAZ", 0},
+        {"periodo vuoto", 1, false, kValutazione + 1, "TUTTO", 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        modificaImpostazioni().gasTipoEC[kTipoECCheck] = c.tipoEC;
+        sessione().gySaldoIniOggi = c.saldoIniOggi;
+        OpzioniMovimentiCheck o;
+        o.cliente = c.cliente;
+        o.cointestati = c.cointestati;
+        o.dataDa = c.dataDa;
+        o.dataA = kValutazione;
+
+        const EsitoPreparazioneCheck tabella = PreparaMovimentiCliente(o);
+        ASSERT_TRUE(tabella.ok()) << tabella.esito.messaggio.toStdString();
+        EXPECT_FALSE(tabella.copia);
+        EXPECT_FALSE(tabella.portafoglio);
+        QStringList attese;
+        for (const MovimentoCopia& m : LeggiCopiaLavoro(kTabMovimentiCheck))
+            attese << riga(m);
+
+        o.copiaInMemoria = true;
+        const EsitoPreparazioneCheck memoria = PreparaMovimentiCliente(o);
+        ASSERT_TRUE(memoria.ok()) << memoria.esito.messaggio.toStdString();
+        ASSERT_TRUE(memoria.copia);
+        EXPECT_EQ(memoria.clienteInLista, tabella.clienteInLista);
+        EXPECT_EQ(memoria.esito.righe, tabella.esito.righe);
+        QStringList lette;
+        for (const MovimentoCopia& m : *memoria.copia)
+            lette << riga(m);
+        EXPECT_EQ(lette, attese);
+        // The portfolio's movements, read in the same pass.
+        OpzioniRendimento r;
+        r.cliente = c.cliente;
+        r.dataA = kValutazione;
+        QStringList portafoglio, letti;
+        for (const MovimentoCopia& m : LeggiMovimentiPortafoglio(r))
+            portafoglio << riga(m);
+        ASSERT_TRUE(memoria.portafoglio);
+        for (const MovimentoCopia& m : *memoria.portafoglio)
+            letti << riga(m);
+        EXPECT_EQ(letti, portafoglio);
+        EXPECT_FALSE(letti.isEmpty());
+        // The table keeps the opening rows alone.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), tabella.esito.righe);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli WHERE MovCodice < 9000000"), 0);
+    }
+    // Enough rows to tell the cases apart.
+    modificaImpostazioni().gasTipoEC[kTipoECCheck] = "TUTTO";
+    sessione().gySaldoIniOggi = 0;
+    OpzioniMovimentiCheck o;
+    o.cliente = 1;
+    o.dataDa = test::d(1, 2, 2023);
+    o.dataA = kValutazione;
+    o.copiaInMemoria = true;
+    const EsitoPreparazioneCheck e = PreparaMovimentiCliente(o);
+    ASSERT_TRUE(e.copia);
+    EXPECT_EQ(e.esito.righe, 2);   // "  M7" and m0 held before February
+    EXPECT_GE(e.copia->size(), 10);
+
+    sessione().glSquadraCodice = 7;
+    const EsitoPreparazioneCheck squadra = PreparaMovimentiCliente(o);
+    EXPECT_TRUE(squadra.ok());
+    EXPECT_FALSE(squadra.copia);
+}
+
 TEST_F(Check, SenzaClienteNienteENonInLista)
 {
     run("INSERT INTO MovCkPersCli (MovCodice, MovMandato, MovData) VALUES (555, 'M4', 45000)");
