@@ -193,32 +193,6 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
     return righe;
 }
 
-// Whether no member gets opening rows: none of the mandates they hold or
-// really hold has a movement before the first day of the copy (the opening
-// rows' codes follow the highest code in the table, which depends on the
-// copies made before). Not known (a failed read): false.
-bool bcNessunaApertura(const ContestoBuoniCattivi& c, const std::vector<int>& membri)
-{
-    if (!nomeTabellaValido(c.tabMovimenti))
-        return false;
-    QStringList segni;
-    QVariantList valori{primoGiornoCopia(c.dataInizio, OpzioniSaldiIniziali::daGlobali().saldoIniOggi)};
-    for (int m : membri) {
-        segni << QStringLiteral("?");
-        valori << m;
-    }
-    for (int m : membri)
-        valori << m;
-    const QString elenco = segni.join(QLatin1Char(','));
-    bool ok = false;
-    const QVariant v = db().scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE MovData < ? AND MovMandato IN"
-        " (SELECT CoMandato FROM Cointestatari WHERE CoCliente IN (%2)"
-        " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato IN (%2)) LIMIT 1)").arg(c.tabMovimenti, elenco),
-        valori, &ok);
-    return ok && v.toInt() == 0;
-}
-
 // The kind ranking: for level j = 3, 2, 1 the heaviest kind left takes it
 // (between equal weights the lower kind); a kind left out keeps its level
 // empty.
@@ -348,26 +322,10 @@ EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const Pa
             c.registraVisita(c.cliente);
     } else {
         sessione().gsTabMovLavoro = kTabMovCliBC;
-        const std::vector<int> membri = MembriSquadra(squadra);
-        std::vector<int> aggiunti;   // the members whose movements are added
-        if (!c.situazioneSquadra)
-            for (int membro : membri)
-                if (membro != c.cliente)
-                    aggiunti.push_back(membro);
-        // Without opening rows nobody's copy depends on another's: the
-        // members' movements go in with one statement (their index entries
-        // then come in code order, not scattered member by member). A
-        // failure is met again below, member by member, after the same
-        // visits as before.
-        bool copiati = false;
-        if (aggiunti.size() > 1 && sessione().glSquadraCodice <= 0 && bcNessunaApertura(c, aggiunti))
-            copiati = CopiaMovimentiClienti(aggiunti, c.cointestati, c.dataMovimenti, c.dataSituazione, 0).ok;
-        for (int membro : membri) {
+        for (int membro : MembriSquadra(squadra)) {
             sessione().glCliCodice = membro;
             if (!c.situazioneSquadra && membro != c.cliente) {
-                const Esito copia = copiati ? Esito::riuscito()
-                                            : CopiaMovimentiCliente(false, c.cointestati, c.dataMovimenti,
-                                                                    c.dataSituazione, 0);
+                const Esito copia = CopiaMovimentiCliente(false, c.cointestati, c.dataMovimenti, c.dataSituazione, 0);
                 if (!copia.ok) {
                     r.errore = EsitoBuoniCattivi::Errore::Copia;
                     r.esito = copia;

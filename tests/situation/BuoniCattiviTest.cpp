@@ -376,9 +376,8 @@ TEST_F(BuoniCattiviSquadra, WholeTeamSituationCountsTheUnionOnce)
 
 // The print's copy of a team holding a mandate jointly (members 2 and 3)
 // and one really held (member 3 on client 9's row): every movement once,
-// whether the members' movements go in together (nobody has an opening
-// row) or member by member (member 2's opening row takes the code after
-// the highest one copied so far: member 3's later movement is not yet in).
+// with no opening row or with member 2's, whose code follows the highest
+// one copied so far (member 3's later movement is not in yet).
 TEST_F(BuoniCattiviSquadra, PrintCopyHoldsEachMovementOnce)
 {
     struct Caso {

@@ -2,7 +2,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
 #include <algorithm>
 
 #include "core/Percorsi.h"
@@ -93,12 +92,7 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella)
     return n + 1;
 }
 
-namespace {
-
-// The copy for the clients listed (one, or several appended at once); the
-// team's limit only with one client.
-Esito copiaMovimenti(bool svuotaPrima, bool cointestati, const std::vector<int>& clienti, int squadra, int dataDa,
-                     int dataA, std::optional<int> tipoEC)
+Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
 {
     const QString W = sessione().gsTabMovLavoro;
     QString t;
@@ -137,11 +131,7 @@ Esito copiaMovimenti(bool svuotaPrima, bool cointestati, const std::vector<int>&
         // previous client of the same gathering) stays; a table emptied
         // just above holds none, and is not read while it is written.
         const bool filtro = !tipoECTutti(t);
-        QStringList segni;
-        for (size_t i = 0; i < clienti.size(); ++i)
-            segni << QStringLiteral("?");
-        const QString elenco = clienti.size() == 1 ? QStringLiteral("= ?")
-                                                   : QStringLiteral("IN (%1)").arg(segni.join(QLatin1Char(',')));
+        const bool squadra = sessione().glSquadraCodice > 0;
         QString mandati = QStringLiteral("SELECT Mandati.ManMandato FROM Mandati");
         if (filtro)
             mandati += QStringLiteral(
@@ -151,11 +141,10 @@ Esito copiaMovimenti(bool svuotaPrima, bool cointestati, const std::vector<int>&
         if (squadra)
             primo = cointestati ? QStringLiteral("1 = 1") : QStringLiteral("CoIntestato < 1");
         else
-            primo = cointestati ? QStringLiteral("CoCliente %1").arg(elenco)
-                                : QStringLiteral("CoCliente %1 AND CoIntestato < 1").arg(elenco);
+            primo = cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
         const QString titolari = QStringLiteral(
             "SELECT CoMandato FROM Cointestatari WHERE %1"
-            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato %2").arg(primo, elenco);
+            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?").arg(primo);
         const bool salta = !svuotaPrima && saltaDoppioni(W, M);
         QString sql = QStringLiteral(
             "INSERT%3 INTO %1 SELECT %2.* FROM %2"
@@ -182,14 +171,12 @@ Esito copiaMovimenti(bool svuotaPrima, bool cointestati, const std::vector<int>&
         if (filtro)
             q.bindValue(i++, t);
         if (squadra) {
-            q.bindValue(i++, clienti.front());
-            q.bindValue(i++, squadra);
+            q.bindValue(i++, sessione().glCliCodice);
+            q.bindValue(i++, sessione().glSquadraCodice);
         } else {
-            for (int c : clienti)
-                q.bindValue(i++, c);
+            q.bindValue(i++, sessione().glCliCodice);
         }
-        for (int c : clienti)
-            q.bindValue(i++, c);
+        q.bindValue(i++, sessione().glCliCodice);
         esegui(q);
         q.finish();
         if (!tr.commit())
@@ -198,22 +185,6 @@ Esito copiaMovimenti(bool svuotaPrima, bool cointestati, const std::vector<int>&
     } catch (const ErroreDati& e) {
         return Esito::fallito(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + W, e.testo());
     }
-}
-
-} // namespace
-
-Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
-{
-    return copiaMovimenti(svuotaPrima, cointestati, {sessione().glCliCodice}, std::max(0, sessione().glSquadraCodice),
-                          dataDa, dataA, tipoEC);
-}
-
-Esito CopiaMovimentiClienti(const std::vector<int>& clienti, bool cointestati, int dataDa, int dataA,
-                            std::optional<int> tipoEC)
-{
-    if (clienti.empty())
-        return Esito::riuscito();
-    return copiaMovimenti(false, cointestati, clienti, 0, dataDa, dataA, tipoEC);
 }
 
 int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovimenti,

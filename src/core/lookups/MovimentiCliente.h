@@ -3,7 +3,6 @@
 // the first/last movement dates that frame a valuation.
 #include <QString>
 #include <optional>
-#include <vector>
 
 #include "core/lookups/ErroreDati.h"
 
@@ -25,10 +24,6 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella);
 // reason (the window shows them, core/ui/MovimentiAvvisi.h). A
 // statement-type index outside 0..15 is the caller's mistake: ErroreDati.
 Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA,
-                            std::optional<int> tipoEC = std::nullopt);
-// The same appended for several clients at once (no team limit): the rows
-// that appending each client's copy in turn would give.
-Esito CopiaMovimentiClienti(const std::vector<int>& clienti, bool cointestati, int dataDa, int dataA,
                             std::optional<int> tipoEC = std::nullopt);
 
 // First movement day of the current client for the statement type (99: no
