@@ -258,6 +258,48 @@ BENCHMARK(BM_RiepilogoSituazione_Cliente)->Unit(benchmark::kMillisecond)->Iterat
 void BM_RiepilogoSituazione_Squadra(benchmark::State& state) { riepilogo(state, true); }
 BENCHMARK(BM_RiepilogoSituazione_Squadra)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The whole fill the window makes after the valuation: the grid's list
+// and its summary, every category, class and the whole rated, for the
+// heavy client (30 categories, 3 classes) and for the team's copy.
+// Counters: grid rows, movement rows read, statements.
+void grigliaERiepilogo(benchmark::State& state, bool squadra)
+{
+    const book::Riepilogo& r = libro();
+    Valutata x;
+    if (!valuta(x, r, squadra)) {
+        state.SkipWithError("not valued");
+        return;
+    }
+    OpzioniTotaliCategoria ot;
+    ot.cliente = 1;
+    ot.dataA = x.c.dataA;
+    ContestoRiepilogo cr;
+    cr.cliente = 1;
+    cr.dataA = x.c.dataA;
+    cr.saldoClassi = x.v.saldoClassi;
+    int istruzioni = 0, righe = 0, lette = 0;
+    for (auto _ : state) {
+        gIstruzioni = 0;
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, contaIstruzioni, nullptr);
+        const LayoutGriglia layout = ImpostaLayoutGriglia(x.pl);
+        SituazioneGriglia g = MostraSituazione(x.cg, layout);
+        CambiUsati cambi;
+        TotaliCategoria tassi(ot, x.cache.get());
+        const RiepilogoSituazione s = TotaliSituazione(cr, layout, g.categorie, g.classi, tassi, &cambi);
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        istruzioni = gIstruzioni;
+        righe = int(g.righe.size() + s.righe.size());
+        lette = tassi.righeLette();
+    }
+    state.counters["gridRows"] = righe;
+    state.counters["rows"] = lette;
+    state.counters["statements"] = istruzioni;
+}
+void BM_MostraSituazioneRiepilogo_Cliente(benchmark::State& state) { grigliaERiepilogo(state, false); }
+BENCHMARK(BM_MostraSituazioneRiepilogo_Cliente)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_MostraSituazioneRiepilogo_Squadra(benchmark::State& state) { grigliaERiepilogo(state, true); }
+BENCHMARK(BM_MostraSituazioneRiepilogo_Squadra)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // 25,000 flows: paid in over 17 years and a closing value the search
 // reaches; or paid in within one year against a closing value of almost
 // nothing, whose root lies below -100 %: the search runs its 50 passes.

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <algorithm>
+#include <cstring>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -45,6 +46,24 @@ struct BcMandato {
     double quote = 0;    // units
     double importiX = 0; // plain amounts (causal type "X")
 };
+
+// A causal code as the NOCASE column compares it: ASCII letters folded.
+void bcPiega(QByteArrayView b, QByteArray& out)
+{
+    out.resize(b.size());
+    if (!b.isEmpty())
+        std::memcpy(out.data(), b.data(), size_t(b.size()));
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+}
+
+QByteArray bcPiega(QByteArrayView b)
+{
+    QByteArray out;
+    bcPiega(b, out);
+    return out;
+}
 
 // Class sums of the classified movements of a movement table, one pass in
 // mandate order. Returns false when there is no classified movement.
@@ -102,16 +121,47 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
         }
     };
 
+    // The causals' sign and kind, read once: a row whose causal is not on
+    // file is left out, as a join would leave it out (codes are unique and
+    // compare without regard to ASCII case).
+    struct BcCausale {
+        int verso = 0;
+        char tipo = 0;   // 'X', 'R', 'Y' or 0 for any other kind
+    };
+    QHash<QByteArray, BcCausale> causali;
+    {
+        LetturaVeloce c(d, QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"));
+        while (c.next()) {
+            if (c.isNull(0))
+                continue;
+            const QByteArrayView segno = c.bytes(1);
+            const QByteArrayView tipo = c.bytes(2);
+            BcCausale x;
+            x.verso = segno == QByteArrayView("+") ? 1 : segno == QByteArrayView("-") ? -1 : 0;
+            if (tipo == QByteArrayView("X") || tipo == QByteArrayView("R") || tipo == QByteArrayView("Y"))
+                x.tipo = tipo.front();
+            causali.insert(bcPiega(c.bytes(0)), x);
+        }
+        if (!c.ok())
+            throw ErroreDati(c.error());
+    }
+
     bool righe = false;
     QByteArray corrente;
+    QByteArray chiaveCausale;
     QString chiaveCorrente;
     bool primo = true;
     BcMandato* m = nullptr;
     LetturaVeloce q(d, QStringLiteral(
-        "SELECT M.MovMandato, TabCausali.Segno, TabCausali.Tipo, M.MovQuote, M.MovImporto FROM %1 AS M"
-        " INNER JOIN TabCausali ON TabCausali.Codice = M.MovCausale"
+        "SELECT M.MovMandato, M.MovCausale, M.MovQuote, M.MovImporto FROM %1 AS M"
         " ORDER BY M.MovMandato, M.MovData").arg(tabella));
     while (q.next()) {
+        if (q.isNull(1))
+            continue;
+        bcPiega(q.bytes(1), chiaveCausale);
+        const auto causale = causali.constFind(chiaveCausale);
+        if (causale == causali.cend())
+            continue;
         const QByteArrayView mandato = q.bytes(0);
         if (primo || mandato != QByteArrayView(corrente)) {
             // Codes are compared as the database does, without regard to case.
@@ -129,13 +179,12 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
         if (!m)
             continue;
         righe = true;
-        const QByteArrayView segno = q.bytes(1);
-        const int verso = segno == QByteArrayView("+") ? 1 : segno == QByteArrayView("-") ? -1 : 0;
-        const QByteArrayView tipo = q.bytes(2);
-        if (tipo == QByteArrayView("X"))
-            m->importiX += verso * q.real(4);
-        else if (tipo != QByteArrayView("R") && tipo != QByteArrayView("Y"))
-            m->quote += verso * q.real(3);
+        const int verso = causale->verso;
+        const char tipo = causale->tipo;
+        if (tipo == 'X')
+            m->importiX += verso * q.real(3);
+        else if (tipo != 'R' && tipo != 'Y')
+            m->quote += verso * q.real(2);
     }
     if (!q.ok())
         throw ErroreDati(q.error());

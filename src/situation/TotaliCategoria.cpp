@@ -1,5 +1,6 @@
 #include "situation/TotaliCategoria.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -19,11 +20,35 @@ namespace {
 // rows read once per fill (below) instead of four index look-ups per row:
 // a row is kept exactly when the joins of the three would give it one
 // (every code is unique and compares without regard to ASCII case).
-QString sqlMovimentiTotCat(const QString& t)
+//
+// The mandate-and-day index gives the first two keys; the rows of one
+// mandate and day (few) are put in code order here. Asking the engine for
+// the code order too makes it sort every day's rows on its own, which cost
+// more than reading the rows. perCodice asks it all the same: the reading
+// falls back on it when a code or a day is not a number.
+QString sqlMovimentiTotCat(const QString& t, bool perCodice)
 {
     return QStringLiteral(
-        "SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
-        " FROM %1 ORDER BY MovMandato, MovData, MovCodice").arg(t);
+        "SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale, MovCodice"
+        " FROM %1 ORDER BY MovMandato, MovData%2").arg(t, perCodice ? QStringLiteral(", MovCodice") : QString());
+}
+
+// Two mandate codes equal as the NOCASE column compares them: same length,
+// ASCII letters folded.
+bool stessoMandatoTotCat(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 // The mandates of the copy on a classified product (class above "0"), with
@@ -71,18 +96,63 @@ struct RigaTotCat {
     int azione = 0;
 };
 
-// One mandate of the copy: its rows and, once worked out, its flows.
+// One mandate of the copy: its rows summed and turned into flows as they
+// are read, in order (the flows do not depend on the set asked for); its
+// closing value, which asks the unit values, once it is asked for.
 struct MandatoTotCat {
     QString mandato, prodotto, categoria, classe, gruppo, gruppo2, moneta;
     bool categoriaNota = false;     // its category is in TabCategorie
-    size_t primo = 0, fine = 0;     // its rows
+
+    double versatoL = 0, versatoN = 0, prelevatoL = 0, prelevatoN = 0;
+    double trasfInL = 0, trasfInN = 0, trasfOutL = 0, trasfOutN = 0;
+    double quote = 0, soloImporto = 0;
+    bool conOrigine = false;
+    double origine = 0;             // the first row's day: day 1 of its flows
 
     bool calcolato = false;
     bool tenuto = false;            // kept: its flows count
     bool conQuote = false;          // holds units: a closing flow and the search's sign
     int segno = 0;
     FlussiTir flussi;
+
+    void aggiungi(const RigaTotCat& r, bool lordoVista);
 };
+
+void MandatoTotCat::aggiungi(const RigaTotCat& r, bool lordoVista)
+{
+    if (!conOrigine) {
+        origine = std::floor(r.data);
+        conOrigine = true;
+    }
+    const double giorno = r.data - origine + 1;
+    const double valore = lordoVista ? r.importo : r.netto;
+    auto flusso = [&](double segno) { flussi.add(segno * valore, giorno); };
+    if (r.segno == '+') {
+        switch (r.tipo) {
+        case 'V': versatoL += r.importo; versatoN += r.netto; quote += r.quote; flusso(1); break;
+        case 'P': quote += r.quote; flusso(1); break;
+        case 'T': case 'S': trasfInL += r.importo; trasfInN += r.netto; quote += r.quote; flusso(1); break;
+        case 'X': soloImporto += r.importo; break;
+        case 'Y': case 'R': break;
+        default: quote += r.quote; flusso(1); break;
+        }
+    } else if (r.segno == '-') {
+        switch (r.tipo) {
+        case 'V': quote -= r.quote; flusso(-1); break;
+        case 'P': prelevatoL += r.importo; prelevatoN += r.netto; quote -= r.quote; flusso(-1); break;
+        case 'T': case 'S': trasfOutL -= r.importo; trasfOutN -= r.netto; quote -= r.quote; flusso(-1); break;
+        case 'X': soloImporto -= r.importo; break;
+        case 'Y': case 'R': break;
+        default: quote -= r.quote; flusso(-1); break;
+        }
+        // A coupon paid out of the capital takes its gross amount off
+        // the deposits in both views.
+        if (r.azione == 91) {
+            versatoL -= r.importo;
+            versatoN -= r.importo;
+        }
+    }
+}
 
 bool uguali(const QString& a, const QString& b)
 {
@@ -131,9 +201,15 @@ struct TotaliCategoria::Dati {
     int righe = 0;
     int istruzioni = 0;
     int segno = 0;     // the search's start, kept from one set to the next
-    std::vector<RigaTotCat> movimenti;
     std::vector<MandatoTotCat> mandati;
+    FlussiTir insieme;   // the flows of the set being rated, kept from one set to the next
+    int flussiTotali = 0;   // the copy's flows, a closing one per mandate included
 
+    // Reads the copy's rows into mandati. False, with part read, when the
+    // rows of one mandate and day cannot be put in code order here (the
+    // caller empties mandati and asks for the engine's order).
+    bool leggiMovimenti(const std::unordered_map<std::string, FattiMandatoTotCat>& mandatiNoti,
+                        const std::unordered_map<std::string, FattiCausaleTotCat>& causali, bool perCodice);
     void calcolaMandato(MandatoTotCat& m);
 };
 
@@ -158,9 +234,9 @@ void TotaliCategoria::leggi()
     Dati& d = *d_;
     if (d.letto)
         return;
-    d.movimenti.clear();
     d.mandati.clear();
     d.righe = 0;
+    d.flussiTotali = 0;
     if (d.o.cliente == 0) {
         d.letto = true;
         return;
@@ -203,34 +279,37 @@ void TotaliCategoria::leggi()
             throw ErroreDati(q.error());
     }
 
-    LetturaVeloce q(db(), sqlMovimentiTotCat(d.o.tabMovimenti));
-    ++d.istruzioni;
+    if (!d.leggiMovimenti(mandati, causali, false)) {
+        d.mandati.clear();
+        d.righe = 0;
+        d.leggiMovimenti(mandati, causali, true);
+    }
+    for (const MandatoTotCat& m : d.mandati)
+        d.flussiTotali += m.flussi.count() + 1;
+    d.letto = true;
+}
+
+bool TotaliCategoria::Dati::leggiMovimenti(const std::unordered_map<std::string, FattiMandatoTotCat>& mandatiNoti,
+                                           const std::unordered_map<std::string, FattiCausaleTotCat>& causali,
+                                           bool perCodice)
+{
+    std::string chiave;
     QByteArray corrente;
     const FattiMandatoTotCat* fatti = nullptr;   // the facts of the mandate `corrente`
-    d.movimenti.reserve(4096);
-    while (q.next()) {
-        if (q.isNull(0) || q.isNull(6))
-            continue;
-        piegaCodiceTotCat(q.bytes(6), chiave);
-        const auto c = causali.find(chiave);
-        if (c == causali.end())
-            continue;
+    auto accogli = [&](QByteArrayView codice, const RigaTotCat& r) {
         // Codes compare without regard to ASCII case, as the column does.
-        const QByteArrayView codice = q.bytes(0);
-        const bool nuovo = d.mandati.empty() || codice.size() != corrente.size()
+        const bool nuovo = mandati.empty() || codice.size() != corrente.size()
                            || qstrnicmp(codice.data(), corrente.constData(), corrente.size()) != 0;
         const FattiMandatoTotCat* f = fatti;
         if (nuovo || !f) {
             piegaCodiceTotCat(codice, chiave);
-            const auto m = mandati.find(chiave);
-            f = m == mandati.end() ? nullptr : &m->second;
+            const auto m = mandatiNoti.find(chiave);
+            f = m == mandatiNoti.end() ? nullptr : &m->second;
         }
         if (!f)
-            continue;
-        ++d.righe;
+            return;
+        ++righe;
         if (nuovo) {
-            if (!d.mandati.empty())
-                d.mandati.back().fine = d.movimenti.size();
             corrente = codice.toByteArray();
             fatti = f;
             MandatoTotCat m;
@@ -242,9 +321,44 @@ void TotaliCategoria::leggi()
             m.moneta = f->moneta;
             m.categoriaNota = f->categoriaNota;
             m.classe = f->classe;
-            m.primo = d.movimenti.size();
-            d.mandati.push_back(std::move(m));
+            mandati.push_back(std::move(m));
         }
+        mandati.back().aggiungi(r, o.lordo);
+    };
+
+    // The rows of one mandate and day, as read; their codes' spellings
+    // (one, unless the same code is written in different cases).
+    struct LettaTotCat {
+        RigaTotCat r;
+        double codice = 0;
+        int grafia = 0;
+    };
+    std::vector<LettaTotCat> giorno;
+    std::vector<QByteArray> grafie;
+    bool giornoNullo = false;
+    bool codiciNumeri = true;
+    double dataGiorno = 0;
+    auto chiudiGiorno = [&]() {
+        if (giorno.size() > 1)
+            std::stable_sort(giorno.begin(), giorno.end(),
+                             [](const LettaTotCat& a, const LettaTotCat& b) { return a.codice < b.codice; });
+        for (const LettaTotCat& x : giorno)
+            accogli(QByteArrayView(grafie[size_t(x.grafia)]), x.r);
+        giorno.clear();
+        grafie.clear();
+        codiciNumeri = true;
+    };
+
+    LetturaVeloce q(db(), sqlMovimentiTotCat(o.tabMovimenti, perCodice));
+    ++istruzioni;
+    while (q.next()) {
+        if (q.isNull(0) || q.isNull(6))
+            continue;
+        piegaCodiceTotCat(q.bytes(6), chiave);
+        const auto c = causali.find(chiave);
+        if (c == causali.end())
+            continue;
+        const QByteArrayView codice = q.bytes(0);
         RigaTotCat r;
         r.data = q.real(1);
         r.importo = q.real(2);
@@ -253,13 +367,40 @@ void TotaliCategoria::leggi()
         r.segno = c->second.segno;
         r.tipo = c->second.tipo;
         r.azione = c->second.azione;
-        d.movimenti.push_back(r);
+        if (perCodice) {
+            accogli(codice, r);
+            continue;
+        }
+        const bool dataNulla = q.isNull(1);
+        if (!dataNulla && !q.isNumber(1))
+            return false;
+        const bool stesso = !giorno.empty() && dataNulla == giornoNullo && (dataNulla || r.data == dataGiorno)
+                            && stessoMandatoTotCat(codice, QByteArrayView(grafie.front()));
+        if (!stesso) {
+            chiudiGiorno();
+            giornoNullo = dataNulla;
+            dataGiorno = r.data;
+        }
+        LettaTotCat x;
+        x.r = r;
+        x.codice = q.real(7);
+        codiciNumeri = codiciNumeri && q.isNumber(7);
+        if (!codiciNumeri && giorno.size() >= 1)
+            return false;
+        x.grafia = -1;
+        for (size_t i = 0; i < grafie.size(); ++i)
+            if (QByteArrayView(grafie[i]) == codice)
+                x.grafia = int(i);
+        if (x.grafia < 0) {
+            grafie.push_back(codice.toByteArray());
+            x.grafia = int(grafie.size()) - 1;
+        }
+        giorno.push_back(x);
     }
     if (!q.ok())
         throw ErroreDati(q.error());
-    if (!d.mandati.empty())
-        d.mandati.back().fine = d.movimenti.size();
-    d.letto = true;
+    chiudiGiorno();
+    return true;
 }
 
 // A mandate's accumulators, flows and closing value, the same whichever set
@@ -268,57 +409,17 @@ void TotaliCategoria::Dati::calcolaMandato(MandatoTotCat& m)
 {
     m.calcolato = true;
     const bool lordoVista = o.lordo;
-    double versatoL = 0, versatoN = 0, prelevatoL = 0, prelevatoN = 0;
-    double trasfInL = 0, trasfInN = 0, trasfOutL = 0, trasfOutN = 0;
-    double quote = 0, soloImporto = 0;
-    std::optional<double> origine;
     FlussiTir& f = m.flussi;
-    f.clear();
-    f.reserve(static_cast<int>(m.fine - m.primo) + 1);
-    for (size_t i = m.primo; i < m.fine; ++i) {
-        const RigaTotCat& r = movimenti[i];
-        if (!origine)
-            origine = std::floor(r.data);
-        const double giorno = r.data - *origine + 1;
-        const double valore = lordoVista ? r.importo : r.netto;
-        auto flusso = [&](double segno) { f.add(segno * valore, giorno); };
-        if (r.segno == '+') {
-            switch (r.tipo) {
-            case 'V': versatoL += r.importo; versatoN += r.netto; quote += r.quote; flusso(1); break;
-            case 'P': quote += r.quote; flusso(1); break;
-            case 'T': case 'S': trasfInL += r.importo; trasfInN += r.netto; quote += r.quote; flusso(1); break;
-            case 'X': soloImporto += r.importo; break;
-            case 'Y': case 'R': break;
-            default: quote += r.quote; flusso(1); break;
-            }
-        } else if (r.segno == '-') {
-            switch (r.tipo) {
-            case 'V': quote -= r.quote; flusso(-1); break;
-            case 'P': prelevatoL += r.importo; prelevatoN += r.netto; quote -= r.quote; flusso(-1); break;
-            case 'T': case 'S': trasfOutL -= r.importo; trasfOutN -= r.netto; quote -= r.quote; flusso(-1); break;
-            case 'X': soloImporto -= r.importo; break;
-            case 'Y': case 'R': break;
-            default: quote -= r.quote; flusso(-1); break;
-            }
-            // A coupon paid out of the capital takes its gross amount off
-            // the deposits in both views.
-            if (r.azione == 91) {
-                versatoL -= r.importo;
-                versatoN -= r.importo;
-            }
-        }
-    }
-
-    m.conQuote = roundByFormat(quote, 3) > 0;
+    m.conQuote = roundByFormat(m.quote, 3) > 0;
     m.tenuto = m.conQuote || o.mandatiChiusi;
     if (!m.tenuto) {
         f.clear();
         return;
     }
-    const double investito = lordoVista ? versatoL + trasfInL + trasfOutL - prelevatoN
-                                        : versatoN + trasfInN + trasfOutN - prelevatoL;
+    const double investito = lordoVista ? m.versatoL + m.trasfInL + m.trasfOutL - m.prelevatoN
+                                        : m.versatoN + m.trasfInN + m.trasfOutN - m.prelevatoL;
     const double indice = cache->valore(m.prodotto, o.dataA).valore;
-    double saldo = indice * quote + soloImporto;
+    double saldo = indice * m.quote + m.soloImporto;
     if (!uguali(m.moneta, o.indici.codEuro)) {
         const double cambio = cache->cambio(m.moneta, o.dataA).valore;
         if (cambio > 0)
@@ -329,7 +430,7 @@ void TotaliCategoria::Dati::calcolaMandato(MandatoTotCat& m)
     saldo = roundByFormat(saldo, 2);
     if (m.conQuote) {
         m.segno = segnoArrotondato6(saldo - investito);
-        f.add(-saldo, double(o.dataA) - origine.value_or(0) + 1);
+        f.add(-saldo, double(o.dataA) - (m.conOrigine ? m.origine : 0) + 1);
     }
 }
 
@@ -357,7 +458,10 @@ RisultatoTotaleCategoria TotaliCategoria::calcola(TipoTotale tipo, const QString
         return m.categoriaNota;
     };
 
-    FlussiTir tutti;
+    // Room for every flow of the copy, made once per fill.
+    FlussiTir& tutti = d.insieme;
+    tutti.clear();
+    tutti.reserve(d.flussiTotali);
     bool trovato = false;
     for (MandatoTotCat& m : d.mandati) {
         if (!nelSet(m))

@@ -173,6 +173,64 @@ TEST_F(Copia, FromAfterToOnlyEmptiesAndGatheringKeepsEarlierRows)
     EXPECT_TRUE(msgbox_script::shown().empty());
 }
 
+// A gathering copy (the table not emptied) into work tables of different
+// make: rows already there stay as they are, each movement goes in once,
+// and a movement the table cannot take is an error, never a row left out
+// in silence.
+TEST_F(Copia, GatheringIntoAnyWorkTable)
+{
+    struct Caso {
+        const char* nome;
+        const char* tabella;
+        const char* crea;   // "" : the program's own table
+        bool riesce;
+        QSet<int> attesi;
+    };
+    const Caso casi[] = {
+        {"ownTable", "MovCliente", "", true, {1, 2, 3, 4}},
+        {"noIndex", "MovProva", "CREATE TEMP TABLE MovProva AS SELECT * FROM MovCliente WHERE 0", true, {1, 2, 3, 4}},
+        {"typeRequired", "MovProva",
+         "CREATE TEMP TABLE MovProva (MovCodice INTEGER NOT NULL, MovMandato TEXT COLLATE NOCASE,"
+         " MovCausale TEXT, MovData REAL, MovImporto REAL, MovMonetaImp TEXT, MovImportoMon REAL, MovSpese REAL,"
+         " MovCommissioni REAL, MovQuote REAL, MovIndice REAL, MovMonetaInd TEXT, MovIndiceMon REAL,"
+         " MovIndiceCmb REAL, MovTipo TEXT NOT NULL, MovPerc1 REAL, MovPerc2 REAL, MovRapporto TEXT,"
+         " MovProdotto TEXT, MovDataBc REAL, MovSaldo REAL);"
+         " CREATE UNIQUE INDEX temp.MovProva_codice ON MovProva (MovCodice)",
+         false, {1, 2, 3}},
+    };
+    mandato("A", "PAZI", {{5, 0}, {6, 0}});   // held by both
+    mandato("B", "PAZI", {{6, 0}});
+    movimento(1, "A", d(1, 3));
+    movimento(2, "A", d(1, 3));
+    movimento(3, "B", d(2, 3));
+    movimento(4, "B", d(3, 3));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (*c.crea)
+            for (const QString& istruzione : QString::fromLatin1(c.crea).split(QLatin1Char(';')))
+                run(istruzione);
+        const QString t = QString::fromLatin1(c.tabella);
+        run(QStringLiteral("DELETE FROM %1").arg(t));
+        // Client 5's copy so far, and a row of its own under code 3.
+        run(QStringLiteral("INSERT INTO %1 (MovCodice, MovMandato, MovData, MovTipo)"
+                           " VALUES (1, 'A', ?, ' '), (2, 'A', ?, ' '), (3, 'OLD', 1, 'S')").arg(t),
+            {d(1, 3), d(1, 3)});
+        sessione().gsTabMovLavoro = t;
+        sessione().glCliCodice = 6;
+        EXPECT_EQ(CopiaMovimentiCliente(false, false, d(1, 3), d(31, 3)).ok, c.riesce);
+        QSet<int> codici;
+        QSqlQuery q = db().query(QStringLiteral("SELECT MovCodice FROM %1").arg(t));
+        while (q.next())
+            codici.insert(q.value(0).toInt());
+        EXPECT_EQ(codici, c.attesi);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), c.attesi.size());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovMandato FROM %1 WHERE MovCodice = 3").arg(t)).toString(),
+                  "OLD");
+        if (*c.crea)
+            run("DROP TABLE temp.MovProva");
+    }
+}
+
 TEST_F(Copia, FailureLeavesTheWorkTableAsItWasAndSaysWhy)
 {
     // The engine refuses one step of the copy: the emptying, or the second

@@ -374,6 +374,44 @@ TEST_F(BuoniCattiviSquadra, WholeTeamSituationCountsTheUnionOnce)
     }
 }
 
+// The print's copy of a team holding a mandate jointly (members 2 and 3)
+// and one really held (member 3 on client 9's row): every movement once,
+// with no opening row or with member 2's, whose code follows the highest
+// one copied so far (member 3's later movement is not in yet).
+TEST_F(BuoniCattiviSquadra, PrintCopyHoldsEachMovementOnce)
+{
+    struct Caso {
+        const char* nome;
+        int inizio;
+        bool apertura;
+    };
+    const Caso casi[] = {{"fromTheFirstMovement", d(1, 1), false}, {"openingRowForMember2", d(1, 7), true}};
+    run("INSERT INTO Squadre (Squadra, Cliente) VALUES (7, 3)");
+    const int c1 = db().scalar("SELECT MovCodice FROM Movimenti WHERE MovMandato = 'M1'").toInt();
+    const int c2 = db().scalar("SELECT MovCodice FROM Movimenti WHERE MovMandato = 'M2'").toInt();
+    mandato_("MJ", "P1", {{2, 0}, {3, 0}});
+    const int cj1 = movimento("MJ", "VER", d(5, 8), 100, 1);
+    const int cj2 = movimento("MJ", "VER", d(5, 8), 200, 2);   // the same day
+    mandato_("M3", "P1", {{9, 3}});
+    const int c3 = movimento("M3", "VER", d(1, 9), 300, 3);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        copiaSituazione("MovMandato = 'M1'");
+        ctx.dataInizio = c.inizio;
+        ctx.dataMovimenti = c.inizio;
+        const EsitoBuoniCattivi r = CalcolaBuoniCattivi(true, ctx, pan);
+        ASSERT_TRUE(r.ok()) << r.esito.testo().toStdString();
+        EXPECT_EQ(r.clienti, "2, 1, 3");
+        QList<int> codici;
+        QSqlQuery q = db().query("SELECT MovCodice FROM MovCliBC ORDER BY MovCodice");
+        while (q.next())
+            codici << q.value(0).toInt();
+        const QList<int> attesi = c.apertura ? QList<int>{c1, cj1, cj2, c3, 9000000 + cj2 + 1}
+                                             : QList<int>{c1, c2, cj1, cj2, c3};
+        EXPECT_EQ(codici, attesi);
+    }
+}
+
 TEST_F(BuoniCattiviSquadra, FailedMemberCopyStopsAndGivesTheSessionBack)
 {
     copiaSituazione("MovMandato = 'M1'");
@@ -388,6 +426,21 @@ TEST_F(BuoniCattiviSquadra, FailedMemberCopyStopsAndGivesTheSessionBack)
     EXPECT_EQ(count("SELECT COUNT(*) FROM BuoniCattivi"), 0);
     EXPECT_EQ(sessione().glCliCodice, 1);
     EXPECT_EQ(sessione().gsTabMovLavoro, "MovCliente");
+}
+
+// A movement's causal is matched without regard to case; a movement whose
+// causal is not on file moves nothing.
+TEST_F(BuoniCattivi, CausalsMatchedAnyCaseUnknownLeftOut)
+{
+    prodottoBC("P1", "1", 10);
+    posizione("M1", "P1", 10);                   // 100
+    movimento("M1", "ver", d(1, 3), 50, 5);      // + 50
+    movimento("M1", "pm+", d(1, 4), 20);         // + 20 of plain amount
+    movimento("M1", "ZZZ", d(1, 5), 70, 7);      // unknown: nothing
+    copiaSituazione();
+    const EsitoBuoniCattivi r = CalcolaBuoniCattivi(false, ctx, pan);
+    ASSERT_TRUE(r.ok()) << r.esito.testo().toStdString();
+    EXPECT_DOUBLE_EQ(r.classi[1], 170);
 }
 
 TEST_F(BuoniCattivi, FailureWhileWritingRollsEverythingBack)

@@ -202,6 +202,47 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"VER", 100, 1000, 100, 0}}, 11, 2, {{1000, 1}, {-1100, 268}}}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
+// The rows of one mandate and day count in code order, however they were
+// written. The units below hold 0.0005 (kept, "#0.000" gives 0.001) only
+// when summed in code order; summed in the order written they fall just
+// short and the mandate would be dropped as sold out. A code that is not a
+// number sorts after the numbers, as the database sorts it.
+struct CasoGiorno {
+    const char* nome;
+    std::vector<std::tuple<QVariant, const char*, const char*, double, double>> righe;  // code, mandate, causal, amount, units; in writing order
+};
+
+class RigheDelGiorno : public TotaliCat, public ::testing::WithParamInterface<CasoGiorno> {};
+
+TEST_P(RigheDelGiorno, CountInCodeOrder)
+{
+    const CasoGiorno& c = GetParam();
+    prodotto("PX", "EUR", 0, "AZI", "1");
+    indice("PX", opz.dataA, 10);
+    mandato("MX", "PX");
+    for (const auto& [codice, mandato, causale, importo, quote] : c.righe)
+        run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+            " VALUES (?, ?, ?, ?, ?, ?)",
+            {codice, QString::fromLatin1(mandato), QString::fromLatin1(causale), d(1, 3), importo, quote});
+    TotaliCategoria tc(opz);
+    const RisultatoTotaleCategoria r = tc.calcola(TipoTotale::Tutti);
+    EXPECT_EQ(tc.righeLette(), 3) << c.nome;
+    EXPECT_EQ(r.flussi, 4) << c.nome;   // three rows and the closing value
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, RigheDelGiorno,
+    ::testing::Values(
+        CasoGiorno{"written_in_code_order",
+                   {{1, "MX", "VER", 100, 0.1}, {2, "MX", "VER", 300, 0.3}, {3, "MX", "PRE", 399.5, 0.3995}}},
+        CasoGiorno{"written_backwards",
+                   {{3, "MX", "PRE", 399.5, 0.3995}, {2, "MX", "VER", 300, 0.3}, {1, "MX", "VER", 100, 0.1}}},
+        CasoGiorno{"mandate_code_in_other_cases",
+                   {{3, "Mx", "PRE", 399.5, 0.3995}, {2, "mx", "VER", 300, 0.3}, {1, "MX", "VER", 100, 0.1}}},
+        CasoGiorno{"code_not_a_number_last",
+                   {{"X", "MX", "VER", 300, 0.3}, {1, "MX", "PRE", 399.5, 0.3995}, {2, "MX", "VER", 100, 0.1}}}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
+
 TEST_F(TotaliCat, EachMandateCountsFromItsOwnFirstDay)
 {
     prodotto("P1", "EUR", 0, "AZI", "1");

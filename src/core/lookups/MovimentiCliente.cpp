@@ -36,6 +36,41 @@ int codiceMassimo(const QString& tabella)
     return 0;
 }
 
+// Whether skipping the rows whose code the work table holds already (an
+// insert OR IGNORE) gives exactly the rows of "code NOT IN the table":
+// each table's only unique index is on the code alone and covers every
+// row, and the code is the only column of the work table that may not be
+// Null (the source's codes are never Null). The NOT IN makes the engine
+// read the table it writes, so it first sets aside every row selected;
+// the insert that skips does not, and costs a third less.
+bool saltaDoppioni(const QString& lavoro, const QString& movimenti)
+{
+    QueryCached q(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM pragma_index_list(?) WHERE \"unique\"),"
+        " (SELECT COUNT(*) FROM pragma_index_list(?) AS L WHERE L.\"unique\" AND NOT L.partial"
+        "  AND (SELECT COUNT(*) FROM pragma_index_info(L.name)) = 1"
+        "  AND EXISTS (SELECT 1 FROM pragma_index_info(L.name) WHERE name = 'MovCodice' COLLATE NOCASE)),"
+        " (SELECT COUNT(*) FROM pragma_table_info(?) WHERE \"notnull\" AND name <> 'MovCodice' COLLATE NOCASE),"
+        " (SELECT COUNT(*) FROM pragma_index_list(?) WHERE \"unique\"),"
+        " (SELECT COUNT(*) FROM pragma_index_list(?) AS L WHERE L.\"unique\" AND NOT L.partial"
+        "  AND (SELECT COUNT(*) FROM pragma_index_info(L.name)) = 1"
+        "  AND EXISTS (SELECT 1 FROM pragma_index_info(L.name) WHERE name = 'MovCodice' COLLATE NOCASE)),"
+        " (SELECT COUNT(*) FROM pragma_table_info(?) WHERE \"notnull\" AND name = 'MovCodice' COLLATE NOCASE)"));
+    try {
+        for (int i = 0; i < 3; ++i)
+            q.bind(i, lavoro).bind(i + 3, movimenti);
+        q.exec();
+        if (!q.next())
+            return false;
+        for (int i : {0, 1, 3, 4, 5})
+            if (q.value(i).toInt() != 1)
+                return false;
+        return q.value(2).toInt() == 0;
+    } catch (const ErroreDati&) {
+        return false;   // not known: the NOT IN, always right
+    }
+}
+
 void esegui(QSqlQuery& q)
 {
     if (!q.exec())
@@ -110,9 +145,10 @@ Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int 
         const QString titolari = QStringLiteral(
             "SELECT CoMandato FROM Cointestatari WHERE %1"
             " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?").arg(primo);
+        const bool salta = !svuotaPrima && saltaDoppioni(W, M);
         QString sql = QStringLiteral(
-            "INSERT INTO %1 SELECT %2.* FROM %2"
-            " WHERE %2.MovData BETWEEN ? AND ?").arg(W, M);
+            "INSERT%3 INTO %1 SELECT %2.* FROM %2"
+            " WHERE %2.MovData BETWEEN ? AND ?").arg(W, M, salta ? QStringLiteral(" OR IGNORE") : QString());
         if (squadra) {
             sql += QStringLiteral(
                 " AND +%1.MovMandato IN (%2)"
@@ -123,7 +159,7 @@ Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int 
             mandati += filtro ? QStringLiteral(" AND") : QStringLiteral(" WHERE");
             sql += QStringLiteral(" AND %1.MovMandato IN (%2 Mandati.ManMandato IN (%3))").arg(M, mandati, titolari);
         }
-        if (!svuotaPrima)
+        if (!svuotaPrima && !salta)
             sql += QStringLiteral(" AND %1.MovCodice NOT IN (SELECT MovCodice FROM %2)").arg(M, W);
 
         QSqlQuery q(db().sql());
