@@ -335,11 +335,25 @@ EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const Pa
                 o.cliente = membro;
                 o.tabLavoro = kTabMovCliBC;
                 o.tabMovimenti = c.tabMovimenti;
+                const QVariant ultimo = d.scalar(QStringLiteral("SELECT MAX(MovCodice) FROM %1").arg(kTabMovCliBC));
                 const EsitoSaldiIniziali saldi =
                     creaSaldiIniziali(o, c.cointestati, c.dataInizio, c.dataSituazione, 0, false);
                 if (!saldi.ok()) {
                     r.errore = EsitoBuoniCattivi::Errore::Copia;
                     r.esito = Esito::fallito(saldi.messaggio, saldi.causa);
+                    return r;
+                }
+                // A mandate's opening rows depend on the mandate alone: one
+                // held by two members keeps those of the first (its stored
+                // movements are copied once by code too).
+                if (saldi.righe > 0
+                    && !d.exec(QStringLiteral("DELETE FROM %1 WHERE MovCodice > ? AND MovMandato IN"
+                                              " (SELECT MovMandato FROM %1 WHERE MovCodice > ? AND MovCodice <= ?)")
+                                   .arg(kTabMovCliBC),
+                               {ultimo, kBaseLavoro, ultimo})) {
+                    r.errore = EsitoBuoniCattivi::Errore::Copia;
+                    r.esito = Esito::fallito(
+                        QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + kTabMovCliBC, d.lastError());
                     return r;
                 }
                 try {

@@ -412,6 +412,26 @@ TEST_F(BuoniCattiviSquadra, PrintCopyHoldsEachMovementOnce)
     }
 }
 
+// Two members holding one mandate: its opening position is made once,
+// whichever member reaches it first.
+TEST_F(BuoniCattiviSquadra, AJointMandateIsOpenedOnce)
+{
+    run("INSERT INTO Squadre (Squadra, Cliente) VALUES (7, 3)");
+    mandato_("MJ", "P1", {{2, 0}, {3, 0}});
+    movimento("MJ", "VER", d(5, 3), 100, 10);   // before the start: an opening row
+    movimento("MJ", "VER", d(5, 8), 200, 20);
+    copiaSituazione("MovMandato = 'M1'");
+    ctx.dataInizio = d(1, 7);
+    ctx.dataMovimenti = d(1, 7);
+    const EsitoBuoniCattivi r = CalcolaBuoniCattivi(true, ctx, pan);
+    ASSERT_TRUE(r.ok()) << r.esito.testo().toStdString();
+    EXPECT_EQ(r.clienti, "2, 1, 3");
+    const char* apertura = "FROM MovCliBC WHERE MovMandato = 'MJ' AND MovCodice > 9000000";
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) ") + apertura), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT MovCausale) ") + apertura), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliBC WHERE MovMandato = 'MJ' AND MovCodice < 9000000"), 1);
+}
+
 TEST_F(BuoniCattiviSquadra, FailedMemberCopyStopsAndGivesTheSessionBack)
 {
     copiaSituazione("MovMandato = 'M1'");

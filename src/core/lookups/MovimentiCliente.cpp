@@ -15,7 +15,6 @@ namespace vestra {
 
 namespace {
 
-constexpr int kBaseLavoro = 9000000;
 
 QString tabellaMovimenti()
 {

@@ -11,6 +11,9 @@ namespace vestra {
 // Next free code of the movements table (gsTabMovimenti): highest code + 1,
 // 1 when empty. A failure raises ErroreDati (never a made-up code).
 int UltimoCodiceMovimento();
+// Codes above this one are movements made up in a work table (opening rows,
+// accruals), never stored ones.
+constexpr int kBaseLavoro = 9000000;
 // Next code for a movement written into a work table: the highest code
 // raised above 9,000,000, plus 1 (empty -> 9,000,001).
 int UltimoCodiceMovimentoLavoro(const QString& tabella);
