@@ -786,23 +786,6 @@ void CkPersCl::assicuraCaricata()
         Form_Load();
 }
 
-bool CkPersCl::event(QEvent* e)
-{
-    if (e->type() == QEvent::ParentChange) {
-        // Activation: when it becomes the active child of the frame, and
-        // when the frame comes back active with it on top (after a modal
-        // window closed).
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates prima, Qt::WindowStates ora) {
-                        if ((ora & Qt::WindowActive) && !(prima & Qt::WindowActive))
-                            Form_Activate();
-                    });
-        }
-    }
-    return FinestraPersonalizzazione::event(e);
-}
-
 void CkPersCl::Form_Load()
 {
     m_caricata = true;

@@ -69,7 +69,7 @@ public:
 
     // The steps of the window, reachable from code like the events.
     void Form_Load();
-    void Form_Activate();
+    void Form_Activate() override;
     void Form_Resize();
     void CmdEsci_Click();
     void premiMouseEsci() { m_premutoMouse = true; }
@@ -140,7 +140,6 @@ public:
 protected:
     void Form_Unload() override;
     void showEvent(QShowEvent* e) override;
-    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -13,6 +13,7 @@
 #include "platform/util/Convert.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <cmath>
 
 namespace vestra {
@@ -31,6 +32,20 @@ QString titoloConTipo(const QString& titolo)
 FinestraPersonalizzazione::FinestraPersonalizzazione(QWidget* parent)
     : QWidget(parent)
 {
+}
+
+bool FinestraPersonalizzazione::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates prima, Qt::WindowStates ora) {
+                        if ((ora & Qt::WindowActive) && !(prima & Qt::WindowActive))
+                            Form_Activate();
+                    });
+        }
+    }
+    return QWidget::event(e);
 }
 
 void FinestraPersonalizzazione::closeEvent(QCloseEvent* e)

@@ -14,7 +14,12 @@ class FinestraPersonalizzazione : public QWidget {
 public:
     explicit FinestraPersonalizzazione(QWidget* parent = nullptr);
 
+    // The window became the active child of the frame: also when the frame
+    // comes back active with it on top (after a modal window closed).
+    virtual void Form_Activate() {}
+
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     virtual void Form_Unload() = 0;
     // The main frame's menus "&Uscita", "&Funzioni" and "&Tipo personalizz."

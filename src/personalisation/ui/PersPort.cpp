@@ -1131,20 +1131,6 @@ bool PersPort::eventFilter(QObject* o, QEvent* e)
 
 // ---- Opening, activation, closing ----------------------------------------------------------
 
-bool PersPort::event(QEvent* e)
-{
-    if (e->type() == QEvent::ParentChange) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates prima, Qt::WindowStates ora) {
-                        if ((ora & Qt::WindowActive) && !(prima & Qt::WindowActive))
-                            Form_Activate();
-                    });
-        }
-    }
-    return FinestraPersonalizzazione::event(e);
-}
-
 void PersPort::changeEvent(QEvent* e)
 {
     FinestraPersonalizzazione::changeEvent(e);

@@ -150,13 +150,12 @@ public:
     // "&Stampa".
     void StampaLimitiCliente();
     // The window became the active one.
-    void Form_Activate();
+    void Form_Activate() override;
 
 protected:
     void Form_Unload() override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
