@@ -157,12 +157,3 @@ void BM_StampaTotaliPiede_Cliente(benchmark::State& state)
 BENCHMARK(BM_StampaTotaliPiede_Cliente)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::chiudiLibro();
-    return 0;
-}

@@ -48,12 +48,3 @@ void BM_CalcolaMovMovBC_Squadra(benchmark::State& state)
 BENCHMARK(BM_CalcolaMovMovBC_Squadra)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::chiudiLibro();
-    return 0;
-}

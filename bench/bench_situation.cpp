@@ -408,12 +408,3 @@ void BM_PrimaAttivazione_Squadra(benchmark::State& state) { primaAttivazione(sta
 BENCHMARK(BM_PrimaAttivazione_Squadra)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::chiudiLibro();
-    return 0;
-}
