@@ -1,9 +1,13 @@
 #include "services/valuation/Tir.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,39 +62,8 @@ class SommeScontate
 public:
     explicit SommeScontate(const FlussiTir& f)
     {
-        // Days in order, the flows of one day added in list order.
-        const auto& imp = f.importi();
-        const auto& gg = f.giorni();
-        // A valuation lists each mandate's flows in day order: the list is
-        // a few ascending runs, merged pairwise (stably: ties keep list
-        // order) rather than sorted from scratch.
-        std::vector<std::pair<double, size_t>> ordine(imp.size());
-        std::vector<size_t> inizi{0};
-        for (size_t i = 0; i < ordine.size(); ++i) {
-            ordine[i] = {gg[i], i};
-            if (i > 0 && gg[i] < gg[i - 1])
-                inizi.push_back(i);
-        }
-        const auto prima = [](const auto& a, const auto& b) { return a.first < b.first; };
-        while (inizi.size() > 1) {
-            std::vector<size_t> uniti;
-            for (size_t k = 0; k < inizi.size(); k += 2) {
-                uniti.push_back(inizi[k]);
-                if (k + 1 < inizi.size()) {
-                    const size_t fine = k + 2 < inizi.size() ? inizi[k + 2] : ordine.size();
-                    std::inplace_merge(ordine.begin() + std::ptrdiff_t(inizi[k]), ordine.begin() + std::ptrdiff_t(inizi[k + 1]),
-                                       ordine.begin() + std::ptrdiff_t(fine), prima);
-                }
-            }
-            inizi.swap(uniti);
-        }
-        giorni_.reserve(ordine.size());
-        for (const auto& [g, i] : ordine) {
-            if (!giorni_.empty() && giorni_.back().giorno == g)
-                giorni_.back().importo += imp[i];
-            else
-                giorni_.push_back(Giorno{g, g / 365, imp[i]});
-        }
+        if (!perCasella(f))
+            perFusione(f);
         preparaTabelle();
     }
 
@@ -148,6 +121,7 @@ private:
     static constexpr double kImportoMassimo = 1e50;
     static constexpr double kPrimoAnnoMassimo = 1e250;
     static constexpr double kGiornoMassimo = 1 << 24;
+    static constexpr double kCaselleMassime = 1 << 20;
 
     // Where a day beyond the first year finds its discount.
     struct Voce {
@@ -155,6 +129,86 @@ private:
         int basso;   // index in the low table
         int alto;    // index in the high table (after the low one)
     };
+
+    // Days in order, the flows of one day added in list order. When every
+    // day is a whole number in a range not much wider than the list (as
+    // the valuation gives them), each day has its box: the flows are added
+    // into it in list order and the boxes read in day order.
+    bool perCasella(const FlussiTir& f)
+    {
+        const auto& imp = f.importi();
+        const auto& gg = f.giorni();
+        const size_t n = imp.size();
+        double massimo = 0;
+        for (double g : gg) {
+            if (!(g >= 0) || std::signbit(g) || g != std::floor(g))
+                return false;
+            massimo = std::max(massimo, g);
+        }
+        if (!(massimo < kCaselleMassime) || massimo > 64 * double(n) + 4096)
+            return false;
+        const size_t caselle = size_t(massimo) + 1;
+        std::unique_ptr<double[]> somme(new double[caselle]);
+        std::vector<std::uint64_t> piene((caselle + 63) / 64, 0);
+        size_t distinti = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t d = size_t(gg[i]);
+            std::uint64_t& parola = piene[d >> 6];
+            const std::uint64_t bit = std::uint64_t(1) << (d & 63);
+            if (parola & bit) {
+                somme[d] += imp[i];
+            } else {
+                parola |= bit;
+                somme[d] = imp[i];
+                ++distinti;
+            }
+        }
+        giorni_.reserve(distinti);
+        for (size_t w = 0; w < piene.size(); ++w) {
+            for (std::uint64_t parola = piene[w]; parola != 0; parola &= parola - 1) {
+                const size_t d = (w << 6) + size_t(std::countr_zero(parola));
+                const double g = double(d);
+                giorni_.push_back(Giorno{g, g / 365, somme[d]});
+            }
+        }
+        return true;
+    }
+
+    // Any other days: a valuation lists each mandate's flows in day order,
+    // so the list is a few ascending runs, merged pairwise (stably: ties
+    // keep list order) rather than sorted from scratch.
+    void perFusione(const FlussiTir& f)
+    {
+        const auto& imp = f.importi();
+        const auto& gg = f.giorni();
+        std::vector<std::pair<double, size_t>> ordine(imp.size());
+        std::vector<size_t> inizi{0};
+        for (size_t i = 0; i < ordine.size(); ++i) {
+            ordine[i] = {gg[i], i};
+            if (i > 0 && gg[i] < gg[i - 1])
+                inizi.push_back(i);
+        }
+        const auto prima = [](const auto& a, const auto& b) { return a.first < b.first; };
+        while (inizi.size() > 1) {
+            std::vector<size_t> uniti;
+            for (size_t k = 0; k < inizi.size(); k += 2) {
+                uniti.push_back(inizi[k]);
+                if (k + 1 < inizi.size()) {
+                    const size_t fine = k + 2 < inizi.size() ? inizi[k + 2] : ordine.size();
+                    std::inplace_merge(ordine.begin() + std::ptrdiff_t(inizi[k]), ordine.begin() + std::ptrdiff_t(inizi[k + 1]),
+                                       ordine.begin() + std::ptrdiff_t(fine), prima);
+                }
+            }
+            inizi.swap(uniti);
+        }
+        giorni_.reserve(ordine.size());
+        for (const auto& [g, i] : ordine) {
+            if (!giorni_.empty() && giorni_.back().giorno == g)
+                giorni_.back().importo += imp[i];
+            else
+                giorni_.push_back(Giorno{g, g / 365, imp[i]});
+        }
+    }
 
     // The tables pay when the days beyond a year outnumber their entries
     // and every such day is a whole number (as the valuation gives them).
@@ -181,6 +235,17 @@ private:
             return;
         primoOltre_ = primo;
         primoAlto_ = primoAlto;
+        primoE_.reserve(primo);
+        primoI_.reserve(primo);
+        for (size_t i = 0; i < primo; ++i) {
+            primoE_.push_back(giorni_[i].esponente);
+            primoI_.push_back(giorni_[i].importo);
+        }
+        for (size_t i = 0; i < primo && !std::isnan(importoPrimoAnno_); ++i) {
+            const double v = std::fabs(giorni_[i].importo);
+            if (std::isnan(v) || v > importoPrimoAnno_)
+                importoPrimoAnno_ = v;
+        }
         voci_.reserve(giorni_.size() - primo);
         for (size_t i = primo; i < giorni_.size(); ++i) {
             const int n = static_cast<int>(giorni_[i].giorno);
@@ -207,6 +272,64 @@ private:
         return true;
     }
 
+    // The days within a year in four partial sums, with the sum of their
+    // magnitudes and a bound on how far that sum may be from the direct
+    // one; false (nothing formed) unless every term is sure to be finite.
+    // The factor 1 + r (d / 365) takes the day's exponent formed once: one
+    // division per term instead of two, two terms at a time. It moves with
+    // d one way, rounding included: the first and last days bound every
+    // other.
+    bool primoAnnoSicuro(double r, double& somma, double& grandezze, double& margine) const
+    {
+        const size_t fine = primoOltre_;
+        if (fine == 0)
+            return true;
+        const double g0 = 1 + r * primoE_[0];
+        const double g1 = 1 + r * primoE_[fine - 1];
+        const double minimo = std::min(g0, g1);
+        if (!std::isfinite(g0) || !std::isfinite(g1) || !(minimo > 0) || !(importoPrimoAnno_ <= kImportoMassimo)
+            || !(importoPrimoAnno_ / minimo <= kPrimoAnnoMassimo / 2))
+            return false;
+        using V2 = double __attribute__((vector_size(16)));
+        using V2i = long long __attribute__((vector_size(16)));
+        const V2i senzaSegno = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+        const V2 uno = {1, 1}, tasso = {r, r};
+        const auto carica = [](const double* p) {
+            V2 v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        };
+        V2 a01 = {0, 0}, a23 = {0, 0}, m01 = {0, 0}, m23 = {0, 0};
+        const double* e = primoE_.data();
+        const double* q = primoI_.data();
+        size_t i = 0;
+        for (; i + 4 <= fine; i += 4) {
+            const V2 t01 = carica(q + i) / (uno + tasso * carica(e + i));
+            const V2 t23 = carica(q + i + 2) / (uno + tasso * carica(e + i + 2));
+            a01 += t01;
+            a23 += t23;
+            m01 += (V2)((V2i)t01 & senzaSegno);
+            m23 += (V2)((V2i)t23 & senzaSegno);
+        }
+        double a0 = a01[0], a1 = a01[1], a2 = a23[0], a3 = a23[1];
+        double m0 = m01[0], m1 = m01[1], m2 = m23[0], m3 = m23[1];
+        for (; i < fine; ++i) {
+            const double t0 = q[i] / (1 + r * e[i]);
+            a0 += t0;
+            m0 += std::fabs(t0);
+        }
+        somma = (a0 + a1) + (a2 + a3);
+        grandezze = (m0 + m1) + (m2 + m3);
+        // Each term is within (4 |r| / g + 4) units of the last place of
+        // the direct one (g the least factor: the exponent formed first
+        // moves r d / 365 by two units, which the factor may magnify), and
+        // each way of adding the terms errs by at most their number of
+        // units of the sum of magnitudes. Taken twice over.
+        const double eps = std::numeric_limits<double>::epsilon();
+        margine = eps * (8 * std::fabs(r) / minimo + 8 + 4 * double(fine)) * 1.1 * grandezze;
+        return std::isfinite(somma) && std::isfinite(margine);
+    }
+
     // The sum with the tables and its bound; false when a discount falls
     // outside the safe range (the caller then forms the sum directly).
     bool sommaDaTabelle(double r, double lnBase, Somma& f)
@@ -218,35 +341,34 @@ private:
             t[k] = std::exp(-(double((primoAlto_ + int(k - (size_t(1) << kBitsBassi))) << kBitsBassi) / 365) * lnBase);
         // The days within a year as the direct sum forms them, in the same
         // order: up to here both sums are the same number.
+        // When no term of the first year can fail, they go into four
+        // partial sums too (the terms are the direct ones; only the order
+        // of the additions differs, which the bound covers).
         double s = 0;
-        if (!sommaPrimoAnno(r, primoOltre_, s) || !(std::fabs(s) <= kPrimoAnnoMassimo))
+        double mPrimo = 0;
+        double margPrimo = 0;
+        if (!primoAnnoSicuro(r, s, mPrimo, margPrimo)) {
+            s = 0;
+            mPrimo = 0;
+            margPrimo = 0;
+            if (!sommaPrimoAnno(r, primoOltre_, s))
+                return false;
+        }
+        if (!(std::fabs(s) <= kPrimoAnnoMassimo))
             return false;
         // Four partial sums (and sums of magnitudes, for the bound): the
-        // additions need not wait on one another.
+        // additions need not wait on one another. A discount is the product
+        // of a low and a high entry, and rounding keeps order: when the
+        // products of the tables' extremes lie in the safe range, every
+        // discount does, and no term needs checking.
+        const size_t bassi = size_t(1) << kBitsBassi;
+        const auto [bMin, bMax] = std::minmax_element(t, t + bassi);
+        const auto [aMin, aMax] = std::minmax_element(t + bassi, t + tabelle_.size());
         double a[4] = {0, 0, 0, 0};
         double m[4] = {0, 0, 0, 0};
-        bool sicuro = true;
-        const size_t n = voci_.size();
-        size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            for (size_t j = 0; j < 4; ++j) {
-                const Voce& v = voci_[i + j];
-                const double sconto = t[v.basso] * t[v.alto];
-                sicuro = sicuro && sconto > kScontoMinimo && sconto < kScontoMassimo;
-                const double termine = v.importo * sconto;
-                a[j] += termine;
-                m[j] += std::fabs(termine);
-            }
-        }
-        for (; i < n; ++i) {
-            const Voce& v = voci_[i];
-            const double sconto = t[v.basso] * t[v.alto];
-            sicuro = sicuro && sconto > kScontoMinimo && sconto < kScontoMassimo;
-            const double termine = v.importo * sconto;
-            a[0] += termine;
-            m[0] += std::fabs(termine);
-        }
-        if (!sicuro)
+        if (*bMin * *aMin > kScontoMinimo && *bMax * *aMax < kScontoMassimo)
+            sommaTermini<false>(t, a, m);
+        else if (!sommaTermini<true>(t, a, m))
             return false;
         f.valore = s + ((a[0] + a[1]) + (a[2] + a[3]));
         // Each term differs from the direct one (an exp of (d / 365) ln(1 + r)
@@ -258,9 +380,56 @@ private:
         const double grandezze = 1.1 * ((m[0] + m[1]) + (m[2] + m[3]));
         const double xMassimo = std::fabs(lnBase) * giorni_.back().giorno / 365;
         const double nTermini = double(giorni_.size());
-        f.margine = eps * ((8 * xMassimo + 16) * grandezze + 4 * nTermini * (std::fabs(s) + grandezze))
-                    + nTermini * 1e-300;
+        f.margine = eps * ((8 * xMassimo + 16) * grandezze + 4 * nTermini * (std::fabs(s) + grandezze + 1.1 * mPrimo))
+                    + margPrimo + nTermini * 1e-300;
         return std::isfinite(f.valore);
+    }
+
+    // The terms beyond the first year into four partial sums and sums of
+    // magnitudes; with Controlla, false as soon as a discount falls outside
+    // the safe range.
+    template <bool Controlla>
+    bool sommaTermini(const double* t, double (&somme)[4], double (&grandezze)[4]) const
+    {
+        // Four named partial sums, unrolled by hand: as an array indexed in
+        // a loop the compiler keeps them in memory.
+        double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+        double m0 = 0, m1 = 0, m2 = 0, m3 = 0;
+        bool sicuro = true;
+        const auto termine = [t, &sicuro](const Voce& v) {
+            const double sconto = t[v.basso] * t[v.alto];
+            if constexpr (Controlla)
+                sicuro = sicuro && sconto > kScontoMinimo && sconto < kScontoMassimo;
+            return v.importo * sconto;
+        };
+        const size_t n = voci_.size();
+        const Voce* v = voci_.data();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const double t0 = termine(v[i]), t1 = termine(v[i + 1]), t2 = termine(v[i + 2]), t3 = termine(v[i + 3]);
+            a0 += t0;
+            a1 += t1;
+            a2 += t2;
+            a3 += t3;
+            m0 += std::fabs(t0);
+            m1 += std::fabs(t1);
+            m2 += std::fabs(t2);
+            m3 += std::fabs(t3);
+        }
+        for (; i < n; ++i) {
+            const double t0 = termine(v[i]);
+            a0 += t0;
+            m0 += std::fabs(t0);
+        }
+        somme[0] = a0;
+        somme[1] = a1;
+        somme[2] = a2;
+        somme[3] = a3;
+        grandezze[0] = m0;
+        grandezze[1] = m1;
+        grandezze[2] = m2;
+        grandezze[3] = m3;
+        return sicuro;
     }
 
     // One exp per day beyond a year.
@@ -298,6 +467,9 @@ private:
     std::vector<Giorno> giorni_;
     size_t primoOltre_ = 0;       // first day beyond a year
     int primoAlto_ = 0;           // high part of that day
+    double importoPrimoAnno_ = 0; // largest amount within a year (NaN: one is not a number)
+    std::vector<double> primoE_;  // the days within a year: exponents
+    std::vector<double> primoI_;  //   and amounts
     std::vector<Voce> voci_;      // the days from primoOltre_ on
     std::vector<double> tabelle_; // low table, then high table; empty: no tables
 };
