@@ -512,4 +512,73 @@ TEST_F(Valuta, FirstMovementDayIsTheOneTheLookUpGives)
     fissaOggi(QDate());
 }
 
+// A longer pass groups the client's holder rows by mandate itself and
+// learns each product once; it must give what a client valued alone gives
+// (the statement groups, joins and orders there): holder rows naming one
+// mandate in other letter cases, a holder row without a mandate code, a
+// mandate missing from the master or whose product is, a product of class
+// '0', the client as joint and as real holder of one mandate, and codes
+// whose order changes when letters are folded up rather than down.
+TEST_F(Valuta, ALongPassValuesEachClientAsItsOwnPassDoes)
+{
+    fissaOggi(QDate(2025, 12, 31));
+    prodotto("PA");
+    prodotto("PB", "USD");
+    prodotto("PZ", "EUR", 0, "AZI", "0");
+    indice("PA", d(1, 1, 2023), 10.0);
+    indice("PB", d(1, 1, 2023), 20.0);
+    indice("PZ", d(1, 1, 2023), 10.0);
+    indice("PA", d(31, 12, 2025), 11.0);
+    indice("PB", d(31, 12, 2025), 21.0);
+    cambio("USD", d(1, 1, 2023), 1.25);
+    mandato("A", "PA", {{5, 0}});
+    run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('a', 7, 5)");   // A again, really 5's
+    mandato("_M", "PB", {{5, 0}, {7, 0}});
+    mandato("B1", "PA", {{5, 0}, {6, 5}});
+    mandato("Z", "PZ", {{5, 0}});
+    mandato("N", "NESSUNO", {{5, 0}});
+    run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (NULL, 5, 0)");
+    run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('ORFANO', 6, 0)");
+    movimento("A", "VER", d(10, 3, 2024), 1000, 100);
+    movimento("a", "PRE", d(20, 3, 2025), 100, 10);
+    movimento("_M", "VER", d(1, 2, 2024), 2000, 100);
+    movimento("B1", "VER", d(5, 5, 2024), 500, 50);
+    movimento("Z", "VER", d(3, 1, 2023), 1000, 100);
+    movimento("N", "VER", d(2, 1, 2023), 1000, 100);
+    movimento("ORFANO", "VER", d(1, 11, 2023), 1000, 100);
+
+    const auto riga = [](const EsitoValutazione& e) {
+        QStringList l{QString::number(e.ok), QString::number(e.dataInizio), QString::number(e.righe),
+                      QString::number(e.totali.valore, 'g', 17), QString::number(e.tir, 'g', 17),
+                      QString::number(e.flussi.count())};
+        for (const MandatoValutato& m : e.mandati)
+            l << m.mandato + QLatin1Char('/') + m.prodotto + QLatin1Char('/') + m.moneta + QLatin1Char('/')
+                     + QString::number(m.saldo, 'g', 17);
+        return l.join(QLatin1Char(' '));
+    };
+    PassataValutazione passata;
+    ASSERT_TRUE(passata.apriTransazione());
+    for (bool cointestazioni : {false, true}) {
+        for (int cliente : {5, 6, 7, 8}) {
+            OpzioniValutazione o;
+            o.cliente = cliente;
+            o.cointestazioni = cointestazioni;
+            const EsitoValutazione solo = valutaCliente(0, d(31, 12, 2025), o);
+            const EsitoValutazione inPassata = valutaCliente(0, d(31, 12, 2025), o, &passata);
+            EXPECT_EQ(riga(inPassata).toStdString(), riga(solo).toStdString()) << cliente << " " << cointestazioni;
+        }
+    }
+    ASSERT_TRUE(passata.chiudiTransazione());
+    // Client 5 alone: "_M" before "A" and "B1" (the column folds letters down).
+    OpzioniValutazione o;
+    o.cliente = 5;
+    const EsitoValutazione e = valutaCliente(0, d(31, 12, 2025), o, &passata);
+    ASSERT_EQ(e.mandati.size(), 3u);
+    EXPECT_EQ(e.mandati[0].mandato, QStringLiteral("_M"));
+    EXPECT_EQ(e.mandati[1].mandato, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(e.mandati[0].saldo, 100 * 21.0 / 1.25);
+    EXPECT_EQ(e.dataInizio, d(2, 1, 2023));
+    fissaOggi(QDate());
+}
+
 } // namespace

@@ -56,6 +56,12 @@ bool LetturaVeloce::next()
     return false;
 }
 
+void LetturaVeloce::reset()
+{
+    if (st_)
+        sqlite3_reset(st_.get());
+}
+
 bool LetturaVeloce::isNull(int c) const { return sqlite3_column_type(st_.get(), c) == SQLITE_NULL; }
 bool LetturaVeloce::isNumber(int c) const
 {

@@ -25,6 +25,8 @@ public:
 
     // Next row; false at the end or on an error (then ok() is false).
     bool next();
+    // Back to before the first row, to run again (with new binds).
+    void reset();
     // Rows changed by the statement just run (a DELETE, say).
     int changes() const;
     int columns() const;

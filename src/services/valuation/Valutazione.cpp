@@ -1,8 +1,10 @@
 #include "services/valuation/Valutazione.h"
 
 #include <QSqlError>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -270,6 +272,24 @@ QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
     return sql;
 }
 
+// The client's holder rows as they are, each with its mandate's master
+// row (when there is one): a longer pass groups them by mandate itself and
+// takes the product's currency and whether it is valued from what it has
+// learnt of each product (fattiValutazione below), rather than grouping,
+// joining the products and sorting for every client. Columns as
+// sqlMandati's 0 to 3.
+QString sqlTitoli(const OpzioniValutazione& o)
+{
+    const QString cliente = o.cointestazioni ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+    return QStringLiteral(
+               "SELECT Cointestatari.CoMandato, 1, Mandati.ManMandato, Mandati.ManProdotto FROM Cointestatari"
+               " LEFT JOIN Mandati ON Mandati.ManMandato = Cointestatari.CoMandato WHERE ")
+           + cliente
+           + QStringLiteral(
+               " UNION ALL SELECT Cointestatari.CoMandato, 0, Mandati.ManMandato, Mandati.ManProdotto FROM Cointestatari"
+               " LEFT JOIN Mandati ON Mandati.ManMandato = Cointestatari.CoMandato WHERE CoIntestato = ?");
+}
+
 // The movements of one mandate in date order (undated first). The reader
 // stops after the valuation date: the first row read gives the mandate's
 // first movement day, the rows up to the date are valued. Ties on the day
@@ -297,14 +317,15 @@ struct FattiCausale {
 // joined to every movement. Codes match as the column compares them
 // (NOCASE: ASCII letters without regard to case, every other byte exactly);
 // a movement whose code is not in the table is not read, as with the join.
-// Codes of up to eight bytes (all of them, in practice) are compared as one
-// folded 64-bit word; longer ones go through a map.
+// Codes of up to eight bytes (all of them, in practice) are one folded
+// 64-bit word in a small open table looked up once per movement; longer
+// ones go through a map.
 class Causali
 {
 public:
     void leggi(Database& d)
     {
-        corti_.clear();
+        std::vector<Corto> letti;
         lunghi_.clear();
         LetturaVeloce q(d, QStringLiteral("SELECT Codice, Segno, Tipo, Azione FROM TabCausali"),
                         LetturaVeloce::Conservata::Si);
@@ -313,30 +334,32 @@ public:
                 continue;
             const QByteArrayView b = q.bytes(0);
             const FattiCausale f{q.firstChar(1), q.firstChar(2), q.integer(3)};
-            if (b.size() <= 8) {
-                const std::uint64_t k = chiave(b);
-                bool presente = false;   // the first of two equal codes wins, as with the join's index
-                for (const Corto& c : corti_)
-                    presente = presente || (c.chiave == k && c.lunghezza == b.size());
-                if (!presente)
-                    corti_.push_back(Corto{k, b.size(), f});
-            } else {
+            if (b.size() <= 8)
+                letti.push_back(Corto{chiave(b), b.size(), f, true});
+            else
                 lunghi_.emplace(piega(b), f);
-            }
         }
         if (!q.ok())
             throw ErroreDati(q.error());
+        // At least four places per code: a probe or two per look-up.
+        size_t posti = 64;
+        while (posti < 4 * letti.size())
+            posti *= 2;
+        corti_.assign(posti, Corto{});
+        maschera_ = posti - 1;
+        for (const Corto& c : letti) {
+            Corto& x = corti_[posto(c.chiave, c.lunghezza)];
+            if (!x.usato)   // the first of two equal codes wins, as with the join's index
+                x = c;
+        }
         letto_ = true;
     }
     bool letto() const { return letto_; }
     const FattiCausale* trova(QByteArrayView codice) const
     {
         if (codice.size() <= 8) {
-            const std::uint64_t k = chiave(codice);
-            for (const Corto& c : corti_)
-                if (c.chiave == k && c.lunghezza == codice.size())
-                    return &c.fatti;
-            return nullptr;
+            const Corto& c = corti_[posto(chiave(codice), codice.size())];
+            return c.usato ? &c.fatti : nullptr;
         }
         const auto it = lunghi_.find(piega(codice));
         return it == lunghi_.end() ? nullptr : &it->second;
@@ -344,17 +367,36 @@ public:
 
 private:
     struct Corto {
-        std::uint64_t chiave;
-        qsizetype lunghezza;
+        std::uint64_t chiave = 0;
+        qsizetype lunghezza = 0;
         FattiCausale fatti;
+        bool usato = false;
     };
+    // The place of a code: its own, or the free one where it would go.
+    size_t posto(std::uint64_t k, qsizetype lunghezza) const
+    {
+        size_t i = size_t(((k ^ std::uint64_t(lunghezza)) * 0x9E3779B97F4A7C15ULL) >> 32) & maschera_;
+        for (;; i = (i + 1) & maschera_) {
+            const Corto& c = corti_[i];
+            if (!c.usato || (c.chiave == k && c.lunghezza == lunghezza))
+                return i;
+        }
+    }
     static char maiuscola(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+    // Up to eight bytes as one word, ASCII letters in upper case (every
+    // byte at once: a byte from 'a' to 'z' loses 0x20).
     static std::uint64_t chiave(QByteArrayView b)
     {
         std::uint64_t k = 0;
-        for (qsizetype i = 0; i < b.size(); ++i)
-            k |= std::uint64_t(static_cast<unsigned char>(maiuscola(b[i]))) << (8 * i);
-        return k;
+        if (b.size() > 0)
+            std::memcpy(&k, b.data(), size_t(b.size()));
+        constexpr std::uint64_t uni = 0x0101010101010101ULL;
+        constexpr std::uint64_t alti = 0x8080808080808080ULL;
+        const std::uint64_t sette = k & ~alti;
+        const std::uint64_t daA = sette + (0x80 - 'a') * uni;       // high bit: at least 'a'
+        const std::uint64_t oltreZ = sette + (0x80 - 'z' - 1) * uni; // high bit: beyond 'z'
+        const std::uint64_t minuscole = daA & ~oltreZ & ~k & alti;
+        return k - (minuscole >> 2);
     }
     static std::string piega(QByteArrayView b)
     {
@@ -363,7 +405,8 @@ private:
             c = maiuscola(c);
         return s;
     }
-    std::vector<Corto> corti_;
+    std::vector<Corto> corti_ = std::vector<Corto>(64);
+    size_t maschera_ = 63;
     std::unordered_map<std::string, FattiCausale> lunghi_;
     bool letto_ = false;
 };
@@ -379,53 +422,53 @@ struct RigaMovimento {
 struct MandatoLetto {
     QString mandato, prodotto, moneta;
     size_t da = 0, a = 0;
+    std::string ordine;   // the mandate code as the column orders it (longer passes)
 };
 
-// Reads the movements of one valued mandate: the rows dated up to the
-// valuation date with a known causal code go to `righe`, in day and code
-// order; the mandate's first movement day (whatever its date or code) is
-// returned, nothing when it has no dated movement.
-std::optional<double> leggiMovimenti(const QString& sql, const QString& mandato, int dataValutazione,
+// Reads the movements of one valued mandate with the client's movement
+// reader: the rows dated up to the valuation date with a known causal code
+// go to `righe`, in day and code order; the mandate's first movement day
+// (whatever its date or code) is returned, nothing when it has no dated
+// movement.
+std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, int dataValutazione,
                                      const Causali& causali, std::vector<RigaMovimento>& righe)
 {
     const size_t inizio = righe.size();
     std::optional<double> primo;
-    {
-        LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
-        q.bind(0, mandato);
-        // As few calls into the engine per row as the rules allow: a
-        // column's type is asked only where a Null or a text changes the
-        // outcome (a Null code reads as no text; a Null movement code as 0).
-        while (q.next()) {
-            if (!q.isNumber(0)) {
-                if (q.isNull(0))
-                    continue;   // undated rows sort first and are never valued
-                // A text date sorts after every number: never within the
-                // valuation date; it is the first day only when no
-                // numeric one exists.
-                if (!primo)
-                    primo = q.real(0);
-                break;
-            }
-            const double data = q.real(0);
+    q.reset();
+    q.bind(0, mandato);
+    // As few calls into the engine per row as the rules allow: a column's
+    // type is asked only where a Null or a text changes the outcome (a Null
+    // code reads as no text; a Null movement code as 0).
+    while (q.next()) {
+        if (!q.isNumber(0)) {
+            if (q.isNull(0))
+                continue;   // undated rows sort first and are never valued
+            // A text date sorts after every number: never within the
+            // valuation date; it is the first day only when no numeric one
+            // exists.
             if (!primo)
-                primo = data;
-            if (data > dataValutazione)
-                break;
-            const QByteArrayView codiceCausale = q.bytes(6);
-            if (codiceCausale.isNull())
-                continue;
-            const FattiCausale* c = causali.trova(codiceCausale);
-            if (!c)
-                continue;
-            qint64 codice = q.int64(1);
-            if (codice == 0 && q.isNull(1))
-                codice = std::numeric_limits<qint64>::min();
-            righe.push_back(RigaMovimento{data, codice, q.real(2), q.real(3), q.real(4), q.real(5), *c});
+                primo = q.real(0);
+            break;
         }
-        if (!q.ok())
-            throw ErroreDati(q.error());
+        const double data = q.real(0);
+        if (!primo)
+            primo = data;
+        if (data > dataValutazione)
+            break;
+        const QByteArrayView codiceCausale = q.bytes(6);
+        if (codiceCausale.isNull())
+            continue;
+        const FattiCausale* c = causali.trova(codiceCausale);
+        if (!c)
+            continue;
+        qint64 codice = q.int64(1);
+        if (codice == 0 && q.isNull(1))
+            codice = std::numeric_limits<qint64>::min();
+        righe.push_back(RigaMovimento{data, codice, q.real(2), q.real(3), q.real(4), q.real(5), *c});
     }
+    if (!q.ok())
+        throw ErroreDati(q.error());
     // The rows come in day order; movements of the same day go in code
     // order (an insertion sort: only the ties move).
     for (size_t i = inizio + 1; i < righe.size(); ++i) {
@@ -435,9 +478,9 @@ std::optional<double> leggiMovimenti(const QString& sql, const QString& mandato,
     return primo;
 }
 
-std::optional<double> primoGiorno(const QString& sql, const QString& mandato)
+std::optional<double> primoGiorno(LetturaVeloce& q, QByteArrayView mandato)
 {
-    LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
+    q.reset();
     q.bind(0, mandato);
     std::optional<double> r;
     if (q.next() && !q.isNull(0))
@@ -445,6 +488,18 @@ std::optional<double> primoGiorno(const QString& sql, const QString& mandato)
     if (!q.ok())
         throw ErroreDati(q.error());
     return r;
+}
+
+// A code as the NOCASE columns compare and order it: ASCII capitals in
+// lower case, every other byte as it is (bytes compare unsigned).
+std::string chiaveNocase(QByteArrayView b)
+{
+    std::string s(b.data() ? b.data() : "", size_t(b.size()));
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return s;
 }
 
 // The product facts of a valued mandate row of sqlMandati(..., fatti), put
@@ -479,6 +534,35 @@ struct PassataValutazione::Dati {
     CacheIndici indici;
     Causali causali;
     std::optional<Transaction> transazione;
+    std::optional<int> oggi;            // today, taken once per pass
+    std::vector<RigaMovimento> righe;   // the client's rows, kept for the next client
+
+    // What a valuation needs of a product (by its code as the column
+    // compares it): its currency and whether its mandates are valued (in
+    // the products' master with a class above '0').
+    struct FattiValutazione {
+        bool valutato = false;
+        QString moneta;
+    };
+    std::unordered_map<std::string, FattiValutazione> prodotti;
+    const FattiValutazione& fattiValutazione(QByteArrayView prodotto)
+    {
+        std::string k = chiaveNocase(prodotto);
+        auto it = prodotti.find(k);
+        if (it != prodotti.end())
+            return it->second;
+        FattiValutazione f;
+        LetturaVeloce q(db(), QStringLiteral("SELECT Moneta, BuoniCattivi > '0' FROM TabProdotti WHERE Codice = ?"),
+                        LetturaVeloce::Conservata::Si);
+        q.bind(0, prodotto);
+        if (q.next()) {
+            f.valutato = q.integer(1) != 0;
+            f.moneta = q.text(0);
+        }
+        if (!q.ok())
+            throw ErroreDati(q.error());
+        return prodotti.emplace(std::move(k), std::move(f)).first->second;
+    }
 };
 
 PassataValutazione::PassataValutazione(const OpzioniIndici& opzioni) : d_(std::make_unique<Dati>(opzioni)) {}
@@ -523,7 +607,9 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
     try {
         if (!nomeTabellaValido(o.tabMovimenti))
             throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
-        const int oggi = o.oggi != 0 ? o.oggi : oggiGiorno();
+        if (!p.oggi)
+            p.oggi = oggiGiorno();
+        const int oggi = o.oggi != 0 ? o.oggi : *p.oggi;
 
         // One read transaction for the whole valuation (or the pass's):
         // every statement sees the same data and the files are locked once,
@@ -548,46 +634,110 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
             p.causali.leggi(db());
         const bool filtro = !tipoECTutti(o.filtroTipoEC);
         const QString filtroTesto = o.filtroTipoEC.trimmed();
-        // A pass of its own learns the product facts with the mandates; a
-        // longer pass has most of them already.
-        const bool fatti = propria.has_value();
-        LetturaVeloce man(db(), sqlMandati(o, filtro, fatti), LetturaVeloce::Conservata::Si);
-        int i = 0;
-        if (filtro)
-            man.bind(i++, filtroTesto);
-        man.bind(i++, o.cliente);
-        man.bind(i++, o.cliente);
-        if (filtro)
-            man.bind(i++, filtroTesto);
-        const QString testoMovimenti = sqlMovimenti(o);
-        const QString testoPrimo = sqlPrimoGiorno(o);
+        // One reader each for the movements and the first day, reset from
+        // mandate to mandate.
+        LetturaVeloce mov(db(), sqlMovimenti(o), LetturaVeloce::Conservata::Si);
+        LetturaVeloce primi(db(), sqlPrimoGiorno(o), LetturaVeloce::Conservata::Si);
 
-        std::vector<RigaMovimento> righe;
+        std::vector<RigaMovimento>& righe = p.righe;
+        righe.clear();
         std::vector<MandatoLetto> mandati;
         std::optional<double> primo;      // over every mandate of the rule
         bool movimentiTitolare = false;   // a movement under the client's own holder rows
-        while (man.next()) {
-            std::optional<double> p0;
-            if (man.integer(5) != 0) {
-                if (fatti)
-                    precarica(man, o.indici, p.indici.prodotti());
-                MandatoLetto m{man.text(2), man.text(3), man.text(4), righe.size(), 0};
-                p0 = leggiMovimenti(testoMovimenti, m.mandato, dataValutazione, p.causali, righe);
-                m.a = righe.size();
-                if (m.a > m.da)
-                    mandati.push_back(std::move(m));
-            } else {
-                p0 = primoGiorno(testoPrimo, man.text(0));
-            }
+        const auto conta = [&](const std::optional<double>& p0, bool titolare) {
             if (p0) {
                 if (!primo || *p0 < *primo)
                     primo = p0;
-                if (man.integer(1) != 0)
+                if (titolare)
                     movimentiTitolare = true;
             }
+        };
+        // A pass of its own learns the product facts with the mandates; a
+        // longer pass has most of them already, and groups the holder rows
+        // itself when no statement type filters them.
+        const bool fatti = propria.has_value();
+        if (!fatti && !filtro) {
+            struct Titolo {
+                std::string chiave;    // the holder row's mandate as the column groups it
+                bool nullo = false;    // no mandate code: a group of its own
+                bool titolare = false;
+                QByteArray co, mandato, prodotto;
+                bool inMaster = false, conProdotto = false;
+            };
+            std::vector<Titolo> titoli;
+            {
+                LetturaVeloce man(db(), sqlTitoli(o), LetturaVeloce::Conservata::Si);
+                man.bind(0, o.cliente);
+                man.bind(1, o.cliente);
+                while (man.next()) {
+                    Titolo t;
+                    t.nullo = man.isNull(0);
+                    t.co = man.bytes(0).toByteArray();
+                    t.chiave = chiaveNocase(t.co);
+                    t.titolare = man.integer(1) != 0;
+                    t.inMaster = !man.isNull(2);
+                    t.mandato = man.bytes(2).toByteArray();
+                    t.conProdotto = !man.isNull(3);
+                    t.prodotto = man.bytes(3).toByteArray();
+                    titoli.push_back(std::move(t));
+                }
+                if (!man.ok())
+                    throw ErroreDati(man.error());
+            }
+            std::sort(titoli.begin(), titoli.end(), [](const Titolo& a, const Titolo& b) {
+                return a.nullo != b.nullo ? a.nullo : a.chiave < b.chiave;
+            });
+            for (size_t k = 0; k < titoli.size();) {
+                const Titolo& t = titoli[k];
+                bool titolare = false;
+                size_t fine = k;
+                for (; fine < titoli.size() && titoli[fine].nullo == t.nullo && titoli[fine].chiave == t.chiave; ++fine)
+                    titolare = titolare || titoli[fine].titolare;
+                std::optional<double> p0;
+                const PassataValutazione::Dati::FattiValutazione* f = t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
+                if (f && f->valutato) {
+                    MandatoLetto m{QString::fromUtf8(t.mandato), QString::fromUtf8(t.prodotto), f->moneta, righe.size(), 0,
+                                   chiaveNocase(t.mandato)};
+                    p0 = leggiMovimenti(mov, t.mandato, dataValutazione, p.causali, righe);
+                    m.a = righe.size();
+                    if (m.a > m.da)
+                        mandati.push_back(std::move(m));
+                } else {
+                    p0 = primoGiorno(primi, t.co);
+                }
+                conta(p0, titolare);
+                k = fine;
+            }
+            // Valued mandates in code order, as the column orders them.
+            std::sort(mandati.begin(), mandati.end(),
+                      [](const MandatoLetto& a, const MandatoLetto& b) { return a.ordine < b.ordine; });
+        } else {
+            LetturaVeloce man(db(), sqlMandati(o, filtro, fatti), LetturaVeloce::Conservata::Si);
+            int i = 0;
+            if (filtro)
+                man.bind(i++, filtroTesto);
+            man.bind(i++, o.cliente);
+            man.bind(i++, o.cliente);
+            if (filtro)
+                man.bind(i++, filtroTesto);
+            while (man.next()) {
+                std::optional<double> p0;
+                if (man.integer(5) != 0) {
+                    if (fatti)
+                        precarica(man, o.indici, p.indici.prodotti());
+                    MandatoLetto m{man.text(2), man.text(3), man.text(4), righe.size(), 0, {}};
+                    p0 = leggiMovimenti(mov, man.bytes(2), dataValutazione, p.causali, righe);
+                    m.a = righe.size();
+                    if (m.a > m.da)
+                        mandati.push_back(std::move(m));
+                } else {
+                    p0 = primoGiorno(primi, man.bytes(0));
+                }
+                conta(p0, man.integer(1) != 0);
+            }
+            if (!man.ok())
+                throw ErroreDati(man.error());
         }
-        if (!man.ok())
-            throw ErroreDati(man.error());
 
         // The first movement day: over both holder rules; when the client's
         // own holder rows give none, no later than today.
