@@ -581,4 +581,44 @@ TEST_F(Valuta, ALongPassValuesEachClientAsItsOwnPassDoes)
     fissaOggi(QDate());
 }
 
+// Movement causal codes match the table's as the column compares them:
+// ASCII letters regardless of case, any other byte exactly, at every
+// length (short codes and long ones are looked up apart).
+TEST_F(Valuta, CausalCodesMatchRegardlessOfAsciiCaseOnly)
+{
+    struct Codice {
+        const char* tabella;
+        const char* movimento;
+        bool trovato;
+    };
+    const Codice codici[] = {
+        {"k", "K", true},           {"Kw", "kW", true},           {"KwX", "kWx", true},
+        {"kwxy", "KWXY", true},     {"KWXYZ", "kwxyz", true},     {"Kw_Xy@", "kW_xY@", true},
+        {"KWXYZAB", "kwxyzab", true}, {"kwxyzabc", "KWXYZABC", true}, {"KwxyzabcdeF", "kWXYZABCDEf", true},
+        {"C\u00C0", "c\u00C0", true}, {"D\u00C0", "d\u00E0", false}, {"Q[", "q{", false},
+        {"QA", "QA ", false},
+    };
+    double atteso = 0, importo = 1;
+    for (const Codice& c : codici) {
+        run("INSERT INTO TabCausali (Codice, Segno, Tipo, Azione) VALUES (?, '+', 'V', 0)",
+            {QString::fromUtf8(c.tabella)});
+        if (c.trovato)
+            atteso += importo;
+        importo *= 2;
+    }
+    prodotto("P1");
+    indice("P1", d(1, 1), 10.0);
+    indice("P1", d(31, 12), 10.0);
+    mandato("M1", "P1");
+    movimento("M1", "VER", d(2, 1), 1000, 100);
+    importo = 1;
+    for (const Codice& c : codici) {
+        movimento("M1", QString::fromUtf8(c.movimento), d(3, 1), importo);
+        importo *= 2;
+    }
+    const EsitoValutazione e = valuta(d(1, 1), d(31, 12));
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    EXPECT_DOUBLE_EQ(e.totali.versato, 1000 + atteso);
+}
+
 } // namespace

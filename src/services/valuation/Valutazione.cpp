@@ -384,12 +384,21 @@ private:
     }
     static char maiuscola(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
     // Up to eight bytes as one word, ASCII letters in upper case (every
-    // byte at once: a byte from 'a' to 'z' loses 0x20).
+    // byte at once: a byte from 'a' to 'z' loses 0x20). The bytes are read
+    // with two loads that may overlap, never past the code's end.
     static std::uint64_t chiave(QByteArrayView b)
     {
+        const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+        const size_t n = size_t(b.size());
         std::uint64_t k = 0;
-        if (b.size() > 0)
-            std::memcpy(&k, b.data(), size_t(b.size()));
+        if (n >= 4) {
+            std::uint32_t basso = 0, alto = 0;
+            std::memcpy(&basso, p, 4);
+            std::memcpy(&alto, p + n - 4, 4);
+            k = std::uint64_t(basso) | (std::uint64_t(alto) << (8 * (n - 4)));
+        } else if (n > 0) {
+            k = std::uint64_t(p[0]) | (std::uint64_t(p[n / 2]) << (8 * (n / 2))) | (std::uint64_t(p[n - 1]) << (8 * (n - 1)));
+        }
         constexpr std::uint64_t uni = 0x0101010101010101ULL;
         constexpr std::uint64_t alti = 0x8080808080808080ULL;
         const std::uint64_t sette = k & ~alti;
