@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <cmath>
+#include <random>
 
 #include <QDate>
 #include <limits>
@@ -60,6 +63,29 @@ TEST(Format, RoundByFormat)
     EXPECT_EQ(decimalsOfPattern("#,###,##0.0000"), 4);
     EXPECT_EQ(decimalsOfPattern("Standard"), 2);
     EXPECT_EQ(decimalsOfPattern("0"), 0);
+}
+
+// The shortcut must give exactly what the decimal image gives: values of
+// every size, and values at and a few units of the last place around the
+// halves where the image rounds up.
+TEST(Format, RoundByFormatAgreesWithTheDecimalImage)
+{
+    std::mt19937_64 g(20261214);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> esponente(-8, 16), decimali(0, 8), passi(-4, 4);
+    for (int i = 0; i < 200000; ++i) {
+        const int dec = decimali(g);
+        double v = mantissa(g) * std::pow(10.0, esponente(g));
+        if (i % 2 == 1) {
+            // n + 0.5 at this many places, nudged by a few units.
+            v = (std::floor(v * std::pow(10.0, dec)) + 0.5) / std::pow(10.0, dec);
+            for (int k = passi(g); k != 0; k += k > 0 ? -1 : 1)
+                v = std::nextafter(v, k > 0 ? HUGE_VAL : 0.0);
+        }
+        if (i % 3 == 0)
+            v = -v;
+        ASSERT_EQ(roundByFormat(v, dec), detail::roundByDecimalImage(v, dec)) << std::setprecision(17) << v << " " << dec;
+    }
 }
 
 TEST(Format, DatePatterns)

@@ -484,27 +484,26 @@ Cambio CambioAllaData(const QString& moneta, double data)
 
 // ----- CacheIndici --------------------------------------------------------
 
-size_t CacheIndici::HashChiave::operator()(const Chiave& k) const noexcept
-{
-    return size_t(qHash(k.first)) ^ (size_t(k.second) * 0x9E3779B97F4A7C15ULL);
-}
-
 const ValoreIndice& CacheIndici::valore(const QString& prodotto, int data)
 {
     Chiave k{prodotto, data};
-    auto it = valori_.find(k);
-    if (it == valori_.end())
-        it = valori_.emplace(std::move(k), ValoreIndiceProdotto(prodotto, data, opzioni_, &prodotti_)).first;
-    return it->second;
+    auto it = valori_.constFind(k);
+    if (it != valori_.constEnd())
+        return **it;
+    const ValoreIndice& v = valoriDati_.emplace_back(ValoreIndiceProdotto(prodotto, data, opzioni_, &prodotti_));
+    valori_.insert(std::move(k), &v);
+    return v;
 }
 
 const Cambio& CacheIndici::cambio(const QString& moneta, int data)
 {
     Chiave k{moneta, data};
-    auto it = cambi_.find(k);
-    if (it == cambi_.end())
-        it = cambi_.emplace(std::move(k), CambioAllaData(moneta, data, opzioni_)).first;
-    return it->second;
+    auto it = cambi_.constFind(k);
+    if (it != cambi_.constEnd())
+        return **it;
+    const Cambio& c = cambiDati_.emplace_back(CambioAllaData(moneta, data, opzioni_));
+    cambi_.insert(std::move(k), &c);
+    return c;
 }
 
 std::optional<int> CacheIndici::ultimaDataIndici(int data)
@@ -520,6 +519,8 @@ void CacheIndici::clear()
     prodotti_.clear();
     valori_.clear();
     cambi_.clear();
+    valoriDati_.clear();
+    cambiDati_.clear();
     ultime_.clear();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/util/Orologio.h"
 #include <QHash>
 #include <QString>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -138,13 +139,13 @@ public:
 private:
     OpzioniIndici opzioni_;
     ProdottiCache prodotti_;
-    // Node-based maps: the references handed out stay valid as they grow.
+    // The answers live in deques (the references handed out stay valid as
+    // they grow); open hash tables point into them.
     using Chiave = std::pair<QString, int>;
-    struct HashChiave {
-        size_t operator()(const Chiave& k) const noexcept;
-    };
-    std::unordered_map<Chiave, ValoreIndice, HashChiave> valori_;
-    std::unordered_map<Chiave, Cambio, HashChiave> cambi_;
+    std::deque<ValoreIndice> valoriDati_;
+    std::deque<Cambio> cambiDati_;
+    QHash<Chiave, const ValoreIndice*> valori_;
+    QHash<Chiave, const Cambio*> cambi_;
     std::unordered_map<int, std::optional<int>> ultime_;
 };
 

@@ -802,7 +802,9 @@ QString formatValue(const QVariant& value, const QString& pattern)
     }
 }
 
-double roundByFormat(double value, int decimals)
+namespace detail {
+
+double roundByDecimalImage(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;
@@ -818,6 +820,38 @@ double roundByFormat(double value, int decimals)
     double r = 0;
     std::from_chars(s.data(), s.data() + s.size(), r);
     return value < 0 && r != 0 ? -r : r;
+}
+
+} // namespace detail
+
+double roundByFormat(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    if (decimals < 0)
+        decimals = 0;
+    // Most values are settled without building the decimal image: with a
+    // above 10^(13 - decimals) no more, the image's 15 digits reach past
+    // the first dropped one, and the image differs from the value by less
+    // than 10^-13 of it. Unless the dropped part lies that close to one
+    // half, rounding the scaled value half up gives the image's integer N;
+    // N and the power of ten are exact, so N / 10^decimals is the double
+    // the image reads back as. The rest goes through the image.
+    static constexpr double kPotenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+    if (decimals <= 13) {
+        const double a = std::fabs(value);
+        const double p = kPotenze[decimals];
+        if (a < kPotenze[13 - decimals]) {
+            const double y = a * p;
+            const double intera = std::floor(y);
+            const double resto = y - intera;
+            if (std::fabs(resto - 0.5) > y * 1e-12 + 1e-12) {
+                const double r = (intera + (resto > 0.5 ? 1 : 0)) / p;
+                return value < 0 && r != 0 ? -r : r;
+            }
+        }
+    }
+    return detail::roundByDecimalImage(value, decimals);
 }
 
 int decimalsOfPattern(const QString& pattern)

@@ -41,6 +41,11 @@ bool isDatePattern(const QString& pattern);
 // "Round by formatting and read back": the number formatted with decimals
 // places (half away from zero on its decimal image) and read back.
 double roundByFormat(double value, int decimals);
+namespace detail {
+// The same, always through the decimal image (what roundByFormat must
+// agree with; for tests).
+double roundByDecimalImage(double value, int decimals);
+} // namespace detail
 // Same with a pattern: the number of decimals is those of the pattern.
 double roundByPattern(double value, const QString& pattern);
 int decimalsOfPattern(const QString& pattern);
