@@ -427,23 +427,28 @@ struct RigaMovimento {
     FattiCausale causale;
 };
 
-// A mandate read, and where its rows lie in the client's row list.
-struct MandatoLetto {
-    QString mandato, prodotto, moneta;
-    size_t da = 0, a = 0;
-    std::string ordine;   // the mandate code as the column orders it (longer passes)
-};
-
 // Reads the movements of one valued mandate with the client's movement
-// reader: the rows dated up to the valuation date with a known causal code
-// go to `righe`, in day and code order; the mandate's first movement day
-// (whatever its date or code) is returned, nothing when it has no dated
-// movement.
+// reader and hands the rows dated up to the valuation date with a known
+// causal code to `walk`, in day and code order (the reader gives them in
+// day order; one day's rows wait in `giorno` and go in code order); the
+// mandate's first movement day (whatever its date or code) is returned,
+// nothing when it has no dated movement.
+template <typename Walk>
 std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, int dataValutazione,
-                                     const Causali& causali, std::vector<RigaMovimento>& righe)
+                                     const Causali& causali, std::vector<RigaMovimento>& giorno, Walk&& walk)
 {
-    const size_t inizio = righe.size();
     std::optional<double> primo;
+    giorno.clear();
+    const auto svuota = [&] {
+        // An insertion sort: only rows out of code order move.
+        for (size_t i = 1; i < giorno.size(); ++i) {
+            for (size_t j = i; j > 0 && giorno[j - 1].codice > giorno[j].codice; --j)
+                std::swap(giorno[j - 1], giorno[j]);
+        }
+        for (const RigaMovimento& r : giorno)
+            walk(r);
+        giorno.clear();
+    };
     q.reset();
     q.bind(0, mandato);
     // As few calls into the engine per row as the rules allow: a column's
@@ -474,16 +479,13 @@ std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, i
         qint64 codice = q.int64(1);
         if (codice == 0 && q.isNull(1))
             codice = std::numeric_limits<qint64>::min();
-        righe.push_back(RigaMovimento{data, codice, q.real(2), q.real(3), q.real(4), q.real(5), *c});
+        if (!giorno.empty() && giorno.back().data != data)
+            svuota();
+        giorno.push_back(RigaMovimento{data, codice, q.real(2), q.real(3), q.real(4), q.real(5), *c});
     }
     if (!q.ok())
         throw ErroreDati(q.error());
-    // The rows come in day order; movements of the same day go in code
-    // order (an insertion sort: only the ties move).
-    for (size_t i = inizio + 1; i < righe.size(); ++i) {
-        for (size_t j = i; j > inizio && righe[j - 1].data == righe[j].data && righe[j - 1].codice > righe[j].codice; --j)
-            std::swap(righe[j - 1], righe[j]);
-    }
+    svuota();
     return primo;
 }
 
@@ -544,7 +546,7 @@ struct PassataValutazione::Dati {
     Causali causali;
     std::optional<Transaction> transazione;
     std::optional<int> oggi;            // today, taken once per pass
-    std::vector<RigaMovimento> righe;   // the client's rows, kept for the next client
+    std::vector<RigaMovimento> giorno;  // one day's rows of a mandate, kept for the next
 
     // What a valuation needs of a product (by its code as the column
     // compares it): its currency and whether its mandates are valued (in
@@ -648,9 +650,30 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         LetturaVeloce mov(db(), sqlMovimenti(o), LetturaVeloce::Conservata::Si);
         LetturaVeloce primi(db(), sqlPrimoGiorno(o), LetturaVeloce::Conservata::Si);
 
-        std::vector<RigaMovimento>& righe = p.righe;
-        righe.clear();
-        std::vector<MandatoLetto> mandati;
+        // Each valued mandate is walked as its rows are read, in the order
+        // its flows are listed. The walk may take the start as given: every
+        // row is on or after the first movement day, so a row falls before
+        // the start actually used exactly when it falls before the given
+        // one (and only then do the opening value and the flows' origin
+        // use the start).
+        Walker w(o, inizio, dataValutazione, e, p.indici);
+        const auto valuta = [&](const QString& mandato, const QString& prodotto, const QString& moneta,
+                                QByteArrayView codice) {
+            w.inizia(mandato, prodotto);
+            w.moneta(moneta);
+            int righe = 0;
+            const std::optional<double> p0 =
+                leggiMovimenti(mov, codice, dataValutazione, p.causali, p.giorno, [&](const RigaMovimento& r) {
+                    ++righe;
+                    w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese, r.commissioni,
+                           QLatin1Char(r.causale.segno), QLatin1Char(r.causale.tipo), r.causale.azione);
+                });
+            if (righe > 0) {
+                e.righe += righe;
+                w.chiudi();
+            }
+            return p0;
+        };
         std::optional<double> primo;      // over every mandate of the rule
         bool movimentiTitolare = false;   // a movement under the client's own holder rows
         const auto conta = [&](const std::optional<double>& p0, bool titolare) {
@@ -663,11 +686,12 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         };
         // A pass of its own learns the product facts with the mandates; a
         // longer pass has most of them already, and groups the holder rows
-        // itself when no statement type filters them.
+        // itself when no statement type filters them (in the order of the
+        // mandates' codes, as the column orders them: the flows' order).
         const bool fatti = propria.has_value();
         if (!fatti && !filtro) {
             struct Titolo {
-                std::string chiave;    // the holder row's mandate as the column groups it
+                std::string chiave;    // the holder row's mandate as the column groups and orders it
                 bool nullo = false;    // no mandate code: a group of its own
                 bool titolare = false;
                 QByteArray co, mandato, prodotto;
@@ -694,7 +718,7 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
                     throw ErroreDati(man.error());
             }
             std::sort(titoli.begin(), titoli.end(), [](const Titolo& a, const Titolo& b) {
-                return a.nullo != b.nullo ? a.nullo : a.chiave < b.chiave;
+                return a.nullo != b.nullo ? b.nullo : a.chiave < b.chiave;
             });
             for (size_t k = 0; k < titoli.size();) {
                 const Titolo& t = titoli[k];
@@ -702,24 +726,15 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
                 size_t fine = k;
                 for (; fine < titoli.size() && titoli[fine].nullo == t.nullo && titoli[fine].chiave == t.chiave; ++fine)
                     titolare = titolare || titoli[fine].titolare;
-                std::optional<double> p0;
-                const PassataValutazione::Dati::FattiValutazione* f = t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
-                if (f && f->valutato) {
-                    MandatoLetto m{QString::fromUtf8(t.mandato), QString::fromUtf8(t.prodotto), f->moneta, righe.size(), 0,
-                                   chiaveNocase(t.mandato)};
-                    p0 = leggiMovimenti(mov, t.mandato, dataValutazione, p.causali, righe);
-                    m.a = righe.size();
-                    if (m.a > m.da)
-                        mandati.push_back(std::move(m));
-                } else {
-                    p0 = primoGiorno(primi, t.co);
-                }
-                conta(p0, titolare);
+                const PassataValutazione::Dati::FattiValutazione* f =
+                    t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
+                if (f && f->valutato)
+                    conta(valuta(QString::fromUtf8(t.mandato), QString::fromUtf8(t.prodotto), f->moneta, t.mandato),
+                          titolare);
+                else
+                    conta(primoGiorno(primi, t.co), titolare);
                 k = fine;
             }
-            // Valued mandates in code order, as the column orders them.
-            std::sort(mandati.begin(), mandati.end(),
-                      [](const MandatoLetto& a, const MandatoLetto& b) { return a.ordine < b.ordine; });
         } else {
             LetturaVeloce man(db(), sqlMandati(o, filtro, fatti), LetturaVeloce::Conservata::Si);
             int i = 0;
@@ -730,19 +745,14 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
             if (filtro)
                 man.bind(i++, filtroTesto);
             while (man.next()) {
-                std::optional<double> p0;
+                const bool titolare = man.integer(1) != 0;
                 if (man.integer(5) != 0) {
                     if (fatti)
                         precarica(man, o.indici, p.indici.prodotti());
-                    MandatoLetto m{man.text(2), man.text(3), man.text(4), righe.size(), 0, {}};
-                    p0 = leggiMovimenti(mov, man.bytes(2), dataValutazione, p.causali, righe);
-                    m.a = righe.size();
-                    if (m.a > m.da)
-                        mandati.push_back(std::move(m));
+                    conta(valuta(man.text(2), man.text(3), man.text(4), man.bytes(2)), titolare);
                 } else {
-                    p0 = primoGiorno(primi, man.bytes(0));
+                    conta(primoGiorno(primi, man.bytes(0)), titolare);
                 }
-                conta(p0, man.integer(1) != 0);
             }
             if (!man.ok())
                 throw ErroreDati(man.error());
@@ -758,19 +768,6 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         e.dataInizio = inizio;
         e.dataValutazione = dataValutazione;
 
-        Walker w(o, inizio, dataValutazione, e, p.indici);
-        e.flussi.reserve(int(righe.size() + 2 * mandati.size()));
-        for (const MandatoLetto& m : mandati) {
-            e.righe += int(m.a - m.da);
-            w.inizia(m.mandato, m.prodotto);
-            w.moneta(m.moneta);
-            for (size_t k = m.da; k < m.a; ++k) {
-                const RigaMovimento& r = righe[k];
-                w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese, r.commissioni,
-                       QLatin1Char(r.causale.segno), QLatin1Char(r.causale.tipo), r.causale.azione);
-            }
-            w.chiudi();
-        }
         if (tr && tr->active() && !tr->commit())   // zero unit values deleted on the way
             throw ErroreDati(db().lastError());
         if (e.righe > 0)
