@@ -235,6 +235,9 @@ private:
             return;
         primoOltre_ = primo;
         primoAlto_ = primoAlto;
+        bitsAlti_ = 0;
+        while ((ultimoAlto >> bitsAlti_) != 0)
+            ++bitsAlti_;
         primoE_.reserve(primo);
         primoI_.reserve(primo);
         for (size_t i = 0; i < primo; ++i) {
@@ -334,11 +337,26 @@ private:
     // outside the safe range (the caller then forms the sum directly).
     bool sommaDaTabelle(double r, double lnBase, Somma& f)
     {
+        // Each entry is the product of the powers of its day's binary
+        // digits, (1 + r)^(-2^j / 365): a few dozen exp per search rather
+        // than one per entry. Every factor adds its rounding to the entry;
+        // the bound below counts them.
         double* t = tabelle_.data();
+        double potenze[32];
+        for (int j = 0; j < kBitsBassi + bitsAlti_; ++j)
+            potenze[j] = std::exp(-(double(1 << j) / 365) * lnBase);
+        const auto prodotto = [&potenze](int n, int primoBit) {
+            double v = 1;
+            for (int j = 0; n != 0; ++j, n >>= 1) {
+                if (n & 1)
+                    v *= potenze[primoBit + j];
+            }
+            return v;
+        };
         for (int k = 0; k < (1 << kBitsBassi); ++k)
-            t[k] = std::exp(-(double(k) / 365) * lnBase);
+            t[k] = prodotto(k, 0);
         for (size_t k = size_t(1) << kBitsBassi; k < tabelle_.size(); ++k)
-            t[k] = std::exp(-(double((primoAlto_ + int(k - (size_t(1) << kBitsBassi))) << kBitsBassi) / 365) * lnBase);
+            t[k] = prodotto(primoAlto_ + int(k - (size_t(1) << kBitsBassi)), kBitsBassi);
         // The days within a year as the direct sum forms them, in the same
         // order: up to here both sums are the same number.
         // When no term of the first year can fail, they go into four
@@ -373,14 +391,16 @@ private:
         f.valore = s + ((a[0] + a[1]) + (a[2] + a[3]));
         // Each term differs from the direct one (an exp of (d / 365) ln(1 + r)
         // and a division) by at most (4 |x| + 6) units of the last place,
-        // x the exponent; each way of adding n terms errs by at most n units
+        // x the exponent, and two more for each power its two entries
+        // multiply (at most one per binary digit); each way of adding n terms errs by at most n units
         // of the sum of magnitudes. Taken twice over, with room for a
         // term that falls below the normal range.
         const double eps = std::numeric_limits<double>::epsilon();
         const double grandezze = 1.1 * ((m[0] + m[1]) + (m[2] + m[3]));
         const double xMassimo = std::fabs(lnBase) * giorni_.back().giorno / 365;
         const double nTermini = double(giorni_.size());
-        f.margine = eps * ((8 * xMassimo + 16) * grandezze + 4 * nTermini * (std::fabs(s) + grandezze + 1.1 * mPrimo))
+        f.margine = eps * ((8 * xMassimo + 16 + 4 * (kBitsBassi + bitsAlti_)) * grandezze
+                           + 4 * nTermini * (std::fabs(s) + grandezze + 1.1 * mPrimo))
                     + margPrimo + nTermini * 1e-300;
         return std::isfinite(f.valore);
     }
@@ -467,6 +487,7 @@ private:
     std::vector<Giorno> giorni_;
     size_t primoOltre_ = 0;       // first day beyond a year
     int primoAlto_ = 0;           // high part of that day
+    int bitsAlti_ = 0;            // binary digits of the last day's high part
     double importoPrimoAnno_ = 0; // largest amount within a year (NaN: one is not a number)
     std::vector<double> primoE_;  // the days within a year: exponents
     std::vector<double> primoI_;  //   and amounts
