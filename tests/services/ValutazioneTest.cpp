@@ -512,14 +512,14 @@ TEST_F(Valuta, FirstMovementDayIsTheOneTheLookUpGives)
     fissaOggi(QDate());
 }
 
-// A longer pass groups the client's holder rows by mandate itself and
-// learns each product once; it must give what a client valued alone gives
-// (the statement groups, joins and orders there): holder rows naming one
-// mandate in other letter cases, a holder row without a mandate code, a
-// mandate missing from the master or whose product is, a product of class
-// '0', the client as joint and as real holder of one mandate, and codes
-// whose order changes when letters are folded up rather than down.
-TEST_F(Valuta, ALongPassValuesEachClientAsItsOwnPassDoes)
+// The valuation groups the client's holder rows by mandate itself and
+// learns each product once per pass, alone or in a longer pass: holder
+// rows naming one mandate in other letter cases, a holder row without a
+// mandate code, a mandate missing from the master or whose product is, a
+// product of class '0', the client as joint and as real holder of one
+// mandate, and codes whose order changes when letters are folded up
+// rather than down.
+TEST_F(Valuta, HolderRowsAreGroupedAsTheColumnComparesCodes)
 {
     fissaOggi(QDate(2025, 12, 31));
     prodotto("PA");
@@ -556,17 +556,30 @@ TEST_F(Valuta, ALongPassValuesEachClientAsItsOwnPassDoes)
                      + QString::number(m.saldo, 'g', 17);
         return l.join(QLatin1Char(' '));
     };
+    // ok, first day, rows, balance, rate, flows, then each valued mandate.
+    struct Caso {
+        int cliente;
+        bool cointestazioni;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {5, false, "1 44928 4 3220 -2.866941015089163 7 _M/PB/USD/1680 A/PA/EUR/990 B1/PA/EUR/550"},
+        {6, false, "1 45231 0 0 0 0"},
+        {7, false, "1 45323 1 1680 -8.7018747142203967 2 _M/PB/USD/1680"},
+        {8, false, "1 46022 0 0 0 0"},
+        {5, true, "1 44928 4 3220 -2.866941015089163 7 _M/PB/USD/1680 A/PA/EUR/990 B1/PA/EUR/550"},
+        {6, true, "1 45231 1 550 5.9218106995884785 2 B1/PA/EUR/550"},
+        {7, true, "1 45323 3 2670 -4.2278616064624286 5 _M/PB/USD/1680 A/PA/EUR/990"},
+        {8, true, "1 46022 0 0 0 0"},
+    };
     PassataValutazione passata;
     ASSERT_TRUE(passata.apriTransazione());
-    for (bool cointestazioni : {false, true}) {
-        for (int cliente : {5, 6, 7, 8}) {
-            OpzioniValutazione o;
-            o.cliente = cliente;
-            o.cointestazioni = cointestazioni;
-            const EsitoValutazione solo = valutaCliente(0, d(31, 12, 2025), o);
-            const EsitoValutazione inPassata = valutaCliente(0, d(31, 12, 2025), o, &passata);
-            EXPECT_EQ(riga(inPassata).toStdString(), riga(solo).toStdString()) << cliente << " " << cointestazioni;
-        }
+    for (const Caso& c : casi) {
+        OpzioniValutazione o;
+        o.cliente = c.cliente;
+        o.cointestazioni = c.cointestazioni;
+        EXPECT_EQ(riga(valutaCliente(0, d(31, 12, 2025), o)).toStdString(), c.atteso) << c.cliente;
+        EXPECT_EQ(riga(valutaCliente(0, d(31, 12, 2025), o, &passata)).toStdString(), c.atteso) << c.cliente;
     }
     ASSERT_TRUE(passata.chiudiTransazione());
     // Client 5 alone: "_M" before "A" and "B1" (the column folds letters down).

@@ -273,11 +273,11 @@ QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
 }
 
 // The client's holder rows as they are, each with its mandate's master
-// row (when there is one): a longer pass groups them by mandate itself and
-// takes the product's currency and whether it is valued from what it has
-// learnt of each product (fattiValutazione below), rather than grouping,
-// joining the products and sorting for every client. Columns as
-// sqlMandati's 0 to 3.
+// row (when there is one): the valuation groups them by mandate itself and
+// takes the product's currency and whether it is valued from what the
+// pass has learnt of each product (fattiValutazione below), rather than
+// grouping, joining the products and sorting in a statement for every
+// client. Columns as sqlMandati's 0 to 3.
 QString sqlTitoli(const OpzioniValutazione& o)
 {
     const QString cliente = o.cointestazioni ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
@@ -516,20 +516,35 @@ std::string chiaveNocase(QByteArrayView b)
 // The product facts of a valued mandate row of sqlMandati(..., fatti), put
 // in the cache when they are exactly those leggiFattiProdotto would read:
 // the stored product code and category need no trimming or cutting.
-void precarica(const LetturaVeloce& man, const OpzioniIndici& o, ProdottiCache& prodotti)
+// Where a reader has the product facts precarica takes.
+struct ColonneFatti {
+    int moneta, noIndici, categoria, categoriaEsiste, tipo;
+};
+constexpr ColonneFatti kFattiMandati{4, 6, 7, 8, 9};     // sqlMandati(..., fatti)
+constexpr ColonneFatti kFattiProdotto{0, 2, 3, 4, 5};    // kSqlFattiProdotto
+
+// A product's currency, whether its mandates are valued, and its facts
+// for the unit-value look-up (columns as kFattiProdotto).
+constexpr const char* kSqlFattiProdotto =
+    "SELECT Moneta, BuoniCattivi > '0', NoIndici, Categoria,"
+    " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
+    " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria)"
+    " FROM TabProdotti WHERE Codice = ?";
+
+void precarica(const LetturaVeloce& man, const QString& codice, const ColonneFatti& c, const OpzioniIndici& o,
+               ProdottiCache& prodotti)
 {
-    const QString codice = man.text(3);
     if (codice.isEmpty() || prodotti.contiene(codice) || codiceIndici(codice, o) != codice)
         return;
-    const QString categoria = ValoreTesto(man.value(7));
+    const QString categoria = ValoreTesto(man.value(c.categoria));
     if (categoria != categoria.trimmed())
         return;
     FattiProdotto f;
     f.presente = true;
-    f.moneta = ValoreTesto(man.value(4));
-    f.senzaIndici = ValoreNumerico(man.value(6)) == 1;
-    if (!f.senzaIndici && !categoria.isEmpty() && man.integer(8) != 0) {
-        const QVariant t = man.value(9);
+    f.moneta = ValoreTesto(man.value(c.moneta));
+    f.senzaIndici = ValoreNumerico(man.value(c.noIndici)) == 1;
+    if (!f.senzaIndici && !categoria.isEmpty() && man.integer(c.categoriaEsiste) != 0) {
+        const QVariant t = man.value(c.tipo);
         if (!t.isNull() && t.toString() == QLatin1String("S"))
             f.senzaIndici = true;
     }
@@ -562,13 +577,16 @@ struct PassataValutazione::Dati {
         auto it = prodotti.find(k);
         if (it != prodotti.end())
             return it->second;
+        // With what the unit-value look-up needs of the product (as the
+        // mandates statement of a pass of its own reads it).
         FattiValutazione f;
-        LetturaVeloce q(db(), QStringLiteral("SELECT Moneta, BuoniCattivi > '0' FROM TabProdotti WHERE Codice = ?"),
-                        LetturaVeloce::Conservata::Si);
+        LetturaVeloce q(db(), QString::fromLatin1(kSqlFattiProdotto), LetturaVeloce::Conservata::Si);
         q.bind(0, prodotto);
         if (q.next()) {
             f.valutato = q.integer(1) != 0;
             f.moneta = q.text(0);
+            if (f.valutato)
+                precarica(q, QString::fromUtf8(prodotto), kFattiProdotto, indici.opzioni(), indici.prodotti());
         }
         if (!q.ok())
             throw ErroreDati(q.error());
@@ -684,12 +702,13 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
                     movimentiTitolare = true;
             }
         };
-        // A pass of its own learns the product facts with the mandates; a
-        // longer pass has most of them already, and groups the holder rows
-        // itself when no statement type filters them (in the order of the
-        // mandates' codes, as the column orders them: the flows' order).
+        // Unless a statement type filters them, the holder rows are grouped
+        // here (in the order of the mandates' codes, as the column orders
+        // them: the flows' order) and each product is learnt once per pass.
+        // With a filter the statement does it all; a pass of its own then
+        // learns the product facts with the mandates.
         const bool fatti = propria.has_value();
-        if (!fatti && !filtro) {
+        if (!filtro) {
             struct Titolo {
                 std::string chiave;    // the holder row's mandate as the column groups and orders it
                 bool nullo = false;    // no mandate code: a group of its own
@@ -748,7 +767,7 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
                 const bool titolare = man.integer(1) != 0;
                 if (man.integer(5) != 0) {
                     if (fatti)
-                        precarica(man, o.indici, p.indici.prodotti());
+                        precarica(man, man.text(3), kFattiMandati, o.indici, p.indici.prodotti());
                     conta(valuta(man.text(2), man.text(3), man.text(4), man.bytes(2)), titolare);
                 } else {
                     conta(primoGiorno(primi, man.bytes(0)), titolare);
