@@ -118,10 +118,7 @@ public:
 private:
     const std::string& piega(QByteArrayView b)
     {
-        buf_.assign(b.data() ? b.data() : "", size_t(b.size()));
-        for (char& c : buf_)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
+        chiaveNoCase(b, buf_);
         return buf_;
     }
     std::unordered_map<std::string, Fatti> m_;

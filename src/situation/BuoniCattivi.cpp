@@ -5,7 +5,8 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -46,24 +47,6 @@ struct BcMandato {
     double quote = 0;    // units
     double importiX = 0; // plain amounts (causal type "X")
 };
-
-// A causal code as the NOCASE column compares it: ASCII letters folded.
-void bcPiega(QByteArrayView b, QByteArray& out)
-{
-    out.resize(b.size());
-    if (!b.isEmpty())
-        std::memcpy(out.data(), b.data(), size_t(b.size()));
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-}
-
-QByteArray bcPiega(QByteArrayView b)
-{
-    QByteArray out;
-    bcPiega(b, out);
-    return out;
-}
 
 // Class sums of the classified movements of a movement table, one pass in
 // mandate order. Returns false when there is no classified movement.
@@ -128,7 +111,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
         int verso = 0;
         char tipo = 0;   // 'X', 'R', 'Y' or 0 for any other kind
     };
-    QHash<QByteArray, BcCausale> causali;
+    std::unordered_map<std::string, BcCausale> causali;
     {
         LetturaVeloce c(d, QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"));
         while (c.next()) {
@@ -140,7 +123,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
             x.verso = segno == QByteArrayView("+") ? 1 : segno == QByteArrayView("-") ? -1 : 0;
             if (tipo == QByteArrayView("X") || tipo == QByteArrayView("R") || tipo == QByteArrayView("Y"))
                 x.tipo = tipo.front();
-            causali.insert(bcPiega(c.bytes(0)), x);
+            causali.emplace(chiaveNoCase(c.bytes(0)), x);
         }
         if (!c.ok())
             throw ErroreDati(c.error());
@@ -148,7 +131,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
 
     bool righe = false;
     QByteArray corrente;
-    QByteArray chiaveCausale;
+    std::string chiaveCausale;
     QString chiaveCorrente;
     bool primo = true;
     BcMandato* m = nullptr;
@@ -158,9 +141,9 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
     while (q.next()) {
         if (q.isNull(1))
             continue;
-        bcPiega(q.bytes(1), chiaveCausale);
-        const auto causale = causali.constFind(chiaveCausale);
-        if (causale == causali.cend())
+        chiaveNoCase(q.bytes(1), chiaveCausale);
+        const auto causale = causali.find(chiaveCausale);
+        if (causale == causali.end())
             continue;
         const QByteArrayView mandato = q.bytes(0);
         if (primo || mandato != QByteArrayView(corrente)) {
@@ -179,8 +162,8 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
         if (!m)
             continue;
         righe = true;
-        const int verso = causale->verso;
-        const char tipo = causale->tipo;
+        const int verso = causale->second.verso;
+        const char tipo = causale->second.tipo;
         if (tipo == 'X')
             m->importiX += verso * q.real(3);
         else if (tipo != 'R' && tipo != 'Y')

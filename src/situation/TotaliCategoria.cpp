@@ -33,24 +33,6 @@ QString sqlMovimentiTotCat(const QString& t, bool perCodice)
         " FROM %1 ORDER BY MovMandato, MovData%2").arg(t, perCodice ? QStringLiteral(", MovCodice") : QString());
 }
 
-// Two mandate codes equal as the NOCASE column compares them: same length,
-// ASCII letters folded.
-bool stessoMandatoTotCat(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // The mandates of the copy on a classified product (class above "0"), with
 // the product's category, groups and currency; categories missing from
 // TabCategorie come with a Null code: the category, class and portfolio
@@ -375,7 +357,7 @@ bool TotaliCategoria::Dati::leggiMovimenti(const std::unordered_map<std::string,
         if (!dataNulla && !q.isNumber(1))
             return false;
         const bool stesso = !giorno.empty() && dataNulla == giornoNullo && (dataNulla || r.data == dataGiorno)
-                            && stessoMandatoTotCat(codice, QByteArrayView(grafie.front()));
+                            && ugualiNoCase(codice, QByteArrayView(grafie.front()));
         if (!stesso) {
             chiudiGiorno();
             giornoNullo = dataNulla;

@@ -253,6 +253,35 @@ QString likePattern(const QString& jetPattern)
     return out;
 }
 
+namespace {
+char minuscolaAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+} // namespace
+
+void chiaveNoCase(QByteArrayView utf8, std::string& out)
+{
+    out.assign(utf8.data() ? utf8.data() : "", size_t(utf8.size()));
+    for (char& c : out)
+        c = minuscolaAscii(c);
+}
+
+std::string chiaveNoCase(QByteArrayView utf8)
+{
+    std::string s;
+    chiaveNoCase(utf8, s);
+    return s;
+}
+
+bool ugualiNoCase(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (minuscolaAscii(a[i]) != minuscolaAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
 QString likeLiteral(const QString& text)
 {
     QString out;

@@ -6,6 +6,7 @@
 //
 // Only this folder knows that the engine is SQLite (ATTACH, PRAGMA, registered
 // functions). Everything else writes plain SQL with bound parameters.
+#include <QByteArrayView>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,6 +16,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 struct sqlite3;
@@ -210,6 +212,15 @@ QString likeLiteral(const QString& text);
 // under this collation (SQLite's NOCASE folds A-Z only). Text columns that
 // are searched by name use it; files of older builds keep NOCASE.
 inline constexpr const char* kNoCaseCollation = "NOCASE_U";
+
+// A text as SQLite's own NOCASE collation compares and orders it: the
+// UTF-8 bytes with ASCII capitals in lower case, every other byte as it is
+// (compare results as std::string does: bytewise, unsigned). The second
+// form fills a buffer the caller keeps, for loops over many rows.
+std::string chiaveNoCase(QByteArrayView utf8);
+void chiaveNoCase(QByteArrayView utf8, std::string& out);
+// Two texts equal under NOCASE.
+bool ugualiNoCase(QByteArrayView a, QByteArrayView b);
 
 // LIKE ignoring case for every letter cannot use an index by itself. For a
 // pattern (escape '\') that starts with literal text, this gives bounds

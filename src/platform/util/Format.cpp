@@ -830,10 +830,10 @@ double roundByFormat(double value, int decimals)
         return value;
     if (decimals < 0)
         decimals = 0;
-    // Most values are settled without building the decimal image: with a
-    // above 10^(13 - decimals) no more, the image's 15 digits reach past
-    // the first dropped one, and the image differs from the value by less
-    // than 10^-13 of it. Unless the dropped part lies that close to one
+    // Most values are settled without building the decimal image: with |v|
+    // below 10^(13 - decimals), the image's 15 digits reach past the first
+    // dropped one, and the image differs from |v| by less than 10^-13 of
+    // it. Unless the dropped part lies that close to one
     // half, rounding the scaled value half up gives the image's integer N;
     // N and the power of ten are exact, so N / 10^decimals is the double
     // the image reads back as. The rest goes through the image.

@@ -243,10 +243,8 @@ private:
         for (size_t i = 0; i < primo; ++i) {
             primoE_.push_back(giorni_[i].esponente);
             primoI_.push_back(giorni_[i].importo);
-        }
-        for (size_t i = 0; i < primo && !std::isnan(importoPrimoAnno_); ++i) {
             const double v = std::fabs(giorni_[i].importo);
-            if (std::isnan(v) || v > importoPrimoAnno_)
+            if (!std::isnan(importoPrimoAnno_) && (std::isnan(v) || v > importoPrimoAnno_))
                 importoPrimoAnno_ = v;
         }
         voci_.reserve(giorni_.size() - primo);
@@ -357,11 +355,9 @@ private:
             t[k] = prodotto(k, 0);
         for (size_t k = size_t(1) << kBitsBassi; k < tabelle_.size(); ++k)
             t[k] = prodotto(primoAlto_ + int(k - (size_t(1) << kBitsBassi)), kBitsBassi);
-        // The days within a year as the direct sum forms them, in the same
-        // order: up to here both sums are the same number.
-        // When no term of the first year can fail, they go into four
-        // partial sums too (the terms are the direct ones; only the order
-        // of the additions differs, which the bound covers).
+        // The days within a year: in four partial sums when no term can
+        // fail (primoAnnoSicuro, with its own bound), else exactly as the
+        // direct sum forms them.
         double s = 0;
         double mPrimo = 0;
         double margPrimo = 0;
@@ -382,21 +378,20 @@ private:
         const size_t bassi = size_t(1) << kBitsBassi;
         const auto [bMin, bMax] = std::minmax_element(t, t + bassi);
         const auto [aMin, aMax] = std::minmax_element(t + bassi, t + tabelle_.size());
-        double a[4] = {0, 0, 0, 0};
-        double m[4] = {0, 0, 0, 0};
+        double termini = 0, grandezze = 0;
         if (*bMin * *aMin > kScontoMinimo && *bMax * *aMax < kScontoMassimo)
-            sommaTermini<false>(t, a, m);
-        else if (!sommaTermini<true>(t, a, m))
+            sommaTermini<false>(t, termini, grandezze);
+        else if (!sommaTermini<true>(t, termini, grandezze))
             return false;
-        f.valore = s + ((a[0] + a[1]) + (a[2] + a[3]));
+        f.valore = s + termini;
         // Each term differs from the direct one (an exp of (d / 365) ln(1 + r)
         // and a division) by at most (4 |x| + 6) units of the last place,
         // x the exponent, and two more for each power its two entries
-        // multiply (at most one per binary digit); each way of adding n terms errs by at most n units
-        // of the sum of magnitudes. Taken twice over, with room for a
-        // term that falls below the normal range.
+        // multiply (at most one per binary digit); each way of adding n
+        // terms errs by at most n units of the sum of magnitudes. Taken
+        // twice over, with room for a term that falls below the normal range.
         const double eps = std::numeric_limits<double>::epsilon();
-        const double grandezze = 1.1 * ((m[0] + m[1]) + (m[2] + m[3]));
+        grandezze *= 1.1;
         const double xMassimo = std::fabs(lnBase) * giorni_.back().giorno / 365;
         const double nTermini = double(giorni_.size());
         f.margine = eps * ((8 * xMassimo + 16 + 4 * (kBitsBassi + bitsAlti_)) * grandezze
@@ -405,11 +400,11 @@ private:
         return std::isfinite(f.valore);
     }
 
-    // The terms beyond the first year into four partial sums and sums of
-    // magnitudes; with Controlla, false as soon as a discount falls outside
-    // the safe range.
+    // The terms beyond the first year in four partial sums, added as
+    // (0 + 1) + (2 + 3), with the sum of their magnitudes; with Controlla,
+    // false when a discount falls outside the safe range.
     template <bool Controlla>
-    bool sommaTermini(const double* t, double (&somme)[4], double (&grandezze)[4]) const
+    bool sommaTermini(const double* t, double& somma, double& grandezze) const
     {
         // Four named partial sums, unrolled by hand: as an array indexed in
         // a loop the compiler keeps them in memory.
@@ -441,14 +436,8 @@ private:
             a0 += t0;
             m0 += std::fabs(t0);
         }
-        somme[0] = a0;
-        somme[1] = a1;
-        somme[2] = a2;
-        somme[3] = a3;
-        grandezze[0] = m0;
-        grandezze[1] = m1;
-        grandezze[2] = m2;
-        grandezze[3] = m3;
+        somma = (a0 + a1) + (a2 + a3);
+        grandezze = (m0 + m1) + (m2 + m3);
         return sicuro;
     }
 

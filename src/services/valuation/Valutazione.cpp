@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -67,10 +68,8 @@ public:
         cur_.m.mandato = mandato;
         cur_.m.prodotto = prodotto;
         cur_.primoFlusso = e_.flussi.count();
-        attivo_ = true;
     }
     void moneta(const QString& m) { cur_.m.moneta = m; }
-    bool attivo() const { return attivo_; }
 
     void riga(int data, double importo, double quote, double spese, double commissioni,
               QChar segno, QChar tipo, int azione)
@@ -146,7 +145,6 @@ public:
 
     void chiudi()
     {
-        attivo_ = false;
         MandatoValutato& m = cur_.m;
         m.quote = m.quotePrima + cur_.quotePeriodo;
         double saldo = m.quote * indici_.valore(m.prodotto, dataVal_).valore
@@ -224,60 +222,14 @@ private:
     EsitoValutazione& e_;
     CacheIndici& indici_;
     Mandato cur_;
-    bool attivo_ = false;
 };
 
-// The client's mandates: every mandate whose movements set the first
-// movement day (a holder row of the client, or another holder row naming
-// the client as the real holder; of the statement type's categories when
-// filtered), each once, with
-//   1 whether the client's own holder row names it (the first-day rule
-//     treats those apart),
-//   2..4 the mandate, product and currency when it is valued (a mandate in
-//     the master, its product in the master with class above '0'),
-//   5 whether it is valued.
-// Valued mandates come in code order, as their flows are listed.
-// With fatti, also what the unit-value look-up needs to know of the
-// product (6 NoIndici, 7 Categoria, 8 a category row exists, 9 its Tipo):
-// a valuation that is its own pass learns it here rather than with a
-// statement per product. Whether the product has a hand-typed unit value
-// its first look-up learns.
-QString sqlMandati(const OpzioniValutazione& o, bool filtro, bool fatti)
-{
-    const QString categorie = QStringLiteral("TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
-    QString sql = QStringLiteral(
-        "SELECT x.CoMandato, x.Titolare, Mandati.ManMandato, Mandati.ManProdotto, TabProdotti.Moneta,"
-        " TabProdotti.Codice IS NOT NULL AND TabProdotti.BuoniCattivi > '0'");
-    if (filtro)
-        sql += QStringLiteral(" AND ") + categorie;
-    if (fatti)
-        sql += QStringLiteral(
-            ", TabProdotti.NoIndici, TabProdotti.Categoria,"
-            " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
-            " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria)");
-    sql += QStringLiteral(
-        " FROM (SELECT CoMandato, MAX(Titolare) AS Titolare FROM"
-        " (SELECT CoMandato, 1 AS Titolare FROM Cointestatari WHERE ");
-    sql += o.cointestazioni ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
-    sql += QStringLiteral(
-        " UNION ALL SELECT CoMandato, 0 FROM Cointestatari WHERE CoIntestato = ?)"
-        " GROUP BY CoMandato) AS x"
-        " LEFT JOIN Mandati ON Mandati.ManMandato = x.CoMandato"
-        " LEFT JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto");
-    if (filtro)
-        sql += QStringLiteral(
-            " WHERE x.CoMandato IN (SELECT Mandati.ManMandato FROM Mandati"
-            " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice WHERE ") + categorie + QLatin1Char(')');
-    sql += QStringLiteral(" ORDER BY Mandati.ManMandato");
-    return sql;
-}
-
-// The client's holder rows as they are, each with its mandate's master
-// row (when there is one): the valuation groups them by mandate itself and
-// takes the product's currency and whether it is valued from what the
-// pass has learnt of each product (fattiValutazione below), rather than
-// grouping, joining the products and sorting in a statement for every
-// client. Columns as sqlMandati's 0 to 3.
+// The client's holder rows (his own, or every one naming him when joint
+// holdings count, and every other naming him as the real holder), each
+// with its mandate's master row when there is one. The valuation groups
+// them by mandate itself (valutaCliente) and takes what it needs of each
+// product from the pass (Dati::fattiValutazione), rather than grouping,
+// joining the products and sorting in a statement for every client.
 QString sqlTitoli(const OpzioniValutazione& o)
 {
     const QString cliente = o.cointestazioni ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
@@ -337,7 +289,7 @@ public:
             if (b.size() <= 8)
                 letti.push_back(Corto{chiave(b), b.size(), f, true});
             else
-                lunghi_.emplace(piega(b), f);
+                lunghi_.emplace(chiaveNoCase(b), f);
         }
         if (!q.ok())
             throw ErroreDati(q.error());
@@ -361,7 +313,7 @@ public:
             const Corto& c = corti_[posto(chiave(codice), codice.size())];
             return c.usato ? &c.fatti : nullptr;
         }
-        const auto it = lunghi_.find(piega(codice));
+        const auto it = lunghi_.find(chiaveNoCase(codice));
         return it == lunghi_.end() ? nullptr : &it->second;
     }
 
@@ -382,7 +334,6 @@ private:
                 return i;
         }
     }
-    static char maiuscola(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
     // Up to eight bytes as one word, ASCII letters in upper case (every
     // byte at once: a byte from 'a' to 'z' loses 0x20). The bytes are read
     // with two loads that may overlap, never past the code's end.
@@ -406,13 +357,6 @@ private:
         const std::uint64_t oltreZ = sette + (0x80 - 'z' - 1) * uni; // high bit: beyond 'z'
         const std::uint64_t minuscole = daA & ~oltreZ & ~k & alti;
         return k - (minuscole >> 2);
-    }
-    static std::string piega(QByteArrayView b)
-    {
-        std::string s(b.data() ? b.data() : "", size_t(b.size()));
-        for (char& c : s)
-            c = maiuscola(c);
-        return s;
     }
     std::vector<Corto> corti_ = std::vector<Corto>(64);
     size_t maschera_ = 63;
@@ -501,50 +445,31 @@ std::optional<double> primoGiorno(LetturaVeloce& q, QByteArrayView mandato)
     return r;
 }
 
-// A code as the NOCASE columns compare and order it: ASCII capitals in
-// lower case, every other byte as it is (bytes compare unsigned).
-std::string chiaveNocase(QByteArrayView b)
-{
-    std::string s(b.data() ? b.data() : "", size_t(b.size()));
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return s;
-}
-
-// The product facts of a valued mandate row of sqlMandati(..., fatti), put
-// in the cache when they are exactly those leggiFattiProdotto would read:
-// the stored product code and category need no trimming or cutting.
-// Where a reader has the product facts precarica takes.
-struct ColonneFatti {
-    int moneta, noIndici, categoria, categoriaEsiste, tipo;
-};
-constexpr ColonneFatti kFattiMandati{4, 6, 7, 8, 9};     // sqlMandati(..., fatti)
-constexpr ColonneFatti kFattiProdotto{0, 2, 3, 4, 5};    // kSqlFattiProdotto
-
-// A product's currency, whether its mandates are valued, and its facts
-// for the unit-value look-up (columns as kFattiProdotto).
+// A product's currency, whether its mandates are valued (class above '0'),
+// its category, and what the unit-value look-up needs of it.
 constexpr const char* kSqlFattiProdotto =
     "SELECT Moneta, BuoniCattivi > '0', NoIndici, Categoria,"
     " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
     " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria)"
     " FROM TabProdotti WHERE Codice = ?";
 
-void precarica(const LetturaVeloce& man, const QString& codice, const ColonneFatti& c, const OpzioniIndici& o,
-               ProdottiCache& prodotti)
+// The product facts read with kSqlFattiProdotto, put in the cache when they
+// are exactly those leggiFattiProdotto would read: the mandate's product
+// code and the category need no trimming or cutting. Whether the product
+// has a hand-typed unit value its first look-up learns.
+void precarica(const LetturaVeloce& q, const QString& codice, const OpzioniIndici& o, ProdottiCache& prodotti)
 {
     if (codice.isEmpty() || prodotti.contiene(codice) || codiceIndici(codice, o) != codice)
         return;
-    const QString categoria = ValoreTesto(man.value(c.categoria));
+    const QString categoria = ValoreTesto(q.value(3));
     if (categoria != categoria.trimmed())
         return;
     FattiProdotto f;
     f.presente = true;
-    f.moneta = ValoreTesto(man.value(c.moneta));
-    f.senzaIndici = ValoreNumerico(man.value(c.noIndici)) == 1;
-    if (!f.senzaIndici && !categoria.isEmpty() && man.integer(c.categoriaEsiste) != 0) {
-        const QVariant t = man.value(c.tipo);
+    f.moneta = ValoreTesto(q.value(0));
+    f.senzaIndici = ValoreNumerico(q.value(2)) == 1;
+    if (!f.senzaIndici && !categoria.isEmpty() && q.integer(4) != 0) {
+        const QVariant t = q.value(5);
         if (!t.isNull() && t.toString() == QLatin1String("S"))
             f.senzaIndici = true;
     }
@@ -560,37 +485,60 @@ struct PassataValutazione::Dati {
     CacheIndici indici;
     Causali causali;
     std::optional<Transaction> transazione;
-    std::optional<int> oggi;            // today, taken once per pass
     std::vector<RigaMovimento> giorno;  // one day's rows of a mandate, kept for the next
 
     // What a valuation needs of a product (by its code as the column
-    // compares it): its currency and whether its mandates are valued (in
-    // the products' master with a class above '0').
+    // compares it): its currency, whether its mandates are valued (class
+    // above '0') and its category (as the column compares it; none when
+    // Null or when the product is not in the master).
     struct FattiValutazione {
         bool valutato = false;
         QString moneta;
+        std::optional<std::string> categoria;
     };
     std::unordered_map<std::string, FattiValutazione> prodotti;
     const FattiValutazione& fattiValutazione(QByteArrayView prodotto)
     {
-        std::string k = chiaveNocase(prodotto);
+        std::string k = chiaveNoCase(prodotto);
         auto it = prodotti.find(k);
         if (it != prodotti.end())
             return it->second;
-        // With what the unit-value look-up needs of the product (as the
-        // mandates statement of a pass of its own reads it).
         FattiValutazione f;
         LetturaVeloce q(db(), QString::fromLatin1(kSqlFattiProdotto), LetturaVeloce::Conservata::Si);
         q.bind(0, prodotto);
         if (q.next()) {
             f.valutato = q.integer(1) != 0;
             f.moneta = q.text(0);
+            if (!q.isNull(3))
+                f.categoria = chiaveNoCase(q.bytes(3));
             if (f.valutato)
-                precarica(q, QString::fromUtf8(prodotto), kFattiProdotto, indici.opzioni(), indici.prodotti());
+                precarica(q, QString::fromUtf8(prodotto), indici.opzioni(), indici.prodotti());
         }
         if (!q.ok())
             throw ErroreDati(q.error());
         return prodotti.emplace(std::move(k), std::move(f)).first->second;
+    }
+
+    // The categories a statement-type entry lists (as the column compares
+    // them), read once per entry.
+    std::unordered_map<std::string, std::unordered_set<std::string>> filtri;
+    const std::unordered_set<std::string>& categorieFiltro(const QString& filtro)
+    {
+        const QByteArray testo = filtro.toUtf8();
+        auto it = filtri.find(testo.toStdString());
+        if (it != filtri.end())
+            return it->second;
+        std::unordered_set<std::string> categorie;
+        LetturaVeloce q(db(), QStringLiteral("SELECT Categoria FROM TabTipoEC WHERE Codice = ?"),
+                        LetturaVeloce::Conservata::Si);
+        q.bind(0, QByteArrayView(testo));
+        while (q.next()) {
+            if (!q.isNull(0))
+                categorie.insert(chiaveNoCase(q.bytes(0)));
+        }
+        if (!q.ok())
+            throw ErroreDati(q.error());
+        return filtri.emplace(testo.toStdString(), std::move(categorie)).first->second;
     }
 };
 
@@ -636,9 +584,7 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
     try {
         if (!nomeTabellaValido(o.tabMovimenti))
             throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
-        if (!p.oggi)
-            p.oggi = oggiGiorno();
-        const int oggi = o.oggi != 0 ? o.oggi : *p.oggi;
+        const int oggi = o.oggi != 0 ? o.oggi : oggiGiorno();
 
         // One read transaction for the whole valuation (or the pass's):
         // every statement sees the same data and the files are locked once,
@@ -661,8 +607,6 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         // day comes from the same reads.
         if (!p.causali.letto())
             p.causali.leggi(db());
-        const bool filtro = !tipoECTutti(o.filtroTipoEC);
-        const QString filtroTesto = o.filtroTipoEC.trimmed();
         // One reader each for the movements and the first day, reset from
         // mandate to mandate.
         LetturaVeloce mov(db(), sqlMovimenti(o), LetturaVeloce::Conservata::Si);
@@ -702,79 +646,57 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
                     movimentiTitolare = true;
             }
         };
-        // Unless a statement type filters them, the holder rows are grouped
-        // here (in the order of the mandates' codes, as the column orders
-        // them: the flows' order) and each product is learnt once per pass.
-        // With a filter the statement does it all; a pass of its own then
-        // learns the product facts with the mandates.
-        const bool fatti = propria.has_value();
-        if (!filtro) {
-            struct Titolo {
-                std::string chiave;    // the holder row's mandate as the column groups and orders it
-                bool nullo = false;    // no mandate code: a group of its own
-                bool titolare = false;
-                QByteArray co, mandato, prodotto;
-                bool inMaster = false, conProdotto = false;
-            };
-            std::vector<Titolo> titoli;
-            {
-                LetturaVeloce man(db(), sqlTitoli(o), LetturaVeloce::Conservata::Si);
-                man.bind(0, o.cliente);
-                man.bind(1, o.cliente);
-                while (man.next()) {
-                    Titolo t;
-                    t.nullo = man.isNull(0);
-                    t.co = man.bytes(0).toByteArray();
-                    t.chiave = chiaveNocase(t.co);
-                    t.titolare = man.integer(1) != 0;
-                    t.inMaster = !man.isNull(2);
-                    t.mandato = man.bytes(2).toByteArray();
-                    t.conProdotto = !man.isNull(3);
-                    t.prodotto = man.bytes(3).toByteArray();
-                    titoli.push_back(std::move(t));
-                }
-                if (!man.ok())
-                    throw ErroreDati(man.error());
-            }
-            std::sort(titoli.begin(), titoli.end(), [](const Titolo& a, const Titolo& b) {
-                return a.nullo != b.nullo ? b.nullo : a.chiave < b.chiave;
-            });
-            for (size_t k = 0; k < titoli.size();) {
-                const Titolo& t = titoli[k];
-                bool titolare = false;
-                size_t fine = k;
-                for (; fine < titoli.size() && titoli[fine].nullo == t.nullo && titoli[fine].chiave == t.chiave; ++fine)
-                    titolare = titolare || titoli[fine].titolare;
-                const PassataValutazione::Dati::FattiValutazione* f =
-                    t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
-                if (f && f->valutato)
-                    conta(valuta(QString::fromUtf8(t.mandato), QString::fromUtf8(t.prodotto), f->moneta, t.mandato),
-                          titolare);
-                else
-                    conta(primoGiorno(primi, t.co), titolare);
-                k = fine;
-            }
-        } else {
-            LetturaVeloce man(db(), sqlMandati(o, filtro, fatti), LetturaVeloce::Conservata::Si);
-            int i = 0;
-            if (filtro)
-                man.bind(i++, filtroTesto);
-            man.bind(i++, o.cliente);
-            man.bind(i++, o.cliente);
-            if (filtro)
-                man.bind(i++, filtroTesto);
+        // The holder rows grouped by mandate, in the order of the mandates'
+        // codes as the column orders them (the flows' order). A statement
+        // type keeps only the mandates in the master whose product is of
+        // one of its categories, for the first day too.
+        const std::unordered_set<std::string>* categorie =
+            tipoECTutti(o.filtroTipoEC) ? nullptr : &p.categorieFiltro(o.filtroTipoEC.trimmed());
+        struct Titolo {
+            std::string chiave;    // the holder row's mandate as the column groups and orders it
+            bool nullo = false;    // no mandate code: a group of its own
+            bool titolare = false;
+            QByteArray co, mandato, prodotto;
+            bool inMaster = false, conProdotto = false;
+        };
+        std::vector<Titolo> titoli;
+        {
+            LetturaVeloce man(db(), sqlTitoli(o), LetturaVeloce::Conservata::Si);
+            man.bind(0, o.cliente);
+            man.bind(1, o.cliente);
             while (man.next()) {
-                const bool titolare = man.integer(1) != 0;
-                if (man.integer(5) != 0) {
-                    if (fatti)
-                        precarica(man, man.text(3), kFattiMandati, o.indici, p.indici.prodotti());
-                    conta(valuta(man.text(2), man.text(3), man.text(4), man.bytes(2)), titolare);
-                } else {
-                    conta(primoGiorno(primi, man.bytes(0)), titolare);
-                }
+                Titolo t;
+                t.nullo = man.isNull(0);
+                t.co = man.bytes(0).toByteArray();
+                t.chiave = chiaveNoCase(t.co);
+                t.titolare = man.integer(1) != 0;
+                t.inMaster = !man.isNull(2);
+                t.mandato = man.bytes(2).toByteArray();
+                t.conProdotto = !man.isNull(3);
+                t.prodotto = man.bytes(3).toByteArray();
+                titoli.push_back(std::move(t));
             }
             if (!man.ok())
                 throw ErroreDati(man.error());
+        }
+        std::sort(titoli.begin(), titoli.end(), [](const Titolo& a, const Titolo& b) {
+            return a.nullo != b.nullo ? b.nullo : a.chiave < b.chiave;
+        });
+        for (size_t k = 0; k < titoli.size();) {
+            const Titolo& t = titoli[k];
+            bool titolare = false;
+            size_t fine = k;
+            for (; fine < titoli.size() && titoli[fine].nullo == t.nullo && titoli[fine].chiave == t.chiave; ++fine)
+                titolare = titolare || titoli[fine].titolare;
+            k = fine;
+            const PassataValutazione::Dati::FattiValutazione* f =
+                t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
+            if (categorie && !(f && f->categoria && categorie->count(*f->categoria)))
+                continue;
+            if (f && f->valutato)
+                conta(valuta(QString::fromUtf8(t.mandato), QString::fromUtf8(t.prodotto), f->moneta, t.mandato), titolare);
+            else
+                conta(primoGiorno(primi, t.co), titolare);
         }
 
         // The first movement day: over both holder rules; when the client's
