@@ -634,4 +634,51 @@ TEST_F(Valuta, CausalCodesMatchRegardlessOfAsciiCaseOnly)
     EXPECT_DOUBLE_EQ(e.totali.versato, 1000 + atteso);
 }
 
+// What a pass learns of each product on the way (currency, no unit values
+// by NoIndici or by a category of type "S", the category matched as the
+// column compares it) is what the unit-value look-up reads by itself.
+TEST_F(Valuta, ProductFactsLearnedByAPassAreTheLookUpsOwn)
+{
+    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('SEN', 'S'), ('MIN', 's'), ('NUL', NULL), ('OBB', 'N')");
+    struct Caso {
+        const char* codice;
+        const char* moneta;
+        int noIndici;
+        QVariant categoria;
+    };
+    const Caso casi[] = {
+        {"P1", "EUR", 0, "SEN"}, {"P2", "EUR", 0, "sen"},  {"P3", "USD", 0, "MIN"}, {"P4", "EUR", 0, "NUL"},
+        {"P5", "EUR", 0, "NOX"}, {"P6", "EUR", 0, " SEN"}, {"P7", "EUR", 1, "OBB"}, {"P8", "EUR", 0, QVariant()},
+        {"P9", "", 0, "OBB"},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        const QString codice = QString::fromLatin1(c.codice);
+        run("INSERT INTO TabProdotti (Codice, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES (?, ?, ?, ?, '1')",
+            {codice, QString::fromLatin1(c.moneta), c.noIndici, c.categoria});
+        indice(codice, d(1, 1), 10.0);
+        const QString m = QStringLiteral("M%1").arg(++n);
+        mandato(m, codice);
+        movimento(m, "VER", d(2, 1), 1000, 100);
+    }
+    cambio("USD", d(1, 1), 1.0);
+    PassataValutazione passata;
+    OpzioniValutazione o;
+    o.cliente = 1;
+    o.netto = true;
+    const EsitoValutazione e = valutaCliente(d(1, 1), d(31, 12), o, &passata);
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    for (const Caso& c : casi) {
+        const QString codice = QString::fromLatin1(c.codice);
+        const FattiProdotto atteso = leggiFattiProdotto(codice);
+        const FattiProdotto& f = passata.indici().prodotti().fatti(codice);
+        EXPECT_EQ(f.presente, atteso.presente) << c.codice;
+        EXPECT_EQ(f.moneta, atteso.moneta) << c.codice;
+        EXPECT_EQ(f.senzaIndici, atteso.senzaIndici) << c.codice;
+    }
+    // The cases cover both answers.
+    EXPECT_TRUE(leggiFattiProdotto(QStringLiteral("P2")).senzaIndici);
+    EXPECT_FALSE(leggiFattiProdotto(QStringLiteral("P3")).senzaIndici);
+}
+
 } // namespace

@@ -63,6 +63,7 @@ void LetturaVeloce::reset()
 }
 
 bool LetturaVeloce::isNull(int c) const { return sqlite3_column_type(st_.get(), c) == SQLITE_NULL; }
+bool LetturaVeloce::isText(int c) const { return sqlite3_column_type(st_.get(), c) == SQLITE_TEXT; }
 bool LetturaVeloce::isNumber(int c) const
 {
     const int t = sqlite3_column_type(st_.get(), c);

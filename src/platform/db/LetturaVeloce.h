@@ -33,6 +33,7 @@ public:
 
     bool isNull(int c) const;
     bool isNumber(int c) const;            // stored as an integer or a real
+    bool isText(int c) const;              // stored as a text
     QVariant value(int c) const;           // as the Qt Sql layer gives it
     double real(int c) const;              // Null -> 0
     int integer(int c) const;              // Null -> 0

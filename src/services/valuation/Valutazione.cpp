@@ -448,30 +448,47 @@ std::optional<double> primoGiorno(LetturaVeloce& q, QByteArrayView mandato)
 // A product's currency, whether its mandates are valued (class above '0'),
 // its category, and what the unit-value look-up needs of it.
 constexpr const char* kSqlFattiProdotto =
-    "SELECT Moneta, BuoniCattivi > '0', NoIndici, Categoria,"
-    " EXISTS (SELECT 1 FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria),"
-    " (SELECT Tipo FROM TabCategorie WHERE TabCategorie.Codice = TabProdotti.Categoria)"
-    " FROM TabProdotti WHERE Codice = ?";
+    "SELECT Moneta, BuoniCattivi > '0', NoIndici, Categoria FROM TabProdotti WHERE Codice = ?";
+
+// The categories by code as the column compares it, each with whether its
+// products have no unit values (type "S"); read once per pass instead of
+// looked up per product.
+using CategorieSenzaIndici = std::unordered_map<std::string, bool>;
+
+CategorieSenzaIndici leggiCategorie(Database& d)
+{
+    CategorieSenzaIndici c;
+    LetturaVeloce q(d, QStringLiteral("SELECT Codice, Tipo FROM TabCategorie"));
+    while (q.next()) {
+        // A code stored as a blob never equals a text category.
+        if (q.isText(0))
+            c.emplace(chiaveNoCase(q.bytes(0)), !q.isNull(1) && q.bytes(1) == QByteArrayView("S"));
+    }
+    if (!q.ok())
+        throw ErroreDati(q.error());
+    return c;
+}
 
 // The product facts read with kSqlFattiProdotto, put in the cache when they
 // are exactly those leggiFattiProdotto would read: the mandate's product
-// code and the category need no trimming or cutting. Whether the product
-// has a hand-typed unit value its first look-up learns.
-void precarica(const LetturaVeloce& q, const QString& codice, const OpzioniIndici& o, ProdottiCache& prodotti)
+// code and the category (a text) need no trimming or cutting. A product
+// without a category, or with one stored otherwise, is left to its first
+// look-up, as is whether it has a hand-typed unit value.
+void precarica(const LetturaVeloce& q, const QString& codice, const OpzioniIndici& o, ProdottiCache& prodotti,
+               const CategorieSenzaIndici& categorie)
 {
-    if (codice.isEmpty() || prodotti.contiene(codice) || codiceIndici(codice, o) != codice)
+    if (codice.isEmpty() || !q.isText(3) || prodotti.contiene(codice) || codiceIndici(codice, o) != codice)
         return;
-    const QString categoria = ValoreTesto(q.value(3));
-    if (categoria != categoria.trimmed())
+    const QString categoria = q.text(3);
+    if (categoria.isEmpty() || categoria[0] == QChar(0) || categoria != categoria.trimmed())
         return;
     FattiProdotto f;
     f.presente = true;
     f.moneta = ValoreTesto(q.value(0));
-    f.senzaIndici = ValoreNumerico(q.value(2)) == 1;
-    if (!f.senzaIndici && !categoria.isEmpty() && q.integer(4) != 0) {
-        const QVariant t = q.value(5);
-        if (!t.isNull() && t.toString() == QLatin1String("S"))
-            f.senzaIndici = true;
+    f.senzaIndici = (q.isNumber(2) ? q.real(2) : ValoreNumerico(q.value(2))) == 1;
+    if (!f.senzaIndici) {
+        const auto it = categorie.find(chiaveNoCase(q.bytes(3)));
+        f.senzaIndici = it != categorie.end() && it->second;
     }
     prodotti.metti(codice, f);
 }
@@ -504,20 +521,30 @@ struct PassataValutazione::Dati {
         if (it != prodotti.end())
             return it->second;
         FattiValutazione f;
-        LetturaVeloce q(db(), QString::fromLatin1(kSqlFattiProdotto), LetturaVeloce::Conservata::Si);
+        if (!lettoreFatti)
+            lettoreFatti.emplace(db(), QString::fromLatin1(kSqlFattiProdotto), LetturaVeloce::Conservata::Si);
+        LetturaVeloce& q = *lettoreFatti;
+        q.reset();
         q.bind(0, prodotto);
         if (q.next()) {
             f.valutato = q.integer(1) != 0;
             f.moneta = q.text(0);
             if (!q.isNull(3))
                 f.categoria = chiaveNoCase(q.bytes(3));
-            if (f.valutato)
-                precarica(q, QString::fromUtf8(prodotto), indici.opzioni(), indici.prodotti());
+            if (f.valutato) {
+                if (!categorieTipo)
+                    categorieTipo = leggiCategorie(db());
+                precarica(q, QString::fromUtf8(prodotto), indici.opzioni(), indici.prodotti(), *categorieTipo);
+            }
         }
         if (!q.ok())
             throw ErroreDati(q.error());
         return prodotti.emplace(std::move(k), std::move(f)).first->second;
     }
+    // The product reader, kept for one valuation (a pass may outlive the
+    // connection's statements) and the categories, for the pass.
+    std::optional<LetturaVeloce> lettoreFatti;
+    std::optional<CategorieSenzaIndici> categorieTipo;
 
     // The categories a statement-type entry lists (as the column compares
     // them), read once per entry.
@@ -581,6 +608,10 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         passata = &*propria;
     }
     PassataValutazione::Dati& p = passata->dati();
+    struct RilasciaLettore {
+        std::optional<LetturaVeloce>& l;
+        ~RilasciaLettore() { l.reset(); }
+    } rilascia{p.lettoreFatti};
     try {
         if (!nomeTabellaValido(o.tabMovimenti))
             throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
