@@ -10,7 +10,27 @@
 
 #include "platform/db/IstruzioneSqlite.h"
 
+struct sqlite3_value;
+
 namespace vestra {
+
+// One column of the reader's current row, taken with a single call into
+// the engine; asking its type and value then costs no further entry (each
+// of the reader's accessors makes one or two, with the connection's lock).
+// Valid until the reader moves; the connection is used from one thread.
+class Colonna
+{
+public:
+    explicit Colonna(sqlite3_value* v) : v_(v) {}
+    bool isNull() const;
+    bool isNumber() const;           // stored as an integer or a real
+    double real() const;             // Null -> 0
+    qint64 int64() const;            // Null -> 0
+    QByteArrayView bytes() const;    // UTF-8; a Null view for Null
+
+private:
+    sqlite3_value* v_;
+};
 
 class LetturaVeloce : public IstruzioneSqlite
 {
@@ -41,6 +61,7 @@ public:
     QByteArrayView bytes(int c) const;     // UTF-8, valid until next()
     QString text(int c) const;             // Null -> ""
     char firstChar(int c) const;           // first byte, 0 when empty/Null
+    Colonna colonna(int c) const;          // the column, read with one call
 
 private:
     Database* lender_ = nullptr;   // set when the statement is the connection's

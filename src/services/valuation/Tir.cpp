@@ -119,6 +119,10 @@ private:
     static constexpr double kScontoMinimo = 1e-200;
     static constexpr double kScontoMassimo = 1e200;
     static constexpr double kImportoMassimo = 1e50;
+    // Summed block by block (sommaPerBlocchi) only when every amount is 0
+    // or at least this large: an amount times a low entry is then a
+    // normal number.
+    static constexpr double kImportoMinimoBlocchi = 1e-50;
     static constexpr double kPrimoAnnoMassimo = 1e250;
     static constexpr double kGiornoMassimo = 1 << 24;
     static constexpr double kCaselleMassime = 1 << 20;
@@ -128,6 +132,13 @@ private:
         double importo;
         int basso;   // index in the low table
         int alto;    // index in the high table (after the low one)
+    };
+    // The days that share a high entry (they follow one another), with the
+    // sum of their amounts' magnitudes.
+    struct Blocco {
+        int alto;
+        std::uint32_t inizio, fine;   // in voci_
+        double assoluti;
     };
 
     // Days in order, the flows of one day added in list order. When every
@@ -248,11 +259,20 @@ private:
                 importoPrimoAnno_ = v;
         }
         voci_.reserve(giorni_.size() - primo);
+        bool perBlocchi = true;
         for (size_t i = primo; i < giorni_.size(); ++i) {
             const int n = static_cast<int>(giorni_[i].giorno);
-            voci_.push_back(Voce{giorni_[i].importo, n & kMascheraBassi,
-                                 (1 << kBitsBassi) + (n >> kBitsBassi) - primoAlto});
+            const Voce v{giorni_[i].importo, n & kMascheraBassi, (1 << kBitsBassi) + (n >> kBitsBassi) - primoAlto};
+            const double a = std::fabs(v.importo);
+            perBlocchi = perBlocchi && (a == 0 || a >= kImportoMinimoBlocchi);
+            if (blocchi_.empty() || blocchi_.back().alto != v.alto)
+                blocchi_.push_back(Blocco{v.alto, std::uint32_t(voci_.size()), std::uint32_t(voci_.size()), 0});
+            blocchi_.back().fine++;
+            blocchi_.back().assoluti += a;
+            voci_.push_back(v);
         }
+        if (!perBlocchi)
+            blocchi_.clear();
         tabelle_.assign(voci, 0);
     }
 
@@ -379,10 +399,14 @@ private:
         const auto [bMin, bMax] = std::minmax_element(t, t + bassi);
         const auto [aMin, aMax] = std::minmax_element(t + bassi, t + tabelle_.size());
         double termini = 0, grandezze = 0;
-        if (*bMin * *aMin > kScontoMinimo && *bMax * *aMax < kScontoMassimo)
-            sommaTermini<false>(t, termini, grandezze);
-        else if (!sommaTermini<true>(t, termini, grandezze))
+        if (*bMin * *aMin > kScontoMinimo && *bMax * *aMax < kScontoMassimo) {
+            if (!blocchi_.empty())
+                sommaPerBlocchi(t, *bMax, termini, grandezze);
+            else
+                sommaTermini<false>(t, termini, grandezze);
+        } else if (!sommaTermini<true>(t, termini, grandezze)) {
             return false;
+        }
         f.valore = s + termini;
         // Each term differs from the direct one (an exp of (d / 365) ln(1 + r)
         // and a division) by at most (4 |x| + 6) units of the last place,
@@ -441,6 +465,41 @@ private:
         return sicuro;
     }
 
+    // The terms beyond the first year block by block: a block's amounts
+    // times their low entries (four partial sums), then times the block's
+    // high entry; one multiplication per day instead of two. No discount
+    // can fail here (the caller checked the tables' extremes). Both
+    // entries of a discount lie on the same side of 1 and their product in
+    // the safe range, so each entry does too; with amounts of 0 or at
+    // least kImportoMinimoBlocchi nothing overflows and nothing but a
+    // block's last product can fall below the normal range (by less than
+    // the bound's allowance). The magnitudes are bounded by the blocks'
+    // amounts times the largest low entry and the block's high one: the
+    // caller's bound holds with them (each term still takes two roundings
+    // of a product, and the additions are fewer per sum).
+    void sommaPerBlocchi(const double* t, double bassoMassimo, double& somma, double& grandezze) const
+    {
+        const Voce* v = voci_.data();
+        double totale = 0, assoluti = 0;
+        for (const Blocco& b : blocchi_) {
+            double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+            size_t i = b.inizio;
+            for (; i + 4 <= b.fine; i += 4) {
+                a0 += v[i].importo * t[v[i].basso];
+                a1 += v[i + 1].importo * t[v[i + 1].basso];
+                a2 += v[i + 2].importo * t[v[i + 2].basso];
+                a3 += v[i + 3].importo * t[v[i + 3].basso];
+            }
+            for (; i < b.fine; ++i)
+                a0 += v[i].importo * t[v[i].basso];
+            const double alto = t[b.alto];
+            totale += ((a0 + a1) + (a2 + a3)) * alto;
+            assoluti += b.assoluti * alto;
+        }
+        somma = totale;
+        grandezze = assoluti * bassoMassimo;
+    }
+
     // One exp per day beyond a year.
     bool sommaDiretta(double r, double base, double lnBase, double& somma) const
     {
@@ -481,6 +540,7 @@ private:
     std::vector<double> primoE_;  // the days within a year: exponents
     std::vector<double> primoI_;  //   and amounts
     std::vector<Voce> voci_;      // the days from primoOltre_ on
+    std::vector<Blocco> blocchi_; // voci_ by high entry; empty: term by term
     std::vector<double> tabelle_; // low table, then high table; empty: no tables
 };
 

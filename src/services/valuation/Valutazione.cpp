@@ -395,37 +395,41 @@ std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, i
     };
     q.reset();
     q.bind(0, mandato);
-    // As few calls into the engine per row as the rules allow: a column's
-    // type is asked only where a Null or a text changes the outcome (a Null
-    // code reads as no text; a Null movement code as 0).
+    // As few calls into the engine per row as the rules allow: one per
+    // column used; a column's type is asked only where a Null or a text
+    // changes the outcome (a Null code reads as no text; a Null movement
+    // code as 0).
     while (q.next()) {
-        if (!q.isNumber(0)) {
-            if (q.isNull(0))
+        const Colonna colData = q.colonna(0);
+        if (!colData.isNumber()) {
+            if (colData.isNull())
                 continue;   // undated rows sort first and are never valued
             // A text date sorts after every number: never within the
             // valuation date; it is the first day only when no numeric one
             // exists.
             if (!primo)
-                primo = q.real(0);
+                primo = colData.real();
             break;
         }
-        const double data = q.real(0);
+        const double data = colData.real();
         if (!primo)
             primo = data;
         if (data > dataValutazione)
             break;
-        const QByteArrayView codiceCausale = q.bytes(6);
+        const QByteArrayView codiceCausale = q.colonna(6).bytes();
         if (codiceCausale.isNull())
             continue;
         const FattiCausale* c = causali.trova(codiceCausale);
         if (!c)
             continue;
-        qint64 codice = q.int64(1);
-        if (codice == 0 && q.isNull(1))
+        const Colonna colCodice = q.colonna(1);
+        qint64 codice = colCodice.int64();
+        if (codice == 0 && colCodice.isNull())
             codice = std::numeric_limits<qint64>::min();
         if (!giorno.empty() && giorno.back().data != data)
             svuota();
-        giorno.push_back(RigaMovimento{data, codice, q.real(2), q.real(3), q.real(4), q.real(5), *c});
+        giorno.push_back(RigaMovimento{data, codice, q.colonna(2).real(), q.colonna(3).real(), q.colonna(4).real(),
+                                       q.colonna(5).real(), *c});
     }
     if (!q.ok())
         throw ErroreDati(q.error());
@@ -713,6 +717,14 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         std::sort(titoli.begin(), titoli.end(), [](const Titolo& a, const Titolo& b) {
             return a.nullo != b.nullo ? b.nullo : a.chiave < b.chiave;
         });
+        // The products' facts first, one statement after the other (their
+        // index pages stay warm), then the mandates' movements.
+        struct Gruppo {
+            const Titolo* t;
+            bool titolare;
+            const PassataValutazione::Dati::FattiValutazione* f;
+        };
+        std::vector<Gruppo> gruppi;
         for (size_t k = 0; k < titoli.size();) {
             const Titolo& t = titoli[k];
             bool titolare = false;
@@ -724,10 +736,15 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
                 t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
             if (categorie && !(f && f->categoria && categorie->count(*f->categoria)))
                 continue;
-            if (f && f->valutato)
-                conta(valuta(QString::fromUtf8(t.mandato), QString::fromUtf8(t.prodotto), f->moneta, t.mandato), titolare);
+            gruppi.push_back(Gruppo{&t, titolare, f});
+        }
+        for (const Gruppo& g : gruppi) {
+            const Titolo& t = *g.t;
+            if (g.f && g.f->valutato)
+                conta(valuta(QString::fromUtf8(t.mandato), QString::fromUtf8(t.prodotto), g.f->moneta, t.mandato),
+                      g.titolare);
             else
-                conta(primoGiorno(primi, t.co), titolare);
+                conta(primoGiorno(primi, t.co), g.titolare);
         }
 
         // The first movement day: over both holder rules; when the client's
