@@ -151,12 +151,14 @@ private:
         const auto& gg = f.giorni();
         const size_t n = imp.size();
         double massimo = 0;
+        // Whole days within the boxes' range (a whole-number test without
+        // floor, a library call on the baseline instruction set).
         for (double g : gg) {
-            if (!(g >= 0) || std::signbit(g) || g != std::floor(g))
+            if (!(g >= 0 && g < kCaselleMassime) || std::signbit(g) || g != double(std::int64_t(g)))
                 return false;
             massimo = std::max(massimo, g);
         }
-        if (!(massimo < kCaselleMassime) || massimo > 64 * double(n) + 4096)
+        if (massimo > 64 * double(n) + 4096)
             return false;
         const size_t caselle = size_t(massimo) + 1;
         std::unique_ptr<double[]> somme(new double[caselle]);
@@ -230,7 +232,7 @@ private:
             const double g = giorni_[i].giorno;
             if (g <= 365)
                 continue;
-            if (!(g < kGiornoMassimo) || g != std::floor(g) || !(std::fabs(giorni_[i].importo) <= kImportoMassimo))
+            if (!(g < kGiornoMassimo) || g != double(std::int64_t(g)) || !(std::fabs(giorni_[i].importo) <= kImportoMassimo))
                 return;
             if (primo == giorni_.size())
                 primo = i;
@@ -241,14 +243,13 @@ private:
         // beyond it too (a NaN day would have stopped us above).
         const int primoAlto = static_cast<int>(giorni_[primo].giorno) >> kBitsBassi;
         const int ultimoAlto = static_cast<int>(giorni_.back().giorno) >> kBitsBassi;
-        const size_t voci = size_t(1 << kBitsBassi) + size_t(ultimoAlto - primoAlto + 1);
+        const int bitsAlti = std::bit_width(unsigned(ultimoAlto));
+        const size_t voci = size_t(1 << kBitsBassi) + (size_t(1) << bitsAlti);
         if (giorni_.size() - primo <= 2 * voci)
             return;
         primoOltre_ = primo;
         primoAlto_ = primoAlto;
-        bitsAlti_ = 0;
-        while ((ultimoAlto >> bitsAlti_) != 0)
-            ++bitsAlti_;
+        bitsAlti_ = bitsAlti;
         primoE_.reserve(primo);
         primoI_.reserve(primo);
         for (size_t i = 0; i < primo; ++i) {
@@ -262,7 +263,7 @@ private:
         bool perBlocchi = true;
         for (size_t i = primo; i < giorni_.size(); ++i) {
             const int n = static_cast<int>(giorni_[i].giorno);
-            const Voce v{giorni_[i].importo, n & kMascheraBassi, (1 << kBitsBassi) + (n >> kBitsBassi) - primoAlto};
+            const Voce v{giorni_[i].importo, n & kMascheraBassi, (1 << kBitsBassi) + (n >> kBitsBassi)};
             const double a = std::fabs(v.importo);
             perBlocchi = perBlocchi && (a == 0 || a >= kImportoMinimoBlocchi);
             if (blocchi_.empty() || blocchi_.back().alto != v.alto)
@@ -273,6 +274,8 @@ private:
         }
         if (!perBlocchi)
             blocchi_.clear();
+        // The high table from 0 up: each entry is formed from a smaller one.
+        ultimoAlto_ = ultimoAlto;
         tabelle_.assign(voci, 0);
     }
 
@@ -363,18 +366,19 @@ private:
         double potenze[32];
         for (int j = 0; j < kBitsBassi + bitsAlti_; ++j)
             potenze[j] = std::exp(-(double(1 << j) / 365) * lnBase);
-        const auto prodotto = [&potenze](int n, int primoBit) {
-            double v = 1;
-            for (int j = 0; n != 0; ++j, n >>= 1) {
-                if (n & 1)
-                    v *= potenze[primoBit + j];
+        // An entry is the one without its highest digit times that digit's
+        // power: the powers multiplied from the lowest digit up, one
+        // multiplication per entry.
+        const auto riempi = [&potenze](double* tab, int voci, int primoBit) {
+            tab[0] = 1;
+            for (int n = 1; n < voci; ++n) {
+                const int alto = std::bit_width(unsigned(n)) - 1;
+                tab[n] = tab[n - (1 << alto)] * potenze[primoBit + alto];
             }
-            return v;
         };
-        for (int k = 0; k < (1 << kBitsBassi); ++k)
-            t[k] = prodotto(k, 0);
-        for (size_t k = size_t(1) << kBitsBassi; k < tabelle_.size(); ++k)
-            t[k] = prodotto(primoAlto_ + int(k - (size_t(1) << kBitsBassi)), kBitsBassi);
+        const int bassi = 1 << kBitsBassi;
+        riempi(t, bassi, 0);
+        riempi(t + bassi, int(tabelle_.size()) - bassi, kBitsBassi);
         // The days within a year: in four partial sums when no term can
         // fail (primoAnnoSicuro, with its own bound), else exactly as the
         // direct sum forms them.
@@ -395,9 +399,8 @@ private:
         // of a low and a high entry, and rounding keeps order: when the
         // products of the tables' extremes lie in the safe range, every
         // discount does, and no term needs checking.
-        const size_t bassi = size_t(1) << kBitsBassi;
         const auto [bMin, bMax] = std::minmax_element(t, t + bassi);
-        const auto [aMin, aMax] = std::minmax_element(t + bassi, t + tabelle_.size());
+        const auto [aMin, aMax] = std::minmax_element(t + bassi + primoAlto_, t + bassi + ultimoAlto_ + 1);
         double termini = 0, grandezze = 0;
         if (*bMin * *aMin > kScontoMinimo && *bMax * *aMax < kScontoMassimo) {
             if (!blocchi_.empty())
@@ -535,6 +538,7 @@ private:
     std::vector<Giorno> giorni_;
     size_t primoOltre_ = 0;       // first day beyond a year
     int primoAlto_ = 0;           // high part of that day
+    int ultimoAlto_ = 0;          // high part of the last day
     int bitsAlti_ = 0;            // binary digits of the last day's high part
     double importoPrimoAnno_ = 0; // largest amount within a year (NaN: one is not a number)
     std::vector<double> primoE_;  // the days within a year: exponents
