@@ -681,4 +681,48 @@ TEST_F(Valuta, ProductFactsLearnedByAPassAreTheLookUpsOwn)
     EXPECT_FALSE(leggiFattiProdotto(QStringLiteral("P3")).senzaIndici);
 }
 
+// The product facts a valuation keeps for the next one follow every change:
+// a commit of this program, one of another program on the same file, and
+// what this program has written in a transaction still open.
+TEST_F(Valuta, ProductFactsKeptBetweenValuationsFollowEveryChange)
+{
+    prodotto("P1");
+    indice("P1", d(1, 1), 10.0);
+    indice("P1", d(31, 12), 10.0);
+    cambio("USD", d(1, 1), 2.0);
+    mandato("M1", "P1");
+    movimento("M1", "VER", d(2, 1), 1000, 100);
+    const auto valore = [this] {
+        const EsitoValutazione e = valuta(d(1, 1), d(31, 12));
+        EXPECT_TRUE(e.ok) << e.errore.toStdString();
+        return e.totali.valore;
+    };
+    EXPECT_DOUBLE_EQ(valore(), 1000);
+    EXPECT_DOUBLE_EQ(valore(), 1000);
+
+    run("UPDATE TabProdotti SET Moneta = 'USD' WHERE Codice = 'P1'");
+    EXPECT_DOUBLE_EQ(valore(), 500);
+
+    {
+        Database altra(QStringLiteral("altro_programma"));
+        ASSERT_TRUE(altra.open(dir.filePath("DatiDV.mdb"), QString())) << altra.lastError().toStdString();
+        ASSERT_TRUE(altra.exec(QStringLiteral("UPDATE TabProdotti SET Moneta = 'EUR' WHERE Codice = 'P1'")));
+        altra.close();
+    }
+    EXPECT_DOUBLE_EQ(valore(), 1000);
+
+    ASSERT_TRUE(db().begin());
+    run("UPDATE TabProdotti SET Moneta = 'USD' WHERE Codice = 'P1'");
+    EXPECT_DOUBLE_EQ(valore(), 500);
+    ASSERT_TRUE(db().rollback());
+    EXPECT_DOUBLE_EQ(valore(), 1000);
+
+    // A category of type "S" leaves its products without unit values.
+    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('SEN', 'S')");
+    run("UPDATE TabProdotti SET Categoria = 'SEN' WHERE Codice = 'P1'");
+    EXPECT_DOUBLE_EQ(valore(), 100);
+    run("UPDATE TabCategorie SET Tipo = 'N'");
+    EXPECT_DOUBLE_EQ(valore(), 1000);
+}
+
 } // namespace

@@ -259,7 +259,7 @@ std::optional<ValoreIndice> ultimaRiga(const QByteArray& codice, int data, const
     Lettura q(QStringLiteral(
         "SELECT IndData, IndValoreMon, IndValore FROM Indici"
         " WHERE IndProdotto = ? AND IndData > ? ORDER BY IndData DESC LIMIT 1"));
-    q.bind(0, QByteArrayView(codice));
+    q.bindSenzaCopia(0, QByteArrayView(codice));
     q.bind(1, kOrdine);
     if (!q.riga() || !q.isNumber(0))
         return std::nullopt;   // a text date sorts last: it tells nothing
@@ -354,10 +354,10 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
                                 " WHERE IndProdotto = ? AND IndData <= ? AND IndData > ? ORDER BY IndData DESC LIMIT 1"));
             int b = 0;
             if (forseFisso) {
-                q.bind(b++, QByteArrayView(codice));
+                q.bindSenzaCopia(b++, QByteArrayView(codice));
                 q.bind(b++, kFisso);
             }
-            q.bind(b++, QByteArrayView(codice));
+            q.bindSenzaCopia(b++, QByteArrayView(codice));
             q.bind(b++, data);
             q.bind(b++, kOrdine);
             while (q.riga()) {

@@ -617,6 +617,15 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
         return fail(d.lastError().text());
     }
     registerFunctions(d);
+    if (sqlite3* h = sqliteHandle(d)) {
+        sqlite3_commit_hook(
+            h,
+            [](void* self) {
+                ++static_cast<Database*>(self)->m_commits;
+                return 0;   // the commit goes ahead
+            },
+            this);
+    }
     m_paths.insert(QString::fromLatin1(kMain), path);
     m_order = QStringList{QString::fromLatin1(kMain)};
     applyPragmas(QString::fromLatin1(kMain), opt);
@@ -855,13 +864,40 @@ QVariant Database::scalar(const QString& sqlText, const QVariantList& binds, boo
     return v;
 }
 
+std::optional<Database::MarcaDati> Database::marcaDati()
+{
+    sqlite3* h = handle();
+    if (!h || sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE)
+        return std::nullopt;
+    MarcaDati m;
+    m.generazione = m_generation;
+    m.scritture = m_commits;
+    for (int i = 0; const char* nome = sqlite3_db_name(h, i); ++i) {
+        QByteArray schema(nome);
+        schema.replace('"', "\"\"");
+        KeptStatement k = takeStatement(QStringLiteral("PRAGMA \"%1\".data_version").arg(QString::fromUtf8(schema)));
+        if (!k.st)
+            return std::nullopt;
+        const bool riga = sqlite3_step(k.st.get()) == SQLITE_ROW;
+        if (riga)
+            m.versioni.push_back(sqlite3_column_int64(k.st.get(), 0));
+        giveBackStatement(std::move(k));
+        if (!riga)
+            return std::nullopt;
+    }
+    return m;
+}
+
 void Database::clearCaches()
 {
     m_queries.clear();
     // A statement lent to a reader is the reader's: the new generation makes
     // sure it is finalized, not kept, when it comes back.
     m_stmts.clear();
-    ++m_generation;
+    // Unique in the process, so that a mark taken on another connection
+    // (or one since closed) never matches.
+    static quint64 generazioni = 0;
+    m_generation = ++generazioni;
 }
 
 void StatementFinalizer::operator()(sqlite3_stmt* st) const

@@ -16,6 +16,8 @@
 #include <QVariantList>
 #include <QVector>
 #include <memory>
+#include <vector>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -135,6 +137,20 @@ public:
     // The engine's connection, or nullptr when closed.
     sqlite3* handle() const;
 
+    // A mark of the data the connection sees, for facts kept from one
+    // valuation to the next: two equal marks mean that nothing was
+    // committed in between, by this connection or by another (another
+    // program on the shared files), and that the same files are open.
+    // None while this connection has a write transaction open (what it
+    // has written is not committed yet) or when no file is open.
+    struct MarcaDati {
+        quint64 generazione = 0;          // files and schema (clearCaches)
+        quint64 scritture = 0;            // this connection's commits
+        std::vector<qint64> versioni;     // each file's data_version
+        bool operator==(const MarcaDati&) const = default;
+    };
+    std::optional<MarcaDati> marcaDati();
+
     // Transactions spanning every attached file; nested calls use
     // savepoints. The outermost level takes the write lock at once (BEGIN
     // IMMEDIATE), so that a second program's writer waits the busy time-out
@@ -186,6 +202,7 @@ private:
     std::unordered_map<QString, StatementPtr, QStringHash> m_stmts;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>, QStringHash> m_queries;
     quint64 m_generation = 0;   // bumped by clearCaches
+    quint64 m_commits = 0;      // this connection's commits (engine hook)
     void clearCaches();
 };
 

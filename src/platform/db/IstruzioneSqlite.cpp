@@ -53,6 +53,13 @@ void IstruzioneSqlite::bind(int i, QByteArrayView utf8)
         failed("bind");
 }
 
+void IstruzioneSqlite::bindSenzaCopia(int i, QByteArrayView utf8)
+{
+    const char* p = utf8.data() ? utf8.data() : "";
+    if (st_ && sqlite3_bind_text(st_.get(), i + 1, p, int(utf8.size()), SQLITE_STATIC) != SQLITE_OK)
+        failed("bind");
+}
+
 void IstruzioneSqlite::bindNull(int i)
 {
     if (st_ && sqlite3_bind_null(st_.get(), i + 1) != SQLITE_OK)

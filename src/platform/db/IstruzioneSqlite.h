@@ -26,6 +26,9 @@ public:
     void bind(int i, long long v);
     void bind(int i, double v);
     void bind(int i, QByteArrayView utf8);   // an empty text is a text, never Null
+    // The same without a copy: the bytes must stay as they are until the
+    // statement is reset or the value bound again (a look-up run at once).
+    void bindSenzaCopia(int i, QByteArrayView utf8);
     void bindNull(int i);
     // A value as the Qt Sql layer would bind it: whole numbers and booleans
     // as integers, reals as reals, Null/invalid as Null, the rest as text.

@@ -394,7 +394,7 @@ std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, i
         giorno.clear();
     };
     q.reset();
-    q.bind(0, mandato);
+    q.bindSenzaCopia(0, mandato);   // the caller's bytes, read to the end here
     // As few calls into the engine per row as the rules allow: one per
     // column used; a column's type is asked only where a Null or a text
     // changes the outcome (a Null code reads as no text; a Null movement
@@ -440,7 +440,7 @@ std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, i
 std::optional<double> primoGiorno(LetturaVeloce& q, QByteArrayView mandato)
 {
     q.reset();
-    q.bind(0, mandato);
+    q.bindSenzaCopia(0, mandato);   // the caller's bytes, read to the end here
     std::optional<double> r;
     if (q.next() && !q.isNull(0))
         r = q.real(0);
@@ -462,7 +462,7 @@ using CategorieSenzaIndici = std::unordered_map<std::string, bool>;
 CategorieSenzaIndici leggiCategorie(Database& d)
 {
     CategorieSenzaIndici c;
-    LetturaVeloce q(d, QStringLiteral("SELECT Codice, Tipo FROM TabCategorie"));
+    LetturaVeloce q(d, QStringLiteral("SELECT Codice, Tipo FROM TabCategorie"), LetturaVeloce::Conservata::Si);
     while (q.next()) {
         // A code stored as a blob never equals a text category.
         if (q.isText(0))
@@ -473,28 +473,84 @@ CategorieSenzaIndici leggiCategorie(Database& d)
     return c;
 }
 
-// The product facts read with kSqlFattiProdotto, put in the cache when they
-// are exactly those leggiFattiProdotto would read: the mandate's product
-// code and the category (a text) need no trimming or cutting. A product
-// without a category, or with one stored otherwise, is left to its first
-// look-up, as is whether it has a hand-typed unit value.
-void precarica(const LetturaVeloce& q, const QString& codice, const OpzioniIndici& o, ProdottiCache& prodotti,
-               const CategorieSenzaIndici& categorie)
+// What a valuation needs of a product (by its code as the column compares
+// it): its currency, whether its mandates are valued (class above '0') and
+// its category (as the column compares it; none when Null or when the
+// product is not in the master); and, for a valued product, the facts the
+// unit-value look-up would read of it, when the row tells them for sure:
+// its category is a text that needs no trimming. A product without a
+// category, or with one stored otherwise, is left to its first look-up, as
+// is whether it has a hand-typed unit value.
+struct FattiValutazione {
+    bool valutato = false;
+    QString moneta;
+    std::optional<std::string> categoria;
+    std::optional<FattiProdotto> perIndici;
+};
+
+// The facts of the row read with kSqlFattiProdotto; `categorie` gives the
+// categories when they are needed.
+template <typename Categorie>
+FattiValutazione leggiFattiValutazione(const LetturaVeloce& q, Categorie&& categorie)
 {
-    if (codice.isEmpty() || !q.isText(3) || prodotti.contiene(codice) || codiceIndici(codice, o) != codice)
-        return;
+    FattiValutazione f;
+    f.valutato = q.integer(1) != 0;
+    f.moneta = q.text(0);
+    if (!q.isNull(3))
+        f.categoria = chiaveNoCase(q.bytes(3));
+    if (!f.valutato || !q.isText(3))
+        return f;
     const QString categoria = q.text(3);
     if (categoria.isEmpty() || categoria[0] == QChar(0) || categoria != categoria.trimmed())
-        return;
-    FattiProdotto f;
-    f.presente = true;
-    f.moneta = ValoreTesto(q.value(0));
-    f.senzaIndici = (q.isNumber(2) ? q.real(2) : ValoreNumerico(q.value(2))) == 1;
-    if (!f.senzaIndici) {
-        const auto it = categorie.find(chiaveNoCase(q.bytes(3)));
-        f.senzaIndici = it != categorie.end() && it->second;
+        return f;
+    FattiProdotto p;
+    p.presente = true;
+    p.moneta = ValoreTesto(q.value(0));
+    p.senzaIndici = (q.isNumber(2) ? q.real(2) : ValoreNumerico(q.value(2))) == 1;
+    if (!p.senzaIndici) {
+        const CategorieSenzaIndici& c = categorie();
+        const auto it = c.find(*f.categoria);
+        p.senzaIndici = it != c.end() && it->second;
     }
-    prodotti.metti(codice, f);
+    f.perIndici = std::move(p);
+    return f;
+}
+
+// The product facts of the valuations, kept from one pass to the next
+// while the connection's data stay as they were (Database::marcaDati): a
+// screen that values one client at a time reads each product once, not
+// once per valuation. Any commit, of this program or of another on the
+// shared files, or other files opened, starts them afresh; while this
+// connection has a write transaction open they are neither used nor
+// filled.
+class FattiTraPassate
+{
+public:
+    // Whether the kept facts hold for the data as they are now (emptied
+    // when they do not).
+    bool allinea(Database& d)
+    {
+        std::optional<Database::MarcaDati> m = d.marcaDati();
+        if (!m || &d != db_ || !marca_ || !(*m == *marca_)) {
+            prodotti.clear();
+            categorie.reset();
+            db_ = &d;
+            marca_ = std::move(m);
+        }
+        return marca_.has_value();
+    }
+    std::unordered_map<std::string, FattiValutazione> prodotti;
+    std::optional<CategorieSenzaIndici> categorie;
+
+private:
+    Database* db_ = nullptr;
+    std::optional<Database::MarcaDati> marca_;
+};
+
+FattiTraPassate& fattiTraPassate()
+{
+    static FattiTraPassate f;
+    return f;
 }
 
 } // namespace
@@ -508,47 +564,59 @@ struct PassataValutazione::Dati {
     std::optional<Transaction> transazione;
     std::vector<RigaMovimento> giorno;  // one day's rows of a mandate, kept for the next
 
-    // What a valuation needs of a product (by its code as the column
-    // compares it): its currency, whether its mandates are valued (class
-    // above '0') and its category (as the column compares it; none when
-    // Null or when the product is not in the master).
-    struct FattiValutazione {
-        bool valutato = false;
-        QString moneta;
-        std::optional<std::string> categoria;
-    };
+    // The product facts by code as the column compares it, learned once per
+    // pass (from the facts kept between passes when they still hold); the
+    // unit-value look-up's own go into its cache under the code as the
+    // mandate spells it, when that needs no trimming or cutting.
     std::unordered_map<std::string, FattiValutazione> prodotti;
+    std::optional<bool> traPassate;                  // whether the kept facts hold, asked once per pass
+    std::optional<CategorieSenzaIndici> categorieTipo;   // the pass's own, when they do not
     const FattiValutazione& fattiValutazione(QByteArrayView prodotto)
     {
         std::string k = chiaveNoCase(prodotto);
         auto it = prodotti.find(k);
         if (it != prodotti.end())
             return it->second;
-        FattiValutazione f;
-        if (!lettoreFatti)
-            lettoreFatti.emplace(db(), QString::fromLatin1(kSqlFattiProdotto), LetturaVeloce::Conservata::Si);
-        LetturaVeloce& q = *lettoreFatti;
-        q.reset();
-        q.bind(0, prodotto);
-        if (q.next()) {
-            f.valutato = q.integer(1) != 0;
-            f.moneta = q.text(0);
-            if (!q.isNull(3))
-                f.categoria = chiaveNoCase(q.bytes(3));
-            if (f.valutato) {
-                if (!categorieTipo)
-                    categorieTipo = leggiCategorie(db());
-                precarica(q, QString::fromUtf8(prodotto), indici.opzioni(), indici.prodotti(), *categorieTipo);
+        FattiTraPassate& tenuti = fattiTraPassate();
+        if (!traPassate)
+            traPassate = tenuti.allinea(db());
+        auto tenuto = *traPassate ? tenuti.prodotti.find(k) : tenuti.prodotti.end();
+        if (tenuto == tenuti.prodotti.end()) {
+            FattiValutazione letti;
+            if (!lettoreFatti)
+                lettoreFatti.emplace(db(), QString::fromLatin1(kSqlFattiProdotto), LetturaVeloce::Conservata::Si);
+            LetturaVeloce& q = *lettoreFatti;
+            q.reset();
+            q.bindSenzaCopia(0, prodotto);   // read at once, below
+            if (q.next()) {
+                std::optional<CategorieSenzaIndici>& categorie = *traPassate ? tenuti.categorie : categorieTipo;
+                letti = leggiFattiValutazione(q, [&categorie]() -> const CategorieSenzaIndici& {
+                    if (!categorie)
+                        categorie = leggiCategorie(db());
+                    return *categorie;
+                });
             }
+            if (!q.ok())
+                throw ErroreDati(q.error());
+            if (!*traPassate)
+                return precarica(prodotto, prodotti.emplace(std::move(k), std::move(letti)).first->second);
+            tenuto = tenuti.prodotti.emplace(k, std::move(letti)).first;
         }
-        if (!q.ok())
-            throw ErroreDati(q.error());
-        return prodotti.emplace(std::move(k), std::move(f)).first->second;
+        return precarica(prodotto, prodotti.emplace(std::move(k), tenuto->second).first->second);
+    }
+    const FattiValutazione& precarica(QByteArrayView prodotto, const FattiValutazione& f)
+    {
+        if (f.perIndici) {
+            const QString codice = QString::fromUtf8(prodotto);
+            ProdottiCache& cache = indici.prodotti();
+            if (!codice.isEmpty() && !cache.contiene(codice) && codiceIndici(codice, indici.opzioni()) == codice)
+                cache.metti(codice, *f.perIndici);
+        }
+        return f;
     }
     // The product reader, kept for one valuation (a pass may outlive the
-    // connection's statements) and the categories, for the pass.
+    // connection's statements).
     std::optional<LetturaVeloce> lettoreFatti;
-    std::optional<CategorieSenzaIndici> categorieTipo;
 
     // The categories a statement-type entry lists (as the column compares
     // them), read once per entry.
@@ -722,7 +790,7 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         struct Gruppo {
             const Titolo* t;
             bool titolare;
-            const PassataValutazione::Dati::FattiValutazione* f;
+            const FattiValutazione* f;
         };
         std::vector<Gruppo> gruppi;
         for (size_t k = 0; k < titoli.size();) {
@@ -732,7 +800,7 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
             for (; fine < titoli.size() && titoli[fine].nullo == t.nullo && titoli[fine].chiave == t.chiave; ++fine)
                 titolare = titolare || titoli[fine].titolare;
             k = fine;
-            const PassataValutazione::Dati::FattiValutazione* f =
+            const FattiValutazione* f =
                 t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
             if (categorie && !(f && f->categoria && categorie->count(*f->categoria)))
                 continue;
