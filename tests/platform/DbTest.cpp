@@ -546,3 +546,42 @@ TEST(DbFiles, LikePrefixRangeStopsAtTheFirstWildcardOrAccentedLetter)
         }
     }
 }
+
+namespace {
+
+// Statements kept prepared: found again by their text, whether it is
+// written in the program or built; one lent out is not lent twice; a text
+// that fails to prepare leaves nothing behind; closing drops them all.
+TEST_F(DbFixture, KeptStatementsAreFoundByTheirText)
+{
+    const auto scritto = [] { return QStringLiteral("SELECT 1"); };
+    const auto errato = [] { return QStringLiteral("SELEC 1"); };
+    for (int i = 0; i < 2; ++i) {
+        const KeptStatement k = db.takeStatement(errato());
+        EXPECT_FALSE(k.st);
+        EXPECT_FALSE(db.lastError().isEmpty());
+    }
+    KeptStatement a = db.takeStatement(scritto());
+    ASSERT_TRUE(a.st);
+    sqlite3_stmt* primo = a.st.get();
+    {
+        const KeptStatement annidato = db.takeStatement(scritto());
+        ASSERT_TRUE(annidato.st);
+        EXPECT_NE(annidato.st.get(), primo);
+    }
+    db.giveBackStatement(std::move(a));
+    KeptStatement b = db.takeStatement(scritto());
+    EXPECT_EQ(b.st.get(), primo);
+    db.giveBackStatement(std::move(b));
+    KeptStatement c = db.takeStatement(QString::fromLatin1("SELECT ") + QString::number(1));
+    EXPECT_EQ(c.st.get(), primo);
+    db.giveBackStatement(std::move(c));
+
+    db.close();
+    ASSERT_TRUE(db.open(path("DatiDV.mdb"), Database::kSchemaMain, create));
+    KeptStatement d = db.takeStatement(scritto());
+    ASSERT_TRUE(d.st);
+    db.giveBackStatement(std::move(d));
+}
+
+} // namespace

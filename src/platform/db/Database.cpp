@@ -893,6 +893,7 @@ void Database::clearCaches()
     m_queries.clear();
     // A statement lent to a reader is the reader's: the new generation makes
     // sure it is finalized, not kept, when it comes back.
+    m_perIndirizzo.clear();
     m_stmts.clear();
     // Unique in the process, so that a mark taken on another connection
     // (or one since closed) never matches.
@@ -910,8 +911,22 @@ KeptStatement Database::takeStatement(const QString& sqlText)
     KeptStatement k;
     k.generation = m_generation;
     // The slot stays in the cache, empty, while its statement is lent; a
-    // reader nested on the same text finds it empty and gets its own.
+    // reader nested on the same text finds it empty and gets its own. A
+    // text written in the program (static storage) finds its slot by
+    // address first, without hashing it; the text is compared all the
+    // same.
+    const bool statico = !sqlText.data_ptr().isMutable() && !sqlText.isEmpty();
+    if (statico) {
+        const auto p = m_perIndirizzo.find(sqlText.constData());
+        if (p != m_perIndirizzo.end() && p->second->first == sqlText && p->second->second) {
+            k.st = std::move(p->second->second);
+            k.slot = &p->second->second;
+            return k;
+        }
+    }
     const auto [it, added] = m_stmts.try_emplace(sqlText);
+    if (statico)
+        m_perIndirizzo[sqlText.constData()] = &*it;
     if (it->second) {
         k.st = std::move(it->second);
         k.slot = &it->second;
@@ -928,8 +943,11 @@ KeptStatement Database::takeStatement(const QString& sqlText)
     StatementPtr owned(st);
     if (rc != SQLITE_OK) {
         m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
-        if (added)
+        if (added) {
+            if (statico)
+                m_perIndirizzo.erase(sqlText.constData());
             m_stmts.erase(it);
+        }
         return k;
     }
     k.st = std::move(owned);

@@ -200,6 +200,9 @@ private:
     // reader, Qt's for cached(). Both are dropped together (clearCaches)
     // whenever files or the schema change.
     std::unordered_map<QString, StatementPtr, QStringHash> m_stmts;
+    // The slots of texts in static storage, by address (the nodes of
+    // m_stmts stay where they are until it is cleared).
+    std::unordered_map<const QChar*, std::pair<const QString, StatementPtr>*> m_perIndirizzo;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>, QStringHash> m_queries;
     quint64 m_generation = 0;   // bumped by clearCaches
     quint64 m_commits = 0;      // this connection's commits (engine hook)
