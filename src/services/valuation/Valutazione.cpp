@@ -694,8 +694,13 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         // not per look-up. A read one: the commit of a write transaction
         // over the attached files writes and syncs a super-journal.
         std::optional<Transaction> tr;
-        if (!p.transazione)
+        if (!p.transazione) {
             tr.emplace(db(), Transaction::Mode::Read);
+            // Without the pass's own transaction the data may have changed
+            // since its last valuation: the kept product facts are checked
+            // again.
+            p.traPassate.reset();
+        }
 
         // Never value after the latest priced day (the last unit value on or
         // before today), except up to the screens' date-to.
