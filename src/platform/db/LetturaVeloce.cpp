@@ -97,22 +97,6 @@ QByteArrayView LetturaVeloce::bytes(int c) const
     return p ? QByteArrayView(p, sqlite3_column_bytes(st_.get(), c)) : QByteArrayView();
 }
 
-Colonna LetturaVeloce::colonna(int c) const { return Colonna(sqlite3_column_value(st_.get(), c)); }
-
-bool Colonna::isNull() const { return sqlite3_value_type(v_) == SQLITE_NULL; }
-bool Colonna::isNumber() const
-{
-    const int t = sqlite3_value_type(v_);
-    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
-}
-double Colonna::real() const { return sqlite3_value_double(v_); }
-qint64 Colonna::int64() const { return sqlite3_value_int64(v_); }
-QByteArrayView Colonna::bytes() const
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v_));
-    return p ? QByteArrayView(p, sqlite3_value_bytes(v_)) : QByteArrayView();
-}
-
 QString LetturaVeloce::text(int c) const
 {
     const QByteArrayView b = bytes(c);

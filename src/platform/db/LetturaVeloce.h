@@ -8,9 +8,9 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/db/IstruzioneSqlite.h"
+#include <sqlite3.h>
 
-struct sqlite3_value;
+#include "platform/db/IstruzioneSqlite.h"
 
 namespace vestra {
 
@@ -22,11 +22,19 @@ class Colonna
 {
 public:
     explicit Colonna(sqlite3_value* v) : v_(v) {}
-    bool isNull() const;
-    bool isNumber() const;           // stored as an integer or a real
-    double real() const;             // Null -> 0
-    qint64 int64() const;            // Null -> 0
-    QByteArrayView bytes() const;    // UTF-8; a Null view for Null
+    bool isNull() const { return sqlite3_value_type(v_) == SQLITE_NULL; }
+    bool isNumber() const   // stored as an integer or a real
+    {
+        const int t = sqlite3_value_type(v_);
+        return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+    }
+    double real() const { return sqlite3_value_double(v_); }    // Null -> 0
+    qint64 int64() const { return sqlite3_value_int64(v_); }    // Null -> 0
+    QByteArrayView bytes() const                                // UTF-8; a Null view for Null
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v_));
+        return p ? QByteArrayView(p, sqlite3_value_bytes(v_)) : QByteArrayView();
+    }
 
 private:
     sqlite3_value* v_;
@@ -61,7 +69,7 @@ public:
     QByteArrayView bytes(int c) const;     // UTF-8, valid until next()
     QString text(int c) const;             // Null -> ""
     char firstChar(int c) const;           // first byte, 0 when empty/Null
-    Colonna colonna(int c) const;          // the column, read with one call
+    Colonna colonna(int c) const { return Colonna(sqlite3_column_value(st_.get(), c)); }   // one call
 
 private:
     Database* lender_ = nullptr;   // set when the statement is the connection's
