@@ -279,19 +279,27 @@ private:
         tabelle_.assign(voci, 0);
     }
 
+    // Adds a day's amount divided by its factor, as the direct sum does;
+    // false when the factor is 0 or either is not a finite number.
+    static bool aggiungiTermine(double importo, double g, double& somma)
+    {
+        if (g == 0 || !std::isfinite(g))
+            return false;
+        const double t = importo / g;
+        if (!std::isfinite(t))
+            return false;
+        somma += t;
+        return true;
+    }
+
     // The days within a year as the direct sum forms them; false on a
     // failure.
     bool sommaPrimoAnno(double r, size_t fine, double& somma) const
     {
         for (size_t i = 0; i < fine; ++i) {
             const Giorno& x = giorni_[i];
-            const double g = 1 + r * x.giorno / 365;
-            if (g == 0 || !std::isfinite(g))
+            if (!aggiungiTermine(x.importo, 1 + r * x.giorno / 365, somma))
                 return false;
-            const double t = x.importo / g;
-            if (!std::isfinite(t))
-                return false;
-            somma += t;
         }
         return true;
     }
@@ -525,12 +533,8 @@ private:
             } else {
                 g = 1 + r * d / 365;
             }
-            if (g == 0 || !std::isfinite(g))
+            if (!aggiungiTermine(x.importo, g, somma))
                 return false;
-            const double t = x.importo / g;
-            if (!std::isfinite(t))
-                return false;
-            somma += t;
         }
         return std::isfinite(somma);
     }
