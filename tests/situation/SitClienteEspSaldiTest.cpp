@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "SituazioneFixture.h"
+#include "EspSaldiFixture.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -31,53 +31,17 @@ using vestra::test::d;
 
 namespace {
 
-class EspSaldiFinestra : public vestra::test::Situazione
+class EspSaldiFinestra : public vestra::test::EspSaldiFixture
 {
 public:
     void SetUp() override
     {
-        Situazione::SetUp();
-        fissaOggi(QDate(2024, 12, 31));
-        msgbox_script::enable();
-        ini = dir.filePath(QStringLiteral("Vestra.ini"));
-        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
-        percorsi().gsFileIni = ini;
-        percorsi().gsCartellaBase = dir.path() + QLatin1Char('/');
-        percorsi().gsCartellaTesti = dir.path() + QLatin1Char('/');
-        run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZI', 'F')");
-        prodotto("PAZI", "EUR", 0, "AZI");
-        for (int m = 1; m <= 12; ++m)
-            indice("PAZI", d(1, m), 10.0);
-        mandato("M1", "PAZI");
+        EspSaldiFixture::SetUp();
         mandato("M2", "PAZI", {{2, 0}});
-        movimento("M1", "VER", d(2, 2), 1000, 100);
         movimento("M2", "VER", d(2, 2), 500, 50);
-        cliente({1, QStringLiteral("ROSSI MARIO")});
         cliente({2, QStringLiteral("BIANCHI LUCA")});
-        modificaImpostazioni().gasTipoEC[0] = QStringLiteral("TUTTO");
-        sessione().glCliCodice = 1;
-        sessione().glDataDa = d(1, 1);
-        sessione().glDataA = d(30, 6);
-        sessione().gyChiamante = 11;
-        // The finished file goes to the desktop's application: caught here.
-        shell::impostaApritore([this](const QUrl& u) {
-            aperti << u;
-            return true;
-        });
-        w = std::make_unique<SitCliente>();
-        w->resize(1200, 800);
-        w->show();
-        msgbox_script::clear();
+        apri();
     }
-    void TearDown() override
-    {
-        w.reset();
-        shell::impostaApritore({});
-        Situazione::TearDown();
-    }
-    QString ini;
-    QList<QUrl> aperti;
-    std::unique_ptr<SitCliente> w;
 };
 
 TEST_F(EspSaldiFinestra, PanelOpensOverADisabledWindowAndTheFileChoiceIsStored)

@@ -11,7 +11,7 @@
 
 #include <xlsxwriter.h>
 
-#include "SituazioneFixture.h"
+#include "EspSaldiFixture.h"
 #include "core/Impostazioni.h"
 #include "core/ModuliStampa.h"
 #include "core/Percorsi.h"
@@ -31,53 +31,21 @@ using vestra::test::d;
 
 namespace {
 
-class EspSaldiCartelle : public vestra::test::Situazione
+class EspSaldiCartelle : public vestra::test::EspSaldiFixture
 {
 public:
     void SetUp() override
     {
-        Situazione::SetUp();
-        fissaOggi(QDate(2024, 12, 31));
-        msgbox_script::enable();
-        ini = dir.filePath(QStringLiteral("Vestra.ini"));
-        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+        EspSaldiFixture::SetUp();
         ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiC"), QStringLiteral("01020304"));
         ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("xlsx"));
-        percorsi().gsFileIni = ini;
-        percorsi().gsCartellaBase = dir.path() + QLatin1Char('/');
-        percorsi().gsCartellaTesti = dir.path() + QLatin1Char('/');
-        run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZI', 'F')");
-        prodotto("PAZI", "EUR", 0, "AZI");
         prodotto("PNON", "EUR", 0, "AZI");
-        for (int m = 1; m <= 12; ++m)
-            indice("PAZI", d(1, m), 10.0);
-        mandato("M1", "PAZI");
-        movimento("M1", "VER", d(2, 2), 1000, 100);
-        cliente({1, QStringLiteral("ROSSI MARIO")});
         // The products placed on the sheet: the client's on row 5, one he
         // does not hold on row 6.
         CreaTabProdExpo();
         run("DELETE FROM TabProdExpo");
         run("INSERT INTO TabProdExpo (Codice, Riga) VALUES ('PAZI', 5), ('PNON', 6)");
-        modificaImpostazioni().gasTipoEC[0] = QStringLiteral("TUTTO");
-        sessione().glCliCodice = 1;
-        sessione().glDataDa = d(1, 1);
-        sessione().glDataA = d(30, 6);
-        sessione().gyChiamante = 11;
-        shell::impostaApritore([this](const QUrl& u) {
-            aperti << u;
-            return true;
-        });
-        w = std::make_unique<SitCliente>();
-        w->resize(1200, 800);
-        w->show();
-        msgbox_script::clear();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        shell::impostaApritore({});
-        Situazione::TearDown();
+        apri();
     }
     // A workbook with the balances sheet "Saldi"; formulas maps a cell
     // ("D2") to its formula or, without "=", to a text.
@@ -107,9 +75,6 @@ public:
                 v << q.value(i);
         return v;
     }
-    QString ini;
-    QList<QUrl> aperti;
-    std::unique_ptr<SitCliente> w;
 };
 
 // The text of the sheet XML of a written workbook.
