@@ -48,16 +48,6 @@ QString sqlMandatiTotCat(const QString& t)
         " WHERE TabProdotti.BuoniCattivi > '0' AND Mandati.ManMandato IN (SELECT MovMandato FROM %1)").arg(t);
 }
 
-// A code as the NOCASE columns compare it: ASCII letters folded, every
-// other byte as it is.
-void piegaCodiceTotCat(QByteArrayView b, std::string& out)
-{
-    out.assign(b.data() ? b.data() : "", size_t(b.size()));
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-}
-
 struct FattiMandatoTotCat {
     QString prodotto, categoria, gruppo, gruppo2, moneta, classe;
     bool categoriaNota = false;
@@ -241,7 +231,7 @@ void TotaliCategoria::leggi()
             f.moneta = q.text(5);
             f.categoriaNota = !q.isNull(6);
             f.classe = q.text(7);
-            piegaCodiceTotCat(q.bytes(0), chiave);
+            chiaveNoCase(q.bytes(0), chiave);
             mandati.emplace(chiave, std::move(f));
         }
         if (!q.ok())
@@ -254,7 +244,7 @@ void TotaliCategoria::leggi()
         while (q.next()) {
             if (q.isNull(0))
                 continue;
-            piegaCodiceTotCat(q.bytes(0), chiave);
+            chiaveNoCase(q.bytes(0), chiave);
             causali.emplace(chiave, FattiCausaleTotCat{q.firstChar(1), q.firstChar(2), q.integer(3) & 0xFF});
         }
         if (!q.ok())
@@ -280,11 +270,10 @@ bool TotaliCategoria::Dati::leggiMovimenti(const std::unordered_map<std::string,
     const FattiMandatoTotCat* fatti = nullptr;   // the facts of the mandate `corrente`
     auto accogli = [&](QByteArrayView codice, const RigaTotCat& r) {
         // Codes compare without regard to ASCII case, as the column does.
-        const bool nuovo = mandati.empty() || codice.size() != corrente.size()
-                           || qstrnicmp(codice.data(), corrente.constData(), corrente.size()) != 0;
+        const bool nuovo = mandati.empty() || !ugualiNoCase(codice, corrente);
         const FattiMandatoTotCat* f = fatti;
         if (nuovo || !f) {
-            piegaCodiceTotCat(codice, chiave);
+            chiaveNoCase(codice, chiave);
             const auto m = mandatiNoti.find(chiave);
             f = m == mandatiNoti.end() ? nullptr : &m->second;
         }
@@ -336,7 +325,7 @@ bool TotaliCategoria::Dati::leggiMovimenti(const std::unordered_map<std::string,
     while (q.next()) {
         if (q.isNull(0) || q.isNull(6))
             continue;
-        piegaCodiceTotCat(q.bytes(6), chiave);
+        chiaveNoCase(q.bytes(6), chiave);
         const auto c = causali.find(chiave);
         if (c == causali.end())
             continue;

@@ -451,8 +451,10 @@ std::optional<double> primoGiorno(LetturaVeloce& q, QByteArrayView mandato)
 
 // A product's currency, whether its mandates are valued (class above '0'),
 // its category, and what the unit-value look-up needs of it.
-constexpr const char* kSqlFattiProdotto =
-    "SELECT Moneta, BuoniCattivi > '0', NoIndici, Categoria FROM TabProdotti WHERE Codice = ?";
+QString sqlFattiProdotto()
+{
+    return QStringLiteral("SELECT Moneta, BuoniCattivi > '0', NoIndici, Categoria FROM TabProdotti WHERE Codice = ?");
+}
 
 // The categories by code as the column compares it, each with whether its
 // products have no unit values (type "S"); read once per pass instead of
@@ -488,7 +490,7 @@ struct FattiValutazione {
     std::optional<FattiProdotto> perIndici;
 };
 
-// The facts of the row read with kSqlFattiProdotto; `categorie` gives the
+// The facts of the row read with sqlFattiProdotto; `categorie` gives the
 // categories when they are needed.
 template <typename Categorie>
 FattiValutazione leggiFattiValutazione(const LetturaVeloce& q, Categorie&& categorie)
@@ -569,7 +571,7 @@ struct PassataValutazione::Dati {
     // unit-value look-up's own go into its cache under the code as the
     // mandate spells it, when that needs no trimming or cutting.
     std::unordered_map<std::string, FattiValutazione> prodotti;
-    std::optional<bool> traPassate;                  // whether the kept facts hold, asked once per pass
+    std::optional<bool> traPassate;   // whether the kept facts hold (asked again by a valuation outside a pass transaction)
     std::optional<CategorieSenzaIndici> categorieTipo;   // the pass's own, when they do not
     const FattiValutazione& fattiValutazione(QByteArrayView prodotto)
     {
@@ -584,7 +586,7 @@ struct PassataValutazione::Dati {
         if (tenuto == tenuti.prodotti.end()) {
             FattiValutazione letti;
             if (!lettoreFatti)
-                lettoreFatti.emplace(db(), QString::fromLatin1(kSqlFattiProdotto), LetturaVeloce::Conservata::Si);
+                lettoreFatti.emplace(db(), sqlFattiProdotto(), LetturaVeloce::Conservata::Si);
             LetturaVeloce& q = *lettoreFatti;
             q.reset();
             q.bindSenzaCopia(0, prodotto);   // read at once, below
