@@ -183,7 +183,8 @@ CREATE TABLE IF NOT EXISTS TabCategorie (
     Tipo TEXT COLLATE NOCASE,
     Colore INTEGER,
     Totale TEXT(1) COLLATE NOCASE,
-    BuoniCattivi TEXT COLLATE NOCASE
+    BuoniCattivi TEXT COLLATE NOCASE,
+    ColonnaBC INTEGER
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabCategorie_primaria ON TabCategorie (Codice);
 -- Product groups: the first column is the code, the second the description;

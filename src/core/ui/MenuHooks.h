@@ -117,6 +117,10 @@ struct MenuHooks {
     std::function<void(QWidget* opener)> apriGesParBC;
     // The balances-export settings and placement rows (ProdExpo), modal.
     std::function<void(QWidget* opener)> apriProdExpo;
+    // The product categories list (GesCategorie), modal: starts filtered by
+    // statoCore().gsCodiceScelto and leaves there the code chosen with
+    // "&CONFERMA" ("" when closed otherwise).
+    std::function<void(QWidget* opener)> apriGesCategorie;
 };
 
 MenuHooks& menuHooks();

@@ -1,0 +1,112 @@
+#include "mandates/products/TabellaCategorie.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlQuery>
+
+namespace vestra {
+
+namespace {
+
+const QString kErroreScrittura = QStringLiteral("Errore in scrittura: operazione impossibile");
+
+QString testo(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The field of each list column, as the ORDER BY names it.
+const char* const kCampi[NumeroColonneCategorie] = {"Codice", "BuoniCattivi", "Totale", "Tipo", "Colore"};
+
+} // namespace
+
+std::optional<QString> CercaCodiceCategoria(const QString& testoCercato)
+{
+    bool ok = false;
+    const QVariant v = db().scalar(
+        QStringLiteral("SELECT Codice FROM TabCategorie WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {testoCercato}, &ok);
+    richiedi(ok, db().lastError());
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    const QString codice = v.toString();
+    if (!codice.startsWith(testoCercato, Qt::CaseInsensitive))
+        return std::nullopt;
+    return codice;
+}
+
+std::optional<RecordCategoria> LeggiCategoria(const QString& codice)
+{
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT Codice, Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE Codice = ?"), {codice});
+    richiedi(q.isActive(), db().lastError());
+    if (!q.next())
+        return std::nullopt;
+    RecordCategoria r;
+    r.codice = testo(q.value(0));
+    r.totale = testo(q.value(1)).trimmed();
+    r.tipo = testo(q.value(2));
+    r.buoniCattivi = testo(q.value(3));
+    r.colore = q.value(4).isNull() ? 0 : q.value(4).toLongLong();
+    return r;
+}
+
+int ContaCategorie()
+{
+    bool ok = false;
+    const QVariant v = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie"), {}, &ok);
+    richiedi(ok, db().lastError());
+    return v.toInt();
+}
+
+Esito SalvaCategoria(const RecordCategoria& r)
+{
+    Transaction t;
+    if (!t.active())
+        return Esito::fallito(kErroreScrittura, db().lastError());
+    int righe = 0;
+    bool ok = db().exec(QStringLiteral("UPDATE TabCategorie SET Totale = ?, Tipo = ?, BuoniCattivi = ?, Colore = ? "
+                                       "WHERE Codice = ?"),
+                        {r.totale, r.tipo, r.buoniCattivi, r.colore, r.codice}, &righe);
+    if (ok && righe == 0)
+        ok = db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore, ColonnaBC) "
+                                      "VALUES (?, ?, ?, ?, ?, 0)"),
+                       {r.codice, r.totale, r.tipo, r.buoniCattivi, r.colore});
+    if (!ok || !t.commit())
+        return Esito::fallito(kErroreScrittura, db().lastError());
+    return Esito::riuscito();
+}
+
+Esito EliminaCategoria(const QString& codice)
+{
+    Transaction t;
+    if (!t.active() || !db().exec(QStringLiteral("DELETE FROM TabCategorie WHERE Codice = ?"), {codice}) || !t.commit())
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
+    return Esito::riuscito();
+}
+
+QVector<RigaCategoria> ElencoCategorie(const QString& testoCercato, int colonna, bool ascendente)
+{
+    if (colonna < 0 || colonna >= NumeroColonneCategorie)
+        colonna = CatCodice;
+    QString sql = QStringLiteral("SELECT Codice, BuoniCattivi, Totale, Tipo, Colore FROM TabCategorie");
+    QVariantList binds;
+    const QString filtro = testoCercato.trimmed().isEmpty() ? QString() : testoCercato;
+    if (!filtro.isEmpty()) {
+        sql += QStringLiteral(" WHERE Codice LIKE ? ESCAPE '\\'");
+        binds << likePattern(filtro + QLatin1Char('*'));
+    }
+    sql += QStringLiteral(" ORDER BY ") + QLatin1String(kCampi[colonna])
+           + (ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    if (colonna > 0)
+        sql += QStringLiteral(", Codice");
+    QSqlQuery q = db().query(sql, binds);
+    richiedi(q.isActive(), db().lastError());
+    QVector<RigaCategoria> righe;
+    while (q.next())
+        righe.push_back({testo(q.value(0)), testo(q.value(1)), testo(q.value(2)), testo(q.value(3)),
+                         q.value(4).isNull() ? QVariant() : QVariant(q.value(4).toLongLong())});
+    return righe;
+}
+
+} // namespace vestra

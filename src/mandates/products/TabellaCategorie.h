@@ -1,0 +1,53 @@
+#pragma once
+// The product categories (TabCategorie): one row per category, keyed by its
+// code. The category editor reads and writes one row; the category list reads
+// them filtered by the start of the code and ordered by a column.
+//
+// Codes compare as the column does (without regard to case), and every value
+// reaches SQL as a bound parameter.
+#include "core/lookups/ErroreDati.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace vestra {
+
+struct RecordCategoria {
+    QString codice;
+    QString totale;        // totaliser key, trimmed ("" when absent)
+    QString tipo;          // "S", "N", "T" or anything stored
+    QString buoniCattivi;  // class "0".."9" or anything stored
+    qint64 colore = 0;     // RGB number, red in the low byte; absent = black
+};
+
+// The first code greater than or equal to `testo` that begins with it
+// (without regard to case); nothing when none does. ErroreDati on a failed read.
+std::optional<QString> CercaCodiceCategoria(const QString& testo);
+// The row of a code; nothing when absent.
+std::optional<RecordCategoria> LeggiCategoria(const QString& codice);
+int ContaCategorie();
+
+// Writes one category in its own transaction: the row of the code is
+// changed, or added (code as typed, ColonnaBC 0) when there is none. An
+// existing row keeps its description and ColonnaBC.
+Esito SalvaCategoria(const RecordCategoria& r);
+Esito EliminaCategoria(const QString& codice);
+
+// The list of the category window: columns as shown there.
+enum ColonnaCategorie { CatCodice, CatBuoniCattivi, CatTotale, CatTipo, CatColore, NumeroColonneCategorie };
+struct RigaCategoria {
+    QString codice;
+    QString buoniCattivi;
+    QString totale;
+    QString tipo;
+    QVariant colore;   // null when absent
+};
+// Rows whose code begins with `testo` (every row for a blank text), ordered
+// by `colonna` ascending or descending, then by code. Quotes, brackets and
+// LIKE wildcards in the text match literally; the Jet wildcards "*" and "?"
+// keep their meaning.
+QVector<RigaCategoria> ElencoCategorie(const QString& testo, int colonna, bool ascendente);
+
+} // namespace vestra

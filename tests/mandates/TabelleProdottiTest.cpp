@@ -1,0 +1,337 @@
+// The category editor, the group editor and the category list: what each
+// state shows, what a save or a delete leaves in the tables, and that a
+// refused write changes nothing and keeps the window open.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QTimer>
+
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
+#include "core/ui/Colori.h"
+#include "mandates/products/ui/AggCateg.h"
+#include "mandates/products/ui/AggGruppi.h"
+#include "mandates/products/ui/GesCategorie.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/Griglia.h"
+#include "support/DbPrincipale.h"
+
+using namespace vestra;
+
+namespace {
+
+struct TabelleProdotti : test::DbPrincipale {
+    void SetUp() override
+    {
+        test::DbPrincipale::SetUp();
+        percorsi().gsFileIni = dir.filePath(QStringLiteral("Vestra11PP.ini"));
+        percorsi().gsCartellaTemp = dir.path() + QLatin1Char('/');
+    }
+    void TearDown() override
+    {
+        impostaDialogoColore({});
+        test::DbPrincipale::TearDown();
+    }
+    static QVariantList riga(const QString& sql, const QVariantList& binds = {})
+    {
+        QSqlQuery q = db().query(sql, binds);
+        QVariantList r;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i);
+        return r;
+    }
+    template <typename W>
+    static QPushButton* pulsante(W& w, const QString& nome)
+    {
+        return w.template findChild<QPushButton*>(nome);
+    }
+    template <typename W>
+    static QLineEdit* campo(W& w, const QString& nome)
+    {
+        return w.template findChild<QLineEdit*>(nome);
+    }
+    // Types a code in Cod1 and leaves the field, as a user does with Tab.
+    template <typename W>
+    static void digitaCodice(W& w, const QString& codice)
+    {
+        QLineEdit* cod = campo(w, QStringLiteral("Cod1"));
+        cod->setFocus();
+        QApplication::processEvents();
+        cod->setText(codice);
+        campo(w, QStringLiteral("Btxt(1)"))->setFocus();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(TabelleProdotti, CategoryEditorInsertsChangesAndDeletes)
+{
+    // A new code saved untouched: empty totaliser and type, class "0", black.
+    {
+        AggCateg w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        digitaCodice(w, QStringLiteral("OBBL"));
+        EXPECT_EQ(w.stato(), AggCateg::Stato::Inserimento);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"));
+        EXPECT_TRUE(msgbox_script::shown().empty());
+        pulsante(w, QStringLiteral("Cmdv(1)"))->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(riga(QStringLiteral("SELECT Codice, Totale, Tipo, ColonnaBC, BuoniCattivi, Colore FROM TabCategorie")),
+              (QVariantList{QStringLiteral("OBBL"), QString(), QString(), 0, QStringLiteral("0"), 0}));
+
+    // The first letters of the only code beginning with them show it for change.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) "
+                                         "VALUES ('AZIONI', ' A ', NULL, 'X', 255)")));
+    statoCore().gsCodiceScelto = QStringLiteral("AZ");
+    {
+        AggCateg w;
+        w.show();
+        EXPECT_TRUE(statoCore().gsCodiceScelto.isEmpty());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("VARIAZIONE CATEGORIE DI PRODOTTI"));
+        EXPECT_EQ(campo(w, QStringLiteral("Cod1"))->text(), QStringLiteral("AZIONI"));
+        EXPECT_FALSE(campo(w, QStringLiteral("Cod1"))->isEnabled());
+        EXPECT_EQ(campo(w, QStringLiteral("Btxt(1)"))->text(), QStringLiteral("A"));
+        // A missing type shows "N=No"; a class that matches no entry shows none.
+        EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmbSvInd"))->currentText(), QStringLiteral("N=No"));
+        EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->currentIndex(), -1);
+        EXPECT_EQ(w.colore(), 255);
+        // A cancelled colour dialog keeps the colour.
+        impostaDialogoColore([](QWidget*, ColoriPersonalizzati&) { return std::optional<QColor>(); });
+        QTest::mouseClick(campo(w, QStringLiteral("Btxt(2)")), Qt::LeftButton);
+        EXPECT_EQ(w.colore(), 255);
+        impostaDialogoColore([](QWidget*, ColoriPersonalizzati&) { return std::optional<QColor>(QColor(0, 0, 255)); });
+        QTest::mouseClick(campo(w, QStringLiteral("Btxt(2)")), Qt::LeftButton);
+        EXPECT_EQ(w.colore(), 0xFF0000);
+        // No to the delete question: nothing goes, the window stays.
+        msgbox_script::pushAnswer(vbNo);
+        pulsante(w, QStringLiteral("Cmdv(2)"))->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(msgbox_script::shown().back().text, QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA CATEGORIA"));
+        pulsante(w, QStringLiteral("Cmdv(1)"))->click();
+    }
+    EXPECT_EQ(riga(QStringLiteral("SELECT Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE Codice = 'AZIONI'")),
+              (QVariantList{QStringLiteral("A"), QStringLiteral("N"), QStringLiteral("0"), 0xFF0000}));
+
+    statoCore().gsCodiceScelto = QStringLiteral("AZIONI");
+    {
+        AggCateg w;
+        w.show();
+        msgbox_script::pushAnswer(vbYes);
+        pulsante(w, QStringLiteral("Cmdv(2)"))->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(riga(QStringLiteral("SELECT Codice FROM TabCategorie WHERE Codice = 'AZIONI'")).isEmpty());
+}
+
+TEST_F(TabelleProdotti, CategoryEditorAsksForACodeAndKeepsARefusedSaveOpen)
+{
+    AggCateg w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    digitaCodice(w, QStringLiteral("   "));
+    ASSERT_FALSE(msgbox_script::shown().empty());
+    EXPECT_EQ(msgbox_script::shown().back().text, QStringLiteral("INDICARE UNA CATEGORIA"));
+    EXPECT_EQ(w.stato(), AggCateg::Stato::AttesaCodice);
+
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON TabCategorie "
+                                         "BEGIN SELECT RAISE(ABORT, 'rifiutato'); END")));
+    msgbox_script::clear();
+    digitaCodice(w, QStringLiteral("NUOVA"));
+    ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
+    pulsante(w, QStringLiteral("Cmdv(1)"))->click();
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_FALSE(msgbox_script::shown().empty());
+    EXPECT_TRUE(msgbox_script::shown().back().text.startsWith(QStringLiteral("Errore in scrittura")));
+    EXPECT_TRUE(msgbox_script::shown().back().text.contains(QStringLiteral("rifiutato")));
+    EXPECT_EQ(riga(QStringLiteral("SELECT COUNT(*) FROM TabCategorie")), QVariantList{0});
+}
+
+TEST_F(TabelleProdotti, GroupEditorOfTheSecondGroupingStaysOpenBetweenGroups)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabGruppi2 VALUES ('A', 'AZIONARI'), ('B', 'BILANCIATI')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabGruppi VALUES ('K', 'DEL PRIMO')")));
+    AggGruppi w;
+    w.setPlQualeGruppo(QStringLiteral("2"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("GESTIONE GRUPPI DI PRODOTTI  (2)"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral(" Record totali=2"));
+
+    // "&-  <" on the first group does nothing; "&+  >" from an empty code shows the first.
+    pulsante(w, QStringLiteral("Muoviti(0)"))->click();
+    EXPECT_EQ(campo(w, QStringLiteral("Cod1"))->text(), QStringLiteral("A"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("VARIAZIONE GRUPPI PRODOTTI  (2)"));
+    pulsante(w, QStringLiteral("Muoviti(1)"))->click();
+    EXPECT_EQ(campo(w, QStringLiteral("Cod1"))->text(), QStringLiteral("A"));
+    pulsante(w, QStringLiteral("Cmdv(3)"))->click();
+
+    // An unknown code answered No: nothing happens.
+    msgbox_script::pushAnswer(vbNo);
+    digitaCodice(w, QStringLiteral("Q"));
+    EXPECT_EQ(msgbox_script::shown().back().text, QStringLiteral("GRUPPO INESISTENTE: INSERISCI"));
+    EXPECT_EQ(w.stato(), AggGruppi::Stato::AttesaCodice);
+
+    // Yes: a new "K" in the second grouping, blank description, black colour.
+    msgbox_script::pushAnswer(vbYes);
+    digitaCodice(w, QStringLiteral("K"));
+    ASSERT_EQ(w.stato(), AggGruppi::Stato::Inserimento);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("INSERIMENTO GRUPPI PRODOTTI  (2)"));
+    pulsante(w, QStringLiteral("Cmdv(1)"))->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.stato(), AggGruppi::Stato::AttesaCodice);
+    EXPECT_TRUE(campo(w, QStringLiteral("Cod1"))->isEnabled());
+    EXPECT_EQ(campo(w, QStringLiteral("Cod1"))->text(), QStringLiteral("K"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral(" Record totali=3"));
+    EXPECT_EQ(riga(QStringLiteral("SELECT GrpDescrizione FROM TabGruppi2 WHERE GrpCodice = 'K'")),
+              QVariantList{QStringLiteral(" ")});
+    EXPECT_EQ(riga(QStringLiteral("SELECT GrpDescrizione FROM TabGruppi WHERE GrpCodice = 'K'")),
+              QVariantList{QStringLiteral("DEL PRIMO")});
+    EXPECT_EQ(riga(QStringLiteral("SELECT ColRgb FROM ColoriGrp WHERE ColGrp = 'K'")), QVariantList{0});
+
+    // Deleting keeps the colour row.
+    digitaCodice(w, QStringLiteral("K"));
+    ASSERT_EQ(w.stato(), AggGruppi::Stato::Variazione);
+    msgbox_script::pushAnswer(vbYes);
+    pulsante(w, QStringLiteral("Cmdv(2)"))->click();
+    EXPECT_TRUE(riga(QStringLiteral("SELECT 1 FROM TabGruppi2 WHERE GrpCodice = 'K'")).isEmpty());
+    EXPECT_EQ(riga(QStringLiteral("SELECT ColRgb FROM ColoriGrp WHERE ColGrp = 'K'")), QVariantList{0});
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(TabelleProdotti, AGroupWhoseColourCannotBeWrittenIsNotWrittenEither)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON ColoriGrp "
+                                         "BEGIN SELECT RAISE(ABORT, 'colore rifiutato'); END")));
+    AggGruppi w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    msgbox_script::pushAnswer(vbYes);
+    digitaCodice(w, QStringLiteral("Z"));
+    ASSERT_EQ(w.stato(), AggGruppi::Stato::Inserimento);
+    pulsante(w, QStringLiteral("Cmdv(1)"))->click();
+    EXPECT_EQ(w.stato(), AggGruppi::Stato::Inserimento);
+    EXPECT_TRUE(msgbox_script::shown().back().text.contains(QStringLiteral("colore rifiutato")));
+    EXPECT_EQ(riga(QStringLiteral("SELECT COUNT(*) FROM TabGruppi")), QVariantList{0});
+}
+
+TEST_F(TabelleProdotti, CategoryListButtonsFollowRowsAndText)
+{
+    struct Caso {
+        const char* categorie;   // codes separated by ","
+        const char* testo;
+        bool conferma;
+        bool centrale;
+        const char* didascalia;
+    } casi[] = {
+        {"", "ZZZ", false, true, "&INSERISCI"},
+        {"", "", false, false, nullptr},
+        {"AZIONI", "AZ", true, true, "&X SELEZIONA"},
+        {"AZIONI", "", false, true, "&X SELEZIONA"},
+        {"AZIONI,OBBL", "", true, true, "&X SELEZIONA"},
+    };
+    for (const Caso& c : casi) {
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
+        for (const QString& cod : QString::fromLatin1(c.categorie).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice) VALUES (?)"), {cod}));
+        statoCore().gsCodiceScelto = QString::fromLatin1(c.testo);
+        GesCategorie w;
+        SCOPED_TRACE(std::string(c.categorie) + " / " + c.testo);
+        EXPECT_EQ(pulsante(w, QStringLiteral("cmdRt(0)"))->isEnabled(), c.conferma);
+        EXPECT_EQ(pulsante(w, QStringLiteral("cmdRt(1)"))->isEnabled(), c.centrale);
+        if (c.didascalia) {
+            EXPECT_EQ(pulsante(w, QStringLiteral("cmdRt(1)"))->text(), QString::fromLatin1(c.didascalia));
+        }
+    }
+}
+
+TEST_F(TabelleProdotti, CategoryListFiltersLiterallyAndSortsByTheHeading)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Colore) VALUES "
+                                         "('AZIONI', '1', 255), ('O''REILLY', '3', NULL), ('[ALTRO', '2', NULL), "
+                                         "('OBBL', '3', 0)")));
+    GesCategorie w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto codici = [&] {
+        QStringList r;
+        for (int i = 0; i < w.modello()->rowCount(); ++i)
+            r << w.modello()->riga(i).codice;
+        return r;
+    };
+    // Codes compare as the column does: letters without regard to case.
+    EXPECT_EQ(codici(), (QStringList{"[ALTRO", "AZIONI", "O'REILLY", "OBBL"}));
+    // Right button on "Tot": descending, then by code.
+    w.ordinaPer(2, Qt::RightButton);
+    EXPECT_EQ(codici(), (QStringList{"O'REILLY", "OBBL", "[ALTRO", "AZIONI"}));
+    w.ordinaPer(0, Qt::LeftButton);
+
+    QLineEdit* cod = campo(w, QStringLiteral("CodTab"));
+    cod->setFocus();
+    QApplication::processEvents();
+    for (const auto& [testo, attesi] : std::vector<std::pair<QString, QStringList>>{
+             {QStringLiteral("O'R"), {"O'REILLY"}},
+             {QStringLiteral("[A"), {"[ALTRO"}},
+             {QStringLiteral("   "), {"[ALTRO", "AZIONI", "O'REILLY", "OBBL"}},
+             {QStringLiteral("%"), {}}}) {
+        cod->setText(testo);
+        EXPECT_EQ(codici(), attesi) << testo.toStdString();
+    }
+    // A row in its colour; one without keeps the grid's.
+    cod->setText(QString());
+    EXPECT_EQ(w.modello()->data(w.modello()->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_FALSE(w.modello()->data(w.modello()->index(0, 0), Qt::ForegroundRole).isValid());
+
+    // The export writes what the list shows.
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), QStringLiteral("/bin/true"));
+    pulsante(w, QStringLiteral("cmdExcel"))->click();
+    QFile f(dir.filePath(QStringLiteral("EXPCategorie.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readLine().startsWith("\xEF\xBB\xBF" "CODICE;BC;Tot;Sv.Ind.;Colore;"));
+
+    // "&USCITA" hands nothing back, even with a row current.
+    pulsante(w, QStringLiteral("cmdRt(2)"))->click();
+    EXPECT_TRUE(statoCore().gsCodiceScelto.isEmpty());
+}
+
+TEST_F(TabelleProdotti, AnUnknownCodeIsInsertedThroughTheEditorAndListed)
+{
+    statoCore().gsCodiceScelto = QStringLiteral("ZZZ");
+    GesCategorie w;
+    w.show();
+    ASSERT_EQ(pulsante(w, QStringLiteral("cmdRt(1)"))->text(), QStringLiteral("&INSERISCI"));
+    QString titoloEditor;
+    QTimer::singleShot(0, [&] {
+        auto* e = qobject_cast<AggCateg*>(QApplication::activeModalWidget());
+        ASSERT_NE(e, nullptr);
+        titoloEditor = e->windowTitle();
+        e->findChild<QPushButton*>(QStringLiteral("Cmdv(1)"))->click();
+    });
+    pulsante(w, QStringLiteral("cmdRt(1)"))->click();
+    EXPECT_EQ(titoloEditor, QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"));
+    ASSERT_EQ(w.modello()->rowCount(), 1);
+    EXPECT_EQ(w.modello()->riga(0).codice, QStringLiteral("ZZZ"));
+
+    // The buttons keep their state until the text changes; then confirming
+    // hands the current code back.
+    EXPECT_FALSE(pulsante(w, QStringLiteral("cmdRt(0)"))->isEnabled());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* cod = campo(w, QStringLiteral("CodTab"));
+    cod->setFocus();
+    QApplication::processEvents();
+    cod->setText(QStringLiteral("ZZ"));
+    pulsante(w, QStringLiteral("cmdRt(0)"))->click();
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("ZZZ"));
+}
