@@ -2,7 +2,8 @@
 // Shared set-up of the benchmarks: a Qt application object, a temporary
 // folder with fresh database files on the program's connection (with the
 // program's own page-cache sizes), and a generated book. Built once per
-// process; the folder goes when the process ends.
+// process; the folder goes when the process ends, also when it is stopped
+// by a signal.
 //
 // Also the floor the engines are measured against: raw SQLite statements on
 // the same connection and files (Grezza), and a reporter that keeps each
@@ -24,6 +25,7 @@
 #include <string>
 #include <ctime>
 
+#include "RimozioneSegnali.h"
 #include "book/Book.h"
 #include "core/Globals.h"
 #include "platform/db/Database.h"
@@ -47,6 +49,7 @@ public:
         if (!dir_)
             return;
         db().close();
+        dimenticaAlSegnale(dir_->path());
         dir_.reset();
     }
     ~Cartella() { rimuovi(); }
@@ -54,7 +57,13 @@ public:
 private:
     // The program's connection is made first, so that it outlives this
     // object at exit.
-    Cartella() { (void)db(); dir_ = std::make_unique<QTemporaryDir>(); }
+    // Ctrl-C or a kill removes it too.
+    Cartella()
+    {
+        (void)db();
+        dir_ = std::make_unique<QTemporaryDir>();
+        rimuoviAncheAlSegnale(dir_->path());
+    }
     std::unique_ptr<QTemporaryDir> dir_;
 };
 

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "RimozioneSegnali.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "services/ui/ListaCli.h"
@@ -26,6 +27,7 @@ struct UnitValues {
 
     UnitValues(int p, int d) : products(p), days(d)
     {
+        bench::rimuoviAncheAlSegnale(dir.path());
         Database::Options o;
         o.createIfMissing = true;
         o.cacheSizeKiB = Database::kCacheUnitValuesKiB;   // as the program attaches the file
@@ -99,6 +101,7 @@ struct ClientBook {
 
     ClientBook()
     {
+        bench::rimuoviAncheAlSegnale(dir.path());
         Database::Options o;
         o.createIfMissing = true;
         db.open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain, o);

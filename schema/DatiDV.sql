@@ -1,17 +1,18 @@
 -- Main database file ("DatiDV.mdb"): one per operator.
--- Applied on every open: what is missing is created, columns included.
+-- Applied at an open when the file was made from another version of this
+-- schema: what is missing is created, columns included.
 -- Dates are day numbers (REAL, days from 30/12/1899). Index names are
 -- table + "_" + the name the program seeks with.
 
--- Names searched and sorted by the client list and product descriptions
--- ignore case for every letter (NOCASE_U, registered by the program);
--- files made by older builds keep NOCASE on them.
+-- Only SQLite's own collations are declared, so that any SQLite tool can
+-- read and check the file. The program's searches on names ignore case for
+-- every letter in the query itself.
 CREATE TABLE IF NOT EXISTS Clienti (
     CliCodice INTEGER NOT NULL DEFAULT 0,
-    CliRagsoc TEXT COLLATE NOCASE_U,
-    CliRagsocEstesa TEXT COLLATE NOCASE_U,
-    CliIndirizzo TEXT COLLATE NOCASE_U,
-    CliLocalita TEXT COLLATE NOCASE_U,
+    CliRagsoc TEXT COLLATE NOCASE,
+    CliRagsocEstesa TEXT COLLATE NOCASE,
+    CliIndirizzo TEXT COLLATE NOCASE,
+    CliLocalita TEXT COLLATE NOCASE,
     CliCap TEXT COLLATE NOCASE,
     CliProvincia TEXT COLLATE NOCASE,
     CliNazione TEXT COLLATE NOCASE,
@@ -157,7 +158,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS Movimenti_CV_primaria ON Movimenti_CV (MovCodi
 CREATE INDEX IF NOT EXISTS Movimenti_CV_PerMandato ON Movimenti_CV (MovMandato, MovData);
 CREATE TABLE IF NOT EXISTS TabProdotti (
     Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '',
-    Descrizione TEXT COLLATE NOCASE_U,
+    Descrizione TEXT COLLATE NOCASE,
     Moneta TEXT COLLATE NOCASE,
     NoIndici INTEGER,
     Categoria TEXT COLLATE NOCASE,

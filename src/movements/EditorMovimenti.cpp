@@ -9,6 +9,7 @@
 #include "core/lookups/QueryCached.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 
@@ -170,8 +171,10 @@ std::optional<QDate> DataDaCampi(const QString& giorno, const QString& mese, con
     const int a = anno.trimmed().toInt(&okA);
     if (!okG || !okM || !okA || a < 100)
         return std::nullopt;
+    // Only the dates a stored day number can hold (up to 31/12/9999): the
+    // editor turns this date into a day number and that into an int.
     const QDate data(a, m, g);
-    if (!data.isValid())
+    if (!data.isValid() || !isDateDayNumber(dayNumber(data)))
         return std::nullopt;
     return data;
 }

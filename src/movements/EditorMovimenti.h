@@ -94,7 +94,7 @@ FinestraData VerificaDataMovimento(int giorno, int oggi, int giorniConsentiti);
 bool MonetaConosciuta(const QString& codice, const QString& codEuro, const QString& codLire = QString());
 
 // The movement date of the three boxes, read strictly: day, month and year
-// must form a real date (31/02 does not), the year from 100 on.
+// must form a real date (31/02 does not), the year from 100 to 9999.
 std::optional<QDate> DataDaCampi(const QString& giorno, const QString& mese, const QString& anno);
 // "dd/mm/yyyy" of the boxes when they form a date, else of today.
 QString TestoDataMovimento(const QString& giorno, const QString& mese, const QString& anno);

@@ -207,7 +207,7 @@ QStringList ElencoClientiPersPort()
 {
     QSqlQuery q = db().query(QStringLiteral(
         "SELECT CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita FROM Clienti"
-        " WHERE EXISTS (SELECT 1 FROM PersPortafoglio WHERE PpCliente = Clienti.CliCodice) ORDER BY CliRagsoc"));
+        " WHERE EXISTS (SELECT 1 FROM PersPortafoglio WHERE PpCliente = Clienti.CliCodice) ORDER BY CliRagsoc COLLATE NOCASE_U"));
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     QStringList out;

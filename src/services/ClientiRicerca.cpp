@@ -39,14 +39,16 @@ RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOr
         r.sql += QStringLiteral("AND CliRagsoc >= ? AND CliRagsoc < ? ");
     if (!ancheChiusi)
         r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ");
+    // Names, addresses and places sort ignoring case for every letter.
     const QString verso = versoOrdine == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    const QString nc = QStringLiteral(" COLLATE ") + QLatin1String(kNoCaseCollation);
     switch (colonnaOrdine) {
-    case 1: r.sql += QStringLiteral("ORDER BY CliRagsoc") + verso; break;
-    case 2: r.sql += QStringLiteral("ORDER BY CliIndirizzo") + verso; break;
-    case 3: r.sql += QStringLiteral("ORDER BY CliLocalita") + verso; break;
-    case 4: r.sql += QStringLiteral("ORDER BY CliRagsocEstesa") + verso; break;
-    case 5: r.sql += QStringLiteral("ORDER BY CliCategoria") + verso + QStringLiteral(", CliRagsoc"); break;
-    default: r.sql += QStringLiteral("ORDER BY CliRagsoc"); break;
+    case 1: r.sql += QStringLiteral("ORDER BY CliRagsoc") + nc + verso; break;
+    case 2: r.sql += QStringLiteral("ORDER BY CliIndirizzo") + nc + verso; break;
+    case 3: r.sql += QStringLiteral("ORDER BY CliLocalita") + nc + verso; break;
+    case 4: r.sql += QStringLiteral("ORDER BY CliRagsocEstesa") + nc + verso; break;
+    case 5: r.sql += QStringLiteral("ORDER BY CliCategoria") + verso + QStringLiteral(", CliRagsoc") + nc; break;
+    default: r.sql += QStringLiteral("ORDER BY CliRagsoc") + nc; break;
     }
     r.binds << modello;
     if (intervallo.valid)

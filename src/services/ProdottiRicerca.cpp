@@ -83,7 +83,12 @@ SqlProdotti sqlRicercaProdotti(const FiltroProdotti& f)
             s.sql += QStringLiteral(" AND (P.Finanziaria IS NULL OR P.Finanziaria <> 'A')");
     }
     const QString ordine = ColonnaOrdinabile(f.colonnaOrdine) ? colonnaSql(f.colonnaOrdine) : colonnaSql(ColCodice);
-    s.sql += QStringLiteral(" ORDER BY ") + ordine + (f.ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    // Descriptions sort ignoring case for every letter.
+    const QString collazione = ordine == QLatin1String("P.Descrizione")
+                                   ? QStringLiteral(" COLLATE ") + QLatin1String(kNoCaseCollation)
+                                   : QString();
+    s.sql += QStringLiteral(" ORDER BY ") + ordine + collazione
+             + (f.ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     if (ordine != QLatin1String("P.Codice"))
         s.sql += QStringLiteral(", P.Codice");
     return s;

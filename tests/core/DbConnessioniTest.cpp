@@ -1,16 +1,23 @@
 // Opening the database files of a run: messages, Retry/Cancel, the pension
 // file, one connection for joins and transactions.
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
+#include "core/db/Clienti.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/Riprova.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Figlio.h"
 #include "support/TestEnv.h"
 
 using namespace vestra;
@@ -137,4 +144,64 @@ TEST(DbConnessioni, OneStatementJoinsFilesAndOneTransactionCoversThem)
     }
     EXPECT_EQ(d.scalar("SELECT ManProdotto FROM Mandati").toString(), "P1");
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM MovCliente").toInt(), 1);
+}
+
+// A book whose folder cannot be written: the start opens it for reading and
+// says so once, naming the folder; the clients are there; the first save
+// fails with the same reason. Checked in a child process that gives up root
+// (support/Figlio.h), so that the folder's permission bits stop it.
+namespace {
+const char* const kAvvioSolaLettura = "VESTRA_TEST_AVVIO_SOLA_LETTURA";
+} // namespace
+
+// Child mode only: does nothing unless started by the test below.
+TEST(DbConnessioniFiglio, DISABLED_LibroInSolaLettura)
+{
+    if (qEnvironmentVariable(kAvvioSolaLettura).isEmpty())
+        GTEST_SKIP() << "child mode of DbConnessioni.ReadOnlyBookOpensSaysSoOnceAndRefusesSaves";
+    test::TestEnv env;
+    ASSERT_TRUE(env.start());
+    ASSERT_TRUE(Database::current().exec("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'Rossi')"));
+    ChiudiDataBase();
+    // Anyone may write everything but the operator's data folder.
+    ::chmod(QFile::encodeName(env.root()).constData(), 0777);
+    QDirIterator it(env.root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
+    }
+    const QString cartella = QFileInfo(percorsi().gsPathDbDati).absolutePath();
+    ::chmod(QFile::encodeName(cartella).constData(), 0555);
+    ASSERT_TRUE(test::senzaPrivilegi());
+
+    ms::clear();
+    ApriDataBase(nullptr);
+    EXPECT_TRUE(statoCore().gfDbDatiAperto);
+    ASSERT_EQ(ms::shown().size(), 1u);
+    const QString avviso = ms::shown()[0].text;
+    EXPECT_TRUE(avviso.startsWith("Gli archivi sono aperti in sola lettura: nella cartella " + cartella
+                                  + " non si può scrivere.\n"))
+        << avviso.toStdString();
+    EXPECT_EQ(avviso.count(cartella), 1);   // the data and visits files share it: named once
+    EXPECT_EQ(Database::current().scalar("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 7").toString(), "Rossi");
+
+    const ClienteScritto scritto = ScriviClientePotenziale("Nuovo");
+    EXPECT_EQ(scritto.codice, 0);
+    EXPECT_TRUE(scritto.esito.testo().contains("sola lettura (nella cartella " + cartella + " non si può scrivere)"))
+        << scritto.esito.testo().toStdString();
+    EXPECT_EQ(ms::shown().size(), 1u);
+    ChiudiDataBase();
+    ::chmod(QFile::encodeName(cartella).constData(), 0777);   // only when not started as root
+}
+
+TEST(DbConnessioni, ReadOnlyBookOpensSaysSoOnceAndRefusesSaves)
+{
+    QTemporaryDir tmp;
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    QString uscita;
+    EXPECT_EQ(test::eseguiFiglio("DbConnessioniFiglio.DISABLED_LibroInSolaLettura", {{kAvvioSolaLettura, "1"}},
+                                 tmp.path(), &uscita),
+              0)
+        << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
 }

@@ -168,6 +168,10 @@ TEST(EditorMovimenti, MovementDateOfTheThreeBoxesIsStrict)
         {"01", "13", "2024", false},
         {"01", "01", "24", false},     // two-digit years are not guessed
         {" 05", "06 ", "2020", true},
+        {"31", "12", "9999", true},    // the last day a stored date can hold
+        {"01", "01", "10000", false},
+        {"01", "01", "2147483647", false},
+        {"01", "01", "100", true},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(DataDaCampi(QString::fromLatin1(c.g), QString::fromLatin1(c.m), QString::fromLatin1(c.a)).has_value(),

@@ -451,7 +451,8 @@ TEST(DbFiles, OurIdOnNewFilesOlderFilesWithoutItStillOpen)
 }
 
 // Names ignore case for every letter, as the original engine compared
-// them: LIKE, "=" and the sort order of the name columns.
+// them: LIKE, and "=" and the sort order under the program's collation
+// named in the query.
 TEST_F(DbFixture, NamesIgnoreCaseForAccentedLettersToo)
 {
     int code = 0;
@@ -477,7 +478,7 @@ TEST_F(DbFixture, NamesIgnoreCaseForAccentedLettersToo)
             sql += "AND CliRagsoc >= ? AND CliRagsoc < ? ";
             binds << r.from << r.to;
         }
-        QSqlQuery q = db.query(sql + "ORDER BY CliRagsoc", binds);
+        QSqlQuery q = db.query(sql + "ORDER BY CliRagsoc COLLATE " + kNoCaseCollation, binds);
         ASSERT_TRUE(q.isActive()) << db.lastError().toStdString();
         QStringList found;
         while (q.next())
@@ -487,7 +488,10 @@ TEST_F(DbFixture, NamesIgnoreCaseForAccentedLettersToo)
             expected << f;
         EXPECT_EQ(found, expected);
     }
-    EXPECT_EQ(db.scalar("SELECT CliCodice FROM Clienti WHERE CliRagsoc = ?", {QString::fromUtf8("città èlite")}).toInt(), 1);
+    EXPECT_EQ(db.scalar(QString("SELECT CliCodice FROM Clienti WHERE CliRagsoc = ? COLLATE ") + kNoCaseCollation,
+                        {QString::fromUtf8("città èlite")}).toInt(), 1);
+    const CondizioneNome uguale = likeUguale("CliRagsoc", QString::fromUtf8("città èlite"));
+    EXPECT_EQ(db.scalar("SELECT CliCodice FROM Clienti WHERE " + uguale.sql, uguale.binds).toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM TabProdotti WHERE Descrizione = 'x'").toInt(), 0);
     // LIKE keeps its rules: NULL gives NULL, a bad ESCAPE is an error.
     EXPECT_FALSE(db.scalar("SELECT NULL LIKE 'a'").isValid());
@@ -496,9 +500,9 @@ TEST_F(DbFixture, NamesIgnoreCaseForAccentedLettersToo)
     EXPECT_EQ(db.scalar("SELECT 'AxB' LIKE 'a!_b' ESCAPE '!'").toInt(), 0);
 }
 
-// The literal start of a search becomes a range on the name index, on new
-// files (NOCASE_U) and on files of older builds (NOCASE), which keep their
-// collation and still find accented names through LIKE.
+// The literal start of a search becomes a range on the name index (NOCASE),
+// on new files and on files of older builds, and still finds accented
+// names through LIKE.
 TEST(DbFiles, NameSearchWalksTheNameIndexOnNewAndOlderFiles)
 {
     QTemporaryDir dir;

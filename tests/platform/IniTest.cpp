@@ -113,6 +113,34 @@ TEST(Ini, WriteKeepsOtherLinesByteForByte)
     EXPECT_EQ(LeggiIni(file, "Last", "x"), "1");
 }
 
+// Files saved with LF, CR LF or CR alone (and a mix of them) read alike; a
+// write changes only the line it replaces and keeps that line's own end.
+TEST(Ini, EveryLineEndReadsAndWritesAlike)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QByteArray afterWrite;   // W1_1 set to 9
+    };
+    for (const Case& c : {Case{"lf", "[S]\nW1_1=1\nW1_2=2\n", "[S]\nW1_1=9\nW1_2=2\n"},
+                          Case{"crlf", "[S]\r\nW1_1=1\r\nW1_2=2\r\n", "[S]\r\nW1_1=9\r\nW1_2=2\r\n"},
+                          Case{"cr", "[S]\rW1_1=1\rW1_2=2\r", "[S]\rW1_1=9\rW1_2=2\r"},
+                          Case{"cr-no-final", "[S]\rW1_1=1\rW1_2=2", "[S]\rW1_1=9\rW1_2=2"},
+                          Case{"mixed", "[S]\rW1_1=1\r\nW1_2=2\n", "[S]\rW1_1=9\r\nW1_2=2\n"}}) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + ".ini");
+        writeAll(file, c.text);
+        EXPECT_EQ(LeggiIni(file, "S", "W1_1"), "1");
+        EXPECT_EQ(LeggiIni(file, "S", "W1_2"), "2");
+        ScriviIni(file, "S", "W1_1", "9");
+        EXPECT_EQ(readAll(file), c.afterWrite);
+        ScriviIni(file, "S", "W1_3", "3");   // a new key after a line ended by CR alone
+        EXPECT_EQ(LeggiIni(file, "S", "W1_2"), "2");
+        EXPECT_EQ(LeggiIni(file, "S", "W1_3"), "3");
+    }
+}
+
 TEST(Ini, WriteCreatesFileAndIsStandardIni)
 {
     QTemporaryDir dir;

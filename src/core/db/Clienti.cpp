@@ -261,8 +261,10 @@ QString AzioniAppuntamentiGiorno(int mese)
 std::optional<int> ClienteConNome(const QString& nome)
 {
     // The name goes in as a parameter: quotes of any kind are just text.
-    Snapshot s(Database::current(), QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE CliRagsoc = ?"),
-               {nome});
+    // Equal ignoring case for every letter ("città" is "CITTÀ").
+    const CondizioneNome uguale = likeUguale(QStringLiteral("CliRagsoc"), nome);
+    Snapshot s(Database::current(), QStringLiteral("SELECT CliCodice, CliRagsoc FROM Clienti WHERE ") + uguale.sql,
+               uguale.binds);
     if (s.isEmpty())
         return std::nullopt;
     return int(s.number(QStringLiteral("CliCodice")));

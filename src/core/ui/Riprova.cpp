@@ -37,6 +37,22 @@ void mostraTabellaMancante(const QString& messaggio)
         MsgBox(messaggio, vbOKOnly + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE CONNESIONE TABELLE"));
 }
 
+// Files that cannot be written open for reading: said once, at the start,
+// with the reason; a save then fails with the same reason.
+void avvisaSolaLettura()
+{
+    const Database& d = Database::current();
+    if (!d.isOpen())
+        return;
+    const QString motivo = d.motivoSolaLettura();
+    if (motivo.isEmpty())
+        return;
+    MsgBox(QStringLiteral("Gli archivi sono aperti in sola lettura: %1.\n"
+                          "Si possono consultare, ma nessuna modifica potrà essere salvata.")
+               .arg(motivo),
+           vbOKOnly + vbInformation, titoloProgramma());
+}
+
 } // namespace
 
 bool RiprovaApertura(const std::function<Esito()>& apri)
@@ -82,6 +98,7 @@ void ApriDataBase(QObject* aspetta)
             mostraTabellaMancante(VerificaTabelleBase(avanzamento));
             if (AperturaPrevidenzaRichiesta())
                 ApriDataBasePrevidenza(aspetta);
+            avvisaSolaLettura();
             return;
         }
         ChiudiDataBase();

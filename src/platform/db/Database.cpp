@@ -3,14 +3,16 @@
 #include "platform/db/LetturaVeloce.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <QUuid>
+
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -62,6 +64,8 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // ----- case folding for every letter (collation NOCASE_U and LIKE) -----
+// Both are registered on the program's connection and named only in its
+// queries: no file declares them, so any SQLite tool reads every file.
 
 // The next code point of UTF-8 text. A byte that starts no valid sequence
 // stands for itself, so that any text compares the same way every time.
@@ -306,9 +310,9 @@ LikeRange likePrefixRange(const QString& pattern)
                 break;
             c = pattern.at(i);
         }
-        // Files of older builds order names under NOCASE, which sorts an
-        // accented capital apart from its small letter: the range stops
-        // before the first letter outside ASCII.
+        // Name indexes order under NOCASE, which sorts an accented capital
+        // apart from its small letter: the range stops before the first
+        // letter outside ASCII.
         if (c.unicode() >= 0x80)
             break;
         prefix += c;
@@ -320,6 +324,19 @@ LikeRange likePrefixRange(const QString& pattern)
     r.from = prefix;
     r.to = prefix + QString::fromUcs4(U"\U0010FFFF", 1);
     return r;
+}
+
+CondizioneNome likeUguale(const QString& colonna, const QString& testo)
+{
+    const QString modello = likeLiteral(testo);
+    CondizioneNome c;
+    c.sql = colonna + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    c.binds << modello;
+    if (const LikeRange r = likePrefixRange(modello); r.valid) {
+        c.sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(colonna);
+        c.binds << r.from << r.to;
+    }
+    return c;
 }
 
 QString schemaText(const QString& schemaName)
@@ -410,6 +427,114 @@ QList<QPair<QString, QString>> columnDefs(const QString& create)
 
 } // namespace
 
+namespace {
+
+// A stored CREATE INDEX statement made to create its index in schema `a`.
+QString creaNelloSchema(const QString& sql, const QString& a)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(IF\\s+NOT\\s+EXISTS\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (!m.hasMatch())
+        return sql;
+    return sql.left(m.capturedEnd(0)) + a + QLatin1Char('.') + sql.mid(m.capturedEnd(0));
+}
+
+// Older builds declared some name columns (and so their indexes) with the
+// program's own collation, which no other SQLite tool knows: such a tool
+// could not even check the file. Every table that still does is rebuilt
+// with SQLite's NOCASE in its place (rows, row ids and indexes kept), in
+// the caller's transaction.
+bool dichiarazioniStandard(Database& d, const QString& alias, QString* error)
+{
+    static const QRegularExpression reCollazione(
+        QStringLiteral("\\bCOLLATE\\s+(\"?)%1\\1(?![A-Za-z0-9_])").arg(QLatin1String(kNoCaseCollation)),
+        QRegularExpression::CaseInsensitiveOption);
+    auto standard = [](QString sql) { return sql.replace(reCollazione, QStringLiteral("COLLATE NOCASE")); };
+    auto failWith = [&](const QString& what) {
+        if (error)
+            *error = what + QStringLiteral(": ") + d.lastError();
+        return false;
+    };
+    const QString a = quoteId(alias);
+    struct Tabella {
+        QString nome;
+        QString sql;
+    };
+    QList<Tabella> tabelle;
+    {
+        QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT tbl_name FROM %1.sqlite_master WHERE sql LIKE ?").arg(a),
+                              {QStringLiteral("%") + QLatin1String(kNoCaseCollation) + QStringLiteral("%")});
+        QStringList nomi;
+        while (q.next())
+            nomi << q.value(0).toString();
+        q.finish();
+        for (const QString& n : std::as_const(nomi)) {
+            const QString sql = d.scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(a), {n}).toString();
+            if (!sql.isEmpty() && standard(sql) != sql)
+                tabelle.append({n, sql});
+            else if (!sql.isEmpty()) {
+                // Only an index names the collation: build it again.
+                QSqlQuery qi = d.query(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL").arg(a), {n});
+                QList<QPair<QString, QString>> indici;
+                while (qi.next())
+                    indici.append({qi.value(0).toString(), qi.value(1).toString()});
+                qi.finish();
+                for (const auto& [nome, isql] : indici) {
+                    if (standard(isql) == isql)
+                        continue;
+                    if (!d.exec(QStringLiteral("DROP INDEX %1.%2").arg(a, quoteId(nome))))
+                        return failWith(nome);
+                    if (!d.exec(creaNelloSchema(standard(isql), a)))
+                        return failWith(nome);
+                }
+            }
+        }
+    }
+    for (const Tabella& t : std::as_const(tabelle)) {
+        const QString nuova = t.nome + QStringLiteral("__std");
+        QStringList colonne;
+        {
+            QSqlQuery q = d.query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(a, quoteId(t.nome)));
+            while (q.next())
+                colonne << quoteId(q.value(1).toString());
+        }
+        QList<QString> indici;
+        {
+            QSqlQuery q = d.query(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL").arg(a), {t.nome});
+            while (q.next())
+                indici << standard(q.value(0).toString());
+        }
+        // The stored statement with the new name in place of the old one.
+        static const QRegularExpression reTesta(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(IF\\s+NOT\\s+EXISTS\\s+)?(\"[^\"]*(\"\"[^\"]*)*\"|\\[[^\\]]*\\]|`[^`]*`|\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const auto m = reTesta.match(t.sql);
+        if (!m.hasMatch()) {
+            if (error)
+                *error = QStringLiteral("%1: dichiarazione non riconosciuta").arg(t.nome);
+            return false;
+        }
+        QString crea = standard(t.sql);
+        const auto mc = reTesta.match(crea);
+        crea = QStringLiteral("CREATE TABLE %1.%2").arg(a, quoteId(nuova)) + crea.mid(mc.capturedEnd(0));
+        const bool conRowid = !t.sql.contains(QRegularExpression(QStringLiteral("\\bWITHOUT\\s+ROWID\\b"),
+                                                                 QRegularExpression::CaseInsensitiveOption));
+        const QString elenco = (conRowid ? QStringLiteral("rowid, ") : QString()) + colonne.join(QStringLiteral(", "));
+        if (!d.exec(crea)
+            || !d.exec(QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %1.%4").arg(a, quoteId(nuova), elenco, quoteId(t.nome)))
+            || !d.exec(QStringLiteral("DROP TABLE %1.%2").arg(a, quoteId(t.nome)))
+            || !d.exec(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(a, quoteId(nuova), quoteId(t.nome))))
+            return failWith(t.nome);
+        for (const QString& isql : std::as_const(indici))
+            if (!d.exec(creaNelloSchema(isql, a)))
+                return failWith(t.nome);
+    }
+    return true;
+}
+
+} // namespace
+
 bool applySchema(Database& d, const QString& alias, const QString& schemaName, QString* error)
 {
     static const QRegularExpression reTable(
@@ -443,6 +568,10 @@ bool applySchema(Database& d, const QString& alias, const QString& schemaName, Q
 
     if (!d.begin())
         return failWith(QStringLiteral("Schema %1").arg(schemaName));
+    if (!fresh && !dichiarazioniStandard(d, alias, error)) {
+        d.rollback();
+        return false;
+    }
     for (const QString& s : st.ddl) {
         QString stmt = s;
         if (auto m = reTable.match(stmt); m.hasMatch()) {
@@ -488,9 +617,34 @@ bool applySchema(Database& d, const QString& alias, const QString& schemaName, Q
             }
         }
     }
+    if (!d.exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(a).arg(schemaStamp(schemaName)))) {
+        d.rollback();
+        return failWith(QStringLiteral("Schema %1").arg(schemaName));
+    }
     if (!d.commit())
         return failWith(QStringLiteral("Schema %1").arg(schemaName));
     return true;
+}
+
+int schemaStamp(const QString& schemaName)
+{
+    // FNV-1a over the statements as the schema runs them (comments and
+    // blank lines do not count). The form tag changes when what an upgrade
+    // does changes without the statements changing.
+    static const QByteArray forma = QByteArrayLiteral("dichiarazioni standard 1\n");
+    quint32 h = 2166136261u;
+    auto aggiungi = [&h](const QByteArray& b) {
+        for (const char c : b) {
+            h ^= quint8(c);
+            h *= 16777619u;
+        }
+    };
+    aggiungi(forma);
+    for (const QString& s : parseSchema(schemaText(schemaName)).ddl)
+        aggiungi(s.toUtf8() + '\n');
+    // Positive, and never 0 or 1: the stamps files of older builds carry.
+    const int v = int(h & 0x7FFFFFFFu);
+    return v > 1 ? v : v + 2;
 }
 
 bool createDatabaseFile(const QString& path, const QString& schemaName, QString* error)
@@ -601,6 +755,98 @@ static bool checkBeforeOpen(const QString& path, const Database::Options& opt, O
     }
 }
 
+namespace {
+
+QString nativo(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The file as SQLite opens it: a URI of its absolute path, for reading only
+// when asked. Any character of the path stays literal.
+QString uriDelFile(const QString& path, bool soloLettura)
+{
+    QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    // QUrl leaves these literal; in a SQLite URI they would start the
+    // query or the fragment.
+    uri.replace(QLatin1Char('?'), QLatin1String("%3F")).replace(QLatin1Char('#'), QLatin1String("%23"));
+    if (soloLettura)
+        uri += QLatin1String("?mode=ro");
+    return uri;
+}
+
+} // namespace
+
+QString motivoNonScrivibile(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists() && ::access(QFile::encodeName(fi.absoluteFilePath()).constData(), W_OK) != 0)
+        return QStringLiteral("il file %1 è di sola lettura").arg(nativo(fi.absoluteFilePath()));
+    // A write also makes a journal beside the file.
+    const QString cartella = fi.absolutePath();
+    if (::access(QFile::encodeName(cartella).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("nella cartella %1 non si può scrivere").arg(nativo(cartella));
+    return QString();
+}
+
+QString Database::motivoSolaLettura() const
+{
+    QStringList motivi;
+    for (const QString& alias : m_order)
+        if (const QString m = m_solaLettura.value(alias); !m.isEmpty() && !motivi.contains(m))
+            motivi << m;   // two files of one folder: the folder once
+    return motivi.join(QStringLiteral("; "));
+}
+
+bool Database::isReadOnly(const QString& alias) const
+{
+    return m_solaLettura.contains(alias);
+}
+
+QString Database::spiegaErrore(const QString& testo) const
+{
+    if (m_solaLettura.isEmpty() || !testo.contains(QLatin1String("readonly database"), Qt::CaseInsensitive))
+        return testo;
+    return QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura (%1).").arg(motivoSolaLettura());
+}
+
+// Notes the alias as read-only (with its reason) when it is; SQLite itself
+// may have opened for reading a file that access() let through.
+void Database::notaSolaLettura(const QString& alias, const QString& path, QString motivo)
+{
+    sqlite3* h = handle();
+    if (motivo.isEmpty() && h && sqlite3_db_readonly(h, alias.toUtf8().constData()) == 1)
+        motivo = QStringLiteral("il file %1 è di sola lettura").arg(nativo(QFileInfo(path).absoluteFilePath()));
+    if (motivo.isEmpty())
+        m_solaLettura.remove(alias);
+    else
+        m_solaLettura.insert(alias, motivo);
+}
+
+// The schema of an open alias brought to this version when its stamp says
+// so; nothing is written otherwise. A file that needs it but cannot be
+// written is refused with both reasons.
+bool Database::aggiornaSeServe(const QString& alias, const QString& path, const QString& schemaName, bool fresh,
+                               const QString& motivo)
+{
+    if (schemaName.isEmpty())
+        return true;
+    bool ok = false;
+    const qint64 versione = scalar(QStringLiteral("PRAGMA %1.user_version").arg(alias), {}, &ok).toLongLong();
+    if (!ok)
+        return false;
+    if (!fresh && versione == schemaStamp(schemaName))
+        return true;
+    if (!motivo.isEmpty())
+        return fail(QStringLiteral("Il file %1 è di un'altra versione del programma e va aggiornato, ma non può essere "
+                                   "scritto: %2.")
+                        .arg(nativo(path), motivo));
+    QString err;
+    if (!applySchema(*this, alias, schemaName, &err))
+        return fail(err);
+    return true;
+}
+
 bool Database::open(const QString& path, const QString& schemaName, const Options& opt)
 {
     close();
@@ -608,10 +854,12 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     const bool isNew = !QFileInfo::exists(path);
     if (!checkBeforeOpen(path, opt, m_openError, m_lastError))
         return false;
+    const QString motivo = isNew ? QString() : motivoNonScrivibile(path);
     QSqlDatabase d = QSqlDatabase::contains(m_conn) ? QSqlDatabase::database(m_conn, false)
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conn);
-    d.setDatabaseName(path);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(opt.busyTimeoutMs));
+    // URIs, so that an attached file can be opened for reading only too.
+    d.setDatabaseName(uriDelFile(path, !motivo.isEmpty()));
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(opt.busyTimeoutMs));
     if (!d.open()) {
         m_openError = OpenError::CannotOpen;
         return fail(d.lastError().text());
@@ -628,6 +876,7 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     }
     m_paths.insert(QString::fromLatin1(kMain), path);
     m_order = QStringList{QString::fromLatin1(kMain)};
+    notaSolaLettura(QString::fromLatin1(kMain), path, motivo);
     applyPragmas(QString::fromLatin1(kMain), opt);
     // A file being made from nothing needs no disk syncs until it is whole.
     if (isNew)
@@ -648,18 +897,17 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
         m_openError = OpenError::NotVestra;
         return fail(why);
     }
-    if (!schemaName.isEmpty()) {
-        QString err;
-        if (!applySchema(*this, QString::fromLatin1(kMain), schemaName, &err)) {
-            close();
-            m_openError = OpenError::SchemaFailed;
-            return fail(err);
-        }
+    if (!aggiornaSeServe(QString::fromLatin1(kMain), path, schemaName, fresh, m_solaLettura.value(QString::fromLatin1(kMain)))) {
+        const QString why = m_lastError;
+        close();
+        m_openError = OpenError::SchemaFailed;
+        return fail(why);
     }
     // user_version makes SQLite write the file even when the schema holds
-    // no table yet: an empty file would be refused at the next start.
+    // no table yet: an empty file would be refused at the next start (with
+    // a schema, it holds the schema's stamp already).
     if (fresh && (!exec(QStringLiteral("PRAGMA main.application_id = %1").arg(kApplicationId)) ||
-                  !exec(QStringLiteral("PRAGMA main.user_version = 1")))) {
+                  (schemaName.isEmpty() && !exec(QStringLiteral("PRAGMA main.user_version = 1"))))) {
         const QString why = m_lastError;
         close();
         m_openError = OpenError::CannotOpen;
@@ -687,12 +935,14 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
     if (!checkBeforeOpen(path, opt, m_openError, m_lastError))
         return false;
     clearCaches();
-    if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path})) {
+    const QString motivo = QFileInfo::exists(path) ? motivoNonScrivibile(path) : QString();
+    if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {uriDelFile(path, !motivo.isEmpty())})) {
         m_openError = OpenError::CannotOpen;
         return false;
     }
     m_paths.insert(alias, path);
     m_order.append(alias);
+    notaSolaLettura(alias, path, motivo);
     applyPragmas(alias, opt);
     bool readable = false;
     scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(alias), {}, &readable);
@@ -709,13 +959,11 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
         m_openError = OpenError::NotVestra;
         return fail(why);
     }
-    if (!schemaName.isEmpty()) {
-        QString err;
-        if (!applySchema(*this, alias, schemaName, &err)) {
-            detach(alias);
-            m_openError = OpenError::SchemaFailed;
-            return fail(err);
-        }
+    if (!aggiornaSeServe(alias, path, schemaName, fresh, m_solaLettura.value(alias))) {
+        const QString why = m_lastError;
+        detach(alias);
+        m_openError = OpenError::SchemaFailed;
+        return fail(why);
     }
     if (fresh && !exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(alias).arg(kApplicationId))) {
         const QString why = m_lastError;
@@ -772,6 +1020,7 @@ bool Database::detach(const QString& alias)
     clearCaches();
     const bool ok = exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
     m_paths.remove(alias);
+    m_solaLettura.remove(alias);
     m_order.removeAll(alias);
     invalidateMeta();
     return ok;
@@ -808,6 +1057,7 @@ void Database::close()
     }
     m_depth = 0;
     m_paths.clear();
+    m_solaLettura.clear();
     m_order.clear();
     invalidateMeta();
 }
@@ -816,13 +1066,13 @@ bool Database::exec(const QString& sqlText, const QVariantList& binds, int* rows
 {
     QSqlQuery q(sql());
     if (!q.prepare(sqlText)) {
-        m_lastError = q.lastError().text();
+        m_lastError = spiegaErrore(q.lastError().text());
         return false;
     }
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec()) {
-        m_lastError = q.lastError().text();
+        m_lastError = spiegaErrore(q.lastError().text());
         return false;
     }
     if (rowsAffected)
@@ -848,7 +1098,7 @@ QSqlQuery Database::query(const QString& sqlText, const QVariantList& binds)
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        m_lastError = q.lastError().text();
+        m_lastError = spiegaErrore(q.lastError().text());
     return q;
 }
 
@@ -996,7 +1246,7 @@ int Database::fetchFirst(const QString& sqlText, const QVariantList& binds, QVec
         return 1;
     }
     if (!r.ok()) {
-        m_lastError = r.engineMessage();
+        m_lastError = spiegaErrore(r.engineMessage());
         return -1;
     }
     return 0;
@@ -1034,41 +1284,15 @@ bool Database::beginReading()
     return ok;
 }
 
-namespace {
-
-struct BusyWait {
-    int timeoutMs = 0;
-    QElapsedTimer since;
-};
-
-int pollWhileBusy(void* p, int count)
-{
-    auto* w = static_cast<BusyWait*>(p);
-    if (count == 0)
-        w->since.start();
-    if (w->since.elapsed() >= w->timeoutMs)
-        return 0;
-    sqlite3_sleep(1);
-    return 1;
-}
-
-} // namespace
-
-// Another program that writes transaction after transaction frees the
-// write lock only for an instant between two of them. SQLite's own busy
-// wait looks again every 100 ms and can miss every such instant for the
-// whole time-out; while taking the write lock we look every millisecond.
-// The usual busy time-out is back as soon as the lock is taken (or not).
+// The write lock is waited for with SQLite's own busy time-out: it looks
+// again at growing intervals, so that another program waiting the same way
+// gets its turn between two of our transactions (a program that looked
+// again every millisecond would take the lock back each time it is freed).
 bool Database::beginWriting()
 {
-    sqlite3* h = handle();
-    if (!h)
+    if (!handle())
         return fail(QStringLiteral("Nessun database aperto"));
-    BusyWait wait{m_busyTimeoutMs, {}};
-    sqlite3_busy_handler(h, pollWhileBusy, &wait);
-    const bool ok = exec(QStringLiteral("BEGIN IMMEDIATE"));
-    sqlite3_busy_timeout(h, m_busyTimeoutMs);
-    return ok;
+    return exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool Database::commit()

@@ -90,8 +90,12 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens the main file (and applies schema `schemaName` to it: what is
-    // missing is created). A missing file is an error unless
+    // Opens the main file with schema `schemaName`. The file is written
+    // only when its stamp (PRAGMA user_version) is not the schema's: then
+    // what is missing is created and declarations of older builds are
+    // brought to SQLite's own collations, in one transaction. A file that
+    // cannot be written (the file or its folder) opens for reading only,
+    // unless it needs that upgrade. A missing file is an error unless
     // createIfMissing; a file that is not SQLite is refused untouched.
     bool open(const QString& path, const QString& schemaName, const Options& opt);
     bool open(const QString& path, const QString& schemaName) { return open(path, schemaName, Options()); }
@@ -103,6 +107,16 @@ public:
     QString pathOf(const QString& alias) const;   // "" when not open
     void close();                                  // rolls back an open transaction
     bool isOpen() const;
+
+    // Files open for reading only: why, one clause per file, in Italian
+    // ("" when every file can be written). A write to such a file fails
+    // with lastError() giving this reason.
+    QString motivoSolaLettura() const;
+    bool isReadOnly(const QString& alias) const;
+    // An engine error as the user is told it: a write refused because a
+    // file is open for reading only gives the reason above, anything
+    // else stays as it is.
+    QString spiegaErrore(const QString& testo) const;
 
     QSqlDatabase sql() const;
     QString connectionName() const { return m_conn; }
@@ -154,8 +168,9 @@ public:
     // Transactions spanning every attached file; nested calls use
     // savepoints. The outermost level takes the write lock at once (BEGIN
     // IMMEDIATE), so that a second program's writer waits the busy time-out
-    // instead of failing between its read and its write. Prefer the
-    // Transaction guard (Transaction.h).
+    // (SQLite's own back-off, up to busyTimeoutMs) instead of failing
+    // between its read and its write. Prefer the Transaction guard
+    // (Transaction.h).
     bool begin();
     // A read transaction: a plain BEGIN at the outermost level (a savepoint
     // when nested). It takes no write lock, and its commit touches no file
@@ -189,7 +204,11 @@ private:
     int m_depth = 0;
     int m_busyTimeoutMs = Options().busyTimeoutMs;
     bool beginWriting();
+    void notaSolaLettura(const QString& alias, const QString& path, QString motivo);
+    bool aggiornaSeServe(const QString& alias, const QString& path, const QString& schemaName, bool fresh,
+                         const QString& motivo);
     QHash<QString, QString> m_paths;        // alias -> file
+    QHash<QString, QString> m_solaLettura;  // alias -> why it is read-only
     QStringList m_order;                    // aliases, in name-resolution order
     struct Meta;
     mutable std::unique_ptr<Meta> m_meta;
@@ -229,9 +248,22 @@ QString likePattern(const QString& jetPattern);
 QString likeLiteral(const QString& text);
 
 // Names are compared and sorted without regard to case for every letter
-// under this collation (SQLite's NOCASE folds A-Z only). Text columns that
-// are searched by name use it; files of older builds keep NOCASE.
+// under this collation (SQLite's NOCASE folds A-Z only). It is registered on
+// the program's connection and named in queries only, never in a file's
+// declarations (columns are declared with NOCASE, so that any SQLite tool
+// can read and check every file):
+//   ORDER BY CliRagsoc COLLATE NOCASE_U
+//   WHERE CliRagsoc = ? COLLATE NOCASE_U    (no index: prefer likeUguale)
 inline constexpr const char* kNoCaseCollation = "NOCASE_U";
+
+// "col equals text, ignoring case for every letter" as a condition that an
+// index on col (NOCASE) can serve: LIKE with the literal text, within the
+// range of its ASCII start. binds fill the ? of sql in order.
+struct CondizioneNome {
+    QString sql;
+    QVariantList binds;
+};
+CondizioneNome likeUguale(const QString& colonna, const QString& testo);
 
 // A text as SQLite's own NOCASE collation compares and orders it: the
 // UTF-8 bytes with ASCII capitals in lower case, every other byte as it is
@@ -257,9 +289,17 @@ LikeRange likePrefixRange(const QString& likePattern);
 // Creates a new file from schema `schemaName` (tables, indexes, standard
 // rows). Fails if the file exists.
 bool createDatabaseFile(const QString& path, const QString& schemaName, QString* error = nullptr);
-// Applies schema `schemaName` to an open alias: creates what is missing and
-// adds missing columns; rows are kept.
+// Applies schema `schemaName` to an open alias: declarations of older builds
+// brought to SQLite's own collations, what is missing created, missing
+// columns added, the schema's stamp written; rows are kept. One transaction.
 bool applySchema(Database& db, const QString& alias, const QString& schemaName, QString* error = nullptr);
+// The stamp a file made or brought up to date from schema `schemaName`
+// carries in PRAGMA user_version (it changes whenever the schema's
+// statements do).
+int schemaStamp(const QString& schemaName);
+// Why a file cannot be written in place ("" when it can): the file itself
+// is read-only, or its folder, where the journal goes, is.
+QString motivoNonScrivibile(const QString& path);
 // The SQL text of schema `schemaName` ("" when unknown).
 QString schemaText(const QString& schemaName);
 

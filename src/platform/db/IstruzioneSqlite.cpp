@@ -12,6 +12,7 @@ void IstruzioneSqlite::prepare(Database& db, const QString& sql)
         return;
     }
     db_ = handle;
+    database_ = &db;
     const QByteArray s = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(handle, s.constData(), int(s.size()), &st, nullptr);
@@ -25,6 +26,8 @@ void IstruzioneSqlite::failed(const char* where)
     if (!ok())
         return;   // keep the first cause
     message_ = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (database_)
+        message_ = database_->spiegaErrore(message_);
     error_ = QStringLiteral("%1: %2").arg(QLatin1String(where), message_);
 }
 

@@ -44,6 +44,7 @@ protected:
 
     StatementPtr st_;
     sqlite3* db_ = nullptr;
+    const Database* database_ = nullptr;   // words its errors (read-only files)
     QString error_;
     QString message_;
 };

@@ -17,6 +17,7 @@ LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conser
         return;
     }
     lender_ = &db;
+    database_ = &db;
     keptSlot_ = k.slot;
     keptGeneration_ = k.generation;
     st_ = std::move(k.st);

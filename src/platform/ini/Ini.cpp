@@ -85,13 +85,15 @@ QByteArray chopEol(const QByteArray& line)
 }
 
 // Splits into lines that keep their own end-of-line bytes, so a rewrite can
-// put every untouched line back exactly as it was.
+// put every untouched line back exactly as it was. A line ends at LF, at
+// CR LF or at a CR alone (files saved by older editors).
 QList<QByteArray> splitKeepingEnds(const QByteArray& data)
 {
     QList<QByteArray> lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i] == '\n') {
+        const bool fine = data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n'));
+        if (fine) {
             lines.append(data.mid(start, i - start + 1));
             start = i + 1;
         }
@@ -340,10 +342,12 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
             return "\r\n";
         if (line.endsWith('\n'))
             return "\n";
+        if (line.endsWith('\r'))
+            return "\r";
         return "\r\n";
     };
     auto ensureEnded = [&](qsizetype i) {
-        if (i >= 0 && !lines[i].endsWith('\n'))
+        if (i >= 0 && !lines[i].endsWith('\n') && !lines[i].endsWith('\r'))
             lines[i].append("\r\n");
     };
 

@@ -214,7 +214,11 @@ QAction* SitCliente::voce(const QString& nome) const
     return menuBar_ ? menuBar_->findChild<QAction*>(nome) : nullptr;
 }
 
-SitCliente::~SitCliente() = default;
+SitCliente::~SitCliente()
+{
+    // The grid's event filter goes before the grid: see SitClienteGriglia.
+    delete findChild<QObject*>(QString::fromLatin1(kNomeFiltroGriglia), Qt::FindDirectChildrenOnly);
+}
 
 // ---- Load --------------------------------------------------------------------
 

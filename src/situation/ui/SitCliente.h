@@ -45,6 +45,9 @@ class SitCliente : public QDialog
 public:
     explicit SitCliente(QWidget* parent = nullptr);
     ~SitCliente() override;
+    // objectName of the grid's event filter, which the window removes
+    // before its children are destroyed.
+    static constexpr const char* kNomeFiltroGriglia = "filtroGriglia";
 
     // Batch mode: the first activation values the client and closes.
     void setLpElaBatch(bool batch) { mfElaBatch = batch; }

@@ -47,19 +47,25 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 
 // Sends the grid's mouse presses, releases, double clicks and the Home key
-// to the window's handlers.
+// to the window's handlers. The grid and its viewport are kept as plain
+// objects from construction and only compared: nothing is called on them
+// from here. The window removes this filter first thing when it closes
+// (kNomeFiltroGriglia), before its children start to go: the viewport sends
+// events while the grid's destructor runs, when neither the grid nor the
+// window is whole any more.
 class GrigliaFiltroEventi : public QObject
 {
 public:
     GrigliaFiltroEventi(SitCliente* w, QTableView* grid)
-        : QObject(w), w_(w), grid_(grid)
+        : QObject(w), w_(w), grid_(grid), viewport_(grid->viewport())
     {
-        grid->viewport()->installEventFilter(this);
+        setObjectName(QString::fromLatin1(SitCliente::kNomeFiltroGriglia));
+        viewport_->installEventFilter(this);
         grid->installEventFilter(this);
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == grid_->viewport()) {
+        if (o == viewport_) {
             switch (e->type()) {
             case QEvent::MouseButtonPress: {
                 auto* m = static_cast<QMouseEvent*>(e);
@@ -90,7 +96,8 @@ public:
 
 private:
     SitCliente* w_;
-    QTableView* grid_;
+    const QObject* grid_;
+    QObject* viewport_;
 };
 
 QString testoGiorno(int giorno)
