@@ -1,5 +1,5 @@
-// The application's look: the font the windows are laid out for, and Qt's and
-// our own dialog texts in Italian.
+// The application's look: the font the windows are laid out for, grid texts
+// that shrink to their room, and Qt's and our own dialog texts in Italian.
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Aspetto.h"
+#include "platform/ui/Griglia.h"
+#include "platform/ui/TestoAdattato.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxFinestra.h"
 
@@ -62,4 +64,38 @@ TEST(Aspetto, QuestionsAndQtDialogsSpeakItalian)
     // from its Italian catalogue, loaded at start-up.
     EXPECT_EQ(senzaMnemonico(QCoreApplication::translate("QPlatformTheme", "&Yes")), QStringLiteral("Sì"));
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+// A grid text longer than its column is drawn in a smaller size of the
+// application font rather than cut, down to a floor; beyond it, cut as ever.
+TEST(Aspetto, LongGridTextsShrinkToTheirRoomDownToAFloor)
+{
+    const QFont base = carattereApplicazione();
+    const QString testo = QStringLiteral("-99.999,00");
+    const int intero = QFontMetrics(base).horizontalAdvance(testo);
+    struct Caso {
+        const char* nome;
+        int spazio;
+        bool uguale;     // the base font comes back
+    } casi[] = {
+        {"fits", intero, true},
+        {"a little short", intero * 9 / 10, false},
+        {"far too short", intero / 3, true},
+        {"empty text", 0, true},
+    };
+    for (const Caso& c : casi) {
+        const QString t = c.spazio == 0 ? QString() : testo;
+        const QFont f = carattereCheEntra(base, t, c.spazio);
+        EXPECT_EQ(f == base, c.uguale) << c.nome;
+        if (!c.uguale) {
+            EXPECT_LE(QFontMetrics(f).horizontalAdvance(t), c.spazio) << c.nome;
+            EXPECT_GE(f.pointSizeF(), base.pointSizeF() * kScalaMinima) << c.nome;
+            EXPECT_EQ(f.family(), base.family()) << c.nome;
+        }
+    }
+
+    // Every list grid gets it, cells and headings.
+    Griglia g;
+    EXPECT_NE(qobject_cast<IntestazioneAdattata*>(g.horizontalHeader()), nullptr);
+    EXPECT_NE(qobject_cast<DelegatoTestoAdattato*>(g.itemDelegate()), nullptr);
 }
