@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "core/ui/TastiFunzione.h"
+#include "platform/ui/Aspetto.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/AvvioAvvisi.h"
 #include "core/ui/Aggiorna.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kNomeProdotto);
+    // One font for every window (they are laid out for it) and Qt's own
+    // dialogs in Italian.
+    impostaAspettoApplicazione();
     // The desktop handler and the file-error question the engines use.
     installaServiziCore();
     // The program-wide keys, for every window from now on.

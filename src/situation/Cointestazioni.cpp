@@ -117,7 +117,9 @@ std::optional<Spicchio> SpicchioCategoria(int n, int count, int slot, const QStr
     if (slot >= 0 && slot < 10) {
         s.legenda = (n - 1) * 10 + slot;
         s.codice = categoria;
-        s.quota = formatNumber(quota, QString());
+        // As the grid shows its percentages: a share kept in single
+        // precision would otherwise read "89,44000244".
+        s.quota = formatNumber(quota, QStringLiteral("#0.00"));
     }
     return s;
 }

@@ -230,6 +230,47 @@ TEST_F(GeometryTest, RestoreKeepsTheWindowBesideThePanel)
     }
 }
 
+// Without a stored size a window opens at the size it was designed for,
+// never past the screen less its panel; a stored place off the screen comes
+// back onto it.
+TEST_F(GeometryTest, DesignSizeAndPlacesOffTheScreen)
+{
+    struct Caso {
+        const char* nome;
+        QRect pannello;        // px, on a 1000 x 666 px screen
+        QSize progetto;        // twips; empty: none named
+        const char* posx;
+        const char* posy;
+        const char* dimy;
+        QRect atteso;          // twips
+    } casi[] = {
+        {"progetto", QRect(), QSize(9000, 6000), "1000", "1000", "", QRect(1000, 1000, 9000, 6000)},
+        {"senza progetto", QRect(), QSize(), "1000", "1000", "", QRect(1000, 1000, 6000, 4500)},
+        {"progetto troppo alto", QRect(0, 626, 1000, 40), QSize(9000, 12000), "1000", "0", "",
+         QRect(1000, 0, 9000, 9400)},
+        {"salvata troppo alta", QRect(0, 626, 1000, 40), QSize(), "1000", "0", "11000",
+         QRect(1000, 0, 6000, 9400)},
+        {"fuori a destra", QRect(), QSize(), "20000", "-5000", "", QRect(9000, 2750, 6000, 4500)},
+        {"sotto il pannello in alto", QRect(0, 0, 1000, 40), QSize(), "1000", "0", "", QRect(1000, 600, 6000, 4500)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        impostaSchermoDiProva(Schermo{15000, 10000, c.pannello});
+        const QString nome = QStringLiteral("Prog") + QString::fromLatin1(c.nome).remove(QLatin1Char(' '));
+        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
+        setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));
+        setIni(nome, QStringLiteral("POSY"), QString::fromLatin1(c.posy));
+        setIni(nome, QStringLiteral("DIMY"), QString::fromLatin1(c.dimy));
+        QWidget* w = nuovaFinestra(nome, false, &frame);
+        MuoviTwips(w, 0, 0, 6000, 4500);
+        if (!c.progetto.isEmpty())
+            ImpostaDimensioniProgetto(w, c.progetto.width(), c.progetto.height());
+        RipristinaFinestra(w, true);
+        EXPECT_EQ(QRect(LeftTwips(w), TopTwips(w), WidthTwips(w), HeightTwips(w)), c.atteso);
+        delete w;
+    }
+}
+
 TEST_F(GeometryTest, TaskbarSideFollowsItsPlace)
 {
     struct Caso {

@@ -37,7 +37,7 @@ protected:
         percorsi().gsCartellaTesti = dir.filePath("testi") + "/";
         shell::impostaApritore([this](const QUrl& u) {
             aperti << u;
-            return true;
+            return desktopApre;
         });
         uscita = dir.filePath("argomenti");
         QDir(dir.path()).mkpath("Program \"Files\"");
@@ -62,6 +62,7 @@ protected:
     QTemporaryDir dir;
     QString prima;
     QList<QUrl> aperti;
+    bool desktopApre = true;
     QString uscita;
     QString prog;
 };
@@ -124,6 +125,17 @@ TEST_F(External, MissingProgramsAreReportedOrLeftToTheDesktop)
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown().front().text, "#File non trovato  NON TROVATO");
     EXPECT_EQ(aperti.size(), 1);
+
+    // An existing document nothing on the desktop opens: the user learns
+    // that it was written and where, not a code of the look-up.
+    msgbox_script::clear();
+    desktopApre = false;
+    ApriConApplicativo("Excel", doc, "");
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    const QString testo = msgbox_script::shown().front().text;
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("Il file è stato scritto in\n"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(doc))) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("NON TROVATO")));
 }
 
 TEST_F(External, ExplorerUsesItsParameters)

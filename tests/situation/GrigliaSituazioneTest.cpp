@@ -373,7 +373,11 @@ TEST(Spicchi, ColourEndLegendAndPieNumber)
     EXPECT_EQ(s->larghezzaPannello, 3 * 5050);
     EXPECT_EQ(s->cx, 1150 + 5050);
     EXPECT_EQ(s->legenda, 13);
-    EXPECT_EQ(s->quota, "12,5");
+    EXPECT_EQ(s->quota, "12,50");
+    // The share is formatted as the grid formats percentages, whatever
+    // precision it was kept in.
+    EXPECT_EQ(SpicchioCategoria(1, 1, 0, "AZI", "255", 0, fine, static_cast<double>(89.44f))->quota, "89,44");
+    EXPECT_EQ(SpicchioCategoria(1, 1, 0, "AZI", "255", 0, fine, 0.004)->quota, "0,00");
     EXPECT_TRUE(s->disegna);
     EXPECT_NEAR(s->a2, -6.2831855 / 100 * 99.89245, 1e-12);
     fine = 50;
@@ -404,7 +408,7 @@ TEST(TortaUi, LegendTakesTheCategoryColour)
     EXPECT_TRUE(t.lbCateg(0)->isVisibleTo(&t));
     EXPECT_EQ(t.lbCateg(0)->text(), "AZI");
     EXPECT_EQ(t.lbCateg(0)->palette().color(QPalette::Window), QColor(255, 0, 0));
-    EXPECT_EQ(t.lbPerc(0)->text(), "40");
+    EXPECT_EQ(t.lbPerc(0)->text(), "40,00");
     EXPECT_EQ(t.width(), 2 * 5050 / 15);
     t.pulisci();
     EXPECT_FALSE(t.lbCateg(0)->isVisibleTo(&t));

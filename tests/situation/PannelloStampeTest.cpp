@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -75,6 +77,39 @@ public:
         return l;
     }
 };
+
+// The panel shows on the first request, also when the user was in the grid
+// or a box of the header: their taking the focus hides the panels, and the
+// base disabled under the panel hands the focus on.
+TEST_F(Pannello, PanelShowsOnTheFirstRequestWhateverHadTheFocus)
+{
+    const char* voci[] = {"Msc_ECCliente", "Msc_DMCliente"};
+    for (const char* voce : voci) {
+        for (int campo : {0, 3, 9}) {   // 0: the grid; else a header box
+            SCOPED_TRACE(std::string(voce) + " " + std::to_string(campo));
+            SitCliente w;
+            w.show();
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            QWidget* fuoco = campo == 0 ? static_cast<QWidget*>(w.griglia()) : w.campo(campo);
+            ASSERT_TRUE(fuoco->isVisible() && fuoco->isEnabled());
+            fuoco->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            trigger(w, voce);
+            QCoreApplication::processEvents();
+            PannelloStampe* p = w.pannelloStampe();
+            ASSERT_TRUE(p->isVisible());
+            EXPECT_GT(p->width(), 0);
+            EXPECT_GT(p->height(), 0);
+            // On top, where the user looks: its middle is its own.
+            QWidget* sopra = w.childAt(p->geometry().center());
+            EXPECT_TRUE(sopra == p || p->isAncestorOf(sopra));
+            EXPECT_TRUE(p->PrtSI->hasFocus());
+            w.PrtNO_Click();
+            w.reject();
+        }
+    }
+}
 
 TEST_F(Pannello, StatementMenusLoadTheirOptions)
 {

@@ -213,6 +213,9 @@ TEST_F(Navigazione, InterventionsListAndRefresh)
     ASSERT_EQ(g->model()->rowCount(), 1);
     EXPECT_EQ(g->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
     EXPECT_EQ(g->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("TbaColore"));
+    // The colour paints the rows; its column is not shown.
+    EXPECT_FALSE(g->isColumnHidden(1));
+    EXPECT_TRUE(g->isColumnHidden(2));
     const int unaRiga = g->height();
 
     int aperture = 0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/Aspetto.h"
 #include "platform/ui/MsgBox.h"
 #include "core/ui/ServiziCore.h"
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
     for (const auto formato : {QSettings::NativeFormat, QSettings::IniFormat})
         for (const auto ambito : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(formato, ambito, QString::fromLocal8Bit(config));
+    // The program's font and Qt's Italian texts, so a test measures what the
+    // user sees.
+    vestra::impostaAspettoApplicazione();
     vestra::msgbox_script::enable(true);
     vestra::installaServiziCore();
     // No print dialog or preview can block a test, and nothing reaches a printer.

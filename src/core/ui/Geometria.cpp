@@ -19,6 +19,8 @@
 namespace vestra {
 
 namespace {
+// The design size a window named for itself (ImpostaDimensioniProgetto).
+constexpr const char* kProprietaProgetto = "vestraDimensioniProgetto";
 
 const char* const kMemL = "_vestraTwL";
 const char* const kMemT = "_vestraTwT";
@@ -353,16 +355,25 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
     const Schermo s = schermo();
     const bool sizable = Ridimensionabile(w);
 
+    // Without a stored size: the size the window was designed for, where it
+    // names one, else the size it has.
+    const QSize progetto = w->property(kProprietaProgetto).toSize();
     int larghezza = sizable ? leggiNumero(sezione, QStringLiteral("DIMX")) : 0;
     if (larghezza == 0)
-        larghezza = WidthTwips(w);
-    if (s.larghezza < larghezza)
-        larghezza = s.larghezza;
+        larghezza = sizable && progetto.width() > 0 ? progetto.width() : WidthTwips(w);
     int altezza = sizable ? leggiNumero(sezione, QStringLiteral("DIMY")) : 0;
     if (altezza == 0)
-        altezza = HeightTwips(w);
-    if (s.altezza < altezza)
-        altezza = s.altezza;
+        altezza = sizable && progetto.height() > 0 ? progetto.height() : HeightTwips(w);
+    // Never larger than the screen less the desktop panel.
+    AreaTaskbar();
+    const int panSotto = statoFinestre().gyTaskbarLato == 0 || statoFinestre().gyTaskbarLato == 2
+                             ? statoFinestre().glTaskbarX : 0;
+    const int panLato = statoFinestre().gyTaskbarLato == 1 || statoFinestre().gyTaskbarLato == 3
+                            ? statoFinestre().glTaskbarY : 0;
+    if (s.larghezza - panLato < larghezza)
+        larghezza = s.larghezza - panLato;
+    if (s.altezza - panSotto < altezza)
+        altezza = s.altezza - panSotto;
 
     int x = leggiNumero(sezione, QStringLiteral("POSX"));
     if (xEsplicita > 0)
@@ -392,7 +403,14 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
     }
     statoFinestre().gfrmRiferimento.clear();
 
-    AreaTaskbar();
+    // A stored place left of or above the screen (another screen's, gone
+    // since) comes back onto it.
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    if (statoFinestre().gyTaskbarLato == 2 && top < statoFinestre().glTaskbarX)
+        top = statoFinestre().glTaskbarX;
     int t = statoFinestre().gyTaskbarLato == 0 ? statoFinestre().glTaskbarX : 0;
     if (top + altezza > s.altezza - t) {
         top = s.altezza - altezza - t;
@@ -406,6 +424,12 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
         left = statoFinestre().glTaskbarY;
 
     MuoviTwips(w, left, top, larghezza, altezza);
+}
+
+void ImpostaDimensioniProgetto(QWidget* w, int larghezza, int altezza)
+{
+    if (w)
+        w->setProperty(kProprietaProgetto, QSize(larghezza, altezza));
 }
 
 void ImponiDimensioniMinime(QWidget* w, int& larghezzaMinima, int& altezzaMinima)

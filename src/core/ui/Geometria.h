@@ -75,6 +75,9 @@ void CentraForm(QWidget* w);
 // left of its opener's client area (gfrmRiferimento, else the main frame).
 void RipristinaFinestra(QWidget* w, bool posizione = false, int xEsplicita = 0, int yEsplicita = 0,
                         const QString& suffisso = QString());
+// The size (twips) a sizable window opens at when no size is stored for it;
+// set before RipristinaFinestra. Without it the window keeps the size it has.
+void ImpostaDimensioniProgetto(QWidget* w, int larghezza, int altezza);
 // Called by a window when it closes.
 void SalvaFinestra(QWidget* w, const QString& suffisso = QString());
 // Called from a window's resize handler; may lower the caller's minimum to

@@ -1,4 +1,5 @@
 #include "platform/ui/Griglia.h"
+#include "platform/ui/TestoAdattato.h"
 
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -62,6 +63,8 @@ void Griglia::setRitardoSuggerimenti(int ms)
 
 Griglia::Griglia(QWidget* parent) : QTableView(parent)
 {
+    // First: the heading is replaced by one that shrinks a long text.
+    adattaTestiGriglia(this);
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
     viewport()->installEventFilter(this);

@@ -1,5 +1,7 @@
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/MsgBoxFinestra.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <deque>
@@ -72,24 +74,15 @@ QMessageBox::StandardButton nthButton(QMessageBox::StandardButtons set, int n)
     }
     return QMessageBox::NoButton;
 }
+QString didascalia(const QString& title)
+{
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
 } // namespace
 
-int MsgBox(const QString& text, int buttons, const QString& title)
+void preparaMsgBox(QMessageBox& box, const QString& text, int buttons, const QString& title)
 {
-    const QString caption = title.isEmpty() ? QApplication::applicationName() : title;
-    ScriptState& s = state();
-    if (s.enabled) {
-        int answer = defaultAnswer(buttons);
-        if (!s.answers.empty()) {
-            answer = s.answers.front();
-            s.answers.pop_front();
-        }
-        s.shown.push_back({text, caption, buttons, answer});
-        return answer;
-    }
-
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(caption);
+    box.setWindowTitle(didascalia(title));
     box.setText(text);
     const int icon = buttons & 0x70;
     box.setIcon(icon == vbCritical ? QMessageBox::Critical
@@ -99,12 +92,40 @@ int MsgBox(const QString& text, int buttons, const QString& title)
                                         : QMessageBox::NoIcon);
     const auto set = qtButtons(buttons);
     box.setStandardButtons(set);
+    // The program speaks Italian whether or not Qt's translations are
+    // installed on this desktop.
+    static const struct { QMessageBox::StandardButton b; const char* testo; } kTesti[] = {
+        {QMessageBox::Ok, "OK"},          {QMessageBox::Cancel, "Annulla"},
+        {QMessageBox::Yes, "&S\u00ec"},  {QMessageBox::No, "&No"},
+        {QMessageBox::Abort, "&Interrompi"}, {QMessageBox::Retry, "&Riprova"},
+        {QMessageBox::Ignore, "I&gnora"},
+    };
+    for (const auto& t : kTesti)
+        if (QAbstractButton* pulsante = box.button(t.b))
+            pulsante->setText(QString::fromUtf8(t.testo));
     const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
     const auto defButton = nthButton(set, def);
     if (defButton != QMessageBox::NoButton)
         box.setDefaultButton(defButton);
+}
+
+int MsgBox(const QString& text, int buttons, const QString& title)
+{
+    ScriptState& s = state();
+    if (s.enabled) {
+        int answer = defaultAnswer(buttons);
+        if (!s.answers.empty()) {
+            answer = s.answers.front();
+            s.answers.pop_front();
+        }
+        s.shown.push_back({text, didascalia(title), buttons, answer});
+        return answer;
+    }
+
+    QMessageBox box(QApplication::activeWindow());
+    preparaMsgBox(box, text, buttons, title);
     const int answer = fromQt(box.exec());
-    s.shown.push_back({text, caption, buttons, answer});
+    s.shown.push_back({text, box.windowTitle(), buttons, answer});
     if (s.shown.size() > 200)
         s.shown.erase(s.shown.begin());
     return answer;

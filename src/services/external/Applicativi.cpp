@@ -91,9 +91,17 @@ EsitoApplicativo apri(const QString& tipo, const QString& file, const QStringLis
         const QString esito = CercaEseguibile(parteFile);
         const bool fileTrovato = !esito.startsWith(QLatin1Char('#'))
             || esito == QLatin1String("#Nessuna associazione");
-        if (!fileTrovato
-            || !shell::apriConDesktop(QUrl::fromLocalFile(QFileInfo(parteFile).absoluteFilePath())))
+        if (!fileTrovato)
             return nonTrovato(esito);
+        const QString percorso = QDir::toNativeSeparators(QFileInfo(parteFile).absoluteFilePath());
+        if (!shell::apriConDesktop(QUrl::fromLocalFile(QFileInfo(parteFile).absoluteFilePath()))) {
+            // The file is there all the same: tell where, so the user can
+            // open it by hand, rather than name a program that was never
+            // asked for.
+            return {false, QStringLiteral("Il file \u00e8 stato scritto in\n%1\nma nessun programma di questo"
+                                          " computer lo apre: aprirlo a mano o indicare il programma nelle"
+                                          " impostazioni (APPLICATIVI).").arg(percorso)};
+        }
         return {};
     }
 

@@ -22,6 +22,7 @@
 #include "core/lookups/MovimentiCliente.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
+#include "platform/ui/TestoAdattato.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
@@ -38,6 +39,10 @@ namespace vestra {
 int gGenerazioneSituazione = 0;
 
 namespace {
+
+// The size the window opens at when none is stored, twips.
+constexpr int kLarghezzaProgetto = 15000;
+constexpr int kAltezzaProgetto = 9600;
 
 QString testoData(int giorno, const char* formato)
 {
@@ -87,6 +92,7 @@ SitCliente::SitCliente(QWidget* parent)
     MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
     radice->addWidget(MsgAspetta);
     Grid1 = new QTableView(this);
+    adattaTestiGriglia(Grid1);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->verticalHeader()->hide();
     Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -274,6 +280,9 @@ void SitCliente::carica()
     tabellaOpener_ = s.gsTabMovLavoro;
 
     const CampiPeriodo campi{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]};
+    // The first time, room for the header, the grid's columns and a good
+    // number of its rows (the screen's size caps it).
+    ImpostaDimensioniProgetto(this, kLarghezzaProgetto, kAltezzaProgetto);
     if (s.glCliCodice == 0) {
         PulisciCliente();
         RipristinaFinestra(this);

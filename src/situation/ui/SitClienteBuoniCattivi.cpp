@@ -180,8 +180,8 @@ void SitCliente::apriPannelloBuoniCattivi()
         c->setChecked(r.par[i - 1]);
         c->show();
     }
+    abilitaBase(false);   // before the panel shows (see apriPannelloEstratto)
     PreparaPannelloStampe(1);
-    abilitaBase(false);
     pctStampe->Option1[0]->setChecked(true);
     pctStampe->Btxt[20]->setFocus();
 }

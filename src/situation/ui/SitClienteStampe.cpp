@@ -156,8 +156,11 @@ void SitCliente::apriPannelloEstratto()
         c->setChecked(opzioni[i - 1].second != 0);
         c->show();
     }
-    PreparaPannelloStampe(0);
+    // The base first: a disabled grid or box hands the focus on, and a box
+    // or the grid taking it hides the panels; the panel shown before would
+    // be gone at once.
     abilitaBase(false);
+    PreparaPannelloStampe(0);
     pctStampe->Option1[0]->setChecked(true);
     Combo2->hide();
     pctStampe->PrtSI->setFocus();
@@ -169,8 +172,8 @@ void SitCliente::apriPannelloDettaglio()
     pctStampe->lbStampe->setText(QStringLiteral("Dettaglio dei movimenti"));
     for (int i = 1; i <= 3; ++i)
         pctStampe->chkPar[size_t(i)]->hide();
+    abilitaBase(false);   // before the panel shows (see apriPannelloEstratto)
     PreparaPannelloStampe(0);
-    abilitaBase(false);
     pctStampe->Option1[1]->setChecked(true);
     Combo2->show();
     pctStampe->PrtSI->setFocus();

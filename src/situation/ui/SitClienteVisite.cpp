@@ -98,6 +98,9 @@ void SitCliente::creaVisite()
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TDBGrid1->setMaximumWidth(480);
+    // The colour column only paints the rows: the user reads code and
+    // description in that colour.
+    TDBGrid1->setColumnHidden(2, true);
     TDBGrid1->hide();
     riga->addWidget(TDBGrid1);
     riga->addStretch();

@@ -1,0 +1,55 @@
+// The movement search and the two movement editors.
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+#include "app/ProgrammaProva.h"
+#include "app/RegistroFinestre.h"
+#include "core/Sessione.h"
+#include "movements/ui/ChkMov.h"
+#include "movements/ui/EditorMovimento.h"
+#include "platform/db/Database.h"
+
+namespace vestra::test {
+namespace {
+
+// The first movement of the client's first mandate, on the session.
+void suMovimento(ProgrammaProva& p)
+{
+    p.suCliente();
+    Sessione& s = sessione();
+    QSqlQuery q = db().query(QStringLiteral(
+        "SELECT m.MovCodice, m.MovMandato, n.ManProdotto FROM Movimenti m INNER JOIN Mandati n"
+        " ON n.ManMandato = m.MovMandato INNER JOIN Cointestatari c ON c.CoMandato = m.MovMandato"
+        " WHERE c.CoCliente = ? ORDER BY m.MovCodice LIMIT 1"),
+        {ProgrammaProva::kCliente});
+    if (q.next()) {
+        s.glMovimento = q.value(0).toInt();
+        s.gsMandato = q.value(1).toString();
+        s.gsProdotto = q.value(2).toString();
+    }
+}
+
+template <typename W>
+QWidget* editore(ProgrammaProva& p)
+{
+    suMovimento(p);
+    auto* w = new W(&p.frame());
+    if (!w->prepara())
+        return nullptr;
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+const RegistraFinestra kChkMov{"ChkMov", [](ProgrammaProva& p) -> QWidget* {
+    suMovimento(p);
+    auto* w = new ChkMov(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kGesMovim{"GesMovim", [](ProgrammaProva& p) { return editore<GesMovim>(p); }};
+const RegistraFinestra kAggMovCl{"AggMovCl", [](ProgrammaProva& p) { return editore<AggMovCl>(p); }};
+
+} // namespace
+} // namespace vestra::test

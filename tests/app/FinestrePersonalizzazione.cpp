@@ -1,0 +1,32 @@
+// The personalisation windows, opened from the main frame's "&Funzioni" as a
+// user opens them.
+#include <QCoreApplication>
+
+#include "app/ProgrammaProva.h"
+#include "app/RegistroFinestre.h"
+#include "personalisation/ui/CkPersCl.h"
+
+namespace vestra::test {
+namespace {
+
+QWidget* funzione(ProgrammaProva& p, int voce)
+{
+    p.frame().Mu_PersPort_Click(voce);
+    QCoreApplication::processEvents();
+    return p.frame().finestraFunzione(voce);
+}
+
+const RegistraFinestra kCkPersClElenco{"CkPersCl_elenco", [](ProgrammaProva& p) { return funzione(p, 0); }};
+const RegistraFinestra kCkPersClCliente{"CkPersCl_cliente", [](ProgrammaProva& p) -> QWidget* {
+    auto* ck = qobject_cast<CkPersCl*>(funzione(p, 0));
+    if (ck && ck->elencoClienti())
+        ck->ApriClienteDaElenco(0);
+    QCoreApplication::processEvents();
+    return ck;
+}};
+const RegistraFinestra kGesPerformance{"GesPerformance", [](ProgrammaProva& p) { return funzione(p, 2); }};
+const RegistraFinestra kPersClAu{"PersClAu", [](ProgrammaProva& p) { return funzione(p, 3); }};
+const RegistraFinestra kPersPort{"PersPort", [](ProgrammaProva& p) { return funzione(p, 4); }};
+
+} // namespace
+} // namespace vestra::test

@@ -1,0 +1,125 @@
+#include "app/ProgrammaProva.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QSettings>
+
+#include "book/Book.h"
+#include "core/FineProgramma.h"
+#include "core/Globals.h"
+#include "core/Sessione.h"
+#include "core/db/Connessioni.h"
+#include "core/ui/MenuHooks.h"
+#include "movements/ui/ChkMov.h"
+#include "movements/ui/EditorMovimento.h"
+#include "personalisation/ui/FinestrePersonalizzazione.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
+#include "services/ui/ListaCli.h"
+#include "services/ui/RicProd.h"
+#include "situation/ui/SitCliente.h"
+
+namespace vestra::test {
+
+namespace {
+void esegui(const QString& sql, const QVariantList& valori = {})
+{
+    ASSERT_TRUE(db().exec(sql, valori)) << sql.toStdString() << ": " << db().lastError().toStdString();
+}
+} // namespace
+
+void ProgrammaProva::SetUp()
+{
+    m_cartellaCorrente = QDir::currentPath();
+    m_env = std::make_unique<TestEnv>(QStringLiteral("DEMO"));
+    ASSERT_TRUE(m_env->valid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_env->root() + QStringLiteral("registro"));
+    impostaUscitaProcesso([](int) {});
+    fissaOggi(QDate(2025, 12, 31));
+    ASSERT_TRUE(m_env->start(QStringLiteral("ABC|9")));
+    ASSERT_TRUE(CreaDatabaseMancanti());
+
+    // What the program's start wires (src/app/main.cpp).
+    MenuHooks& hooks = menuHooks();
+    hooks.creaFinestraFunzione = creaFinestraPersonalizzazione;
+    hooks.caricaListaCli = [] { ListaCli::istanza(); };
+    registraRicProd();
+    registraEditorMovimenti();
+    registraSitCliente();
+    hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
+
+    m_frame = std::make_unique<Startup>(m_env->avvio);
+    ASSERT_TRUE(m_frame->Carica());
+    msgbox_script::enable();
+    msgbox_script::clear();
+
+    book::Dimensioni dim;
+    dim.clienti = 8;
+    dim.mandati = 40;
+    dim.movimenti = 600;
+    dim.prodotti = 24;
+    dim.cifreProdotto = 3;
+    dim.dateIndici = 120;
+    dim.monete = 2;
+    dim.giorniCambi = 400;
+    dim.squadre = 1;
+    dim.fine = static_cast<int>(dayNumber(QDate(2025, 12, 31)));
+    dim.mandatiClientePesante = 8;
+    dim.movimentiClientePesante = 120;
+    dim.anniClientePesante = 3;
+    QString errore;
+    ASSERT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
+    const double oggiLibro = static_cast<double>(dim.fine);
+    // Open mandates, categories in their total classes with pie colours,
+    // default limits per product, limits for the client, interventions.
+    esegui(QStringLiteral("UPDATE Mandati SET ManChiuso = ' ' WHERE ManChiuso = 'N'"));
+    esegui(QStringLiteral(
+        "UPDATE TabCategorie SET Totale = CASE Codice WHEN 'OBB' THEN '1' WHEN 'MON' THEN '1' WHEN 'AZI' THEN '2'"
+        " WHEN 'BIL' THEN '2' ELSE '3' END, Colore = CASE Codice WHEN 'AZI' THEN '255' WHEN 'OBB' THEN '16711680'"
+        " WHEN 'BIL' THEN '65280' WHEN 'MON' THEN '65535' ELSE '8421504' END,"
+        " BuoniCattivi = CASE Codice WHEN 'MON' THEN '1' WHEN 'OBB' THEN '2' WHEN 'AZI' THEN '5' ELSE '4' END"));
+    esegui(QStringLiteral(
+        "INSERT INTO Performance (PfCodice, PfPrfMin, PfPrfMax, PfAlcMin, PfAlcMax, PfRendim, PfVarian, PfVarInf,"
+        " PfVarSup) SELECT Codice, -10, 20, 0, 60, 6, 15, 0, 0 FROM TabProdotti"));
+    esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                          " PpPercAlcMin, PpPercAlcMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
+                          " SELECT CoCliente, CoMandato, -5, 8, 0, 40, 4, 6, ?, ' ' FROM Cointestatari"
+                          " WHERE CoCliente = ? AND CoIntestato < 1"),
+           {oggiLibro, kCliente});
+    esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
+                          " PpPercRendim, PpPercVarian, PpData, PpOut) VALUES (?, '   z', -3, 6, 4, 6, ?, ' ')"),
+           {kCliente, oggiLibro});
+    esegui(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES"
+                          " ('LET', 'LETTERA', 128), ('TEL', 'TELEFONARE', 255), ('VIS', 'VISITA', 32768)"));
+    esegui(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (?, 'TEL', ' '),"
+                          " (?, 'VIS', ' ')"),
+           {kCliente, kCliente});
+    m_dataDa = static_cast<int>(dayNumber(QDate(2025, 1, 1)));
+    m_dataA = dim.fine;
+
+    m_frame->show();
+    QApplication::setActiveWindow(m_frame.get());
+    QCoreApplication::processEvents();
+}
+
+void ProgrammaProva::TearDown()
+{
+    m_frame.reset();
+    ChiudiDataBase();
+    impostaUscitaProcesso(nullptr);
+    menuHooks() = MenuHooks{};
+    QDir::setCurrent(m_cartellaCorrente);
+}
+
+void ProgrammaProva::suCliente(int cliente)
+{
+    Sessione& s = sessione();
+    s.glCliCodice = cliente;
+    s.glDataDa = m_dataDa;
+    s.glDataA = m_dataA;
+}
+
+} // namespace vestra::test

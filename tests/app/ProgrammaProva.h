@@ -1,0 +1,39 @@
+#pragma once
+// The whole program on a small book: a throw-away environment, the main frame
+// loaded (databases open), the menu hooks set as the program's start sets
+// them, and a generated book of a few clients with the rows the windows show
+// (categories with their classes and colours, default and per-client limits,
+// interventions). Client kCliente holds several mandates with movements.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <memory>
+
+#include "core/ui/Startup.h"
+#include "support/TestEnv.h"
+
+namespace vestra::test {
+
+class ProgrammaProva : public ::testing::Test {
+public:
+    static constexpr int kCliente = 1;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    Startup& frame() { return *m_frame; }
+    // The period the windows open on (the book's last year).
+    int dataDa() const { return m_dataDa; }
+    int dataA() const { return m_dataA; }
+    // Puts the session on kCliente over the period.
+    void suCliente(int cliente = kCliente);
+
+protected:
+    QString m_cartellaCorrente;
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<Startup> m_frame;
+    int m_dataDa = 0;
+    int m_dataA = 0;
+};
+
+} // namespace vestra::test

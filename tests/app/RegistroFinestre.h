@@ -1,0 +1,46 @@
+#pragma once
+// Every window of the program, for the tests that look at all of them (no
+// text of any window may be clipped). A window joins by registering an opener
+// in a .cpp of this folder (one file per subsystem), next to the others:
+//
+//   const RegistraFinestra kGesTabX{"GesTabX", [](ProgrammaProva& p) -> QWidget* {
+//       auto* w = new GesTabX;      // the session may be filled first
+//       w->show();
+//       return w;
+//   }};
+//
+// The opener runs on the small book of ProgrammaProva (the main frame loaded,
+// the menu hooks set as the program sets them, a client with mandates,
+// movements, limits) and returns the window shown with its data; the test
+// deletes it afterwards, unless it is registered as kept (a window the
+// program keeps for the whole run, or the main frame itself): that one is
+// only hidden. A window shown inside the main frame returns its inner
+// widget. Names are unique: they name the test case.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+namespace vestra::test {
+
+class ProgrammaProva;
+
+struct FinestraRegistrata {
+    QString nome;
+    std::function<QWidget*(ProgrammaProva&)> apri;
+    bool tenuta = false;
+};
+
+enum class Tenuta { Eliminata, Tenuta };
+
+std::vector<FinestraRegistrata>& finestreRegistrate();
+
+struct RegistraFinestra {
+    RegistraFinestra(const char* nome, std::function<QWidget*(ProgrammaProva&)> apri,
+                     Tenuta tenuta = Tenuta::Eliminata)
+    {
+        finestreRegistrate().push_back({QString::fromUtf8(nome), std::move(apri), tenuta == Tenuta::Tenuta});
+    }
+};
+
+} // namespace vestra::test
