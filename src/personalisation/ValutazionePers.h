@@ -58,9 +58,8 @@ struct OpzioniValutazionePers {
     int giorniGiovane = 30;
     QString coloreGiovane = QStringLiteral("16777215");
     // The limits window's mandate pass: plus/minus amounts come from the two
-    // causals (units moved by every type, no coupons, the plus/minus sum
-    // added after the currency division) and a mandate's yield is solved
-    // only when solveTirMandato is set.
+    // causals (units moved by every type, no coupons) and a mandate's yield
+    // is solved only when solveTirMandato is set.
     bool editorLimiti = false;
     QString cauPlus = QStringLiteral("PM+");
     QString cauMinus = QStringLiteral("PM-");
