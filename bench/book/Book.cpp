@@ -273,6 +273,17 @@ int classeCategoria(int c)
     return classi[c];
 }
 double mill(double x) { return std::round(x * 1000) / 1000; }
+// A good/bad class of category c's kind from a drawn class n (1-8).
+int classeDellaCategoria(int c, int n)
+{
+    switch (c) {
+    case 0: return 4 + n % 3;            // equity funds: 4, 5, 6
+    case 1: return 1 + n % 3;            // bond funds: 1, 2, 3
+    case 2: return n % 2 ? 4 : 6;        // balanced
+    case 4: return n % 2 ? 7 : 8;        // policies, pension funds
+    default: return 1;                   // money market, accounts
+    }
+}
 
 } // namespace
 
@@ -333,6 +344,9 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 for (int g = 0; g < d.giorniCambi; ++g) {
                     x *= std::exp(0.004 * rng.normale());
                     v[size_t(g)] = std::round(x * 1e6) / 1e6;
+                    if (m == monete - 1 && d.giorniCambiUltimaMoneta > 0
+                        && g < d.giorniCambi - d.giorniCambiUltimaMoneta)
+                        continue;
                     c.riga(cod, double(primoCambio + g), v[size_t(g)]);
                     ++r.cambi;
                 }
@@ -385,7 +399,9 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 }
                 const QString moneta = pr.moneta < 0 ? QStringLiteral("EUR") : QString::fromLatin1(kMonete[pr.moneta]);
                 const int noIndici = rng.prob(0.01) ? 1 : 0;
-                const QString classe = rng.prob(0.02) ? QStringLiteral("0") : QString::number(rng.intero(1, 8));
+                QString classe = rng.prob(0.02) ? QStringLiteral("0") : QString::number(rng.intero(1, 8));
+                if (d.classiDaCategoria && classe != QLatin1String("0"))
+                    classe = QString::number(classeDellaCategoria(pr.categoria, classe.toInt()));
                 p.riga(pr.codice,
                        QStringLiteral("%1 %2").arg(QString::fromLatin1(kCategorie[pr.categoria].descrizione)).arg(i + 1),
                        moneta, noIndici, codiceCategoria(pr.categoria, 1 + i % std::max(1, d.sottoCategorie), d.sottoCategorie),

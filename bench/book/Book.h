@@ -50,6 +50,15 @@ struct Dimensioni {
     int mandatiSquadra = 0;
     int movimentiSquadra = 0;
 
+    // Each product's good/bad class (class "0" kept) within its category's
+    // kind: equity funds 4-6, bond funds 1-3, balanced 4 or 6, money market
+    // and accounts 1, policies 7 or 8. Off: any class 1-8, as drawn. The
+    // draws are the same either way, so nothing else of the book changes.
+    bool classiDaCategoria = false;
+    // Above 0: the last currency of the book has rates only for its last
+    // this many days, so that its products cannot be converted before.
+    int giorniCambiUltimaMoneta = 0;
+
     static Dimensioni piccolo();    // the demo: a few dozen clients
     // A book of a few clients and many products (product windows and lists),
     // no weekly values, no teams, a few dates of unit values and rates.

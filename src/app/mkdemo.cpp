@@ -203,6 +203,11 @@ bool scriviLibro(QTextStream& err)
         dim.fine = static_cast<int>(dayNumber(oggi()));
         // Four-character codes, as the export placement table holds them.
         dim.cifreProdotto = 3;
+        // Classes that fit the products' kinds (the risk split reads them),
+        // and one currency whose rates start 200 days ago: before that its
+        // mandates stay in their own currency, as the screens show.
+        dim.classiDaCategoria = true;
+        dim.giorniCambiUltimaMoneta = 200;
         QString errore;
         ok = book::genera(d, dim, nullptr, &errore);
         if (!ok)

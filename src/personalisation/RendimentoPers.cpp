@@ -265,7 +265,10 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
         const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, cache);
         if (quote > 0) {
             stato.segno = segnoDi(saldo - m.investimento(netto));
-            stato.flussi.add(-saldo, std::min(o.dataA - m.origine + 1, 365));
+            // At its true day, as the group yield places it: a closing value
+            // held at day 365 stood before the deposits of a longer period
+            // and gave the portfolio a yield none of its groups had.
+            stato.flussi.add(-saldo, o.dataA - m.origine + 1);
         }
     };
     for (const MovimentoCopia& mv : movimenti) {
@@ -301,7 +304,13 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
         if (m.origine == 0)
             m.origine = r.data;
         const int giorno = r.data - m.origine + 1;
-        movimento(m, r, r.segno == QLatin1String("+"), netto, giorno, stato.flussi);
+        // A causal that neither adds nor subtracts (a unit adjustment, a
+        // coupon of sign N) moves no money: as an outflow it made the
+        // portfolio's yield one that neither its groups nor the situation
+        // show.
+        const bool entra = r.segno == QLatin1String("+");
+        if (entra || r.segno == QLatin1String("-"))
+            movimento(m, r, entra, netto, giorno, stato.flussi);
     }
     if (!aperto)
         return 0;

@@ -69,9 +69,10 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
     bool aperto = false;
     stato.flussi.clear();
 
+    const bool tutti = o.vediChiusi && !o.editorLimiti;
     auto valuta = [&] {
         const bool quote = roundByFormat(m.quote, 3) > 0;
-        if (!quote && !(m.plusMinus > 0) && !(o.vediChiusi && !o.editorLimiti)) {
+        if (!quote && !(m.plusMinus > 0) && !tutti) {
             stato.flussi.clear();
             return;
         }
@@ -81,18 +82,25 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         double cambio = 0;
         if (m.moneta != o.codEuro)
             cambio = CambioAllaData(m.moneta, o.dataA).valore;
-        double saldo;
-        if (o.editorLimiti) {
-            saldo = m.quote * m.valoreQuota;
-            if (cambio > 0)
-                saldo /= cambio;
-            saldo += m.plusMinus;
-        } else {
-            saldo = m.quote * m.valoreQuota + m.plusMinus;
-            if (o.cedole)
-                saldo -= m.cedole;   // coupons are kept negative: paid ones come back
-            if (cambio > 0)
-                saldo /= cambio;
+        // Both windows convert the whole balance, plus/minus sum included,
+        // as the client valuation and the situation do: a foreign mandate
+        // has one balance on every screen.
+        // A euro product at a unit value of exactly 1 (an account, a product
+        // not tied to unit values) is valued by amount, as the situation
+        // and its statement value it.
+        const bool perImporto = m.valoreQuota == 1 && m.moneta == o.codEuro;
+        double saldo = (perImporto ? invEff : m.quote * m.valoreQuota) + m.plusMinus;
+        if (o.cedole && !o.editorLimiti)
+            saldo -= m.cedole;   // coupons are kept negative: paid ones come back
+        if (cambio > 0)
+            saldo /= cambio;
+        // A mandate worth nothing (its units sold, what is left a minus
+        // amount) is out of the portfolio, as the situation and the client
+        // valuation leave it out: in the totals it lowered the check's and
+        // the limits window's balance below every other screen's.
+        if (!(r2(saldo) > 0) && !tutti) {
+            stato.flussi.clear();
+            return;
         }
         RigaPers r;
         r.mandato = m.codice;

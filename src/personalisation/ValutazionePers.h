@@ -58,9 +58,8 @@ struct OpzioniValutazionePers {
     int giorniGiovane = 30;
     QString coloreGiovane = QStringLiteral("16777215");
     // The limits window's mandate pass: plus/minus amounts come from the two
-    // causals (units moved by every type, no coupons, the plus/minus sum
-    // added after the currency division) and a mandate's yield is solved
-    // only when solveTirMandato is set.
+    // causals (units moved by every type, no coupons) and a mandate's yield
+    // is solved only when solveTirMandato is set.
     bool editorLimiti = false;
     QString cauPlus = QStringLiteral("PM+");
     QString cauMinus = QStringLiteral("PM-");
@@ -75,9 +74,12 @@ struct GruppoPers {
 };
 
 // The mandate pass: every mandate of the work copy (products of class above
-// "0") that holds units or a positive plus/minus sum (or every one, with
-// vediChiusi) gives a row with its valuation fields and its yield in both
-// diffPerc and tirx; the others are dropped. Totals are sums of the rounded
+// "0") that holds units or a positive plus/minus sum and whose balance is
+// above 0 (or every one, with vediChiusi) gives a row with its valuation
+// fields and its yield in both diffPerc and tirx; the others are dropped.
+// The balance is the situation's: units at the unit value (by amount, the
+// effective investment, for a euro product at exactly 1) plus the plus/minus
+// sum, all of it converted at the day's rate when there is one. Totals are sums of the rounded
 // mandate values. The flows live in stato (the solver's direction carries
 // over). A database failure raises ErroreDati.
 struct MandatiPers {

@@ -116,16 +116,21 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     if (!e.valutata)
         return e;
 
+    ContestoGriglia cg = ContestoGriglia::daGlobali(periodo.dataA, periodo.dataSaldoIniziale,
+                                                    e.valutazione.saldoClassi);
+    // The captions and widths from the settings the fill reads, so that the
+    // heading's mark and the columns line up with the rows.
     ParametriLayout pl;
     pl.nomeLayout = nomeLayoutScelto();
     pl.catalogo.raggruppamento = c.valutazione.mandati.raggruppamento;
+    pl.catalogo.cifreMandato2 = impostazioni().gyCifreMandato2;
+    pl.catalogo.decimali = impostazioni().giDecimali;
+    pl.catalogo.larghezzaProdotto = cg.larghezzaProdotto;
     pl.primoMovimento = e.primoMovimento;
     pl.dataDa = periodo.dataDa;
     pl.dataA = periodo.dataA;
     pl.dataSaldoIniziale = periodo.dataSaldoIniziale;
     e.layout = ImpostaLayoutGriglia(pl);
-    ContestoGriglia cg = ContestoGriglia::daGlobali(periodo.dataA, periodo.dataSaldoIniziale,
-                                                    e.valutazione.saldoClassi);
     cg.cliente = r.cliente;
     if (!r.nomeCliente.isEmpty())
         cg.nomeCliente = r.nomeCliente;

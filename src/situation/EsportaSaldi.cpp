@@ -147,8 +147,9 @@ std::vector<RigaAggregatoSaldi> AggregatoSaldi(bool lordo)
                                    " TabProdotti.Descrizione, Sum(FinQuote), Sum(FinRNetto), Sum(FinSaldoI),"
                                    " Sum(FinEffett), ")
                     + somme
-                    + QStringLiteral(" FROM MovimentiFinti INNER JOIN TabProdotti"
+                    + QStringLiteral(", Sum(FinSaldo) FROM MovimentiFinti INNER JOIN TabProdotti"
                                      " ON MovimentiFinti.FinProdottoCod = TabProdotti.Codice"
+                                     " WHERE MovimentiFinti.FinBuoniCattivi > '0'"
                                      " GROUP BY MovimentiFinti.FinProdottoCod, MovimentiFinti.FinMoneta,"
                                      " TabProdotti.Descrizione"
                                      " ORDER BY MovimentiFinti.FinProdottoCod, MovimentiFinti.FinMoneta")),
@@ -165,6 +166,7 @@ std::vector<RigaAggregatoSaldi> AggregatoSaldi(bool lordo)
         a.investito = ValoreNumerico(q.value(6));
         a.versato = ValoreNumerico(q.value(7));
         a.trasferito = ValoreNumerico(q.value(8));
+        a.saldo = ValoreNumerico(q.value(9));
         r.push_back(a);
     }
     richiedi(!q.lastError().isValid(), q.lastError().text());
@@ -175,23 +177,16 @@ SaldiProdotti PreparaSaldiProdotti(const std::vector<RigaAggregatoSaldi>& righe,
 {
     SaldiProdotti r;
     r.prodotti.reserve(righe.size());
-    CacheIndici cache(o.indici);
     OpzioniFigure figure = o.figure;
     figure.dataPrimoMovimento = o.dataPrimoMovimento;
     figure.indici = o.indici;
     for (const RigaAggregatoSaldi& a : righe) {
         SaldoProdotto p;
         p.codice = a.prodotto;
-        double u = cache.valore(a.prodotto, o.dataSituazione).valore;
-        if (u == 0)
-            u = 1;
-        double v = a.quote * u;
-        if (a.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) != 0) {
-            const double cambio = cache.cambio(a.moneta, o.dataSituazione).valore;
-            if (cambio > 0)
-                v /= cambio;
-        }
-        p.saldo = roundByFormat(v, 2) + a.plusMin;
+        // Valuing the summed units again would round apart from the
+        // mandates and miss the valuation's rules: the export would not add
+        // up to the situation it exports.
+        p.saldo = roundByFormat(a.saldo, 2);
         p.saldoIniziale = o.dataInizio > o.dataPrimoMovimento ? a.saldoIniziale
                                                               : ValoreInizialeProdotto(a.prodotto, figure);
         r.totaleSaldoIniziale += p.saldoIniziale;

@@ -86,10 +86,13 @@ struct RigaAggregatoSaldi {
     double investito = 0;     // Sum(FinEffett)
     double versato = 0;       // deposits, gross or net
     double trasferito = 0;    // transfers in, gross or net
+    double saldo = 0;         // Sum(FinSaldo): the valuation's balances, in euro
 };
 
 // The valuation left in MovimentiFinti, one row per product of TabProdotti and
-// currency, ordered by product then currency. Raises ErroreDati.
+// currency, ordered by product then currency; products of class "0" are
+// outside the classification and left out, as the grid and its totals leave
+// them. Raises ErroreDati.
 std::vector<RigaAggregatoSaldi> AggregatoSaldi(bool lordo);
 
 // What the per-product lists need besides the aggregate.
@@ -115,9 +118,9 @@ struct SaldiProdotti {
     double totaleSaldoIniziale = 0;
 };
 
-// The per-product lists of the aggregate, in its order: units at the unit
-// value of the valuation day (a value of 0 counts as 1), converted to euro at
-// the day's rate when there is one, rounded to cents, plus the plain amounts;
+// The per-product lists of the aggregate, in its order: the balance the
+// valuation gave the product's mandates (the figure the grid, the statement
+// and the totals show, so that the lines add up to the situation's total);
 // the opening balance of the valuation when the period starts after the
 // client's first movement, else the value of the product on that first day.
 // Raises ErroreDati.

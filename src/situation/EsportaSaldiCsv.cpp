@@ -128,6 +128,8 @@ TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
         }
     }
     chiudi();
+    if (o.saldoSituazione)
+        s = *o.saldoSituazione;
     r.testo = QStringLiteral("Saldo Totale;;") + csvA(s) + QStringLiteral(";Versato;") + csvA(v)
         + QStringLiteral(";Prelev.;") + csvA(p) + QStringLiteral(";Trasf. +;") + csvA(tp)
         + QStringLiteral(";Trasf. -;") + csvA(tn) + QStringLiteral(";Trasf. Tot.;") + csvA(tp + tn);
@@ -483,11 +485,13 @@ QString CointestatariCsv(int cliente)
                                             " WHERE CoCliente = ?) ORDER BY Cointestatari.CoCliente"),
                              {cliente});
     richiedi(q.isActive(), db().lastError());
-    QString r;
+    // One field of the line: the names are kept apart by a comma, never by
+    // the field separator (the interventions follow in their own columns).
+    QStringList nomi;
     while (q.next())
         if (q.value(0).toInt() != cliente)
-            r += q.value(1).toString();
-    return r;
+            nomi << q.value(1).toString().trimmed();
+    return nomi.join(QStringLiteral(", "));
 }
 
 QString InterventiCsv(int cliente)

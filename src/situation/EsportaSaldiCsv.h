@@ -30,6 +30,11 @@ struct OpzioniTotaliSaldi {
     bool mostraChiusi = false;     // CheckClose: mandates with no units count too
     bool lordo = false;
     OpzioniIndici indici;
+    // The situation's balance at dataA (its valued mandates of a class above
+    // "0"), the figure its grid, statement and product lines show: S is this
+    // figure, whatever the day, since the balance at the end of the period
+    // does not depend on where the sums start. Without it S is summed here.
+    std::optional<double> saldoSituazione;
 };
 struct TotaliSaldi {
     Esito esito;                   // a failed copy fails the export

@@ -280,16 +280,11 @@ void Preparazione::righeMandati(QSqlQuery& q, ScritturaVeloce& w)
             r.n(3, 1);
             r.n(6, 1);
         }
-        double v = quote * u;
-        if (moneta != c_.indici.codEuro) {
-            const double cambio = cache_.cambio(moneta, c_.dataSituazione).valore;
-            if (cambio > 0)
-                v /= cambio;
-        }
-        v = due(v);
-        if (u == 1 && (moneta == c_.indici.codEuro || moneta == QLatin1String("HEU")))
-            v = effett;   // valued by amount
-        const double b = v + rNetto;
+        // The balance is the valuation's own, as the grid, the totals and
+        // the export show it: valuing the units again here would round the
+        // amount-only part apart and miss the valuation's rules (a closed
+        // mandate at zero, a liquidated listed product).
+        const double b = num("FinSaldo");
         const double d = b - effett;
         r.n(4, conv(b));
         // The units held, as the grid shows them.
@@ -481,7 +476,10 @@ EsitoStampaSituazione Preparazione::esegui()
 
             testata(wt);
             bool ok = false;
-            const int valutati = d.scalar(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti"), {}, &ok).toInt();
+            // Products of class "0" are outside the classification: the grid
+            // and the totals leave them out, and so does the statement.
+            const int valutati = d.scalar(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti"
+                                                         " WHERE FinBuoniCattivi > '0'"), {}, &ok).toInt();
             if (!ok)
                 throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
             if (valutati < 1) {
@@ -491,7 +489,8 @@ EsitoStampaSituazione Preparazione::esegui()
                 e.vuota = true;
                 return e;
             }
-            QSqlQuery q = d.query(QStringLiteral("SELECT * FROM MovimentiFinti ORDER BY FinGruppo, FinCategoria, FinMandato"));
+            QSqlQuery q = d.query(QStringLiteral("SELECT * FROM MovimentiFinti WHERE FinBuoniCattivi > '0'"
+                                                 " ORDER BY FinGruppo, FinCategoria, FinMandato"));
             if (!q.isActive())
                 throw FallimentoStampa{kStampaSitErrore3, d.lastError()};
             e.estratto = c_.corpo == CorpoStampa::Mandati;

@@ -127,8 +127,10 @@ TEST_F(PortafoglioPersTest, LimitiDelleRighe)
     EXPECT_EQ(e.testoUltimaImpostazione(), "Ultima impostazione:  10/03/05");
     EXPECT_EQ(e.righeGruppo, 2);
 
-    // A foreign product: 10 units at 5 dollars, 2 per euro, plus 3.
-    EXPECT_DOUBLE_EQ(r["M3"].saldo, 28);
+    // A foreign product: 10 units at 5 dollars plus 3, 2 per euro. The whole
+    // balance is converted, as the check, the situation and the client
+    // valuation convert it (adding the 3 after the division gave 28).
+    EXPECT_DOUBLE_EQ(r["M3"].saldo, 26.5);
     EXPECT_DOUBLE_EQ(r["M3"].invEff, 20);       // the plus/minus causal deposits nothing
     // Total row: weights of 100, no colour, its own description.
     EXPECT_DOUBLE_EQ(r["   z"].pesoInvEff, 100);
@@ -136,7 +138,7 @@ TEST_F(PortafoglioPersTest, LimitiDelleRighe)
     EXPECT_TRUE(r["   z"].colore.isNull());
     EXPECT_EQ(r["   z"].descrizione, "TOTALE");
     EXPECT_EQ(r["   B"].descrizione, " ");       // a group without a name
-    EXPECT_DOUBLE_EQ(r["   z"].saldo, 1100 + 2000 + 28);
+    EXPECT_DOUBLE_EQ(r["   z"].saldo, 1100 + 2000 + 26.5);
     EXPECT_DOUBLE_EQ(r["M1"].diffPerc, 10);       // Performance: 100 on 1,000
 
     // Rendimenti: the percentage shown is the yield.

@@ -52,6 +52,16 @@ TEST_F(RendimentoCheck, ClienteDaiMovimentiDelPeriodo)
     EXPECT_EQ(stato.segno, 1);
 }
 
+// A causal of sign N moves no money in the client's yield either, as in
+// the check's group yield and in the valuation of the situation.
+TEST_F(RendimentoCheck, ClienteSenzaFlussiDiSegnoN)
+{
+    movimento("M1", "VER", inizio, 1000, 10);
+    movimento("M1", "NUL", inizio + 10, 500, 0);
+    EXPECT_DOUBLE_EQ(roundByFormat(CalcolaTirPortafoglio(o, stato), 2), 18.25);
+    EXPECT_EQ(stato.flussi.count(), 2);
+}
+
 TEST_F(RendimentoCheck, ClienteConPosizioneIniziale)
 {
     movimento("M1", "VER", test::d(1, 6, 2023), 1000, 10);
@@ -60,11 +70,14 @@ TEST_F(RendimentoCheck, ClienteConPosizioneIniziale)
     EXPECT_EQ(stato.flussi.importo(1), 1000);   // the value on the day before the start
     EXPECT_EQ(stato.flussi.giorno(2), 200);
 
-    // Over more than a year the closing flow stays at day 365.
+    // Over more than a year the closing flow stands at its true day, as in
+    // the group yield: 1,000 grown to 1,100 in 800 days is about 4.5 % a
+    // year (as near as the stepping solver comes), not the 10 % of a closing
+    // value held at day 365.
     o.dataA = inizio + 800;
-    CalcolaTirPortafoglio(o, stato);
+    EXPECT_NEAR(CalcolaTirPortafoglio(o, stato), 4.5, 0.3);
     ASSERT_EQ(stato.flussi.count(), 2);
-    EXPECT_EQ(stato.flussi.giorno(2), 365);
+    EXPECT_EQ(stato.flussi.giorno(2), 801);
 }
 
 TEST_F(RendimentoCheck, ClienteDallaTabellaMovimentiAttiva)

@@ -2,6 +2,7 @@
 // every client by the engine without a failure.
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
 #include <cmath>
 
 #include "book/Book.h"
@@ -53,6 +54,55 @@ TEST_F(LookupDb, DemoBookIsValuedForEveryClientWithoutFailure)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Movimenti"), movimenti);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Indici"), indici);
     EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// The demo's products carry a good/bad class of their category's kind (the
+// risk split reads the class: an equity fund counted as a bond fund put
+// equity money under "Obbligazionario"), class "0" stays as drawn, and the
+// last currency has rates for its last days only. Nothing else changes.
+TEST_F(LookupDb, DemoBookClassesFollowTheCategoriesAndOneCurrencyStartsLate)
+{
+    book::Dimensioni dim = book::Dimensioni::piccolo();
+    dim.fine = test::d(31, 12, 2025);
+    dim.classiDaCategoria = true;
+    dim.giorniCambiUltimaMoneta = 200;
+    book::Riepilogo r;
+    QString errore;
+    ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();
+    struct Caso { const char* categoria; const char* classi; };
+    const Caso casi[] = {{"AZI", "456"}, {"OBB", "123"}, {"BIL", "46"}, {"MON", "1"}, {"POL", "78"}, {"CCO", "1"}};
+    for (const Caso& c : casi) {
+        QSqlQuery q = db().query(QStringLiteral("SELECT Codice, BuoniCattivi FROM TabProdotti WHERE Categoria = ?"),
+                                 {QString::fromLatin1(c.categoria)});
+        while (q.next()) {
+            const QString classe = q.value(1).toString();
+            EXPECT_TRUE(classe == QLatin1String("0") || QString::fromLatin1(c.classi).contains(classe))
+                << q.value(0).toString().toStdString() << " " << c.categoria << " " << classe.toStdString();
+        }
+    }
+    EXPECT_GT(count("SELECT COUNT(*) FROM TabProdotti WHERE BuoniCattivi = '0'"), 0);
+    // The sixth currency: rates only for the last 200 days; the others whole.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TabCambi WHERE CmbMoneta = 'NOK'"), 200);
+    EXPECT_EQ(count("SELECT MIN(CmbData) FROM TabCambi WHERE CmbMoneta = 'NOK'"), dim.fine - 199);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TabCambi WHERE CmbMoneta = 'SEK'"), dim.giorniCambi);
+    EXPECT_GT(count("SELECT COUNT(*) FROM Mandati INNER JOIN TabProdotti ON Codice = ManProdotto"
+                    " WHERE Moneta = 'NOK'"), 0);
+
+    // The same draws: the movements are those of the book without the options.
+    const double importi = db().scalar(QStringLiteral("SELECT SUM(MovImporto * MovQuote) FROM Movimenti")).toDouble();
+    run("DELETE FROM Movimenti");
+    run("DELETE FROM Mandati");
+    run("DELETE FROM Cointestatari");
+    run("DELETE FROM Clienti");
+    run("DELETE FROM TabProdotti");
+    run("DELETE FROM Indici");
+    run("DELETE FROM TabCambi");
+    run("DELETE FROM TabTipoEC");
+    dim.classiDaCategoria = false;
+    dim.giorniCambiUltimaMoneta = 0;
+    ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT SUM(MovImporto * MovQuote) FROM Movimenti")).toDouble(),
+                     importi);
 }
 
 } // namespace

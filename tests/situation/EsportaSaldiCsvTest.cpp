@@ -189,6 +189,42 @@ TEST_F(SaldiCsvDati, TotalsFromTheWholeHistoryInEuroByView)
                                       "Trasf. -;-100,00;Trasf. Tot.;200,00"));
 }
 
+// The header's total is the situation's own balance at the end (the
+// figure of its grid, statement and product lines), from whatever day the
+// other sums start; the sums stay those of the copy.
+TEST_F(SaldiCsvDati, HeaderTotalIsTheSituationsBalance)
+{
+    prodotto("PA");
+    indice("PA", d(1, 1), 10);
+    mandato("M1", "PA");
+    movimento("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M1", "PM+", d(1, 3), 7.5);             // an amount the units alone would miss
+    OpzioniTotaliSaldi o;
+    o.dataA = d(31, 12);
+    o.saldoSituazione = 1007.5;
+    for (int giorno : {2, d(1, 4)}) {
+        const TotaliSaldi t = TotaliSaldiAllaData(giorno, o);
+        ASSERT_TRUE(t.esito.ok) << t.esito.testo().toStdString();
+        EXPECT_TRUE(t.testo.startsWith(QStringLiteral("Saldo Totale;;1.007,50;Versato;"))) << t.testo.toStdString();
+    }
+}
+
+// The other holders of the client's mandates share one field of line 1,
+// each name apart from the next.
+TEST_F(SaldiCsvDati, JointHoldersNamesAreKeptApart)
+{
+    cliente({1, "MARTINI ELENA"});
+    cliente({2, "FERRARI FRANCESCA"});
+    cliente({3, "LOMBARDO FRANCESCA"});
+    cliente({4, "ESTRANEO"});
+    prodotto("PA");
+    mandato("M1", "PA", {{1, 0}, {2, 1}});
+    mandato("M2", "PA", {{3, 0}, {1, 3}});
+    mandato("M3", "PA", {{4, 0}});
+    EXPECT_EQ(CointestatariCsv(1), QStringLiteral("FERRARI FRANCESCA, LOMBARDO FRANCESCA"));
+    EXPECT_EQ(CointestatariCsv(4), QString());
+}
+
 TEST_F(SaldiCsvDati, TotalsFromADateStartFromOpeningBalancesTheWholeHistoryHasNone)
 {
     prodotto("PA");

@@ -130,12 +130,14 @@ public:
         figure.dataA = d(31, 12);
     }
     static void finto(int codice, const QString& prodotto, const QString& moneta, double quote, double rNetto,
-                      double saldoI, double effett, double vLordo, double vNetto, double tLordP, double tNettP)
+                      double saldoI, double effett, double vLordo, double vNetto, double tLordP, double tNettP,
+                      double saldo = 0, const QString& classe = QStringLiteral("1"))
     {
         run("INSERT INTO MovimentiFinti (FinCodice, FinMandato, FinProdottoCod, FinMoneta, FinQuote, FinRNetto,"
-            " FinSaldoI, FinEffett, FinVLordo, FinVNetto, FinTLordP, FinTNettP) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+            " FinSaldoI, FinEffett, FinVLordo, FinVNetto, FinTLordP, FinTNettP, FinSaldo, FinBuoniCattivi)"
+            " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
             {codice, QStringLiteral("M%1").arg(codice), prodotto, moneta, quote, rNetto, saldoI, effett, vLordo,
-             vNetto, tLordP, tNettP});
+             vNetto, tLordP, tNettP, saldo, classe});
     }
     OpzioniFigure figure;
 };
@@ -144,11 +146,15 @@ TEST_F(EspSaldiDati, AggregateGroupsByProductAndCurrencyInOrderWithTheViewsSums)
 {
     prodotto("PB");
     prodotto("PA");
-    finto(1, "PB", "EUR", 10, 1, 100, 200, 1000, 990, 50, 45);
-    finto(2, "PB", "EUR", 5, 2, 50, 100, 500, 495, 0, 0);
+    prodotto("PX");
+    finto(1, "PB", "EUR", 10, 1, 100, 200, 1000, 990, 50, 45, 250.25);
+    finto(2, "PB", "EUR", 5, 2, 50, 100, 500, 495, 0, 0, 120.10);
     finto(3, "PA", "USD", 1, 0, 0, 0, 10, 9, 0, 0);
     finto(4, "PA", "EUR", 2, 0, 0, 0, 20, 19, 0, 0);
     finto(5, "ZZ", "EUR", 9, 0, 0, 0, 90, 90, 0, 0);   // product not in the master: not exported
+    // Class "0": outside the classification, out of the grid and its total,
+    // so out of the export's lines too.
+    finto(6, "PX", "SEK", 9, 0, 0, 0, 90, 90, 0, 0, 95135.79, "0");
 
     const auto netto = AggregatoSaldi(false);
     ASSERT_EQ(netto.size(), 3u);
@@ -158,6 +164,7 @@ TEST_F(EspSaldiDati, AggregateGroupsByProductAndCurrencyInOrderWithTheViewsSums)
     EXPECT_DOUBLE_EQ(netto[2].quote, 15);
     EXPECT_DOUBLE_EQ(netto[2].plusMin, 3);
     EXPECT_DOUBLE_EQ(netto[2].saldoIniziale, 150);
+    EXPECT_DOUBLE_EQ(netto[2].saldo, 250.25 + 120.10);
     EXPECT_DOUBLE_EQ(netto[2].investito, 300);
     EXPECT_DOUBLE_EQ(netto[2].versato + netto[2].trasferito, 990 + 495 + 45);
     const auto lordo = AggregatoSaldi(true);
@@ -179,10 +186,12 @@ TEST_F(EspSaldiDati, ProductListsValueUnitsInEuroAndChooseTheOpeningBalance)
     movimento("M1", "VER", d(10, 1), 100, 40);
     indice("EU1", d(10, 1), 2.5);
 
+    // The balance is the valuation's, summed over the product's mandates:
+    // not the summed units valued again.
     std::vector<RigaAggregatoSaldi> righe(3);
-    righe[0] = {"EU1", "EUR", "", 3.003, 0.5, 77, 90, 100, 5};
-    righe[1] = {"USX", "USD", "", 3, 0, 11, 0, 0, 0};
-    righe[2] = {"NOV", "EUR", "", 4, 0, 0, 0, 0, 0};
+    righe[0] = {"EU1", "EUR", "", 3.003, 0.5, 77, 90, 100, 5, 8.01};
+    righe[1] = {"USX", "USD", "", 3, 0, 11, 0, 0, 0, 15};
+    righe[2] = {"NOV", "EUR", "", 4, 0, 0, 0, 0, 0, 0};
     OpzioniSaldiProdotti o;
     o.dataSituazione = d(30, 6);
     o.dataPrimoMovimento = d(10, 1);
@@ -190,9 +199,9 @@ TEST_F(EspSaldiDati, ProductListsValueUnitsInEuroAndChooseTheOpeningBalance)
     o.figure = figure;
     SaldiProdotti s = PreparaSaldiProdotti(righe, o);
     ASSERT_EQ(s.prodotti.size(), 3u);
-    EXPECT_DOUBLE_EQ(s.prodotti[0].saldo, 7.51 + 0.5);   // 3.003 x 2.5 = 7.5075 -> 7.51
-    EXPECT_DOUBLE_EQ(s.prodotti[1].saldo, 15);           // 3 x 10 USD at 2 per euro
-    EXPECT_DOUBLE_EQ(s.prodotti[2].saldo, 4);
+    EXPECT_DOUBLE_EQ(s.prodotti[0].saldo, 8.01);
+    EXPECT_DOUBLE_EQ(s.prodotti[1].saldo, 15);
+    EXPECT_DOUBLE_EQ(s.prodotti[2].saldo, 0);            // no unit value: the valuation's 0, not 4 units at 1
     EXPECT_DOUBLE_EQ(s.prodotti[0].saldoIniziale, 77);
     EXPECT_DOUBLE_EQ(s.totaleSaldoIniziale, 88);
     EXPECT_DOUBLE_EQ(s.prodotti[0].investito, 90);

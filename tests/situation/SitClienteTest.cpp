@@ -10,6 +10,8 @@
 
 #include "SituazioneFixture.h"
 #include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "platform/ini/Ini.h"
 #include "core/Sessione.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
@@ -157,6 +159,35 @@ TEST_F(Copia, FailedCopyValuesNothing)
 // A team copy starts empty, takes its principal client from the caller (the
 // session's client may be 0 by then) and copies each member once; repeated,
 // it gives the same rows.
+// The captions and widths of the layout come from the settings the grid
+// fill reads: the product width of the local settings, the mandate digits
+// and the amount decimals.
+TEST_F(Copia, LayoutFollowsTheSettingsTheFillReads)
+{
+    percorsi().gsFileIni = dir.filePath("Locale.ini");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "CrtXprodotto", "39");
+    modificaImpostazioni().gyCifreMandato2 = 12;
+    modificaImpostazioni().giDecimali = 3;
+    RichiestaSituazione r;
+    r.cliente = 1;
+    r.periodo.dataDa = r.periodo.dataSaldoIniziale = d(1, 1);
+    r.periodo.dataA = d(31, 12);
+    r.oggi = oggiGiorno();
+    StatoRatei stato;
+    const EsitoSituazione e = CalcolaSituazione(r, stato);
+    ASSERT_TRUE(e.valutata);
+    auto colonna = [&](int codice) {
+        for (const ColonnaGriglia& c : e.layout.colonne)
+            if (c.codice == codice)
+                return c;
+        return ColonnaGriglia();
+    };
+    EXPECT_EQ(colonna(2).larghezza, 39 * 108);
+    EXPECT_EQ(colonna(2).didascalia.indexOf(QLatin1Char('M')), 38);   // above character 39
+    EXPECT_EQ(colonna(1).larghezza, (12 + 2) * 110);
+    EXPECT_EQ(colonna(12).larghezza, 3 * 120 + 730);
+}
+
 TEST_F(Copia, TeamEachMemberOnceAndRepeatable)
 {
     run("INSERT INTO Squadre (Squadra, Cliente) VALUES (7, 2), (7, 3), (7, 2), (7, 1)");

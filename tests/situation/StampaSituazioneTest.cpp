@@ -48,10 +48,11 @@ public:
         run("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO'), ('B', 'LIQUIDITA')");
 
         // Written out of order: the print follows group, category, mandate.
-        finto("M3", "P3", "B", "LIQ", "EUR", 1, 1, 5000, 120);
-        finto("M2", "F2", "A", "OBB", "USD", 10, 110, 900, 0);
-        finto("M1", "F1", "A", "AZI", "EUR", 100, 12.345, 1000, 0);
-        finto("M4", "F4", "Z", "XXX", "EUR", 10, 1, 10, 0);
+        // The balances are the valuation's (FinSaldo).
+        finto("M3", "P3", "B", "LIQ", "EUR", 1, 1, 5000, 120, 5120);      // valued by amount, plus the amounts
+        finto("M2", "F2", "A", "OBB", "USD", 10, 110, 900, 0, 1000);      // 10 x 110 at 1.10
+        finto("M1", "F1", "A", "AZI", "EUR", 100, 12.345, 1000, 0, 1234.5);
+        finto("M4", "F4", "Z", "XXX", "EUR", 10, 1, 10, 0, 10);
 
         c.indici.decimaliImporti = 3;   // unit values kept to the thousandth
         c.codiceTesto = "1";
@@ -92,13 +93,14 @@ public:
         return t;
     }
     void finto(const QString& mandato, const QString& prodotto, const QString& gruppo, const QString& categoria,
-               const QString& moneta, double quote, double indice, double effett, double rNetto)
+               const QString& moneta, double quote, double indice, double effett, double rNetto, double saldo,
+               const QString& classe = QStringLiteral("1"))
     {
         run("INSERT INTO MovimentiFinti (FinCodice, FinMandato, FinProdottoCod, FinProdottoDes, FinGruppo,"
-            " FinCategoria, FinMoneta, FinQuote, FinIndice, FinEffett, FinVNetto, FinVLordo, FinRNetto, FinRlordo)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+            " FinCategoria, FinMoneta, FinQuote, FinIndice, FinEffett, FinVNetto, FinVLordo, FinRNetto, FinRlordo,"
+            " FinSaldo, FinBuoniCattivi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
             {++finti_, mandato, prodotto, "Prodotto " + prodotto, gruppo, categoria, moneta, quote, indice, effett,
-             effett, effett, rNetto});
+             effett, effett, rNetto, saldo, classe});
     }
     static std::vector<Riga> righe(const QString& tabella)
     {
@@ -195,10 +197,38 @@ TEST_F(StampaSit, DeviationRuleAndItsTexts)
     EXPECT_EQ(TestoPercentoZero(-3.456), "-3,46%");
 }
 
+// The statement shows what the grid and its total show: the valuation's
+// balance of each mandate (not the units valued again, which rounds a
+// foreign mandate's amounts apart and gives a closed mandate its units'
+// worth), and no mandate of a product of class "0", which the grid and the
+// total leave out.
+TEST_F(StampaSit, RowsShowTheValuationsBalanceAndLeaveClassZeroOut)
+{
+    run("DELETE FROM MovimentiFinti");
+    // 10 x 110 USD plus 5.55 of amounts at 1.10: 1,005.05 as one balance;
+    // valued apart 1,000.00 + 5.045454...
+    finto("M2", "F2", "A", "OBB", "USD", 10, 110, 900, 5.5 / 1.1 + 0.05 / 1.1, 1005.05);
+    finto("M1", "F1", "A", "AZI", "EUR", 100, 12.345, 1000, 0, 0);          // closed: valued at zero
+    finto("M4", "F4", "A", "AZI", "EUR", 10, 1, 10, 0, 10, "0");             // outside the classification
+    c.categorie = {slot("AZI", "1", "A", 1000, 0), slot("OBB", "1", "A", 900, 1005.05)};
+    prepara();
+    const auto r = righe("PrtCorpo");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0]["CCampo2"], "M1");
+    EXPECT_DOUBLE_EQ(r[0]["CNumero4"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(r[0]["CNumero17"].toDouble(), -1000);
+    EXPECT_EQ(r[1]["CCampo2"], "M2");
+    EXPECT_DOUBLE_EQ(r[1]["CNumero4"].toDouble(), 1005.05);
+
+    // Only class "0" left: nothing to print.
+    run("DELETE FROM MovimentiFinti WHERE FinMandato <> 'M4'");
+    EXPECT_TRUE(prepara().vuota);
+}
+
 TEST_F(StampaSit, NoInvestmentGivesZeroTexts)
 {
     run("DELETE FROM MovimentiFinti");
-    finto("M1", "F1", "A", "AZI", "EUR", 100, 12.345, 0, 0);
+    finto("M1", "F1", "A", "AZI", "EUR", 100, 12.345, 0, 0, 1234.5);
     c.categorie = {slot("AZI", "1", "A", 0, 1234.5)};
     prepara();
     const auto r = righe("PrtCorpo");

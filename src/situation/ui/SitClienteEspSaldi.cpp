@@ -243,6 +243,7 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         ot.mostraChiusi = CheckClose->isChecked();
         ot.lordo = sessione().gsNettoLordo != QLatin1String("N");
         ot.indici = OpzioniIndici::daGlobali();
+        ot.saldoSituazione = calcolo_.valutazione.saldoClassi;
         auto totali = [&](int giorno) {
             TotaliSaldi t = TotaliSaldiAllaData(giorno, ot);
             if (!t.esito.ok)
