@@ -19,6 +19,8 @@
 #include "services/ui/RicProd.h"
 #include "movements/ui/ChkMov.h"
 #include "situation/ui/SitCliente.h"
+#include "movements/ui/HooksMovimenti.h"
+#include "tables/ui/RegistraTabelle.h"
 
 using namespace vestra;
 
@@ -54,6 +56,7 @@ int main(int argc, char** argv)
     registraEditorMovimenti();
     registraSitCliente();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
+    registraTabelle(&hooksMovimenti().gesTabel, &hooksMovimenti().gesCaus);
 
     Startup frame(avvio);
     if (!frame.Carica())
