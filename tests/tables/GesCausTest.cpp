@@ -248,10 +248,10 @@ TEST_F(GesCausTest, ACausalUsedByAMovementIsKept)
     EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("VERSAMENTO"));
     EXPECT_EQ(c<QComboBox>(*w, "cmbCaus")->currentText(), QStringLiteral("V=VERSAMENTO"));
     ASSERT_FALSE(c(*w, "CmdT(2)")->isHidden());
-    msgbox_script::pushAnswer(vbYes);
     c<QPushButton>(*w, "CmdT(2)")->click();
-    EXPECT_EQ(msgbox_script::shownTexts(), (QStringList{QStringLiteral("Elimino il codice VER ?"),
-                                                        QStringLiteral("NON CANCELLO VER: CAUSALE USATA NEI MOVIMENTI")}));
+    EXPECT_EQ(msgbox_script::shownTexts(),
+              QStringList{QStringLiteral("NON CANCELLO VER: CAUSALE USATA NEI MOVIMENTI")});
+    EXPECT_FALSE(c(*w, "pctDati")->isHidden());
     EXPECT_TRUE(LeggiCausale(QStringLiteral("VER")).has_value());
     c<QPushButton>(*w, "CmdT(1)")->click();
     EXPECT_FALSE(c(*w, "pctElenco")->isHidden());

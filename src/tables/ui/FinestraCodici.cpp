@@ -7,6 +7,7 @@
 #include "services/ui/CampiRicerca.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -190,6 +191,17 @@ void FinestraCodici::preparaRicerca(const QString& codice, const QString& descri
         m_descTab->setText(descrizione);
         mostraRicerca(m_descTab);
     }
+}
+
+void FinestraCodici::adattaLarghezza()
+{
+    const QMargins m = layout()->contentsMargins();
+    const int pannelli = std::max(m_elenco->sizeHint().width(), m_dati->sizeHint().width());
+    const int larghezza = pannelli + m.left() + m.right() + fontMetrics().averageCharWidth() * 4;
+    if (minimumWidth() < larghezza)
+        setMinimumWidth(larghezza);
+    if (width() < larghezza)
+        resize(larghezza, height());
 }
 
 bool FinestraCodici::apertaDalMenu() const

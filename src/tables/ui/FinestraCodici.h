@@ -70,6 +70,9 @@ protected:
     // the code box with the code when no description is given, otherwise the
     // description box with the description.
     void preparaRicerca(const QString& codice, const QString& descrizione, bool soloCodice);
+    // Makes the window wide enough for either panel (hidden or not), with
+    // room to spare, once the fields have their widths.
+    void adattaLarghezza();
     // True when the only other window shown is the main frame.
     bool apertaDalMenu() const;
     // The widget that is getting the focus is a button: the leave checks of

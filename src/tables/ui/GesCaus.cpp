@@ -286,6 +286,7 @@ bool GesCaus::prepara()
     impostaLarghezze(l.codice, l.descrizione, l.descrizione);
     m_txt[1]->setMaxLength(l.descrizione);
     m_txt[1]->setFixedWidth(m_descTab->width());
+    adattaLarghezza();
 
     if (m_insCau) {
         m_cod2->setText(sc.gsCodiceScelto);
@@ -617,10 +618,18 @@ void GesCaus::pulsanteDati(int indice)
         }
     } else {
         std::optional<Causale> trovata;
+        bool usata = false;
         try {
             trovata = LeggiCausale(c.codice);
+            usata = trovata && CausaleUsata(c.codice);
         } catch (const ErroreDati& e) {
             MsgBox(e.testo(), vbExclamation, kTitolo);
+            return;
+        }
+        if (usata) {
+            // Said before the question: such a causal is never deleted.
+            MsgBox(QStringLiteral("NON CANCELLO ") + c.codice + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI"),
+                   vbExclamation, kTitolo);
             return;
         }
         if (trovata) {

@@ -114,6 +114,7 @@ bool GesTabel::prepara()
     const int caratteri = m_tabella.lungCodice + 3 + m_tabella.lungDescrizione;
     m_lista->setMinimumWidth(fm.horizontalAdvance(QString(caratteri + 2, QLatin1Char('W'))) + 30);
     m_lista->setMinimumHeight(fm.height() * 12);
+    adattaLarghezza();
 
     preparaRicerca(sc.gsCodiceScelto, sc.gsDescrizioneScelta, false);
     sc.gsCodiceScelto.clear();
