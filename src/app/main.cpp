@@ -21,6 +21,8 @@
 #include "movements/ui/ChkMov.h"
 #include "situation/ui/SitCliente.h"
 #include "mandates/products/ui/GesCategorie.h"
+#include "movements/ui/HooksMovimenti.h"
+#include "tables/ui/RegistraTabelle.h"
 
 using namespace vestra;
 
@@ -60,6 +62,7 @@ int main(int argc, char** argv)
     registraSitCliente();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
     registraGesCategorie();
+    registraTabelle(&hooksMovimenti().gesTabel, &hooksMovimenti().gesCaus);
 
     Startup frame(avvio);
     if (!frame.Carica())

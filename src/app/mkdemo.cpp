@@ -333,6 +333,39 @@ bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
     return true;
 }
 
+// The code tables behind the pickers: a few more payment modalities and the
+// causals of every movement type with their actions, so that the causal
+// editor shows each colour and each action's tip. The list of setting
+// "Causali0" proposes a total liquidation for "LQT". Rows already there stay.
+bool scriviTabelleCodici(const Demo& demo, QTextStream& err)
+{
+    ScriviIni(demo.ini(), QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"), QStringLiteral("LQT"));
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    const bool ok =
+        d.exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) SELECT column1, column2 FROM (VALUES"
+                              " ('03', 'VERSAMENTI PERIODICI'), ('04', 'PREMIO ANNUO'), ('05', 'PREMIO UNICO RICORRENTE'),"
+                              " ('RA', 'RATEALE'), ('RI', 'RISPARMIO PROGRAMMATO')) AS v"
+                              " WHERE NOT EXISTS (SELECT 1 FROM TabModalita WHERE Codice = v.column1)"))
+        && d.exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                 " SELECT column1, column2, column3, column4, column5 FROM (VALUES"
+                                 " ('VSI', 'VERSAMENTO INIZIALE', '+', 'V', 0),"
+                                 " ('VSS', 'VERSAMENTO SUCCESSIVO', '+', 'V', 1),"
+                                 " ('LQP', 'LIQUIDAZIONE PARZIALE', '-', 'P', 10),"
+                                 " ('PPE', 'PRELIEVO PERIODICO', '-', 'P', 12),"
+                                 " ('TRP', 'TRASFERIMENTO PERIODICO', 'N', 'T', 21),"
+                                 " ('DIV', 'PAGAMENTO DIVIDENDI', '-', 'Y', 90)) AS v"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = v.column1)"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -356,6 +389,8 @@ int main(int argc, char** argv)
     if (!scriviRelazioni(err))
         return 1;
     if (!scriviCartellaSaldi(d, err))
+        return 1;
+    if (!scriviTabelleCodici(d, err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

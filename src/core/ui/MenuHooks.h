@@ -121,6 +121,18 @@ struct MenuHooks {
     // statoCore().gsCodiceScelto and leaves there the code chosen with
     // "&CONFERMA" ("" when closed otherwise).
     std::function<void(QWidget* opener)> apriGesCategorie;
+    // The code-table picker and editor (GesTabel), modal over the opener, on
+    // the code table `tabella` of the main file (first column the code,
+    // second the description); an empty name keeps gsNomeTabella. It starts
+    // its search from the code in gsCodiceScelto, or from the description in
+    // gsDescrizioneScelta when that is not blank (clear both for an empty
+    // search), and clears both. Returns false, showing no window, when the
+    // table cannot be opened (gyTabellaAperta is then 99); true once the
+    // window has closed, with the code chosen in gsCodiceScelto (blank:
+    // nothing chosen; "&USCITA" hands back the code typed) and, after
+    // "&CONFERMA", its description in gsDescrizioneScelta. The caller copies
+    // a non-blank gsCodiceScelto into its field.
+    std::function<bool(QWidget* opener, const QString& tabella)> apriGesTabel;
 };
 
 MenuHooks& menuHooks();

@@ -1,0 +1,125 @@
+// The code tables: the picker's list of a 10,000-row code table (the first
+// 300 rows, as the long-list rule stops there, and the whole table), and
+// the check that a causal is used by no movement before it is deleted, on a
+// book of a million movements. Each against its floor: the same statement
+// run raw on the same connection.
+#include <benchmark/benchmark.h>
+
+#include "BenchDb.h"
+#include "platform/db/Transaction.h"
+#include "tables/Causali.h"
+#include "tables/CodiciTabella.h"
+
+using namespace vestra;
+
+namespace {
+
+constexpr int kRigheTabella = 10000;
+
+const TabellaCodici& tabella()
+{
+    static TabellaCodici t = [] {
+        book::Dimensioni d;
+        d.clienti = 1000;
+        d.mandati = 10000;
+        d.movimenti = 1000000;
+        d.prodotti = 200;
+        d.dateIndici = 50;
+        d.monete = 2;
+        d.giorniCambi = 50;
+        book::Riepilogo r;
+        bench::apriLibro(d, &r);
+        Database& b = db();
+        if (!b.exec(QStringLiteral("CREATE TABLE TabBench (Codice TEXT(10) COLLATE NOCASE NOT NULL DEFAULT '',"
+                                   " Descrizione TEXT(40) COLLATE NOCASE)"))
+            || !b.exec(QStringLiteral("CREATE UNIQUE INDEX TabBench_primaria ON TabBench (Codice)"))
+            || !b.exec(QStringLiteral("CREATE INDEX TabBench_secondaria ON TabBench (Descrizione)"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(b.lastError()));
+            std::exit(1);
+        }
+        Transaction tr(b);
+        for (int i = 0; i < kRigheTabella; ++i)
+            b.exec(QStringLiteral("INSERT INTO TabBench VALUES (?, ?)"),
+                   {QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')),
+                    QStringLiteral("DESCRIZIONE DEL CODICE %1").arg(kRigheTabella - i)});
+        tr.commit();
+        TabellaCodici x;
+        if (!ApriTabellaCodici(QStringLiteral("TabBench"), x).ok) {
+            std::fprintf(stderr, "TabBench does not open\n");
+            std::exit(1);
+        }
+        return x;
+    }();
+    return t;
+}
+
+// The raw list: the same range statement, every row read.
+int pavimentoElenco(bench::Grezza& q, int limite)
+{
+    q.testo(0, QByteArray());
+    q.testo(1, QByteArrayLiteral("zzz"));
+    q.intero(2, limite);
+    int n = 0;
+    while (q.riga()) {
+        benchmark::DoNotOptimize(q.testo(0));
+        benchmark::DoNotOptimize(q.testo(1));
+        ++n;
+    }
+    q.reset();
+    return n;
+}
+
+void BM_ElencoCodici300(benchmark::State& state)
+{
+    const TabellaCodici& t = tabella();
+    bench::Grezza q("SELECT Codice, Descrizione FROM TabBench WHERE Codice BETWEEN ? AND ?"
+                    " ORDER BY Codice LIMIT ?");
+    int n = 0;
+    bench::misuraInsieme(state, {{"elenco300", [&] { n += ElencoTabellaCodici(t, QString(), OrdineCodici::Codice, 300).righe.size(); }},
+                                 {"elenco300-pavimento", [&] { n += pavimentoElenco(q, 301); }}});
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_ElencoCodici300)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ElencoCodiciTutti(benchmark::State& state)
+{
+    const TabellaCodici& t = tabella();
+    bench::Grezza q("SELECT Codice, Descrizione FROM TabBench WHERE Descrizione BETWEEN ? AND ?"
+                    " ORDER BY Descrizione, Codice LIMIT ?");
+    int n = 0;
+    bench::misuraInsieme(state, {{"elenco", [&] { n += ElencoTabellaCodici(t, QString(), OrdineCodici::Descrizione, 0).righe.size(); }},
+                                 {"elenco-pavimento", [&] { n += pavimentoElenco(q, -1); }}});
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_ElencoCodiciTutti)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// An unused causal: both movement tables are read to the end.
+void BM_CausaleUsata(benchmark::State& state)
+{
+    (void)tabella();
+    bench::Grezza m("SELECT 1 FROM Movimenti WHERE MovCausale = ? LIMIT 1");
+    bench::Grezza cv("SELECT 1 FROM Movimenti_CV WHERE MovCausale = ? LIMIT 1");
+    const QByteArray codice = QByteArrayLiteral("ZZZ");
+    bool usata = false;
+    bench::misuraInsieme(state, {{"usata", [&] { usata |= CausaleUsata(QString::fromLatin1(codice)); }},
+                                 {"usata-pavimento", [&] {
+                                      for (bench::Grezza* q : {&m, &cv}) {
+                                          q->testo(0, codice);
+                                          usata |= q->riga();
+                                          q->reset();
+                                      }
+                                  }}});
+    benchmark::DoNotOptimize(usata);
+}
+BENCHMARK(BM_CausaleUsata)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::principale(argc, argv, [] {
+        bench::stampaRapporto("code-list-300", "elenco300", "elenco300-pavimento");
+        bench::stampaRapporto("code-list-all", "elenco", "elenco-pavimento");
+        bench::stampaRapporto("causal-in-use", "usata", "usata-pavimento");
+    });
+}

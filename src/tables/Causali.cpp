@@ -1,0 +1,170 @@
+#include "tables/Causali.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/SubRoutines.h"
+#include "services/Liste.h"
+#include "services/ProdottiRicerca.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace vestra {
+
+namespace {
+
+const QString kTabella = QStringLiteral("TabCausali");
+const QString kCampi = QStringLiteral("Codice, Descrizione, Segno, Tipo, Azione");
+
+// The sort field of each column.
+const char* const kCampoColonna[NumeroColonneCausali] = {"Codice", "Segno", "Tipo", "Azione", "Descrizione"};
+
+// Movement tables of the two networks; a file may lack the second one.
+const char* const kTabelleMovimenti[] = {"Movimenti", "Movimenti_CV"};
+
+Causale leggi(const QSqlQuery& q)
+{
+    Causale c;
+    c.codice = q.value(0).toString();
+    c.descrizione = q.value(1).toString();
+    c.segno = q.value(2).toString();
+    c.tipo = q.value(3).toString();
+    c.azione = q.value(4).isNull() ? -1 : q.value(4).toInt();
+    return c;
+}
+
+} // namespace
+
+ElencoCausali CercaCausali(const RicercaCausali& r)
+{
+    ElencoCausali e;
+    QString sql = QStringLiteral("SELECT %1 FROM TabCausali").arg(kCampi);
+    QVariantList binds;
+    switch (r.campo) {
+    case RicercaCausali::Campo::Codice:
+        sql += QStringLiteral(" WHERE Codice LIKE ? ESCAPE '\\'");
+        binds << likeLiteral(r.testo) + QLatin1Char('%');
+        break;
+    case RicercaCausali::Campo::Descrizione:
+        sql += QStringLiteral(" WHERE Descrizione BETWEEN ? AND ?");
+        binds << r.testo << (r.testo.trimmed().isEmpty() ? QString() : r.testo) + QStringLiteral("zzz");
+        break;
+    case RicercaCausali::Campo::Nessuno:
+        break;
+    }
+    const int colonna = std::clamp(r.colonna, 0, NumeroColonneCausali - 1);
+    sql += QStringLiteral(" ORDER BY TabCausali.%1 %2, Codice")
+               .arg(QLatin1String(kCampoColonna[colonna]), r.discendente ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    QSqlQuery q = db().query(sql, binds);
+    if (!q.isActive()) {
+        e.ok = false;
+        e.errore = db().lastError();
+        return e;
+    }
+    while (q.next())
+        e.righe.append(leggi(q));
+    return e;
+}
+
+LunghezzeCausali LunghezzeCampiCausali()
+{
+    LunghezzeCausali l;
+    const int c = LunghezzaDichiarata(kTabella, QStringLiteral("Codice"));
+    const int d = LunghezzaDichiarata(kTabella, QStringLiteral("Descrizione"));
+    if (c > 0)
+        l.codice = std::min(c, 10);
+    if (d > 0)
+        l.descrizione = std::min(d, 40);
+    return l;
+}
+
+std::optional<Causale> LeggiCausale(const QString& codice)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE Codice = ?").arg(kCampi), {codice});
+    richiedi(q.isActive(), db().lastError());
+    if (!q.next())
+        return std::nullopt;
+    return leggi(q);
+}
+
+Esito SalvaCausale(const Causale& c)
+{
+    const QString codice = c.codice.trimmed();
+    if (codice.isEmpty())
+        return Esito::fallito(QStringLiteral("INDICARE UN CODICE"));
+    if (c.tipo.trimmed().isEmpty() || c.azione < 0)
+        return Esito::fallito(QStringLiteral("INDICARE TIPO E AZIONE DELLA CAUSALE"));
+    const LunghezzeCausali l = LunghezzeCampiCausali();
+    const QString descrizione = c.descrizione.left(l.descrizione);
+    const QString segno = c.segno.isEmpty() ? QStringLiteral(" ") : c.segno;
+    const QString tipo = c.tipo.left(1);
+    const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO DELLA CAUSALE ") + codice;
+    Transaction tr;
+    if (!tr.active())
+        return Esito::fallito(errore, db().lastError());
+    int cambiate = 0;
+    if (!db().exec(QStringLiteral("UPDATE TabCausali SET Codice = ?, Descrizione = ?, Segno = ?, Tipo = ?, Azione = ?"
+                                  " WHERE Codice = ?"),
+                   {codice, descrizione, segno, tipo, c.azione, codice}, &cambiate))
+        return Esito::fallito(errore, db().lastError());
+    if (cambiate == 0
+        && !db().exec(QStringLiteral("INSERT INTO TabCausali (%1) VALUES (?, ?, ?, ?, ?)").arg(kCampi),
+                      {codice, descrizione, segno, tipo, c.azione}))
+        return Esito::fallito(errore, db().lastError());
+    if (!tr.commit())
+        return Esito::fallito(errore, db().lastError());
+    return Esito::riuscito();
+}
+
+bool CausaleUsata(const QString& codice)
+{
+    for (const char* t : kTabelleMovimenti) {
+        const QString tabella = QString::fromLatin1(t);
+        if (!db().hasTable(tabella))
+            continue;
+        bool ok = false;
+        const QVariant v = db().scalar(
+            QStringLiteral("SELECT 1 FROM %1 WHERE MovCausale = ? LIMIT 1").arg(tabella), {codice}, &ok);
+        richiedi(ok, db().lastError());
+        if (v.isValid() && !v.isNull())
+            return true;
+    }
+    return false;
+}
+
+Esito EliminaCausale(const QString& codice)
+{
+    const QString c = codice.trimmed();
+    try {
+        if (CausaleUsata(c))
+            return Esito::fallito(QStringLiteral("NON CANCELLO ") + c + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI"));
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + c, e.testo());
+    }
+    if (!db().exec(QStringLiteral("DELETE FROM TabCausali WHERE Codice = ?"), {c}))
+        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DELLA CAUSALE ") + c, db().lastError());
+    return Esito::riuscito();
+}
+
+bool SegnoCausaleValido(const QString& segno)
+{
+    return segno == QLatin1String("+") || segno == QLatin1String("-") || segno == QLatin1String("N");
+}
+
+QString CodiceCausaleCompleto(const QString& testo)
+{
+    return ZeriSinistra(testo, 3);
+}
+
+bool CausaleLiquidazioneTotale(const QString& codice, const QString& causali0)
+{
+    const QString c = codice.trimmed();
+    return !c.isEmpty() && causali0.contains(c, Qt::CaseSensitive);
+}
+
+QString EtichettaAzione(int azione)
+{
+    return azione < 0 ? QString() : DescrizioneAzioneCausale(azione).mid(1);
+}
+
+} // namespace vestra

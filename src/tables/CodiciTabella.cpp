@@ -1,0 +1,140 @@
+#include "tables/CodiciTabella.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Format.h"
+#include "services/ProdottiRicerca.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace vestra {
+
+namespace {
+
+const QString kSuffissoRicerca = QStringLiteral("zzz");
+
+// A checked identifier, quoted as a name.
+QString nome(const QString& identificatore)
+{
+    QString q = identificatore;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+int larghezza(int dichiarata, int massimo)
+{
+    return dichiarata > 0 ? std::min(dichiarata, massimo) : massimo;
+}
+
+Esito erroreApertura(const QString& tabella, const QString& motivo)
+{
+    return Esito::fallito(QStringLiteral("ERRORE IN APERTURA TABELLA ") + tabella, motivo);
+}
+
+} // namespace
+
+Esito ApriTabellaCodici(const QString& tabella, TabellaCodici& t)
+{
+    t = TabellaCodici();
+    // A name that is not a plain identifier can only come from a fault of
+    // the caller: refused without a message (it would show the text as is).
+    if (!nomeTabellaValido(tabella))
+        return Esito::fallito(QString(), QStringLiteral("nome di tabella non valido"));
+    if (db().aliasOfTable(tabella) != QLatin1String(Database::kMain))
+        return erroreApertura(tabella, QStringLiteral("tabella inesistente nell'archivio principale"));
+    const QStringList colonne = db().columns(tabella);
+    if (colonne.size() < 2)
+        return erroreApertura(tabella, QStringLiteral("la tabella non ha codice e descrizione"));
+    t.nome = tabella;
+    t.campoCodice = colonne.at(0);
+    t.campoDescrizione = colonne.at(1);
+    t.lungCodice = larghezza(LunghezzaDichiarata(tabella, 0), kMassimoCodice);
+    const int descrizione = LunghezzaDichiarata(tabella, 1);
+    t.lungDescrizioneDichiarata = descrizione > 0 ? descrizione : kMassimaDescrizione;
+    t.lungDescrizione = larghezza(descrizione, kMassimaDescrizione);
+    return Esito::riuscito();
+}
+
+ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, OrdineCodici ordine, int limite)
+{
+    ElencoCodici e;
+    const QString codice = nome(t.campoCodice);
+    const QString campo = ordine == OrdineCodici::Descrizione ? nome(t.campoDescrizione) : codice;
+    // A blank text lists from the start up to "zzz".
+    const QString fine = (testo.trimmed().isEmpty() ? QString() : testo) + kSuffissoRicerca;
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 BETWEEN ? AND ? ORDER BY %4, %1")
+                      .arg(codice, nome(t.campoDescrizione), nome(t.nome), campo);
+    if (limite > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
+    QSqlQuery q = db().query(sql, {testo, fine});
+    if (!q.isActive()) {
+        e.ok = false;
+        e.errore = db().lastError();
+        return e;
+    }
+    while (q.next()) {
+        if (limite > 0 && e.righe.size() >= limite) {
+            e.altre = true;
+            break;
+        }
+        e.righe.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    return e;
+}
+
+QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodici ordine)
+{
+    const QString codice = testoFisso(r.codice, t.lungCodice);
+    const QString descrizione = testoFisso(r.descrizione, t.lungDescrizione);
+    const QString separatore = QStringLiteral(" - ");
+    return ordine == OrdineCodici::Descrizione ? descrizione + separatore + codice
+                                               : codice + separatore + descrizione;
+}
+
+std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                                 .arg(nome(t.campoCodice), nome(t.campoDescrizione), nome(t.nome)),
+                             {codice});
+    richiedi(q.isActive(), db().lastError());
+    if (!q.next())
+        return std::nullopt;
+    return RigaCodice{q.value(0).toString(), q.value(1).toString()};
+}
+
+Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QString& descrizione)
+{
+    const QString c = codice.trimmed();
+    if (c.isEmpty())
+        return Esito::fallito(QStringLiteral("INDICARE UN CODICE"));
+    const QString d = t.lungDescrizione > 0 ? descrizione.left(t.lungDescrizione) : descrizione;
+    const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO TABELLA ") + t.nome;
+    Transaction tr;
+    if (!tr.active())
+        return Esito::fallito(errore, db().lastError());
+    int cambiate = 0;
+    if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %2 = ?")
+                       .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione)),
+                   {c, d, c}, &cambiate))
+        return Esito::fallito(errore, db().lastError());
+    if (cambiate == 0
+        && !db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                          .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione)),
+                      {c, d}))
+        return Esito::fallito(errore, db().lastError());
+    if (!tr.commit())
+        return Esito::fallito(errore, db().lastError());
+    return Esito::riuscito();
+}
+
+Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
+{
+    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(nome(t.nome), nome(t.campoCodice)),
+                   {codice.trimmed()}))
+        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(),
+                              db().lastError());
+    return Esito::riuscito();
+}
+
+} // namespace vestra

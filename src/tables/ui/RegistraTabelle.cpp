@@ -1,0 +1,23 @@
+#include "tables/ui/RegistraTabelle.h"
+
+#include "core/ui/MenuHooks.h"
+#include "tables/ui/GesCaus.h"
+#include "tables/ui/GesTabel.h"
+
+namespace vestra {
+
+void registraTabelle(std::function<bool(QWidget* opener)>* gesTabelMovimenti,
+                     std::function<void(QWidget* opener)>* gesCausMovimenti)
+{
+    MenuHooks& h = menuHooks();
+    h.apriGesTabel = [](QWidget* opener, const QString& tabella) { return GesTabel::Apri(opener, tabella); };
+    h.apriGesCaus = [](QWidget* opener, const QString& codice, const QString& descrizione, const QString& segno) {
+        return GesCaus::Apri(opener, codice, descrizione, segno);
+    };
+    if (gesTabelMovimenti)
+        *gesTabelMovimenti = [](QWidget* opener) { return GesTabel::Apri(opener); };
+    if (gesCausMovimenti)
+        *gesCausMovimenti = [](QWidget* opener) { GesCaus::Scegli(opener); };
+}
+
+} // namespace vestra

@@ -1,0 +1,155 @@
+// The causal-code engine: searches with any typed text, sorts, the write
+// and its refusals, and the delete that never orphans a movement.
+#include <gtest/gtest.h>
+
+#include "support/DbPrincipale.h"
+#include "tables/Causali.h"
+
+using namespace vestra;
+
+namespace {
+
+struct CausaliTest : test::DbPrincipale {
+    void SetUp() override
+    {
+        test::DbPrincipale::SetUp();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali")));
+        ASSERT_TRUE(db().exec(QStringLiteral(
+            "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
+            " ('VER', 'VERSAMENTO', '+', 'V', 0), ('PRE', 'PRELIEVO', '-', 'P', 10),"
+            " ('D%1', 'D''A''B SPECIALE', 'N', 'X', 70), ('D_2', 'DIVIDENDO', '-', 'Y', 90),"
+            " ('LQT', 'LIQUIDAZIONE TOTALE', '-', 'P', 11)")));
+    }
+    static QStringList codici(const RicercaCausali& r)
+    {
+        const ElencoCausali e = CercaCausali(r);
+        EXPECT_TRUE(e.ok) << e.errore.toStdString();
+        QStringList c;
+        for (const Causale& x : e.righe)
+            c << x.codice;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(CausaliTest, SearchesTakeTheTypedTextLiterally)
+{
+    using C = RicercaCausali::Campo;
+    struct Caso {
+        C campo;
+        const char* testo;
+        QStringList codici;
+    } casi[] = {
+        {C::Nessuno, "", {"D%1", "D_2", "LQT", "PRE", "VER"}},
+        {C::Codice, "D", {"D%1", "D_2"}},
+        {C::Codice, "D%", {"D%1"}},
+        {C::Codice, "D_", {"D_2"}},
+        {C::Codice, "d", {"D%1", "D_2"}},
+        {C::Codice, "'", {}},
+        {C::Descrizione, "D'A'B", {"D%1"}},
+        {C::Descrizione, "D'A", {"D%1"}},
+        {C::Descrizione, "", {"D%1", "D_2", "LQT", "PRE", "VER"}},
+        {C::Descrizione, "P", {"PRE"}},
+    };
+    for (const Caso& c : casi) {
+        RicercaCausali r;
+        r.campo = c.campo;
+        r.testo = QString::fromUtf8(c.testo);
+        EXPECT_EQ(codici(r), c.codici) << c.testo;
+    }
+}
+
+TEST_F(CausaliTest, TheListSortsByAnyColumnEitherWay)
+{
+    RicercaCausali r;
+    r.colonna = CauTipo;
+    r.discendente = true;
+    EXPECT_EQ(codici(r), (QStringList{"D_2", "D%1", "VER", "LQT", "PRE"}));
+    r.colonna = CauAzione;
+    r.discendente = false;
+    EXPECT_EQ(codici(r), (QStringList{"VER", "PRE", "LQT", "D%1", "D_2"}));
+    r.colonna = CauDescrizione;
+    EXPECT_EQ(codici(r).first(), QStringLiteral("D%1"));
+}
+
+TEST_F(CausaliTest, WritesAreRefusedWithoutCodeTypeOrAction)
+{
+    struct Caso {
+        Causale c;
+        const char* messaggio;
+    } casi[] = {
+        {{"  ", "NIENTE", "+", "V", 0}, "INDICARE UN CODICE"},
+        {{"NUO", "NUOVA", "+", "", 0}, "INDICARE TIPO E AZIONE DELLA CAUSALE"},
+        {{"NUO", "NUOVA", "+", "V", -1}, "INDICARE TIPO E AZIONE DELLA CAUSALE"},
+    };
+    for (const Caso& c : casi) {
+        const Esito e = SalvaCausale(c.c);
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.messaggio, QString::fromLatin1(c.messaggio));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCausali")).toInt(), 5);
+}
+
+TEST_F(CausaliTest, AWriteChangesTheRowOfItsCodeOrAddsOne)
+{
+    ASSERT_TRUE(SalvaCausale({QStringLiteral(" pre "), QStringLiteral("PRELIEVO PARZIALE") + QString(40, QLatin1Char('X')),
+                              QStringLiteral("-"), QStringLiteral("P"), 10})
+                    .ok);
+    const auto pre = LeggiCausale(QStringLiteral("PRE"));
+    ASSERT_TRUE(pre.has_value());
+    EXPECT_EQ(pre->codice, QStringLiteral("pre"));
+    EXPECT_EQ(pre->descrizione.size(), 40);
+    ASSERT_TRUE(SalvaCausale({QStringLiteral("NUO"), QStringLiteral("NUOVA"), QString(), QStringLiteral("R"), 60}).ok);
+    const auto nuova = LeggiCausale(QStringLiteral("NUO"));
+    ASSERT_TRUE(nuova.has_value());
+    EXPECT_EQ(nuova->segno, QStringLiteral(" "));
+    EXPECT_EQ(nuova->azione, 60);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCausali")).toInt(), 6);
+}
+
+TEST_F(CausaliTest, ACausalThatMovementsUseIsNotDeleted)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData)"
+                                         " VALUES (1, 'M1', 'VER', 45000)")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti_CV (MovCodice, MovMandato, MovCausale, MovData)"
+                                         " VALUES (1, 'M2', 'PRE', 45000)")));
+    struct Caso {
+        const char* codice;
+        bool cancellata;
+        const char* messaggio;
+    } casi[] = {
+        {"VER", false, "NON CANCELLO VER: CAUSALE USATA NEI MOVIMENTI"},
+        {"pre", false, "NON CANCELLO pre: CAUSALE USATA NEI MOVIMENTI"},
+        {"LQT", true, ""},
+    };
+    for (const Caso& c : casi) {
+        const Esito e = EliminaCausale(QString::fromLatin1(c.codice));
+        EXPECT_EQ(e.ok, c.cancellata) << c.codice;
+        EXPECT_EQ(e.messaggio, QString::fromLatin1(c.messaggio)) << c.codice;
+        EXPECT_EQ(LeggiCausale(QString::fromLatin1(c.codice)).has_value(), !c.cancellata) << c.codice;
+    }
+}
+
+TEST_F(CausaliTest, EditorRules)
+{
+    struct Codice {
+        const char* testo;
+        const char* completo;
+    } codici[] = {{"7", "007"}, {"12", "012"}, {"A7", "A7"}, {"1234", "1234"}, {" 5 ", "005"}, {"", ""}};
+    for (const Codice& c : codici)
+        EXPECT_EQ(CodiceCausaleCompleto(QString::fromLatin1(c.testo)), QString::fromLatin1(c.completo)) << c.testo;
+
+    for (const char* s : {"+", "-", "N"})
+        EXPECT_TRUE(SegnoCausaleValido(QString::fromLatin1(s))) << s;
+    for (const char* s : {"", " ", "X", "n", "+-"})
+        EXPECT_FALSE(SegnoCausaleValido(QString::fromLatin1(s))) << s;
+
+    const QString causali0 = QStringLiteral("LQT,RIS");
+    EXPECT_TRUE(CausaleLiquidazioneTotale(QStringLiteral(" LQT "), causali0));
+    EXPECT_FALSE(CausaleLiquidazioneTotale(QStringLiteral("PRE"), causali0));
+    EXPECT_FALSE(CausaleLiquidazioneTotale(QStringLiteral(" "), causali0));
+
+    EXPECT_EQ(EtichettaAzione(11), QStringLiteral("Liquidazione Totale"));
+    EXPECT_EQ(EtichettaAzione(-1), QString());
+}

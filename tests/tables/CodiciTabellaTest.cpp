@@ -1,0 +1,174 @@
+// The code-table engine: which names open, the search range with its limit,
+// the list lines, and what a write or a delete leaves in the table.
+#include <gtest/gtest.h>
+
+#include "platform/db/Transaction.h"
+#include "support/DbPrincipale.h"
+#include "tables/CodiciTabella.h"
+
+using namespace vestra;
+
+namespace {
+
+struct CodiciTabellaTest : test::DbPrincipale {
+    void SetUp() override
+    {
+        test::DbPrincipale::SetUp();
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('R', 'RATE'),"
+                                             " ('RA', 'RATEALE'), ('RZ', 'RIMBORSO'), ('S', 'SINGOLO'), ('Q', 'QUOTA'),"
+                                             " ('01', 'UNICA SOLUZIONE')")));
+    }
+    TabellaCodici apri(const QString& nome)
+    {
+        TabellaCodici t;
+        const Esito e = ApriTabellaCodici(nome, t);
+        EXPECT_TRUE(e.ok) << e.testo().toStdString();
+        return t;
+    }
+    static QStringList codici(const ElencoCodici& e)
+    {
+        QStringList c;
+        for (const RigaCodice& r : e.righe)
+            c << r.codice;
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(CodiciTabellaTest, OnlyPlainNamesOfMainFileTablesOpen)
+{
+    QTemporaryDir altro;
+    Database::Options o;
+    o.createIfMissing = true;
+    ASSERT_TRUE(db().attach(Database::kWork, altro.filePath(QStringLiteral("WorkDV.mdb")), Database::kSchemaWork, o));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE lavoro.TabSoloLavoro (Codice TEXT, Descrizione TEXT)")));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabUnaColonna (Codice TEXT)")));
+    struct Caso {
+        const char* nome;
+        bool apre;
+        bool messaggio;
+    } casi[] = {
+        {"TabModalita", true, false},
+        {"Clienti; DROP TABLE Clienti", false, false},
+        {"TabModalita\"", false, false},
+        {"TabNonCi", false, true},
+        {"TabSoloLavoro", false, true},
+        {"TabUnaColonna", false, true},
+    };
+    for (const Caso& c : casi) {
+        TabellaCodici t;
+        const Esito e = ApriTabellaCodici(QString::fromLatin1(c.nome), t);
+        EXPECT_EQ(e.ok, c.apre) << c.nome;
+        EXPECT_EQ(e.messaggio.startsWith(QStringLiteral("ERRORE IN APERTURA TABELLA ")), c.messaggio) << c.nome;
+    }
+    EXPECT_TRUE(db().hasTable(QStringLiteral("Clienti")));
+}
+
+TEST_F(CodiciTabellaTest, WidthsComeFromTheDeclaredSizesCappedAt10And40)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabLarga (Codice TEXT(12), Descrizione TEXT(60))")));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabStretta (Cod TEXT(3), Des TEXT(20), Altro TEXT)")));
+    struct Caso {
+        const char* nome;
+        int codice, descrizione, dichiarata;
+        const char* campoDescrizione;
+    } casi[] = {
+        {"TabModalita", 2, 40, 40, "Descrizione"},   // no size declared for the description
+        {"TabLarga", 10, 40, 60, "Descrizione"},
+        {"TabStretta", 3, 20, 20, "Des"},
+    };
+    for (const Caso& c : casi) {
+        const TabellaCodici t = apri(QString::fromLatin1(c.nome));
+        EXPECT_EQ(t.lungCodice, c.codice) << c.nome;
+        EXPECT_EQ(t.lungDescrizione, c.descrizione) << c.nome;
+        EXPECT_EQ(t.lungDescrizioneDichiarata, c.dichiarata) << c.nome;
+        EXPECT_EQ(t.campoDescrizione, QString::fromLatin1(c.campoDescrizione)) << c.nome;
+    }
+}
+
+TEST_F(CodiciTabellaTest, ASearchListsFromTheTextUpToTheTextAndZzz)
+{
+    const TabellaCodici t = apri(QStringLiteral("TabModalita"));
+    struct Caso {
+        const char* testo;
+        OrdineCodici ordine;
+        QStringList codici;
+    } casi[] = {
+        {"R", OrdineCodici::Codice, {"R", "RA", "RZ"}},
+        {"r", OrdineCodici::Codice, {"R", "RA", "RZ"}},
+        {"", OrdineCodici::Codice, {"01", "Q", "R", "RA", "RZ", "S"}},
+        {"RAT", OrdineCodici::Descrizione, {"R", "RA"}},
+        {"", OrdineCodici::Descrizione, {"Q", "R", "RA", "RZ", "S", "01"}},
+        {"D'A'B", OrdineCodici::Descrizione, {}},
+    };
+    for (const Caso& c : casi) {
+        const ElencoCodici e = ElencoTabellaCodici(t, QString::fromLatin1(c.testo), c.ordine, 0);
+        ASSERT_TRUE(e.ok) << e.errore.toStdString();
+        EXPECT_EQ(codici(e), c.codici) << c.testo;
+    }
+}
+
+TEST_F(CodiciTabellaTest, TheLimitTellsWhetherMoreRowsWereThere)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabLunga (Codice TEXT(5), Descrizione TEXT(20))")));
+    Transaction tr;
+    for (int i = 0; i < 301; ++i)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabLunga VALUES (?, 'X')"),
+                              {QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'))}));
+    ASSERT_TRUE(tr.commit());
+    const TabellaCodici t = apri(QStringLiteral("TabLunga"));
+    const ElencoCodici limitato = ElencoTabellaCodici(t, QStringLiteral("R"), OrdineCodici::Codice, 300);
+    EXPECT_EQ(limitato.righe.size(), 300);
+    EXPECT_TRUE(limitato.altre);
+    const ElencoCodici tutto = ElencoTabellaCodici(t, QStringLiteral("R"), OrdineCodici::Codice, 0);
+    EXPECT_EQ(tutto.righe.size(), 301);
+    EXPECT_FALSE(tutto.altre);
+    EXPECT_FALSE(ElencoTabellaCodici(t, QStringLiteral("R2"), OrdineCodici::Codice, 300).altre);
+}
+
+TEST_F(CodiciTabellaTest, ListLinesArePaddedOrCutToTheWidths)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabProva (Codice TEXT(4), Descrizione TEXT(20))")));
+    const TabellaCodici t = apri(QStringLiteral("TabProva"));
+    const RigaCodice r{QStringLiteral("AB"), QStringLiteral("UNA DESCRIZIONE PIU' LUNGA DI VENTI")};
+    EXPECT_EQ(RigaElencoCodici(t, r, OrdineCodici::Codice), QStringLiteral("AB   - UNA DESCRIZIONE PIU'"));
+    const QString perDescrizione = RigaElencoCodici(t, r, OrdineCodici::Descrizione);
+    EXPECT_EQ(perDescrizione, QStringLiteral("UNA DESCRIZIONE PIU' - AB  "));
+    // The code starts right after the description's width and " - ".
+    EXPECT_EQ(perDescrizione.mid(t.lungDescrizione + 2).trimmed(), QStringLiteral("AB"));
+}
+
+TEST_F(CodiciTabellaTest, WritesAddOrChangeByTrimmedCodeAndRefuseABlankOne)
+{
+    const TabellaCodici t = apri(QStringLiteral("TabModalita"));
+    ASSERT_TRUE(SalvaCodiceTabella(t, QStringLiteral(" MI "), QStringLiteral("MILANO")).ok);
+    ASSERT_TRUE(SalvaCodiceTabella(t, QStringLiteral("mi"), QString(50, QLatin1Char('X'))).ok);
+    const auto r = LeggiCodiceTabella(t, QStringLiteral("MI"));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->codice, QStringLiteral("mi"));
+    EXPECT_EQ(r->descrizione, QString(40, QLatin1Char('X')));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabModalita WHERE Codice = 'MI'")).toInt(), 1);
+
+    const int prima = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabModalita")).toInt();
+    const Esito vuoto = SalvaCodiceTabella(t, QStringLiteral("   "), QStringLiteral("NIENTE"));
+    EXPECT_FALSE(vuoto.ok);
+    EXPECT_EQ(vuoto.messaggio, QStringLiteral("INDICARE UN CODICE"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabModalita")).toInt(), prima);
+
+    ASSERT_TRUE(EliminaCodiceTabella(t, QStringLiteral("MI")).ok);
+    EXPECT_FALSE(LeggiCodiceTabella(t, QStringLiteral("MI")).has_value());
+    EXPECT_TRUE(LeggiCodiceTabella(t, QStringLiteral("R")).has_value());
+}
+
+TEST_F(CodiciTabellaTest, ARefusedWriteSaysWhy)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabRigida (Codice TEXT(4) NOT NULL,"
+                                         " Descrizione TEXT(20) CHECK (Descrizione <> 'NO'))")));
+    const TabellaCodici t = apri(QStringLiteral("TabRigida"));
+    const Esito e = SalvaCodiceTabella(t, QStringLiteral("A"), QStringLiteral("NO"));
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.messaggio, QStringLiteral("ERRORE IN AGGIORNAMENTO TABELLA TabRigida"));
+    EXPECT_FALSE(e.errore.isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabRigida")).toInt(), 0);
+}

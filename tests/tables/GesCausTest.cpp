@@ -1,0 +1,305 @@
+// The causal codes editor: searches with any typed text, the code box on
+// leaving, type, action and sign, the direct creation of a missing causal,
+// deleting, the grid's colours, tips and sort, and the movement search's F4.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "core/Percorsi.h"
+#include "core/StatoCore.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/Griglia.h"
+#include "platform/ui/MsgBox.h"
+#include "support/DbPrincipale.h"
+#include "tables/ui/GesCaus.h"
+#include "tables/ui/RegistraTabelle.h"
+
+using namespace vestra;
+
+namespace {
+
+struct GesCausTest : test::DbPrincipale {
+    QString iniPrima;
+    void SetUp() override
+    {
+        test::DbPrincipale::SetUp();
+        iniPrima = percorsi().gsFileIniServer;
+        percorsi().gsFileIniServer = dir.filePath(QStringLiteral("Server.ini"));
+        ScriviIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"),
+                  QStringLiteral("LQT,RIS"));
+        ASSERT_TRUE(db().exec(QStringLiteral(
+            "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
+            " ('VER', 'VERSAMENTO', '+', 'V', 0), ('PRE', 'PRELIEVO', '-', 'P', 10),"
+            " ('DAB', 'D''A''B SPECIALE', 'N', 'X', 70), ('007', 'SETTE', '+', 'V', 1)")));
+    }
+    void TearDown() override
+    {
+        percorsi().gsFileIniServer = iniPrima;
+        test::DbPrincipale::TearDown();
+    }
+    std::unique_ptr<GesCaus> apri(const QString& codice = QString(), const QString& descrizione = QString())
+    {
+        statoCore().gsCodiceScelto = codice;
+        statoCore().gsDescrizioneScelta = descrizione;
+        auto w = std::make_unique<GesCaus>();
+        EXPECT_TRUE(w->prepara());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QCoreApplication::processEvents();
+        return w;
+    }
+    template <class T = QWidget>
+    static T* c(const GesCaus& w, const char* nome)
+    {
+        return w.findChild<T*>(QString::fromLatin1(nome));
+    }
+    static QStringList codici(const GesCaus& w)
+    {
+        QStringList r;
+        for (int i = 0; i < w.modello()->rowCount(); ++i)
+            r << w.modello()->riga(i).codice;
+        return r;
+    }
+    static void scrivi(const GesCaus& w, const char* campo, const QString& testo)
+    {
+        auto* e = c<QLineEdit>(w, campo);
+        e->setFocus();
+        e->setText(testo);
+    }
+    // Opens the edit panel on a new code typed in the code box.
+    static void nuova(const GesCaus& w, const QString& codice)
+    {
+        scrivi(w, "CodTab", codice);
+        c<QPushButton>(w, "cmdRt(1)")->click();
+        ASSERT_FALSE(c(w, "pctDati")->isHidden());
+    }
+};
+
+} // namespace
+
+TEST_F(GesCausTest, SearchesByCodeAndByDescriptionWithAnyText)
+{
+    auto w = apri();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("GESTIONE CAUSALI"));
+    EXPECT_EQ(codici(*w), (QStringList{"007", "DAB", "PRE", "VER"}));
+    scrivi(*w, "CodTab", QStringLiteral("V"));
+    EXPECT_EQ(codici(*w), QStringList{QStringLiteral("VER")});
+    EXPECT_FALSE(c<QPushButton>(*w, "cmdRt(0)")->isHidden());
+    EXPECT_EQ(w->marcatore(), 1);
+
+    c<QLineEdit>(*w, "CodTab")->clear();
+    c<QLineEdit>(*w, "DescTab")->show();
+    scrivi(*w, "DescTab", QStringLiteral("D'A'B"));
+    EXPECT_TRUE(c<QLineEdit>(*w, "CodTab")->isHidden());
+    EXPECT_EQ(codici(*w), QStringList{QStringLiteral("DAB")});
+    scrivi(*w, "DescTab", QStringLiteral("D'A''"));
+    EXPECT_TRUE(codici(*w).isEmpty());
+    EXPECT_TRUE(msgbox_script::shown().empty());
+}
+
+TEST_F(GesCausTest, TheCodeBoxPadsNumbersOnLeaving)
+{
+    struct Caso {
+        const char* testo;
+        const char* dopo;
+    } casi[] = {{"7", "007"}, {"12", "012"}, {"A7", "A7"}, {"1234", "1234"}};
+    auto w = apri();
+    for (const Caso& k : casi) {
+        scrivi(*w, "CodTab", QString::fromLatin1(k.testo));
+        c(*w, "TDBGrid1")->setFocus();
+        EXPECT_EQ(c<QLineEdit>(*w, "CodTab")->text(), QString::fromLatin1(k.dopo)) << k.testo;
+    }
+    // Left blank, the description box takes over.
+    scrivi(*w, "CodTab", QString());
+    c(*w, "TDBGrid1")->setFocus();
+    EXPECT_TRUE(c<QLineEdit>(*w, "CodTab")->isHidden());
+    EXPECT_FALSE(c<QLineEdit>(*w, "DescTab")->isHidden());
+}
+
+TEST_F(GesCausTest, TypeActionAndSign)
+{
+    auto w = apri();
+    nuova(*w, QStringLiteral("NUO"));
+    auto* tipo = c<QComboBox>(*w, "cmbCaus");
+    auto* azione = c<QComboBox>(*w, "cmbAzione");
+    auto* segno = c<QLineEdit>(*w, "Txt(2)");
+    EXPECT_EQ(segno->text(), QStringLiteral(" "));
+    tipo->setCurrentIndex(tipo->findText(QStringLiteral("R=REINVESTIMENTO")));
+    EXPECT_EQ(segno->text(), QStringLiteral("N"));
+    EXPECT_EQ(azione->currentText(), QStringLiteral("Reinverstimento"));
+
+    segno->clear();
+    tipo->setCurrentIndex(tipo->findText(QStringLiteral("V=VERSAMENTO")));
+    EXPECT_EQ(segno->text(), QString());   // several actions: no proposal yet
+    azione->setCurrentIndex(2);
+    EXPECT_EQ(segno->text(), QStringLiteral("+"));
+    tipo->setCurrentIndex(tipo->findText(QStringLiteral("T=TRASFERIMENTO")));
+    azione->setCurrentIndex(2);
+    EXPECT_EQ(segno->text(), QStringLiteral("-"));
+    EXPECT_EQ(azione->currentData().toInt(), 22);
+}
+
+TEST_F(GesCausTest, AWithdrawalOfACodeInCausali0IsProposedAsTotal)
+{
+    struct Caso {
+        const char* codice;
+        const char* azione;
+        const char* segno;
+    } casi[] = {{"RIS", "Liquidazione Totale", "-"}, {"PRZ", "Liquidazione Parziale", " "}};
+    for (const Caso& k : casi) {
+        auto w = apri();
+        nuova(*w, QString::fromLatin1(k.codice));
+        auto* tipo = c<QComboBox>(*w, "cmbCaus");
+        tipo->setFocus();
+        tipo->setCurrentIndex(tipo->findText(QStringLiteral("P=PRELIEVO")));
+        c(*w, "cmbAzione")->setFocus();
+        EXPECT_EQ(c<QComboBox>(*w, "cmbAzione")->currentText(), QString::fromLatin1(k.azione)) << k.codice;
+        EXPECT_EQ(c<QLineEdit>(*w, "Txt(2)")->text(), QString::fromLatin1(k.segno)) << k.codice;
+    }
+}
+
+TEST_F(GesCausTest, AWrongSignIsRefusedOnLeavingAndOnSaving)
+{
+    auto w = apri();
+    nuova(*w, QStringLiteral("NUO"));
+    auto* tipo = c<QComboBox>(*w, "cmbCaus");
+    tipo->setCurrentIndex(0);
+    scrivi(*w, "Txt(2)", QStringLiteral("X"));
+    c(*w, "Cod2")->setFocus();
+    QTest::qWait(1);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown().front().text, QStringLiteral("SEGNO ERRATO O ESISTENTE"));
+    EXPECT_EQ(msgbox_script::shown().front().title,
+              QCoreApplication::applicationName().toUpper() + QStringLiteral(" -ERRORE N. 2"));
+    EXPECT_EQ(msgbox_script::shown().front().buttons, vbOKOnly + vbCritical);
+    EXPECT_TRUE(c(*w, "Txt(2)")->hasFocus());
+
+    msgbox_script::clear();
+    c<QPushButton>(*w, "CmdT(0)")->click();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("SEGNO ERRATO O ESISTENTE")});
+    EXPECT_FALSE(LeggiCausale(QStringLiteral("NUO")).has_value());
+    EXPECT_FALSE(c(*w, "pctDati")->isHidden());
+}
+
+TEST_F(GesCausTest, ACausalWithoutTypeIsNotSaved)
+{
+    auto w = apri();
+    nuova(*w, QStringLiteral("NUO"));
+    c<QLineEdit>(*w, "Txt(1)")->setText(QStringLiteral("NUOVA"));
+    c<QPushButton>(*w, "CmdT(0)")->click();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("INDICARE TIPO E AZIONE DELLA CAUSALE")});
+    EXPECT_FALSE(LeggiCausale(QStringLiteral("NUO")).has_value());
+    EXPECT_FALSE(c(*w, "pctDati")->isHidden());
+    EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("NUOVA"));
+}
+
+TEST_F(GesCausTest, TheMissingLiquidationCausalIsCreatedDirectly)
+{
+    registraTabelle(nullptr, nullptr);
+    ASSERT_TRUE(menuHooks().apriGesCaus);
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<GesCaus*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("pctDati"))->isHidden());
+        EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("CmdT(2)"))->isHidden());
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text(), QStringLiteral("LQT"));
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->text(), QStringLiteral("-"));
+        auto* tipo = w->findChild<QComboBox*>(QStringLiteral("cmbCaus"));
+        tipo->setCurrentIndex(tipo->findText(QStringLiteral("P=PRELIEVO")));
+        auto* azione = w->findChild<QComboBox*>(QStringLiteral("cmbAzione"));
+        azione->setCurrentIndex(azione->findText(QStringLiteral("Liquidazione Totale")));
+        w->findChild<QPushButton*>(QStringLiteral("CmdT(0)"))->click();
+    });
+    const QString codice = menuHooks().apriGesCaus(nullptr, QStringLiteral("LQT"), QStringLiteral("LIQUIDAZIONE TOTALE"),
+                                                   QStringLiteral("-"));
+    EXPECT_EQ(codice, QStringLiteral("LQT"));
+    const auto lqt = LeggiCausale(QStringLiteral("LQT"));
+    ASSERT_TRUE(lqt.has_value());
+    EXPECT_EQ(lqt->descrizione, QStringLiteral("LIQUIDAZIONE TOTALE"));
+    EXPECT_EQ(lqt->segno, QStringLiteral("-"));
+    EXPECT_EQ(lqt->tipo, QStringLiteral("P"));
+    EXPECT_EQ(lqt->azione, 11);
+
+    // "&USCITA" creates nothing and returns nothing.
+    QTimer::singleShot(0, [] {
+        auto* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        w->findChild<QPushButton*>(QStringLiteral("CmdT(1)"))->click();
+    });
+    EXPECT_EQ(menuHooks().apriGesCaus(nullptr, QStringLiteral("LQX"), QStringLiteral("ALTRA"), QStringLiteral("-")),
+              QString());
+    EXPECT_FALSE(LeggiCausale(QStringLiteral("LQX")).has_value());
+}
+
+TEST_F(GesCausTest, ACausalUsedByAMovementIsKept)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData)"
+                                         " VALUES (1, 'M1', 'VER', 45000)")));
+    auto w = apri();
+    scrivi(*w, "CodTab", QStringLiteral("VER"));
+    c<QPushButton>(*w, "cmdRt(1)")->click();   // "&GESTISCI"
+    EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("VERSAMENTO"));
+    EXPECT_EQ(c<QComboBox>(*w, "cmbCaus")->currentText(), QStringLiteral("V=VERSAMENTO"));
+    ASSERT_FALSE(c(*w, "CmdT(2)")->isHidden());
+    c<QPushButton>(*w, "CmdT(2)")->click();
+    EXPECT_EQ(msgbox_script::shownTexts(),
+              QStringList{QStringLiteral("NON CANCELLO VER: CAUSALE USATA NEI MOVIMENTI")});
+    EXPECT_FALSE(c(*w, "pctDati")->isHidden());
+    EXPECT_TRUE(LeggiCausale(QStringLiteral("VER")).has_value());
+    c<QPushButton>(*w, "CmdT(1)")->click();
+    EXPECT_FALSE(c(*w, "pctElenco")->isHidden());
+
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbYes);
+    scrivi(*w, "CodTab", QStringLiteral("PRE"));
+    c<QPushButton>(*w, "cmdRt(1)")->click();
+    c<QPushButton>(*w, "CmdT(2)")->click();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("Elimino il codice PRE ?")});
+    EXPECT_FALSE(LeggiCausale(QStringLiteral("PRE")).has_value());
+    EXPECT_FALSE(c(*w, "pctElenco")->isHidden());
+}
+
+TEST_F(GesCausTest, GridColoursTipsAndHeadingSort)
+{
+    auto w = apri();
+    const ModelloCausali* m = w->modello();
+    ASSERT_EQ(codici(*w), (QStringList{"007", "DAB", "PRE", "VER"}));
+    EXPECT_EQ(m->data(m->index(0, CauCodice), Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0xAA));
+    EXPECT_EQ(m->data(m->index(1, CauCodice), Qt::ForegroundRole).value<QColor>(), QColor(0xAA, 0, 0));
+    EXPECT_TRUE(m->data(m->index(2, CauAzione), Qt::ToolTipRole).toString().contains(QStringLiteral("Liquidazione Parziale")));
+    EXPECT_FALSE(m->data(m->index(2, CauCodice), Qt::ToolTipRole).isValid());
+    EXPECT_EQ(m->headerData(CauAzione, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Az"));
+
+    auto* griglia = c<Griglia>(*w, "TDBGrid1");
+    Q_EMIT griglia->intestazioneCliccata(CauSegno, Qt::RightButton);
+    EXPECT_EQ(codici(*w), (QStringList{"DAB", "PRE", "007", "VER"}));
+    Q_EMIT griglia->intestazioneCliccata(CauDescrizione, Qt::LeftButton);
+    EXPECT_EQ(codici(*w), (QStringList{"DAB", "PRE", "007", "VER"}));
+    Q_EMIT griglia->intestazioneCliccata(CauDescrizione, Qt::RightButton);
+    EXPECT_EQ(codici(*w), (QStringList{"VER", "007", "PRE", "DAB"}));
+}
+
+TEST_F(GesCausTest, ADoubleClickPicksTheRow)
+{
+    auto w = apri();
+    auto* griglia = c<Griglia>(*w, "TDBGrid1");
+    griglia->setCurrentIndex(w->modello()->index(2, 0));
+    Q_EMIT griglia->doubleClicked(griglia->currentIndex());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("PRE"));
+    EXPECT_EQ(statoCore().gsDescrizioneScelta, QStringLiteral("PRELIEVO"));
+
+    // A preset code opens the edit panel on that causal.
+    auto g = apri(QStringLiteral("PRE"));
+    EXPECT_FALSE(c(*g, "pctDati")->isHidden());
+    EXPECT_EQ(c<QLineEdit>(*g, "Cod2")->text(), QStringLiteral("PRE"));
+    EXPECT_EQ(c<QLineEdit>(*g, "Txt(1)")->text(), QStringLiteral("PRELIEVO"));
+    EXPECT_TRUE(statoCore().gsCodiceScelto.isEmpty());
+}

@@ -1,0 +1,247 @@
+// The code-table picker: caption, the search and its long-list question,
+// what each way of closing hands back, adding, deleting, and the names that
+// never open.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "core/StatoCore.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MsgBox.h"
+#include "support/DbPrincipale.h"
+#include "tables/ui/GesTabel.h"
+#include "tables/ui/RegistraTabelle.h"
+
+using namespace vestra;
+
+namespace {
+
+struct GesTabelTest : test::DbPrincipale {
+    void SetUp() override
+    {
+        test::DbPrincipale::SetUp();
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('R', 'RATE'),"
+                                             " ('RA', 'RATEALE'), ('RZ', 'RIMBORSO'), ('S', 'SINGOLO'),"
+                                             " ('01', 'UNICA SOLUZIONE')")));
+    }
+    std::unique_ptr<GesTabel> apri(const QString& tabella, const QString& codice,
+                                   const QString& descrizione = QString())
+    {
+        statoCore().gsNomeTabella = tabella;
+        statoCore().gsCodiceScelto = codice;
+        statoCore().gsDescrizioneScelta = descrizione;
+        auto w = std::make_unique<GesTabel>();
+        EXPECT_TRUE(w->prepara());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QCoreApplication::processEvents();
+        return w;
+    }
+    template <class T = QWidget>
+    static T* c(const GesTabel& w, const char* nome)
+    {
+        return w.findChild<T*>(QString::fromLatin1(nome));
+    }
+    static QStringList righe(const GesTabel& w)
+    {
+        QStringList r;
+        const auto* l = c<QListWidget>(w, "Lista");
+        for (int i = 0; i < l->count(); ++i)
+            r << l->item(i)->text().trimmed();
+        return r;
+    }
+    static void scrivi(const GesTabel& w, const char* campo, const QString& testo)
+    {
+        auto* e = c<QLineEdit>(w, campo);
+        e->setFocus();
+        e->setText(testo);
+    }
+    static int conta(const QString& where = QString())
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabModalita") + where).toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(GesTabelTest, CaptionAndCodeSearchFromTheTypedCode)
+{
+    auto w = apri(QStringLiteral("TabModalita"), QStringLiteral("R"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("GESTIONE Modalita"));
+    EXPECT_TRUE(statoCore().gsCodiceScelto.isEmpty());
+    EXPECT_EQ(c<QLineEdit>(*w, "CodTab")->text(), QStringLiteral("R"));
+    EXPECT_TRUE(c<QLineEdit>(*w, "DescTab")->isHidden());
+    scrivi(*w, "CodTab", QStringLiteral("R"));
+    EXPECT_EQ(righe(*w), (QStringList{"R  - RATE", "RA - RATEALE", "RZ - RIMBORSO"}));
+    EXPECT_TRUE(c<QPushButton>(*w, "cmdRt(0)")->isHidden());
+    EXPECT_EQ(c<QPushButton>(*w, "cmdRt(1)")->text(), QStringLiteral("&X SELEZIONA"));
+
+    // One row left: "&CONFERMA" returns its code and description.
+    scrivi(*w, "CodTab", QStringLiteral("RA"));
+    auto* conferma = c<QPushButton>(*w, "cmdRt(0)");
+    ASSERT_FALSE(conferma->isHidden());
+    EXPECT_EQ(c<QPushButton>(*w, "cmdRt(1)")->text(), QStringLiteral("&GESTISCI"));
+    conferma->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("RA"));
+    EXPECT_EQ(statoCore().gsDescrizioneScelta, QStringLiteral("RATEALE"));
+}
+
+TEST_F(GesTabelTest, DescriptionOrderPicksTheCodeAfterTheDescription)
+{
+    auto w = apri(QStringLiteral("TabModalita"), QString(), QStringLiteral("UNICA"));
+    auto* desc = c<QLineEdit>(*w, "DescTab");
+    EXPECT_FALSE(desc->isHidden());
+    EXPECT_TRUE(c<QLineEdit>(*w, "CodTab")->isHidden());
+    scrivi(*w, "DescTab", QStringLiteral("UNICA"));
+    auto* lista = c<QListWidget>(*w, "Lista");
+    ASSERT_EQ(lista->count(), 1);
+    EXPECT_TRUE(lista->item(0)->text().startsWith(QStringLiteral("UNICA SOLUZIONE") + QString(25, QLatin1Char(' '))
+                                                  + QStringLiteral(" - 01")));
+    lista->setCurrentRow(0);
+    Q_EMIT lista->itemDoubleClicked(lista->item(0));
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("01"));
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+TEST_F(GesTabelTest, TheLongListQuestionIsAskedOncePerOpening)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabLunga (Codice TEXT(5), Descrizione TEXT(20))")));
+    Transaction tr;
+    for (int i = 0; i < 301; ++i)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabLunga VALUES (?, 'X')"),
+                              {QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'))}));
+    ASSERT_TRUE(tr.commit());
+    struct Caso {
+        int risposta;
+        int righe;
+    } casi[] = {{vbNo, 300}, {vbYes, 301}};
+    for (const Caso& k : casi) {
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(k.risposta);
+        auto w = apri(QStringLiteral("TabLunga"), QString());
+        scrivi(*w, "CodTab", QStringLiteral("R"));
+        EXPECT_EQ(righe(*w).size(), k.righe);
+        scrivi(*w, "CodTab", QString());
+        EXPECT_EQ(righe(*w).size(), k.righe);
+        ASSERT_EQ(msgbox_script::shown().size(), 1u);
+        EXPECT_EQ(msgbox_script::shown().front().text, QStringLiteral("OLTRE 300 ELEMENTI: ESTRAGGO TUTTO?"));
+        EXPECT_EQ(msgbox_script::shown().front().title, QStringLiteral("ELENCO LUNGO"));
+    }
+}
+
+TEST_F(GesTabelTest, ExitReturnsTheTypedCodeAndTheCloseBoxNothing)
+{
+    auto w = apri(QStringLiteral("TabModalita"), QString());
+    scrivi(*w, "CodTab", QStringLiteral("MI"));
+    EXPECT_TRUE(righe(*w).isEmpty());
+    c<QPushButton>(*w, "cmdRt(2)")->click();
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("MI"));
+
+    auto chiusa = apri(QStringLiteral("TabModalita"), QString());
+    scrivi(*chiusa, "CodTab", QStringLiteral("RA"));
+    chiusa->reject();
+    EXPECT_TRUE(statoCore().gsCodiceScelto.isEmpty());
+    EXPECT_TRUE(statoCore().gsDescrizioneScelta.isEmpty());
+}
+
+TEST_F(GesTabelTest, NoMatchOffersInsertAndConfirmingAddsTheRow)
+{
+    auto w = apri(QStringLiteral("TabModalita"), QString());
+    scrivi(*w, "CodTab", QStringLiteral("MI"));
+    auto* inserisci = c<QPushButton>(*w, "cmdRt(1)");
+    ASSERT_FALSE(inserisci->isHidden());
+    EXPECT_EQ(inserisci->text(), QStringLiteral("&INSERISCI"));
+    EXPECT_EQ(w->marcatore(), 2);
+    inserisci->click();
+    EXPECT_FALSE(c(*w, "Picture2")->isHidden());
+    EXPECT_TRUE(c(*w, "Picture1")->isHidden());
+    EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text(), QStringLiteral("MI"));
+    EXPECT_TRUE(c<QPushButton>(*w, "CmdT(2)")->isHidden());
+    c<QLineEdit>(*w, "Des2")->setText(QStringLiteral("MILANO"));
+    c<QPushButton>(*w, "CmdT(0)")->click();
+    EXPECT_EQ(conta(QStringLiteral(" WHERE Codice = 'MI' AND Descrizione = 'MILANO'")), 1);
+    EXPECT_FALSE(c(*w, "Picture1")->isHidden());
+    EXPECT_EQ(righe(*w), QStringList{QStringLiteral("MI - MILANO")});
+    EXPECT_TRUE(c<QLineEdit>(*w, "Cod2")->text().isEmpty());
+}
+
+TEST_F(GesTabelTest, ABlankCodeIsRefusedAndTheEditPanelStays)
+{
+    auto w = apri(QStringLiteral("TabModalita"), QString());
+    scrivi(*w, "CodTab", QStringLiteral("NEW"));
+    c<QPushButton>(*w, "cmdRt(1)")->click();
+    c<QLineEdit>(*w, "Cod2")->setText(QStringLiteral("  "));
+    c<QLineEdit>(*w, "Des2")->setText(QStringLiteral("SENZA CODICE"));
+    const int prima = conta();
+    c<QPushButton>(*w, "CmdT(0)")->click();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("INDICARE UN CODICE")});
+    EXPECT_EQ(conta(), prima);
+    EXPECT_FALSE(c(*w, "Picture2")->isHidden());
+    EXPECT_EQ(c<QLineEdit>(*w, "Des2")->text(), QStringLiteral("SENZA CODICE"));
+}
+
+TEST_F(GesTabelTest, DeletingAsksFirst)
+{
+    auto w = apri(QStringLiteral("TabModalita"), QString());
+    for (int risposta : {vbNo, vbYes}) {
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(risposta);
+        scrivi(*w, "CodTab", QStringLiteral("S"));
+        ASSERT_EQ(righe(*w).size(), 1);
+        c<QPushButton>(*w, "cmdRt(1)")->click();   // "&GESTISCI"
+        auto* elimina = c<QPushButton>(*w, "CmdT(2)");
+        ASSERT_FALSE(elimina->isHidden());
+        elimina->click();
+        ASSERT_EQ(msgbox_script::shown().size(), 1u);
+        EXPECT_EQ(msgbox_script::shown().front().text, QStringLiteral("Elimino il codice S ?"));
+        EXPECT_EQ(msgbox_script::shown().front().title, QStringLiteral("ELIMINAZIONE RECORD"));
+        EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo + vbExclamation + vbDefaultButton2);
+        EXPECT_EQ(conta(QStringLiteral(" WHERE Codice = 'S'")), risposta == vbYes ? 0 : 1);
+    }
+}
+
+TEST_F(GesTabelTest, ATableThatDoesNotOpenShowsNoWindow)
+{
+    registraTabelle(nullptr, nullptr);
+    ASSERT_TRUE(menuHooks().apriGesTabel);
+    const int clienti = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt();
+    // A name that is no plain table name: refused without a word.
+    EXPECT_FALSE(menuHooks().apriGesTabel(nullptr, QStringLiteral("Clienti; DROP")));
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(statoCore().gyTabellaAperta, 99);
+    EXPECT_TRUE(db().hasTable(QStringLiteral("Clienti")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt(), clienti);
+    // A missing table: the open message with Retry and Cancel.
+    statoCore().gyTabellaAperta = 0;
+    EXPECT_FALSE(menuHooks().apriGesTabel(nullptr, QStringLiteral("TabProvincieX")));
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_TRUE(msgbox_script::shown().front().text.startsWith(QStringLiteral("ERRORE IN APERTURA TABELLA TabProvincieX")));
+    EXPECT_EQ(statoCore().gyTabellaAperta, 99);
+}
+
+TEST_F(GesTabelTest, TheOpenerHookRunsTheWindowModally)
+{
+    registraTabelle(nullptr, nullptr);
+    statoCore().gsCodiceScelto = QStringLiteral("RZ");
+    statoCore().gsDescrizioneScelta.clear();
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<GesTabel*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        auto* cod = w->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+        cod->setFocus();
+        cod->setText(QStringLiteral("RZ"));
+        w->findChild<QPushButton*>(QStringLiteral("cmdRt(0)"))->click();
+    });
+    EXPECT_TRUE(menuHooks().apriGesTabel(nullptr, QStringLiteral("TabModalita")));
+    EXPECT_EQ(statoCore().gsNomeTabella, QStringLiteral("TabModalita"));
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("RZ"));
+    EXPECT_EQ(statoCore().gsDescrizioneScelta, QStringLiteral("RIMBORSO"));
+}
