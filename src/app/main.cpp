@@ -19,6 +19,8 @@
 #include "services/ui/RicProd.h"
 #include "movements/ui/ChkMov.h"
 #include "situation/ui/SitCliente.h"
+#include "clients/ui/ChkCli.h"
+#include "clients/ui/EleCli.h"
 
 using namespace vestra;
 
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
     registraEditorMovimenti();
     registraSitCliente();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
+    registraChkCli();
+    registraEleCli();
 
     Startup frame(avvio);
     if (!frame.Carica())

@@ -117,6 +117,12 @@ struct MenuHooks {
     std::function<void(QWidget* opener)> apriGesParBC;
     // The balances-export settings and placement rows (ProdExpo), modal.
     std::function<void(QWidget* opener)> apriProdExpo;
+    // The code-table picker (GesTabel) on the table named in the session; false when the table does not open.
+    std::function<bool(QWidget* opener)> apriGesTabel;
+    // The deletion of the mandates and movements of the client glCliCodice
+    // (CkDelCli), modal: the rows of the client that are left (0: the client
+    // may be deleted).
+    std::function<int(QWidget* opener)> apriCkDelCli;
 };
 
 MenuHooks& menuHooks();
