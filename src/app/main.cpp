@@ -23,6 +23,8 @@
 #include "mandates/products/ui/GesCategorie.h"
 #include "movements/ui/HooksMovimenti.h"
 #include "tables/ui/RegistraTabelle.h"
+#include "clients/ui/ChkCli.h"
+#include "clients/ui/EleCli.h"
 
 using namespace vestra;
 
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
     registraGesCategorie();
     registraTabelle(&hooksMovimenti().gesTabel, &hooksMovimenti().gesCaus);
+    registraChkCli();
+    registraEleCli();
 
     Startup frame(avvio);
     if (!frame.Carica())

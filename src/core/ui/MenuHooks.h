@@ -133,6 +133,10 @@ struct MenuHooks {
     // "&CONFERMA", its description in gsDescrizioneScelta. The caller copies
     // a non-blank gsCodiceScelto into its field.
     std::function<bool(QWidget* opener, const QString& tabella)> apriGesTabel;
+    // The deletion of the mandates and movements of the client glCliCodice
+    // (CkDelCli), modal: the rows of the client that are left (0: the client
+    // may be deleted).
+    std::function<int(QWidget* opener)> apriCkDelCli;
 };
 
 MenuHooks& menuHooks();

@@ -11,14 +11,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace vestra {
 
 namespace {
 
-std::function<void(QWidget*, const QStringList&)>& elencoRegistrato()
+std::function<void(QWidget*, const QVector<RigaRicercaCodice>&)>& elencoRegistrato()
 {
-    static std::function<void(QWidget*, const QStringList&)> f;
+    static std::function<void(QWidget*, const QVector<RigaRicercaCodice>&)> f;
     return f;
 }
 
@@ -34,13 +35,14 @@ std::function<void(QWidget*, const ParametriAggTipi&)>& aggTipiRegistrato()
     return f;
 }
 
-int elenca(ArchivioCodici archivio, const QString& codice, int codiceCorrente, QStringList* righe)
+int elenca(ArchivioCodici archivio, const QString& codice, int codiceCorrente, QVector<RigaRicercaCodice>* righe,
+           std::optional<QVector<RigaRicercaCodice>>* fatte = nullptr)
 {
     BusyCursor attesa;
     const EsitoRicercaCodice e = CercaPerCodice(archivio, codice);
     if (!e.ok)
         return 0;
-    QStringList lista;
+    QVector<RigaRicercaCodice> lista;
     int altri = 0;
     bool chiedi = true;
     for (const RigaRicercaCodice& r : e.righe) {
@@ -54,15 +56,17 @@ int elenca(ArchivioCodici archivio, const QString& codice, int codiceCorrente, Q
                 break;
             chiedi = false;
         }
-        lista << r.riga;
+        lista << r;
     }
+    if (fatte)
+        *fatte = lista;
     if (righe)
         *righe = lista;
     return altri;
 }
 
 // The plain list shown until the client screens register their own.
-void mostraListaSemplice(QWidget* chiamante, const QStringList& righe)
+void mostraListaSemplice(QWidget* chiamante, const QVector<RigaRicercaCodice>& righe)
 {
     QDialog d(chiamante);
     d.setObjectName(QStringLiteral("EleCli"));
@@ -70,7 +74,8 @@ void mostraListaSemplice(QWidget* chiamante, const QStringList& righe)
     auto* lista = new QListWidget(&d);
     lista->setObjectName(QStringLiteral("Lista1"));
     lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    lista->addItems(righe);
+    for (const RigaRicercaCodice& r : righe)
+        lista->addItem(r.riga);
     layout->addWidget(lista);
     auto* esci = new QPushButton(QStringLiteral("&USCITA"), &d);
     esci->setObjectName(QStringLiteral("Command1"));
@@ -84,17 +89,44 @@ void mostraListaSemplice(QWidget* chiamante, const QStringList& righe)
 
 } // namespace
 
-int RicercaClientiCodice(const QString& codice, QStringList* righe)
+int RicercaClientiCodice(const QString& codice, QVector<RigaRicercaCodice>* righe)
 {
     return elenca(ArchivioCodici::Clienti, codice, sessione().glCliCodice, righe);
 }
 
-int RicercaCollegatiCodice(const QString& codice, QStringList* righe)
+int RicercaCollegatiCodice(const QString& codice, QVector<RigaRicercaCodice>* righe)
 {
     return elenca(ArchivioCodici::Collegati, codice, sessione().gClienteCollegato.CliCodice, righe);
 }
 
-void MostraElencoCodici(QWidget* chiamante, const QStringList& righe)
+namespace {
+// A failed search leaves the caller's lines as they were.
+int soloRighe(int n, const std::optional<QVector<RigaRicercaCodice>>& elenco, QStringList* righe)
+{
+    if (righe && elenco) {
+        righe->clear();
+        for (const RigaRicercaCodice& r : *elenco)
+            *righe << r.riga;
+    }
+    return n;
+}
+} // namespace
+
+int RicercaClientiCodice(const QString& codice, QStringList* righe)
+{
+    std::optional<QVector<RigaRicercaCodice>> elenco;
+    const int n = elenca(ArchivioCodici::Clienti, codice, sessione().glCliCodice, nullptr, &elenco);
+    return soloRighe(n, elenco, righe);
+}
+
+int RicercaCollegatiCodice(const QString& codice, QStringList* righe)
+{
+    std::optional<QVector<RigaRicercaCodice>> elenco;
+    const int n = elenca(ArchivioCodici::Collegati, codice, sessione().gClienteCollegato.CliCodice, nullptr, &elenco);
+    return soloRighe(n, elenco, righe);
+}
+
+void MostraElencoCodici(QWidget* chiamante, const QVector<RigaRicercaCodice>& righe)
 {
     if (elencoRegistrato())
         elencoRegistrato()(chiamante, righe);
@@ -102,7 +134,7 @@ void MostraElencoCodici(QWidget* chiamante, const QStringList& righe)
         mostraListaSemplice(chiamante, righe);
 }
 
-void registraElencoCodici(std::function<void(QWidget*, const QStringList&)> mostra)
+void registraElencoCodici(std::function<void(QWidget*, const QVector<RigaRicercaCodice>&)> mostra)
 {
     elencoRegistrato() = std::move(mostra);
 }

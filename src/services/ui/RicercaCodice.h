@@ -8,7 +8,10 @@
 //       MostraElencoCodici(this, righe);
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
+
+#include "services/RicercaPartitaIva.h"
 
 class QWidget;
 
@@ -23,12 +26,17 @@ namespace vestra {
 int RicercaClientiCodice(const QString& codice, QStringList* righe);
 // The same on the linked persons, against the current one (gClienteCollegato).
 int RicercaCollegatiCodice(const QString& codice, QStringList* righe);
+// The same with each line's client code beside it (the line's own code
+// column holds six digits; longer codes are read from here).
+int RicercaClientiCodice(const QString& codice, QVector<RigaRicercaCodice>* righe);
+int RicercaCollegatiCodice(const QString& codice, QVector<RigaRicercaCodice>* righe);
 
 // Shows the lines modally in the client list window. The client screens
 // register their own list window; until then a plain list ("EleCli", list
 // "Lista1") shows them.
-void MostraElencoCodici(QWidget* chiamante, const QStringList& righe);
-void registraElencoCodici(std::function<void(QWidget* chiamante, const QStringList& righe)> mostra);
+// The list hands the client chosen back in glCliCodice (and gCliente).
+void MostraElencoCodici(QWidget* chiamante, const QVector<RigaRicercaCodice>& righe);
+void registraElencoCodici(std::function<void(QWidget* chiamante, const QVector<RigaRicercaCodice>& righe)> mostra);
 
 // The appointment list, for the client screens: the agenda registers how to
 // open it (the window itself shows nothing when it cannot open its table).

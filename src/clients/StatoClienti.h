@@ -1,0 +1,20 @@
+#pragma once
+// State that only the client screens share: the resident client search and
+// its refresh request, and the number of the editor field whose check
+// failed (0: none), which keeps the small client list from reading the
+// client it hands back while a check is under way.
+namespace vestra {
+
+struct StatoClienti {
+    // While set, the client search hides itself on exit instead of closing,
+    // so that the editor that opened it shows it again as it was.
+    bool gfRicercaResidente = false;
+    // Set after a save or a deletion: the next show of the search runs it
+    // again.
+    bool gfRicercaDaAggiornare = false;
+    int giI = 0;
+};
+
+StatoClienti& statoClienti();
+
+} // namespace vestra
