@@ -101,7 +101,18 @@ CREATE TABLE IF NOT EXISTS Mandati (
     ManUId TEXT COLLATE NOCASE,
     ManAcquistoDat INTEGER,
     ManAcquistoImp REAL,
-    ManCedola REAL
+    ManCedola REAL,
+    ManScadenzaImp REAL,
+    ManStato INTEGER,
+    ManISIN TEXT COLLATE NOCASE,
+    ManEmissioneDat INTEGER,
+    ManEmissioneImp REAL,
+    ManCommissioni REAL,
+    ManTassazione REAL,
+    ManSito TEXT COLLATE NOCASE,
+    ManPassWd TEXT COLLATE NOCASE,
+    ManFrazionamento TEXT COLLATE NOCASE,
+    ManPercorso TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Mandati_primaria ON Mandati (ManMandato);
 CREATE INDEX IF NOT EXISTS Mandati_PerProdotto ON Mandati (ManProdotto);
@@ -173,7 +184,19 @@ CREATE TABLE IF NOT EXISTS TabProdotti (
     PercSpese REAL,
     CategMacro TEXT COLLATE NOCASE,
     CategAssoGest TEXT COLLATE NOCASE,
-    CodiceRKT TEXT COLLATE NOCASE
+    CodiceRKT TEXT COLLATE NOCASE,
+    ISIN TEXT COLLATE NOCASE,
+    Periodo REAL,
+    TipoPeriodo INTEGER,
+    AcqInvEff INTEGER,
+    EmissioneDat INTEGER,
+    EmissioneImp REAL,
+    AcquistoDat INTEGER,
+    AcquistoImp REAL,
+    ScadenzaDat INTEGER,
+    ScadenzaImp REAL,
+    Tasso REAL,
+    Tassazione REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabProdotti_primaria ON TabProdotti (Codice);
 CREATE INDEX IF NOT EXISTS TabProdotti_secondaria ON TabProdotti (Descrizione);

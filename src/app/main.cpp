@@ -19,6 +19,7 @@
 #include "services/ui/RicProd.h"
 #include "movements/ui/ChkMov.h"
 #include "situation/ui/SitCliente.h"
+#include "mandates/ui/RegistraMandati.h"
 
 using namespace vestra;
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     registraEditorMovimenti();
     registraSitCliente();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
+    registraMandati();
 
     Startup frame(avvio);
     if (!frame.Carica())
