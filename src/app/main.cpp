@@ -20,6 +20,8 @@
 #include "movements/ui/ChkMov.h"
 #include "situation/ui/SitCliente.h"
 #include "mandates/ui/RegistraMandati.h"
+#include "core/db/Clienti.h"
+#include "platform/db/Database.h"
 
 using namespace vestra;
 
@@ -77,6 +79,19 @@ int main(int argc, char** argv)
             sessione().glMovimento = movimentoDemo;
             if (menuHooks().apriGesMovim)
                 menuHooks().apriGesMovim(&frame);
+        });
+    // Until the mandate search opens it, the demo can show the mandate editor
+    // on one mandate, as held by its first holder: VESTRA_DEMO_GESMAND1=<code>.
+    const QString mandatoDemo = qEnvironmentVariable("VESTRA_DEMO_GESMAND1").trimmed();
+    if (!mandatoDemo.isEmpty())
+        QTimer::singleShot(500, &frame, [&frame, mandatoDemo] {
+            Sessione& s = sessione();
+            s.gsMandato = mandatoDemo;
+            s.glCliCodice = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoMandato = ?"),
+                                        {mandatoDemo}).toInt();
+            CaricaCliente(s.glCliCodice);
+            if (menuHooks().apriGesMand1)
+                menuHooks().apriGesMand1(&frame);
         });
     return QApplication::exec();
 }

@@ -117,6 +117,11 @@ struct MenuHooks {
     std::function<void(QWidget* opener)> apriGesParBC;
     // The balances-export settings and placement rows (ProdExpo), modal.
     std::function<void(QWidget* opener)> apriProdExpo;
+    // The mandate editor (GesMand1), modal, on the mandate gsMandato as held
+    // by glCliCodice (gCliente), with glDataDa and gdImportoIniziale as the
+    // proposed purchase date and amount (0: none). Leaves gyRicalcola at 1
+    // when it wrote mandates or holder rows.
+    std::function<void(QWidget* opener)> apriGesMand1;
 };
 
 MenuHooks& menuHooks();

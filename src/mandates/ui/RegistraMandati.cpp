@@ -2,6 +2,7 @@
 
 #include "core/ui/MenuHooks.h"
 #include "mandates/ui/EspMarry.h"
+#include "mandates/ui/GesMand1.h"
 
 namespace vestra {
 
@@ -9,6 +10,7 @@ void registraMandati()
 {
     MenuHooks& hooks = menuHooks();
     hooks.espMarry = [](QWidget* owner) { EspMarry::Mostra(owner); };
+    registraGesMand1();
 }
 
 } // namespace vestra
