@@ -556,9 +556,22 @@ CREATE INDEX IF NOT EXISTS Cointestatari_PerIntestato ON Cointestatari (CoIntest
 
 -- Accumulation plans of a mandate (the situation marks the mandate "p").
 CREATE TABLE IF NOT EXISTS MandatiPac (
-    PacMandato TEXT COLLATE NOCASE
+    PacMandato TEXT COLLATE NOCASE,
+    PacIndice INTEGER,
+    PacTipo INTEGER,
+    PacRata REAL,
+    PacPeriodo REAL,
+    PacTipoPer INTEGER,
+    PacData INTEGER
 );
 CREATE INDEX IF NOT EXISTS MandatiPac_PacMandato ON MandatiPac (PacMandato);
+CREATE UNIQUE INDEX IF NOT EXISTS MandatiPac_primaria ON MandatiPac (PacMandato, PacIndice);
+-- Types of the periodic withdrawals of a plan (PacTipo holds the code).
+CREATE TABLE IF NOT EXISTS TabTipiPac (
+    Codice INTEGER,
+    Descrizione TEXT(18) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabTipiPac_primaria ON TabTipiPac (Codice);
 
 -- Client teams: the members of each team (the situation values them together).
 CREATE TABLE IF NOT EXISTS Squadre (

@@ -604,3 +604,15 @@ CREATE TABLE IF NOT EXISTS Liquidazioni (
     Mandato TEXT,
     Codice INTEGER
 );
+-- The coupons of the mandate the mandate editor shows (those after the
+-- display date with 5 added to their state).
+CREATE TABLE IF NOT EXISTS WCedole (
+    CeMandato TEXT COLLATE NOCASE,
+    CeData REAL,
+    CeStato INTEGER,
+    CeImporto REAL,
+    CeSpese REAL,
+    CeCommissioni REAL,
+    CeMovPlus INTEGER,
+    CeMovPrel INTEGER
+);

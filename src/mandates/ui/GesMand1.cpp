@@ -21,6 +21,8 @@
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/ui/EditFields.h"
 #include "platform/util/Orologio.h"
 #include "platform/util/SubRoutines.h"
 
@@ -40,7 +42,25 @@ GesMand1::GesMand1(QWidget* parent)
     connect(cmdDalProd, &QPushButton::clicked, this, [this] { cmdDalProd_Click(); });
     connect(cmdProdotto, &QPushButton::clicked, this, [this] { cmdProdotto_Click(); });
     connect(cmdTipo, &QPushButton::clicked, this, [this] { cmdTipo_Click(); });
-    connect(cmdCedole[1], &QPushButton::clicked, PctCedole, &QWidget::hide);
+    connect(cmdCreaCedole, &QPushButton::clicked, this, [this] { cmdCreaCedole_Click(); });
+    connect(cmdCedole[0], &QPushButton::clicked, this, [this] { cmdCedole_Click(0); });
+    connect(cmdCedole[1], &QPushButton::clicked, this, [this] { cmdCedole_Click(1); });
+    connect(cmdDataC, &QPushButton::clicked, this, [this] { cmdDataC_Click(); });
+    connect(cmdTipiPrel, &QPushButton::clicked, this, [this] { cmdTipiPrel_Click(); });
+    for (int i = 1; i <= 3; ++i)
+        if (CampoEdit* c = CampoEdit::di(txtC[size_t(i)]))
+            connect(c, &CampoEdit::uscito, this, [this, i] {
+                if (PctCedole->isVisible())
+                    txtC_Uscita(i);
+            });
+    // Choosing the unit proposes the first coupon.
+    connect(cmbPeriodo, &QComboBox::activated, this, [this] {
+        if (InCaricamento)
+            return;
+        InCaricamento = true;
+        PrimaCedolaDaAcquisto();
+        InCaricamento = false;
+    });
     connect(CmdI[1], &QPushButton::clicked, this, &QDialog::reject);
     // A press on a command button skips the check of the box being left.
     for (QPushButton* b : CmdI)
@@ -108,6 +128,7 @@ void GesMand1::Carica()
     }
     // 4. Paths and types.
     CaricaPercorsi();
+    CaricaTipiPac();
     cmbTipoMand->clear();
     const EsitoLista tipi = VociTipiMandato();
     if (!tipi.ok)
@@ -169,6 +190,7 @@ void GesMand1::Carica()
                 cmbPercor->setCurrentIndex(i);
                 break;
             }
+        CaricaRighePac();
         chkDAS->setChecked(m->das);
         m_posizioneTipo = PosizioneMappa(m_tipi, LetteraTipoMandato(m->mappa));
     }
@@ -191,16 +213,19 @@ void GesMand1::Carica()
     // 13. The proposed instalment amount.
     if (ValoreNumerico(testo(19)) == 0)
         impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14)));
-    // The first coupon date proposed from the purchase comes with the
-    // coupon schedule.
-    (void)rataLetta;
+    if (!m || rataLetta == 0)
+        PrimaCedolaDaAcquisto();
     // 14.
-    cmdCreaCedole->hide();
+    cmdCreaCedole->setVisible(CedoleGenerabili() && s.gdImportoIniziale == 0);
     PctCedole->hide();
     const QDate oggiData = oggi();
     txtC[1]->setText(GiornoDueCifre(oggiData));
     txtC[2]->setText(MeseDueCifre(oggiData));
     txtC[3]->setText(AnnoQuattroCifre(oggiData));
+    // 15. The coupons as of today.
+    DataRigenerazione = 0;
+    if (m)
+        CaricaCedoleVideo(int(dayNumber(oggiData)));
     // 16. The type's layout.
     InCaricamento = false;
     {

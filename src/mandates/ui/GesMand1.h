@@ -16,6 +16,8 @@
 #include <QString>
 #include <array>
 
+#include "mandates/Cedole.h"
+#include "mandates/PianiPac.h"
 #include "services/Liste.h"
 
 class QCheckBox;
@@ -85,6 +87,26 @@ public:
     // Look-up of the current box (F4, double click).
     void RicercaCampoMandato();
 
+    // Coupons (GesMand1Cedole.cpp).
+    QDate dataCampi(int primo) const;
+    DatiCedole datiCedole() const;
+    bool CedoleGenerabili() const;
+    void PrimaCedolaDaAcquisto();
+    void CaricaCedoleVideo(int giornoVisione);
+    void cmdCreaCedole_Click();
+    void cmdCedole_Click(int indice);
+    void txtC_Uscita(int i);
+    void cmdDataC_Click();
+    int dataRigenerazione() const { return DataRigenerazione; }
+    QTableView* grigliaCedole() const { return TDBGrid1; }
+
+    // Plan rows (GesMand1Pac.cpp).
+    void CaricaTipiPac();
+    void CaricaRighePac();
+    void SelezionaTipoPac(int riga, int codice);
+    RighePac righePac() const;
+    void cmdTipiPrel_Click();
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -109,6 +131,8 @@ private:
     bool tastoGiu(QKeyEvent* e);
     void entrato(int i);
     void uscito(int i);
+    // GesMand1Cedole.cpp
+    bool generaCedole(int da);
     // GesMand1.cpp
     void mostraRecord();
     void mostraData(int primo, int giorno);
@@ -130,6 +154,8 @@ private:
     int m_posizioneTipo = 0;
     bool m_inControlloPeriodo = false;
     QList<VoceLista> m_tipi;
+    int DataRigenerazione = 0;
+    class ModelloCedole* m_modelloCedole = nullptr;
 
     // Controls, named as the window has always named them.
     std::array<QWidget*, kCampi + 1> m_txt{};
