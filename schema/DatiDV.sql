@@ -102,7 +102,18 @@ CREATE TABLE IF NOT EXISTS Mandati (
     ManUId TEXT COLLATE NOCASE,
     ManAcquistoDat INTEGER,
     ManAcquistoImp REAL,
-    ManCedola REAL
+    ManCedola REAL,
+    ManScadenzaImp REAL,
+    ManStato INTEGER,
+    ManISIN TEXT COLLATE NOCASE,
+    ManEmissioneDat INTEGER,
+    ManEmissioneImp REAL,
+    ManCommissioni REAL,
+    ManTassazione REAL,
+    ManSito TEXT COLLATE NOCASE,
+    ManPassWd TEXT COLLATE NOCASE,
+    ManFrazionamento TEXT COLLATE NOCASE,
+    ManPercorso TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS Mandati_primaria ON Mandati (ManMandato);
 CREATE INDEX IF NOT EXISTS Mandati_PerProdotto ON Mandati (ManProdotto);
@@ -174,7 +185,19 @@ CREATE TABLE IF NOT EXISTS TabProdotti (
     PercSpese REAL,
     CategMacro TEXT COLLATE NOCASE,
     CategAssoGest TEXT COLLATE NOCASE,
-    CodiceRKT TEXT COLLATE NOCASE
+    CodiceRKT TEXT COLLATE NOCASE,
+    ISIN TEXT COLLATE NOCASE,
+    Periodo REAL,
+    TipoPeriodo INTEGER,
+    AcqInvEff INTEGER,
+    EmissioneDat INTEGER,
+    EmissioneImp REAL,
+    AcquistoDat INTEGER,
+    AcquistoImp REAL,
+    ScadenzaDat INTEGER,
+    ScadenzaImp REAL,
+    Tasso REAL,
+    Tassazione REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabProdotti_primaria ON TabProdotti (Codice);
 CREATE INDEX IF NOT EXISTS TabProdotti_secondaria ON TabProdotti (Descrizione);
@@ -535,9 +558,22 @@ CREATE INDEX IF NOT EXISTS Cointestatari_PerIntestato ON Cointestatari (CoIntest
 
 -- Accumulation plans of a mandate (the situation marks the mandate "p").
 CREATE TABLE IF NOT EXISTS MandatiPac (
-    PacMandato TEXT COLLATE NOCASE
+    PacMandato TEXT COLLATE NOCASE,
+    PacIndice INTEGER,
+    PacTipo INTEGER,
+    PacRata REAL,
+    PacPeriodo REAL,
+    PacTipoPer INTEGER,
+    PacData INTEGER
 );
 CREATE INDEX IF NOT EXISTS MandatiPac_PacMandato ON MandatiPac (PacMandato);
+CREATE UNIQUE INDEX IF NOT EXISTS MandatiPac_primaria ON MandatiPac (PacMandato, PacIndice);
+-- Types of the periodic withdrawals of a plan (PacTipo holds the code).
+CREATE TABLE IF NOT EXISTS TabTipiPac (
+    Codice INTEGER,
+    Descrizione TEXT(18) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabTipiPac_primaria ON TabTipiPac (Codice);
 
 -- Client teams: the members of each team (the situation values them together).
 CREATE TABLE IF NOT EXISTS Squadre (

@@ -700,3 +700,15 @@ CREATE TABLE IF NOT EXISTS WPrtClienti (
     CliDossier TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS WPrtClienti_PerNome ON WPrtClienti (CliRagsoc);
+-- The coupons of the mandate the mandate editor shows (those after the
+-- display date with 5 added to their state).
+CREATE TABLE IF NOT EXISTS WCedole (
+    CeMandato TEXT COLLATE NOCASE,
+    CeData REAL,
+    CeStato INTEGER,
+    CeImporto REAL,
+    CeSpese REAL,
+    CeCommissioni REAL,
+    CeMovPlus INTEGER,
+    CeMovPrel INTEGER
+);

@@ -25,6 +25,9 @@
 #include "tables/ui/RegistraTabelle.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/EleCli.h"
+#include "mandates/ui/RegistraMandati.h"
+#include "core/db/Clienti.h"
+#include "platform/db/Database.h"
 
 using namespace vestra;
 
@@ -67,6 +70,7 @@ int main(int argc, char** argv)
     registraTabelle(&hooksMovimenti().gesTabel, &hooksMovimenti().gesCaus);
     registraChkCli();
     registraEleCli();
+    registraMandati();
 
     Startup frame(avvio);
     if (!frame.Carica())
@@ -88,6 +92,19 @@ int main(int argc, char** argv)
             sessione().glMovimento = movimentoDemo;
             if (menuHooks().apriGesMovim)
                 menuHooks().apriGesMovim(&frame);
+        });
+    // Until the mandate search opens it, the demo can show the mandate editor
+    // on one mandate, as held by its first holder: VESTRA_DEMO_GESMAND1=<code>.
+    const QString mandatoDemo = qEnvironmentVariable("VESTRA_DEMO_GESMAND1").trimmed();
+    if (!mandatoDemo.isEmpty())
+        QTimer::singleShot(500, &frame, [&frame, mandatoDemo] {
+            Sessione& s = sessione();
+            s.gsMandato = mandatoDemo;
+            s.glCliCodice = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoMandato = ?"),
+                                        {mandatoDemo}).toInt();
+            CaricaCliente(s.glCliCodice);
+            if (menuHooks().apriGesMand1)
+                menuHooks().apriGesMand1(&frame);
         });
     return QApplication::exec();
 }

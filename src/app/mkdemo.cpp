@@ -185,6 +185,38 @@ bool scriviContraenti(Database& d, QTextStream& err)
     return ok;
 }
 
+// The data of securities and their mandates (ISIN, issue, rate, taxation,
+// maturity, state, web site), written where still missing.
+bool scriviDatiMandati(Database& d, QTextStream& err)
+{
+    const int emissione = static_cast<int>(dayNumber(oggi().addYears(-3)));
+    const int scadenza = static_cast<int>(dayNumber(oggi().addYears(5)));
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE TabProdotti SET ISIN = 'IT' || printf('%010d', rowid), Periodo = 6,"
+                              " TipoPeriodo = 2, AcqInvEff = 0, EmissioneDat = ?, EmissioneImp = 100,"
+                              " AcquistoDat = 0, AcquistoImp = 0, ScadenzaDat = ?, ScadenzaImp = 100,"
+                              " Tasso = CASE WHEN rowid % 2 = 0 THEN 2.5 ELSE 0 END, Tassazione = 12.5"
+                              " WHERE ISIN IS NULL"),
+               {emissione, scadenza})
+        && d.exec(QStringLiteral("UPDATE Mandati SET"
+                                 " ManISIN = COALESCE((SELECT ISIN FROM TabProdotti WHERE Codice = ManProdotto), ' '),"
+                                 " ManEmissioneDat = ?, ManEmissioneImp = 100, ManScadenzaImp = 100,"
+                                 " ManCedola = COALESCE(ManCedola, CASE WHEN rowid % 3 = 0 THEN 2.5 ELSE 0 END),"
+                                 " ManCommissioni = 0, ManTassazione = 12.5, ManStato = rowid % 6,"
+                                 " ManSito = 'https://www.esempio.it/' || ManMandato, ManUId = 'UTENTE' || rowid,"
+                                 " ManPassWd = ' ', ManFrazionamento = ' ', ManPercorso = ' '"
+                                 " WHERE ManISIN IS NULL"),
+                  {emissione})
+        // The type letter that goes with each type number.
+        && d.exec(QStringLiteral("UPDATE Mandati SET ManMappa = (SELECT Codice FROM TabTipiMand"
+                                 " WHERE trim(Tipo) = trim(Mandati.ManTipo) LIMIT 1)"
+                                 " WHERE ManMappa IS NULL AND EXISTS (SELECT 1 FROM TabTipiMand"
+                                 " WHERE trim(Tipo) = trim(Mandati.ManTipo))"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -272,6 +304,8 @@ bool scriviLibro(QTextStream& err)
         ok = scriviRiepilogo(d, err);
     if (ok)
         ok = scriviBuoniCattivi(d, err);
+    if (ok)
+        ok = scriviDatiMandati(d, err);
     d.close();
     return ok;
 }

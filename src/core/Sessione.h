@@ -39,6 +39,9 @@ struct Sessione {
     // again), 2 the check screen rebuilds its personalised-client list.
     // Served and reset by the opener.
     int gyRicalcola = 0;
+    // Amount proposed to the mandate editor as purchase amount when the
+    // stored one is 0 (the openers pass 0).
+    double gdImportoIniziale = 0;
 };
 
 Sessione& sessione();

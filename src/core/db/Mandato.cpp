@@ -18,6 +18,16 @@ void Mandato::pulisci()
     m_chiuso.clear();
     m_rata = m_periodo = m_tipoPeriodo = m_scadenza = 0;
     m_rataImp = 0;
+    m_piano.clear();
+    m_isin.clear();
+    m_sito.clear();
+    m_uid.clear();
+    m_passWd.clear();
+    m_frazionamento.clear();
+    m_percorso.clear();
+    m_stato = m_emissioneDat = m_acquistoDat = 0;
+    m_scadenzaImp = m_emissioneImp = m_acquistoImp = m_cedola = m_commissioni = m_tassazione = 0;
+    m_trovato = false;
 }
 
 bool Mandato::ClsManLeggiMandato()
@@ -43,6 +53,26 @@ bool Mandato::ClsManLeggiMandato()
     m_mappa = t("ManMappa");
     m_scadenza = int(n("ManScadenza"));
     m_chiuso = ValoreTesto(rs.field(QStringLiteral("ManChiuso")), QStringLiteral(" "));
+    m_piano = t("ManPiano");
+    m_scadenzaImp = n("ManScadenzaImp");
+    m_stato = int(n("ManStato"));
+    m_isin = t("ManISIN");
+    m_emissioneDat = int(n("ManEmissioneDat"));
+    m_emissioneImp = n("ManEmissioneImp");
+    m_acquistoDat = int(n("ManAcquistoDat"));
+    m_acquistoImp = n("ManAcquistoImp");
+    m_cedola = n("ManCedola");
+    m_commissioni = n("ManCommissioni");
+    m_tassazione = n("ManTassazione");
+    m_sito = t("ManSito");
+    m_uid = t("ManUId");
+    // A password keeps its blanks: only an empty one reads as "".
+    m_passWd = ValoreTesto(rs.field(QStringLiteral("ManPassWd")), QStringLiteral(" "));
+    if (m_passWd.trimmed().isEmpty())
+        m_passWd.clear();
+    m_frazionamento = t("ManFrazionamento");
+    m_percorso = t("ManPercorso");
+    m_trovato = true;
     return true;
 }
 

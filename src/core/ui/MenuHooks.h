@@ -137,6 +137,11 @@ struct MenuHooks {
     // (CkDelCli), modal: the rows of the client that are left (0: the client
     // may be deleted).
     std::function<int(QWidget* opener)> apriCkDelCli;
+    // The mandate editor (GesMand1), modal, on the mandate gsMandato as held
+    // by glCliCodice (gCliente), with glDataDa and gdImportoIniziale as the
+    // proposed purchase date and amount (0: none). Leaves gyRicalcola at 1
+    // when it wrote mandates or holder rows.
+    std::function<void(QWidget* opener)> apriGesMand1;
 };
 
 MenuHooks& menuHooks();

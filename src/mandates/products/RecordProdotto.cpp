@@ -1,0 +1,211 @@
+#include "mandates/products/RecordProdotto.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
+#include "services/ProdottiRicerca.h"
+
+namespace vestra {
+
+namespace {
+
+constexpr int kLunghezzaCodiceBase = 10;   // when the table declares no size
+constexpr int kMassimaDescrizione = 60;
+
+QVariant testoSalvato(const QString& t)
+{
+    return t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+bool fallito(QString* errore, const QString& testo, const QString& motivo)
+{
+    if (errore)
+        *errore = motivo.isEmpty() ? testo : testo + QStringLiteral(": ") + motivo;
+    return false;
+}
+
+} // namespace
+
+std::optional<RecProdotto> LeggiProdotto(const QString& codice)
+{
+    const QString c = codice.trimmed();
+    Recordset rs(Database::current(), QStringLiteral("TabProdotti"));
+    if (!rs.isOpen() || !rs.setIndex(QStringLiteral("primaria")))
+        throw ErroreDati(QStringLiteral("ERRORE IN LETTURA PRODOTTO %1").arg(c));
+    if (!rs.seek(QStringLiteral("="), QVariant(c))) {
+        if (!rs.lastError().isEmpty())
+            throw ErroreDati(QStringLiteral("ERRORE IN LETTURA PRODOTTO %1").arg(c));
+        return std::nullopt;
+    }
+    auto t = [&](const char* f) { return ValoreTesto(rs.field(QLatin1String(f)), QStringLiteral(" ")).trimmed(); };
+    auto n = [&](const char* f) { return ValoreNumerico(rs.field(QLatin1String(f))); };
+    RecProdotto p;
+    p.codice = t("Codice");
+    p.descrizione = t("Descrizione");
+    p.descrDitta = t("DescrDitta");
+    p.finanziaria = t("Finanziaria");
+    p.categoria = t("Categoria");
+    p.gruppo = t("Gruppo");
+    p.gruppo2 = t("Gruppo2");
+    p.moneta = t("Moneta");
+    p.isin = t("ISIN");
+    p.periodo = n("Periodo");
+    p.tipoPeriodo = int(n("TipoPeriodo"));
+    p.acqInvEff = int(n("AcqInvEff"));
+    p.buoniCattivi = t("BuoniCattivi");
+    p.noIndici = int(n("NoIndici"));
+    p.emissioneDat = int(n("EmissioneDat"));
+    p.emissioneImp = n("EmissioneImp");
+    p.acquistoDat = int(n("AcquistoDat"));
+    p.acquistoImp = n("AcquistoImp");
+    p.scadenzaDat = int(n("ScadenzaDat"));
+    p.scadenzaImp = n("ScadenzaImp");
+    p.tasso = n("Tasso");
+    p.tassazione = n("Tassazione");
+    p.perc1 = n("Perc1");
+    p.perc2 = n("Perc2");
+    p.percSpese = n("PercSpese");
+    p.perc3 = n("Perc3");
+    p.perc4 = n("Perc4");
+    p.categMacro = t("CategMacro");
+    p.categAssoGest = t("CategAssoGest");
+    p.codiceRKT = t("CodiceRKT");
+    return p;
+}
+
+bool ScriviProdotto(const RecProdotto& p, QString* errore)
+{
+    const QString codice = p.codice.trimmed();
+    const QString testo = QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(codice);
+    if (codice.isEmpty())
+        return fallito(errore, testo, QStringLiteral("codice mancante"));
+    Recordset rs(Database::current(), QStringLiteral("TabProdotti"));
+    if (!rs.isOpen() || !rs.setIndex(QStringLiteral("primaria")))
+        return fallito(errore, testo, rs.lastError());
+    const bool trovato = rs.seek(QStringLiteral("="), QVariant(codice));
+    if (!trovato && !rs.lastError().isEmpty())
+        return fallito(errore, testo, rs.lastError());
+    if (trovato ? !rs.edit() : !rs.addNew())
+        return fallito(errore, testo, rs.lastError());
+    if (!trovato)
+        rs.setField(QStringLiteral("Codice"), codice);
+    auto t = [&](const char* f, const QString& v) { rs.setField(QLatin1String(f), testoSalvato(v)); };
+    auto n = [&](const char* f, double v) { rs.setField(QLatin1String(f), v); };
+    auto g = [&](const char* f, int v) { rs.setField(QLatin1String(f), v); };
+    t("Descrizione", p.descrizione);
+    t("DescrDitta", p.descrDitta);
+    t("Finanziaria", p.finanziaria);
+    t("Categoria", p.categoria);
+    t("Gruppo", p.gruppo);
+    t("Gruppo2", p.gruppo2);
+    t("Moneta", p.moneta);
+    t("ISIN", p.isin);
+    n("Periodo", p.periodo);
+    g("TipoPeriodo", p.tipoPeriodo);
+    g("AcqInvEff", p.acqInvEff);
+    t("BuoniCattivi", p.buoniCattivi);
+    g("NoIndici", p.noIndici);
+    g("EmissioneDat", p.emissioneDat);
+    n("EmissioneImp", p.emissioneImp);
+    g("AcquistoDat", p.acquistoDat);
+    n("AcquistoImp", p.acquistoImp);
+    g("ScadenzaDat", p.scadenzaDat);
+    n("ScadenzaImp", p.scadenzaImp);
+    n("Tasso", p.tasso);
+    n("Tassazione", p.tassazione);
+    n("Perc1", p.perc1);
+    n("Perc2", p.perc2);
+    n("PercSpese", p.percSpese);
+    n("Perc3", p.perc3);
+    n("Perc4", p.perc4);
+    if (!rs.update())
+        return fallito(errore, testo, rs.lastError());
+    return true;
+}
+
+int LunghezzaCodiceProdotto()
+{
+    const int n = LunghezzaDichiarata(QStringLiteral("TabProdotti"), QStringLiteral("Codice"));
+    return n > 0 ? n : kLunghezzaCodiceBase;
+}
+
+int LunghezzaDescrizioneProdotto()
+{
+    const int n = LunghezzaDichiarata(QStringLiteral("TabProdotti"), QStringLiteral("Descrizione"));
+    return n > 0 && n <= kMassimaDescrizione ? n : kMassimaDescrizione;
+}
+
+bool PassoIndiciProdotto(const QString& codice, bool conferma, int scelta, const QString& moneta,
+                         const QString& codEuro, QString* errore)
+{
+    const QString c = codice.trimmed();
+    const QString testo = QStringLiteral("ERRORE IN AGGIORNAMENTO INDICI DEL PRODOTTO %1").arg(c);
+    Database& d = Database::current();
+    bool ok = false;
+    const QVariant c0 = d.scalar(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = ? AND IndData = ?"),
+                                 {c, kDataSegnaIndici}, &ok);
+    if (!ok)
+        return fallito(errore, testo, d.lastError());
+    const bool segnaPresente = c0.toInt() > 0;
+    if (scelta != kIndiciSi)
+        return true;
+    if (!conferma) {
+        if (segnaPresente
+            && !d.exec(QStringLiteral("DELETE FROM Indici WHERE IndProdotto = ? AND IndData = ?"),
+                       {c, kDataSegnaIndici}))
+            return fallito(errore, testo, d.lastError());
+        return true;
+    }
+    const QString valuta = moneta.trimmed().isEmpty() ? codEuro : moneta.trimmed();
+    if (!segnaPresente
+        && !d.exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                  " VALUES (?, ?, ?, ?, 0)"),
+                   {c, kDataSegnaIndici, kValoreSegnaIndici, valuta}))
+        return fallito(errore, testo, d.lastError());
+    if (!d.exec(QStringLiteral("UPDATE Indici SET IndMoneta = ? WHERE IndProdotto = ?"), {valuta, c}))
+        return fallito(errore, testo, d.lastError());
+    return true;
+}
+
+Esito ConfermaProdotto(const RecProdotto& p, const QString& codEuro)
+{
+    Transaction t;
+    if (!t.active())
+        return Esito::fallito(QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(p.codice.trimmed()),
+                              Database::current().lastError());
+    QString errore;
+    if (!ScriviProdotto(p, &errore)
+        || !PassoIndiciProdotto(p.codice, true, p.noIndici, p.moneta, codEuro, &errore))
+        return Esito::fallito(errore);
+    if (!t.commit())
+        return Esito::fallito(QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(p.codice.trimmed()),
+                              Database::current().lastError());
+    return Esito::riuscito();
+}
+
+Esito EliminaProdotto(const QString& codice, int scelta, bool* eliminato)
+{
+    const QString c = codice.trimmed();
+    const QString testo = QStringLiteral("ERRORE IN CANCELLAZIONE PRODOTTO %1").arg(c);
+    if (eliminato)
+        *eliminato = false;
+    Database& d = Database::current();
+    Transaction t;
+    if (!t.active())
+        return Esito::fallito(testo, d.lastError());
+    int righe = 0;
+    if (!d.exec(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {c}, &righe))
+        return Esito::fallito(testo, d.lastError());
+    QString errore;
+    // The shared marker goes only with a product that really went.
+    if (righe > 0 && !PassoIndiciProdotto(c, false, scelta, QString(), QString(), &errore))
+        return Esito::fallito(errore);
+    if (!t.commit())
+        return Esito::fallito(testo, d.lastError());
+    if (eliminato)
+        *eliminato = righe > 0;
+    return Esito::riuscito();
+}
+
+} // namespace vestra

@@ -1,0 +1,371 @@
+// GesMand1: the opening, the holders and the product of the mandate.
+#include "mandates/ui/GesMand1.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/Sessione.h"
+#include "core/ui/Geometria.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/TastiFunzione.h"
+#include "mandates/EditorMandato.h"
+#include "mandates/RecordMandato.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/EditFields.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/ui/EditFields.h"
+#include "platform/util/Orologio.h"
+#include "platform/util/SubRoutines.h"
+
+namespace vestra {
+
+GesMand1::GesMand1(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GesMand1"));
+    setWindowTitle(QStringLiteral("GESTIONE CARATTERISTICHE DEI MANDATI"));
+    setModal(true);
+    // The window runs the program-wide keys itself, around its own flag.
+    escludiTastiFunzione(this);
+    costruisci();
+
+    connect(cmbTipoMand, &QComboBox::currentIndexChanged, this, [this] { cmbTipoMand_Click(); });
+    connect(cmdDalProd, &QPushButton::clicked, this, [this] { cmdDalProd_Click(); });
+    connect(cmdProdotto, &QPushButton::clicked, this, [this] { cmdProdotto_Click(); });
+    connect(cmdTipo, &QPushButton::clicked, this, [this] { cmdTipo_Click(); });
+    connect(cmdCreaCedole, &QPushButton::clicked, this, [this] { cmdCreaCedole_Click(); });
+    connect(cmdCedole[0], &QPushButton::clicked, this, [this] { cmdCedole_Click(0); });
+    connect(cmdCedole[1], &QPushButton::clicked, this, [this] { cmdCedole_Click(1); });
+    connect(cmdDataC, &QPushButton::clicked, this, [this] { cmdDataC_Click(); });
+    connect(cmdTipiPrel, &QPushButton::clicked, this, [this] { cmdTipiPrel_Click(); });
+    for (int i = 1; i <= 3; ++i)
+        if (CampoEdit* c = CampoEdit::di(txtC[size_t(i)]))
+            connect(c, &CampoEdit::uscito, this, [this, i] {
+                if (PctCedole->isVisible())
+                    txtC_Uscita(i);
+            });
+    // Choosing the unit proposes the first coupon.
+    connect(cmbPeriodo, &QComboBox::activated, this, [this] {
+        if (InCaricamento)
+            return;
+        InCaricamento = true;
+        PrimaCedolaDaAcquisto();
+        InCaricamento = false;
+    });
+    connect(CmdI[1], &QPushButton::clicked, this, &QDialog::reject);
+    // A press on a command button skips the check of the box being left.
+    for (QPushButton* b : CmdI)
+        b->installEventFilter(this);
+}
+
+GesMand1::~GesMand1()
+{
+    // The controls go after the window's own values: none may call back
+    // into the window while they are destroyed (a box losing the focus).
+    for (QWidget* w : findChildren<QWidget*>())
+        w->removeEventFilter(this);
+    for (CampoEdit* c : findChildren<CampoEdit*>())
+        c->disconnect(this);
+}
+
+QString GesMand1::testo(int i) const
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
+        return e->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(m_txt[size_t(i)]))
+        return p->toPlainText();
+    return QString();
+}
+
+void GesMand1::impostaTesto(int i, const QString& t)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
+        e->setText(t);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(m_txt[size_t(i)]))
+        p->setPlainText(t);
+}
+
+void GesMand1::mostraData(int primo, int giorno)
+{
+    const QStringList c = CampiGiorno(giorno);
+    for (int k = 0; k < 3; ++k)
+        impostaTesto(primo + k, c.at(k));
+}
+
+void GesMand1::Carica()
+{
+    BusyCursor attesa;
+    const Sessione& s = sessione();
+    CodiceMandato = s.gsMandato.trimmed();
+
+    // 1. Geometry from the window's own section, never written back.
+    RipristinaFinestra(this, true);
+    // 2.
+    fSaltaControllo = false;
+    m_giI = 0;
+    InCaricamento = true;
+    ImpostaTipiCampo();
+    // 3. The fixed lists.
+    cmbPeriodo->clear();
+    cmbPeriodo->addItems(UnitaPeriodoMandato());
+    cmbPeriodo->setCurrentIndex(0);
+    cmbStato->clear();
+    cmbStato->addItems(EtichetteStatoMandato());
+    cmbStato->setCurrentIndex(0);
+    for (QComboBox* c : cmbPac) {
+        c->clear();
+        c->addItems({QStringLiteral(" "), QStringLiteral("giorni"), QStringLiteral("mesi"), QStringLiteral("anno")});
+        c->setCurrentIndex(0);
+    }
+    // 4. Paths and types.
+    CaricaPercorsi();
+    CaricaTipiPac();
+    cmbTipoMand->clear();
+    const EsitoLista tipi = VociTipiMandato();
+    if (!tipi.ok)
+        MsgBox(tipi.messaggio + QStringLiteral("\nContattare il fornitore del programma"), vbOKOnly + vbCritical);
+    m_tipi = tipi.voci;
+    for (const VoceLista& v : m_tipi)
+        cmbTipoMand->addItem(v.testo, v.dato);
+    // 5. The mandate and the holder it is edited through.
+    lbMandato->setText(QLatin1Char(' ') + CodiceMandato + QLatin1Char(' '));
+    TxtCodCli->setText(QString::number(s.glCliCodice));
+    TxtNomeCli->setText(s.gCliente.CliRagsoc.trimmed());
+    // 6.
+    IntestatoReale = 0;
+    CodiceProdotto = QStringLiteral(" ");
+    impostaTesto(1, QStringLiteral(" "));
+    m_txt[1]->setEnabled(false);
+    // 7-8. The record.
+    m_posizioneTipo = 0;
+    std::optional<RecMandato> m;
+    try {
+        m = LeggiRecMandato(CodiceMandato);
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical);
+    }
+    int rataLetta = 0;
+    if (!m) {
+        cmbStato->setCurrentIndex(std::clamp(m_plTipo, 0, int(cmbStato->count()) - 1));
+    } else {
+        chkClose->setChecked(m->chiuso);
+        CodiceProdotto = m->prodotto.isEmpty() ? QStringLiteral(" ") : m->prodotto;
+        impostaTesto(1, CodiceProdotto);
+        impostaTesto(4, m->isin);
+        PeriodoMandato = m->periodo;
+        impostaTesto(9, QString::number(PeriodoMandato));
+        cmbPeriodo->setCurrentIndex(m->tipoPeriodo >= 0 && m->tipoPeriodo < cmbPeriodo->count() ? m->tipoPeriodo : 0);
+        mostraData(5, m->emissioneDat);
+        impostaTesto(8, TestoNumero(m->emissioneImp));
+        mostraData(10, m->acquistoDat != 0 ? m->acquistoDat : s.glDataDa);
+        impostaTesto(13, TestoNumero(m->acquistoImp != 0 ? m->acquistoImp : s.gdImportoIniziale));
+        impostaTesto(14, TestoNumero(m->cedola));
+        impostaTesto(15, TestoNumero(m->tassazione));
+        rataLetta = m->rata;
+        mostraData(16, m->rata);
+        impostaTesto(19, TestoNumero(m->rataImp));
+        impostaTesto(20, TestoNumero(m->commissioni));
+        mostraData(21, m->scadenza);
+        impostaTesto(24, TestoNumero(m->scadenzaImp));
+        cmbStato->setCurrentIndex(m->stato >= 0 && m->stato < cmbStato->count() ? m->stato : 0);
+        impostaTesto(25, m->contraente);
+        impostaTesto(27, m->assicurato);
+        impostaTesto(29, m->sito);
+        impostaTesto(30, m->uid);
+        impostaTesto(83, m->uid);
+        impostaTesto(31, m->passWd);
+        impostaTesto(32, m->note);
+        impostaTesto(84, m->note);
+        for (int i = 0; i < cmbPercor->count(); ++i)
+            if (cmbPercor->itemText(i).trimmed() == m->percorso) {
+                cmbPercor->setCurrentIndex(i);
+                break;
+            }
+        CaricaRighePac();
+        chkDAS->setChecked(m->das);
+        m_posizioneTipo = PosizioneMappa(m_tipi, LetteraTipoMandato(m->mappa));
+    }
+    // 9. The product.
+    try {
+        const ProdottoMandato p = vestra::LeggiProdottoMandato(testo(1));
+        const bool conCodice = !testo(1).trimmed().isEmpty();
+        ClasseProdotto = conCodice ? p.classe : QString();
+        TxtDescrProd->setText(conCodice ? p.descrizione : QString());
+        cmdDalProd->setVisible(conCodice);
+    } catch (const ErroreDati&) {
+        // The class stays as it was.
+    }
+    // 10-11. Real holder and holders.
+    mostraNomeIntestatoReale();
+    // 12.
+    DatiDalProdotto(testo(5));
+    cmbTipoMand->setEnabled(false);
+    cmdTipo->show();
+    // 13. The proposed instalment amount.
+    if (ValoreNumerico(testo(19)) == 0)
+        impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14)));
+    if (!m || rataLetta == 0)
+        PrimaCedolaDaAcquisto();
+    // 14.
+    cmdCreaCedole->setVisible(CedoleGenerabili() && s.gdImportoIniziale == 0);
+    PctCedole->hide();
+    const QDate oggiData = oggi();
+    txtC[1]->setText(GiornoDueCifre(oggiData));
+    txtC[2]->setText(MeseDueCifre(oggiData));
+    txtC[3]->setText(AnnoQuattroCifre(oggiData));
+    // 15. The coupons as of today.
+    DataRigenerazione = 0;
+    if (m)
+        CaricaCedoleVideo(int(dayNumber(oggiData)));
+    // 16. The type's layout.
+    InCaricamento = false;
+    {
+        const QSignalBlocker blocco(cmbTipoMand);
+        cmbTipoMand->setCurrentIndex(m_posizioneTipo);
+    }
+    cmbTipoMand_Click();
+}
+
+void GesMand1::mostraNomeIntestatoReale()
+{
+    try {
+        IntestatoReale = vestra::IntestatoReale(CodiceMandato, TxtCodCli->text().toInt());
+    } catch (const ErroreDati&) {
+        IntestatoReale = 0;
+    }
+    if (IntestatoReale < 1) {
+        CmdI[3]->hide();
+    } else {
+        impostaTesto(2, QString::number(IntestatoReale));
+        // Read without making him the session's current client.
+        impostaTesto(3, NomeCliente(IntestatoReale).value_or(QStringLiteral("???")));
+        CmdI[3]->show();
+    }
+    try {
+        NumeroIntestatari = ContaIntestatari(CodiceMandato);
+    } catch (const ErroreDati&) {
+        NumeroIntestatari = 0;
+    }
+    CmdI[2]->show();
+    if (NumeroIntestatari == 0)
+        CmdI[2]->hide();
+    else if (NumeroIntestatari == 1)
+        CmdI[2]->setText(QStringLiteral("&ELIMINA IL MANDATO"));
+    else
+        CmdI[2]->setText(QStringLiteral("&DISABBINA  IL COINTESTATARIO"));
+}
+
+bool GesMand1::LeggiProdottoMandato()
+{
+    const QString codice = CodiceProdottoMandato(testo(1));
+    if (codice.isEmpty()) {
+        TxtDescrProd->clear();
+        ClasseProdotto.clear();
+        cmdDalProd->hide();
+        return true;
+    }
+    if (codice == CodiceProdotto.trimmed()) {
+        impostaTesto(1, codice);
+        return true;
+    }
+    CodiceProdotto = codice;
+    impostaTesto(1, codice);
+    ProdottoMandato p;
+    try {
+        p = vestra::LeggiProdottoMandato(codice);
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical);
+    }
+    if (p.trovato)
+        ClasseProdotto = p.classe;
+    TxtDescrProd->setText(p.trovato ? p.descrizione : QString());
+    cmdDalProd->setVisible(p.trovato);
+    DatiDalProdotto(testo(5));
+    return p.trovato;
+}
+
+void GesMand1::DatiDalProdotto(const QString& t)
+{
+    if (!t.trimmed().isEmpty())
+        return;
+    std::optional<DatiProdotto> d;
+    try {
+        d = vestra::DatiDalProdotto(CodiceProdotto);
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical);
+    }
+    if (!d)
+        return;
+    const bool eraInCaricamento = InCaricamento;
+    InCaricamento = true;
+    impostaTesto(4, d->isin);
+    impostaTesto(9, d->periodo);
+    cmbPeriodo->setCurrentIndex(d->tipoPeriodo >= 0 && d->tipoPeriodo < cmbPeriodo->count() ? d->tipoPeriodo : 0);
+    if (d->emissione)
+        for (int k = 0; k < 3; ++k)
+            impostaTesto(5 + k, d->emissione->at(k));
+    impostaTesto(8, d->emissioneImp);
+    impostaTesto(14, d->tasso);
+    impostaTesto(15, d->tassazione);
+    if (d->scadenza)
+        for (int k = 0; k < 3; ++k)
+            impostaTesto(21 + k, d->scadenza->at(k));
+    impostaTesto(24, d->scadenzaImp);
+    InCaricamento = eraInCaricamento;
+}
+
+void GesMand1::cmdDalProd_Click()
+{
+    if (!testo(5).trimmed().isEmpty()
+        && MsgBox(QStringLiteral("Reimposto i dati del Prodotto"), vbYesNo + vbQuestion,
+                  QStringLiteral("DATI DEL PRODOTTO")) != vbYes)
+        return;
+    DatiDalProdotto(QString());
+}
+
+void GesMand1::cmdProdotto_Click()
+{
+    m_txt[1]->setEnabled(true);
+    fSaltaControllo = false;
+    m_giI = 0;
+    VaiACampo(1);
+}
+
+void GesMand1::cmdTipo_Click()
+{
+    cmbTipoMand->setEnabled(true);
+    cmdTipo->hide();
+    cmbTipoMand->setFocus();
+}
+
+void GesMand1::CaricaPercorsi()
+{
+    const bool eraInCaricamento = InCaricamento;
+    InCaricamento = true;
+    cmbPercor->clear();
+    cmbPercor->addItems(vestra::CaricaPercorsi());
+    InCaricamento = eraInCaricamento;
+}
+
+void GesMand1::Apri(QWidget* opener)
+{
+    GesMand1 w(opener ? opener->window() : nullptr);
+    w.Carica();
+    w.exec();
+}
+
+void registraGesMand1()
+{
+    menuHooks().apriGesMand1 = [](QWidget* opener) { GesMand1::Apri(opener); };
+}
+
+} // namespace vestra
