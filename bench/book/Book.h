@@ -49,6 +49,10 @@ struct Dimensioni {
     int membriSquadra = 0;
     int mandatiSquadra = 0;
     int movimentiSquadra = 0;
+    // The unit-value window's book: the fund categories (equity, bond,
+    // balanced, money market) of Tipo "N" instead of "T", so that the
+    // window's dated mode lists them.
+    bool fondiTipoN = false;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients
     // A book of a few clients and many products (product windows and lists),

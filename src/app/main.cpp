@@ -19,6 +19,8 @@
 #include "services/ui/RicProd.h"
 #include "movements/ui/ChkMov.h"
 #include "situation/ui/SitCliente.h"
+#include "movements/ui/HooksMovimenti.h"
+#include "prices/ui/GesIndici.h"
 
 using namespace vestra;
 
@@ -54,6 +56,8 @@ int main(int argc, char** argv)
     registraEditorMovimenti();
     registraSitCliente();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
+    registraGesIndici();
+    hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
 
     Startup frame(avvio);
     if (!frame.Carica())
