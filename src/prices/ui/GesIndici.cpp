@@ -267,6 +267,8 @@ void GesIndici::costruisci()
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_griglia->verticalHeader()->hide();
+    m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 8);
+    m_griglia->setWordWrap(false);
     m_modello = new ModelloIndici(this);
     m_griglia->setModel(m_modello);
     m_griglia->setColumnHidden(ModelloIndici::ColNonAllaData, true);
@@ -487,13 +489,19 @@ void GesIndici::adattaLarghezze()
 {
     for (int c = 0; c < ModelloIndici::NumeroColonne; ++c) {
         int w = kLarghezze[c];
-        if (c == ModelloIndici::ColCodice)
+        // The longest code and description, and at least what their
+        // texts and the headings take in the program's font.
+        const int carattere = m_griglia->fontMetrics().horizontalAdvance(QLatin1Char('W'));
+        int testo = 0;
+        if (c == ModelloIndici::ColCodice) {
             w = m_lunghezzaCodice * 110 + 70;
-        else if (c == ModelloIndici::ColDescrizione)
+            testo = m_lunghezzaCodice * carattere;
+        } else if (c == ModelloIndici::ColDescrizione) {
             w = m_lunghezzaDescrizione * 110 + 70;
-        // The headings and the texts in the program's font need their room.
+            testo = m_lunghezzaDescrizione * m_griglia->fontMetrics().averageCharWidth() * 6 / 5;
+        }
         const QString intestazione = m_modello->headerData(c, Qt::Horizontal).toString();
-        const int minimo = pxToTwips(m_griglia->fontMetrics().horizontalAdvance(intestazione) + 16);
+        const int minimo = pxToTwips(std::max(m_griglia->fontMetrics().horizontalAdvance(intestazione), testo) + 16);
         m_larghezze[size_t(c)] = std::max(w, minimo);
         m_griglia->setLarghezzaTwips(c, m_larghezze[size_t(c)]);
     }
