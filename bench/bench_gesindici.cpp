@@ -1,15 +1,18 @@
 // The unit-value window on a book of 2,000 products with ten years of daily
 // values (about 5 million rows): the load of the values at a date, which
 // runs at every date change, arrow, filter and save, with "Variazione %"
-// on; and the opening (ordering rows, clean-up, product list).
+// on; the opening (ordering rows, clean-up, product list); and the save of
+// every row ("&MODIFICA TUTTI" then "&CONFERMA") in one transaction.
 //
-// The floor is the same two probes per product on the (product, day) key,
-// run as raw statements.
+// The floors: the same two probes per product on the (product, day) key,
+// and the same writes, run as raw statements.
 #include <benchmark/benchmark.h>
 
 #include "BenchDb.h"
 #include "prices/ElencoIndici.h"
 #include "prices/RigheOrdine.h"
+#include "prices/ScritturaIndici.h"
+#include "platform/util/Format.h"
 
 using namespace vestra;
 
@@ -82,6 +85,8 @@ void caricaPavimento()
     }();
     const int giorno = giornoMedio();
     double somma = 0;
+    // One read transaction, as the engine's single statement has.
+    bench::Grezza::esegui("BEGIN");
     for (const QByteArray& c : codici) {
         valore.testo(0, c);
         valore.intero(1, giorno);
@@ -96,6 +101,7 @@ void caricaPavimento()
         }
         valore.reset();
     }
+    bench::Grezza::esegui("COMMIT");
     benchmark::DoNotOptimize(somma);
 }
 
@@ -122,9 +128,78 @@ void BM_GesIndiciApertura(benchmark::State& state)
 }
 BENCHMARK(BM_GesIndiciApertura)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// "&MODIFICA TUTTI" then "&CONFERMA": every row with a value is written at
+// the date in hand (its rate looked up, the euro value rounded), in one
+// transaction.
+const QVector<IndiceDaSalvare>& daSalvare()
+{
+    static const QVector<IndiceDaSalvare> v = [] {
+        QVector<RigaIndice> x = righe();
+        RichiestaValori r;
+        r.giorno = giornoMedio();
+        CaricaIndiciAllaData(x, r);
+        QVector<IndiceDaSalvare> s;
+        for (const RigaIndice& riga : x)
+            if (riga.valore && *riga.valore != 0)
+                s.push_back({riga.codice, riga.moneta, *riga.valore});
+        return s;
+    }();
+    return v;
+}
+
+void salvaMotore()
+{
+    const EsitoSalvaIndici e = SalvaIndici(daSalvare(), giornoMedio(), OpzioniIndici{});
+    if (!e.esito.ok) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(e.esito.testo()));
+        std::exit(1);
+    }
+}
+
+void salvaPavimento()
+{
+    static bench::Grezza scrivi("INSERT INTO Indici (IndProdotto, IndData, IndMoneta, IndValoreMon, IndValore)"
+                                " VALUES (?, ?, ?, ?, ?) ON CONFLICT (IndProdotto, IndData) DO UPDATE SET"
+                                " IndMoneta = excluded.IndMoneta, IndValoreMon = excluded.IndValoreMon,"
+                                " IndValore = excluded.IndValore");
+    struct Riga {
+        QByteArray codice, moneta;
+        double valore;
+    };
+    static const std::vector<Riga> righeGrezze = [] {
+        std::vector<Riga> r;
+        for (const IndiceDaSalvare& v : daSalvare())
+            r.push_back({v.codice.toUtf8(), v.moneta.toUtf8(), v.valore});
+        return r;
+    }();
+    const int giorno = giornoMedio();
+    bench::Grezza::esegui("BEGIN IMMEDIATE");
+    for (const Riga& r : righeGrezze) {
+        scrivi.testo(0, r.codice);
+        scrivi.intero(1, giorno);
+        scrivi.testo(2, r.moneta);
+        scrivi.decimale(3, r.valore);
+        scrivi.decimale(4, r.valore);
+        scrivi.riga();
+        scrivi.reset();
+    }
+    bench::Grezza::esegui("COMMIT");
+}
+
+void BM_GesIndiciConferma(benchmark::State& state)
+{
+    daSalvare();
+    bench::misuraInsieme(state, {{"gesindici-save", salvaMotore}, {"gesindici-save-floor", salvaPavimento}});
+    state.counters["righe"] = double(daSalvare().size());
+}
+BENCHMARK(BM_GesIndiciConferma)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::principale(argc, argv, [] { bench::stampaRapporto("gesindici-load", "gesindici-load", "gesindici-load-floor"); });
+    return bench::principale(argc, argv, [] {
+        bench::stampaRapporto("gesindici-load", "gesindici-load", "gesindici-load-floor");
+        bench::stampaRapporto("gesindici-save", "gesindici-save", "gesindici-save-floor");
+    });
 }

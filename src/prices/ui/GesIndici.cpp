@@ -330,7 +330,11 @@ void GesIndici::costruisci()
             setTabOrder(m_txt[size_t(i)], m_txt[size_t(i + 1)]);
     setTabOrder(m_txt[9], m_txt[10]);
 
-    connect(m_cmdc[0], &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_cmdc[0], &QPushButton::clicked, this, [this] {
+        primaDiComando();
+        reject();
+    });
+    impostaModifica();
 }
 
 // ---- Load ------------------------------------------------------------------
@@ -528,6 +532,8 @@ void GesIndici::mostraColonneVariazione()
 
 void GesIndici::ImpostaFinestra()
 {
+    m_timer->stop();
+    m_trascina = false;
     m_lbOrdina->hide();
     m_cmdc[1]->show();
     m_cmdc[1]->setEnabled(false);

@@ -12,6 +12,7 @@
 // hands them to the engine (prices/ElencoIndici.h, prices/RigheOrdine.h).
 #include <QDialog>
 #include <array>
+#include <optional>
 
 #include "prices/ElencoIndici.h"
 
@@ -19,6 +20,8 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -97,6 +100,27 @@ public:
     void cambiaValuta();
     void cambiaDitta();
 
+    // Editing and saving the values.
+    void Conferma();          // "&CONFERMA"
+    void Ripristina();        // "&RIPRISTINA"
+    void ModificaTutti();     // "&MODIFICA TUTTI"
+    // A value typed into "VALORE" of a row (0-based), as the user wrote it.
+    void scriviValore(int riga, const QString& testo);
+    // A click on the "M" cell of a row: the mark forced or removed.
+    void cambiaMarca(int riga);
+    // A heading pressed: column and mouse button (1 left, 2 other).
+    void ordinaPerColonna(int colonna, int pulsante);
+    void doppioClick(int riga, int colonna);
+    // The user's order: "&ORDINA" / "&SALVA ORDINE", and the move of a row
+    // (0-based) onto another.
+    void Ordina();
+    bool modoOrdine() const;
+    void spostaRiga(int da, int a);
+    QTimer* Timer1() const { return m_timer; }
+    QMenu* Mp_popup() const { return m_popup; }
+    QString ProdottoCliccato() const { return m_prodottoCliccato; }
+    int RigaModifica() const { return m_rigaModifica; }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -126,6 +150,19 @@ private:
     void vaiCampo(int i);
     void campoSuccessivo(int verso);
     bool tastoFinestra(QKeyEvent* k);
+    // Editing.
+    void inizioModifica(int riga);
+    void statoModificato();
+    void ripristinaModifica();
+    bool tastoGriglia(QKeyEvent* k);
+    void rilascioGriglia(QMouseEvent* e);
+    void pressioneGriglia(QMouseEvent* e);
+    void movimentoGriglia(QMouseEvent* e);
+    void mostraPopup(int riga);
+    void scorriTimer();
+    void salvaOrdine();
+    void primaDiComando();
+    void impostaModifica();
 
     int m_chiamante = kIndiciDaMovimenti;
     bool m_tabellaAperta = false;
@@ -150,6 +187,24 @@ private:
     int m_lunghezzaCodice = 2;
     int m_lunghezzaDescrizione = 20;
     std::array<int, 11> m_larghezze{};   // twips, by grid column
+    // The edit remembered for Ctrl+R and for its recovery.
+    int m_colonnaModifica = 0;
+    int m_rigaModifica = -1;
+    QString m_monetaModifica;
+    std::optional<double> m_valoreModifica;
+    QString m_marcaModifica;
+    int m_primaRigaVisibile = 0;
+    // The cell of the last mouse release and its product.
+    int m_colonnaPuntatore = -1;
+    int m_rigaPuntatore = -1;
+    QString m_prodottoCliccato;
+    QString m_descrizioneCliccata;
+    // The move of a row in the user's order.
+    bool m_trascina = false;
+    int m_rigaDestinazione = -1;
+    int m_rigaSottoStriscia = -1;
+    QTimer* m_timer = nullptr;
+    QMenu* m_popup = nullptr;
 
     Griglia* m_griglia = nullptr;
     ModelloIndici* m_modello = nullptr;

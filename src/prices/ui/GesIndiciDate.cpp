@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -400,11 +401,13 @@ bool GesIndici::eventFilter(QObject* o, QEvent* e)
     const int i = indiceCampo(o);
     switch (e->type()) {
     case QEvent::KeyPress: {
+        if (i == 0 && o != m_griglia)
+            break;
         auto* k = static_cast<QKeyEvent*>(e);
         if (tastoFinestra(k))
             return true;
         if (i == 0)
-            break;
+            return tastoGriglia(k);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
         if (ctrl && k->key() == Qt::Key_R) {
             m_txt[size_t(i)]->setText(m_testoAttivo);
@@ -446,12 +449,38 @@ bool GesIndici::eventFilter(QObject* o, QEvent* e)
         break;
     }
     case QEvent::FocusIn:
-        if (i > 0)
+        if (i > 0) {
             campoEntrato(i);
+        } else if (o == m_griglia) {
+            m_pctExport->hide();
+            m_pctConsole->setEnabled(true);
+            m_pctData->setVisible(datato());
+            m_saltaControllo = false;
+            m_campoAttivo = 0;
+        }
         break;
     case QEvent::FocusOut:
         if (i > 0)
             campoUscito(i);
+        else if (o == m_griglia)
+            m_timer->stop();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (o == m_griglia->viewport()) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (e->type() == QEvent::MouseButtonPress)
+                pressioneGriglia(m);
+            else if (e->type() == QEvent::MouseMove)
+                movimentoGriglia(m);
+            else
+                rilascioGriglia(m);
+            break;
+        }
+        // Leaving a field by these buttons checks nothing.
+        if (e->type() == QEvent::MouseButtonPress && (o == m_cmdExp || o == m_cmdc[0]))
+            m_saltaControllo = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
         break;
     case QEvent::MouseButtonDblClick:
         if (i > 0) {
@@ -459,11 +488,6 @@ bool GesIndici::eventFilter(QObject* o, QEvent* e)
             RicercaDaCampo();
             return true;
         }
-        break;
-    case QEvent::MouseButtonPress:
-        // Leaving a field by these buttons checks nothing.
-        if (o == m_cmdExp || o == m_cmdc[0])
-            m_saltaControllo = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
         break;
     default:
         break;

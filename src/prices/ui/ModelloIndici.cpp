@@ -85,6 +85,19 @@ QVariant ModelloIndici::data(const QModelIndex& index, int role) const
         if (c == ColMarca || c == ColData || c == ColDataOrig || c == ColMoneta)
             return QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::ToolTipRole: {
+        const QString prodotto = QStringLiteral("Doppio click per aggiornamento del PRODOTTO ");
+        switch (c) {
+        case ColCodice: return prodotto + QStringLiteral("  -  Ctrl+C per memorizzare il Codice");
+        case ColDescrizione: return prodotto + QStringLiteral("  -  Ctrl+D per memorizzare la Descrizione");
+        case ColMoneta: return prodotto;
+        case ColValore: return QStringLiteral("Click per modificare il valore");
+        case ColMarca:
+            return r.marcata() ? QStringLiteral("Click per togliere la modifica") : QStringLiteral("Click per forzare la modifica");
+        case ColDataOrig: return QStringLiteral("Doppio click per indici della data");
+        default: return {};
+        }
+    }
     case Qt::BackgroundRole:
         if (c <= ColMoneta)
             return QBrush(QColor(0xFD, 0xF5, 0xF2));
