@@ -129,6 +129,7 @@ public:
 
     void testo(int i, const QByteArray& v) { sqlite3_bind_text(st_, i + 1, v.constData(), int(v.size()), SQLITE_STATIC); }
     void intero(int i, int v) { sqlite3_bind_int(st_, i + 1, v); }
+    void decimale(int i, double v) { sqlite3_bind_double(st_, i + 1, v); }
     bool riga()
     {
         const int rc = sqlite3_step(st_);

@@ -284,6 +284,12 @@ int classeDellaCategoria(int c, int n)
     default: return 1;                   // money market, accounts
     }
 }
+// The category's Tipo: the funds' "T" becomes "N" when the book asks.
+QString tipoCategoria(const Categoria& c, const Dimensioni& d)
+{
+    const QString tipo = QString::fromLatin1(c.tipo);
+    return d.fondiTipoN && tipo == QLatin1String("T") ? QStringLiteral("N") : tipo;
+}
 
 } // namespace
 
@@ -310,7 +316,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                                            " SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM TabCategorie WHERE Codice = ?)"));
             if (d.sottoCategorie <= 1) {
                 for (const auto& x : kCategorie)
-                    k.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione), QString::fromLatin1(x.tipo),
+                    k.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione), tipoCategoria(x, d),
                            QString::fromLatin1(x.codice));
             } else {
                 Scrittore kt(db, QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, Colore)"
@@ -319,7 +325,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     for (int s = 1; s <= d.sottoCategorie; ++s)
                         kt.riga(codiceCategoria(c, s, d.sottoCategorie),
                                 QStringLiteral("%1 %2").arg(QString::fromLatin1(kCategorie[c].descrizione)).arg(s),
-                                QString::fromLatin1(kCategorie[c].tipo), QString::number(classeCategoria(c)),
+                                tipoCategoria(kCategorie[c], d), QString::number(classeCategoria(c)),
                                 QString::number(0x202020 * (c + 1) + 0x10 * s));
                 }
             }

@@ -49,6 +49,10 @@ struct Dimensioni {
     int membriSquadra = 0;
     int mandatiSquadra = 0;
     int movimentiSquadra = 0;
+    // The unit-value window's book: the fund categories (equity, bond,
+    // balanced, money market) of Tipo "N" instead of "T", so that the
+    // window's dated mode lists them.
+    bool fondiTipoN = false;
 
     // Each product's good/bad class (class "0" kept) within its category's
     // kind: equity funds 4-6, bond funds 1-3, balanced 4 or 6, money market

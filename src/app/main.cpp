@@ -28,6 +28,8 @@
 #include "mandates/ui/RegistraMandati.h"
 #include "core/db/Clienti.h"
 #include "platform/db/Database.h"
+#include "movements/ui/HooksMovimenti.h"
+#include "prices/ui/GesIndici.h"
 
 using namespace vestra;
 
@@ -71,6 +73,8 @@ int main(int argc, char** argv)
     registraChkCli();
     registraEleCli();
     registraMandati();
+    registraGesIndici();
+    hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
 
     Startup frame(avvio);
     if (!frame.Carica())

@@ -399,6 +399,43 @@ bool scriviTabelleCodici(const Demo& demo, QTextStream& err)
     d.close();
     return ok;
 }
+// The securities' values typed by hand (the unit-value window opened from
+// the client situation): three bonds no mandate holds, so that no
+// valuation changes, written once.
+bool scriviIndiciTitoli(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o) ||
+        !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'T001'")).toInt() == 0) {
+        const struct {
+            const char* codice;
+            const char* descrizione;
+            double valore;
+        } titoli[] = {{"T001", "BTP ITALIA 2030", 101.35}, {"T002", "BOT 12 MESI", 97.8}, {"T003", "CCT EU 2029", 100.12}};
+        int posizione = 1;
+        for (const auto& t : titoli) {
+            const QString codice = QString::fromLatin1(t.codice);
+            ok = ok
+                 && d.exec(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria)"
+                                          " VALUES (?, ?, 'EUR', 0, 'OBB')"),
+                           {codice, QString::fromLatin1(t.descrizione)})
+                 && d.exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                          " VALUES (?, 2, ?, 'EUR', 0), (?, 109574, ?, 'EUR', ?)"),
+                           {codice, posizione, codice, t.valore, t.valore});
+            ++posizione;
+        }
+        if (!ok)
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
+    d.close();
+    return ok;
+}
 
 } // namespace
 
@@ -425,6 +462,8 @@ int main(int argc, char** argv)
     if (!scriviCartellaSaldi(d, err))
         return 1;
     if (!scriviTabelleCodici(d, err))
+        return 1;
+    if (!scriviIndiciTitoli(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -1,0 +1,82 @@
+#include "prices/RigheOrdine.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
+#include "prices/ElencoIndici.h"
+
+namespace vestra {
+
+namespace {
+
+// A 13-character code ending in a lower-case "b" or "z" shares the values
+// (and the ordering row) of its first twelve characters.
+QString codiceOrdine(QString c)
+{
+    if (c.size() == 13 && (c.endsWith(QLatin1Char('b')) || c.endsWith(QLatin1Char('z'))))
+        c.chop(1);
+    return c;
+}
+
+} // namespace
+
+EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
+{
+    EsitoRigheOrdine e;
+    Database& d = db();
+    const auto fallito = [&](const QString& cosa) {
+        e.esito = Esito::fallito(cosa, d.lastError());
+        e.aggiunte = 0;
+        e.cancellati = 0;
+        return e;
+    };
+    Transaction tr(d);
+    if (!tr.active())
+        return fallito(QStringLiteral("ERRORE IN APERTURA ARCHIVIO INDICI"));
+
+    QSqlQuery q = d.query(
+        QStringLiteral("SELECT TabProdotti.Codice, TabProdotti.Moneta"
+                       " FROM TabCategorie INNER JOIN TabProdotti ON TabCategorie.Codice = TabProdotti.Categoria"
+                       " WHERE TabCategorie.Tipo = ? AND TabProdotti.NoIndici <> 1"
+                       " AND NOT EXISTS (SELECT 1 FROM Indici WHERE Indici.IndProdotto = TabProdotti.Codice)"),
+        {chiamante == kIndiciDaSituazione ? QStringLiteral("T") : QStringLiteral("N")});
+    if (!q.isActive())
+        return fallito(QStringLiteral("ERRORE IN LETTURA DEI PRODOTTI SENZA INDICI"));
+    struct Nuovo {
+        QString codice, moneta;
+    };
+    std::vector<Nuovo> nuovi;
+    while (q.next()) {
+        const QString moneta = q.value(1).toString();
+        nuovi.push_back({codiceOrdine(q.value(0).toString()), moneta.trimmed().isEmpty() ? codEuro : moneta});
+    }
+    if (q.lastError().isValid())
+        return fallito(QStringLiteral("ERRORE IN LETTURA DEI PRODOTTI SENZA INDICI"));
+    q.finish();
+
+    const QString inserisci = QStringLiteral(
+        "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+        " SELECT ?, 2, 999999999, ?, 0"
+        " WHERE NOT EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = 2)");
+    for (const Nuovo& n : nuovi) {
+        int fatte = 0;
+        if (!d.exec(inserisci, {n.codice, n.moneta, n.codice}, &fatte))
+            return fallito(QStringLiteral("ERRORE IN SCRITTURA DELLE RIGHE DI ORDINAMENTO"));
+        e.aggiunte += fatte;
+    }
+
+    if (!d.exec(QStringLiteral(
+                    "DELETE FROM Indici WHERE IndData = ? AND IndProdotto IN"
+                    " (SELECT TabProdotti.Codice FROM TabCategorie INNER JOIN TabProdotti"
+                    " ON TabCategorie.Codice = TabProdotti.Categoria WHERE TabCategorie.Tipo <> 'T')"),
+                {kGiornoValoreFisso}, &e.cancellati))
+        return fallito(QStringLiteral("ERRORE IN CANCELLAZIONE DEGLI INDICI FISSI"));
+    if (!tr.commit())
+        return fallito(QStringLiteral("ERRORE IN SCRITTURA DELLE RIGHE DI ORDINAMENTO"));
+    return e;
+}
+
+} // namespace vestra
