@@ -19,6 +19,7 @@
 #include "services/ui/RicProd.h"
 #include "movements/ui/ChkMov.h"
 #include "situation/ui/SitCliente.h"
+#include "movements/ui/EleMovCl.h"
 
 using namespace vestra;
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     registraRicProd();
     registraEditorMovimenti();
     registraSitCliente();
+    registraEleMovCl();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
 
     Startup frame(avvio);

@@ -117,6 +117,9 @@ struct MenuHooks {
     std::function<void(QWidget* opener)> apriGesParBC;
     // The balances-export settings and placement rows (ProdExpo), modal.
     std::function<void(QWidget* opener)> apriProdExpo;
+    // The mandates and holders of a client (GesMand), modal, on the mandate
+    // gsMandato; leaves gyRicalcola above 0 when its editors wrote.
+    std::function<void(QWidget* opener)> apriGesMand;
 };
 
 MenuHooks& menuHooks();
