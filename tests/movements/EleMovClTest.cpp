@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -373,6 +374,43 @@ TEST_F(ElencoMovimenti, NewMovementRefillsAndEveryCloseReportsTheChange)
         w.reject();   // Esc and the close box do what "&USCITA" does
     }
     EXPECT_EQ(sessione().gyRicalcola, 1);
+}
+
+TEST_F(ElencoMovimenti, ColumnWidthsAreKeptAndThePrgHeadingRestoresThem)
+{
+    casoEuro();
+    {
+        EleMovCl w;
+        w.Grid1()->setLarghezzaTwips(EmCausale, 2010);
+        w.Uscita();
+    }
+    EleMovCl w;
+    EXPECT_EQ(w.Grid1()->larghezzaTwips(EmCausale), 2010);
+    w.resize(1200, 500);
+    w.show();
+    QHeaderView* h = w.Grid1()->horizontalHeader();
+    auto premi = [&](int colonna) {
+        const QPoint p(h->sectionViewportPosition(colonna) + h->sectionSize(colonna) / 2, h->height() / 2);
+        QTest::mousePress(h->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, p);
+    };
+    // Another heading: a double click does nothing.
+    premi(EmCostoMedio);
+    w.DoppioClickGriglia();
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(w.colonnaOrdine(), EmData);
+    // The fixed column's heading offers the original widths.
+    premi(EmPrg);
+    msgbox_script::pushAnswer(vbYes);
+    w.DoppioClickGriglia();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown().front().text, "CONFERMI L'IMPOSTAZIONE ORIGINALE DELLE COLONNE");
+    EXPECT_EQ(w.Grid1()->larghezzaTwips(EmCausale), 3000);
+    EXPECT_TRUE(w.Grid1()->isColumnHidden(EmCambio));
+    // A press on an ordering heading orders the list.
+    premi(EmImporto);
+    EXPECT_EQ(w.colonnaOrdine(), EmImporto);
+    EXPECT_EQ(w.modello()->cella(0, EmMovimento), "13");
 }
 
 TEST_F(ElencoMovimenti, WindowLongListAndMandateWindowFallbacks)
