@@ -361,8 +361,10 @@ void EleMovCl::CaricaMovimenti()
         attesa.release();
         const QString messaggio = e.esito.testo();
         e = EsitoEleMov();
+        e.indiceAttuale = m_indiceAttuale;
+        m_valori = ValoriStato(e, m_valutaMandato, imp.gsCodEuro, formati());
         m_esito = e;
-        m_modello->imposta({}, false, formati());
+        m_modello->imposta({}, !m_griglia->isColumnHidden(EmCambio), formati());
         MostraTotali();
         MsgBox(messaggio, vbOKOnly + vbCritical);
         return;
