@@ -20,6 +20,7 @@
 #include "movements/ui/ChkMov.h"
 #include "situation/ui/SitCliente.h"
 #include "movements/ui/EleMovCl.h"
+#include "movements/ui/EleCMProdotto.h"
 
 using namespace vestra;
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     registraEditorMovimenti();
     registraSitCliente();
     registraEleMovCl();
+    registraEleCMProdotto();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
 
     Startup frame(avvio);
