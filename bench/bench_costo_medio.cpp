@@ -1,5 +1,5 @@
 // The average cost per product on the default book, for the product with the
-// most movements: one query over every movement of every holder of its
+// most movements (of those held in units): one query over every movement of every holder of its
 // mandates and one pass that closes each group when its key changes.
 // Target: under 30 ms. Floor: a raw pass of the same join.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ const Libro& libro()
         bench::apriLibro(book::Dimensioni(), &r);
         QSqlQuery q = db().query(QStringLiteral(
             "SELECT ManProdotto, COUNT(*) AS n FROM Movimenti INNER JOIN Mandati ON ManMandato = MovMandato"
-            " GROUP BY ManProdotto ORDER BY n DESC LIMIT 1"));
+            " GROUP BY ManProdotto HAVING SUM(MovQuote) > 0 ORDER BY n DESC LIMIT 1"));
         if (!q.next()) {
             std::fprintf(stderr, "no movements\n");
             std::exit(1);
@@ -54,12 +54,11 @@ void BM_CostoMedioProdotto(benchmark::State& state)
         " INNER JOIN Cointestatari ON Cointestatari.CoMandato = Mandati.ManMandato"
         " INNER JOIN Clienti ON Clienti.CliCodice = Cointestatari.CoCliente"
         " WHERE Mandati.ManProdotto = ? ORDER BY Clienti.CliRagsoc, Clienti.CliCodice, Movimenti.MovMandato");
-    int righe = 0;
+    const int righe = int(CalcolaCostoMedio(r).righe.size());
     bench::misuraInsieme(state, {
         {"elecmprodotto", [&] {
              const EsitoCostoMedio e = CalcolaCostoMedio(r);
-             righe = int(e.righe.size());
-             benchmark::DoNotOptimize(righe);
+             benchmark::DoNotOptimize(e.righe.size());
          }},
         {"elecmprodotto-floor", [&] {
              grezza.testo(0, prodotto);
