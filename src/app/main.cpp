@@ -21,6 +21,7 @@
 #include "situation/ui/SitCliente.h"
 #include "movements/ui/EleMovCl.h"
 #include "movements/ui/EleCMProdotto.h"
+#include "movements/ui/NewMovim.h"
 
 using namespace vestra;
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     registraSitCliente();
     registraEleMovCl();
     registraEleCMProdotto();
+    registraNewMovim();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
 
     Startup frame(avvio);
