@@ -712,3 +712,29 @@ CREATE TABLE IF NOT EXISTS WCedole (
     CeMovPlus INTEGER,
     CeMovPrel INTEGER
 );
+-- The movements of one client between two visits, laid out as the movement
+-- table (rebuilt by the list that shows them).
+CREATE TABLE IF NOT EXISTS MovCliInd (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS MovCliInd_primaria ON MovCliInd (MovCodice);

@@ -30,6 +30,9 @@
 #include "platform/db/Database.h"
 #include "movements/ui/HooksMovimenti.h"
 #include "prices/ui/GesIndici.h"
+#include "movements/ui/EleMovCl.h"
+#include "movements/ui/EleCMProdotto.h"
+#include "movements/ui/NewMovim.h"
 
 using namespace vestra;
 
@@ -67,6 +70,9 @@ int main(int argc, char** argv)
     registraRicProd();
     registraEditorMovimenti();
     registraSitCliente();
+    registraEleMovCl();
+    registraEleCMProdotto();
+    registraNewMovim();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
     registraGesCategorie();
     registraTabelle(&hooksMovimenti().gesTabel, &hooksMovimenti().gesCaus);

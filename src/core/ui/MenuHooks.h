@@ -142,6 +142,12 @@ struct MenuHooks {
     // proposed purchase date and amount (0: none). Leaves gyRicalcola at 1
     // when it wrote mandates or holder rows.
     std::function<void(QWidget* opener)> apriGesMand1;
+    // The mandates and holders of a client (GesMand), modal, on the mandate
+    // gsMandato; leaves gyRicalcola above 0 when its editors wrote.
+    std::function<void(QWidget* opener)> apriGesMand;
+    // The movements of glCliCodice between the visit dates glDataDa and
+    // glDataA (NewMovim), modal; it sets both dates to 0 when it closes.
+    std::function<void(QWidget* opener)> apriNewMovim;
 };
 
 MenuHooks& menuHooks();
