@@ -107,6 +107,23 @@ TEST_F(GesIndiciTest, FiltriEValute)
     EXPECT_EQ(codici().size(), 3);
 }
 
+TEST_F(GesIndiciTest, SocietaNellaReteCrv)
+{
+    modificaImpostazioni().gsCodiceRete = QStringLiteral("CRV");
+    esegui("UPDATE TabProdotti SET Finanziaria = 'A' WHERE Codice = 'E2'");
+    apri(kIndiciDaMovimenti);
+    EXPECT_TRUE(w->frmDitta()->isVisible());
+    EXPECT_FALSE(w->cmdDitta()->isVisible());
+    w->chkDitta(1)->click();   // "Corvel" off: only the other firm
+    EXPECT_TRUE(w->cmdDitta()->isVisible());
+    EXPECT_EQ(codici(), QStringList({"E1", "E3"}));
+    w->cmdDitta()->click();
+    EXPECT_EQ(codici(), QStringList({"E2"}));
+    w->chkDitta(1)->click();   // the last box ticked stays ticked
+    EXPECT_TRUE(w->chkDitta(1)->isChecked());
+    EXPECT_EQ(codici(), QStringList({"E2"}));
+}
+
 TEST_F(GesIndiciTest, VariazioneERicordo)
 {
     apri(kIndiciDaMovimenti);

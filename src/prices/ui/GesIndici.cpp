@@ -610,6 +610,9 @@ void GesIndici::cliccatoDitta(int i)
 
 void GesIndici::cambiaValuta()
 {
+    // The rows change: no edit to restore any more.
+    m_rigaModifica = -1;
+    m_colonnaModifica = 0;
     const bool euro = m_chkValuta[0]->isChecked();
     m_chkValuta[0]->setChecked(!euro);
     m_chkValuta[1]->setChecked(euro);
