@@ -3,7 +3,9 @@
 // the window's fields.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +162,28 @@ TEST_F(CostoMedio, WindowFieldsAndComputation)
     w.Elabora();
     EXPECT_EQ(w.modello()->rowCount(), 1);
     EXPECT_FALSE(w.CmdRp(1)->isVisibleTo(&w));
+}
+
+TEST_F(CostoMedio, LeavingAnUnknownProductTellsAndKeepsTheFocus)
+{
+    EleCMProdotto w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Txt(1)->setFocus();
+    QApplication::processEvents();
+    w.Txt(1)->setText(QStringLiteral("ZZZ"));
+    QTest::keyClick(w.Txt(1), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown().front().text, "PRODOTTO NON CODIFICATO");
+    EXPECT_EQ(msgbox_script::shown().front().title, QCoreApplication::applicationName().toUpper() + " -ERRORE N. 1");
+    EXPECT_EQ(QApplication::focusWidget(), w.Txt(1));
+    // A known code moves on to the unit value.
+    w.Txt(1)->setText(kProdotto);
+    QTest::keyClick(w.Txt(1), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.Txt(2));
+    EXPECT_EQ(w.Txt(2)->text(), " 10");
 }
 
 TEST_F(CostoMedio, PresetProductDisablesFieldOneAndTheArrowsSkipIt)

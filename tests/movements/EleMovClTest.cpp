@@ -3,6 +3,7 @@
 // tables, and the window's round trips through the movement editor.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -411,6 +412,20 @@ TEST_F(ElencoMovimenti, ColumnWidthsAreKeptAndThePrgHeadingRestoresThem)
     premi(EmImporto);
     EXPECT_EQ(w.colonnaOrdine(), EmImporto);
     EXPECT_EQ(w.modello()->cella(0, EmMovimento), "13");
+
+    // Enter on the grid: after a heading press nothing, after a press on a
+    // row the editor opens on it.
+    QList<long> aperti;
+    menuHooks().apriAggMovCl = [&aperti](QWidget*) { aperti << sessione().glMovimento; };
+    QApplication::setActiveWindow(&w);
+    w.Grid1()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w.Grid1(), Qt::Key_Return);
+    EXPECT_TRUE(aperti.isEmpty());
+    const QRect cella = w.Grid1()->visualRect(w.modello()->index(1, EmCausale));
+    QTest::mouseClick(w.Grid1()->viewport(), Qt::LeftButton, {}, cella.center());
+    QTest::keyClick(w.Grid1(), Qt::Key_Return);
+    EXPECT_EQ(aperti, QList<long>{12});
 }
 
 TEST_F(ElencoMovimenti, WindowLongListAndMandateWindowFallbacks)
