@@ -46,17 +46,6 @@ int LarghezzaCostoMedio(int colonna)
     return colonna >= 0 && colonna < CmNumeroColonne ? kColonne[colonna].larghezza : 0;
 }
 
-std::optional<QString> DescrizioneProdotto(const QString& codice)
-{
-    if (codice.trimmed().isEmpty())
-        return std::nullopt;
-    LetturaVeloce p(db(), QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = ?"));
-    p.bind(0, codice.trimmed());
-    if (!p.next())
-        return std::nullopt;
-    return p.text(0);
-}
-
 EsitoCostoMedio CalcolaCostoMedio(const RichiestaCostoMedio& r)
 {
     EsitoCostoMedio e;

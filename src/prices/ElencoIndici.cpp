@@ -223,13 +223,4 @@ IndicePrecedenteTrovato IndicePrecedente(const QString& codice, int giorno)
     return t;
 }
 
-std::optional<QString> DescrizioneProdotto(const QString& codice)
-{
-    Lettura q(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = ?"));
-    q.bind(0, codice);
-    if (!q.riga())
-        return std::nullopt;
-    return q.text(0);
-}
-
 } // namespace vestra

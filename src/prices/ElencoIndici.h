@@ -90,8 +90,5 @@ struct IndicePrecedenteTrovato {
 };
 IndicePrecedenteTrovato IndicePrecedente(const QString& codice, int giorno);
 
-// The description of a product of the master; nothing when the code is
-// not there.
-std::optional<QString> DescrizioneProdotto(const QString& codice);
 
 } // namespace vestra

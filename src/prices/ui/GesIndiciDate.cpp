@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "core/db/Prodotti.h"
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
@@ -216,7 +217,7 @@ int GesIndici::ControllaCampo(int indice)
             m_bloccaEventi = false;
         }
         try {
-            const auto descrizione = DescrizioneProdotto(codice);
+            const auto descrizione = DescrizioneProdottoSeEsiste(codice);
             if (!descrizione)
                 return 10;
             m_merDes->setText(*descrizione);
