@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -104,6 +105,21 @@ TEST_F(TipiElencoTest, TheWindowAddsAndSelectsATypeForItsKind)
     w.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
     EXPECT_EQ(righe(QStringLiteral("AZIONARI")), 2);
     EXPECT_EQ(m->rowCount(), 2);
+
+    // The Delete key on the type's grid gives one category back.
+    auto* grid2 = w.findChild<Griglia*>(QStringLiteral("TDBGrid2"));
+    ASSERT_EQ(grid2->model()->rowCount(), 2);
+    grid2->setCurrentIndex(grid2->model()->index(1, 1));
+    const QString tolta = grid2->model()->index(1, 1).data().toString();
+    QTest::keyClick(grid2, Qt::Key_Delete);
+    EXPECT_EQ(righe(QStringLiteral("AZIONARI")), 1);
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTipoEC WHERE Categoria = ?"), {tolta}).toInt(), 0);
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->item(r, SelCodice)->text() == tolta)
+            m->item(r, SelMarca)->setText(QStringLiteral("S"));
+    w.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+    EXPECT_EQ(righe(QStringLiteral("AZIONARI")), 2);
 
     // Without categories a type cannot be selected.
     tipo->setEditText(QStringLiteral("VUOTO"));

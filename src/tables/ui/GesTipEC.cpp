@@ -3,6 +3,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/ui/Geometria.h"
+#include "core/ui/kit/Kit.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/Griglia.h"
@@ -90,6 +91,8 @@ GesTipEC::GesTipEC(int tipoElenco, QWidget* parent) : QDialog(parent), m_tipoEle
     for (int c = 0; c < NumeroColonneSelezionabili; ++c)
         m_grid1->setColumnWidth(c, std::max(twipsToPx(kLarghezze[c]), c == SelCodice ? w * 12 : w * 3));
     m_grid1->installEventFilter(this);
+    // The widths the user gave the selectable grid come back next time.
+    kit::collegaGriglia(m_grid1, QStringLiteral("GesTipEC"));
     frame->addWidget(m_grid1, 1);
     auto* opzioni = new QHBoxLayout;
     const char* const didascalie[] = {"Tutte", "Nessuna", ""};
