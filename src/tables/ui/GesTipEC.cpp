@@ -88,8 +88,13 @@ GesTipEC::GesTipEC(int tipoElenco, QWidget* parent) : QDialog(parent), m_tipoEle
     m_grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     const int w = fontMetrics().horizontalAdvance(QLatin1Char('W'));
-    for (int c = 0; c < NumeroColonneSelezionabili; ++c)
+    int totale = 0;
+    for (int c = 0; c < NumeroColonneSelezionabili; ++c) {
         m_grid1->setColumnWidth(c, std::max(twipsToPx(kLarghezze[c]), c == SelCodice ? w * 12 : w * 3));
+        totale += m_grid1->columnWidth(c);
+    }
+    // Every column in view, with room for the row headings and the scroll bar.
+    m_grid1->setMinimumWidth(totale + w * 3 + 30);
     m_grid1->installEventFilter(this);
     // The widths the user gave the selectable grid come back next time.
     kit::collegaGriglia(m_grid1, QStringLiteral("GesTipEC"));
