@@ -48,6 +48,12 @@ const TabellaCodici& tabella()
             std::fprintf(stderr, "TabBench does not open\n");
             std::exit(1);
         }
+        // The engine must list what the floor lists.
+        const ElencoCodici e = ElencoTabellaCodici(x, QString(), OrdineCodici::Descrizione, 0);
+        if (!e.ok || e.righe.size() != kRigheTabella) {
+            std::fprintf(stderr, "the list has %d rows: %s\n", int(e.righe.size()), qPrintable(e.errore));
+            std::exit(1);
+        }
         return x;
     }();
     return t;

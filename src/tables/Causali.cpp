@@ -47,7 +47,9 @@ ElencoCausali CercaCausali(const RicercaCausali& r)
         break;
     case RicercaCausali::Campo::Descrizione:
         sql += QStringLiteral(" WHERE Descrizione BETWEEN ? AND ?");
-        binds << r.testo << (r.testo.trimmed().isEmpty() ? QString() : r.testo) + QStringLiteral("zzz");
+        // A null text would bind as NULL, and nothing lies between NULL and "zzz".
+        binds << (r.testo.isNull() ? QStringLiteral("") : r.testo)
+              << (r.testo.trimmed().isEmpty() ? QString() : r.testo) + QStringLiteral("zzz");
         break;
     case RicercaCausali::Campo::Nessuno:
         break;

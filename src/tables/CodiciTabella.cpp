@@ -67,7 +67,9 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
                       .arg(codice, nome(t.campoDescrizione), nome(t.nome), campo);
     if (limite > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
-    QSqlQuery q = db().query(sql, {testo, fine});
+    // A null text would bind as NULL, and nothing lies between NULL and "zzz".
+    const QString inizio = testo.isNull() ? QStringLiteral("") : testo;
+    QSqlQuery q = db().query(sql, {inizio, fine});
     if (!q.isActive()) {
         e.ok = false;
         e.errore = db().lastError();

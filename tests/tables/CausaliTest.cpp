@@ -58,6 +58,10 @@ TEST_F(CausaliTest, SearchesTakeTheTypedTextLiterally)
         r.testo = QString::fromUtf8(c.testo);
         EXPECT_EQ(codici(r), c.codici) << c.testo;
     }
+    // An empty box may give a null text: it lists everything too.
+    RicercaCausali vuota;
+    vuota.campo = C::Descrizione;
+    EXPECT_EQ(codici(vuota).size(), 5);
 }
 
 TEST_F(CausaliTest, TheListSortsByAnyColumnEitherWay)

@@ -107,6 +107,8 @@ TEST_F(CodiciTabellaTest, ASearchListsFromTheTextUpToTheTextAndZzz)
         ASSERT_TRUE(e.ok) << e.errore.toStdString();
         EXPECT_EQ(codici(e), c.codici) << c.testo;
     }
+    // An empty box may give a null text: it lists everything too.
+    EXPECT_EQ(ElencoTabellaCodici(t, QString(), OrdineCodici::Descrizione, 0).righe.size(), 6);
 }
 
 TEST_F(CodiciTabellaTest, TheLimitTellsWhetherMoreRowsWereThere)

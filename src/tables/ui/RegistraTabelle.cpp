@@ -3,6 +3,7 @@
 #include "core/ui/MenuHooks.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesTabel.h"
+#include "tables/ui/GesTipEC.h"
 
 namespace vestra {
 
@@ -14,6 +15,7 @@ void registraTabelle(std::function<bool(QWidget* opener)>* gesTabelMovimenti,
     h.apriGesCaus = [](QWidget* opener, const QString& codice, const QString& descrizione, const QString& segno) {
         return GesCaus::Apri(opener, codice, descrizione, segno);
     };
+    h.apriTipiElenco = [](QWidget* opener, int tipo) { return GesTipEC::Apri(opener, tipo); };
     if (gesTabelMovimenti)
         *gesTabelMovimenti = [](QWidget* opener) { return GesTabel::Apri(opener); };
     if (gesCausMovimenti)

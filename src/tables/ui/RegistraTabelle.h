@@ -1,6 +1,6 @@
 #pragma once
 // Wires the code-table windows to their openers: the main frame's hooks
-// (apriGesTabel, apriGesCaus) and the movement windows' hooks, which the
+// (apriGesTabel, apriGesCaus, apriTipiElenco) and the movement windows' hooks, which the
 // program hands in (this folder does not see the movement windows).
 #include <functional>
 
