@@ -49,7 +49,18 @@ const RegistraFinestra kChkMov{"ChkMov", [](ProgrammaProva& p) -> QWidget* {
     return w;
 }};
 const RegistraFinestra kGesMovim{"GesMovim", [](ProgrammaProva& p) { return editore<GesMovim>(p); }};
-const RegistraFinestra kAggMovCl{"AggMovCl", [](ProgrammaProva& p) { return editore<AggMovCl>(p); }};
+const RegistraFinestra kAggMovCl{"AggMovCl", [](ProgrammaProva& p) -> QWidget* {
+    // A new movement of the mandate, from the mandate's list.
+    suMovimento(p);
+    sessione().glMovimento = 0;
+    sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+    auto* w = new AggMovCl(&p.frame());
+    if (!w->prepara())
+        return nullptr;
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
 
 } // namespace
 } // namespace vestra::test

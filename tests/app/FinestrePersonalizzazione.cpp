@@ -5,6 +5,7 @@
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/PersPort.h"
 
 namespace vestra::test {
 namespace {
@@ -26,7 +27,14 @@ const RegistraFinestra kCkPersClCliente{"CkPersCl_cliente", [](ProgrammaProva& p
 }};
 const RegistraFinestra kGesPerformance{"GesPerformance", [](ProgrammaProva& p) { return funzione(p, 2); }};
 const RegistraFinestra kPersClAu{"PersClAu", [](ProgrammaProva& p) { return funzione(p, 3); }};
-const RegistraFinestra kPersPort{"PersPort", [](ProgrammaProva& p) { return funzione(p, 4); }};
+const RegistraFinestra kPersPort{"PersPort", [](ProgrammaProva& p) -> QWidget* {
+    // On the first personalised client, as its "|<" shows it.
+    auto* w = qobject_cast<PersPort*>(funzione(p, 4));
+    if (w)
+        w->SpostaCliente(QStringLiteral("P"));
+    QCoreApplication::processEvents();
+    return w;
+}};
 
 } // namespace
 } // namespace vestra::test

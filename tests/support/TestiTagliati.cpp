@@ -231,16 +231,25 @@ void griglia(QList<TestoTagliato>& out, QTableView* v)
     }
 }
 
-// A button another control lies over, at the middle of its face, is not
-// seen whole and does not get the click there.
-void coperto(QList<TestoTagliato>& out, QWidget* finestra, QAbstractButton* b)
+// A control another one lies over, at the middle of its face, is not seen
+// whole and does not get the click there.
+void coperto(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QString& testo)
 {
-    const QPoint centro = b->mapTo(finestra, b->rect().center());
+    // A label is seen where its text is drawn, not over its whole box.
+    QPoint punto = w->rect().center();
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
+        const int larghezza = std::min(larghezzaRighe(QFontMetrics(l->font()), testo.trimmed()), l->width());
+        const QRect r = l->contentsRect();
+        if (l->alignment() & Qt::AlignRight)
+            punto.setX(r.right() - larghezza / 2);
+        else if (!(l->alignment() & Qt::AlignHCenter))
+            punto.setX(r.left() + larghezza / 2);
+    }
+    const QPoint centro = w->mapTo(finestra, punto);
     QWidget* sopra = finestra->childAt(centro);
-    if (!sopra || sopra == b || b->isAncestorOf(sopra))
+    if (!sopra || sopra == w || w->isAncestorOf(sopra))
         return;
-    out.push_back({nome(b) + QStringLiteral(" (coperto da ") + nome(sopra) + QLatin1Char(')'),
-                   senzaMnemonico(b->text()), 0, 0});
+    out.push_back({nome(w) + QStringLiteral(" (coperto da ") + nome(sopra) + QLatin1Char(')'), testo, 0, 0});
 }
 
 bool mostrato(const QWidget* w, const QWidget* finestra)
@@ -270,16 +279,22 @@ QList<TestoTagliato> testiTagliati(QWidget* finestra)
                              && (qobject_cast<const QComboBox*>(padre) || qobject_cast<const QAbstractItemView*>(padre)
                                  || w->objectName().startsWith(QLatin1String("qt_")));
         if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (!interno)
+            if (!interno) {
                 etichetta(out, l);
+                if (!l->text().trimmed().isEmpty())
+                    coperto(out, finestra, l, l->text());
+            }
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (!interno) {
                 pulsante(out, b);
-                coperto(out, finestra, b);
+                coperto(out, finestra, b, senzaMnemonico(b->text()));
             }
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (!qobject_cast<const QComboBox*>(padre))
+            if (!qobject_cast<const QComboBox*>(padre)) {
                 casella(out, e);
+                if (!interno)
+                    coperto(out, finestra, e, e->text());
+            }
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             elenco(out, c);
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {

@@ -199,6 +199,10 @@ ChkMov::ChkMov(QWidget* parent) : QDialog(parent)
         auto* l = new QLabel(QString::fromLatin1(e.testo), this);
         l->setObjectName(QStringLiteral("Label1(%1)").arg(e.indice));
         MuoviTwips(l, e.left, e.top, 700, 300);
+        // As wide as its text and under the boxes: a click on a box beside
+        // it is the box's.
+        l->resize(std::min(l->width(), l->sizeHint().width()), l->height());
+        l->lower();
     }
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(QStringLiteral(">"), this);

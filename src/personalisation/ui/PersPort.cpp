@@ -502,6 +502,18 @@ void PersPort::creaControlli()
     kit::campo(m_txt[2], TipoCampo::Maiuscolo, 35);
     kit::campiData(m_txt[3], m_txt[4], m_txt[5]);
     kit::campiData(m_txt[6], m_txt[7], m_txt[8]);
+    // In a narrow frame the row squeezes its boxes: each keeps the room its
+    // value needs (a name, "31", "2025"), the date buttons stay small.
+    {
+        const QFontMetrics fm(m_txt[1]->font());
+        const int bordi = 12;
+        m_txt[1]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000000")) + bordi);
+        m_txt[2]->setMinimumWidth(fm.horizontalAdvance(QLatin1Char('M')) * 14 + bordi);
+        for (int i : {3, 4, 6, 7})
+            m_txt[i]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00")) + bordi);
+        for (int i : {5, 8})
+            m_txt[i]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("0000")) + bordi);
+    }
     etichetta(0, QStringLiteral("Cliente"));
     testa->addWidget(m_txt[1]);
     testa->addWidget(m_txt[2], 1);
@@ -515,6 +527,8 @@ void PersPort::creaControlli()
         auto* b = new QPushButton(QStringLiteral(">"), this);
         b->setObjectName(QStringLiteral("cmdData(%1)").arg(i));
         b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">")) + 16);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdData_Click(i); });
         m_cmdData[i] = b;
         testa->addWidget(b);
@@ -531,6 +545,7 @@ void PersPort::creaControlli()
     for (int i = 0; i < 3; ++i) {
         m_command1[i] = new QPushButton(QString::fromLatin1(pulsanti[i]), this);
         m_command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        m_command1[i]->setMinimumWidth(m_command1[i]->fontMetrics().horizontalAdvance(m_command1[i]->text()) + 16);
         testa->addWidget(m_command1[i]);
     }
     // Leaving a field for the exit button checks nothing.
@@ -560,11 +575,14 @@ void PersPort::creaControlli()
         });
         frecce->addWidget(m_img[i]);
     }
-    testa->addWidget(picture3);
+    // The client arrows and counters go on the second row, at the right: the
+    // first keeps the room for the client's name and the dates.
+    auto* naviga = new QHBoxLayout;
+    naviga->addWidget(picture3);
     for (int i = 0; i < 2; ++i) {
         m_lbRec[i] = new QLabel(QStringLiteral("9999"), this);
         m_lbRec[i]->setObjectName(QStringLiteral("LbRec(%1)").arg(i));
-        testa->addWidget(m_lbRec[i]);
+        naviga->addWidget(m_lbRec[i]);
     }
     v->addLayout(testa);
 
@@ -587,6 +605,7 @@ void PersPort::creaControlli()
     stato->addWidget(m_lbUltData);
     stato->addWidget(m_msgAspetta);
     stato->addStretch(1);
+    stato->addLayout(naviga);
     v->addLayout(stato);
 
     m_picture1 = new QWidget(this);

@@ -529,6 +529,13 @@ void RicProd::eseguiRicerca()
         return;
     }
     m_modello->imposta(std::move(e.righe));
+    // The names are read whole: their columns take the width of the longest
+    // (among the rows the grid measures), never less than they had.
+    for (const int c : {int(ColDescrizione), int(ColDescrDitta)}) {
+        const int prima = m_griglia->columnWidth(c);
+        m_griglia->resizeColumnToContents(c);
+        m_griglia->setColumnWidth(c, std::max(prima, m_griglia->columnWidth(c)));
+    }
     if (m_modello->rowCount() > 0)
         m_griglia->setCurrentIndex(m_modello->index(0, 0));
 }
