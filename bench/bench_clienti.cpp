@@ -6,6 +6,8 @@
 #include "BenchDb.h"
 #include "clients/RicercaClienti.h"
 #include "clients/ui/ChkCli.h"
+#include "core/db/Clienti.h"
+#include "platform/util/DayNumber.h"
 
 using namespace vestra;
 
@@ -99,6 +101,54 @@ void BM_RicercaNomeContiene(benchmark::State& state)
 }
 BENCHMARK(BM_RicercaNomeContiene)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The client editor's refill on activation: the twelve periodic actions
+// of a client among 200,000 appointments (10 clients a 1900 plan each).
+void BM_AzioniPeriodiche(benchmark::State& state)
+{
+    libro();
+    static const bool scritti = [] {
+        Database& b = db();
+        Database::Options o;
+        o.createIfMissing = true;
+        const bool ok = b.attach(Database::kVisits, bench::Cartella::get().filePath(QStringLiteral("VisiteDV.mdb")),
+                                 Database::kSchemaVisits, o)
+                        && b.exec(QStringLiteral(
+                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199999)"
+                            " INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete)"
+                            " SELECT 1 + i % 20000, 40000 + i % 3000 + 0.5, 'VIS', ' ' FROM n"));
+        for (int c = 1; ok && c <= 10; ++c)
+            for (int m = 1; m <= 12; ++m)
+                if (!b.exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete)"
+                                           " VALUES (?, ?, 'RIN', ' ')"),
+                            {c * 1000, dayNumber(QDate(1900, m, 1))}))
+                    return false;
+        return ok;
+    }();
+    if (!scritti) {
+        state.SkipWithError("appointments set-up failed");
+        return;
+    }
+    bench::Grezza q("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData >= 2 AND ApData <= 337"
+                    " AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApData, ApAzione");
+    long long n = 0;
+    bench::misuraInsieme(state, {{"azioni-anno", [&] {
+                                      for (int c = 1; c <= 10; ++c)
+                                          n += AzioniAppuntamentiAnno(c * 1000)[4].size();
+                                  }},
+                                 {"azioni-anno-floor", [&] {
+                                      for (int c = 1; c <= 10; ++c) {
+                                          q.intero(0, c * 1000);
+                                          while (q.riga())
+                                              n += q.byte(1);
+                                          q.reset();
+                                      }
+                                  }}});
+    if (n == 0)
+        state.SkipWithError("no periodic action found");
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_AzioniPeriodiche)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,5 +156,6 @@ int main(int argc, char** argv)
     return bench::principale(argc, argv, [] {
         bench::stampaRapporto("chkcli-all", "chkcli-all", "chkcli-all-floor");
         bench::stampaRapporto("chkcli-name", "chkcli-name", "chkcli-name-floor");
+        bench::stampaRapporto("periodic-actions-10-clients", "azioni-anno", "azioni-anno-floor");
     });
 }

@@ -170,3 +170,35 @@ TEST_F(ScritturaClienteTest, AFailedStoreOrDeleteChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScritturaClienteTest, TheTwelvePeriodicActionsInOneRead)
+{
+    auto giorno = [](int a, int m, int g) { return dayNumber(QDate(a, m, g)); };
+    struct Riga {
+        int cliente;
+        double data;
+        const char* azione;
+        const char* cancellata;
+    };
+    const Riga righe[] = {
+        {5, giorno(1900, 5, 1), "ZED", " "}, {5, giorno(1900, 5, 1), "RIN", " "},
+        {5, giorno(1900, 5, 1), "ABC", "S"}, {5, giorno(1900, 1, 1) + 0.5, "MEZ", " "},
+        {5, giorno(1901, 2, 1), "ANN", " "}, {5, giorno(1900, 12, 1), "DIC", " "},
+        {6, giorno(1900, 3, 1), "ALT", " "},
+    };
+    for (const Riga& r : righe)
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete)"
+                                             " VALUES (?, ?, ?, ?)"),
+                              {r.cliente, r.data, QString::fromLatin1(r.azione), QString::fromLatin1(r.cancellata)}));
+    const std::array<QString, 12> azioni = AzioniAppuntamentiAnno(5);
+    sessione().gCliente.CliCodice = 5;
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(azioni[size_t(m - 1)], AzioniAppuntamentiGiorno(m)) << m;
+    EXPECT_EQ(azioni[4], QStringLiteral("RIN"));
+    EXPECT_EQ(azioni[11], QStringLiteral("DIC"));
+    EXPECT_TRUE(azioni[0].isEmpty());
+}
+
+} // namespace

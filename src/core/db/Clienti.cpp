@@ -568,3 +568,27 @@ Esito CancellaClienteNuovo(int codice)
 }
 
 } // namespace vestra
+
+namespace vestra {
+
+std::array<QString, 12> AzioniAppuntamentiAnno(int codice)
+{
+    std::array<QString, 12> azioni;
+    std::array<double, 12> giorni{};
+    for (int m = 1; m <= 12; ++m)
+        giorni[size_t(m - 1)] = dayNumber(QDate(1900, m, 1));
+    // The rows of each month come together, the least action first.
+    Snapshot s(Database::current(),
+               QStringLiteral("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData >= ? AND ApData <= ?"
+                              " AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApData, ApAzione"),
+               {codice, giorni[0], giorni[11]});
+    for (s.moveFirst(); !s.eof(); s.moveNext()) {
+        const double data = s.number(QStringLiteral("ApData"));
+        for (size_t m = 0; m < 12; ++m)
+            if (data == giorni[m] && azioni[m].isEmpty())
+                azioni[m] = ValoreTesto(s.field(QStringLiteral("ApAzione")), QStringLiteral(" "));
+    }
+    return azioni;
+}
+
+} // namespace vestra

@@ -6,6 +6,7 @@
 #include "core/Sessione.h"
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 #include "core/lookups/ErroreDati.h"
@@ -99,5 +100,9 @@ Esito ConfermaCliente(const RecCliente& cliente, EdizioneCliente edizione, bool 
 Esito EliminaCliente(int codice);
 // Removes the client's row of ClientiNew (none: nothing to do).
 Esito CancellaClienteNuovo(int codice);
+// The actions of the client's twelve periodic appointments (dated the first
+// of each month of 1900), January first, with one query; "" for a month
+// without one. As AzioniAppuntamentiGiorno, month by month.
+std::array<QString, 12> AzioniAppuntamentiAnno(int codice);
 
 } // namespace vestra
