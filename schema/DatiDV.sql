@@ -633,3 +633,9 @@ INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0040', 50, 26);
 INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0041', 51, 26);
 INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0042', 52, 26);
 INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0043', 53, 26);
+-- Client codes marked as newly created by another program; the client
+-- editors remove a client's row when they save or delete it.
+CREATE TABLE IF NOT EXISTS ClientiNew (
+    CliCodice INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS ClientiNew_primaria ON ClientiNew (CliCodice);

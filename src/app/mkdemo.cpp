@@ -344,6 +344,28 @@ bool scriviRelazioni(QTextStream& err)
 }
 
 
+// The client search's criteria on the demo's clients: a planned visit month
+// for two clients in three and a telephone number for each, written once.
+bool scriviAnagrafiche(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE TRIM(CliVisite) <> ''")).toInt() == 0)
+        ok = d.exec(QStringLiteral("UPDATE Clienti SET CliVisite = CASE WHEN CliCodice % 3 = 0 THEN '             '"
+                                   " ELSE substr('            ', 1, CliCodice % 12) || 'S'"
+                                   " || substr('            ', 1, 11 - CliCodice % 12) || ' ' END,"
+                                   " CliTelefono = '02 ' || (5550000 + CliCodice)"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+
 // The balances workbook export: the columns of description, balance,
 // opening and investment, and the template the export workbook starts from,
 // written once.
@@ -458,6 +480,8 @@ int main(int argc, char** argv)
     if (!scriviLibro(err))
         return 1;
     if (!scriviRelazioni(err))
+        return 1;
+    if (!scriviAnagrafiche(err))
         return 1;
     if (!scriviCartellaSaldi(d, err))
         return 1;

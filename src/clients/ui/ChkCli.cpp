@@ -403,6 +403,7 @@ void ChkCli::Mostra(QWidget* opener)
         w = propria.get();
     }
     w->m_chiusa = false;
+    w->m_pulsantePremuto = false;
     w->exec();
     if (statoClienti().gfRicercaResidente) {
         finestraResidente() = w;

@@ -11,6 +11,7 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
 
+#include <QDate>
 #include <type_traits>
 #include <variant>
 
@@ -343,6 +344,253 @@ ClienteScritto ScriviCliente(int codice)
     if (!ok)
         return {risultato, Esito::fallito(QStringLiteral("Errore in scrittura: Cliente non generato"), descrizione)};
     return {risultato, Esito::riuscito()};
+}
+
+} // namespace vestra
+
+// ---- The client editors' writes --------------------------------------------
+
+namespace vestra {
+
+namespace {
+
+const QString kErroreScrittura = QStringLiteral("Errore in scrittura: operazione impossibile");
+
+// The columns each edition writes from the editor (besides the code, the
+// category and the last visit, which have rules of their own).
+const char* const kColonneComuni[] = {
+    "CliRagsoc", "CliIndirizzo", "CliLocalita", "CliCap", "CliProvincia", "CliNazione", "CliPartitaIva",
+    "CliCodiceFiscale", "CliAgevolazione", "CliSesso", "CliNatoA", "CliNatoIl", "CliContoCo", "CliVisite",
+    "CliOraVisita", "CliNote", "CliRelazione", "CliRiconosci", "CliReferenze", "CliAttivita", "CliDossier",
+};
+const char* const kColonneStandard[] = {
+    "CliCorrispondenza", "CliCorRagsoc", "CliCorIndirizzo", "CliCorLocalita", "CliCorCap", "CliCorProvincia",
+    "CliNatoProv",
+};
+// Kept by the standard edition as they were read: written only for a new row.
+const char* const kColonneStandardNuovo[] = {
+    "CliDocumTipo", "CliDocumento", "CliDocRilascA", "CliDocRilascIl", "CliEta",
+};
+const char* const kColonneRete[] = {
+    "CliTelefono", "CliTelefono1", "CliTelefono2", "CliTelefono3", "CliDocumTipo", "CliDocumento",
+    "CliDocRilascA", "CliDocRilascIl", "CliEta", "CliRischio", "CliRischioData",
+};
+// Written at their full width, blank-padded, never trimmed.
+bool larghezzaFissa(const QString& colonna)
+{
+    return colonna == QLatin1String("CliSesso") || colonna == QLatin1String("CliDocumTipo")
+           || colonna == QLatin1String("CliDocRilascIl") || colonna == QLatin1String("CliVisite")
+           || colonna == QLatin1String("CliRischio");
+}
+
+const ColonnaCliente* colonnaCliente(const QString& nome)
+{
+    for (const ColonnaCliente& k : kColonneCliente)
+        if (nome == QLatin1String(k.nome))
+            return &k;
+    return nullptr;
+}
+
+// The value stored for one column of the record, by the editors' rules.
+QVariant valoreScritto(const RecCliente& c, const ColonnaCliente& k)
+{
+    const QString nome = QLatin1String(k.nome);
+    if (const auto* campo = std::get_if<QString RecCliente::*>(&k.campo)) {
+        const int larghezza = nome == QLatin1String("CliRagsoc") ? kLarghezzaNomeEditor : k.larghezza;
+        QString v = c.**campo;
+        if (larghezza > 0)
+            v = v.left(larghezza);
+        if (larghezzaFissa(nome))
+            return v.leftJustified(larghezza, QLatin1Char(' '));
+        v = v.trimmed();
+        return v.isEmpty() ? QStringLiteral(" ") : v;
+    }
+    if (const auto* campo = std::get_if<int RecCliente::*>(&k.campo))
+        return c.**campo;
+    return c.*std::get<double RecCliente::*>(k.campo);
+}
+
+// The latest visit of the client in the visits file; the record's own
+// value when that file is not there.
+int ultimaVisita(const RecCliente& c)
+{
+    Database& d = Database::current();
+    if (!d.hasTable(QStringLiteral("VisiteN")))
+        return c.CliUltimaVisita;
+    bool ok = false;
+    const QVariant v = d.scalar(QStringLiteral("SELECT MAX(VsData) FROM VisiteN WHERE VsCliente = ?"), {c.CliCodice}, &ok);
+    return ok ? int(ValoreNumerico(v)) : c.CliUltimaVisita;
+}
+
+} // namespace
+
+int ProssimoCodiceCliente(int limite, bool& ok)
+{
+    struct Tabella {
+        const char* tabella;
+        const char* colonna;
+    };
+    const Tabella tabelle[] = {
+        {"Clienti", "CliCodice"}, {"TabTelefoni", "TelCliente"}, {"CliCollegati", "CliBase"},
+        {"AbbVisite", "AbbCliente"}, {"Squadre", "Cliente"},
+    };
+    Database& d = Database::current();
+    QStringList parti;
+    QVariantList binds;
+    for (const Tabella& t : tabelle) {
+        if (!d.hasTable(QLatin1String(t.tabella)))
+            continue;
+        parti << QStringLiteral("SELECT MAX(%1) AS c FROM %2 WHERE %1 < ?")
+                     .arg(QLatin1String(t.colonna), QLatin1String(t.tabella));
+        binds << limite;
+    }
+    const QVariant v = d.scalar(QStringLiteral("SELECT MAX(c) FROM (") + parti.join(QStringLiteral(" UNION ALL "))
+                                    + QLatin1Char(')'),
+                                binds, &ok);
+    return ok ? int(ValoreNumerico(v)) + 1 : 0;
+}
+
+QString VisiteDaMesi(const bool (&mesi)[12])
+{
+    QString v;
+    bool almenoUno = false;
+    for (bool m : mesi) {
+        v += m ? QLatin1Char('S') : QLatin1Char(' ');
+        almenoUno = almenoUno || m;
+    }
+    return v + (almenoUno ? QLatin1Char(' ') : QLatin1Char('S'));
+}
+
+int GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& anno)
+{
+    bool okG = false, okM = false, okA = false;
+    const int g = giorno.trimmed().toInt(&okG), m = mese.trimmed().toInt(&okM), a = anno.trimmed().toInt(&okA);
+    if (!okG || !okM || !okA)
+        return 0;
+    const QDate data(a, m, g);
+    return data.isValid() ? int(dayNumber(data)) : 0;
+}
+
+Esito ConfermaCliente(const RecCliente& cliente, EdizioneCliente edizione, bool solaInserzione, RecCliente* scritto)
+{
+    Database& d = Database::current();
+    RecCliente c = cliente;
+    if (edizione == EdizioneCliente::Standard)
+        c.CliAgevolazione = QStringLiteral(" ");
+    c.CliUltimaVisita = ultimaVisita(c);
+    Transaction t(d);
+    if (!t.active())
+        return Esito::fallito(kErroreScrittura, d.lastError());
+    bool ok = false;
+    const bool esiste = d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ?"), {c.CliCodice}, &ok)
+                            .toInt() > 0;
+    if (!ok)
+        return Esito::fallito(kErroreScrittura, d.lastError());
+    if (esiste && solaInserzione)
+        return Esito::fallito(kErroreScrittura,
+                              QStringLiteral("il cliente %1 esiste già").arg(c.CliCodice));
+
+    QStringList colonne;
+    auto aggiungi = [&colonne](const auto& elenco) {
+        for (const char* n : elenco)
+            colonne << QLatin1String(n);
+    };
+    aggiungi(kColonneComuni);
+    if (edizione == EdizioneCliente::Standard) {
+        aggiungi(kColonneStandard);
+        if (!esiste)
+            aggiungi(kColonneStandardNuovo);
+    } else {
+        aggiungi(kColonneRete);
+    }
+    if (!esiste) {
+        c.CliCategoria = QStringLiteral("ZZZZZ");
+        c.CliRagsocEstesa = QStringLiteral(" ");
+        c.CliAbbinamento = 0;
+        colonne << QStringLiteral("CliRagsocEstesa") << QStringLiteral("CliAbbinamento");
+    }
+    colonne << QStringLiteral("CliCategoria") << QStringLiteral("CliUltimaVisita");
+    QVariantList valori;
+    for (const QString& n : colonne)
+        valori << valoreScritto(c, *colonnaCliente(n));
+    if (esiste) {
+        QStringList assegna;
+        for (const QString& n : colonne)
+            assegna << n + QStringLiteral(" = ?");
+        valori << c.CliCodice;
+        ok = d.exec(QStringLiteral("UPDATE Clienti SET ") + assegna.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE CliCodice = ?"),
+                    valori);
+    } else {
+        colonne.prepend(QStringLiteral("CliCodice"));
+        valori.prepend(c.CliCodice);
+        QStringList segni;
+        for (int i = 0; i < colonne.size(); ++i)
+            segni << QStringLiteral("?");
+        ok = d.exec(QStringLiteral("INSERT INTO Clienti (") + colonne.join(QStringLiteral(", "))
+                        + QStringLiteral(") VALUES (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    valori);
+    }
+    ok = ok && d.exec(QStringLiteral("DELETE FROM ClientiNew WHERE CliCodice = ?"), {c.CliCodice});
+    if (!ok)
+        return Esito::fallito(kErroreScrittura, d.lastError());
+    if (!t.commit())
+        return Esito::fallito(kErroreScrittura, d.lastError());
+    if (scritto) {
+        for (const ColonnaCliente& k : kColonneCliente) {
+            const QString n = QLatin1String(k.nome);
+            if (!colonne.contains(n))
+                continue;
+            const QVariant v = valoreScritto(c, k);
+            if (const auto* campo = std::get_if<QString RecCliente::*>(&k.campo))
+                c.**campo = v.toString();
+        }
+        *scritto = c;
+    }
+    return Esito::riuscito();
+}
+
+Esito EliminaCliente(int codice)
+{
+    Database& d = Database::current();
+    Transaction t(d);
+    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {codice})
+                    && d.exec(QStringLiteral("DELETE FROM ClientiNew WHERE CliCodice = ?"), {codice}) && t.commit();
+    if (!ok)
+        return Esito::fallito(QStringLiteral("Errore in cancellazione: operazione impossibile"), d.lastError());
+    return Esito::riuscito();
+}
+
+Esito CancellaClienteNuovo(int codice)
+{
+    Database& d = Database::current();
+    if (!d.exec(QStringLiteral("DELETE FROM ClientiNew WHERE CliCodice = ?"), {codice}))
+        return Esito::fallito(QStringLiteral("Errore in cancellazione: operazione impossibile"), d.lastError());
+    return Esito::riuscito();
+}
+
+} // namespace vestra
+
+namespace vestra {
+
+std::array<QString, 12> AzioniAppuntamentiAnno(int codice)
+{
+    std::array<QString, 12> azioni;
+    std::array<double, 12> giorni{};
+    for (int m = 1; m <= 12; ++m)
+        giorni[size_t(m - 1)] = dayNumber(QDate(1900, m, 1));
+    // The rows of each month come together, the least action first.
+    Snapshot s(Database::current(),
+               QStringLiteral("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData >= ? AND ApData <= ?"
+                              " AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApData, ApAzione"),
+               {codice, giorni[0], giorni[11]});
+    for (s.moveFirst(); !s.eof(); s.moveNext()) {
+        const double data = s.number(QStringLiteral("ApData"));
+        for (size_t m = 0; m < 12; ++m)
+            if (data == giorni[m] && azioni[m].isEmpty())
+                azioni[m] = ValoreTesto(s.field(QStringLiteral("ApAzione")), QStringLiteral(" "));
+    }
+    return azioni;
 }
 
 } // namespace vestra

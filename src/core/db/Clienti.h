@@ -6,6 +6,7 @@
 #include "core/Sessione.h"
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <optional>
 
 #include "core/lookups/ErroreDati.h"
@@ -57,5 +58,51 @@ ClienteScritto ScriviCliente(int codice);
 // Reserved high codes: automatic numbering stays below them.
 inline constexpr int kCodiceLimitePotenziali = 999999998;
 inline constexpr int kCodiceLimiteScritti = 999999999;
+
+
+// ---- The client editors' writes --------------------------------------------
+
+// The two editions of the client editor write different columns.
+enum class EdizioneCliente { Standard, Rete };
+
+// Highest automatic code of each edition: new codes stay below it.
+inline constexpr int kCodiceLimiteStandard = 9999999;
+inline constexpr int kCodiceLimiteRete = 999999998;
+// How many characters of the name the record keeps.
+inline constexpr int kLarghezzaNomeEditor = 81;
+
+// The code a new client gets: 1 + the highest code below the bound in
+// Clienti and in every table that keeps rows by client code (telephones,
+// linked persons, pairings, teams), so that a new client never inherits
+// the rows of a deleted one. ok false on an engine error.
+int ProssimoCodiceCliente(int limite, bool& ok);
+
+// The visit plan of twelve month flags, January first: "S" or " " per month,
+// then "S" when no month is planned, else " ".
+QString VisiteDaMesi(const bool (&mesi)[12]);
+// The day number of a date typed in three boxes, 0 when it is not a date.
+int GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& anno);
+
+// Stores the client of the editor (Confirm): the columns of the edition,
+// texts trimmed (" " when empty, cut to the width first), the five
+// fixed-width columns blank-padded. solaInserzione (a new client with an
+// automatic code) only inserts: an existing row is refused, never changed.
+// Otherwise an existing row is updated and a missing one inserted. An
+// inserted row starts closed ("ZZZZZ"), with no team (" ") and no pairing
+// (0); the team and pairing columns are never written here. The last visit
+// is read afresh from the visits file. ClientiNew loses the client's row.
+// One transaction: on failure nothing is stored and the message is
+// "Errore in scrittura: operazione impossibile" with the engine's reason.
+// The record written comes back in scritto.
+Esito ConfermaCliente(const RecCliente& cliente, EdizioneCliente edizione, bool solaInserzione,
+                      RecCliente* scritto = nullptr);
+// Removes the client's rows of Clienti and ClientiNew in one transaction.
+Esito EliminaCliente(int codice);
+// Removes the client's row of ClientiNew (none: nothing to do).
+Esito CancellaClienteNuovo(int codice);
+// The actions of the client's twelve periodic appointments (dated the first
+// of each month of 1900), January first, with one query; "" for a month
+// without one. As AzioniAppuntamentiGiorno, month by month.
+std::array<QString, 12> AzioniAppuntamentiAnno(int codice);
 
 } // namespace vestra

@@ -1,0 +1,161 @@
+// The client search on a book of 20,000 clients: "&ESEGUI" without criteria
+// (every open client, by code) into the list's model, and a name "contains"
+// search, each against its floor: the same statement read raw from SQLite.
+#include <benchmark/benchmark.h>
+
+#include "BenchDb.h"
+#include "clients/RicercaClienti.h"
+#include "clients/ui/ChkCli.h"
+#include "core/db/Clienti.h"
+#include "platform/util/DayNumber.h"
+
+using namespace vestra;
+
+namespace {
+
+void libro()
+{
+    static const bool fatto = [] {
+        book::Dimensioni d;
+        d.clienti = 20000;
+        d.mandati = 20000;
+        d.movimenti = 20000;
+        d.prodotti = 50;
+        d.dateIndici = 10;
+        d.quotaSettimanali = 0;
+        d.monete = 2;
+        d.giorniCambi = 10;
+        book::Riepilogo x;
+        bench::apriLibro(d, &x);
+        // Every client open, one in fifty closed.
+        if (!db().exec(QStringLiteral("UPDATE Clienti SET CliCategoria = CASE WHEN CliCodice % 50 = 0"
+                                      " THEN 'ZZZZZ' ELSE ' ' END"))) {
+            std::fprintf(stderr, "set-up failed: %s\n", qPrintable(db().lastError()));
+            std::exit(1);
+        }
+        return true;
+    }();
+    (void)fatto;
+}
+
+const char* const kColonne =
+    "CliCodice, CliAbbinamento, CliRagsocEstesa, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, CliProvincia,"
+    " CliNazione, CliSesso, CliCodiceFiscale, CliContoCo, CliAttivita, CliRelazione, CliReferenze, CliRiconosci";
+
+// The floor: the statement prepared once, every column of every row read.
+long long pavimento(bench::Grezza& q, const QByteArray& legame = {})
+{
+    long long n = 0;
+    if (!legame.isEmpty())
+        q.testo(0, legame);
+    while (q.riga()) {
+        n += q.intero64(0);
+        for (int c = 1; c < 16; ++c)
+            n += q.byte(c);
+    }
+    q.reset();
+    return n;
+}
+
+void BM_RicercaSenzaCriteri(benchmark::State& state)
+{
+    libro();
+    ModelloRicercaClienti modello;
+    const QByteArray sql = QByteArray("SELECT ") + kColonne
+                           + " FROM Clienti WHERE (COALESCE(CliCategoria, '') <> 'ZZZZZ') ORDER BY CliCodice ASC";
+    bench::Grezza q(sql.constData());
+    long long n = 0;
+    bench::misuraInsieme(state, {{"chkcli-all", [&] {
+                                      EsitoRicercaAnagrafiche e = cercaAnagrafiche(sqlRicercaAnagrafiche({}));
+                                      modello.imposta(std::move(e.righe));
+                                      n += modello.rowCount();
+                                  }},
+                                 {"chkcli-all-floor", [&] { n += pavimento(q); }}});
+    const int aperti = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCategoria <> 'ZZZZZ'")).toInt();
+    if (modello.rowCount() != aperti || aperti < 19000)
+        state.SkipWithError("wrong number of clients");
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_RicercaSenzaCriteri)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_RicercaNomeContiene(benchmark::State& state)
+{
+    libro();
+    ModelloRicercaClienti modello;
+    const QByteArray sql = QByteArray("SELECT ") + kColonne
+                           + " FROM Clienti WHERE (CliRagSoc LIKE ? ESCAPE '\\') AND (COALESCE(CliCategoria, '') <>"
+                             " 'ZZZZZ') ORDER BY CliCodice ASC";
+    bench::Grezza q(sql.constData());
+    CriteriRicercaClienti c;
+    c.nome = QStringLiteral("ROSS");
+    long long n = 0;
+    bench::misuraInsieme(state, {{"chkcli-name", [&] {
+                                      EsitoRicercaAnagrafiche e = cercaAnagrafiche(sqlRicercaAnagrafiche(c));
+                                      modello.imposta(std::move(e.righe));
+                                      n += modello.rowCount();
+                                  }},
+                                 {"chkcli-name-floor", [&] { n += pavimento(q, QByteArray("%ROSS%")); }}});
+    if (modello.righe().isEmpty())
+        state.SkipWithError("no client found");
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_RicercaNomeContiene)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The client editor's refill on activation: the twelve periodic actions
+// of a client among 200,000 appointments (10 clients a 1900 plan each).
+void BM_AzioniPeriodiche(benchmark::State& state)
+{
+    libro();
+    static const bool scritti = [] {
+        Database& b = db();
+        Database::Options o;
+        o.createIfMissing = true;
+        const bool ok = b.attach(Database::kVisits, bench::Cartella::get().filePath(QStringLiteral("VisiteDV.mdb")),
+                                 Database::kSchemaVisits, o)
+                        && b.exec(QStringLiteral(
+                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199999)"
+                            " INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete)"
+                            " SELECT 1 + i % 20000, 40000 + i % 3000 + 0.5, 'VIS', ' ' FROM n"));
+        for (int c = 1; ok && c <= 10; ++c)
+            for (int m = 1; m <= 12; ++m)
+                if (!b.exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete)"
+                                           " VALUES (?, ?, 'RIN', ' ')"),
+                            {c * 1000, dayNumber(QDate(1900, m, 1))}))
+                    return false;
+        return ok;
+    }();
+    if (!scritti) {
+        state.SkipWithError("appointments set-up failed");
+        return;
+    }
+    bench::Grezza q("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData >= 2 AND ApData <= 337"
+                    " AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApData, ApAzione");
+    long long n = 0;
+    bench::misuraInsieme(state, {{"azioni-anno", [&] {
+                                      for (int c = 1; c <= 10; ++c)
+                                          n += AzioniAppuntamentiAnno(c * 1000)[4].size();
+                                  }},
+                                 {"azioni-anno-floor", [&] {
+                                      for (int c = 1; c <= 10; ++c) {
+                                          q.intero(0, c * 1000);
+                                          while (q.riga())
+                                              n += q.byte(1);
+                                          q.reset();
+                                      }
+                                  }}});
+    if (n == 0)
+        state.SkipWithError("no periodic action found");
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_AzioniPeriodiche)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::principale(argc, argv, [] {
+        bench::stampaRapporto("chkcli-all", "chkcli-all", "chkcli-all-floor");
+        bench::stampaRapporto("chkcli-name", "chkcli-name", "chkcli-name-floor");
+        bench::stampaRapporto("periodic-actions-10-clients", "azioni-anno", "azioni-anno-floor");
+    });
+}
