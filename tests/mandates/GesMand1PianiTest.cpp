@@ -173,6 +173,12 @@ TEST_F(PianiUi, CouponPanel)
     EXPECT_FALSE(w->findChild<QFrame*>("PctCedole")->isVisibleTo(w.get()));
     w->cmdCreaCedole_Click();
     EXPECT_EQ(w->findChild<QLabel*>("lbCedole")->text(), "RIGENERAZIONE DELLE CEDOLE");
+    EXPECT_EQ(ContaCedole("T1"), 6);
+    // F2 only hides the panel; the window stays.
+    QTest::keyClick(w->findChild<QLineEdit*>("txtC(2)"), Qt::Key_F2);
+    EXPECT_FALSE(w->findChild<QFrame*>("PctCedole")->isVisibleTo(w.get()));
+    EXPECT_EQ(w->result(), 0);
+    w->cmdCreaCedole_Click();
     // A typed display date becomes the regeneration date.
     auto* giorno = w->findChild<QLineEdit*>("txtC(1)");
     giorno->setText("32");

@@ -124,7 +124,7 @@ void GesMand1::uscito(int i)
 bool GesMand1::tastoGiu(QKeyEvent* e)
 {
     const int k = e->key();
-    if (k == Qt::Key_F2 && PctCedole->isVisible()) {
+    if (k == Qt::Key_F2 && PctCedole->isVisibleTo(this)) {
         PctCedole->hide();
         return true;
     }
