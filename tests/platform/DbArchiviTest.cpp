@@ -140,10 +140,13 @@ TEST(DbArchivi, FailedConversionLeavesTheFileAsItWas)
 }
 
 // Opening an up-to-date book writes nothing in any of its files; a file
-// whose stamp is of another schema version is brought up to date.
+// whose stamp is of another schema version is brought up to date. The
+// folder's name holds what a URI would read as query, fragment or escape.
 TEST(DbArchivi, OpeningAnUpToDateBookWritesNothing)
 {
-    QTemporaryDir dir;
+    QTemporaryDir radice;
+    QDir dir(radice.filePath(QString::fromUtf8("Libro #1 ?%20 è")));
+    ASSERT_TRUE(dir.mkpath("."));
     struct File {
         const char* alias;
         const char* nome;
@@ -181,7 +184,8 @@ TEST(DbArchivi, OpeningAnUpToDateBookWritesNothing)
     db.close();
     for (const File& f : files)
         EXPECT_EQ(contenuto(dir.filePath(f.nome)), prima[f.nome]) << f.nome;
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);   // no journal left either
+    EXPECT_EQ(dir.entryList(QDir::Files).size(), 4);   // no journal left either, nothing elsewhere
+    EXPECT_EQ(QDir(radice.path()).entryList(QDir::Files).size(), 0);
 
     // A stamp of another version: the schema is applied again (a lost
     // index comes back) and the schema's stamp written.

@@ -121,6 +121,18 @@ TEST_F(ListaCliTest, NameSearchMatchesTheStartOfTheNameLiterallyExceptTheApostro
     }
 }
 
+// Accented letters too match and sort without regard to case: "città"
+// finds "CITTÀ", and "CITTÀ ÈLITE" sorts after "Città Vecchia" as "città
+// èlite" after "città vecchia" (by case alone, À would come first).
+TEST_F(ListaCliTest, NameSearchIgnoresCaseOfAccentedLettersToo)
+{
+    test::Libro::cliente({20, "CITTÀ ÈLITE", {}, {}, {}, "B"});
+    test::Libro::cliente({21, "Città Vecchia", {}, {}, {}, "B"});
+    test::Libro::cliente({22, "CITTADELLA", {}, {}, {}, "B"});
+    EXPECT_EQ(lista->CercaNomi(QString::fromUtf8("città")), 2);
+    EXPECT_EQ(nomi(), (QStringList{QString::fromUtf8("Città Vecchia"), QString::fromUtf8("CITTÀ ÈLITE")}));
+}
+
 TEST_F(ListaCliTest, FirstMatchBecomesTheCurrentClientAndRowsKeepTheirCellLayout)
 {
     EXPECT_EQ(lista->CercaNomi(QStringLiteral("ROSSI M")), 1);
