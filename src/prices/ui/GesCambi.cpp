@@ -71,7 +71,8 @@ protected:
             int codice = CodiceCarattere(k);
             if (codice > 0 && !(k->modifiers() & Qt::ControlModifier)) {
                 const int prima = codice;
-                SoloNumeroDecimale(codice);
+                // Rates are shown with the decimal comma.
+                SoloNumeroDecimale(codice, QLatin1Char(','));
                 if (codice == 0)
                     return true;
                 if (codice != prima) {
@@ -146,7 +147,8 @@ void GesCambi::costruisci()
         t->setFixedWidth(QFontMetrics(fisso).horizontalAdvance(QLatin1Char('0')) * (lunghezze[i] + 1) + 12);
         t->installEventFilter(this);
         connect(t, &QLineEdit::textChanged, this, [this, t] {
-            if (!m_occupato)
+            // A full field passes the focus on, when the user is in it.
+            if (!m_occupato && t->hasFocus())
                 AvanzaCampoPieno(t);
         });
         m_txt[size_t(i)] = t;
@@ -451,7 +453,8 @@ void GesCambi::MostraErroreData(int errore)
 
 void GesCambi::campoEntrato(int i)
 {
-    if (m_uscita)
+    // While an error is pending the focus is on its way back to its field.
+    if (m_uscita || m_erroreData > 0)
         return;
     m_erroreData = 0;
     m_campoAttivo = i;
@@ -478,13 +481,13 @@ void GesCambi::campoUscito(int i)
     const int campo = errore == 3 ? 1 : errore;
     m_erroreData = campo;
     QTimer::singleShot(0, this, [this, campo] {
-        m_erroreData = 0;
         QLineEdit* t = m_txt[size_t(campo)];
-        if (t->isEnabled()) {
+        // The field the focus leaves meanwhile is not checked.
+        if (t->isEnabled())
             t->setFocus(Qt::OtherFocusReason);
-            m_campoAttivo = campo;
-            m_testoAttivo = SelezionaTesto(t);
-        }
+        m_erroreData = 0;
+        m_campoAttivo = campo;
+        m_testoAttivo = SelezionaTesto(t);
     });
 }
 
