@@ -158,6 +158,8 @@ void GesCambi::costruisci()
     m_cmdData->setObjectName(QStringLiteral("cmdData"));
     m_cmdData->setFocusPolicy(Qt::NoFocus);
     m_cmdData->setAutoDefault(false);
+    m_cmdData->setToolTip(QStringLiteral("Calendario"));
+    m_cmdData->setFixedWidth(m_cmdData->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     riga->addWidget(m_cmdData);
     auto* pct = new QWidget(this);
     pct->setObjectName(QStringLiteral("pctUpDw"));
@@ -213,7 +215,7 @@ void GesCambi::costruisci()
     m_griglia->setModel(m_modello);
     m_griglia->setItemDelegateForColumn(ModelloCambi::ColRapporto, new EditorRapporto(m_griglia));
     m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 6);
-    const int larghezze[ModelloCambi::NumeroColonne] = {600, 2400, 1500, 250, 900, 1500};
+    const int larghezze[ModelloCambi::NumeroColonne] = {600, 2000, 1400, 250, 900, 1400};
     for (int c = 0; c < ModelloCambi::NumeroColonne; ++c)
         m_griglia->setLarghezzaTwips(c, larghezze[c]);
     m_griglia->installEventFilter(this);
