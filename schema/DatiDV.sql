@@ -497,9 +497,15 @@ CREATE TABLE IF NOT EXISTS TabModalita (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabModalita_primaria ON TabModalita (Codice);
 CREATE INDEX IF NOT EXISTS TabModalita_secondaria ON TabModalita (Descrizione);
+-- Nations and their currencies. The code-table editor takes the first two
+-- columns as code and description, with their declared sizes as widths.
 CREATE TABLE IF NOT EXISTS TabNazioni (
-    CODICE TEXT COLLATE NOCASE NOT NULL DEFAULT '',
-    TipoNaz TEXT COLLATE NOCASE
+    CODICE TEXT(3) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT(17) COLLATE NOCASE,
+    TipoNaz TEXT(1) COLLATE NOCASE,
+    CodiceISO TEXT(2) COLLATE NOCASE,
+    CodiceISTAT TEXT(3) COLLATE NOCASE,
+    GesCmb INTEGER
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabNazioni_primaria ON TabNazioni (CODICE);
 

@@ -33,6 +33,7 @@
 #include "movements/ui/EleMovCl.h"
 #include "movements/ui/EleCMProdotto.h"
 #include "movements/ui/NewMovim.h"
+#include "prices/ui/GesCambi.h"
 
 using namespace vestra;
 
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
     registraMandati();
     registraGesIndici();
     hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
+    registraCambi();
+    hooksMovimenti().gesCambi = menuHooks().apriGesCambi;
 
     Startup frame(avvio);
     if (!frame.Carica())

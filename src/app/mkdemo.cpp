@@ -421,6 +421,34 @@ bool scriviTabelleCodici(const Demo& demo, QTextStream& err)
     d.close();
     return ok;
 }
+// The nations and their currencies: the euro area, and every currency of
+// the book's rates in the exchange-rate list in code order (one without a
+// position, one outside rate keeping), written where still missing.
+bool scriviNazioni(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    const bool ok =
+        d.exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb)"
+                              " SELECT column1, column2, column3, column4, column5, column6 FROM (VALUES"
+                              " ('EUR', 'EURO', 'EU', '000', 'S', 1), ('LIT', 'ITALIA', 'IT', '100', 'S', 2),"
+                              " ('USD', 'STATI UNITI', 'US', '404', 'N', 1), ('GBP', 'REGNO UNITO', 'GB', '219', 'N', 2),"
+                              " ('CHF', 'SVIZZERA', 'CH', '241', 'N', 3), ('JPY', 'GIAPPONE', 'JP', '326', 'N', 4),"
+                              " ('SEK', 'SVEZIA', 'SE', '246', 'N', 999), ('NOK', 'NORVEGIA', 'NO', '231', 'N', 5), ('AUD', 'AUSTRALIA', 'AU', '800', 'N', 0)) AS v"
+                              " WHERE NOT EXISTS (SELECT 1 FROM TabNazioni WHERE Codice = v.column1)"))
+        && d.exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb)"
+                                 " SELECT DISTINCT CmbMoneta, 'VALUTA ' || CmbMoneta, ' ', ' ', 'N', 50 FROM TabCambi"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM TabNazioni WHERE Codice = CmbMoneta)"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+
 // The securities' values typed by hand (the unit-value window opened from
 // the client situation): three bonds no mandate holds, so that no
 // valuation changes, written once.
@@ -488,6 +516,8 @@ int main(int argc, char** argv)
     if (!scriviTabelleCodici(d, err))
         return 1;
     if (!scriviIndiciTitoli(err))
+        return 1;
+    if (!scriviNazioni(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -148,6 +148,11 @@ struct MenuHooks {
     // The movements of glCliCodice between the visit dates glDataDa and
     // glDataA (NewMovim), modal; it sets both dates to 0 when it closes.
     std::function<void(QWidget* opener)> apriNewMovim;
+    // The exchange-rate window (GesCambi), modal: modo 2 the dated entry of
+    // the currencies outside the euro area, 3 the read-only search of every
+    // currency, at the day given; the currency chosen in search comes back
+    // in gsCodiceScelto (untouched when none was).
+    std::function<void(QWidget* opener, int modo, int dataRiferimento)> apriGesCambi;
 };
 
 MenuHooks& menuHooks();

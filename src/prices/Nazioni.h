@@ -1,0 +1,44 @@
+#pragma once
+// The nations and their currencies (TabNazioni): the key is the currency
+// code the whole program uses, also the nation of a client's address.
+// Look-ups by prefix and in code order, the save and the guarded delete.
+// Failures of the reads raise ErroreDati; the writes give an Esito.
+#include <QString>
+#include <optional>
+
+#include "core/lookups/ErroreDati.h"
+
+namespace vestra {
+
+// The position a currency newly admitted to rate keeping gets, before the
+// user places it in the exchange-rate list.
+inline constexpr int kGesCmbNuova = 999;
+
+struct Nazione {
+    QString codice;
+    QString descrizione;
+    QString codiceISO;
+    QString codiceISTAT;
+    QString tipoNaz;     // "S" in the euro area, "N" outside
+    int gesCmb = 0;      // 0 no rates kept; else the position in the rate list
+};
+
+int ContaNazioni();
+// The first row, in code order, whose code begins with the text (case
+// aside); nothing when there is none.
+std::optional<Nazione> CercaNazione(const QString& prefisso);
+// The row with the next higher (successiva) or lower code than the text.
+std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva);
+std::optional<Nazione> LeggiNazione(const QString& codice);
+
+// Stores the row (a new one, or the row of that code changed) in one
+// transaction. The code is stored trimmed; blank texts become " ".
+Esito SalvaNazione(const Nazione& n);
+
+// Where a currency code is in use: products, rates, unit values, clients'
+// nations. Empty when nowhere.
+QString UsoNazione(const QString& codice);
+// Deletes the row, unless the code is in use ("NON CANCELLO " + code).
+Esito EliminaNazione(const QString& codice);
+
+} // namespace vestra

@@ -1,0 +1,186 @@
+// The nations form: the look-up by the first letters, the insert of a new
+// code, the rate position kept or given, the checks again at the confirm,
+// the browse, and the delete refused while the currency is in use.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/ui/MenuHooks.h"
+#include "prices/FixtureCambi.h"
+#include "prices/Nazioni.h"
+#include "prices/ui/AggNazioni.h"
+
+using namespace vestra;
+using test::CambiTest;
+
+namespace {
+
+class AggNazioniTest : public CambiTest {
+protected:
+    void TearDown() override
+    {
+        w.reset();
+        CambiTest::TearDown();
+    }
+    void apri()
+    {
+        w = std::make_unique<AggNazioni>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+    }
+    // Types a code into the code field and leaves it.
+    void codice(const QString& testo)
+    {
+        w->Cod1()->setFocus();
+        QCoreApplication::processEvents();
+        w->Cod1()->setText(testo);
+        w->esciCodice();
+        QCoreApplication::processEvents();
+    }
+    Nazione riga(const char* c) const { return LeggiNazione(QString::fromLatin1(c)).value_or(Nazione()); }
+
+    std::unique_ptr<AggNazioni> w;
+};
+
+TEST_F(AggNazioniTest, CercaPerIniziali)
+{
+    nazione("EGP", "EGITTO", "N", 0);
+    apri();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("GESTIONE DELLE NAZIONI"));
+    EXPECT_EQ(w->pannello(1), QStringLiteral(" F4=Ricerca"));
+    EXPECT_EQ(w->pannello(2), QStringLiteral(" Record totali=6"));
+    codice(QStringLiteral("G"));
+    EXPECT_EQ(w->Cod1()->text(), QStringLiteral("GBP"));
+    EXPECT_EQ(w->Btxt(1)->text(), QStringLiteral("REGNO UNITO"));
+    EXPECT_EQ(w->Btxt(5)->text(), QStringLiteral("S"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("VARIAZIONE NAZIONI"));
+    EXPECT_FALSE(w->Cod1()->isEnabled());
+    EXPECT_TRUE(w->Cmdv(2)->isEnabled());
+    w->Cmdv(3)->click();   // "&ANNULLA"
+    EXPECT_TRUE(w->Cod1()->isEnabled());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("GESTIONE DELLE NAZIONI"));
+    codice(QStringLiteral("e"));
+    EXPECT_EQ(w->Cod1()->text(), QStringLiteral("EGP"));
+    EXPECT_EQ(w->Btxt(5)->text(), QStringLiteral("N"));
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    // The browse, in code order; nothing before the first.
+    w->Cmdv(3)->click();
+    w->Cod1()->setText(QStringLiteral("CHF"));
+    w->Muoviti(1)->click();
+    EXPECT_EQ(w->Cod1()->text(), QStringLiteral("CHF"));
+    w->Muoviti(0)->click();
+    EXPECT_EQ(w->Cod1()->text(), QStringLiteral("EGP"));
+}
+
+TEST_F(AggNazioniTest, InserimentoEPosizione)
+{
+    apri();
+    msgbox_script::pushAnswer(vbYes);
+    codice(QStringLiteral("ZZ"));
+    ASSERT_EQ(msgbox_script::shownTexts(), QStringList({"NAZIONE INESISTENTE: INSERISCI"}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("INSERIMENTO NAZIONI"));
+    EXPECT_FALSE(w->Cmdv(2)->isEnabled());
+    w->Btxt(1)->setText(QStringLiteral("ZETA"));
+    w->Btxt(2)->setText(QStringLiteral(""));
+    w->Btxt(4)->setText(QStringLiteral("N"));
+    w->Btxt(5)->setText(QStringLiteral("S"));
+    w->Cmdv(1)->click();
+    Nazione n = riga("ZZ");
+    EXPECT_EQ(n.codice, QStringLiteral("ZZ"));
+    EXPECT_EQ(n.descrizione, QStringLiteral("ZETA"));
+    EXPECT_EQ(n.codiceISO, QStringLiteral(" "));   // blank: one blank, not two
+    EXPECT_EQ(n.gesCmb, kGesCmbNuova);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("GESTIONE DELLE NAZIONI"));
+
+    // A stored row saved again keeps its position; "N" gives 0.
+    esegui("UPDATE TabNazioni SET GesCmb = 7 WHERE Codice = 'ZZ'");
+    codice(QStringLiteral("ZZ"));
+    w->Cmdv(1)->click();
+    EXPECT_EQ(riga("ZZ").gesCmb, 7);
+    codice(QStringLiteral("ZZ"));
+    w->Btxt(5)->setText(QStringLiteral("N"));
+    w->Cmdv(1)->click();
+    EXPECT_EQ(riga("ZZ").gesCmb, 0);
+
+    // A code with blanks is stored trimmed.
+    msgbox_script::pushAnswer(vbYes);
+    codice(QStringLiteral(" QQ"));
+    w->Btxt(4)->setText(QStringLiteral("S"));
+    w->Btxt(5)->setText(QStringLiteral("N"));
+    w->Cmdv(1)->click();
+    EXPECT_EQ(riga("QQ").codice, QStringLiteral("QQ"));
+}
+
+TEST_F(AggNazioniTest, ControlliAllaConferma)
+{
+    struct Caso {
+        const char* aderente;
+        const char* cambi;
+        const char* errore;
+    };
+    const Caso casi[] = {
+        {"X", "S", "INDICARE SE ADERENTE ALL'EURO (S/N)"},
+        {" ", "N", "INDICARE SE ADERENTE ALL'EURO (S/N)"},
+        {"N", "Q", "INDICARE SE SOGGETTA A CAMBIO"},
+    };
+    apri();
+    for (const Caso& c : casi) {
+        codice(QStringLiteral("USD"));
+        w->Btxt(4)->setText(QString::fromLatin1(c.aderente));
+        w->Btxt(5)->setText(QString::fromLatin1(c.cambi));
+        msgbox_script::clear();
+        w->Cmdv(1)->click();
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList({QString::fromLatin1(c.errore)})) << c.aderente << c.cambi;
+        EXPECT_EQ(riga("USD").tipoNaz, QStringLiteral("N"));
+        EXPECT_EQ(riga("USD").gesCmb, 1);
+        w->Cmdv(3)->click();
+    }
+}
+
+TEST_F(AggNazioniTest, EliminaSoloSeNonUsata)
+{
+    esegui("INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P1', 'FONDO', 'USD')");
+    cambio("GBP", 45000, 0.8);
+    esegui("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES ('P2', 45000, 1, 'CHF', 1)");
+    esegui("INSERT INTO Clienti (CliCodice, CliNazione) VALUES (1, 'LIT')");
+    apri();
+    for (const char* usata : {"USD", "GBP", "CHF", "LIT"}) {
+        codice(QString::fromLatin1(usata));
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbYes);
+        w->Cmdv(2)->click();
+        ASSERT_EQ(msgbox_script::shownTexts().size(), 2);
+        EXPECT_EQ(msgbox_script::shownTexts().at(1), QStringLiteral("NON CANCELLO ") + QString::fromLatin1(usata));
+        EXPECT_TRUE(LeggiNazione(QString::fromLatin1(usata)).has_value());
+        EXPECT_TRUE(w->Cod1()->isEnabled());
+    }
+    // Answered No: nothing changes.
+    codice(QStringLiteral("JPY"));
+    msgbox_script::pushAnswer(vbNo);
+    w->Cmdv(2)->click();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("VARIAZIONE NAZIONI"));
+    msgbox_script::pushAnswer(vbYes);
+    w->Cmdv(2)->click();
+    EXPECT_FALSE(LeggiNazione(QStringLiteral("JPY")).has_value());
+}
+
+TEST_F(AggNazioniTest, RicercaNellaTabella)
+{
+    QString tabella;
+    menuHooks().apriGesTabel = [&tabella](QWidget*, const QString& t) {
+        tabella = t;
+        statoCore().gsCodiceScelto = QStringLiteral("CHF");
+        statoCore().gsDescrizioneScelta = QStringLiteral("SVIZZERA");
+        return true;
+    };
+    apri();
+    w->Cod1()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(w->Cod1(), Qt::Key_F4);
+    menuHooks().apriGesTabel = nullptr;
+    EXPECT_EQ(tabella, QStringLiteral("TabNazioni"));
+    EXPECT_EQ(w->Cod1()->text(), QStringLiteral("CHF"));
+    EXPECT_EQ(w->Btxt(1)->text(), QStringLiteral("SVIZZERA"));
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// The exchange-rate window: the rates at the date shown and their colours,
+// what is typed and stored, the currency search with its read-only use, the
+// date fields, and the order of the currencies.
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/ui/MenuHooks.h"
+#include "platform/ui/Griglia.h"
+#include "prices/FixtureCambi.h"
+#include "prices/ui/GesCambi.h"
+#include "prices/ui/ModelloCambi.h"
+
+using namespace vestra;
+using test::CambiTest;
+using test::d;
+
+namespace {
+
+class GesCambiTest : public CambiTest {
+protected:
+    void TearDown() override
+    {
+        w.reset();
+        CambiTest::TearDown();
+    }
+    void apri(int modo, int giorno, bool solaLettura = false)
+    {
+        w = std::make_unique<GesCambi>(modo, giorno, solaLettura);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+    }
+    QStringList codici() const
+    {
+        QStringList c;
+        for (const RigaCambio& r : w->righe())
+            c << r.codice;
+        return c;
+    }
+    QString cella(int riga, int colonna) const { return w->modello()->testo(riga, colonna); }
+    bool rossa(int riga) const
+    {
+        return w->modello()->data(w->modello()->index(riga, 0), Qt::ForegroundRole).value<QColor>() == QColor(0xFF, 0, 0);
+    }
+
+    std::unique_ptr<GesCambi> w;
+};
+
+TEST_F(GesCambiTest, RapportiAllaData)
+{
+    const int giorno = d(10, 6, 2025);
+    cambio("USD", giorno, 1.0);
+    cambio("USD", d(9, 6, 2025), 1.1);
+    cambio("GBP", d(2, 6, 2025), 0.85);
+    cambio("GBP", d(11, 6, 2025), 0.9);   // after the date: not used
+    apri(kCambiDatati, giorno);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Valute extraEURO: Gestione rapporti rispetto un EURO"));
+    // Outside the euro area with a position, in its order; CHF has no rate
+    // at all and follows currencies that have one.
+    ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF"}));
+    EXPECT_EQ(w->Txt(1)->text() + w->Txt(2)->text() + w->Txt(3)->text(), QStringLiteral("10062025"));
+    EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("1,000000"));
+    EXPECT_FALSE(rossa(0));
+    EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0,850000"));
+    EXPECT_EQ(cella(1, ModelloCambi::ColOriginale), QStringLiteral("0,850000"));
+    EXPECT_TRUE(rossa(1));
+    EXPECT_EQ(cella(2, ModelloCambi::ColRapporto), QStringLiteral("0"));
+    EXPECT_EQ(cella(2, ModelloCambi::ColFlag), QStringLiteral("N"));
+    EXPECT_EQ(cella(2, ModelloCambi::ColOriginale), QStringLiteral(" "));
+    EXPECT_TRUE(rossa(2));
+
+    // Typed over: the change against the rate loaded.
+    w->scriviRapporto(0, QStringLiteral("1,25"));
+    EXPECT_EQ(cella(0, ModelloCambi::ColVariazione), QStringLiteral("25,000"));
+    w->scriviRapporto(2, QStringLiteral("3"));
+    EXPECT_EQ(cella(2, ModelloCambi::ColVariazione), QStringLiteral(" "));
+    w->scriviRapporto(1, QStringLiteral("abc"));
+    EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0"));
+
+    // The day back reloads: the rate of the 9th is black there.
+    w->imgDown()->click();
+    EXPECT_EQ(w->DataMostrata(), d(9, 6, 2025));
+    EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("1,100000"));
+    EXPECT_FALSE(rossa(0));
+}
+
+TEST_F(GesCambiTest, DigitazioneNellaGriglia)
+{
+    cambio("USD", d(10, 6, 2025), 2.0);
+    apri(kCambiDatati, d(10, 6, 2025));
+    w->tdbgCambi()->setFocus();
+    w->tdbgCambi()->setCurrentIndex(w->modello()->index(0, ModelloCambi::ColRapporto));
+    QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != w->tdbgCambi());
+    QTest::keyClicks(editor, QStringLiteral("2.5x"));   // "." is the decimal comma, letters are dropped
+    // Enter ends the edit and goes to the next row in dated entry.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("2,5"));
+    EXPECT_EQ(cella(0, ModelloCambi::ColVariazione), QStringLiteral("25,000"));
+    EXPECT_EQ(w->tdbgCambi()->currentIndex().row(), 1);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(GesCambiTest, ConfermaAllaDataMostrata)
+{
+    const int giorno = d(10, 6, 2025);
+    cambio("USD", giorno, 1.0);
+    cambio("GBP", d(2, 6, 2025), 0.85);
+    apri(kCambiDatati, giorno);
+    w->scriviRapporto(0, QStringLiteral("0"));         // same date: deleted
+    w->CmdRp(1)->click();
+    EXPECT_FALSE(cambioAl("USD", giorno).isValid());
+    EXPECT_EQ(cambioAl("GBP", giorno).toDouble(), 0.85);   // copied to the date shown
+    EXPECT_FALSE(cambioAl("CHF", giorno).isValid());       // untouched "0"
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCambi")).toInt(), 2);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+
+    w->scriviRapporto(2, QStringLiteral("0,95"));
+    w->CmdRp(1)->click();
+    EXPECT_EQ(cambioAl("CHF", giorno).toDouble(), 0.95);
+    // After a reload the copied rate is of that day: black.
+    w->CaricaCambiAllaData();
+    EXPECT_FALSE(rossa(1));
+}
+
+TEST_F(GesCambiTest, ConfermaFallitaNonScriveNulla)
+{
+    const int giorno = d(10, 6, 2025);
+    cambio("GBP", d(2, 6, 2025), 0.85);
+    esegui("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON TabCambi WHEN NEW.CmbMoneta = 'CHF'"
+           " BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    apri(kCambiDatati, giorno);
+    w->scriviRapporto(0, QStringLiteral("1,2"));
+    w->scriviRapporto(2, QStringLiteral("0,95"));
+    w->CmdRp(1)->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCambi")).toInt(), 1);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_TRUE(msgbox_script::shown().front().text.contains(QStringLiteral("NESSUN CAMBIO MEMORIZZATO")));
+    EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("1,2"));
+    EXPECT_EQ(cella(2, ModelloCambi::ColRapporto), QStringLiteral("0,95"));
+}
+
+TEST_F(GesCambiTest, RicercaInSolaLettura)
+{
+    cambio("USD", d(10, 6, 2025), 1.0);
+    nazione("XXX", "", "N", 5);
+    esegui("UPDATE TabNazioni SET Codice = ' ' WHERE Codice = 'XXX'");
+    apri(kCambiRicerca, d(10, 6, 2025), true);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Ricerca valute generiche"));
+    EXPECT_EQ(codici(), QStringList({"USD", "GBP", "LIT", "CHF", " "}));
+    EXPECT_FALSE(w->CmdRp(1)->isEnabled());
+    EXPECT_FALSE(w->modello()->flags(w->modello()->index(0, ModelloCambi::ColRapporto)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->Txt(1)->isEnabled());
+    // The day forward is inert until the day back has unlocked the date.
+    w->imgUp()->click();
+    EXPECT_EQ(w->DataMostrata(), d(10, 6, 2025));
+    w->imgDown()->click();
+    EXPECT_TRUE(w->Txt(1)->isEnabled());
+    w->imgUp()->click();
+    EXPECT_EQ(w->DataMostrata(), d(10, 6, 2025));
+
+    // A blank code chooses nothing.
+    statoCore().gsCodiceScelto = QStringLiteral("?");
+    w->tdbgCambi()->setFocus();
+    w->tdbgCambi()->setCurrentIndex(w->modello()->index(4, 0));
+    QTest::keyClick(w->tdbgCambi(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    w->tdbgCambi()->setCurrentIndex(w->modello()->index(1, 0));
+    QTest::keyClick(w->tdbgCambi(), Qt::Key_Return);
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("GBP"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(GesCambiTest, RicercaDalMenu)
+{
+    registraCambi();
+    ASSERT_TRUE(menuHooks().apriGesCambi);
+    statoCore().gsCodiceScelto.clear();
+    bool bloccata = false;
+    QTimer::singleShot(0, [&bloccata] {
+        auto* g = qobject_cast<GesCambi*>(QApplication::activeModalWidget());
+        if (!g)
+            return;
+        bloccata = g->solaLettura();
+        g->scegliRiga(2);
+    });
+    menuHooks().apriGesCambi(nullptr, kCambiRicerca, d(10, 6, 2025));
+    EXPECT_TRUE(bloccata);
+    EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("LIT"));
+}
+
+TEST_F(GesCambiTest, ErroriDiData)
+{
+    struct Caso {
+        const char* giorno;
+        const char* mese;
+        const char* anno;
+        int campo;           // the field left
+        const char* errore;  // "" none
+    };
+    const Caso casi[] = {
+        {"32", "06", "2025", 1, "GIORNO DATA INDICE ERRATO"},
+        {"0", "06", "2025", 1, "GIORNO DATA INDICE ERRATO"},
+        {"-1", "06", "2025", 1, "GIORNO DATA INDICE ERRATO"},
+        {"10", "13", "2025", 2, "MESE DATA INDICE ERRATO"},
+        {"29", "02", "2023", 3, "DATA INDICE ERRATA"},
+        {"31", "02", "2024", 1, ""},
+    };
+    apri(kCambiDatati, d(29, 2, 2024));
+    for (const Caso& c : casi) {
+        w->Txt(1)->setText(QStringLiteral("29"));
+        w->Txt(2)->setText(QStringLiteral("02"));
+        w->Txt(3)->setText(QStringLiteral("2024"));
+        w->tdbgCambi()->setFocus();
+        QCoreApplication::processEvents();
+        const char* valori[4] = {nullptr, c.giorno, c.mese, c.anno};
+        for (int k = 1; k <= 3; ++k)
+            if (k != c.campo)
+                w->Txt(k)->setText(QString::fromLatin1(valori[k]));
+        w->Txt(c.campo)->setFocus();
+        QCoreApplication::processEvents();
+        msgbox_script::clear();
+        w->Txt(c.campo)->setText(QString::fromLatin1(valori[c.campo]));
+        w->CmdRp(2)->setFocus();   // leaves the field
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (*c.errore) {
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << c.giorno << "/" << c.mese << " "
+                                                         << msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(msgbox_script::shown().front().text, QString::fromLatin1(c.errore));
+            EXPECT_TRUE(msgbox_script::shown().front().title.endsWith(QStringLiteral(" -ERRORE N. %1").arg(c.campo == 3 ? 3 : c.campo)));
+            // The focus goes back: to the day after a wrong whole date.
+            EXPECT_EQ(QApplication::focusWidget(), w->Txt(c.campo == 3 ? 1 : c.campo));
+        } else {
+            EXPECT_TRUE(msgbox_script::shown().empty());
+            // Not a date: today and its rates.
+            EXPECT_EQ(w->DataMostrata(), d(20, 6, 2025));
+            EXPECT_EQ(w->Txt(1)->text(), QStringLiteral("20"));
+        }
+    }
+}
+
+TEST_F(GesCambiTest, OrdineDelleValute)
+{
+    nazione("SEK", "SVEZIA", "N", 6);
+    apri(kCambiDatati, d(10, 6, 2025));
+    ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF", "SEK"}));
+    // A right-button release picks the row up, a release on another drops it.
+    QWidget* vp = w->tdbgCambi()->viewport();
+    const auto centro = [&](int r) { return w->tdbgCambi()->visualRect(w->modello()->index(r, 1)).center(); };
+    QTest::mouseRelease(vp, Qt::RightButton, {}, centro(3));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, centro(0));
+    EXPECT_EQ(codici(), QStringList({"SEK", "USD", "GBP", "CHF"}));
+    EXPECT_EQ(gesCmb("SEK"), 1);
+    EXPECT_EQ(gesCmb("USD"), 2);
+    EXPECT_EQ(gesCmb("GBP"), 3);
+    EXPECT_EQ(gesCmb("CHF"), 4);
+    EXPECT_EQ(gesCmb("LIT"), 3);   // the euro area keeps its own
+    EXPECT_EQ(gesCmb("JPY"), 0);
+    // Onto itself: nothing moves.
+    w->spostaRiga(2, 2);
+    EXPECT_EQ(codici(), QStringList({"SEK", "USD", "GBP", "CHF"}));
+}
+
+} // namespace
