@@ -5,7 +5,9 @@
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
 #include "core/Sessione.h"
+#include "core/ui/ClientiAvvisi.h"
 #include "movements/ui/ChkMov.h"
+#include "movements/ui/CopiaMan.h"
 #include "movements/ui/EditorMovimento.h"
 #include "platform/db/Database.h"
 
@@ -50,6 +52,19 @@ const RegistraFinestra kChkMov{"ChkMov", [](ProgrammaProva& p) -> QWidget* {
 }};
 const RegistraFinestra kGesMovim{"GesMovim", [](ProgrammaProva& p) { return editore<GesMovim>(p); }};
 const RegistraFinestra kAggMovCl{"AggMovCl", [](ProgrammaProva& p) { return editore<AggMovCl>(p); }};
+
+// The mandate duplication on the client's mandates, in either mode.
+QWidget* copiaMan(ProgrammaProva& p, int modo)
+{
+    p.suCliente();
+    LeggiCliente(ProgrammaProva::kCliente);
+    auto* w = new CopiaMan(modo, &p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+const RegistraFinestra kCopiaManSaldo{"CopiaManSaldo", [](ProgrammaProva& p) { return copiaMan(p, 0); }};
+const RegistraFinestra kCopiaManInvestito{"CopiaManInvestito", [](ProgrammaProva& p) { return copiaMan(p, 1); }};
 
 } // namespace
 } // namespace vestra::test
