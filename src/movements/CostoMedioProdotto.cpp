@@ -46,7 +46,7 @@ int LarghezzaCostoMedio(int colonna)
     return colonna >= 0 && colonna < CmNumeroColonne ? kColonne[colonna].larghezza : 0;
 }
 
-std::optional<QString> DescrizioneProdotto(const QString& codice)
+std::optional<QString> DescrizioneProdottoCosto(const QString& codice)
 {
     if (codice.trimmed().isEmpty())
         return std::nullopt;

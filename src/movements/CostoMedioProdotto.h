@@ -48,7 +48,7 @@ struct EsitoCostoMedio {
 
 // The description of a product in the master; nothing when there is no
 // such product (or the master cannot be read).
-std::optional<QString> DescrizioneProdotto(const QString& codice);
+std::optional<QString> DescrizioneProdottoCosto(const QString& codice);
 
 // One query and one pass; a group is one holder (client code) of one
 // mandate, by name, client code and mandate.

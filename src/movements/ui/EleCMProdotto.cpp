@@ -238,7 +238,7 @@ int EleCMProdotto::ControllaCampo(int i)
     if (i == 1) {
         const QString codice = ZeriSinistra(t->text().trimmed(), 4);
         t->setText(codice);
-        const std::optional<QString> descrizione = DescrizioneProdotto(codice);
+        const std::optional<QString> descrizione = DescrizioneProdottoCosto(codice);
         if (!descrizione) {
             errore = 1;
         } else {
@@ -327,7 +327,7 @@ void EleCMProdotto::Elabora()
     RichiestaCostoMedio r;
     r.prodotto = ZeriSinistra(m_txt[1]->text().trimmed(), 4);
     // A zero unit value or reference cost: nothing to compute.
-    if (numeroCampo(m_txt[2]) == 0 || numeroCampo(m_txt[3]) == 0 || !DescrizioneProdotto(r.prodotto))
+    if (numeroCampo(m_txt[2]) == 0 || numeroCampo(m_txt[3]) == 0 || !DescrizioneProdottoCosto(r.prodotto))
         return;
     r.tabellaMovimenti = percorsi().gsTabMovimenti;
     r.indiceAttuale = m_indice;
