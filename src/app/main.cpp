@@ -34,6 +34,7 @@
 #include "movements/ui/EleCMProdotto.h"
 #include "movements/ui/NewMovim.h"
 #include "movements/ui/CopiaMan.h"
+#include "movements/ui/MovxProd.h"
 
 using namespace vestra;
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     registraGesIndici();
     hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
     registraCopiaMan();
+    registraMovxProd();
 
     Startup frame(avvio);
     if (!frame.Carica())

@@ -148,6 +148,9 @@ struct MenuHooks {
     // The movements of glCliCodice between the visit dates glDataDa and
     // glDataA (NewMovim), modal; it sets both dates to 0 when it closes.
     std::function<void(QWidget* opener)> apriNewMovim;
+    // The holders of the product `prodotto` (MovxProd) up to the day `data`
+    // (0: today), modal; nothing is read back.
+    std::function<void(QWidget* opener, const QString& prodotto, int data)> apriMovxProd;
 };
 
 MenuHooks& menuHooks();
