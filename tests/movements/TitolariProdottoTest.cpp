@@ -3,10 +3,17 @@
 // two prints.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
+#include <QTableView>
 
 #include "core/LookupFixture.h"
+#include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
 #include "movements/TitolariProdotto.h"
+#include "movements/ui/MovxProd.h"
 
 namespace vestra::test {
 namespace {
@@ -175,6 +182,69 @@ TEST_F(Titolari, OrderMarksAndPrints)
     EXPECT_EQ(c.value(2).toString(), "P");
     EXPECT_DOUBLE_EQ(c.value(3).toDouble(), -20);
     EXPECT_FALSE(c.next());
+}
+
+TEST_F(Titolari, TheWindowExtractsSortsMarksAndOpensARow)
+{
+    menuHooks() = MenuHooks{};
+    mandato(QStringLiteral("M1"), QStringLiteral("0012"), {{100, 0}});
+    mandato(QStringLiteral("M2"), QStringLiteral("0012"), {{200, 0}});
+    movimento(QStringLiteral("M1"), QStringLiteral("VER"), d(1, 2, 2024), 1000, 10);
+    movimento(QStringLiteral("M2"), QStringLiteral("VER"), d(1, 2, 2024), 2400, 20);
+    run(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO PROVA'"));
+    MovxProd w;
+    w.setPlCodice(QStringLiteral("12"));
+    w.setPlData2(d(31, 12, 2024));
+    EXPECT_EQ(w.Txt(1)->text(), "0012");
+    EXPECT_FALSE(w.Txt(1)->isEnabled());
+    EXPECT_EQ(w.modello()->rowCount(), 0);
+    w.CmdRp(2)->click();
+    auto mandati = [&] {
+        QStringList l;
+        for (const RigaTitolare& r : w.modello()->righe())
+            l << r.mandato;
+        return l;
+    };
+    EXPECT_EQ(mandati(), (QStringList{"M1", "M2"}));
+    w.premutoIntestazione(6, 2);
+    EXPECT_EQ(mandati(), (QStringList{"M2", "M1"}));
+    w.premutoIntestazione(6, 1);
+    EXPECT_EQ(mandati(), (QStringList{"M1", "M2"}));
+
+    // Print with nothing marked; marks by the options and the inversion.
+    msgbox_script::clear();
+    w.StampaTitolari();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"Nessun Cliente è stato selezionato"});
+    w.Option1(0)->click();
+    EXPECT_EQ(w.modello()->righe().at(0).sel, "S");
+    EXPECT_EQ(w.modello()->data(w.modello()->index(0, 2), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(224, 255, 224));
+    w.cmdInverti()->click();
+    EXPECT_EQ(w.modello()->righe().at(1).sel, " ");
+    EXPECT_TRUE(w.Option1(2)->isChecked());
+
+    // A row: the situation, or with the list by mandate the mandate's movements;
+    // a change made there extracts again.
+    int situazioni = 0, elenchi = 0;
+    menuHooks().apriSituazioneCliente = [&](QWidget*) {
+        ++situazioni;
+        EXPECT_EQ(sessione().glCliCodice, 100);
+    };
+    menuHooks().apriEleMovCl = [&](QWidget*) {
+        ++elenchi;
+        EXPECT_EQ(sessione().gsMandato, "M2");
+        EXPECT_EQ(sessione().gsTabMovLavoro, "MovCliente");
+        run(QStringLiteral("UPDATE Movimenti SET MovQuote = 30 WHERE MovMandato = 'M2'"));
+        sessione().gyRicalcola = 1;
+    };
+    w.ApriRiga(0);
+    EXPECT_EQ(situazioni, 1);
+    w.premutoIntestazione(3, 2);
+    w.ApriRiga(0);
+    EXPECT_EQ(elenchi, 1);
+    EXPECT_DOUBLE_EQ(w.modello()->righe().at(0).saldo, 360);
+    w.reject();
+    menuHooks() = MenuHooks{};
 }
 
 } // namespace

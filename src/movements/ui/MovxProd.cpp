@@ -576,6 +576,8 @@ void MovxProd::StampaTitolari()
 
 bool MovxProd::eventFilter(QObject* o, QEvent* e)
 {
+    if (!m_griglia)   // still being built
+        return QDialog::eventFilter(o, e);
     if (o == m_griglia->horizontalHeader()->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         const int colonna = m_griglia->horizontalHeader()->logicalIndexAt(me->position().toPoint());
