@@ -8,6 +8,7 @@
 #include "core/ui/ClientiAvvisi.h"
 #include "movements/ui/ChkMov.h"
 #include "movements/ui/CopiaMan.h"
+#include "movements/ui/MovxProd.h"
 #include "movements/ui/EditorMovimento.h"
 #include "platform/db/Database.h"
 
@@ -65,6 +66,17 @@ QWidget* copiaMan(ProgrammaProva& p, int modo)
 }
 const RegistraFinestra kCopiaManSaldo{"CopiaManSaldo", [](ProgrammaProva& p) { return copiaMan(p, 0); }};
 const RegistraFinestra kCopiaManInvestito{"CopiaManInvestito", [](ProgrammaProva& p) { return copiaMan(p, 1); }};
+
+// The holders of the product of the client's first mandate, extracted.
+const RegistraFinestra kMovxProd{"MovxProd", [](ProgrammaProva& p) -> QWidget* {
+    suMovimento(p);
+    auto* w = new MovxProd(&p.frame());
+    w->setPlCodice(sessione().gsProdotto);
+    w->show();
+    w->CaricaTitolari();
+    QCoreApplication::processEvents();
+    return w;
+}};
 
 } // namespace
 } // namespace vestra::test

@@ -149,7 +149,9 @@ MovxProd::MovxProd(QWidget* parent) : QDialog(parent)
         m_txt[i]->setFont(fisso);
         kit::campo(m_txt[i], i == 0 ? TipoCampo::Maiuscolo : TipoCampo::Cifre, lunghezze[i]);
         m_txt[i]->installEventFilter(this);
-        m_txt[i]->setMaximumWidth(i == 0 ? 130 : (lunghezze[i] == 4 ? 50 : 30));
+        const int larghezza = m_txt[i]->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 1, QLatin1Char('0'))) + 12;
+        m_txt[i]->setMinimumWidth(larghezza);
+        m_txt[i]->setMaximumWidth(std::max(larghezza, i == 0 ? 130 : 0));
     }
     {
         QPalette p = m_txt[0]->palette();
@@ -285,12 +287,15 @@ MovxProd::MovxProd(QWidget* parent) : QDialog(parent)
     riga2->addWidget(m_lbIndAtt);
     riga2->addWidget(etichetta(QStringLiteral("cambio"), QStringLiteral("Label1(5)")));
     riga2->addWidget(m_lbCambio);
-    riga2->addWidget(m_checkClose);
-    riga2->addWidget(frame1);
     riga2->addStretch(1);
+    auto* riga3 = new QHBoxLayout;
+    riga3->addWidget(m_checkClose);
+    riga3->addWidget(frame1);
+    riga3->addStretch(1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(riga1);
     v->addLayout(riga2);
+    v->addLayout(riga3);
     v->addWidget(m_framePrt);
     v->addWidget(m_griglia, 1);
     for (int i = 0; i < 6; ++i)
@@ -499,6 +504,7 @@ void MovxProd::aggiorna()
     const int riga = m_griglia->currentIndex().row();
     try {
         m_modello->imposta(LeggiTitolari(OrdineTitolari(m_ordineAttivo, m_versoAttivo)));
+        m_griglia->resizeColumnsToContents();
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbExclamation);
     }
