@@ -738,3 +738,32 @@ CREATE TABLE IF NOT EXISTS MovCliInd (
     MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCliInd_primaria ON MovCliInd (MovCodice);
+CREATE TABLE IF NOT EXISTS WMovXprod (
+    QSel TEXT COLLATE NOCASE,
+    QSaldoIni REAL,
+    QSaldo REAL,
+    QSpese REAL,
+    MovMandato TEXT COLLATE NOCASE,
+    CliCodice INTEGER,
+    CliRagsoc TEXT COLLATE NOCASE,
+    CliRagsocEstesa TEXT COLLATE NOCASE,
+    CliIndirizzo TEXT COLLATE NOCASE,
+    CliLocalita TEXT COLLATE NOCASE,
+    CliCap TEXT COLLATE NOCASE,
+    CliProvincia TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS WMovXprod_PerMandato ON WMovXprod (MovMandato);
+CREATE TABLE IF NOT EXISTS SWMovXprod (
+    QSel TEXT COLLATE NOCASE,
+    QSaldoIni REAL,
+    QSaldo REAL,
+    QSpese REAL,
+    MovMandato TEXT COLLATE NOCASE,
+    CliCodice INTEGER,
+    CliRagsoc TEXT COLLATE NOCASE,
+    CliRagsocEstesa TEXT COLLATE NOCASE,
+    CliIndirizzo TEXT COLLATE NOCASE,
+    CliLocalita TEXT COLLATE NOCASE,
+    CliCap TEXT COLLATE NOCASE,
+    CliProvincia TEXT COLLATE NOCASE
+);

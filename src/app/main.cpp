@@ -34,6 +34,8 @@
 #include "movements/ui/EleCMProdotto.h"
 #include "movements/ui/NewMovim.h"
 #include "prices/ui/GesCambi.h"
+#include "movements/ui/CopiaMan.h"
+#include "movements/ui/MovxProd.h"
 
 using namespace vestra;
 
@@ -84,6 +86,8 @@ int main(int argc, char** argv)
     hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
     registraCambi();
     hooksMovimenti().gesCambi = menuHooks().apriGesCambi;
+    registraCopiaMan();
+    registraMovxProd();
 
     Startup frame(avvio);
     if (!frame.Carica())

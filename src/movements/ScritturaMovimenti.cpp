@@ -382,4 +382,9 @@ void RicostruisciCedole(const QString& mandato, int dataSalvata, double importoS
     }
 }
 
+void AggiungiMovimento(int codice, const ColonneMovimento& colonne, const QString& tipo)
+{
+    scriviRiga(tabellaMovimenti(), codice, true, colonne, tipo);
+}
+
 } // namespace vestra

@@ -132,4 +132,9 @@ Esito CancellaSimulato(const QString& archivio, int codice);
 // Runs inside the caller's transaction; raises ErroreDati.
 void RicostruisciCedole(const QString& mandato, int dataSalvata, double importoSalvato);
 
+// A new row of the movement table (gsTabMovimenti) under that code, with the
+// columns given and MovTipo tipo; the other columns take their defaults.
+// Runs inside the caller's transaction; raises ErroreDati.
+void AggiungiMovimento(int codice, const ColonneMovimento& colonne, const QString& tipo);
+
 } // namespace vestra

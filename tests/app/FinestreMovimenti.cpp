@@ -5,7 +5,10 @@
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
 #include "core/Sessione.h"
+#include "core/ui/ClientiAvvisi.h"
 #include "movements/ui/ChkMov.h"
+#include "movements/ui/CopiaMan.h"
+#include "movements/ui/MovxProd.h"
 #include "movements/ui/EditorMovimento.h"
 #include "platform/db/Database.h"
 
@@ -58,6 +61,30 @@ const RegistraFinestra kAggMovCl{"AggMovCl", [](ProgrammaProva& p) -> QWidget* {
     if (!w->prepara())
         return nullptr;
     w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+// The mandate duplication on the client's mandates, in either mode.
+QWidget* copiaMan(ProgrammaProva& p, int modo)
+{
+    p.suCliente();
+    LeggiCliente(ProgrammaProva::kCliente);
+    auto* w = new CopiaMan(modo, &p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+const RegistraFinestra kCopiaManSaldo{"CopiaManSaldo", [](ProgrammaProva& p) { return copiaMan(p, 0); }};
+const RegistraFinestra kCopiaManInvestito{"CopiaManInvestito", [](ProgrammaProva& p) { return copiaMan(p, 1); }};
+
+// The holders of the product of the client's first mandate, extracted.
+const RegistraFinestra kMovxProd{"MovxProd", [](ProgrammaProva& p) -> QWidget* {
+    suMovimento(p);
+    auto* w = new MovxProd(&p.frame());
+    w->setPlCodice(sessione().gsProdotto);
+    w->show();
+    w->CaricaTitolari();
     QCoreApplication::processEvents();
     return w;
 }};

@@ -153,6 +153,9 @@ struct MenuHooks {
     // currency, at the day given; the currency chosen in search comes back
     // in gsCodiceScelto (untouched when none was).
     std::function<void(QWidget* opener, int modo, int dataRiferimento)> apriGesCambi;
+    // The holders of the product `prodotto` (MovxProd) up to the day `data`
+    // (0: today), modal; nothing is read back.
+    std::function<void(QWidget* opener, const QString& prodotto, int data)> apriMovxProd;
 };
 
 MenuHooks& menuHooks();

@@ -32,6 +32,8 @@
 #include "prices/ScritturaIndici.h"
 #include "prices/StatoPrezzi.h"
 #include "prices/ui/GesIndici.h"
+
+#include "core/ui/MenuHooks.h"
 #include "prices/ui/ModelloIndici.h"
 
 namespace vestra {
@@ -111,6 +113,14 @@ void GesIndici::impostaModifica()
         a->setObjectName(QString::fromLatin1(v[0]));
         // What they open is not part of this window yet.
         a->setEnabled(false);
+    }
+    // The holders of the product pressed, up to the day shown.
+    if (QAction* a = m_popup->findChild<QAction*>(QStringLiteral("Mu_MovxProd"))) {
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this] {
+            if (!m_prodottoCliccato.trimmed().isEmpty() && menuHooks().apriMovxProd)
+                menuHooks().apriMovxProd(this, m_prodottoCliccato.trimmed(), m_dataCorrente);
+        });
     }
 
     for (int i = 1; i <= 4; ++i)
