@@ -633,3 +633,12 @@ INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0040', 50, 26);
 INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0041', 51, 26);
 INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0042', 52, 26);
 INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0043', 53, 26);
+-- Appointment states: Tipo "S"/"A" open, "C" closed; the row "#" marks an
+-- appointment cut for moving and is never offered for choice.
+CREATE TABLE IF NOT EXISTS tabStatiApp (
+    Codice TEXT(1) COLLATE NOCASE NOT NULL DEFAULT ' ',
+    Descrizione TEXT(20) COLLATE NOCASE,
+    Colore INTEGER DEFAULT 0,
+    Tipo TEXT(1) COLLATE NOCASE DEFAULT ' '
+);
+CREATE UNIQUE INDEX IF NOT EXISTS tabStatiApp_primaria ON tabStatiApp (Codice);
