@@ -33,6 +33,7 @@
 #include "movements/ui/EleMovCl.h"
 #include "movements/ui/EleCMProdotto.h"
 #include "movements/ui/NewMovim.h"
+#include "agenda/ui/RegistraAgenda.h"
 
 using namespace vestra;
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     registraMandati();
     registraGesIndici();
     hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
+    registraAgenda();
 
     Startup frame(avvio);
     if (!frame.Carica())

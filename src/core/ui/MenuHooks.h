@@ -62,8 +62,9 @@ struct MenuHooks {
     // more: the movements are already in the table gsTabMovLavoro). Leaves
     // gyRicalcola as the window's dialogs left it.
     std::function<void(QWidget* opener)> apriSituazioneCliente;
-    // The interventions of glCliCodice (InsAzion), modal.
-    std::function<void(QWidget* opener)> apriInterventi;
+    // The interventions of glCliCodice (InsAzion), modal, at the left and
+    // top given in twips (0: centred; a negative top v means -v - 5600).
+    std::function<void(QWidget* opener, int plPosX, int plPosY)> apriInterventi;
     // The list-type editor for list type tipo (GesTipEC), modal: true when
     // a new type was confirmed (and stored in gasTipoEC).
     std::function<bool(QWidget* opener, int tipo)> apriTipiElenco;
@@ -148,6 +149,10 @@ struct MenuHooks {
     // The movements of glCliCodice between the visit dates glDataDa and
     // glDataA (NewMovim), modal; it sets both dates to 0 when it closes.
     std::function<void(QWidget* opener)> apriNewMovim;
+    // The reasons of the periodic visits of glCliCodice in month mese (1-12)
+    // (InsAssis), modal. Leaves gyRicalcola at 1 when the month's list was
+    // changed; the opener re-reads the month (AzioniAppuntamentiGiorno).
+    std::function<void(QWidget* opener, int mese)> apriInsAssis;
 };
 
 MenuHooks& menuHooks();
