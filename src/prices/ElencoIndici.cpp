@@ -223,7 +223,7 @@ IndicePrecedenteTrovato IndicePrecedente(const QString& codice, int giorno)
     return t;
 }
 
-std::optional<QString> DescrizioneProdotto(const QString& codice)
+std::optional<QString> DescrizioneProdottoIndici(const QString& codice)
 {
     Lettura q(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = ?"));
     q.bind(0, codice);

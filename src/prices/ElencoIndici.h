@@ -92,6 +92,6 @@ IndicePrecedenteTrovato IndicePrecedente(const QString& codice, int giorno);
 
 // The description of a product of the master; nothing when the code is
 // not there.
-std::optional<QString> DescrizioneProdotto(const QString& codice);
+std::optional<QString> DescrizioneProdottoIndici(const QString& codice);
 
 } // namespace vestra

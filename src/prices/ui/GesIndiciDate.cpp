@@ -216,7 +216,7 @@ int GesIndici::ControllaCampo(int indice)
             m_bloccaEventi = false;
         }
         try {
-            const auto descrizione = DescrizioneProdotto(codice);
+            const auto descrizione = DescrizioneProdottoIndici(codice);
             if (!descrizione)
                 return 10;
             m_merDes->setText(*descrizione);
