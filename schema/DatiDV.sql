@@ -645,3 +645,12 @@ CREATE TABLE IF NOT EXISTS ClientiNew (
     CliCodice INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ClientiNew_primaria ON ClientiNew (CliCodice);
+-- Appointment states: Tipo "S"/"A" open, "C" closed; the row "#" marks an
+-- appointment cut for moving and is never offered for choice.
+CREATE TABLE IF NOT EXISTS tabStatiApp (
+    Codice TEXT(1) COLLATE NOCASE NOT NULL DEFAULT ' ',
+    Descrizione TEXT(20) COLLATE NOCASE,
+    Colore INTEGER DEFAULT 0,
+    Tipo TEXT(1) COLLATE NOCASE DEFAULT ' '
+);
+CREATE UNIQUE INDEX IF NOT EXISTS tabStatiApp_primaria ON tabStatiApp (Codice);

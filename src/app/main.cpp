@@ -36,6 +36,7 @@
 #include "prices/ui/GesCambi.h"
 #include "movements/ui/CopiaMan.h"
 #include "movements/ui/MovxProd.h"
+#include "agenda/ui/RegistraAgenda.h"
 
 using namespace vestra;
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     hooksMovimenti().gesCambi = menuHooks().apriGesCambi;
     registraCopiaMan();
     registraMovxProd();
+    registraAgenda();
 
     Startup frame(avvio);
     if (!frame.Carica())

@@ -24,8 +24,8 @@ struct GesTabXTest : test::DbPrincipale {
     void SetUp() override
     {
         test::DbPrincipale::SetUp();
-        ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabStatiApp (Codice TEXT(1), Descrizione TEXT(50))")));
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabStatiApp VALUES ('A', ?), ('B', 'BLOCCATO'), "
+        ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabStatiProva (Codice TEXT(1), Descrizione TEXT(50))")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabStatiProva VALUES ('A', ?), ('B', 'BLOCCATO'), "
                                              "('C', 'CHIUSO')"),
                               {QStringLiteral("APERTO") + QString(44, QLatin1Char('X'))}));
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabGruppi2 VALUES ('1', 'AZIONARI'), ('2', 'OBBLIGAZIONARI')")));
@@ -79,7 +79,7 @@ TEST_F(GesTabXTest, CaptionByKind)
 
 TEST_F(GesTabXTest, WidthsComeFromTheTableWithTheDescriptionCappedAt40)
 {
-    auto w = apri(QStringLiteral("STAP"), QStringLiteral("TabStatiApp"), QString());
+    auto w = apri(QStringLiteral("STAP"), QStringLiteral("TabStatiProva"), QString());
     EXPECT_EQ(w->tabella().lungCodice, 1);
     EXPECT_EQ(w->tabella().lungDescrizione, 40);
     w->findChild<QLineEdit*>(QStringLiteral("CodTab"))->setText(QStringLiteral("A"));

@@ -219,8 +219,11 @@ TEST_F(Navigazione, InterventionsListAndRefresh)
     const int unaRiga = g->height();
 
     int aperture = 0;
-    menuHooks().apriInterventi = [&](QWidget*) {
+    menuHooks().apriInterventi = [&](QWidget*, int posX, int posY) {
         ++aperture;
+        // From the menu: near the window's left edge, under its title bar.
+        EXPECT_EQ(posX, pxToTwips(w.x()) + 360);
+        EXPECT_GT(posY, pxToTwips(w.y()));
         EXPECT_EQ(sessione().glCliCodice, 1);
         run("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1, 'B', ' '), (1, 'A', ' ')");
     };

@@ -62,8 +62,9 @@ struct MenuHooks {
     // more: the movements are already in the table gsTabMovLavoro). Leaves
     // gyRicalcola as the window's dialogs left it.
     std::function<void(QWidget* opener)> apriSituazioneCliente;
-    // The interventions of glCliCodice (InsAzion), modal.
-    std::function<void(QWidget* opener)> apriInterventi;
+    // The interventions of glCliCodice (InsAzion), modal, at the left and
+    // top given in twips (0: centred; a negative top v means -v - 5600).
+    std::function<void(QWidget* opener, int plPosX, int plPosY)> apriInterventi;
     // The list-type editor for list type tipo (GesTipEC), modal: true when
     // a new type was confirmed (and stored in gasTipoEC).
     std::function<bool(QWidget* opener, int tipo)> apriTipiElenco;
@@ -156,6 +157,10 @@ struct MenuHooks {
     // The holders of the product `prodotto` (MovxProd) up to the day `data`
     // (0: today), modal; nothing is read back.
     std::function<void(QWidget* opener, const QString& prodotto, int data)> apriMovxProd;
+    // The reasons of the periodic visits of glCliCodice in month mese (1-12)
+    // (InsAssis), modal. Leaves gyRicalcola at 1 when the month's list was
+    // changed; the opener re-reads the month (AzioniAppuntamentiGiorno).
+    std::function<void(QWidget* opener, int mese)> apriInsAssis;
 };
 
 MenuHooks& menuHooks();

@@ -612,7 +612,7 @@ void CkPersCl::creaMenu()
     voce(varie, QStringLiteral("Imposta &Intervento"), QStringLiteral("Mcp_intervento"), [this] {
         m_premutoMouse = true;
         if (menuHooks().apriInterventi)
-            menuHooks().apriInterventi(this);
+            menuHooks().apriInterventi(this, 0, 0);
     }, QKeySequence(Qt::Key_F8));
     voce(varie, QStringLiteral("&Gestione Anagrafica"), QStringLiteral("Mcp_GesCli"), [this] {
         if (prendiCliente() != 0)

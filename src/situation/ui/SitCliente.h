@@ -324,7 +324,7 @@ private:
     void rivalutaSenzaCopia();
     void sceltaCointestatario();
     void apriVisite();
-    void apriInterventi();
+    void apriInterventi(bool dallaGriglia);
     void controlloPortafoglio();
     QLabel* lbTeam = nullptr;
     QLabel* LbAbbin = nullptr;

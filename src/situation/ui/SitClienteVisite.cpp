@@ -125,8 +125,8 @@ void SitCliente::creaVisite()
             SegnaDataVisita(QStringLiteral("N"));
         }
     });
-    connect(voce(QStringLiteral("Msc_Azione")), &QAction::triggered, this, [this] { apriInterventi(); });
-    connect(TDBGrid1, &QTableView::doubleClicked, this, [this] { apriInterventi(); });
+    connect(voce(QStringLiteral("Msc_Azione")), &QAction::triggered, this, [this] { apriInterventi(false); });
+    connect(TDBGrid1, &QTableView::doubleClicked, this, [this] { apriInterventi(true); });
 }
 
 void SitCliente::SegnaDataVisita(const QString& s)
@@ -204,10 +204,16 @@ void SitCliente::MostraInterventi()
     TDBGrid1->show();
 }
 
-void SitCliente::apriInterventi()
+void SitCliente::apriInterventi(bool dallaGriglia)
 {
+    // From the grid the interventions open to its left, from the menu near
+    // the window's left edge; in both cases just under the title bar.
+    const int sinistra = pxToTwips(x());
+    const int posX = dallaGriglia ? pxToTwips(TDBGrid1->mapTo(this, QPoint(0, 0)).x()) + sinistra - 6480
+                                  : sinistra + 360;
+    const int posY = pxToTwips(y()) + pxToTwips(frameGeometry().height() - height()) + 20;
     if (menuHooks().apriInterventi)
-        menuHooks().apriInterventi(this);
+        menuHooks().apriInterventi(this, posX, posY);
     MostraInterventi();
 }
 

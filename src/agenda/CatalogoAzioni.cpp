@@ -1,0 +1,303 @@
+#include "agenda/CatalogoAzioni.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "agenda/Appuntamenti.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
+
+namespace vestra {
+
+namespace {
+
+RigaAzione leggiRiga(const QSqlQuery& q)
+{
+    return {ValoreTesto(q.value(0)).trimmed(), ValoreTesto(q.value(1)).trimmed(), int(ValoreNumerico(q.value(2)))};
+}
+
+std::optional<RigaAzione> unaRiga(const QString& sql, const QVariantList& binds)
+{
+    Database& d = db();
+    QSqlQuery q = d.query(sql, binds);
+    richiedi(q.isActive(), d.lastError());
+    if (!q.next())
+        return std::nullopt;
+    return leggiRiga(q);
+}
+
+QVector<RigaAzione> righe(const QString& sql, const QVariantList& binds = {})
+{
+    Database& d = db();
+    QSqlQuery q = d.query(sql, binds);
+    richiedi(q.isActive(), d.lastError());
+    QVector<RigaAzione> r;
+    while (q.next())
+        r.push_back(leggiRiga(q));
+    return r;
+}
+
+const QString kSelezione = QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM ");
+
+} // namespace
+
+int ContaAzioni()
+{
+    bool ok = false;
+    const QVariant v = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabAzioni"), {}, &ok);
+    richiedi(ok, db().lastError());
+    return v.toInt();
+}
+
+std::optional<RigaAzione> CercaAzione(const QString& prefisso)
+{
+    const QString p = prefisso.trimmed();
+    if (p.isEmpty())
+        return std::nullopt;
+    auto r = unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE TbaCodice >= ? ORDER BY TbaCodice LIMIT 1"), {p});
+    if (r && r->TbaCodice.left(p.size()).compare(p, Qt::CaseInsensitive) == 0)
+        return r;
+    return std::nullopt;
+}
+
+std::optional<RigaAzione> AzioneVicina(const QString& codice, bool avanti)
+{
+    const QString c = codice.trimmed();
+    return unaRiga(kSelezione
+                       + (avanti ? QStringLiteral("TabAzioni WHERE TbaCodice > ? ORDER BY TbaCodice LIMIT 1")
+                                 : QStringLiteral("TabAzioni WHERE TbaCodice < ? ORDER BY TbaCodice DESC LIMIT 1")),
+                   {c});
+}
+
+Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore)
+{
+    const QString c = codice.trimmed();
+    if (c.isEmpty())
+        return Esito::fallito(QStringLiteral("INDICARE UN INTERVENTO"));
+    Database& d = db();
+    Transaction t(d);
+    const bool esiste = d.scalar(QStringLiteral("SELECT 1 FROM TabAzioni WHERE TbaCodice = ?"), {c}).isValid();
+    const bool ok = esiste ? d.exec(QStringLiteral("UPDATE TabAzioni SET TbaDescrizione = ?, TbaColore = ? WHERE TbaCodice = ?"),
+                                    {descrizione, colore, c})
+                           : d.exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"),
+                                    {c, descrizione, colore});
+    if (!t.active() || !ok || !t.commit())
+        return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, d.lastError());
+    return Esito::riuscito();
+}
+
+int ControllaClientiAzione(const QString& codice)
+{
+    bool ok = false;
+    const QVariant v = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Azioni WHERE RTRIM(AzCodice) = ?"),
+                                   {codice.trimmed()}, &ok);
+    richiedi(ok, db().lastError());
+    return v.toInt();
+}
+
+int ControllaAppuntamentiAzione(const QString& codice)
+{
+    bool ok = false;
+    const QVariant v = db().scalar(
+        QStringLiteral("SELECT COUNT(DISTINCT ApCliente) FROM Appuntamenti WHERE RTRIM(ApAzione) = ?"),
+        {codice.trimmed()}, &ok);
+    richiedi(ok, db().lastError());
+    return v.toInt();
+}
+
+QString DomandaClientiAzione(int n)
+{
+    const QString chi = n == 1 ? QStringLiteral("Esiste un Cliente ")
+                               : QStringLiteral("Esistono ") + QString::number(n) + QStringLiteral(" Clienti ");
+    return chi + QStringLiteral("con questa Azione\n\nCONFERMI LA CANCELLAZIONE");
+}
+
+QString DomandaAppuntamentiAzione(int n)
+{
+    const QString chi = n == 1 ? QStringLiteral("Esiste un Cliente ")
+                               : QStringLiteral("Esistono  ") + QString::number(n) + QStringLiteral("  Clienti ");
+    return chi
+           + QStringLiteral("con Appuntamenti per questa Azione\nSe cancello l'Azione Cancello anche gli Appuntamenti"
+                            "\n\nCONFERMI LA CANCELLAZIONE");
+}
+
+bool CancellaAzioniClienti(const QString& codice)
+{
+    return db().exec(QStringLiteral("UPDATE Azioni SET AzDelete = 'S' WHERE RTRIM(AzCodice) = ?"), {codice.trimmed()});
+}
+
+bool CancellaAppuntamentiAzione(const QString& codice)
+{
+    return db().exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE RTRIM(ApAzione) = ?"),
+                     {codice.trimmed()});
+}
+
+Esito EliminaAzione(const QString& codice)
+{
+    const QString c = codice.trimmed();
+    Database& d = db();
+    Transaction t(d);
+    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM TabAzioni WHERE TbaCodice = ?"), {c})
+                    && CancellaAzioniClienti(c) && CancellaAppuntamentiAzione(c) && t.commit();
+    if (!ok) {
+        const QString motivo = d.lastError();
+        t.rollback();
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, motivo);
+    }
+    return Esito::riuscito();
+}
+
+QVector<RigaAzione> LeggiCatalogo()
+{
+    return righe(kSelezione + QStringLiteral("TabAzioni ORDER BY TbaDescrizione, TbaCodice"));
+}
+
+QVector<RigaAzione> LeggiElencoLavoro()
+{
+    return righe(kSelezione + QStringLiteral("WkAzioni ORDER BY TbaDescrizione, TbaCodice"));
+}
+
+bool AggiungiElencoLavoro(const RigaAzione& r)
+{
+    const QString c = r.TbaCodice.trimmed();
+    if (c.isEmpty())
+        return false;
+    Database& d = db();
+    bool ok = false;
+    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM WkAzioni WHERE RTRIM(TbaCodice) = ?"), {c}, &ok);
+    richiedi(ok, d.lastError());
+    if (v.toInt() > 0)
+        return false;
+    richiedi(d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"),
+                    {c, r.TbaDescrizione.trimmed(), r.TbaColore}),
+             d.lastError());
+    return true;
+}
+
+void TogliElencoLavoro(const QString& codice)
+{
+    Database& d = db();
+    richiedi(d.exec(QStringLiteral("DELETE FROM WkAzioni WHERE RTRIM(TbaCodice) = ?"), {codice.trimmed()}),
+             d.lastError());
+}
+
+Esito PreparaInterventiCliente(int cliente)
+{
+    Database& d = db();
+    Transaction t(d);
+    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"))
+                    && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                                             " SELECT DISTINCT t.TbaCodice, t.TbaDescrizione, t.TbaColore FROM Azioni a"
+                                             " INNER JOIN TabAzioni t ON RTRIM(a.AzCodice) = t.TbaCodice"
+                                             " WHERE a.AzCliente = ? AND TRIM(COALESCE(a.AzDelete, '')) = ''"
+                                             " ORDER BY t.TbaCodice"),
+                              {cliente})
+                    && t.commit();
+    if (!ok)
+        return Esito::fallito(MessaggioInterventiNonPronti(), d.lastError());
+    return Esito::riuscito();
+}
+
+Esito SalvaInterventiCliente(int cliente)
+{
+    Database& d = db();
+    Transaction t(d);
+    const bool ok = t.active()
+                    && d.exec(QStringLiteral("DELETE FROM Azioni WHERE AzCliente = ? AND TRIM(COALESCE(AzDelete, '')) = ''"),
+                              {cliente})
+                    && d.exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete)"
+                                             " SELECT DISTINCT ?, TRIM(TbaCodice), ' ' FROM WkAzioni"
+                                             " WHERE TRIM(COALESCE(TbaCodice, '')) <> ''"),
+                              {cliente})
+                    && t.commit();
+    if (!ok)
+        return Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO INTERVENTI DEL CLIENTE"), d.lastError());
+    return Esito::riuscito();
+}
+
+Esito PreparaMotiviVisita(int cliente, int mese)
+{
+    const double giorno = GiornoModello(mese);
+    Database& d = db();
+    Transaction t(d);
+    const bool ok = giorno > 0 && t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"))
+                    && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                                             " SELECT DISTINCT t.TbaCodice, t.TbaDescrizione, t.TbaColore FROM TabAzioni t"
+                                             " INNER JOIN Appuntamenti a ON t.TbaCodice = RTRIM(a.ApAzione)"
+                                             " WHERE a.ApCliente = ? AND a.ApData BETWEEN ? AND ? AND a.ApDelete < 'S'"),
+                              {cliente, giorno - kTolleranzaData, giorno + kTolleranzaData})
+                    && t.commit();
+    if (!ok)
+        return Esito::fallito(MessaggioInterventiNonPronti(), d.lastError());
+    return Esito::riuscito();
+}
+
+Esito SalvaMotiviVisita(int cliente, int mese)
+{
+    const double giorno = GiornoModello(mese);
+    if (giorno <= 0)
+        return Esito::fallito(QStringLiteral("MESE NON VALIDO"));
+    Database& d = db();
+    const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO VISITE PERIODICHE");
+    Transaction t(d);
+    if (!t.active())
+        return Esito::fallito(errore, d.lastError());
+    const QVariant da = giorno - kTolleranzaData, a = giorno + kTolleranzaData;
+    if (!d.exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S'"
+                               " WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND ApAzione > ''"),
+                {cliente, da, a}))
+        return Esito::fallito(errore, d.lastError());
+    QStringList codici;
+    {
+        QSqlQuery q = d.query(QStringLiteral("SELECT TbaCodice FROM WkAzioni"));
+        if (!q.isActive())
+            return Esito::fallito(errore, d.lastError());
+        QSet<QString> visti;
+        while (q.next()) {
+            const QString c = ValoreTesto(q.value(0)).trimmed();
+            if (!c.isEmpty() && !visti.contains(c.toUpper())) {
+                visti.insert(c.toUpper());
+                codici << c;
+            }
+        }
+    }
+    for (const QString& c : std::as_const(codici)) {
+        const QVariant rowid = d.scalar(QStringLiteral("SELECT rowid FROM Appuntamenti WHERE ApCliente = ?"
+                                                       " AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?"
+                                                       " ORDER BY rowid LIMIT 1"),
+                                        {cliente, da, a, c});
+        const bool ok = rowid.isValid()
+                            ? d.exec(QStringLiteral("UPDATE Appuntamenti SET ApNote = ' ', ApStato = 'A', ApCausa = ' ',"
+                                                    " ApDelete = 'N', ApAllarm = 0, ApAnno = 0 WHERE rowid = ?"),
+                                     {rowid})
+                            : d.exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
+                                                    " ApStato, ApCausa, ApDelete, ApAllarm, ApAnno)"
+                                                    " VALUES (?, ?, ?, ' ', 'A', ' ', 'N', 0, 0)"),
+                                     {cliente, giorno, c});
+        if (!ok)
+            return Esito::fallito(errore, d.lastError());
+    }
+    if (!t.commit())
+        return Esito::fallito(errore, d.lastError());
+    return Esito::riuscito();
+}
+
+QString MessaggioInterventiNonPronti()
+{
+    return QStringLiteral("Database non aggiornato per gli INTERVENTI\n"
+                          "Contattare l'assistenza del programma");
+}
+
+int PosizioneVerticaleInterventi(int plPosY)
+{
+    return plPosY < 0 ? -plPosY - 5600 : plPosY;
+}
+
+int AltezzaElenco(int righe, int altezzaRiga, int massimo)
+{
+    return std::min(altezzaRiga * (std::max(righe, 0) + 1) + 10, massimo);
+}
+
+} // namespace vestra

@@ -1,0 +1,75 @@
+#pragma once
+// The catalogue of interventions (TabAzioni) and the work on a client's list
+// of interventions (Azioni) and on a month's periodic-visit reasons, both
+// edited on a copy in the work table WkAzioni. Codes are trimmed and bound
+// everywhere: a quote in a code is just a character.
+#include <QString>
+#include <QVector>
+#include <optional>
+
+#include "core/lookups/ErroreDati.h"
+
+namespace vestra {
+
+struct RigaAzione {
+    QString TbaCodice;
+    QString TbaDescrizione;
+    int TbaColore = 0;     // a Null colour reads as black
+};
+
+// ---- The catalogue ----------------------------------------------------------
+int ContaAzioni();
+// The first code in key order not below `prefisso` that starts with it.
+std::optional<RigaAzione> CercaAzione(const QString& prefisso);
+// The next (avanti) or previous code after `codice` in key order.
+std::optional<RigaAzione> AzioneVicina(const QString& codice, bool avanti);
+// Adds the code or rewrites its row, in one transaction.
+Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore);
+
+// How many Azioni rows carry the code (deleted ones too), and how many
+// clients have appointments of it (deleted ones too).
+int ControllaClientiAzione(const QString& codice);
+int ControllaAppuntamentiAzione(const QString& codice);
+// The two questions asked before a deletion (n > 0).
+QString DomandaClientiAzione(int n);
+QString DomandaAppuntamentiAzione(int n);
+// Removes the catalogue row and marks deleted the clients' interventions and
+// the appointments of the code, all in one transaction: on failure nothing
+// changes and the message is "NON CANCELLO " + code.
+Esito EliminaAzione(const QString& codice);
+// The two cascades, for a caller that holds the transaction.
+bool CancellaAzioniClienti(const QString& codice);
+bool CancellaAppuntamentiAzione(const QString& codice);
+
+// ---- The list being edited (WkAzioni) ------------------------------------------
+// Both ordered by description.
+QVector<RigaAzione> LeggiCatalogo();
+QVector<RigaAzione> LeggiElencoLavoro();
+// Adds a row unless its code is already listed: false when listed.
+bool AggiungiElencoLavoro(const RigaAzione& r);
+void TogliElencoLavoro(const QString& codice);
+
+// Client interventions: the live rows of the client whose code is in the
+// catalogue become the list.
+Esito PreparaInterventiCliente(int cliente);
+// Writes the list as the client's live rows (rows marked "S" are kept),
+// in one transaction; on failure the stored rows stay as they were.
+Esito SalvaInterventiCliente(int cliente);
+
+// Periodic-visit reasons of a month: the live templates of the client whose
+// code is in the catalogue become the list.
+Esito PreparaMotiviVisita(int cliente, int mese);
+// Marks deleted every template of the client and month, then brings back or
+// adds one live template (state "A", year mark 0) per listed code, in one
+// transaction. Appointments of that month in real years are not touched.
+Esito SalvaMotiviVisita(int cliente, int mese);
+
+// The message of a failed set-up of the two list windows.
+QString MessaggioInterventiNonPronti();
+
+// Window geometry of the client-interventions window: the top wanted by the
+// opener (a negative v means -v - 5600), and the grid heights (twips).
+int PosizioneVerticaleInterventi(int plPosY);
+int AltezzaElenco(int righe, int altezzaRiga, int massimo);
+
+} // namespace vestra

@@ -1,0 +1,107 @@
+// The diary's store: the key look-up and the write-back of the agenda's
+// working buffer.
+#include <gtest/gtest.h>
+
+#include "FixtureAgenda.h"
+#include "agenda/Appuntamenti.h"
+
+using namespace vestra;
+
+namespace {
+
+using AppuntamentiTest = test::FixtureAgenda;
+
+RecAppuntamento buffer(int cliente, double data, const QString& azione)
+{
+    RecAppuntamento a;
+    a.ApCliente = cliente;
+    a.ApData = data;
+    a.ApAzione = azione;
+    a.ApNote = QStringLiteral("Telefonare");
+    a.ApStato = QStringLiteral("B");
+    a.ApCausa = QStringLiteral("Revisione");
+    a.ApAnno = 24;
+    a.ApAllarm = 15;
+    a.ApDocumento = QStringLiteral("/doc/a.pdf");
+    a.ApDurata = 3;
+    return a;
+}
+
+TEST_F(AppuntamentiTest, TemplateDaysMonthNamesAndYearMark)
+{
+    EXPECT_EQ(GiornoModello(9), 245);
+    EXPECT_EQ(GiornoModello(1), 2);
+    EXPECT_EQ(GiornoModello(13), 0);
+    EXPECT_TRUE(DataModello(GiornoModello(12)));
+    EXPECT_FALSE(DataModello(giorno(1, 1, 1901)));
+    EXPECT_EQ(MarcaAnno(giorno(15, 3, 2024, 10)), 24);
+    EXPECT_EQ(MarcaAnno(giorno(1, 1, 2000)), 0);
+    ASSERT_EQ(gasMesi().size(), 12);
+    EXPECT_EQ(gasMesi().first(), QStringLiteral("GENNAIO"));
+    EXPECT_EQ(gasMesi().at(8), QStringLiteral("SETTEMBRE"));
+}
+
+TEST_F(AppuntamentiTest, WritingTheBufferAddsOrEditsOneRow)
+{
+    int ricalcola = 0;
+    RecAppuntamento vuoto = buffer(0, giorno(12, 3, 2024, 10), QStringLiteral("VIS"));
+    EXPECT_FALSE(RipristinaAppuntamento(vuoto, &ricalcola).ok);
+    // A template day is never overwritten by an appointment.
+    EXPECT_FALSE(RipristinaAppuntamento(buffer(5, GiornoModello(3), QStringLiteral("VIS")), &ricalcola).ok);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti")), 0);
+    EXPECT_EQ(ricalcola, 0);
+
+    // A stored row with the time as another program rounded it.
+    appuntamento(5, 45363.41666666667, QStringLiteral("VIS"), QStringLiteral("S"), 23, QStringLiteral("C"));
+    RecAppuntamento a = buffer(5, giorno(12, 3, 2024, 10), QStringLiteral("VIS"));
+    ASSERT_TRUE(RipristinaAppuntamento(a, &ricalcola).ok);
+    EXPECT_EQ(ricalcola, 1);
+    ASSERT_EQ(righe(QStringLiteral("Appuntamenti")), 1);
+    const auto r = LeggiAppuntamento(5, giorno(12, 3, 2024, 10), QStringLiteral("VIS"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->ApData, 45363.41666666667);   // the key stays as stored
+    EXPECT_EQ(r->ApNote, QStringLiteral("Telefonare"));
+    EXPECT_EQ(r->ApStato, QStringLiteral("B"));
+    EXPECT_EQ(r->ApAnno, 24);
+    EXPECT_EQ(r->ApDurata, 3);
+    EXPECT_EQ(r->ApAllarm, 15);
+    EXPECT_EQ(r->ApDocumento, QStringLiteral("/doc/a.pdf"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApDelete FROM Appuntamenti")).toString(), QStringLiteral("N"));
+
+    // Another code or another minute is another appointment.
+    ASSERT_TRUE(RipristinaAppuntamento(buffer(5, giorno(12, 3, 2024, 10, 1), QStringLiteral("VIS"))).ok);
+    ASSERT_TRUE(RipristinaAppuntamento(buffer(5, giorno(12, 3, 2024, 10), QStringLiteral("TEL"))).ok);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti")), 3);
+}
+
+TEST_F(AppuntamentiTest, AnEmptyCodeIsStoredBlankAndFoundAgainAndABlankStateIsA)
+{
+    RecAppuntamento a = buffer(7, giorno(2, 4, 2024, 9, 30), QString());
+    a.ApStato = QStringLiteral(" ");
+    ASSERT_TRUE(RipristinaAppuntamento(a).ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApAzione || '|' || ApStato FROM Appuntamenti")).toString(),
+              QStringLiteral(" |A"));
+    ASSERT_TRUE(LeggiAppuntamento(7, a.ApData, QString()));
+    ASSERT_TRUE(LeggiAppuntamento(7, a.ApData, QStringLiteral(" ")));
+    a.ApNote = QStringLiteral("seconda");
+    ASSERT_TRUE(RipristinaAppuntamento(a).ok);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti")), 1);
+    EXPECT_EQ(LeggiAppuntamento(7, a.ApData, QString())->ApNote, QStringLiteral("seconda"));
+}
+
+TEST_F(AppuntamentiTest, AFailedWriteIsToldAndDoesNotAskForARefresh)
+{
+    bloccaInserimenti(QStringLiteral("Appuntamenti"));
+    int ricalcola = 0;
+    const Esito e = RipristinaAppuntamento(buffer(5, giorno(12, 3, 2024, 10), QStringLiteral("VIS")), &ricalcola);
+    EXPECT_FALSE(e.ok);
+    EXPECT_FALSE(e.messaggio.isEmpty());
+    EXPECT_EQ(ricalcola, 0);
+    EXPECT_TRUE(ApriAppuntamenti().ok);
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE visite.Appuntamenti")));
+    const Esito apertura = ApriAppuntamenti();
+    EXPECT_FALSE(apertura.ok);
+    EXPECT_TRUE(apertura.messaggio.startsWith(QStringLiteral("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'")));
+}
+
+} // namespace

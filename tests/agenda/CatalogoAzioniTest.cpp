@@ -1,0 +1,185 @@
+// The intervention catalogue, a client's interventions and the reasons of a
+// periodic visit, as the engine stores them.
+#include <gtest/gtest.h>
+
+#include "FixtureAgenda.h"
+#include "agenda/Appuntamenti.h"
+#include "agenda/CatalogoAzioni.h"
+
+using namespace vestra;
+
+namespace {
+
+using CatalogoAzioniTest = test::FixtureAgenda;
+
+QStringList codici(const QVector<RigaAzione>& r)
+{
+    QStringList c;
+    for (const auto& x : r)
+        c << x.TbaCodice;
+    return c;
+}
+
+TEST_F(CatalogoAzioniTest, LookUpByPrefixAndNeighbours)
+{
+    azione(QStringLiteral("AB"), QStringLiteral("Aggiornamento"));
+    azione(QStringLiteral("C"), QStringLiteral("Chiamata"), QVariant());
+    struct Caso {
+        const char* digitato;
+        const char* trovato;   // "" none
+    };
+    for (const Caso& c : {Caso{"A", "AB"}, Caso{"ab", "AB"}, Caso{"ZZ", ""}, Caso{"AC", ""}, Caso{"", ""},
+                          Caso{"C", "C"}}) {
+        const auto r = CercaAzione(QString::fromUtf8(c.digitato));
+        EXPECT_EQ(r ? r->TbaCodice : QString(), QString::fromUtf8(c.trovato)) << c.digitato;
+    }
+    EXPECT_EQ(CercaAzione(QStringLiteral("C"))->TbaColore, 0);   // Null reads black
+    EXPECT_EQ(AzioneVicina(QStringLiteral("AB"), true)->TbaCodice, QStringLiteral("C"));
+    EXPECT_EQ(AzioneVicina(QStringLiteral("AB"), false), std::nullopt);
+    EXPECT_EQ(AzioneVicina(QStringLiteral("C"), false)->TbaCodice, QStringLiteral("AB"));
+    EXPECT_EQ(ContaAzioni(), 2);
+
+    ASSERT_TRUE(SalvaAzione(QStringLiteral(" C "), QStringLiteral("Chiamata breve"), 255).ok);
+    ASSERT_TRUE(SalvaAzione(QStringLiteral("D'X"), QStringLiteral("Con apice"), 0).ok);
+    EXPECT_EQ(ContaAzioni(), 3);
+    EXPECT_EQ(CercaAzione(QStringLiteral("C"))->TbaDescrizione, QStringLiteral("Chiamata breve"));
+    EXPECT_EQ(CercaAzione(QStringLiteral("C"))->TbaColore, 255);
+}
+
+TEST_F(CatalogoAzioniTest, DeletionQuestionsAndCascade)
+{
+    azione(QStringLiteral("D'X"), QStringLiteral("Apice"));
+    azione(QStringLiteral("K"), QStringLiteral("Altro"));
+    azioneCliente(1, QStringLiteral("D'X"));
+    azioneCliente(1, QStringLiteral("K"));
+    for (int c : {1, 2, 3}) {
+        appuntamento(c, giorno(10, 5, 2024, 9), QStringLiteral("D'X"));
+        appuntamento(c, giorno(11, 5, 2024, 9), QStringLiteral("D'X"));
+    }
+    appuntamento(4, giorno(10, 5, 2024, 9), QStringLiteral("K"));
+
+    EXPECT_EQ(ControllaClientiAzione(QStringLiteral("D'X")), 1);
+    EXPECT_EQ(ControllaAppuntamentiAzione(QStringLiteral("D'X")), 3);
+    EXPECT_EQ(DomandaClientiAzione(1), QStringLiteral("Esiste un Cliente con questa Azione\n\nCONFERMI LA CANCELLAZIONE"));
+    EXPECT_EQ(DomandaClientiAzione(2), QStringLiteral("Esistono 2 Clienti con questa Azione\n\nCONFERMI LA CANCELLAZIONE"));
+    EXPECT_EQ(DomandaAppuntamentiAzione(3),
+              QStringLiteral("Esistono  3  Clienti con Appuntamenti per questa Azione\n"
+                             "Se cancello l'Azione Cancello anche gli Appuntamenti\n\nCONFERMI LA CANCELLAZIONE"));
+    EXPECT_TRUE(DomandaAppuntamentiAzione(1).startsWith(QStringLiteral("Esiste un Cliente con Appuntamenti")));
+
+    ASSERT_TRUE(EliminaAzione(QStringLiteral("D'X")).ok);
+    EXPECT_EQ(ContaAzioni(), 1);
+    EXPECT_EQ(azioniCliente(1), (QStringList{"D'X:S", "K: "}));
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApAzione = ? AND ApDelete = 'S'"), {QStringLiteral("D'X")}), 6);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'S'")), 6);
+}
+
+TEST_F(CatalogoAzioniTest, AFailedDeletionChangesNothing)
+{
+    azione(QStringLiteral("K"), QStringLiteral("Altro"));
+    azioneCliente(1, QStringLiteral("K"));
+    appuntamento(2, giorno(10, 5, 2024, 9), QStringLiteral("K"));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TRIGGER blocco BEFORE UPDATE ON Appuntamenti"
+                                         " BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    const Esito e = EliminaAzione(QStringLiteral("K"));
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.messaggio, QStringLiteral("NON CANCELLO K"));
+    EXPECT_EQ(ContaAzioni(), 1);
+    EXPECT_EQ(azioniCliente(1), QStringList{"K: "});
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'S'")), 0);
+}
+
+struct InterventiClienteTest : test::FixtureAgenda {
+    void SetUp() override
+    {
+        test::FixtureAgenda::SetUp();
+        for (const char* c : {"A", "B", "C", "D"})
+            azione(QString::fromUtf8(c), QStringLiteral("Descr ") + QString::fromUtf8(c));
+        azioneCliente(9, QStringLiteral("A"));
+        azioneCliente(9, QStringLiteral("B"));
+        azioneCliente(9, QStringLiteral("C"), QStringLiteral("S"));
+        azioneCliente(9, QStringLiteral("OLD"));   // no longer in the catalogue
+        azioneCliente(8, QStringLiteral("A"));
+    }
+};
+
+TEST_F(InterventiClienteTest, EditingTheListAndSavingIt)
+{
+    ASSERT_TRUE(PreparaInterventiCliente(9).ok);
+    EXPECT_EQ(codici(LeggiElencoLavoro()), (QStringList{"A", "B"}));
+    TogliElencoLavoro(QStringLiteral("B"));
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("D"), QStringLiteral("Descr D"), 0}));
+    EXPECT_FALSE(AggiungiElencoLavoro({QStringLiteral("D "), QStringLiteral("Descr D"), 0}));   // listed once
+    EXPECT_EQ(codici(LeggiElencoLavoro()), (QStringList{"A", "D"}));
+    ASSERT_TRUE(SalvaInterventiCliente(9).ok);
+    EXPECT_EQ(azioniCliente(9), (QStringList{"A: ", "C:S", "D: "}));
+    EXPECT_EQ(azioniCliente(8), QStringList{"A: "});
+}
+
+TEST_F(InterventiClienteTest, AFailedSaveKeepsTheStoredList)
+{
+    ASSERT_TRUE(PreparaInterventiCliente(9).ok);
+    TogliElencoLavoro(QStringLiteral("B"));
+    bloccaInserimenti(QStringLiteral("Azioni"));
+    EXPECT_FALSE(SalvaInterventiCliente(9).ok);
+    EXPECT_EQ(azioniCliente(9), (QStringList{"A: ", "B: ", "C:S", "OLD: "}));
+}
+
+TEST_F(InterventiClienteTest, WindowGeometry)
+{
+    EXPECT_EQ(PosizioneVerticaleInterventi(-8000), 2400);
+    EXPECT_EQ(PosizioneVerticaleInterventi(3000), 3000);
+    EXPECT_EQ(PosizioneVerticaleInterventi(0), 0);
+    EXPECT_EQ(AltezzaElenco(0, 240, 1830), 250);
+    EXPECT_EQ(AltezzaElenco(40, 240, 1830), 1830);
+}
+
+TEST_F(CatalogoAzioniTest, ReasonsOfAMonthBecomeExactlyTheChosenTemplates)
+{
+    azione(QStringLiteral("A"), QStringLiteral("Revisione"));
+    azione(QStringLiteral("B"), QStringLiteral("Bilancio"));
+    azione(QStringLiteral("C"), QStringLiteral("Cedole"));
+    const double set = GiornoModello(9);
+    appuntamento(3, set, QStringLiteral("A"), QStringLiteral("N"), 23, QStringLiteral("C"));
+    appuntamento(3, set, QStringLiteral("B"), QStringLiteral("S"));
+    appuntamento(3, set, QStringLiteral("X"));            // not in the catalogue
+    appuntamento(3, giorno(15, 9, 2024, 10), QStringLiteral("A"));
+    appuntamento(4, set, QStringLiteral("A"));
+
+    ASSERT_TRUE(PreparaMotiviVisita(3, 9).ok);
+    EXPECT_EQ(codici(LeggiElencoLavoro()), QStringList{"A"});
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0}));
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("C"), QStringLiteral("Cedole"), 0}));
+    ASSERT_TRUE(SalvaMotiviVisita(3, 9).ok);
+    QSqlQuery q = db().query(QStringLiteral("SELECT ApAzione, ApDelete, ApStato, ApAnno FROM Appuntamenti"
+                                            " WHERE ApCliente = 3 AND ApData = ? ORDER BY ApAzione"),
+                             {set});
+    QStringList r;
+    while (q.next())
+        r << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}.join(':');
+    EXPECT_EQ(r, (QStringList{"A:N:A:0", "B:N:A:0", "C:N:A:0", "X:S:A:0"}));
+
+    // An empty list marks the month's templates deleted and nothing else.
+    ASSERT_TRUE(PreparaMotiviVisita(3, 9).ok);
+    for (const auto& x : LeggiElencoLavoro())
+        TogliElencoLavoro(x.TbaCodice);
+    ASSERT_TRUE(SalvaMotiviVisita(3, 9).ok);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApCliente = 3 AND ApData = ? AND ApDelete = 'N'"), {set}), 0);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'N' AND ApData > 40000")), 1);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApCliente = 4 AND ApDelete = 'N'")), 1);
+}
+
+TEST_F(CatalogoAzioniTest, AFailedReasonsSaveKeepsTheTemplates)
+{
+    azione(QStringLiteral("A"), QStringLiteral("Revisione"));
+    azione(QStringLiteral("B"), QStringLiteral("Bilancio"));
+    appuntamento(3, GiornoModello(2), QStringLiteral("A"));
+    ASSERT_TRUE(PreparaMotiviVisita(3, 2).ok);
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0}));
+    bloccaInserimenti(QStringLiteral("Appuntamenti"));
+    EXPECT_FALSE(SalvaMotiviVisita(3, 2).ok);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'N'")), 1);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti")), 1);
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// The catalogue editor and the two list windows, driven as the user does.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+
+#include "FixtureAgenda.h"
+#include "agenda/Appuntamenti.h"
+#include "agenda/CatalogoAzioni.h"
+#include "agenda/ui/AggAzion.h"
+#include "agenda/ui/ElencoAzioni.h"
+#include "core/ui/Colori.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+
+using namespace vestra;
+
+namespace {
+
+struct FinestreAgendaTest : test::FixtureAgenda {
+    void SetUp() override
+    {
+        test::FixtureAgenda::SetUp();
+        msgbox_script::enable();
+    }
+    void TearDown() override
+    {
+        impostaDialogoColore({});
+        test::FixtureAgenda::TearDown();
+    }
+    static QString pannello(const QWidget& w, int n)
+    {
+        return w.findChild<QLabel*>(QStringLiteral("StatusBar1(%1)").arg(n))->text();
+    }
+    static bool visibile(const QWidget& w, const QString& nome)
+    {
+        return !w.findChild<QPushButton*>(nome)->isHidden();
+    }
+    static QStringList codiciGriglia(const QTableView* g)
+    {
+        QStringList r;
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            r << g->model()->index(i, 0).data().toString();
+        return r;
+    }
+};
+
+TEST_F(FinestreAgendaTest, CatalogueEditorModes)
+{
+    {
+        AggAzion w;
+        EXPECT_EQ(pannello(w, 2), QStringLiteral(" Record totali=0"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI"));
+    }
+    azione(QStringLiteral("AB"), QStringLiteral("AGGIORNAMENTO"), QVariant());
+    AggAzion w;
+    w.show();
+    EXPECT_EQ(pannello(w, 1), QStringLiteral(" F4=Ricerca"));
+    EXPECT_FALSE(visibile(w, QStringLiteral("Cmdv(1)")));
+
+    // A prefix opens the first code that starts with it.
+    w.Cod1()->setText(QStringLiteral("A"));
+    w.EsciCodice();
+    EXPECT_EQ(w.Cod1()->text(), QStringLiteral("AB"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("VARIAZIONE INTERVENTI SUI CLIENTI"));
+    EXPECT_FALSE(w.Cod1()->isEnabled());
+    EXPECT_TRUE(visibile(w, QStringLiteral("Cmdv(2)")));
+    EXPECT_EQ(w.Btxt(2)->text(), QStringLiteral("Colore dell'intervento"));
+    EXPECT_EQ(w.colore(), 0);   // Null shows black
+    // Cancelling the colour dialog keeps the colour; confirming saves black.
+    impostaDialogoColore([](QWidget*, ColoriPersonalizzati&) { return std::optional<QColor>(); });
+    w.ScegliColoreIntervento();
+    w.Cmdv(1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TbaColore FROM TabAzioni")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI"));
+
+    // An unknown code: refused, then inserted with a colour.
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbNo);
+    w.Cod1()->setText(QStringLiteral("ZZ"));
+    w.EsciCodice();
+    ASSERT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("INTERVENTO INESISTENTE: INSERISCI")});
+    EXPECT_TRUE(w.Cod1()->isEnabled());
+    msgbox_script::pushAnswer(vbYes);
+    w.EsciCodice();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("INSERIMENTO INTERVENTI SUI CLIENTI"));
+    EXPECT_FALSE(visibile(w, QStringLiteral("Cmdv(2)")));
+    impostaDialogoColore([](QWidget*, ColoriPersonalizzati&) { return std::optional<QColor>(QColor(0, 0, 255)); });
+    w.Btxt(1)->setText(QStringLiteral("ZETA"));
+    w.ScegliColoreIntervento();
+    w.Cmdv(1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TbaDescrizione || ':' || TbaColore FROM TabAzioni WHERE TbaCodice = 'ZZ'")).toString(),
+              QStringLiteral("ZETA:16711680"));
+    EXPECT_EQ(pannello(w, 2), QStringLiteral(" Record totali=2"));
+
+    // The arrows step through the codes.
+    w.Muoviti(1);
+    EXPECT_EQ(w.Cod1()->text(), QStringLiteral("AB"));
+    w.Muoviti(0);
+    EXPECT_EQ(w.Cod1()->text(), QStringLiteral("ZZ"));
+}
+
+TEST_F(FinestreAgendaTest, DeletingACodeAsksTwiceAndMarksEverything)
+{
+    azione(QStringLiteral("D'X"), QStringLiteral("APICE"));
+    azione(QStringLiteral("K"), QStringLiteral("ALTRO"));
+    azioneCliente(1, QStringLiteral("D'X"));
+    for (int c : {1, 2, 3})
+        appuntamento(c, giorno(10, 5, 2024, 9), QStringLiteral("D'X"));
+    appuntamento(4, giorno(10, 5, 2024, 9), QStringLiteral("K"));
+    AggAzion w;
+    w.show();
+    w.Cod1()->setText(QStringLiteral("D'X"));
+    w.EsciCodice();
+    // A "No" at the second question stops before anything is written.
+    for (int risposta : {vbYes, vbYes, vbNo})
+        msgbox_script::pushAnswer(risposta);
+    w.Cmdv(2);
+    EXPECT_EQ(ContaAzioni(), 2);
+    msgbox_script::clear();
+    w.Cod1()->setText(QStringLiteral("D'X"));
+    w.EsciCodice();
+    for (int risposta : {vbYes, vbYes, vbYes})
+        msgbox_script::pushAnswer(risposta);
+    w.Cmdv(2);
+    EXPECT_EQ(msgbox_script::shownTexts(),
+              (QStringList{QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'INTERVENTO"),
+                           QStringLiteral("Esiste un Cliente con questa Azione\n\nCONFERMI LA CANCELLAZIONE"),
+                           QStringLiteral("Esistono  3  Clienti con Appuntamenti per questa Azione\n"
+                                          "Se cancello l'Azione Cancello anche gli Appuntamenti\n\n"
+                                          "CONFERMI LA CANCELLAZIONE")}));
+    EXPECT_EQ(ContaAzioni(), 1);
+    EXPECT_EQ(azioniCliente(1), QStringList{"D'X:S"});
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'S'")), 3);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApAzione = 'K' AND ApDelete = 'N'")), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI"));
+}
+
+struct InsAzionTest : FinestreAgendaTest {
+    void SetUp() override
+    {
+        FinestreAgendaTest::SetUp();
+        for (const char* c : {"A", "B", "C", "D"})
+            azione(QString::fromUtf8(c), QStringLiteral("DESCR ") + QString::fromUtf8(c));
+        azioneCliente(9, QStringLiteral("A"));
+        azioneCliente(9, QStringLiteral("B"));
+        azioneCliente(9, QStringLiteral("C"), QStringLiteral("S"));
+    }
+    // Removes B and adds D, as the user does.
+    static void modifica(InsAzion& w)
+    {
+        w.TDBGrid1()->setCurrentIndex(w.scelti()->index(1, 0));
+        msgbox_script::pushAnswer(vbYes);
+        w.TogliIntervento();
+        EXPECT_EQ(msgbox_script::shownTexts().last(),
+                  QStringLiteral("Confermi la cancellazione dell'intervento\n'B' - DESCR B"));
+        w.Aggiungi(3);
+        w.Aggiungi(3);   // listed once
+        w.Aggiungi(-1);  // a press outside the rows adds nothing
+        EXPECT_EQ(codiciGriglia(w.TDBGrid1()), (QStringList{"A", "D"}));
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbQta"))->text(), QStringLiteral("2"));
+    }
+};
+
+TEST_F(InsAzionTest, ConfirmWritesTheListExitLeavesIt)
+{
+    {
+        InsAzion w(nullptr, 9, QStringLiteral("ROSSI"));
+        ASSERT_TRUE(w.pronta());
+        EXPECT_EQ(codiciGriglia(w.TDBGrid1()), (QStringList{"A", "B"}));
+        EXPECT_EQ(codiciGriglia(w.TDBGrid2()), (QStringList{"A", "B", "C", "D"}));
+        modifica(w);
+        w.cmdCli(0);
+    }
+    EXPECT_EQ(azioniCliente(9), (QStringList{"A: ", "B: ", "C:S"}));
+    InsAzion w(nullptr, 9, QStringLiteral("ROSSI"));
+    modifica(w);
+    w.show();
+    w.cmdCli(1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(azioniCliente(9), (QStringList{"A: ", "C:S", "D: "}));
+}
+
+TEST_F(InsAzionTest, AFailedSaveKeepsTheWindowAndTheStoredList)
+{
+    InsAzion w(nullptr, 9, QStringLiteral("ROSSI"));
+    w.show();
+    modifica(w);
+    bloccaInserimenti(QStringLiteral("Azioni"));
+    msgbox_script::clear();
+    w.cmdCli(1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(msgbox_script::shownTexts().size(), 1);
+    EXPECT_EQ(azioniCliente(9), (QStringList{"A: ", "B: ", "C:S"}));
+}
+
+TEST_F(InsAzionTest, PositionFromTheOpenerAndAnEmptyCatalogue)
+{
+    InsAzion w(nullptr, 9, QStringLiteral("ROSSI"), 1500, -8000);
+    EXPECT_EQ(pxToTwips(w.y()), 2400);
+    EXPECT_EQ(pxToTwips(w.x()), 1500);
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabAzioni")));
+    msgbox_script::clear();
+    InsAzion vuota(nullptr, 9, QStringLiteral("ROSSI"));
+    EXPECT_FALSE(vuota.pronta());
+    EXPECT_EQ(vuota.exec(), int(QDialog::Rejected));
+    EXPECT_TRUE(msgbox_script::shownTexts().first().startsWith(QStringLiteral("Non è stato codificato nessun Intervento")));
+}
+
+TEST_F(FinestreAgendaTest, VisitReasonsOfAMonth)
+{
+    azione(QStringLiteral("A"), QStringLiteral("REVISIONE"));
+    azione(QStringLiteral("B"), QStringLiteral("BILANCIO"));
+    appuntamento(3, GiornoModello(9), QStringLiteral("A"));
+    appuntamento(3, giorno(15, 9, 2024, 10), QStringLiteral("A"));
+    InsAssis w(nullptr, 3, 9);
+    ASSERT_TRUE(w.pronta());
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lbMese"))->text(), QStringLiteral("SETTEMBRE"));
+    EXPECT_EQ(codiciGriglia(w.TDBGrid1()), QStringList{"A"});
+    EXPECT_FALSE(w.cambiato());
+    w.TogliMotivo(0);
+    EXPECT_TRUE(w.cambiato());
+    w.show();
+    w.cmdCli(1);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApData = 245 AND ApDelete = 'S'")), 1);
+    EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApData > 245 AND ApDelete = 'N'")), 1);
+}
+
+} // namespace
