@@ -334,6 +334,12 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("OBB"));
             t.riga(QStringLiteral("FONDI"), QStringLiteral("FONDI COMUNI"), QStringLiteral("BIL"));
             t.riga(QStringLiteral("POLIZ"), QStringLiteral("POLIZZE"), QStringLiteral("POL"));
+            // Named column layouts of the client situation and the pension funds.
+            Scrittore l(db, QStringLiteral("INSERT OR IGNORE INTO Layout (LyElenco, LyNome, LyCampi, Lycolfix)"
+                                           " VALUES (?, ?, ?, ?)"));
+            l.riga(QStringLiteral("Sitxcli"), QStringLiteral("SINTETICO"), QStringLiteral("00010210091416"), 3);
+            l.riga(QStringLiteral("Sitxcli"), QStringLiteral("VERSAMENTI"), QStringLiteral("0102030407081009"), 2);
+            l.riga(QStringLiteral("Pensioni"), QStringLiteral("BASE"), QStringLiteral("000102030709101820"), 3);
         }
 
         // ---- Exchange rates: one row per calendar day ----

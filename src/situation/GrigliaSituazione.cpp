@@ -1,5 +1,7 @@
 #include "situation/GrigliaSituazione.h"
 
+#include "core/CatalogoColonne.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -50,10 +52,9 @@ ContestoGriglia ContestoGriglia::daGlobali(int dataA, int dataSaldoIniziale, dou
     c.dataSaldoIniziale = dataSaldoIniziale;
     c.saldoClassi = saldoClassi;
     c.netto = s.gsNettoLordo.trimmed().isEmpty() || s.gsNettoLordo.trimmed() == QLatin1String("N");
-    c.mettiCatPesi = int(ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
-                                                 QStringLiteral("MettiCatPesi")))) & 0xFF;
-    const int w = int(ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
-                                              QStringLiteral("CrtXprodotto")))) & 0xFF;
+    // Read at start and changed for the run by the layout editor.
+    c.mettiCatPesi = opzioniColonne().gyColonneOpz1;
+    const int w = opzioniColonne().gyColonneOpz2;
     c.larghezzaProdotto = w != 0 ? w : (imp.giLarghezzaArea < 13000 ? 33 : 39);
     c.percAss = imp.gsPercAss;
     c.versTrasf = imp.gyVersTrasf;

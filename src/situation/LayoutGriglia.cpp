@@ -16,39 +16,39 @@ namespace vestra {
 
 namespace {
 
+// The names the layout editor shows come from core/CatalogoColonne.
 struct Voce {
-    const char* nome;
     const char* didascalia;
     int larghezza;
 };
 
 const Voce kCatalogo[26] = {
-    {"N.PROGRESSIVO", "PR", 330},
-    {"MANDATO", " MANDATO Gr=", -1},
-    {"PRODOTTO", "", -1},
-    {"VERSAMENTI LORDI", " VERSAM. LORDI", 1560},
-    {"VERSAMENTI NETTI", " VERSAM. NETTI", 1560},
-    {"TRASFERIM. +", " TRASFERIM. +", 1560},
-    {"TRASFERIM. -", " TRASFERIM. -", 1560},
-    {"PRELIEVI", "    PRELIEVI", 1560},
-    {"INVEST. EFFETTIVO", "INV. EFFETTIVO", 1560},
-    {"PLUS/MINUS", "   PLUS/MINUS", 1560},
-    {"SALDO", "     SALDO", 1560},
-    {"QUOTE TOTALI", " QUOTE TOTALI", 1560},
-    {"COSTO MEDIO", " COSTO MED", -1},
-    {"INDICE ATTUALE", "INDICE ATT", -1},
-    {"% ASSOLUTA", " % ASS", 870},
-    {"% RENDIMENTO ANNUO", " % TIR", 870},
-    {"CATEGORIA", "    CATEGORIA", 3000},
-    {"GRUPPO", "G", 230},
-    {"SALDO INIZIALE", "SALDO ", 1580},
-    {"DISTACCO CEDOLE", "DIST.CEDOLE", 1240},
-    {"DATA INDICE", "DATA IND", 1000},
-    {"MACRO CATEGORIA", "MACRO CATEGORIA", 2100},
-    {"CATEGORIA ASSOG.", "CATEGORIA ASSOGESTIONI", 4000},
-    {"CODICE RKT", "COD. RKT", 1000},
-    {"", "", -1},
-    {"", "", -1},
+    {"PR", 330},
+    {" MANDATO Gr=", -1},
+    {"", -1},
+    {" VERSAM. LORDI", 1560},
+    {" VERSAM. NETTI", 1560},
+    {" TRASFERIM. +", 1560},
+    {" TRASFERIM. -", 1560},
+    {"    PRELIEVI", 1560},
+    {"INV. EFFETTIVO", 1560},
+    {"   PLUS/MINUS", 1560},
+    {"     SALDO", 1560},
+    {" QUOTE TOTALI", 1560},
+    {" COSTO MED", -1},
+    {"INDICE ATT", -1},
+    {" % ASS", 870},
+    {" % TIR", 870},
+    {"    CATEGORIA", 3000},
+    {"G", 230},
+    {"SALDO ", 1580},
+    {"DIST.CEDOLE", 1240},
+    {"DATA IND", 1000},
+    {"MACRO CATEGORIA", 2100},
+    {"CATEGORIA ASSOGESTIONI", 4000},
+    {"COD. RKT", 1000},
+    {"", -1},
+    {"", -1},
 };
 
 // The pair at index i (from 0) as a code; -1 when it is not a number.
@@ -81,7 +81,7 @@ ColonnaCatalogo colonnaCatalogo(int codice, const ParametriCatalogo& p)
     if (codice < 0 || codice > 25)
         return c;
     const Voce& v = kCatalogo[codice];
-    c.nomeDialogo = QString::fromLatin1(v.nome);
+    c.nomeDialogo = nomeColonnaSituazione(codice);
     c.didascalia = QString::fromLatin1(v.didascalia);
     c.larghezza = v.larghezza;
     switch (codice) {

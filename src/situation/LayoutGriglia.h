@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+#include "core/CatalogoColonne.h"
+
 namespace vestra {
 
 enum class Allineamento { Sinistra, Centro, Destra };
@@ -27,7 +29,6 @@ struct ParametriCatalogo {
     int larghezzaProdotto = 33;  // product column in characters (CrtXprodotto)
 };
 
-inline const QString kLayoutPredefinito = QStringLiteral("0001020304050607080910111213141516171819202122232425");
 inline const QString kChiaveLayoutSituazione = QStringLiteral("Sitxcli");
 constexpr int kColonnaAssente = 99;
 // Width the grid gives a column the catalogue sets none for (twips).

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
+#include "core/CatalogoColonne.h"
 #include "core/Sessione.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
@@ -422,6 +423,8 @@ TEST(Impostazioni, SettingRulesTable)
         {"PARAMETRI", "SOC_ACTIV", "x; DROP", [] { EXPECT_EQ(percorsi().gsTabMovimenti, "Movimenti"); }},
         {"PARAMETRI", "personalizzazione", "1", [] { EXPECT_EQ(impostazioni().gyTipoPersonalizzazione, 1); }},
         {"PARAMETRI", "CkCChiusi", "1", [] { EXPECT_EQ(impostazioni().gyMandatiChiusi, 1); }},
+        {"PARAMETRI", "MettiCatPesi", "1", [] { EXPECT_EQ(opzioniColonne().gyColonneOpz1, 1); EXPECT_EQ(opzioniColonne().gyColonneOpz2, 0); }},
+        {"PARAMETRI", "CrtXprodotto", "45", [] { EXPECT_EQ(opzioniColonne().gyColonneOpz2, 45); EXPECT_EQ(opzioniColonne().gyColonneOpz1, 0); }},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);

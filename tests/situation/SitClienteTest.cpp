@@ -12,6 +12,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "platform/ini/Ini.h"
+#include "core/CatalogoColonne.h"
 #include "core/Sessione.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
@@ -160,12 +161,11 @@ TEST_F(Copia, FailedCopyValuesNothing)
 // session's client may be 0 by then) and copies each member once; repeated,
 // it gives the same rows.
 // The captions and widths of the layout come from the settings the grid
-// fill reads: the product width of the local settings, the mandate digits
-// and the amount decimals.
+// fill reads: the product width of the run (read at start, changed by the
+// layout editor), the mandate digits and the amount decimals.
 TEST_F(Copia, LayoutFollowsTheSettingsTheFillReads)
 {
-    percorsi().gsFileIni = dir.filePath("Locale.ini");
-    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "CrtXprodotto", "39");
+    opzioniColonne().gyColonneOpz2 = 39;
     modificaImpostazioni().gyCifreMandato2 = 12;
     modificaImpostazioni().giDecimali = 3;
     RichiestaSituazione r;

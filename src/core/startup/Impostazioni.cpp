@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/CatalogoColonne.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -321,6 +322,9 @@ ParametriCalcolati CalcolaParametri()
     modificaImpostazioni().gdLireEuro = ok ? lire : 1936.27;
     modificaImpostazioni().glColoreEvidenza = 255 + 256 * 255 + 65536 * 192;
     sessione().gsValutaBase = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODBASE")).trimmed(), modificaImpostazioni().gsCodEuro);
+    // The client situation's product-column options, for the whole run.
+    opzioniColonne().gyColonneOpz1 = int(ValoreNumerico(leggiL(kParametri, QStringLiteral("MettiCatPesi")))) & 0xFF;
+    opzioniColonne().gyColonneOpz2 = int(ValoreNumerico(leggiL(kParametri, QStringLiteral("CrtXprodotto")))) & 0xFF;
 
     // Decimals of the amounts and their display format.
     const QString decimali = leggiL(kParametri, QStringLiteral("DECIMALI"));

@@ -2,6 +2,7 @@
 
 #include "core/ui/MenuHooks.h"
 #include "tables/ui/GesCaus.h"
+#include "tables/ui/GesColon.h"
 #include "tables/ui/GesTabel.h"
 #include "tables/ui/GesTipEC.h"
 
@@ -16,6 +17,9 @@ void registraTabelle(std::function<bool(QWidget* opener)>* gesTabelMovimenti,
         return GesCaus::Apri(opener, codice, descrizione, segno);
     };
     h.apriTipiElenco = [](QWidget* opener, int tipo) { return GesTipEC::Apri(opener, tipo); };
+    h.gesColon = [](QWidget* owner, const QString& chiave, QString& nome) {
+        return GesColon::Apri(owner, chiave, nome);
+    };
     if (gesTabelMovimenti)
         *gesTabelMovimenti = [](QWidget* opener) { return GesTabel::Apri(opener); };
     if (gesCausMovimenti)
