@@ -1,5 +1,7 @@
-// The movement search and the two movement editors.
+// The movement search, the two movement editors, the movements of a mandate,
+// the average cost of a product and the movements between two visits.
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSqlQuery>
 
 #include "app/ProgrammaProva.h"
@@ -7,6 +9,9 @@
 #include "core/Sessione.h"
 #include "movements/ui/ChkMov.h"
 #include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EleCMProdotto.h"
+#include "movements/ui/EleMovCl.h"
+#include "movements/ui/NewMovim.h"
 #include "platform/db/Database.h"
 
 namespace vestra::test {
@@ -57,6 +62,46 @@ const RegistraFinestra kAggMovCl{"AggMovCl", [](ProgrammaProva& p) -> QWidget* {
     auto* w = new AggMovCl(&p.frame());
     if (!w->prepara())
         return nullptr;
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kEleMovCl{"EleMovCl", [](ProgrammaProva& p) -> QWidget* {
+    // The mandate's movements, as the situation opens them.
+    suMovimento(p);
+    sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+    // The mandate's movements in the client's work copy, as the situation
+    // leaves them.
+    db().exec(QStringLiteral("INSERT INTO MovCliente SELECT * FROM Movimenti WHERE MovMandato = ?"),
+              {sessione().gsMandato});
+    sessione().gsNettoLordo = QStringLiteral("N");
+    auto* w = new EleMovCl(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kEleCMProdotto{"EleCMProdotto", [](ProgrammaProva& p) -> QWidget* {
+    // The product of the client's first movement, with a reference cost.
+    suMovimento(p);
+    const QString prodotto = sessione().gsProdotto;
+    sessione().gsProdotto.clear();
+    auto* w = new EleCMProdotto(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    w->Txt(1)->setText(prodotto);
+    w->ControllaCampo(1);
+    w->Txt(3)->setText(QStringLiteral("8,5"));
+    w->ControllaCampo(3);
+    w->Txt(4)->setText(QStringLiteral("1"));
+    w->Elabora();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kNewMovim{"NewMovim", [](ProgrammaProva& p) -> QWidget* {
+    // The client's movements over the period.
+    p.suCliente();
+    auto* w = new NewMovim(&p.frame());
     w->show();
     QCoreApplication::processEvents();
     return w;
