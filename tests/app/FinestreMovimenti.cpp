@@ -1,5 +1,7 @@
-// The movement search and the two movement editors.
+// The movement search, the two movement editors, the movements of a mandate,
+// the average cost of a product and the movements between two visits.
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSqlQuery>
 
 #include "app/ProgrammaProva.h"
@@ -10,6 +12,9 @@
 #include "movements/ui/CopiaMan.h"
 #include "movements/ui/MovxProd.h"
 #include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EleCMProdotto.h"
+#include "movements/ui/EleMovCl.h"
+#include "movements/ui/NewMovim.h"
 #include "platform/db/Database.h"
 
 namespace vestra::test {
@@ -85,6 +90,45 @@ const RegistraFinestra kMovxProd{"MovxProd", [](ProgrammaProva& p) -> QWidget* {
     w->setPlCodice(sessione().gsProdotto);
     w->show();
     w->CaricaTitolari();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kEleMovCl{"EleMovCl", [](ProgrammaProva& p) -> QWidget* {
+    // The mandate's movements, as the situation opens them.
+    suMovimento(p);
+    sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+    // The mandate's movements in the client's work copy, as the situation
+    // leaves them.
+    db().exec(QStringLiteral("INSERT INTO MovCliente SELECT * FROM Movimenti WHERE MovMandato = ?"),
+              {sessione().gsMandato});
+    sessione().gsNettoLordo = QStringLiteral("N");
+    auto* w = new EleMovCl(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kEleCMProdotto{"EleCMProdotto", [](ProgrammaProva& p) -> QWidget* {
+    // The product of the client's first movement, with a reference cost.
+    suMovimento(p);
+    const QString prodotto = sessione().gsProdotto;
+    sessione().gsProdotto.clear();
+    auto* w = new EleCMProdotto(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    w->Txt(1)->setText(prodotto);
+    w->ControllaCampo(1);
+    w->Txt(3)->setText(QStringLiteral("8,5"));
+    w->ControllaCampo(3);
+    w->Txt(4)->setText(QStringLiteral("1"));
+    w->Elabora();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kNewMovim{"NewMovim", [](ProgrammaProva& p) -> QWidget* {
+    // The client's movements over the period.
+    p.suCliente();
+    auto* w = new NewMovim(&p.frame());
+    w->show();
     QCoreApplication::processEvents();
     return w;
 }};

@@ -11,16 +11,26 @@
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"
+#include "clients/ui/ChkCli.h"
+#include "clients/ui/EleCli.h"
+#include "mandates/products/ui/GesCategorie.h"
+#include "mandates/ui/RegistraMandati.h"
 #include "movements/ui/ChkMov.h"
 #include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EleCMProdotto.h"
+#include "movements/ui/EleMovCl.h"
+#include "movements/ui/HooksMovimenti.h"
+#include "movements/ui/NewMovim.h"
 #include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "prices/ui/GesIndici.h"
 #include "services/ui/ListaCli.h"
 #include "services/ui/RicProd.h"
 #include "situation/ui/SitCliente.h"
+#include "tables/ui/RegistraTabelle.h"
 
 namespace vestra::test {
 
@@ -49,7 +59,17 @@ void ProgrammaProva::SetUp()
     registraRicProd();
     registraEditorMovimenti();
     registraSitCliente();
+    registraEleMovCl();
+    registraEleCMProdotto();
+    registraNewMovim();
     hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
+    registraGesCategorie();
+    registraTabelle(&hooksMovimenti().gesTabel, &hooksMovimenti().gesCaus);
+    registraChkCli();
+    registraEleCli();
+    registraMandati();
+    registraGesIndici();
+    hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
 
     m_frame = std::make_unique<Startup>(m_env->avvio);
     ASSERT_TRUE(m_frame->Carica());
@@ -111,6 +131,7 @@ void ProgrammaProva::TearDown()
     ChiudiDataBase();
     impostaUscitaProcesso(nullptr);
     menuHooks() = MenuHooks{};
+    hooksMovimenti() = HooksMovimenti{};
     QDir::setCurrent(m_cartellaCorrente);
 }
 

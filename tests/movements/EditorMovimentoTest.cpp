@@ -966,5 +966,136 @@ TEST_F(EditorMovimentoUi, MandateCheckCompletesFromThePickList)
     EXPECT_EQ(w.ControllaCampoMovimento(2), 2);
 }
 
+// A whole new movement typed as a user types it, into whatever box has the
+// focus: the code 0 goes on to the mandate, a one-holder mandate fills client
+// and product, two digits of the day go on to the month, and "&CONFERMA"
+// stores the row. Then the next one by mouse: a click on a box gives it the
+// focus, and the date boxes still go on one at a time.
+TEST_F(EditorMovimentoUi, ANewMovementTypedFromAnEmptyEditor)
+{
+    mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
+    sessione().glMovimento = 0;
+    sessione().glCliCodice = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+    auto fuoco = [&] {
+        for (int i = 0; i <= EditorMovimento::kUltimoCampo; ++i)
+            if (txt(w, i) == QApplication::focusWidget())
+                return i;
+        return -1;
+    };
+    auto scrivi = [&](const QString& testo) {
+        QTest::keyClicks(QApplication::focusWidget(), testo);
+        QApplication::processEvents();
+    };
+    auto invio = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    auto clic = [&](QWidget* dove) {
+        QTest::mouseClick(dove, Qt::LeftButton, {}, QPoint(4, dove->height() / 2));
+        QApplication::processEvents();
+    };
+    auto salvati = [&](const char* mandato, const char* importo) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = ? AND MovCausale = '002'"
+                                    " AND MovImportoMon = ? AND MovData = ?"),
+                     {QString::fromLatin1(mandato), QString::fromLatin1(importo).toDouble(), d(3, 5, 2024)});
+    };
+
+    // By keyboard.
+    ASSERT_EQ(fuoco(), 1);
+    scrivi(QStringLiteral("0"));
+    invio();
+    ASSERT_EQ(fuoco(), 2) << "the code 0 goes on to the mandate";
+    scrivi(QStringLiteral("777"));
+    invio();
+    EXPECT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(txt(w, 4)->text(), QStringLiteral("0012"));
+    ASSERT_EQ(fuoco(), 3);
+    invio();
+    ASSERT_EQ(fuoco(), 5) << "the mandate's product is not typed";
+    scrivi(QStringLiteral("2"));
+    invio();
+    EXPECT_EQ(txt(w, 5)->text(), QStringLiteral("002"));
+    ASSERT_EQ(fuoco(), 6);
+    scrivi(QStringLiteral("01"));
+    ASSERT_EQ(fuoco(), 7) << "a full box goes on";
+    scrivi(QStringLiteral("03"));
+    ASSERT_EQ(fuoco(), 8) << "two digits of the day go on to the month";
+    scrivi(QStringLiteral("05"));
+    ASSERT_EQ(fuoco(), 9);
+    scrivi(QStringLiteral("2024"));
+    ASSERT_EQ(fuoco(), 10);
+    invio();
+    EXPECT_EQ(txt(w, 10)->text().trimmed(), QStringLiteral("EUR"));
+    ASSERT_EQ(fuoco(), 11);
+    scrivi(QStringLiteral("1000"));
+    invio();
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbNo);   // the Extra question
+    clic(figlio<QPushButton>(w, "CmdI(0)"));
+    EXPECT_EQ(salvati("777", "1000"), 1) << msgbox_script::shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(msgbox_script::shownTexts().contains(QStringLiteral("MOVIMENTO INSERITO COL CODICE 1")));
+
+    // By mouse, on the cleared editor.
+    EXPECT_TRUE(txt(w, 1)->text().trimmed().isEmpty());
+    clic(txt(w, 1));
+    scrivi(QStringLiteral("0"));
+    clic(txt(w, 2));
+    ASSERT_EQ(fuoco(), 2) << "a click on the mandate gives it the focus";
+    scrivi(QStringLiteral("777"));
+    clic(txt(w, 5));
+    EXPECT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO"));
+    // A one-mandate code hands the focus to the client, as the keyboard does.
+    clic(txt(w, 5));
+    ASSERT_EQ(fuoco(), 5);
+    scrivi(QStringLiteral("002"));
+    clic(txt(w, 7));
+    ASSERT_EQ(fuoco(), 7);
+    scrivi(QStringLiteral("03"));
+    ASSERT_EQ(fuoco(), 8);
+    scrivi(QStringLiteral("05"));
+    scrivi(QStringLiteral("2024"));
+    clic(txt(w, 11));
+    ASSERT_EQ(fuoco(), 11);
+    QTest::keyClick(txt(w, 11), Qt::Key_A, Qt::ControlModifier);   // over the proposed 0
+    scrivi(QStringLiteral("250"));
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbNo);
+    clic(figlio<QPushButton>(w, "CmdI(0)"));
+    EXPECT_EQ(salvati("777", "250"), 1) << msgbox_script::shownTexts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// Opened on a movement, mandate and client are locked; once a refused save
+// frees the code box, 0 there starts a new movement with its own mandate and
+// client.
+TEST_F(EditorMovimentoUi, TheCodeZeroUnlocksMandateAndClient)
+{
+    movimentoCon(QStringLiteral("Movimenti"), 5, movimentoTipico());
+    sessione().glMovimento = 5;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+    ASSERT_FALSE(txt(w, 2)->isEnabled());
+    txt(w, 5)->setText(QStringLiteral(" "));
+    msgbox_script::clear();
+    w.premi(0);   // "INDICARE LA CAUSALE"
+    QApplication::processEvents();
+    ASSERT_TRUE(txt(w, 1)->isEnabled());
+    entra(w, 1);
+    txt(w, 1)->selectAll();
+    QTest::keyClicks(txt(w, 1), QStringLiteral("0"));
+    QTest::keyClick(txt(w, 1), Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(w.modo(), 1);
+    EXPECT_TRUE(txt(w, 2)->hasFocus()) << "the code 0 goes on to the mandate";
+    EXPECT_TRUE(txt(w, 3)->isEnabled());
+    QTest::mouseClick(txt(w, 3), Qt::LeftButton, {}, QPoint(4, 4));
+    QApplication::processEvents();
+    EXPECT_TRUE(txt(w, 3)->hasFocus()) << "a click gives the client the focus";
+}
+
 } // namespace
 } // namespace vestra::test

@@ -56,10 +56,12 @@ struct Intestazione {
     const char* testo;
     int larghezza;
 };
+// The province and sex columns are a little wider than designed, so that two
+// capitals (and one) fit in the program's font with the cell margins.
 const Intestazione kIntestazioni[ModelloRicercaClienti::NumeroColonne] = {
     {"CODICE", 720},           {"ABBIN.", 720},          {"GRUPPO", 720},      {" RAGIONE SOCIALE", 3800},
-    {" INDIRIZZO", 3800},      {" CAP", 600},            {" LOCALITA'", 3800}, {"PV", 250},
-    {"NAZ", 360},              {"S", 150},               {" TELEFONO", 2200},  {" TELEFONO1", 2200},
+    {" INDIRIZZO", 3800},      {" CAP", 600},            {" LOCALITA'", 3800}, {"PV", 330},
+    {"NAZ", 360},              {"S", 210},               {" TELEFONO", 2200},  {" TELEFONO1", 2200},
     {" TELEFONO2", 2200},      {" FAX", 2200},           {" CODICE FISCALE", 1600}, {" CONTO CORRENTE", 2800},
     {"ATT.", 480},             {"REL.", 480},            {"REF.", 480},        {"RIC.", 480},
 };

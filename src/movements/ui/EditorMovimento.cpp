@@ -885,6 +885,14 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
             m_modo = 1;
             m_check1->setChecked(true);
             m_cmd[2]->show();
+            // A new movement takes its own mandate and client, also in a
+            // window opened on a movement (which locked them): the move on
+            // from here, worked out while they were locked, goes to them.
+            const bool bloccati = gesMovim() && !m_txt[2]->isEnabled();
+            m_txt[2]->setEnabled(true);
+            m_txt[3]->setEnabled(true);
+            if (bloccati)
+                spostaFuoco(2);
             return 0;
         }
         const auto r = LeggiMovimento(percorsi().gsTabMovimenti, codice);

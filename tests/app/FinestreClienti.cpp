@@ -1,0 +1,40 @@
+// The client search and the list of clients found by a code.
+#include <QCoreApplication>
+#include <QSqlQuery>
+
+#include "app/ProgrammaProva.h"
+#include "app/RegistroFinestre.h"
+#include "clients/ui/ChkCli.h"
+#include "clients/ui/EleCli.h"
+#include "platform/db/Database.h"
+#include "services/RicercaPartitaIva.h"
+
+namespace vestra::test {
+namespace {
+
+const RegistraFinestra kChkCli{"ChkCli", [](ProgrammaProva& p) -> QWidget* {
+    // After a search over every client, the grid filled.
+    auto* w = new ChkCli(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    w->EseguiRicerca();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kEleCli{"EleCli", [](ProgrammaProva& p) -> QWidget* {
+    // The clients as the fiscal-code search lists them.
+    QVector<RigaRicercaCodice> righe;
+    QSqlQuery q = db().query(QStringLiteral(
+        "SELECT CliCodice, CliRagsoc, CliIndirizzo, CliLocalita, CliProvincia FROM Clienti ORDER BY CliCodice"));
+    while (q.next())
+        righe.push_back({q.value(0).toInt(),
+                         RigaElencoCodice(q.value(0).toInt(), QStringLiteral("RSSMRA70A01H501U"), q.value(1).toString(),
+                                          q.value(2).toString(), q.value(3).toString(), q.value(4).toString())});
+    auto* w = new EleCli(&p.frame(), righe, QStringLiteral("CODICE FISCALE"));
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+} // namespace
+} // namespace vestra::test

@@ -1,0 +1,88 @@
+// The mandate editor with its coupon panel, the plan types, the product
+// tables (categories, groups) and the marriage notice.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include "app/ProgrammaProva.h"
+#include "app/RegistroFinestre.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/db/Clienti.h"
+#include "mandates/products/ui/AggCateg.h"
+#include "mandates/products/ui/AggGruppi.h"
+#include "mandates/products/ui/GesCategorie.h"
+#include "mandates/ui/EspMarry.h"
+#include "mandates/ui/GesMand1.h"
+#include "mandates/ui/GesTipiPac.h"
+#include "platform/db/Database.h"
+
+namespace vestra::test {
+namespace {
+
+template <typename W>
+QWidget* mostra(W* w)
+{
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+// The mandate editor on the client's first mandate.
+GesMand1* mandato(ProgrammaProva& p)
+{
+    p.suCliente();
+    Sessione& s = sessione();
+    s.gsMandato = db().scalar(QStringLiteral("SELECT MIN(CoMandato) FROM Cointestatari WHERE CoCliente = ?"),
+                              {ProgrammaProva::kCliente})
+                      .toString();
+    CaricaCliente(s.glCliCodice);
+    auto* w = new GesMand1(&p.frame());
+    w->Carica();
+    mostra(w);
+    return w;
+}
+
+const RegistraFinestra kGesMand1{"GesMand1", [](ProgrammaProva& p) -> QWidget* { return mandato(p); }};
+const RegistraFinestra kGesMand1Cedole{"GesMand1_cedole", [](ProgrammaProva& p) -> QWidget* {
+    // The panel lies over the right of the editor on purpose: it is looked
+    // at alone (the editor goes with the frame).
+    GesMand1* w = mandato(p);
+    w->cmdCreaCedole_Click();
+    QCoreApplication::processEvents();
+    return w->findChild<QWidget*>(QStringLiteral("PctCedole"));
+}};
+const RegistraFinestra kGesTipiPac{"GesTipiPac", [](ProgrammaProva& p) -> QWidget* {
+    db().exec(QStringLiteral("INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'MENSILE'),"
+                             " (2, 'MENSILE MAGGIORATO')"));
+    auto* w = new GesTipiPac(&p.frame());
+    if (!w->Carica())
+        return nullptr;
+    return mostra(w);
+}};
+const RegistraFinestra kAggCateg{"AggCateg", [](ProgrammaProva& p) -> QWidget* {
+    // A category of the book, shown for change.
+    statoCore().gsCodiceScelto = QStringLiteral("AZI");
+    return mostra(new AggCateg(&p.frame()));
+}};
+const RegistraFinestra kAggGruppi{"AggGruppi", [](ProgrammaProva& p) -> QWidget* {
+    // A group of the book, typed in the code box and left.
+    auto* w = new AggGruppi(&p.frame());
+    mostra(w);
+    if (auto* cod = w->findChild<QLineEdit*>(QStringLiteral("Cod1"))) {
+        cod->setFocus();
+        cod->setText(QStringLiteral("A"));
+        if (auto* desc = w->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")))
+            desc->setFocus();
+        QCoreApplication::processEvents();
+    }
+    return w;
+}};
+const RegistraFinestra kGesCategorie{"GesCategorie", [](ProgrammaProva& p) -> QWidget* {
+    statoCore().gsCodiceScelto.clear();
+    return mostra(new GesCategorie(&p.frame()));
+}};
+const RegistraFinestra kEspMarry{"EspMarry", [](ProgrammaProva& p) { return mostra(new EspMarry(&p.frame())); }};
+
+} // namespace
+} // namespace vestra::test
