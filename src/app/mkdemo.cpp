@@ -487,6 +487,56 @@ bool scriviIndiciTitoli(QTextStream& err)
     return ok;
 }
 
+// The diary: the appointment states, a few appointments of clients 1 and 2
+// around today (one closed, one deleted) and periodic-visit reasons of
+// client 1 for March and September, written once.
+bool scriviAgenda(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
+        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp")).toInt() == 0)
+        ok = d.exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Colore, Tipo) VALUES"
+                                   " ('A', 'DA FARE', 0, 'A'), ('S', 'SOSPESO', 33023, 'S'),"
+                                   " ('C', 'CHIUSO', 8421504, 'C'), ('#', 'TAGLIATO', 12632256, 'S')"));
+    if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM Appuntamenti")).toInt() == 0) {
+        const double g = dayNumber(oggi());
+        const QString ins = QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
+                                           " ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento, ApDurata)"
+                                           " VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, '', ?)");
+        const struct {
+            int cliente;
+            double data;
+            const char* azione;
+            const char* note;
+            const char* stato;
+            const char* cancellato;
+            int durata;
+        } righe[] = {{1, g + 9.0 / 24, "VIS", "VISITA", "A", "N", 1},
+                     {1, g + 2 + 15.5 / 24, "TEL", "TELEFONARE", "S", "N", 0},
+                     {2, g - 7 + 11.0 / 24, "LET", "LETTERA", "C", "N", 0},
+                     {2, g + 1 + 10.0 / 24, " ", "PROMEMORIA", "A", "N", 0},
+                     {2, g + 3 + 10.0 / 24, "TEL", "ANNULLATO", "A", "S", 0}};
+        for (const auto& r : righe)
+            ok = ok && d.exec(ins, {r.cliente, r.data, QString::fromUtf8(r.azione), QString::fromUtf8(r.note),
+                                    QString::fromUtf8(r.stato), QStringLiteral(" "), QString::fromUtf8(r.cancellato),
+                                    r.durata});
+        for (const auto& [mese, azione] : {std::pair{3, "VIS"}, std::pair{9, "TEL"}})
+            ok = ok && d.exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
+                                             " ApCausa, ApDelete, ApAnno, ApAllarm) VALUES (1, ?, ?, ' ', 'A', ' ', 'N', 0, 0)"),
+                              {dayNumber(QDate(1900, mese, 1)), QString::fromUtf8(azione)});
+    }
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -518,6 +568,8 @@ int main(int argc, char** argv)
     if (!scriviIndiciTitoli(err))
         return 1;
     if (!scriviNazioni(err))
+        return 1;
+    if (!scriviAgenda(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

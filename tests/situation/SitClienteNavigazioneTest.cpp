@@ -17,6 +17,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
 #include "situation/SquadreSituazione.h"
+#include "platform/ui/Twips.h"
 #include "situation/ui/SitCliente.h"
 
 using namespace vestra;
