@@ -196,8 +196,8 @@ TEST_F(ChkCliTest, ArrowsEnterAndHomeWalkTheFields)
 TEST_F(ChkCliTest, LookUpOnTheHighlightedFieldsOnly)
 {
     QStringList tabelle;
-    menuHooks().apriGesTabel = [&tabelle](QWidget*) {
-        tabelle << statoCore().gsNomeTabella;
+    menuHooks().apriGesTabel = [&tabelle](QWidget*, const QString& tabella) {
+        tabelle << (tabella.isEmpty() ? statoCore().gsNomeTabella : tabella);
         statoCore().gsCodiceScelto = QStringLiteral("MI ");
         statoCore().gsDescrizioneScelta = QStringLiteral("MILANO");
         return true;
