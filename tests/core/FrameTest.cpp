@@ -76,8 +76,9 @@ protected:
 
 TEST_F(FrameTest, LevelsDecideSizeMenusAndWhatActivationOpens)
 {
-    // The test screen is 1024 x 768 pixels: base size 12230 x 9120, work
-    // area 15480 x 11640 twips.
+    // The test screen is 1024 x 768 pixels (15360 x 11520 twips): base size
+    // 12230 x 9120, work area 15480 x 11640 twips; the frame is never taller
+    // than the screen.
     struct Caso {
         const char* riga;
         int larghezzaCarico, altezzaCarico;   // after the load
@@ -87,7 +88,7 @@ TEST_F(FrameTest, LevelsDecideSizeMenusAndWhatActivationOpens)
     } casi[] = {
         {"ABC|0", 12230, 9120, false, "CkPersCl", 12230, 9120},
         {"ABC|1", 12230, 9120, false, "CkPersCl", 12230, 9120},
-        {"ABC|2", 10500, 11640, false, "GesPerformance", 10500, 11640},
+        {"ABC|2", 10500, 11520, false, "GesPerformance", 10500, 11520},
         {"ABC|3", 7600, 5200, false, "PersClAu", 7600, 5200},
         {"ABC|4", 12230, 9120, false, "PersPort", 13620, 9120},
         {"", 12230, 9120, true, "", 12230, 9120},
@@ -160,11 +161,18 @@ TEST_F(FrameTest, UnknownLevelEndsAtFirstActivationAndACurrentClientOpensNothing
 
 TEST_F(FrameTest, LevelsUpToFourPullTheFrameInsideTheScreen)
 {
-    // 5000 + 12230 runs past the work area (15480): the left comes back.
+    // 5000 + 12230 runs past the screen (15360): the left comes back, at
+    // every level.
     avvia(QStringLiteral("ABC|0|5000|0"));
-    EXPECT_EQ(LeftTwips(frame.get()), 15480 - 12230);
+    EXPECT_EQ(LeftTwips(frame.get()), 15360 - 12230);
     avvia(QStringLiteral("ABC|9|5000|0"));
-    EXPECT_EQ(LeftTwips(frame.get()), 5000);
+    EXPECT_EQ(LeftTwips(frame.get()), 15360 - 12230);
+    avvia(QStringLiteral("ABC|9|1000|0"));
+    EXPECT_EQ(LeftTwips(frame.get()), 1000);
+    // An ordinary start with no place asked for opens in the middle.
+    avvia(QStringLiteral("ABC|9"));
+    EXPECT_EQ(LeftTwips(frame.get()), (15360 - 12230) / 2);
+    EXPECT_EQ(TopTwips(frame.get()), (11520 - 9120) / 2);
 }
 
 TEST_F(FrameTest, CheckWindowHeightComesFromTheSharedSettings)
@@ -172,7 +180,7 @@ TEST_F(FrameTest, CheckWindowHeightComesFromTheSharedSettings)
     struct Caso {
         const char* valore;
         int altezza;
-    } casi[] = {{"", 9120}, {"7000", 7000}, {"99999", 11640 - 40}};
+    } casi[] = {{"", 9120}, {"7000", 7000}, {"99999", 11520}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.valore);
         env.setIni(QStringLiteral("PARAMETRI"), QStringLiteral("PpEleCLiH"), QString::fromLatin1(c.valore));

@@ -63,9 +63,10 @@ TEST_F(ShutdownTest, ExitRecordsPlacementAndVersionClosesTheDatabasesAndEndsWith
     menuHooks().chiudiMotoreStampa = [&] { motoreChiuso = true; };
     modificaImpostazioni().giModoTraccia = -1;
 
+    const QString posto = QStringLiteral("%1|%2|12230|9120|").arg(LeftTwips(frame.get())).arg(TopTwips(frame.get()));
     frame->Mu_end()->trigger();
 
-    EXPECT_EQ(startUp(), QStringLiteral("0|0|12230|9120|"));
+    EXPECT_EQ(startUp(), posto);
     EXPECT_EQ(impostazioni().giModoTraccia, 0);
     EXPECT_TRUE(motoreChiuso);
     EXPECT_FALSE(Database::current().isOpen());
