@@ -148,6 +148,10 @@ struct MenuHooks {
     // The movements of glCliCodice between the visit dates glDataDa and
     // glDataA (NewMovim), modal; it sets both dates to 0 when it closes.
     std::function<void(QWidget* opener)> apriNewMovim;
+    // The client classification table named in statoCore().gsNomeTabella
+    // (TabCliAttivita, TabCliReferenze, TabCliRelazioni,
+    // TabCliRiconoscimenti), modal: for the client editors.
+    std::function<void(QWidget* opener)> apriAggClTab;
 };
 
 MenuHooks& menuHooks();
