@@ -196,7 +196,7 @@ TEST_F(ChkCliTest, ArrowsEnterAndHomeWalkTheFields)
 TEST_F(ChkCliTest, LookUpOnTheHighlightedFieldsOnly)
 {
     QStringList tabelle;
-    menuHooks().apriGesTabel = [&tabelle](QWidget*) {
+    menuHooks().apriGesTabel = [&tabelle](QWidget*, const QString&) {
         tabelle << statoCore().gsNomeTabella;
         statoCore().gsCodiceScelto = QStringLiteral("MI ");
         statoCore().gsDescrizioneScelta = QStringLiteral("MILANO");
