@@ -594,6 +594,44 @@ CREATE TABLE IF NOT EXISTS AbbVisite (
 );
 CREATE INDEX IF NOT EXISTS AbbVisite_PerAbbinamento ON AbbVisite (Abbinamento);
 
+-- Client classifications: activities, references, relations, recognitions.
+CREATE TABLE IF NOT EXISTS TabCliAttivita (
+    Codice TEXT(3) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT(30) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabCliAttivita_primaria ON TabCliAttivita (Codice);
+CREATE INDEX IF NOT EXISTS TabCliAttivita_secondaria ON TabCliAttivita (Descrizione);
+CREATE TABLE IF NOT EXISTS TabCliReferenze (
+    Codice TEXT(3) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT(30) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabCliReferenze_primaria ON TabCliReferenze (Codice);
+CREATE INDEX IF NOT EXISTS TabCliReferenze_secondaria ON TabCliReferenze (Descrizione);
+CREATE TABLE IF NOT EXISTS TabCliRelazioni (
+    Codice TEXT(3) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT(30) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabCliRelazioni_primaria ON TabCliRelazioni (Codice);
+CREATE INDEX IF NOT EXISTS TabCliRelazioni_secondaria ON TabCliRelazioni (Descrizione);
+CREATE TABLE IF NOT EXISTS TabCliRiconoscimenti (
+    Codice TEXT(3) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT(30) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabCliRiconoscimenti_primaria ON TabCliRiconoscimenti (Codice);
+CREATE INDEX IF NOT EXISTS TabCliRiconoscimenti_secondaria ON TabCliRiconoscimenti (Descrizione);
+
+-- One-field code tables of the client editors: kinds of phone/fax number
+-- and kinds of link between clients.
+CREATE TABLE IF NOT EXISTS TipiTelefono (
+    Codice TEXT(10) COLLATE NOCASE NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TipiTelefono_primaria ON TipiTelefono (Codice);
+CREATE TABLE IF NOT EXISTS TipiCollegati (
+    Codice TEXT(10) COLLATE NOCASE NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TipiCollegati_primaria ON TipiCollegati (Codice);
+
+
 -- Named column layouts of a grid (LyElenco: the grid's list key, "Sitxcli"
 -- for the client situation): the two-digit column codes and the number of
 -- fixed leading columns.

@@ -340,6 +340,20 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             l.riga(QStringLiteral("Sitxcli"), QStringLiteral("SINTETICO"), QStringLiteral("00010210091416"), 3);
             l.riga(QStringLiteral("Sitxcli"), QStringLiteral("VERSAMENTI"), QStringLiteral("0102030407081009"), 2);
             l.riga(QStringLiteral("Pensioni"), QStringLiteral("BASE"), QStringLiteral("000102030709101820"), 3);
+            // Kinds of phone and link, client classifications.
+            for (const char* t : {"TELEFONO", "FAX", "CELLULARE", "UFFICIO"})
+                db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiTelefono (Codice) VALUES (?)"), {QString::fromLatin1(t)});
+            for (const char* t : {"CONIUGE", "FIGLIO", "SOCIO"})
+                db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiCollegati (Codice) VALUES (?)"), {QString::fromLatin1(t)});
+            const char* const classi[][3] = {
+                {"TabCliAttivita", "IMP", "IMPRENDITORE"},   {"TabCliAttivita", "DIP", "DIPENDENTE"},
+                {"TabCliReferenze", "BAN", "BANCA"},         {"TabCliRelazioni", "AMI", "AMICO"},
+                {"TabCliRelazioni", "PAR", "PARENTE"},       {"TabCliRiconoscimenti", "FED", "CLIENTE FEDELE"},
+            };
+            for (const auto& c : classi)
+                db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Codice, Descrizione) VALUES (?, ?)")
+                            .arg(QString::fromLatin1(c[0])),
+                        {QString::fromLatin1(c[1]), QString::fromLatin1(c[2])});
         }
 
         // ---- Exchange rates: one row per calendar day ----

@@ -139,4 +139,42 @@ Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
     return Esito::riuscito();
 }
 
+namespace {
+std::optional<RigaCodice> cercaCodice(const TabellaCodici& t, const char* confronto, const char* verso,
+                                      const QString& testo)
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 %4 ? ORDER BY %1 %5 LIMIT 1")
+                                 .arg(nome(t.campoCodice), nome(t.campoDescrizione), nome(t.nome),
+                                      QLatin1String(confronto), QLatin1String(verso)),
+                             {testo});
+    richiedi(q.isActive(), db().lastError());
+    if (!q.next())
+        return std::nullopt;
+    return RigaCodice{q.value(0).toString(), q.value(1).toString()};
+}
+} // namespace
+
+int ContaCodiciTabella(const TabellaCodici& t)
+{
+    bool ok = false;
+    const QVariant n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(nome(t.nome)), {}, &ok);
+    richiedi(ok, db().lastError());
+    return n.toInt();
+}
+
+std::optional<RigaCodice> CodiceTabellaDa(const TabellaCodici& t, const QString& testo)
+{
+    return cercaCodice(t, ">=", "ASC", testo);
+}
+
+std::optional<RigaCodice> CodiceTabellaSuccessivo(const TabellaCodici& t, const QString& testo)
+{
+    return cercaCodice(t, ">", "ASC", testo);
+}
+
+std::optional<RigaCodice> CodiceTabellaPrecedente(const TabellaCodici& t, const QString& testo)
+{
+    return cercaCodice(t, "<", "DESC", testo);
+}
+
 } // namespace vestra

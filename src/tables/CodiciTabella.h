@@ -69,4 +69,12 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
 // Deletes the row of the code (nothing when absent).
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice);
 
+// Row count, and the first code at or after the text, the next code after
+// it and the previous one before it, in the table's own order. A failed
+// read raises ErroreDati.
+int ContaCodiciTabella(const TabellaCodici& t);
+std::optional<RigaCodice> CodiceTabellaDa(const TabellaCodici& t, const QString& testo);
+std::optional<RigaCodice> CodiceTabellaSuccessivo(const TabellaCodici& t, const QString& testo);
+std::optional<RigaCodice> CodiceTabellaPrecedente(const TabellaCodici& t, const QString& testo);
+
 } // namespace vestra

@@ -5,10 +5,13 @@
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
 #include "core/StatoCore.h"
+#include "tables/ui/AggClTab.h"
+#include "tables/ui/AggTipi.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesColon.h"
 #include "tables/ui/GesTabel.h"
 #include "tables/ui/GesTipEC.h"
+#include "tables/ui/GesTipi.h"
 
 namespace vestra::test {
 namespace {
@@ -43,6 +46,27 @@ const RegistraFinestra kGesTabel{"GesTabel", [](ProgrammaProva& p) -> QWidget* {
 const RegistraFinestra kGesCaus{"GesCaus", [](ProgrammaProva& p) -> QWidget* {
     auto* w = new GesCaus(&p.frame());
     w->prepara();
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kAggTipi{"AggTipi", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = new AggTipi(QStringLiteral("TipiTelefono"), QStringLiteral("TIPI COMUNICAZIONE TEL./FAX"),
+                          QStringLiteral("Tipo"), 0, 0, &p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kGesTipi{"GesTipi", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = new GesTipi(QStringLiteral("TipiCollegati"), QStringLiteral("TIPI COLLEGAMENTO CLIENTI"), 10, 0, 0,
+                          &p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kAggClTab{"AggClTab", [](ProgrammaProva& p) -> QWidget* {
+    statoCore().gsNomeTabella = QStringLiteral("TabCliRiconoscimenti");
+    auto* w = new AggClTab(&p.frame());
     w->show();
     QCoreApplication::processEvents();
     return w;

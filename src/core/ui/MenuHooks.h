@@ -161,6 +161,10 @@ struct MenuHooks {
     // (InsAssis), modal. Leaves gyRicalcola at 1 when the month's list was
     // changed; the opener re-reads the month (AzioniAppuntamentiGiorno).
     std::function<void(QWidget* opener, int mese)> apriInsAssis;
+    // The client classification table named in statoCore().gsNomeTabella
+    // (TabCliAttivita, TabCliReferenze, TabCliRelazioni,
+    // TabCliRiconoscimenti), modal: for the client editors.
+    std::function<void(QWidget* opener)> apriAggClTab;
 };
 
 MenuHooks& menuHooks();

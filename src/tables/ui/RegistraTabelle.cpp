@@ -1,6 +1,9 @@
 #include "tables/ui/RegistraTabelle.h"
 
 #include "core/ui/MenuHooks.h"
+#include "services/ui/RicercaCodice.h"
+#include "tables/ui/AggClTab.h"
+#include "tables/ui/AggTipi.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesColon.h"
 #include "tables/ui/GesTabel.h"
@@ -20,6 +23,10 @@ void registraTabelle(std::function<bool(QWidget* opener)>* gesTabelMovimenti,
     h.gesColon = [](QWidget* owner, const QString& chiave, QString& nome) {
         return GesColon::Apri(owner, chiave, nome);
     };
+    registraAggiungiTipi([](QWidget* chiamante, const ParametriAggTipi& p) {
+        AggTipi::Apri(chiamante, p.plTabNome, p.plTitolo, p.plDesCod, p.plPosX, p.plPosY);
+    });
+    h.apriAggClTab = [](QWidget* opener) { AggClTab::Apri(opener); };
     if (gesTabelMovimenti)
         *gesTabelMovimenti = [](QWidget* opener) { return GesTabel::Apri(opener); };
     if (gesCausMovimenti)

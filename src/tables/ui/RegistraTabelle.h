@@ -1,6 +1,7 @@
 #pragma once
 // Wires the code-table windows to their openers: the main frame's hooks
-// (apriGesTabel, apriGesCaus, apriTipiElenco) and the movement windows' hooks, which the
+// (apriGesTabel, apriGesCaus, apriTipiElenco, gesColon), the client editors' one-field
+// code tables (ApriAggiungiTipi) and the movement windows' hooks, which the
 // program hands in (this folder does not see the movement windows).
 #include <functional>
 
