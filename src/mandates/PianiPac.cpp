@@ -1,4 +1,5 @@
 #include "mandates/PianiPac.h"
+#include "mandates/ScritturaRecord.h"
 
 #include <QSqlQuery>
 
@@ -10,17 +11,6 @@
 #include "services/PeriodDates.h"
 
 namespace vestra {
-
-namespace {
-
-bool fallito(QString* errore, const QString& testo, const QString& motivo)
-{
-    if (errore)
-        *errore = motivo.isEmpty() ? testo : testo + QStringLiteral(": ") + motivo;
-    return false;
-}
-
-} // namespace
 
 QVector<TipoPac> CaricaTipiPac()
 {

@@ -1,4 +1,5 @@
 #include "mandates/RecordMandato.h"
+#include "mandates/ScritturaRecord.h"
 
 #include "core/db/Mandato.h"
 #include "core/lookups/ErroreDati.h"
@@ -7,23 +8,6 @@
 #include "platform/util/Convert.h"
 
 namespace vestra {
-
-namespace {
-
-// A text as stored: an empty one is a single blank.
-QVariant testoSalvato(const QString& t)
-{
-    return t.isEmpty() ? QStringLiteral(" ") : t;
-}
-
-bool fallito(QString* errore, const QString& testo, const QString& motivo)
-{
-    if (errore)
-        *errore = motivo.isEmpty() ? testo : testo + QStringLiteral(": ") + motivo;
-    return false;
-}
-
-} // namespace
 
 std::optional<RecMandato> LeggiRecMandato(const QString& codice)
 {
@@ -71,18 +55,9 @@ bool ScriviRecMandato(const RecMandato& m, QString* errore)
 {
     const QString codice = m.mandato.trimmed();
     const QString testo = QStringLiteral("ERRORE IN SCRITTURA MANDATO %1").arg(codice);
-    if (codice.isEmpty())
-        return fallito(errore, testo, QStringLiteral("codice mancante"));
     Recordset rs(Database::current(), QStringLiteral("Mandati"));
-    if (!rs.isOpen() || !rs.setIndex(QStringLiteral("primaria")))
-        return fallito(errore, testo, rs.lastError());
-    const bool trovato = rs.seek(QStringLiteral("="), QVariant(codice));
-    if (!trovato && !rs.lastError().isEmpty())
-        return fallito(errore, testo, rs.lastError());
-    if (trovato ? !rs.edit() : !rs.addNew())
-        return fallito(errore, testo, rs.lastError());
-    if (!trovato)
-        rs.setField(QStringLiteral("ManMandato"), codice);
+    if (!ApriRigaPerChiave(rs, QStringLiteral("ManMandato"), codice, testo, errore))
+        return false;
     auto t = [&](const char* c, const QString& v) { rs.setField(QLatin1String(c), testoSalvato(v)); };
     auto n = [&](const char* c, double v) { rs.setField(QLatin1String(c), v); };
     auto g = [&](const char* c, int v) { rs.setField(QLatin1String(c), v); };

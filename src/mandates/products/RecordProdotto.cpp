@@ -1,4 +1,5 @@
 #include "mandates/products/RecordProdotto.h"
+#include "mandates/ScritturaRecord.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -12,18 +13,6 @@ namespace {
 
 constexpr int kLunghezzaCodiceBase = 10;   // when the table declares no size
 constexpr int kMassimaDescrizione = 60;
-
-QVariant testoSalvato(const QString& t)
-{
-    return t.isEmpty() ? QStringLiteral(" ") : t;
-}
-
-bool fallito(QString* errore, const QString& testo, const QString& motivo)
-{
-    if (errore)
-        *errore = motivo.isEmpty() ? testo : testo + QStringLiteral(": ") + motivo;
-    return false;
-}
 
 } // namespace
 
@@ -78,18 +67,9 @@ bool ScriviProdotto(const RecProdotto& p, QString* errore)
 {
     const QString codice = p.codice.trimmed();
     const QString testo = QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(codice);
-    if (codice.isEmpty())
-        return fallito(errore, testo, QStringLiteral("codice mancante"));
     Recordset rs(Database::current(), QStringLiteral("TabProdotti"));
-    if (!rs.isOpen() || !rs.setIndex(QStringLiteral("primaria")))
-        return fallito(errore, testo, rs.lastError());
-    const bool trovato = rs.seek(QStringLiteral("="), QVariant(codice));
-    if (!trovato && !rs.lastError().isEmpty())
-        return fallito(errore, testo, rs.lastError());
-    if (trovato ? !rs.edit() : !rs.addNew())
-        return fallito(errore, testo, rs.lastError());
-    if (!trovato)
-        rs.setField(QStringLiteral("Codice"), codice);
+    if (!ApriRigaPerChiave(rs, QStringLiteral("Codice"), codice, testo, errore))
+        return false;
     auto t = [&](const char* f, const QString& v) { rs.setField(QLatin1String(f), testoSalvato(v)); };
     auto n = [&](const char* f, double v) { rs.setField(QLatin1String(f), v); };
     auto g = [&](const char* f, int v) { rs.setField(QLatin1String(f), v); };
