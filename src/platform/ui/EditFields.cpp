@@ -191,9 +191,13 @@ bool CampoEdit::tastoPremuto(QKeyEvent* ke)
 
 bool CampoEdit::eventFilter(QObject* obj, QEvent* ev)
 {
-    if (obj != m_campo)
+    // Compared through the parent (the field itself), and cast by its meta
+    // object: while the field is being destroyed it is no longer a QLineEdit.
+    if (obj != parent())
         return false;
-    QLineEdit* campo = m_campo;
+    auto* campo = qobject_cast<QLineEdit*>(obj);
+    if (!campo)
+        return false;
     switch (ev->type()) {
     case QEvent::KeyPress:
         return tastoPremuto(static_cast<QKeyEvent*>(ev));
