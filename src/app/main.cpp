@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     // What the frame opens lives in the subsystems above it.
     MenuHooks& hooks = menuHooks();
     hooks.creaFinestraFunzione = creaFinestraPersonalizzazione;
+    hooks.controlloPortafoglioCliente = ApriControlloPortafoglioCliente;
     hooks.caricaListaCli = [] { ListaCli::istanza(); };
     hooks.suVestra = Mu_hlpexe;
     hooks.verificaAggiornamenti = Mu_newexe;

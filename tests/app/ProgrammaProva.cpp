@@ -55,6 +55,7 @@ void ProgrammaProva::SetUp()
     // What the program's start wires (src/app/main.cpp).
     MenuHooks& hooks = menuHooks();
     hooks.creaFinestraFunzione = creaFinestraPersonalizzazione;
+    hooks.controlloPortafoglioCliente = ApriControlloPortafoglioCliente;
     hooks.caricaListaCli = [] { ListaCli::istanza(); };
     registraRicProd();
     registraEditorMovimenti();
