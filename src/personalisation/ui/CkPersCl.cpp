@@ -666,9 +666,13 @@ void CkPersCl::creaMenu()
     m_mcpAutom->setObjectName(QStringLiteral("Mcp_Autom"));
     connect(m_mcpAutom, &QAction::triggered, this, [this] { Mcp_Autom_Click(); });
     // Kept in the menu; the storing of new adjustment percentages over all
-    // clients is not offered.
+    // clients is not offered, and the entry says so.
     QAction* adegua = utilita->addAction(QStringLiteral("&Memorizza Adeguamento"));
     adegua->setObjectName(QStringLiteral("Mcp_Adegua"));
+    connect(adegua, &QAction::triggered, this, [] {
+        MsgBox(QStringLiteral("La memorizzazione delle nuove percentuali di adeguamento non è disponibile"),
+               vbInformation + vbOKOnly);
+    });
     m_mcpAlloc = utilita->addAction(QStringLiteral("Esponi &Allocation"));
     m_mcpAlloc->setObjectName(QStringLiteral("Mcp_Alloc"));
     m_mcpAlloc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
