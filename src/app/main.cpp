@@ -25,6 +25,7 @@
 #include "tables/ui/RegistraTabelle.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/EleCli.h"
+#include "clients/ui/GesCli.h"
 #include "mandates/ui/RegistraMandati.h"
 #include "core/db/Clienti.h"
 #include "platform/db/Database.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     registraCopiaMan();
     registraMovxProd();
     registraAgenda();
+    registraGesCli();
 
     Startup frame(avvio);
     if (!frame.Carica())

@@ -13,6 +13,7 @@
 #include "core/ui/MenuHooks.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/EleCli.h"
+#include "clients/ui/GesCli.h"
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/ui/RegistraMandati.h"
 #include "movements/ui/ChkMov.h"
@@ -70,6 +71,7 @@ void ProgrammaProva::SetUp()
     registraMandati();
     registraGesIndici();
     hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
+    registraGesCli();
 
     m_frame = std::make_unique<Startup>(m_env->avvio);
     ASSERT_TRUE(m_frame->Carica());
