@@ -131,6 +131,7 @@ QWidget* GesCli::nuovaData(int primo, QWidget* genitore)
     h->addWidget(nuovaCasella(primo, 2, w));
     h->addWidget(nuovaCasella(primo + 1, 2, w));
     h->addWidget(nuovaCasella(primo + 2, 4, w));
+    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return w;
 }
 
