@@ -269,6 +269,24 @@ TEST_F(GesCliTest, DeleteFollowsTheDeletionWindowsAnswer)
     }
 }
 
+TEST_F(GesCliTest, AFailedDeletionRemovesNothing)
+{
+    anagrafica(12, QStringLiteral("DODICI"));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO ClientiNew (CliCodice) VALUES (12)")));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TRIGGER guasto BEFORE DELETE ON ClientiNew"
+                                         " BEGIN SELECT RAISE(ABORT, 'bloccato'); END")));
+    apri(EdizioneCliente::Rete, 12);
+    msgbox_script::pushAnswer(vbYes);
+    w->Elimina();
+    EXPECT_EQ(righe("Clienti", 12), 1);
+    EXPECT_EQ(righe("ClientiNew", 12), 1);
+    ASSERT_EQ(msgbox_script::shownTexts().size(), 2);
+    EXPECT_TRUE(msgbox_script::shownTexts().at(1).contains(QStringLiteral("bloccato")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->myModo(), 2);
+    EXPECT_EQ(casella(3)->text(), QStringLiteral("DODICI"));
+}
+
 TEST_F(GesCliTest, TheRingOfBoxes)
 {
     anagrafica(12, QStringLiteral("DODICI"));
