@@ -1,6 +1,7 @@
 #include "clients/EditorCliente.h"
 
 #include <QSqlQuery>
+#include <QDate>
 #include <cmath>
 
 #include "core/db/Connessioni.h"
@@ -31,6 +32,34 @@ QString DescrizioneCodiceCliente(int tabella, const QString& codice)
     if (q.isActive() && q.next())
         return q.value(0).toString();
     return QString();
+}
+
+Omonimi ClientiOmonimi(const QString& nome, int escluso)
+{
+    Omonimi o;
+    o.messaggio = QStringLiteral("CLIENTE GIA' ESISTENTE!");
+    QSqlQuery q = gdbDati().query(QStringLiteral("SELECT CliCodice, CliRagsocEstesa FROM Clienti"
+                                                 " WHERE CliRagsoc = ? COLLATE NOCASE AND CliCodice <> ?"),
+                                  {nome.trimmed(), escluso});
+    o.ok = q.isActive();
+    while (q.isActive() && q.next()) {
+        o.codice = q.value(0).toInt();
+        o.messaggio += QStringLiteral("\ncodice = ") + QString::number(o.codice) + QStringLiteral(" - squadra = ")
+                       + q.value(1).toString().trimmed();
+    }
+    return o;
+}
+
+bool CancellaVisitePeriodicheMese(int cliente, int mese, QString* errore)
+{
+    const double giorno = dayNumber(QDate(1900, mese, 1));
+    Database& d = gdbVisite();
+    const bool ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = ? AND ApAzione > ''"
+                                          " AND ApData >= ? AND ApData < ?"),
+                           {cliente, giorno, giorno + 1});
+    if (!ok && errore)
+        *errore = d.lastError();
+    return ok;
 }
 
 std::array<QString, 3> CaselleDaGiorno(double giorno)

@@ -26,6 +26,21 @@ QStringList CodiciInterventiCliente(int codice);
 // cannot be read.
 QString DescrizioneCodiceCliente(int tabella, const QString& codice);
 
+// The clients other than `escluso` whose name is `nome` (trimmed, the case
+// not counted): the last one's code (0: none) and the namesake message,
+// "CLIENTE GIA' ESISTENTE!" with one line "codice = <code> - squadra =
+// <team>" per client. ok false when the table could not be read.
+struct Omonimi {
+    int codice = 0;
+    QString messaggio;
+    bool ok = true;
+};
+Omonimi ClientiOmonimi(const QString& nome, int escluso);
+
+// Marks deleted the client's periodic visit templates of a month (the
+// appointments dated the first of that month in 1900), one statement.
+bool CancellaVisitePeriodicheMese(int cliente, int mese, QString* errore = nullptr);
+
 // The day, month and year boxes of a day number: two, two and four digits;
 // three empty texts for a day below 1.
 std::array<QString, 3> CaselleDaGiorno(double giorno);

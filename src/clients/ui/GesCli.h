@@ -128,7 +128,12 @@ private:
     void ProceduraCodice();
     void ClickMese(int i);
     void ControllaCampoCliente(int i);
+    void ErroreCliente();
+    bool ControllaClienteEsistente();
+    bool identificativoLibero(int i);
     void RicercaCampoCliente();
+    void ScegliLocalitaCliente(int casella);
+    int codiceProprio() const;
     // GesCli.cpp
     void mostraData(int primo, double giorno);
     void coloraMese(int i, bool programmato);

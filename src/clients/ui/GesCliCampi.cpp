@@ -3,6 +3,9 @@
 #include "clients/ui/GesCli.h"
 
 #include <QCheckBox>
+#include <QHash>
+#include <QLabel>
+#include <QListWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -15,7 +18,13 @@
 #include <algorithm>
 
 #include "clients/StatoClienti.h"
+#include "clients/EditorCliente.h"
 #include "clients/ui/ChkCli.h"
+#include "clients/ui/GesLocalita.h"
+#include "core/Lookup.h"
+#include "core/StatoCore.h"
+#include "core/ui/MenuHooks.h"
+#include "services/ui/RicercaCodice.h"
 #include "core/Sessione.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/StatoFinestre.h"
@@ -104,14 +113,145 @@ void GesCli::uscito(int i)
         return;
     }
     ControllaCampoCliente(i);
+    if (statoClienti().giI < 1)
+        return;
+    m_mfSaltaAttivazione = true;
+    ErroreCliente();
+    m_mfSaltaAttivazione = false;
     const int errore = statoClienti().giI;
     if (errore >= 1 && errore < kCampi && m_txt[size_t(errore)])
         m_txt[size_t(errore)]->setFocus(Qt::OtherFocusReason);
 }
 
-void GesCli::ControllaCampoCliente(int)
+int GesCli::codiceProprio() const
 {
-    statoClienti().giI = 0;
+    return int(ValoreNumerico(testo(0).trimmed()));
+}
+
+void GesCli::ControllaCampoCliente(int i)
+{
+    StatoClienti& st = statoClienti();
+    const QString t = testo(i).trimmed();
+    const int mappa = primoCodiceMappa();
+    st.giI = i;
+    if (i == 1 || i == 2) {
+        const int lunghezza = i == 1 ? 16 : 11;
+        if (!t.isEmpty() && (t.size() < lunghezza || !identificativoLibero(i)))
+            return;
+    } else if (i == 3) {
+        if (t.isEmpty())
+            return;
+        st.giI = 51;
+        if (!ControllaClienteEsistente())
+            return;
+    } else if ((i == 9 || (standard() && i == 13)) && !t.isEmpty()) {
+        statoCore().gsNomeTabella = QStringLiteral("TabProvincie");
+        statoCore().gsCodiceScelto = testo(i);
+        if (CaricaDescrizioneCodice(0).mancante)
+            return;
+    } else if (i == 14 || i == 15) {
+        const double v = ValoreNumerico(t);
+        if (v < 0 || v > (i == 14 ? 31 : 12))
+            return;
+    } else if (i == 16) {
+        if (!t.isEmpty() && GiornoDaCaselle(testo(14), testo(15), t) == 0)
+            return;
+    } else if (i >= mappa && i <= mappa + 3 && !t.isEmpty()) {
+        const QString descrizione = DescrizioneCodice(i - mappa);
+        m_lbCliTab[size_t(i - mappa)]->setText(descrizione);
+        if (standard())
+            aggiornaMappa();
+        if (descrizione.trimmed().isEmpty())
+            return;
+    } else if (!standard() && (i == 6 || i == 10 || i == 18) && !t.isEmpty()) {
+        // The coded boxes take only a code of their list.
+        QListWidget* lista = m_lista[size_t(i == 6 ? 2 : i == 10 ? 1 : 0)];
+        const int caratteri = i == 10 ? 3 : 1;
+        bool trovato = false;
+        for (int r = 0; r < lista->count() && !trovato; ++r) {
+            const QString voce = lista->item(r)->text().left(caratteri).trimmed();
+            trovato = !voce.isEmpty() && voce == t;
+        }
+        if (!trovato)
+            return;
+    }
+    st.giI = 0;
+}
+
+bool GesCli::identificativoLibero(int i)
+{
+    // The list of the clients holding the same code (EleCli) may pick
+    // another client: the editor goes on with its own.
+    Sessione& s = sessione();
+    const int proprio = codiceProprio();
+    s.glCliCodice = proprio;
+    QVector<RigaRicercaCodice> righe;
+    const int altri = RicercaClientiCodice(testo(i).trimmed(), &righe);
+    if (altri <= 0)
+        return true;
+    const RecCliente record = s.gCliente;
+    statoFinestre().gfCampoGestito = true;
+    m_mfSaltaAttivazione = true;
+    MostraElencoCodici(this, righe);
+    m_mfSaltaAttivazione = false;
+    statoFinestre().gfCampoGestito = false;
+    s.glCliCodice = proprio;
+    s.gCliente = record;
+    s.gCliente.CliCodice = proprio;
+    m_mfRiempimento = true;
+    impostaTesto(i, statoFinestre().gsTestoAttivo);
+    if (m_myModo == 2)
+        impostaTesto(i, (i == 1 ? record.CliCodiceFiscale : record.CliPartitaIva).trimmed());
+    m_mfRiempimento = false;
+    return false;
+}
+
+bool GesCli::ControllaClienteEsistente()
+{
+    const Omonimi o = ClientiOmonimi(testo(3), codiceProprio());
+    if (!o.ok)
+        return false;
+    if (o.codice == 0)
+        return true;
+    m_mfSaltaAttivazione = true;
+    const int risposta = MsgBox(o.messaggio, vbYesNo + vbQuestion, QStringLiteral("Clienti omonimi"));
+    m_mfSaltaAttivazione = false;
+    if (risposta == vbYes)
+        return true;
+    m_mfRiempimento = true;
+    impostaTesto(3, statoFinestre().gsTestoAttivo);
+    if (m_myModo == 2)
+        impostaTesto(3, sessione().gCliente.CliRagsoc.trimmed());
+    m_mfRiempimento = false;
+    return false;
+}
+
+void GesCli::ErroreCliente()
+{
+    StatoClienti& st = statoClienti();
+    static const QHash<int, QString> testi{
+        {1, QStringLiteral("CODICE FISCALE ERRATO O ESISTENTE")},
+        {2, QStringLiteral("PARTITA IVA ERRATA O ESISTENTE")},
+        {3, QStringLiteral("INDICARE LA RAGIONE SOCIALE")},
+        {6, QStringLiteral("SESSO ERRATO O NON INDICATO")},
+        {9, QStringLiteral("PROVINCIA ERRATA")},
+        {10, QStringLiteral("NAZIONALITA' INESISTENTE")},
+        {13, QStringLiteral("PROVINCIA ERRATA")},
+        {14, QStringLiteral("GIORNO DI NASCITA ERRATO")},
+        {15, QStringLiteral("MESE DI NASCITA ERRATO")},
+        {16, QStringLiteral("ANNO DI NASCITA ERRATO")},
+        {18, QStringLiteral("TIPO DOCUMENTO ERRATO")},
+    };
+    const int mappa = primoCodiceMappa();
+    QString testo = testi.value(st.giI);
+    if (st.giI >= mappa && st.giI <= mappa + 3)
+        testo = QStringLiteral("CODICE ERRATO");
+    if (st.giI != 51)
+        MsgBox(testo, vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(st.giI));
+    if (st.giI == 51)
+        st.giI = 3;
+    else if (st.giI == 16)
+        st.giI = 14;
 }
 
 void GesCli::ProceduraCodice()
@@ -178,7 +318,35 @@ void GesCli::ClickMese(int i)
 {
     if (i < kPrimoMese || i >= kCampi || !m_txt[size_t(i)]->isEnabled())
         return;
-    coloraMese(i, !meseProgrammato(i - kPrimoMese + 1));
+    const int m = i - kPrimoMese + 1;
+    QPushButton* pulsante = m_cmdCau[size_t(m)];
+    const int cliente = codiceProprio();
+    if (meseProgrammato(m)) {
+        if (pulsante->isVisibleTo(this) && !pulsante->text().trimmed().isEmpty()) {
+            m_mfSaltaAttivazione = true;
+            const int risposta = MsgBox(QStringLiteral("ESISTONO DELLE VISITE PROGRAMMATE PER ") + testo(i).trimmed()
+                                            + QStringLiteral("\nCANCELLO LE VISITE PERIODICHE DEL MESE?"),
+                                        vbYesNo + vbQuestion + vbDefaultButton2,
+                                        QStringLiteral("CANCELLAZIONE VISITE MENSILI"));
+            m_mfSaltaAttivazione = false;
+            if (risposta != vbYes)
+                return;
+            QString errore;
+            if (!CancellaVisitePeriodicheMese(cliente, m, &errore)) {
+                MsgBox(QStringLiteral("Errore in scrittura: operazione impossibile\n") + errore, vbOKOnly + vbCritical,
+                       titolo() + QStringLiteral(" -ERRORE"));
+                return;
+            }
+        }
+        coloraMese(i, false);
+        pulsante->hide();
+        return;
+    }
+    coloraMese(i, true);
+    pulsante->setText(AzioniAppuntamentiAnno(cliente)[size_t(m - 1)]);
+    pulsante->show();
+    // The periodic visit of the month is planned.
+    pulsante->click();
 }
 
 void GesCli::RicercaCampoCliente()
@@ -214,6 +382,67 @@ void GesCli::RicercaCampoCliente()
         }
         return;
     }
+    StatoFinestre& sf = statoFinestre();
+    StatoCore& sc = statoCore();
+    StatoClienti& st = statoClienti();
+    sf.gfCampoGestito = true;
+    m_mfSaltaAttivazione = true;
+    m_mfRiempimento = true;
+    sc.gsCodiceScelto = testo(f).trimmed();
+    sc.gsDescrizioneScelta.clear();
+    const int mappa = primoCodiceMappa();
+    const bool nascita = standard() ? f == 12 : f == 13;
+    bool finestra = false;
+    QString tabella;
+    if (f == 7 || f == 8 || nascita) {
+        st.gsCap = f == 7 ? testo(7) : QString();
+        st.gsLocalita = f == 7 ? QString() : testo(f);
+        if (testo(f).trimmed().isEmpty())
+            st.gsCap = QStringLiteral(".");
+        ScegliLocalitaCliente(f == 7 ? 8 : f);
+        finestra = true;
+    } else if (f == 9 || (f == 10 && standard())) {
+        sc.gsCodiceScelto.clear();
+        sc.gsDescrizioneScelta.clear();
+        tabella = f == 9 ? QStringLiteral("TabProvincie") : QStringLiteral("TabNazioni");
+    } else if (f >= mappa && f <= mappa + 3) {
+        sc.gsCodiceScelto.clear();
+        tabella = m_masTabelleCodici[size_t(f - mappa)];
+    }
+    if (!tabella.isEmpty()) {
+        sc.gsNomeTabella = tabella;
+        if (menuHooks().apriGesTabel && menuHooks().apriGesTabel(this, tabella)) {
+            finestra = true;
+            const QString scelto = sc.gsCodiceScelto.trimmed();
+            if (!scelto.isEmpty()) {
+                impostaTesto(f, scelto);
+                if (f >= mappa && f <= mappa + 3) {
+                    m_lbCliTab[size_t(f - mappa)]->setText(sc.gsDescrizioneScelta);
+                    if (standard())
+                        aggiornaMappa();
+                }
+            }
+        }
+    }
+    sf.gfCampoGestito = false;
+    m_mfRiempimento = false;
+    // The activation after the look-up's window only clears the flag; with
+    // no window shown it stays for the next leave of a box.
+    if (finestra)
+        m_mfSaltaAttivazione = false;
+}
+
+void GesCli::ScegliLocalitaCliente(int casella)
+{
+    StatoClienti& st = statoClienti();
+    GesLocalita::Scegli(this);
+    if (!st.gsLocalita.trimmed().isEmpty())
+        impostaTesto(casella, st.gsLocalita.trimmed());
+    if (casella < 12 && !st.gsCap.trimmed().isEmpty())
+        impostaTesto(casella - 1, st.gsCap.trimmed());
+    // The network edition's birth place takes the town only.
+    if (!st.gsProvincia.trimmed().isEmpty() && (standard() || casella < 12))
+        impostaTesto(casella + 1, st.gsProvincia.trimmed());
 }
 
 bool GesCli::tastoGiu(QKeyEvent* e)

@@ -165,6 +165,14 @@ struct MenuHooks {
     // (TabCliAttivita, TabCliReferenze, TabCliRelazioni,
     // TabCliRiconoscimenti), modal: for the client editors.
     std::function<void(QWidget* opener)> apriAggClTab;
+    // The town picker (GesLocalita), modal, searching the towns that begin
+    // with `localita`: true when a town was taken, whose name, postal code
+    // and province are then in the three texts (otherwise they come back
+    // as they went in).
+    std::function<bool(QWidget* opener, QString& localita, QString& cap, QString& provincia)> apriGesLocalita;
+    // The towns table editor (AggLocalita), modal, on its own (no town
+    // handed in).
+    std::function<void(QWidget* opener)> apriAggLocalita;
 };
 
 MenuHooks& menuHooks();
