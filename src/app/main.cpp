@@ -25,7 +25,9 @@
 #include "tables/ui/RegistraTabelle.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/EleCli.h"
+#include "clients/ui/AggLocalita.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesLocalita.h"
 #include "mandates/ui/RegistraMandati.h"
 #include "core/db/Clienti.h"
 #include "platform/db/Database.h"
@@ -92,6 +94,8 @@ int main(int argc, char** argv)
     registraMovxProd();
     registraAgenda();
     registraGesCli();
+    registraGesLocalita();
+    registraAggLocalita();
 
     Startup frame(avvio);
     if (!frame.Carica())

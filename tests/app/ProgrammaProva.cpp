@@ -13,7 +13,9 @@
 #include "core/ui/MenuHooks.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/EleCli.h"
+#include "clients/ui/AggLocalita.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesLocalita.h"
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/ui/RegistraMandati.h"
 #include "movements/ui/ChkMov.h"
@@ -72,6 +74,8 @@ void ProgrammaProva::SetUp()
     registraGesIndici();
     hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
     registraGesCli();
+    registraGesLocalita();
+    registraAggLocalita();
 
     m_frame = std::make_unique<Startup>(m_env->avvio);
     ASSERT_TRUE(m_frame->Carica());

@@ -163,8 +163,12 @@ TEST_F(GesCliTest, ConfirmOfANewStandardClient)
     w->impostaTesto(16, QStringLiteral("1970"));
     QTest::mouseClick(w->Txt(39), Qt::LeftButton);
     QTest::mouseClick(w->Txt(50), Qt::LeftButton);
+    // Confirmed from the name box: the cleared window checks nothing.
+    w->Txt(3)->setFocus();
+    QCoreApplication::processEvents();
     QTest::mouseClick(w->CmdI(0), Qt::LeftButton);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(msgbox_script::shown().empty()) << qPrintable(msgbox_script::shownTexts().join(QLatin1Char('|')));
 
     EXPECT_EQ(colonna(13, "CliRagsoc").toString(), QStringLiteral("ROSSI"));
     EXPECT_EQ(colonna(13, "CliCategoria").toString(), QStringLiteral("ZZZZZ"));

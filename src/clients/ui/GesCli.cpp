@@ -654,7 +654,7 @@ void GesCli::Conferma()
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
         m_mfSaltaAttivazione = false;
         statoFinestre().gfCampoGestito = false;
-        m_txt[3]->setFocus(Qt::OtherFocusReason);
+        vaiA(3);
         return;
     }
     scritto.NomeVisualizzato = NomeVisualizzatoDa(scritto.CliRagsoc, scritto.CliRagsocEstesa);
@@ -668,7 +668,7 @@ void GesCli::Conferma()
     statoClienti().gfRicercaDaAggiornare = true;
     m_myModo = 0;
     PulisciScheda();
-    m_txt[0]->setFocus(Qt::OtherFocusReason);
+    vaiA(0);
     ritornoRicerca();
 }
 
@@ -729,7 +729,7 @@ void GesCli::Elimina()
     if (m_mlCodiceIniziale < 1) {
         PulisciScheda();
         if (!statoClienti().gfRicercaResidente)
-            m_txt[0]->setFocus(Qt::OtherFocusReason);
+            vaiA(0);
         ritornoRicerca();
     } else {
         s.glCliCodice = codice;
@@ -752,7 +752,15 @@ void GesCli::Annulla()
         statoClienti().gfRicercaResidente = false;
         statoClienti().gfRicercaDaAggiornare = false;
     }
-    m_txt[0]->setFocus(Qt::OtherFocusReason);
+    vaiA(0);
+}
+
+void GesCli::vaiA(int i)
+{
+    // The box the command was given from is left without its check.
+    m_occupato = true;
+    m_txt[size_t(i)]->setFocus(Qt::OtherFocusReason);
+    m_occupato = false;
 }
 
 void GesCli::Stampa()

@@ -138,6 +138,7 @@ private:
     void mostraData(int primo, double giorno);
     void coloraMese(int i, bool programmato);
     void ritornoRicerca();
+    void vaiA(int i);
     void apriFiglio(const std::function<void()>& apri);
     RecCliente clienteDaFinestra() const;
     int primoUltimaVisita() const { return standard() ? 23 : 22; }

@@ -174,6 +174,9 @@ QWidget* GesCli::pulsantiComando(bool colonna)
         m_cmdI[size_t(i)] = pulsante(QStringLiteral("CmdI(%1)").arg(i), QString::fromLatin1(testi[i]), w);
         m_cmdI[size_t(i)]->setMinimumWidth(std::max(twipsToPx(1590), m_cmdI[size_t(i)]->minimumWidth()));
         m_cmdI[size_t(i)]->installEventFilter(this);
+        // A click does not take the focus: the box being left is left
+        // only by the keyboard, and the press's skip flag keeps its check.
+        m_cmdI[size_t(i)]->setFocusPolicy(Qt::TabFocus);
     }
     // CONFERMA, ANNULLA, ELIMINA, STAMPA, USCITA.
     if (!colonna)
@@ -219,8 +222,10 @@ void GesCli::costruisci()
     else
         costruisciRete();
     for (QPushButton* b : {m_cmdVisite, m_cmdCollegati, m_cmdTipiTel})
-        if (b)
+        if (b) {
             b->installEventFilter(this);
+            b->setFocusPolicy(Qt::TabFocus);
+        }
     // The last visit takes no typing: the visits window fills it.
     for (int k = 0; k < 3; ++k) {
         QWidget* w = m_txt[size_t(primoUltimaVisita() + k)];

@@ -78,6 +78,9 @@ GesLocalita::GesLocalita(QWidget* parent)
         p->setAutoDefault(false);
         p->setMinimumWidth(std::max(twipsToPx(1275), p->fontMetrics().horizontalAdvance(QStringLiteral("X RICERCA")) + 24));
         p->installEventFilter(this);
+        // A click leaves the focus where it is: the search field is left only
+        // by the keyboard.
+        p->setFocusPolicy(Qt::TabFocus);
         m_cmdRt[size_t(i)] = p;
         connect(p, &QPushButton::clicked, this, [this, i] { cmdRt_Click(i); });
     }
