@@ -74,7 +74,8 @@ inline void apriLibro(const book::Dimensioni& dim, book::Riepilogo* r)
     static int argc = 1;
     static char nome[] = "bench";
     static char* argv[] = {nome, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    // A bench that shows windows starts its QApplication first.
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
     Cartella& dir = Cartella::get();
 

@@ -8,6 +8,11 @@
 #include "clients/ui/ChkCli.h"
 #include "core/db/Clienti.h"
 #include "platform/util/DayNumber.h"
+#include "clients/ui/GesCli.h"
+#include "core/Sessione.h"
+#include "core/ui/ClientiAvvisi.h"
+
+#include <QApplication>
 
 using namespace vestra;
 
@@ -101,11 +106,10 @@ void BM_RicercaNomeContiene(benchmark::State& state)
 }
 BENCHMARK(BM_RicercaNomeContiene)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The client editor's refill on activation: the twelve periodic actions
-// of a client among 200,000 appointments (10 clients a 1900 plan each).
-void BM_AzioniPeriodiche(benchmark::State& state)
+// 200,000 appointments of every client, and a 1900 plan of twelve
+// periodic appointments for clients 1000, 2000 ... 10000; written once.
+bool scriviAppuntamenti()
 {
-    libro();
     static const bool scritti = [] {
         Database& b = db();
         Database::Options o;
@@ -124,6 +128,15 @@ void BM_AzioniPeriodiche(benchmark::State& state)
                     return false;
         return ok;
     }();
+    return scritti;
+}
+
+// The client editor's refill on activation: the twelve periodic actions
+// of a client among 200,000 appointments (10 clients a 1900 plan each).
+void BM_AzioniPeriodiche(benchmark::State& state)
+{
+    libro();
+    const bool scritti = scriviAppuntamenti();
     if (!scritti) {
         state.SkipWithError("appointments set-up failed");
         return;
@@ -149,13 +162,72 @@ void BM_AzioniPeriodiche(benchmark::State& state)
 }
 BENCHMARK(BM_AzioniPeriodiche)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The same refill seen from the window: the editor on a client with its
+// twelve periodic appointments, activated again after a child window
+// closed (MostraCliente: every box, the plan, the interventions). The floor
+// is the raw read of the twelve appointments.
+void BM_RiattivazioneEditor(benchmark::State& state)
+{
+    libro();
+    if (!scriviAppuntamenti()) {
+        state.SkipWithError("appointments set-up failed");
+        return;
+    }
+    for (auto _ : state)
+    for (EdizioneCliente ed : {EdizioneCliente::Standard, EdizioneCliente::Rete}) {
+        sessione().glCliCodice = 5000;
+        GesCli w(ed);
+        w.Carica();
+        w.show();
+        QCoreApplication::processEvents();
+        w.Attivazione();
+        QCoreApplication::processEvents();
+        if (w.myModo() != 2 || !w.meseProgrammato(12)) {
+            state.SkipWithError("client not shown");
+            return;
+        }
+        bench::Grezza q("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = 5000 AND ApData >= 2 AND"
+                        " ApData <= 337 AND ApAzione > ' ' AND ApDelete < 'S' ORDER BY ApData, ApAzione");
+        long long n = 0;
+        const char* nome = ed == EdizioneCliente::Standard ? "gescli-refill" : "gescliB-refill";
+        const char* nomePavimento = ed == EdizioneCliente::Standard ? "gescli-refill-floor" : "gescliB-refill-floor";
+        for (int giro = 0; giro < 20; ++giro) {
+            bench::Migliore& a = bench::migliori()[nome];
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = bench::cpuSecondi();
+            w.Attivazione();
+            a.cpu = std::min(a.cpu, (bench::cpuSecondi() - c0) * 1000);
+            a.muro = std::min(a.muro, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1000);
+            bench::Migliore& b = bench::migliori()[nomePavimento];
+            const auto t1 = std::chrono::steady_clock::now();
+            const double c1 = bench::cpuSecondi();
+            while (q.riga())
+                n += q.byte(1);
+            q.reset();
+            b.cpu = std::min(b.cpu, (bench::cpuSecondi() - c1) * 1000);
+            b.muro = std::min(b.muro, std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count() * 1000);
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_RiattivazioneEditor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The editor bench shows windows: the application comes first.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argcQt = 1;
+    static char nomeQt[] = "bench_clienti";
+    static char* argvQt[] = {nomeQt, nullptr};
+    static QApplication app(argcQt, argvQt);
     return bench::principale(argc, argv, [] {
         bench::stampaRapporto("chkcli-all", "chkcli-all", "chkcli-all-floor");
         bench::stampaRapporto("chkcli-name", "chkcli-name", "chkcli-name-floor");
         bench::stampaRapporto("periodic-actions-10-clients", "azioni-anno", "azioni-anno-floor");
+        bench::stampaRapporto("gescli-refill", "gescli-refill", "gescli-refill-floor");
+        bench::stampaRapporto("gescliB-refill", "gescliB-refill", "gescliB-refill-floor");
     });
 }

@@ -692,3 +692,20 @@ CREATE TABLE IF NOT EXISTS tabStatiApp (
     Tipo TEXT(1) COLLATE NOCASE DEFAULT ' '
 );
 CREATE UNIQUE INDEX IF NOT EXISTS tabStatiApp_primaria ON tabStatiApp (Codice);
+-- Italian towns: one row per town and postal code, with province, telephone
+-- prefix and region code; the town picker and the towns editor.
+CREATE TABLE IF NOT EXISTS LOCALITA (
+    LocLocalita TEXT(50) COLLATE NOCASE NOT NULL DEFAULT '',
+    LocCAP TEXT(5) COLLATE NOCASE NOT NULL DEFAULT '',
+    LocProvincia TEXT(2) COLLATE NOCASE,
+    LocPrefisso TEXT(5) COLLATE NOCASE,
+    LocRegione TEXT(3) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS LOCALITA_primaria ON LOCALITA (LocLocalita, LocCAP);
+-- Provinces, for the province boxes of the client and town editors.
+CREATE TABLE IF NOT EXISTS TabProvincie (
+    Codice TEXT(3) COLLATE NOCASE NOT NULL DEFAULT '',
+    Descrizione TEXT(30) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabProvincie_primaria ON TabProvincie (Codice);
+CREATE INDEX IF NOT EXISTS TabProvincie_secondaria ON TabProvincie (Descrizione);

@@ -23,6 +23,9 @@
 #include "services/ui/RicProd.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/ui/RegistraTabelle.h"
+#include "clients/ui/AggLocalita.h"
+#include "clients/ui/GesCli.h"
+#include "clients/ui/GesLocalita.h"
 
 namespace vestra {
 
@@ -53,6 +56,9 @@ void collegaFinestre()
     registraCopiaMan();
     registraMovxProd();
     registraAgenda();
+    registraGesCli();
+    registraGesLocalita();
+    registraAggLocalita();
 }
 
 } // namespace vestra

@@ -537,6 +537,31 @@ bool scriviAgenda(QTextStream& err)
     return ok;
 }
 
+
+// The client card of the first client as the client editors show it: tax
+// code, birth, mailing-free address, the four map parameters, retirement
+// age, risk profile and dossier, written once.
+bool scriviSchedaCliente(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    const bool ok = d.exec(QStringLiteral(
+        "UPDATE Clienti SET CliCodiceFiscale = 'RSSMRA60C15F205X', CliPartitaIva = ' ', CliCap = '20121',"
+        " CliProvincia = 'MI', CliNazione = 'IT', CliNatoA = 'MILANO', CliNatoProv = 'MI', CliNatoIl = ?,"
+        " CliSesso = 'M', CliContoCo = '000012345678', CliDossier = 'DT-0001', CliOraVisita = '10:00',"
+        " CliRelazione = 'AMI', CliRiconosci = 'FED', CliReferenze = 'BAN', CliAttivita = 'IMP', CliEta = 65,"
+        " CliRischio = 'M', CliRischioData = ?, CliNote = 'CLIENTE DI ESEMPIO'"
+        " WHERE CliCodice = 1 AND TRIM(COALESCE(CliCodiceFiscale, '')) = ''"),
+        {dayNumber(QDate(1960, 3, 15)), dayNumber(QDate(2024, 1, 10))});
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -570,6 +595,8 @@ int main(int argc, char** argv)
     if (!scriviNazioni(err))
         return 1;
     if (!scriviAgenda(err))
+        return 1;
+    if (!scriviSchedaCliente(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

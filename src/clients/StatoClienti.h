@@ -3,6 +3,8 @@
 // its refresh request, and the number of the editor field whose check
 // failed (0: none), which keeps the small client list from reading the
 // client it hands back while a check is under way.
+#include <QString>
+
 namespace vestra {
 
 struct StatoClienti {
@@ -13,6 +15,11 @@ struct StatoClienti {
     // again.
     bool gfRicercaDaAggiornare = false;
     int giI = 0;
+    // Town, postal code and province handed to and from the town picker
+    // and the towns editor.
+    QString gsLocalita;
+    QString gsCap;
+    QString gsProvincia;
 };
 
 StatoClienti& statoClienti();

@@ -6,6 +6,8 @@
 #include "app/RegistroFinestre.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/EleCli.h"
+#include "clients/ui/GesCli.h"
+#include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "services/RicercaPartitaIva.h"
 
@@ -35,6 +37,21 @@ const RegistraFinestra kEleCli{"EleCli", [](ProgrammaProva& p) -> QWidget* {
     QCoreApplication::processEvents();
     return w;
 }};
+
+// The client editors on the book's first client, after their first
+// activation.
+QWidget* editoreCliente(ProgrammaProva& p, EdizioneCliente ed)
+{
+    sessione().glCliCodice = ProgrammaProva::kCliente;
+    auto* w = new GesCli(ed, &p.frame());
+    w->Carica();
+    w->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return w;
+}
+const RegistraFinestra kGesCli{"GesCli", [](ProgrammaProva& p) { return editoreCliente(p, EdizioneCliente::Standard); }};
+const RegistraFinestra kGesCliB{"GesCliB", [](ProgrammaProva& p) { return editoreCliente(p, EdizioneCliente::Rete); }};
 
 } // namespace
 } // namespace vestra::test

@@ -36,9 +36,6 @@ const QHash<QString, QString>& eccezioni()
         // Windows still to come.
         {QStringLiteral("CkPersCl_cliente: Varie... > Imposta Appuntamento"), QStringLiteral("no agenda window yet")},
         {QStringLiteral("SitCliente: Varie... > Imposta Appuntamento"), QStringLiteral("no agenda window yet")},
-        {QStringLiteral("CkPersCl_cliente: Varie... > Gestione Anagrafica"), QStringLiteral("no client editor yet")},
-        {QStringLiteral("PersPort: Utilità > Gestione Anagrafica"), QStringLiteral("no client editor yet")},
-        {QStringLiteral("SitCliente: Varie... > Gestione Anagrafica"), QStringLiteral("no client editor yet")},
         {QStringLiteral("SitCliente: Storico... > Richiama"), QStringLiteral("no stored-situation viewer yet")},
         {QStringLiteral("SitCliente: Varie... > Duplica Movimenti"), QStringLiteral("no movement copy window yet")},
         {QStringLiteral("SitCliente: Varie... > Management Fee"), QStringLiteral("no fee statement yet")},

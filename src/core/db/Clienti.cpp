@@ -464,9 +464,13 @@ QString VisiteDaMesi(const bool (&mesi)[12])
 int GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& anno)
 {
     bool okG = false, okM = false, okA = false;
-    const int g = giorno.trimmed().toInt(&okG), m = mese.trimmed().toInt(&okM), a = anno.trimmed().toInt(&okA);
+    const int g = giorno.trimmed().toInt(&okG), m = mese.trimmed().toInt(&okM);
+    int a = anno.trimmed().toInt(&okA);
     if (!okG || !okM || !okA)
         return 0;
+    // A year of one or two digits: 00-29 in the 2000s, 30-99 in the 1900s.
+    if (anno.trimmed().size() <= 2)
+        a += a < 30 ? 2000 : 1900;
     const QDate data(a, m, g);
     return data.isValid() ? int(dayNumber(data)) : 0;
 }

@@ -80,7 +80,8 @@ int ProssimoCodiceCliente(int limite, bool& ok);
 // The visit plan of twelve month flags, January first: "S" or " " per month,
 // then "S" when no month is planned, else " ".
 QString VisiteDaMesi(const bool (&mesi)[12]);
-// The day number of a date typed in three boxes, 0 when it is not a date.
+// The day number of a date typed in three boxes, 0 when it is not a date; a
+// year of two digits or fewer is 2000-2029 below 30, else 1900-1999.
 int GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& anno);
 
 // Stores the client of the editor (Confirm): the columns of the edition,

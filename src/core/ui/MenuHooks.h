@@ -169,6 +169,14 @@ struct MenuHooks {
     // situation): the check when the client has limits (conLimiti), else
     // his limits window. The session comes back as the opener left it.
     std::function<void(QWidget* opener, int cliente, bool conLimiti)> controlloPortafoglioCliente;
+    // The town picker (GesLocalita), modal, searching the towns that begin
+    // with `localita`: true when a town was taken, whose name, postal code
+    // and province are then in the three texts (otherwise they come back
+    // as they went in).
+    std::function<bool(QWidget* opener, QString& localita, QString& cap, QString& provincia)> apriGesLocalita;
+    // The towns table editor (AggLocalita), modal, on its own (no town
+    // handed in).
+    std::function<void(QWidget* opener)> apriAggLocalita;
 };
 
 MenuHooks& menuHooks();

@@ -1,0 +1,838 @@
+// GesCli: the load, the activation, showing and clearing a client, and the
+// commands of the button bar (Confirm, Exit, Delete, Cancel, Print).
+#include "clients/ui/GesCli.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QTimer>
+#include <cmath>
+#include <vector>
+
+#include "clients/EditorCliente.h"
+#include "clients/StatoClienti.h"
+#include "clients/ui/ChkCli.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/ui/ClientiAvvisi.h"
+#include "core/ui/Geometria.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/StatoFinestre.h"
+#include "core/ui/TastiFunzione.h"
+#include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Griglia.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "services/external/Applicativi.h"
+#include "services/ui/ListeCombo.h"
+#include "services/ui/RicercaCodice.h"
+
+namespace vestra {
+
+namespace {
+
+QString titolo()
+{
+    return QCoreApplication::applicationName().toUpper();
+}
+
+const QColor kGrigio(192, 192, 192);
+const QColor kVerde(0, 255, 0);
+
+} // namespace
+
+GesCli::GesCli(EdizioneCliente edizione, QWidget* parent)
+    : QDialog(parent)
+    , m_edizione(edizione)
+{
+    setObjectName(standard() ? QStringLiteral("GesCli") : QStringLiteral("GesCliB"));
+    setWindowTitle(QStringLiteral("GESTIONE ANAGRAFICHE"));
+    setModal(true);
+    // The window runs the program-wide keys itself.
+    escludiTastiFunzione(this);
+    costruisci();
+    collegaSegnali();
+}
+
+GesCli::~GesCli()
+{
+    // No control may call back into the window while it is destroyed (a
+    // box losing the focus).
+    for (QWidget* w : findChildren<QWidget*>())
+        w->removeEventFilter(this);
+    for (CampoEdit* c : findChildren<CampoEdit*>())
+        c->disconnect(this);
+}
+
+void GesCli::collegaSegnali()
+{
+    connect(m_cmdI[0], &QPushButton::clicked, this, [this] { Conferma(); });
+    connect(m_cmdI[1], &QPushButton::clicked, this, [this] { Uscita(); });
+    connect(m_cmdI[2], &QPushButton::clicked, this, [this] { Elimina(); });
+    connect(m_cmdI[3], &QPushButton::clicked, this, [this] { Annulla(); });
+    connect(m_cmdI[4], &QPushButton::clicked, this, [this] { Stampa(); });
+    connect(m_chkFinto, &QCheckBox::toggled, this, [this] { chkFinto_Click(); });
+    if (m_chkPosta)
+        connect(m_chkPosta, &QCheckBox::toggled, this, [this] { chkPosta_Click(); });
+
+    connect(m_cmdAzione, &QPushButton::clicked, this, [this] {
+        apriFiglio([this] {
+            if (menuHooks().apriInterventi)
+                menuHooks().apriInterventi(this, 0, 0);
+        });
+    });
+    connect(m_cmdAppuntamenti, &QPushButton::clicked, this, [this] {
+        sessione().glDataDa = 0;
+        sessione().glDataA = 0;
+        apriFiglio([this] { MostraElencoAppuntamenti(this); });
+    });
+    for (int m = 1; m <= 12; ++m)
+        connect(m_cmdCau[size_t(m)], &QPushButton::clicked, this, [this, m] {
+            statoClienti().giI = m;
+            apriFiglio([this, m] {
+                if (menuHooks().apriInsAssis)
+                    menuHooks().apriInsAssis(this, m);
+                m_cmdCau[size_t(m)]->setText(AzioniAppuntamentiGiorno(m));
+                m_mfSaltaAttivazione = true;
+            });
+            statoClienti().giI = 0;
+        });
+    connect(m_cmdVisite, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const int codice = testo(0).trimmed().toInt(&ok);
+        sessione().glCliCodice = ok ? codice : 0;
+        m_mfSaltaAttivazione = true;
+        apriFiglio([this] {
+            if (menuHooks().apriGesVisit)
+                menuHooks().apriGesVisit(this);
+            m_mfRiempimento = true;
+            mostraData(primoUltimaVisita(), sessione().gCliente.CliUltimaVisita);
+            m_mfRiempimento = false;
+        });
+    });
+    if (!standard())
+        return;
+    connect(m_cmdMappa, &QPushButton::clicked, this, [this] {
+        // The panel opens beside its button, over the window.
+        const QPoint p = m_cmdMappa->mapTo(this, QPoint(0, 0));
+        m_pctMappa->adjustSize();
+        m_pctMappa->move(std::max(0, std::min(p.x() - m_pctMappa->width(), width() - m_pctMappa->width())),
+                         std::max(0, std::min(p.y(), height() - m_pctMappa->height())));
+        m_pctMappa->show();
+        m_pctMappa->raise();
+    });
+    connect(m_cmdMappaX, &QPushButton::clicked, m_pctMappa, &QWidget::hide);
+    connect(m_cmdAnaColl, &QPushButton::clicked, this, [this] {
+        const QPoint p = m_cmdAnaColl->mapTo(this, QPoint(0, 0));
+        m_pctCollegati->adjustSize();
+        m_pctCollegati->move(std::max(0, std::min(p.x() - m_pctCollegati->width(), width() - m_pctCollegati->width())),
+                             std::max(0, std::min(p.y(), height() - m_pctCollegati->height())));
+        m_pctCollegati->show();
+        m_pctCollegati->raise();
+    });
+    connect(m_cmdCollegX, &QPushButton::clicked, m_pctCollegati, &QWidget::hide);
+    for (int i = 0; i < 4; ++i)
+        connect(m_cmdParMappa[size_t(i)], &QPushButton::clicked, this, [this, i] {
+            m_mfSaltaAttivazione = true;
+            statoCore().gsNomeTabella = TabelleCodiciCliente()[size_t(i)];
+            apriFiglio([this] {
+                if (menuHooks().apriAggClTab)
+                    menuHooks().apriAggClTab(this);
+            });
+        });
+}
+
+QString GesCli::testo(int i) const
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
+        return e->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(m_txt[size_t(i)]))
+        return p->toPlainText();
+    return QString();
+}
+
+void GesCli::impostaTesto(int i, const QString& t)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
+        e->setText(t);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(m_txt[size_t(i)]))
+        p->setPlainText(t);
+}
+
+bool GesCli::meseProgrammato(int mese) const
+{
+    const QWidget* w = m_txt[size_t(kPrimoMese - 1 + mese)];
+    return w->palette().color(QPalette::Base) != kGrigio;
+}
+
+void GesCli::coloraMese(int i, bool programmato)
+{
+    QWidget* w = m_txt[size_t(i)];
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, programmato ? kVerde : kGrigio);
+    w->setPalette(p);
+    QFont f = w->font();
+    f.setBold(programmato);
+    w->setFont(f);
+}
+
+void GesCli::mostraData(int primo, double giorno)
+{
+    const std::array<QString, 3> c = CaselleDaGiorno(giorno);
+    for (int k = 0; k < 3; ++k)
+        impostaTesto(primo + k, c[size_t(k)]);
+}
+
+// ---- Load -----------------------------------------------------------------
+
+void GesCli::Carica()
+{
+    BusyCursor attesa;
+    Sessione& s = sessione();
+    if (standard())
+        m_miAltezzaCornice = pxToTwips(frameGeometry().height() - geometry().height()) + 40;
+    m_mlCodiceIniziale = s.glCliCodice;
+    s.gyRicalcola = 0;
+    if (standard())
+        ImpostaDimensioniProgetto(this, 14400, 9000);
+    else
+        ImpostaDimensioniProgetto(this, 13200, 8400);
+    RipristinaFinestra(this, true);
+    setWindowTitle(QStringLiteral("GESTIONE ANAGRAFICHE"));
+    statoClienti().gfRicercaResidente = false;
+    statoClienti().gfRicercaDaAggiornare = false;
+    m_myModo = 0;
+    if (!standard()) {
+        const bool buoni = LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"),
+                                    QStringLiteral("BuoniCattivi"))
+                               .trimmed()
+                               .toUpper()
+                           == QLatin1String("S");
+        m_lbNote->setVisible(buoni);
+        m_txt[37]->setVisible(buoni);
+    }
+    m_mfRiempimento = true;
+    for (int i = 0; i < 4; ++i)
+        m_masTabelleCodici[size_t(i)] = TabelleCodiciCliente()[size_t(i)];
+    PreparaCampi();
+    PulisciScheda();
+    if (standard())
+        chkPosta_Click();
+    m_caricato = true;
+}
+
+void GesCli::PreparaCampi()
+{
+    m_mayTipoCampo.fill(0);
+    const std::vector<int> cifre = standard() ? std::vector<int>{0, 2, 7, 14, 15, 16, 17, 23}
+                                              : std::vector<int>{0, 2, 7, 34, 35, 36};
+    for (int i : cifre)
+        m_mayTipoCampo[size_t(i)] = 1;
+    // The typing filter of each box: the standard edition filters boxes
+    // 1-38, the network edition 0-38; the month boxes never.
+    for (int i = 0; i <= 38; ++i) {
+        auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]);
+        if (!e)
+            continue;
+        TipoCampo tipo = TipoCampo::Testo;
+        if (i > 0 || !standard())
+            tipo = m_mayTipoCampo[size_t(i)] == 1 ? TipoCampo::Cifre : TipoCampo::Maiuscolo;
+        CampoEdit::Opzioni o;
+        o.invioAvanza = false;   // Enter is the window's: it moves down the ring
+        o.evidenza = QColor();
+        CampoEdit::installa(e, tipo, o);
+    }
+    if (standard()) {
+        CaricaComboSesso(m_cmbSesso);
+    } else {
+        CaricaComboDocumenti(m_lista[0], m_lista[1], m_lista[2], m_lista[3]);
+        m_cmbEta->clear();
+        m_cmbEta->addItem(QStringLiteral(" "));
+        for (int a = 50; a <= 75; ++a)
+            m_cmbEta->addItem(QString::number(a));
+    }
+}
+
+void GesCli::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_primaAttivazione && m_caricato) {
+        m_primaAttivazione = false;
+        // The first activation, once the window is on screen.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                Attivazione();
+        });
+    }
+}
+
+// ---- Activation -------------------------------------------------------------
+
+void GesCli::apriFiglio(const std::function<void()>& apri)
+{
+    apri();
+    // The window becomes active again: refilled unless the handler asked
+    // not to be.
+    if (isVisible())
+        Attivazione();
+}
+
+void GesCli::Attivazione()
+{
+    if (m_mfSaltaAttivazione) {
+        m_mfSaltaAttivazione = false;
+        return;
+    }
+    m_mfListaAttiva = false;
+    m_occupato = true;
+    const int codice = int(ValoreNumerico(testo(0).trimmed()));
+    auto* codiceBox = static_cast<QLineEdit*>(m_txt[0]);
+    if (codice == 0) {
+        codiceBox->setEnabled(true);
+        codiceBox->setFocus(Qt::OtherFocusReason);
+        SelezionaTestoCampo(codiceBox);
+        MostraComandiCliente(false);
+    } else {
+        m_myModo = 2;
+        bool mostrato = true;
+        if (codiceBox->isEnabled()) {
+            ProceduraCodice();
+            mostrato = !codiceBox->isEnabled();
+        } else {
+            MostraCliente();
+        }
+        if (mostrato) {
+            codiceBox->setEnabled(false);
+            m_txt[1]->setFocus(Qt::OtherFocusReason);
+            MostraComandiCliente(true);
+        }
+    }
+    if (!standard()) {
+        m_cmdI[0]->setVisible(m_mlCodiceIniziale == 0);
+        m_cmdI[3]->setVisible(m_mlCodiceIniziale == 0);
+    }
+    m_occupato = false;
+}
+
+// ---- Showing and clearing ---------------------------------------------------
+
+void GesCli::MostraCliente()
+{
+    const Sessione& s = sessione();
+    const RecCliente& c = s.gCliente;
+    m_mfRiempimento = true;
+    if (m_myModo == 1) {
+        setWindowTitle(QStringLiteral("INSERIMENTO ANAGRAFICHE"));
+        m_cmdI[2]->hide();
+        m_cmdI[4]->hide();
+    } else {
+        setWindowTitle(QStringLiteral("VARIAZIONE ANAGRAFICHE"));
+        m_cmdI[2]->show();
+        m_cmdI[4]->show();
+    }
+    if (standard()) {
+        m_cmdI[0]->setVisible(s.glCliCodice > 0);
+        m_cmdI[3]->setVisible(s.glCliCodice > 0);
+    } else {
+        m_cmdI[3]->show();
+        MostraComandiCliente(true);
+        m_labAbb->show();
+    }
+    // The check boxes first: "Finto" writes the sex box of the network
+    // edition, which the record then fills.
+    m_chkFinto->setChecked(c.CliSesso == QLatin1String("X"));
+    m_chkChiuso->setChecked(c.CliCategoria == QLatin1String("ZZZZZ"));
+    m_labAbb->setText(QString::number(c.CliAbbinamento).trimmed());
+
+    auto t = [](const QString& v) { return v.trimmed(); };
+    impostaTesto(0, QString::number(s.glCliCodice));
+    impostaTesto(1, t(c.CliCodiceFiscale));
+    impostaTesto(2, t(c.CliPartitaIva));
+    impostaTesto(3, t(c.CliRagsoc));
+    impostaTesto(5, t(c.CliIndirizzo));
+    impostaTesto(7, t(c.CliCap));
+    impostaTesto(8, t(c.CliLocalita));
+    impostaTesto(9, t(c.CliProvincia));
+    impostaTesto(10, t(c.CliNazione));
+    mostraData(14, std::round(c.CliNatoIl) == 0 ? 0 : c.CliNatoIl);
+    mostraData(primoUltimaVisita(), c.CliUltimaVisita);
+    if (standard()) {
+        impostaTesto(4, t(c.CliDossier));
+        impostaTesto(11, t(c.CliRagsocEstesa));
+        impostaTesto(12, t(c.CliNatoA));
+        impostaTesto(13, t(c.CliNatoProv));
+        impostaTesto(17, t(c.CliContoCo));
+        impostaTesto(26, t(c.CliOraVisita));
+        impostaTesto(27, t(c.CliCorRagsoc));
+        impostaTesto(28, t(c.CliCorIndirizzo));
+        impostaTesto(29, t(c.CliCorCap));
+        impostaTesto(30, t(c.CliCorLocalita));
+        impostaTesto(31, t(c.CliCorProvincia));
+        impostaTesto(36, t(c.CliNote));
+        for (int i = 0; i < m_cmbSesso->count(); ++i)
+            if (!c.CliSesso.isEmpty() && m_cmbSesso->itemText(i).startsWith(c.CliSesso.left(1))
+                && !c.CliSesso.trimmed().isEmpty()) {
+                m_cmbSesso->setCurrentIndex(i);
+                break;
+            }
+        m_chkPosta->setChecked(c.CliCorrispondenza != 0);
+    } else {
+        impostaTesto(4, t(c.CliRagsocEstesa));
+        impostaTesto(6, t(c.CliSesso));
+        impostaTesto(12, t(c.CliTelefono));
+        impostaTesto(13, t(c.CliNatoA));
+        impostaTesto(17, t(c.CliDocumento));
+        impostaTesto(18, t(c.CliDocumTipo));
+        impostaTesto(19, t(c.CliDocRilascA));
+        impostaTesto(20, t(c.CliDocRilascIl));
+        impostaTesto(21, t(c.CliContoCo));
+        impostaTesto(25, t(c.CliOraVisita));
+        impostaTesto(26, t(c.CliTelefono1));
+        impostaTesto(27, t(c.CliTelefono2));
+        impostaTesto(28, t(c.CliTelefono3));
+        impostaTesto(33, t(c.CliRischio));
+        mostraData(34, std::round(c.CliRischioData) == 0 ? 0 : c.CliRischioData);
+        impostaTesto(37, t(c.CliNote));
+        impostaTesto(38, t(c.CliDossier));
+        m_chkCorvel->setChecked(!c.CliAgevolazione.trimmed().isEmpty());
+        m_cmbEta->setCurrentIndex(c.CliEta > 0 && c.CliEta - 49 < m_cmbEta->count() ? std::max(0, c.CliEta - 49) : 0);
+    }
+    // The four map codes with their descriptions.
+    const QString codici[4] = {c.CliRelazione, c.CliRiconosci, c.CliReferenze, c.CliAttivita};
+    for (int i = 0; i < 4; ++i) {
+        impostaTesto(primoCodiceMappa() + i, codici[i].trimmed());
+        m_lbCliTab[size_t(i)]->setText(DescrizioneCodice(i));
+    }
+    if (standard())
+        aggiornaMappa();
+    // The visit plan: the months of the plan, then the months that have a
+    // periodic appointment with an action.
+    const std::array<QString, 12> azioni = AzioniAppuntamentiAnno(s.glCliCodice);
+    for (int m = 1; m <= 12; ++m) {
+        const int i = kPrimoMese - 1 + m;
+        const bool pianificato = c.CliVisite.size() >= m && c.CliVisite.at(m - 1) != QLatin1Char(' ');
+        if (pianificato) {
+            coloraMese(i, true);
+            m_cmdCau[size_t(m)]->setText(azioni[size_t(m - 1)]);
+            m_cmdCau[size_t(m)]->show();
+        } else {
+            coloraMese(i, false);
+        }
+    }
+    for (int m = 1; m <= 12; ++m) {
+        const bool pianificato = c.CliVisite.size() >= m && c.CliVisite.at(m - 1) != QLatin1Char(' ');
+        if (!pianificato && !azioni[size_t(m - 1)].isEmpty()) {
+            coloraMese(kPrimoMese - 1 + m, true);
+            m_cmdCau[size_t(m)]->setText(azioni[size_t(m - 1)]);
+            m_cmdCau[size_t(m)]->show();
+        }
+    }
+    m_mfRiempimento = false;
+    // The interventions.
+    m_cmbAzioni->clear();
+    m_cmbAzioni->addItems(CodiciInterventiCliente(s.glCliCodice));
+    if (m_cmbAzioni->count() > 0)
+        m_cmbAzioni->setCurrentIndex(0);
+    if (standard()) {
+        const bool cliente = s.glCliCodice > 0;
+        m_tdbGrid1->setVisible(cliente);
+        m_tdbGrid2->setVisible(cliente);
+        m_cmdTipiTel->setVisible(cliente);
+        m_cmdCollegati->setVisible(cliente);
+        MostraComandiCliente(cliente);
+        m_chkPosta->show();
+    }
+}
+
+void GesCli::PulisciScheda()
+{
+    statoClienti().giI = 0;
+    m_mfSaltaAttivazione = false;
+    statoFinestre().gfCampoGestito = false;
+    m_mfRiempimento = true;
+    m_miCampoCorrente = 0;
+    MostraComandiCliente(false);
+    m_txt[0]->setEnabled(true);
+    for (int i = 0; i <= 38; ++i)
+        if (m_txt[size_t(i)])
+            impostaTesto(i, QString());
+    if (standard())
+        m_cmbSesso->setCurrentIndex(0);
+    m_labAbb->clear();
+    m_chkChiuso->setChecked(false);
+    if (!standard())
+        m_chkCorvel->setChecked(false);
+    for (int m = 1; m <= 12; ++m) {
+        coloraMese(kPrimoMese - 1 + m, false);
+        m_cmdCau[size_t(m)]->hide();
+    }
+    if (!standard())
+        for (QLabel* l : m_lbCliTab)
+            l->clear();
+    if (standard()) {
+        m_pctCollegati->hide();
+        m_pctMappa->hide();
+    }
+    PulisciCliente();
+    m_cmbAzioni->clear();
+    if (!standard())
+        m_cmbEta->setCurrentIndex(0);
+    if (standard()) {
+        for (QPushButton* b : m_cmdI)
+            b->hide();
+        m_cmdI[1]->show();
+    } else {
+        for (int i : {0, 2, 3, 4})
+            m_cmdI[size_t(i)]->hide();
+    }
+    m_chkFinto->setChecked(false);
+    impostaTesto(0, QString::number(m_mlCodiceIniziale));
+    sessione().glCliCodice = m_mlCodiceIniziale;
+    sessione().gCliente.CliCodice = m_mlCodiceIniziale;
+    m_mfRiempimento = false;
+    if (standard()) {
+        const bool cliente = sessione().glCliCodice > 0;
+        m_tdbGrid1->setVisible(cliente);
+        m_tdbGrid2->setVisible(cliente);
+        m_chkPosta->setChecked(false);
+        m_chkPosta->hide();
+    }
+}
+
+void GesCli::MostraComandiCliente(bool mostra)
+{
+    m_frmVisite->setEnabled(mostra);
+    m_cmdVisite->setVisible(mostra);
+    m_cmdAppuntamenti->setVisible(mostra);
+    if (standard()) {
+        m_pctComandi[0]->setVisible(mostra);
+        m_pctComandi[1]->setVisible(mostra);
+    } else {
+        m_cmdAbbin->setVisible(mostra);
+        m_cmdTeam->setVisible(mostra);
+        m_cmdAzione->setVisible(mostra);
+    }
+}
+
+QString GesCli::DescrizioneCodice(int i) const
+{
+    return DescrizioneCodiceCliente(i, testo(primoCodiceMappa() + i));
+}
+
+void GesCli::aggiornaMappa()
+{
+    // The four codes, joined by "-", blanks dropped from each.
+    QStringList parti;
+    for (int i = 0; i < 4; ++i)
+        parti << testo(32 + i).trimmed();
+    m_lbPMappa->setText(parti.join(QLatin1Char('-')));
+}
+
+void GesCli::chkPosta_Click()
+{
+    sessione().gCliente.CliCorrispondenza = m_chkPosta->isChecked() ? 1 : 0;
+    m_frmPosta->setVisible(m_chkPosta->isChecked());
+    // The window grows by the frame when it opens and gives the room back
+    // when it closes.
+    if (isVisible()) {
+        layout()->activate();
+        resize(width(), std::max(height(), minimumSizeHint().height()));
+        if (!m_chkPosta->isChecked())
+            resize(width(), sizeHint().height());
+    }
+}
+
+void GesCli::chkFinto_Click()
+{
+    if (!standard())
+        impostaTesto(6, m_chkFinto->isChecked() ? QStringLiteral("X") : QStringLiteral(" "));
+}
+
+// ---- Commands ---------------------------------------------------------------
+
+RecCliente GesCli::clienteDaFinestra() const
+{
+    RecCliente c = sessione().gCliente;
+    c.CliCodice = int(ValoreNumerico(testo(0).trimmed()));
+    c.CliCodiceFiscale = testo(1);
+    c.CliPartitaIva = testo(2);
+    c.CliRagsoc = testo(3);
+    c.CliIndirizzo = testo(5);
+    c.CliCap = testo(7);
+    c.CliLocalita = testo(8);
+    c.CliProvincia = testo(9);
+    c.CliNazione = testo(10).left(3);
+    c.CliNatoIl = GiornoDaCaselle(testo(14), testo(15), testo(16));
+    const int u = primoUltimaVisita();
+    c.CliUltimaVisita = GiornoDaCaselle(testo(u), testo(u + 1), testo(u + 2));
+    bool mesi[12];
+    for (int m = 1; m <= 12; ++m)
+        mesi[m - 1] = meseProgrammato(m);
+    c.CliVisite = VisiteDaMesi(mesi);
+    c.CliCategoria = m_chkChiuso->isChecked() ? QStringLiteral("ZZZZZ") : QStringLiteral(" ");
+    bool numerico = false;
+    const int abbinamento = m_labAbb->text().trimmed().toInt(&numerico);
+    c.CliAbbinamento = numerico ? abbinamento : 0;
+    const int mappa = primoCodiceMappa();
+    c.CliRelazione = testo(mappa);
+    c.CliRiconosci = testo(mappa + 1);
+    c.CliReferenze = testo(mappa + 2);
+    c.CliAttivita = testo(mappa + 3);
+    if (standard()) {
+        c.CliDossier = testo(4);
+        c.CliRagsocEstesa = testo(11);
+        c.CliNatoA = testo(12);
+        c.CliNatoProv = testo(13);
+        c.CliContoCo = testo(17);
+        c.CliOraVisita = testo(26);
+        c.CliCorRagsoc = testo(27);
+        c.CliCorIndirizzo = testo(28);
+        c.CliCorCap = testo(29);
+        c.CliCorLocalita = testo(30);
+        c.CliCorProvincia = testo(31);
+        c.CliNote = testo(36);
+        c.CliSesso = m_cmbSesso->currentText().left(1);
+        c.CliCorrispondenza = m_chkPosta->isChecked() ? 1 : 0;
+        c.CliAgevolazione = QStringLiteral(" ");
+    } else {
+        c.CliRagsocEstesa = testo(4);
+        c.CliSesso = testo(6);
+        c.CliTelefono = testo(12);
+        c.CliNatoA = testo(13);
+        c.CliDocumento = testo(17);
+        c.CliDocumTipo = testo(18);
+        c.CliDocRilascA = testo(19);
+        c.CliDocRilascIl = testo(20);
+        c.CliContoCo = testo(21);
+        c.CliOraVisita = testo(25);
+        c.CliTelefono1 = testo(26);
+        c.CliTelefono2 = testo(27);
+        c.CliTelefono3 = testo(28);
+        c.CliRischio = testo(33);
+        c.CliRischioData = GiornoDaCaselle(testo(34), testo(35), testo(36));
+        c.CliNote = testo(37);
+        c.CliDossier = testo(38);
+        c.CliEta = std::max(0, m_cmbEta->currentIndex()) + 49;
+        c.CliAgevolazione = m_chkCorvel->isChecked() ? QStringLiteral("A") : QStringLiteral(" ");
+    }
+    return c;
+}
+
+void GesCli::Conferma()
+{
+    statoFinestre().gfCampoGestito = true;
+    statoClienti().gfRicercaDaAggiornare = false;
+    if (m_myModo == 0)
+        return;
+    Sessione& s = sessione();
+    const RecCliente c = clienteDaFinestra();
+    s.glCliCodice = c.CliCodice;
+    RecCliente scritto;
+    Esito e;
+    {
+        BusyCursor attesa;
+        e = ConfermaCliente(c, m_edizione, m_myModo == 1, &scritto);
+    }
+    if (!e) {
+        // Nothing stored: the client stays in hand as typed.
+        m_mfSaltaAttivazione = true;
+        MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
+        m_mfSaltaAttivazione = false;
+        statoFinestre().gfCampoGestito = false;
+        vaiA(3);
+        return;
+    }
+    scritto.NomeVisualizzato = NomeVisualizzatoDa(scritto.CliRagsoc, scritto.CliRagsocEstesa);
+    s.gCliente = scritto;
+    s.glCliCodice = scritto.CliCodice;
+    if (m_mlCodiceIniziale > 0) {
+        s.gyRicalcola = 1;
+        accept();
+        return;
+    }
+    statoClienti().gfRicercaDaAggiornare = true;
+    m_myModo = 0;
+    PulisciScheda();
+    vaiA(0);
+    ritornoRicerca();
+}
+
+void GesCli::Uscita()
+{
+    statoFinestre().gfCampoGestito = true;
+    statoClienti().gfRicercaDaAggiornare = false;
+    if (!standard() && m_mfListaAttiva)
+        return;
+    reject();
+}
+
+void GesCli::Elimina()
+{
+    statoFinestre().gfCampoGestito = true;
+    statoClienti().gfRicercaDaAggiornare = false;
+    Sessione& s = sessione();
+    // The client in hand is the one of the code box, whatever a list
+    // opened meanwhile left in glCliCodice.
+    const int codice = int(ValoreNumerico(testo(0).trimmed()));
+    s.glCliCodice = codice;
+    s.gCliente.CliCodice = codice;
+    m_mfSaltaAttivazione = true;
+    const int risposta = MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE ") + QString::number(codice),
+                                vbYesNo + vbQuestion, titolo() + QStringLiteral(" -CANCELLAZIONE"));
+    m_mfSaltaAttivazione = false;
+    if (risposta != vbYes) {
+        statoFinestre().gfCampoGestito = false;
+        return;
+    }
+    if (standard())
+        s.gCliente.CliRagsoc = testo(3).trimmed();
+    m_mfSaltaAttivazione = true;
+    int rimasti = 0;
+    if (menuHooks().apriCkDelCli)
+        rimasti = menuHooks().apriCkDelCli(this);
+    m_mfSaltaAttivazione = false;
+    s.glCliCodice = codice;
+    if (rimasti > 0) {
+        MsgBox(QStringLiteral("Cancellazione non effettuata"), vbOKOnly, QCoreApplication::applicationName());
+        statoClienti().giI = 0;
+        statoFinestre().gfCampoGestito = false;
+        return;
+    }
+    Esito e;
+    {
+        BusyCursor attesa;
+        e = EliminaCliente(codice);
+    }
+    if (!e) {
+        // Nothing removed: the client stays in hand.
+        MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
+        statoFinestre().gfCampoGestito = false;
+        return;
+    }
+    m_myModo = 3;
+    statoClienti().gfRicercaDaAggiornare = true;
+    if (m_mlCodiceIniziale < 1) {
+        PulisciScheda();
+        if (!statoClienti().gfRicercaResidente)
+            vaiA(0);
+        ritornoRicerca();
+    } else {
+        s.glCliCodice = codice;
+        s.gyRicalcola = 1;
+        accept();
+    }
+}
+
+void GesCli::Annulla()
+{
+    statoFinestre().gfCampoGestito = true;
+    statoClienti().gfRicercaDaAggiornare = false;
+    m_mfSaltaAttivazione = false;
+    m_myModo = 0;
+    if (standard())
+        m_mlCodiceIniziale = 0;
+    PulisciScheda();
+    if (statoClienti().gfRicercaResidente) {
+        ChkCli::ScaricaResidente();
+        statoClienti().gfRicercaResidente = false;
+        statoClienti().gfRicercaDaAggiornare = false;
+    }
+    vaiA(0);
+}
+
+void GesCli::vaiA(int i)
+{
+    // The box the command was given from is left without its check.
+    m_occupato = true;
+    m_txt[size_t(i)]->setFocus(Qt::OtherFocusReason);
+    m_occupato = false;
+}
+
+void GesCli::Stampa()
+{
+    statoFinestre().gfCampoGestito = true;
+    statoClienti().gfRicercaDaAggiornare = false;
+    ritornoRicerca();
+}
+
+void GesCli::ritornoRicerca()
+{
+    StatoClienti& st = statoClienti();
+    if (!st.gfRicercaResidente)
+        return;
+    ChkCli* ricerca = ChkCli::residente();
+    const int righe = ricerca ? ricerca->GridRic()->model()->rowCount() + 1 : 0;
+    if (m_myModo == 1 || (m_myModo == 3 && righe < 4)) {
+        ChkCli::ScaricaResidente();
+        st.gfRicercaResidente = false;
+        st.gfRicercaDaAggiornare = false;
+        return;
+    }
+    m_mfSaltaAttivazione = true;
+    ChkCli::Mostra(this);
+    statoFinestre().gfCampoGestito = false;
+    const int scelto = sessione().glCliCodice;
+    if (scelto > 0) {
+        m_mfRiempimento = true;
+        impostaTesto(0, QString::number(scelto));
+        m_mfRiempimento = false;
+    }
+    if (m_mfSaltaAttivazione)
+        m_mfSaltaAttivazione = false;
+}
+
+void GesCli::done(int r)
+{
+    if (statoClienti().gfRicercaResidente)
+        ChkCli::ScaricaResidente();
+    SalvaFinestra(this);
+    statoClienti().gfRicercaResidente = false;
+    QDialog::done(r);
+}
+
+void GesCli::Apri(QWidget* opener, EdizioneCliente edizione)
+{
+    GesCli w(edizione, opener ? opener->window() : nullptr);
+    w.Carica();
+    w.exec();
+}
+
+namespace {
+
+// The window the editor opens over: the modal window in use, else the
+// active one, else the main frame.
+QWidget* opener()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    return finestraPrincipale();
+}
+
+} // namespace
+
+void registraGesCli()
+{
+    registraAnagraficaClienti(QStringLiteral("GesCli"),
+                              [] { GesCli::Apri(opener(), EdizioneCliente::Standard); });
+    registraAnagraficaClienti(QStringLiteral("GesCliB"),
+                              [] { GesCli::Apri(opener(), EdizioneCliente::Rete); });
+}
+
+} // namespace vestra
