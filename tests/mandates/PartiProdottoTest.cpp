@@ -168,7 +168,7 @@ TEST_F(PartiProdotto, SplitWrittenInTheCallersTransactionAndCopiedWithoutDoublin
     run("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES ('Q''2', 'OBBL', 5)");
     {
         Transaction t;
-        ASSERT_TRUE(CopiaRipartizione(QStringLiteral("F001"), QStringLiteral("Q'2")));
+        ASSERT_TRUE(CopiaRipartizione(LeggiRipartizione(QStringLiteral("F001")), QStringLiteral("Q'2")));
         ASSERT_TRUE(t.commit());
     }
     EXPECT_EQ(righeSplit(QStringLiteral("Q'2")), (QStringList{"AZIONI=60", "OBBL=40"}));

@@ -76,17 +76,9 @@ bool ScriviRipartizione(const QString& prodotto, const QVector<RigaRipartizione>
     return true;
 }
 
-bool CopiaRipartizione(const QString& da, const QString& a, QString* errore)
+bool CopiaRipartizione(const QVector<RigaRipartizione>& righe, const QString& a, QString* errore)
 {
     const QString nuovo = a.trimmed();
-    QVector<RigaRipartizione> righe;
-    try {
-        righe = LeggiRipartizione(da);
-    } catch (const ErroreDati& e) {
-        if (errore)
-            *errore = e.testo();
-        return false;
-    }
     Database& d = Database::current();
     for (const RigaRipartizione& r : righe) {
         int cambiate = 0;

@@ -36,9 +36,9 @@ std::optional<RigaRipartizione> RigaAggiunta(const QStringList& categorie, const
 // Replaces the stored rows of the product with `righe`, inside the caller's
 // Transaction. False with the reason when the database refused.
 bool ScriviRipartizione(const QString& prodotto, const QVector<RigaRipartizione>& righe, QString* errore = nullptr);
-// Copies the stored rows of `da` to `a` (trimmed codes): the row of a
-// category `a` already has is updated, the others added. Inside the caller's
+// Copies split rows to the product `a` (trimmed code): the row of a category
+// `a` already has is updated, the others are added. Inside the caller's
 // Transaction.
-bool CopiaRipartizione(const QString& da, const QString& a, QString* errore = nullptr);
+bool CopiaRipartizione(const QVector<RigaRipartizione>& righe, const QString& a, QString* errore = nullptr);
 
 } // namespace vestra
