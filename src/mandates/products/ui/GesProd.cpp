@@ -39,6 +39,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "services/PeriodDates.h"
 #include "services/ProdottiRicerca.h"
 #include "services/ui/ListeCombo.h"
 
@@ -545,9 +547,10 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
         impostaTesto(2, p->isin);
         auto mostraData = [this](int primo, int giorno) {
             m_dataScratch = giorno;
-            const QStringList c = CampiGiorno(giorno);
-            for (int k = 0; k < 3; ++k)
-                impostaTesto(primo + k, c.at(k));
+            const DataInCampi c = giorno > 0 ? CampiDaData(dateFromDayNumber(giorno)) : DataInCampi{};
+            impostaTesto(primo, c.giorno);
+            impostaTesto(primo + 1, c.mese);
+            impostaTesto(primo + 2, c.anno);
         };
         mostraData(3, p->emissioneDat);
         impostaTesto(6, TestoNumero(p->emissioneImp));
