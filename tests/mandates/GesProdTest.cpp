@@ -10,12 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
 
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/ui/MenuHooks.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/RicercaProdotti.h"
 #include "mandates/products/ui/GesProd.h"
@@ -420,4 +423,51 @@ TEST_F(GesProdTest, ReachedThroughTheProductPicker)
     EXPECT_EQ(ApriGestioneProdotti(nullptr, QStringLiteral("F001")), 0);
     EXPECT_EQ(aperture, 1);
     ImpostaFinestraGesProd(nullptr);
+}
+
+TEST_F(GesProdTest, PresetsRingAndCurrencyLookUp)
+{
+    {
+        // Mode 1: a new product from the opener's presets.
+        GesProd w;
+        ParametriGesProd p;
+        p.plGestIns = QStringLiteral("1");
+        p.plCodProd = QStringLiteral("N010");
+        p.plDesProd = QStringLiteral("FONDO NUOVO");
+        p.PlMoneta = QStringLiteral("USD");
+        p.PlDitta = QStringLiteral("A");
+        p.plISIN = QStringLiteral("IT0000000010");
+        w.Carica(p);
+        EXPECT_EQ(c<QLineEdit>(w, "Cod2")->text(), QStringLiteral("N010"));
+        EXPECT_EQ(c<QLineEdit>(w, "Des2")->text(), QStringLiteral("FONDO NUOVO"));
+        EXPECT_EQ(c<QLineEdit>(w, "DesDitta")->text(), QStringLiteral("FONDO NUOVO"));
+        EXPECT_TRUE(c<QCheckBox>(w, "chkCorvel")->isChecked());
+        EXPECT_EQ(w.testo(1), QStringLiteral("USD"));
+        EXPECT_EQ(w.testo(2), QStringLiteral("IT0000000010"));
+        EXPECT_FALSE(c<QPushButton>(w, "CmdT(2)")->isEnabled());
+        EXPECT_FALSE(c<QPushButton>(w, "CmdT(3)")->isEnabled());
+    }
+    auto w = apri(QStringLiteral("F001"));
+    // Up from the first box goes to the last, Down from the last to the first.
+    w->VaiACampo(1);
+    QTest::keyClick(w->Txt(1), Qt::Key_Up);
+    EXPECT_EQ(w->campoAttivo(), 22);
+    QTest::keyClick(w->Txt(22), Qt::Key_Down);
+    EXPECT_EQ(w->campoAttivo(), 1);
+
+    // F4 looks up a currency in the currency box only.
+    int aperture = 0;
+    menuHooks().apriGesCambi = [&aperture](QWidget*, int modo, int) {
+        ++aperture;
+        EXPECT_EQ(modo, 3);
+        statoCore().gsCodiceScelto = QStringLiteral("CHF");
+    };
+    w->VaiACampo(2);
+    w->ScegliValuta();
+    EXPECT_EQ(aperture, 0);
+    w->VaiACampo(1);
+    w->ScegliValuta();
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(w->testo(1), QStringLiteral("CHF"));
+    menuHooks().apriGesCambi = nullptr;
 }
