@@ -261,6 +261,11 @@ TEST_F(GesProdTest, DuplicateCopiesSplitAndGivesAnExportRow)
         w->TxtNC_Uscita();
         EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"NUOVO CODICE GIA' ESISTENTE"});
         EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text(), QStringLiteral("F001"));
+        // Confirmed all the same: refused again, nothing written.
+        w->CmdT_Click(0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(msgbox_script::shownTexts().size(), 2);
+        EXPECT_FALSE(w->pgChange());
         w->CmdT_Click(1);
     }
     msgbox_script::clear();

@@ -78,6 +78,9 @@ public:
     // The field check of box i and its message; giI is left as found.
     void ControllaCampo(int i);
     void TxtNC_Uscita();
+    // The new code of a duplicate: blank or in use is told and refused;
+    // otherwise Cod2 takes it.
+    bool NuovoCodiceValido();
     void ScegliValuta();
     void SistemaProdotti();
     void cmdData_Click(int k);

@@ -130,6 +130,11 @@ void GesProd::TxtNC_Uscita()
         fSaltaControllo = false;
         return;
     }
+    NuovoCodiceValido();
+}
+
+bool GesProd::NuovoCodiceValido()
+{
     const QString nuovo = TxtNC->text().trimmed();
     QString messaggio;
     if (nuovo.isEmpty()) {
@@ -144,12 +149,13 @@ void GesProd::TxtNC_Uscita()
     }
     if (messaggio.isEmpty()) {
         Cod2->setText(nuovo);
-        return;
+        return true;
     }
     fSaltaControllo = true;
     MsgBox(messaggio, vbOKOnly);
     TxtNC->setFocus(Qt::OtherFocusReason);
     fSaltaControllo = false;
+    return false;
 }
 
 void GesProd::conferma()
@@ -159,16 +165,9 @@ void GesProd::conferma()
     if (cmbIndici->currentIndex() < 0)
         cmbIndici->setCurrentIndex(0);
     const bool duplicato = TxtNC->isVisible();
-    if (duplicato) {
-        // The new code is checked again, however the command was reached.
-        const QString prima = Cod2->text();
-        Cod2->clear();
-        TxtNC_Uscita();
-        if (Cod2->text().trimmed().isEmpty()) {
-            Cod2->setText(prima);
-            return;
-        }
-    }
+    // A duplicate goes only to a new code, however the command was reached.
+    if (duplicato && !NuovoCodiceValido())
+        return;
     const QString codice = Cod2->text().trimmed();
     const double totale = TotaleMostrato(m_ripartizione->righe());
     if (Des2->text().trimmed().isEmpty()) {
