@@ -4,40 +4,17 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/Collegamenti.h"
 #include "core/ui/TastiFunzione.h"
 #include "platform/ui/Aspetto.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/AvvioAvvisi.h"
-#include "core/ui/Aggiorna.h"
-#include "core/ui/FrmVestra.h"
+#include "core/ui/ServiziCore.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
-#include "personalisation/ui/FinestrePersonalizzazione.h"
-#include "core/ui/ServiziCore.h"
 #include "core/Sessione.h"
-#include "movements/ui/EditorMovimento.h"
-#include "services/ui/ListaCli.h"
-#include "services/ui/RicProd.h"
-#include "movements/ui/ChkMov.h"
-#include "situation/ui/SitCliente.h"
-#include "mandates/products/ui/GesCategorie.h"
-#include "movements/ui/HooksMovimenti.h"
-#include "tables/ui/RegistraTabelle.h"
-#include "clients/ui/ChkCli.h"
-#include "clients/ui/EleCli.h"
-#include "mandates/ui/RegistraMandati.h"
 #include "core/db/Clienti.h"
 #include "platform/db/Database.h"
-#include "movements/ui/HooksMovimenti.h"
-#include "prices/ui/GesIndici.h"
-#include "movements/ui/EleMovCl.h"
-#include "movements/ui/EleCMProdotto.h"
-#include "movements/ui/NewMovim.h"
-#include "prices/ui/GesCambi.h"
-#include "movements/ui/CopiaMan.h"
-#include "movements/ui/MovxProd.h"
-#include "agenda/ui/RegistraAgenda.h"
-#include "mandates/products/ui/GesProd.h"
 
 using namespace vestra;
 
@@ -67,31 +44,7 @@ int main(int argc, char** argv)
         return kEsitoMancanoParametri;
 
     // What the frame opens lives in the subsystems above it.
-    MenuHooks& hooks = menuHooks();
-    hooks.creaFinestraFunzione = creaFinestraPersonalizzazione;
-    hooks.caricaListaCli = [] { ListaCli::istanza(); };
-    hooks.suVestra = Mu_hlpexe;
-    hooks.verificaAggiornamenti = Mu_newexe;
-    registraRicProd();
-    registraEditorMovimenti();
-    registraSitCliente();
-    registraEleMovCl();
-    registraEleCMProdotto();
-    registraNewMovim();
-    hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
-    registraGesCategorie();
-    registraTabelle(&hooksMovimenti().gesTabel, &hooksMovimenti().gesCaus);
-    registraChkCli();
-    registraEleCli();
-    registraMandati();
-    registraGesIndici();
-    hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
-    registraCambi();
-    hooksMovimenti().gesCambi = menuHooks().apriGesCambi;
-    registraCopiaMan();
-    registraMovxProd();
-    registraAgenda();
-    registraGesProd();
+    collegaFinestre();
 
     Startup frame(avvio);
     if (!frame.Carica())

@@ -10,8 +10,6 @@
 #include "app/RegistroFinestre.h"
 #include "support/TestiTagliati.h"
 
-// Names the case by the window's name.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace vestra::test {
 

@@ -5,33 +5,18 @@
 #include <QDir>
 #include <QSettings>
 
+#include "app/Collegamenti.h"
 #include "book/Book.h"
 #include "core/FineProgramma.h"
 #include "core/Globals.h"
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"
-#include "clients/ui/ChkCli.h"
-#include "clients/ui/EleCli.h"
-#include "mandates/products/ui/GesCategorie.h"
-#include "mandates/ui/RegistraMandati.h"
-#include "movements/ui/ChkMov.h"
-#include "movements/ui/EditorMovimento.h"
-#include "movements/ui/EleCMProdotto.h"
-#include "movements/ui/EleMovCl.h"
 #include "movements/ui/HooksMovimenti.h"
-#include "movements/ui/NewMovim.h"
-#include "personalisation/ui/FinestrePersonalizzazione.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
-#include "prices/ui/GesIndici.h"
-#include "services/ui/ListaCli.h"
-#include "services/ui/RicProd.h"
-#include "situation/ui/SitCliente.h"
-#include "tables/ui/RegistraTabelle.h"
-#include "mandates/products/ui/GesProd.h"
 
 namespace vestra::test {
 
@@ -53,25 +38,8 @@ void ProgrammaProva::SetUp()
     ASSERT_TRUE(m_env->start(QStringLiteral("ABC|9")));
     ASSERT_TRUE(CreaDatabaseMancanti());
 
-    // What the program's start wires (src/app/main.cpp).
-    MenuHooks& hooks = menuHooks();
-    hooks.creaFinestraFunzione = creaFinestraPersonalizzazione;
-    hooks.caricaListaCli = [] { ListaCli::istanza(); };
-    registraRicProd();
-    registraEditorMovimenti();
-    registraSitCliente();
-    registraEleMovCl();
-    registraEleCMProdotto();
-    registraNewMovim();
-    hooks.ricercaMovimenti = [](QWidget* opener) { return ChkMov::Cerca(opener); };
-    registraGesCategorie();
-    registraTabelle(&hooksMovimenti().gesTabel, &hooksMovimenti().gesCaus);
-    registraChkCli();
-    registraEleCli();
-    registraMandati();
-    registraGesIndici();
-    hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
-    registraGesProd();
+    // What the program's start wires.
+    collegaFinestre();
 
     m_frame = std::make_unique<Startup>(m_env->avvio);
     ASSERT_TRUE(m_frame->Carica());

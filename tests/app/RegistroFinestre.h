@@ -19,7 +19,11 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Names a case by its window's name in the test output.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace vestra::test {
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "core/FrameFixture.h"
 #include "core/Impostazioni.h"
@@ -24,6 +25,7 @@
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/PersPort.h"
 #include "personalisation/ui/ModelliControllo.h"
 #include "personalisation/ui/PannelloVarianza.h"
 #include "platform/db/Database.h"
@@ -233,6 +235,56 @@ TEST_F(CkPersClTest, SingleClientStartOpensOnThatClient)
     // The list cannot change the client in single-client mode.
     ck->ApriClienteDaElenco(0);
     EXPECT_EQ(controllati, std::vector<int>{5});
+}
+
+// F3 of the situation: the check of its client opens in this program, over
+// the situation, and closing it ends neither the program nor the opener's
+// client, work table and period.
+TEST_F(CkPersClTest, CheckOpenedFromAnotherWindowStaysInThisProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    clienti({3, 5, 7});
+    frame->show();
+    QWidget opener(frame.get(), Qt::Dialog);
+    opener.show();
+    for (const bool conLimiti : {true, false}) {
+        SCOPED_TRACE(conLimiti ? "check" : "limits window");
+        sessione().glCliCodice = 7;
+        sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
+        sessione().giPeriodo = 3;
+        controllati.clear();
+        QString cliente, nomeFinestra;
+        bool modale = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* ospite = QApplication::activeModalWidget();
+            ASSERT_NE(ospite, nullptr);
+            modale = ospite->parentWidget() == &opener;
+            auto* f = ospite->findChild<FinestraPersonalizzazione*>();
+            ASSERT_NE(f, nullptr);
+            nomeFinestra = f->objectName();
+            auto* campo = f->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+            if (!campo)
+                campo = f->findChild<QLineEdit*>(QStringLiteral("txt(1)"));
+            // The check runs when its window becomes active.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
+            QTest::qWaitFor([&] { return !conLimiti || !controllati.empty(); }, 2000);
+            cliente = campo ? campo->text() : QString();
+            f->close();
+        });
+        ApriControlloPortafoglioCliente(&opener, 5, conLimiti);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(modale);
+        EXPECT_EQ(nomeFinestra, conLimiti ? "CkPersCl" : "PersPort");
+        EXPECT_EQ(cliente, "5");
+        if (conLimiti)
+            EXPECT_EQ(controllati, std::vector<int>{5});
+        EXPECT_TRUE(uscite.empty());
+        EXPECT_EQ(impostazioni().glClienteAvvio, 0);
+        EXPECT_EQ(sessione().glCliCodice, 7);
+        EXPECT_EQ(sessione().gsTabMovLavoro, "MovCliente");
+        EXPECT_EQ(sessione().giPeriodo, 3);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(CkPersClTest, NavigationWrapsAndFollowsAltArrows)

@@ -324,6 +324,22 @@ TEST_F(Navigazione, OpenedFunctionsHandOverAndAfterSteps)
     };
     w.voce("Msc_Call")->trigger();
     EXPECT_EQ(tipo, QStringLiteral("SxC"));
+
+    // The portfolio check of the client opens in this program: the check
+    // itself once the client has limits, his limits window before.
+    QList<std::pair<int, bool>> controlli;
+    menuHooks().controlloPortafoglioCliente = [&](QWidget* opener, int cliente, bool conLimiti) {
+        EXPECT_EQ(opener, &w);
+        controlli.append({cliente, conLimiti});
+    };
+    const int cliente = sessione().glCliCodice;
+    w.voce("Msc_chkPort")->trigger();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (?, 'X')"),
+                          {cliente}))
+        << db().lastError().toStdString();
+    w.voce("Msc_chkPort")->trigger();
+    EXPECT_EQ(controlli, (QList<std::pair<int, bool>>{{cliente, false}, {cliente, true}}));
+    menuHooks().controlloPortafoglioCliente = nullptr;
     w.reject();
 }
 

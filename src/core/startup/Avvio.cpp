@@ -95,6 +95,12 @@ QSize DimensioniSchermoTwips()
     return px * kTwipsPerPixel;
 }
 
+QSize DimensioniBaseTwips()
+{
+    const QSize schermo = DimensioniSchermoTwips();
+    return schermo.width() > 13000 ? QSize(12230, 9120) : schermo;
+}
+
 void ImpostaDimensioniSchermo(std::optional<QSize> twips)
 {
     schermoImposto() = twips;
@@ -212,13 +218,9 @@ EsitoInizializzazione InizializzaAvvio(ParametriAvvio& p, const QString& rigaCom
         return EsitoInizializzazione::MancanoParametri;
     // 5-6: connect prefix and base size.
     modificaImpostazioni().gsConnessione = QStringLiteral("Access 2000;");
-    const QSize schermo = DimensioniSchermoTwips();
-    p.LarghezzaBase = schermo.width();
-    p.AltezzaBase = schermo.height();
-    if (p.LarghezzaBase > 13000) {
-        p.LarghezzaBase = 12230;
-        p.AltezzaBase = 9120;
-    }
+    const QSize base = DimensioniBaseTwips();
+    p.LarghezzaBase = base.width();
+    p.AltezzaBase = base.height();
     // 7: the local settings file.
     const QString programma = conSeparatore(CartellaProgramma());
     const QString windows = CartellaWindows();
@@ -253,6 +255,7 @@ EsitoInizializzazione InizializzaAvvio(ParametriAvvio& p, const QString& rigaCom
     modificaImpostazioni().gsCodiceRete = ValoreTesto(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria")),
                                  QStringLiteral("TLM"));
     // 13: screen metrics for centring and sizing.
+    const QSize schermo = DimensioniSchermoTwips();
     modificaImpostazioni().giLarghezzaArea = aSedicBit(double(schermo.width()) + 120);
     modificaImpostazioni().giAltezzaArea = aSedicBit(double(schermo.height()) + 120);
     return EsitoInizializzazione::Ok;

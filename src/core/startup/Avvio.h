@@ -25,6 +25,9 @@ void ImpostaCartellaProgramma(const QString& folder);   // empty = back to the e
 // The screen size in twips (15 twips per pixel): the primary screen when
 // there is one, else 1024 x 768 pixels. A test may fix it.
 QSize DimensioniSchermoTwips();
+// The size the main frame's windows are laid out for: the screen, or
+// 12230 x 9120 twips on a screen wider than 13000.
+QSize DimensioniBaseTwips();
 void ImpostaDimensioniSchermo(std::optional<QSize> twips);
 // The windows layer tells how big the primary screen is, in pixels (an
 // invalid size when there is none).

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -250,6 +251,36 @@ Schermo schermo()
             s.taskbar = QRect(g.topLeft(), QPoint(a.left() - 1, g.bottom()));
     }
     return s;
+}
+
+// The screen less the desktop panel, in twips.
+QRect AreaSchermoTwips()
+{
+    const Schermo s = schermo();
+    QRect a(0, 0, s.larghezza, s.altezza);
+    if (!s.taskbar.isEmpty()) {
+        const QRect t(pxToTwips(s.taskbar.left()), pxToTwips(s.taskbar.top()), pxToTwips(s.taskbar.width()),
+                      pxToTwips(s.taskbar.height()));
+        if (t.width() >= a.width())
+            t.top() <= a.top() ? a.setTop(t.bottom() + 1) : a.setBottom(t.top() - 1);
+        else
+            t.left() <= a.left() ? a.setLeft(t.right() + 1) : a.setRight(t.left() - 1);
+    }
+    return a;
+}
+
+// The frame never larger than the screen's free area, and on it.
+void TieniNelloSchermo(QWidget* w)
+{
+    const QRect a = AreaSchermoTwips();
+    if (a.width() <= 0 || a.height() <= 0)
+        return;
+    const int larghezza = std::min(WidthTwips(w), a.width());
+    const int altezza = std::min(HeightTwips(w), a.height());
+    const int sinistra = std::clamp(LeftTwips(w), a.left(), a.left() + a.width() - larghezza);
+    const int alto = std::clamp(TopTwips(w), a.top(), a.top() + a.height() - altezza);
+    if (larghezza != WidthTwips(w) || altezza != HeightTwips(w) || sinistra != LeftTwips(w) || alto != TopTwips(w))
+        MuoviTwips(w, sinistra, alto, larghezza, altezza);
 }
 
 void impostaSchermoDiProva(std::optional<Schermo> s)

@@ -57,6 +57,10 @@ struct Schermo {
 // panel that takes room from the primary screen, or the values a test set.
 Schermo schermo();
 void impostaSchermoDiProva(std::optional<Schermo> s);
+// The screen less the desktop panel, in twips.
+QRect AreaSchermoTwips();
+// A top-level window never larger than the screen's free area, and on it.
+void TieniNelloSchermo(QWidget* w);
 
 // Refreshes glTaskbarTop, glTaskbarLeft (pixels), glTaskbarX (height, twips),
 // glTaskbarY (width, twips) and gyTaskbarLato (0 bottom, 1 right, 2 top,

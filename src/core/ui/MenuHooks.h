@@ -165,6 +165,10 @@ struct MenuHooks {
     // (TabCliAttivita, TabCliReferenze, TabCliRelazioni,
     // TabCliRiconoscimenti), modal: for the client editors.
     std::function<void(QWidget* opener)> apriAggClTab;
+    // The portfolio check of one client, modal over the opener (F3 of the
+    // situation): the check when the client has limits (conLimiti), else
+    // his limits window. The session comes back as the opener left it.
+    std::function<void(QWidget* opener, int cliente, bool conLimiti)> controlloPortafoglioCliente;
 };
 
 MenuHooks& menuHooks();

@@ -49,36 +49,6 @@ int slotDiFunzione(int indice)
     return indice <= 1 ? 0 : indice - 1;
 }
 
-// The screen less the desktop panel, in twips.
-QRect areaSchermo()
-{
-    const Schermo s = schermo();
-    QRect a(0, 0, s.larghezza, s.altezza);
-    if (!s.taskbar.isEmpty()) {
-        const QRect t(pxToTwips(s.taskbar.left()), pxToTwips(s.taskbar.top()), pxToTwips(s.taskbar.width()),
-                      pxToTwips(s.taskbar.height()));
-        if (t.width() >= a.width())
-            t.top() <= a.top() ? a.setTop(t.bottom() + 1) : a.setBottom(t.top() - 1);
-        else
-            t.left() <= a.left() ? a.setLeft(t.right() + 1) : a.setRight(t.left() - 1);
-    }
-    return a;
-}
-
-// The frame never larger than the screen's free area, and on it.
-void tieniNelloSchermo(QWidget* w)
-{
-    const QRect a = areaSchermo();
-    if (a.width() <= 0 || a.height() <= 0)
-        return;
-    const int larghezza = std::min(WidthTwips(w), a.width());
-    const int altezza = std::min(HeightTwips(w), a.height());
-    const int sinistra = std::clamp(LeftTwips(w), a.left(), a.left() + a.width() - larghezza);
-    const int alto = std::clamp(TopTwips(w), a.top(), a.top() + a.height() - altezza);
-    if (larghezza != WidthTwips(w) || altezza != HeightTwips(w) || sinistra != LeftTwips(w) || alto != TopTwips(w))
-        MuoviTwips(w, sinistra, alto, larghezza, altezza);
-}
-
 } // namespace
 
 Startup* frmStartup()
@@ -240,12 +210,12 @@ bool Startup::Carica()
     if (m_avvio.Livello == 9 && sinistra == 0 && alto == 0) {
         // An ordinary start with no place asked for: the middle of the
         // screen rather than its corner.
-        const QRect a = areaSchermo();
+        const QRect a = AreaSchermoTwips();
         sinistra = std::max(a.left(), a.left() + (a.width() - larghezza) / 2);
         alto = std::max(a.top(), a.top() + (a.height() - altezza) / 2);
     }
     MuoviTwips(this, sinistra, alto, larghezza, altezza);
-    tieniNelloSchermo(this);
+    TieniNelloSchermo(this);
     m_inRidimensionamento = false;
 
     // Folders, operator and settings. Without a base folder or with an
@@ -438,7 +408,7 @@ void Startup::Mu_PersPort_Click(int indice)
         break;
     }
     if (indice >= 0 && indice <= 4)
-        tieniNelloSchermo(this);
+        TieniNelloSchermo(this);
     m_inRidimensionamento = false;
 }
 

@@ -152,11 +152,13 @@ CkPersCl::~CkPersCl()
 
 bool CkPersCl::unSoloCliente() const
 {
-    return impostazioni().glClienteAvvio > 0;
+    return clienteAvvio() > 0;
 }
 
 QWidget* CkPersCl::cornice() const
 {
+    if (ospite())
+        return ospite();
     return frmStartup();
 }
 
@@ -664,9 +666,13 @@ void CkPersCl::creaMenu()
     m_mcpAutom->setObjectName(QStringLiteral("Mcp_Autom"));
     connect(m_mcpAutom, &QAction::triggered, this, [this] { Mcp_Autom_Click(); });
     // Kept in the menu; the storing of new adjustment percentages over all
-    // clients is not offered.
+    // clients is not offered, and the entry says so.
     QAction* adegua = utilita->addAction(QStringLiteral("&Memorizza Adeguamento"));
     adegua->setObjectName(QStringLiteral("Mcp_Adegua"));
+    connect(adegua, &QAction::triggered, this, [] {
+        MsgBox(QStringLiteral("La memorizzazione delle nuove percentuali di adeguamento non è disponibile"),
+               vbInformation + vbOKOnly);
+    });
     m_mcpAlloc = utilita->addAction(QStringLiteral("Esponi &Allocation"));
     m_mcpAlloc->setObjectName(QStringLiteral("Mcp_Alloc"));
     m_mcpAlloc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -854,10 +860,10 @@ void CkPersCl::Form_Load()
                                                                 : QStringLiteral("Nascondi &Allocation"));
     Mcp_Alloc_Click();
 
-    if (imp.glClienteAvvio > 0) {
+    if (clienteAvvio() > 0) {
         m_clienteAvvioTrovato = false;
         for (const ClientePers& c : m_elenco)
-            if (c.codice == imp.glClienteAvvio)
+            if (c.codice == clienteAvvio())
                 m_clienteAvvioTrovato = true;
     }
 
@@ -914,11 +920,11 @@ void CkPersCl::Form_Load()
 
     // Single-client start: the window opens on that client, or closes at
     // its first activation when the client has no limits.
-    if (imp.glClienteAvvio > 0 && !m_clienteAvvioTrovato)
-        modificaImpostazioni().glClienteAvvio = -1;
-    if (impostazioni().glClienteAvvio > 0) {
-        m_txt[1]->setText(QString::number(imp.glClienteAvvio));
-        LeggiNomeCliente(imp.glClienteAvvio);
+    if (clienteAvvio() > 0 && !m_clienteAvvioTrovato)
+        impostaClienteAvvio(-1);
+    if (clienteAvvio() > 0) {
+        m_txt[1]->setText(QString::number(clienteAvvio()));
+        LeggiNomeCliente(clienteAvvio());
         sessione().glCliCodice = sessione().gCliente.CliCodice;
         if (sessione().glCliCodice > 0)
             m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
@@ -937,7 +943,7 @@ void CkPersCl::Form_Activate()
 {
     assicuraCaricata();
     m_clienteCorrente = sessione().glCliCodice;
-    if (impostazioni().glClienteAvvio < 0) {
+    if (clienteAvvio() < 0) {
         // A single-client start for a client without limits ends here.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
@@ -984,7 +990,7 @@ void CkPersCl::Form_Unload()
     ScriviIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("PpEleCLiH"), QString::number(m_altezzaElenco));
     ScriviIni(percorsi().gsFileIni, kParametri, QStringLiteral("CkCChiusi"),
               m_checkClose->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    FineProgramma();
+    fineFinestra();
 }
 
 void CkPersCl::CmdEsci_Click()
@@ -1552,8 +1558,8 @@ void CkPersCl::AbilitaMenuCliente(bool mostra)
     for (QAction* a : m_menuCliente)
         a->setVisible(mostra);
     m_mcpAutom->setVisible(m_elencoClienti);
-    m_mcpSitxcli->setVisible(impostazioni().glClienteAvvio <= 0);
-    m_sepSitxcli->setVisible(impostazioni().glClienteAvvio <= 0);
+    m_mcpSitxcli->setVisible(clienteAvvio() <= 0);
+    m_sepSitxcli->setVisible(clienteAvvio() <= 0);
 }
 
 void CkPersCl::Naviga(QChar direzione)
@@ -1770,7 +1776,7 @@ void CkPersCl::rilascioElenco(int colonna, int riga, Qt::MouseButton pulsante)
 
 void CkPersCl::ApriClienteDaElenco(int riga)
 {
-    if (impostazioni().glClienteAvvio > 0 || riga < 0 || riga >= m_modelloCli->rowCount())
+    if (clienteAvvio() > 0 || riga < 0 || riga >= m_modelloCli->rowCount())
         return;
     const ClientePers& c = m_modelloCli->righe()[riga];
     sessione().glCliCodice = c.codice;

@@ -9,10 +9,15 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/ui/Startup.h"
+#include "core/Sessione.h"
+#include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 
 #include <QCloseEvent>
+#include <QDialog>
+#include <QEvent>
+#include <QVBoxLayout>
 #include <QMdiSubWindow>
 #include <cmath>
 
@@ -26,6 +31,56 @@ QString titoloConTipo(const QString& titolo)
 {
     return titolo + QStringLiteral("   | Tipo: ") + impostazioni().gasTipoEC[4];
 }
+
+// The modal window that holds a check opened from another window: it
+// stands for the main frame (its size is the frame's for that function),
+// runs the check's activation when it comes back active, and its own close
+// (the frame's button, Esc) goes through the check's unload.
+class OspiteFunzione : public QDialog {
+public:
+    OspiteFunzione(QWidget* opener, FinestraPersonalizzazione* funzione)
+        : QDialog(opener)
+        , m_funzione(funzione)
+    {
+        setObjectName(QStringLiteral("OspiteFunzione"));
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(funzione);
+        setWindowTitle(funzione->windowTitle());
+    }
+
+    void reject() override
+    {
+        if (m_funzione && m_funzione->isVisible())
+            m_funzione->close();   // its unload ends this window
+        if (isVisible())
+            QDialog::reject();
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        const bool r = QDialog::event(e);
+        if (e->type() == QEvent::WindowActivate && m_funzione && m_funzione->isVisible())
+            m_funzione->Form_Activate();
+        return r;
+    }
+
+private:
+    QPointer<FinestraPersonalizzazione> m_funzione;
+};
+
+// The session as the opener left it, back when the check closes.
+class SessioneSalvata {
+public:
+    SessioneSalvata() : m_copia(sessione()) {}
+    ~SessioneSalvata() { sessione() = m_copia; }
+    SessioneSalvata(const SessioneSalvata&) = delete;
+    SessioneSalvata& operator=(const SessioneSalvata&) = delete;
+
+private:
+    Sessione m_copia;
+};
 
 } // namespace
 
@@ -54,6 +109,33 @@ void FinestraPersonalizzazione::closeEvent(QCloseEvent* e)
     Form_Unload();
 }
 
+void FinestraPersonalizzazione::ospita(QDialog* ospite, int cliente)
+{
+    m_ospite = ospite;
+    m_clienteOspite = cliente;
+}
+
+int FinestraPersonalizzazione::clienteAvvio() const
+{
+    return m_ospite ? m_clienteOspite : impostazioni().glClienteAvvio;
+}
+
+void FinestraPersonalizzazione::impostaClienteAvvio(int cliente)
+{
+    if (m_ospite)
+        m_clienteOspite = cliente;
+    else
+        modificaImpostazioni().glClienteAvvio = cliente;
+}
+
+void FinestraPersonalizzazione::fineFinestra()
+{
+    if (m_ospite)
+        m_ospite->done(QDialog::Accepted);
+    else
+        FineProgramma();
+}
+
 void FinestraPersonalizzazione::mostraMenuCornice()
 {
     if (Startup* cornice = frmStartup())
@@ -70,6 +152,45 @@ QWidget* creaFinestraPersonalizzazione(int indice)
     case 4: return new PersPort;
     default: return nullptr;
     }
+}
+
+void ApriControlloPortafoglioCliente(QWidget* opener, int cliente, bool conLimiti)
+{
+    if (cliente <= 0)
+        return;
+    SessioneSalvata salvata;
+    // The limits window reads its client as it is built.
+    sessione().glCliCodice = cliente;
+    FinestraPersonalizzazione* funzione =
+        conLimiti ? static_cast<FinestraPersonalizzazione*>(new CkPersCl) : new PersPort;
+    if (auto* ck = qobject_cast<CkPersCl*>(funzione))
+        ck->setPlXcliente(true);
+    OspiteFunzione ospite(opener, funzione);
+    funzione->ospita(&ospite, cliente);
+
+    // The size the main frame takes for that function, at the opener's
+    // top left, on the screen.
+    const QSize base = DimensioniBaseTwips();
+    const Impostazioni& imp = impostazioni();
+    int larghezza = base.width();
+    int altezza = base.height();
+    if (conLimiti) {
+        const int h = static_cast<int>(std::llround(
+            ValoreNumerico(LeggiIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("PpEleCLiH")))));
+        if (h > 0)
+            altezza = h;
+        if (imp.giAltezzaArea > 0 && altezza > imp.giAltezzaArea)
+            altezza = imp.giAltezzaArea - 40;
+    } else if (imp.gyTipoPersonalizzazione == 0 && schermo().larghezza > 13000) {
+        larghezza = 13620;
+    }
+    int sinistra = opener ? pxToTwips(opener->frameGeometry().left()) : 0;
+    const int alto = opener ? pxToTwips(opener->frameGeometry().top()) : 0;
+    if (imp.giLarghezzaArea > 0 && sinistra + larghezza > imp.giLarghezzaArea)
+        sinistra = imp.giLarghezzaArea - larghezza;
+    MuoviTwips(&ospite, sinistra, alto, larghezza, altezza);
+    TieniNelloSchermo(&ospite);
+    ospite.exec();
 }
 
 } // namespace vestra

@@ -3,7 +3,11 @@
 // the frame's work area and closing them ends the program (the per-client
 // limits window only when it was opened without a client or for the
 // client of the command line; opened for a client it returns to its opener).
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
+
+
 
 namespace vestra {
 
@@ -18,13 +22,32 @@ public:
     // comes back active with it on top (after a modal window closed).
     virtual void Form_Activate() {}
 
+    // Opened for one client inside a modal window of its own over another
+    // window of this program (the check asked from the client situation):
+    // the client is the host's, not the command line's, and closing ends
+    // the host, never the program.
+    void ospita(QDialog* ospite, int cliente);
+    QDialog* ospite() const { return m_ospite; }
+
 protected:
+    // The client of a single-client start: the host's when hosted, else the
+    // command line's (0 none, -1 a client without limits: close at once).
+    int clienteAvvio() const;
+    void impostaClienteAvvio(int cliente);
+    // The end of Form_Unload: the host closes when hosted, else the program
+    // ends.
+    void fineFinestra();
+
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     virtual void Form_Unload() = 0;
     // The main frame's menus "&Uscita", "&Funzioni" and "&Tipo personalizz."
     // visible again.
     static void mostraMenuCornice();
+
+private:
+    QPointer<QDialog> m_ospite;
+    int m_clienteOspite = 0;
 };
 
 // The portfolio check: CkPersCl.h. The default limits per product: GesPerformance.h.
@@ -36,5 +59,11 @@ protected:
 // The window of a "&Funzioni" entry (0 and 1 the check, 2 default limits,
 // 3 automatic set-up, 4 per-client limits); null for any other index.
 QWidget* creaFinestraPersonalizzazione(int indice);
+
+// The check of one client opened from another window of this program,
+// modal over `opener`: the check when the client has limits (conLimiti),
+// else his limits window. The session is left as it was found, so the
+// opener goes on with its own client, work table and period.
+void ApriControlloPortafoglioCliente(QWidget* opener, int cliente, bool conLimiti);
 
 } // namespace vestra

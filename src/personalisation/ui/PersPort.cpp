@@ -429,8 +429,8 @@ PersPort::PersPort(QWidget* parent)
                                                                  impostazioni().giLarghezzaArea);
     // Single-client mode: the client of the command line, whoever opened
     // the window.
-    if (impostazioni().glClienteAvvio > 0) {
-        LeggiNomeCliente(impostazioni().glClienteAvvio);
+    if (clienteAvvio() > 0) {
+        LeggiNomeCliente(clienteAvvio());
         sessione().glCliCodice = sessione().gCliente.CliCodice;
     }
     const int cliente = sessione().glCliCodice;
@@ -1172,7 +1172,7 @@ void PersPort::Form_Activate()
         sessione().gyRicalcola = 0;
         CalcolaPortafoglioPers();
     }
-    if (impostazioni().glClienteAvvio > 0) {
+    if (clienteAvvio() > 0) {
         m_muSitCli->setVisible(false);
         m_muPerson->setVisible(false);
     }
@@ -1398,8 +1398,8 @@ void PersPort::cancella()
 void PersPort::Form_Unload()
 {
     escludiTastiFunzione(this, false);
-    if (impostazioni().glClienteAvvio >= 1 || m_senzaCliente || m_fine)
-        FineProgramma();
+    if (ospite() || clienteAvvio() >= 1 || m_senzaCliente || m_fine)
+        fineFinestra();
 }
 
 } // namespace vestra

@@ -196,6 +196,14 @@ void SitCliente::controlloPortafoglio()
         MsgBox(e.testo(), vbExclamation);
         return;
     }
+    if (menuHooks().controlloPortafoglioCliente) {
+        // The check belongs to this very program: it opens here, over the
+        // situation, rather than in a second copy that the operator's lock
+        // would refuse.
+        menuHooks().controlloPortafoglioCliente(this, cliente, limiti);
+        activateWindow();
+        return;
+    }
     const QPoint p = frameGeometry().topLeft();
     const auto argomenti =
         ArgomentiControlloPortafoglio(percorsi().gsOperatore, limiti, pxToTwips(p.x()), pxToTwips(p.y()), cliente);
