@@ -536,6 +536,13 @@ CREATE TABLE IF NOT EXISTS DistCausali (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS DistCausali_primaria ON DistCausali (Codice);
 
+-- The split of a product keeps one row per category: rows that repeat a
+-- product and category in older files are merged into the first (their
+-- percentages added, as the valuation already counted them) before the key
+-- is declared.
+UPDATE TabMultiPartner SET MpPercentuale = (SELECT SUM(t.MpPercentuale) FROM TabMultiPartner t WHERE t.MpProdotto IS TabMultiPartner.MpProdotto AND t.MpCategoria IS TabMultiPartner.MpCategoria) WHERE rowid IN (SELECT MIN(rowid) FROM TabMultiPartner GROUP BY MpProdotto, MpCategoria HAVING COUNT(*) > 1);
+DELETE FROM TabMultiPartner WHERE rowid NOT IN (SELECT MIN(rowid) FROM TabMultiPartner GROUP BY MpProdotto, MpCategoria);
+CREATE UNIQUE INDEX IF NOT EXISTS TabMultiPartner_primaria ON TabMultiPartner (MpProdotto, MpCategoria);
 -- @seed: standard rows, written only into a new file.
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('F', 'FONDO', '0', 10);
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('T', 'TITOLI', '1', 6);

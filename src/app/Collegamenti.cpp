@@ -7,6 +7,7 @@
 #include "core/ui/FrmVestra.h"
 #include "core/ui/MenuHooks.h"
 #include "mandates/products/ui/GesCategorie.h"
+#include "mandates/products/ui/GesProd.h"
 #include "mandates/ui/RegistraMandati.h"
 #include "movements/ui/ChkMov.h"
 #include "movements/ui/CopiaMan.h"
@@ -59,6 +60,7 @@ void collegaFinestre()
     registraGesCli();
     registraGesLocalita();
     registraAggLocalita();
+    registraGesProd();
 }
 
 } // namespace vestra

@@ -562,6 +562,45 @@ bool scriviSchedaCliente(QTextStream& err)
     d.close();
     return ok;
 }
+// A fund split over three categories (class "9"), with its fees, dates and
+// export row: the product editor shows it from the unit-value entry, where
+// its two unit values list it. No mandate holds it, so no figure changes.
+bool scriviProdottoRipartito(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
+        || !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici,
+                     Database::kSchemaUnitValues, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'M001'")).toInt() == 0) {
+        const double oggiDemo = dayNumber(oggi());
+        ok = d.exec(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, DescrDitta, Finanziaria, Moneta,"
+                                   " NoIndici, Categoria, BuoniCattivi, Gruppo, Gruppo2, ISIN, Periodo, TipoPeriodo,"
+                                   " AcqInvEff, EmissioneDat, EmissioneImp, AcquistoDat, AcquistoImp, ScadenzaDat,"
+                                   " ScadenzaImp, Tasso, Tassazione, Perc1, Perc2, Perc3, Perc4, PercSpese)"
+                                   " VALUES ('M001', 'MULTICOMPARTO EQUILIBRIO', 'COMPARTO EQUILIBRIO CL. A', 'R',"
+                                   " 'EUR', 0, 'BIL', '9', (SELECT MIN(GrpCodice) FROM TabGruppi), '0',"
+                                   " 'IT0005000001', 6, 2, 0, ?, 5, ?, 5.12, 0, 0, 0, 26, 1.6, 45, 1, 0, 2)"),
+                    {oggiDemo - 900, oggiDemo - 400})
+             && d.exec(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale)"
+                                      " VALUES ('M001', 'AZI', 40), ('M001', 'OBB', 35), ('M001', 'BIL', 25)"))
+             && d.exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                      " VALUES ('M001', 2, 999999999, 'EUR', 0), ('M001', ?, 5.12, 'EUR', 5.12),"
+                                      " ('M001', ?, 5.37, 'EUR', 5.37)"),
+                       {oggiDemo - 400, oggiDemo - 30})
+             && d.exec(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna)"
+                                      " SELECT 'M001', 201, 0 WHERE NOT EXISTS (SELECT 1 FROM TabProdExpo WHERE Riga = 201)"));
+        if (!ok)
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
+    d.close();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -597,6 +636,8 @@ int main(int argc, char** argv)
     if (!scriviAgenda(err))
         return 1;
     if (!scriviSchedaCliente(err))
+        return 1;
+    if (!scriviProdottoRipartito(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -185,14 +185,6 @@ QString TestoDataMovimento(const QString& giorno, const QString& mese, const QSt
     return formatDate(data ? *data : oggi(), QStringLiteral("dd/mm/yyyy"));
 }
 
-QString CalcolaFee(const QString& perc1, const QString& perc2)
-{
-    const float p1 = float(ValoreNumerico(perc1));
-    const float p2 = float(ValoreNumerico(perc2));
-    const float fee = p2 > 0 ? p1 / 100.0f * p2 : p1;
-    return formatNumber(double(fee), QStringLiteral("#0.000"));
-}
-
 double ValoreQuotaMovimento(const QString& prodotto, int data, QString* moneta)
 {
     const ValoreIndice v = ValoreIndiceProdotto(prodotto, data);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include "services/ProdottiRicerca.h"   // CalcolaFee
 
 namespace vestra {
 
@@ -99,9 +100,6 @@ std::optional<QDate> DataDaCampi(const QString& giorno, const QString& mese, con
 // "dd/mm/yyyy" of the boxes when they form a date, else of today.
 QString TestoDataMovimento(const QString& giorno, const QString& mese, const QString& anno);
 
-// The commission share of the two percentages: p1 / 100 * p2 when p2 is
-// above 0, else p1 (single precision), as "#0.000".
-QString CalcolaFee(const QString& perc1, const QString& perc2);
 
 // The unit value a movement is proposed with: that of the unit-value
 // look-up, except that a product bound to unit values with none stored at

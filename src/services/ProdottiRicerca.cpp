@@ -263,6 +263,14 @@ bool CorreggiDefaultProdotti(QString* errore)
     return tutto;
 }
 
+QString CalcolaFee(const QString& perc1, const QString& perc2)
+{
+    const float p1 = float(ValoreNumerico(perc1));
+    const float p2 = float(ValoreNumerico(perc2));
+    const float fee = p2 > 0 ? p1 / 100.0f * p2 : p1;
+    return formatNumber(double(fee), QStringLiteral("#0.000"));
+}
+
 int LunghezzaDichiarata(const QString& tabella, const QString& colonna)
 {
     static const QRegularExpression reDimensione(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));

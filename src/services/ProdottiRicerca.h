@@ -95,6 +95,10 @@ void ApplicaCampoProdotto(RigaProdotto& r, int colonna, const QVariant& valore);
 // fails; returns false with the error text of the first that failed.
 bool CorreggiDefaultProdotti(QString* errore);
 
+// The adviser's share of a product's commission: perc1 / 100 * perc2 when
+// perc2 is above 0, else perc1 (single precision), as "#0.000".
+QString CalcolaFee(const QString& perc1, const QString& perc2);
+
 // Declared size of a text column ("TEXT(30)"): 0 when none is declared.
 int LunghezzaDichiarata(const QString& tabella, const QString& colonna);
 int LunghezzaDichiarata(const QString& tabella, int posizione);   // 0-based column

@@ -12,6 +12,7 @@
 #include "mandates/products/ui/AggCateg.h"
 #include "mandates/products/ui/AggGruppi.h"
 #include "mandates/products/ui/GesCategorie.h"
+#include "mandates/products/ui/GesProd.h"
 #include "mandates/ui/EspMarry.h"
 #include "mandates/ui/GesMand1.h"
 #include "mandates/ui/GesTipiPac.h"
@@ -83,6 +84,18 @@ const RegistraFinestra kGesCategorie{"GesCategorie", [](ProgrammaProva& p) -> QW
     return mostra(new GesCategorie(&p.frame()));
 }};
 const RegistraFinestra kEspMarry{"EspMarry", [](ProgrammaProva& p) { return mostra(new EspMarry(&p.frame())); }};
+const RegistraFinestra kGesProd{"GesProd", [](ProgrammaProva& p) -> QWidget* {
+    // A product of the book, split over two categories.
+    const QString codice = db().scalar(QStringLiteral("SELECT MIN(Codice) FROM TabProdotti")).toString();
+    db().exec(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale)"
+                             " SELECT ?, Codice, 50 FROM TabCategorie ORDER BY Codice LIMIT 2"),
+              {codice});
+    auto* w = new GesProd(&p.frame());
+    ParametriGesProd par;
+    par.plCodProd = codice;
+    w->Carica(par);
+    return mostra(w);
+}};
 
 } // namespace
 } // namespace vestra::test

@@ -196,6 +196,13 @@ TEST(DbArchivi, OpeningAnUpToDateBookWritesNothing)
     ASSERT_TRUE(db.open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain));
     EXPECT_EQ(db.scalar("PRAGMA user_version").toInt(), schemaStamp(Database::kSchemaMain));
     EXPECT_TRUE(db.index("Clienti", "PerNome").valid());
+    // Tables declared after the standard rows are schema too: an older file
+    // without them gets them.
+    ASSERT_TRUE(db.exec("DROP TABLE tabStatiApp"));
+    ASSERT_TRUE(db.exec("PRAGMA user_version = 1"));
+    db.close();
+    ASSERT_TRUE(db.open(dir.filePath("DatiDV.mdb"), Database::kSchemaMain));
+    EXPECT_TRUE(db.hasTable("tabStatiApp"));
     db.close();
 }
 

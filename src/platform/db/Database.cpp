@@ -357,6 +357,7 @@ struct SchemaStatements {
 
 // Statements end with ';' at the end of a line; "--" lines are comments; a
 // line "-- @seed" starts the standard rows, written only into a new file.
+// A table or index declared after it is still schema: older files get it too.
 SchemaStatements parseSchema(const QString& text)
 {
     SchemaStatements out;
@@ -377,7 +378,7 @@ SchemaStatements parseSchema(const QString& text)
         if (t.endsWith(QLatin1Char(';'))) {
             cur = cur.trimmed();
             cur.chop(1);
-            (seed ? out.seed : out.ddl).append(cur);
+            (seed && !cur.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) ? out.seed : out.ddl).append(cur);
             cur.clear();
         }
     }

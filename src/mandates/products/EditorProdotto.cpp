@@ -1,0 +1,158 @@
+#include "mandates/products/EditorProdotto.h"
+
+#include "core/db/Archivi.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+#include "services/PeriodDates.h"
+
+namespace vestra {
+
+namespace {
+
+const QString kErroreCancellazione = QStringLiteral("ERRORE IN CANCELLAZIONE: non cancello");
+
+QString casella(const CaselleProdotto& c, int i)
+{
+    return i >= 0 && i < c.size() ? c.at(i).trimmed() : QString();
+}
+
+} // namespace
+
+int ControllaCampoProdotto(int i, const CaselleProdotto& caselle, const QString& codEuro)
+{
+    const QString s = casella(caselle, i);
+    switch (i) {
+    case 1: {
+        const QString valuta = s.isEmpty() ? codEuro : s;
+        if (valuta == codEuro)
+            return 0;
+        bool ok = false;
+        const QVariant v = Database::current().scalar(QStringLiteral("SELECT 1 FROM TabNazioni WHERE CODICE = ?"),
+                                                      {valuta}, &ok);
+        return ok && v.isValid() && !v.isNull() ? 0 : 1;
+    }
+    case 3: case 7: case 11:
+        return ValoreNumerico(s) > 31 ? i : 0;
+    case 4: case 8: case 12:
+        return ValoreNumerico(s) > 12 ? i : 0;
+    case 5: case 9: case 13: {
+        const QString g = casella(caselle, i - 2);
+        const QString m = casella(caselle, i - 1);
+        const QString d = g + QLatin1Char('/') + m + QLatin1Char('/') + s;
+        if (d == QLatin1String("00/00/0000") || d == QLatin1String("//"))
+            return 0;
+        return DataDaCampi({g, m, s}).isValid() ? 0 : i;
+    }
+    default:
+        return 0;
+    }
+}
+
+QString TestoErroreProdotto(int numero)
+{
+    switch (numero) {
+    case 1: return QStringLiteral("VALUTA INESISTENTE");
+    case 3: return QStringLiteral("GIORNO EMISSIONE ERRATO");
+    case 4: return QStringLiteral("MESE EMISSIONE ERRATO");
+    case 5: return QStringLiteral("DATA EMISSIONE ERRATA");
+    case 7: return QStringLiteral("GIORNO ACQUISTO ERRATO");
+    case 8: return QStringLiteral("MESE ACQUISTO ERRATO");
+    case 9: return QStringLiteral("DATA ACQUISTO ERRATA");
+    case 11: return QStringLiteral("GIORNO SCADENZA ERRATO");
+    case 12: return QStringLiteral("MESE SCADENZA ERRATO");
+    case 13: return QStringLiteral("DATA SCADENZA ERRATA");
+    default: return QString();
+    }
+}
+
+int CampoErroreProdotto(int numero)
+{
+    return numero == 5 || numero == 9 || numero == 13 ? numero - 2 : numero;
+}
+
+bool ProdottoEsiste(const QString& codice)
+{
+    Database& d = Database::current();
+    bool ok = false;
+    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = ?"),
+                                {codice.trimmed()}, &ok);
+    richiedi(ok, QStringLiteral("ERRORE IN LETTURA PRODOTTO %1: %2").arg(codice.trimmed(), d.lastError()));
+    return v.toInt() > 0;
+}
+
+Esito SalvaProdotto(const SalvataggioProdotto& s)
+{
+    const QString codice = s.prodotto.codice.trimmed();
+    const QString testo = QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(codice);
+    if (codice.isEmpty())
+        return Esito::fallito(QStringLiteral("INDICARE IL CODICE"));
+    Database& d = Database::current();
+    Transaction t;
+    if (!t.active())
+        return Esito::fallito(testo, d.lastError());
+    QString errore;
+    if (!ScriviProdotto(s.prodotto, &errore))
+        return Esito::fallito(errore);
+    const bool ripartizione = s.duplicato ? CopiaRipartizione(s.ripartizione, codice, &errore)
+                                          : ScriviRipartizione(codice, s.ripartizione, &errore);
+    if (!ripartizione)
+        return Esito::fallito(errore);
+    // The export row is added to a copy of the rows known, kept only once the
+    // whole save is in.
+    RigheEsportazione esportazione;
+    const bool conRiga = s.duplicato && s.esportazione && CodiceEsportabile(codice);
+    if (conRiga) {
+        esportazione = *s.esportazione;
+        if (!AggiungiProdExpo(esportazione, codice, &errore))
+            return Esito::fallito(errore);
+    }
+    if (!PassoIndiciProdotto(codice, true, s.prodotto.noIndici, s.prodotto.moneta, s.codEuro, &errore))
+        return Esito::fallito(errore);
+    if (!t.commit())
+        return Esito::fallito(testo, d.lastError());
+    if (conRiga)
+        *s.esportazione = esportazione;
+    return Esito::riuscito();
+}
+
+Esito CancellaProdotto(const QString& codice, const QString& tabellaMovimenti, int sceltaIndici)
+{
+    const QString c = codice.trimmed();
+    Database& d = Database::current();
+    if (!TabellaMovimentiValida(tabellaMovimenti))
+        return Esito::fallito(kErroreCancellazione,
+                              QStringLiteral("tabella dei movimenti non valida: %1").arg(tabellaMovimenti));
+    Transaction t;
+    if (!t.active())
+        return Esito::fallito(kErroreCancellazione, d.lastError());
+    const QString mandati = QStringLiteral("(SELECT ManMandato FROM Mandati WHERE ManProdotto = ?)");
+    // The movement table's name is one of the two whitelisted above.
+    const QString istruzioni[] = {
+        QStringLiteral("DELETE FROM %1 WHERE MovMandato IN ").arg(tabellaMovimenti) + mandati,
+        QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato IN ") + mandati,
+        QStringLiteral("DELETE FROM MandatiPac WHERE PacMandato IN ") + mandati,
+        QStringLiteral("DELETE FROM Cedole WHERE CeMandato IN ") + mandati,
+        QStringLiteral("DELETE FROM Mandati WHERE ManProdotto = ?"),
+        QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"),
+        QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"),
+    };
+    for (const QString& sql : istruzioni) {
+        // Plans and coupons are tables an older file may not have yet.
+        const bool facoltativa = sql.contains(QLatin1String("MandatiPac")) || sql.contains(QLatin1String("Cedole"));
+        if (facoltativa && !d.hasTable(sql.section(QLatin1Char(' '), 2, 2)))
+            continue;
+        if (!d.exec(sql, {c}))
+            return Esito::fallito(kErroreCancellazione, d.lastError());
+    }
+    QString errore;
+    if (!PassoIndiciProdotto(c, false, sceltaIndici, QString(), QString(), &errore))
+        return Esito::fallito(kErroreCancellazione, errore);
+    if (!t.commit())
+        return Esito::fallito(kErroreCancellazione, d.lastError());
+    return Esito::riuscito();
+}
+
+} // namespace vestra

@@ -1,0 +1,428 @@
+// GesProd: the four commands, the checks of the boxes and of the period, the
+// currency look-up, the date, category and group buttons, the class hint and
+// the quote page.
+#include "mandates/products/ui/GesProd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/db/Clienti.h"
+#include "core/ui/MenuHooks.h"
+#include "mandates/EditorMandato.h"
+#include "mandates/products/EditorProdotto.h"
+#include "mandates/products/ListeProdotto.h"
+#include "mandates/products/TabellaCategorie.h"
+#include "mandates/products/ui/AggGruppi.h"
+#include "mandates/products/ui/ModelloRipartizione.h"
+#include "platform/ini/Ini.h"
+#include "platform/shell/Processi.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
+#include "services/PeriodDates.h"
+#include "services/ProdottiRicerca.h"
+#include "services/ui/Datario.h"
+
+namespace vestra {
+
+namespace {
+
+// The share-search page of the stock exchange, when LinkSkdProd is blank.
+const QString kPaginaQuotazioni = QStringLiteral(
+    "https://www.borsaitaliana.it/borsa/quotazioni/azioni/cerca-titolo.html?target=search&go=y&fromhp=true&param=");
+
+QString titoloProgramma()
+{
+    return QCoreApplication::applicationName().toUpper();
+}
+
+} // namespace
+
+QString GesProd::titoloErrore() const
+{
+    return titoloProgramma() + QStringLiteral(" -ERRORE N. ") + QString::number(m_giI);
+}
+
+void GesProd::CmdT_Click(int indice)
+{
+    switch (indice) {
+    case 0:
+        conferma();
+        break;
+    case 1:
+        m_pgChange = false;
+        reject();
+        break;
+    case 2:
+        elimina();
+        break;
+    case 3:
+        TxtNC->clear();
+        TxtNC->show();
+        TxtNC->raise();
+        TxtNC->setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        break;
+    }
+}
+
+int GesProd::Combo3_Uscita()
+{
+    m_giI = 0;
+    const ControlloPeriodo c = ControllaPeriodo(Combo3->currentIndex(), Combo3->currentText(), testo(15), true);
+    if (c.giI == 0)
+        return 0;
+    fSaltaControllo = true;
+    MsgBox(c.messaggio, vbOKOnly);
+    if (c.fuocoSuLista)
+        Combo3->setFocus(Qt::OtherFocusReason);
+    else
+        VaiACampo(15);
+    fSaltaControllo = false;
+    m_giI = c.giI;
+    return m_giI;
+}
+
+void GesProd::ControllaCampo(int i)
+{
+    const QString codEuro = impostazioni().gsCodEuro;
+    if (i == 1 && testo(1).trimmed().isEmpty()) {
+        const bool era = InCaricamento;
+        InCaricamento = true;
+        impostaTesto(1, codEuro);
+        InCaricamento = era;
+    }
+    CaselleProdotto caselle(kCampi + 1);
+    for (int k = 1; k <= kCampi; ++k)
+        caselle[k] = testo(k);
+    m_giI = ControllaCampoProdotto(i, caselle, codEuro);
+    if (m_giI < 1)
+        return;
+    fSaltaControllo = true;
+    MostraErroreProdotto();
+    fSaltaControllo = false;
+    VaiACampo(m_giI);
+}
+
+void GesProd::MostraErroreProdotto()
+{
+    const QString t = TestoErroreProdotto(m_giI);
+    if (!t.isEmpty())
+        MsgBox(t, vbOKOnly + vbCritical, titoloErrore());
+    m_giI = CampoErroreProdotto(m_giI);
+}
+
+void GesProd::TxtNC_Uscita()
+{
+    if (fSaltaControllo) {
+        fSaltaControllo = false;
+        return;
+    }
+    NuovoCodiceValido();
+}
+
+bool GesProd::NuovoCodiceValido()
+{
+    const QString nuovo = TxtNC->text().trimmed();
+    QString messaggio;
+    if (nuovo.isEmpty()) {
+        messaggio = QStringLiteral("INDICARE IL NUOVO CODICE");
+    } else {
+        try {
+            if (ProdottoEsiste(nuovo))
+                messaggio = QStringLiteral("NUOVO CODICE GIA' ESISTENTE");
+        } catch (const ErroreDati& e) {
+            messaggio = e.testo();
+        }
+    }
+    if (messaggio.isEmpty()) {
+        Cod2->setText(nuovo);
+        return true;
+    }
+    fSaltaControllo = true;
+    MsgBox(messaggio, vbOKOnly);
+    TxtNC->setFocus(Qt::OtherFocusReason);
+    fSaltaControllo = false;
+    return false;
+}
+
+void GesProd::conferma()
+{
+    if (Combo3_Uscita() > 0)
+        return;
+    if (cmbIndici->currentIndex() < 0)
+        cmbIndici->setCurrentIndex(0);
+    const bool duplicato = TxtNC->isVisible();
+    // A duplicate goes only to a new code, however the command was reached.
+    if (duplicato && !NuovoCodiceValido())
+        return;
+    const QString codice = Cod2->text().trimmed();
+    const double totale = TotaleMostrato(m_ripartizione->righe());
+    if (Des2->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("INDICARE LA DESCRIZIONE"), vbOKOnly);
+        Des2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const int classe = cmbBuoniCattivi->currentIndex();
+    const bool ripartito = classe == 9;
+    if ((ripartito && totale != 100) || (!ripartito && totale != 0)) {
+        const QString t = ripartito ? QStringLiteral("PERCENTUALE RIPARTIZIONE NON = 100%")
+                                    : QStringLiteral("PERCENTUALE RIPARTIZIONE NON = 0%");
+        if (MsgBox(t, vbOKCancel + vbQuestion, QStringLiteral("RIPARTIZIONE ERRATA")) == vbCancel)
+            return;
+    }
+    if (classe < 0) {
+        MsgBox(QStringLiteral("INDICARE BUONI/CATTIVI"), vbOKOnly);
+        cmbBuoniCattivi->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (cmbCateg->currentIndex() < 1) {
+        MsgBox(QStringLiteral("INDICARE LA CATEGORIA DI APPARTENENZA"), vbOKOnly);
+        cmbCateg->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (codice.isEmpty()) {
+        MsgBox(QStringLiteral("INDICARE IL CODICE"), vbOKOnly);
+        (duplicato ? TxtNC : Cod2)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (duplicato && !CodiceEsportabile(codice))
+        MsgBox(QStringLiteral("CODICE OLTRE 4 CARATTERI: NESSUNA RIGA DI ESPORTAZIONE"), vbOKOnly + vbInformation);
+
+    const QString codEuro = impostazioni().gsCodEuro;
+    auto senzaBlankFinali = [](QString s) {
+        while (!s.isEmpty() && s.back().isSpace())
+            s.chop(1);
+        return s;
+    };
+    RecProdotto p;
+    p.codice = codice;
+    p.descrizione = senzaBlankFinali(Des2->text());
+    p.descrDitta = senzaBlankFinali(DesDitta->text());
+    p.finanziaria = chkCorvel->isChecked() ? QStringLiteral("A") : QStringLiteral("R");
+    p.categoria = cmbCateg->currentText();
+    p.gruppo = cmbGruppi[0]->currentText().left(1);
+    p.gruppo2 = cmbGruppi[1]->currentText().left(1);
+    p.moneta = ValoreTesto(testo(1)).trimmed();
+    if (p.moneta.isEmpty())
+        p.moneta = codEuro;
+    p.isin = testo(2);
+    p.periodo = ValoreNumerico(testo(15));
+    p.tipoPeriodo = std::max(Combo3->currentIndex(), 0);
+    p.acqInvEff = std::max(cmbInvEff->currentIndex(), 0);
+    p.buoniCattivi = QString::number(classe);
+    p.noIndici = cmbIndici->currentIndex();
+    p.emissioneDat = GiornoDaCaselle(testo(3), testo(4), testo(5));
+    p.emissioneImp = ValoreNumerico(testo(6));
+    p.acquistoDat = GiornoDaCaselle(testo(7), testo(8), testo(9));
+    p.acquistoImp = ValoreNumerico(testo(10));
+    p.scadenzaDat = GiornoDaCaselle(testo(11), testo(12), testo(13));
+    p.scadenzaImp = ValoreNumerico(testo(14));
+    p.tasso = ValoreNumerico(testo(16));
+    p.tassazione = ValoreNumerico(testo(17));
+    p.perc1 = ValoreNumerico(testo(18));
+    p.perc2 = ValoreNumerico(testo(19));
+    p.percSpese = ValoreNumerico(testo(22));
+    p.perc3 = ValoreNumerico(testo(20));
+    p.perc4 = ValoreNumerico(testo(21));
+
+    SalvataggioProdotto s;
+    s.prodotto = p;
+    s.ripartizione = m_ripartizione->righe();
+    s.duplicato = duplicato;
+    s.esportazione = &m_esportazione;
+    s.codEuro = codEuro;
+    Esito esito;
+    {
+        BusyCursor attesa;
+        esito = SalvaProdotto(s);
+    }
+    if (!esito) {
+        // Nothing was written: the data stay on screen.
+        MsgBox(esito.testo(), vbOKOnly + vbCritical);
+        return;
+    }
+    m_pgChange = true;
+    sessione().gsProdotto = codice;
+    statoCore().gsCodiceScelto = p.moneta;
+    accept();
+}
+
+void GesProd::elimina()
+{
+    if (Combo3_Uscita() > 0)
+        return;
+    if (cmbIndici->currentIndex() < 0)
+        cmbIndici->setCurrentIndex(0);
+    const QString codice = Cod2->text().trimmed();
+    bool esiste = false;
+    try {
+        esiste = !codice.isEmpty() && ProdottoEsiste(codice);
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical);
+        return;
+    }
+    // A product that is not stored has nothing to delete, nor a marker.
+    if (!esiste) {
+        accept();
+        return;
+    }
+    if (MsgBox(QStringLiteral("ELIMINO IL CODICE ") + codice + QStringLiteral(" ?"),
+               vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("ELIMINAZIONE RECORD"))
+        != vbYes) {
+        accept();
+        return;
+    }
+    m_pgChange = true;
+    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEI SUOI MANDATI  E DEI LORO MOVIMENTI?"), vbYesNo + vbQuestion,
+               titoloProgramma() + QStringLiteral(" -CANCELLAZIONE"))
+        != vbYes) {
+        // The product stays, and so does its unit-value marker.
+        accept();
+        return;
+    }
+    Esito esito;
+    {
+        BusyCursor attesa;
+        esito = CancellaProdotto(codice, percorsi().gsTabMovimenti, cmbIndici->currentIndex());
+    }
+    if (!esito) {
+        MsgBox(esito.testo(), vbOKOnly + vbCritical);
+        return;
+    }
+    accept();
+}
+
+void GesProd::ScegliValuta()
+{
+    // Only the currency box has a look-up.
+    if (iCampoAttivo != 1)
+        return;
+    statoCore().gsCodiceScelto.clear();
+    fSaltaControllo = true;
+    m_giI = 1;
+    if (menuHooks().apriGesCambi)
+        menuHooks().apriGesCambi(this, 3, m_dataScratch);
+    const QString scelto = statoCore().gsCodiceScelto.trimmed();
+    if (!scelto.isEmpty())
+        impostaTesto(1, scelto);
+    fSaltaControllo = false;
+}
+
+void GesProd::SistemaProdotti()
+{
+    QString errore;
+    bool ok = false;
+    {
+        BusyCursor attesa;
+        ok = CorreggiDefaultProdotti(&errore);
+    }
+    if (!ok)
+        MsgBox(errore, vbOKOnly + vbExclamation);
+}
+
+void GesProd::cmdData_Click(int k)
+{
+    const int primo = 3 + 4 * k;
+    Sessione& s = sessione();
+    QDate mostrata = DataDaCampi({testo(primo), testo(primo + 1), testo(primo + 2)});
+    if (!mostrata.isValid())
+        mostrata = oggi();
+    s.giPeriodo = -99;
+    s.gdtData = dayNumber(mostrata);
+    Datario::mostra(this);
+    if (s.gdtData <= 0)
+        return;
+    const DataInCampi c = CampiDaData(dateFromDayNumber(s.gdtData));
+    InCaricamento = true;
+    impostaTesto(primo, c.giorno);
+    impostaTesto(primo + 1, c.mese);
+    impostaTesto(primo + 2, c.anno);
+    InCaricamento = false;
+}
+
+void GesProd::cmdCateg_Click()
+{
+    statoCore().gsCodiceScelto.clear();
+    const QString ricordata = cmbCateg->currentText();
+    if (menuHooks().apriGesCategorie)
+        menuHooks().apriGesCategorie(this);
+    CaricaCategorie();
+    m_delegato->setVoci(CategorieRipartibili());
+    if (!ricordata.trimmed().isEmpty())
+        cmbCateg->setCurrentIndex(CercaCategoria(m_vociCategorie, ricordata));
+}
+
+void GesProd::cmdGruppi_Click(int g)
+{
+    QComboBox* c = cmbGruppi[size_t(g)];
+    const QString lettera = c->currentText().left(1);
+    {
+        AggGruppi w(this);
+        w.setPlQualeGruppo(g == 0 ? QString() : QStringLiteral("2"));
+        w.exec();
+    }
+    statoCore().gsCodiceScelto.clear();
+    CaricaGruppi(g);
+    if (!lettera.trimmed().isEmpty())
+        for (int k = 0; k < c->count(); ++k)
+            if (c->itemText(k).left(1) == lettera) {
+                c->setCurrentIndex(k);
+                break;
+            }
+}
+
+void GesProd::cmbCateg_Click()
+{
+    lbBC_Categ->hide();
+    const int classe = cmbBuoniCattivi->currentIndex();
+    const QString categoria = cmbCateg->currentText().trimmed();
+    if (classe >= 9 || categoria.isEmpty() || InCaricamento || fSaltaControllo)
+        return;
+    std::optional<RecordCategoria> r;
+    try {
+        r = LeggiCategoria(categoria);
+    } catch (const ErroreDati&) {
+        // No hint when the table cannot be read.
+    }
+    if (!r)
+        return;
+    const int n = int(ValoreNumerico(r->buoniCattivi));
+    if (classe < 0 && n >= 0 && n < cmbBuoniCattivi->count())
+        cmbBuoniCattivi->setCurrentIndex(n);
+    lbBC_Categ->setText(QStringLiteral("Buoni/Cattivi = ") + QString::number(n));
+    lbBC_Categ->show();
+}
+
+void GesProd::Command1_Click()
+{
+    const QString isin = testo(2).trimmed();
+    QString pagina = LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("LinkSkdProd"))
+                         .trimmed();
+    if (pagina.isEmpty())
+        pagina = kPaginaQuotazioni;
+    if (isin.isEmpty())
+        return;
+    // Only a web page is opened, with the code encoded as a query value.
+    const QUrl url(pagina + QString::fromLatin1(QUrl::toPercentEncoding(isin)), QUrl::StrictMode);
+    const QString schema = url.scheme().toLower();
+    if (!url.isValid() || (schema != QLatin1String("http") && schema != QLatin1String("https"))) {
+        MsgBox(QStringLiteral("INDIRIZZO DELLA SCHEDA NON VALIDO: ") + pagina, vbOKOnly + vbExclamation);
+        return;
+    }
+    shell::apriConDesktop(url);
+}
+
+} // namespace vestra

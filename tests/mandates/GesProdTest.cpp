@@ -1,0 +1,478 @@
+// The product editor: what an opening shows, the order of the checks of a
+// confirmation and what a save, a duplicate and a deletion leave in the
+// tables, the checks of the boxes, the class hint and the quote page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/ui/MenuHooks.h"
+#include "core/db/Connessioni.h"
+#include "core/ui/RicercaProdotti.h"
+#include "mandates/products/ui/GesProd.h"
+#include "mandates/products/ui/ModelloRipartizione.h"
+#include "platform/db/Database.h"
+#include "platform/ini/Ini.h"
+#include "platform/shell/Processi.h"
+#include "platform/ui/MsgBox.h"
+#include "support/TestEnv.h"
+
+using namespace vestra;
+
+namespace {
+
+class GesProdTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.start());
+        msgbox_script::enable();
+        msgbox_script::clear();
+        run("DELETE FROM TabCategorie");
+        run("INSERT INTO TabCategorie (Codice, BuoniCattivi) VALUES ('AZIONI', '5'), ('OBBL', '3'), ('MISTO', '9')");
+        run("DELETE FROM TabGruppi");
+        run("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('X', 'AZIONARI')");
+        run("INSERT OR IGNORE INTO TabNazioni (Codice, Descrizione) VALUES ('USD', 'DOLLARO')");
+        run("DELETE FROM TabProdotti");
+        run("INSERT INTO TabProdotti (Codice, Descrizione, Moneta, Categoria, BuoniCattivi, Gruppo, NoIndici,"
+            " Perc1, Perc2, Perc3, Perc4, PercSpese, ScadenzaDat)"
+            " VALUES ('F001', 'FONDO UNO', 'USD', 'MISTO', '9', 'X', 0, 1.5, 40, 1.5, 0, 2, 0)");
+        run("DELETE FROM TabMultiPartner");
+        run("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES ('F001', 'AZIONI', 60),"
+            " ('F001', 'OBBL', 40)");
+        run("DELETE FROM TabProdExpo");
+        gdbIndici().exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                        " VALUES ('F001', 2, 999999999, 'USD', 0)"));
+    }
+    void TearDown() override
+    {
+        shell::impostaApritore({});
+        msgbox_script::clear();
+    }
+    static void run(const QString& sql, const QVariantList& b = {})
+    {
+        ASSERT_TRUE(db().exec(sql, b)) << sql.toStdString() << ": " << db().lastError().toStdString();
+    }
+    static int conta(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b).toInt(); }
+    static int segna(const QString& codice)
+    {
+        return gdbIndici().scalar(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = ? AND IndData = 2"),
+                                  {codice}).toInt();
+    }
+    std::unique_ptr<GesProd> apri(const QString& codice)
+    {
+        auto w = std::make_unique<GesProd>();
+        ParametriGesProd p;
+        p.plCodProd = codice;
+        w->Carica(p);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    template <typename T>
+    static T* c(GesProd& w, const char* nome)
+    {
+        return w.findChild<T*>(QString::fromLatin1(nome));
+    }
+    // A new product ready to be confirmed: description, class 3, category OBBL.
+    std::unique_ptr<GesProd> nuovoCompleto(const QString& codice)
+    {
+        auto w = apri(codice);
+        c<QLineEdit>(*w, "Des2")->setText(QStringLiteral("NUOVO"));
+        c<QComboBox>(*w, "cmbBuoniCattivi")->setCurrentIndex(3);
+        c<QComboBox>(*w, "cmbCateg")->setCurrentText(QStringLiteral("OBBL"));
+        return w;
+    }
+    // Replaces the split held by the window.
+    void conSplit(GesProd& w, const QVector<RigaRipartizione>& righe)
+    {
+        w.ripartizione()->imposta(QStringLiteral("N001"), righe);
+    }
+    test::TestEnv env;
+};
+
+} // namespace
+
+TEST_F(GesProdTest, OpeningShowsTheProductOrStartsANewOne)
+{
+    env.setIni(QStringLiteral("PARAMETRI"), QStringLiteral("PercCommissioni"), QStringLiteral("1,25"));
+    {
+        auto w = apri(QStringLiteral("ZX01"));
+        EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text(), QStringLiteral("ZX01"));
+        EXPECT_FALSE(c<QLineEdit>(*w, "Cod2")->isEnabled());
+        EXPECT_EQ(c<QLineEdit>(*w, "Des2")->text(), QString());
+        EXPECT_EQ(c<QComboBox>(*w, "cmbIndici")->currentText(), QStringLiteral("Si"));
+        EXPECT_EQ(c<QComboBox>(*w, "cmbBuoniCattivi")->currentIndex(), -1);
+        EXPECT_EQ(c<QComboBox>(*w, "cmbCateg")->currentText(), QStringLiteral(" "));
+        EXPECT_TRUE(w->ripartizione()->righe().isEmpty());
+        EXPECT_EQ(c<QLabel>(*w, "lbTot")->text(), QString());
+        EXPECT_FALSE(w->pgChange());
+    }
+    {
+        // The code is sought trimmed.
+        auto w = apri(QStringLiteral("F001 "));
+        EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text(), QStringLiteral("F001"));
+        EXPECT_EQ(c<QLineEdit>(*w, "Des2")->text(), QStringLiteral("FONDO UNO"));
+        EXPECT_EQ(w->testo(1), QStringLiteral("USD"));
+        EXPECT_EQ(c<QComboBox>(*w, "cmbCateg")->currentText(), QStringLiteral("MISTO"));
+        EXPECT_EQ(c<QComboBox>(*w, "cmbGruppi(0)")->currentText(), QStringLiteral("X - AZIONARI"));
+        EXPECT_EQ(c<QComboBox>(*w, "cmbBuoniCattivi")->currentIndex(), 9);
+        EXPECT_EQ(c<QLabel>(*w, "lbFee(0)")->text(), QStringLiteral("0,600"));
+        EXPECT_EQ(c<QLabel>(*w, "lbFee(1)")->text(), QStringLiteral("1,500"));
+        EXPECT_EQ(w->testo(3), QString());   // a date stored as 0 shows empty boxes
+        EXPECT_EQ(w->testo(22), QStringLiteral("2"));
+        EXPECT_EQ(w->ripartizione()->righe().size(), 2);
+        EXPECT_EQ(c<QLabel>(*w, "lbTot")->text(), QStringLiteral("100,00"));
+    }
+    {
+        run("UPDATE TabProdotti SET PercSpese = 0");
+        auto w = apri(QStringLiteral("F001"));
+        EXPECT_EQ(w->testo(22), QStringLiteral("1,25"));
+    }
+    {
+        auto w = apri(QString());
+        EXPECT_TRUE(c<QLineEdit>(*w, "Cod2")->isEnabled());
+        EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text(), QString());
+    }
+}
+
+TEST_F(GesProdTest, ConfirmChecksInOrderAndSavesNothingWhenStopped)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(GesProd&)> prepara;
+        std::vector<int> risposte;
+        const char* messaggio;   // first message shown
+        bool salvato;
+    };
+    auto* self = this;
+    const std::vector<Caso> casi = {
+        {"blank description first", [](GesProd& w) {
+             c<QLineEdit>(w, "Des2")->clear();
+             c<QComboBox>(w, "cmbBuoniCattivi")->setCurrentIndex(-1);
+             c<QComboBox>(w, "cmbCateg")->setCurrentIndex(0);
+         }, {}, "INDICARE LA DESCRIZIONE", false},
+        {"class 9 at 99.50, Cancel", [self](GesProd& w) {
+             c<QComboBox>(w, "cmbBuoniCattivi")->setCurrentIndex(9);
+             self->conSplit(w, {{"AZIONI", 60}, {"OBBL", 39.5}});
+         }, {vbCancel}, "PERCENTUALE RIPARTIZIONE NON = 100%", false},
+        {"class 9 at 99.50, OK", [self](GesProd& w) {
+             c<QComboBox>(w, "cmbBuoniCattivi")->setCurrentIndex(9);
+             self->conSplit(w, {{"AZIONI", 60}, {"OBBL", 39.5}});
+         }, {vbOK}, "PERCENTUALE RIPARTIZIONE NON = 100%", true},
+        {"no class", [](GesProd& w) { c<QComboBox>(w, "cmbBuoniCattivi")->setCurrentIndex(-1); }, {},
+         "INDICARE BUONI/CATTIVI", false},
+        {"no class with a split", [self](GesProd& w) {
+             c<QComboBox>(w, "cmbBuoniCattivi")->setCurrentIndex(-1);
+             self->conSplit(w, {{"AZIONI", 40}});
+         }, {vbOK}, "PERCENTUALE RIPARTIZIONE NON = 0%", false},
+        {"blank category", [](GesProd& w) { c<QComboBox>(w, "cmbCateg")->setCurrentIndex(0); }, {},
+         "INDICARE LA CATEGORIA DI APPARTENENZA", false},
+        {"period without unit", [](GesProd& w) { w.impostaTesto(15, QStringLiteral("12")); }, {},
+         "Indicare il tipo periodo", false},
+        {"unit without period", [](GesProd& w) { c<QComboBox>(w, "Combo3")->setCurrentIndex(2); }, {},
+         "Indicare quanti mesi", false},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        run("DELETE FROM TabProdotti WHERE Codice = 'N001'");
+        msgbox_script::clear();
+        auto w = nuovoCompleto(QStringLiteral("N001"));
+        k.prepara(*w);
+        for (int r : k.risposte)
+            msgbox_script::pushAnswer(r);
+        w->CmdT_Click(0);
+        ASSERT_FALSE(msgbox_script::shownTexts().isEmpty());
+        EXPECT_EQ(msgbox_script::shownTexts().first(), QString::fromUtf8(k.messaggio));
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'N001'"), k.salvato ? 1 : 0);
+        EXPECT_EQ(w->isVisible(), !k.salvato);
+        EXPECT_EQ(w->pgChange(), k.salvato);
+    }
+}
+
+TEST_F(GesProdTest, SaveWritesTheFieldsAsShownAndTheHeldSplit)
+{
+    auto w = nuovoCompleto(QStringLiteral("N002"));
+    w->impostaTesto(1, QString());   // blank currency: the euro code
+    w->impostaTesto(3, QStringLiteral("31"));
+    w->impostaTesto(4, QStringLiteral("02"));
+    w->impostaTesto(5, QStringLiteral("2024"));   // no such day: stored as 0
+    w->impostaTesto(11, QStringLiteral("15"));
+    w->impostaTesto(12, QStringLiteral("06"));
+    w->impostaTesto(13, QStringLiteral("2030"));
+    c<QComboBox>(*w, "cmbGruppi(0)")->setCurrentIndex(1);
+    w->CmdT_Click(0);
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+    QSqlQuery q = db().query(QStringLiteral("SELECT Moneta, EmissioneDat, ScadenzaDat, Gruppo, Categoria, BuoniCattivi,"
+                                            " Finanziaria FROM TabProdotti WHERE Codice = 'N002'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_GT(q.value(2).toInt(), 0);
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("X"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("OBBL"));
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("3"));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("R"));
+    EXPECT_EQ(sessione().gsProdotto, QStringLiteral("N002"));
+    EXPECT_EQ(segna(QStringLiteral("N002")), 1);
+
+    // A split edited on a new product and abandoned leaves nothing.
+    auto a = apri(QStringLiteral("N003"));
+    ASSERT_TRUE(a->ripartizione()->aggiungi(QStringLiteral("AZIONI")));
+    a->CmdT_Click(1);
+    EXPECT_FALSE(a->pgChange());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabMultiPartner WHERE MpProdotto = 'N003'"), 0);
+
+    // The split grid: an added row takes what is missing, a wrong category is refused.
+    auto s = apri(QStringLiteral("F001"));
+    ModelloRipartizione* m = s->ripartizione();
+    m->rimuovi(1);
+    EXPECT_EQ(c<QLabel>(*s, "lbTot")->text(), QStringLiteral("60,00"));
+    msgbox_script::clear();
+    EXPECT_FALSE(m->setData(m->index(1, ModelloRipartizione::ColCategoria), QStringLiteral("NESSUNA")));
+    QApplication::processEvents();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"CATEGORIA INESISTENTE"});
+    EXPECT_TRUE(m->setData(m->index(1, ModelloRipartizione::ColCategoria), QStringLiteral("MISTO")));
+    EXPECT_DOUBLE_EQ(m->righe().at(1).percentuale, 40);
+    s->CmdT_Click(0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabMultiPartner WHERE MpProdotto = 'F001' AND MpCategoria IN ('AZIONI', 'MISTO')"),
+              2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabMultiPartner WHERE MpProdotto = 'F001'"), 2);
+}
+
+TEST_F(GesProdTest, DuplicateCopiesSplitAndGivesAnExportRow)
+{
+    {
+        auto w = apri(QStringLiteral("F001"));
+        w->CmdT_Click(3);
+        c<QLineEdit>(*w, "TxtNC")->setText(QStringLiteral("F001"));
+        w->TxtNC_Uscita();
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"NUOVO CODICE GIA' ESISTENTE"});
+        EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text(), QStringLiteral("F001"));
+        // Confirmed all the same: refused again, nothing written.
+        w->CmdT_Click(0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(msgbox_script::shownTexts().size(), 2);
+        EXPECT_FALSE(w->pgChange());
+        w->CmdT_Click(1);
+    }
+    msgbox_script::clear();
+    run("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES ('Q002', 'OBBL', 5)");
+    {
+        auto w = apri(QStringLiteral("F001"));
+        w->CmdT_Click(3);
+        c<QLineEdit>(*w, "TxtNC")->setText(QStringLiteral(" Q002 "));
+        w->TxtNC_Uscita();
+        EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text(), QStringLiteral("Q002"));
+        w->CmdT_Click(0);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_TRUE(w->pgChange());
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdotti WHERE Codice IN ('F001', 'Q002')"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabMultiPartner WHERE MpProdotto = 'Q002'"), 2);
+    EXPECT_EQ(conta("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'Q002' AND MpCategoria = 'OBBL'"),
+              40);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Codice || '/' || Colonna FROM TabProdExpo WHERE Riga = 201")).toString(),
+              QStringLiteral("Q002/0"));
+    {
+        // A code longer than the export table keeps: told before, saved without a row.
+        auto w = apri(QStringLiteral("F001"));
+        w->CmdT_Click(3);
+        c<QLineEdit>(*w, "TxtNC")->setText(QStringLiteral("Q00001"));
+        w->TxtNC_Uscita();
+        w->CmdT_Click(0);
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"CODICE OLTRE 4 CARATTERI: NESSUNA RIGA DI ESPORTAZIONE"});
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'Q00001'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdExpo"), 1);
+}
+
+TEST_F(GesProdTest, DeleteCascadesInOneTransaction)
+{
+    run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'F001'), ('M2', 'F001'), ('M9', 'G001')");
+    run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 1, 1), ('M2', 2, 2), ('M9', 1, 1)");
+    run("INSERT INTO Movimenti (MovCodice, MovMandato) VALUES (1, 'M1'), (2, 'M2'), (3, 'M9')");
+    run("INSERT INTO Movimenti_CV (MovCodice, MovMandato) VALUES (1, 'M1')");
+    run("INSERT INTO Cedole (CeMandato) VALUES ('M1')");
+    auto tutte = [] {
+        return QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(conta("SELECT COUNT(*) FROM Movimenti"))
+            .arg(conta("SELECT COUNT(*) FROM Cointestatari"))
+            .arg(conta("SELECT COUNT(*) FROM Mandati"))
+            .arg(conta("SELECT COUNT(*) FROM Cedole"))
+            .arg(conta("SELECT COUNT(*) FROM TabMultiPartner"))
+            .arg(conta("SELECT COUNT(*) FROM TabProdotti"));
+    };
+    const QString prima = tutte();
+    {
+        // Yes, then No: the product and its marker stay; the change flag is up.
+        auto w = apri(QStringLiteral("F001"));
+        msgbox_script::pushAnswer(vbYes);
+        msgbox_script::pushAnswer(vbNo);
+        w->CmdT_Click(2);
+        EXPECT_TRUE(w->pgChange());
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(msgbox_script::shownTexts().first(), QStringLiteral("ELIMINO IL CODICE F001 ?"));
+    }
+    EXPECT_EQ(tutte(), prima);
+    EXPECT_EQ(segna(QStringLiteral("F001")), 1);
+    msgbox_script::clear();
+    {
+        // A refused mandate delete: everything kept, the reason shown, the window open.
+        run("CREATE TEMP TRIGGER NoDelete BEFORE DELETE ON Mandati BEGIN SELECT RAISE(ABORT, 'bloccato'); END");
+        auto w = apri(QStringLiteral("F001"));
+        msgbox_script::pushAnswer(vbYes);
+        msgbox_script::pushAnswer(vbYes);
+        w->CmdT_Click(2);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(msgbox_script::shownTexts().last().startsWith(QStringLiteral("ERRORE IN CANCELLAZIONE: non cancello")));
+        run("DROP TRIGGER NoDelete");
+    }
+    EXPECT_EQ(tutte(), prima);
+    msgbox_script::clear();
+    {
+        auto w = apri(QStringLiteral("F001"));
+        msgbox_script::pushAnswer(vbYes);
+        msgbox_script::pushAnswer(vbYes);
+        w->CmdT_Click(2);
+        EXPECT_FALSE(w->isVisible());
+    }
+    // Only G001's mandate, its holder and movement are left; the other
+    // firm's movement table is not touched.
+    EXPECT_EQ(tutte(), QStringLiteral("1 1 1 0 0 0"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM Movimenti_CV"), 1);
+    EXPECT_EQ(segna(QStringLiteral("F001")), 0);
+}
+
+TEST_F(GesProdTest, BoxChecksClassHintAndQuotePage)
+{
+    auto w = apri(QStringLiteral("F001"));
+    msgbox_script::clear();
+    w->impostaTesto(3, QStringLiteral("32"));
+    w->ControllaCampo(3);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown().at(0).text, QStringLiteral("GIORNO EMISSIONE ERRATO"));
+    EXPECT_TRUE(msgbox_script::shown().at(0).title.endsWith(QStringLiteral(" -ERRORE N. 3")));
+    msgbox_script::clear();
+    w->impostaTesto(11, QStringLiteral("31"));
+    w->impostaTesto(12, QStringLiteral("04"));
+    w->impostaTesto(13, QStringLiteral("2024"));
+    w->ControllaCampo(13);
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"DATA SCADENZA ERRATA"});
+    EXPECT_EQ(w->campoAttivo(), 11);
+    msgbox_script::clear();
+    for (int i : {11, 12, 13})
+        w->impostaTesto(i, QString());
+    w->ControllaCampo(13);   // all blank: accepted
+    w->impostaTesto(1, QStringLiteral("XYZ"));
+    w->ControllaCampo(1);
+    w->impostaTesto(1, QString());
+    w->ControllaCampo(1);     // blank: the euro code, never looked up
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"VALUTA INESISTENTE"});
+    EXPECT_EQ(w->testo(1), QStringLiteral("EUR"));
+
+    // The class hint of a category picked while no class is chosen.
+    c<QComboBox>(*w, "cmbBuoniCattivi")->setCurrentIndex(-1);
+    c<QComboBox>(*w, "cmbCateg")->setCurrentText(QStringLiteral("OBBL"));
+    w->cmbCateg_Click();
+    EXPECT_EQ(c<QComboBox>(*w, "cmbBuoniCattivi")->currentIndex(), 3);
+    EXPECT_EQ(c<QLabel>(*w, "lbBC_Categ")->text(), QStringLiteral("Buoni/Cattivi = 3"));
+
+    // The quote page: the ISIN encoded into the address; only web pages open.
+    QList<QUrl> aperti;
+    shell::impostaApritore([&aperti](const QUrl& u) {
+        aperti << u;
+        return true;
+    });
+    percorsi().gsFileIniServer = env.localIni();
+    env.setIni(QStringLiteral("PARAMETRI"), QStringLiteral("LinkSkdProd"), QStringLiteral("https://quote.example/q?isin="));
+    w->impostaTesto(2, QStringLiteral("IT00 &X"));
+    w->Command1_Click();
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(aperti.first().toString(QUrl::FullyEncoded), QStringLiteral("https://quote.example/q?isin=IT00%20%26X"));
+    env.setIni(QStringLiteral("PARAMETRI"), QStringLiteral("LinkSkdProd"), QStringLiteral("file:///bin/sh?"));
+    msgbox_script::clear();
+    w->Command1_Click();
+    EXPECT_EQ(aperti.size(), 1);
+    EXPECT_EQ(msgbox_script::shownTexts().size(), 1);
+    w->impostaTesto(2, QString());
+    w->Command1_Click();
+    EXPECT_EQ(aperti.size(), 1);
+}
+
+TEST_F(GesProdTest, ReachedThroughTheProductPicker)
+{
+    registraGesProd();
+    int aperture = 0;
+    // The picker opens the editor; closing with "&USCITA" reports no change.
+    QTimer::singleShot(0, [&aperture] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<GesProd*>(t); g && g->isVisible()) {
+                ++aperture;
+                EXPECT_EQ(g->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text(), QStringLiteral("F001"));
+                g->CmdT_Click(1);
+            }
+    });
+    EXPECT_EQ(ApriGestioneProdotti(nullptr, QStringLiteral("F001")), 0);
+    EXPECT_EQ(aperture, 1);
+    ImpostaFinestraGesProd(nullptr);
+}
+
+TEST_F(GesProdTest, PresetsRingAndCurrencyLookUp)
+{
+    {
+        // Mode 1: a new product from the opener's presets.
+        GesProd w;
+        ParametriGesProd p;
+        p.plGestIns = QStringLiteral("1");
+        p.plCodProd = QStringLiteral("N010");
+        p.plDesProd = QStringLiteral("FONDO NUOVO");
+        p.PlMoneta = QStringLiteral("USD");
+        p.PlDitta = QStringLiteral("A");
+        p.plISIN = QStringLiteral("IT0000000010");
+        w.Carica(p);
+        EXPECT_EQ(c<QLineEdit>(w, "Cod2")->text(), QStringLiteral("N010"));
+        EXPECT_EQ(c<QLineEdit>(w, "Des2")->text(), QStringLiteral("FONDO NUOVO"));
+        EXPECT_EQ(c<QLineEdit>(w, "DesDitta")->text(), QStringLiteral("FONDO NUOVO"));
+        EXPECT_TRUE(c<QCheckBox>(w, "chkCorvel")->isChecked());
+        EXPECT_EQ(w.testo(1), QStringLiteral("USD"));
+        EXPECT_EQ(w.testo(2), QStringLiteral("IT0000000010"));
+        EXPECT_FALSE(c<QPushButton>(w, "CmdT(2)")->isEnabled());
+        EXPECT_FALSE(c<QPushButton>(w, "CmdT(3)")->isEnabled());
+    }
+    auto w = apri(QStringLiteral("F001"));
+    // Up from the first box goes to the last, Down from the last to the first.
+    w->VaiACampo(1);
+    QTest::keyClick(w->Txt(1), Qt::Key_Up);
+    EXPECT_EQ(w->campoAttivo(), 22);
+    QTest::keyClick(w->Txt(22), Qt::Key_Down);
+    EXPECT_EQ(w->campoAttivo(), 1);
+
+    // F4 looks up a currency in the currency box only.
+    int aperture = 0;
+    menuHooks().apriGesCambi = [&aperture](QWidget*, int modo, int) {
+        ++aperture;
+        EXPECT_EQ(modo, 3);
+        statoCore().gsCodiceScelto = QStringLiteral("CHF");
+    };
+    w->VaiACampo(2);
+    w->ScegliValuta();
+    EXPECT_EQ(aperture, 0);
+    w->VaiACampo(1);
+    w->ScegliValuta();
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(w->testo(1), QStringLiteral("CHF"));
+    menuHooks().apriGesCambi = nullptr;
+}
