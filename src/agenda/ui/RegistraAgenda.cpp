@@ -1,5 +1,6 @@
 #include "agenda/ui/RegistraAgenda.h"
 
+#include "agenda/ui/EleAppun.h"
 #include "agenda/ui/ElencoAzioni.h"
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
@@ -22,6 +23,7 @@ void registraAgenda()
         if (w.cambiato())
             sessione().gyRicalcola = 1;
     };
+    registraEleAppun();
 }
 
 } // namespace vestra

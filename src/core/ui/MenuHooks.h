@@ -165,6 +165,10 @@ struct MenuHooks {
     // (TabCliAttivita, TabCliReferenze, TabCliRelazioni,
     // TabCliRiconoscimenti), modal: for the client editors.
     std::function<void(QWidget* opener)> apriAggClTab;
+    // The agenda (GAgenda), modal, on the day glDataDa and the client
+    // glCliCodice; leaves gyRicalcola at 1 when it wrote appointments.
+    // Returns false, showing nothing, when it could not open.
+    std::function<bool(QWidget* opener)> apriAgenda;
 };
 
 MenuHooks& menuHooks();

@@ -1,0 +1,182 @@
+#pragma once
+// "GESTIONE APPUNTAMENTI": the appointment list of one client (opened with
+// glCliCodice set) or of every client (glCliCodice 0, with province and
+// locality filters). The rows come from the list build of
+// agenda/ElencoAppuntamenti.h over the period boxes, the month strip and
+// the kind boxes.
+//
+// The opener sets glCliCodice and shows the window when pronta(): an
+// opening whose appointment table could not be opened (the user answered
+// Cancel) is never shown.
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <array>
+
+#include "agenda/ElencoAppuntamenti.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+
+namespace vestra {
+
+class Griglia;
+
+class ModelloElencoAppuntamenti : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+
+    void imposta(QVector<RigaElencoAppuntamento> righe, bool orario);
+    // Back colours of the four kinds (colour numbers).
+    void impostaColori(const std::array<int, 4>& colori);
+    const QVector<RigaElencoAppuntamento>& righe() const { return m_righe; }
+    // A cell as the grid shows it.
+    QString testo(int riga, int colonna) const;
+
+private:
+    QVector<RigaElencoAppuntamento> m_righe;
+    bool m_orario = false;
+    std::array<int, 4> m_colori{};
+};
+
+class EleAppun : public QDialog {
+    Q_OBJECT
+public:
+    explicit EleAppun(QWidget* parent = nullptr);
+    ~EleAppun() override;
+
+    // False when the opening gave up: the window is not to be shown.
+    bool pronta() const { return m_pronta; }
+    int exec() override;
+
+    // Controls, as named.
+    QLineEdit* Txt(int n) const { return m_txt.at(size_t(n)); }
+    QLabel* lbMese(int k) const { return m_lbMese.at(size_t(k)); }
+    QCheckBox* chkQuali(int i) const { return m_chkQuali.at(size_t(i)); }
+    QPushButton* cmdColor(int i) const { return m_cmdColor.at(size_t(i)); }
+    QPushButton* CmdR(int i) const { return m_cmdR.at(size_t(i)); }
+    QPushButton* cmdAna() const { return m_cmdAna; }
+    QComboBox* cmbStato() const { return m_cmbStato; }
+    QMenu* MuS_Base() const { return m_muSBase; }
+    QMenu* MuA_Base() const { return m_muABase; }
+    Griglia* TDBGrid1() const { return m_griglia; }
+    ModelloElencoAppuntamenti* modello() const { return m_modello; }
+
+    // Window state the tests and the other panels read.
+    QString suffisso() const { return m_suffisso; }
+    int clienteApertura() const { return m_clienteApertura; }
+    int clienteFinestra() const { return m_clienteFinestra; }
+    double inizioPeriodo() const { return m_inizio; }
+    double finePeriodo() const { return m_fine; }
+    int righe() const { return m_righe; }
+    int colonnaOrdine() const { return m_colonnaOrdine; }
+    int versoOrdine() const { return m_verso; }
+    QString ordine() const { return m_ordine; }
+    QString flagColonne() const { return m_colonne; }
+    QString flagQuali() const { return m_quali; }
+    QString coloreTipo(int i) const { return m_coloriTesto.at(size_t(i)); }
+    int numeroBuild() const { return m_numeroBuild; }
+    bool meseSelezionato(int k) const { return m_selezionati.at(size_t(k - 1)); }
+    bool orario() const { return m_orario; }
+    void impostaOrario(bool on) { m_orario = on; }
+
+    // The window's routines.
+    void CostruisciElenco();
+    void OrdinaElenco();
+    // A click on month label k (1-12); estendi as Shift or Ctrl held.
+    void ClickMese(int k, bool estendi = false);
+    // One day back (-1) or forward (+1) on the start (0) or end (1) date.
+    void SpostaData(int gruppo, int passo);
+    void Calendario(int gruppo);
+    // A release on heading `colonna`: left button ascending, else descending.
+    void OrdinaColonna(int colonna, Qt::MouseButton pulsante);
+    // The kind box handling (a click, or a value set from code).
+    void ClickQuali(int i);
+    void ApplicaLayout(bool didascalia);
+    // The day the agenda opens on (also sets glDataDa) and the agenda.
+    double GiornoApertura() const;
+    void ApriAgenda();
+    void Uscita();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void done(int r) override;
+
+private:
+    void costruisci();
+    bool apriTabella();
+    void apertura();
+    void leggiImpostazioni();
+    void leggiStati();
+    void pittaMesi();
+    void impostaModo();
+    QDate dataGruppo(int gruppo) const;
+    void scriviGruppo(int gruppo, const QDate& d);
+    void campoSuccessivo(int passo);
+    bool campoUsabile(int n) const;
+
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_pctBase = nullptr;
+    std::array<QLineEdit*, 19> m_txt{};   // 1-18; 9-18 on the edit panel
+    std::array<int, 19> m_tipoCampo{};
+    std::array<QLabel*, 13> m_lbMese{};   // 1-12
+    std::array<QCheckBox*, 4> m_chkQuali{};
+    std::array<QPushButton*, 4> m_cmdColor{};
+    std::array<QPushButton*, 2> m_cmdR{};
+    std::array<QToolButton*, 2> m_imgDown{};
+    std::array<QToolButton*, 2> m_imgUp{};
+    std::array<QPushButton*, 2> m_cmdData{};
+    QPushButton* m_cmdAna = nullptr;
+    QLabel* m_lbCliCod = nullptr;
+    QLabel* m_lbCliNom = nullptr;
+    QComboBox* m_cmbStato = nullptr;
+    QMenu* m_muSBase = nullptr;
+    QMenu* m_muABase = nullptr;
+    Griglia* m_griglia = nullptr;
+    ModelloElencoAppuntamenti* m_modello = nullptr;
+
+    bool m_pronta = false;
+    bool m_caricamento = false;   // the loading guard
+    bool m_estendi = false;
+    bool m_grigliaFuoco = false;
+    bool m_saltaUscita = false;
+    bool m_orario = false;        // the time switch
+    int m_campoCorrente = 1;
+    QString m_suffisso;
+    int m_clienteApertura = 0;
+    int m_clienteFinestra = 0;
+    int m_clienteChiamante = 0;
+    double m_oggi = 0;
+    double m_inizio = 0;
+    double m_fine = 0;
+    int m_righe = 0;
+    int m_numeroBuild = 0;
+    int m_colonnaOrdine = 0;
+    int m_verso = 1;
+    QString m_ordine;
+    QString m_colonne;
+    QString m_quali = QStringLiteral("0111");
+    QString m_nomeLayout;
+    int m_telefoni = 0;
+    std::array<QString, 4> m_coloriTesto;
+    int m_primoMese = 1;
+    QStringList m_didascalie;
+    std::array<bool, 12> m_selezionati{};
+    int m_statiMenu = -1;
+};
+
+// Registers the list as the client screens' MostraElencoAppuntamenti.
+void registraEleAppun();
+
+} // namespace vestra
