@@ -1,5 +1,7 @@
 #include "app/ProgrammaProva.h"
 
+#include "agenda/ui/RegistraAgenda.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -70,6 +72,7 @@ void ProgrammaProva::SetUp()
     registraMandati();
     registraGesIndici();
     hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
+    registraAgenda();
 
     m_frame = std::make_unique<Startup>(m_env->avvio);
     ASSERT_TRUE(m_frame->Carica());

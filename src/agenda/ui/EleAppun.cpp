@@ -431,7 +431,7 @@ void EleAppun::apertura()
         m_clienteFinestra = m_clienteApertura;
         LeggiCliente(m_clienteApertura);
         Txt(7)->setText(QString::number(m_clienteApertura));
-        Txt(8)->setText(s.gCliente.CliRagsoc);
+        Txt(8)->setText(s.gCliente.CliRagsoc.trimmed());
         Txt(7)->setEnabled(false);
         Txt(8)->setEnabled(false);
         m_cmdAna->setEnabled(true);
