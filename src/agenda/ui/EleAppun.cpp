@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include "agenda/Appuntamenti.h"
@@ -207,6 +208,9 @@ void EleAppun::costruisci()
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("MenuBar"));
+    QAction* nuovo = m_menuBar->addAction(QStringLiteral("&Nuovo"));
+    nuovo->setObjectName(QStringLiteral("Mu_new"));
+    connect(nuovo, &QAction::triggered, this, [this] { ImpostaPannelloAppuntamento(2); });
     QAction* agenda = m_menuBar->addAction(QStringLiteral("&Agenda"));
     agenda->setObjectName(QStringLiteral("Mu_agenda"));
     connect(agenda, &QAction::triggered, this, [this] { ApriAgenda(); });
@@ -326,9 +330,7 @@ void EleAppun::costruisci()
         m_cmdColor[size_t(i)] = b;
     }
     // The state list of the edit panel.
-    m_cmbStato = new QComboBox(this);
-    m_cmbStato->setObjectName(QStringLiteral("cmbStato"));
-    m_cmbStato->hide();
+    costruisciPannello();
 
     // The list.
     m_griglia = new Griglia(m_pctBase);
@@ -491,7 +493,23 @@ void EleAppun::leggiStati()
         QAction* a = m_muSBase->addAction(QLatin1Char('&') + testo);
         a->setObjectName(QStringLiteral("MuS_Stato(%1)").arg(m_statiMenu));
         a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { CambiaStato(a->text()); });
     }
+    m_muSBase->addSeparator()->setObjectName(QStringLiteral("f0"));
+    const auto voce = [this](const QString& nome, const QString& testo, std::function<void()> f) {
+        QAction* a = m_muSBase->addAction(testo);
+        a->setObjectName(nome);
+        connect(a, &QAction::triggered, this, std::move(f));
+    };
+    voce(QStringLiteral("MuS_Varia"), QStringLiteral("&Modifica Appuntamento"), [this] { ImpostaPannelloAppuntamento(1); });
+    voce(QStringLiteral("MuS_Delete"), QStringLiteral("Cancella Appuntamento"), [this] {
+        if (MsgBox(QStringLiteral("Confermi la cancellazione dell'appuntamento"), vbYesNo + vbQuestion,
+                   QStringLiteral("CANCELLAZIONE"))
+            == vbYes)
+            CancellaAppuntamento();
+    });
+    voce(QStringLiteral("MuS_agenda"), QStringLiteral("&Agenda"), [this] { AgendaRiga(); });
+    voce(QStringLiteral("MuS_Fine"), QStringLiteral("Chiudi Menu"), [] {});
 }
 
 void EleAppun::impostaModo()
@@ -515,9 +533,12 @@ void EleAppun::impostaModo()
         Txt(7)->setMaxLength(3);
         MuoviTwips(Txt(7), x7, 60, 510, 315);
         MuoviTwips(Txt(8), 7180, 60, 4560, 315);
-        QPalette p = Txt(8)->palette();
-        p.setColor(QPalette::Base, ColoreDaNumero(impostazioni().glColoreEvidenza));
-        Txt(8)->setPalette(p);
+        for (int n : {7, 8}) {
+            QPalette p = Txt(n)->palette();
+            p.setColor(QPalette::Base, ColoreDaNumero(impostazioni().glColoreEvidenza));
+            Txt(n)->setPalette(p);
+            Txt(n)->setProperty("vestraRicerca", true);
+        }
         ClickMese(6);
         m_caricamento = true;
         m_estendi = true;
@@ -724,6 +745,10 @@ void EleAppun::campoSuccessivo(int passo)
 
 bool EleAppun::eventFilter(QObject* o, QEvent* e)
 {
+    int campo = 0;
+    for (int n = 1; n <= 18; ++n)
+        if (o == m_txt[size_t(n)])
+            campo = n;
     switch (e->type()) {
     case QEvent::FocusIn:
         if (o == m_griglia) {
@@ -736,15 +761,29 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
                 return false;
             }
             m_grigliaFuoco = true;
-        } else {
-            for (int n = 1; n <= 18; ++n)
-                if (o == m_txt[size_t(n)])
-                    m_campoCorrente = n;
+        } else if (campo > 0) {
+            m_grigliaFuoco = false;
+            m_errore = 0;
+            m_campoCorrente = campo;
+            m_testoIngresso = m_txt[size_t(campo)]->text().trimmed();
+            if (campo == 9)
+                m_riga.Codice = int(ValoreNumerico(m_testoIngresso));
         }
         break;
     case QEvent::FocusOut:
         if (o == m_griglia)
             m_grigliaFuoco = false;
+        else if (campo > 0)
+            campoLasciato(campo);
+        else if (o == m_griglia2 && !m_pctAzioni->isAncestorOf(QApplication::focusWidget()))
+            m_pctAzioni->hide();
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (campo > 0) {
+            m_campoCorrente = campo;
+            ApriRicercaCampo();
+            return true;
+        }
         break;
     case QEvent::MouseButtonPress:
         for (int k = 1; k <= 12; ++k)
@@ -753,7 +792,7 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
                 m_estendi = me->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
                 return true;
             }
-        if (o == m_cmdR[0])
+        if (o == m_cmdR[0] || o == m_cmdCli[0])
             m_saltaUscita = true;
         break;
     case QEvent::MouseButtonRelease:
@@ -764,20 +803,21 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
             }
         break;
     case QEvent::KeyPress: {
-        if (m_grigliaFuoco || o == m_griglia)
-            break;
         auto* k = static_cast<QKeyEvent*>(e);
-        bool campo = false;
-        for (int n = 1; n <= 18; ++n)
-            campo = campo || o == m_txt[size_t(n)];
-        if (!campo)
+        if (o == m_griglia2 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            ScegliAzione(m_griglia2->currentIndex().row());
+            return true;
+        }
+        if (m_grigliaFuoco || o == m_griglia || campo == 0)
             break;
         switch (k->key()) {
         case Qt::Key_Home:
             m_grigliaFuoco = false;
             m_campoCorrente = Txt(1)->isEnabled() ? 1 : 9;
-            if (m_txt[size_t(m_campoCorrente)])
-                m_txt[size_t(m_campoCorrente)]->setFocus();
+            m_txt[size_t(m_campoCorrente)]->setFocus();
+            return true;
+        case Qt::Key_F4:
+            ApriRicercaCampo();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

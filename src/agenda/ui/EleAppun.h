@@ -13,6 +13,7 @@
 #include <array>
 
 #include "agenda/ElencoAppuntamenti.h"
+#include "agenda/GestioneAppuntamento.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,11 +22,13 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTableView;
 class QToolButton;
 
 namespace vestra {
 
 class Griglia;
+class ModelloAzioni;
 
 class ModelloElencoAppuntamenti : public QAbstractTableModel {
     Q_OBJECT
@@ -108,6 +111,37 @@ public:
     void ApriAgenda();
     void Uscita();
 
+    // ---- Rows, menus and the edit panel (EleAppunPannello.cpp) ----
+    // The row picked (press on a data row): false when it has no client.
+    bool SelezionaRiga(int riga);
+    // The row menu a right button shows on the selected row (MuS_Base for an
+    // appointment, MuA_Base otherwise), with its items set for the row.
+    QMenu* MenuRiga();
+    void CambiaStato(const QString& voce);
+    void CancellaAppuntamento();   // after the question
+    void CancellaAssistenza();     // after the question
+    void AgendaRiga();
+    // A double click on the current row in grid column `colonna`.
+    void DoppioClick(int colonna);
+    // Panel modes: 0 assistance definition, 1 change, 2 new appointment.
+    void ImpostaPannelloAppuntamento(int modo);
+    void Conferma();
+    void ChiudiPannello();
+    // The check of box n: 0 or the error number.
+    int ControllaCampoAppuntamento(int n);
+    // Shows the error's message; returns the box to put the focus on.
+    int MostraErroreAppuntamento(int errore);
+    bool ControllaAzione();
+    void ApriRicercaCampo();
+    // A pick in the catalogue panel (row of TDBGrid2).
+    void ScegliAzione(int riga);
+    QWidget* pctGest() const { return m_pctGest; }
+    QWidget* pctAzioni() const { return m_pctAzioni; }
+    QTableView* TDBGrid2() const { return m_griglia2; }
+    QLabel* lbGesApp() const { return m_lbGesApp; }
+    const RigaElencoAppuntamento& rigaSelezionata() const { return m_riga; }
+    int campoCorrente() const { return m_campoCorrente; }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -126,6 +160,24 @@ private:
     void campoSuccessivo(int passo);
     bool campoUsabile(int n) const;
 
+    void costruisciPannello();
+    void scriviData(int primo, const QDate& d);
+    QDate dataPannello() const;
+    void campoLasciato(int n);
+
+    QWidget* m_pctGest = nullptr;
+    QWidget* m_pctAzioni = nullptr;
+    QTableView* m_griglia2 = nullptr;
+    ModelloAzioni* m_catalogo = nullptr;
+    QLabel* m_lbGesApp = nullptr;
+    QLabel* m_lbGweek = nullptr;
+    std::array<QPushButton*, 2> m_cmdCli{};
+    RigaElencoAppuntamento m_riga;     // the selected row
+    int m_rigaCorrente = -1;
+    int m_modo = 2;
+    QString m_testoIngresso;
+    QString m_causa = QStringLiteral(" ");
+    int m_errore = 0;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_pctBase = nullptr;
     std::array<QLineEdit*, 19> m_txt{};   // 1-18; 9-18 on the edit panel

@@ -169,6 +169,9 @@ struct MenuHooks {
     // glCliCodice; leaves gyRicalcola at 1 when it wrote appointments.
     // Returns false, showing nothing, when it could not open.
     std::function<bool(QWidget* opener)> apriAgenda;
+    // The town search (GesLocalita), modal, preset with a town: the town
+    // chosen ("" none).
+    std::function<QString(QWidget* opener, const QString& localita)> apriGesLocalita;
 };
 
 MenuHooks& menuHooks();
