@@ -330,7 +330,6 @@ void EleAppun::costruisci()
         m_cmdColor[size_t(i)] = b;
     }
     // The state list of the edit panel.
-    costruisciPannello();
 
     // The list.
     m_griglia = new Griglia(m_pctBase);
@@ -349,6 +348,7 @@ void EleAppun::costruisci()
     connect(m_griglia, &Griglia::intestazioneCliccata, this,
             [this](int colonna, Qt::MouseButton b) { OrdinaColonna(colonna, b); });
 
+    costruisciPannello();
     ImpostaDimensioniProgetto(this, 13600, 7800);
     resize(twipsToPx(13600), twipsToPx(7800));
 }

@@ -442,6 +442,9 @@ void EleAppun::Conferma()
             Txt(campo)->setFocus();
             return;
         }
+        // A time that is no time is never written, box open or not.
+        if (errore == 14 || errore == 15)
+            return;
     }
     // Checked above: a valid date, hour 0-23 and minutes 0-59.
     const QDate giorno = dataPannello();
