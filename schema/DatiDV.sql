@@ -692,3 +692,11 @@ CREATE TABLE IF NOT EXISTS tabStatiApp (
     Tipo TEXT(1) COLLATE NOCASE DEFAULT ' '
 );
 CREATE UNIQUE INDEX IF NOT EXISTS tabStatiApp_primaria ON tabStatiApp (Codice);
+-- Saved layouts of the appointment list: the visible grid columns 0-16
+-- ("1" shown) and the kinds of rows listed (four boxes, "2" greyed).
+CREATE TABLE IF NOT EXISTS TabEspApp (
+    Codice TEXT(30) COLLATE NOCASE NOT NULL DEFAULT '',
+    Colonne TEXT(17) COLLATE NOCASE,
+    Quali TEXT(4) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabEspApp_primaria ON TabEspApp (Codice);

@@ -795,3 +795,27 @@ CREATE TABLE IF NOT EXISTS WprtAppunt (
     PaChiuso TEXT COLLATE NOCASE,
     PaDataOra REAL
 );
+-- The appointment list's print copy, in the order of the list on screen.
+CREATE TABLE IF NOT EXISTS PrtAppunt (
+    PaPrg INTEGER,
+    PaCodice INTEGER,
+    PaRagsoc TEXT COLLATE NOCASE,
+    PaIndirizzo TEXT COLLATE NOCASE,
+    PaLocalita TEXT COLLATE NOCASE,
+    PaCap TEXT COLLATE NOCASE,
+    PaProvincia TEXT COLLATE NOCASE,
+    PaTelefono TEXT COLLATE NOCASE,
+    PaTelefono1 TEXT COLLATE NOCASE,
+    PaTelefono2 TEXT COLLATE NOCASE,
+    PaAbbinamento REAL,
+    PaUltimaVisita INTEGER,
+    PaTipo TEXT COLLATE NOCASE,
+    PaData REAL,
+    PaCauCod TEXT COLLATE NOCASE,
+    PaCauDescr TEXT COLLATE NOCASE,
+    PaColore TEXT COLLATE NOCASE,
+    PaOrigine TEXT COLLATE NOCASE,
+    PaStato TEXT COLLATE NOCASE,
+    PaChiuso TEXT COLLATE NOCASE,
+    PaDataOra REAL
+);

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "agenda/Appuntamenti.h"
+#include "agenda/UsciteElencoAppuntamenti.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
@@ -69,6 +70,8 @@ QString titolo()
     return QCoreApplication::applicationName().toUpper();
 }
 
+} // namespace
+
 int valoreBox(const QCheckBox* c)
 {
     switch (c->checkState()) {
@@ -82,8 +85,6 @@ void impostaBox(QCheckBox* c, int valore)
 {
     c->setCheckState(valore >= 2 ? Qt::PartiallyChecked : valore == 1 ? Qt::Checked : Qt::Unchecked);
 }
-
-} // namespace
 
 // ---- ModelloElencoAppuntamenti -------------------------------------------------------
 
@@ -208,12 +209,26 @@ void EleAppun::costruisci()
 
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("MenuBar"));
-    QAction* nuovo = m_menuBar->addAction(QStringLiteral("&Nuovo"));
-    nuovo->setObjectName(QStringLiteral("Mu_new"));
-    connect(nuovo, &QAction::triggered, this, [this] { ImpostaPannelloAppuntamento(2); });
+    QAction* stampa = m_menuBar->addAction(QStringLiteral("&Stampa"));
+    stampa->setObjectName(QStringLiteral("Mu_Stampa"));
+    connect(stampa, &QAction::triggered, this, [this] { Stampa(); });
+    QMenu* esporta = m_menuBar->addMenu(QStringLiteral("&Esporta.."));
+    esporta->setObjectName(QStringLiteral("Mu_expbase"));
+    const char* esportazioni[2] = {"&Tutti i dati", "&Dati a Video"};
+    for (int i = 0; i < 2; ++i) {
+        QAction* a = esporta->addAction(QString::fromLatin1(esportazioni[i]));
+        a->setObjectName(QStringLiteral("Mu_exp(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { Esporta(i); });
+    }
     QAction* agenda = m_menuBar->addAction(QStringLiteral("&Agenda"));
     agenda->setObjectName(QStringLiteral("Mu_agenda"));
     connect(agenda, &QAction::triggered, this, [this] { ApriAgenda(); });
+    QAction* layout = m_menuBar->addAction(QStringLiteral("&Layout"));
+    layout->setObjectName(QStringLiteral("Mu_lay"));
+    connect(layout, &QAction::triggered, this, [this] { ApriColonne(); });
+    QAction* nuovo = m_menuBar->addAction(QStringLiteral("&Nuovo"));
+    nuovo->setObjectName(QStringLiteral("Mu_new"));
+    connect(nuovo, &QAction::triggered, this, [this] { ImpostaPannelloAppuntamento(2); });
 
     // The row menus, shown only as pop-ups.
     m_muSBase = new QMenu(this);
@@ -328,6 +343,7 @@ void EleAppun::costruisci()
         b->setAutoDefault(false);
         MuoviTwips(b, 60 + i * 3300 + 2550, 885, 650, 345);
         m_cmdColor[size_t(i)] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { CambiaColore(i); });
     }
     // The state list of the edit panel.
 
@@ -339,6 +355,7 @@ void EleAppun::costruisci()
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_griglia->verticalHeader()->hide();
+    m_griglia->verticalHeader()->setDefaultSectionSize(twipsToPx(270));
     m_griglia->setWordWrap(false);
     m_modello = new ModelloElencoAppuntamenti(this);
     m_griglia->setModel(m_modello);
@@ -349,6 +366,8 @@ void EleAppun::costruisci()
             [this](int colonna, Qt::MouseButton b) { OrdinaColonna(colonna, b); });
 
     costruisciPannello();
+    costruisciColonne();
+    costruisciSelettori();
     ImpostaDimensioniProgetto(this, 13600, 7800);
     resize(twipsToPx(13600), twipsToPx(7800));
 }
@@ -400,6 +419,17 @@ void EleAppun::apertura()
     }
     m_campoCorrente = 1;
     leggiImpostazioni();
+    m_cmbTel->setCurrentIndex(m_telefoni);
+    m_pctColonne->hide();
+    try {
+        RiempiLayout();
+        if (const auto l = LeggiLayoutAppuntamenti(m_nomeLayout)) {
+            m_colonne = l->Colonne;
+            m_quali = l->Quali;
+        }
+    } catch (const ErroreDati&) {
+        // No saved layouts: the settings' columns and "0111".
+    }
     leggiStati();
 
     // Month strip.
@@ -414,7 +444,7 @@ void EleAppun::apertura()
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
     }
-    m_modello->imposta({}, m_orario);
+    m_modello->imposta({}, orario());
     kit::collegaGriglia(m_griglia, kNome);
 
     s.gdtData = m_oggi;
@@ -552,13 +582,22 @@ void EleAppun::ApplicaLayout(bool didascalia)
     if (didascalia)
         setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(") GESTIONE APPUNTAMENTI          Layout: ")
                        + m_nomeLayout + QString(15, QLatin1Char(' ')) + QLocale().toString(oggi(), QLocale::LongFormat));
-    for (int i = 0; i <= 16; ++i)
-        m_griglia->setColumnHidden(i, ValoreNumerico(m_colonne.mid(i, 1)) <= 0);
+    for (int i = 0; i <= 16; ++i) {
+        const int v = int(ValoreNumerico(m_colonne.mid(i, 1)));
+        const bool prima = m_caricamento;
+        m_caricamento = true;
+        impostaBox(m_chkColonna[size_t(i)], v);
+        m_caricamento = prima;
+        m_griglia->setColumnHidden(i, v <= 0);
+    }
     // Columns 17 to 19 are the list's own.
     for (int i = 17; i < NumeroColonneElencoAppuntamenti; ++i)
         m_griglia->setColumnHidden(i, true);
     for (int i = 0; i < 4; ++i)
         impostaBox(m_chkQuali[size_t(i)], int(ValoreNumerico(m_quali.mid(i, 1))));
+    m_cmbTel->setCurrentIndex(m_telefoni);
+    m_cmbTel->setVisible(m_clienteApertura == 0);
+    m_lbTel->setVisible(m_clienteApertura == 0);
 }
 
 void EleAppun::ClickQuali(int i)
@@ -593,7 +632,7 @@ void EleAppun::CostruisciElenco()
         o.provincia = Txt(7)->text().trimmed();
         o.localita = Txt(8)->text().trimmed();
     }
-    o.orario = m_orario;
+    o.orario = orario();
     ++m_numeroBuild;
     try {
         const EsitoElencoAppuntamenti e = CostruisciElencoAppuntamenti(o);
@@ -612,7 +651,7 @@ void EleAppun::OrdinaElenco()
         return;
     m_ordine = OrdineElencoAppuntamenti(m_colonnaOrdine, m_verso);
     try {
-        m_modello->imposta(LeggiElencoAppuntamenti(m_colonnaOrdine, m_verso, valoreBox(m_chkQuali[3]) != 0), m_orario);
+        m_modello->imposta(LeggiElencoAppuntamenti(m_colonnaOrdine, m_verso, valoreBox(m_chkQuali[3]) != 0), orario());
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
     }
@@ -804,6 +843,15 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
         break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (m_cmbTipo && o == m_cmbTipo->lineEdit()) {
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                ConfermaColonne();
+                return true;
+            }
+            if (k->key() == Qt::Key_Delete && CancellaLayout())
+                return true;
+            break;
+        }
         if (o == m_griglia2 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             ScegliAzione(m_griglia2->currentIndex().row());
             return true;

@@ -90,8 +90,8 @@ public:
     QString coloreTipo(int i) const { return m_coloriTesto.at(size_t(i)); }
     int numeroBuild() const { return m_numeroBuild; }
     bool meseSelezionato(int k) const { return m_selezionati.at(size_t(k - 1)); }
-    bool orario() const { return m_orario; }
-    void impostaOrario(bool on) { m_orario = on; }
+    bool orario() const;
+    void impostaOrario(bool on);
 
     // The window's routines.
     void CostruisciElenco();
@@ -142,6 +142,33 @@ public:
     const RigaElencoAppuntamento& rigaSelezionata() const { return m_riga; }
     int campoCorrente() const { return m_campoCorrente; }
 
+    // ---- Layouts, pickers, print and export (EleAppunColonne.cpp) ----
+    void ApriColonne();
+    // A layout picked in cmbTipo.
+    void ScegliLayout();
+    void ConfermaColonne();
+    void AbbandonaColonne();
+    // The Delete key in cmbTipo: true when it deleted (or was answered No).
+    bool CancellaLayout();
+    // cmdSEL(0) ticks every column box, cmdSEL(1) inverts them.
+    void SelezionaColonne(int i);
+    void RiempiLayout();
+    void CambiaColore(int i);
+    void CalendarioAppuntamento();
+    void SpostaGiorno(int passo);
+    // imgTimeUp(i) (avanti) or imgTimeDown(i): an hour (0) or half an hour (1).
+    void SpostaOra(int i, bool avanti);
+    void Stampa();
+    // 0 "&Tutti i dati", 1 "&Dati a Video".
+    void Esporta(int modo);
+    QWidget* pctColonne() const { return m_pctColonne; }
+    QComboBox* cmbTipo() const { return m_cmbTipo; }
+    QCheckBox* chkColonna(int i) const { return m_chkColonna.at(size_t(i)); }
+    QComboBox* cmbTel() const { return m_cmbTel; }
+    QString nomeLayout() const { return m_nomeLayout; }
+    int telefoni() const { return m_telefoni; }
+    QString fileEsportazione() const;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -165,6 +192,18 @@ private:
     QDate dataPannello() const;
     void campoLasciato(int n);
 
+    void costruisciColonne();
+    void costruisciSelettori();
+    QWidget* m_pctColonne = nullptr;
+    QComboBox* m_cmbTipo = nullptr;
+    std::array<QCheckBox*, 18> m_chkColonna{};
+    QComboBox* m_cmbTel = nullptr;
+    QLabel* m_lbTel = nullptr;
+    QString m_copiaNome, m_copiaColonne, m_copiaQuali;
+    int m_copiaTelefoni = 0;
+    bool m_orarioCambiato = false;
+    std::array<QToolButton*, 2> m_imgTimeUp{};
+    std::array<QToolButton*, 2> m_imgTimeDown{};
     QWidget* m_pctGest = nullptr;
     QWidget* m_pctAzioni = nullptr;
     QTableView* m_griglia2 = nullptr;
@@ -203,7 +242,6 @@ private:
     bool m_estendi = false;
     bool m_grigliaFuoco = false;
     bool m_saltaUscita = false;
-    bool m_orario = false;        // the time switch
     int m_campoCorrente = 1;
     QString m_suffisso;
     int m_clienteApertura = 0;
@@ -227,6 +265,10 @@ private:
     std::array<bool, 12> m_selezionati{};
     int m_statiMenu = -1;
 };
+
+// A check box's value as the list stores it: 0, 1, or 2 for greyed.
+int valoreBox(const QCheckBox* c);
+void impostaBox(QCheckBox* c, int valore);
 
 // Registers the list as the client screens' MostraElencoAppuntamenti.
 void registraEleAppun();

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include "agenda/Appuntamenti.h"
 #include "agenda/ui/AggAzion.h"
@@ -389,8 +390,9 @@ void EleAppun::ImpostaPannelloAppuntamento(int modo)
     scriviData(11, dt.date());
     Txt(14)->setText(dt.time().hour() == 0 ? QStringLiteral("08") : dt.toString(QStringLiteral("hh")));
     Txt(15)->setText(dt.toString(QStringLiteral("mm")));
-    Txt(14)->setEnabled(m_orario);
-    Txt(15)->setEnabled(m_orario);
+    for (QWidget* c : std::initializer_list<QWidget*>{Txt(14), Txt(15), m_imgTimeUp[0], m_imgTimeUp[1], m_imgTimeDown[0],
+                                                      m_imgTimeDown[1]})
+        c->setEnabled(orario());
     Txt(16)->setText(m_riga.CauCod.isEmpty() ? QStringLiteral(" ") : m_riga.CauCod);
     Txt(17)->setText(m_riga.CauDescr.isEmpty() ? QStringLiteral(" ") : m_riga.CauDescr);
     QPalette p = Txt(17)->palette();
