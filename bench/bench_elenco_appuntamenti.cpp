@@ -10,6 +10,7 @@
 #include "BenchDb.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/ElencoAppuntamenti.h"
+#include "agenda/UsciteElencoAppuntamenti.h"
 #include "platform/util/DayNumber.h"
 
 using namespace vestra;
@@ -204,13 +205,30 @@ void BM_OrdinaElenco(benchmark::State& state)
 }
 BENCHMARK(BM_OrdinaElenco)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
+// The list's print copy and its "&Tutti i dati" export (each under 300 ms).
+void BM_StampaEdEsportazione(benchmark::State& state)
+{
+    apri();
+    CostruisciElencoAppuntamenti(opzioni());
+    qsizetype byte = 0;
+    bench::misuraInsieme(state, {
+        {"appointment-print", [&] {
+             if (!PreparaStampaAppuntamenti({"01/01/2025", "31/12/2025", " ", " "}, PaData, 1))
+                 std::exit(1);
+         }},
+        {"appointment-export", [&] { byte = ContenutoEsportazioneAppuntamenti(PaData, 1, true, {}).size(); }},
+    });
+    state.counters["csv_bytes"] = double(byte);
+}
+BENCHMARK(BM_StampaEdEsportazione)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return bench::principale(argc, argv, [] {
         const auto& m = bench::migliori();
-        for (const char* k : {"appointment-list", "appointment-list-sort"})
+        for (const char* k : {"appointment-list", "appointment-list-sort", "appointment-print", "appointment-export"})
             if (const auto it = m.find(k); it != m.end())
                 std::printf("%-22s %9.3f ms cpu (%9.3f wall)\n", k, it->second.cpu, it->second.muro);
         bench::stampaRapporto("appointment-list", "appointment-list", "appointment-list-floor");
