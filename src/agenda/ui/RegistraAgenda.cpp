@@ -1,6 +1,7 @@
 #include "agenda/ui/RegistraAgenda.h"
 
 #include "agenda/ui/EleAppun.h"
+#include "agenda/ui/GAgenda.h"
 #include "agenda/ui/ElencoAzioni.h"
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
@@ -24,6 +25,7 @@ void registraAgenda()
             sessione().gyRicalcola = 1;
     };
     registraEleAppun();
+    registraGAgenda();
 }
 
 } // namespace vestra
