@@ -716,3 +716,11 @@ CREATE TABLE IF NOT EXISTS TabProvincie (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabProvincie_primaria ON TabProvincie (Codice);
 CREATE INDEX IF NOT EXISTS TabProvincie_secondaria ON TabProvincie (Descrizione);
+-- Saved layouts of the appointment list: the visible grid columns 0-16
+-- ("1" shown) and the kinds of rows listed (four boxes, "2" greyed).
+CREATE TABLE IF NOT EXISTS TabEspApp (
+    Codice TEXT(30) COLLATE NOCASE NOT NULL DEFAULT '',
+    Colonne TEXT(17) COLLATE NOCASE,
+    Quali TEXT(4) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX IF NOT EXISTS TabEspApp_primaria ON TabEspApp (Codice);

@@ -767,3 +767,55 @@ CREATE TABLE IF NOT EXISTS SWMovXprod (
     CliCap TEXT COLLATE NOCASE,
     CliProvincia TEXT COLLATE NOCASE
 );
+
+-- The appointment list's rows (EleAppun), in grid order of the build:
+-- periodic visits, stored appointments, paired clients. PaDataOra keeps the
+-- stored ApData of the row's appointment or template, so that an action on
+-- a row finds its appointment whatever the list shows of its time.
+CREATE TABLE IF NOT EXISTS WprtAppunt (
+    PaPrg INTEGER,
+    PaCodice INTEGER,
+    PaRagsoc TEXT COLLATE NOCASE,
+    PaIndirizzo TEXT COLLATE NOCASE,
+    PaLocalita TEXT COLLATE NOCASE,
+    PaCap TEXT COLLATE NOCASE,
+    PaProvincia TEXT COLLATE NOCASE,
+    PaTelefono TEXT COLLATE NOCASE,
+    PaTelefono1 TEXT COLLATE NOCASE,
+    PaTelefono2 TEXT COLLATE NOCASE,
+    PaAbbinamento REAL,
+    PaUltimaVisita INTEGER,
+    PaTipo TEXT COLLATE NOCASE,
+    PaData REAL,
+    PaCauCod TEXT COLLATE NOCASE,
+    PaCauDescr TEXT COLLATE NOCASE,
+    PaColore TEXT COLLATE NOCASE,
+    PaOrigine TEXT COLLATE NOCASE,
+    PaStato TEXT COLLATE NOCASE,
+    PaChiuso TEXT COLLATE NOCASE,
+    PaDataOra REAL
+);
+-- The appointment list's print copy, in the order of the list on screen.
+CREATE TABLE IF NOT EXISTS PrtAppunt (
+    PaPrg INTEGER,
+    PaCodice INTEGER,
+    PaRagsoc TEXT COLLATE NOCASE,
+    PaIndirizzo TEXT COLLATE NOCASE,
+    PaLocalita TEXT COLLATE NOCASE,
+    PaCap TEXT COLLATE NOCASE,
+    PaProvincia TEXT COLLATE NOCASE,
+    PaTelefono TEXT COLLATE NOCASE,
+    PaTelefono1 TEXT COLLATE NOCASE,
+    PaTelefono2 TEXT COLLATE NOCASE,
+    PaAbbinamento REAL,
+    PaUltimaVisita INTEGER,
+    PaTipo TEXT COLLATE NOCASE,
+    PaData REAL,
+    PaCauCod TEXT COLLATE NOCASE,
+    PaCauDescr TEXT COLLATE NOCASE,
+    PaColore TEXT COLLATE NOCASE,
+    PaOrigine TEXT COLLATE NOCASE,
+    PaStato TEXT COLLATE NOCASE,
+    PaChiuso TEXT COLLATE NOCASE,
+    PaDataOra REAL
+);

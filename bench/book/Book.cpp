@@ -75,6 +75,22 @@ Dimensioni Dimensioni::clientePesante()
     return d;
 }
 
+Dimensioni Dimensioni::agenda()
+{
+    Dimensioni d;
+    d.clienti = 5000;
+    d.mandati = 5000;
+    d.movimenti = 20000;
+    d.prodotti = 100;
+    d.dateIndici = 260;
+    d.giorniCambi = 400;
+    d.monete = 2;
+    d.appuntamenti = 50000;
+    d.modelliVisita = 20000;
+    d.gruppiVisita = 500;
+    return d;
+}
+
 namespace {
 
 // A small deterministic generator (splitmix64): the same seed gives the same
@@ -664,6 +680,135 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
     }
     if (riepilogo)
         *riepilogo = r;
+    return true;
+}
+
+} // namespace vestra::book
+
+namespace vestra::book {
+
+bool generaAgenda(Database& db, const Dimensioni& d, int* lunediAffollato, QString* errore)
+{
+    const auto fallito = [&](const QString& e) {
+        if (errore)
+            *errore = e;
+        return false;
+    };
+    if (d.appuntamenti <= 0 && d.modelliVisita <= 0 && d.gruppiVisita <= 0)
+        return true;
+    Rng rng(d.seme ^ 0xA6E9DAULL);
+    Transaction t(db);
+    if (!t.active())
+        return fallito(db.lastError());
+    const int fine = d.fine > 0 ? d.fine : int(dayNumber(QDate(2025, 12, 31)));
+    const int clienti = db.scalar(QStringLiteral("SELECT MAX(CliCodice) FROM Clienti")).toInt();
+    if (clienti <= 0)
+        return fallito(QStringLiteral("no clients"));
+    if (!db.exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Colore, Tipo) VALUES"
+                                " ('A', 'DA FARE', 0, ' '), ('S', 'SOSPESO', 33023, ' '),"
+                                " ('C', 'CHIUSO', 8421504, 'C'), ('#', 'TAGLIATO', 12632256, ' ')")))
+        return fallito(db.lastError());
+    QList<QByteArray> codici;
+    {
+        ScritturaVeloce az(db, QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 20; ++i) {
+            codici << QByteArray("A") + QByteArray::number(i + 10);
+            az.bind(0, QByteArrayView(codici.last()));
+            az.bind(1, QByteArrayView(QByteArray("INTERVENTO ") + QByteArray::number(i + 1)));
+            az.bind(2, i * 4000);
+            if (!az.run())
+                return fallito(az.error());
+        }
+    }
+    // Visit plans: three clients in five plan one to three months.
+    std::vector<QByteArray> piani(size_t(clienti) + 1);
+    {
+        ScritturaVeloce pv(db, QStringLiteral("UPDATE Clienti SET CliVisite = ? WHERE CliCodice = ?"));
+        for (int c = 1; c <= clienti; ++c) {
+            if (!rng.prob(0.6))
+                continue;
+            QByteArray p(12, ' ');
+            for (int k = rng.intero(1, 3); k > 0; --k)
+                p[rng.intero(0, 11)] = 'S';
+            piani[size_t(c)] = p;
+            pv.bind(0, QByteArrayView(p));
+            pv.bind(1, c);
+            if (!pv.run())
+                return fallito(pv.error());
+        }
+    }
+    ScritturaVeloce ap(db, QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
+                                          " ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento, ApDurata)"
+                                          " VALUES (?, ?, ?, ?, ?, ' ', ?, ?, 0, ' ', ?)"));
+    const auto appuntamento = [&](int cliente, double data, const QByteArray& azione, const char* stato,
+                                  const char* cancellato, int anno, int durata) {
+        ap.bind(0, cliente);
+        ap.bind(1, data);
+        ap.bind(2, QByteArrayView(azione));
+        ap.bind(3, QByteArrayView("NOTA DELL'APPUNTAMENTO"));
+        ap.bind(4, QByteArrayView(stato));
+        ap.bind(5, QByteArrayView(cancellato));
+        ap.bind(6, anno);
+        ap.bind(7, durata);
+        return ap.run();
+    };
+    // Templates: a planned month of a planned client, a code of the catalogue.
+    for (int i = 0; i < d.modelliVisita; ++i) {
+        int c = rng.intero(1, clienti);
+        for (int prove = 0; prove < 20 && piani[size_t(c)].isEmpty(); ++prove)
+            c = rng.intero(1, clienti);
+        int mese = rng.intero(1, 12);
+        if (!piani[size_t(c)].isEmpty())
+            for (int prove = 0; prove < 24 && piani[size_t(c)].at(mese - 1) != 'S'; ++prove)
+                mese = rng.intero(1, 12);
+        const int anno = rng.prob(0.3) ? 22 + rng.intero(0, 3) : 0;
+        if (!appuntamento(c, dayNumber(QDate(1900, mese, 1)), codici.at(rng.intero(0, 19)), "A", "N", anno, 0))
+            return fallito(ap.error());
+    }
+    // Appointments over five years on the half hours 08:00-22:30.
+    const QDate lunedi = dateFromDayNumber(fine - 30).addDays(1 - dateFromDayNumber(fine - 30).dayOfWeek());
+    const int affollato = int(dayNumber(lunedi));
+    const int sparsi = std::max(0, d.appuntamenti - 300);
+    for (int i = 0; i < sparsi; ++i) {
+        const int giorno = rng.intero(fine - 5 * 365, fine);
+        double ora = (16 + rng.intero(0, 29)) / 48.0;
+        if (rng.prob(0.05))
+            ora += rng.intero(1, 29) / 1440.0;
+        const double u = rng.uniforme();
+        const char* stato = u < 0.1 ? "C" : u < 0.15 ? "S" : "A";
+        if (!appuntamento(rng.intero(1, clienti), giorno + ora, codici.at(rng.intero(0, 19)), stato,
+                          rng.prob(0.05) ? "S" : "N", 0, rng.intero(0, 3)))
+            return fallito(ap.error());
+    }
+    // The crowded week: 300 appointments, 40 of them on Tuesday at 09:00.
+    for (int i = 0; i < std::min(300, d.appuntamenti); ++i) {
+        const bool slot = i < 40;
+        const int giorno = affollato + (slot ? 1 : rng.intero(0, 4));
+        const double ora = slot ? 18 / 48.0 : (16 + rng.intero(0, 29)) / 48.0;
+        if (!appuntamento(1 + (i * 7919) % clienti, giorno + ora, codici.at(i % 20), "A", "N", 0, i % 3))
+            return fallito(ap.error());
+    }
+    // Pairing groups of 2 to 4 clients.
+    {
+        ScritturaVeloce abb(db, QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (?, ?)"));
+        ScritturaVeloce cli(db, QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"));
+        int prossimo = 1;
+        for (int g = 1; g <= d.gruppiVisita && prossimo <= clienti; ++g) {
+            const int n = rng.intero(2, 4);
+            for (int k = 0; k < n && prossimo <= clienti; ++k, prossimo += 3) {
+                abb.bind(0, g);
+                abb.bind(1, prossimo);
+                cli.bind(0, g);
+                cli.bind(1, prossimo);
+                if (!abb.run() || !cli.run())
+                    return fallito(abb.ok() ? cli.error() : abb.error());
+            }
+        }
+    }
+    if (!t.commit())
+        return fallito(db.lastError());
+    if (lunediAffollato)
+        *lunediAffollato = affollato;
     return true;
 }
 

@@ -70,6 +70,17 @@ struct Dimensioni {
     // 300 clients over 20 years, with a heavy client of 60 mandates and
     // 8,000 movements (the check of one client and its opening balances).
     static Dimensioni clientePesante();
+    // The agenda's book: every option off (the default) writes nothing;
+    // generaAgenda writes it on a book already generated, with the visits
+    // file attached. Appointments over the five years up to fine (some
+    // closed, deleted or off the half hour, and one crowded week), periodic
+    // templates of the clients' visit plans, and visit pairing groups of
+    // 2 to 4 clients.
+    int appuntamenti = 0;
+    int modelliVisita = 0;
+    int gruppiVisita = 0;
+    // 5,000 clients, 50,000 appointments, 20,000 templates, 500 groups.
+    static Dimensioni agenda();
 };
 
 struct Riepilogo {
@@ -82,6 +93,13 @@ struct Riepilogo {
 // be empty of clients, mandates, products and movements. false + errore on
 // failure; nothing is written then.
 bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo = nullptr, QString* errore = nullptr);
+
+// The agenda's rows (Dimensioni::appuntamenti and after) on a generated
+// book: states (A open, S suspended, C closed, # hidden), 20 intervention
+// codes, visit plans, templates, groups and appointments; 300 of them in the
+// working week starting on *lunediAffollato, 40 at its Tuesday 09:00. One
+// transaction; false + errore on failure.
+bool generaAgenda(Database& db, const Dimensioni& d, int* lunediAffollato = nullptr, QString* errore = nullptr);
 
 // The movement causal codes the book uses, with sign, kind and action.
 struct Causale {

@@ -195,18 +195,17 @@ EsitoDataDefault CalcolaDataDefault(const IngressiDataDefault& in)
 
 namespace {
 constexpr int kLunghezzaValoreIni = 149;
-QString chiaveDate(int n)
+QString chiaveDate(int n, const QString& chiave)
 {
-    return n <= 1 ? QStringLiteral("Date") : QStringLiteral("Date%1").arg(n);
+    return n <= 1 ? chiave : chiave + QString::number(n);
 }
 } // namespace
 
-QString LeggiDatePreferite(const QString& fileIni)
+QString LeggiDatePreferite(const QString& fileIni, const QString& sez, const QString& chiave)
 {
-    const QString sez = QStringLiteral("PARAMETRI");
-    QString tutto = LeggiIni(fileIni, sez, chiaveDate(1));
+    QString tutto = LeggiIni(fileIni, sez, chiaveDate(1, chiave));
     for (int n = 2;; ++n) {
-        const QString parte = LeggiIni(fileIni, sez, chiaveDate(n));
+        const QString parte = LeggiIni(fileIni, sez, chiaveDate(n, chiave));
         if (parte.trimmed().isEmpty())
             break;
         if (!tutto.isEmpty() && !tutto.endsWith(QChar('|')))
@@ -216,9 +215,8 @@ QString LeggiDatePreferite(const QString& fileIni)
     return tutto;
 }
 
-void ScriviDatePreferite(const QString& fileIni, const QStringList& date)
+void ScriviDatePreferite(const QString& fileIni, const QStringList& date, const QString& sez, const QString& chiave)
 {
-    const QString sez = QStringLiteral("PARAMETRI");
     QStringList parti;
     QString corrente;
     for (const QString& d : date) {
@@ -233,10 +231,10 @@ void ScriviDatePreferite(const QString& fileIni, const QStringList& date)
         parti << corrente;
     int n = 1;
     for (const QString& p : parti)
-        ScriviIni(fileIni, sez, chiaveDate(n++), p);
+        ScriviIni(fileIni, sez, chiaveDate(n++, chiave), p);
     // Empty the continuation keys a longer list left behind.
-    while (!LeggiIni(fileIni, sez, chiaveDate(n)).isEmpty())
-        ScriviIni(fileIni, sez, chiaveDate(n++), QString());
+    while (!LeggiIni(fileIni, sez, chiaveDate(n, chiave)).isEmpty())
+        ScriviIni(fileIni, sez, chiaveDate(n++, chiave), QString());
 }
 
 void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte)

@@ -71,8 +71,11 @@ int IndiceDataDefault(const QString& dataDefaultTmp, const QString& dataDefaultI
 // key "Date" holds entries each closed by "|"; a list longer than one INI
 // value (149 characters) goes on in keys "Date2", "Date3"... with whole
 // entries only, so no favourite is ever cut off. Reading joins them all.
-QString LeggiDatePreferite(const QString& fileIni);
-void ScriviDatePreferite(const QString& fileIni, const QStringList& date);
+// Other lists of dates use the same scheme under their own section and key.
+QString LeggiDatePreferite(const QString& fileIni, const QString& sezione = QStringLiteral("PARAMETRI"),
+                           const QString& chiave = QStringLiteral("Date"));
+void ScriviDatePreferite(const QString& fileIni, const QStringList& date,
+                         const QString& sezione = QStringLiteral("PARAMETRI"), const QString& chiave = QStringLiteral("Date"));
 
 // The period for boxes that hold inizio and fine, from the picker's result
 // in the session (and the local INI file for the favourites); leaves

@@ -1,5 +1,5 @@
 #pragma once
-// Main and visits files in a temporary folder, with a few helpers to write
+// Main, visits and work files in a temporary folder, with a few helpers to write
 // and read the diary's rows.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@ struct FixtureAgenda : DbPrincipale {
         Database::Options o;
         o.createIfMissing = true;
         ASSERT_TRUE(db().attach(Database::kVisits, dir.filePath("VisiteDV.mdb"), Database::kSchemaVisits, o))
+            << db().lastError().toStdString();
+        ASSERT_TRUE(db().attach(Database::kWork, dir.filePath("WorkDV.mdb"), Database::kSchemaWork, o))
             << db().lastError().toStdString();
     }
     static double giorno(int g, int m, int a, int ora = 0, int minuti = 0)

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 
 #include "agenda/ui/AggAzion.h"
+#include "agenda/ui/EleAppun.h"
 #include "agenda/ui/ElencoAzioni.h"
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
 
 namespace vestra::test {
 namespace {
@@ -39,6 +42,28 @@ const RegistraFinestra kInsAssis{"InsAssis", [](ProgrammaProva& p) -> QWidget* {
     p.suCliente();
     catalogo();
     auto* w = new InsAssis(&p.frame(), sessione().glCliCodice, 9);
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+} // namespace
+} // namespace vestra::test
+
+namespace vestra::test {
+namespace {
+
+// The appointment list of every client: the demo's states and an
+// appointment of today, so that the grid has a row.
+const RegistraFinestra kEleAppun{"EleAppun", [](ProgrammaProva& p) -> QWidget* {
+    catalogo();
+    db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo) SELECT 'A', 'DA FARE', ' '"
+                             " WHERE NOT EXISTS (SELECT 1 FROM tabStatiApp WHERE Codice = 'A')"));
+    db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApDelete)"
+                             " SELECT MIN(CliCodice), ?, 'VIS', 'PRIMA VISITA', 'A', 'N' FROM Clienti"),
+              {dayNumber(oggi()) + 0.5});
+    sessione().glCliCodice = 0;
+    auto* w = new EleAppun(&p.frame());
     w->show();
     QCoreApplication::processEvents();
     return w;

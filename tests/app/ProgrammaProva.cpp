@@ -1,5 +1,7 @@
 #include "app/ProgrammaProva.h"
 
+#include "agenda/ui/RegistraAgenda.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>

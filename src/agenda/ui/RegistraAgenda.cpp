@@ -1,5 +1,7 @@
 #include "agenda/ui/RegistraAgenda.h"
 
+#include "agenda/ui/EleAppun.h"
+#include "agenda/ui/GAgenda.h"
 #include "agenda/ui/ElencoAzioni.h"
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
@@ -22,6 +24,8 @@ void registraAgenda()
         if (w.cambiato())
             sessione().gyRicalcola = 1;
     };
+    registraEleAppun();
+    registraGAgenda();
 }
 
 } // namespace vestra

@@ -1,7 +1,7 @@
 #pragma once
 // Fills the openers of the agenda's windows in MenuHooks: the client's
 // interventions (apriInterventi) and the reasons of a periodic visit
-// (apriInsAssis).
+// (apriInsAssis), and the appointment list (MostraElencoAppuntamenti).
 namespace vestra {
 
 void registraAgenda();

@@ -177,6 +177,13 @@ struct MenuHooks {
     // The towns table editor (AggLocalita), modal, on its own (no town
     // handed in).
     std::function<void(QWidget* opener)> apriAggLocalita;
+    // The agenda (GAgenda), modal, on the day glDataDa and the client
+    // glCliCodice; leaves gyRicalcola at 1 when it wrote appointments.
+    // Returns false, showing nothing, when it could not open.
+    std::function<bool(QWidget* opener)> apriAgenda;
+    // The town search (GesLocalita), modal, preset with a town: the town
+    // chosen ("" none).
+    std::function<QString(QWidget* opener, const QString& localita)> apriGesLocalita;
 };
 
 MenuHooks& menuHooks();

@@ -1,0 +1,140 @@
+#include "agenda/GestioneAppuntamento.h"
+
+#include <QVariant>
+
+#include "agenda/Appuntamenti.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
+
+namespace vestra {
+
+namespace {
+
+const QString kChiave = QStringLiteral(" WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?");
+
+QVariantList chiave(int cliente, double data, const QString& azione)
+{
+    const QString c = azione.trimmed();
+    return {cliente, data - kTolleranzaData, data + kTolleranzaData, c.isNull() ? QStringLiteral("") : c};
+}
+
+// The rowid of the key's row, live rows first; invalid when none.
+QVariant riga(int cliente, double data, const QString& azione, bool soloVive = false)
+{
+    Database& d = db();
+    bool ok = false;
+    const QVariant v = d.scalar(QStringLiteral("SELECT rowid FROM Appuntamenti") + kChiave
+                                    + (soloVive ? QStringLiteral(" AND ApDelete < 'S'") : QString())
+                                    + QStringLiteral(" ORDER BY ApDelete, rowid LIMIT 1"),
+                                chiave(cliente, data, azione), &ok);
+    richiedi(ok, d.lastError());
+    return v;
+}
+
+QString codiceMemorizzato(const QString& azione)
+{
+    const QString c = azione.trimmed();
+    return c.isEmpty() ? QStringLiteral(".") : c;
+}
+
+} // namespace
+
+EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sostituisci, QString* errore)
+{
+    Database& d = db();
+    try {
+        Transaction t(d);
+        richiedi(t.active(), d.lastError());
+        const QString azione = codiceMemorizzato(r.azione);
+        QString stato = r.stato.trimmed().left(1);
+        if (stato.isEmpty())
+            stato = QStringLiteral("A");
+        // The listed row this write comes from, when it still exists.
+        QVariant origine;
+        if (!r.origine.isEmpty())
+            origine = riga(r.clienteRiga, r.dataOraRiga, r.azioneRiga);
+        const QVariant esistente = riga(r.cliente, r.data, azione);
+        const bool stessaRiga = esistente.isValid() && origine.isValid() && esistente == origine;
+        if (esistente.isValid() && !stessaRiga && !sostituisci
+            && riga(r.cliente, r.data, azione, true).isValid())
+            return EsitoScrittura::Occupato;
+        bool ok;
+        if (esistente.isValid())
+            ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApNote = ?, ApStato = ?, ApCausa = ?, ApDelete = 'N',"
+                                       " ApAnno = 0 WHERE rowid = ?"),
+                        {r.note.trimmed(), stato, r.causa.trimmed(), esistente});
+        else
+            ok = d.exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa,"
+                                       " ApDelete, ApAnno, ApAllarm, ApDocumento, ApDurata)"
+                                       " VALUES (?, ?, ?, ?, ?, ?, 'N', 0, 0, ' ', 0)"),
+                        {r.cliente, r.data, azione, r.note.trimmed(), stato, r.causa.trimmed()});
+        richiedi(ok, d.lastError());
+        if (origine.isValid()) {
+            if (r.origine == QLatin1String("S") && !stessaRiga)
+                // The appointment moved to another key: its old row goes.
+                ok = d.exec(QStringLiteral("DELETE FROM Appuntamenti WHERE rowid = ?"), {origine});
+            else
+                ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApAnno = ? WHERE rowid = ?"),
+                            {r.annoDigitato % 100, origine});
+            richiedi(ok, d.lastError());
+        }
+        richiedi(t.commit(), d.lastError());
+        return EsitoScrittura::Scritto;
+    } catch (const ErroreDati& e) {
+        if (errore)
+            *errore = e.testo();
+        return EsitoScrittura::Fallito;
+    }
+}
+
+bool ImpostaStatoAppuntamento(int cliente, double dataOra, const QString& azione, const QString& stato)
+{
+    const QVariant id = riga(cliente, dataOra, azione);
+    if (!id.isValid())
+        return false;
+    Database& d = db();
+    richiedi(d.exec(QStringLiteral("UPDATE Appuntamenti SET ApStato = ? WHERE rowid = ?"), {stato.left(1), id}),
+             d.lastError());
+    return true;
+}
+
+bool CancellaAppuntamentoElenco(int cliente, double dataOra, const QString& azione)
+{
+    const QVariant id = riga(cliente, dataOra, azione);
+    if (!id.isValid())
+        return false;
+    Database& d = db();
+    richiedi(d.exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE rowid = ?"), {id}), d.lastError());
+    return true;
+}
+
+QString CausaAppuntamento(int cliente, double dataOra, const QString& azione)
+{
+    const QVariant id = riga(cliente, dataOra, azione);
+    if (!id.isValid())
+        return QString();
+    Database& d = db();
+    bool ok = false;
+    const QVariant v = d.scalar(QStringLiteral("SELECT ApCausa FROM Appuntamenti WHERE rowid = ?"), {id}, &ok);
+    richiedi(ok, d.lastError());
+    return ValoreTesto(v).trimmed();
+}
+
+std::optional<RigaAzione> LeggiAzione(const QString& codice)
+{
+    const QString c = codice.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
+                                         " WHERE TbaCodice = ? LIMIT 1"),
+                          {c});
+    richiedi(q.isActive(), d.lastError());
+    if (!q.next())
+        return std::nullopt;
+    return RigaAzione{ValoreTesto(q.value(0)).trimmed(), ValoreTesto(q.value(1)).trimmed(),
+                      int(ValoreNumerico(q.value(2)))};
+}
+
+} // namespace vestra

@@ -1,0 +1,52 @@
+#pragma once
+// The appointment list's writes: the edit panel's confirmation, the state
+// change and the soft delete of a listed row. Every row is found by the key
+// it was listed with (its stored ApData, RigaElencoAppuntamento::DataOra),
+// whatever the list shows of its time.
+#include <QString>
+#include <optional>
+
+#include "agenda/CatalogoAzioni.h"
+#include "core/lookups/ErroreDati.h"
+
+namespace vestra {
+
+// The panel's confirmation: the appointment typed, and the listed row it
+// comes from (none for a new appointment).
+struct RichiestaAppuntamento {
+    int cliente = 0;
+    double data = 0;          // day number with the time
+    QString azione;           // "" is stored as "."
+    QString note;
+    QString stato;            // first character; "" is stored as "A"
+    QString causa;
+    int annoDigitato = 0;     // the year box, for the year mark
+    // The listed row: origin "S" an appointment, " " a periodic visit (its
+    // template), "A" a paired client; empty for a new appointment.
+    QString origine;
+    int clienteRiga = 0;
+    double dataOraRiga = 0;
+    QString azioneRiga;
+};
+
+enum class EsitoScrittura { Scritto, Occupato, Fallito };
+
+// Writes the appointment and, in the same transaction, marks the listed
+// template or appointment with the year (ApAnno, two digits) or, when an
+// appointment moved to another key, removes its old row. When the new key
+// is held by another live appointment the write is refused (Occupato)
+// unless sostituisci: that appointment is then overwritten. A deleted row
+// under the key comes back to life. Fallito carries the message in *errore.
+EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sostituisci, QString* errore = nullptr);
+
+// The listed row's appointment (its stored key): state, soft delete.
+// False when no row has that key.
+bool ImpostaStatoAppuntamento(int cliente, double dataOra, const QString& azione, const QString& stato);
+bool CancellaAppuntamentoElenco(int cliente, double dataOra, const QString& azione);
+// The cause stored with the listed appointment ("" when none).
+QString CausaAppuntamento(int cliente, double dataOra, const QString& azione);
+
+// An intervention code exactly (trimmed, case ignored).
+std::optional<RigaAzione> LeggiAzione(const QString& codice);
+
+} // namespace vestra

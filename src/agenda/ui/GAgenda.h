@@ -1,0 +1,148 @@
+#pragma once
+// "Gestione degli Appuntamenti ai Clienti": the agenda of a day or of the
+// week around it, opened by the appointment list on glDataDa. The views are
+// built by agenda/Agenda.h; notes and reasons are corrected in place on the
+// day grid. Every way of closing gives the opener its client back.
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <array>
+
+#include "agenda/Agenda.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTableView;
+
+namespace vestra {
+
+class ModelloGiorno : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Notes and reasons are stored on the row's appointment.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void imposta(QVector<RigaGiorno> righe);
+    const QVector<RigaGiorno>& righe() const { return m_righe; }
+
+Q_SIGNALS:
+    void corretto();
+
+private:
+    QVector<RigaGiorno> m_righe;
+};
+
+class ModelloSettimana : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    void imposta(QVector<RigaSettimana> righe, int primoGiorno, int colonnaData);
+    const QVector<RigaSettimana>& righe() const { return m_righe; }
+
+private:
+    QVector<RigaSettimana> m_righe;
+    int m_primoGiorno = 0;
+    int m_colonnaData = 0;   // 1-7: the agenda date's column
+};
+
+class GAgenda : public QDialog {
+    Q_OBJECT
+public:
+    explicit GAgenda(QWidget* parent = nullptr);
+    ~GAgenda() override;
+
+    // False when the appointment table could not be opened: not to be shown.
+    bool pronta() const { return m_pronta; }
+    int exec() override;
+
+    QLineEdit* Txt(int n) const { return m_txt.at(size_t(n)); }
+    QComboBox* cmbOre() const { return m_cmbOre; }
+    QComboBox* cmbDate() const { return m_cmbDate; }
+    QComboBox* cbDurata() const { return m_cbDurata; }
+    QComboBox* cmbStato() const { return m_cmbStato; }
+    QComboBox* cmbAllarm() const { return m_cmbAllarm; }
+    QScrollBar* HScroll1() const { return m_scroll; }
+    QPushButton* cmdWekDay() const { return m_cmdWekDay; }
+    QCheckBox* chkWeekEnd() const { return m_chkWeekEnd; }
+    QTableView* tdbgAgenda() const { return m_giorno; }
+    QTableView* tdbgWeek() const { return m_settimana; }
+    ModelloGiorno* modelloGiorno() const { return m_modelloGiorno; }
+    ModelloSettimana* modelloSettimana() const { return m_modelloSettimana; }
+    int primoGiorno() const { return m_primoGiorno; }
+    int istruzioniUltimaVista() const { return m_istruzioni; }
+
+    // The agenda date as text ("dd/mm/yyyy"; today when the fields hold no
+    // date), with and without the time of the current hour slot.
+    QString DataImpostata() const;
+    QString DataOraImpostata() const;
+    void ImpostaData(double giorno);
+    void SelezionaOra(const QString& ora);
+    void AggiornaAgenda();
+    void CaricaGiorno();
+    void CaricaSettimana();
+    void ImpostaColonneSettimana();
+    void TitoliSettimana();
+    void cmdOggi_Click();
+    void cmdWekDay_Click();
+    void HScroll1_Change(int valore);
+    void cmbDate_Click();
+    void cmbDate_Delete();
+    void MemorizzaData();
+    // The day column width last set (twips).
+    int larghezzaGiorno() const { return m_larghezzaGiorno; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void done(int r) override;
+
+private:
+    void costruisci();
+    void carica();
+    bool vistaSettimana() const;
+
+    QWidget* m_pctAgenda = nullptr;
+    std::array<QLineEdit*, 4> m_txt{};
+    QLabel* m_label1 = nullptr;
+    QComboBox* m_cmbOre = nullptr;
+    QComboBox* m_cmbDate = nullptr;
+    QComboBox* m_cbDurata = nullptr;
+    QComboBox* m_cmbStato = nullptr;
+    QComboBox* m_cmbAllarm = nullptr;
+    QScrollBar* m_scroll = nullptr;
+    QPushButton* m_cmdWekDay = nullptr;
+    QCheckBox* m_chkWeekEnd = nullptr;
+    QMenu* m_muABase = nullptr;
+    QMenu* m_muAExtra = nullptr;
+    QTableView* m_giorno = nullptr;
+    QTableView* m_settimana = nullptr;
+    ModelloGiorno* m_modelloGiorno = nullptr;
+    ModelloSettimana* m_modelloSettimana = nullptr;
+
+    bool m_pronta = false;
+    bool m_aggiornamento = false;
+    int m_periodoIniziale = 0;
+    int m_clienteIniziale = 0;
+    int m_primoGiorno = 0;
+    int m_istruzioni = 0;
+    int m_larghezzaGiorno = 0;
+    int m_ultimoStato = -1;
+};
+
+// Fills MenuHooks::apriAgenda.
+void registraGAgenda();
+
+} // namespace vestra
