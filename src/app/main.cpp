@@ -37,6 +37,7 @@
 #include "movements/ui/CopiaMan.h"
 #include "movements/ui/MovxProd.h"
 #include "agenda/ui/RegistraAgenda.h"
+#include "visits/ui/GesVisit.h"
 
 using namespace vestra;
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     registraCopiaMan();
     registraMovxProd();
     registraAgenda();
+    registraVisite();
 
     Startup frame(avvio);
     if (!frame.Carica())
