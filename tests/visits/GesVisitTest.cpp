@@ -262,6 +262,29 @@ TEST_F(Visite, PanelDateErrorsNameTheirBoxAndWriteNothing)
     EXPECT_FALSE(w.cambiato());
 }
 
+TEST_F(Visite, PanelKeysMoveAmongTheBoxesAndCtrlRRestores)
+{
+    GesVisit w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.cmdCli_Click(4);
+    w.Txt(5)->setFocus();
+    QTest::keyClick(w.Txt(5), Qt::Key_Return);
+    EXPECT_TRUE(w.Txt(6)->hasFocus());
+    w.Txt(1)->setFocus();
+    QTest::keyClick(w.Txt(1), Qt::Key_Up);
+    EXPECT_TRUE(w.Txt(13)->hasFocus());
+    QTest::keyClick(w.Txt(13), Qt::Key_Down);
+    EXPECT_TRUE(w.Txt(1)->hasFocus());
+    w.Txt(4)->setFocus();
+    w.Txt(4)->setText("123");
+    QTest::keyClick(w.Txt(4), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(w.Txt(4)->text(), " ");
+    QTest::keyClick(w.Txt(4), Qt::Key_Home);
+    EXPECT_TRUE(w.Txt(1)->hasFocus());
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+}
+
 TEST_F(Visite, AFailedStoreChangesNothingAndKeepsThePanel)
 {
     visita(7, d(1, 2, 2005), 1000, 1000);

@@ -228,6 +228,7 @@ GesVisit::GesVisit(QWidget* parent) : QDialog(parent)
     m_tdbGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tdbGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tdbGrid->verticalHeader()->hide();
+    m_tdbGrid->verticalHeader()->setDefaultSectionSize(m_tdbGrid->fontMetrics().height() + 6);
     m_tdbGrid->setMouseTracking(true);
     m_tdbGrid->viewport()->installEventFilter(this);
     m_tdbGrid->installEventFilter(this);
@@ -241,6 +242,7 @@ GesVisit::GesVisit(QWidget* parent) : QDialog(parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     const int larghezze[8] = {940, 1530, 1530, 1530, 1530, 1530, 940, 980};
     for (int c = 0; c < 8; ++c)
         m_grid->setColumnWidth(c, twipsToPx(larghezze[c]));

@@ -53,8 +53,8 @@ void GesVisit::costruisciPannello()
         {5, 5200, r1, 1500, 14, TipoCampo::Decimale}, {6, 7500, r1, 1500, 14, TipoCampo::Decimale},
         {7, 600, r2, 1500, 14, TipoCampo::Decimale},  {8, 2900, r2, 1500, 14, TipoCampo::Decimale},
         {9, 4900, r2, 360, 2, TipoCampo::Cifre},      {10, 5280, r2, 360, 2, TipoCampo::Cifre},
-        {11, 5660, r2, 560, 4, TipoCampo::Cifre},     {12, 7000, r2, 900, 8, TipoCampo::Decimale},
-        {13, 8700, r2, 900, 8, TipoCampo::Decimale}};
+        {11, 5660, r2, 560, 4, TipoCampo::Cifre},     {12, 7150, r2, 850, 8, TipoCampo::Decimale},
+        {13, 8650, r2, 850, 8, TipoCampo::Decimale}};
     for (const Casella& c : caselle) {
         auto* t = new QLineEdit(m_pannello);
         t->setObjectName(QStringLiteral("Txt(%1)").arg(c.indice));
@@ -79,7 +79,7 @@ void GesVisit::costruisciPannello()
     };
     const Etichetta etichette[] = {{"Data", 60, r1, 520},     {"Vers.", 2250, r1, 620},  {"Trasf.+", 4450, r1, 720},
                                    {"Trasf.-", 6750, r1, 720}, {"Prel.", 60, r2, 520},   {"Saldo", 2200, r2, 680},
-                                   {"del", 4450, r2, 420},     {"%Ass", 6450, r2, 540},  {"%TIR", 8000, r2, 680}};
+                                   {"del", 4450, r2, 420},     {"%Ass", 6620, r2, 520},  {"%TIR", 8080, r2, 560}};
     int n = 0;
     for (const Etichetta& e : etichette) {
         auto* l = new QLabel(QString::fromLatin1(e.testo), m_pannello);

@@ -1,0 +1,48 @@
+// The visit windows on the small book: the visits of the client, with a few
+// visits and the edit panel open.
+#include <QCoreApplication>
+
+#include "app/ProgrammaProva.h"
+#include "app/RegistroFinestre.h"
+#include "core/Sessione.h"
+#include "platform/db/Database.h"
+#include "platform/util/DayNumber.h"
+#include "visits/ui/GesVisit.h"
+
+#include <QRadioButton>
+
+namespace vestra::test {
+namespace {
+
+void visite(int cliente)
+{
+    const int g = int(dayNumber(QDate(2025, 6, 30)));
+    for (int i = 0; i < 3; ++i)
+        db().exec(QStringLiteral("INSERT OR IGNORE INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato,"
+                                 " VsTrasferitoP, VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss, VsPercTir,"
+                                 " VsTipoElenco) VALUES (?, ?, ?, 1500.5, 2000, -1250.75, ?, ?, -12.34, 5.67, 'TUTTO')"),
+                  {cliente, g - 120 * i, 1234567.89 * (i + 1), 9876543.21 * (i + 1), g - 120 * i - 1});
+}
+
+const RegistraFinestra kGesVisit{"GesVisit", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    visite(sessione().glCliCodice);
+    auto* w = new GesVisit(&p.frame());
+    w->show();
+    w->cmdCli_Click(4);
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kGesVisitRelativi{"GesVisitRelativi", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    visite(sessione().glCliCodice);
+    auto* w = new GesVisit(&p.frame());
+    w->show();
+    w->Option1(1)->click();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+} // namespace
+} // namespace vestra::test
