@@ -7,8 +7,11 @@
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
+#include "visits/ui/EleVisit.h"
 #include "visits/ui/GesVisit.h"
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace vestra::test {
@@ -40,6 +43,28 @@ const RegistraFinestra kGesVisitRelativi{"GesVisitRelativi", [](ProgrammaProva& 
     auto* w = new GesVisit(&p.frame());
     w->show();
     w->Option1(1)->click();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kEleVisit{"EleVisit", [](ProgrammaProva& p) -> QWidget* {
+    visite(1);
+    visite(2);
+    auto* w = new EleVisit(&p.frame());
+    w->chkCol(0)->setChecked(true);
+    w->chkCol(3)->setChecked(true);
+    w->chkCol(4)->setChecked(true);
+    w->show();
+    w->ConfermaLayout();
+    w->Command1(1)->click();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kEleVisitLayout{"EleVisitLayout", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = new EleVisit(&p.frame());
+    w->show();
+    w->Command1(3)->click();
     QCoreApplication::processEvents();
     return w;
 }};

@@ -27,6 +27,7 @@
 #include "platform/util/Orologio.h"
 #include "services/Csv.h"
 #include "services/ui/EsportaCsv.h"
+#include "visits/ui/EleVisit.h"
 
 namespace vestra {
 
@@ -516,6 +517,10 @@ void registraVisite()
         GesVisit w(opener ? opener->window() : nullptr);
         w.exec();
         return w.cambiato();
+    };
+    h.apriEleVisit = [](QWidget* opener) {
+        EleVisit w(opener ? opener->window() : nullptr);
+        w.exec();
     };
 }
 

@@ -148,7 +148,7 @@ private:
     QLabel* m_msg = nullptr;
 };
 
-// Fills the opener apriGesVisit of MenuHooks.
+// Fills the openers apriGesVisit and apriEleVisit of MenuHooks.
 void registraVisite();
 
 } // namespace vestra
