@@ -1,12 +1,14 @@
 #include "visits/UltimeVisite.h"
 
 #include <QSqlError>
+#include <QHash>
 #include <QSqlQuery>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
@@ -68,63 +70,94 @@ int CreaUltVisite(Esito* esito)
     return n;
 }
 
-double SaldoAttualeCliente(int cliente, int data, const OpzioniUltVisite& o, CacheIndici& cache)
+namespace {
+
+// Sign and kind of each causal code ('+', '-' or other; the kind's first
+// letter), read once for a fill.
+using CausaliSaldo = QHash<QByteArray, QPair<char, char>>;
+
+CausaliSaldo leggiCausali()
+{
+    Database& d = db();
+    LetturaVeloce q(d, QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"));
+    CausaliSaldo c;
+    while (q.next()) {
+        const QByteArray segno = q.bytes(1).toByteArray().trimmed();
+        const QByteArray tipo = q.bytes(2).toByteArray().trimmed().toUpper();
+        c.insert(q.bytes(0).toByteArray(), {segno.isEmpty() ? ' ' : segno.at(0), tipo.isEmpty() ? ' ' : tipo.at(0)});
+    }
+    richiedi(q.ok(), d.lastError());
+    return c;
+}
+
+double saldoAttuale(int cliente, int data, const OpzioniUltVisite& o, CacheIndici& cache, const CausaliSaldo& causali)
 {
     richiedi(nomeTabellaValido(o.tabMovimenti), QStringLiteral("Tabella movimenti non valida: ") + o.tabMovimenti);
-    // Each mandate once, however many of the client's holder rows name it.
-    const QString chi = o.marriage ? QStringLiteral("CoCliente = ? OR CoIntestato = ?")
-                                   : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
-    const QString sql = QStringLiteral(
-        "SELECT m.MovMandato, m.MovImporto, m.MovQuote, c.Segno, c.Tipo, p.Codice, man.ManChiuso"
-        " FROM %1 m INNER JOIN Mandati man ON man.ManMandato = m.MovMandato"
-        " INNER JOIN TabProdotti p ON p.Codice = man.ManProdotto"
-        " INNER JOIN TabCausali c ON c.Codice = m.MovCausale"
-        " WHERE m.MovData <= ? AND m.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2)"
-        " ORDER BY m.MovMandato, m.MovData").arg(o.tabMovimenti, chi);
     Database& d = db();
-    QSqlQuery& q = d.cached(sql);
-    q.addBindValue(data);
-    q.addBindValue(cliente);
-    if (o.marriage)
-        q.addBindValue(cliente);
-    if (!q.exec()) {
-        const QString errore = q.lastError().text();
-        q.finish();
-        throw ErroreDati(errore);
-    }
-    double totale = 0, quote = 0, importi = 0, valore = 0;
-    QString precedente;
-    bool conta = true;
-    auto chiudi = [&] {
-        if (precedente.isEmpty())
-            return;
-        const double v = roundByFormat(roundByFormat(quote, 3) * valore + importi, 2);
-        if (v > 0 && conta)
-            totale += v;
+    // Each mandate once, however many of the client's holder rows name it.
+    const QString chi = o.marriage ? QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"
+                                                    " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?")
+                                   : QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"
+                                                    " AND CoIntestato < 1");
+    struct Mandato {
+        QByteArray codice;
+        QString prodotto;
+        bool chiuso = false;
     };
-    while (q.next()) {
-        const QString mandato = q.value(0).toString().trimmed();
-        if (mandato != precedente || precedente.isEmpty()) {
-            chiudi();
-            valore = cache.valore(q.value(5).toString(), data).valore;
-            precedente = mandato;
-            quote = importi = 0;
-            conta = !o.mandatiAperti || q.value(6).toString().trimmed().isEmpty();
-        }
-        const QString segno = q.value(3).toString().trimmed();
-        const QString tipo = q.value(4).toString().trimmed().toUpper();
-        const int verso = segno == QLatin1String("+") ? 1 : (segno == QLatin1String("-") ? -1 : 0);
-        if (tipo == QLatin1String("X"))
-            importi += verso * ValoreNumerico(q.value(1));
-        else if (tipo != QLatin1String("Y") && tipo != QLatin1String("R"))
-            quote += verso * ValoreNumerico(q.value(2));
+    QVector<Mandato> mandati;
+    {
+        LetturaVeloce m(d, QStringLiteral("SELECT ManMandato, ManProdotto, ManChiuso FROM Mandati WHERE ManMandato IN (")
+                               + chi + QStringLiteral(") ORDER BY ManMandato"),
+                        LetturaVeloce::Conservata::Si);
+        m.bind(0, cliente);
+        if (o.marriage)
+            m.bind(1, cliente);
+        while (m.next())
+            mandati.push_back({m.bytes(0).toByteArray(), m.text(1), !m.bytes(2).toByteArray().trimmed().isEmpty()});
+        richiedi(m.ok(), d.lastError());
     }
-    const bool errore = q.lastError().isValid();
-    const QString testoErrore = q.lastError().text();
-    q.finish();
-    richiedi(!errore, testoErrore);
-    chiudi();
+    double totale = 0;
+    LetturaVeloce mov(d, QStringLiteral("SELECT MovCausale, MovImporto, MovQuote FROM %1 WHERE MovMandato = ?"
+                                        " AND MovData <= ?").arg(o.tabMovimenti),
+                      LetturaVeloce::Conservata::Si);
+    for (const Mandato& m : std::as_const(mandati)) {
+        if (o.mandatiAperti && m.chiuso)
+            continue;
+        // A mandate of a product not on file counts nothing.
+        if (!cache.prodotti().fatti(m.prodotto).presente)
+            continue;
+        double quote = 0, importi = 0;
+        bool movimenti = false;
+        mov.reset();
+        mov.bind(0, QByteArrayView(m.codice));
+        mov.bind(1, data);
+        while (mov.next()) {
+            const auto it = causali.constFind(mov.bytes(0).toByteArray());
+            if (it == causali.constEnd())
+                continue;
+            movimenti = true;
+            const int verso = it->first == '+' ? 1 : (it->first == '-' ? -1 : 0);
+            if (it->second == 'X')
+                importi += verso * mov.real(1);
+            else if (it->second != 'Y' && it->second != 'R')
+                quote += verso * mov.real(2);
+        }
+        richiedi(mov.ok(), d.lastError());
+        if (!movimenti)
+            continue;
+        const double valore = cache.valore(m.prodotto, data).valore;
+        const double v = roundByFormat(roundByFormat(quote, 3) * valore + importi, 2);
+        if (v > 0)
+            totale += v;
+    }
     return totale;
+}
+
+} // namespace
+
+double SaldoAttualeCliente(int cliente, int data, const OpzioniUltVisite& o, CacheIndici& cache)
+{
+    return saldoAttuale(cliente, data, o, cache, leggiCausali());
 }
 
 Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultimoCliente)
@@ -183,6 +216,14 @@ Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultim
     QSqlQuery& tot = d.cached(QStringLiteral("SELECT UMMonetario, UMTotAScad FROM TotaliVari WHERE UMCliente = ?"
                                              " AND UMData <= ? ORDER BY UMData DESC LIMIT 1"));
     CacheIndici cache(o.indici);
+    CausaliSaldo causali;
+    if (o.saldoAttuale || o.nonVisitati) {
+        try {
+            causali = leggiCausali();
+        } catch (const ErroreDati& e) {
+            return fallita(kErroreSaldoCliente + QLatin1Char('\n') + e.testo());
+        }
+    }
     int scritti = 0;
     for (const ClienteElenco& c : std::as_const(elenco)) {
         QVariantList valori{c.codice, c.nome, c.indirizzo, c.cap, c.localita};
@@ -213,7 +254,7 @@ Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultim
         double saldo = saldoUltima;
         if (o.saldoAttuale || o.nonVisitati) {
             try {
-                saldo = SaldoAttualeCliente(c.codice, o.dataA, o, cache);
+                saldo = saldoAttuale(c.codice, o.dataA, o, cache, causali);
             } catch (const ErroreDati& e) {
                 return fallita(kErroreSaldoCliente + QLatin1Char('\n') + e.testo());
             }
