@@ -292,6 +292,37 @@ TEST_F(UltVisite, WindowSettingsOrderAndClientCount)
     EXPECT_EQ(LeggiIni(percorsi().gsFileIni, "EleVisit", "SALDO"), "1");
 }
 
+TEST_F(UltVisite, DoubleClickOpensTheClientsScreensByColumn)
+{
+    cliente({10, QStringLiteral("ROSSI")});
+    visita(10, d(5, 1, 2024), 100);
+    int situazioni = 0, visite = 0;
+    menuHooks().apriSituazioneCliente = [&](QWidget*) {
+        ++situazioni;
+        EXPECT_EQ(sessione().glCliCodice, 10);
+        EXPECT_EQ(sessione().glDataDa, 0);
+    };
+    menuHooks().apriGesVisit = [&](QWidget*) {
+        ++visite;
+        run("INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) VALUES (10, ?, 777)", {d(6, 1, 2024)});
+        return true;
+    };
+    EleVisit w;
+    w.show();
+    w.Command1(1)->click();
+    ASSERT_EQ(w.clienti(), 1);
+    w.DoppioClick(0, 1);
+    EXPECT_EQ(situazioni, 1);
+    w.DoppioClick(0, 6);
+    EXPECT_EQ(visite, 1);
+    // The list was filled again: the new visit is the latest.
+    EXPECT_EQ(w.modello()->testo(0, 5), "06/01/24");
+    // A press 30 twips inside a heading's left edge does not sort.
+    const int x = w.Grid1()->columnViewportPosition(1) + 2;
+    EXPECT_FALSE(w.Grid1()->provaIntestazione(QPoint(x, 5)));
+    EXPECT_TRUE(w.Grid1()->provaIntestazione(QPoint(w.Grid1()->columnViewportPosition(1) + 40, 5)));
+}
+
 TEST_F(UltVisite, PeriodBoxErrorsAndKeys)
 {
     EleVisit w;
