@@ -16,6 +16,7 @@
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
+#include "core/ui/ModuliStampa.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Griglia.h"
@@ -28,6 +29,8 @@
 #include "platform/util/SubRoutines.h"
 #include "services/external/Applicativi.h"
 #include "services/ui/EsportaCsv.h"
+#include "services/ui/Gstampe.h"
+#include "visits/StampeVisite.h"
 
 namespace vestra {
 
@@ -469,6 +472,24 @@ void EleVisit::nonVisitatiCliccato()
 
 void EleVisit::StampaUltimeVisite()
 {
+    if (m_clienti == 0)
+        return;
+    TestataUltimeVisite t;
+    t.dataDa = m_periodo[0];
+    t.dataA = m_periodo[1];
+    t.nonVisitati = m_nonVisitati->isChecked();
+    t.saldoAttuale = !m_saldo[0]->isChecked();
+    Esito e;
+    {
+        BusyCursor attesa;
+        e = vestra::StampaUltimeVisite(t, m_modello->righe());
+    }
+    if (!e) {
+        MsgBox(e.messaggio, vbOKOnly);
+        return;
+    }
+    sessione().gsModuloStampa = LeggiModuloStampa(t.nonVisitati ? kModuloUltVisiN : kModuloUltVisit);
+    Gstampe({}, this);
 }
 
 void EleVisit::suggerimento(QObject* o)

@@ -89,6 +89,8 @@ public:
     int ControllaCampoPeriodo(int casella);
     void EsciCampoPeriodo(int casella);
     void ApriCalendario(int quale);
+    // "&STAMPA": the list as shown.
+    void StampaUltimeVisite();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -105,7 +107,6 @@ private:
     bool tastoPeriodo(QKeyEvent* ke);
     void vaiA(int casella);
     void nonVisitatiCliccato();
-    void StampaUltimeVisite();
 
     ModelloUltVisite* m_modello = nullptr;
     Griglia* m_grid = nullptr;

@@ -17,6 +17,8 @@
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
+#include "core/ui/ModuliStampa.h"
+#include "services/ui/Gstampe.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
@@ -27,6 +29,7 @@
 #include "platform/util/Orologio.h"
 #include "services/Csv.h"
 #include "services/ui/EsportaCsv.h"
+#include "visits/StampeVisite.h"
 #include "visits/ui/EleVisit.h"
 
 namespace vestra {
@@ -398,7 +401,7 @@ void GesVisit::cmdCli_Click(int indice)
         conferma();
         break;
     case 3:
-        // The prints of the visits.
+        Stampa();
         break;
     case 4:
         if (m_copia.visitaAperta() && !m_pannello->isHidden())
@@ -409,6 +412,53 @@ void GesVisit::cmdCli_Click(int indice)
     default:
         break;
     }
+}
+
+void GesVisit::Stampa()
+{
+    Sessione& s = sessione();
+    s.glCliCodice = int(ValoreNumerico(m_lbCod->text()));
+    if (s.glCliCodice == 0)
+        return;
+    LeggiCliente(s.glCliCodice);
+    const RecCliente& c = s.gCliente;
+    TestataVisite t;
+    t.cliente = s.glCliCodice;
+    t.nome = c.CliRagsoc;
+    t.indirizzo = c.CliIndirizzo;
+    t.cap = c.CliCap;
+    t.localita = c.CliLocalita;
+    t.provincia = c.CliProvincia;
+    t.telefono = c.CliTelefono;
+    const QString ini = percorsi().gsFileIni, sezione = QStringLiteral("BUONCATT");
+    t.titoloMonetario = LeggiIni(ini, sezione, QStringLiteral("TITUMON_1")) + QLatin1Char(' ')
+                        + LeggiIni(ini, sezione, QStringLiteral("TITUMON_2"));
+    t.titoloScadenza = LeggiIni(ini, sezione, QStringLiteral("TITOLO1")) + QLatin1Char(' ')
+                       + LeggiIni(ini, sezione, QStringLiteral("TITOLO2"));
+    const bool assoluti = m_opzioni[0]->isChecked();
+    Esito e;
+    {
+        BusyCursor attesa;
+        if (assoluti) {
+            e = StampaVisiteAssolute(t, s.glDataA);
+        } else {
+            QVector<QStringList> righe;
+            for (int r = 0; r < m_modelloRel->rowCount(); ++r) {
+                QStringList celle;
+                for (int col = 0; col < 8; ++col)
+                    celle << m_modelloRel->testo(r, col);
+                righe << celle;
+            }
+            e = StampaVisiteRelative(t, righe);
+        }
+    }
+    if (!e) {
+        MsgBox(e.messaggio, vbOKOnly);
+        return;
+    }
+    const QString file = LeggiModuloStampa(kModuloVisite);
+    s.gsModuloStampa = assoluti ? file : ModuloVisiteRelative(file);
+    Gstampe({}, this);
 }
 
 void GesVisit::suggerimento(QObject* o)

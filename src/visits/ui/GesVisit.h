@@ -92,6 +92,9 @@ public:
     void EsciCampo(int i);
     // The calendar buttons: 0 visit date, 1 balance date.
     void ApriCalendario(int quale);
+    // "&STAMPA": the visits with their figures ("Assoluti") or as the
+    // relative view shows them.
+    void Stampa();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
