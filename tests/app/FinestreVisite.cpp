@@ -9,6 +9,7 @@
 #include "platform/util/DayNumber.h"
 #include "visits/ui/EleVisit.h"
 #include "visits/ui/GesVisit.h"
+#include "visits/ui/SitAnnua.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -65,6 +66,15 @@ const RegistraFinestra kEleVisitLayout{"EleVisitLayout", [](ProgrammaProva& p) -
     auto* w = new EleVisit(&p.frame());
     w->show();
     w->Command1(3)->click();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kSitAnnua{"SitAnnua", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    auto* w = new SitAnnua(0, &p.frame());
+    w->show();
+    w->cmdParam()->click();
     QCoreApplication::processEvents();
     return w;
 }};

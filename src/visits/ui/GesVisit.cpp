@@ -31,6 +31,7 @@
 #include "services/ui/EsportaCsv.h"
 #include "visits/StampeVisite.h"
 #include "visits/ui/EleVisit.h"
+#include "visits/ui/SitAnnua.h"
 
 namespace vestra {
 
@@ -570,6 +571,10 @@ void registraVisite()
     };
     h.apriEleVisit = [](QWidget* opener) {
         EleVisit w(opener ? opener->window() : nullptr);
+        w.exec();
+    };
+    h.apriSitAnnua = [](QWidget* opener, int tipoElenco) {
+        SitAnnua w(tipoElenco, opener ? opener->window() : nullptr);
         w.exec();
     };
 }

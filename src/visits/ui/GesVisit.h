@@ -151,7 +151,8 @@ private:
     QLabel* m_msg = nullptr;
 };
 
-// Fills the openers apriGesVisit and apriEleVisit of MenuHooks.
+// Fills the openers of the visits' windows in MenuHooks (apriGesVisit,
+// apriEleVisit, apriSitAnnua).
 void registraVisite();
 
 } // namespace vestra
