@@ -92,6 +92,11 @@ inline void apriLibro(const book::Dimensioni& dim, book::Riepilogo* r)
         std::fprintf(stderr, "cannot open databases: %s\n", qPrintable(d.lastError()));
         std::exit(1);
     }
+    // The visits file, for a book with visits.
+    if (dim.visitePerCliente > 0 && !d.attach(Database::kVisits, dir.filePath("VisiteDV.mdb"), Database::kSchemaVisits, o)) {
+        std::fprintf(stderr, "cannot open databases: %s\n", qPrintable(d.lastError()));
+        std::exit(1);
+    }
     // Qt's connection registry comes to life with the first open, after the
     // folder object, so it would be gone when the folder's destructor closes
     // the connection. A handler registered now runs before it goes.

@@ -13,7 +13,8 @@ CREATE TABLE IF NOT EXISTS VisiteN (
     VsDataSaldo REAL,
     VsTipoElenco TEXT COLLATE NOCASE
 );
-CREATE INDEX IF NOT EXISTS VisiteN_PerCliente ON VisiteN (VsCliente, VsData);
+-- A client has at most one visit a day.
+CREATE UNIQUE INDEX IF NOT EXISTS VisiteN_primaria ON VisiteN (VsCliente, VsData);
 -- The diary: appointments, memos (client 999999999) and periodic-visit
 -- templates (ApData the first day of a month in 1900, ApAnno the two-digit
 -- year last generated from it). ApDelete "S" marks a deleted row.

@@ -130,7 +130,8 @@ CREATE TABLE IF NOT EXISTS PrtTesta (
     TNumero7 REAL,
     TNumero8 REAL,
     TNumero9 REAL,
-    TNumero10 REAL
+    TNumero10 REAL,
+    TCampo19 TEXT
 );
 CREATE TABLE IF NOT EXISTS PrtCorpo (
     CCampo1 TEXT,

@@ -1,6 +1,8 @@
 #include "book/Book.h"
 
 #include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -669,6 +671,32 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             mv.chiudi();
             if (cedole)
                 cedole->chiudi();
+        }
+
+        if (d.visitePerCliente > 0) {
+            Rng rv(d.seme ^ 0x56495349544555ULL);
+            QSqlQuery& vis = db.cached(QStringLiteral(
+                "INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsSaldo, VsDataSaldo, VsPercAss, VsPercTir,"
+                " VsTipoElenco) VALUES (?, ?, ?, ?, ?, ?, ?, 'TUTTO')"));
+            for (int c = 1; c <= d.clienti; ++c) {
+                const int n = rv.intero(1, 2 * d.visitePerCliente - 1);
+                int giorno = fine - rv.intero(0, 60);
+                for (int i = 0; i < n; ++i) {
+                    const double versato = cent(rv.uniforme() * 200000);
+                    const double saldo = cent(versato * (0.9 + rv.uniforme() * 0.3));
+                    vis.addBindValue(c);
+                    vis.addBindValue(giorno);
+                    vis.addBindValue(versato);
+                    vis.addBindValue(saldo);
+                    vis.addBindValue(giorno - 1);
+                    vis.addBindValue(versato > 0 ? cent((saldo - versato) * 100 / versato) : 0.0);
+                    vis.addBindValue(cent(rv.uniforme() * 10 - 3));
+                    if (!vis.exec())
+                        throw db.lastError() + vis.lastError().text();
+                    vis.finish();
+                    giorno -= rv.intero(30, 200);
+                }
+            }
         }
 
         if (!tr.commit())

@@ -62,6 +62,10 @@ struct Dimensioni {
     // Above 0: the last currency of the book has rates only for its last
     // this many days, so that its products cannot be converted before.
     int giorniCambiUltimaMoneta = 0;
+    // Above 0: visits (table VisiteN, the visits file must be attached)
+    // for every client, this many on average (1 to twice as many less one),
+    // drawn apart so that nothing else of the book changes.
+    int visitePerCliente = 0;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients
     // A book of a few clients and many products (product windows and lists),

@@ -27,6 +27,7 @@
 #include "clients/ui/AggLocalita.h"
 #include "clients/ui/GesCli.h"
 #include "clients/ui/GesLocalita.h"
+#include "visits/ui/GesVisit.h"
 
 namespace vestra {
 
@@ -61,6 +62,7 @@ void collegaFinestre()
     registraGesLocalita();
     registraAggLocalita();
     registraGesProd();
+    registraVisite();
 }
 
 } // namespace vestra

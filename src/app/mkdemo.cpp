@@ -21,6 +21,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
 #include "vestra/BuildInfo.h"
+#include "platform/util/Format.h"
 
 using namespace vestra;
 
@@ -557,6 +558,38 @@ bool scriviSchedaCliente(QTextStream& err)
         " CliRischio = 'M', CliRischioData = ?, CliNote = 'CLIENTE DI ESEMPIO'"
         " WHERE CliCodice = 1 AND TRIM(COALESCE(CliCodiceFiscale, '')) = ''"),
         {dayNumber(QDate(1960, 3, 15)), dayNumber(QDate(2024, 1, 10))});
+// The visits of the first six clients: three each (about a year ago, half a
+// year ago, a month ago), the paired clients 1 and 2 on the same days, and
+// their last visit date; written once.
+bool scriviVisite(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
+        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM VisiteN")).toInt() == 0) {
+        const int g = int(dayNumber(oggi()));
+        const int giorni[3] = {g - 390, g - 180, g - 30};
+        for (int cliente = 1; cliente <= 6 && ok; ++cliente) {
+            const double base = 10000.0 * cliente;
+            for (int i = 0; i < 3 && ok; ++i) {
+                const int giorno = giorni[i] + (cliente <= 2 ? 0 : cliente);
+                const double versato = base * (1 + 0.2 * i);
+                const double saldo = versato * (1.02 + 0.015 * i * (cliente % 3 == 0 ? -1 : 1));
+                ok = d.exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato,"
+                                           " VsTrasferitoP, VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss,"
+                                           " VsPercTir, VsTipoElenco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TUTTO')"),
+                            {cliente, giorno, versato, 500.0 * i, 250.0 * i, -100.0 * i, saldo, giorno - 1,
+                             roundByFormat((saldo - versato) * 100 / versato, 2), 1.5 + 0.5 * i});
+            }
+            ok = ok && d.exec(QStringLiteral("UPDATE Clienti SET CliUltimaVisita = ? WHERE CliCodice = ?"),
+                              {giorni[2] + (cliente <= 2 ? 0 : cliente), cliente});
+        }
+    }
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
     d.close();
@@ -638,6 +671,8 @@ int main(int argc, char** argv)
     if (!scriviSchedaCliente(err))
         return 1;
     if (!scriviProdottoRipartito(err))
+        return 1;
+    if (!scriviVisite(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -1,0 +1,367 @@
+#include "visits/UltimeVisite.h"
+
+#include <QSqlError>
+#include <QHash>
+#include <QSqlQuery>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
+#include "platform/util/Format.h"
+#include "platform/util/SubRoutines.h"
+
+namespace vestra {
+
+namespace {
+
+const QString kTabella = QStringLiteral("lavoro.UltVisite");
+
+struct ClienteElenco {
+    int codice = 0;
+    int ultima = 0;
+    QVariant nome, indirizzo, cap, localita;
+};
+
+// A null text stays null; any other value is kept as text.
+QVariant testo(const QVariant& v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toString());
+}
+
+} // namespace
+
+QStringList ColonneUltVisite(int n)
+{
+    QStringList c{QStringLiteral("UvCodice"), QStringLiteral("UvNome"), QStringLiteral("UvIndirizzo"),
+                  QStringLiteral("UvCAP"), QStringLiteral("UvLocalita")};
+    for (int i = 1; i <= n; ++i)
+        c << QStringLiteral("UvData%1").arg(i) << QStringLiteral("UvSaldo%1").arg(i) << QStringLiteral("UvAss%1").arg(i)
+          << QStringLiteral("UvTir%1").arg(i);
+    c << QStringLiteral("UvNumVis") << QStringLiteral("UvSaldoTot") << QStringLiteral("UvTotaleUM")
+      << QStringLiteral("UvTotaleSC");
+    return c;
+}
+
+int CreaUltVisite(Esito* esito)
+{
+    Database& d = db();
+    bool ok = false;
+    const QVariant massimo = d.scalar(
+        QStringLiteral("SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM VisiteN GROUP BY VsCliente)"), {}, &ok);
+    int n = ok ? int(ValoreNumerico(massimo)) : 1;
+    n = std::clamp(n, 1, kMassimoGruppiVisite);
+
+    QStringList definizioni{QStringLiteral("UvCodice REAL"), QStringLiteral("UvNome TEXT COLLATE NOCASE"),
+                            QStringLiteral("UvIndirizzo TEXT COLLATE NOCASE"), QStringLiteral("UvCAP TEXT COLLATE NOCASE"),
+                            QStringLiteral("UvLocalita TEXT COLLATE NOCASE")};
+    for (int i = 1; i <= n; ++i)
+        definizioni << QStringLiteral("UvData%1 INTEGER").arg(i) << QStringLiteral("UvSaldo%1 REAL").arg(i)
+                    << QStringLiteral("UvAss%1 REAL").arg(i) << QStringLiteral("UvTir%1 REAL").arg(i);
+    definizioni << QStringLiteral("UvNumVis INTEGER") << QStringLiteral("UvSaldoTot REAL")
+                << QStringLiteral("UvTotaleUM REAL") << QStringLiteral("UvTotaleSC REAL");
+    const bool fatta = d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kTabella)
+                       && d.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(kTabella, definizioni.join(QStringLiteral(", "))));
+    if (esito)
+        *esito = fatta ? Esito::riuscito() : Esito::fallito(kErroreUltVisite, d.lastError());
+    return n;
+}
+
+namespace {
+
+// Sign and kind of each causal code ('+', '-' or other; the kind's first
+// letter), read once for a fill.
+using CausaliSaldo = QHash<QByteArray, QPair<char, char>>;
+
+CausaliSaldo leggiCausali()
+{
+    Database& d = db();
+    LetturaVeloce q(d, QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"));
+    CausaliSaldo c;
+    while (q.next()) {
+        const QByteArray segno = q.bytes(1).toByteArray().trimmed();
+        const QByteArray tipo = q.bytes(2).toByteArray().trimmed().toUpper();
+        c.insert(q.bytes(0).toByteArray(), {segno.isEmpty() ? ' ' : segno.at(0), tipo.isEmpty() ? ' ' : tipo.at(0)});
+    }
+    richiedi(q.ok(), d.lastError());
+    return c;
+}
+
+double saldoAttuale(int cliente, int data, const OpzioniUltVisite& o, CacheIndici& cache, const CausaliSaldo& causali)
+{
+    richiedi(nomeTabellaValido(o.tabMovimenti), QStringLiteral("Tabella movimenti non valida: ") + o.tabMovimenti);
+    Database& d = db();
+    // Each mandate once, however many of the client's holder rows name it.
+    const QString chi = o.marriage ? QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"
+                                                    " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?")
+                                   : QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"
+                                                    " AND CoIntestato < 1");
+    struct Mandato {
+        QByteArray codice;
+        QString prodotto;
+        bool chiuso = false;
+    };
+    QVector<Mandato> mandati;
+    {
+        LetturaVeloce m(d, QStringLiteral("SELECT ManMandato, ManProdotto, ManChiuso FROM Mandati WHERE ManMandato IN (")
+                               + chi + QStringLiteral(") ORDER BY ManMandato"),
+                        LetturaVeloce::Conservata::Si);
+        m.bind(0, cliente);
+        if (o.marriage)
+            m.bind(1, cliente);
+        while (m.next())
+            mandati.push_back({m.bytes(0).toByteArray(), m.text(1), !m.bytes(2).toByteArray().trimmed().isEmpty()});
+        richiedi(m.ok(), d.lastError());
+    }
+    double totale = 0;
+    LetturaVeloce mov(d, QStringLiteral("SELECT MovCausale, MovImporto, MovQuote FROM %1 WHERE MovMandato = ?"
+                                        " AND MovData <= ?").arg(o.tabMovimenti),
+                      LetturaVeloce::Conservata::Si);
+    for (const Mandato& m : std::as_const(mandati)) {
+        if (o.mandatiAperti && m.chiuso)
+            continue;
+        // A mandate of a product not on file counts nothing.
+        if (!cache.prodotti().fatti(m.prodotto).presente)
+            continue;
+        double quote = 0, importi = 0;
+        bool movimenti = false;
+        mov.reset();
+        mov.bind(0, QByteArrayView(m.codice));
+        mov.bind(1, data);
+        while (mov.next()) {
+            const auto it = causali.constFind(mov.bytes(0).toByteArray());
+            if (it == causali.constEnd())
+                continue;
+            movimenti = true;
+            const int verso = it->first == '+' ? 1 : (it->first == '-' ? -1 : 0);
+            if (it->second == 'X')
+                importi += verso * mov.real(1);
+            else if (it->second != 'Y' && it->second != 'R')
+                quote += verso * mov.real(2);
+        }
+        richiedi(mov.ok(), d.lastError());
+        if (!movimenti)
+            continue;
+        const double valore = cache.valore(m.prodotto, data).valore;
+        const double v = roundByFormat(roundByFormat(quote, 3) * valore + importi, 2);
+        if (v > 0)
+            totale += v;
+    }
+    return totale;
+}
+
+} // namespace
+
+double SaldoAttualeCliente(int cliente, int data, const OpzioniUltVisite& o, CacheIndici& cache)
+{
+    return saldoAttuale(cliente, data, o, cache, leggiCausali());
+}
+
+Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultimoCliente)
+{
+    if (clienti)
+        *clienti = 0;
+    if (ultimoCliente)
+        *ultimoCliente = 0;
+    n = std::clamp(n, 1, kMassimoGruppiVisite);
+    Database& d = db();
+    Transaction tr(d);
+    auto fallita = [&](const QString& errore) {
+        tr.rollback();
+        // The table is left empty, whatever was in it.
+        d.exec(QStringLiteral("DELETE FROM ") + kTabella);
+        return Esito::fallito(kErroreUltVisite, errore);
+    };
+    if (!tr.active())
+        return Esito::fallito(kErroreUltVisite, d.lastError());
+    if (!d.exec(QStringLiteral("DELETE FROM ") + kTabella))
+        return fallita(d.lastError());
+
+    // The clients of the list.
+    const QString categoria = o.chiusi ? QStringLiteral("COALESCE(c.CliCategoria, '') = 'ZZZZZ'")
+                                       : QStringLiteral("COALESCE(c.CliCategoria, '') <> 'ZZZZZ'");
+    QSqlQuery sel = o.nonVisitati
+        ? d.query(QStringLiteral("SELECT c.CliCodice, 0, c.CliRagsoc, c.CliIndirizzo, c.CliCap, c.CliLocalita"
+                                 " FROM Clienti c WHERE c.CliCodice NOT IN (SELECT VsCliente FROM VisiteN"
+                                 " WHERE VsCliente IS NOT NULL) AND %1 ORDER BY c.CliCodice").arg(categoria))
+        : d.query(QStringLiteral("SELECT c.CliCodice, MAX(v.VsData), c.CliRagsoc, c.CliIndirizzo, c.CliCap,"
+                                 " c.CliLocalita FROM VisiteN v INNER JOIN Clienti c ON v.VsCliente = c.CliCodice"
+                                 " WHERE %1 GROUP BY c.CliCodice HAVING MAX(v.VsData) BETWEEN ? AND ?"
+                                 " ORDER BY c.CliCodice").arg(categoria),
+                  {o.dataDa, o.dataA});
+    if (!sel.isActive())
+        return fallita(d.lastError());
+    QVector<ClienteElenco> elenco;
+    while (sel.next())
+        elenco.push_back({int(ValoreNumerico(sel.value(0))), int(std::floor(ValoreNumerico(sel.value(1)) + 1e-9)),
+                          testo(sel.value(2)), testo(sel.value(3)), testo(sel.value(4)), testo(sel.value(5))});
+    sel.finish();
+
+    // One prepared insert for every client.
+    QStringList colonne = ColonneUltVisite(n);
+    if (o.nonVisitati) {
+        colonne = colonne.mid(0, 5);
+        colonne << QStringLiteral("UvSaldoTot") << QStringLiteral("UvTotaleUM") << QStringLiteral("UvTotaleSC");
+    }
+    QStringList segnaposti;
+    for (int i = 0; i < colonne.size(); ++i)
+        segnaposti << QStringLiteral("?");
+    QSqlQuery& ins = d.cached(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(kTabella, colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", "))));
+    QSqlQuery& vis = d.cached(QStringLiteral("SELECT VsData, VsSaldo, VsPercAss, VsPercTir FROM VisiteN"
+                                             " WHERE VsCliente = ? AND VsData <= ? ORDER BY VsData DESC LIMIT ?"));
+    QSqlQuery& tot = d.cached(QStringLiteral("SELECT UMMonetario, UMTotAScad FROM TotaliVari WHERE UMCliente = ?"
+                                             " AND UMData <= ? ORDER BY UMData DESC LIMIT 1"));
+    CacheIndici cache(o.indici);
+    CausaliSaldo causali;
+    if (o.saldoAttuale || o.nonVisitati) {
+        try {
+            causali = leggiCausali();
+        } catch (const ErroreDati& e) {
+            return fallita(kErroreSaldoCliente + QLatin1Char('\n') + e.testo());
+        }
+    }
+    int scritti = 0;
+    for (const ClienteElenco& c : std::as_const(elenco)) {
+        QVariantList valori{c.codice, c.nome, c.indirizzo, c.cap, c.localita};
+        double saldoUltima = 0;
+        if (!o.nonVisitati) {
+            vis.addBindValue(c.codice);
+            vis.addBindValue(c.ultima);
+            vis.addBindValue(n);
+            if (!vis.exec()) {
+                const QString e = vis.lastError().text();
+                vis.finish();
+                return fallita(e);
+            }
+            int numero = 0;
+            while (vis.next()) {
+                ++numero;
+                const double saldo = ValoreNumerico(vis.value(1));
+                if (numero == 1)
+                    saldoUltima = saldo;
+                valori << int(std::floor(ValoreNumerico(vis.value(0)) + 1e-9)) << saldo << ValoreNumerico(vis.value(2))
+                       << ValoreNumerico(vis.value(3));
+            }
+            vis.finish();
+            for (int i = numero; i < n; ++i)
+                valori << 0 << 0.0 << 0.0 << 0.0;
+            valori << numero;
+        }
+        double saldo = saldoUltima;
+        if (o.saldoAttuale || o.nonVisitati) {
+            try {
+                saldo = saldoAttuale(c.codice, o.dataA, o, cache, causali);
+            } catch (const ErroreDati& e) {
+                return fallita(kErroreSaldoCliente + QLatin1Char('\n') + e.testo());
+            }
+        }
+        valori << saldo;
+        tot.addBindValue(c.codice);
+        tot.addBindValue(o.dataA);
+        if (!tot.exec()) {
+            const QString e = tot.lastError().text();
+            tot.finish();
+            return fallita(e);
+        }
+        double um = 0, sc = 0;
+        if (tot.next()) {
+            um = ValoreNumerico(tot.value(0));
+            sc = ValoreNumerico(tot.value(1));
+        }
+        tot.finish();
+        valori << um << sc;
+        for (const QVariant& v : std::as_const(valori))
+            ins.addBindValue(v);
+        if (!ins.exec()) {
+            const QString e = ins.lastError().text();
+            ins.finish();
+            return fallita(e);
+        }
+        ins.finish();
+        ++scritti;
+        if (ultimoCliente)
+            *ultimoCliente = c.codice;
+    }
+    if (!tr.commit())
+        return fallita(d.lastError());
+    if (clienti)
+        *clienti = scritti;
+    return Esito::riuscito();
+}
+
+QVector<RigaUltVisite> LeggiUltVisite(int n, bool nonVisitati, int colonna, bool ascendente, int colonne)
+{
+    Database& d = db();
+    const QStringList nomi = ColonneUltVisite(n);
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2").arg(nomi.join(QStringLiteral(", ")), kTabella)
+                          + OrdineUltVisite(colonna, ascendente, colonne, nonVisitati));
+    richiedi(q.isActive(), d.lastError());
+    QVector<RigaUltVisite> righe;
+    while (q.next()) {
+        RigaUltVisite r;
+        r.codice = int(ValoreNumerico(q.value(0)));
+        r.nome = q.value(1).toString();
+        r.indirizzo = q.value(2).toString();
+        r.cap = q.value(3).toString();
+        r.localita = q.value(4).toString();
+        if (!nonVisitati) {
+            r.gruppi.reserve(n);
+            for (int k = 0; k < n; ++k) {
+                const int base = 5 + 4 * k;
+                r.gruppi.push_back({int(ValoreNumerico(q.value(base))), ValoreNumerico(q.value(base + 1)),
+                                    ValoreNumerico(q.value(base + 2)), ValoreNumerico(q.value(base + 3))});
+            }
+        }
+        const int coda = 5 + 4 * n;
+        r.numVis = int(ValoreNumerico(q.value(coda)));
+        r.saldoTot = ValoreNumerico(q.value(coda + 1));
+        r.totaleUM = ValoreNumerico(q.value(coda + 2));
+        r.totaleSC = ValoreNumerico(q.value(coda + 3));
+        righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
+QString CellaValoreVisita(const GruppoVisita& g)
+{
+    const QString formato = QStringLiteral("#,###,###,##0.00");
+    auto parte = [&](double v, int larghezza, bool soloPositivi) {
+        if (v == 0 || (soloPositivi && v < 0))
+            return QString(larghezza, QLatin1Char(' '));
+        return AllineaTesto(formatNumber(v, formato), larghezza);
+    };
+    return parte(g.saldo, 14, true) + parte(g.ass, 8, false) + parte(g.tir, 8, false);
+}
+
+QString OrdineUltVisite(int colonna, bool ascendente, int colonne, bool nonVisitati)
+{
+    const QString dir = ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    const QString nome = QStringLiteral(", UvNome ASC");
+    switch (colonna) {
+    case 0: return QStringLiteral(" ORDER BY UvCodice") + dir;
+    case 1: return QStringLiteral(" ORDER BY UvNome") + dir;
+    case 2: return QStringLiteral(" ORDER BY UvIndirizzo") + dir;
+    case 3: return QStringLiteral(" ORDER BY UvCAP") + dir + nome;
+    case 4: return QStringLiteral(" ORDER BY UvLocalita") + dir + nome;
+    default: break;
+    }
+    if (colonna == colonne - 4)
+        return nonVisitati ? QString() : QStringLiteral(" ORDER BY UvNumVis") + dir + nome;
+    if (colonna == colonne - 3)
+        return QStringLiteral(" ORDER BY UvSaldoTot") + dir + nome;
+    if (colonna == colonne - 2)
+        return QStringLiteral(" ORDER BY UvTotaleUM") + dir + nome;
+    if (colonna == colonne - 1)
+        return QStringLiteral(" ORDER BY UvTotaleSC") + dir + nome;
+    if (nonVisitati || colonna < 5 || colonna >= colonne)
+        return {};
+    const int k = (colonna - 5) / 2 + 1;
+    return (colonna % 2 == 1 ? QStringLiteral(" ORDER BY UvData%1 ").arg(k) : QStringLiteral(" ORDER BY UvSaldo%1 ").arg(k))
+           + dir.trimmed() + nome;
+}
+
+} // namespace vestra

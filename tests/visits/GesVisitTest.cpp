@@ -1,0 +1,333 @@
+// The visits of a client: the store of the work copy (one transaction, the
+// pairing group's moves), the relative view and the edit panel driven as the
+// user does.
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "core/Impostazioni.h"
+#include "core/LookupFixture.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/ini/Ini.h"
+#include "platform/util/Orologio.h"
+#include "visits/VisiteCliente.h"
+#include "visits/ui/GesVisit.h"
+
+namespace vestra::test {
+namespace {
+
+class Visite : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        msgbox_script::enable();
+        msgbox_script::clear();
+        menuHooks() = MenuHooks{};
+        percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
+        fissaOggi(QDate(2005, 3, 20));
+        cliente({7, QStringLiteral("ROSSI MARIO")});
+        cliente({21, QStringLiteral("BIANCHI A"), {}, {}, {}, {}, {}, 5});
+        cliente({22, QStringLiteral("BIANCHI B"), {}, {}, {}, {}, {}, 5});
+        run(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (5, 21), (5, 22)"));
+        sessione().glCliCodice = 7;
+    }
+    void TearDown() override
+    {
+        menuHooks() = MenuHooks{};
+        fissaOggi(QDate());
+        LookupDb::TearDown();
+    }
+    static void visita(int cliente, int giorno, double versato, double saldo, double trasfN = 0)
+    {
+        run(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato, VsTrasferitoP,"
+                           " VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss, VsPercTir, VsTipoElenco)"
+                           " VALUES (?, ?, ?, 0, 0, ?, ?, ?, 1.5, 2.5, 'TUTTO')"),
+            {cliente, giorno, versato, trasfN, saldo, giorno});
+    }
+    static QList<int> giorni(int cliente)
+    {
+        QList<int> l;
+        QSqlQuery q = db().query(QStringLiteral("SELECT VsData FROM VisiteN WHERE VsCliente = ? ORDER BY VsData"),
+                                 {cliente});
+        while (q.next())
+            l << q.value(0).toInt();
+        return l;
+    }
+    static int ultimaVisita(int cliente)
+    {
+        return count(QStringLiteral("SELECT CliUltimaVisita FROM Clienti WHERE CliCodice = ?"), {cliente});
+    }
+    static void scrivi(GesVisit& w, const QStringList& testi)
+    {
+        for (int i = 0; i < testi.size(); ++i)
+            w.Txt(i + 1)->setText(testi.at(i));
+    }
+};
+
+TEST_F(Visite, ANewVisitIsStoredRoundedWithTheLastVisitDateAndReplacesTheSameDay)
+{
+    GesVisit w;
+    w.cmdCli_Click(4);
+    ASSERT_TRUE(w.pctModifica()->isVisibleTo(&w));
+    EXPECT_EQ(w.Txt(1)->text(), "20");
+    EXPECT_EQ(w.Txt(11)->text(), "2005");
+    scrivi(w, {"10", "03", "2005", "1234,5", "", "", "", "", "10", "03", "2005", "3,456", ""});
+    w.cmdCli_Click(2);
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_FALSE(w.pctModifica()->isVisibleTo(&w));
+    QSqlQuery q = db().query(QStringLiteral("SELECT VsCliente, VsData, VsVersato, VsPrelevato, VsPercAss,"
+                                            " COALESCE(VsTipoElenco, '') FROM VisiteN"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+    EXPECT_EQ(q.value(1).toInt(), 38421);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 3.46);
+    EXPECT_EQ(q.value(5).toString(), "");
+    q.finish();
+    EXPECT_EQ(ultimaVisita(7), 38421);
+    EXPECT_EQ(sessione().gCliente.CliUltimaVisita, 38421);
+
+    // The same day again: one row, the new figures.
+    w.cmdCli_Click(4);
+    scrivi(w, {"10", "03", "2005", "99", "", "", "", "", "10", "03", "2005", "", ""});
+    w.cmdCli_Click(2);
+    EXPECT_EQ(giorni(7), QList<int>{38421});
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT VsVersato FROM VisiteN").toDouble(), 99);
+    EXPECT_TRUE(w.cambiato());
+}
+
+TEST_F(Visite, RelativeViewDiffPercentByTheSettings)
+{
+    QVector<Visita> v(2);
+    v[1].data = 100;
+    v[1].versato = 1000;
+    v[1].saldo = 1000;
+    v[0].data = 200;
+    v[0].versato = 1500;
+    v[0].trasferitoP = 300;
+    v[0].trasferitoN = -100;
+    v[0].prelevato = 200;
+    v[0].saldo = 1800;
+    const struct {
+        QString percAss;
+        int versTrasf;
+        QString atteso;
+    } casi[] = {{"I", 0, "   20,00"}, {"V", 0, "   17,65"}, {"V", 1, "   16,67"}};
+    for (const auto& c : casi) {
+        OpzioniDiffPerc o;
+        o.percAss = c.percAss;
+        o.versTrasf = c.versTrasf;
+        const QVector<VisitaRelativa> r = VisiteRelative(v, o);
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[0].diffPerc, c.atteso) << c.percAss.toStdString() << c.versTrasf;
+        EXPECT_DOUBLE_EQ(r[0].versato, 500);
+        EXPECT_DOUBLE_EQ(r[0].saldo, 1800);
+        EXPECT_EQ(r[1].diffPerc, "");   // the oldest has none
+    }
+    // A base of 0: one blank.
+    QVector<Visita> zero(2);
+    zero[0].data = 200;
+    zero[1].data = 100;
+    zero[0].saldo = 50;
+    EXPECT_EQ(VisiteRelative(zero, OpzioniDiffPerc{})[0].diffPerc, " ");
+    // The period of the movements: to the next newer visit, today for the newest.
+    const QVector<VisitaRelativa> r = VisiteRelative(v, OpzioniDiffPerc{});
+    EXPECT_EQ(PeriodoTraVisite(r, 1, 999), (QPair<int, int>(100, 200)));
+    EXPECT_EQ(PeriodoTraVisite(r, 0, 999), (QPair<int, int>(200, 999)));
+}
+
+TEST_F(Visite, RelativeGridHoverAndDoubleClickOpenTheMovementsBetweenVisits)
+{
+    visita(7, d(1, 2, 2005), 1000, 1000);
+    visita(7, d(10, 3, 2005), 1500, 1800);
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "VISASSREL", "1");
+    int aperture = 0;
+    menuHooks().apriNewMovim = [&](QWidget*) {
+        ++aperture;
+        EXPECT_EQ(sessione().glCliCodice, 7);
+        EXPECT_EQ(sessione().glDataDa, d(1, 2, 2005));
+        EXPECT_EQ(sessione().glDataA, d(10, 3, 2005));
+    };
+    GesVisit w;
+    EXPECT_TRUE(w.Option1(1)->isChecked());
+    ASSERT_EQ(w.modelloRelativo()->rowCount(), 2);
+    EXPECT_EQ(w.modelloRelativo()->testo(0, 0), "10/03/05");
+    EXPECT_EQ(w.modelloRelativo()->testo(0, 1), "500,00");
+    w.SopraRigaRelativa(0);
+    EXPECT_EQ(sessione().glDataA, d(20, 3, 2005));
+    EXPECT_TRUE(w.LbMsg()->text().endsWith("dal  10/03/2005  al  20/03/2005"));
+    w.ApriMovimenti(1);
+    EXPECT_EQ(aperture, 1);
+    w.Option1(0)->click();
+    w.reject();
+    EXPECT_EQ(LeggiIni(percorsi().gsFileIni, "PARAMETRI", "VISASSREL"), "0");
+}
+
+TEST_F(Visite, ThePairingGroupFollowsMovedAndDeletedVisitsOnly)
+{
+    const int giorno = d(10, 3, 2005), nuovo = d(12, 3, 2005);
+    visita(21, giorno, 100, 1000);
+    visita(22, giorno, 200, 2000, -30);
+    sessione().glCliCodice = 21;
+    {
+        GesVisit w;
+        // Opened, abandoned, then a new visit: the group is untouched.
+        w.ApriVisita(0);
+        EXPECT_EQ(w.cmdCli(4)->text(), "&ELIMINA");
+        w.cmdCli_Click(1);
+        EXPECT_EQ(w.modelloAssoluto()->rowCount(), 1);
+        w.cmdCli_Click(4);
+        scrivi(w, {"15", "03", "2005", "1", "", "", "", "", "15", "03", "2005", "", ""});
+        w.cmdCli_Click(2);
+        EXPECT_EQ(giorni(22), QList<int>{giorno});
+        EXPECT_EQ(giorni(21), (QList<int>{giorno, d(15, 3, 2005)}));
+
+        // Moved: B's visit moves with its figures and A's balance date.
+        ASSERT_EQ(w.modelloAssoluto()->righe().at(1).data, giorno);
+        w.ApriVisita(1);
+        // A second visit is not taken out while one is in the panel.
+        w.ApriVisita(0);
+        EXPECT_EQ(w.modelloAssoluto()->rowCount(), 1);
+        scrivi(w, {"12", "03", "2005"});
+        w.Txt(9)->setText("28");
+        w.Txt(10)->setText("02");
+        w.cmdCli_Click(2);
+        EXPECT_EQ(giorni(21), (QList<int>{nuovo, d(15, 3, 2005)}));
+        EXPECT_EQ(giorni(22), QList<int>{nuovo});
+        QSqlQuery q = db().query("SELECT VsVersato, VsTrasferitoN, VsSaldo, VsDataSaldo, COALESCE(VsTipoElenco, '')"
+                                 " FROM VisiteN WHERE VsCliente = 22");
+        ASSERT_TRUE(q.next());
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 200);
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), -30);
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 2000);
+        EXPECT_EQ(q.value(3).toInt(), d(28, 2, 2005));
+        EXPECT_EQ(q.value(4).toString(), "");
+        q.finish();
+
+        // Deleted: B's visit of that day goes too.
+        w.ApriVisita(1);
+        ASSERT_EQ(w.cmdCli(4)->text(), "&ELIMINA");
+        w.cmdCli_Click(4);
+        EXPECT_EQ(giorni(21), QList<int>{d(15, 3, 2005)});
+        EXPECT_TRUE(giorni(22).isEmpty());
+        EXPECT_EQ(ultimaVisita(21), d(15, 3, 2005));
+    }
+}
+
+TEST_F(Visite, PanelDateErrorsNameTheirBoxAndWriteNothing)
+{
+    GesVisit w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.cmdCli_Click(4);
+    const struct {
+        QStringList caselle;
+        int lascia;
+        QString messaggio;
+        int errore, fuoco;
+    } casi[] = {
+        {{"32", "03", "2005"}, 1, "GIORNO VISITA ERRATO", 1, 1},
+        {{"31", "04", "2005"}, 3, "DATA VISITA ERRATA", 3, 1},
+    };
+    for (const auto& c : casi) {
+        msgbox_script::clear();
+        scrivi(w, c.caselle);
+        w.Txt(c.lascia)->setFocus();
+        w.EsciCampo(c.lascia);
+        ASSERT_EQ(msgbox_script::shown().size(), 1u);
+        EXPECT_EQ(msgbox_script::shown()[0].text, c.messaggio);
+        EXPECT_TRUE(msgbox_script::shown()[0].title.endsWith(" -ERRORE N. " + QString::number(c.errore)));
+        EXPECT_EQ(QApplication::focusWidget(), w.Txt(c.fuoco));
+    }
+    // "&CONFERMA" with balance month 13: one message, nothing written.
+    msgbox_script::clear();
+    scrivi(w, {"10", "03", "2005", "", "", "", "", "", "10", "13", "2005", "", ""});
+    w.cmdCli_Click(2);
+    ASSERT_EQ(msgbox_script::shownTexts(), QStringList{"MESE SALDO ERRATO"});
+    EXPECT_TRUE(w.pctModifica()->isVisible());
+    EXPECT_TRUE(w.cmdCli(2)->isEnabled());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM VisiteN"), 0);
+    EXPECT_FALSE(w.cambiato());
+}
+
+TEST_F(Visite, PanelKeysMoveAmongTheBoxesAndCtrlRRestores)
+{
+    GesVisit w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.cmdCli_Click(4);
+    w.Txt(5)->setFocus();
+    QTest::keyClick(w.Txt(5), Qt::Key_Return);
+    EXPECT_TRUE(w.Txt(6)->hasFocus());
+    w.Txt(1)->setFocus();
+    QTest::keyClick(w.Txt(1), Qt::Key_Up);
+    EXPECT_TRUE(w.Txt(13)->hasFocus());
+    QTest::keyClick(w.Txt(13), Qt::Key_Down);
+    EXPECT_TRUE(w.Txt(1)->hasFocus());
+    w.Txt(4)->setFocus();
+    w.Txt(4)->setText("123");
+    QTest::keyClick(w.Txt(4), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(w.Txt(4)->text(), " ");
+    QTest::keyClick(w.Txt(4), Qt::Key_Home);
+    EXPECT_TRUE(w.Txt(1)->hasFocus());
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+}
+
+TEST_F(Visite, AFailedStoreChangesNothingAndKeepsThePanel)
+{
+    visita(7, d(1, 2, 2005), 1000, 1000);
+    run("UPDATE Clienti SET CliUltimaVisita = ? WHERE CliCodice = 7", {d(1, 2, 2005)});
+    run("CREATE TRIGGER visite.NoVisite BEFORE INSERT ON VisiteN WHEN NEW.VsData = 38421"
+        " BEGIN SELECT RAISE(ABORT, 'bloccato'); END");
+    GesVisit w;
+    w.show();
+    w.cmdCli_Click(4);
+    scrivi(w, {"10", "03", "2005", "5", "", "", "", "", "10", "03", "2005", "", ""});
+    w.cmdCli_Click(2);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_TRUE(msgbox_script::shown()[0].text.startsWith(kErroreMemorizzaVisite));
+    EXPECT_TRUE(w.pctModifica()->isVisible());
+    EXPECT_EQ(giorni(7), QList<int>{d(1, 2, 2005)});
+    EXPECT_EQ(ultimaVisita(7), d(1, 2, 2005));
+    EXPECT_EQ(w.copia().righe().size(), 1);
+    EXPECT_FALSE(w.cambiato());
+}
+
+TEST_F(Visite, TheOpenerLearnsWhetherVisitsWereStored)
+{
+    registraVisite();
+    // Nothing stored: false, whether "&USCITA" or the close box.
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<GesVisit*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->cmdCli_Click(4);
+        w->cmdCli_Click(1);
+        w->cmdCli_Click(0);
+    });
+    EXPECT_FALSE(menuHooks().apriGesVisit(nullptr));
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<GesVisit*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        w->cmdCli_Click(4);
+        scrivi(*w, {"10", "03", "2005"});
+        w->cmdCli_Click(2);
+        w->close();
+    });
+    EXPECT_TRUE(menuHooks().apriGesVisit(nullptr));
+    EXPECT_EQ(giorni(7), QList<int>{38421});
+}
+
+} // namespace
+} // namespace vestra::test
