@@ -62,6 +62,10 @@ struct Dimensioni {
     // Above 0: the last currency of the book has rates only for its last
     // this many days, so that its products cannot be converted before.
     int giorniCambiUltimaMoneta = 0;
+    // The pension screen's book: causals "SI+"/"SI-" (opening balances) and
+    // subsequent/additional deposits (actions 1 and 2), which take the
+    // place of a later deposit in turn (by movement code, no draw changes).
+    bool causaliFondi = false;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients
     // A book of a few clients and many products (product windows and lists),

@@ -90,6 +90,26 @@ EsitoMovimentiPensione CreaSaldiInizialiPensione(const OpzioniMovimentiPensione&
     return r;
 }
 
+EsitoMovimentiPensione CopiaTabellaOpener(const QString& tabOpener, const QString& tabLavoro)
+{
+    if (tabOpener.compare(tabLavoro, Qt::CaseInsensitive) == 0)
+        return {};
+    if (!nomeTabellaValido(tabOpener) || !nomeTabellaValido(tabLavoro) || !db().hasTable(tabOpener))
+        return fallita(kErroreCopia + tabLavoro, QString());
+    const QStringList origine = db().columns(tabOpener);
+    QStringList colonne;
+    for (const QString& c : db().columns(tabLavoro))
+        if (origine.contains(c, Qt::CaseInsensitive))
+            colonne << c;
+    Transaction tr(db());
+    const QString elenco = colonne.join(QStringLiteral(", "));
+    if (!tr.active() || !db().exec(QStringLiteral("DELETE FROM %1").arg(tabLavoro))
+        || !db().exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(tabLavoro, elenco, tabOpener))
+        || !tr.commit())
+        return fallita(kErroreCopia + tabLavoro + QLatin1Char('\n') + db().lastError(), QString());
+    return {};
+}
+
 EsitoMovimentiPensione CopiaMovimentiPensione(const OpzioniMovimentiPensione& o)
 {
     if (!nomeTabellaValido(o.tabLavoro))

@@ -52,6 +52,12 @@ struct EsitoMovimentiPensione {
 // On any failure the work table is left empty and the result says why.
 EsitoMovimentiPensione CopiaMovimentiPensione(const OpzioniMovimentiPensione& o);
 
+// The work table left by the window's opener copied into tabLavoro once
+// (emptied first, the columns the two tables share, one transaction): the
+// pension screen then values its own table and never writes the opener's.
+// Nothing to do when the two names are the same.
+EsitoMovimentiPensione CopiaTabellaOpener(const QString& tabOpener, const QString& tabLavoro);
+
 // The opening rows alone, appended to the work table (one transaction).
 EsitoMovimentiPensione CreaSaldiInizialiPensione(const OpzioniMovimentiPensione& o);
 
