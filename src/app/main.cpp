@@ -37,6 +37,7 @@
 #include "movements/ui/CopiaMan.h"
 #include "movements/ui/MovxProd.h"
 #include "agenda/ui/RegistraAgenda.h"
+#include "pensions/ui/Pensioni.h"
 
 using namespace vestra;
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     registraCopiaMan();
     registraMovxProd();
     registraAgenda();
+    registraPensioni();
 
     Startup frame(avvio);
     if (!frame.Carica())

@@ -31,6 +31,7 @@
 #include "services/ui/RicProd.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/ui/RegistraTabelle.h"
+#include "pensions/ui/Pensioni.h"
 
 namespace vestra::test {
 
@@ -70,6 +71,7 @@ void ProgrammaProva::SetUp()
     registraMandati();
     registraGesIndici();
     hooksMovimenti().gesIndici = [](QWidget* opener, int chiamante) { GesIndici::apri(opener, chiamante); };
+    registraPensioni();
 
     m_frame = std::make_unique<Startup>(m_env->avvio);
     ASSERT_TRUE(m_frame->Carica());

@@ -26,6 +26,7 @@
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/TastiFunzione.h"
 #include "core/ui/kit/Kit.h"
+#include "pensions/FondiPensione.h"
 #include "pensions/ui/ModelloFondi.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
@@ -314,12 +315,11 @@ bool Pensioni::ApriFondiPensione()
 {
     for (;;) {
         FondiAperti = true;
-        bool ok = false;
-        db().scalar(QStringLiteral("SELECT COUNT(*) FROM FondiPensione WHERE FpMandato = ''"), {}, &ok);
-        if (ok)
+        const std::optional<QString> errore = vestra::ApriFondiPensione();
+        if (!errore)
             return true;
         FondiAperti = false;
-        const int r = MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA 'FONDIPENSIONE'\n") + db().lastError(),
+        const int r = MsgBox(QStringLiteral("ERRORE IN APERTURA TABELLA 'FONDIPENSIONE'\n") + *errore,
                              vbRetryCancel + vbExclamation, QStringLiteral("ERRORE"));
         if (r != vbRetry)
             return false;

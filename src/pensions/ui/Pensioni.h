@@ -86,6 +86,9 @@ public:
     void CampoPrecedente();
     void CampoSuccessivo();
     void cmdData_Click(int indice);
+    // Leaving field indice: its check, its message, what a valid change
+    // recomputes.
+    void LasciaCampo(int indice);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -102,7 +105,6 @@ private:
     void carica();
     void attiva();
     void componiTitolo();
-    void campoLasciato(int indice);
     bool tastoCampi(int tastoQt);
     void scegliVista(int indice);
     void scriviData(int primo, int giorno);

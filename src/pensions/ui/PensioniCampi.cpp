@@ -1,6 +1,7 @@
 // The client and period fields of the pension window: entry, the checks
 // run on leaving a field, the client search, the date picker and the ring
 // of fields the arrow keys move on.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -141,7 +142,8 @@ int Pensioni::ControllaCampoPensioni(int indice)
     case 1:
         if (testo != TestoIngresso && !testo.isEmpty()) {
             LeggiCliente(int(ValoreNumerico(testo)));
-            if (s.glCliCodice == 0 || s.gCliente.CliCodice == 0) {
+            s.glCliCodice = s.gCliente.CliCodice;
+            if (s.glCliCodice == 0) {
                 s.glCliCodice = 0;
                 errore_ = 1;
                 break;
@@ -220,7 +222,7 @@ void Pensioni::MostraErroreCampo()
     errore_ = kCampoErrore[errore_ - 1];
 }
 
-void Pensioni::campoLasciato(int indice)
+void Pensioni::LasciaCampo(int indice)
 {
     if (SaltaControllo) {
         SaltaControllo = false;
@@ -390,7 +392,7 @@ bool Pensioni::eventFilter(QObject* o, QEvent* e)
             // The window losing the focus to another one (a message, the
             // picker) is no leaving of the field.
             if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-                campoLasciato(i);
+                LasciaCampo(i);
             break;
         }
         case QEvent::KeyPress: {
