@@ -54,8 +54,13 @@ const Libro& libro()
 int fine() { return libro().r.ultimoGiorno; }
 int inizio() { return fine() - 5 * 365; }
 
+// CPU seconds of the copy (with the opening rows) and of the valuation,
+// over the best iteration's run as over any other: what each step costs.
+double gCopia = 0, gValutazione = 0;
+
 double pensioni(benchmark::State& state)
 {
+    gCopia = gValutazione = 0;
     double somma = 0;
     CacheIndici cache;
     for (int c : libro().clienti) {
@@ -66,7 +71,10 @@ double pensioni(benchmark::State& state)
         m.cliente = c;
         m.dataInizio = p.dataInizio;
         m.dataFine = p.dataFine;
+        const double c0 = bench::cpuSecondi();
         const EsitoMovimentiPensione e = CopiaMovimentiPensione(m);
+        const double c1 = bench::cpuSecondi();
+        gCopia += c1 - c0;
         if (!e.ok)
             state.SkipWithError(qPrintable(e.messaggio));
         OpzioniFondi o;
@@ -74,6 +82,7 @@ double pensioni(benchmark::State& state)
         o.dataFine = p.dataFine;
         o.dataPrima = p.dataPrima;
         const RisultatoFondi r = CalcolaSituazioneFondi(o, &cache);
+        gValutazione += bench::cpuSecondi() - c1;
         if (!r.avvisi.empty() && !r.riuscita)
             state.SkipWithError(qPrintable(r.avvisi.back().testo));
         somma += r.totaleSaldo;
@@ -116,6 +125,7 @@ int main(int argc, char** argv)
     return bench::principale(argc, argv, [] {
         bench::stampaRapporto("pensioni/valutazione", "pensioni", "valutazione");
         const auto& m = bench::migliori();
+        std::printf("last run: copy %.1f ms cpu, valuation %.1f ms cpu\n", gCopia * 1000, gValutazione * 1000);
         if (m.count("pensioni") && !libro().clienti.empty())
             std::printf("per-client %.4f ms cpu (%.4f wall) over %zu clients\n",
                         m.at("pensioni").cpu / double(libro().clienti.size()),

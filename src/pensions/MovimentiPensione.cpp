@@ -114,11 +114,9 @@ EsitoMovimentiPensione CopiaMovimentiPensione(const OpzioniMovimentiPensione& o)
 {
     if (!nomeTabellaValido(o.tabLavoro))
         return fallita(kErroreCopia + o.tabLavoro, QString());
-    // Emptied on its own: whatever fails below, no earlier copy is left
-    // for the valuation to read.
-    if (!db().exec(QStringLiteral("DELETE FROM %1").arg(o.tabLavoro)))
-        return fallita(kErroreCopia + o.tabLavoro + QLatin1Char('\n') + db().lastError(), QString());
-
+    // Emptied inside the transaction of the copy (one commit); whatever
+    // fails, the table is emptied again after the rollback, so that no
+    // earlier copy is left for the valuation to read.
     Transaction tr(db());
     if (!tr.active())
         return fallita(kErroreCopia + o.tabLavoro + QLatin1Char('\n') + db().lastError(), QString());

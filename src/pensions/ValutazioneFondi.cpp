@@ -89,7 +89,14 @@ RisultatoFondi CalcolaSituazioneFondi(const OpzioniFondi& o, CacheIndici* cache)
                             titoloErrore()});
         return r;
     }
-    if (!db().exec(QStringLiteral("DELETE FROM MovimentiFinti"))) {
+    // The emptying and the rows are one transaction (one commit); after a
+    // rollback the table is emptied again, so that no earlier valuation is
+    // left for the grid or a print to read.
+    std::optional<Transaction> tr;
+    tr.emplace(db());
+    if (!tr->active() || !db().exec(QStringLiteral("DELETE FROM MovimentiFinti"))) {
+        tr.reset();
+        db().exec(QStringLiteral("DELETE FROM MovimentiFinti"));
         r.avvisi.push_back({QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"), titoloErrore()});
         return r;
     }
@@ -97,7 +104,9 @@ RisultatoFondi CalcolaSituazioneFondi(const OpzioniFondi& o, CacheIndici* cache)
     if (!cache)
         cache = &propria.emplace(o.indici);
 
-    auto fallisce = [&r](const QString& motivo) {
+    auto fallisce = [&r, &tr](const QString& motivo) {
+        tr.reset();
+        db().exec(QStringLiteral("DELETE FROM MovimentiFinti"));
         r.fondi.clear();
         r.avvisi.push_back({QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO\nErrore: ") + motivo,
                             titoloErrore()});
@@ -111,17 +120,16 @@ RisultatoFondi CalcolaSituazioneFondi(const OpzioniFondi& o, CacheIndici* cache)
         bool prima = q.next();
         if (!q.ok())
             return fallisce(q.error());
-        if (!prima)
-            return r;
-
-        std::optional<Transaction> tr;
-        tr.emplace(db());
-        if (!tr->active()) {
-            r.avvisi.push_back({db().lastError(), QStringLiteral("ERRORE IN APERTURA ARCHIVIO TEMPORANEO")});
+        if (!prima) {
+            if (!tr->commit())
+                return fallisce(db().lastError());
             return r;
         }
+
         ScrittoreMovimentiFinti w;
         if (!w.ok()) {
+            tr.reset();
+            db().exec(QStringLiteral("DELETE FROM MovimentiFinti"));
             r.avvisi.push_back({w.motivo(), QStringLiteral("ERRORE IN APERTURA ARCHIVIO TEMPORANEO")});
             return r;
         }
@@ -234,10 +242,8 @@ RisultatoFondi CalcolaSituazioneFondi(const OpzioniFondi& o, CacheIndici* cache)
             motivo = QStringLiteral("?");
         if (motivo.isNull() && !tr->commit())
             motivo = db().lastError();
-        if (!motivo.isNull()) {
-            tr.reset();   // rolled back: the table is empty again
+        if (!motivo.isNull())
             return fallisce(motivo);
-        }
         r.riuscita = true;
         return r;
     } catch (const ErroreDati& e) {
