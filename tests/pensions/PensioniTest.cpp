@@ -290,13 +290,14 @@ TEST_F(FinestraPensioni, InterventionsListHeight)
     const int riga = pxToTwips(t->verticalHeader()->defaultSectionSize());
     ASSERT_TRUE(t->isVisible());
     EXPECT_EQ(t->model()->rowCount(), 1);   // the deleted one never shows
-    EXPECT_EQ(pxToTwips(t->height()), pxToTwips(twipsToPx(riga + 10)));
+    const int bordo = 2 * t->frameWidth();   // the rows' height is inside the frame
+    EXPECT_EQ(t->height() - bordo, twipsToPx(riga + 10));
 
     for (const char* c : {"A2", "A3", "A4", "A5", "A6", "A7"})
         run("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1234, ?, ' ')", {QString::fromLatin1(c)});
     w.CaricaInterventiCliente();
     EXPECT_EQ(t->model()->rowCount(), 7);
-    EXPECT_EQ(pxToTwips(t->height()), pxToTwips(twipsToPx(4 * (riga + 5))));
+    EXPECT_EQ(t->height() - bordo, twipsToPx(4 * (riga + 5)));
 
     run("DELETE FROM Azioni");
     w.CaricaInterventiCliente();

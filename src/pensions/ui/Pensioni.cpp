@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -222,6 +223,9 @@ void Pensioni::costruisci()
     base->setContentsMargins(4, 4, 4, 4);
     base->addLayout(alto);
     base->addWidget(Grid1, 1);
+    // Without the grid the header stays at the top.
+    vuoto_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    base->addSpacerItem(vuoto_);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setMenuBar(menuBar_);
@@ -257,7 +261,7 @@ void Pensioni::carica()
                       QStringLiteral("REINVESTIMENTI"), QStringLiteral("SWITCH"), QStringLiteral("TRASFERIMENTI")});
     Combo2->setCurrentIndex(0);
     FiltroCausaleStampa = 0;
-    Grid1->hide();
+    mostraGriglia(false);
     MsgAspetta->hide();
     Combo1->clear();
     Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
@@ -351,7 +355,7 @@ void Pensioni::CaricaInterventiCliente()
         return;
     }
     const int riga = pxToTwips(TDBGrid1->verticalHeader()->defaultSectionSize());
-    TDBGrid1->setFixedHeight(twipsToPx(AltezzaInterventi(n, riga, 10, 5)));
+    TDBGrid1->setFixedHeight(twipsToPx(AltezzaInterventi(n, riga, 10, 5)) + 2 * TDBGrid1->frameWidth());
     TDBGrid1->resizeColumnsToContents();
     TDBGrid1->show();
 }
@@ -481,7 +485,7 @@ void Pensioni::PreparaMovimentiPensione()
         DataPrimoMovimento = oggiGiorno();
     }
     ClientePreparato = cliente;
-    Grid1->hide();
+    mostraGriglia(false);
     MsgAspetta->show();
     MsgAspetta->repaint();
     LeggiPeriodo();
@@ -506,7 +510,7 @@ void Pensioni::CalcolaSituazioneFondi()
     SituazioneCalcolata = false;
     if (SaltaControllo)
         return;
-    Grid1->hide();
+    mostraGriglia(false);
     const int cliente = int(ValoreNumerico(Txt_[1]->text()));
     if (cliente != 0) {
         BusyCursor attesa;
@@ -547,7 +551,15 @@ void Pensioni::imponiTestoIngresso()
 void Pensioni::RiempiGrigliaFondi()
 {
     modello_->imposta(risultato_.fondi, lordo_);
-    Grid1->setVisible(!risultato_.fondi.empty());
+    mostraGriglia(!risultato_.fondi.empty());
+}
+
+void Pensioni::mostraGriglia(bool si)
+{
+    Grid1->setVisible(si);
+    vuoto_->changeSize(0, 0, QSizePolicy::Minimum, si ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    if (QLayout* l = pctBase->layout())
+        l->invalidate();
 }
 
 void Pensioni::scegliVista(int indice)

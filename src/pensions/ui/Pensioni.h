@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QSpacerItem;
 class QStandardItemModel;
 class QTableView;
 
@@ -107,6 +108,7 @@ private:
     void componiTitolo();
     bool tastoCampi(int tastoQt);
     void scegliVista(int indice);
+    void mostraGriglia(bool si);
     void scriviData(int primo, int giorno);
     void imponiTestoIngresso();
     DataInCampi campiData(int primo) const;
@@ -127,6 +129,7 @@ private:
     Griglia* Grid1 = nullptr;
     ModelloFondi* modello_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    QSpacerItem* vuoto_ = nullptr;
 
     // Window state.
     bool SaltaControllo = false;
