@@ -1,12 +1,11 @@
 #pragma once
-// The pension grid's rows: one per mandate valued, in the order written,
-// under the catalogue of column codes "00" to "23" in their default order,
-// with a last (1-twip) column holding the mandate code. Amounts go through
-// the display currency (F7); an amount of exactly 0 is an empty cell.
+// The pension grid's rows as the engine gives them (GrigliaFondi), under the
+// headings of the layout in use. Numbers are aligned by their leading
+// blanks: a cell text starting with a blank sits at the right.
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "pensions/ValutazioneFondi.h"
+#include "pensions/GrigliaFondi.h"
 
 namespace vestra {
 
@@ -14,18 +13,13 @@ class ModelloFondi : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int kCodici = 24;
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Heading and width (twips) of a column code; cifreMandato: the longest
-    // mandate code (the position column's width).
-    static QString intestazione(int codice);
-    static int larghezza(int codice, int cifreMandato);
-
-    void imposta(std::vector<FondoValutato> fondi, bool lordo);
-    void aggiorna();   // the display currency changed
-    const std::vector<FondoValutato>& fondi() const { return fondi_; }
-    // The text of a cell (row, column), as shown.
+    void impostaLayout(const LayoutFondi& layout);
+    void imposta(std::vector<RigaFondi> righe);
+    const std::vector<RigaFondi>& righe() const { return righe_; }
+    const LayoutFondi& layout() const { return layout_; }
+    // The text of a cell, as shown.
     QString testo(int riga, int colonna) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -34,8 +28,8 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
-    std::vector<FondoValutato> fondi_;
-    bool lordo_ = false;
+    LayoutFondi layout_;
+    std::vector<RigaFondi> righe_;
 };
 
 } // namespace vestra

@@ -38,6 +38,7 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 #include "services/InterventiCliente.h"
+#include "services/LayoutGriglie.h"
 #include "services/ValutaBase.h"
 #include "services/ui/CampiPeriodo.h"
 
@@ -179,8 +180,6 @@ void Pensioni::costruisci()
     Grid1->setOrdinamentoAutomatico(false);
     Grid1->setModel(modello_);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c = 0; c <= ModelloFondi::kCodici; ++c)
-        Grid1->setLarghezzaTwips(c, ModelloFondi::larghezza(c, impostazioni().gyCifreMandato2));
 
     // Layout: client and options on the first line, the period and the
     // option-column labels on the second, the interventions on the right.
@@ -310,7 +309,7 @@ void Pensioni::carica()
     }
     LeggiPeriodo();
     PeriodoFinestra = s.giPeriodo;
-    LayoutInUso = LeggiIni(percorsi().gsFileIni, QStringLiteral("LAYOUT"), QStringLiteral("Pensioni"));
+    ImpostaLayoutGrigliaFondi();
     AggiornaMenuPensioni();
     InAggiornamento = false;
 }
@@ -429,6 +428,7 @@ void Pensioni::attiva()
         if (trovato_.chiamante < kChiamanteConTabella) {
             s.gsTabMovLavoro = kMovPensione;
             ProponiInizioPeriodo();
+            ImpostaLayoutGrigliaFondi();
             InAggiornamento = false;
             PreparaMovimentiPensione();
         } else {
@@ -548,10 +548,47 @@ void Pensioni::imponiTestoIngresso()
         TestoIngresso = t->text().trimmed();
 }
 
+void Pensioni::ImpostaLayoutGrigliaFondi()
+{
+    try {
+        layout_ = vestra::ImpostaLayoutGrigliaFondi(nomeLayoutScelto(kChiaveLayoutFondi), impostazioni().gyCifreMandato2,
+                                                    DataPrimoMovimento, periodo_.dataPrima);
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbExclamation);
+        layout_ = vestra::ImpostaLayoutGrigliaFondi(QString(), impostazioni().gyCifreMandato2, DataPrimoMovimento,
+                                                    periodo_.dataPrima);
+    }
+    LayoutInUso = layout_.nome;
+    modello_->impostaLayout(layout_);
+    for (int c = 0; c < layout_.numeroColonne(); ++c) {
+        const int w = c < int(layout_.colonne.size()) ? layout_.colonne[size_t(c)].larghezza : 15;
+        if (w > 0)
+            Grid1->setLarghezzaTwips(c, w);
+    }
+    // The last column holds the mandate code of a row: not seen.
+    Grid1->setColumnHidden(layout_.numeroColonne() - 1, true);
+}
+
 void Pensioni::RiempiGrigliaFondi()
 {
-    modello_->imposta(risultato_.fondi, lordo_);
-    mostraGriglia(!risultato_.fondi.empty());
+    if (ValoreNumerico(Txt_[1]->text()) == 0)
+        return;
+    BusyCursor attesa;
+    OpzioniGrigliaFondi o;
+    o.lordo = lordo_;
+    o.dataFine = periodo_.dataFine;
+    o.basePesi = BasePesi;
+    o.totaleSaldoIniziale = risultato_.totaleSaldoIniziale;
+    o.tabMovimenti = percorsi().gsTabMovimenti;
+    try {
+        griglia_ = vestra::RiempiGrigliaFondi(layout_, o);
+    } catch (const ErroreDati& e) {
+        griglia_ = GrigliaFondi{};
+        attesa.release();
+        MsgBox(e.testo(), vbExclamation);
+    }
+    modello_->imposta(griglia_.righe);
+    mostraGriglia(griglia_.mandati > 0);
 }
 
 void Pensioni::mostraGriglia(bool si)
@@ -578,7 +615,7 @@ void Pensioni::scegliVista(int indice)
 void Pensioni::keyPressEvent(QKeyEvent* e)
 {
     if (AlternaValutaBase(e->key() == Qt::Key_F7 ? 118 : 0)) {
-        modello_->aggiorna();
+        RiempiGrigliaFondi();
         if (menuHooks().apriEspMonB)
             menuHooks().apriEspMonB(this);
         return;

@@ -15,6 +15,7 @@
 #include <array>
 #include <vector>
 
+#include "pensions/GrigliaFondi.h"
 #include "pensions/MovimentiPensione.h"
 #include "pensions/ValutazioneFondi.h"
 
@@ -77,6 +78,9 @@ public:
     void RicalcolaSeVariato();
     void ProponiInizioPeriodo();
     void RiempiGrigliaFondi();
+    void ImpostaLayoutGrigliaFondi();
+    const LayoutFondi& layout() const { return layout_; }
+    const GrigliaFondi& grigliaFondi() const { return griglia_; }
     void LeggiPeriodo();
     // Field entry and checks (period and client).
     void ImpostaTastiCampi();
@@ -154,6 +158,8 @@ private:
     bool chiusi_ = false;
     int errore_ = 0;                     // giI of the field check
     RisultatoFondi risultato_;
+    LayoutFondi layout_;
+    GrigliaFondi griglia_;
     int calcoli_ = 0;
     int preparazioni_ = 0;
     bool chiuso_ = false;

@@ -364,6 +364,8 @@ void Pensioni::cmdData_Click(int indice)
     if (s.gdtData != prima || s.gfPeriodoCambiato) {
         PreparaMovimentiPensione();
         CalcolaSituazioneFondi();
+        ImpostaLayoutGrigliaFondi();
+        RiempiGrigliaFondi();
     }
 }
 
