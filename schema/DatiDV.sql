@@ -724,3 +724,19 @@ CREATE TABLE IF NOT EXISTS TabEspApp (
     Quali TEXT(4) COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabEspApp_primaria ON TabEspApp (Codice);
+
+-- ---- Pension options of the pension-fund mandates ----
+-- The eight figures the adviser types for a pension mandate: annuity for
+-- the whole amount, 1/3, 1/2 and 2/3 (1-4), capital in the same order (5-8).
+CREATE TABLE IF NOT EXISTS FondiPensione (
+    FpMandato TEXT COLLATE NOCASE NOT NULL DEFAULT '',
+    FpImporto1 REAL,
+    FpImporto2 REAL,
+    FpImporto3 REAL,
+    FpImporto4 REAL,
+    FpImporto5 REAL,
+    FpImporto6 REAL,
+    FpImporto7 REAL,
+    FpImporto8 REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS FondiPensione_primaria ON FondiPensione (FpMandato);

@@ -32,6 +32,16 @@ const Causale kCausali[] = {
 };
 const int kNumCausali = int(sizeof(kCausali) / sizeof(kCausali[0]));
 
+namespace {
+// The pension causals of option causaliFondi.
+const Causale kCausaliFondi[] = {
+    {"SI+", "SALDO INIZIALE +", "+", "V", 3},
+    {"SI-", "SALDO INIZIALE -", "-", "P", 13},
+    {"VES", "VERSAMENTO SUCCESSIVO", "+", "V", 1},
+    {"VEA", "VERSAMENTO AGGIUNTIVO", "+", "V", 2},
+};
+} // namespace
+
 Dimensioni Dimensioni::piccolo()
 {
     Dimensioni d;
@@ -330,6 +340,11 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 c.riga(QString::fromLatin1(kCausali[i].codice), QString::fromLatin1(kCausali[i].descrizione),
                        QString::fromLatin1(kCausali[i].segno), QString::fromLatin1(kCausali[i].tipo), kCausali[i].azione,
                        QString::fromLatin1(kCausali[i].codice));
+            if (d.causaliFondi)
+                for (const Causale& x : kCausaliFondi)
+                    c.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione),
+                           QString::fromLatin1(x.segno), QString::fromLatin1(x.tipo), x.azione,
+                           QString::fromLatin1(x.codice));
             Scrittore k(db, QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo)"
                                            " SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM TabCategorie WHERE Codice = ?)"));
             if (d.sottoCategorie <= 1) {
@@ -649,7 +664,9 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                         if (c >= 6 && c <= 10)
                             importo = cent(importo * 0.05);
                     }
-                    const Causale& cau = kCausali[c];
+                    const Causale& cau = d.causaliFondi && c == 0 && i > 0 && codice % 3 != 0
+                                             ? kCausaliFondi[1 + codice % 3]
+                                             : kCausali[c];
                     double q = 0;
                     const char t = cau.tipo[0];
                     if (t != 'X' && t != 'Y' && t != 'R' && cau.segno[0] != 'N')

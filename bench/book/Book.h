@@ -66,6 +66,10 @@ struct Dimensioni {
     // for every client, this many on average (1 to twice as many less one),
     // drawn apart so that nothing else of the book changes.
     int visitePerCliente = 0;
+    // The pension screen's book: causals "SI+"/"SI-" (opening balances) and
+    // subsequent/additional deposits (actions 1 and 2), which take the
+    // place of a later deposit in turn (by movement code, no draw changes).
+    bool causaliFondi = false;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients
     // A book of a few clients and many products (product windows and lists),

@@ -28,6 +28,7 @@
 #include "clients/ui/GesCli.h"
 #include "clients/ui/GesLocalita.h"
 #include "visits/ui/GesVisit.h"
+#include "pensions/ui/Pensioni.h"
 
 namespace vestra {
 
@@ -63,6 +64,7 @@ void collegaFinestre()
     registraAggLocalita();
     registraGesProd();
     registraVisite();
+    registraPensioni();
 }
 
 } // namespace vestra

@@ -23,6 +23,9 @@
 #include "vestra/BuildInfo.h"
 #include "platform/util/Format.h"
 
+#include <cmath>
+#include <vector>
+
 using namespace vestra;
 
 namespace {
@@ -567,6 +570,16 @@ bool scriviVisite(QTextStream& err)
     Database::Options o;
     if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
         || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
+// The pension screen's book: two pension funds (class "8") of client 1 with
+// their unit values over the last six years, first, subsequent and
+// additional deposits, a withdrawal and a plus/minus, the pension causals
+// and the typed options of one fund, written once.
+bool scriviFondiPensione(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o) ||
+        !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
         err << "vestra_mkdemo: " << d.lastError() << "\n";
         return false;
     }
@@ -627,6 +640,75 @@ bool scriviProdottoRipartito(QTextStream& err)
                        {oggiDemo - 400, oggiDemo - 30})
              && d.exec(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna)"
                                       " SELECT 'M001', 201, 0 WHERE NOT EXISTS (SELECT 1 FROM TabProdExpo WHERE Riga = 201)"));
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'FP01'")).toInt() == 0) {
+        ok = d.exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                   " SELECT c, de, s, t, a FROM (SELECT 'SI+' AS c, 'SALDO INIZIALE +' AS de, '+' AS s,"
+                                   " 'V' AS t, 3 AS a UNION ALL SELECT 'SI-', 'SALDO INIZIALE -', '-', 'P', 13"
+                                   " UNION ALL SELECT 'VES', 'VERSAMENTO SUCCESSIVO', '+', 'V', 1"
+                                   " UNION ALL SELECT 'VEA', 'VERSAMENTO AGGIUNTIVO', '+', 'V', 2)"
+                                   " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = c)"))
+             && d.exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) SELECT 'PREV',"
+                                      " 'FONDI PENSIONE', 'T' WHERE NOT EXISTS (SELECT 1 FROM TabCategorie"
+                                      " WHERE Codice = 'PREV')"));
+        const QDate fine = oggi();
+        const QDate inizio = fine.addYears(-6);
+        const struct {
+            const char* prodotto;
+            const char* descrizione;
+            const char* mandato;
+            double base, crescita;   // unit value at the start, yearly growth
+        } fondi[] = {{"FP01", "FONDO PENSIONE APERTO BILANCIATO", "900000001", 10, 0.04},
+                     {"FP02", "FONDO PENSIONE NEGOZIALE GARANTITO", "900000002", 5, 0.015}};
+        int codice = d.scalar(QStringLiteral("SELECT COALESCE(MAX(MovCodice), 0) FROM Movimenti")).toInt();
+        for (const auto& f : fondi) {
+            const QString prodotto = QString::fromLatin1(f.prodotto);
+            const QString mandato = QString::fromLatin1(f.mandato);
+            auto valore = [&](const QDate& g) {
+                const double anni = inizio.daysTo(g) / 365.25;
+                return std::round(f.base * std::pow(1 + f.crescita, anni) * 1000) / 1000;
+            };
+            ok = ok
+                 && d.exec(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria,"
+                                          " BuoniCattivi) VALUES (?, ?, 'EUR', 0, 'PREV', '8')"),
+                           {prodotto, QString::fromLatin1(f.descrizione)})
+                 && d.exec(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManTipo, ManChiuso)"
+                                          " VALUES (?, ?, 'F', ' ')"),
+                           {mandato, prodotto})
+                 && d.exec(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, 1, 0)"),
+                           {mandato});
+            for (QDate g = inizio; ok && g <= fine; g = g.addMonths(1)) {
+                const double v = valore(g);
+                ok = d.exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                           " VALUES (?, ?, ?, 'EUR', ?)"),
+                            {prodotto, dayNumber(g), v, v});
+            }
+            // First deposit, a subsequent deposit every year, one
+            // additional deposit, a withdrawal and a plus/minus.
+            struct Mov { QDate data; const char* causale; double importo; double spese; };
+            std::vector<Mov> movimenti{{inizio.addDays(10), "VER", 5000, 50}};
+            for (int anno = 1; anno <= 5; ++anno)
+                movimenti.push_back({inizio.addYears(anno).addDays(15), "VES", 1200, 12});
+            movimenti.push_back({inizio.addYears(3).addDays(40), "VEA", 500, 0});
+            movimenti.push_back({inizio.addYears(4).addDays(60), "PRE", 800, 8});
+            movimenti.push_back({inizio.addYears(5).addDays(5), "PM+", 50, 0});
+            for (const Mov& m : movimenti) {
+                if (!ok)
+                    break;
+                const double v = valore(m.data);
+                const bool conQuote = QByteArray(m.causale) != "PM+";
+                const double quote = conQuote ? std::round(m.importo / v * 1000) / 1000 : 0;
+                ok = d.exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto,"
+                                           " MovMonetaImp, MovImportoMon, MovSpese, MovCommissioni, MovQuote, MovIndice,"
+                                           " MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovTipo)"
+                                           " VALUES (?, ?, ?, ?, ?, 'EUR', ?, ?, 0, ?, ?, 'EUR', ?, 1, 'N')"),
+                            {++codice, mandato, QString::fromLatin1(m.causale), dayNumber(m.data), m.importo, m.importo,
+                             m.spese, quote, v, v});
+            }
+        }
+        ok = ok
+             && d.exec(QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3,"
+                                      " FpImporto4, FpImporto5, FpImporto6, FpImporto7, FpImporto8)"
+                                      " VALUES ('900000001', 3600, 2400, 1800, 1200, 0, 40000, 60000, 80000)"));
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
@@ -673,6 +755,8 @@ int main(int argc, char** argv)
     if (!scriviProdottoRipartito(err))
         return 1;
     if (!scriviVisite(err))
+        return 1;
+    if (!scriviFondiPensione(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -83,6 +83,7 @@ class Causali
 public:
     struct Fatti {
         double verso = 0;        // +1 for "+", -1 for "-", 0 otherwise
+        double versoPrimo = 0;   // the same by the sign's first character
         char tipo = 0;           // 'X', 'Y', 'R' or 0 for any other type
         bool plus = false;       // the code is the plus causal
         bool minus = false;      // the code is the minus causal
@@ -98,6 +99,8 @@ public:
             Fatti f;
             const QByteArrayView segno = q.bytes(1);
             f.verso = segno == "+" ? 1.0 : segno == "-" ? -1.0 : 0.0;
+            const char s0 = segno.isEmpty() ? 0 : segno.at(0);
+            f.versoPrimo = s0 == '+' ? 1.0 : s0 == '-' ? -1.0 : 0.0;
             const QByteArrayView tipo = q.bytes(2);
             if (tipo == "X" || tipo == "Y" || tipo == "R")
                 f.tipo = tipo.at(0);
@@ -382,7 +385,108 @@ std::optional<QString> copiaPeriodo(bool svuota, bool cointestati, int da, int a
     }
 }
 
+// The pension mandates (class "8") the client's own holder rows name, each
+// once, in code order, with the units their movements before the start add
+// up to. Mandates without such a movement (of a known causal) are left out.
+struct PosizioneFondo {
+    QString mandato, prodotto;
+    double quote = 0;
+};
+
+QVector<PosizioneFondo> leggiPosizioniFondi(const OpzioniSaldiIniziali& o, int dataInizio, Causali& causali)
+{
+    LetturaVeloce m(db(), QStringLiteral(
+        "SELECT Mandati.ManMandato, TabProdotti.Codice"
+        " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " WHERE Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
+        " AND TabProdotti.BuoniCattivi = '8' ORDER BY Mandati.ManMandato"), LetturaVeloce::Conservata::Si);
+    if (!m.ok())
+        throw ErroreDati(m.error());
+    m.bind(0, o.cliente);
+    QVector<PosizioneFondo> mandati;
+    while (m.next())
+        mandati.append({m.text(0), m.isNull(1) ? QStringLiteral(" ") : m.text(1), 0});
+    if (!m.ok())
+        throw ErroreDati(m.error());
+
+    QVector<PosizioneFondo> tenute;
+    for (PosizioneFondo& p : mandati) {
+        LetturaVeloce q(db(), QStringLiteral("SELECT MovQuote, MovCausale FROM %1"
+                                             " WHERE MovMandato = ? AND MovData < ? ORDER BY MovData")
+                                  .arg(o.tabMovimenti),
+                        LetturaVeloce::Conservata::Si);
+        if (!q.ok())
+            throw ErroreDati(q.error());
+        q.bind(0, p.mandato);
+        q.bind(1, dataInizio);
+        bool trovato = false;
+        while (q.next()) {
+            if (q.isNull(1))
+                continue;
+            const Causali::Fatti* c = causali.trova(q.bytes(1));
+            if (!c)
+                continue;
+            trovato = true;
+            if (!q.isNull(0))
+                p.quote += c->versoPrimo * (q.isNumber(0) ? q.real(0) : ValoreNumerico(q.value(0)));
+        }
+        if (!q.ok())
+            throw ErroreDati(q.error());
+        if (trovato)
+            tenute.append(p);
+    }
+    return tenute;
+}
+
 } // namespace
+
+EsitoSaldiIniziali creaSaldiInizialiFondi(const OpzioniSaldiIniziali& o, int dataInizio)
+{
+    using E = EsitoSaldiIniziali::Errore;
+    try {
+        if (!nomeTabellaValido(o.tabMovimenti))
+            throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
+        Transaction tr(db());
+        if (!tr.active())
+            throw ErroreDati(db().lastError());
+        Causali causali(o);
+        const QVector<PosizioneFondo> posizioni = leggiPosizioniFondi(o, dataInizio, causali);
+        if (posizioni.isEmpty())
+            return {};
+        if (!nomeTabellaValido(o.tabLavoro) || !db().hasTable(o.tabLavoro))
+            return errore(E::Apertura, QStringLiteral("Tabella %1 inesistente").arg(o.tabLavoro));
+
+        EsitoSaldiIniziali esito;
+        {
+            Scrittore out(o.tabLavoro, UltimoCodiceMovimentoLavoro(o.tabLavoro));
+            if (!out.pronto())
+                return errore(E::Apertura, out.errore());
+            ProdottiCache prodotti;
+            for (const PosizioneFondo& p : posizioni) {
+                const double u = ValoreIndiceProdotto(p.prodotto, dataInizio - 1, &prodotti).valore;
+                const double quote = r3(p.quote);
+                const double valore = r2(quote * u);
+                Riga r;
+                r.causale = valore >= 0 ? o.cauSaldoIni : o.cauSaldoIniMeno;
+                r.importo = valore;
+                r.indice = u;
+                r.quote = quote;
+                r.importoMon = valore;
+                r.monetaInd = o.codEuro;
+                r.indiceMon = u;
+                r.cambio = 1;
+                r.tipo = QStringLiteral("S");
+                out.scrivi(p.mandato, dataInizio, o.codEuro, r);
+            }
+            esito.righe = out.righe();
+        }
+        if (!tr.commit())
+            throw ErroreDati(db().lastError());
+        return esito;
+    } catch (const ErroreDati& e) {
+        return errore(E::Aggiornamento, e.testo());
+    }
+}
 
 OpzioniSaldiIniziali OpzioniSaldiIniziali::daGlobali()
 {
@@ -396,6 +500,7 @@ OpzioniSaldiIniziali OpzioniSaldiIniziali::daGlobali()
     o.cauPlus = impostazioni().gsCauPlus;
     o.cauMinus = impostazioni().gsCauMinus;
     o.plusMinusUnica = impostazioni().gfPlusMinusUnica;
+    o.cauSaldoIniMeno = impostazioni().gsCauSaldoIniMeno;
     return o;
 }
 

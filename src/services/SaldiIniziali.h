@@ -48,6 +48,7 @@ struct OpzioniSaldiIniziali {
     QString cauPlus = QStringLiteral("PM+");
     QString cauMinus = QStringLiteral("PM-");
     bool plusMinusUnica = false;
+    QString cauSaldoIniMeno = QStringLiteral("SI-");   // a negative opening (pension funds)
 
     static OpzioniSaldiIniziali daGlobali();
 };
@@ -69,6 +70,16 @@ constexpr int kTipoECTutti = 99;
 // The same with the program's state (glCliCodice, gsTabMovLavoro, ...).
 [[nodiscard]] EsitoSaldiIniziali CreaSaldiIniziali(bool cointestati, int dataInizio, int dataFine, int tipoEC,
                                                    bool cedole);
+
+// The opening rows of the pension screen. They differ from creaSaldiIniziali
+// in: only mandates of product class "8", chosen by the client's own holder
+// rows whatever CoIntestato; units moved by the causal's sign whatever its
+// type; a row also at 0 units (for a mandate with movements before the
+// start); no rate, coupon or plus/minus rows; dated dataInizio itself, at
+// the unit value of the day before; causal cauSaldoIni for a value of 0 or
+// more, cauSaldoIniMeno below 0 (amount and units keep their sign). One
+// transaction (a savepoint inside the caller's).
+[[nodiscard]] EsitoSaldiIniziali creaSaldiInizialiFondi(const OpzioniSaldiIniziali& opzioni, int dataInizio);
 
 // First day of the period's copy for a start date: the day after the start
 // when the start day's movements belong to the opening position.

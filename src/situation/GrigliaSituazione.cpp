@@ -74,19 +74,6 @@ int CercaCodiceTipo(const std::vector<SlotCategoria>& slot, const QString& categ
     return -1;
 }
 
-QString PrimaDataMandato(const QString& mandato, const QString& tabMovimenti)
-{
-    if (!nomeTabellaValido(tabMovimenti))
-        throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(tabMovimenti));
-    bool ok = false;
-    const QVariant v = db().scalar(QStringLiteral("SELECT MIN(MovData) FROM %1 WHERE MovMandato = ?").arg(tabMovimenti),
-                                   {mandato}, &ok);
-    if (!ok)
-        throw ErroreDati(db().lastError());
-    const double d = ValoreNumerico(v);
-    return d > 0 ? giorno(int(d), QStringLiteral("dd/mm/yy")) : QStringLiteral(" ");
-}
-
 QString VariazioneAssoluta(double pm, double investito, double versato, double trasfP, double trasfN,
                            const QString& percAss, int versTrasf)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/lookups/Indici.h"
+#include "services/LayoutGriglie.h"
 #include "situation/LayoutGriglia.h"
 
 namespace vestra {
@@ -80,9 +81,6 @@ SituazioneGriglia MostraSituazione(const ContestoGriglia& c, const LayoutGriglia
 // The first slot with this category and group, -1 when none.
 int CercaCodiceTipo(const std::vector<SlotCategoria>& slot, const QString& categoria, const QString& gruppo);
 
-// Date of the mandate's first movement in the stored movements ("dd/mm/yy"),
-// " " when it has none.
-QString PrimaDataMandato(const QString& mandato, const QString& tabMovimenti);
 
 // The absolute variation of a mandate or total as text ("#0.00"), "" when
 // there is none: over the invested amount when gsPercAss is "I" and that

@@ -118,11 +118,6 @@ bool esisteSaldoIniziale(int primoMovimento, int dataDa, int dataA)
     return primoMovimento < dataDa && dataDa > 2 && dataA > 2;
 }
 
-QString nomeLayoutScelto(const QString& chiave)
-{
-    return LeggiIni(percorsi().gsFileIni, QStringLiteral("LAYOUT"), chiave);
-}
-
 LayoutGriglia ImpostaLayoutGriglia(const ParametriLayout& p)
 {
     LayoutGriglia g;
@@ -131,13 +126,9 @@ LayoutGriglia ImpostaLayoutGriglia(const ParametriLayout& p)
     g.colonneFisse = 3;
     g.nome = p.nomeLayout;
     if (!p.nomeLayout.trimmed().isEmpty()) {
-        QSqlQuery q = db().query(QStringLiteral("SELECT LyCampi, Lycolfix FROM Layout WHERE LyElenco = ? AND LyNome = ?"),
-                                 {kChiaveLayoutSituazione, p.nomeLayout});
-        if (!q.isActive())
-            throw ErroreDati(db().lastError());
-        if (q.next()) {
-            const QString campi = ValoreTesto(q.value(0)).trimmed();
-            const int fisse = int(ValoreNumerico(q.value(1)));
+        if (const std::optional<RigaLayout> riga = LeggiRigaLayout(kChiaveLayoutSituazione, p.nomeLayout)) {
+            const QString campi = riga->campi;
+            const int fisse = riga->fisse;
             // A layout that cannot be applied falls back to the default.
             if (campi.size() >= 2 && fisse >= 0 && fisse < campi.size() / 2) {
                 g.layout = campi;
@@ -201,17 +192,6 @@ LayoutGriglia ImpostaLayoutGriglia(const ParametriLayout& p)
         g.colonne.push_back(col);
     }
     return g;
-}
-
-int ColonnaDelCampo(const QString& layoutGriglia, int codice)
-{
-    const QString t = layoutGriglia.trimmed();
-    const int n = int(std::nearbyint(t.size() / 2.0));   // halves to even
-    const QString cercato = QStringLiteral("%1").arg(codice, 2, 10, QLatin1Char('0'));
-    for (int k = 0; k < n; ++k)
-        if (t.mid(2 * k, 2) == cercato)
-            return k;
-    return 0;
 }
 
 QString DescrizioneGruppo(const QString& codice, int raggruppamento)

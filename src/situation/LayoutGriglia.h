@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CatalogoColonne.h"
+#include "services/LayoutGriglie.h"
 
 namespace vestra {
 
@@ -78,11 +79,8 @@ bool esisteSaldoIniziale(int primoMovimento, int dataDa, int dataA);
 // ripiego set. A failed read of table Layout raises ErroreDati.
 LayoutGriglia ImpostaLayoutGriglia(const ParametriLayout& p);
 
-// The layout name chosen for a grid in the local settings (section LAYOUT).
-QString nomeLayoutScelto(const QString& chiave = kChiaveLayoutSituazione);
-
-// The grid column (from 0) of the first pair equal to the code, 0 when absent.
-int ColonnaDelCampo(const QString& layoutGriglia, int codice);
+// The layout name chosen for the situation grid in the local settings.
+inline QString nomeLayoutScelto() { return nomeLayoutScelto(kChiaveLayoutSituazione); }
 
 // Description of a product group under the grouping (TabGruppi or
 // TabGruppi2); "" when not found or unreadable.

@@ -8,10 +8,10 @@
 #include "core/Sessione.h"
 #include "core/startup/Avvio.h"
 #include "platform/db/Database.h"
-#include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
+#include "services/valuation/MovimentiFinti.h"
 #include "situation/DatiMandato.h"
 
 namespace vestra {
@@ -28,41 +28,6 @@ int byteDaIni(const QString& file, const QString& chiave)
     bool ok = false;
     const double v = ValoreDecimale(LeggiIni(file, QStringLiteral("PARAMETRI"), chiave), &ok);
     return ok ? int(v) & 0xFF : 0;
-}
-
-const QString kInserisci = QStringLiteral(
-    "INSERT INTO MovimentiFinti (FinRlordo, FinRNetto, FinCodice, FinMandato, FinProdottoCod, FinProdottoDes,"
-    " FinBuoniCattivi, FinVLordo, FinVNetto, FinPLordo, FinPNetto, FinTLordP, FinTNettP, FinTLordN, FinTNettN,"
-    " FinSaldoI, FinEffett, FinIndice, FinQuote, FinCategoria, FinGruppo, FinMoneta, FinCedole, FinSaldo)"
-    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-
-void scrivi(ScritturaVeloce& w, const MandatoValutato& m, int codice)
-{
-    int i = 0;
-    w.bind(i++, m.tir);
-    w.bind(i++, m.sommaX);
-    w.bind(i++, codice);
-    w.bind(i++, m.mandato);
-    w.bind(i++, m.prodotto);
-    w.bind(i++, m.descrizione);
-    w.bind(i++, m.classe.left(1));
-    w.bind(i++, m.versatoLordo);
-    w.bind(i++, m.versatoNetto);
-    w.bind(i++, m.prelevatoLordo);
-    w.bind(i++, m.prelevatoNetto);
-    w.bind(i++, m.trasferitoPLordo);
-    w.bind(i++, m.trasferitoPNetto);
-    w.bind(i++, m.trasferitoNLordo);
-    w.bind(i++, m.trasferitoNNetto);
-    w.bind(i++, m.saldoIniziale);
-    w.bind(i++, m.investitoEffettivo);
-    w.bind(i++, m.costoMedio);
-    w.bind(i++, m.quote);
-    w.bind(i++, m.categoria);
-    w.bind(i++, m.gruppo.left(1));
-    w.bind(i++, m.moneta);
-    w.bind(i++, m.cedole);
-    w.bind(i++, m.saldo);
 }
 
 AvvisoSituazione erroreAggiornamento(const QString& descrizione)
@@ -192,15 +157,13 @@ RisultatoSituazione CalcolaSituazioneMandati(const ContestoSituazione& c, StatoR
     }
     QString motivo;
     {
-        ScritturaVeloce w(db(), kInserisci);
+        ScrittoreMovimentiFinti w;
         int codice = 0;
         bool scritto = w.ok();
-        for (size_t i = 0; scritto && i < e.mandati.size(); ++i) {
-            scrivi(w, e.mandati[i], ++codice);
-            scritto = w.run();
-        }
+        for (size_t i = 0; scritto && i < e.mandati.size(); ++i)
+            scritto = w.scrivi(rigaSituazione(e.mandati[i]), ++codice);
         if (!scritto)
-            motivo = w.engineMessage().isEmpty() ? w.error() : w.engineMessage();
+            motivo = w.motivo();
     }
     if (!motivo.isNull()) {
         fallisce(tr, erroreAggiornamento(motivo));

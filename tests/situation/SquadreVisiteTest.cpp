@@ -10,7 +10,7 @@
 #include "core/ui/FinestreAperte.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
-#include "situation/InterventiSituazione.h"
+#include "services/InterventiCliente.h"
 #include "situation/NavigazioneSituazione.h"
 #include "situation/SquadreSituazione.h"
 #include "situation/VisitaSituazione.h"

@@ -93,15 +93,36 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella)
 
 Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
 {
-    const QString W = sessione().gsTabMovLavoro;
-    QString t;
+    OpzioniCopiaMovimenti o;
+    o.cliente = sessione().glCliCodice;
+    o.squadra = sessione().glSquadraCodice;
+    o.tabLavoro = sessione().gsTabMovLavoro;
+    o.svuotaPrima = svuotaPrima;
+    o.titolari = cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
+    o.dataDa = dataDa;
+    o.dataA = dataA;
     if (tipoEC)
-        t = filtroTipoEC(*tipoEC);
+        o.filtroTipoEC = filtroTipoEC(*tipoEC);
     try {
-        const QString M = tabellaMovimenti();
+        o.tabMovimenti = tabellaMovimenti();
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + o.tabLavoro, e.testo());
+    }
+    return copiaMovimentiCliente(o);
+}
+
+Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
+{
+    const QString W = o.tabLavoro;
+    const QString& t = o.filtroTipoEC;
+    const bool svuotaPrima = o.svuotaPrima;
+    const int dataDa = o.dataDa, dataA = o.dataA;
+    try {
+        const QString M = o.tabMovimenti;
+        if (!nomeTabellaValido(M))
+            throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(M));
         if (!nomeTabellaValido(W))
             throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(W));
-
         Transaction tr(db());
         if (!tr.active())
             throw ErroreDati(db().lastError());
@@ -130,7 +151,9 @@ Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int 
         // previous client of the same gathering) stays; a table emptied
         // just above holds none, and is not read while it is written.
         const bool filtro = !tipoECTutti(t);
-        const bool squadra = sessione().glSquadraCodice > 0;
+        const bool righeCliente = o.titolari == RegolaTitolari::RigheCliente;
+        const bool cointestati = o.titolari == RegolaTitolari::Cointestati;
+        const bool squadra = o.squadra > 0 && !righeCliente;
         QString mandati = QStringLiteral("SELECT Mandati.ManMandato FROM Mandati");
         if (filtro)
             mandati += QStringLiteral(
@@ -141,9 +164,13 @@ Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int 
             primo = cointestati ? QStringLiteral("1 = 1") : QStringLiteral("CoIntestato < 1");
         else
             primo = cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
-        const QString titolari = QStringLiteral(
-            "SELECT CoMandato FROM Cointestatari WHERE %1"
-            " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?").arg(primo);
+        // The client's own rows only: a row naming him just as the real
+        // holder (CoIntestato) of another's mandate does not count.
+        const QString titolari = righeCliente
+            ? QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?")
+            : QStringLiteral(
+                  "SELECT CoMandato FROM Cointestatari WHERE %1"
+                  " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?").arg(primo);
         const bool salta = !svuotaPrima && saltaDoppioni(W, M);
         QString sql = QStringLiteral(
             "INSERT%3 INTO %1 SELECT %2.* FROM %2"
@@ -170,12 +197,13 @@ Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int 
         if (filtro)
             q.bindValue(i++, t);
         if (squadra) {
-            q.bindValue(i++, sessione().glCliCodice);
-            q.bindValue(i++, sessione().glSquadraCodice);
+            q.bindValue(i++, o.cliente);
+            q.bindValue(i++, o.squadra);
         } else {
-            q.bindValue(i++, sessione().glCliCodice);
+            q.bindValue(i++, o.cliente);
         }
-        q.bindValue(i++, sessione().glCliCodice);
+        if (!righeCliente)
+            q.bindValue(i++, o.cliente);
         esegui(q);
         q.finish();
         if (!tr.commit())

@@ -29,6 +29,26 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella);
 Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA,
                             std::optional<int> tipoEC = std::nullopt);
 
+// Which holder rows choose the mandates of a copy.
+enum class RegolaTitolari {
+    Intestatario,   // the client's holder rows (CoIntestato < 1) and the mandates really his
+    Cointestati,    // every row naming the client, as CoCliente or as CoIntestato
+    RigheCliente    // the client's own rows (CoCliente) whatever CoIntestato; never a team
+};
+
+// The copy with everything it works with given (no session read).
+struct OpzioniCopiaMovimenti {
+    int cliente = 0;
+    int squadra = 0;                     // above 0: the team's copy (not with RigheCliente)
+    QString tabMovimenti = QStringLiteral("Movimenti");
+    QString tabLavoro;
+    bool svuotaPrima = true;
+    RegolaTitolari titolari = RegolaTitolari::Intestatario;
+    int dataDa = 0, dataA = 0;
+    QString filtroTipoEC;                // "" or "TUTT?": every category
+};
+Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o);
+
 // First movement day of the current client for the statement type (99: no
 // or above: no filter), or with ultimo the last one; today when there is
 // none. An index below 99 outside 0..15 raises ErroreDati before any data is read.

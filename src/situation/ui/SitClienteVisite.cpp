@@ -24,7 +24,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
-#include "situation/InterventiSituazione.h"
+#include "services/InterventiCliente.h"
 #include "situation/VisitaSituazione.h"
 
 namespace vestra {

@@ -1,4 +1,4 @@
-#include "situation/InterventiSituazione.h"
+#include "services/InterventiCliente.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -24,13 +24,13 @@ QVector<InterventoCliente> InterventiCliente(int cliente)
     return r;
 }
 
-int AltezzaInterventi(int n, int rowTwips)
+int AltezzaInterventi(int n, int rowTwips, int margineUno, int margineRiga)
 {
     if (n <= 0)
         return 0;
     if (n == 1)
-        return rowTwips + 20;
-    return (rowTwips + 10) * std::min(n, 4);
+        return rowTwips + margineUno;
+    return (rowTwips + margineRiga) * std::min(n, 4);
 }
 
 } // namespace vestra

@@ -1,7 +1,7 @@
 #pragma once
 // The active interventions of a client, with the description and colour of
-// their type, as the situation window lists them; and the height of that
-// list. Headless; database failures raise ErroreDati.
+// their type, as the situation and pension windows list them; and the
+// height of that list. Headless; database failures raise ErroreDati.
 #include <QString>
 #include <QVector>
 
@@ -18,7 +18,8 @@ struct InterventoCliente {
 QVector<InterventoCliente> InterventiCliente(int cliente);
 
 // Height in twips of the list for n rows of rowTwips each: 0 (hidden) for
-// none, one row + 20 for one, (row + 10) for each row shown, at most four.
-int AltezzaInterventi(int n, int rowTwips);
+// none, one row + margineUno for one, (row + margineRiga) for each row
+// shown, at most four (the situation: 20 and 10; the pension window: 10, 5).
+int AltezzaInterventi(int n, int rowTwips, int margineUno = 20, int margineRiga = 10);
 
 } // namespace vestra

@@ -1,0 +1,307 @@
+// The pension window: its two modes, the computation chain (what runs once,
+// what runs again), the client and period fields with their checks, the
+// interventions list, and what it hands back to its opener.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "FixtureFondi.h"
+#include "core/Sessione.h"
+#include "pensions/ui/Pensioni.h"
+#include "platform/ui/Griglia.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/util/Orologio.h"
+
+using namespace vestra;
+using vestra::test::d;
+
+namespace {
+
+class FinestraPensioni : public test::FixtureFondi
+{
+public:
+    void SetUp() override
+    {
+        FixtureFondi::SetUp();
+        msgbox_script::enable();
+        msgbox_script::clear();
+        fissaOggi(QDate(2024, 12, 31));
+        test::Cliente c;
+        c.codice = 1234;
+        c.nome = QStringLiteral("ROSSI MARIO");
+        Libro::cliente(c);
+        c.codice = 77;
+        c.nome = QStringLiteral("BIANCHI LUCA");
+        Libro::cliente(c);
+        fondo("M1", "FP1", 0, {{1234, 0}});
+        fondo("M9", "FP1", 0, {{77, 0}});
+        indice("FP1", d(1, 1, 2009), 10);
+        indice("FP1", d(31, 12, 2024), 12);
+        movimento("M1", "VER", d(1, 6, 2009), 1000, 100);
+        movimento("M1", "VES", d(1, 6, 2011), 200, 20);
+        movimento("M1", "VER", d(1, 6, 2024), 100, 10);
+        movimento("M9", "VER", d(1, 6, 2011), 100, 10);
+    }
+    void TearDown() override
+    {
+        msgbox_script::enable(false);
+        FixtureFondi::TearDown();
+    }
+    static QStringList testiData(Pensioni& w)
+    {
+        QStringList r;
+        for (int i = 3; i <= 8; ++i)
+            r << w.Txt(i)->text();
+        return r;
+    }
+    static void scriviData(Pensioni& w, int primo, const QString& g, const QString& m, const QString& a)
+    {
+        w.Txt(primo)->setText(g);
+        w.Txt(primo + 1)->setText(m);
+        w.Txt(primo + 2)->setText(a);
+    }
+    // The session as the client situation leaves it when it opens the window.
+    static void daSituazione(int cliente, int da, int a, int chiamante = 0)
+    {
+        Sessione& s = sessione();
+        s.glCliCodice = cliente;
+        s.glDataDa = da;
+        s.glDataA = a;
+        s.gyChiamante = chiamante;
+        s.gsTabMovLavoro = QStringLiteral("MovCliente");
+        s.gsNettoLordo = QStringLiteral("N");
+    }
+};
+
+TEST_F(FinestraPensioni, WithoutAClientNothingIsComputed)
+{
+    Pensioni w;
+    ASSERT_TRUE(w.fondiAperti());
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.windowTitle().startsWith("SITUAZIONE FONDI PENSIONE"));
+    EXPECT_FALSE(w.windowTitle().contains("da altra funzione"));
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(w.Txt(1)->isEnabled());
+    EXPECT_TRUE(w.Txt(2)->isEnabled());
+    EXPECT_EQ(w.dataFineProposta(), d(31, 12, 2024));
+    EXPECT_EQ(w.Txt(6)->text() + w.Txt(7)->text() + w.Txt(8)->text(), "31122024");
+    EXPECT_EQ(w.calcoli(), 0);
+    EXPECT_EQ(w.preparazioni(), 0);
+    EXPECT_FALSE(w.griglia()->isVisible());
+}
+
+TEST_F(FinestraPensioni, FromTheSituationItValuesItsOwnCopyAndGivesTheSessionBack)
+{
+    // The situation's copy of another client, which the window must never write.
+    run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+        " SELECT MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote FROM Movimenti"
+        " WHERE MovMandato = 'M1' AND MovData BETWEEN ? AND ?", {d(1, 1, 2010), d(31, 12, 2012)});
+    const int primaOpener = count("SELECT COUNT(*) FROM MovCliente");
+    ASSERT_EQ(primaOpener, 1);
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012), 70);
+    {
+        Pensioni w;
+        EXPECT_EQ(testiData(w), QStringList({"01", "01", "2010", "31", "12", "2012"}));
+        EXPECT_FALSE(w.Txt(1)->isEnabled());
+        EXPECT_FALSE(w.Txt(2)->isEnabled());
+        EXPECT_EQ(w.Txt(2)->text(), "ROSSI MARIO");
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.windowTitle().startsWith("SITUAZIONE FONDI PENSIONE  (da altra funzione)   | "));
+        EXPECT_EQ(w.calcoli(), 1);
+        EXPECT_EQ(w.preparazioni(), 0);   // the opener's copy is taken over, not made again
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovPensione"), 1);
+        EXPECT_TRUE(w.situazioneCalcolata());
+        ASSERT_EQ(w.risultato().fondi.size(), 1u);
+        EXPECT_DOUBLE_EQ(w.risultato().fondi[0].quote, 20);
+
+        // A second activation keeps one caption.
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.windowTitle().count('|'), 1);
+
+        // A new start date: a new copy (with the opening row) into MovPensione only.
+        scriviData(w, 3, "01", "01", "2011");
+        w.LasciaCampo(5);
+        EXPECT_EQ(w.preparazioni(), 1);
+        EXPECT_EQ(w.calcoli(), 2);
+        ASSERT_EQ(w.risultato().fondi.size(), 1u);
+        EXPECT_DOUBLE_EQ(w.risultato().fondi[0].quote, 120);
+        EXPECT_DOUBLE_EQ(w.risultato().fondi[0].saldoIniziale, 1000);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);
+        EXPECT_EQ(sessione().gsTabMovLavoro, "MovPensione");
+        w.close();
+    }
+    const Sessione& s = sessione();
+    EXPECT_EQ(s.glCliCodice, 1234);
+    EXPECT_EQ(s.glDataDa, d(1, 1, 2010));
+    EXPECT_EQ(s.glDataA, d(31, 12, 2012));
+    EXPECT_EQ(s.gsTabMovLavoro, "MovCliente");
+    EXPECT_EQ(s.gsNettoLordo, "N");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);
+}
+
+TEST_F(FinestraPensioni, FieldChecksAndTheirFocus)
+{
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const int calcoli = w.calcoli();
+    struct Caso {
+        int campo;
+        QStringList data;   // start or end boxes
+        QString messaggio;
+        int numero, fuoco;
+    };
+    const std::vector<Caso> casi = {
+        {5, {"31", "02", "2011"}, "DATA INIZIALE ERRATA", 5, 3},
+        {4, {"01", "13", "2011"}, "MESE INIZIALE ERRATO", 4, 3},
+        {3, {"32", "01", "2011"}, "GIORNO INIZIALE ERRATO", 3, 3},
+        {8, {"30", "02", "2012"}, "DATA FINALE ERRATA", 8, 6},
+        {7, {"01", "13", "2012"}, "MESE FINALE ERRATO", 7, 6},
+    };
+    for (const Caso& c : casi) {
+        msgbox_script::clear();
+        const int primo = c.campo <= 5 ? 3 : 6;
+        scriviData(w, primo, c.data[0], c.data[1], c.data[2]);
+        w.EntraCampoPensioni(c.campo);
+        w.LasciaCampo(c.campo);
+        ASSERT_EQ(msgbox_script::shown().size(), 1u) << c.messaggio.toStdString();
+        EXPECT_EQ(msgbox_script::shown()[0].text, c.messaggio);
+        EXPECT_TRUE(msgbox_script::shown()[0].title.endsWith(" -ERRORE N. " + QString::number(c.numero)));
+        EXPECT_EQ(w.campoCorrente(), c.fuoco);
+        EXPECT_EQ(w.calcoli(), calcoli);
+        scriviData(w, primo, primo == 3 ? "01" : "31", primo == 3 ? "01" : "12", primo == 3 ? "2010" : "2012");
+    }
+    // A day the old month lacks, while the month is still being typed: no
+    // message, and the boxes keep what was typed.
+    msgbox_script::clear();
+    scriviData(w, 3, "31", "01", "2010");
+    w.EntraCampoPensioni(3);
+    w.LasciaCampo(3);
+    w.Txt(4)->setText("02");
+    w.EntraCampoPensioni(4);
+    w.LasciaCampo(4);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(testiData(w).mid(0, 3), QStringList({"31", "02", "2010"}));
+}
+
+TEST_F(FinestraPensioni, ClientByCodeOrNameComputesOnceAndOnlyOnAChange)
+{
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    w.Txt(1)->setText(" ");
+    w.EntraCampoPensioni(1);
+    w.Txt(1)->setText("1234");
+    w.LasciaCampo(1);
+    EXPECT_EQ(w.Txt(2)->text(), "ROSSI MARIO");
+    EXPECT_EQ(w.calcoli(), 1);
+    EXPECT_EQ(w.preparazioni(), 1);
+    EXPECT_EQ(sessione().glCliCodice, 1234);
+
+    // The same code typed again: nothing.
+    w.EntraCampoPensioni(1);
+    w.Txt(1)->setText("1234");
+    w.LasciaCampo(1);
+    EXPECT_EQ(w.calcoli(), 1);
+
+    // An unknown code: its message, the client cleared, nothing computed.
+    msgbox_script::clear();
+    w.EntraCampoPensioni(1);
+    w.Txt(1)->setText("999");
+    w.LasciaCampo(1);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "CODICE CLIENTE INESISTENTE");
+    EXPECT_EQ(sessione().glCliCodice, 0);
+    EXPECT_EQ(w.calcoli(), 1);
+
+    // A name matching one client: code and name filled, one computation.
+    w.EntraCampoPensioni(2);
+    w.Txt(2)->setText("BIANCHI");
+    w.LasciaCampo(2);
+    EXPECT_EQ(w.Txt(1)->text(), "77");
+    EXPECT_EQ(w.Txt(2)->text(), "BIANCHI LUCA");
+    EXPECT_EQ(w.calcoli(), 2);
+    ASSERT_EQ(w.risultato().fondi.size(), 1u);
+    EXPECT_EQ(w.risultato().fondi[0].mandato, "M9");
+
+    // A name matching none.
+    msgbox_script::clear();
+    w.EntraCampoPensioni(2);
+    w.Txt(2)->setText("VERDI");
+    w.LasciaCampo(2);
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "CLIENTE NON CODIFICATO");
+    EXPECT_EQ(w.calcoli(), 2);
+}
+
+TEST_F(FinestraPensioni, ViewAndChangedDataRecomputeOnceAndTheFlagGoesBack)
+{
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    {
+        Pensioni w;
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.calcoli(), 1);
+        EXPECT_EQ(w.preparazioni(), 1);
+        w.combo1()->setCurrentIndex(1);
+        Q_EMIT w.combo1()->activated(1);
+        EXPECT_EQ(w.calcoli(), 2);
+        EXPECT_TRUE(w.lordo());
+        Q_EMIT w.combo1()->activated(1);
+        EXPECT_EQ(w.calcoli(), 2);
+
+        // A window opened from here changed the movements.
+        sessione().gyRicalcola = 1;
+        w.RicalcolaSeVariato();
+        EXPECT_EQ(w.calcoli(), 3);
+        EXPECT_EQ(sessione().gyRicalcola, 0);
+        w.RicalcolaSeVariato();
+        EXPECT_EQ(w.calcoli(), 3);
+
+        w.checkClose()->click();
+        EXPECT_EQ(w.calcoli(), 4);
+        w.close();
+    }
+    EXPECT_EQ(sessione().gyRicalcola, 1);
+    EXPECT_EQ(sessione().gsNettoLordo, "N");
+}
+
+TEST_F(FinestraPensioni, InterventionsListHeight)
+{
+    run("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('A1', 'UNO', 255), ('A2', 'DUE', 0),"
+        " ('A3', 'TRE', 0), ('A4', 'QUATTRO', 0), ('A5', 'CINQUE', 0), ('A6', 'SEI', 0), ('A7', 'SETTE', 0),"
+        " ('A8', 'OTTO', 0)");
+    run("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1234, 'A1', ' '), (1234, 'A8', 'S')");
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    QTableView* t = w.interventi();
+    const int riga = pxToTwips(t->verticalHeader()->defaultSectionSize());
+    ASSERT_TRUE(t->isVisible());
+    EXPECT_EQ(t->model()->rowCount(), 1);   // the deleted one never shows
+    const int bordo = 2 * t->frameWidth();   // the rows' height is inside the frame
+    EXPECT_EQ(t->height() - bordo, twipsToPx(riga + 10));
+
+    for (const char* c : {"A2", "A3", "A4", "A5", "A6", "A7"})
+        run("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1234, ?, ' ')", {QString::fromLatin1(c)});
+    w.CaricaInterventiCliente();
+    EXPECT_EQ(t->model()->rowCount(), 7);
+    EXPECT_EQ(t->height() - bordo, twipsToPx(4 * (riga + 5)));
+
+    run("DELETE FROM Azioni");
+    w.CaricaInterventiCliente();
+    EXPECT_FALSE(t->isVisible());
+}
+
+} // namespace
