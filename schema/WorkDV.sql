@@ -767,3 +767,22 @@ CREATE TABLE IF NOT EXISTS SWMovXprod (
     CliCap TEXT COLLATE NOCASE,
     CliProvincia TEXT COLLATE NOCASE
 );
+
+-- The unit-value variation between two dates: one row per product listed,
+-- its values at the start and end day (VOldData/VNewData the days of the
+-- rows used, "#" in VNoOldData/VNoNewData when they differ from the days
+-- asked) and the change in percent.
+CREATE TABLE IF NOT EXISTS WVarIndici (
+    VCodice TEXT COLLATE NOCASE,
+    VDescrizione TEXT COLLATE NOCASE,
+    VCategoria TEXT COLLATE NOCASE,
+    VMoneta TEXT COLLATE NOCASE,
+    VOldVal REAL,
+    VNewVal REAL,
+    VPercento REAL,
+    VOldData INTEGER,
+    VNewData INTEGER,
+    VNoIndici INTEGER,
+    VNoOldData TEXT,
+    VNoNewData TEXT
+);
