@@ -147,6 +147,7 @@ void VarIndici::costruisci()
         m_cmdData[size_t(g)] = new QPushButton(QStringLiteral("..."), this);
         m_cmdData[size_t(g)]->setObjectName(QStringLiteral("cmdData(%1)").arg(g));
         m_cmdData[size_t(g)]->setToolTip(QStringLiteral("Calendario"));
+        m_cmdData[size_t(g)]->setMaximumWidth(m_cmdData[size_t(g)]->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
         m_cmdData[size_t(g)]->setAutoDefault(false);
         m_cmdData[size_t(g)]->setFocusPolicy(Qt::NoFocus);
         connect(m_cmdData[size_t(g)], &QPushButton::clicked, this, [this, g] { Calendario(g); });
