@@ -819,4 +819,21 @@ CREATE TABLE IF NOT EXISTS PrtAppunt (
     PaStato TEXT COLLATE NOCASE,
     PaChiuso TEXT COLLATE NOCASE,
     PaDataOra REAL
+-- The unit-value variation between two dates: one row per product listed,
+-- its values at the start and end day (VOldData/VNewData the days of the
+-- rows used, "#" in VNoOldData/VNoNewData when they differ from the days
+-- asked) and the change in percent.
+CREATE TABLE IF NOT EXISTS WVarIndici (
+    VCodice TEXT COLLATE NOCASE,
+    VDescrizione TEXT COLLATE NOCASE,
+    VCategoria TEXT COLLATE NOCASE,
+    VMoneta TEXT COLLATE NOCASE,
+    VOldVal REAL,
+    VNewVal REAL,
+    VPercento REAL,
+    VOldData INTEGER,
+    VNewData INTEGER,
+    VNoIndici INTEGER,
+    VNoOldData TEXT,
+    VNoNewData TEXT
 );

@@ -63,16 +63,31 @@ std::optional<QString> tipoDi(const QString& tabella, int codice)
 // nuovo; the row's other columns are left as they are.
 void scriviRiga(const QString& tabella, int codice, bool nuovo, const ColonneMovimento& c, const QString& tipo)
 {
-    const QVariantList valori{c.mandato,     c.causale,  c.data,        c.quote,         c.monetaImp,
-                              c.importoMon,  c.spese,    c.commissioni, c.monetaInd,     c.indiceMon,
-                              c.indiceCmb,   c.importo,  c.indice,      tipo,            c.perc1,
-                              c.perc2,       codice};
+    QVariantList valori{c.mandato,     c.causale,  c.data,        c.quote,         c.monetaImp,
+                        c.importoMon,  c.spese,    c.commissioni, c.monetaInd,     c.indiceMon,
+                        c.indiceCmb,   c.importo,  c.indice,      tipo,            c.perc1,
+                        c.perc2,       codice};
     if (nuovo) {
+        QString extra, segnaposti;
+        if (c.rapporto) {
+            extra += QStringLiteral(", MovRapporto");
+            valori << *c.rapporto;
+        }
+        if (c.prodotto) {
+            extra += QStringLiteral(", MovProdotto");
+            valori << *c.prodotto;
+        }
+        if (c.dataBc) {
+            extra += QStringLiteral(", MovDataBc");
+            valori << *c.dataBc;
+        }
+        for (int i = 17; i < valori.size(); ++i)
+            segnaposti += QStringLiteral(",?");
         esegui(QStringLiteral(
                    "INSERT INTO %1 (MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp, MovImportoMon,"
                    " MovSpese, MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovImporto, MovIndice,"
-                   " MovTipo, MovPerc1, MovPerc2, MovCodice) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                   .arg(tabella),
+                   " MovTipo, MovPerc1, MovPerc2, MovCodice%2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?%3)")
+                   .arg(tabella, extra, segnaposti),
                valori);
     } else {
         esegui(QStringLiteral(

@@ -40,6 +40,10 @@ struct ColonneMovimento {
     double indiceMon = 0, indiceCmb = 1;
     double importo = 0, indice = 0;   // in euro
     double perc1 = 0, perc2 = 0;
+    // Written only when set (a copy carries them over; the editors leave
+    // the table's defaults).
+    std::optional<QString> rapporto, prodotto;
+    std::optional<double> dataBc;
 };
 
 // The columns, or the number of the field whose text is no number (11

@@ -15,6 +15,7 @@
 #include "prices/ui/FinestreStorici.h"
 #include "prices/ui/GesCambi.h"
 #include "prices/ui/GesIndici.h"
+#include "prices/ui/VarIndici.h"
 
 namespace vestra::test {
 namespace {
@@ -75,6 +76,16 @@ const RegistraFinestra kVIndProd{"VIndProd", [](ProgrammaProva& p) -> QWidget* {
 
 const RegistraFinestra kEspMonB{"EspMonB", [](ProgrammaProva& p) -> QWidget* {
     return mostra(new EspMonB(QStringLiteral("EUR"), &p.frame()));
+}};
+
+const RegistraFinestra kVarIndici{"VarIndici", [](ProgrammaProva& p) -> QWidget* {
+    return mostra(new VarIndici(&p.frame()));
+}};
+
+const RegistraFinestra kGesIndiciEsportazione{"GesIndiciEsportazione", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = mostra(new GesIndici(kIndiciDaMovimenti, &p.frame()));
+    w->ApriEsportazione();
+    return w;
 }};
 
 } // namespace

@@ -204,7 +204,7 @@ namespace {
 
 // The first dated value after the day (999999 when there is none, already
 // rounded); euro (as read) is set only when a row was used.
-double successivo(const QString& c, int data, int decimali, double& euro)
+double successivo(const QString& c, int data, int decimali, double& euro, int* giorno = nullptr)
 {
     const int d = data <= kOrdine ? kOrdine : data;
     // Each pass either returns or deletes one zero row: the loop ends.
@@ -223,6 +223,8 @@ double successivo(const QString& c, int data, int decimali, double& euro)
                     euro = q.numero(2);
                     if (v == 0)
                         zero = q.value(0);
+                    else if (giorno)
+                        *giorno = q.giorno(0);
                 }
             }
         }
@@ -276,12 +278,14 @@ std::optional<ValoreIndice> ultimaRiga(const QByteArray& codice, int data, const
         if (v == 0)
             return std::nullopt;
         u.euroLetto = q.numero(2);
+        u.giornoRiga = kFisso;
     } else if (giorno <= data && giorno < kFisso) {
         v = q.real(1);
         if (v == 0)
             return std::nullopt;
         u.euroLetto = q.numero(2);
         u.data = q.value(0).toInt();
+        u.giornoRiga = u.data;
     } else {
         return std::nullopt;
     }
@@ -364,8 +368,10 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
                 if (q.integer(0) == 1) {
                     v = R(q.valoreIndice(2, c, kFisso), dec);
                     r.euroLetto = q.numero(3);
-                    if (v != 0)
+                    if (v != 0) {
+                        r.giornoRiga = kFisso;
                         break;
+                    }
                 } else {
                     datato = true;
                     giorno = q.value(1);
@@ -381,12 +387,13 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, const Opzio
                 v = monNullo ? valoreRiga(QVariant(), c, giorno.toInt()) : valoreMon;
                 r.euroLetto = valoreEuro;
                 r.data = giorno.toInt();
+                r.giornoRiga = r.data;
                 if (v == 0) {
                     cancellaIndiceZero(c, giorno);
                     continue;
                 }
             } else {
-                v = successivo(c, data, dec, r.euroLetto);
+                v = successivo(c, data, dec, r.euroLetto, &r.giornoRiga);
             }
         }
         if (v == kNessunValore)

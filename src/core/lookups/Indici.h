@@ -37,6 +37,10 @@ struct ValoreIndice {
     double valore = 0;       // in the product's own currency
     QString moneta;          // the product's currency (the euro code when not in the master)
     int data = 0;            // day of the dated row used; 0 for the hand-typed or a later row
+    // Day of the Indici row the value came from, whichever it was (dated,
+    // hand-typed 31/12/2199 or the first later one); 0 when no row was used
+    // (a product not tied to unit values, or none stored at all).
+    int giornoRiga = 0;
     // Euro value of the row used (1 for a product without unit values),
     // rounded as amounts. Rounded when asked: a valuation never asks.
     double valoreEuro() const;

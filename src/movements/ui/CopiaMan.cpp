@@ -1,4 +1,5 @@
 #include "movements/ui/CopiaMan.h"
+#include "movements/ui/CopiaMov.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -881,6 +882,8 @@ void registraCopiaMan()
         CopiaMan w(modo, opener ? opener->window() : nullptr);
         w.exec();
     };
+    // The movement duplication of the same menu.
+    registraCopiaMov();
 }
 
 } // namespace vestra

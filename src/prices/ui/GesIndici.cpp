@@ -41,6 +41,7 @@
 #include "prices/RigheOrdine.h"
 #include "prices/StatoPrezzi.h"
 #include "prices/ui/ModelloIndici.h"
+#include "prices/ui/VarIndici.h"
 
 namespace vestra {
 
@@ -227,11 +228,7 @@ void GesIndici::costruisci()
     m_cmdExp->setAutoDefault(false);
     m_cmdExp->setFocusPolicy(Qt::TabFocus);
     m_cmdExp->installEventFilter(this);
-    connect(m_cmdExp, &QPushButton::clicked, this, [this] {
-        m_pctExport->show();
-        m_pctExport->raise();
-        vaiCampo(4);
-    });
+    connect(m_cmdExp, &QPushButton::clicked, this, [this] { ApriEsportazione(); });
     altre->addWidget(m_cmdExp);
     altre->addStretch(1);
     filtri->addLayout(altre);
@@ -335,6 +332,7 @@ void GesIndici::costruisci()
         reject();
     });
     impostaModifica();
+    costruisciEsportazione();
 }
 
 // ---- Load ------------------------------------------------------------------
@@ -668,7 +666,7 @@ bool GesIndici::tastoFinestra(QKeyEvent* k)
         return true;
     }
     if (tasto == Qt::Key_F2 && m_pctExport->isVisible()) {
-        m_pctExport->hide();
+        ChiudiEsportazione(false);
         return true;
     }
     m_saltaControllo = true;
@@ -734,6 +732,8 @@ void GesIndici::done(int r)
 void registraGesIndici()
 {
     menuHooks().apriGesIndici = [](QWidget* opener) { GesIndici::apri(opener, sessione().gyChiamante); };
+    // The variation list of the same menu.
+    registraVarIndici();
 }
 
 } // namespace vestra

@@ -16,11 +16,13 @@
 
 #include "prices/ElencoIndici.h"
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QMouseEvent;
 class QPushButton;
 class QRadioButton;
@@ -116,6 +118,23 @@ public:
     void Ordina();
     bool modoOrdine() const;
     void spostaRiga(int da, int a);
+    // The export panel and the ways out of the window.
+    QLabel* lbFilExp() const { return m_lbFilExp; }
+    QPushButton* CmdExport(int i) const { return m_cmdExport.at(size_t(i)); }
+    QMenuBar* barraMenu() const { return m_barra; }
+    QAction* Mu_Appl(int i) const { return m_muAppl.at(size_t(i)); }
+    QAction* Mu_fine() const { return m_muFine; }
+    QString CartellaEsportazione() const { return m_cartellaEsp; }
+    QString NomeEsportazione() const { return m_nomeEsp; }
+    void ApriEsportazione();                // "&ESPORTA" of the window
+    void ScegliFileEsportazione();          // click on lbFilExp: the file dialog
+    void FileEsportazioneScelto(const QString& percorso);   // "" cancelled
+    void Esporta();                         // "&ESPORTA" of the panel
+    void ChiudiEsportazione(bool colMouse); // "&USCITA" of the panel
+    void Prodotti();                        // "&Prodotti"
+    void Valute();                          // "&Valute"
+    void PerProdotto();                     // "&Per Prodotto"
+    void StatisticheProdotto();             // "&Statistiche"
     QTimer* Timer1() const { return m_timer; }
     QMenu* Mp_popup() const { return m_popup; }
     QString ProdottoCliccato() const { return m_prodottoCliccato; }
@@ -163,6 +182,7 @@ private:
     void salvaOrdine();
     void primaDiComando();
     void impostaModifica();
+    void costruisciEsportazione();
 
     int m_chiamante = kIndiciDaMovimenti;
     bool m_tabellaAperta = false;
@@ -232,6 +252,13 @@ private:
     QWidget* m_pctChkProd = nullptr;
     QWidget* m_pctExport = nullptr;
     QGroupBox* m_frmDitta = nullptr;
+    QLabel* m_lbFilExp = nullptr;
+    std::array<QPushButton*, 2> m_cmdExport{};
+    QMenuBar* m_barra = nullptr;
+    std::array<QAction*, 2> m_muAppl{};
+    QAction* m_muFine = nullptr;
+    QString m_cartellaEsp;
+    QString m_nomeEsp;
 };
 
 // Fills the openers of the unit-value window (the client situation's menu

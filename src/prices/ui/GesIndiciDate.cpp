@@ -480,7 +480,7 @@ bool GesIndici::eventFilter(QObject* o, QEvent* e)
             break;
         }
         // Leaving a field by these buttons checks nothing.
-        if (e->type() == QEvent::MouseButtonPress && (o == m_cmdExp || o == m_cmdc[0]))
+        if (e->type() == QEvent::MouseButtonPress && (o == m_cmdExp || o == m_cmdc[0] || o == m_cmdExport[1]))
             m_saltaControllo = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
         break;
     case QEvent::MouseButtonDblClick:
