@@ -165,6 +165,9 @@ struct MenuHooks {
     // (TabCliAttivita, TabCliReferenze, TabCliRelazioni,
     // TabCliRiconoscimenti), modal: for the client editors.
     std::function<void(QWidget* opener)> apriAggClTab;
+    // The investment paths (AggPerco), modal; the mandate editor reloads its
+    // path list afterwards.
+    std::function<void(QWidget* opener)> apriAggPerco;
 };
 
 MenuHooks& menuHooks();
