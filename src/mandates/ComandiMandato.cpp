@@ -28,8 +28,8 @@ Esito daErrore(const QString& errore)
 
 // The mandates of the client that no other client holds.
 const char* kSoloDelCliente =
-    "SELECT c.CoMandato FROM Cointestatari c WHERE c.CoCliente = ?1 AND NOT EXISTS"
-    " (SELECT 1 FROM Cointestatari o WHERE o.CoMandato = c.CoMandato AND o.CoCliente <> ?1)";
+    "SELECT c.CoMandato FROM Cointestatari c WHERE c.CoCliente = ? AND NOT EXISTS"
+    " (SELECT 1 FROM Cointestatari o WHERE o.CoMandato = c.CoMandato AND o.CoCliente <> ?)";
 
 } // namespace
 
@@ -216,9 +216,9 @@ Esito SpostaMandati(int cliente1, int cliente2, const QStringList& da1a2, const 
         return fallimento(testo, db.lastError());
     for (int cliente : {cliente1, cliente2})
         if (!db.exec(QStringLiteral("UPDATE Clienti SET CliCategoria = CASE WHEN EXISTS"
-                                    " (SELECT 1 FROM Cointestatari WHERE CoCliente = ?1) THEN '' ELSE 'ZZZZZ' END"
-                                    " WHERE CliCodice = ?1"),
-                     {cliente}))
+                                    " (SELECT 1 FROM Cointestatari WHERE CoCliente = ?) THEN '' ELSE 'ZZZZZ' END"
+                                    " WHERE CliCodice = ?"),
+                     {cliente, cliente}))
             return fallimento(testo, db.lastError());
     if (!t.commit())
         return fallimento(testo, db.lastError());
@@ -270,7 +270,7 @@ EsitoCancellazioneCliente CancellaMandatiCliente(int cliente, const QString& tab
         QStringLiteral("DELETE FROM Mandati WHERE ManMandato IN (%1)").arg(soli),
     };
     for (int i = 0; i < 4; ++i)
-        if (!db.exec(passi[i], {cliente}))
+        if (!db.exec(passi[i], {cliente, cliente}))
             return ferma(i == 0 ? 1 : 2);
     if (!db.exec(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ?"), {cliente}))
         return ferma(3);

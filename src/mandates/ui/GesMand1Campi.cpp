@@ -102,6 +102,10 @@ void GesMand1::entrato(int i)
 
 void GesMand1::uscito(int i)
 {
+    if (m_altraFinestra) {
+        m_altraFinestra = false;
+        return;
+    }
     iCampoAttivo = 0;
     if (fSaltaControllo) {
         fSaltaControllo = false;
@@ -186,9 +190,13 @@ bool GesMand1::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::FocusOut: {
         const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
         const bool altrove = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
-        if (i == 32 || i == 84)
-            uscito(i);
-        else if (obj == cmbPeriodo && !altrove && !m_inControlloPeriodo && !InCaricamento && isVisible())
+        // Another window taking the focus is no leaving of the box.
+        if (i == 32 || i == 84) {
+            if (!altrove)
+                uscito(i);
+        } else if (i > 0) {
+            m_altraFinestra = altrove;
+        } else if (obj == cmbPeriodo && !altrove && !m_inControlloPeriodo && !InCaricamento && isVisible())
             cmbPeriodo_Uscita();
         break;
     }

@@ -1,6 +1,7 @@
 #include "mandates/ui/RegistraMandati.h"
 
 #include "core/ui/MenuHooks.h"
+#include "mandates/ui/CkDelCli.h"
 #include "mandates/ui/EspMarry.h"
 #include "mandates/ui/GesMand1.h"
 
@@ -11,6 +12,7 @@ void registraMandati()
     MenuHooks& hooks = menuHooks();
     hooks.espMarry = [](QWidget* owner) { EspMarry::Mostra(owner); };
     registraGesMand1();
+    hooks.apriCkDelCli = [](QWidget* opener) { return CkDelCli::Apri(opener); };
 }
 
 } // namespace vestra
