@@ -12,6 +12,8 @@
 #include "mandates/products/ui/AggCateg.h"
 #include "mandates/products/ui/AggGruppi.h"
 #include "mandates/products/ui/GesCategorie.h"
+#include "mandates/ui/AggCoint.h"
+#include "mandates/ui/CkDelCli.h"
 #include "mandates/ui/EspMarry.h"
 #include "mandates/ui/GesMand1.h"
 #include "mandates/ui/GesTipiPac.h"
@@ -83,6 +85,29 @@ const RegistraFinestra kGesCategorie{"GesCategorie", [](ProgrammaProva& p) -> QW
     return mostra(new GesCategorie(&p.frame()));
 }};
 const RegistraFinestra kEspMarry{"EspMarry", [](ProgrammaProva& p) { return mostra(new EspMarry(&p.frame())); }};
+const RegistraFinestra kAggCoint{"AggCoint", [](ProgrammaProva& p) -> QWidget* {
+    // The client's mandates against another client's.
+    p.suCliente();
+    Sessione& s = sessione();
+    s.glDataDa = ProgrammaProva::kCliente;
+    s.glDataA = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ?"),
+                            {ProgrammaProva::kCliente})
+                    .toInt();
+    auto* w = new AggCoint(&p.frame());
+    mostra(w);
+    w->Carica();
+    s.glDataDa = 0;
+    s.glDataA = 0;
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kCkDelCli{"CkDelCli", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    CaricaCliente(sessione().glCliCodice);
+    auto* w = new CkDelCli(&p.frame());
+    w->Carica();
+    return mostra(w);
+}};
 
 } // namespace
 } // namespace vestra::test
