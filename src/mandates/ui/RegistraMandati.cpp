@@ -3,6 +3,7 @@
 #include "core/ui/MenuHooks.h"
 #include "mandates/ui/CkDelCli.h"
 #include "mandates/ui/EspMarry.h"
+#include "mandates/ui/GesMand.h"
 #include "mandates/ui/GesMand1.h"
 
 namespace vestra {
@@ -13,6 +14,7 @@ void registraMandati()
     hooks.espMarry = [](QWidget* owner) { EspMarry::Mostra(owner); };
     registraGesMand1();
     hooks.apriCkDelCli = [](QWidget* opener) { return CkDelCli::Apri(opener); };
+    registraGesMand();
 }
 
 } // namespace vestra
