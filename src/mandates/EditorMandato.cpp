@@ -9,6 +9,7 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
 #include "platform/util/SubRoutines.h"
+#include "services/PeriodDates.h"
 
 namespace vestra {
 
@@ -131,6 +132,131 @@ ControlloPeriodo ControllaPeriodo(int unita, const QString& testoUnita, const QS
         c.messaggio = QStringLiteral("Indicare quanti ") + testoUnita;
     }
     return c;
+}
+
+RuoloData RuoloCampoData(int campo)
+{
+    static const int giorni[] = {5, 10, 16, 21};
+    for (int g : giorni) {
+        if (campo == g)
+            return RuoloData::Giorno;
+        if (campo == g + 1)
+            return RuoloData::Mese;
+        if (campo == g + 2)
+            return RuoloData::Anno;
+    }
+    if (campo >= 35 && campo <= 82) {
+        switch ((campo - 35) % 5) {
+        case 0:
+            return RuoloData::Giorno;
+        case 1:
+            return RuoloData::Mese;
+        case 2:
+            return RuoloData::Anno;
+        default:
+            break;
+        }
+    }
+    return RuoloData::Nessuno;
+}
+
+int ControllaCampoData(int campo, const QString& giorno, const QString& mese, const QString& anno)
+{
+    switch (RuoloCampoData(campo)) {
+    case RuoloData::Giorno:
+        return numeroIniziale(giorno) > 31 ? campo : 0;
+    case RuoloData::Mese:
+        return numeroIniziale(mese) > 12 ? campo : 0;
+    case RuoloData::Anno: {
+        const QString d = giorno.trimmed() + QLatin1Char('/') + mese.trimmed() + QLatin1Char('/') + anno.trimmed();
+        if (d == QLatin1String("//") || d == QLatin1String("00/00/0000"))
+            return 0;
+        return DataDaCampi(DataInCampi{giorno, mese, anno}).isValid() ? 0 : campo;
+    }
+    case RuoloData::Nessuno:
+        break;
+    }
+    return 0;
+}
+
+int ControllaIban(const QString& testo)
+{
+    const QString x = testo.trimmed();
+    if (x.left(2) != QLatin1String("IT"))
+        return 91;
+    if (ValoreNumerico(x.mid(2, 2)) == 0)
+        return 92;
+    const QChar cin = x.size() > 4 ? x.at(4) : QChar();
+    if (cin < QLatin1Char('A') || cin > QLatin1Char('Z'))
+        return 93;
+    if (ValoreNumerico(x.mid(5, 5)) == 0)
+        return 94;
+    if (ValoreNumerico(x.mid(10, 5)) == 0)
+        return 95;
+    if (x.size() < 27)
+        return 96;
+    return 0;
+}
+
+QString MessaggioErroreMandato(int numero)
+{
+    switch (numero) {
+    case 1:
+        return QStringLiteral("PRODOTTO NON CODIFICATO");
+    case 2:
+        return QStringLiteral("CODICE MARRIAGE INESISTENTE");
+    case 3:
+        return QStringLiteral("MARRIAGE NON CODIFICATO");
+    case 26:
+        return QStringLiteral("CODICE CONTRAENTE INESISTENTE");
+    case 28:
+        return QStringLiteral("CODICE ASSICURATO INESISTENTE");
+    case 91:
+        return QStringLiteral("CODICE NAZIONE ERRATO");
+    case 92:
+        return QStringLiteral("NUMERI DI CONTROLLO ERRATI");
+    case 93:
+        return QStringLiteral("CODICE CIN ERRATO");
+    case 94:
+        return QStringLiteral("CODICE ABI ERRATO");
+    case 95:
+        return QStringLiteral("CODICE  CAB ERRATO");
+    case 96:
+        return QStringLiteral("CODICE IBAN NON DI 27 CARATTERI");
+    default:
+        break;
+    }
+    QString data;
+    if (numero >= 5 && numero <= 7)
+        data = QStringLiteral("EMISSIONE");
+    else if (numero >= 10 && numero <= 12)
+        data = QStringLiteral("ACQUISTO");
+    else if (numero >= 16 && numero <= 18)
+        data = QStringLiteral("PAG. RATA");
+    else if (numero >= 21 && numero <= 23)
+        data = QStringLiteral("SCADENZA");
+    else if (numero >= 35 && numero <= 82)
+        data = QStringLiteral("INIZIO PERIODO");
+    switch (data.isEmpty() ? RuoloData::Nessuno : RuoloCampoData(numero)) {
+    case RuoloData::Giorno:
+        return QStringLiteral("GIORNO ") + data + QStringLiteral(" ERRATO");
+    case RuoloData::Mese:
+        return QStringLiteral("MESE ") + data + QStringLiteral(" ERRATO");
+    case RuoloData::Anno:
+        return QStringLiteral("DATA ") + data + QStringLiteral(" ERRATA");
+    case RuoloData::Nessuno:
+        break;
+    }
+    return QString();
+}
+
+int CampoErroreMandato(int numero)
+{
+    if (numero >= 91 && numero <= 96)
+        return 25;
+    if (RuoloCampoData(numero) == RuoloData::Anno)
+        return numero - 2;
+    return numero;
 }
 
 } // namespace vestra

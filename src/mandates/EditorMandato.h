@@ -80,4 +80,26 @@ struct ControlloPeriodo {
 // checked.
 ControlloPeriodo ControllaPeriodo(int unita, const QString& testoUnita, const QString& testo, bool listaVisibile);
 
+// ---- Checks of the boxes that need no look-up ------------------------------
+
+// What a box of a date is: day, month or year of the issue (5-7), purchase
+// (10-12), first instalment (16-18), maturity (21-23) or plan-row start
+// (35 + 5r to 37 + 5r) date; Nessuno for any other box.
+enum class RuoloData { Nessuno, Giorno, Mese, Anno };
+RuoloData RuoloCampoData(int campo);
+// The check of a date box: 0 passed, else the box's number. A day box fails
+// above 31, a month box above 12 (leading number, blank 0); a year box
+// fails unless the three boxes form a valid day/month/year date, are all
+// blank or read "00/00/0000".
+int ControllaCampoData(int campo, const QString& giorno, const QString& mese, const QString& anno);
+// The IBAN of a current account: 0 passed, else the first failing part
+// (91 country, 92 check digits, 93 CIN, 94 ABI, 95 CAB, 96 length under 27).
+// No check-digit computation.
+int ControllaIban(const QString& testo);
+// The message of an error number of the editor's boxes ("" for none).
+QString MessaggioErroreMandato(int numero);
+// The box that takes the focus back after that error: a date's day box, the
+// IBAN box 25 for 91-96, the box itself otherwise.
+int CampoErroreMandato(int numero);
+
 } // namespace vestra

@@ -13,6 +13,8 @@
 #include "mandates/products/ui/AggGruppi.h"
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/products/ui/GesProd.h"
+#include "mandates/ui/AggCoint.h"
+#include "mandates/ui/CkDelCli.h"
 #include "mandates/ui/EspMarry.h"
 #include "mandates/ui/GesMand1.h"
 #include "mandates/ui/GesTipiPac.h"
@@ -94,6 +96,29 @@ const RegistraFinestra kGesProd{"GesProd", [](ProgrammaProva& p) -> QWidget* {
     ParametriGesProd par;
     par.plCodProd = codice;
     w->Carica(par);
+    return mostra(w);
+}};
+const RegistraFinestra kAggCoint{"AggCoint", [](ProgrammaProva& p) -> QWidget* {
+    // The client's mandates against another client's.
+    p.suCliente();
+    Sessione& s = sessione();
+    s.glDataDa = ProgrammaProva::kCliente;
+    s.glDataA = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ?"),
+                            {ProgrammaProva::kCliente})
+                    .toInt();
+    auto* w = new AggCoint(&p.frame());
+    mostra(w);
+    w->Carica();
+    s.glDataDa = 0;
+    s.glDataA = 0;
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kCkDelCli{"CkDelCli", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    CaricaCliente(sessione().glCliCodice);
+    auto* w = new CkDelCli(&p.frame());
+    w->Carica();
     return mostra(w);
 }};
 

@@ -184,6 +184,9 @@ struct MenuHooks {
     // The town search (GesLocalita), modal, preset with a town: the town
     // chosen ("" none).
     std::function<QString(QWidget* opener, const QString& localita)> apriGesLocalita;
+    // The investment paths (AggPerco), modal; the mandate editor reloads its
+    // path list afterwards.
+    std::function<void(QWidget* opener)> apriAggPerco;
 };
 
 MenuHooks& menuHooks();

@@ -61,10 +61,15 @@ GesMand1::GesMand1(QWidget* parent)
         PrimaCedolaDaAcquisto();
         InCaricamento = false;
     });
-    connect(CmdI[1], &QPushButton::clicked, this, &QDialog::reject);
-    // A press on a command button skips the check of the box being left.
-    for (QPushButton* b : CmdI)
-        b->installEventFilter(this);
+    for (int i = 0; i < 4; ++i) {
+        // A click on a command leaves the box being edited where it is (no
+        // leave check runs): the confirm checks every box itself.
+        CmdI[size_t(i)]->setFocusPolicy(Qt::TabFocus);
+        connect(CmdI[size_t(i)], &QPushButton::clicked, this, [this, i] { CmdI_Click(i); });
+    }
+    for (int i = 0; i < 4; ++i)
+        connect(cmdData[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdData_Click(i); });
+    connect(cmdPercorso, &QPushButton::clicked, this, [this] { cmdPercorso_Click(); });
 }
 
 GesMand1::~GesMand1()

@@ -18,6 +18,7 @@
 
 #include "mandates/Cedole.h"
 #include "mandates/PianiPac.h"
+#include "mandates/RecordMandato.h"
 #include "services/Liste.h"
 
 class QCheckBox;
@@ -87,6 +88,23 @@ public:
     // Look-up of the current box (F4, double click).
     void RicercaCampoMandato();
 
+    // Checks (GesMand1Controlli.cpp): the check of box i leaves giI at 0 or
+    // at the error's number; ErroreMandato shows the message of giI and
+    // turns giI into the box that takes the focus back.
+    void ControllaMandato(int i);
+    void ErroreMandato();
+
+    // Commands (GesMand1Comandi.cpp). CmdI_Click(0) confirm, 1 exit,
+    // 2 delete or unlink, 3 remove the real holder.
+    void CmdI_Click(int indice);
+    // The confirm's checks and writes: true when the mandate was saved.
+    bool Conferma();
+    // The mandate record as the save writes it, after the type was forced
+    // by a complete plan row (3) or complete coupon data (1).
+    RecMandato SalvaMandato(const RighePac& righe);
+    void cmdData_Click(int indice);
+    void cmdPercorso_Click();
+
     // Coupons (GesMand1Cedole.cpp).
     QDate dataCampi(int primo) const;
     DatiCedole datiCedole() const;
@@ -133,6 +151,21 @@ private:
     void uscito(int i);
     // GesMand1Cedole.cpp
     bool generaCedole(int da);
+    // GesMand1Controlli.cpp
+    bool ricontrolla();
+    struct SceltaCliente {
+        int trovati = 0;
+        int codice = 0;
+        QString nome;           // trimmed CliRagsoc
+        QString visualizzato;   // NomeVisualizzato
+    };
+    SceltaCliente cercaNomi(const QString& testo, bool mostraLista);
+    SceltaCliente cercaConChkCli();
+    void cercaNomeCampo(int f);
+    // GesMand1Comandi.cpp
+    void chiudi(bool ricalcola);
+    void eliminaMandato();
+    void scollegaIntestatario();
     // GesMand1.cpp
     void mostraRecord();
     void mostraData(int primo, int giorno);
@@ -153,6 +186,7 @@ private:
     int m_plTipo = 0;
     int m_posizioneTipo = 0;
     bool m_inControlloPeriodo = false;
+    bool m_altraFinestra = false;   // the box lost the focus to another window
     QList<VoceLista> m_tipi;
     int DataRigenerazione = 0;
     class ModelloCedole* m_modelloCedole = nullptr;

@@ -95,14 +95,17 @@ void GesMand1::entrato(int i)
         return;
     m_giI = 0;
     iCampoAttivo = i;
-    if (auto* note = qobject_cast<QPlainTextEdit*>(m_txt[size_t(i)])) {
-        statoFinestre().gsTestoAttivo = note->toPlainText().trimmed();
+    statoFinestre().gsTestoAttivo = testo(i).trimmed();
+    if (auto* note = qobject_cast<QPlainTextEdit*>(m_txt[size_t(i)]))
         note->selectAll();
-    }
 }
 
 void GesMand1::uscito(int i)
 {
+    if (m_altraFinestra) {
+        m_altraFinestra = false;
+        return;
+    }
     iCampoAttivo = 0;
     if (fSaltaControllo) {
         fSaltaControllo = false;
@@ -110,15 +113,23 @@ void GesMand1::uscito(int i)
     }
     if (m_giI >= 1 || InCaricamento || !isVisible())
         return;
-    // The product box looks its code up when it is left.
-    if (i == 1 && !LeggiProdottoMandato()) {
-        m_giI = 1;
-        fSaltaControllo = true;
-        MsgBox(QStringLiteral("PRODOTTO NON CODIFICATO"), vbOKOnly + vbCritical,
-               titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(m_giI));
-        fSaltaControllo = false;
-        VaiACampo(1);
+    InCaricamento = true;
+    ControllaMandato(i);
+    InCaricamento = false;
+    if (m_giI < 1) {
+        InCaricamento = true;
+        if (i == 13 || i == 14)
+            impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14)));
+        if (i == 5 || (i >= 10 && i <= 12))
+            PrimaCedolaDaAcquisto();
+        cmdCreaCedole->setVisible(CedoleGenerabili());
+        InCaricamento = false;
+        return;
     }
+    fSaltaControllo = true;
+    ErroreMandato();
+    fSaltaControllo = false;
+    VaiACampo(m_giI);
 }
 
 bool GesMand1::tastoGiu(QKeyEvent* e)
@@ -179,17 +190,16 @@ bool GesMand1::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::FocusOut: {
         const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
         const bool altrove = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
-        if (i == 32 || i == 84)
-            uscito(i);
-        else if (obj == cmbPeriodo && !altrove && !m_inControlloPeriodo && !InCaricamento && isVisible())
+        // Another window taking the focus is no leaving of the box.
+        if (i == 32 || i == 84) {
+            if (!altrove)
+                uscito(i);
+        } else if (i > 0) {
+            m_altraFinestra = altrove;
+        } else if (obj == cmbPeriodo && !altrove && !m_inControlloPeriodo && !InCaricamento && isVisible())
             cmbPeriodo_Uscita();
         break;
     }
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton
-            && std::find(CmdI.begin(), CmdI.end(), obj) != CmdI.end())
-            fSaltaControllo = true;
-        break;
     case QEvent::MouseButtonDblClick:
         if (i > 0) {
             iCampoAttivo = i;
@@ -251,6 +261,8 @@ void GesMand1::RicercaCampoMandato()
             }
             CmdI[0]->setFocus();
         }
+    } else if (f == 25 || f == 27) {
+        cercaNomeCampo(f);
     }
     fSaltaControllo = false;
     InCaricamento = false;

@@ -1,0 +1,252 @@
+// GesMand1: the four commands (confirm, exit, delete or unlink, remove the
+// real holder), the save of the record, the date buttons and the paths.
+#include "mandates/ui/GesMand1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
+#include "mandates/ComandiMandato.h"
+#include "mandates/EditorMandato.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
+#include "services/PeriodDates.h"
+#include "services/ui/Datario.h"
+
+namespace vestra {
+
+namespace {
+
+QString titolo()
+{
+    return QCoreApplication::applicationName().toUpper();
+}
+
+} // namespace
+
+void GesMand1::chiudi(bool ricalcola)
+{
+    if (ricalcola)
+        sessione().gyRicalcola = 1;
+    accept();
+}
+
+void GesMand1::CmdI_Click(int indice)
+{
+    // A click leaves the box being edited without its check: the confirm
+    // repeats them all.
+    fSaltaControllo = false;
+    switch (indice) {
+    case 0:
+        if (Conferma())
+            chiudi(true);
+        break;
+    case 1:
+        reject();
+        break;
+    case 2:
+        if (NumeroIntestatari <= 1)
+            eliminaMandato();
+        else
+            scollegaIntestatario();
+        break;
+    case 3: {
+        InCaricamento = true;
+        impostaTesto(2, QString());
+        impostaTesto(3, QString());
+        InCaricamento = false;
+        if (Conferma())
+            chiudi(true);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+RecMandato GesMand1::SalvaMandato(const RighePac& righe)
+{
+    RecMandato m;
+    m.mandato = CodiceMandato;
+    m.prodotto = testo(1).trimmed();
+    m.chiuso = chkClose->isChecked();
+    m.piano = QStringLiteral("00");
+    // A complete plan row makes an accumulation plan; complete coupon data
+    // (the button that creates them is offered) make it a bond, above all.
+    if (std::any_of(righe.begin(), righe.end(), [](const RigaPac& r) { return r.completa(); }))
+        cmbTipoMand->setCurrentIndex(PosizioneTipo(m_tipi, kTipoPac));
+    if (!cmdCreaCedole->isHidden())
+        cmbTipoMand->setCurrentIndex(PosizioneTipo(m_tipi, kTipoTitoli));
+    const int tipo = tipoMandato();
+    m.tipo = QString::number(std::max(0, tipo));
+    m.rata = GiornoDaCampi(testo(16), testo(17), testo(18));
+    m.rataImp = ValoreNumerico(testo(19));
+    m.periodo = int(ValoreNumerico(testo(9)));
+    m.tipoPeriodo = std::max(0, cmbPeriodo->currentIndex());
+    m.stato = std::max(0, cmbStato->currentIndex());
+    m.isin = testo(4).trimmed();
+    m.emissioneDat = GiornoDaCampi(testo(5), testo(6), testo(7));
+    m.emissioneImp = ValoreNumerico(testo(8));
+    m.acquistoDat = GiornoDaCampi(testo(10), testo(11), testo(12));
+    m.acquistoImp = ValoreNumerico(testo(13));
+    m.cedola = ValoreNumerico(testo(14));
+    m.commissioni = ValoreNumerico(testo(20));
+    m.tassazione = ValoreNumerico(testo(15));
+    m.scadenza = GiornoDaCampi(testo(21), testo(22), testo(23));
+    m.scadenzaImp = ValoreNumerico(testo(24));
+    m.contraente = testo(25);
+    m.assicurato = testo(27);
+    m.sito = testo(29);
+    m.uid = tipo == kTipoPac ? testo(83) : testo(30);
+    m.passWd = testo(31);
+    m.percorso = cmbPercor->currentText();
+    m.note = tipo == kTipoPac ? testo(84) : testo(32);
+    m.das = chkDAS->isChecked();
+    m.mappa = cmbTipoMand->currentText().left(1);
+    return m;
+}
+
+bool GesMand1::Conferma()
+{
+    // The product and every box are checked again: a click on the button
+    // skipped the check of the box being left.
+    if (!ricontrolla())
+        return false;
+    const int tipo = tipoMandato();
+    m_giI = 0;
+    if (tipo != kTipoContoCorrente)
+        cmbPeriodo_Uscita();
+    const bool classe8 = ClasseProdotto.trimmed() == QLatin1String("8");
+    if (tipo == kTipoPensione && !classe8) {
+        MsgBox(QStringLiteral("PENSIONE, MA IL PRODOTTO NON HA '8' COME BUONICATTIVI"), vbOKOnly,
+               QCoreApplication::applicationName());
+        m_giI = 0;
+        return false;
+    }
+    if (tipo != kTipoPensione && classe8) {
+        MsgBox(QStringLiteral("NON PENSIONE, MA IL PRODOTTO HA '8' COME BUONICATTIVI"), vbOKOnly,
+               QCoreApplication::applicationName());
+        m_giI = 0;
+        return false;
+    }
+    if (m_giI > 0) {
+        m_giI = 0;
+        return false;
+    }
+    RichiestaConferma r;
+    r.cliente = TxtCodCli->text().trimmed().toInt();
+    bool numerico = false;
+    const int reale = testo(2).trimmed().toInt(&numerico);
+    r.intestato = numerico ? reale : 0;
+    r.righe = righePac();
+    r.record = SalvaMandato(r.righe);
+    if (CedoleGenerabili())
+        r.cedole = datiCedole();
+    Esito e;
+    {
+        BusyCursor attesa;
+        e = ConfermaMandato(r);
+    }
+    if (!e) {
+        fSaltaControllo = true;
+        MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(m_giI));
+        CmdI[0]->setFocus();
+        fSaltaControllo = false;
+        return false;
+    }
+    IntestatoReale = r.intestato;
+    return true;
+}
+
+void GesMand1::eliminaMandato()
+{
+    const QString tabella = percorsi().gsTabMovimenti;
+    QString domanda = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MANDATO  ") + CodiceMandato;
+    if (MandatoHaMovimenti(CodiceMandato, tabella))
+        domanda += QStringLiteral(" E DEI SUOI MOVIMENTI?");
+    if (MsgBox(domanda, vbYesNo + vbQuestion, titolo() + QStringLiteral(" -CANCELLAZIONE")) == vbYes) {
+        QString prodotto;
+        bool libero = false;
+        Esito e;
+        {
+            BusyCursor attesa;
+            e = EliminaMandato(CodiceMandato, tabella, &prodotto, &libero);
+        }
+        if (!e) {
+            MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE N. 0"));
+            return;
+        }
+        // The product goes too only when no other mandate uses it.
+        if (libero && !prodotto.isEmpty()
+            && MsgBox(QStringLiteral("CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  ") + prodotto,
+                      vbYesNo + vbQuestion + vbDefaultButton2, titolo() + QStringLiteral(" -CANCELLAZIONE")) == vbYes) {
+            const Esito p = EliminaProdottoMandato(prodotto);
+            if (!p)
+                MsgBox(p.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE N. 0"));
+        }
+    }
+    chiudi(true);
+}
+
+void GesMand1::scollegaIntestatario()
+{
+    const QString domanda = QStringLiteral("CONFERMI IL DISABBINAMENTO DEL COINTESTATARIO ") + TxtCodCli->text().trimmed()
+        + QLatin1Char('\n') + QStringLiteral("DEL MANDATO '") + CodiceMandato + QLatin1Char('\'');
+    if (MsgBox(domanda, vbYesNo + vbQuestion, titolo() + QStringLiteral(" -CANCELLAZIONE")) != vbYes)
+        return;
+    const Esito e = ScollegaIntestatario(CodiceMandato, TxtCodCli->text().trimmed().toInt());
+    if (!e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE N. 0"));
+        return;
+    }
+    chiudi(true);
+}
+
+void GesMand1::cmdData_Click(int indice)
+{
+    static const int primi[] = {5, 10, 16, 21};
+    if (indice < 0 || indice > 3)
+        return;
+    const int primo = primi[indice];
+    Sessione& s = sessione();
+    QDate mostrata = DataDaCampi({testo(primo), testo(primo + 1), testo(primo + 2)});
+    if (!mostrata.isValid())
+        mostrata = oggi();
+    s.gdtData = dayNumber(mostrata);
+    s.giPeriodo = -99;
+    fSaltaControllo = true;
+    Datario::mostra(this);
+    fSaltaControllo = false;
+    // Left with F2: the boxes keep what they held.
+    if (s.gdtData <= 0)
+        return;
+    const DataInCampi c = CampiDaData(dateFromDayNumber(s.gdtData));
+    InCaricamento = true;
+    impostaTesto(primo, c.giorno);
+    impostaTesto(primo + 1, c.mese);
+    impostaTesto(primo + 2, c.anno);
+    InCaricamento = false;
+}
+
+void GesMand1::cmdPercorso_Click()
+{
+    if (!menuHooks().apriAggPerco) {
+        MsgBox(QStringLiteral("LA GESTIONE DEI PERCORSI NON E' DISPONIBILE"), vbOKOnly + vbInformation,
+               QCoreApplication::applicationName());
+        return;
+    }
+    menuHooks().apriAggPerco(this);
+    CaricaPercorsi();
+}
+
+} // namespace vestra
