@@ -21,8 +21,8 @@
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
 #include "vestra/BuildInfo.h"
+#include <QFile>
 #include "platform/util/Format.h"
-
 #include <cmath>
 #include <vector>
 
@@ -561,53 +561,72 @@ bool scriviSchedaCliente(QTextStream& err)
         " CliRischio = 'M', CliRischioData = ?, CliNote = 'CLIENTE DI ESEMPIO'"
         " WHERE CliCodice = 1 AND TRIM(COALESCE(CliCodiceFiscale, '')) = ''"),
         {dayNumber(QDate(1960, 3, 15)), dayNumber(QDate(2024, 1, 10))});
-// The visits of the first six clients: three each (about a year ago, half a
-// year ago, a month ago), the paired clients 1 and 2 on the same days, and
-// their last visit date; written once.
-bool scriviVisite(QTextStream& err)
-{
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
-        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
-// The pension screen's book: two pension funds (class "8") of client 1 with
-// their unit values over the last six years, first, subsequent and
-// additional deposits, a withdrawal and a plus/minus, the pension causals
-// and the typed options of one fund, written once.
-bool scriviFondiPensione(QTextStream& err)
-{
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o) ||
-        !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
-        return false;
-    }
-    bool ok = true;
-    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM VisiteN")).toInt() == 0) {
-        const int g = int(dayNumber(oggi()));
-        const int giorni[3] = {g - 390, g - 180, g - 30};
-        for (int cliente = 1; cliente <= 6 && ok; ++cliente) {
-            const double base = 10000.0 * cliente;
-            for (int i = 0; i < 3 && ok; ++i) {
-                const int giorno = giorni[i] + (cliente <= 2 ? 0 : cliente);
-                const double versato = base * (1 + 0.2 * i);
-                const double saldo = versato * (1.02 + 0.015 * i * (cliente % 3 == 0 ? -1 : 1));
-                ok = d.exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato,"
-                                           " VsTrasferitoP, VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss,"
-                                           " VsPercTir, VsTipoElenco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TUTTO')"),
-                            {cliente, giorno, versato, 500.0 * i, 250.0 * i, -100.0 * i, saldo, giorno - 1,
-                             roundByFormat((saldo - versato) * 100 / versato, 2), 1.5 + 0.5 * i});
-            }
-            ok = ok && d.exec(QStringLiteral("UPDATE Clienti SET CliUltimaVisita = ? WHERE CliCodice = ?"),
-                              {giorni[2] + (cliente <= 2 ? 0 : cliente), cliente});
-        }
-    }
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
     d.close();
     return ok;
 }
+
+// Towns and provinces for the town picker and the province boxes: the
+// provinces of the demo's towns and a few towns each, written where missing.
+bool scriviLocalita(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    const bool ok =
+        d.exec(QStringLiteral("INSERT OR IGNORE INTO TabProvincie (Codice, Descrizione) VALUES ('MI', 'MILANO'),"
+                              " ('RM', 'ROMA'), ('TO', 'TORINO'), ('FI', 'FIRENZE'), ('NA', 'NAPOLI'), ('BO', 'BOLOGNA'),"
+                              " ('FC', 'FORLI''-CESENA'), ('VE', 'VENEZIA'), ('RA', 'RAVENNA'), ('GE', 'GENOVA')"))
+        && d.exec(QStringLiteral(
+            "INSERT OR IGNORE INTO LOCALITA (LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione) VALUES"
+            " ('MILANO', '20121', 'MI', '02', 'LOM'), ('MILANO', '20122', 'MI', '02', 'LOM'),"
+            " ('MILANO MARITTIMA', '48015', 'RA', '0544', 'EMI'), ('MIRANO', '30035', 'VE', '041', 'VEN'),"
+            " ('ROMA', '00118', 'RM', '06', 'LAZ'), ('ROMA', '00199', 'RM', '06', 'LAZ'),"
+            " ('TORINO', '10121', 'TO', '011', 'PIE'), ('FIRENZE', '50122', 'FI', '055', 'TOS'),"
+            " ('FORLI''', '47121', 'FC', '0543', 'EMI'), ('NAPOLI', '80121', 'NA', '081', 'CAM'),"
+            " ('BOLOGNA', '40121', 'BO', '051', 'EMI'), ('GENOVA', '16121', 'GE', '010', 'LIG')"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+
+// Two persons linked to the first client, with their contacts, written once.
+bool scriviCollegati(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati WHERE CliBase = 1")).toInt() == 0)
+        ok = d.exec(QStringLiteral(
+                 "INSERT INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliIndirizzo, CliLocalita, CliCap, CliProvincia,"
+                 " CliPartitaIva, CliCodiceFiscale, CliSesso, CliNatoA, CliNatoProv, CliNatoIl, CliNote, CliTipoCollegamento)"
+                 " SELECT COALESCE(MAX(CliCodice), 0) + 1, 1, 'ROSSI ANNA', 'VIA VERDI 3', 'MILANO', '20121', 'MI', ' ',"
+                 " 'RSSNNA75C41F205X', 'F', 'MILANO', 'MI', ?, ' ', 'CONIUGE' FROM CliCollegati"),
+                    {dayNumber(QDate(1975, 3, 1))})
+             && d.exec(QStringLiteral(
+                 "INSERT INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliIndirizzo, CliLocalita, CliCap, CliProvincia,"
+                 " CliPartitaIva, CliCodiceFiscale, CliSesso, CliNatoA, CliNatoProv, CliNatoIl, CliNote, CliTipoCollegamento)"
+                 " SELECT COALESCE(MAX(CliCodice), 0) + 1, 1, 'ROSSI LUCA', 'VIA VERDI 3', 'MILANO', '20121', 'MI', ' ',"
+                 " 'RSSLCU02A01F205X', 'M', 'MILANO', 'MI', ?, ' ', 'FIGLIO' FROM CliCollegati"),
+                    {dayNumber(QDate(2002, 1, 1))})
+             && d.exec(QStringLiteral("INSERT INTO TabTelColl (TelCliente, TelTipo, TelNumero) SELECT CliCodice, 'CELLULARE',"
+                                      " '333 555' || CliCodice FROM CliCollegati WHERE CliBase = 1"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+} // namespace
+
 // A fund split over three categories (class "9"), with its fees, dates and
 // export row: the product editor shows it from the unit-value entry, where
 // its two unit values list it. No mandate holds it, so no figure changes.
@@ -640,6 +659,82 @@ bool scriviProdottoRipartito(QTextStream& err)
                        {oggiDemo - 400, oggiDemo - 30})
              && d.exec(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna)"
                                       " SELECT 'M001', 201, 0 WHERE NOT EXISTS (SELECT 1 FROM TabProdExpo WHERE Riga = 201)"));
+        if (!ok)
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
+    d.close();
+    return ok;
+}
+
+// The visits of the first six clients: three each (about a year ago, half a
+// year ago, a month ago), the paired clients 1 and 2 on the same days, and
+// their last visit date; written once.
+bool scriviVisite(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
+        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM VisiteN")).toInt() == 0) {
+        const int g = int(dayNumber(oggi()));
+        const int giorni[3] = {g - 390, g - 180, g - 30};
+        for (int cliente = 1; cliente <= 6 && ok; ++cliente) {
+            const double base = 10000.0 * cliente;
+            for (int i = 0; i < 3 && ok; ++i) {
+                const int giorno = giorni[i] + (cliente <= 2 ? 0 : cliente);
+                const double versato = base * (1 + 0.2 * i);
+                const double saldo = versato * (1.02 + 0.015 * i * (cliente % 3 == 0 ? -1 : 1));
+                ok = d.exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato,"
+                                           " VsTrasferitoP, VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss,"
+                                           " VsPercTir, VsTipoElenco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TUTTO')"),
+                            {cliente, giorno, versato, 500.0 * i, 250.0 * i, -100.0 * i, saldo, giorno - 1,
+                             roundByFormat((saldo - versato) * 100 / versato, 2), 1.5 + 0.5 * i});
+            }
+            ok = ok && d.exec(QStringLiteral("UPDATE Clienti SET CliUltimaVisita = ? WHERE CliCodice = ?"),
+                              {giorni[2] + (cliente <= 2 ? 0 : cliente), cliente});
+        }
+    }
+    // Management fees on the products that have none yet (the fee list).
+    ok = ok
+         && d.exec(QStringLiteral("UPDATE TabProdotti SET Perc1 = 1.5, Perc2 = CASE WHEN rowid % 2 = 0 THEN 50 ELSE 0 END,"
+                                  " Perc3 = 0.25, Perc4 = 0, PercSpese = 20 WHERE Perc1 IS NULL OR Perc1 = 0"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    // A stored situation of client 1 for the viewer of stored situations.
+    const QString cartella = percorsi().gsCartellaLavoro;
+    if (ok && !cartella.isEmpty() && QDir().mkpath(cartella)) {
+        const QDate oggiData = oggi();
+        QFile f(cartella + QStringLiteral("SxC000001") + oggiData.toString(QStringLiteral("yyMMdd"))
+                + QStringLiteral("Demo.csv"));
+        if (!f.exists() && f.open(QIODevice::WriteOnly)) {
+            const QByteArray data = oggiData.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+            f.write("SITUAZIONE DEL CLIENTE   | Tipo: TUTTO\r\n1;MANCINI GIUSEPPE;01/01/" + data.right(4) + ";" + data
+                    + ";" + data + ";0;0;Lordo;\r\n3;1;1000;2860;1600;\r\n#;1;1;7;\r\n MANDATO; PRODOTTO;    SALDO;\r\n"
+                      "100000001;FONDO AZIONARIO EUROPA;12.345,67;\r\n100000002;OBBLIGAZIONARIO BREVE;8.765,43;\r\n");
+        }
+    }
+    return ok;
+}
+
+// The pension screen's book: two pension funds (class "8") of client 1 with
+// their unit values over the last six years, first, subsequent and
+// additional deposits, a withdrawal and a plus/minus, the pension causals
+// and the typed options of one fund, written once.
+bool scriviFondiPensione(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o) ||
+        !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'FP01'")).toInt() == 0) {
         ok = d.exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
                                    " SELECT c, de, s, t, a FROM (SELECT 'SI+' AS c, 'SALDO INIZIALE +' AS de, '+' AS s,"
@@ -716,8 +811,6 @@ bool scriviProdottoRipartito(QTextStream& err)
     return ok;
 }
 
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -751,6 +844,10 @@ int main(int argc, char** argv)
     if (!scriviAgenda(err))
         return 1;
     if (!scriviSchedaCliente(err))
+        return 1;
+    if (!scriviLocalita(err))
+        return 1;
+    if (!scriviCollegati(err))
         return 1;
     if (!scriviProdottoRipartito(err))
         return 1;

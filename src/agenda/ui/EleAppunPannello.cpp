@@ -660,8 +660,8 @@ void EleAppun::ApriRicercaCampo()
         break;
     case 8:
         if (h.apriGesLocalita) {
-            const QString localita = h.apriGesLocalita(this, t->text().trimmed());
-            if (!localita.trimmed().isEmpty())
+            QString localita = t->text().trimmed(), cap, provincia;
+            if (h.apriGesLocalita(this, localita, cap, provincia) && !localita.trimmed().isEmpty())
                 t->setText(localita.trimmed());
         }
         break;

@@ -181,9 +181,6 @@ struct MenuHooks {
     // glCliCodice; leaves gyRicalcola at 1 when it wrote appointments.
     // Returns false, showing nothing, when it could not open.
     std::function<bool(QWidget* opener)> apriAgenda;
-    // The town search (GesLocalita), modal, preset with a town: the town
-    // chosen ("" none).
-    std::function<QString(QWidget* opener, const QString& localita)> apriGesLocalita;
     // The investment paths (AggPerco), modal; the mandate editor reloads its
     // path list afterwards.
     std::function<void(QWidget* opener)> apriAggPerco;
