@@ -8,11 +8,15 @@
 #include "clients/ui/ChkCli.h"
 #include "core/db/Clienti.h"
 #include "platform/util/DayNumber.h"
+#include "clients/Localita.h"
+#include "clients/StatoClienti.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesLocalita.h"
 #include "core/Sessione.h"
 #include "core/ui/ClientiAvvisi.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 using namespace vestra;
 
@@ -212,6 +216,44 @@ void BM_RiattivazioneEditor(benchmark::State& state)
 }
 BENCHMARK(BM_RiattivazioneEditor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The town picker's search of two letters among 20,000 towns: the engine
+// (a range on the key's index, at most 99 towns), the picker filling its
+// list, and the floor (the same statement read raw).
+void BM_CercaLocalita(benchmark::State& state)
+{
+    libro();
+    static const bool scritte = db().exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)"
+        " INSERT OR IGNORE INTO LOCALITA (LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione)"
+        " SELECT char(65 + i % 26) || char(65 + (i / 26) % 26) || char(65 + (i / 676) % 26) || ' ' || i,"
+        " substr('0000' || (i % 99999), -5), 'MI', '02', 'LOM' FROM n"));
+    if (!scritte || ContaLocalita() < 20000) {
+        state.SkipWithError("towns set-up failed");
+        return;
+    }
+    statoClienti().gsLocalita.clear();
+    GesLocalita picker;
+    picker.Carica();
+    bench::Grezza q("SELECT LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione FROM LOCALITA"
+                    " WHERE LocLocalita >= 'MA' AND LocLocalita < 'MB' ORDER BY LocLocalita, LocCAP LIMIT 99");
+    long long n = 0;
+    bench::misuraInsieme(state, {{"localita-2", [&] { n += CercaLocalita(QStringLiteral("MA"), 99).size(); }},
+                                 {"localita-2-picker", [&] {
+                                      picker.CodTab()->setText(QStringLiteral("MA"));
+                                      picker.CercaLocalita();
+                                      n += picker.numeroLocalita();
+                                  }},
+                                 {"localita-2-floor", [&] {
+                                      while (q.riga())
+                                          n += q.byte(0);
+                                      q.reset();
+                                  }}});
+    if (CercaLocalita(QStringLiteral("MA"), 99).size() != 30)
+        state.SkipWithError("wrong number of towns");
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_CercaLocalita)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -229,5 +271,7 @@ int main(int argc, char** argv)
         bench::stampaRapporto("periodic-actions-10-clients", "azioni-anno", "azioni-anno-floor");
         bench::stampaRapporto("gescli-refill", "gescli-refill", "gescli-refill-floor");
         bench::stampaRapporto("gescliB-refill", "gescliB-refill", "gescliB-refill-floor");
+        bench::stampaRapporto("towns-2-letters", "localita-2", "localita-2-floor");
+        bench::stampaRapporto("towns-2-letters-picker", "localita-2-picker", "localita-2-floor");
     });
 }

@@ -562,6 +562,34 @@ bool scriviSchedaCliente(QTextStream& err)
     d.close();
     return ok;
 }
+
+// Towns and provinces for the town picker and the province boxes: the
+// provinces of the demo's towns and a few towns each, written where missing.
+bool scriviLocalita(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    const bool ok =
+        d.exec(QStringLiteral("INSERT OR IGNORE INTO TabProvincie (Codice, Descrizione) VALUES ('MI', 'MILANO'),"
+                              " ('RM', 'ROMA'), ('TO', 'TORINO'), ('FI', 'FIRENZE'), ('NA', 'NAPOLI'), ('BO', 'BOLOGNA'),"
+                              " ('FC', 'FORLI''-CESENA'), ('VE', 'VENEZIA'), ('RA', 'RAVENNA'), ('GE', 'GENOVA')"))
+        && d.exec(QStringLiteral(
+            "INSERT OR IGNORE INTO LOCALITA (LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione) VALUES"
+            " ('MILANO', '20121', 'MI', '02', 'LOM'), ('MILANO', '20122', 'MI', '02', 'LOM'),"
+            " ('MILANO MARITTIMA', '48015', 'RA', '0544', 'EMI'), ('MIRANO', '30035', 'VE', '041', 'VEN'),"
+            " ('ROMA', '00118', 'RM', '06', 'LAZ'), ('ROMA', '00199', 'RM', '06', 'LAZ'),"
+            " ('TORINO', '10121', 'TO', '011', 'PIE'), ('FIRENZE', '50122', 'FI', '055', 'TOS'),"
+            " ('FORLI''', '47121', 'FC', '0543', 'EMI'), ('NAPOLI', '80121', 'NA', '081', 'CAM'),"
+            " ('BOLOGNA', '40121', 'BO', '051', 'EMI'), ('GENOVA', '16121', 'GE', '010', 'LIG')"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -597,6 +625,8 @@ int main(int argc, char** argv)
     if (!scriviAgenda(err))
         return 1;
     if (!scriviSchedaCliente(err))
+        return 1;
+    if (!scriviLocalita(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -6,7 +6,10 @@
 #include "app/RegistroFinestre.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/EleCli.h"
+#include "clients/StatoClienti.h"
+#include "clients/ui/AggLocalita.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesLocalita.h"
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "services/RicercaPartitaIva.h"
@@ -52,6 +55,34 @@ QWidget* editoreCliente(ProgrammaProva& p, EdizioneCliente ed)
 }
 const RegistraFinestra kGesCli{"GesCli", [](ProgrammaProva& p) { return editoreCliente(p, EdizioneCliente::Standard); }};
 const RegistraFinestra kGesCliB{"GesCliB", [](ProgrammaProva& p) { return editoreCliente(p, EdizioneCliente::Rete); }};
+
+// The towns of the demo: the picker on "MI", the editor on its own.
+void scriviCitta()
+{
+    db().exec(QStringLiteral("INSERT OR IGNORE INTO LOCALITA (LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione)"
+                             " VALUES ('MILANO', '20121', 'MI', '02', 'LOM'), ('MILANO MARITTIMA', '48015', 'RA', '0544',"
+                             " 'EMI'), ('MIRANO', '30035', 'VE', '041', 'VEN')"));
+}
+const RegistraFinestra kGesLocalita{"GesLocalita", [](ProgrammaProva& p) -> QWidget* {
+    scriviCitta();
+    statoClienti().gsLocalita = QStringLiteral("MI");
+    auto* w = new GesLocalita(&p.frame());
+    w->Carica();
+    w->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kAggLocalita{"AggLocalita", [](ProgrammaProva& p) -> QWidget* {
+    scriviCitta();
+    statoClienti().gsLocalita.clear();
+    statoClienti().gsCap.clear();
+    auto* w = new AggLocalita(&p.frame());
+    w->Carica();
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
 
 } // namespace
 } // namespace vestra::test
