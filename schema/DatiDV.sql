@@ -709,3 +709,13 @@ CREATE TABLE IF NOT EXISTS TabProvincie (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabProvincie_primaria ON TabProvincie (Codice);
 CREATE INDEX IF NOT EXISTS TabProvincie_secondaria ON TabProvincie (Descrizione);
+-- Contacts of the linked persons (numbers and other values by type of
+-- TipiTelefono), and the linked persons by base client and by name.
+CREATE TABLE IF NOT EXISTS TabTelColl (
+    TelCliente INTEGER NOT NULL DEFAULT 0,
+    TelTipo TEXT COLLATE NOCASE,
+    TelNumero TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS TabTelColl_PerCliente ON TabTelColl (TelCliente);
+CREATE INDEX IF NOT EXISTS CliCollegati_PerBase ON CliCollegati (CliBase);
+CREATE INDEX IF NOT EXISTS CliCollegati_PerNome ON CliCollegati (CliRagsoc);
