@@ -33,9 +33,18 @@ const QString kColonne = QStringLiteral(
 
 int ProssimoCodiceCollegato(bool& ok)
 {
-    const QVariant v = gdbDati().scalar(QStringLiteral("SELECT MAX(CliCodice) FROM CliCollegati WHERE CliCodice < ?"),
-                                        {kCodiceLimiteCollegati}, &ok);
+    // Contacts left by a person of older files count too: a new person
+    // never inherits them.
+    const QVariant v = gdbDati().scalar(
+        QStringLiteral("SELECT MAX(c) FROM (SELECT MAX(CliCodice) AS c FROM CliCollegati WHERE CliCodice < ?"
+                       " UNION ALL SELECT MAX(TelCliente) FROM TabTelColl WHERE TelCliente < ?)"),
+        {kCodiceLimiteCollegati, kCodiceLimiteCollegati}, &ok);
     return ok ? int(ValoreNumerico(v)) + 1 : 0;
+}
+
+bool CollegatoMemorizzato(int codice)
+{
+    return gdbDati().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati WHERE CliCodice = ?"), {codice}).toInt() > 0;
 }
 
 Esito ConfermaCollegato(const RecClienteCollegato& c)

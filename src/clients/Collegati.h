@@ -21,6 +21,8 @@ inline constexpr int kCodiceLimiteCollegati = 999999999;
 // 1 + the highest code below the bound (1 for an empty table); ok false on
 // an engine error.
 int ProssimoCodiceCollegato(bool& ok);
+// Whether the person's row is stored.
+bool CollegatoMemorizzato(int codice);
 
 // Stores the person by its code (inserted when missing, else updated):
 // texts trimmed, " " when empty, the sex as its one character, the birth

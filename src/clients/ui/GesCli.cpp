@@ -22,7 +22,10 @@
 
 #include "clients/EditorCliente.h"
 #include "clients/StatoClienti.h"
+#include "clients/RicercaClienti.h"
 #include "clients/ui/ChkCli.h"
+#include "clients/ui/GesCliC.h"
+#include <QStandardItemModel>
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
@@ -146,6 +149,23 @@ void GesCli::collegaSegnali()
         m_pctCollegati->raise();
     });
     connect(m_cmdCollegX, &QPushButton::clicked, m_pctCollegati, &QWidget::hide);
+    // A new person linked to the client in hand.
+    connect(m_cmdCollegati, &QPushButton::clicked, this, [this] {
+        m_mfSaltaAttivazione = true;
+        sessione().gClienteCollegato.CliCodice = 0;
+        apriFiglio([this] {
+            GesCliC::Apri(this);
+            if (statoClienti().gfRicercaDaAggiornare)
+                caricaCollegati();
+        });
+    });
+    // A person of the list.
+    connect(m_tdbGrid2, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        const int codice = int(ValoreNumerico(m_modelloCollegati->index(i.row(), 0).data().toString().trimmed()));
+        sessione().gClienteCollegato.CliCodice = codice;
+        if (codice > 0)
+            apriFiglio([this] { GesCliC::Apri(this); });
+    });
     for (int i = 0; i < 4; ++i)
         connect(m_cmdParMappa[size_t(i)], &QPushButton::clicked, this, [this, i] {
             m_mfSaltaAttivazione = true;
@@ -450,6 +470,7 @@ void GesCli::MostraCliente()
         m_cmbAzioni->setCurrentIndex(0);
     if (standard()) {
         const bool cliente = s.glCliCodice > 0;
+        caricaCollegati();
         m_tdbGrid1->setVisible(cliente);
         m_tdbGrid2->setVisible(cliente);
         m_cmdTipiTel->setVisible(cliente);
@@ -511,6 +532,30 @@ void GesCli::PulisciScheda()
         m_tdbGrid2->setVisible(cliente);
         m_chkPosta->setChecked(false);
         m_chkPosta->hide();
+    }
+}
+
+void GesCli::caricaCollegati()
+{
+    // The persons linked to the client in hand, by kind of link.
+    m_modelloCollegati->clear();
+    m_modelloCollegati->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Tipo"),
+                                                   QStringLiteral("Nominativo"), QStringLiteral("Nato il")});
+    const int codice = sessione().glCliCodice;
+    if (codice <= 0)
+        return;
+    CriteriRicercaCollegati c;
+    c.base = QString::number(codice);
+    c.colonnaOrdine = 2;
+    const EsitoRicercaCollegati e = cercaCollegati(sqlRicercaCollegati(c));
+    for (const CollegatoTrovato& t : e.righe) {
+        const std::array<QString, 3> nato = CaselleDaGiorno(t.natoIl);
+        const QString data = nato[0].isEmpty() ? QString() : nato[0] + QLatin1Char('/') + nato[1] + QLatin1Char('/') + nato[2];
+        QList<QStandardItem*> riga{new QStandardItem(QString::number(t.codice)), new QStandardItem(t.tipo.trimmed()),
+                                   new QStandardItem(t.ragsoc.trimmed()), new QStandardItem(data)};
+        for (QStandardItem* it : riga)
+            it->setEditable(false);
+        m_modelloCollegati->appendRow(riga);
     }
 }
 

@@ -32,6 +32,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class QStandardItemModel;
 
 namespace vestra {
 
@@ -101,6 +102,8 @@ public:
     QPushButton* cmdMappa() const { return m_cmdMappa; }
     QPushButton* cmdParMappa(int i) const { return m_cmdParMappa[size_t(i)]; }
     QLabel* LbNote() const { return m_lbNote; }
+    QPushButton* cmdCollegati() const { return m_cmdCollegati; }
+    QTableView* TDBGrid2() const { return m_tdbGrid2; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -146,6 +149,7 @@ private:
     void aggiornaMappa();
     void chkPosta_Click();
     void chkFinto_Click();
+    void caricaCollegati();
 
     EdizioneCliente m_edizione;
     int m_myModo = 0;
@@ -197,6 +201,7 @@ private:
     std::array<QPushButton*, 4> m_cmdParMappa{};
     QTableView* m_tdbGrid1 = nullptr;
     QTableView* m_tdbGrid2 = nullptr;
+    QStandardItemModel* m_modelloCollegati = nullptr;
     std::array<QListWidget*, 4> m_lista{};
 };
 

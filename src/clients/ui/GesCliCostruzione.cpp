@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -422,6 +423,10 @@ void GesCli::costruisciStandard()
         v->addWidget(m_cmdCollegati, 0, Qt::AlignLeft);
         m_tdbGrid2 = new QTableView(m_pctCollegati);
         m_tdbGrid2->setObjectName(QStringLiteral("TDBGrid2"));
+        m_modelloCollegati = new QStandardItemModel(m_tdbGrid2);
+        m_tdbGrid2->setModel(m_modelloCollegati);
+        m_tdbGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_tdbGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_tdbGrid2->setMinimumSize(twipsToPx(6000), twipsToPx(1500));
         v->addWidget(m_tdbGrid2);
     }
