@@ -590,6 +590,37 @@ bool scriviLocalita(QTextStream& err)
     d.close();
     return ok;
 }
+
+// Two persons linked to the first client, with their contacts, written once.
+bool scriviCollegati(QTextStream& err)
+{
+    Database& d = db();
+    Database::Options o;
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        return false;
+    }
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati WHERE CliBase = 1")).toInt() == 0)
+        ok = d.exec(QStringLiteral(
+                 "INSERT INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliIndirizzo, CliLocalita, CliCap, CliProvincia,"
+                 " CliPartitaIva, CliCodiceFiscale, CliSesso, CliNatoA, CliNatoProv, CliNatoIl, CliNote, CliTipoCollegamento)"
+                 " SELECT COALESCE(MAX(CliCodice), 0) + 1, 1, 'ROSSI ANNA', 'VIA VERDI 3', 'MILANO', '20121', 'MI', ' ',"
+                 " 'RSSNNA75C41F205X', 'F', 'MILANO', 'MI', ?, ' ', 'CONIUGE' FROM CliCollegati"),
+                    {dayNumber(QDate(1975, 3, 1))})
+             && d.exec(QStringLiteral(
+                 "INSERT INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliIndirizzo, CliLocalita, CliCap, CliProvincia,"
+                 " CliPartitaIva, CliCodiceFiscale, CliSesso, CliNatoA, CliNatoProv, CliNatoIl, CliNote, CliTipoCollegamento)"
+                 " SELECT COALESCE(MAX(CliCodice), 0) + 1, 1, 'ROSSI LUCA', 'VIA VERDI 3', 'MILANO', '20121', 'MI', ' ',"
+                 " 'RSSLCU02A01F205X', 'M', 'MILANO', 'MI', ?, ' ', 'FIGLIO' FROM CliCollegati"),
+                    {dayNumber(QDate(2002, 1, 1))})
+             && d.exec(QStringLiteral("INSERT INTO TabTelColl (TelCliente, TelTipo, TelNumero) SELECT CliCodice, 'CELLULARE',"
+                                      " '333 555' || CliCodice FROM CliCollegati WHERE CliBase = 1"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -627,6 +658,8 @@ int main(int argc, char** argv)
     if (!scriviSchedaCliente(err))
         return 1;
     if (!scriviLocalita(err))
+        return 1;
+    if (!scriviCollegati(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -9,6 +9,7 @@
 #include "clients/StatoClienti.h"
 #include "clients/ui/AggLocalita.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesCliC.h"
 #include "clients/ui/GesLocalita.h"
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
@@ -80,6 +81,38 @@ const RegistraFinestra kAggLocalita{"AggLocalita", [](ProgrammaProva& p) -> QWid
     auto* w = new AggLocalita(&p.frame());
     w->Carica();
     w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+// The linked persons of the book's first client: the search on them and the
+// editor on the first one.
+void scriviCollegati()
+{
+    db().exec(QStringLiteral("INSERT OR IGNORE INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliIndirizzo, CliLocalita,"
+                             " CliCap, CliProvincia, CliCodiceFiscale, CliSesso, CliNatoA, CliNatoIl, CliTipoCollegamento)"
+                             " VALUES (1, 1, 'ROSSI ANNA', 'VIA VERDI 3', 'MILANO', '20121', 'MI', 'RSSNNA75C41F205X', 'F',"
+                             " 'MILANO', 27500, 'CONIUGE'), (2, 1, 'ROSSI LUCA', 'VIA VERDI 3', 'MILANO', '20121', 'MI',"
+                             " 'RSSLCU02A01F205X', 'M', 'MILANO', 37257, 'FIGLIO')"));
+    db().exec(QStringLiteral("INSERT OR IGNORE INTO TabTelColl (TelCliente, TelTipo, TelNumero) VALUES (1, 'CELLULARE',"
+                             " '333 1234567'), (1, 'UFFICIO', '02 5550001')"));
+}
+const RegistraFinestra kChkCliC{"ChkCliC", [](ProgrammaProva& p) -> QWidget* {
+    scriviCollegati();
+    sessione().glCliCodice = ProgrammaProva::kCliente;
+    auto* w = new ChkCli(&p.frame(), RicercaDi::Collegati);
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kGesCliC{"GesCliC", [](ProgrammaProva& p) -> QWidget* {
+    scriviCollegati();
+    sessione().glCliCodice = ProgrammaProva::kCliente;
+    sessione().gClienteCollegato.CliCodice = 1;
+    auto* w = new GesCliC(&p.frame());
+    w->Carica();
+    w->show();
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     return w;
 }};
