@@ -23,6 +23,7 @@
 #include "clients/EditorCliente.h"
 #include "clients/StatoClienti.h"
 #include "clients/RicercaClienti.h"
+#include "clients/ui/Abbinamenti.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/GesCliC.h"
 #include <QStandardItemModel>
@@ -44,6 +45,9 @@
 #include "services/external/Applicativi.h"
 #include "services/ui/ListeCombo.h"
 #include "services/ui/RicercaCodice.h"
+#include "services/ui/Gstampe.h"
+#include "core/ui/ModuliStampa.h"
+#include "clients/ui/ModelloContatti.h"
 
 namespace vestra {
 
@@ -94,9 +98,15 @@ void GesCli::collegaSegnali()
         connect(m_chkPosta, &QCheckBox::toggled, this, [this] { chkPosta_Click(); });
 
     connect(m_cmdAzione, &QPushButton::clicked, this, [this] {
-        apriFiglio([this] {
+        // The standard edition places the list beside its command panel.
+        int x = 0, y = 0;
+        if (standard()) {
+            x = pxToTwips(m_pctComandi[1]->mapTo(this, QPoint(0, 0)).x()) + LeftTwips(this) - 5940;
+            y = -(InnerHeightTwips(this) + TopTwips(this));
+        }
+        apriFiglio([this, x, y] {
             if (menuHooks().apriInterventi)
-                menuHooks().apriInterventi(this, 0, 0);
+                menuHooks().apriInterventi(this, x, y);
         });
     });
     connect(m_cmdAppuntamenti, &QPushButton::clicked, this, [this] {
@@ -115,6 +125,42 @@ void GesCli::collegaSegnali()
             });
             statoClienti().giI = 0;
         });
+    // The pairing and the team of the client in hand: the command bar is
+    // put away meanwhile and comes back as it was.
+    auto gruppo = [this](Raggruppamento r) {
+        m_mfSaltaAttivazione = true;
+        Sessione& s = sessione();
+        if (r == Raggruppamento::Visite) {
+            // The visit plan and time as the window shows them.
+            QString visite;
+            for (int m = 1; m <= 12; ++m)
+                visite += meseProgrammato(m) ? QLatin1Char('S') : QLatin1Char(' ');
+            s.gCliente.CliVisite = visite + QLatin1Char(' ');
+            s.gCliente.CliOraVisita = testo(standard() ? 26 : 25).left(5).leftJustified(5, QLatin1Char(' '));
+        }
+        s.glCliCodice = codiceProprio();
+        s.gCliente.CliCodice = s.glCliCodice;
+        std::array<bool, 5> visibili{};
+        const int ultimo = standard() ? 4 : 3;
+        for (int i = 0; i <= ultimo; ++i) {
+            visibili[size_t(i)] = m_cmdI[size_t(i)]->isVisible();
+            m_cmdI[size_t(i)]->hide();
+        }
+        apriFiglio([this, r, visibili, ultimo] {
+            Abbinamenti::Apri(this, r);
+            for (int i = 0; i <= ultimo; ++i)
+                m_cmdI[size_t(i)]->setVisible(visibili[size_t(i)]);
+            const RecCliente& c = sessione().gCliente;
+            m_mfRiempimento = true;
+            if (r == Raggruppamento::Visite)
+                m_labAbb->setText(QString::number(c.CliAbbinamento));
+            else
+                impostaTesto(standard() ? 11 : 4, c.CliRagsocEstesa.trimmed());
+            m_mfRiempimento = false;
+        });
+    };
+    connect(m_cmdAbbin, &QPushButton::clicked, this, [gruppo] { gruppo(Raggruppamento::Visite); });
+    connect(m_cmdTeam, &QPushButton::clicked, this, [gruppo] { gruppo(Raggruppamento::Squadre); });
     connect(m_cmdVisite, &QPushButton::clicked, this, [this] {
         bool ok = false;
         const int codice = testo(0).trimmed().toInt(&ok);
@@ -140,6 +186,15 @@ void GesCli::collegaSegnali()
         m_pctMappa->raise();
     });
     connect(m_cmdMappaX, &QPushButton::clicked, m_pctMappa, &QWidget::hide);
+    connect(m_cmdTipiTel, &QPushButton::clicked, this, [this] {
+        m_mfSaltaAttivazione = true;
+        const QPoint p = m_cmdTipiTel->mapTo(this, QPoint(0, 0));
+        apriFiglio([this, p] {
+            ApriAggiungiTipi(this, QStringLiteral("TipiTelefono"), QStringLiteral("TIPI COMUNICAZIONE TEL./FAX"),
+                             QStringLiteral("Tipo"), LeftTwips(this) + pxToTwips(p.x() + m_cmdTipiTel->width()) + 40,
+                             TopTwips(this) + pxToTwips(p.y()) + 300);
+        });
+    });
     connect(m_cmdAnaColl, &QPushButton::clicked, this, [this] {
         const QPoint p = m_cmdAnaColl->mapTo(this, QPoint(0, 0));
         m_pctCollegati->adjustSize();
@@ -463,7 +518,12 @@ void GesCli::MostraCliente()
         }
     }
     m_mfRiempimento = false;
+    // Pairing and team only for a stored client.
+    const bool memorizzato = ClienteMemorizzato(s.glCliCodice);
+    m_cmdAbbin->setEnabled(memorizzato);
+    m_cmdTeam->setEnabled(memorizzato);
     // The interventions.
+
     m_cmbAzioni->clear();
     m_cmbAzioni->addItems(CodiciInterventiCliente(s.glCliCodice));
     if (m_cmbAzioni->count() > 0)
@@ -471,6 +531,8 @@ void GesCli::MostraCliente()
     if (standard()) {
         const bool cliente = s.glCliCodice > 0;
         caricaCollegati();
+        // Phone rows only for a stored client.
+        m_telefoni->imposta(memorizzato ? s.glCliCodice : 0, memorizzato);
         m_tdbGrid1->setVisible(cliente);
         m_tdbGrid2->setVisible(cliente);
         m_cmdTipiTel->setVisible(cliente);
@@ -528,6 +590,9 @@ void GesCli::PulisciScheda()
     m_mfRiempimento = false;
     if (standard()) {
         const bool cliente = sessione().glCliCodice > 0;
+        const bool memorizzato = ClienteMemorizzato(sessione().glCliCodice);
+        m_telefoni->imposta(memorizzato ? sessione().glCliCodice : 0, memorizzato);
+        caricaCollegati();
         m_tdbGrid1->setVisible(cliente);
         m_tdbGrid2->setVisible(cliente);
         m_chkPosta->setChecked(false);
@@ -550,9 +615,9 @@ void GesCli::caricaCollegati()
     const EsitoRicercaCollegati e = cercaCollegati(sqlRicercaCollegati(c));
     for (const CollegatoTrovato& t : e.righe) {
         const std::array<QString, 3> nato = CaselleDaGiorno(t.natoIl);
-        const QString data = nato[0].isEmpty() ? QString() : nato[0] + QLatin1Char('/') + nato[1] + QLatin1Char('/') + nato[2];
+        const QString natoIl = nato[0].isEmpty() ? QString() : nato[0] + QLatin1Char('/') + nato[1] + QLatin1Char('/') + nato[2];
         QList<QStandardItem*> riga{new QStandardItem(QString::number(t.codice)), new QStandardItem(t.tipo.trimmed()),
-                                   new QStandardItem(t.ragsoc.trimmed()), new QStandardItem(data)};
+                                   new QStandardItem(t.ragsoc.trimmed()), new QStandardItem(natoIl)};
         for (QStandardItem* it : riga)
             it->setEditable(false);
         m_modelloCollegati->appendRow(riga);
@@ -585,7 +650,8 @@ void GesCli::aggiornaMappa()
     QStringList parti;
     for (int i = 0; i < 4; ++i)
         parti << testo(32 + i).trimmed();
-    m_lbPMappa->setText(parti.join(QLatin1Char('-')));
+    const QString sintesi = parti.join(QLatin1Char('-'));
+    m_lbPMappa->setText(sintesi == QLatin1String("---") ? QString() : sintesi);
 }
 
 void GesCli::chkPosta_Click()
@@ -812,6 +878,20 @@ void GesCli::Stampa()
 {
     statoFinestre().gfCampoGestito = true;
     statoClienti().gfRicercaDaAggiornare = false;
+    // The card holds the stored row: changes not saved do not appear.
+    Esito e;
+    {
+        BusyCursor attesa;
+        e = RiempiSchedaCliente(codiceProprio());
+    }
+    if (!e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
+    } else {
+        sessione().gsModuloStampa = LeggiModuloStampa(QStringLiteral("Cliente1"));
+        const report::Esito r = Gstampe({}, this);
+        Q_UNUSED(r);
+    }
+    statoClienti().giI = 0;
     ritornoRicerca();
 }
 

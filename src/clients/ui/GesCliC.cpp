@@ -372,9 +372,9 @@ void GesCliC::CaricaCollegato()
                               c.CliLocalita,      c.CliProvincia,  c.CliNatoA,  c.CliNatoProv};
     for (int i = 0; i < 9; ++i)
         impostaTesto(3 + i, testi[i].trimmed());
-    const std::array<QString, 3> data = CaselleDaGiorno(std::round(c.CliNatoIl));
+    const std::array<QString, 3> nascita = CaselleDaGiorno(std::round(c.CliNatoIl));
     for (int k = 0; k < 3; ++k)
-        impostaTesto(12 + k, data[size_t(k)]);
+        impostaTesto(12 + k, nascita[size_t(k)]);
     impostaTesto(15, c.CliNote.trimmed());
     mostraContatti();
     m_cmdTipColl->setVisible(c.CliCodice > 0);
