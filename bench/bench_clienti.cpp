@@ -10,6 +10,7 @@
 #include "platform/util/DayNumber.h"
 #include "clients/Localita.h"
 #include "clients/StatoClienti.h"
+#include "clients/ui/Abbinamenti.h"
 #include "clients/ui/GesCli.h"
 #include "clients/ui/GesLocalita.h"
 #include "core/Sessione.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 
 using namespace vestra;
 
@@ -254,6 +256,35 @@ void BM_CercaLocalita(benchmark::State& state)
 }
 BENCHMARK(BM_CercaLocalita)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The pairing and team windows opened over 20,000 clients: the selector of
+// every client as a model and the members with one join. The floor reads
+// the same client columns raw.
+void BM_AperturaAbbinamenti(benchmark::State& state)
+{
+    libro();
+    sessione().glCliCodice = 2;
+    bench::Grezza q("SELECT CliCodice, CliRagsoc, CliIndirizzo, CliLocalita FROM Clienti"
+                    " ORDER BY CliLocalita, CliIndirizzo, CliRagsoc");
+    long long n = 0;
+    bench::misuraInsieme(state, {{"abbinamenti-open", [&] {
+                                      Abbinamenti w(Raggruppamento::Visite);
+                                      w.Carica();
+                                      n += w.List1()->count();
+                                  }},
+                                 {"gesteam-open", [&] {
+                                      Abbinamenti w(Raggruppamento::Squadre);
+                                      w.Carica();
+                                      n += w.List1()->count();
+                                  }},
+                                 {"clients-floor", [&] {
+                                      while (q.riga())
+                                          n += q.intero64(0) + q.byte(1) + q.byte(2) + q.byte(3);
+                                      q.reset();
+                                  }}});
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_AperturaAbbinamenti)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -273,5 +304,7 @@ int main(int argc, char** argv)
         bench::stampaRapporto("gescliB-refill", "gescliB-refill", "gescliB-refill-floor");
         bench::stampaRapporto("towns-2-letters", "localita-2", "localita-2-floor");
         bench::stampaRapporto("towns-2-letters-picker", "localita-2-picker", "localita-2-floor");
+        bench::stampaRapporto("abbinamenti-open", "abbinamenti-open", "clients-floor");
+        bench::stampaRapporto("gesteam-open", "gesteam-open", "clients-floor");
     });
 }

@@ -8,10 +8,12 @@
 #include "clients/ui/EleCli.h"
 #include "clients/StatoClienti.h"
 #include "clients/ui/AggLocalita.h"
+#include "clients/ui/Abbinamenti.h"
 #include "clients/ui/GesCli.h"
 #include "clients/ui/GesCliC.h"
 #include "clients/ui/GesLocalita.h"
 #include "core/Sessione.h"
+#include "core/ui/ClientiAvvisi.h"
 #include "platform/db/Database.h"
 #include "services/RicercaPartitaIva.h"
 
@@ -116,6 +118,20 @@ const RegistraFinestra kGesCliC{"GesCliC", [](ProgrammaProva& p) -> QWidget* {
     QCoreApplication::processEvents();
     return w;
 }};
+
+// The pairing and team windows of the book's first client.
+QWidget* gruppoCliente(ProgrammaProva& p, Raggruppamento r)
+{
+    sessione().glCliCodice = ProgrammaProva::kCliente;
+    LeggiCliente(ProgrammaProva::kCliente);
+    auto* w = new Abbinamenti(r, &p.frame());
+    w->Carica();
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
+const RegistraFinestra kAbbinamenti{"Abbinamenti", [](ProgrammaProva& p) { return gruppoCliente(p, Raggruppamento::Visite); }};
+const RegistraFinestra kGesTeam{"GesTeam", [](ProgrammaProva& p) { return gruppoCliente(p, Raggruppamento::Squadre); }};
 
 } // namespace
 } // namespace vestra::test
