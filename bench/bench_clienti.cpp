@@ -8,11 +8,17 @@
 #include "clients/ui/ChkCli.h"
 #include "core/db/Clienti.h"
 #include "platform/util/DayNumber.h"
+#include "clients/Localita.h"
+#include "clients/StatoClienti.h"
+#include "clients/ui/Abbinamenti.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesLocalita.h"
 #include "core/Sessione.h"
 #include "core/ui/ClientiAvvisi.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 
 using namespace vestra;
 
@@ -212,6 +218,73 @@ void BM_RiattivazioneEditor(benchmark::State& state)
 }
 BENCHMARK(BM_RiattivazioneEditor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The town picker's search of two letters among 20,000 towns: the engine
+// (a range on the key's index, at most 99 towns), the picker filling its
+// list, and the floor (the same statement read raw).
+void BM_CercaLocalita(benchmark::State& state)
+{
+    libro();
+    static const bool scritte = db().exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)"
+        " INSERT OR IGNORE INTO LOCALITA (LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione)"
+        " SELECT char(65 + i % 26) || char(65 + (i / 26) % 26) || char(65 + (i / 676) % 26) || ' ' || i,"
+        " substr('0000' || (i % 99999), -5), 'MI', '02', 'LOM' FROM n"));
+    if (!scritte || ContaLocalita() < 20000) {
+        state.SkipWithError("towns set-up failed");
+        return;
+    }
+    statoClienti().gsLocalita.clear();
+    GesLocalita picker;
+    picker.Carica();
+    bench::Grezza q("SELECT LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione FROM LOCALITA"
+                    " WHERE LocLocalita >= 'MA' AND LocLocalita < 'MB' ORDER BY LocLocalita, LocCAP LIMIT 99");
+    long long n = 0;
+    bench::misuraInsieme(state, {{"localita-2", [&] { n += CercaLocalita(QStringLiteral("MA"), 99).size(); }},
+                                 {"localita-2-picker", [&] {
+                                      picker.CodTab()->setText(QStringLiteral("MA"));
+                                      picker.CercaLocalita();
+                                      n += picker.numeroLocalita();
+                                  }},
+                                 {"localita-2-floor", [&] {
+                                      while (q.riga())
+                                          n += q.byte(0);
+                                      q.reset();
+                                  }}});
+    if (CercaLocalita(QStringLiteral("MA"), 99).size() != 30)
+        state.SkipWithError("wrong number of towns");
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_CercaLocalita)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The pairing and team windows opened over 20,000 clients: the selector of
+// every client as a model and the members with one join. The floor reads
+// the same client columns raw.
+void BM_AperturaAbbinamenti(benchmark::State& state)
+{
+    libro();
+    sessione().glCliCodice = 2;
+    bench::Grezza q("SELECT CliCodice, CliRagsoc, CliIndirizzo, CliLocalita FROM Clienti"
+                    " ORDER BY CliLocalita, CliIndirizzo, CliRagsoc");
+    long long n = 0;
+    bench::misuraInsieme(state, {{"abbinamenti-open", [&] {
+                                      Abbinamenti w(Raggruppamento::Visite);
+                                      w.Carica();
+                                      n += w.List1()->count();
+                                  }},
+                                 {"gesteam-open", [&] {
+                                      Abbinamenti w(Raggruppamento::Squadre);
+                                      w.Carica();
+                                      n += w.List1()->count();
+                                  }},
+                                 {"clients-floor", [&] {
+                                      while (q.riga())
+                                          n += q.intero64(0) + q.byte(1) + q.byte(2) + q.byte(3);
+                                      q.reset();
+                                  }}});
+    benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_AperturaAbbinamenti)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -229,5 +302,9 @@ int main(int argc, char** argv)
         bench::stampaRapporto("periodic-actions-10-clients", "azioni-anno", "azioni-anno-floor");
         bench::stampaRapporto("gescli-refill", "gescli-refill", "gescli-refill-floor");
         bench::stampaRapporto("gescliB-refill", "gescliB-refill", "gescliB-refill-floor");
+        bench::stampaRapporto("towns-2-letters", "localita-2", "localita-2-floor");
+        bench::stampaRapporto("towns-2-letters-picker", "localita-2-picker", "localita-2-floor");
+        bench::stampaRapporto("abbinamenti-open", "abbinamenti-open", "clients-floor");
+        bench::stampaRapporto("gesteam-open", "gesteam-open", "clients-floor");
     });
 }

@@ -740,3 +740,24 @@ CREATE TABLE IF NOT EXISTS FondiPensione (
     FpImporto8 REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS FondiPensione_primaria ON FondiPensione (FpMandato);
+-- Contacts of the linked persons (numbers and other values by type of
+-- TipiTelefono), and the linked persons by base client and by name.
+CREATE TABLE IF NOT EXISTS TabTelColl (
+    TelCliente INTEGER NOT NULL DEFAULT 0,
+    TelTipo TEXT COLLATE NOCASE,
+    TelNumero TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS TabTelColl_PerCliente ON TabTelColl (TelCliente);
+CREATE INDEX IF NOT EXISTS CliCollegati_PerBase ON CliCollegati (CliBase);
+CREATE INDEX IF NOT EXISTS CliCollegati_PerNome ON CliCollegati (CliRagsoc);
+-- The client editor's phone numbers and other contacts by type, a client's
+-- one visit pairing and one team, found by client.
+CREATE TABLE IF NOT EXISTS TabTelefoni (
+    TelCliente INTEGER NOT NULL DEFAULT 0,
+    TelTipo TEXT COLLATE NOCASE,
+    TelNumero TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS TabTelefoni_primaria ON TabTelefoni (TelCliente, TelTipo);
+CREATE UNIQUE INDEX IF NOT EXISTS AbbVisite_primaria ON AbbVisite (AbbCliente);
+CREATE INDEX IF NOT EXISTS AbbVisite_abbinati ON AbbVisite (Abbinamento, AbbCliente);
+CREATE UNIQUE INDEX IF NOT EXISTS Squadre_primaria ON Squadre (Cliente);

@@ -837,3 +837,40 @@ CREATE TABLE IF NOT EXISTS WVarIndici (
     VNoOldData TEXT,
     VNoNewData TEXT
 );
+-- The linked-person list print (report CollTel): PrtCollegati holds the
+-- printed rows in the list's order, WPrtCollegati collects them by name.
+CREATE TABLE IF NOT EXISTS PrtCollegati (
+    CliCodice INTEGER,
+    CliBase INTEGER,
+    CliRagsoc TEXT COLLATE NOCASE,
+    CliIndirizzo TEXT COLLATE NOCASE,
+    CliLocalita TEXT COLLATE NOCASE,
+    CliCap TEXT COLLATE NOCASE,
+    CliProvincia TEXT COLLATE NOCASE,
+    CliPartitaIva TEXT COLLATE NOCASE,
+    CliCodiceFiscale TEXT COLLATE NOCASE,
+    CliSesso TEXT COLLATE NOCASE,
+    CliNatoA TEXT COLLATE NOCASE,
+    CliNatoProv TEXT COLLATE NOCASE,
+    CliNatoIl REAL,
+    CliNote TEXT COLLATE NOCASE,
+    CliTipoCollegamento TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS WPrtCollegati (
+    CliCodice INTEGER,
+    CliBase INTEGER,
+    CliRagsoc TEXT COLLATE NOCASE,
+    CliIndirizzo TEXT COLLATE NOCASE,
+    CliLocalita TEXT COLLATE NOCASE,
+    CliCap TEXT COLLATE NOCASE,
+    CliProvincia TEXT COLLATE NOCASE,
+    CliPartitaIva TEXT COLLATE NOCASE,
+    CliCodiceFiscale TEXT COLLATE NOCASE,
+    CliSesso TEXT COLLATE NOCASE,
+    CliNatoA TEXT COLLATE NOCASE,
+    CliNatoProv TEXT COLLATE NOCASE,
+    CliNatoIl REAL,
+    CliNote TEXT COLLATE NOCASE,
+    CliTipoCollegamento TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS WPrtCollegati_PerNome ON WPrtCollegati (CliRagsoc);

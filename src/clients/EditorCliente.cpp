@@ -4,7 +4,9 @@
 #include <QDate>
 #include <cmath>
 
+#include "core/ColonneCliente.h"
 #include "core/db/Connessioni.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/SubRoutines.h"
@@ -60,6 +62,30 @@ bool CancellaVisitePeriodicheMese(int cliente, int mese, QString* errore)
     if (!ok && errore)
         *errore = d.lastError();
     return ok;
+}
+
+bool ClienteMemorizzato(int codice)
+{
+    return codice > 0
+           && gdbDati().scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ?"), {codice}).toInt() > 0;
+}
+
+Esito RiempiSchedaCliente(int codice)
+{
+    QStringList colonne;
+    for (const ColonnaCliente& k : kColonneCliente)
+        colonne << QString::fromLatin1(k.nome);
+    const QString elenco = colonne.join(QStringLiteral(", "));
+    Database& d = gdbLavoro();
+    Transaction t(d);
+    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM PrtClienti"))
+                    && d.exec(QStringLiteral("INSERT INTO PrtClienti (") + elenco + QStringLiteral(") SELECT ") + elenco
+                                  + QStringLiteral(" FROM Clienti WHERE CliCodice = ?"),
+                              {codice})
+                    && t.commit();
+    if (!ok)
+        return Esito::fallito(QStringLiteral("Errore nella preparazione della stampa"), d.lastError());
+    return Esito::riuscito();
 }
 
 std::array<QString, 3> CaselleDaGiorno(double giorno)

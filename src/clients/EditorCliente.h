@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <array>
 
+#include "core/lookups/ErroreDati.h"
+
 namespace vestra {
 
 // The code tables of the four map parameters (relations, recognitions,
@@ -40,6 +42,13 @@ Omonimi ClientiOmonimi(const QString& nome, int escluso);
 // Marks deleted the client's periodic visit templates of a month (the
 // appointments dated the first of that month in 1900), one statement.
 bool CancellaVisitePeriodicheMese(int cliente, int mese, QString* errore = nullptr);
+
+// Whether the client's row is stored.
+bool ClienteMemorizzato(int codice);
+
+// Fills the card print work table PrtClienti with the stored row of the
+// client (none when it is not stored), in one transaction.
+Esito RiempiSchedaCliente(int codice);
 
 // The day, month and year boxes of a day number: two, two and four digits;
 // three empty texts for a day below 1.

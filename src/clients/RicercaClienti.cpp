@@ -91,7 +91,7 @@ QString ordineRicercaAnagrafiche(int colonna, int pulsante)
 
 QString SqlRicercaClienti::sql(const QString& colonne) const
 {
-    return QStringLiteral("SELECT ") + colonne + QStringLiteral(" FROM Clienti") + condizioni
+    return QStringLiteral("SELECT ") + colonne + QStringLiteral(" FROM ") + tabella + condizioni
            + QStringLiteral(" ORDER BY ") + ordine;
 }
 
@@ -215,10 +215,12 @@ bool esegui(const QString& sql, const QVariantList& binds, QString& errore)
     return false;
 }
 
-// Writes the labels into WPrtClienti: one per label name and address.
-bool scriviEtichette(const SqlRicercaClienti& q, QString& errore)
+// Writes the labels into the work table `lavoro` (WPrtClienti,
+// WPrtCollegati): one per label name and address; then copies them in the
+// list's order into `stampa`.
+bool scriviEtichette(const SqlRicercaClienti& q, const QStringList& colonne, const QString& lavoro,
+                     const QString& stampa, QString& errore)
 {
-    const QStringList& colonne = colonneClienti();
     const QString elenco = colonne.join(QStringLiteral(", "));
     const int nomeCol = int(colonne.indexOf(QStringLiteral("CliRagsoc")));
     const int indirizzoCol = int(colonne.indexOf(QStringLiteral("CliIndirizzo")));
@@ -229,7 +231,7 @@ bool scriviEtichette(const SqlRicercaClienti& q, QString& errore)
     QStringList segni;
     for (int i = 0; i < colonne.size(); ++i)
         segni << QStringLiteral("?");
-    LetturaVeloce ins(d, QStringLiteral("INSERT INTO WPrtClienti (") + elenco + QStringLiteral(") VALUES (")
+    LetturaVeloce ins(d, QStringLiteral("INSERT INTO ") + lavoro + QStringLiteral(" (") + elenco + QStringLiteral(") VALUES (")
                              + segni.join(QStringLiteral(", ")) + QLatin1Char(')'));
     if (!ins.ok()) {
         errore = ins.error();
@@ -268,8 +270,8 @@ bool scriviEtichette(const SqlRicercaClienti& q, QString& errore)
         errore = r.error();
         return false;
     }
-    return esegui(QStringLiteral("INSERT INTO PrtClienti (") + elenco + QStringLiteral(") SELECT ") + elenco
-                      + QStringLiteral(" FROM WPrtClienti ORDER BY ") + q.ordine,
+    return esegui(QStringLiteral("INSERT INTO ") + stampa + QStringLiteral(" (") + elenco + QStringLiteral(") SELECT ")
+                      + elenco + QStringLiteral(" FROM ") + lavoro + QStringLiteral(" ORDER BY ") + q.ordine,
                   {}, errore);
 }
 
@@ -286,7 +288,8 @@ Esito riempiStampaClienti(const SqlRicercaClienti& q, const TestataStampaClienti
               && esegui(QStringLiteral("DELETE FROM WPrtClienti"), {}, errore);
     if (ok) {
         if (etichette)
-            ok = scriviEtichette(q, errore);
+            ok = scriviEtichette(q, colonneClienti(), QStringLiteral("WPrtClienti"), QStringLiteral("PrtClienti"),
+                                 errore);
         else
             ok = esegui(QStringLiteral("INSERT INTO PrtClienti (") + elenco + QStringLiteral(") ") + q.sql(elenco),
                         q.binds, errore);
@@ -303,6 +306,124 @@ Esito riempiStampaClienti(const SqlRicercaClienti& q, const TestataStampaClienti
                      testata.gruppi ? QStringLiteral("IN GRUPPO") : vuoto},
                     errore);
     }
+    if (!ok)
+        return fallito(errore);
+    if (!t.commit())
+        return fallito(d.lastError());
+    return Esito::riuscito();
+}
+
+// ---- Linked persons ---------------------------------------------------------
+
+namespace {
+
+const QStringList& colonneCollegati()
+{
+    static const QStringList c{
+        QStringLiteral("CliCodice"),     QStringLiteral("CliBase"),          QStringLiteral("CliRagsoc"),
+        QStringLiteral("CliIndirizzo"),  QStringLiteral("CliLocalita"),      QStringLiteral("CliCap"),
+        QStringLiteral("CliProvincia"),  QStringLiteral("CliPartitaIva"),    QStringLiteral("CliCodiceFiscale"),
+        QStringLiteral("CliSesso"),      QStringLiteral("CliNatoA"),         QStringLiteral("CliNatoProv"),
+        QStringLiteral("CliNatoIl"),     QStringLiteral("CliNote"),          QStringLiteral("CliTipoCollegamento"),
+    };
+    return c;
+}
+
+} // namespace
+
+QString ordineRicercaCollegati(int colonna, int pulsante)
+{
+    const QString d = pulsante == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    const QString nome = QStringLiteral(", CliRagSoc ASC");
+    switch (colonna) {
+    case 1: return QStringLiteral("CliBase") + d;
+    case 2: return QStringLiteral("CliTipoCollegamento") + d + nome;
+    case 3: return QStringLiteral("CliRagSoc") + d;
+    case 4: return QStringLiteral("CliIndirizzo") + d;
+    case 5: return QStringLiteral("CliCap") + d + nome;
+    case 6: return QStringLiteral("CliLocalita") + d + nome;
+    case 7: return QStringLiteral("CliProvincia") + d + nome;
+    case 8: return QStringLiteral("CliSesso") + d + nome;
+    case 9: return QStringLiteral("CliPartitaIva") + d + nome;
+    case 10: return QStringLiteral("CliCodiceFiscale") + d + nome;
+    case 11: return QStringLiteral("CliNatoA") + d + nome;
+    case 12: return QStringLiteral("CliNatoProv") + d + nome;
+    case 13: return QStringLiteral("CliNatoIl") + d + nome;
+    case 14: return QStringLiteral("CliNote") + d;
+    default: return QStringLiteral("CliCodice") + d;
+    }
+}
+
+SqlRicercaClienti sqlRicercaCollegati(const CriteriRicercaCollegati& c)
+{
+    Condizioni w;
+    w.simile(QStringLiteral("CliPartitaIva"), c.partitaIva, false);
+    w.simile(QStringLiteral("CliCodiceFiscale"), c.codiceFiscale, false);
+    w.simile(QStringLiteral("CliRagSoc"), c.nome, false);
+    w.simile(QStringLiteral("CliCap"), c.cap, false);
+    w.simile(QStringLiteral("CliProvincia"), c.provincia, false);
+    const QString sesso = c.sesso.left(1);
+    if (!sesso.trimmed().isEmpty())
+        w.aggiungi(QStringLiteral("(CliSesso = ?)"), {sesso});
+    const int base = int(ValoreNumerico(c.base.trimmed()));
+    if (base > 0)
+        w.aggiungi(QStringLiteral("(CliBase = ?)"), {base});
+    SqlRicercaClienti q;
+    q.tabella = QStringLiteral("CliCollegati");
+    q.condizioni = w.m_sql;
+    q.binds = w.m_binds;
+    q.ordine = ordineRicercaCollegati(c.colonnaOrdine, c.pulsanteOrdine);
+    return q;
+}
+
+EsitoRicercaCollegati cercaCollegati(const SqlRicercaClienti& q)
+{
+    EsitoRicercaCollegati e;
+    LetturaVeloce r(db(), q.sql(colonneCollegati().join(QStringLiteral(", "))));
+    for (int i = 0; i < q.binds.size(); ++i)
+        r.bindValue(i, q.binds.at(i));
+    QVector<CollegatoTrovato> righe;
+    while (r.next()) {
+        CollegatoTrovato t;
+        t.codice = r.integer(0);
+        t.base = int(r.real(1));
+        t.ragsoc = r.text(2);
+        t.indirizzo = r.text(3);
+        t.localita = r.text(4);
+        t.cap = r.text(5);
+        t.provincia = r.text(6);
+        t.partitaIva = r.text(7);
+        t.codiceFiscale = r.text(8);
+        t.sesso = r.text(9);
+        t.natoA = r.text(10);
+        t.natoProv = r.text(11);
+        t.natoIl = r.real(12);
+        t.note = r.text(13);
+        t.tipo = r.text(14);
+        righe.push_back(std::move(t));
+    }
+    if (!r.ok()) {
+        e.ok = false;
+        e.errore = r.error();
+        return e;
+    }
+    e.righe = std::move(righe);
+    return e;
+}
+
+Esito riempiStampaCollegati(const SqlRicercaClienti& q, const std::array<QString, 6>& testata)
+{
+    Database& d = db();
+    Transaction t(d);
+    QString errore;
+    bool ok = esegui(QStringLiteral("DELETE FROM PrtTesta"), {}, errore)
+              && esegui(QStringLiteral("DELETE FROM PrtCollegati"), {}, errore)
+              && esegui(QStringLiteral("DELETE FROM WPrtCollegati"), {}, errore)
+              && scriviEtichette(q, colonneCollegati(), QStringLiteral("WPrtCollegati"), QStringLiteral("PrtCollegati"),
+                                 errore)
+              && esegui(QStringLiteral("INSERT INTO PrtTesta (TCampo1, TCampo2, TCampo3, TCampo4, TCampo5, TCampo6)"
+                                       " VALUES (?, ?, ?, ?, ?, ?)"),
+                        {testata[0], testata[1], testata[2], testata[3], testata[4], testata[5]}, errore);
     if (!ok)
         return fallito(errore);
     if (!t.commit())

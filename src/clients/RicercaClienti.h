@@ -50,7 +50,8 @@ QString patternMesi(const std::array<bool, 12>& mesi);
 QString ordineRicercaAnagrafiche(int colonna, int pulsante);
 
 struct SqlRicercaClienti {
-    QString condizioni;     // " WHERE ..." over Clienti (never empty: the closed filter always applies)
+    QString tabella = QStringLiteral("Clienti");
+    QString condizioni;     // " WHERE ..." over the table (for Clienti never empty: the closed filter always applies)
     QVariantList binds;     // of condizioni, in order
     QString ordine;         // the ORDER BY expression, kept apart from the criteria
     // The whole statement reading the given columns of Clienti.
@@ -107,5 +108,53 @@ QString nomeEtichetta(const QString& ragsoc);
 // one transaction: a failing step leaves the tables as they were and comes
 // back with its message.
 Esito riempiStampaClienti(const SqlRicercaClienti& q, const TestataStampaClienti& testata, bool etichette);
+
+// ---- The same search over the linked persons (CliCollegati) ----------------
+
+struct CriteriRicercaCollegati {
+    // Each text criterion matches the start of its column; "*" and "?" are
+    // wildcards as above.
+    QString partitaIva;
+    QString codiceFiscale;
+    QString nome;
+    QString cap;
+    QString provincia;
+    QString sesso;           // first character of the kind chosen ("" none)
+    QString base;            // the base client: applies when it is a number above 0
+    int colonnaOrdine = 0;   // list column that orders the rows (0 to 14)
+    int pulsanteOrdine = 1;
+};
+QString ordineRicercaCollegati(int colonna, int pulsante);
+// No criterion: every linked person.
+SqlRicercaClienti sqlRicercaCollegati(const CriteriRicercaCollegati& c);
+
+struct CollegatoTrovato {
+    int codice = 0;
+    int base = 0;
+    QString tipo;
+    QString ragsoc;
+    QString indirizzo;
+    QString cap;
+    QString localita;
+    QString provincia;
+    QString sesso;
+    QString partitaIva;
+    QString codiceFiscale;
+    QString natoA;
+    QString natoProv;
+    double natoIl = 0;
+    QString note;
+};
+struct EsitoRicercaCollegati {
+    bool ok = true;
+    QString errore;
+    QVector<CollegatoTrovato> righe;
+};
+EsitoRicercaCollegati cercaCollegati(const SqlRicercaClienti& q);
+
+// Refills the print work tables of the report "CollTel": one row per name
+// and address by the label rule, in the list's order, and the header row
+// with the six criteria as they stand. One transaction.
+Esito riempiStampaCollegati(const SqlRicercaClienti& q, const std::array<QString, 6>& testata);
 
 } // namespace vestra

@@ -44,12 +44,11 @@ namespace vestra {
 
 namespace {
 
-const QString kNomeFinestra = QStringLiteral("ChkCli");
-
-QPointer<ChkCli>& finestraResidente()
+QPointer<ChkCli>& finestraResidente(RicercaDi di)
 {
-    static QPointer<ChkCli> w;
-    return w;
+    static QPointer<ChkCli> clienti;
+    static QPointer<ChkCli> collegati;
+    return di == RicercaDi::Collegati ? collegati : clienti;
 }
 
 struct Intestazione {
@@ -80,9 +79,12 @@ QString oSpazio(const QString& t)
 const QColor kGrigio(192, 192, 192);
 const QColor kVerde(0, 255, 0);
 
-// The code tables of the look-up fields.
-QString tabellaCampo(int i)
+// The code tables of the look-up fields (the linked-person search has only
+// the province).
+QString tabellaCampo(int i, bool collegati = false)
 {
+    if (collegati && i != 5)
+        return QString();
     switch (i) {
     case 5: return QStringLiteral("TabProvincie");
     case 9: return QStringLiteral("TabCliAttivita");
@@ -93,8 +95,10 @@ QString tabellaCampo(int i)
     }
 }
 
-// The order the arrow keys walk: 1 to 5, then 8 to 24.
+// The order the arrow keys walk: 1 to 5, then 8 to 24; for the linked
+// persons 1 to 6.
 const int kOrdineCampi[] = {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+const int kOrdineCampiCollegati[] = {1, 2, 3, 4, 5, 6};
 
 } // namespace
 
@@ -170,9 +174,9 @@ void ModelloRicercaClienti::imposta(QVector<ClienteTrovato> righe)
 
 // ---- Window ----------------------------------------------------------------
 
-ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
+ChkCli::ChkCli(QWidget* parent, RicercaDi di) : QDialog(parent), m_di(di)
 {
-    setObjectName(kNomeFinestra);
+    setObjectName(nomeFinestra());
     escludiTastiFunzione(this);
     m_caricamento = true;
 
@@ -203,13 +207,17 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
     etichetta("CAP", 5820, 480, 500);
     etichetta("Provincia", 7260, 480, 1100);
     etichetta("Sesso", 60, 900, 900);
-    etichetta("Azione", 3480, 900, 900);
-    etichetta("Tel.", 60, 1320, 900);
-    etichetta("Attività", 3000, 1320, 930);
-    etichetta("Relazioni", 4680, 1320, 1050);
-    etichetta("Referenze", 6480, 1320, 1050);
-    etichetta("Riconoscim.", 8280, 1320, 1170);
-    etichetta("Visite", 60, 1740, 900);
+    if (collegati()) {
+        etichetta("Cliente Base", 3480, 900, 1400);
+    } else {
+        etichetta("Azione", 3480, 900, 900);
+        etichetta("Tel.", 60, 1320, 900);
+        etichetta("Attività", 3000, 1320, 930);
+        etichetta("Relazioni", 4680, 1320, 1050);
+        etichetta("Referenze", 6480, 1320, 1050);
+        etichetta("Riconoscim.", 8280, 1320, 1170);
+        etichetta("Visite", 60, 1740, 900);
+    }
 
     for (int i = 1; i <= 24; ++i) {
         auto* t = new QLineEdit(this);
@@ -218,11 +226,21 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
         t->installEventFilter(this);
         m_btxt[size_t(i)] = t;
     }
-    for (const Campo& c : campi) {
+    const Campo campiCollegati[] = {
+        {1, 1080, 60, 1560, 11, true},   {2, 3420, 60, 2280, 16, false},
+        {3, 1080, 480, 4620, 35, false}, {4, 6360, 480, 780, 5, true},   {5, 8400, 480, 600, 3, false},
+        {6, 4920, 900, 1080, 7, false},
+    };
+    std::vector<Campo> elenco;
+    if (collegati())
+        elenco.assign(std::begin(campiCollegati), std::end(campiCollegati));
+    else
+        elenco.assign(std::begin(campi), std::end(campi));
+    for (const Campo& c : elenco) {
         QLineEdit* t = m_btxt[size_t(c.indice)];
         t->setMaxLength(c.max);
         MuoviTwips(t, c.left, c.top, c.width, 330);
-        const bool ricerca = !tabellaCampo(c.indice).isEmpty();
+        const bool ricerca = !tabellaCampo(c.indice, collegati()).isEmpty();
         QPalette p = t->palette();
         p.setColor(QPalette::Base, ricerca ? giallo : QColor(Qt::white));
         t->setPalette(p);
@@ -232,11 +250,16 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
                 AvanzaCampoPieno(t);
         });
     }
-    // Fields 6 and 7 take no part in the search.
-    for (int i : {6, 7}) {
+    // Fields 6 and 7 take no part in the client search; the linked-person
+    // search has fields 1 to 6 only, field 6 the base client.
+    for (int i = 6; i <= 24; ++i) {
+        if (collegati() ? i == 6 : i != 6 && i != 7)
+            continue;
         m_btxt[size_t(i)]->hide();
         m_btxt[size_t(i)]->setFocusPolicy(Qt::NoFocus);
     }
+    if (collegati())
+        m_btxt[6]->setAlignment(Qt::AlignRight);
     static const char* const kMesi[12] = {"GEN", "FEB", "MAR", "APR", "MAG", "GIU",
                                           "LUG", "AGO", "SET", "OTT", "NOV", "DIC"};
     for (int m = 0; m < 12; ++m) {
@@ -256,6 +279,7 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
     m_cmbAzioni->setObjectName(QStringLiteral("cmbAzioni"));
     m_cmbAzioni->setFont(fisso);
     MuoviTwips(m_cmbAzioni, 4380, 900, 4620, 330);
+    m_cmbAzioni->setVisible(!collegati());
 
     m_chkTeam = new QCheckBox(QStringLiteral("Gruppi"), this);
     m_chkTeam->setObjectName(QStringLiteral("chkTeam"));
@@ -266,8 +290,10 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
     m_chkChiuso = new QCheckBox(QStringLiteral("Chiusi"), this);
     m_chkChiuso->setObjectName(QStringLiteral("chkChiuso"));
     MuoviTwips(m_chkChiuso, 10800, 1740, 1140, 330);
-    for (QCheckBox* c : {m_chkTeam, m_chkAbbin, m_chkChiuso})
+    for (QCheckBox* c : {m_chkTeam, m_chkAbbin, m_chkChiuso}) {
         connect(c, &QCheckBox::clicked, this, [this] { EseguiRicerca(); });
+        c->setVisible(!collegati());
+    }
 
     const struct {
         const char* nome;
@@ -290,6 +316,8 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
         m_pulsanti[size_t(i)] = b;
     }
     m_pulsanti[5]->setToolTip(QStringLiteral("Esporta l'elenco in un foglio CSV"));
+    // The linked-person list has no labels print.
+    m_pulsanti[4]->setVisible(!collegati());
     connect(m_pulsanti[0], &QPushButton::clicked, this, [this] { EseguiRicerca(); });
     connect(m_pulsanti[1], &QPushButton::clicked, this, [this] { CambiaModo(); });
     connect(m_pulsanti[2], &QPushButton::clicked, this, [this] { Uscita(); });
@@ -310,7 +338,11 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
     // The list keeps its place by rows (top row, current row).
     m_griglia->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_modello = new ModelloRicercaClienti(this);
-    m_griglia->setModel(m_modello);
+    m_modelloCollegati = new ModelloRicercaCollegati(this);
+    if (collegati())
+        m_griglia->setModel(m_modelloCollegati);
+    else
+        m_griglia->setModel(m_modello);
     m_griglia->installEventFilter(this);
     connect(m_griglia, &QAbstractItemView::doubleClicked, this, [this] { Scegli(); });
     connect(m_griglia, &Griglia::premuto, this, [this](CellaGriglia, Qt::MouseButton, bool) {
@@ -325,6 +357,8 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
     QWidget::setTabOrder(m_btxt[3], m_btxt[4]);
     QWidget::setTabOrder(m_btxt[4], m_btxt[5]);
     QWidget::setTabOrder(m_btxt[5], m_cmbSesso);
+    if (collegati())
+        QWidget::setTabOrder(m_cmbSesso, m_btxt[6]);
     QWidget::setTabOrder(m_cmbSesso, m_cmbAzioni);
     QWidget::setTabOrder(m_cmbAzioni, m_btxt[8]);
     for (int i = 8; i < 24; ++i)
@@ -344,12 +378,18 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
     m_modoLista = false;
     m_pulsantePremuto = false;
     m_rigaInAlto = m_riga = m_colonna = 0;
-    statoCore().gsNomeTabella = QStringLiteral("Clienti");
-    sessione().glCliCodice = 0;
-
-    setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(") RICERCA ANAGRAFICHE")
-                   + QString(14, QLatin1Char(' '))
-                   + QLocale(QLocale::Italian, QLocale::Italy).toString(oggi(), QLocale::LongFormat));
+    const QString data = QLocale(QLocale::Italian, QLocale::Italy).toString(oggi(), QLocale::LongFormat);
+    if (collegati()) {
+        statoCore().gsNomeTabella = QStringLiteral("CliCollegati");
+        sessione().gClienteCollegato.CliCodice = 0;
+        setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(") RICERCA ANAGRAFICHE COLLEGATE")
+                       + QString(9, QLatin1Char(' ')) + data);
+    } else {
+        statoCore().gsNomeTabella = QStringLiteral("Clienti");
+        sessione().glCliCodice = 0;
+        setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(") RICERCA ANAGRAFICHE")
+                       + QString(14, QLatin1Char(' ')) + data);
+    }
     m_pulsanti[1]->setText(QStringLiteral("&RICERCA"));
     m_pulsanti[1]->hide();
 
@@ -369,61 +409,83 @@ ChkCli::ChkCli(QWidget* parent) : QDialog(parent)
     connect(m_cmbAzioni, &QComboBox::activated, this, [this] { EseguiRicerca(); });
 
     m_campoCorrente = 1;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= (collegati() ? 6 : 8); ++i)
         m_btxt[size_t(i)]->setText(QStringLiteral(" "));
-    const RecCliente& c = sessione().gCliente;
-    if (!c.CliRagsoc.trimmed().isEmpty())
-        m_btxt[3]->setText(c.CliRagsoc);
-    const QString fiscale = c.CliCodiceFiscale.trimmed();
+    const QString nome = collegati() ? sessione().gClienteCollegato.CliRagsoc : sessione().gCliente.CliRagsoc;
+    if (!nome.trimmed().isEmpty())
+        m_btxt[3]->setText(nome);
+    const QString fiscale = (collegati() ? sessione().gClienteCollegato.CliCodiceFiscale
+                                         : sessione().gCliente.CliCodiceFiscale)
+                                .trimmed();
     if (!fiscale.isEmpty()) {
         bool numerico = true;
         for (QChar ch : fiscale)
             numerico = numerico && ch.isDigit();
-        m_btxt[numerico ? 1 : 2]->setText(c.CliCodiceFiscale);
+        m_btxt[numerico ? 1 : 2]->setText(fiscale);
     }
-    for (int col = 0; col < ModelloRicercaClienti::NumeroColonne; ++col)
-        m_griglia->setLarghezzaTwips(col, kIntestazioni[col].larghezza);
+    if (collegati()) {
+        // With a current client the search opens on its linked persons.
+        if (sessione().glCliCodice > 0) {
+            m_btxt[6]->setText(QString::number(sessione().glCliCodice));
+            statoClienti().gfRicercaDaAggiornare = true;
+        }
+        for (int col = 0; col < ModelloRicercaCollegati::NumeroColonne; ++col)
+            m_griglia->setLarghezzaTwips(col, ModelloRicercaCollegati::larghezzaTwips(col));
+    } else {
+        for (int col = 0; col < ModelloRicercaClienti::NumeroColonne; ++col)
+            m_griglia->setLarghezzaTwips(col, kIntestazioni[col].larghezza);
+    }
     QString ordine;
     int conteggio = 0;
-    LeggiLayoutColonne(m_griglia, kNomeFinestra, ordine, conteggio);
+    LeggiLayoutColonne(m_griglia, nomeFinestra(), ordine, conteggio);
     m_caricamento = false;
     m_btxt[1]->setFocus(Qt::OtherFocusReason);
 }
 
 ChkCli::~ChkCli()
 {
-    if (finestraResidente() == this)
-        finestraResidente() = nullptr;
+    if (finestraResidente(m_di) == this)
+        finestraResidente(m_di) = nullptr;
 }
 
-void ChkCli::Mostra(QWidget* opener)
+QString ChkCli::nomeFinestra() const
+{
+    return collegati() ? QStringLiteral("ChkCliC") : QStringLiteral("ChkCli");
+}
+
+int ChkCli::numeroTrovati() const
+{
+    return collegati() ? int(m_modelloCollegati->righe().size()) : int(m_modello->righe().size());
+}
+
+void ChkCli::Mostra(QWidget* opener, RicercaDi di)
 {
     std::unique_ptr<ChkCli> propria;
-    ChkCli* w = finestraResidente();
+    ChkCli* w = finestraResidente(di);
     if (!w) {
-        propria = std::make_unique<ChkCli>(opener ? opener->window() : nullptr);
+        propria = std::make_unique<ChkCli>(opener ? opener->window() : nullptr, di);
         w = propria.get();
     }
     w->m_chiusa = false;
     w->m_pulsantePremuto = false;
     w->exec();
     if (statoClienti().gfRicercaResidente) {
-        finestraResidente() = w;
+        finestraResidente(di) = w;
         (void)propria.release();
     } else if (!propria) {
         delete w;
     }
 }
 
-ChkCli* ChkCli::residente()
+ChkCli* ChkCli::residente(RicercaDi di)
 {
-    return finestraResidente();
+    return finestraResidente(di);
 }
 
-void ChkCli::ScaricaResidente()
+void ChkCli::ScaricaResidente(RicercaDi di)
 {
-    ChkCli* w = finestraResidente();
-    finestraResidente() = nullptr;
+    ChkCli* w = finestraResidente(di);
+    finestraResidente(di) = nullptr;
     if (w) {
         SalvaFinestra(w);
         delete w;
@@ -455,21 +517,48 @@ CriteriRicercaClienti ChkCli::criteri() const
     return c;
 }
 
+CriteriRicercaCollegati ChkCli::criteriCollegati() const
+{
+    CriteriRicercaCollegati c;
+    c.partitaIva = m_btxt[1]->text();
+    c.codiceFiscale = m_btxt[2]->text();
+    c.nome = m_btxt[3]->text();
+    c.cap = m_btxt[4]->text();
+    c.provincia = m_btxt[5]->text();
+    c.sesso = m_cmbSesso->currentText().left(1);
+    c.base = m_btxt[6]->text();
+    c.colonnaOrdine = m_colonnaOrdine;
+    c.pulsanteOrdine = m_pulsanteOrdine;
+    return c;
+}
+
 void ChkCli::EseguiRicerca()
 {
     BusyCursor attesa;
-    m_istruzione = sqlRicercaAnagrafiche(criteri());
-    EsitoRicercaAnagrafiche e = cercaAnagrafiche(m_istruzione);
+    bool ok = true;
+    QString errore;
     const bool prima = m_caricamento;
     m_caricamento = true;
-    m_modello->imposta(std::move(e.righe));
+    if (collegati()) {
+        m_istruzione = sqlRicercaCollegati(criteriCollegati());
+        EsitoRicercaCollegati e = cercaCollegati(m_istruzione);
+        ok = e.ok;
+        errore = e.errore;
+        m_modelloCollegati->imposta(std::move(e.righe));
+    } else {
+        m_istruzione = sqlRicercaAnagrafiche(criteri());
+        EsitoRicercaAnagrafiche e = cercaAnagrafiche(m_istruzione);
+        ok = e.ok;
+        errore = e.errore;
+        m_modello->imposta(std::move(e.righe));
+    }
     m_caricamento = prima;
     m_pulsanti[1]->setText(QStringLiteral("&SELEZIONA"));
-    m_pulsanti[1]->setVisible(!m_modello->righe().isEmpty());
-    m_griglia->setCurrentIndex(m_modello->index(0, 0));
-    if (!e.ok) {
+    m_pulsanti[1]->setVisible(numeroTrovati() > 0);
+    m_griglia->setCurrentIndex(m_griglia->model()->index(0, 0));
+    if (!ok) {
         attesa.release();
-        MsgBox(QStringLiteral("ERRORE IN LETTURA ARCHIVIO CLIENTI") + QLatin1Char('\n') + e.errore,
+        MsgBox(QStringLiteral("ERRORE IN LETTURA ARCHIVIO CLIENTI") + QLatin1Char('\n') + errore,
                vbOKOnly + vbCritical, QCoreApplication::applicationName().toUpper() + QStringLiteral(" -ERRORE"));
     }
 }
@@ -495,7 +584,7 @@ void ChkCli::Uscita()
 {
     QString ordine;
     int conteggio = 0;
-    SalvaLayoutColonne(m_griglia, kNomeFinestra, ordine, conteggio);
+    SalvaLayoutColonne(m_griglia, nomeFinestra(), ordine, conteggio);
     m_pulsantePremuto = true;
     done(QDialog::Rejected);
 }
@@ -509,9 +598,15 @@ void ChkCli::Scegli()
     m_riga = corrente.row() + 1;
     m_colonna = corrente.column();
     m_caricamento = true;
-    const ClienteTrovato* c = m_modello->cliente(corrente.row());
-    sessione().glCliCodice = c ? c->codice : 0;
-    LeggiCliente(sessione().glCliCodice);
+    if (collegati()) {
+        const CollegatoTrovato* c = m_modelloCollegati->collegato(corrente.row());
+        sessione().gClienteCollegato.CliCodice = c ? c->codice : 0;
+        LeggiClienteCollegato(sessione().gClienteCollegato.CliCodice);
+    } else {
+        const ClienteTrovato* c = m_modello->cliente(corrente.row());
+        sessione().glCliCodice = c ? c->codice : 0;
+        LeggiCliente(sessione().glCliCodice);
+    }
     m_caricamento = false;
     Uscita();
 }
@@ -551,7 +646,7 @@ void ChkCli::coloraMesi()
 void ChkCli::CercaTabella()
 {
     const int i = m_campoCorrente;
-    const QString tabella = tabellaCampo(i);
+    const QString tabella = tabellaCampo(i, collegati());
     if (tabella.isEmpty())
         return;
     StatoCore& s = statoCore();
@@ -572,8 +667,26 @@ void ChkCli::CercaTabella()
 
 void ChkCli::Stampa(bool etichette)
 {
-    if (m_modello->righe().isEmpty())
+    if (numeroTrovati() == 0)
         return;
+    if (collegati()) {
+        std::array<QString, 6> testata;
+        for (int i = 0; i < 6; ++i)
+            testata[size_t(i)] = m_btxt[size_t(i + 1)]->text();
+        Esito e;
+        {
+            BusyCursor attesa;
+            e = riempiStampaCollegati(m_istruzione, testata);
+        }
+        if (!e) {
+            MsgBox(e.testo(), vbOKOnly + vbCritical,
+                   QCoreApplication::applicationName().toUpper() + QStringLiteral(" -ERRORE"));
+            return;
+        }
+        sessione().gsModuloStampa = LeggiModuloStampa(QStringLiteral("CollTel"));
+        Gstampe({}, this);
+        return;
+    }
     TestataStampaClienti t;
     for (int i = 0; i < 5; ++i)
         t.campi[size_t(i)] = m_btxt[size_t(i + 1)]->text();
@@ -597,7 +710,7 @@ void ChkCli::Stampa(bool etichette)
 
 void ChkCli::Esporta()
 {
-    EsportaClassificaCsv(m_griglia, kNomeFinestra);
+    EsportaClassificaCsv(m_griglia, nomeFinestra());
 }
 
 void ChkCli::Attivazione()
@@ -607,9 +720,9 @@ void ChkCli::Attivazione()
         EseguiRicerca();
     s.gfRicercaDaAggiornare = false;
     if (m_rigaInAlto > 1) {
-        const int righe = m_modello->rowCount();
+        const int righe = m_griglia->model()->rowCount();
         const int riga = std::min(m_riga, righe);
-        m_griglia->setCurrentIndex(m_modello->index(std::max(0, riga - 1), m_colonna));
+        m_griglia->setCurrentIndex(m_griglia->model()->index(std::max(0, riga - 1), m_colonna));
         impostaModoLista(true);
         m_griglia->setFocus(Qt::OtherFocusReason);
         m_griglia->verticalScrollBar()->setValue(m_rigaInAlto - 1);
@@ -618,7 +731,7 @@ void ChkCli::Attivazione()
 
 void ChkCli::focusCampo(int i)
 {
-    if (i >= 1 && i <= 24 && i != 6 && i != 7) {
+    if (i >= 1 && i <= ultimoCampo() && (collegati() || (i != 6 && i != 7))) {
         m_campoCorrente = i;
         m_btxt[size_t(i)]->setFocus(Qt::OtherFocusReason);
     }
@@ -634,19 +747,21 @@ int ChkCli::indiceCampo(QObject* o) const
 
 int ChkCli::successivo(int i) const
 {
-    const int n = int(std::size(kOrdineCampi));
+    const int* ordine = collegati() ? kOrdineCampiCollegati : kOrdineCampi;
+    const int n = collegati() ? int(std::size(kOrdineCampiCollegati)) : int(std::size(kOrdineCampi));
     for (int k = 0; k < n; ++k)
-        if (kOrdineCampi[k] == i)
-            return kOrdineCampi[(k + 1) % n];
+        if (ordine[k] == i)
+            return ordine[(k + 1) % n];
     return 1;
 }
 
 int ChkCli::precedente(int i) const
 {
-    const int n = int(std::size(kOrdineCampi));
+    const int* ordine = collegati() ? kOrdineCampiCollegati : kOrdineCampi;
+    const int n = collegati() ? int(std::size(kOrdineCampiCollegati)) : int(std::size(kOrdineCampi));
     for (int k = 0; k < n; ++k)
-        if (kOrdineCampi[k] == i)
-            return kOrdineCampi[(k + n - 1) % n];
+        if (ordine[k] == i)
+            return ordine[(k + n - 1) % n];
     return 1;
 }
 
@@ -694,8 +809,8 @@ bool ChkCli::tasto(QKeyEvent* k, int campo)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (campo == 24) {
-            InviaTab(m_btxt[24]);
+        if (campo == ultimoCampo()) {
+            InviaTab(m_btxt[size_t(campo)]);
             return true;
         }
         if (campo >= 13)
@@ -746,7 +861,7 @@ bool ChkCli::eventFilter(QObject* o, QEvent* e)
         else if (o == m_griglia) {
             impostaModoLista(true);
             const QModelIndex c = m_griglia->currentIndex();
-            m_griglia->setCurrentIndex(m_modello->index(c.isValid() ? c.row() : 0, 1));
+            m_griglia->setCurrentIndex(m_griglia->model()->index(c.isValid() ? c.row() : 0, 1));
         }
         break;
     case QEvent::FocusOut:
@@ -781,7 +896,7 @@ void ChkCli::resizeEvent(QResizeEvent* e)
     // Wide enough for every criterion and button.
     int larghezza = 13600, altezza = 3700;
     ImponiDimensioniMinime(this, larghezza, altezza);
-    const int top = twipsToPx(2220);
+    const int top = twipsToPx(collegati() ? 1320 : 2220);
     m_griglia->setGeometry(0, top, std::max(10, width() - twipsToPx(20)), std::max(10, height() - top - twipsToPx(20)));
 }
 

@@ -57,18 +57,56 @@ private:
     QVector<ClienteTrovato> m_righe;
 };
 
+// The same list over the linked persons (ChkCliC): 15 columns.
+class ModelloRicercaCollegati : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Colonna {
+        Codice, Base, Tipo, Ragsoc, Indirizzo, Cap, Localita, Provincia, Sesso, PartitaIva, CodiceFiscale,
+        NatoA, NatoProv, NatoIl, Note, NumeroColonne
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+
+    void imposta(QVector<CollegatoTrovato> righe);
+    const QVector<CollegatoTrovato>& righe() const { return m_righe; }
+    const CollegatoTrovato* collegato(int riga) const;
+    QString cella(int riga, int colonna) const;
+    static int larghezzaTwips(int colonna);
+
+private:
+    QVector<CollegatoTrovato> m_righe;
+};
+
+// What the window searches: clients ("ChkCli") or the persons linked to
+// them ("ChkCliC", ") RICERCA ANAGRAFICHE COLLEGATE"). The linked-person
+// search has the criteria 1 to 6 (6 the base client, filled with the
+// current client when there is one, which then lists its persons at once),
+// matches the start of every text, picks into gClienteCollegato and prints
+// the report "CollTel".
+enum class RicercaDi { Clienti, Collegati };
+
 class ChkCli : public QDialog {
     Q_OBJECT
 public:
-    explicit ChkCli(QWidget* parent = nullptr);
+    explicit ChkCli(QWidget* parent = nullptr, RicercaDi di = RicercaDi::Clienti);
     ~ChkCli() override;
 
     // Shows the search modally (the resident one when there is one).
-    static void Mostra(QWidget* opener);
+    static void Mostra(QWidget* opener, RicercaDi di = RicercaDi::Clienti);
     // The hidden resident window, or nullptr.
-    static ChkCli* residente();
+    static ChkCli* residente(RicercaDi di = RicercaDi::Clienti);
     // Closes the resident window (the editors, when they close).
-    static void ScaricaResidente();
+    static void ScaricaResidente(RicercaDi di = RicercaDi::Clienti);
+
+    bool collegati() const { return m_di == RicercaDi::Collegati; }
+    ModelloRicercaCollegati* modelloCollegati() const { return m_modelloCollegati; }
+    // The clients or persons listed (the blank row not counted).
+    int numeroTrovati() const;
 
     QLineEdit* Btxt(int i) const { return m_btxt.at(size_t(i)); }
     QComboBox* cmbSesso() const { return m_cmbSesso; }
@@ -90,6 +128,7 @@ public:
     // The statement of the last search (the prints run it again).
     const SqlRicercaClienti& istruzione() const { return m_istruzione; }
     CriteriRicercaClienti criteri() const;
+    CriteriRicercaCollegati criteriCollegati() const;
 
     // The window's operations, reachable from code like its controls.
     void EseguiRicerca();
@@ -121,6 +160,9 @@ private:
     int precedente(int i) const;
     void impostaModoLista(bool lista);
     void coloraMesi();
+    void costruisciCriteri();
+    int ultimoCampo() const { return collegati() ? 6 : 24; }
+    QString nomeFinestra() const;
 
     std::array<QLineEdit*, 25> m_btxt{};
     std::array<int, 25> m_tipoCampo{};
@@ -133,6 +175,8 @@ private:
     QCheckBox* m_chkChiuso = nullptr;
     Griglia* m_griglia = nullptr;
     ModelloRicercaClienti* m_modello = nullptr;
+    ModelloRicercaCollegati* m_modelloCollegati = nullptr;
+    RicercaDi m_di = RicercaDi::Clienti;
 
     int m_campoCorrente = 1;
     bool m_modoLista = false;

@@ -22,7 +22,11 @@
 
 #include "clients/EditorCliente.h"
 #include "clients/StatoClienti.h"
+#include "clients/RicercaClienti.h"
+#include "clients/ui/Abbinamenti.h"
 #include "clients/ui/ChkCli.h"
+#include "clients/ui/GesCliC.h"
+#include <QStandardItemModel>
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
@@ -41,6 +45,9 @@
 #include "services/external/Applicativi.h"
 #include "services/ui/ListeCombo.h"
 #include "services/ui/RicercaCodice.h"
+#include "services/ui/Gstampe.h"
+#include "core/ui/ModuliStampa.h"
+#include "clients/ui/ModelloContatti.h"
 
 namespace vestra {
 
@@ -91,9 +98,15 @@ void GesCli::collegaSegnali()
         connect(m_chkPosta, &QCheckBox::toggled, this, [this] { chkPosta_Click(); });
 
     connect(m_cmdAzione, &QPushButton::clicked, this, [this] {
-        apriFiglio([this] {
+        // The standard edition places the list beside its command panel.
+        int x = 0, y = 0;
+        if (standard()) {
+            x = pxToTwips(m_pctComandi[1]->mapTo(this, QPoint(0, 0)).x()) + LeftTwips(this) - 5940;
+            y = -(InnerHeightTwips(this) + TopTwips(this));
+        }
+        apriFiglio([this, x, y] {
             if (menuHooks().apriInterventi)
-                menuHooks().apriInterventi(this, 0, 0);
+                menuHooks().apriInterventi(this, x, y);
         });
     });
     connect(m_cmdAppuntamenti, &QPushButton::clicked, this, [this] {
@@ -112,6 +125,42 @@ void GesCli::collegaSegnali()
             });
             statoClienti().giI = 0;
         });
+    // The pairing and the team of the client in hand: the command bar is
+    // put away meanwhile and comes back as it was.
+    auto gruppo = [this](Raggruppamento r) {
+        m_mfSaltaAttivazione = true;
+        Sessione& s = sessione();
+        if (r == Raggruppamento::Visite) {
+            // The visit plan and time as the window shows them.
+            QString visite;
+            for (int m = 1; m <= 12; ++m)
+                visite += meseProgrammato(m) ? QLatin1Char('S') : QLatin1Char(' ');
+            s.gCliente.CliVisite = visite + QLatin1Char(' ');
+            s.gCliente.CliOraVisita = testo(standard() ? 26 : 25).left(5).leftJustified(5, QLatin1Char(' '));
+        }
+        s.glCliCodice = codiceProprio();
+        s.gCliente.CliCodice = s.glCliCodice;
+        std::array<bool, 5> visibili{};
+        const int ultimo = standard() ? 4 : 3;
+        for (int i = 0; i <= ultimo; ++i) {
+            visibili[size_t(i)] = m_cmdI[size_t(i)]->isVisible();
+            m_cmdI[size_t(i)]->hide();
+        }
+        apriFiglio([this, r, visibili, ultimo] {
+            Abbinamenti::Apri(this, r);
+            for (int i = 0; i <= ultimo; ++i)
+                m_cmdI[size_t(i)]->setVisible(visibili[size_t(i)]);
+            const RecCliente& c = sessione().gCliente;
+            m_mfRiempimento = true;
+            if (r == Raggruppamento::Visite)
+                m_labAbb->setText(QString::number(c.CliAbbinamento));
+            else
+                impostaTesto(standard() ? 11 : 4, c.CliRagsocEstesa.trimmed());
+            m_mfRiempimento = false;
+        });
+    };
+    connect(m_cmdAbbin, &QPushButton::clicked, this, [gruppo] { gruppo(Raggruppamento::Visite); });
+    connect(m_cmdTeam, &QPushButton::clicked, this, [gruppo] { gruppo(Raggruppamento::Squadre); });
     connect(m_cmdVisite, &QPushButton::clicked, this, [this] {
         bool ok = false;
         const int codice = testo(0).trimmed().toInt(&ok);
@@ -137,6 +186,15 @@ void GesCli::collegaSegnali()
         m_pctMappa->raise();
     });
     connect(m_cmdMappaX, &QPushButton::clicked, m_pctMappa, &QWidget::hide);
+    connect(m_cmdTipiTel, &QPushButton::clicked, this, [this] {
+        m_mfSaltaAttivazione = true;
+        const QPoint p = m_cmdTipiTel->mapTo(this, QPoint(0, 0));
+        apriFiglio([this, p] {
+            ApriAggiungiTipi(this, QStringLiteral("TipiTelefono"), QStringLiteral("TIPI COMUNICAZIONE TEL./FAX"),
+                             QStringLiteral("Tipo"), LeftTwips(this) + pxToTwips(p.x() + m_cmdTipiTel->width()) + 40,
+                             TopTwips(this) + pxToTwips(p.y()) + 300);
+        });
+    });
     connect(m_cmdAnaColl, &QPushButton::clicked, this, [this] {
         const QPoint p = m_cmdAnaColl->mapTo(this, QPoint(0, 0));
         m_pctCollegati->adjustSize();
@@ -146,6 +204,23 @@ void GesCli::collegaSegnali()
         m_pctCollegati->raise();
     });
     connect(m_cmdCollegX, &QPushButton::clicked, m_pctCollegati, &QWidget::hide);
+    // A new person linked to the client in hand.
+    connect(m_cmdCollegati, &QPushButton::clicked, this, [this] {
+        m_mfSaltaAttivazione = true;
+        sessione().gClienteCollegato.CliCodice = 0;
+        apriFiglio([this] {
+            GesCliC::Apri(this);
+            if (statoClienti().gfRicercaDaAggiornare)
+                caricaCollegati();
+        });
+    });
+    // A person of the list.
+    connect(m_tdbGrid2, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        const int codice = int(ValoreNumerico(m_modelloCollegati->index(i.row(), 0).data().toString().trimmed()));
+        sessione().gClienteCollegato.CliCodice = codice;
+        if (codice > 0)
+            apriFiglio([this] { GesCliC::Apri(this); });
+    });
     for (int i = 0; i < 4; ++i)
         connect(m_cmdParMappa[size_t(i)], &QPushButton::clicked, this, [this, i] {
             m_mfSaltaAttivazione = true;
@@ -443,13 +518,21 @@ void GesCli::MostraCliente()
         }
     }
     m_mfRiempimento = false;
+    // Pairing and team only for a stored client.
+    const bool memorizzato = ClienteMemorizzato(s.glCliCodice);
+    m_cmdAbbin->setEnabled(memorizzato);
+    m_cmdTeam->setEnabled(memorizzato);
     // The interventions.
+
     m_cmbAzioni->clear();
     m_cmbAzioni->addItems(CodiciInterventiCliente(s.glCliCodice));
     if (m_cmbAzioni->count() > 0)
         m_cmbAzioni->setCurrentIndex(0);
     if (standard()) {
         const bool cliente = s.glCliCodice > 0;
+        caricaCollegati();
+        // Phone rows only for a stored client.
+        m_telefoni->imposta(memorizzato ? s.glCliCodice : 0, memorizzato);
         m_tdbGrid1->setVisible(cliente);
         m_tdbGrid2->setVisible(cliente);
         m_cmdTipiTel->setVisible(cliente);
@@ -507,10 +590,37 @@ void GesCli::PulisciScheda()
     m_mfRiempimento = false;
     if (standard()) {
         const bool cliente = sessione().glCliCodice > 0;
+        const bool memorizzato = ClienteMemorizzato(sessione().glCliCodice);
+        m_telefoni->imposta(memorizzato ? sessione().glCliCodice : 0, memorizzato);
+        caricaCollegati();
         m_tdbGrid1->setVisible(cliente);
         m_tdbGrid2->setVisible(cliente);
         m_chkPosta->setChecked(false);
         m_chkPosta->hide();
+    }
+}
+
+void GesCli::caricaCollegati()
+{
+    // The persons linked to the client in hand, by kind of link.
+    m_modelloCollegati->clear();
+    m_modelloCollegati->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Tipo"),
+                                                   QStringLiteral("Nominativo"), QStringLiteral("Nato il")});
+    const int codice = sessione().glCliCodice;
+    if (codice <= 0)
+        return;
+    CriteriRicercaCollegati c;
+    c.base = QString::number(codice);
+    c.colonnaOrdine = 2;
+    const EsitoRicercaCollegati e = cercaCollegati(sqlRicercaCollegati(c));
+    for (const CollegatoTrovato& t : e.righe) {
+        const std::array<QString, 3> nato = CaselleDaGiorno(t.natoIl);
+        const QString natoIl = nato[0].isEmpty() ? QString() : nato[0] + QLatin1Char('/') + nato[1] + QLatin1Char('/') + nato[2];
+        QList<QStandardItem*> riga{new QStandardItem(QString::number(t.codice)), new QStandardItem(t.tipo.trimmed()),
+                                   new QStandardItem(t.ragsoc.trimmed()), new QStandardItem(natoIl)};
+        for (QStandardItem* it : riga)
+            it->setEditable(false);
+        m_modelloCollegati->appendRow(riga);
     }
 }
 
@@ -540,7 +650,8 @@ void GesCli::aggiornaMappa()
     QStringList parti;
     for (int i = 0; i < 4; ++i)
         parti << testo(32 + i).trimmed();
-    m_lbPMappa->setText(parti.join(QLatin1Char('-')));
+    const QString sintesi = parti.join(QLatin1Char('-'));
+    m_lbPMappa->setText(sintesi == QLatin1String("---") ? QString() : sintesi);
 }
 
 void GesCli::chkPosta_Click()
@@ -767,6 +878,20 @@ void GesCli::Stampa()
 {
     statoFinestre().gfCampoGestito = true;
     statoClienti().gfRicercaDaAggiornare = false;
+    // The card holds the stored row: changes not saved do not appear.
+    Esito e;
+    {
+        BusyCursor attesa;
+        e = RiempiSchedaCliente(codiceProprio());
+    }
+    if (!e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
+    } else {
+        sessione().gsModuloStampa = LeggiModuloStampa(QStringLiteral("Cliente1"));
+        const report::Esito r = Gstampe({}, this);
+        Q_UNUSED(r);
+    }
+    statoClienti().giI = 0;
     ritornoRicerca();
 }
 

@@ -32,6 +32,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class QStandardItemModel;
 
 namespace vestra {
 
@@ -99,8 +100,17 @@ public:
     QFrame* pctMappa() const { return m_pctMappa; }
     QFrame* pctCollegati() const { return m_pctCollegati; }
     QPushButton* cmdMappa() const { return m_cmdMappa; }
+    QPushButton* cmdAbbin() const { return m_cmdAbbin; }
+    QPushButton* cmdTeam() const { return m_cmdTeam; }
     QPushButton* cmdParMappa(int i) const { return m_cmdParMappa[size_t(i)]; }
     QLabel* LbNote() const { return m_lbNote; }
+    QPushButton* cmdCollegati() const { return m_cmdCollegati; }
+    QTableView* TDBGrid2() const { return m_tdbGrid2; }
+    QTableView* TDBGrid1() const { return m_tdbGrid1; }
+    class ModelloContatti* telefoni() const { return m_telefoni; }
+    QLabel* lbPMappa() const { return m_lbPMappa; }
+    QListWidget* Lista(int i) const { return m_lista[size_t(i)]; }
+    bool mfListaAttiva() const { return m_mfListaAttiva; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -146,6 +156,10 @@ private:
     void aggiornaMappa();
     void chkPosta_Click();
     void chkFinto_Click();
+    void caricaCollegati();
+    void apriLista(int campo);
+    void listaEntrata(int i);
+    void listaUscita(int i);
 
     EdizioneCliente m_edizione;
     int m_myModo = 0;
@@ -197,6 +211,11 @@ private:
     std::array<QPushButton*, 4> m_cmdParMappa{};
     QTableView* m_tdbGrid1 = nullptr;
     QTableView* m_tdbGrid2 = nullptr;
+    QStandardItemModel* m_modelloCollegati = nullptr;
+    class ModelloContatti* m_telefoni = nullptr;
+    int m_campoLista = 0;         // the box whose pop-up list is open
+    QWidget* m_trascinato = nullptr;
+    QPoint m_presa;
     std::array<QListWidget*, 4> m_lista{};
 };
 

@@ -382,6 +382,14 @@ void GesCli::RicercaCampoCliente()
         }
         return;
     }
+    if (!standard() && (f == 6 || f == 10 || f == 18)) {
+        // The coded boxes of the network edition offer their list; the
+        // flag stays set for the leave of the box the list takes the focus
+        // from.
+        m_mfSaltaAttivazione = true;
+        apriLista(f);
+        return;
+    }
     StatoFinestre& sf = statoFinestre();
     StatoCore& sc = statoCore();
     StatoClienti& st = statoClienti();
@@ -445,6 +453,53 @@ void GesCli::ScegliLocalitaCliente(int casella)
         impostaTesto(casella + 1, st.gsProvincia.trimmed());
 }
 
+void GesCli::apriLista(int campo)
+{
+    QListWidget* l = m_lista[size_t(campo == 6 ? 2 : campo == 10 ? 1 : 0)];
+    m_campoLista = campo;
+    QWidget* box = m_txt[size_t(campo)];
+    const QPoint p = box->mapTo(this, QPoint(0, box->height()));
+    int larghezza = 0;
+    for (int r = 0; r < l->count(); ++r)
+        larghezza = std::max(larghezza, l->fontMetrics().horizontalAdvance(l->item(r)->text()));
+    l->resize(larghezza + 40, std::min(height() - p.y(), l->sizeHintForRow(0) * (l->count() + 1) + 4));
+    l->move(std::min(p.x(), width() - l->width()), p.y());
+    l->show();
+    l->raise();
+    l->setFocus(Qt::OtherFocusReason);
+}
+
+void GesCli::listaEntrata(int i)
+{
+    m_mfListaAttiva = true;
+    QListWidget* l = m_lista[size_t(i)];
+    const QString t = testo(m_campoLista).trimmed();
+    const int lunghezza = static_cast<QLineEdit*>(m_txt[size_t(m_campoLista)])->maxLength();
+    int scelta = -1;
+    if (!t.isEmpty()) {
+        for (int r = 0; r < l->count() && scelta < 0; ++r)
+            if (l->item(r)->text().left(lunghezza).trimmed() == t)
+                scelta = r;
+        for (int r = 0; r < l->count() && scelta < 0; ++r)
+            if (!l->item(r)->text().trimmed().isEmpty() && l->item(r)->text().left(lunghezza).startsWith(t))
+                scelta = r;
+    }
+    l->setCurrentRow(scelta);
+    if (scelta < 0)
+        l->clearSelection();
+}
+
+void GesCli::listaUscita(int i)
+{
+    QListWidget* l = m_lista[size_t(i)];
+    const int lunghezza = static_cast<QLineEdit*>(m_txt[size_t(m_campoLista)])->maxLength();
+    if (l->currentItem() && l->currentItem()->isSelected())
+        impostaTesto(m_campoLista, l->currentItem()->text().left(lunghezza).trimmed());
+    l->hide();
+    m_mfListaAttiva = false;
+    statoFinestre().gfCampoGestito = false;
+}
+
 bool GesCli::tastoGiu(QKeyEvent* e)
 {
     const int k = e->key();
@@ -505,6 +560,43 @@ bool GesCli::tastoGiu(QKeyEvent* e)
 
 bool GesCli::eventFilter(QObject* obj, QEvent* ev)
 {
+    // The pop-up lists of the network edition.
+    for (int k = 0; k < 4; ++k) {
+        if (!m_lista[size_t(k)] || obj != m_lista[size_t(k)])
+            continue;
+        if (ev->type() == QEvent::FocusIn) {
+            listaEntrata(k);
+        } else if (ev->type() == QEvent::FocusOut) {
+            listaUscita(k);
+        } else if (ev->type() == QEvent::KeyPress) {
+            const int tasto = static_cast<QKeyEvent*>(ev)->key();
+            if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+                m_txt[size_t(m_campoLista)]->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+        return QDialog::eventFilter(obj, ev);
+    }
+    // A panel is moved by its title.
+    if (standard() && obj && (obj->objectName() == QLatin1String("lbTitColleg") || obj->objectName() == QLatin1String("lbTitMappa"))) {
+        QWidget* pannello = static_cast<QWidget*>(obj)->parentWidget();
+        auto* me = static_cast<QMouseEvent*>(ev);
+        if (ev->type() == QEvent::MouseButtonPress) {
+            m_trascinato = pannello;
+            m_presa = me->globalPosition().toPoint() - pannello->pos();
+            return true;
+        }
+        if (ev->type() == QEvent::MouseMove && m_trascinato == pannello) {
+            const QPoint p = me->globalPosition().toPoint() - m_presa;
+            pannello->move(std::clamp(p.x(), 0, std::max(0, width() - pannello->width())),
+                           std::clamp(p.y(), 0, std::max(0, height() - pannello->height())));
+            return true;
+        }
+        if (ev->type() == QEvent::MouseButtonRelease) {
+            m_trascinato = nullptr;
+            return true;
+        }
+    }
     const int i = indiceDi(obj);
     switch (ev->type()) {
     case QEvent::KeyPress:

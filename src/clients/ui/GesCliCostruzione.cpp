@@ -16,9 +16,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "clients/ui/ModelloContatti.h"
 #include "core/Impostazioni.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/ui/EditFields.h"
@@ -308,6 +310,9 @@ void GesCli::costruisciStandard()
     h->addWidget(m_cmdTipiTel, 0, Qt::AlignTop);
     m_tdbGrid1 = new QTableView(this);
     m_tdbGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    m_telefoni = new ModelloContatti(TabellaContatti::Clienti, this);
+    collegaGrigliaContatti(m_tdbGrid1, m_telefoni);
+    m_tdbGrid1->setColumnHidden(ModelloContatti::Cliente, true);
     m_tdbGrid1->setMinimumHeight(twipsToPx(1400));
     h->addWidget(m_tdbGrid1, 1);
 
@@ -415,6 +420,7 @@ void GesCli::costruisciStandard()
         v->addLayout(t);
         auto* titolo = etichetta(QStringLiteral("Anagrafiche Collegate"), m_pctCollegati);
         titolo->setObjectName(QStringLiteral("lbTitColleg"));
+        titolo->installEventFilter(this);
         t->addWidget(titolo, 1);
         m_cmdCollegX = pulsante(QStringLiteral("cmdCollegX"), QStringLiteral("&X"), m_pctCollegati);
         t->addWidget(m_cmdCollegX);
@@ -422,6 +428,10 @@ void GesCli::costruisciStandard()
         v->addWidget(m_cmdCollegati, 0, Qt::AlignLeft);
         m_tdbGrid2 = new QTableView(m_pctCollegati);
         m_tdbGrid2->setObjectName(QStringLiteral("TDBGrid2"));
+        m_modelloCollegati = new QStandardItemModel(m_tdbGrid2);
+        m_tdbGrid2->setModel(m_modelloCollegati);
+        m_tdbGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_tdbGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_tdbGrid2->setMinimumSize(twipsToPx(6000), twipsToPx(1500));
         v->addWidget(m_tdbGrid2);
     }
@@ -431,6 +441,7 @@ void GesCli::costruisciStandard()
         auto* g = new QGridLayout(m_pctMappa);
         auto* titolo = etichetta(QStringLiteral("Parametri per la MAPPA"), m_pctMappa);
         titolo->setObjectName(QStringLiteral("lbTitMappa"));
+        titolo->installEventFilter(this);
         g->addWidget(titolo, 0, 0, 1, 2);
         m_cmdMappaX = pulsante(QStringLiteral("cmdMappaX"), QStringLiteral("&X"), m_pctMappa);
         g->addWidget(m_cmdMappaX, 0, 2, Qt::AlignRight);
@@ -587,6 +598,11 @@ void GesCli::costruisciRete()
         m_lista[size_t(i)] = new QListWidget(this);
         m_lista[size_t(i)]->setObjectName(QStringLiteral("Lista(%1)").arg(i));
         m_lista[size_t(i)]->hide();
+        m_lista[size_t(i)]->installEventFilter(this);
+        connect(m_lista[size_t(i)], &QListWidget::itemDoubleClicked, this, [this] {
+            if (m_campoLista > 0)
+                m_txt[size_t(m_campoLista)]->setFocus(Qt::OtherFocusReason);
+        });
     }
 }
 

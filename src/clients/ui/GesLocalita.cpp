@@ -99,6 +99,7 @@ GesLocalita::GesLocalita(QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
     m_grid->setColumnCount(5);
     m_grid->setRowCount(1);
     m_grid->installEventFilter(this);
@@ -157,10 +158,11 @@ void GesLocalita::Carica()
     QStringList titoli;
     for (int c = 0; c < 5; ++c) {
         titoli << QString::fromLatin1(kColonne[c].titolo);
-        m_grid->setColumnWidth(c, std::max(twipsToPx(kColonne[c].larghezza),
-                                           m_grid->fontMetrics().horizontalAdvance(
-                                               QString(c == 0 ? 30 : kColonne[c].caratteri + 1, QLatin1Char('N')))
-                                               + 10));
+        m_grid->setColumnWidth(c, c == 0 ? twipsToPx(kColonne[c].larghezza)
+                                         : std::max(twipsToPx(kColonne[c].larghezza),
+                                                    m_grid->fontMetrics().horizontalAdvance(
+                                                        QString(kColonne[c].caratteri + 1, QLatin1Char('N')))
+                                                        + 10));
     }
     m_grid->setHorizontalHeaderLabels(titoli);
     m_grid->setCurrentCell(-1, -1);
