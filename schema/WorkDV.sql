@@ -819,6 +819,7 @@ CREATE TABLE IF NOT EXISTS PrtAppunt (
     PaStato TEXT COLLATE NOCASE,
     PaChiuso TEXT COLLATE NOCASE,
     PaDataOra REAL
+);
 -- The unit-value variation between two dates: one row per product listed,
 -- its values at the start and end day (VOldData/VNewData the days of the
 -- rows used, "#" in VNoOldData/VNoNewData when they differ from the days
