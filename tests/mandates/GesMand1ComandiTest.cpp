@@ -189,6 +189,29 @@ TEST_F(GesMand1Comandi, LeavingABoxChecksIt)
     EXPECT_EQ(w->testo(19), "250,00");
 }
 
+// The real holder by code or by name: his name and code fill the two boxes;
+// a code or a name of nobody is refused.
+TEST_F(GesMand1Comandi, RealHolderByCodeOrName)
+{
+    test::Libro::mandato("M1", "P1");
+    auto w = apri("M1");
+    scriviEEsci(w.get(), 2, "42", 5);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(w->testo(3), "NERI PAOLO");
+    scriviEEsci(w.get(), 2, "77", 5);
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"CODICE MARRIAGE INESISTENTE"});
+    EXPECT_EQ(QApplication::focusWidget(), w->Txt(2));
+    msgbox_script::clear();
+    w->impostaTesto(2, "");
+    scriviEEsci(w.get(), 3, "VERDI", 5);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(w->testo(2), "2");
+    EXPECT_EQ(w->testo(3), "VERDI ANNA");
+    scriviEEsci(w.get(), 3, "NESSUNO", 5);
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"MARRIAGE NON CODIFICATO"});
+    EXPECT_EQ(sessione().glCliCodice, 1);
+}
+
 // The IBAN is checked on a current account only.
 TEST_F(GesMand1Comandi, IbanOnACurrentAccountOnly)
 {
