@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "core/Percorsi.h"
@@ -18,7 +19,9 @@
 #include "mandates/RecordMandato.h"
 #include "mandates/ui/GesMand1.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "services/ui/Datario.h"
 #include "support/Libro.h"
 #include "support/TestEnv.h"
 
@@ -446,4 +449,32 @@ TEST_F(GesMand1Comandi, PathsThroughTheirHook)
     EXPECT_EQ(aperture, 1);
     EXPECT_GE(w->findChild<QComboBox*>("cmbPercor")->findText("NUOVO"), 0);
     menuHooks().apriAggPerco = salvato;
+}
+
+// The date buttons: the picker opens on the boxes' date (today when they
+// hold none); a date chosen fills the three boxes, F2 leaves them alone.
+TEST_F(GesMand1Comandi, DateButtons)
+{
+    test::Libro::mandato("M1", "P1");
+    auto w = apri("M1");
+    w->impostaTesto(21, "31");
+    w->impostaTesto(22, "02");
+    w->impostaTesto(23, "2005");
+    double aperta = 0;
+    QTimer::singleShot(0, [&] {
+        aperta = sessione().gdtData;
+        Datario::condiviso()->esciF2();
+    });
+    w->cmdData_Click(3);
+    EXPECT_EQ(aperta, dayNumber(QDate(2024, 6, 14)));
+    EXPECT_EQ(w->testo(21), "31");
+    EXPECT_EQ(w->testo(23), "2005");
+    QTimer::singleShot(0, [&] {
+        sessione().gdtData = dayNumber(QDate(2027, 3, 15));
+        Datario::condiviso()->accept();
+    });
+    w->cmdData_Click(3);
+    EXPECT_EQ(w->testo(21), "15");
+    EXPECT_EQ(w->testo(22), "03");
+    EXPECT_EQ(w->testo(23), "2027");
 }
