@@ -67,8 +67,9 @@ int main(int argc, char** argv)
             if (menuHooks().apriGesMovim)
                 menuHooks().apriGesMovim(&frame);
         });
-    // Until the mandate search opens it, the demo can show the mandate editor
-    // on one mandate, as held by its first holder: VESTRA_DEMO_GESMAND1=<code>.
+    // The demo can show the mandate editor on one mandate, as held by its
+    // first holder: VESTRA_DEMO_GESMAND1=<code> (the user reaches it through
+    // the mandate search, "&GESTISCI").
     const QString mandatoDemo = qEnvironmentVariable("VESTRA_DEMO_GESMAND1").trimmed();
     if (!mandatoDemo.isEmpty())
         QTimer::singleShot(500, &frame, [&frame, mandatoDemo] {
@@ -79,6 +80,14 @@ int main(int argc, char** argv)
             CaricaCliente(s.glCliCodice);
             if (menuHooks().apriGesMand1)
                 menuHooks().apriGesMand1(&frame);
+        });
+    // The mandate search on a mandate: VESTRA_DEMO_GESMAND=<code>.
+    const QString ricercaDemo = qEnvironmentVariable("VESTRA_DEMO_GESMAND").trimmed();
+    if (!ricercaDemo.isEmpty())
+        QTimer::singleShot(500, &frame, [&frame, ricercaDemo] {
+            sessione().gsMandato = ricercaDemo;
+            if (menuHooks().apriGesMand)
+                menuHooks().apriGesMand(&frame);
         });
     return QApplication::exec();
 }

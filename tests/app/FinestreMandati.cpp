@@ -16,6 +16,7 @@
 #include "mandates/ui/AggCoint.h"
 #include "mandates/ui/CkDelCli.h"
 #include "mandates/ui/EspMarry.h"
+#include "mandates/ui/GesMand.h"
 #include "mandates/ui/GesMand1.h"
 #include "mandates/ui/GesTipiPac.h"
 #include "platform/db/Database.h"
@@ -118,6 +119,17 @@ const RegistraFinestra kCkDelCli{"CkDelCli", [](ProgrammaProva& p) -> QWidget* {
     p.suCliente();
     CaricaCliente(sessione().glCliCodice);
     auto* w = new CkDelCli(&p.frame());
+    w->Carica();
+    return mostra(w);
+}};
+
+const RegistraFinestra kGesMand{"GesMand", [](ProgrammaProva& p) -> QWidget* {
+    // The search on the client's first mandate.
+    p.suCliente();
+    sessione().gsMandato = db().scalar(QStringLiteral("SELECT MIN(CoMandato) FROM Cointestatari WHERE CoCliente = ?"),
+                                       {ProgrammaProva::kCliente})
+                               .toString();
+    auto* w = new GesMand(&p.frame());
     w->Carica();
     return mostra(w);
 }};

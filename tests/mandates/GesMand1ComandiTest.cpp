@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "core/Percorsi.h"
@@ -18,7 +19,9 @@
 #include "mandates/RecordMandato.h"
 #include "mandates/ui/GesMand1.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "services/ui/Datario.h"
 #include "support/Libro.h"
 #include "support/TestEnv.h"
 
@@ -187,6 +190,29 @@ TEST_F(GesMand1Comandi, LeavingABoxChecksIt)
     w->impostaTesto(14, "2,5");
     scriviEEsci(w.get(), 13, "10000", 14);
     EXPECT_EQ(w->testo(19), "250,00");
+}
+
+// The real holder by code or by name: his name and code fill the two boxes;
+// a code or a name of nobody is refused.
+TEST_F(GesMand1Comandi, RealHolderByCodeOrName)
+{
+    test::Libro::mandato("M1", "P1");
+    auto w = apri("M1");
+    scriviEEsci(w.get(), 2, "42", 5);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(w->testo(3), "NERI PAOLO");
+    scriviEEsci(w.get(), 2, "77", 5);
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"CODICE MARRIAGE INESISTENTE"});
+    EXPECT_EQ(QApplication::focusWidget(), w->Txt(2));
+    msgbox_script::clear();
+    w->impostaTesto(2, "");
+    scriviEEsci(w.get(), 3, "VERDI", 5);
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_EQ(w->testo(2), "2");
+    EXPECT_EQ(w->testo(3), "VERDI ANNA");
+    scriviEEsci(w.get(), 3, "NESSUNO", 5);
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"MARRIAGE NON CODIFICATO"});
+    EXPECT_EQ(sessione().glCliCodice, 1);
 }
 
 // The IBAN is checked on a current account only.
@@ -423,4 +449,32 @@ TEST_F(GesMand1Comandi, PathsThroughTheirHook)
     EXPECT_EQ(aperture, 1);
     EXPECT_GE(w->findChild<QComboBox*>("cmbPercor")->findText("NUOVO"), 0);
     menuHooks().apriAggPerco = salvato;
+}
+
+// The date buttons: the picker opens on the boxes' date (today when they
+// hold none); a date chosen fills the three boxes, F2 leaves them alone.
+TEST_F(GesMand1Comandi, DateButtons)
+{
+    test::Libro::mandato("M1", "P1");
+    auto w = apri("M1");
+    w->impostaTesto(21, "31");
+    w->impostaTesto(22, "02");
+    w->impostaTesto(23, "2005");
+    double aperta = 0;
+    QTimer::singleShot(0, [&] {
+        aperta = sessione().gdtData;
+        Datario::condiviso()->esciF2();
+    });
+    w->cmdData_Click(3);
+    EXPECT_EQ(aperta, dayNumber(QDate(2024, 6, 14)));
+    EXPECT_EQ(w->testo(21), "31");
+    EXPECT_EQ(w->testo(23), "2005");
+    QTimer::singleShot(0, [&] {
+        sessione().gdtData = dayNumber(QDate(2027, 3, 15));
+        Datario::condiviso()->accept();
+    });
+    w->cmdData_Click(3);
+    EXPECT_EQ(w->testo(21), "15");
+    EXPECT_EQ(w->testo(22), "03");
+    EXPECT_EQ(w->testo(23), "2027");
 }

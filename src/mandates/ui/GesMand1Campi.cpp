@@ -25,15 +25,6 @@
 
 namespace vestra {
 
-namespace {
-
-QString titolo()
-{
-    return QCoreApplication::applicationName().toUpper();
-}
-
-} // namespace
-
 int GesMand1::indiceDi(const QObject* obj) const
 {
     for (int i = 1; i <= kCampi; ++i)
