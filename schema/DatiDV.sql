@@ -750,14 +750,16 @@ CREATE TABLE IF NOT EXISTS TabTelColl (
 CREATE INDEX IF NOT EXISTS TabTelColl_PerCliente ON TabTelColl (TelCliente);
 CREATE INDEX IF NOT EXISTS CliCollegati_PerBase ON CliCollegati (CliBase);
 CREATE INDEX IF NOT EXISTS CliCollegati_PerNome ON CliCollegati (CliRagsoc);
--- The client editor's phone numbers and other contacts by type, a client's
--- one visit pairing and one team, found by client.
+-- The client editor's phone numbers and other contacts by type, and a
+-- client's visit pairing and team found by client. The pairing and team
+-- windows keep one row per client; the indexes are not unique so that files
+-- holding an older duplicate still open.
 CREATE TABLE IF NOT EXISTS TabTelefoni (
     TelCliente INTEGER NOT NULL DEFAULT 0,
     TelTipo TEXT COLLATE NOCASE,
     TelNumero TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS TabTelefoni_primaria ON TabTelefoni (TelCliente, TelTipo);
-CREATE UNIQUE INDEX IF NOT EXISTS AbbVisite_primaria ON AbbVisite (AbbCliente);
+CREATE INDEX IF NOT EXISTS AbbVisite_primaria ON AbbVisite (AbbCliente);
 CREATE INDEX IF NOT EXISTS AbbVisite_abbinati ON AbbVisite (Abbinamento, AbbCliente);
-CREATE UNIQUE INDEX IF NOT EXISTS Squadre_primaria ON Squadre (Cliente);
+CREATE INDEX IF NOT EXISTS Squadre_primaria ON Squadre (Cliente);

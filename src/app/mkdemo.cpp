@@ -542,9 +542,9 @@ bool scriviAgenda(QTextStream& err)
 }
 
 
-// The client card of the first client as the client editors show it: tax
-// code, birth, mailing-free address, the four map parameters, retirement
-// age, risk profile and dossier, written once.
+// The client card of the first client as the client editors show it:
+// birth, the four map parameters, retirement age, risk profile, visit time
+// and dossier, written once.
 bool scriviSchedaCliente(QTextStream& err)
 {
     Database& d = db();
@@ -554,12 +554,11 @@ bool scriviSchedaCliente(QTextStream& err)
         return false;
     }
     const bool ok = d.exec(QStringLiteral(
-        "UPDATE Clienti SET CliCodiceFiscale = 'RSSMRA60C15F205X', CliPartitaIva = ' ', CliCap = '20121',"
-        " CliProvincia = 'MI', CliNazione = 'IT', CliNatoA = 'MILANO', CliNatoProv = 'MI', CliNatoIl = ?,"
+        "UPDATE Clienti SET CliNazione = 'IT', CliNatoA = 'MILANO', CliNatoProv = 'MI', CliNatoIl = ?,"
         " CliSesso = 'M', CliContoCo = '000012345678', CliDossier = 'DT-0001', CliOraVisita = '10:00',"
         " CliRelazione = 'AMI', CliRiconosci = 'FED', CliReferenze = 'BAN', CliAttivita = 'IMP', CliEta = 65,"
         " CliRischio = 'M', CliRischioData = ?, CliNote = 'CLIENTE DI ESEMPIO'"
-        " WHERE CliCodice = 1 AND TRIM(COALESCE(CliCodiceFiscale, '')) = ''"),
+        " WHERE CliCodice = 1 AND TRIM(COALESCE(CliDossier, '')) = ''"),
         {dayNumber(QDate(1960, 3, 15)), dayNumber(QDate(2024, 1, 10))});
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";

@@ -100,13 +100,16 @@ QVector<VoceCliente> MembriAbbinamento(int numero)
 Esito AbbinaCliente(int numero, int corrente, int scelto, const QString& visite, const QString& ora)
 {
     Scritture s;
-    const QString riga = QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (?, ?)"
-                                        " ON CONFLICT (AbbCliente) DO UPDATE SET Abbinamento = excluded.Abbinamento");
+    // One row per client: any older row of the client goes first.
+    const QString via = QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?");
+    const QString riga = QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (?, ?)");
     if (scelto != corrente) {
+        s.esegui(via, {scelto});
         s.esegui(riga, {numero, scelto});
         s.esegui(QStringLiteral("UPDATE Clienti SET CliAbbinamento = ?, CliOraVisita = ?, CliVisite = ? WHERE CliCodice = ?"),
                  {numero, ora, visite, scelto});
     }
+    s.esegui(via, {corrente});
     s.esegui(riga, {numero, corrente});
     s.esegui(QStringLiteral("UPDATE Clienti SET CliAbbinamento = ? WHERE CliCodice = ?"), {numero, corrente});
     return s.fine();
@@ -162,8 +165,9 @@ bool sciogliSeSolo(Scritture& s, int precedente)
     return true;
 }
 
-const QString kRigaSquadra = QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)"
-                                            " ON CONFLICT (Cliente) DO UPDATE SET Squadra = excluded.Squadra");
+// One row per client: any older row of the client goes first.
+const QString kViaSquadra = QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?");
+const QString kRigaSquadra = QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)");
 const QString kMarcatore = QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?");
 
 } // namespace
@@ -174,11 +178,13 @@ Esito AssociaCliente(int squadra, int corrente, int scelto, bool* sciolta)
     bool sciolto = false;
     if (scelto != corrente) {
         const int precedente = SquadraDi(scelto);
+        s.esegui(kViaSquadra, {scelto});
         s.esegui(kRigaSquadra, {squadra, scelto});
         s.esegui(kMarcatore, {QString::number(squadra), scelto});
         if (precedente != squadra)
             sciolto = sciogliSeSolo(s, precedente);
     }
+    s.esegui(kViaSquadra, {corrente});
     s.esegui(kRigaSquadra, {squadra, corrente});
     s.esegui(kMarcatore, {QString::number(squadra), corrente});
     const Esito e = s.fine();

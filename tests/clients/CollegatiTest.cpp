@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QSqlQuery>
 
 #include <functional>
 #include <memory>
@@ -126,6 +127,24 @@ TEST_F(CollegatiTest, TheSearchOpensOnTheCurrentClientsPersons)
     ricerca->Scegli();
     EXPECT_EQ(sessione().gClienteCollegato.CliCodice, 2);
     EXPECT_EQ(sessione().gClienteCollegato.CliRagsoc.trimmed(), QStringLiteral("ALFIO"));
+}
+
+TEST_F(CollegatiTest, ThePrintKeepsOneRowPerNameAndAddress)
+{
+    persona(1, 25, QStringLiteral("ALFA BETA 1"));
+    persona(2, 25, QStringLiteral("ALFA BETA 2"));
+    persona(3, 25, QStringLiteral("GAMMA"));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE CliCollegati SET CliIndirizzo = 'VIA UNO'")));
+    CriteriRicercaCollegati c;
+    c.base = QStringLiteral("25");
+    std::array<QString, 6> testata{QString(), QString(), QString(), QString(), QString(), QStringLiteral("25")};
+    ASSERT_TRUE(riempiStampaCollegati(sqlRicercaCollegati(c), testata).ok);
+    QStringList nomi;
+    QSqlQuery q = db().query(QStringLiteral("SELECT CliRagsoc FROM PrtCollegati ORDER BY rowid"));
+    while (q.next())
+        nomi << q.value(0).toString();
+    EXPECT_EQ(nomi, (QStringList{QStringLiteral("ALFA BETA"), QStringLiteral("GAMMA")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TCampo6 FROM PrtTesta")).toString(), QStringLiteral("25"));
 }
 
 TEST_F(CollegatiTest, NewCodes)

@@ -68,6 +68,10 @@ TEST_F(ScritturaClienteTest, VisitPlanAndTypedDates)
     EXPECT_EQ(GiornoDaCaselle(QStringLiteral(" 5"), QStringLiteral("03 "), QStringLiteral("1970")),
               int(dayNumber(QDate(1970, 3, 5))));
     EXPECT_EQ(GiornoDaCaselle({}, {}, {}), 0);
+    // Two-digit years: 00-29 in the 2000s, 30-99 in the 1900s.
+    EXPECT_EQ(GiornoDaCaselle(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("29")), int(dayNumber(QDate(2029, 3, 5))));
+    EXPECT_EQ(GiornoDaCaselle(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("30")), int(dayNumber(QDate(1930, 3, 5))));
+    EXPECT_EQ(GiornoDaCaselle(QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("0")), int(dayNumber(QDate(2000, 3, 5))));
 }
 
 TEST_F(ScritturaClienteTest, NewStandardClientStartsClosedWithTrimmedTexts)
