@@ -491,7 +491,10 @@ void GAgenda::CaricaSettimana()
 
 void GAgenda::ImpostaColonneSettimana()
 {
-    const int w = pxToTwips(m_settimana->viewport()->width()) - pxToTwips(m_settimana->columnWidth(0)) - 80;
+    // The grid's own width: its viewport is laid out only once shown.
+    const int w = pxToTwips(m_settimana->width() - m_settimana->verticalScrollBar()->sizeHint().width()
+                            - 2 * m_settimana->frameWidth())
+                  - pxToTwips(m_settimana->columnWidth(0)) - 80;
     const bool fine = m_chkWeekEnd->isChecked();
     m_larghezzaGiorno = LarghezzaGiornoSettimana(std::max(0, w), fine);
     for (int c = 1; c <= 7; ++c) {
