@@ -14,6 +14,7 @@
 #include <QTableView>
 
 #include "agenda/Appuntamenti.h"
+#include "agenda/ui/TabellaAppuntamenti.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/Geometria.h"
@@ -362,16 +363,9 @@ void GAgenda::carica()
     s.gyRicalcola = 0;
     s.giPeriodo = -99;
     m_clienteIniziale = s.glCliCodice;
-    for (;;) {
-        const Esito e = ApriAppuntamenti();
-        if (e)
-            break;
-        const QString testo = QStringLiteral("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'") + QLatin1Char('\n')
-                              + QStringLiteral("1: ") + e.errore;
-        if (MsgBox(testo, vbRetryCancel + vbCritical, QStringLiteral("ERRORE")) != vbRetry) {
-            s.giPeriodo = m_periodoIniziale;
-            return;
-        }
+    if (!ApriTabellaAppuntamenti()) {
+        s.giPeriodo = m_periodoIniziale;
+        return;
     }
     m_cmdWekDay->setText(QStringLiteral("&DAY"));
     kit::collegaGriglia(static_cast<Griglia*>(m_giorno), QStringLiteral("tdbgAgenda"));
