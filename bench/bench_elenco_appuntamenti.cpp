@@ -222,7 +222,7 @@ void BM_StampaEdEsportazione(benchmark::State& state)
     });
     state.counters["csv_bytes"] = double(byte);
 }
-BENCHMARK(BM_StampaEdEsportazione)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_StampaEdEsportazione)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The agenda on the crowded week (300 appointments, 40 at Tuesday 09:00).
 void BM_AgendaSettimanaAffollata(benchmark::State& state)
