@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "BenchDb.h"
+#include "agenda/Agenda.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/ElencoAppuntamenti.h"
 #include "agenda/UsciteElencoAppuntamenti.h"
@@ -18,6 +19,7 @@ using namespace vestra;
 namespace {
 
 int g_fine = 0;
+int g_lunedi = 0;   // the crowded week
 
 void apri()
 {
@@ -32,7 +34,7 @@ void apri()
         QString errore;
         if (!b.attach(Database::kVisits, bench::Cartella::get().filePath(QStringLiteral("VisiteDV.mdb")),
                       Database::kSchemaVisits, o)
-            || !book::generaAgenda(b, dim, nullptr, &errore)) {
+            || !book::generaAgenda(b, dim, &g_lunedi, &errore)) {
             std::fprintf(stderr, "agenda set-up failed: %s %s\n", qPrintable(b.lastError()), qPrintable(errore));
             std::exit(1);
         }
@@ -220,7 +222,22 @@ void BM_StampaEdEsportazione(benchmark::State& state)
     });
     state.counters["csv_bytes"] = double(byte);
 }
-BENCHMARK(BM_StampaEdEsportazione)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_StampaEdEsportazione)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The agenda on the crowded week (300 appointments, 40 at Tuesday 09:00).
+void BM_AgendaSettimanaAffollata(benchmark::State& state)
+{
+    apri();
+    int righeSettimana = 0, righeGiorno = 0, istruzioni = 0;
+    bench::misuraInsieme(state, {
+        {"agenda-week", [&] { righeSettimana = int(CaricaSettimana(g_lunedi, &istruzioni).size()); }},
+        {"agenda-day", [&] { righeGiorno = int(CaricaGiorno(g_lunedi + 1, &istruzioni).size()); }},
+    });
+    state.counters["week_rows"] = righeSettimana;
+    state.counters["day_rows"] = righeGiorno;
+    state.counters["statements"] = istruzioni;
+}
+BENCHMARK(BM_AgendaSettimanaAffollata)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace
 
@@ -228,7 +245,8 @@ int main(int argc, char** argv)
 {
     return bench::principale(argc, argv, [] {
         const auto& m = bench::migliori();
-        for (const char* k : {"appointment-list", "appointment-list-sort", "appointment-print", "appointment-export"})
+        for (const char* k : {"appointment-list", "appointment-list-sort", "appointment-print", "appointment-export",
+                              "agenda-week", "agenda-day"})
             if (const auto it = m.find(k); it != m.end())
                 std::printf("%-22s %9.3f ms cpu (%9.3f wall)\n", k, it->second.cpu, it->second.muro);
         bench::stampaRapporto("appointment-list", "appointment-list", "appointment-list-floor");

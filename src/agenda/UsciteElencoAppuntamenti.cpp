@@ -1,6 +1,7 @@
 #include "agenda/UsciteElencoAppuntamenti.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -147,11 +148,26 @@ QByteArray ContenutoEsportazioneAppuntamenti(int colonnaOrdine, int verso, bool 
             }
     }
     QByteArray out = RigaCsv(testa);
+    out.reserve(righe.size() * 160);
+    // Days repeat from row to row: each is written once.
+    QHash<double, QString> date;
+    const auto dataCache = [&date](double giorno) -> const QString& {
+        auto it = date.find(giorno);
+        if (it == date.end())
+            it = date.insert(giorno, data(giorno));
+        return *it;
+    };
     QStringList riga;
     for (const RigaElencoAppuntamento& r : righe) {
         riga.clear();
-        for (int c : campi)
-            riga << CampoCsv(valore(r, c));
+        for (int c : campi) {
+            if (c == PaData)
+                riga << dataCache(r.Data);
+            else if (c == PaUltimaVisita)
+                riga << dataCache(r.UltimaVisita);
+            else
+                riga << CampoCsv(valore(r, c));
+        }
         out += RigaCsv(riga);
     }
     return out;

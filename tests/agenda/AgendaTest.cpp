@@ -90,13 +90,16 @@ TEST_F(AgendaTest, DayView)
     app(1, d + 1.0 / 24);
     app(1, d + 11.0 / 24, 0, QStringLiteral("Q"));
     app(1, d + 12.0 / 24, 0, QStringLiteral("A"), QStringLiteral("S"));
-    EXPECT_EQ(CaricaGiorno(d).size(), 30);
-    EXPECT_TRUE(std::all_of(CaricaGiorno(d).cbegin(), CaricaGiorno(d).cend(), [](const RigaGiorno& x) { return x.vuota(); }));
+    r = CaricaGiorno(d);
+    EXPECT_EQ(r.size(), 30);
+    EXPECT_TRUE(std::all_of(r.cbegin(), r.cend(), [](const RigaGiorno& x) { return x.vuota(); }));
 
     // 300 appointments in one day: all shown, one statement.
     db().exec(QStringLiteral("DELETE FROM Appuntamenti"));
+    db().begin();
     for (int i = 0; i < 300; ++i)
         appuntamento(1 + i, d + (8 + (i % 28) / 2.0) / 24, QStringLiteral("A%1").arg(i));
+    db().commit();
     int istruzioni = 0;
     r = CaricaGiorno(d, &istruzioni);
     EXPECT_EQ(std::count_if(r.cbegin(), r.cend(), [](const RigaGiorno& x) { return !x.vuota(); }), 300);

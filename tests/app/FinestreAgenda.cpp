@@ -5,6 +5,7 @@
 #include "agenda/ui/AggAzion.h"
 #include "agenda/ui/EleAppun.h"
 #include "agenda/ui/ElencoAzioni.h"
+#include "agenda/ui/GAgenda.h"
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
 #include "core/Sessione.h"
@@ -64,6 +65,26 @@ const RegistraFinestra kEleAppun{"EleAppun", [](ProgrammaProva& p) -> QWidget* {
               {dayNumber(oggi()) + 0.5});
     sessione().glCliCodice = 0;
     auto* w = new EleAppun(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+} // namespace
+} // namespace vestra::test
+
+namespace vestra::test {
+namespace {
+
+// The agenda on today's week, from the list's appointment of today.
+const RegistraFinestra kGAgenda{"GAgenda", [](ProgrammaProva& p) -> QWidget* {
+    db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo) SELECT 'A', 'DA FARE', ' '"
+                             " WHERE NOT EXISTS (SELECT 1 FROM tabStatiApp WHERE Codice = 'A')"));
+    db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApDelete)"
+                             " SELECT MIN(CliCodice), ?, 'VIS', 'PRIMA VISITA', 'A', 'N' FROM Clienti"),
+              {dayNumber(oggi()) + 0.5});
+    sessione().glDataDa = int(dayNumber(oggi()));
+    auto* w = new GAgenda(&p.frame());
     w->show();
     QCoreApplication::processEvents();
     return w;

@@ -17,6 +17,7 @@
 
 #include "agenda/Appuntamenti.h"
 #include "agenda/UsciteElencoAppuntamenti.h"
+#include "agenda/ui/TabellaAppuntamenti.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
@@ -372,19 +373,6 @@ void EleAppun::costruisci()
     resize(twipsToPx(13600), twipsToPx(7800));
 }
 
-bool EleAppun::apriTabella()
-{
-    for (;;) {
-        const Esito e = ApriAppuntamenti();
-        if (e)
-            return true;
-        const QString testo = QStringLiteral("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'") + QLatin1Char('\n')
-                              + QStringLiteral("1: ") + e.errore;
-        if (MsgBox(testo, vbRetryCancel + vbCritical, QStringLiteral("ERRORE")) != vbRetry)
-            return false;
-    }
-}
-
 void EleAppun::apertura()
 {
     Sessione& s = sessione();
@@ -392,7 +380,7 @@ void EleAppun::apertura()
     m_saltaUscita = false;
     s.giPeriodo = -99;
     m_clienteChiamante = s.glCliCodice;
-    if (!apriTabella())
+    if (!ApriTabellaAppuntamenti())
         return;
     m_clienteApertura = s.glCliCodice;
     if (m_clienteApertura > 0)

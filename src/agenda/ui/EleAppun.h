@@ -176,7 +176,6 @@ protected:
 
 private:
     void costruisci();
-    bool apriTabella();
     void apertura();
     void leggiImpostazioni();
     void leggiStati();

@@ -14,6 +14,7 @@
 #include <QTableView>
 
 #include "agenda/Appuntamenti.h"
+#include "agenda/ui/TabellaAppuntamenti.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/Geometria.h"
@@ -345,6 +346,11 @@ void GAgenda::costruisci()
     m_settimana->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_settimana->setColumnHidden(8, true);
     m_settimana->setColumnWidth(0, twipsToPx(600));
+    connect(m_giorno, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { DoppioClickGiorno(i.row(), i.column()); });
+    connect(m_settimana, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { DoppioClickSettimana(i.row(), i.column()); });
+    costruisciGestione();
     ImpostaDimensioniProgetto(this, 12800, 7600);
     resize(twipsToPx(12800), twipsToPx(7600));
 }
@@ -357,16 +363,9 @@ void GAgenda::carica()
     s.gyRicalcola = 0;
     s.giPeriodo = -99;
     m_clienteIniziale = s.glCliCodice;
-    for (;;) {
-        const Esito e = ApriAppuntamenti();
-        if (e)
-            break;
-        const QString testo = QStringLiteral("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'") + QLatin1Char('\n')
-                              + QStringLiteral("1: ") + e.errore;
-        if (MsgBox(testo, vbRetryCancel + vbCritical, QStringLiteral("ERRORE")) != vbRetry) {
-            s.giPeriodo = m_periodoIniziale;
-            return;
-        }
+    if (!ApriTabellaAppuntamenti()) {
+        s.giPeriodo = m_periodoIniziale;
+        return;
     }
     m_cmdWekDay->setText(QStringLiteral("&DAY"));
     kit::collegaGriglia(static_cast<Griglia*>(m_giorno), QStringLiteral("tdbgAgenda"));
@@ -491,7 +490,10 @@ void GAgenda::CaricaSettimana()
 
 void GAgenda::ImpostaColonneSettimana()
 {
-    const int w = pxToTwips(m_settimana->viewport()->width()) - pxToTwips(m_settimana->columnWidth(0)) - 80;
+    // The grid's own width: its viewport is laid out only once shown.
+    const int w = pxToTwips(m_settimana->width() - m_settimana->verticalScrollBar()->sizeHint().width()
+                            - 2 * m_settimana->frameWidth())
+                  - pxToTwips(m_settimana->columnWidth(0)) - 80;
     const bool fine = m_chkWeekEnd->isChecked();
     m_larghezzaGiorno = LarghezzaGiornoSettimana(std::max(0, w), fine);
     for (int c = 1; c <= 7; ++c) {
@@ -590,23 +592,92 @@ void GAgenda::MemorizzaData()
 
 bool GAgenda::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && o == m_cmbDate && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-        cmbDate_Delete();
-        return true;
-    }
-    if (e->type() == QEvent::FocusOut && !m_aggiornamento)
-        for (int n = 1; n <= 3; ++n)
-            if (o == m_txt[size_t(n)] && QDate::fromString(Txt(1)->text().trimmed() + QLatin1Char('/')
-                                                               + Txt(2)->text().trimmed() + QLatin1Char('/')
-                                                               + Txt(3)->text().trimmed(),
-                                                           QStringLiteral("d/M/yyyy"))
-                                             .isValid()) {
-                sessione().gdtData = dayNumber(QDate::fromString(DataImpostata(), QStringLiteral("dd/MM/yyyy")));
-                m_aggiornamento = true;
-                m_scroll->setValue(0);
-                m_aggiornamento = false;
-                AggiornaAgenda();
+    int n = 0;
+    for (int i = 1; i <= 11; ++i)
+        if (m_txt[size_t(i)] && o == m_txt[size_t(i)])
+            n = i;
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == m_cmbDate && k->key() == Qt::Key_Delete) {
+            cmbDate_Delete();
+            return true;
+        }
+        if (o == m_griglia2 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            ScegliAzione(m_griglia2->currentIndex().row());
+            return true;
+        }
+        if (k->key() == Qt::Key_F2 && m_pctGest->isVisible()) {
+            UscitaGestione();
+            return true;
+        }
+        if (n >= 6) {
+            if (k->key() == Qt::Key_F4) {
+                CercaCodice(n);
+                return true;
             }
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                InviaTab(m_txt[size_t(n)]);
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (n > 0 && !m_premutoConMouse) {
+            m_campo = n;
+            m_testoIngresso = m_txt[size_t(n)]->text().trimmed();
+        }
+        break;
+    case QEvent::FocusOut:
+        if (n == 0)
+            break;
+        m_campo = 0;
+        if (m_premutoConMouse) {
+            m_premutoConMouse = false;
+            break;
+        }
+        if (m_aggiornamento)
+            break;
+        if (n >= 6 && n <= 8 && m_pctGest->isVisible()) {
+            m_aggiornamento = true;
+            const int errore = ControllaCampo(n);
+            m_aggiornamento = false;
+            if (errore > 0) {
+                m_premutoConMouse = true;
+                const int f = MostraErrore(errore);
+                m_premutoConMouse = false;
+                Txt(f)->setFocus();
+            }
+        } else if (n <= 3 && m_txt[size_t(n)]->text().trimmed() != m_testoIngresso
+                   && QDate::fromString(Txt(1)->text().trimmed() + QLatin1Char('/') + Txt(2)->text().trimmed()
+                                            + QLatin1Char('/') + Txt(3)->text().trimmed(),
+                                        QStringLiteral("d/M/yyyy"))
+                          .isValid()) {
+            sessione().gdtData = dayNumber(QDate::fromString(DataImpostata(), QStringLiteral("dd/MM/yyyy")));
+            m_aggiornamento = true;
+            m_scroll->setValue(0);
+            m_aggiornamento = false;
+            AggiornaAgenda();
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (n == 6 || n == 8) {
+            CercaCodice(n);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (o == m_lbDocumento) {
+            ApriDocumento();
+            return true;
+        }
+        if (o->objectName().startsWith(QLatin1String("cmdCli(")))
+            m_premutoConMouse = true;
+        break;
+    default:
+        break;
+    }
     return QDialog::eventFilter(o, e);
 }
 

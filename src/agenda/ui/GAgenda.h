@@ -8,6 +8,7 @@
 #include <array>
 
 #include "agenda/Agenda.h"
+#include "agenda/GestioneAgenda.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,8 @@ class QScrollBar;
 class QTableView;
 
 namespace vestra {
+
+class ModelloAzioni;
 
 class ModelloGiorno : public QAbstractTableModel {
     Q_OBJECT
@@ -104,6 +107,35 @@ public:
     // The day column width last set (twips).
     int larghezzaGiorno() const { return m_larghezzaGiorno; }
 
+    // ---- The edit panel (GAgendaGestione.cpp) ----
+    // A double click on day row `riga` / week cell (riga, colonna 1-7).
+    void DoppioClickGiorno(int riga, int colonna);
+    void DoppioClickSettimana(int riga, int colonna);
+    // The panel on a stored appointment (its key) or on a new one.
+    void ModificaAppuntamento(int cliente, double data, const QString& azione);
+    void NuovoAppuntamento(double data);
+    void MostraGestione(bool mostra);
+    // The check of field n (1-11): 0 or the error number.
+    int ControllaCampo(int n);
+    // Shows the error's message; returns the field to put the focus on.
+    int MostraErrore(int errore);
+    bool CercaAzione();
+    void CercaCodice(int n);
+    void ConfermaGestione();
+    void UscitaGestione();
+    void AggiornaAvviso();
+    void ScegliAzione(int riga);
+    void ScegliDocumento();
+    void ApriDocumento();
+    QWidget* pctGest() const { return m_pctGest; }
+    QWidget* pctAvvisa() const { return m_pctAvvisa; }
+    QWidget* pctAzioni() const { return m_pctAzioni; }
+    QLabel* lbTitGest() const { return m_lbTitGest; }
+    QLabel* lbSveglia() const { return m_lbSveglia; }
+    QLabel* lbDocumento() const { return m_lbDocumento; }
+    const AppuntamentoAgenda& buffer() const { return m_buffer; }
+    int campo() const { return m_campo; }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -115,7 +147,21 @@ private:
     bool vistaSettimana() const;
 
     QWidget* m_pctAgenda = nullptr;
-    std::array<QLineEdit*, 4> m_txt{};
+    void costruisciGestione();
+    std::array<QLineEdit*, 12> m_txt{};
+    QWidget* m_pctGest = nullptr;
+    QWidget* m_pctAvvisa = nullptr;
+    QWidget* m_pctAzioni = nullptr;
+    QLabel* m_lbTitGest = nullptr;
+    QLabel* m_lbSveglia = nullptr;
+    QLabel* m_lbDocumento = nullptr;
+    QPushButton* m_cmdAvvisa = nullptr;
+    QTableView* m_griglia2 = nullptr;
+    ModelloAzioni* m_catalogo = nullptr;
+    AppuntamentoAgenda m_buffer;
+    QString m_testoIngresso;
+    int m_campo = 0;
+    bool m_premutoConMouse = false;
     QLabel* m_label1 = nullptr;
     QComboBox* m_cmbOre = nullptr;
     QComboBox* m_cmbDate = nullptr;
