@@ -1,0 +1,93 @@
+// The movement duplication for the heavy client: its 8,000 movements in 60
+// mandates copied onto an existing client, one new mandate per source
+// mandate, one transaction per movement (as the copy must keep what was
+// committed when a later movement fails). Floor: the same rows inserted by
+// raw statements, one transaction each.
+#include <benchmark/benchmark.h>
+
+#include "BenchDb.h"
+#include "movements/DuplicaMovimenti.h"
+
+using namespace vestra;
+
+namespace {
+
+const book::Riepilogo& libro()
+{
+    static book::Riepilogo r = [] {
+        book::Riepilogo x;
+        bench::apriLibro(book::Dimensioni::clientePesante(), &x);
+        return x;
+    }();
+    return r;
+}
+
+RichiestaCopiaMov richiesta()
+{
+    RichiestaCopiaMov r;
+    r.selezione.cliente = 1;
+    r.selezione.dal = 2;
+    r.selezione.al = libro().ultimoGiorno;
+    r.clienteDestinazione = 2;
+    return r;
+}
+
+int copiati = 0;
+
+void motore()
+{
+    const EsitoCopiaMov e = DuplicaMovimenti(richiesta());
+    if (!e.esito.ok) {
+        std::fprintf(stderr, "copy failed: %s\n", qPrintable(e.esito.testo()));
+        std::exit(1);
+    }
+    copiati = e.copiati;
+    // The next pass copies the same source again: the new mandates go.
+    bench::Grezza::esegui("BEGIN");
+    bench::Grezza::esegui("DELETE FROM Movimenti WHERE MovTipo = 'I' AND MovMandato IN"
+                          " (SELECT CoMandato FROM Cointestatari WHERE CoCliente = 2 AND length(CoMandato) > 0"
+                          " AND CoMandato GLOB '*[A-Za-z]')");
+    bench::Grezza::esegui("COMMIT");
+}
+
+void pavimento()
+{
+    static bench::Grezza leggi("SELECT m.MovMandato, m.MovData, m.MovImporto, m.MovQuote FROM Movimenti AS m"
+                               " WHERE m.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = 1"
+                               " AND CoIntestato < 1) ORDER BY m.MovMandato, m.MovData");
+    static bench::Grezza scrivi("INSERT INTO Movimenti (MovCodice, MovMandato, MovData, MovImporto, MovQuote, MovTipo)"
+                                " VALUES ((SELECT MAX(MovCodice) + 1 FROM Movimenti), ?, ?, ?, ?, 'F')");
+    std::vector<std::tuple<QByteArray, double, double, double>> v;
+    while (leggi.riga())
+        v.emplace_back(leggi.testo(0) + "F", leggi.reale(1), leggi.reale(2), leggi.reale(3));
+    leggi.reset();
+    for (const auto& [m, d, i, q] : v) {
+        bench::Grezza::esegui("BEGIN IMMEDIATE");
+        scrivi.testo(0, m);
+        scrivi.decimale(1, d);
+        scrivi.decimale(2, i);
+        scrivi.decimale(3, q);
+        scrivi.riga();
+        scrivi.reset();
+        bench::Grezza::esegui("COMMIT");
+    }
+    bench::Grezza::esegui("DELETE FROM Movimenti WHERE MovTipo = 'F'");
+}
+
+void BM_CopiaMovimenti(benchmark::State& state)
+{
+    libro();
+    bench::misuraInsieme(state, {{"copiamov", motore}, {"copiamov-floor", pavimento}});
+    state.counters["movimenti"] = copiati;
+}
+BENCHMARK(BM_CopiaMovimenti)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::principale(argc, argv, [] {
+        bench::stampaRapporto("copiamov", "copiamov", "copiamov-floor");
+        std::printf("copiamov movements %d\n", copiati);
+    });
+}
