@@ -1,8 +1,7 @@
 // The movement duplication for the heavy client: its 8,000 movements in 60
 // mandates copied onto an existing client, one new mandate per source
-// mandate, one transaction per movement (as the copy must keep what was
-// committed when a later movement fails). Floor: the same rows inserted by
-// raw statements, one transaction each.
+// mandate, each movement in its own savepoint of one transaction. Floor:
+// the same rows inserted by raw statements in one transaction.
 #include <benchmark/benchmark.h>
 
 #include "BenchDb.h"
@@ -42,12 +41,7 @@ void motore()
         std::exit(1);
     }
     copiati = e.copiati;
-    // The next pass copies the same source again: the new mandates go.
-    bench::Grezza::esegui("BEGIN");
-    bench::Grezza::esegui("DELETE FROM Movimenti WHERE MovTipo = 'I' AND MovMandato IN"
-                          " (SELECT CoMandato FROM Cointestatari WHERE CoCliente = 2 AND length(CoMandato) > 0"
-                          " AND CoMandato GLOB '*[A-Za-z]')");
-    bench::Grezza::esegui("COMMIT");
+    // The next pass copies the same source again, into the next letters.
 }
 
 void pavimento()
@@ -61,16 +55,16 @@ void pavimento()
     while (leggi.riga())
         v.emplace_back(leggi.testo(0) + "F", leggi.reale(1), leggi.reale(2), leggi.reale(3));
     leggi.reset();
+    bench::Grezza::esegui("BEGIN IMMEDIATE");
     for (const auto& [m, d, i, q] : v) {
-        bench::Grezza::esegui("BEGIN IMMEDIATE");
         scrivi.testo(0, m);
         scrivi.decimale(1, d);
         scrivi.decimale(2, i);
         scrivi.decimale(3, q);
         scrivi.riga();
         scrivi.reset();
-        bench::Grezza::esegui("COMMIT");
     }
+    bench::Grezza::esegui("COMMIT");
     bench::Grezza::esegui("DELETE FROM Movimenti WHERE MovTipo = 'F'");
 }
 
@@ -80,7 +74,7 @@ void BM_CopiaMovimenti(benchmark::State& state)
     bench::misuraInsieme(state, {{"copiamov", motore}, {"copiamov-floor", pavimento}});
     state.counters["movimenti"] = copiati;
 }
-BENCHMARK(BM_CopiaMovimenti)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CopiaMovimenti)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
