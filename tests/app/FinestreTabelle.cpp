@@ -13,6 +13,7 @@
 #include "tables/ui/GesTipEC.h"
 #include "tables/ui/GesTipi.h"
 #include "tables/ui/AggTpMan.h"
+#include "tables/ui/ProdExpo.h"
 
 namespace vestra::test {
 namespace {
@@ -83,6 +84,13 @@ const RegistraFinestra kAggTpManTitoli{"AggTpManTitoli", [](ProgrammaProva& p) -
     auto* w = new AggTpMan(&p.frame());
     w->show();
     w->apriTitoli();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kProdExpo{"ProdExpo", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = new ProdExpo(&p.frame());
+    w->show();
     QCoreApplication::processEvents();
     return w;
 }};
