@@ -141,6 +141,22 @@ EsitoCopiaMov DuplicaMovimenti(const RichiestaCopiaMov& r)
         return e;
     }
 
+    // One write transaction for the run, one savepoint per movement: a
+    // failure rolls back the movement in hand (with the mandate made for
+    // it) and keeps the copies before it, as one commit per movement would,
+    // without paying a synchronous commit for each of thousands of rows.
+    Transaction esterna;
+    if (!esterna.active()) {
+        e.esito = Esito::fallito(QStringLiteral("ERRORE IN DUPLICAZIONE DEI MOVIMENTI"), db().lastError());
+        return e;
+    }
+    auto chiudi = [&esterna, &e] {
+        if (!esterna.commit()) {
+            e.copiati = 0;
+            e.nuoviMandati.clear();
+            e.esito = Esito::fallito(QStringLiteral("ERRORE IN DUPLICAZIONE DEI MOVIMENTI"), db().lastError());
+        }
+    };
     QString precedente;
     bool primo = true;
     QString mandatoCopia;
@@ -183,9 +199,11 @@ EsitoCopiaMov DuplicaMovimenti(const RichiestaCopiaMov& r)
                 e.nuoviMandati << nuovo;
         } catch (const ErroreDati& x) {
             e.esito = Esito::fallito(QStringLiteral("ERRORE IN DUPLICAZIONE DEI MOVIMENTI"), x.testo());
+            chiudi();
             return e;
         }
     }
+    chiudi();
     return e;
 }
 

@@ -56,9 +56,11 @@ struct EsitoCopiaMov {
 
 inline const QString kClienteDestinazioneInesistente = QStringLiteral("CODICE NUOVO CLIENTE INESISTENTE");
 
-// Runs the selection again and copies every movement, one transaction per
-// movement (the first of a source mandate also holds its new mandate and
-// holder row). A target client not in Clienti writes nothing.
+// Runs the selection again and copies every movement, each in a savepoint
+// of its own inside the run's transaction (the first of a source mandate
+// also holds its new mandate and holder row): a failure undoes only the
+// movement in hand and keeps the copies before it. A target client not in
+// Clienti writes nothing.
 EsitoCopiaMov DuplicaMovimenti(const RichiestaCopiaMov& r);
 
 // The summaries the window shows after a run (lines ended by line feeds as

@@ -10,6 +10,7 @@
 #include "core/ui/ClientiAvvisi.h"
 #include "movements/ui/ChkMov.h"
 #include "movements/ui/CopiaMan.h"
+#include "movements/ui/CopiaMov.h"
 #include "movements/ui/MovxProd.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleCMProdotto.h"
@@ -128,6 +129,16 @@ const RegistraFinestra kNewMovim{"NewMovim", [](ProgrammaProva& p) -> QWidget* {
     // The client's movements over the period.
     p.suCliente();
     auto* w = new NewMovim(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+// The movement duplication on the client's movements of the period.
+const RegistraFinestra kCopiaMov{"CopiaMov", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    LeggiCliente(ProgrammaProva::kCliente);
+    auto* w = new CopiaMov(&p.frame());
     w->show();
     QCoreApplication::processEvents();
     return w;

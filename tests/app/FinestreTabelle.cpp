@@ -12,6 +12,8 @@
 #include "tables/ui/GesTabel.h"
 #include "tables/ui/GesTipEC.h"
 #include "tables/ui/GesTipi.h"
+#include "tables/ui/AggTpMan.h"
+#include "tables/ui/ProdExpo.h"
 
 namespace vestra::test {
 namespace {
@@ -67,6 +69,27 @@ const RegistraFinestra kGesTipi{"GesTipi", [](ProgrammaProva& p) -> QWidget* {
 const RegistraFinestra kAggClTab{"AggClTab", [](ProgrammaProva& p) -> QWidget* {
     statoCore().gsNomeTabella = QStringLiteral("TabCliRiconoscimenti");
     auto* w = new AggClTab(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kAggTpMan{"AggTpMan", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = new AggTpMan(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+const RegistraFinestra kAggTpManTitoli{"AggTpManTitoli", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = new AggTpMan(&p.frame());
+    w->show();
+    w->apriTitoli();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kProdExpo{"ProdExpo", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = new ProdExpo(&p.frame());
     w->show();
     QCoreApplication::processEvents();
     return w;

@@ -145,3 +145,33 @@ TEST_F(ClTab, ARefusedSaveIsShownAndLeavesNoTransaction)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TabCliRelazioni").toInt(), 0);
     EXPECT_FALSE(f.cod1->isEnabled());   // the entry stays for another try
 }
+
+TEST_F(ClTab, TheSharedKeysSkipTheLookUpAndEnterStaysInTheDescription)
+{
+    // F2 closes through "&USCITA" without looking the typed code up.
+    {
+        Form f;
+        f.cod1->setText("ZZ");
+        msgbox_script::clear();
+        QTest::keyClick(f.cod1, Qt::Key_F2);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.w.isVisible());
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+    }
+    // Enter in the key field moves on (here: the insert question); in the
+    // description it stays there, its text selected.
+    Form f;
+    f.cod1->setText("AB");
+    msgbox_script::pushAnswer(vbYes);
+    QTest::keyClick(f.cod1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.w.windowTitle(), "INSERIMENTO RELAZIONI CLIENTI");
+    ASSERT_TRUE(f.btxt->hasFocus());
+    QTest::keyClicks(f.btxt, "AMICO");
+    QTest::keyClick(f.btxt, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.btxt->hasFocus());
+    EXPECT_EQ(f.btxt->selectedText(), "AMICO");
+    QTest::keyClick(f.btxt, Qt::Key_Down);
+    EXPECT_TRUE(f.btxt->hasFocus());
+}

@@ -160,7 +160,9 @@ CopiaMov::CopiaMov(QWidget* parent) : QDialog(parent)
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->verticalHeader()->hide();
     m_griglia->installEventFilter(this);
-    const int larghezze[8] = {360, 1000, 260, 3200, 1, 1550, 1450, 1250};
+    // (the fixed-pitch font of the list needs a little more than the design
+    // widths of the number and group columns)
+    const int larghezze[8] = {480, 1000, 360, 3200, 1, 1550, 1450, 1250};
     for (int c = 0; c < 8; ++c)
         m_griglia->setColumnWidth(c, std::max(1, twipsToPx(larghezze[c])));
     connect(m_griglia, &QAbstractItemView::doubleClicked, this,

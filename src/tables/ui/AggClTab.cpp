@@ -36,7 +36,7 @@ const QString kUndiciSpazi(11, QLatin1Char(' '));
 
 } // namespace
 
-AggClTab::AggClTab(QWidget* parent) : QDialog(parent)
+AggClTab::AggClTab(QWidget* parent) : ModuloRecord(parent)
 {
     setObjectName(QStringLiteral("AggClTab"));
     const QString nome = statoCore().gsNomeTabella;
@@ -52,33 +52,14 @@ AggClTab::AggClTab(QWidget* parent) : QDialog(parent)
     griglia->addWidget(lcod, 0, 0);
     QFont fisso(QStringLiteral("Courier New"));
     fisso.setStyleHint(QFont::TypeWriter);
-    m_cod1 = new QLineEdit(this);
-    m_cod1->setObjectName(QStringLiteral("Cod1"));
+    creaControlli(QStringLiteral("&+  >"), QStringLiteral("&-  <"), false);
     m_cod1->setMaxLength(3);
     QFont grassetto = fisso;
     grassetto.setBold(true);
     m_cod1->setFont(grassetto);
     m_cod1->setFixedWidth(m_cod1->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
-    CampoEdit::installa(m_cod1, TipoCampo::Maiuscolo);
-    m_cod1->installEventFilter(this);
     griglia->addWidget(m_cod1, 0, 1);
     auto* passi = new QHBoxLayout;
-    const char* const muoviti[] = {"&+  >", "&-  <"};
-    for (int i = 0; i < 2; ++i) {
-        m_muoviti[size_t(i)] = new QPushButton(QString::fromLatin1(muoviti[i]), this);
-        m_muoviti[size_t(i)]->setObjectName(QStringLiteral("Muoviti(%1)").arg(i));
-        m_muoviti[size_t(i)]->setAutoDefault(false);
-        m_muoviti[size_t(i)]->setFocusPolicy(Qt::TabFocus);
-        connect(m_muoviti[size_t(i)], &QPushButton::clicked, this, [this, i] { muovi(i); });
-    }
-    const char* const comandi[] = {"&USCITA", "&CONFERMA", "&ELIMINA", "&ANNULLA"};
-    for (int i = 0; i < 4; ++i) {
-        m_cmdv[size_t(i)] = new QPushButton(QString::fromLatin1(comandi[i]), this);
-        m_cmdv[size_t(i)]->setObjectName(QStringLiteral("Cmdv(%1)").arg(i));
-        m_cmdv[size_t(i)]->setAutoDefault(false);
-        m_cmdv[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(m_cmdv[size_t(i)], &QPushButton::clicked, this, [this, i] { comando(i); });
-    }
     passi->addWidget(m_muoviti[1]);
     passi->addWidget(m_cmdv[3]);
     passi->addWidget(m_muoviti[0]);
@@ -91,7 +72,7 @@ AggClTab::AggClTab(QWidget* parent) : QDialog(parent)
     m_btxt1->setFont(fisso);
     m_btxt1->setMinimumWidth(m_btxt1->fontMetrics().horizontalAdvance(QString(31, QLatin1Char('W'))) / 2 + 12);
     CampoEdit::installa(m_btxt1, TipoCampo::Maiuscolo);
-    m_btxt1->installEventFilter(this);
+    osserva(m_btxt1);
     griglia->addWidget(m_btxt1, 1, 1, 1, 2);
     principale->addLayout(griglia);
     auto* basso = new QHBoxLayout;
@@ -127,11 +108,6 @@ AggClTab::AggClTab(QWidget* parent) : QDialog(parent)
         m_cmdv[size_t(i)]->hide();
     m_cod1->setFocus();
     entrata();
-}
-
-QString AggClTab::titoloMessaggio(const QString& coda) const
-{
-    return kNomeProgramma.toUpper() + coda;
 }
 
 void AggClTab::entrata()
@@ -261,7 +237,7 @@ void AggClTab::comando(int indice)
     }
 }
 
-void AggClTab::cercaCodice()
+void AggClTab::cerca()
 {
     if (!m_cod1->isEnabled() || !m_cod1->hasFocus())
         return;
@@ -279,33 +255,31 @@ void AggClTab::cercaCodice()
 
 bool AggClTab::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_cod1) {
-        if (e->type() == QEvent::FocusIn && m_cod1->isEnabled())
-            entrata();
-        else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason
-                 && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-            uscita();
-        else if (e->type() == QEvent::MouseButtonDblClick) {
-            cercaCodice();
-            return true;
-        }
-    } else if (o == m_btxt1 && e->type() == QEvent::FocusIn && !m_pulsantePremuto) {
+    if (o == m_btxt1 && e->type() == QEvent::FocusIn && !m_pulsantePremuto) {
         m_ricercaInCorso = false;
         for (QPushButton* b : m_muoviti)
             b->hide();
         m_panel1->setText(kUndiciSpazi);
         m_btxt1->selectAll();
+    } else if (o == m_cod1 && e->type() == QEvent::MouseButtonDblClick) {
+        cerca();
+        return true;
     }
-    return QDialog::eventFilter(o, e);
+    return ModuloRecord::eventFilter(o, e);
 }
 
-void AggClTab::keyPressEvent(QKeyEvent* e)
+bool AggClTab::tastoCampo(QLineEdit* campo, int tasto)
 {
-    if (e->key() == Qt::Key_F4) {
-        cercaCodice();
-        return;
+    // The description is the only field of its kind: Enter (as Down), Down
+    // and Up step to it again, its text selected as on entry.
+    if (campo == m_btxt1) {
+        m_btxt1->setFocus(Qt::OtherFocusReason);
+        m_btxt1->selectAll();
+        return true;
     }
-    QDialog::keyPressEvent(e);
+    if (tasto == Qt::Key_F4)
+        return false;
+    return ModuloRecord::tastoCampo(campo, tasto);
 }
 
 void AggClTab::Apri(QWidget* opener)

@@ -6,10 +6,8 @@
 //
 //   statoCore().gsNomeTabella = "TabCliRelazioni";
 //   menuHooks().apriAggClTab(this);
-#include <QDialog>
-#include <array>
-
 #include "tables/CodiciTabella.h"
+#include "tables/ui/ModuloRecord.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +15,7 @@ class QPushButton;
 
 namespace vestra {
 
-class AggClTab : public QDialog {
+class AggClTab : public ModuloRecord {
     Q_OBJECT
 public:
     explicit AggClTab(QWidget* parent = nullptr);
@@ -29,32 +27,27 @@ public:
 
     static void Apri(QWidget* opener);
 
+    QLineEdit* Btxt1() const { return m_btxt1; }
+
 protected:
+    void entrata() override;
+    void uscita() override;
+    void cerca() override;   // CercaCodice: the code-table editor on this table
+    void muovi(int verso) override;
+    void comando(int indice) override;
+    bool tastoCampo(QLineEdit* campo, int tasto) override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void entrata();
-    void uscita();
     void mostraRecord(const RigaCodice& r);
-    void muovi(int verso);
-    void comando(int indice);
     void chiaveLibera(const QString& testo);
-    void cercaCodice();
-    QString titoloMessaggio(const QString& coda) const;
 
     TabellaCodici m_tabella;
     QString m_singolare, m_plurale;
     bool m_aperta = false;
-    bool m_pulsantePremuto = false;
     bool m_ricercaInCorso = false;
-    bool m_inUscita = false;
-    int m_recordTotali = 0;
 
-    QLineEdit* m_cod1 = nullptr;
     QLineEdit* m_btxt1 = nullptr;
-    std::array<QPushButton*, 4> m_cmdv{};
-    std::array<QPushButton*, 2> m_muoviti{};
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
 };

@@ -23,7 +23,7 @@ namespace vestra {
 
 AggTipi::AggTipi(const QString& plTabNome, const QString& plTitolo, const QString& plDesCod, double plPosX,
                  double plPosY, QWidget* parent)
-    : QDialog(parent), m_tabNome(plTabNome), m_titolo(plTitolo)
+    : ModuloRecord(parent), m_tabNome(plTabNome), m_titolo(plTitolo)
 {
     setObjectName(QStringLiteral("AggTipi"));
     setWindowTitle(QStringLiteral("TIPI VARI"));
@@ -35,39 +35,16 @@ AggTipi::AggTipi(const QString& plTabNome, const QString& plTitolo, const QStrin
     grassetto.setBold(true);
     m_lcod->setFont(grassetto);
     riga->addWidget(m_lcod);
-    m_cod1 = new QLineEdit(this);
-    m_cod1->setObjectName(QStringLiteral("Cod1"));
+    creaControlli(QStringLiteral("&+ >"), QStringLiteral("< &-"), true);
     QFont fisso(QStringLiteral("Courier New"));
     fisso.setStyleHint(QFont::TypeWriter);
     fisso.setBold(true);
     m_cod1->setFont(fisso);
-    CampoEdit::installa(m_cod1, TipoCampo::Maiuscolo);
-    m_cod1->installEventFilter(this);
     riga->addWidget(m_cod1);
     riga->addStretch(1);
     principale->addLayout(riga);
 
     auto* passi = new QHBoxLayout;
-    const char* const muoviti[] = {"&+ >", "< &-"};
-    const char* const suggerimenti[] = {"Al Record Successivo (Alt +)", "Al Record Precedente (Alt -)"};
-    for (int i = 0; i < 2; ++i) {
-        m_muoviti[size_t(i)] = new QPushButton(QString::fromLatin1(muoviti[i]), this);
-        m_muoviti[size_t(i)]->setObjectName(QStringLiteral("Muoviti(%1)").arg(i));
-        m_muoviti[size_t(i)]->setToolTip(QString::fromLatin1(suggerimenti[i]));
-        m_muoviti[size_t(i)]->setAutoDefault(false);
-        // A click on a step button does not leave the key field (no
-        // look-up); Tab does.
-        m_muoviti[size_t(i)]->setFocusPolicy(Qt::TabFocus);
-        connect(m_muoviti[size_t(i)], &QPushButton::clicked, this, [this, i] { muovi(i); });
-    }
-    const char* const comandi[] = {"&USCITA", "&CONFERMA", "&ELIMINA", "&ANNULLA"};
-    for (int i = 0; i < 4; ++i) {
-        m_cmdv[size_t(i)] = new QPushButton(QString::fromLatin1(comandi[i]), this);
-        m_cmdv[size_t(i)]->setObjectName(QStringLiteral("Cmdv(%1)").arg(i));
-        m_cmdv[size_t(i)]->setAutoDefault(false);
-        m_cmdv[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        connect(m_cmdv[size_t(i)], &QPushButton::clicked, this, [this, i] { comando(i); });
-    }
     passi->addWidget(m_muoviti[1]);
     passi->addWidget(m_cmdv[3]);
     passi->addWidget(m_muoviti[0]);
@@ -117,11 +94,6 @@ bool AggTipi::apriTabella()
         if (MsgBox(e.testo(), vbExclamation + vbRetryCancel, QStringLiteral("ERRORE IN APERTURA TABELLA")) != vbRetry)
             return false;
     }
-}
-
-QString AggTipi::titoloMessaggio(const QString& coda) const
-{
-    return kNomeProgramma.toUpper() + coda;
 }
 
 void AggTipi::entrata()
@@ -233,42 +205,13 @@ void AggTipi::reimposta()
     entrata();
 }
 
-void AggTipi::elencoTipi()
+void AggTipi::cerca()
 {
     m_pulsantePremuto = true;
     GesTipi w(m_tabella.nome, windowTitle(), m_tabella.lungCodice, 0, 0, this);
     if (w.aperta())
         w.exec();
     m_pulsantePremuto = false;
-}
-
-bool AggTipi::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == m_cod1) {
-        if (e->type() == QEvent::FocusIn && m_cod1->isEnabled())
-            entrata();
-        else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason
-                 && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-            uscita();
-        else if (e->type() == QEvent::MouseButtonDblClick) {
-            elencoTipi();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void AggTipi::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_F4) {
-        elencoTipi();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 void AggTipi::Apri(QWidget* opener, const QString& tabella, const QString& titolo, const QString& didascalia,

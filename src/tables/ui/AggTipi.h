@@ -5,10 +5,8 @@
 // editor GesTipi on the same table. Modal; opened through ApriAggiungiTipi:
 //
 //   ApriAggiungiTipi(this, "TipiTelefono", "TIPI COMUNICAZIONE TEL./FAX", "Tipo", x, y);
-#include <QDialog>
-#include <array>
-
 #include "tables/TipiCodice.h"
+#include "tables/ui/ModuloRecord.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +15,7 @@ class QStatusBar;
 
 namespace vestra {
 
-class AggTipi : public QDialog {
+class AggTipi : public ModuloRecord {
     Q_OBJECT
 public:
     // Title, caption of the code label, position (twips; both 0: the saved one).
@@ -32,31 +30,22 @@ public:
                      double x, double y);
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    void entrata() override;
+    void uscita() override;
+    void cerca() override;   // the list editor GesTipi
+    void muovi(int verso) override;
+    void comando(int indice) override;
 
 private:
     bool apriTabella();
-    void entrata();
-    void uscita();
     void mostraRecord(const QString& codice);
-    void muovi(int verso);
-    void comando(int indice);
     void reimposta();
-    void elencoTipi();
-    QString titoloMessaggio(const QString& coda) const;
 
     QString m_tabNome, m_titolo;
     TabellaTipi m_tabella;
     bool m_aperta = false;
-    bool m_pulsantePremuto = false;
-    bool m_inUscita = false;
-    int m_recordTotali = 0;
 
     QLabel* m_lcod = nullptr;
-    QLineEdit* m_cod1 = nullptr;
-    std::array<QPushButton*, 4> m_cmdv{};
-    std::array<QPushButton*, 2> m_muoviti{};
     QStatusBar* m_statusBar = nullptr;
     QLabel* m_pannello = nullptr;
 };

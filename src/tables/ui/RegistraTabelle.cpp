@@ -8,6 +8,7 @@
 #include "tables/ui/GesColon.h"
 #include "tables/ui/GesTabel.h"
 #include "tables/ui/GesTipEC.h"
+#include "tables/ui/ProdExpo.h"
 
 namespace vestra {
 
@@ -27,6 +28,8 @@ void registraTabelle(std::function<bool(QWidget* opener)>* gesTabelMovimenti,
         AggTipi::Apri(chiamante, p.plTabNome, p.plTitolo, p.plDesCod, p.plPosX, p.plPosY);
     });
     h.apriAggClTab = [](QWidget* opener) { AggClTab::Apri(opener); };
+    // The balances-export settings of the client situation.
+    registraProdExpo();
     if (gesTabelMovimenti)
         *gesTabelMovimenti = [](QWidget* opener) { return GesTabel::Apri(opener); };
     if (gesCausMovimenti)

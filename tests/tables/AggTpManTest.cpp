@@ -1,0 +1,143 @@
+// The mandate types editor: standard rows and the mandates' map code at
+// load, the kind and column lists, the checks at confirm, and the map's
+// column headings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/Percorsi.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/MsgBox.h"
+#include "support/DbPrincipale.h"
+#include "tables/TipiMandato.h"
+#include "tables/ui/AggTpMan.h"
+
+using namespace vestra;
+
+namespace {
+
+struct TpMan : test::DbPrincipale {
+    QString iniPrima;
+    void SetUp() override
+    {
+        test::DbPrincipale::SetUp();
+        msgbox_script::enable();
+        msgbox_script::clear();
+        iniPrima = percorsi().gsFileIni;
+        percorsi().gsFileIni = dir.filePath("locale.ini");
+    }
+    void TearDown() override
+    {
+        percorsi().gsFileIni = iniPrima;
+        msgbox_script::clear();
+        msgbox_script::enable(false);
+        test::DbPrincipale::TearDown();
+    }
+    static QString riga(const QString& codice)
+    {
+        return db().scalar("SELECT Codice || '|' || Descrizione || '|' || Tipo || '|' || Colonna FROM TabTipiMand"
+                           " WHERE Codice = ?",
+                           {codice})
+            .toString();
+    }
+};
+
+struct Form {
+    AggTpMan w;
+    Form()
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.Cod1()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    void digita(const QString& t)
+    {
+        w.Cod1()->setText(t);
+        QTest::keyClick(w.Cod1(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(TpMan, LoadWritesTheStandardRowsAndTheMissingMapCodes)
+{
+    ASSERT_TRUE(db().exec("DELETE FROM TabTipiMand"));
+    ASSERT_TRUE(db().exec("INSERT INTO Mandati (ManMandato, ManMappa) VALUES ('M1', NULL), ('M2', '')"));
+    Form f;
+    ASSERT_TRUE(f.w.aperta());
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TabTipiMand").toInt(), 10);
+    EXPECT_EQ(db().scalar("SELECT ManMappa FROM Mandati WHERE ManMandato = 'M1'").toString(), "F");
+    EXPECT_EQ(db().scalar("SELECT ManMappa FROM Mandati WHERE ManMandato = 'M2'").toString(), "");
+    EXPECT_EQ(f.w.windowTitle(), "GESTIONE DEI TIPI MANDATI");
+    EXPECT_EQ(f.w.cmbTipo()->count(), 11);
+    EXPECT_EQ(f.w.cmbMappa()->itemText(0), "0=NON TOTALIZZARE");
+    EXPECT_EQ(f.w.cmbMappa()->itemText(7), " 7=IMPORTO 7");
+
+    // The stored "T": kind 1 shows "TITOLO", column 6.
+    f.digita("T");
+    EXPECT_EQ(f.w.windowTitle(), "VARIAZIONE TIPI MANDATI");
+    EXPECT_EQ(f.w.Txt(1)->text(), "TITOLI");
+    EXPECT_EQ(f.w.cmbTipo()->currentText(), "TITOLO");
+    EXPECT_EQ(f.w.cmbMappa()->currentIndex(), 6);
+}
+
+TEST_F(TpMan, ConfirmNeedsAKindAndStoresTheRow)
+{
+    Form f;
+    msgbox_script::pushAnswer(vbYes);
+    f.digita("Q");
+    EXPECT_EQ(f.w.windowTitle(), "INSERIMENTO TIPI MANDATI");
+    f.w.Txt(1)->setText("QUOTE");
+    msgbox_script::clear();
+    f.w.Cmdv(1)->click();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"INDICARE IL TIPO MANDATO"});
+    EXPECT_EQ(riga("Q"), "");
+    f.w.cmbTipo()->setCurrentIndex(6);   // SICAV
+    f.w.cmbMappa()->setCurrentIndex(5);
+    f.w.Cmdv(1)->click();
+    EXPECT_EQ(riga("Q"), "Q|QUOTE|5|5");
+}
+
+TEST_F(TpMan, HeadingsGoToTheLocalSettingsAndRebuildTheColumnList)
+{
+    Form f;
+    f.w.apriTitoli();
+    ASSERT_FALSE(f.w.Picture1()->isHidden());
+    EXPECT_EQ(f.w.Txt(5)->text(), "IMPORTO 4");
+    f.w.Txt(5)->setText("CONTI");
+    f.w.Txt(8)->setText("");
+    f.w.confermaTitoli();
+    EXPECT_TRUE(f.w.Picture1()->isHidden());
+    EXPECT_EQ(LeggiIni(percorsi().gsFileIni, "GESMAPPATDBG", "COLIMPO4"), "CONTI");
+    EXPECT_EQ(f.w.cmbMappa()->itemText(4), " 4=CONTI");
+    EXPECT_EQ(f.w.cmbMappa()->itemText(7), " 7=");
+    EXPECT_EQ(f.w.cmbMappa()->currentIndex(), -1);
+    EXPECT_EQ(IntestazioneColonnaMappa(percorsi().gsFileIni, 7), "IMPORTO 7");
+
+    // A confirm with no column chosen is refused.
+    msgbox_script::pushAnswer(vbYes);
+    f.digita("Q");
+    f.w.cmbTipo()->setCurrentIndex(1);
+    f.w.cmbMappa()->setCurrentIndex(-1);
+    msgbox_script::clear();
+    f.w.Cmdv(1)->click();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"INDICARE LA COLONNA DELLA MAPPA"});
+    EXPECT_EQ(riga("Q"), "");
+}
+
+TEST_F(TpMan, AStoredKindOrColumnOutOfRangeShowsNoChoice)
+{
+    ASSERT_TRUE(db().exec("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('K', 'STRANO', '12', 40)"));
+    Form f;
+    f.digita("K");
+    EXPECT_EQ(f.w.cmbTipo()->currentIndex(), 0);
+    EXPECT_EQ(f.w.cmbMappa()->currentIndex(), 0);
+}
