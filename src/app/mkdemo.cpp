@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -573,6 +574,19 @@ bool scriviVisite(QTextStream& err)
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
     d.close();
+    // A stored situation of client 1 for the viewer of stored situations.
+    const QString cartella = percorsi().gsCartellaLavoro;
+    if (ok && !cartella.isEmpty() && QDir().mkpath(cartella)) {
+        const QDate oggiData = oggi();
+        QFile f(cartella + QStringLiteral("SxC000001") + oggiData.toString(QStringLiteral("yyMMdd"))
+                + QStringLiteral("Demo.csv"));
+        if (!f.exists() && f.open(QIODevice::WriteOnly)) {
+            const QByteArray data = oggiData.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+            f.write("SITUAZIONE DEL CLIENTE   | Tipo: TUTTO\r\n1;MANCINI GIUSEPPE;01/01/" + data.right(4) + ";" + data
+                    + ";" + data + ";0;0;Lordo;\r\n3;1;1000;2860;1600;\r\n#;1;1;7;\r\n MANDATO; PRODOTTO;    SALDO;\r\n"
+                      "100000001;FONDO AZIONARIO EUROPA;12.345,67;\r\n100000002;OBBLIGAZIONARIO BREVE;8.765,43;\r\n");
+        }
+    }
     return ok;
 }
 
