@@ -62,6 +62,12 @@ Esito NormalizzaPercentualiProdotti(double percCommissioni)
     return ok ? Esito::riuscito() : Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO PRODOTTI"), d.lastError());
 }
 
+Esito SvuotaElencoFee()
+{
+    Database& d = db();
+    return d.exec(QStringLiteral("DELETE FROM PrtCorpo")) ? Esito::riuscito() : Esito::fallito(kErroreFee, d.lastError());
+}
+
 double PercentualeEffettiva(double perc, double quota)
 {
     if (perc > 0 && quota > 0)
@@ -276,6 +282,68 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
     if (!tr.commit())
         return fallita(d.lastError());
     return Esito::riuscito();
+}
+
+namespace {
+
+const QString kTestaFee = QStringLiteral("CCampo1, CCampo2, CCampo3, CCampo4, CCampo5, CCampo6, CCampo7, CCampo8, CCampo9,"
+                                         " CCampo10, CNumero1, CNumero3, CNumero4, CNumero5, CNumero6, CNumero7, CNumero8");
+
+QString ordineFee(const QString& campo, bool ascendente)
+{
+    const QString dir = ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    const QString c = campo.isEmpty() ? QStringLiteral("CCampo1") : campo;
+    return QStringLiteral(" ORDER BY ") + c + dir + QStringLiteral(", CCampo1") + dir + QStringLiteral(", CCampo2") + dir;
+}
+
+} // namespace
+
+QString CampoOrdineFee(int colonna)
+{
+    static const char* const campi[8] = {"CCampo1", "CCampo2", "CNumero3", "CNumero4",
+                                         "CNumero5", "CNumero6", "CNumero7", "CNumero8"};
+    return colonna >= 0 && colonna < 8 ? QString::fromLatin1(campi[colonna]) : QString();
+}
+
+QVector<QVariantList> LeggiRigheFee(const QString& campo, bool ascendente)
+{
+    // Only a field of the list's own can reach the statement.
+    QString c = campo;
+    bool noto = false;
+    for (int i = 0; i < 8; ++i)
+        noto = noto || CampoOrdineFee(i) == c;
+    if (!noto)
+        c = QStringLiteral("CCampo1");
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT ") + kTestaFee + QStringLiteral(" FROM PrtCorpo") + ordineFee(c, ascendente));
+    richiedi(q.isActive(), d.lastError());
+    QVector<QVariantList> righe;
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < 17; ++i)
+            r << q.value(i);
+        righe << r;
+    }
+    return righe;
+}
+
+Esito PreparaStampaFee(const QString& campo, bool ascendente)
+{
+    QString c = campo;
+    bool noto = false;
+    for (int i = 0; i < 8; ++i)
+        noto = noto || CampoOrdineFee(i) == c;
+    if (!noto)
+        c = QStringLiteral("CCampo1");
+    Database& d = db();
+    Transaction tr(d);
+    const bool ok = tr.active() && d.exec(QStringLiteral("DELETE FROM PrtTesta"))
+                    && d.exec(QStringLiteral("INSERT INTO PrtTesta (TCampo1, TCampo2, TCampo3, TCampo4, TCampo5, TCampo6,"
+                                             " TCampo7, TCampo8, TCampo9, TCampo10, TNumero1, TNumero3, TNumero4, TNumero5,"
+                                             " TNumero6, TNumero7, TNumero8) SELECT ")
+                              + kTestaFee + QStringLiteral(" FROM PrtCorpo") + ordineFee(c, ascendente))
+                    && tr.commit();
+    return ok ? Esito::riuscito() : Esito::fallito(QStringLiteral("ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA"), d.lastError());
 }
 
 } // namespace vestra

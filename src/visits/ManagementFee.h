@@ -6,6 +6,8 @@
 // mandate, per client or per product written into the print work table
 // PrtCorpo, with the list's four totals.
 #include <QString>
+#include <QVariantList>
+#include <QVector>
 
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
@@ -15,6 +17,9 @@ namespace vestra {
 // Null fee percentages of the products become 0, a Null expense
 // percentage the default; one transaction, the default bound.
 Esito NormalizzaPercentualiProdotti(double percCommissioni);
+
+// The list emptied (PrtCorpo), as the window finds it when it opens.
+Esito SvuotaElencoFee();
 
 // The effective percentage of a pair (Perc1, Perc2): both above 0 gives
 // Perc1 x Perc2 / 100 to 4 decimals, one above 0 that one, else Perc1.
@@ -47,5 +52,17 @@ struct TotaliFee {
 // one valuation pass (unit values and rates kept for the pass, one kept
 // statement for the movements). A failure leaves PrtCorpo empty and says why.
 Esito EstraiManagementFee(const OpzioniFee& o, TotaliFee& totali);
+
+// The sort field of grid column 0..7 (the amounts and percentages by their
+// numeric copies); "" for any other column (the clause in force stays).
+QString CampoOrdineFee(int colonna);
+
+// The rows of PrtCorpo ordered by the field (one of CampoOrdineFee's) then
+// CCampo1 and CCampo2, all in the direction given: CCampo1..CCampo10 as
+// texts, then CNumero1, CNumero3..CNumero8. ErroreDati on a failed read.
+QVector<QVariantList> LeggiRigheFee(const QString& campo, bool ascendente);
+
+// The list copied into PrtTesta in that order, for the report "EleMFee".
+Esito PreparaStampaFee(const QString& campo, bool ascendente);
 
 } // namespace vestra

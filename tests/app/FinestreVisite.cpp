@@ -7,6 +7,7 @@
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
+#include "visits/ui/EleMFee.h"
 #include "visits/ui/EleVisit.h"
 #include "visits/ui/GesVisit.h"
 #include "visits/ui/SitAnnua.h"
@@ -94,6 +95,14 @@ const RegistraFinestra kSitCliSt{"SitCliSt", [](ProgrammaProva& p) -> QWidget* {
                 "3;1;1000;2860;1500;\r\n#;1;1;7;\r\nMANDATO;PRODOTTO;SALDO;\r\nM1;FONDO A;1.000,00;\r\n");
     f.close();
     auto* w = new SitCliSt(QStringLiteral("SxC"), 0, 0, &p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kEleMFee{"EleMFee", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    auto* w = new EleMFee(&p.frame());
     w->show();
     QCoreApplication::processEvents();
     return w;

@@ -113,3 +113,72 @@ TEST_F(Fee, EmptyProductPercentagesAreNormalised)
 
 } // namespace
 } // namespace vestra::test
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/ui/Griglia.h"
+#include "visits/ui/EleMFee.h"
+
+namespace vestra::test {
+namespace {
+
+TEST_F(Fee, WindowTotalsSortingAndDoubleClick)
+{
+    msgbox_script::enable();
+    menuHooks() = MenuHooks{};
+    int situazioni = 0;
+    menuHooks().apriSituazioneCliente = [&](QWidget*) { ++situazioni; };
+    cliente({21, QStringLiteral("ROSSI")});
+    cliente({22, QStringLiteral("BIANCHI")});
+    mandato("M1", "P1", {{21, 0}});
+    mandato("M2", "P1", {{22, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 1000, 80);
+    movimento("M2", "VER", d(10, 1, 2024), 500, 10);
+    sessione().glCliCodice = 0;
+    {
+        EleMFee w;
+        EXPECT_EQ(w.modello()->rowCount(), 0);
+        EXPECT_FALSE(w.CmdR(1)->isEnabled());
+        w.Txt(4)->setText("31");
+        w.Txt(5)->setText("12");
+        w.Txt(6)->setText("2024");
+        w.CmdR(2)->click();
+        ASSERT_EQ(w.modello()->rowCount(), 2);
+        EXPECT_EQ(w.lbSaldo()->text(), "1.125,00");
+        EXPECT_EQ(w.lbPFee(0)->text(), "1,0000");
+        EXPECT_TRUE(w.CmdR(1)->isEnabled());
+        // Ordered by name: the same heading twice reads once.
+        const int letture = w.letture();
+        w.Ordina(0, Qt::LeftButton);
+        EXPECT_EQ(w.letture(), letture);
+        w.Ordina(2, Qt::RightButton);
+        w.Ordina(2, Qt::RightButton);
+        EXPECT_EQ(w.letture(), letture + 1);
+        EXPECT_EQ(w.modello()->data(w.modello()->index(0, 8), Qt::EditRole).toInt(), 21);
+        // A heading from 8 on keeps the field, takes the direction.
+        w.Ordina(9, Qt::LeftButton);
+        EXPECT_EQ(w.modello()->data(w.modello()->index(0, 8), Qt::EditRole).toInt(), 22);
+        w.DoppioClick(0);
+        EXPECT_EQ(situazioni, 1);
+        EXPECT_EQ(sessione().glCliCodice, 0);
+        // Nothing left to value: the percentages stay blank.
+        run("DELETE FROM Movimenti");
+        w.CmdR(2)->click();
+        EXPECT_EQ(w.lbPFee(0)->text(), "");
+        w.reject();
+    }
+    // Opened for a client: a double click opens nothing.
+    sessione().glCliCodice = 21;
+    EleMFee w;
+    w.DoppioClick(0);
+    EXPECT_EQ(situazioni, 1);
+    w.reject();
+    menuHooks() = MenuHooks{};
+}
+
+} // namespace
+} // namespace vestra::test

@@ -30,6 +30,7 @@
 #include "services/Csv.h"
 #include "services/ui/EsportaCsv.h"
 #include "visits/StampeVisite.h"
+#include "visits/ui/EleMFee.h"
 #include "visits/ui/EleVisit.h"
 #include "visits/ui/SitAnnua.h"
 #include "visits/ui/SitCliSt.h"
@@ -576,6 +577,10 @@ void registraVisite()
     };
     h.apriSitAnnua = [](QWidget* opener, int tipoElenco) {
         SitAnnua w(tipoElenco, opener ? opener->window() : nullptr);
+        w.exec();
+    };
+    h.apriEleMFee = [](QWidget* opener) {
+        EleMFee w(opener ? opener->window() : nullptr);
         w.exec();
     };
     h.apriSitCliSt = [](QWidget* opener, const QString& tipo, const QString& posX, const QString& posY) {
