@@ -66,6 +66,9 @@ struct Dimensioni {
     // for every client, this many on average (1 to twice as many less one),
     // drawn apart so that nothing else of the book changes.
     int visitePerCliente = 0;
+    // Management-fee percentages on every product (Perc1..Perc4, PercSpese),
+    // drawn apart so that nothing else of the book changes.
+    bool percentualiFee = false;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients
     // A book of a few clients and many products (product windows and lists),

@@ -1,5 +1,6 @@
 #include "visits/ManagementFee.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
@@ -154,32 +155,58 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
     sel.finish();
 
     CacheIndici cache(o.indici);
-    LetturaVeloce mov(d, QStringLiteral("SELECT m.MovData, m.MovImporto, m.MovQuote, m.MovCommissioni, m.MovPerc1,"
-                                        " m.MovPerc2, c.Tipo, c.Segno FROM %1 m INNER JOIN TabCausali c"
-                                        " ON c.Codice = m.MovCausale WHERE m.MovMandato = ? AND m.MovData < ?")
+    // The causals' kind and sign, read once.
+    QHash<QByteArray, QPair<char, char>> causali;
+    {
+        LetturaVeloce c(d, QStringLiteral("SELECT Codice, Tipo, Segno FROM TabCausali"));
+        while (c.next()) {
+            const QByteArray t = c.bytes(1).toByteArray().trimmed().toUpper();
+            const QByteArray g = c.bytes(2).toByteArray().trimmed();
+            causali.insert(c.bytes(0).toByteArray(), {t.isEmpty() ? ' ' : t.at(0), g.isEmpty() ? ' ' : g.at(0)});
+        }
+        if (!c.ok())
+            return fallita(d.lastError());
+    }
+    LetturaVeloce mov(d, QStringLiteral("SELECT MovData, MovImporto, MovQuote, MovCommissioni, MovPerc1, MovPerc2,"
+                                        " MovCausale FROM %1 WHERE MovMandato = ? AND MovData < ?")
                              .arg(o.tabMovimenti),
                       LetturaVeloce::Conservata::Si);
+    QByteArray ultimaCausale;
+    QPair<char, char> ultima{' ', ' '};
+    bool haUltima = false, ultimaNota = false;
     auto calcola = [&](const MandatoFee& m, Calcolo& c) -> bool {
         c = Calcolo{};
         double quote = 0, importi = 0, quotaComm = 0, commissioni = 0;
         mov.reset();
         const QByteArray codice = m.mandato.trimmed().toUtf8();
-        mov.bind(0, QByteArrayView(codice));
+        mov.bindSenzaCopia(0, QByteArrayView(codice));
         mov.bind(1, o.dataA);
         while (mov.next()) {
-            const QString t = mov.text(6).trimmed().toUpper();
-            const QString segno = mov.text(7).trimmed();
-            if (o.soloVP && t != QLatin1String("V") && t != QLatin1String("P"))
+            // Runs of one causal are common: the last one found is kept.
+            const QByteArrayView cau = mov.colonna(6).bytes();
+            if (!haUltima || cau != QByteArrayView(ultimaCausale)) {
+                ultimaCausale = cau.toByteArray();
+                const auto it = causali.constFind(ultimaCausale);
+                ultimaNota = it != causali.constEnd();
+                if (ultimaNota)
+                    ultima = *it;
+                haUltima = true;
+            }
+            if (!ultimaNota)
                 continue;
-            const double importo = mov.real(1);
-            const int verso = segno == QLatin1String("+") ? 1 : (segno == QLatin1String("-") ? -1 : 0);
-            if (t == QLatin1String("X"))
+            const char t = ultima.first;
+            const char segno = ultima.second;
+            if (o.soloVP && t != 'V' && t != 'P')
+                continue;
+            const double importo = mov.colonna(1).real();
+            const int verso = segno == '+' ? 1 : (segno == '-' ? -1 : 0);
+            if (t == 'X')
                 importi += verso * importo;
-            else if (t != QLatin1String("Y") && t != QLatin1String("R"))
-                quote += verso * mov.real(2);
-            if (mov.real(0) >= o.dataDa) {
-                commissioni += mov.real(3);
-                quotaComm += QuotaCommissioneMovimento(importo, mov.real(4), mov.real(5));
+            else if (t != 'Y' && t != 'R')
+                quote += verso * mov.colonna(2).real();
+            if (mov.colonna(0).real() >= o.dataDa) {
+                commissioni += mov.colonna(3).real();
+                quotaComm += QuotaCommissioneMovimento(importo, mov.colonna(4).real(), mov.colonna(5).real());
             }
         }
         if (!mov.ok())
@@ -222,7 +249,12 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
         } else {
             v << saldo << pct1 << fee1 << spese << pct2 << fee2;
         }
-        if (!d.exec(ins, v))
+        QSqlQuery& q = d.cached(ins);
+        for (const QVariant& x : std::as_const(v))
+            q.addBindValue(x);
+        const bool ok = q.exec();
+        q.finish();
+        if (!ok)
             return false;
         ++totali.righe;
         return true;
