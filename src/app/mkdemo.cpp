@@ -571,6 +571,10 @@ bool scriviVisite(QTextStream& err)
                               {giorni[2] + (cliente <= 2 ? 0 : cliente), cliente});
         }
     }
+    // Management fees on the products that have none yet (the fee list).
+    ok = ok
+         && d.exec(QStringLiteral("UPDATE TabProdotti SET Perc1 = 1.5, Perc2 = CASE WHEN rowid % 2 = 0 THEN 50 ELSE 0 END,"
+                                  " Perc3 = 0.25, Perc4 = 0, PercSpese = 20 WHERE Perc1 IS NULL OR Perc1 = 0"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
     d.close();
