@@ -716,6 +716,23 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             }
         }
 
+        if (d.percentualiFee) {
+            Rng rf(d.seme ^ 0x4645455045524331ULL);
+            QSqlQuery& fee = db.cached(QStringLiteral(
+                "UPDATE TabProdotti SET Perc1 = ?, Perc2 = ?, Perc3 = ?, Perc4 = ?, PercSpese = ? WHERE Codice = ?"));
+            for (int p = 0; p < d.prodotti; ++p) {
+                fee.addBindValue(cent(rf.uniforme() * 2));
+                fee.addBindValue(rf.prob(0.5) ? 50.0 : 0.0);
+                fee.addBindValue(cent(rf.uniforme()));
+                fee.addBindValue(0.0);
+                fee.addBindValue(rf.prob(0.7) ? 20.0 : 0.0);
+                fee.addBindValue(QStringLiteral("P%1").arg(p + 1, d.cifreProdotto, 10, QLatin1Char('0')));
+                if (!fee.exec())
+                    throw db.lastError() + fee.lastError().text();
+                fee.finish();
+            }
+        }
+
         if (!tr.commit())
             throw db.lastError();
     } catch (const QString& e) {

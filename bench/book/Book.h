@@ -70,6 +70,9 @@ struct Dimensioni {
     // subsequent/additional deposits (actions 1 and 2), which take the
     // place of a later deposit in turn (by movement code, no draw changes).
     bool causaliFondi = false;
+    // Management-fee percentages on every product (Perc1..Perc4, PercSpese),
+    // drawn apart so that nothing else of the book changes.
+    bool percentualiFee = false;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients
     // A book of a few clients and many products (product windows and lists),

@@ -14,6 +14,8 @@
 #include <array>
 #include <vector>
 
+#include "services/MemoSituazione.h"
+
 namespace vestra {
 
 // A grid as shown: every row (the heading row first when the grid has one),
@@ -70,8 +72,5 @@ struct RisultatoMemo {
 // is written when the grid holds no more rows than its fixed rows plus one.
 RisultatoMemo ScriviMemoSituazione(const QString& cartella, int cliente, int dataA, const QString& parte,
                                    const DatiMemoSituazione& d);
-
-// The memo split back: one list of fields per line (line 1 whole).
-std::vector<QStringList> LeggiMemoSituazione(const QByteArray& contenuto);
 
 } // namespace vestra

@@ -7,9 +7,15 @@
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
+#include "visits/ui/EleMFee.h"
 #include "visits/ui/EleVisit.h"
 #include "visits/ui/GesVisit.h"
 #include "visits/ui/SitAnnua.h"
+#include "visits/ui/SitCliSt.h"
+#include "core/Percorsi.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -75,6 +81,29 @@ const RegistraFinestra kSitAnnua{"SitAnnua", [](ProgrammaProva& p) -> QWidget* {
     auto* w = new SitAnnua(0, &p.frame());
     w->show();
     w->cmdParam()->click();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kSitCliSt{"SitCliSt", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    QDir().mkpath(percorsi().gsCartellaLavoro);
+    QFile f(percorsi().gsCartellaLavoro + QStringLiteral("SxC") + QStringLiteral("%1").arg(sessione().glCliCodice, 6, 10, QLatin1Char('0'))
+            + QStringLiteral("251231Prova.csv"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("SITUAZIONE DEL CLIENTE\r\n1;CLIENTE;01/01/2025;31/12/2025;31/12/2025;1;1;Lordo;\r\n"
+                "3;1;1000;2860;1500;\r\n#;1;1;7;\r\nMANDATO;PRODOTTO;SALDO;\r\nM1;FONDO A;1.000,00;\r\n");
+    f.close();
+    auto* w = new SitCliSt(QStringLiteral("SxC"), 0, 0, &p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kEleMFee{"EleMFee", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    auto* w = new EleMFee(&p.frame());
+    w->show();
     QCoreApplication::processEvents();
     return w;
 }};

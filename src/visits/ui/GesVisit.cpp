@@ -30,8 +30,10 @@
 #include "services/Csv.h"
 #include "services/ui/EsportaCsv.h"
 #include "visits/StampeVisite.h"
+#include "visits/ui/EleMFee.h"
 #include "visits/ui/EleVisit.h"
 #include "visits/ui/SitAnnua.h"
+#include "visits/ui/SitCliSt.h"
 
 namespace vestra {
 
@@ -575,6 +577,14 @@ void registraVisite()
     };
     h.apriSitAnnua = [](QWidget* opener, int tipoElenco) {
         SitAnnua w(tipoElenco, opener ? opener->window() : nullptr);
+        w.exec();
+    };
+    h.apriEleMFee = [](QWidget* opener) {
+        EleMFee w(opener ? opener->window() : nullptr);
+        w.exec();
+    };
+    h.apriSitCliSt = [](QWidget* opener, const QString& tipo, const QString& posX, const QString& posY) {
+        SitCliSt w(tipo, int(ValoreNumerico(posX)), int(ValoreNumerico(posY)), opener ? opener->window() : nullptr);
         w.exec();
     };
 }

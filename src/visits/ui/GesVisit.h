@@ -152,7 +152,7 @@ private:
 };
 
 // Fills the openers of the visits' windows in MenuHooks (apriGesVisit,
-// apriEleVisit, apriSitAnnua).
+// apriEleVisit, apriSitAnnua, apriSitCliSt, apriEleMFee).
 void registraVisite();
 
 } // namespace vestra

@@ -1,0 +1,184 @@
+// The management-fee statement: the fee and commission rules, a mandate's
+// row, the client groups by code, the products' empty percentages.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "core/LookupFixture.h"
+#include "visits/ManagementFee.h"
+
+namespace vestra::test {
+namespace {
+
+class Fee : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        run("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo) VALUES ('VER', 'VERSAMENTO', '+', 'V'),"
+            " ('PRE', 'PRELIEVO', '-', 'P')");
+        prodotto("P1");
+        run("UPDATE TabProdotti SET Perc1 = 2, Perc2 = 50, Perc3 = 1, Perc4 = 0, PercSpese = 20, Descrizione = 'FONDO'");
+        indice("P1", d(31, 12, 2024), 12.5);
+    }
+    static OpzioniFee anno()
+    {
+        OpzioniFee o;
+        o.dataDa = d(31, 12, 2024);   // swapped with the end
+        o.dataA = d(1, 1, 2024);
+        return o;
+    }
+    static QStringList corpo(const QString& colonne)
+    {
+        QStringList l;
+        QSqlQuery q = db().query("SELECT " + colonne + " FROM PrtCorpo ORDER BY rowid");
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < colonne.count(',') + 1; ++i)
+                r << q.value(i).toString();
+            l << r.join('|');
+        }
+        return l;
+    }
+};
+
+TEST_F(Fee, FeeAndCommissionRules)
+{
+    const struct {
+        double perc, quota, attesa;
+    } casi[] = {{2, 50, 1}, {2, 0, 2}, {0, 1.5, 1.5}, {0, 0, 0}};
+    for (const auto& c : casi)
+        EXPECT_DOUBLE_EQ(PercentualeEffettiva(c.perc, c.quota), c.attesa) << c.perc << " " << c.quota;
+    EXPECT_DOUBLE_EQ(QuotaCommissioneMovimento(2000, 0.5, 0), 10);
+    EXPECT_DOUBLE_EQ(QuotaCommissioneMovimento(2000, 0, 0), 0);
+}
+
+TEST_F(Fee, AMandatesRowAndTheTotals)
+{
+    cliente({7, QStringLiteral("ROSSI")});
+    mandato("M1", "P1", {{7, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 10000, 800, 0, 100);
+    movimento("M1", "VER", d(31, 12, 2024), 1000, 80);   // on the end day: left out
+    run("UPDATE Movimenti SET MovPerc1 = 0.5, MovPerc2 = 0 WHERE MovCodice = 1");
+    OpzioniFee o = anno();
+    o.mandati = true;
+    TotaliFee t;
+    ASSERT_TRUE(EstraiManagementFee(o, t).ok);
+    EXPECT_EQ(corpo("CCampo3, CCampo4, CCampo5, CCampo6, CCampo7, CCampo8, CCampo9, CNumero1, CNumero5"),
+              QStringList{"10.000,00|1,0000|100,00|70,00|1,0000|100,00|01/01/2024|7|100"});
+    EXPECT_DOUBLE_EQ(t.saldo, 10000);
+    EXPECT_DOUBLE_EQ(t.fee1, 100);
+    EXPECT_DOUBLE_EQ(t.spese, 70);
+    // By product, a product without expense percentage takes the default.
+    run("UPDATE TabProdotti SET PercSpese = 0");
+    o.perProdotto = true;
+    o.percCommissioni = 10;
+    ASSERT_TRUE(EstraiManagementFee(o, t).ok);
+    EXPECT_EQ(corpo("CCampo1, CCampo2, CCampo6, CNumero1"), QStringList{"P1-FONDO|M1|60,00|0"});
+}
+
+TEST_F(Fee, ClientGroupsGoByCodeNotByName)
+{
+    cliente({21, QStringLiteral("ROSSI")});
+    cliente({22, QStringLiteral("ROSSI")});
+    mandato("M1", "P1", {{21, 0}});
+    mandato("M2", "P1", {{22, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 1000, 80);
+    movimento("M2", "VER", d(10, 1, 2024), 500, 40);
+    TotaliFee t;
+    ASSERT_TRUE(EstraiManagementFee(anno(), t).ok);
+    EXPECT_EQ(corpo("CNumero1, CCampo2, CNumero3"), (QStringList{"21| |1000", "22| |500"}));
+    // One client only; a list type naming no category lists nothing.
+    OpzioniFee o = anno();
+    o.cliente = 22;
+    ASSERT_TRUE(EstraiManagementFee(o, t).ok);
+    EXPECT_EQ(corpo("CNumero1"), QStringList{"22"});
+    o.tipoElenco = "NESSUNO";
+    ASSERT_TRUE(EstraiManagementFee(o, t).ok);
+    EXPECT_EQ(t.righe, 0);
+}
+
+TEST_F(Fee, EmptyProductPercentagesAreNormalised)
+{
+    run("INSERT INTO TabProdotti (Codice) VALUES ('P2')");
+    ASSERT_TRUE(NormalizzaPercentualiProdotti(1.5).ok);
+    QSqlQuery q = db().query("SELECT Perc1, Perc2, Perc3, Perc4, PercSpese FROM TabProdotti WHERE Codice = 'P2'");
+    ASSERT_TRUE(q.next());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(q.value(i).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 1.5);
+    EXPECT_FALSE(q.value(0).isNull());
+}
+
+} // namespace
+} // namespace vestra::test
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/ui/Griglia.h"
+#include "visits/ui/EleMFee.h"
+
+namespace vestra::test {
+namespace {
+
+TEST_F(Fee, WindowTotalsSortingAndDoubleClick)
+{
+    msgbox_script::enable();
+    menuHooks() = MenuHooks{};
+    int situazioni = 0;
+    menuHooks().apriSituazioneCliente = [&](QWidget*) { ++situazioni; };
+    cliente({21, QStringLiteral("ROSSI")});
+    cliente({22, QStringLiteral("BIANCHI")});
+    mandato("M1", "P1", {{21, 0}});
+    mandato("M2", "P1", {{22, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 1000, 80);
+    movimento("M2", "VER", d(10, 1, 2024), 500, 10);
+    sessione().glCliCodice = 0;
+    {
+        EleMFee w;
+        EXPECT_EQ(w.modello()->rowCount(), 0);
+        EXPECT_FALSE(w.CmdR(1)->isEnabled());
+        w.Txt(4)->setText("31");
+        w.Txt(5)->setText("12");
+        w.Txt(6)->setText("2024");
+        w.CmdR(2)->click();
+        ASSERT_EQ(w.modello()->rowCount(), 2);
+        EXPECT_EQ(w.lbSaldo()->text(), "1.125,00");
+        EXPECT_EQ(w.lbPFee(0)->text(), "1,0000");
+        EXPECT_TRUE(w.CmdR(1)->isEnabled());
+        // Ordered by name: the same heading twice reads once.
+        const int letture = w.letture();
+        w.Ordina(0, Qt::LeftButton);
+        EXPECT_EQ(w.letture(), letture);
+        w.Ordina(2, Qt::RightButton);
+        w.Ordina(2, Qt::RightButton);
+        EXPECT_EQ(w.letture(), letture + 1);
+        EXPECT_EQ(w.modello()->data(w.modello()->index(0, 8), Qt::EditRole).toInt(), 21);
+        // A heading from 8 on keeps the field, takes the direction.
+        w.Ordina(9, Qt::LeftButton);
+        EXPECT_EQ(w.modello()->data(w.modello()->index(0, 8), Qt::EditRole).toInt(), 22);
+        w.DoppioClick(0);
+        EXPECT_EQ(situazioni, 1);
+        EXPECT_EQ(sessione().glCliCodice, 0);
+        // Nothing left to value: the percentages stay blank.
+        run("DELETE FROM Movimenti");
+        w.CmdR(2)->click();
+        EXPECT_EQ(w.lbPFee(0)->text(), "");
+        w.reject();
+    }
+    // Opened for a client: a double click opens nothing.
+    sessione().glCliCodice = 21;
+    EleMFee w;
+    w.DoppioClick(0);
+    EXPECT_EQ(situazioni, 1);
+    w.reject();
+    menuHooks() = MenuHooks{};
+}
+
+} // namespace
+} // namespace vestra::test

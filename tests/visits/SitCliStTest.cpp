@@ -1,0 +1,115 @@
+// The stored situations viewer: the list with the files' real names, a file
+// shown as it was saved, the messages for no file and a file gone, and the
+// deletion in the work folder.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/LookupFixture.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
+#include "visits/StoricoSituazioni.h"
+#include "visits/ui/SitCliSt.h"
+
+namespace vestra::test {
+namespace {
+
+class Storico : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        msgbox_script::enable();
+        msgbox_script::clear();
+        menuHooks() = MenuHooks{};
+        QDir(dir.path()).mkdir("work");
+        percorsi().gsCartellaLavoro = dir.filePath("work") + "/";
+        cliente({42, QStringLiteral("MIO CLIENTE")});
+        sessione().glCliCodice = 42;
+    }
+    void TearDown() override
+    {
+        menuHooks() = MenuHooks{};
+        LookupDb::TearDown();
+    }
+    void scrivi(const QString& nome, const QByteArray& testo)
+    {
+        QFile f(percorsi().gsCartellaLavoro + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    }
+    static QByteArray situazione()
+    {
+        return "SITUAZIONE DEL CLIENTE\r\n"
+               "42;MIO CLIENTE;01/01/2024;31/01/2024;31/01/2024;1;0;Lordo;\r\n"
+               "3;1;700;2860;1500;\r\n"
+               "#;1;1;7;\r\n"
+               "MANDATO;PRODOTTO;SALDO;\r\n"
+               "M1;\"FONDO; A\";1.000,00;\r\n"
+               "M2;FONDO B;\r\n";
+    }
+};
+
+TEST_F(Storico, ListsByRealNameAndShowsTheFileAsSaved)
+{
+    scrivi("SxC000042240131Mio.csv", situazione());
+    scrivi("SxC000043240131Altro.csv", situazione());
+    scrivi("SfP000042240131Fondo.csv", situazione());
+    const QVector<VoceStorico> v = ElencoStorici(percorsi().gsCartellaLavoro, "SxC", 42);
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_EQ(v[0].testo, "31/01/24 - MIO");
+    EXPECT_EQ(v[0].file, "SxC000042240131Mio.csv");
+
+    SitCliSt w("SxC", 0, 0);
+    w.show();
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(w.windowTitle(), "STORICO:  SITUAZIONE DEL CLIENTE");
+    EXPECT_EQ(w.lbTxt(0)->text(), "01/01/2024");
+    EXPECT_EQ(w.lbTxt(2)->text(), "Lordo");
+    EXPECT_EQ(w.lbChk(0)->text(), "Married");
+    EXPECT_EQ(w.lbChk(1)->text(), "");
+    ASSERT_EQ(w.Grid1()->rowCount(), 3);
+    EXPECT_EQ(w.Grid1()->item(0, 2)->text(), "SALDO");
+    EXPECT_EQ(w.Grid1()->item(1, 1)->text(), "FONDO; A");
+    EXPECT_EQ(w.Grid1()->item(2, 2)->text(), "");
+    EXPECT_TRUE(w.Grid1()->item(1, 2)->textAlignment() & Qt::AlignRight);
+    EXPECT_TRUE(w.Grid1()->isVisibleTo(&w));
+
+    // Gone meanwhile: said, nothing shown.
+    QFile::remove(percorsi().gsCartellaLavoro + "SxC000042240131Mio.csv");
+    w.Mostra();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text,
+              "IL FILE \n" + (percorsi().gsCartellaLavoro + "SxC000042240131Mio.csv").toUpper() + "\nNON ESISTE!");
+    w.reject();
+}
+
+TEST_F(Storico, DeletesAfterAskingAndSaysWhenNoneIsLeft)
+{
+    scrivi("SxC000042240131Mio.csv", situazione());
+    SitCliSt w("SxC", 0, 0);
+    w.show();
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbNo);
+    w.CmdRp(1)->click();
+    EXPECT_TRUE(msgbox_script::shown()[0].text.startsWith("CONFERMI LA CANCELLAZIONE DELLO STORICO\n\n              'MIO'  del  31/01/24"));
+    EXPECT_TRUE(QFile::exists(percorsi().gsCartellaLavoro + "SxC000042240131Mio.csv"));
+    msgbox_script::pushAnswer(vbYes);
+    w.CmdRp(1)->click();
+    EXPECT_FALSE(QFile::exists(percorsi().gsCartellaLavoro + "SxC000042240131Mio.csv"));
+    EXPECT_EQ(w.cmbNome()->count(), 0);
+    msgbox_script::clear();
+    w.Mostra();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"NESSUNA SITUAZIONE MEMORIZZATA"});
+    w.reject();
+}
+
+} // namespace
+} // namespace vestra::test
