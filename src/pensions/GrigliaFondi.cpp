@@ -268,7 +268,7 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
     };
 
     const bool lordo = o.lordo;
-    RecordCategoria sezione;
+    CategoriaFondi sezione;
     bool inSezione = false;
     QString mandatoLetto;
     DatiBaseMandato base;
@@ -296,7 +296,7 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
             if (colNome >= 0)
                 t.celle[colNome] = r.categoria;
             g.righe.push_back(t);
-            sezione = RecordCategoria{};
+            sezione = CategoriaFondi{};
             sezione.codice = r.categoria;
             sezione.totale = r.totale;
             inSezione = true;
@@ -409,8 +409,8 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
             g.righe.push_back(v);
         }
         // CalcolaTotaliGruppo.
-        std::vector<RecordCategoria*> membri;
-        for (RecordCategoria& c : g.categorie) {
+        std::vector<CategoriaFondi*> membri;
+        for (CategoriaFondi& c : g.categorie) {
             if (c.totale != gr.totale)
                 continue;
             membri.push_back(&c);
@@ -428,7 +428,7 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
             gr.aggiuntivo += lordo ? c.tNettP : c.tNettN;
             gr.effettivo += c.effettivo;
         }
-        for (RecordCategoria* c : membri) {
+        for (CategoriaFondi* c : membri) {
             const double p = c->saldo - c->effettivo;
             gr.plusMinus += p;
             RigaFondi rc = nuova(TipoRigaFondi::Categoria);

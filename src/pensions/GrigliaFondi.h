@@ -70,7 +70,7 @@ struct RigaFondi {
 };
 
 // The sums of one category section.
-struct RecordCategoria {
+struct CategoriaFondi {
     QString codice;
     QChar totale = QLatin1Char(' ');
     double vNetto = 0, vLordo = 0, tLordN = 0, tLordP = 0, tNettN = 0, tNettP = 0, pNetto = 0, pLordo = 0;
@@ -96,7 +96,7 @@ struct OpzioniGrigliaFondi {
 
 struct GrigliaFondi {
     std::vector<RigaFondi> righe;
-    std::vector<RecordCategoria> categorie;
+    std::vector<CategoriaFondi> categorie;
     std::vector<GruppoFondi> gruppi;   // the groups shown
     double saldoMostrato = 0;          // the sum of the balances shown (the shares' base)
     int mandati = 0;                   // mandate rows

@@ -253,6 +253,8 @@ TEST_F(FinestraPensioni, ViewAndChangedDataRecomputeOnceAndTheFlagGoesBack)
         QApplication::processEvents();
         ASSERT_EQ(w.calcoli(), 1);
         EXPECT_EQ(w.preparazioni(), 1);
+        // The start proposed from the client's first movement.
+        EXPECT_EQ(testiData(w), QStringList({"01", "06", "2009", "31", "12", "2024"}));
         w.combo1()->setCurrentIndex(1);
         Q_EMIT w.combo1()->activated(1);
         EXPECT_EQ(w.calcoli(), 2);
