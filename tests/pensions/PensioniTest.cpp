@@ -262,10 +262,13 @@ TEST_F(FinestraPensioni, ViewAndChangedDataRecomputeOnceAndTheFlagGoesBack)
         Q_EMIT w.combo1()->activated(1);
         EXPECT_EQ(w.calcoli(), 2);
 
-        // A window opened from here changed the movements.
+        // A window opened from here changed the movements: they reach the figures.
+        const double prima = w.risultato().fondi.at(0).quote;
+        movimento("M1", "VER", d(1, 6, 2012), 100, 10);
         sessione().gyRicalcola = 1;
         w.RicalcolaSeVariato();
         EXPECT_EQ(w.calcoli(), 3);
+        EXPECT_DOUBLE_EQ(w.risultato().fondi.at(0).quote, prima + 10);
         EXPECT_EQ(sessione().gyRicalcola, 0);
         w.RicalcolaSeVariato();
         EXPECT_EQ(w.calcoli(), 3);

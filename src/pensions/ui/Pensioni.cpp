@@ -99,6 +99,10 @@ void Pensioni::costruisci()
         close();
     });
 
+    QAction* layout = menuBar_->addAction(QStringLiteral("&Layout"));
+    layout->setObjectName(QStringLiteral("Msc_layout"));
+    connect(layout, &QAction::triggered, this, [this] { ModificaLayoutFondi(); });
+
     pctBase = new QWidget(this);
     pctBase->setObjectName(QStringLiteral("pctBase"));
 
@@ -180,6 +184,7 @@ void Pensioni::costruisci()
     Grid1->setOrdinamentoAutomatico(false);
     Grid1->setModel(modello_);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(Grid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { Grid1_DblClick(i.row(), i.column()); });
 
     // Layout: client and options on the first line, the period and the
     // option-column labels on the second, the interventions on the right.
@@ -465,6 +470,8 @@ void Pensioni::RicalcolaSeVariato()
     ProponiInizioPeriodo();
     const bool prima = InAggiornamento;
     InAggiornamento = false;
+    // The changed movements reach the figures only through a new copy.
+    PreparaMovimentiPensione();
     CalcolaSituazioneFondi();
     InAggiornamento = prima;
 }
@@ -567,6 +574,38 @@ void Pensioni::ImpostaLayoutGrigliaFondi()
     }
     // The last column holds the mandate code of a row: not seen.
     Grid1->setColumnHidden(layout_.numeroColonne() - 1, true);
+}
+
+void Pensioni::Grid1_DblClick(int riga, int colonna)
+{
+    if (riga < 0 || riga >= int(griglia_.righe.size()))
+        return;
+    const RigaFondi& r = griglia_.righe[size_t(riga)];
+    if (r.mandato.isEmpty())
+        return;   // a heading, subtotal or summary row
+    Sessione& s = sessione();
+    if (colonna == layout_.colPosizione && r.tipo == TipoRigaFondi::Mandato) {
+        // The mandate's movements; the figures again only when one changed.
+        s.gsMandato = r.mandato;
+        s.glCliCodice = int(ValoreNumerico(Txt_[1]->text()));
+        if (menuHooks().apriEleMovCl)
+            menuHooks().apriEleMovCl(this);
+        RicalcolaSeVariato();
+    }
+}
+
+void Pensioni::ModificaLayoutFondi()
+{
+    mostraGriglia(false);
+    QString nome = LayoutInUso;
+    const bool modificato = menuHooks().gesColon && menuHooks().gesColon(this, kChiaveLayoutFondi, nome);
+    LayoutInUso = nome;
+    if (modificato) {
+        ImpostaLayoutGrigliaFondi();
+        RiempiGrigliaFondi();
+    }
+    mostraGriglia(ValoreNumerico(Txt_[1]->text()) != 0 && griglia_.mandati > 0);
+    componiTitolo();
 }
 
 void Pensioni::RiempiGrigliaFondi()

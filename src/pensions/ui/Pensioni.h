@@ -79,6 +79,10 @@ public:
     void ProponiInizioPeriodo();
     void RiempiGrigliaFondi();
     void ImpostaLayoutGrigliaFondi();
+    void ModificaLayoutFondi();
+    // Double click on a grid cell: the movements of the mandate from the
+    // position column (the mandate panel comes from the fund-name column).
+    void Grid1_DblClick(int riga, int colonna);
     const LayoutFondi& layout() const { return layout_; }
     const GrigliaFondi& grigliaFondi() const { return griglia_; }
     void LeggiPeriodo();
