@@ -7,7 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QFrame>
 #include <QTableView>
 
 #include "FixtureFondi.h"
@@ -307,6 +310,92 @@ TEST_F(FinestraPensioni, InterventionsListHeight)
     run("DELETE FROM Azioni");
     w.CaricaInterventiCliente();
     EXPECT_FALSE(t->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+class PannelloFondo : public FinestraPensioni
+{
+public:
+    // The grid row of the mandate (or of its option) in the window.
+    static int riga(Pensioni& w, TipoRigaFondi tipo)
+    {
+        const auto& r = w.grigliaFondi().righe;
+        for (size_t i = 0; i < r.size(); ++i)
+            if (r[i].tipo == tipo)
+                return int(i);
+        return -1;
+    }
+};
+
+TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
+{
+    run("UPDATE Mandati SET ManPeriodo = 3, ManTipoPeriodo = 2, ManPassWd = 'segreta', ManNote = 'PRIMA'"
+        " WHERE ManMandato = 'M1'");
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const int r = riga(w, TipoRigaFondi::Mandato);
+    ASSERT_GE(r, 0);
+    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    ASSERT_TRUE(w.pannelloMandato()->isVisible());
+    EXPECT_TRUE(w.findChild<QLabel*>("lbNoteTit")->text().startsWith("Fondo  M1  FP1-"));
+    EXPECT_EQ(w.base(5)->text(), "3 MESI");
+    EXPECT_EQ(w.base(2)->text(), "********");
+    for (int i = 10; i <= 17; ++i)
+        EXPECT_EQ(w.Txt(i)->text(), " ");
+
+    // "&USCITA": nothing written, nothing computed.
+    const int calcoli = w.calcoli();
+    w.Txt(10)->setText("999");
+    w.cmdNoteMand_Click(3);
+    EXPECT_FALSE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FondiPensione"), 0);
+    EXPECT_EQ(w.calcoli(), calcoli);
+
+    // A failed write of the figures: the notes stay as they were, the panel open.
+    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    w.note()->setPlainText("NUOVA");
+    w.Txt(10)->setText("1200,5");
+    run("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON FondiPensione BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    msgbox_script::clear();
+    w.cmdNoteMand_Click(0);
+    EXPECT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_TRUE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(db().scalar("SELECT ManNote FROM Mandati WHERE ManMandato = 'M1'").toString(), "PRIMA");
+    EXPECT_EQ(w.calcoli(), calcoli);
+
+    // "&CONFERMA": one row, the blank boxes as 0, one recompute.
+    run("DROP TRIGGER rifiuta");
+    w.cmdNoteMand_Click(0);
+    EXPECT_FALSE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FondiPensione WHERE FpMandato = 'M1' AND FpImporto1 = 1200.5"
+                    " AND FpImporto2 = 0 AND FpImporto8 = 0"), 1);
+    EXPECT_EQ(db().scalar("SELECT ManNote FROM Mandati WHERE ManMandato = 'M1'").toString(), "NUOVA");
+    EXPECT_EQ(w.calcoli(), calcoli + 1);
+}
+
+TEST_F(PannelloFondo, OptionRowOpensThePanelOfItsMandate)
+{
+    run("INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3, FpImporto4, FpImporto5, FpImporto6,"
+        " FpImporto7, FpImporto8) VALUES ('M1', 0, 0, 0, 0, 0, 0, 500, 0)");
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const int r = riga(w, TipoRigaFondi::Opzione);
+    ASSERT_GE(r, 0);
+    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    ASSERT_TRUE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(w.findChild<QLabel*>("lbNoteTit")->text(), "Fondo  M1  1/2");
+    EXPECT_EQ(w.Txt(16)->text(), "500");
+    w.cmdNoteMand_Click(3);
+    // A summary row has no mandate: nothing opens.
+    w.Grid1_DblClick(riga(w, TipoRigaFondi::TotaleGruppo), w.layout().colNomeFondo);
+    EXPECT_FALSE(w.pannelloMandato()->isVisible());
 }
 
 } // namespace

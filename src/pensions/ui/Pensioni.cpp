@@ -235,6 +235,7 @@ void Pensioni::costruisci()
     v->setMenuBar(menuBar_);
     v->addWidget(pctBase);
 
+    costruisciPannello();
     setTabOrder(Txt_[1], Txt_[2]);
     for (int i = 2; i < 8; ++i)
         setTabOrder(Txt_[size_t(i)], Txt_[size_t(i + 1)]);
@@ -584,6 +585,10 @@ void Pensioni::Grid1_DblClick(int riga, int colonna)
     if (r.mandato.isEmpty())
         return;   // a heading, subtotal or summary row
     Sessione& s = sessione();
+    if (colonna == layout_.colNomeFondo) {
+        ApriPannelloMandato(riga);
+        return;
+    }
     if (colonna == layout_.colPosizione && r.tipo == TipoRigaFondi::Mandato) {
         // The mandate's movements; the figures again only when one changed.
         s.gsMandato = r.mandato;

@@ -25,6 +25,8 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QFrame;
+class QPlainTextEdit;
 class QSpacerItem;
 class QStandardItemModel;
 class QTableView;
@@ -83,6 +85,13 @@ public:
     // Double click on a grid cell: the movements of the mandate from the
     // position column (the mandate panel comes from the fund-name column).
     void Grid1_DblClick(int riga, int colonna);
+    // The mandate panel (base data, notes and the eight typed figures).
+    void ApriPannelloMandato(int riga);
+    bool LeggiDatiBaseMandato();
+    void cmdNoteMand_Click(int indice);
+    QFrame* pannelloMandato() const { return pctNoteMand; }
+    QPlainTextEdit* note() const { return txtNote_; }
+    QLabel* base(int i) const { return i >= 0 && i < 6 ? lbBase[size_t(i)] : nullptr; }
     const LayoutFondi& layout() const { return layout_; }
     const GrigliaFondi& grigliaFondi() const { return griglia_; }
     void LeggiPeriodo();
@@ -111,6 +120,7 @@ public Q_SLOTS:
 
 private:
     void costruisci();
+    void costruisciPannello();
     void carica();
     void attiva();
     void componiTitolo();
@@ -138,6 +148,14 @@ private:
     ModelloFondi* modello_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QSpacerItem* vuoto_ = nullptr;
+    QFrame* pctNoteMand = nullptr;
+    QLabel* lbNoteTit = nullptr;
+    std::array<QLabel*, 6> lbBase{};
+    QPlainTextEdit* txtNote_ = nullptr;     // Txt(9), the notes
+    std::array<QPushButton*, 4> cmdNoteMand{};
+    QPushButton* cmdPassword_ = nullptr;
+    DatiBaseMandato datiBase_;
+    QString NomeFondo;
 
     // Window state.
     bool SaltaControllo = false;
