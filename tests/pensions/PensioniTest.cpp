@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include "core/Percorsi.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -396,6 +399,55 @@ TEST_F(PannelloFondo, OptionRowOpensThePanelOfItsMandate)
     // A summary row has no mandate: nothing opens.
     w.Grid1_DblClick(riga(w, TipoRigaFondi::TotaleGruppo), w.layout().colNomeFondo);
     EXPECT_FALSE(w.pannelloMandato()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FinestraPensioni, SnapshotFileOfTheGrid)
+{
+    percorsi().gsCartellaLavoro = dir.path() + "/";
+    daSituazione(1234, d(1, 1, 2024), d(31, 12, 2024));
+    sessione().giPeriodo = 4;   // free dates: the period stays as the situation had it
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_GT(w.grigliaFondi().mandati, 0);
+
+    w.text1()->setText("..\\X");
+    msgbox_script::clear();
+    w.MemorizzaSituazioneFondi();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);   // refused: nothing outside the work folder
+    EXPECT_TRUE(QDir(dir.path()).entryList({"SfP*"}).isEmpty());
+
+    w.text1()->setText("ANNUALE");
+    msgbox_script::clear();
+    w.MemorizzaSituazioneFondi();
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    QFile f(dir.filePath("SfP001234241231ANNUALE.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = f.readAll().split('\n');
+    ASSERT_GT(righe.size(), 4);
+    EXPECT_EQ(righe[1].trimmed(), "1234;ROSSI MARIO;01/01/2024;31/12/2024;;;0;Netto;");
+    EXPECT_EQ(righe[2].trimmed().count(';'), 27);   // 25 columns: count, fixed and 25 widths
+    EXPECT_TRUE(righe[3].startsWith("PR; N. POSIZ.;"));
+}
+
+TEST_F(FinestraPensioni, NoSnapshotWithoutFunds)
+{
+    percorsi().gsCartellaLavoro = dir.path() + "/";
+    daSituazione(1234, d(1, 1, 2000), d(31, 12, 2000));   // before any movement
+    sessione().giPeriodo = 4;
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    w.text1()->setText("VUOTO");
+    msgbox_script::clear();
+    w.MemorizzaSituazioneFondi();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "NESSUN FONDO PENSIONE DA MEMORIZZARE");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"SfP*"}).isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -99,6 +100,26 @@ void Pensioni::costruisci()
         close();
     });
 
+    QMenu* storia = menuBar_->addMenu(QStringLiteral("S&torico..."));
+    storia->setObjectName(QStringLiteral("Mus_Storia"));
+    QAction* memorizza = storia->addAction(QStringLiteral("&Memorizza"));
+    memorizza->setObjectName(QStringLiteral("Msc_Memo"));
+    connect(memorizza, &QAction::triggered, this, [this] {
+        pctMemo->move((width() - pctMemo->width()) / 2, (height() - pctMemo->height()) / 2);
+        pctMemo->raise();
+        pctMemo->show();
+        pctBase->setEnabled(false);
+        menuBar_->setEnabled(false);
+        Text1->setFocus(Qt::OtherFocusReason);
+    });
+    QAction* richiama = storia->addAction(QStringLiteral("&Richiama"));
+    richiama->setObjectName(QStringLiteral("Msc_Call"));
+    connect(richiama, &QAction::triggered, this, [this] {
+        if (!menuHooks().apriSitCliSt)
+            return;
+        const QPoint p = pxToTwips(pos());
+        menuHooks().apriSitCliSt(this, QStringLiteral("SfP"), QString::number(p.x() + 320), QString::number(p.y() + 1100));
+    });
     QAction* layout = menuBar_->addAction(QStringLiteral("&Layout"));
     layout->setObjectName(QStringLiteral("Msc_layout"));
     connect(layout, &QAction::triggered, this, [this] { ModificaLayoutFondi(); });

@@ -89,6 +89,11 @@ public:
     void ApriPannelloMandato(int riga);
     bool LeggiDatiBaseMandato();
     void cmdNoteMand_Click(int indice);
+    // The snapshot ("SfP" file) of the grid, with its memo panel.
+    void MemorizzaSituazioneFondi();
+    void cmdMemo_Click(int indice);
+    QFrame* pannelloMemo() const { return pctMemo; }
+    QLineEdit* text1() const { return Text1; }
     QFrame* pannelloMandato() const { return pctNoteMand; }
     QPlainTextEdit* note() const { return txtNote_; }
     QLabel* base(int i) const { return i >= 0 && i < 6 ? lbBase[size_t(i)] : nullptr; }
@@ -154,6 +159,8 @@ private:
     QPlainTextEdit* txtNote_ = nullptr;     // Txt(9), the notes
     std::array<QPushButton*, 4> cmdNoteMand{};
     QPushButton* cmdPassword_ = nullptr;
+    QFrame* pctMemo = nullptr;
+    QLineEdit* Text1 = nullptr;
     DatiBaseMandato datiBase_;
     QString NomeFondo;
 

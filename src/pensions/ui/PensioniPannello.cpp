@@ -1,7 +1,10 @@
 // The mandate panel of the pension window ("Dati base del Fondo Pensione"):
 // the mandate's base data, its notes and the eight figures typed by the
 // adviser (annuity and capital: total, 1/3, 1/2, 2/3), saved together.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QMenuBar>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/kit/Kit.h"
@@ -18,7 +22,9 @@
 #include "pensions/ui/Pensioni.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Twips.h"
+#include "services/FileSituazione.h"
 
 namespace vestra {
 
@@ -109,6 +115,94 @@ void Pensioni::costruisciPannello()
     v->addLayout(corpo);
     pctNoteMand->resize(pctNoteMand->sizeHint().expandedTo(QSize(twipsToPx(8490), twipsToPx(3885))));
     pctNoteMand->hide();
+
+    // The memo panel: the name part of the snapshot file.
+    pctMemo = new QFrame(this);
+    pctMemo->setObjectName(QStringLiteral("pctMemo"));
+    pctMemo->setFrameShape(QFrame::Box);
+    pctMemo->setAutoFillBackground(true);
+    auto* lbStorico = new QLabel(QStringLiteral("STORICIZZA SIT. CLI."), pctMemo);
+    lbStorico->setObjectName(QStringLiteral("lbStorico"));
+    lbStorico->setStyleSheet(QStringLiteral("background: #000080; color: white; padding: 2px;"));
+    auto* lbNome = new QLabel(QStringLiteral("Nome del file"), pctMemo);
+    lbNome->setObjectName(QStringLiteral("lbNomeSaldoCC"));
+    Text1 = new QLineEdit(pctMemo);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    kit::campo(Text1, TipoCampo::Maiuscolo, 20);
+    auto* rigaMemo = new QHBoxLayout;
+    rigaMemo->addStretch(1);
+    const char* const memo[2] = {"&CONFERMA", "&USCITA"};
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(QString::fromLatin1(memo[k]), pctMemo);
+        b->setObjectName(QStringLiteral("cmdMemo(%1)").arg(k));
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdMemo_Click(k); });
+        rigaMemo->addWidget(b);
+    }
+    auto* vm = new QVBoxLayout(pctMemo);
+    vm->setContentsMargins(0, 0, 4, 4);
+    vm->addWidget(lbStorico);
+    auto* nome = new QHBoxLayout;
+    nome->setContentsMargins(6, 2, 2, 2);
+    nome->addWidget(lbNome);
+    nome->addWidget(Text1, 1);
+    vm->addLayout(nome);
+    vm->addLayout(rigaMemo);
+    pctMemo->resize(pctMemo->sizeHint().expandedTo(QSize(twipsToPx(4200), 0)));
+    pctMemo->hide();
+}
+
+void Pensioni::cmdMemo_Click(int indice)
+{
+    if (indice == 0)
+        MemorizzaSituazioneFondi();
+    pctBase->setEnabled(true);
+    menuBar_->setEnabled(true);
+    pctMemo->hide();
+}
+
+void Pensioni::MemorizzaSituazioneFondi()
+{
+    DatiMemoSituazione d;
+    d.fondiPensione = true;
+    d.titolo = windowTitle();
+    for (int i = 1; i <= 8; ++i)
+        d.campi[size_t(i)] = Txt_[size_t(i)]->text();
+    d.chiusi = CheckClose->isChecked() ? 1 : 0;
+    d.lordoNetto = Combo1->currentText();
+    GrigliaMostrata& g = d.griglia;
+    g.colonne = layout_.numeroColonne();
+    g.righeFisse = 1;
+    g.colonneFisse = layout_.fisse;
+    QStringList intestazioni;
+    for (int c = 0; c < g.colonne; ++c) {
+        const bool catalogo = c < int(layout_.colonne.size());
+        intestazioni << (catalogo ? layout_.colonne[size_t(c)].intestazione : QString());
+        g.larghezze.push_back(catalogo ? (layout_.colonne[size_t(c)].larghezza >= 0 ? layout_.colonne[size_t(c)].larghezza
+                                                                                      : 960)
+                                       : 1);
+        g.allineamenti.push_back(0);
+    }
+    g.righe.push_back(intestazioni);
+    for (const RigaFondi& r : griglia_.righe)
+        g.righe.push_back(r.celle);
+    RisultatoMemo r;
+    {
+        BusyCursor attesa;
+        r = ScriviMemoSituazione(percorsi().gsCartellaLavoro, sessione().glCliCodice, periodo_.dataFine,
+                                 Text1->text(), d);
+    }
+    switch (r.esito) {
+    case EsitoMemo::Scritto: break;
+    case EsitoMemo::NessunMandato:
+        MsgBox(QStringLiteral("NESSUN FONDO PENSIONE DA MEMORIZZARE"), vbOKOnly);
+        break;
+    case EsitoMemo::NomeNonValido:
+        MsgBox(QStringLiteral("Il nome del file può contenere solo lettere, cifre, \"-\" e \"_\""), vbOKOnly);
+        break;
+    case EsitoMemo::NonScrivibile:
+        MsgBox(QStringLiteral("Impossibile scrivere il file ") + r.percorso + QLatin1Char('\n') + r.errore, vbOKOnly);
+        break;
+    }
 }
 
 bool Pensioni::LeggiDatiBaseMandato()
