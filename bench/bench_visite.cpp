@@ -7,7 +7,7 @@
 
 #include "BenchDb.h"
 #include "core/Impostazioni.h"
-#include "situation/InterventiSituazione.h"
+#include "services/InterventiCliente.h"
 #include "situation/SquadreSituazione.h"
 #include "situation/VisitaSituazione.h"
 

@@ -151,6 +151,7 @@ TEST_F(FinestraPensioni, FromTheSituationItValuesItsOwnCopyAndGivesTheSessionBac
     EXPECT_EQ(s.glDataA, d(31, 12, 2012));
     EXPECT_EQ(s.gsTabMovLavoro, "MovCliente");
     EXPECT_EQ(s.gsNettoLordo, "N");
+    EXPECT_EQ(s.gyRicalcola, 1);   // the opener's valuation rows were replaced
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);
 }
 

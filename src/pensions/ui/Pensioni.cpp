@@ -707,6 +707,11 @@ void Pensioni::done(int r)
         chiuso_ = true;
         Sessione& s = sessione();
         s.gyRicalcola = VariatoInSituazione;
+        // MovimentiFinti now holds the pension rows: an opener that valued
+        // into it (the client situation) values again before its grid or a
+        // print reads it.
+        if (calcoli_ > 0 && trovato_.cliente != 0 && s.gyRicalcola == 0)
+            s.gyRicalcola = 1;
         s.glCliCodice = trovato_.cliente;
         s.glDataDa = trovato_.dataDa;
         s.glDataA = trovato_.dataA;
