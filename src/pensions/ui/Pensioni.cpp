@@ -70,7 +70,16 @@ Pensioni::Pensioni(QWidget* parent) : QDialog(parent)
     carica();
 }
 
-Pensioni::~Pensioni() = default;
+Pensioni::~Pensioni()
+{
+    // The fields go before the window: their focus changes while they are
+    // destroyed must not reach the field handling of a half-gone window.
+    distruzione_ = true;
+    for (QLineEdit* t : Txt_)
+        if (t)
+            t->removeEventFilter(this);
+    Combo1->removeEventFilter(this);
+}
 
 void Pensioni::apri(QWidget* opener)
 {

@@ -192,6 +192,7 @@ private:
     int calcoli_ = 0;
     int preparazioni_ = 0;
     bool chiuso_ = false;
+    bool distruzione_ = false;
     bool modoCliente_ = false;
 
     // What the opener left, put back at close.
