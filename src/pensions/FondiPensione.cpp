@@ -1,6 +1,8 @@
 #include "pensions/FondiPensione.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
 
 namespace vestra {
 
@@ -12,6 +14,45 @@ std::optional<QString> ApriFondiPensione()
         return std::nullopt;
     const QString motivo = db().lastError();
     return motivo.isEmpty() ? QStringLiteral("Tabella FondiPensione non leggibile") : motivo;
+}
+
+Esito SalvaDatiFondo(const QString& mandato, const QString& note, const std::array<double, 8>& importi)
+{
+    const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO DATI DEL FONDO ") + mandato.trimmed();
+    Transaction tr(db());
+    if (!tr.active())
+        return Esito::fallito(errore, db().lastError());
+    int righe = 0;
+    if (!db().exec(QStringLiteral("UPDATE Mandati SET ManNote = ? WHERE ManMandato = ?"), {note, mandato}, &righe))
+        return Esito::fallito(errore, db().lastError());
+    if (righe == 0)
+        return Esito::fallito(QStringLiteral("MANDATO INESISTENTE: ") + mandato.trimmed());
+    QVariantList valori{mandato.trimmed()};
+    for (double v : importi)
+        valori << v;
+    if (!db().exec(QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3, FpImporto4,"
+                                  " FpImporto5, FpImporto6, FpImporto7, FpImporto8) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                  " ON CONFLICT (FpMandato) DO UPDATE SET FpImporto1 = excluded.FpImporto1,"
+                                  " FpImporto2 = excluded.FpImporto2, FpImporto3 = excluded.FpImporto3,"
+                                  " FpImporto4 = excluded.FpImporto4, FpImporto5 = excluded.FpImporto5,"
+                                  " FpImporto6 = excluded.FpImporto6, FpImporto7 = excluded.FpImporto7,"
+                                  " FpImporto8 = excluded.FpImporto8"),
+                   valori)
+        || !tr.commit())
+        return Esito::fallito(errore, db().lastError());
+    return Esito::riuscito();
+}
+
+double ImportoDigitato(const QString& testo)
+{
+    QString t = testo.trimmed();
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0;
 }
 
 } // namespace vestra

@@ -2,11 +2,23 @@
 // Table FondiPensione: the pension options the adviser types for each
 // pension mandate (annuity and capital for the whole amount, 1/3, 1/2, 2/3).
 #include <QString>
+#include <array>
 #include <optional>
+
+#include "core/lookups/ErroreDati.h"
 
 namespace vestra {
 
 // Whether the table can be read: nothing, or the engine's reason.
 std::optional<QString> ApriFondiPensione();
+
+// Writes the mandate's notes (Mandati.ManNote) and its eight figures (the
+// FondiPensione row, added when missing) in one transaction. A mandate no
+// longer in Mandati, or any failed step, writes nothing and says why.
+Esito SalvaDatiFondo(const QString& mandato, const QString& note, const std::array<double, 8>& importi);
+
+// A figure typed in a box: "1200,5", "1.200,50", "1200.5"; blank or not a
+// number: 0.
+double ImportoDigitato(const QString& testo);
 
 } // namespace vestra

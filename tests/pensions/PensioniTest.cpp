@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include "core/Percorsi.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QFrame>
 #include <QTableView>
 
 #include "FixtureFondi.h"
@@ -145,6 +151,7 @@ TEST_F(FinestraPensioni, FromTheSituationItValuesItsOwnCopyAndGivesTheSessionBac
     EXPECT_EQ(s.glDataA, d(31, 12, 2012));
     EXPECT_EQ(s.gsTabMovLavoro, "MovCliente");
     EXPECT_EQ(s.gsNettoLordo, "N");
+    EXPECT_EQ(s.gyRicalcola, 1);   // the opener's valuation rows were replaced
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);
 }
 
@@ -253,6 +260,8 @@ TEST_F(FinestraPensioni, ViewAndChangedDataRecomputeOnceAndTheFlagGoesBack)
         QApplication::processEvents();
         ASSERT_EQ(w.calcoli(), 1);
         EXPECT_EQ(w.preparazioni(), 1);
+        // The start proposed from the client's first movement.
+        EXPECT_EQ(testiData(w), QStringList({"01", "06", "2009", "31", "12", "2024"}));
         w.combo1()->setCurrentIndex(1);
         Q_EMIT w.combo1()->activated(1);
         EXPECT_EQ(w.calcoli(), 2);
@@ -260,10 +269,13 @@ TEST_F(FinestraPensioni, ViewAndChangedDataRecomputeOnceAndTheFlagGoesBack)
         Q_EMIT w.combo1()->activated(1);
         EXPECT_EQ(w.calcoli(), 2);
 
-        // A window opened from here changed the movements.
+        // A window opened from here changed the movements: they reach the figures.
+        const double prima = w.risultato().fondi.at(0).quote;
+        movimento("M1", "VER", d(1, 6, 2012), 100, 10);
         sessione().gyRicalcola = 1;
         w.RicalcolaSeVariato();
         EXPECT_EQ(w.calcoli(), 3);
+        EXPECT_DOUBLE_EQ(w.risultato().fondi.at(0).quote, prima + 10);
         EXPECT_EQ(sessione().gyRicalcola, 0);
         w.RicalcolaSeVariato();
         EXPECT_EQ(w.calcoli(), 3);
@@ -302,6 +314,141 @@ TEST_F(FinestraPensioni, InterventionsListHeight)
     run("DELETE FROM Azioni");
     w.CaricaInterventiCliente();
     EXPECT_FALSE(t->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+class PannelloFondo : public FinestraPensioni
+{
+public:
+    // The grid row of the mandate (or of its option) in the window.
+    static int riga(Pensioni& w, TipoRigaFondi tipo)
+    {
+        const auto& r = w.grigliaFondi().righe;
+        for (size_t i = 0; i < r.size(); ++i)
+            if (r[i].tipo == tipo)
+                return int(i);
+        return -1;
+    }
+};
+
+TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
+{
+    run("UPDATE Mandati SET ManPeriodo = 3, ManTipoPeriodo = 2, ManPassWd = 'segreta', ManNote = 'PRIMA'"
+        " WHERE ManMandato = 'M1'");
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const int r = riga(w, TipoRigaFondi::Mandato);
+    ASSERT_GE(r, 0);
+    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    ASSERT_TRUE(w.pannelloMandato()->isVisible());
+    EXPECT_TRUE(w.findChild<QLabel*>("lbNoteTit")->text().startsWith("Fondo  M1  FP1-"));
+    EXPECT_EQ(w.base(5)->text(), "3 MESI");
+    EXPECT_EQ(w.base(2)->text(), "********");
+    for (int i = 10; i <= 17; ++i)
+        EXPECT_EQ(w.Txt(i)->text(), " ");
+
+    // "&USCITA": nothing written, nothing computed.
+    const int calcoli = w.calcoli();
+    w.Txt(10)->setText("999");
+    w.cmdNoteMand_Click(3);
+    EXPECT_FALSE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FondiPensione"), 0);
+    EXPECT_EQ(w.calcoli(), calcoli);
+
+    // A failed write of the figures: the notes stay as they were, the panel open.
+    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    w.note()->setPlainText("NUOVA");
+    w.Txt(10)->setText("1200,5");
+    run("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON FondiPensione BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    msgbox_script::clear();
+    w.cmdNoteMand_Click(0);
+    EXPECT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_TRUE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(db().scalar("SELECT ManNote FROM Mandati WHERE ManMandato = 'M1'").toString(), "PRIMA");
+    EXPECT_EQ(w.calcoli(), calcoli);
+
+    // "&CONFERMA": one row, the blank boxes as 0, one recompute.
+    run("DROP TRIGGER rifiuta");
+    w.cmdNoteMand_Click(0);
+    EXPECT_FALSE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FondiPensione WHERE FpMandato = 'M1' AND FpImporto1 = 1200.5"
+                    " AND FpImporto2 = 0 AND FpImporto8 = 0"), 1);
+    EXPECT_EQ(db().scalar("SELECT ManNote FROM Mandati WHERE ManMandato = 'M1'").toString(), "NUOVA");
+    EXPECT_EQ(w.calcoli(), calcoli + 1);
+}
+
+TEST_F(PannelloFondo, OptionRowOpensThePanelOfItsMandate)
+{
+    run("INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3, FpImporto4, FpImporto5, FpImporto6,"
+        " FpImporto7, FpImporto8) VALUES ('M1', 0, 0, 0, 0, 0, 0, 500, 0)");
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const int r = riga(w, TipoRigaFondi::Opzione);
+    ASSERT_GE(r, 0);
+    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    ASSERT_TRUE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(w.findChild<QLabel*>("lbNoteTit")->text(), "Fondo  M1  1/2");
+    EXPECT_EQ(w.Txt(16)->text(), "500");
+    w.cmdNoteMand_Click(3);
+    // A summary row has no mandate: nothing opens.
+    w.Grid1_DblClick(riga(w, TipoRigaFondi::TotaleGruppo), w.layout().colNomeFondo);
+    EXPECT_FALSE(w.pannelloMandato()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FinestraPensioni, SnapshotFileOfTheGrid)
+{
+    percorsi().gsCartellaLavoro = dir.path() + "/";
+    daSituazione(1234, d(1, 1, 2024), d(31, 12, 2024));
+    sessione().giPeriodo = 4;   // free dates: the period stays as the situation had it
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    ASSERT_GT(w.grigliaFondi().mandati, 0);
+
+    w.text1()->setText("..\\X");
+    msgbox_script::clear();
+    w.MemorizzaSituazioneFondi();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);   // refused: nothing outside the work folder
+    EXPECT_TRUE(QDir(dir.path()).entryList({"SfP*"}).isEmpty());
+
+    w.text1()->setText("ANNUALE");
+    msgbox_script::clear();
+    w.MemorizzaSituazioneFondi();
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    QFile f(dir.filePath("SfP001234241231ANNUALE.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = f.readAll().split('\n');
+    ASSERT_GT(righe.size(), 4);
+    EXPECT_EQ(righe[1].trimmed(), "1234;ROSSI MARIO;01/01/2024;31/12/2024;;;0;Netto;");
+    EXPECT_EQ(righe[2].trimmed().count(';'), 27);   // 25 columns: count, fixed and 25 widths
+    EXPECT_TRUE(righe[3].startsWith("PR; N. POSIZ.;"));
+}
+
+TEST_F(FinestraPensioni, NoSnapshotWithoutFunds)
+{
+    percorsi().gsCartellaLavoro = dir.path() + "/";
+    daSituazione(1234, d(1, 1, 2000), d(31, 12, 2000));   // before any movement
+    sessione().giPeriodo = 4;
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    w.text1()->setText("VUOTO");
+    msgbox_script::clear();
+    w.MemorizzaSituazioneFondi();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text, "NESSUN FONDO PENSIONE DA MEMORIZZARE");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"SfP*"}).isEmpty());
 }
 
 } // namespace

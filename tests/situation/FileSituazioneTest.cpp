@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/util/DayNumber.h"
-#include "situation/FileSituazione.h"
+#include "services/FileSituazione.h"
 
 using namespace vestra;
 

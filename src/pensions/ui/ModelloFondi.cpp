@@ -1,5 +1,6 @@
 #include "pensions/ui/ModelloFondi.h"
 
+#include <QColor>
 #include <QRegularExpression>
 
 namespace vestra {
@@ -41,8 +42,22 @@ QVariant ModelloFondi::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole)
+    const RigaFondi& riga = righe_[size_t(index.row())];
+    if (role == Qt::UserRole)
         return testo(index.row(), index.column());
+    if (role == Qt::DisplayRole) {
+        // A separator row is a band, not forty "=" cut by every column: it
+        // keeps only its label (the weights' basis).
+        if (riga.tipo == TipoRigaFondi::Separatore) {
+            QString t = testo(index.row(), index.column());
+            while (t.endsWith(QLatin1Char('=')) && t.contains(QLatin1Char('%')))
+                t.chop(1);
+            return t.contains(QLatin1Char('%')) ? t : QString();
+        }
+        return testo(index.row(), index.column());
+    }
+    if (role == Qt::BackgroundRole && riga.tipo == TipoRigaFondi::Separatore)
+        return QColor(192, 192, 192);
     if (role == Qt::TextAlignmentRole) {
         // Numbers (amounts, units, percentages) at the right, as the grid's
         // general alignment shows them; texts at the left.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -69,7 +70,16 @@ Pensioni::Pensioni(QWidget* parent) : QDialog(parent)
     carica();
 }
 
-Pensioni::~Pensioni() = default;
+Pensioni::~Pensioni()
+{
+    // The fields go before the window: their focus changes while they are
+    // destroyed must not reach the field handling of a half-gone window.
+    distruzione_ = true;
+    for (QLineEdit* t : Txt_)
+        if (t)
+            t->removeEventFilter(this);
+    Combo1->removeEventFilter(this);
+}
 
 void Pensioni::apri(QWidget* opener)
 {
@@ -98,6 +108,30 @@ void Pensioni::costruisci()
         SaltaControllo = true;
         close();
     });
+
+    QMenu* storia = menuBar_->addMenu(QStringLiteral("S&torico..."));
+    storia->setObjectName(QStringLiteral("Mus_Storia"));
+    QAction* memorizza = storia->addAction(QStringLiteral("&Memorizza"));
+    memorizza->setObjectName(QStringLiteral("Msc_Memo"));
+    connect(memorizza, &QAction::triggered, this, [this] {
+        pctMemo->move((width() - pctMemo->width()) / 2, (height() - pctMemo->height()) / 2);
+        pctMemo->raise();
+        pctMemo->show();
+        pctBase->setEnabled(false);
+        menuBar_->setEnabled(false);
+        Text1->setFocus(Qt::OtherFocusReason);
+    });
+    QAction* richiama = storia->addAction(QStringLiteral("&Richiama"));
+    richiama->setObjectName(QStringLiteral("Msc_Call"));
+    connect(richiama, &QAction::triggered, this, [this] {
+        if (!menuHooks().apriSitCliSt)
+            return;
+        const QPoint p = pxToTwips(pos());
+        menuHooks().apriSitCliSt(this, QStringLiteral("SfP"), QString::number(p.x() + 320), QString::number(p.y() + 1100));
+    });
+    QAction* layout = menuBar_->addAction(QStringLiteral("&Layout"));
+    layout->setObjectName(QStringLiteral("Msc_layout"));
+    connect(layout, &QAction::triggered, this, [this] { ModificaLayoutFondi(); });
 
     pctBase = new QWidget(this);
     pctBase->setObjectName(QStringLiteral("pctBase"));
@@ -180,6 +214,7 @@ void Pensioni::costruisci()
     Grid1->setOrdinamentoAutomatico(false);
     Grid1->setModel(modello_);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(Grid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { Grid1_DblClick(i.row(), i.column()); });
 
     // Layout: client and options on the first line, the period and the
     // option-column labels on the second, the interventions on the right.
@@ -230,6 +265,7 @@ void Pensioni::costruisci()
     v->setMenuBar(menuBar_);
     v->addWidget(pctBase);
 
+    costruisciPannello();
     setTabOrder(Txt_[1], Txt_[2]);
     for (int i = 2; i < 8; ++i)
         setTabOrder(Txt_[size_t(i)], Txt_[size_t(i + 1)]);
@@ -465,6 +501,8 @@ void Pensioni::RicalcolaSeVariato()
     ProponiInizioPeriodo();
     const bool prima = InAggiornamento;
     InAggiornamento = false;
+    // The changed movements reach the figures only through a new copy.
+    PreparaMovimentiPensione();
     CalcolaSituazioneFondi();
     InAggiornamento = prima;
 }
@@ -569,6 +607,42 @@ void Pensioni::ImpostaLayoutGrigliaFondi()
     Grid1->setColumnHidden(layout_.numeroColonne() - 1, true);
 }
 
+void Pensioni::Grid1_DblClick(int riga, int colonna)
+{
+    if (riga < 0 || riga >= int(griglia_.righe.size()))
+        return;
+    const RigaFondi& r = griglia_.righe[size_t(riga)];
+    if (r.mandato.isEmpty())
+        return;   // a heading, subtotal or summary row
+    Sessione& s = sessione();
+    if (colonna == layout_.colNomeFondo) {
+        ApriPannelloMandato(riga);
+        return;
+    }
+    if (colonna == layout_.colPosizione && r.tipo == TipoRigaFondi::Mandato) {
+        // The mandate's movements; the figures again only when one changed.
+        s.gsMandato = r.mandato;
+        s.glCliCodice = int(ValoreNumerico(Txt_[1]->text()));
+        if (menuHooks().apriEleMovCl)
+            menuHooks().apriEleMovCl(this);
+        RicalcolaSeVariato();
+    }
+}
+
+void Pensioni::ModificaLayoutFondi()
+{
+    mostraGriglia(false);
+    QString nome = LayoutInUso;
+    const bool modificato = menuHooks().gesColon && menuHooks().gesColon(this, kChiaveLayoutFondi, nome);
+    LayoutInUso = nome;
+    if (modificato) {
+        ImpostaLayoutGrigliaFondi();
+        RiempiGrigliaFondi();
+    }
+    mostraGriglia(ValoreNumerico(Txt_[1]->text()) != 0 && griglia_.mandati > 0);
+    componiTitolo();
+}
+
 void Pensioni::RiempiGrigliaFondi()
 {
     if (ValoreNumerico(Txt_[1]->text()) == 0)
@@ -642,6 +716,11 @@ void Pensioni::done(int r)
         chiuso_ = true;
         Sessione& s = sessione();
         s.gyRicalcola = VariatoInSituazione;
+        // MovimentiFinti now holds the pension rows: an opener that valued
+        // into it (the client situation) values again before its grid or a
+        // print reads it.
+        if (calcoli_ > 0 && trovato_.cliente != 0 && s.gyRicalcola == 0)
+            s.gyRicalcola = 1;
         s.glCliCodice = trovato_.cliente;
         s.glDataDa = trovato_.dataDa;
         s.glDataA = trovato_.dataA;

@@ -25,6 +25,8 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QFrame;
+class QPlainTextEdit;
 class QSpacerItem;
 class QStandardItemModel;
 class QTableView;
@@ -79,6 +81,22 @@ public:
     void ProponiInizioPeriodo();
     void RiempiGrigliaFondi();
     void ImpostaLayoutGrigliaFondi();
+    void ModificaLayoutFondi();
+    // Double click on a grid cell: the movements of the mandate from the
+    // position column (the mandate panel comes from the fund-name column).
+    void Grid1_DblClick(int riga, int colonna);
+    // The mandate panel (base data, notes and the eight typed figures).
+    void ApriPannelloMandato(int riga);
+    bool LeggiDatiBaseMandato();
+    void cmdNoteMand_Click(int indice);
+    // The snapshot ("SfP" file) of the grid, with its memo panel.
+    void MemorizzaSituazioneFondi();
+    void cmdMemo_Click(int indice);
+    QFrame* pannelloMemo() const { return pctMemo; }
+    QLineEdit* text1() const { return Text1; }
+    QFrame* pannelloMandato() const { return pctNoteMand; }
+    QPlainTextEdit* note() const { return txtNote_; }
+    QLabel* base(int i) const { return i >= 0 && i < 6 ? lbBase[size_t(i)] : nullptr; }
     const LayoutFondi& layout() const { return layout_; }
     const GrigliaFondi& grigliaFondi() const { return griglia_; }
     void LeggiPeriodo();
@@ -107,6 +125,7 @@ public Q_SLOTS:
 
 private:
     void costruisci();
+    void costruisciPannello();
     void carica();
     void attiva();
     void componiTitolo();
@@ -134,6 +153,16 @@ private:
     ModelloFondi* modello_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QSpacerItem* vuoto_ = nullptr;
+    QFrame* pctNoteMand = nullptr;
+    QLabel* lbNoteTit = nullptr;
+    std::array<QLabel*, 6> lbBase{};
+    QPlainTextEdit* txtNote_ = nullptr;     // Txt(9), the notes
+    std::array<QPushButton*, 4> cmdNoteMand{};
+    QPushButton* cmdPassword_ = nullptr;
+    QFrame* pctMemo = nullptr;
+    QLineEdit* Text1 = nullptr;
+    DatiBaseMandato datiBase_;
+    QString NomeFondo;
 
     // Window state.
     bool SaltaControllo = false;
@@ -163,6 +192,7 @@ private:
     int calcoli_ = 0;
     int preparazioni_ = 0;
     bool chiuso_ = false;
+    bool distruzione_ = false;
     bool modoCliente_ = false;
 
     // What the opener left, put back at close.

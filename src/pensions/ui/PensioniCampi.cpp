@@ -371,6 +371,8 @@ void Pensioni::cmdData_Click(int indice)
 
 bool Pensioni::eventFilter(QObject* o, QEvent* e)
 {
+    if (distruzione_)
+        return false;
     if (o == Combo1) {
         if (e->type() == QEvent::FocusIn) {
             CampoCorrente = 0;

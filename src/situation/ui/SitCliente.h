@@ -14,7 +14,7 @@
 
 #include <QList>
 #include <QPointer>
-#include "situation/FileSituazione.h"
+#include "services/FileSituazione.h"
 
 class QAction;
 class QCheckBox;

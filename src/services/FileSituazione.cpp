@@ -1,4 +1,4 @@
-#include "situation/FileSituazione.h"
+#include "services/FileSituazione.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -76,10 +76,10 @@ bool ParteNomeMemoValida(const QString& parte)
     return true;
 }
 
-QString NomeMemoSituazione(int cliente, int dataA, const QString& parte)
+QString NomeMemoSituazione(int cliente, int dataA, const QString& parte, const QString& prefisso)
 {
     const QDate d = dateFromDayNumber(dataA);
-    return QStringLiteral("SxC") + QStringLiteral("%1").arg(cliente, 6, 10, QLatin1Char('0'))
+    return prefisso + QStringLiteral("%1").arg(cliente, 6, 10, QLatin1Char('0'))
            + d.toString(QStringLiteral("yyMMdd")) + parte.trimmed() + QStringLiteral(".csv");
 }
 
@@ -96,8 +96,11 @@ QByteArray ContenutoMemoSituazione(const DatiMemoSituazione& d)
         return c[size_t(i)].trimmed() + QLatin1Char('/') + c[size_t(i + 1)].trimmed() + QLatin1Char('/')
                + c[size_t(i + 2)].trimmed();
     };
-    const QStringList testata = {c[1].trimmed(), c[2].trimmed(), data(3), data(6), data(9),
-                                 QString::number(d.cointestati), QString::number(d.chiusi), d.lordoNetto};
+    const QStringList testata = d.fondiPensione
+        ? QStringList{c[1].trimmed(), c[2].trimmed(), data(3), data(6), QString(), QString(),
+                      QString::number(d.chiusi), d.lordoNetto}
+        : QStringList{c[1].trimmed(), c[2].trimmed(), data(3), data(6), data(9),
+                      QString::number(d.cointestati), QString::number(d.chiusi), d.lordoNetto};
     QString linea;
     for (const QString& f : testata)
         linea += fsCampo(f) + kFsSep;
@@ -107,9 +110,11 @@ QByteArray ContenutoMemoSituazione(const DatiMemoSituazione& d)
     linea = QString::number(g.colonne) + kFsSep + QString::number(g.colonneFisse) + kFsSep;
     fsCampiNumeri(linea, g.larghezze, g.colonne);
     out += linea.toUtf8() + kFsFineRiga;
-    linea = QStringLiteral("#;");
-    fsCampiNumeri(linea, g.allineamenti, g.colonne);
-    out += linea.toUtf8() + kFsFineRiga;
+    if (!d.fondiPensione) {
+        linea = QStringLiteral("#;");
+        fsCampiNumeri(linea, g.allineamenti, g.colonne);
+        out += linea.toUtf8() + kFsFineRiga;
+    }
 
     for (int r = 0; r < int(g.righe.size()); ++r)
         fsRigaGriglia(out, g, r);
@@ -128,7 +133,8 @@ RisultatoMemo ScriviMemoSituazione(const QString& cartella, int cliente, int dat
         r.esito = EsitoMemo::NomeNonValido;
         return r;
     }
-    r.percorso = QDir(cartella).filePath(NomeMemoSituazione(cliente, dataA, parte));
+    r.percorso = QDir(cartella).filePath(
+        NomeMemoSituazione(cliente, dataA, parte, d.fondiPensione ? QStringLiteral("SfP") : QStringLiteral("SxC")));
     r.esito = ScriviFileSituazione(r.percorso, ContenutoMemoSituazione(d), &r.errore) ? EsitoMemo::Scritto
                                                                                       : EsitoMemo::NonScrivibile;
     return r;

@@ -1,8 +1,8 @@
 #pragma once
-// Files written from the situation grid as the user sees it: the grid export
-// for the spreadsheet ("expsxc" + client + ".csv") and the situation memo
-// ("SxC" + client + end date + name part + ".csv") that the stored-situation
-// viewer reads back. Both are lines ended by CR LF, every field followed by
+// Files written from the situation grids as the user sees them: the grid
+// export for the spreadsheet ("expsxc" + client + ".csv") and the situation
+// memo ("SxC" + client + end date + name part + ".csv", or "SfP" for the
+// pension situation) that the stored-situation viewer reads back. Both are lines ended by CR LF, every field followed by
 // ";" (the memo's caption line excepted).
 //
 // A cell holding ";", a double quote or a line break is enclosed in double
@@ -48,13 +48,19 @@ struct DatiMemoSituazione {
     int chiusi = 0;                 // CheckClose 0/1/2
     QString lordoNetto;             // Combo1 text
     GrigliaMostrata griglia;
+    // The pension situation's memo: prefix "SfP", line 2 with two empty
+    // fields in place of the visit date and the joint-holder box, and no
+    // alignment line.
+    bool fondiPensione = false;
 };
 
 // The name part may hold letters, digits, "-" and "_" only (blank: none),
 // so the memo always lands in the work folder and nowhere else.
 bool ParteNomeMemoValida(const QString& parte);
-// "SxC" + client "000000" + end date "yymmdd" + trimmed name part + ".csv".
-QString NomeMemoSituazione(int cliente, int dataA, const QString& parte);
+// "SxC" (or prefisso) + client "000000" + end date "yymmdd" + trimmed name
+// part + ".csv".
+QString NomeMemoSituazione(int cliente, int dataA, const QString& parte,
+                           const QString& prefisso = QStringLiteral("SxC"));
 QByteArray ContenutoMemoSituazione(const DatiMemoSituazione& d);
 
 enum class EsitoMemo {
