@@ -247,10 +247,6 @@ CREATE TABLE IF NOT EXISTS TabCambi (
     CmbValore REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS TabCambi_primaria ON TabCambi (CmbMoneta, CmbData);
-CREATE TABLE IF NOT EXISTS Cedole (
-    CeMandato TEXT COLLATE NOCASE
-);
-CREATE INDEX IF NOT EXISTS Cedole_PerMandato ON Cedole (CeMandato);
 CREATE TABLE IF NOT EXISTS Colori (
     ColInd INTEGER NOT NULL DEFAULT 0,
     ColRgb INTEGER
@@ -423,6 +419,7 @@ CREATE TABLE IF NOT EXISTS Cedole (
     CeMovPlus INTEGER,
     CeMovPrel INTEGER
 );
+CREATE INDEX IF NOT EXISTS Cedole_PerMandato ON Cedole (CeMandato);
 CREATE INDEX IF NOT EXISTS Cedole_PerData ON Cedole (CeMandato, CeData);
 
 -- Colour of a product group in the personalisation rows: ColRgb is a

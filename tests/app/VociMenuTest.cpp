@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <ostream>
@@ -26,22 +27,18 @@ namespace {
 // each with the reason.
 const QHash<QString, QString>& eccezioni()
 {
+    const QString kMenuDiRiga =
+        QStringLiteral("a row menu: it acts on the row right-clicked, and with no row there is nothing to act on");
     static const QHash<QString, QString> e{
         {QStringLiteral("Datario: dicembre"), QStringLiteral("the month the picker already shows")},
-        {QStringLiteral("SitCliente: Impostazioni... > Ordina per Gruppo 1"),
-         QStringLiteral("the order the situation opens in")},
-        {QStringLiteral("SitCliente: Note > Chiudi menu"), QStringLiteral("only closes the menu it is in")},
-        {QStringLiteral("GesIndici: Movimenti per il prodotto"),
-         QStringLiteral("the row menu of the product right-clicked: with no row there is nothing to show")},
-        // Windows still to come.
-        {QStringLiteral("CkPersCl_cliente: Varie... > Imposta Appuntamento"), QStringLiteral("no agenda window yet")},
-        {QStringLiteral("SitCliente: Varie... > Imposta Appuntamento"), QStringLiteral("no agenda window yet")},
-        {QStringLiteral("SitCliente: Storico... > Richiama"), QStringLiteral("no stored-situation viewer yet")},
-        {QStringLiteral("SitCliente: Varie... > Duplica Movimenti"), QStringLiteral("no movement copy window yet")},
-        {QStringLiteral("SitCliente: Varie... > Management Fee"), QStringLiteral("no fee statement yet")},
-        {QStringLiteral("SitCliente: Varie... > Rendimento % annuo"), QStringLiteral("no yearly situation yet")},
-        {QStringLiteral("SitCliente: Varie... > Fondi Pensione"), QStringLiteral("no pension window yet")},
-        {QStringLiteral("SitCliente: Varie... > Variazione Indici"), QStringLiteral("no unit-value variation yet")},
+        {QStringLiteral("GesIndici: Mp_popup > Movimenti per il prodotto"), kMenuDiRiga},
+        {QStringLiteral("GesIndici: Mp_popup > Statistiche del prodotto"), kMenuDiRiga},
+        {QStringLiteral("GesIndiciEsportazione: Mp_popup > Movimenti per il prodotto"), kMenuDiRiga},
+        {QStringLiteral("GesIndiciEsportazione: Mp_popup > Statistiche del prodotto"), kMenuDiRiga},
+        {QStringLiteral("VarIndici: BASE > Statistiche"), kMenuDiRiga},
+        {QStringLiteral("EleAppun: MuA_Base > Agenda"), kMenuDiRiga},
+        {QStringLiteral("EleAppun: MuS_Base > Agenda"), kMenuDiRiga},
+        {QStringLiteral("GAgenda: MuA_Base > A=DA FARE"), kMenuDiRiga},
     };
     return e;
 }
@@ -52,9 +49,22 @@ QString percorso(const QAction* a)
 {
     QStringList parti{a->text()};
     for (QObject* p = a->parent(); p; p = p->parent())
-        if (auto* m = qobject_cast<QMenu*>(p); m && !m->title().isEmpty())
-            parti.prepend(m->title());
+        if (auto* m = qobject_cast<QMenu*>(p)) {
+            // A row menu has no caption: its name tells it apart.
+            if (!m->title().isEmpty())
+                parti.prepend(m->title());
+            else if (!m->objectName().isEmpty())
+                parti.prepend(m->objectName());
+        }
     return parti.join(QStringLiteral(" > ")).remove(QLatin1Char('&'));
+}
+
+// The entry that only closes the menu it is in.
+bool chiudeSoloIlMenu(const QAction* a)
+{
+    static const QRegularExpression chiudi(QStringLiteral("^chiudi (il )?menu$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return chiudi.match(a->text().remove(QLatin1Char('&')).trimmed()).hasMatch();
 }
 
 // A user reaches it: shown and enabled, and so are the menus above it.
@@ -153,7 +163,7 @@ protected:
             return e;
         QAction* voce = elenco.at(indice);
         *nome = percorso(voce);
-        if (!raggiungibile(voce)) {
+        if (!raggiungibile(voce) || chiudeSoloIlMenu(voce)) {
             *nome = QString();
             chiudi(w, f.tenuta);
             return e;
@@ -247,7 +257,7 @@ TEST_P(VociMenu, EveryEntryOpensSaysOrChangesSomething)
         quante = int(voci(w).size());
         chiudi(w, f.tenuta);
     }
-    QStringList morte;
+    QStringList morte, superflue;
     for (int i = 0; i < quante; ++i) {
         QString nome;
         const Effetto e = premi(i, &nome);
@@ -256,9 +266,14 @@ TEST_P(VociMenu, EveryEntryOpensSaysOrChangesSomething)
         const QString chiave = GetParam() + QStringLiteral(": ") + nome;
         if (!e.qualcosa() && !eccezioni().contains(chiave))
             morte << chiave;
+        else if (e.qualcosa() && eccezioni().contains(chiave))
+            superflue << chiave;
     }
     EXPECT_TRUE(morte.isEmpty()) << "nothing opens and nothing is said:\n"
                                  << morte.join(QLatin1Char('\n')).toStdString();
+    // An exception whose entry now does something goes from the list.
+    EXPECT_TRUE(superflue.isEmpty()) << "listed as doing nothing, but it does:\n"
+                                     << superflue.join(QLatin1Char('\n')).toStdString();
 }
 
 std::vector<QString> nomi()
