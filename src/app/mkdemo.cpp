@@ -91,6 +91,28 @@ bool creaDatabase(const Demo& d, QTextStream& err)
     return true;
 }
 
+// The files a step of the demo writes besides the main one.
+constexpr int kConIndici = 1;
+constexpr int kConVisite = 2;
+
+// Opens the demo book, with the unit-value and visits files when asked;
+// false, with the reason written to err, when it cannot.
+bool apriLibroDemo(QTextStream& err, int allegati = 0)
+{
+    Database& d = db();
+    Database::Options o;
+    const bool ok =
+        d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
+        && (!(allegati & kConIndici)
+            || d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici,
+                        Database::kSchemaUnitValues, o))
+        && (!(allegati & kConVisite)
+            || d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // The modalities of the mandates (single payment or accumulation plan),
 // which the movement search shows and sorts by.
 bool scriviModalita(Database& d, QTextStream& err)
@@ -227,13 +249,9 @@ bool scriviDatiMandati(Database& d, QTextStream& err)
 // a demo that already has clients is left as it is.
 bool scriviLibro(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o) ||
-        !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err, kConIndici))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt() == 0) {
         book::Dimensioni dim = book::Dimensioni::piccolo();
@@ -320,13 +338,9 @@ bool scriviLibro(QTextStream& err)
 // and a few interventions with their catalogue, written once.
 bool scriviRelazioni(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
-        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err, kConVisite))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Squadre")).toInt() == 0)
         ok = d.exec(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) SELECT CAST(TRIM(CliRagsocEstesa) AS INTEGER),"
@@ -353,12 +367,9 @@ bool scriviRelazioni(QTextStream& err)
 // for two clients in three and a telephone number for each, written once.
 bool scriviAnagrafiche(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE TRIM(CliVisite) <> ''")).toInt() == 0)
         ok = d.exec(QStringLiteral("UPDATE Clienti SET CliVisite = CASE WHEN CliCodice % 3 = 0 THEN '             '"
@@ -401,12 +412,9 @@ bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
 bool scriviTabelleCodici(const Demo& demo, QTextStream& err)
 {
     ScriviIni(demo.ini(), QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"), QStringLiteral("LQT"));
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err))
         return false;
-    }
+    Database& d = db();
     const bool ok =
         d.exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) SELECT column1, column2 FROM (VALUES"
                               " ('03', 'VERSAMENTI PERIODICI'), ('04', 'PREMIO ANNUO'), ('05', 'PREMIO UNICO RICORRENTE'),"
@@ -431,12 +439,9 @@ bool scriviTabelleCodici(const Demo& demo, QTextStream& err)
 // position, one outside rate keeping), written where still missing.
 bool scriviNazioni(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err))
         return false;
-    }
+    Database& d = db();
     const bool ok =
         d.exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb)"
                               " SELECT column1, column2, column3, column4, column5, column6 FROM (VALUES"
@@ -459,13 +464,9 @@ bool scriviNazioni(QTextStream& err)
 // valuation changes, written once.
 bool scriviIndiciTitoli(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o) ||
-        !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err, kConIndici))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'T001'")).toInt() == 0) {
         const struct {
@@ -497,13 +498,9 @@ bool scriviIndiciTitoli(QTextStream& err)
 // client 1 for March and September, written once.
 bool scriviAgenda(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
-        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err, kConVisite))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp")).toInt() == 0)
         ok = d.exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Colore, Tipo) VALUES"
@@ -548,12 +545,9 @@ bool scriviAgenda(QTextStream& err)
 // and dossier, written once.
 bool scriviSchedaCliente(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err))
         return false;
-    }
+    Database& d = db();
     const bool ok = d.exec(QStringLiteral(
         "UPDATE Clienti SET CliNazione = 'IT', CliNatoA = 'MILANO', CliNatoProv = 'MI', CliNatoIl = ?,"
         " CliSesso = 'M', CliContoCo = '000012345678', CliDossier = 'DT-0001', CliOraVisita = '10:00',"
@@ -571,12 +565,9 @@ bool scriviSchedaCliente(QTextStream& err)
 // provinces of the demo's towns and a few towns each, written where missing.
 bool scriviLocalita(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err))
         return false;
-    }
+    Database& d = db();
     const bool ok =
         d.exec(QStringLiteral("INSERT OR IGNORE INTO TabProvincie (Codice, Descrizione) VALUES ('MI', 'MILANO'),"
                               " ('RM', 'ROMA'), ('TO', 'TORINO'), ('FI', 'FIRENZE'), ('NA', 'NAPOLI'), ('BO', 'BOLOGNA'),"
@@ -598,12 +589,9 @@ bool scriviLocalita(QTextStream& err)
 // Two persons linked to the first client, with their contacts, written once.
 bool scriviCollegati(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati WHERE CliBase = 1")).toInt() == 0)
         ok = d.exec(QStringLiteral(
@@ -632,14 +620,9 @@ bool scriviCollegati(QTextStream& err)
 // its two unit values list it. No mandate holds it, so no figure changes.
 bool scriviProdottoRipartito(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
-        || !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici,
-                     Database::kSchemaUnitValues, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err, kConIndici))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'M001'")).toInt() == 0) {
         const double oggiDemo = dayNumber(oggi());
@@ -671,13 +654,9 @@ bool scriviProdottoRipartito(QTextStream& err)
 // their last visit date; written once.
 bool scriviVisite(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o)
-        || !d.attach(Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err, kConVisite))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM VisiteN")).toInt() == 0) {
         const int g = int(dayNumber(oggi()));
@@ -727,13 +706,9 @@ bool scriviVisite(QTextStream& err)
 // and the typed options of one fund, written once.
 bool scriviFondiPensione(QTextStream& err)
 {
-    Database& d = db();
-    Database::Options o;
-    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain, o) ||
-        !d.attach(Database::kUnitValues, percorsi().gsCartellaBase + percorsi().gsNomeDbIndici, Database::kSchemaUnitValues, o)) {
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    if (!apriLibroDemo(err, kConIndici))
         return false;
-    }
+    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'FP01'")).toInt() == 0) {
         ok = d.exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
