@@ -622,7 +622,9 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 } else {
                     const int k = m - pesanti - squadra;
                     n = restanti / altri + (k < restanti % altri ? 1 : 0);
-                    primo = rng.intero(r.primoGiorno, fine - 200);
+                    // A book with less than 200 days of unit values starts
+                    // its mandates on its first day.
+                    primo = rng.intero(r.primoGiorno, std::max(r.primoGiorno, fine - 200));
                 }
                 if (n <= 0)
                     continue;

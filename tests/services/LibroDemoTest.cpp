@@ -106,3 +106,28 @@ TEST_F(LookupDb, DemoBookClassesFollowTheCategoriesAndOneCurrencyStartsLate)
 }
 
 } // namespace
+
+namespace {
+
+// A book with only a few months of unit values (the program-wide tests use
+// one): every movement lies within the book's days, none before its first
+// unit value or after its end.
+TEST_F(LookupDb, ShortBookKeepsEveryMovementWithinItsDays)
+{
+    book::Dimensioni dim;
+    dim.clienti = 8;
+    dim.mandati = 40;
+    dim.movimenti = 600;
+    dim.prodotti = 24;
+    dim.dateIndici = 120;
+    dim.fine = test::d(31, 12, 2025);
+    book::Riepilogo r;
+    QString errore;
+    ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovData < %1 OR MovData > %2")
+                        .arg(r.primoGiorno)
+                        .arg(dim.fine)),
+              0);
+}
+
+} // namespace
