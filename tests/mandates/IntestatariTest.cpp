@@ -133,6 +133,38 @@ TEST_F(Intestatari, MovingMandatesBetweenTwoClients)
     EXPECT_EQ(categoria(2), "");
 }
 
+// While a list has the focus the top panel is disabled and its fields grey,
+// F4 searches nothing; leaving the list or "&RIPRISTINA" gives them back.
+TEST_F(Intestatari, TopPanelRestsWhileAListHasTheFocus)
+{
+    test::Libro::mandato("M1", "F0001", {{1, 0}});
+    test::Libro::mandato("M9", "F0001", {{2, 0}});
+    auto w = apriAggCoint(1, 2);
+    QWidget* pannello = w->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(pannello, nullptr);
+    const auto sfondo = [&](int k) { return QColor(w->Txt(k)->palette().color(QPalette::Base).rgb()); };
+    const QColor evidenza(255, 255, 192);
+
+    // The window opens with the focus in the first list.
+    w->List1(1)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pannello->isEnabled());
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(sfondo(k), QColor(224, 224, 224)) << k;
+
+    w->List1(2)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pannello->isEnabled());
+
+    w->Command1_Click(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pannello->isEnabled());
+    EXPECT_EQ(sfondo(1), evidenza);
+    EXPECT_EQ(sfondo(3), evidenza);
+    EXPECT_EQ(sfondo(2), QColor(Qt::white));
+    EXPECT_EQ(sfondo(4), QColor(Qt::white));
+}
+
 // A code naming no client is refused before anything is written; a failed
 // write leaves every table as it was and reloads the lists.
 TEST_F(Intestatari, MoveRefusedOrRolledBack)

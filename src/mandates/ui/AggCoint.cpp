@@ -70,6 +70,7 @@ AggCoint::AggCoint(QWidget* parent)
 
     auto* picture1 = new QWidget(this);
     picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1 = picture1;
     auto* testata = new QHBoxLayout(picture1);
     testata->setContentsMargins(0, 0, 0, 0);
     const char* titoli[] = {"Primo Cliente", "Secondo Cliente"};
@@ -314,7 +315,8 @@ void AggCoint::uscito(int k)
 void AggCoint::RicercaCliente()
 {
     const int k = iCampoAttivo;
-    if (k != 1 && k != 3)
+    // Only on a code field, while no list has the focus.
+    if ((k != 1 && k != 3) || !m_picture1->isEnabled())
         return;
     m_gestito = true;
     statoCore().gsCodiceScelto = m_txt[size_t(k)]->text().trimmed();
@@ -396,6 +398,7 @@ void AggCoint::Command1_Click(int indice)
     }
     if (indice == 1) {
         CaricaMandatiClienti();
+        ListaAttiva(false);
         return;
     }
     // Codes that name a client, on both sides, before anything is written.
@@ -443,8 +446,16 @@ void AggCoint::Command1_Click(int indice)
         m_txt[size_t(k)]->clear();
     for (int lato = 1; lato <= 2; ++lato)
         m_liste[size_t(lato)]->clear();
+    ListaAttiva(false);
     m_txt[1]->setFocus();
     fSaltaControllo = false;
+}
+
+void AggCoint::ListaAttiva(bool attiva)
+{
+    m_picture1->setEnabled(!attiva);
+    for (int k = 1; k <= 4; ++k)
+        colora(m_txt[size_t(k)], attiva ? QColor(224, 224, 224) : (k % 2 == 1 ? kEvidenza : QColor(Qt::white)));
 }
 
 void AggCoint::aiuto(const QString& testo)
@@ -463,8 +474,17 @@ bool AggCoint::eventFilter(QObject* obj, QEvent* ev)
     for (int i = 1; i <= 4; ++i)
         if (m_txt[size_t(i)] == obj)
             k = i;
+    const bool lista = obj == m_liste[1] || obj == m_liste[2];
     switch (ev->type()) {
+    case QEvent::FocusIn:
+        if (lista)
+            ListaAttiva(true);
+        break;
     case QEvent::FocusOut: {
+        if (lista) {
+            ListaAttiva(false);
+            break;
+        }
         // Another window taking the focus is no leaving of the box.
         const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
         m_altraFinestra = k && (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason);

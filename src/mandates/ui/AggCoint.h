@@ -42,6 +42,10 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    // A list has the focus: the top panel is disabled and its four fields
+    // grey; otherwise the panel is enabled, code fields highlighted and name
+    // fields white.
+    void ListaAttiva(bool attiva);
 
 private:
     bool dueClienti() const;
@@ -62,6 +66,7 @@ private:
     QPushButton* SpostaGrp = nullptr;
     std::array<QPushButton*, 3> Command1{};
     QLabel* lbHelp = nullptr;
+    QWidget* m_picture1 = nullptr;
 };
 
 } // namespace vestra
