@@ -205,7 +205,7 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     std::vector<RigaFinti> righe;
-    CacheIndici indici(OpzioniIndici::daGlobali());
+    CacheIndici indici(o.indici);
     while (q.next()) {
         RigaFinti r;
         int i = 0;

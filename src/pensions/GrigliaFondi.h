@@ -4,6 +4,8 @@
 // holding the mandate code), the mandate rows of each category section with
 // their option rows and a percentage subtotal, and the summary by total
 // group. Headless: the window shows the rows as they come.
+#include "core/lookups/Indici.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -92,6 +94,7 @@ struct OpzioniGrigliaFondi {
     int basePesi = 0;                  // 0: weights on the effective investment, else on the balance
     double totaleSaldoIniziale = 0;
     QString tabMovimenti = QStringLiteral("Movimenti");   // for each mandate's first movement date
+    OpzioniIndici indici;              // how unit values are read (the window's settings)
 };
 
 struct GrigliaFondi {

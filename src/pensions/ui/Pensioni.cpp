@@ -654,6 +654,7 @@ void Pensioni::RiempiGrigliaFondi()
     o.basePesi = BasePesi;
     o.totaleSaldoIniziale = risultato_.totaleSaldoIniziale;
     o.tabMovimenti = percorsi().gsTabMovimenti;
+    o.indici = OpzioniIndici::daGlobali();
     try {
         griglia_ = vestra::RiempiGrigliaFondi(layout_, o);
     } catch (const ErroreDati& e) {
