@@ -580,14 +580,15 @@ bool GesCli::eventFilter(QObject* obj, QEvent* ev)
     // A panel is moved by its title.
     if (standard() && obj && (obj->objectName() == QLatin1String("lbTitColleg") || obj->objectName() == QLatin1String("lbTitMappa"))) {
         QWidget* pannello = static_cast<QWidget*>(obj)->parentWidget();
-        auto* me = static_cast<QMouseEvent*>(ev);
+        // Only mouse events are read as such.
+        const auto me = [ev] { return static_cast<QMouseEvent*>(ev); };
         if (ev->type() == QEvent::MouseButtonPress) {
             m_trascinato = pannello;
-            m_presa = me->globalPosition().toPoint() - pannello->pos();
+            m_presa = me()->globalPosition().toPoint() - pannello->pos();
             return true;
         }
         if (ev->type() == QEvent::MouseMove && m_trascinato == pannello) {
-            const QPoint p = me->globalPosition().toPoint() - m_presa;
+            const QPoint p = me()->globalPosition().toPoint() - m_presa;
             pannello->move(std::clamp(p.x(), 0, std::max(0, width() - pannello->width())),
                            std::clamp(p.y(), 0, std::max(0, height() - pannello->height())));
             return true;

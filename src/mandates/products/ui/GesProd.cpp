@@ -389,6 +389,18 @@ bool GesProd::ApriArchivioProdotti()
     }
 }
 
+GesProd::~GesProd()
+{
+    // The boxes are taken down after this window's own part: nothing they
+    // send or filter may reach it then.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        w->removeEventFilter(this);
+        w->disconnect(this);
+    }
+    for (CampoEdit* c : findChildren<CampoEdit*>())
+        c->disconnect(this);
+}
+
 void GesProd::Carica(const ParametriGesProd& p)
 {
     BusyCursor attesa;

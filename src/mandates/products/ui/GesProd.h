@@ -45,6 +45,7 @@ public:
     static constexpr int kCampi = 22;
 
     explicit GesProd(QWidget* parent = nullptr);
+    ~GesProd() override;
 
     // The load of the window for the opener's parameters.
     void Carica(const ParametriGesProd& p);
