@@ -1,4 +1,4 @@
-// The parts of the product editor that live below the window: its pick
+// What the product editor does below the window: its pick
 // lists, the product-table repair it shares with the product search, the
 // export placement of a duplicate and the split over categories.
 #include <gtest/gtest.h>
