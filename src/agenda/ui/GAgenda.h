@@ -8,6 +8,7 @@
 #include <array>
 
 #include "agenda/Agenda.h"
+#include "agenda/Appuntamenti.h"
 #include "agenda/GestioneAgenda.h"
 
 class QCheckBox;
@@ -22,6 +23,7 @@ class QTableView;
 namespace vestra {
 
 class ModelloAzioni;
+class PannelloExtra;
 
 class ModelloGiorno : public QAbstractTableModel {
     Q_OBJECT
@@ -136,6 +138,29 @@ public:
     const AppuntamentoAgenda& buffer() const { return m_buffer; }
     int campo() const { return m_campo; }
 
+    // ---- The side lists (GAgendaExtra.cpp) ----
+    QCheckBox* chkQuali(int i) const { return m_chkQuali.at(size_t(i)); }
+    PannelloExtra* pctExtra(int i) const { return m_extra.at(size_t(i)); }
+    QMenu* MuA_Extra() const { return m_muAExtra; }
+    // Shows or hides list i as its box says, and loads it.
+    void chkQuali_Click(int i);
+    // The open list's cut-off i (0 "ad OGGI", 1 "alla Data", 2 "Tutti").
+    void Option1_Click(int i);
+    // Reloads list i when it is shown.
+    void CaricaElencoExtra(int i);
+    // Stacks the shown lists against the window's bottom edge.
+    void DisponiElenchiExtra();
+    // A press on list i: row -1 (heading, or below the rows) sorts by the
+    // column; a row of the periodic list is taken into the working buffer,
+    // the right button then opening MuA_Extra at `globale`.
+    void PremutoExtra(int i, int riga, int colonna, Qt::MouseButton pulsante, const QPoint& globale = QPoint());
+    // A double click on row `riga` of list i.
+    void DoppioClickExtra(int i, int riga);
+    int ordineExtra() const { return m_ordineExtra; }
+    bool versoExtraDiscendente() const { return m_versoExtraDiscendente; }
+    // The working buffer: the appointment picked last.
+    const RecAppuntamento& appuntamento() const { return m_appuntamento; }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -186,6 +211,20 @@ private:
     int m_istruzioni = 0;
     int m_larghezzaGiorno = 0;
     int m_ultimoStato = -1;
+
+    // The edit panel goes by the row (and, in the week, the column) of the
+    // shown grid's current cell.
+    void PosizionaGestione();
+    // The side lists.
+    void costruisciExtra();
+    std::array<QCheckBox*, 2> m_chkQuali{};
+    std::array<PannelloExtra*, 2> m_extra{};
+    int m_ordineExtra = 0;
+    bool m_versoExtraDiscendente = false;
+    RecAppuntamento m_appuntamento;
+    // The paste mode (0 none, 1 move, 2 copy or generation): while an
+    // appointment is held for pasting, a press on a template leaves it be.
+    int m_appunti = 0;
 };
 
 // Fills MenuHooks::apriAgenda.
