@@ -25,6 +25,7 @@
 #include "core/ui/kit/Kit.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Orologio.h"
+#include "support/TestiTagliati.h"
 
 using namespace vestra;
 
@@ -287,6 +288,32 @@ TEST_F(ElenchiAgendaTest, EditPanelOpensByTheClickedRow)
     w.UscitaGestione();
     w.DoppioClickSettimana(1, 5);
     EXPECT_EQ(w.pctGest()->x() + w.pctGest()->width(), w.width() - twipsToPx(30));
+}
+
+// Both lists, the open one "alla Data", and the edit panel with its reminder:
+// every text readable, the grab written with VESTRA_CATTURE.
+TEST_F(ElenchiAgendaTest, ListsAndPanelShowTheirTextsWhole)
+{
+    sospesi();
+    appuntamento(2, GiornoModello(3), QStringLiteral("TEL"), "N", 0);
+    GAgenda w;
+    w.resize(twipsToPx(12800), twipsToPx(9000));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.chkQuali(0)->setChecked(true);
+    w.chkQuali(1)->setChecked(true);
+    w.pctExtra(1)->Option1(1)->click();
+    w.cmdWekDay_Click();
+    w.DoppioClickGiorno(1, GgNominativo);
+    w.Txt(11)->setText(QStringLiteral("90"));
+    QCoreApplication::processEvents();
+    // The lists lie against the bottom edge, the open one lowest.
+    EXPECT_EQ(w.pctExtra(1)->y() + w.pctExtra(1)->height(), w.height());
+    EXPECT_EQ(w.pctExtra(0)->y() + w.pctExtra(0)->height(), w.pctExtra(1)->y());
+    if (const QString cartella = qEnvironmentVariable("VESTRA_CATTURE"); !cartella.isEmpty())
+        w.grab().save(cartella + QStringLiteral("/GAgendaElenchi.png"));
+    const auto tagliati = test::testiTagliati(&w);
+    EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
 }
 
 } // namespace

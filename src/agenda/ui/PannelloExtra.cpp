@@ -23,7 +23,7 @@ namespace {
 const char* const kTitoliPeriodici[] = {"DATA", "NOMINATIVO", "INTERV", "NOTE", "", "CODICE", ""};
 const char* const kTitoliSospesi[] = {"DATA", "NOMINATIVO", "INTERV", "NOTE", "", "MOTIVO", "CODICE", "COLORE"};
 const int kLarghezzePeriodici[] = {1100, 3200, 800, 3600, 300, 1100, 0};
-const int kLarghezzeSospesi[] = {1900, 3000, 800, 3400, 300, 2400, 1100, 0};
+const int kLarghezzeSospesi[] = {1700, 2800, 800, 3000, 300, 2200, 1000, 0};
 // The lowest a list may be made with its handle.
 const int kAltezzaMinima = 2100;
 const int kAltezzaIniziale = 2400;
