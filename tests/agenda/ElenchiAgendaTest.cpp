@@ -20,11 +20,13 @@
 #include "agenda/ElenchiAgenda.h"
 #include "agenda/ui/GAgenda.h"
 #include "agenda/ui/PannelloExtra.h"
+#include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Orologio.h"
+#include "services/external/Applicativi.h"
 #include "support/TestiTagliati.h"
 
 using namespace vestra;
@@ -233,6 +235,13 @@ TEST_F(ElenchiAgendaTest, TemplatePressFillsTheBufferAndDoubleClicksMove)
     w.PremutoExtra(0, 0, 1, Qt::RightButton, QPoint(10, 10));
     EXPECT_TRUE(w.MuA_Extra()->isVisible());
     w.MuA_Extra()->hide();
+    // A double click on the template opens its client's card.
+    int aperto = 0;
+    const QString finestra = FinestraAnagraficaClienti(impostazioni().gsCodiceRete);
+    registraAnagraficaClienti(finestra, [&] { aperto = sessione().glCliCodice; });
+    w.DoppioClickExtra(0, 0);
+    registraAnagraficaClienti(finestra, nullptr);
+    EXPECT_EQ(aperto, 2);
 
     // Double click on the open appointment of 14/05 at 15:30: the agenda goes there.
     w.Option1_Click(2);
