@@ -109,18 +109,25 @@ TEST_F(TpMan, ConfirmNeedsAKindAndStoresTheRow)
 TEST_F(TpMan, HeadingsGoToTheLocalSettingsAndRebuildTheColumnList)
 {
     Form f;
-    f.w.apriTitoli();
+    f.w.Command2()->click();
     ASSERT_FALSE(f.w.Picture1()->isHidden());
     EXPECT_EQ(f.w.Txt(5)->text(), "IMPORTO 4");
     f.w.Txt(5)->setText("CONTI");
     f.w.Txt(8)->setText("");
-    f.w.confermaTitoli();
+    f.w.cmdTitoli(1)->click();
     EXPECT_TRUE(f.w.Picture1()->isHidden());
     EXPECT_EQ(LeggiIni(percorsi().gsFileIni, "GESMAPPATDBG", "COLIMPO4"), "CONTI");
     EXPECT_EQ(f.w.cmbMappa()->itemText(4), " 4=CONTI");
     EXPECT_EQ(f.w.cmbMappa()->itemText(7), " 7=");
     EXPECT_EQ(f.w.cmbMappa()->currentIndex(), -1);
     EXPECT_EQ(IntestazioneColonnaMappa(percorsi().gsFileIni, 7), "IMPORTO 7");
+    // The panel's "&USCITA" stores nothing.
+    f.w.Command2()->click();
+    f.w.Txt(5)->setText("ALTRO");
+    f.w.cmdTitoli(0)->click();
+    EXPECT_TRUE(f.w.Picture1()->isHidden());
+    EXPECT_EQ(LeggiIni(percorsi().gsFileIni, "GESMAPPATDBG", "COLIMPO4"), "CONTI");
+    EXPECT_EQ(f.w.cmbMappa()->itemText(4), " 4=CONTI");
 
     // A confirm with no column chosen is refused.
     msgbox_script::pushAnswer(vbYes);
@@ -131,6 +138,46 @@ TEST_F(TpMan, HeadingsGoToTheLocalSettingsAndRebuildTheColumnList)
     f.w.Cmdv(1)->click();
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"INDICARE LA COLONNA DELLA MAPPA"});
     EXPECT_EQ(riga("Q"), "");
+
+    // At the next load the blank heading is listed by its default.
+    Form g;
+    EXPECT_EQ(g.w.cmbMappa()->itemText(7), " 7=IMPORTO 7");
+    EXPECT_EQ(g.w.cmbMappa()->itemText(4), " 4=CONTI");
+}
+
+// Enter counts as Down; with the headings shown Up and Down step through
+// them (wrapping), without them every key comes back to the description.
+TEST_F(TpMan, EnterAndArrowsInTheTextBoxes)
+{
+    struct Caso {
+        bool titoli;
+        int da;
+        Qt::Key tasto;
+        int a;
+    };
+    const Caso casi[] = {
+        {false, 1, Qt::Key_Return, 1}, {false, 1, Qt::Key_Down, 1}, {false, 1, Qt::Key_Up, 1},
+        {true, 2, Qt::Key_Up, 11},     {true, 11, Qt::Key_Down, 2}, {true, 11, Qt::Key_Return, 2},
+        {true, 5, Qt::Key_Return, 6},  {true, 6, Qt::Key_Up, 5},    {true, 7, Qt::Key_Down, 8},
+    };
+    Form f;
+    msgbox_script::pushAnswer(vbYes);
+    f.digita("Q");
+    f.w.Txt(1)->setText("QUOTE");
+    msgbox_script::clear();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << "from " << c.da << " key " << c.tasto);
+        if (c.titoli && f.w.Picture1()->isHidden())
+            f.w.Command2()->click();
+        f.w.Txt(c.da)->setFocus();
+        QCoreApplication::processEvents();
+        f.w.Txt(c.a)->deselect();
+        QTest::keyClick(f.w.Txt(c.da), c.tasto);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f.w.Txt(c.a));
+        EXPECT_EQ(f.w.Txt(c.a)->selectedText(), f.w.Txt(c.a)->text());
+    }
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
 }
 
 TEST_F(TpMan, AStoredKindOrColumnOutOfRangeShowsNoChoice)
