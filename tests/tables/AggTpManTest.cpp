@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/Percorsi.h"
+#include "core/StatoCore.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DbPrincipale.h"
@@ -187,4 +189,38 @@ TEST_F(TpMan, AStoredKindOrColumnOutOfRangeShowsNoChoice)
     f.digita("K");
     EXPECT_EQ(f.w.cmbTipo()->currentIndex(), 0);
     EXPECT_EQ(f.w.cmbMappa()->currentIndex(), 0);
+}
+
+// F4 lists this window's own table whatever another window left named; a
+// save the table refuses is shown and leaves nothing behind.
+TEST_F(TpMan, TheSearchListsTheTypesAndARefusedSaveIsShown)
+{
+    Form f;
+    statoCore().gsNomeTabella = "TabCliRelazioni";
+    QString tabellaAperta;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_TRUE(m);
+        tabellaAperta = statoCore().gsNomeTabella;
+        m->close();
+        statoCore().gsCodiceScelto = "T";
+        statoCore().gsDescrizioneScelta = "TITOLI";
+    });
+    QTest::keyClick(f.w.Cod1(), Qt::Key_F4);
+    EXPECT_EQ(tabellaAperta, "TabTipiMand");
+    EXPECT_EQ(f.w.Cod1()->text(), "T");
+
+    ASSERT_TRUE(db().exec("CREATE TRIGGER rifiuta BEFORE INSERT ON TabTipiMand BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    f.w.Cmdv(3)->click();
+    msgbox_script::pushAnswer(vbYes);
+    f.digita("Q");
+    f.w.Txt(1)->setText("QUOTE");
+    f.w.cmbTipo()->setCurrentIndex(6);
+    f.w.cmbMappa()->setCurrentIndex(5);
+    msgbox_script::clear();
+    f.w.Cmdv(1)->click();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_TRUE(msgbox_script::shown()[0].text.startsWith("Errore in scrittura"));
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(riga("Q"), "");
 }

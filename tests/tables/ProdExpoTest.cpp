@@ -267,3 +267,35 @@ TEST_F(Expo, ADoubleClickOnAFileBoxChoosesTheFile)
         EXPECT_EQ(w.Txt(c.box)->text(), c.annulla ? QString("PRIMA.XLS") : QDir::toNativeSeparators(scelto));
     }
 }
+
+// Digits only in the column, day, row and column boxes; capitals in the
+// sheet and file boxes; "&USCITA" stores the boxes unchanged and closes.
+TEST_F(Expo, TypingRulesAndExitStoresTheDefaults)
+{
+    ProdExpo w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    struct Caso {
+        int box;
+        const char* atteso;
+    };
+    const Caso casi[] = {{1, "7"}, {2, "7"}, {3, "7"}, {4, "7"}, {6, "7"}, {9, "7"}, {10, "7"},
+                         {5, "A7"}, {7, "A7"}, {8, "A7"}, {11, "A7"}};
+    QStringList prima;
+    for (int i = 1; i <= 11; ++i)
+        prima << w.Txt(i)->text();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.box);
+        QLineEdit* t = w.Txt(c.box);
+        t->setFocus();
+        t->clear();
+        QTest::keyClicks(t, "a7");
+        EXPECT_EQ(t->text(), QString::fromLatin1(c.atteso));
+        t->setText(prima.at(c.box - 1));
+    }
+    w.Command1(1)->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ini("PARAMETRI", "EspSaldiC"), "00260000");
+    EXPECT_EQ(ini("ESPSALDI", "NOMEXCLI"), "0");
+}
