@@ -274,21 +274,33 @@ TEST_F(AbbinamentiTest, StandardEditionGridsAndFrames)
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_EQ(g->currentIndex().row(), 2);
     EXPECT_TRUE(w->isVisible());
+    // The type's list too: Enter stores a new row and moves on to the next.
+    const QModelIndex tipo = m->index(2, ModelloContatti::Tipo);
+    g->setCurrentIndex(tipo);
+    g->edit(tipo);
+    QCoreApplication::processEvents();
+    QWidget* lista = QApplication::focusWidget();
+    ASSERT_NE(lista, nullptr);
+    QTest::keyClicks(lista, QStringLiteral("TEL"));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12 AND TelTipo = 'TEL'")).toInt(), 2);
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(g->currentIndex().row(), 3);
 
     // Delete: only on a row picked by its record selector, unasked.
     g->setCurrentIndex(m->index(1, ModelloContatti::Numero));
     QTest::keyClick(g, Qt::Key_Delete);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12")).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12")).toInt(), 3);
     QHeaderView* selettore = g->verticalHeader();
     ASSERT_TRUE(selettore->isVisible());
     QTest::mouseClick(selettore->viewport(), Qt::LeftButton, {},
                       QPoint(selettore->width() / 2, selettore->sectionViewportPosition(1) + selettore->sectionSize(1) / 2));
-    QTest::mouseClick(selettore->viewport(), Qt::LeftButton, {}, QPoint(5, selettore->sectionViewportPosition(1) + 8));
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12 AND TelTipo = 'TEL'")).toInt(), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12")).toInt(), 1);
-    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12 AND TelNumero = '2'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12")).toInt(), 2);
+    EXPECT_EQ(m->rowCount(), 3);
 
     // The linked persons, by kind of link, then by the heading released.
     QTableView* l = w->TDBGrid2();
