@@ -1,6 +1,7 @@
 #include "clients/ui/AnelloCaselle.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "clients/StatoClienti.h"
 #include "core/ui/StatoFinestre.h"
@@ -48,6 +49,17 @@ void EntraCasellaCliente(QWidget* casella, const QString& testo)
         SelezionaTestoCampo(e);
     else
         sf.gsTestoAttivo = testo.trimmed();
+}
+
+void RipristinaTestoCasella(QWidget* casella)
+{
+    const QString t = statoFinestre().gsTestoAttivo;
+    if (auto* e = qobject_cast<QLineEdit*>(casella)) {
+        e->setText(t);
+        e->selectAll();
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(casella)) {
+        p->setPlainText(t);
+    }
 }
 
 } // namespace vestra

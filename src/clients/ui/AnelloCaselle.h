@@ -23,5 +23,8 @@ int CasellaVicina(std::span<QWidget* const> caselle, int corrente, int verso, co
 // cleared; otherwise giI is cleared and the box's text selected, its trimmed
 // text kept in gsTestoAttivo (`testo` for a box that is no line).
 void EntraCasellaCliente(QWidget* casella, const QString& testo);
+// Ctrl+R: the box gets back the text it had when entered (gsTestoAttivo),
+// selected.
+void RipristinaTestoCasella(QWidget* casella);
 
 } // namespace vestra

@@ -336,9 +336,8 @@ bool GesCliC::tastoGiu(QKeyEvent* e)
     const int k = e->key();
     const int corrente = m_miCampoCorrente;
     if (k == Qt::Key_R && (e->modifiers() & Qt::ControlModifier)) {
-        impostaTesto(corrente, statoFinestre().gsTestoAttivo);
-        if (auto* l = qobject_cast<QLineEdit*>(m_txt[size_t(corrente)]))
-            l->selectAll();
+        if (corrente >= 0 && corrente < kCampi)
+            RipristinaTestoCasella(m_txt[size_t(corrente)]);
         return true;
     }
     if (k == Qt::Key_F4) {

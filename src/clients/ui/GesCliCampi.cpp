@@ -495,11 +495,8 @@ bool GesCli::tastoGiu(QKeyEvent* e)
     const bool invio = k == Qt::Key_Return || k == Qt::Key_Enter;
     const int corrente = m_miCampoCorrente;
     if (k == Qt::Key_R && (e->modifiers() & Qt::ControlModifier)) {
-        if (corrente >= 0 && corrente < kCampi && m_txt[size_t(corrente)]) {
-            impostaTesto(corrente, statoFinestre().gsTestoAttivo);
-            if (auto* l = qobject_cast<QLineEdit*>(m_txt[size_t(corrente)]))
-                l->selectAll();
-        }
+        if (corrente >= 0 && corrente < kCampi)
+            RipristinaTestoCasella(m_txt[size_t(corrente)]);
         return true;
     }
     if (k == Qt::Key_Home) {
