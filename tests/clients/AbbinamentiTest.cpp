@@ -4,7 +4,9 @@
 #include "Fissaggio.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include "clients/ui/ModelloContatti.h"
 #include "core/Sessione.h"
 #include "core/ui/ClientiAvvisi.h"
+#include "platform/ui/Twips.h"
 
 using namespace vestra;
 
@@ -227,6 +230,109 @@ TEST_F(AbbinamentiTest, Panels)
     EXPECT_EQ(qobject_cast<QLineEdit*>(w->Txt(10))->text(), QStringLiteral("DK"));
     EXPECT_FALSE(w->Lista(1)->isVisible());
     EXPECT_FALSE(w->mfListaAttiva());
+}
+
+// The phone grid's own keys, the linked-person list's order, the hidden
+// "Finto" box and the correspondence frame's arithmetic of the standard
+// edition.
+TEST_F(AbbinamentiTest, StandardEditionGridsAndFrames)
+{
+    anagrafica(12, QStringLiteral("DODICI"), QStringLiteral(" "), {{QStringLiteral("CliSesso"), QStringLiteral("X")}});
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TipiTelefono (Codice) VALUES ('CELL'), ('TEL')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabTelefoni (TelCliente, TelTipo, TelNumero) VALUES"
+                                         " (12, 'CELL', '1'), (12, 'TEL', '2')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliTipoCollegamento) VALUES"
+                                         " (5, 12, 'BETA', 'A'), (6, 12, 'ALFA', 'B'), (7, 12, 'GAMMA', 'C'), (8, 13, 'ALTRO', 'A')")));
+    apri(EdizioneCliente::Standard, 12);
+
+    // "Finto" follows CliSesso into a box never shown; the save takes the
+    // sex from its list.
+    EXPECT_TRUE(w->chkFinto()->isChecked());
+    EXPECT_FALSE(w->Txt(6)->isVisible());
+    EXPECT_EQ(w->testo(6), QStringLiteral("X"));
+    w->chkFinto()->setChecked(false);
+    EXPECT_EQ(w->testo(6), QStringLiteral(" "));
+
+    // Enter on a cell being typed stores it and moves down a row.
+    QTableView* g = w->TDBGrid1();
+    ModelloContatti* m = w->telefoni();
+    ASSERT_EQ(m->rowCount(), 3);   // two stored and the new one
+    const QModelIndex numero = m->index(0, ModelloContatti::Numero);
+    g->setCurrentIndex(numero);
+    g->edit(numero);
+    QCoreApplication::processEvents();
+    auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cella, nullptr);
+    cella->selectAll();
+    QTest::keyClicks(cella, QStringLiteral("0511234"));
+    QTest::keyClick(cella, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12 AND TelNumero = '0511234'")).toInt(), 1);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(g->currentIndex().column(), int(ModelloContatti::Numero));
+    // Not typing, Enter is Down too, and never reaches the window.
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->currentIndex().row(), 2);
+    EXPECT_TRUE(w->isVisible());
+    // The type's list too: Enter stores a new row and moves on to the next.
+    const QModelIndex tipo = m->index(2, ModelloContatti::Tipo);
+    g->setCurrentIndex(tipo);
+    g->edit(tipo);
+    QCoreApplication::processEvents();
+    QWidget* lista = QApplication::focusWidget();
+    ASSERT_NE(lista, nullptr);
+    QTest::keyClicks(lista, QStringLiteral("TEL"));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12 AND TelTipo = 'TEL'")).toInt(), 2);
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(g->currentIndex().row(), 3);
+
+    // Delete: only on a row picked by its record selector, unasked.
+    g->setCurrentIndex(m->index(1, ModelloContatti::Numero));
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12")).toInt(), 3);
+    QHeaderView* selettore = g->verticalHeader();
+    ASSERT_TRUE(selettore->isVisible());
+    QTest::mouseClick(selettore->viewport(), Qt::LeftButton, {},
+                      QPoint(selettore->width() / 2, selettore->sectionViewportPosition(1) + selettore->sectionSize(1) / 2));
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12 AND TelNumero = '2'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabTelefoni WHERE TelCliente = 12")).toInt(), 2);
+    EXPECT_EQ(m->rowCount(), 3);
+
+    // The linked persons, by kind of link, then by the heading released.
+    QTableView* l = w->TDBGrid2();
+    const auto nomi = [l] {
+        QStringList n;
+        for (int r = 0; r < l->model()->rowCount(); ++r)
+            n << l->model()->index(r, 2).data().toString();
+        return n;
+    };
+    EXPECT_EQ(nomi(), (QStringList{QStringLiteral("BETA"), QStringLiteral("ALFA"), QStringLiteral("GAMMA")}));
+    QHeaderView* h = l->horizontalHeader();
+    const auto rilascia = [h](int colonna, Qt::MouseButton b) {
+        QTest::mouseRelease(h->viewport(), b, {}, QPoint(h->sectionViewportPosition(colonna) + 5, 5));
+    };
+    rilascia(2, Qt::LeftButton);
+    EXPECT_EQ(nomi(), (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA"), QStringLiteral("GAMMA")}));
+    rilascia(0, Qt::RightButton);
+    EXPECT_EQ(nomi(), (QStringList{QStringLiteral("GAMMA"), QStringLiteral("ALFA"), QStringLiteral("BETA")}));
+    EXPECT_EQ(h->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Nascita"));
+
+    // The correspondence frame: the window reaches the frame's top, or its
+    // bottom when open, plus 40 twips.
+    w->chkPosta()->setChecked(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->frmPosta()->isVisible());
+    const int aperta = w->height();
+    EXPECT_NEAR(aperta, w->frmPosta()->geometry().bottom() + 1 + twipsToPx(40), 1);
+    w->chkPosta()->setChecked(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->frmPosta()->isVisible());
+    EXPECT_NEAR(aperta - w->height(), w->frmPosta()->sizeHint().height(), 1);
+    EXPECT_EQ(sessione().gCliente.CliCorrispondenza, 0);
 }
 
 } // namespace

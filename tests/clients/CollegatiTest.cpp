@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QSqlQuery>
@@ -295,6 +297,14 @@ TEST_F(CollegatiTest, ContactTypesMustExist)
     // A new contact carries the person's code.
     EXPECT_TRUE(m->setData(m->index(1, ModelloContatti::Numero), QStringLiteral("0511234")));
     EXPECT_EQ(righe("TabTelColl", "TelCliente", 12), 2);
+    // A row picked by its record selector goes with Delete.
+    QTableView* g = editor->TDBGrid1();
+    QHeaderView* selettore = g->verticalHeader();
+    QTest::mouseClick(selettore->viewport(), Qt::LeftButton, {},
+                      QPoint(selettore->width() / 2, selettore->sectionViewportPosition(0) + selettore->sectionSize(0) / 2));
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(righe("TabTelColl", "TelCliente", 12), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TelNumero FROM TabTelColl WHERE TelCliente = 12")).toString(), QStringLiteral("0511234"));
 
     // A proposed code takes no contacts.
     editor.reset();

@@ -315,6 +315,13 @@ TEST_F(GesCliTest, TheRingOfBoxes)
     premi(45, Qt::Key_Return);
     EXPECT_TRUE(w->meseProgrammato(7));
     EXPECT_EQ(QApplication::focusWidget(), w->Txt(46));
+    // Ctrl+R puts back the text the box had when entered, selected.
+    w->Txt(3)->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    casella(3)->setText(QStringLiteral("ALTRO"));
+    QTest::keyClick(w->Txt(3), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(casella(3)->text(), QStringLiteral("DODICI"));
+    EXPECT_EQ(casella(3)->selectedText(), QStringLiteral("DODICI"));
 }
 
 TEST_F(GesCliTest, TheMapParametersOpenTheirTable)

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/Percorsi.h"
+#include "core/StatoCore.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DbPrincipale.h"
@@ -109,18 +111,25 @@ TEST_F(TpMan, ConfirmNeedsAKindAndStoresTheRow)
 TEST_F(TpMan, HeadingsGoToTheLocalSettingsAndRebuildTheColumnList)
 {
     Form f;
-    f.w.apriTitoli();
+    f.w.Command2()->click();
     ASSERT_FALSE(f.w.Picture1()->isHidden());
     EXPECT_EQ(f.w.Txt(5)->text(), "IMPORTO 4");
     f.w.Txt(5)->setText("CONTI");
     f.w.Txt(8)->setText("");
-    f.w.confermaTitoli();
+    f.w.cmdTitoli(1)->click();
     EXPECT_TRUE(f.w.Picture1()->isHidden());
     EXPECT_EQ(LeggiIni(percorsi().gsFileIni, "GESMAPPATDBG", "COLIMPO4"), "CONTI");
     EXPECT_EQ(f.w.cmbMappa()->itemText(4), " 4=CONTI");
     EXPECT_EQ(f.w.cmbMappa()->itemText(7), " 7=");
     EXPECT_EQ(f.w.cmbMappa()->currentIndex(), -1);
     EXPECT_EQ(IntestazioneColonnaMappa(percorsi().gsFileIni, 7), "IMPORTO 7");
+    // The panel's "&USCITA" stores nothing.
+    f.w.Command2()->click();
+    f.w.Txt(5)->setText("ALTRO");
+    f.w.cmdTitoli(0)->click();
+    EXPECT_TRUE(f.w.Picture1()->isHidden());
+    EXPECT_EQ(LeggiIni(percorsi().gsFileIni, "GESMAPPATDBG", "COLIMPO4"), "CONTI");
+    EXPECT_EQ(f.w.cmbMappa()->itemText(4), " 4=CONTI");
 
     // A confirm with no column chosen is refused.
     msgbox_script::pushAnswer(vbYes);
@@ -131,6 +140,46 @@ TEST_F(TpMan, HeadingsGoToTheLocalSettingsAndRebuildTheColumnList)
     f.w.Cmdv(1)->click();
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"INDICARE LA COLONNA DELLA MAPPA"});
     EXPECT_EQ(riga("Q"), "");
+
+    // At the next load the blank heading is listed by its default.
+    Form g;
+    EXPECT_EQ(g.w.cmbMappa()->itemText(7), " 7=IMPORTO 7");
+    EXPECT_EQ(g.w.cmbMappa()->itemText(4), " 4=CONTI");
+}
+
+// Enter counts as Down; with the headings shown Up and Down step through
+// them (wrapping), without them every key comes back to the description.
+TEST_F(TpMan, EnterAndArrowsInTheTextBoxes)
+{
+    struct Caso {
+        bool titoli;
+        int da;
+        Qt::Key tasto;
+        int a;
+    };
+    const Caso casi[] = {
+        {false, 1, Qt::Key_Return, 1}, {false, 1, Qt::Key_Down, 1}, {false, 1, Qt::Key_Up, 1},
+        {true, 2, Qt::Key_Up, 11},     {true, 11, Qt::Key_Down, 2}, {true, 11, Qt::Key_Return, 2},
+        {true, 5, Qt::Key_Return, 6},  {true, 6, Qt::Key_Up, 5},    {true, 7, Qt::Key_Down, 8},
+    };
+    Form f;
+    msgbox_script::pushAnswer(vbYes);
+    f.digita("Q");
+    f.w.Txt(1)->setText("QUOTE");
+    msgbox_script::clear();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << "from " << c.da << " key " << c.tasto);
+        if (c.titoli && f.w.Picture1()->isHidden())
+            f.w.Command2()->click();
+        f.w.Txt(c.da)->setFocus();
+        QCoreApplication::processEvents();
+        f.w.Txt(c.a)->deselect();
+        QTest::keyClick(f.w.Txt(c.da), c.tasto);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f.w.Txt(c.a));
+        EXPECT_EQ(f.w.Txt(c.a)->selectedText(), f.w.Txt(c.a)->text());
+    }
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
 }
 
 TEST_F(TpMan, AStoredKindOrColumnOutOfRangeShowsNoChoice)
@@ -140,4 +189,38 @@ TEST_F(TpMan, AStoredKindOrColumnOutOfRangeShowsNoChoice)
     f.digita("K");
     EXPECT_EQ(f.w.cmbTipo()->currentIndex(), 0);
     EXPECT_EQ(f.w.cmbMappa()->currentIndex(), 0);
+}
+
+// F4 lists this window's own table whatever another window left named; a
+// save the table refuses is shown and leaves nothing behind.
+TEST_F(TpMan, TheSearchListsTheTypesAndARefusedSaveIsShown)
+{
+    Form f;
+    statoCore().gsNomeTabella = "TabCliRelazioni";
+    QString tabellaAperta;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_TRUE(m);
+        tabellaAperta = statoCore().gsNomeTabella;
+        m->close();
+        statoCore().gsCodiceScelto = "T";
+        statoCore().gsDescrizioneScelta = "TITOLI";
+    });
+    QTest::keyClick(f.w.Cod1(), Qt::Key_F4);
+    EXPECT_EQ(tabellaAperta, "TabTipiMand");
+    EXPECT_EQ(f.w.Cod1()->text(), "T");
+
+    ASSERT_TRUE(db().exec("CREATE TRIGGER rifiuta BEFORE INSERT ON TabTipiMand BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    f.w.Cmdv(3)->click();
+    msgbox_script::pushAnswer(vbYes);
+    f.digita("Q");
+    f.w.Txt(1)->setText("QUOTE");
+    f.w.cmbTipo()->setCurrentIndex(6);
+    f.w.cmbMappa()->setCurrentIndex(5);
+    msgbox_script::clear();
+    f.w.Cmdv(1)->click();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_TRUE(msgbox_script::shown()[0].text.startsWith("Errore in scrittura"));
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(riga("Q"), "");
 }

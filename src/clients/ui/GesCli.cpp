@@ -280,7 +280,7 @@ void GesCli::Carica()
     BusyCursor attesa;
     Sessione& s = sessione();
     if (standard())
-        m_miAltezzaCornice = pxToTwips(frameGeometry().height() - geometry().height()) + 40;
+        m_miAltezzaCornice = HeightTwips(this) - InnerHeightTwips(this) + 40;
     m_mlCodiceIniziale = s.glCliCodice;
     s.gyRicalcola = 0;
     if (standard())
@@ -348,6 +348,9 @@ void GesCli::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (m_primaAttivazione && m_caricato) {
         m_primaAttivazione = false;
+        // The window's height follows the correspondence frame.
+        if (standard())
+            chkPosta_Click();
         // The first activation, once the window is on screen.
         QTimer::singleShot(0, this, [this] {
             if (isVisible())
@@ -530,6 +533,8 @@ void GesCli::MostraCliente()
         m_cmbAzioni->setCurrentIndex(0);
     if (standard()) {
         const bool cliente = s.glCliCodice > 0;
+        m_ordineCollegati = 2;
+        m_collegatiCrescenti = true;
         caricaCollegati();
         // Phone rows only for a stored client.
         m_telefoni->imposta(memorizzato ? s.glCliCodice : 0, memorizzato);
@@ -592,6 +597,8 @@ void GesCli::PulisciScheda()
         const bool cliente = sessione().glCliCodice > 0;
         const bool memorizzato = ClienteMemorizzato(sessione().glCliCodice);
         m_telefoni->imposta(memorizzato ? sessione().glCliCodice : 0, memorizzato);
+        m_ordineCollegati = 2;
+        m_collegatiCrescenti = true;
         caricaCollegati();
         m_tdbGrid1->setVisible(cliente);
         m_tdbGrid2->setVisible(cliente);
@@ -604,14 +611,15 @@ void GesCli::caricaCollegati()
 {
     // The persons linked to the client in hand, by kind of link.
     m_modelloCollegati->clear();
-    m_modelloCollegati->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Tipo"),
-                                                   QStringLiteral("Nominativo"), QStringLiteral("Nato il")});
+    m_modelloCollegati->setHorizontalHeaderLabels({QStringLiteral("Cod."), QStringLiteral("Collegamento"),
+                                                   QStringLiteral("Nominativo"), QStringLiteral("Nascita")});
     const int codice = sessione().glCliCodice;
     if (codice <= 0)
         return;
     CriteriRicercaCollegati c;
     c.base = QString::number(codice);
-    c.colonnaOrdine = 2;
+    c.colonnaOrdine = m_ordineCollegati;
+    c.pulsanteOrdine = m_collegatiCrescenti ? 1 : 2;
     const EsitoRicercaCollegati e = cercaCollegati(sqlRicercaCollegati(c));
     for (const CollegatoTrovato& t : e.righe) {
         const std::array<QString, 3> nato = CaselleDaGiorno(t.natoIl);
@@ -656,22 +664,46 @@ void GesCli::aggiornaMappa()
 
 void GesCli::chkPosta_Click()
 {
-    sessione().gCliente.CliCorrispondenza = m_chkPosta->isChecked() ? 1 : 0;
-    m_frmPosta->setVisible(m_chkPosta->isChecked());
-    // The window grows by the frame when it opens and gives the room back
-    // when it closes.
-    if (isVisible()) {
-        layout()->activate();
-        resize(width(), std::max(height(), minimumSizeHint().height()));
-        if (!m_chkPosta->isChecked())
-            resize(width(), sizeHint().height());
+    const bool aperta = m_chkPosta->isChecked();
+    sessione().gCliente.CliCorrispondenza = aperta ? 1 : 0;
+    m_frmPosta->setVisible(aperta);
+    // Before the window is on screen its controls have no final size; the
+    // first showing runs this again.
+    if (!isVisible())
+        return;
+    // The frame lies at the bottom: the window reaches the frame's top (and
+    // its bottom when open) plus the border and 40 twips. Where the frame
+    // sits is read from the layout at its natural size, so that the window
+    // comes to the same height however it was sized before.
+    layout()->invalidate();   // the least height follows the frame at once
+    layout()->activate();
+    m_miAltezzaCornice = HeightTwips(this) - InnerHeightTwips(this) + 40;
+    const int altezza = m_miAltezzaCornice + cimaPosta() + (aperta ? pxToTwips(m_frmPosta->sizeHint().height()) : 0);
+    ImpostaHeightTwips(this, altezza);
+}
+
+int GesCli::cimaPosta() const
+{
+    // The top of the frame: the rows above it at their natural heights and
+    // the gap before the frame.
+    auto* l = static_cast<QBoxLayout*>(layout());
+    int cima = l->contentsMargins().top();
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* it = l->itemAt(i);
+        if (it->widget() == m_frmPosta)
+            break;
+        if (it->isEmpty())
+            continue;
+        cima += it->sizeHint().height() + l->spacing();
     }
+    return pxToTwips(cima);
 }
 
 void GesCli::chkFinto_Click()
 {
-    if (!standard())
-        impostaTesto(6, m_chkFinto->isChecked() ? QStringLiteral("X") : QStringLiteral(" "));
+    // The network edition stores the box as the sex; the standard one keeps
+    // it in a hidden box the save does not read.
+    impostaTesto(6, m_chkFinto->isChecked() ? QStringLiteral("X") : QStringLiteral(" "));
 }
 
 // ---- Commands ---------------------------------------------------------------

@@ -96,6 +96,7 @@ public:
     QLabel* LabAbb() const { return m_labAbb; }
     QLabel* lbCliTab(int i) const { return m_lbCliTab[size_t(i)]; }
     QGroupBox* frmPosta() const { return m_frmPosta; }
+    int miAltezzaCornice() const { return m_miAltezzaCornice; }
     QGroupBox* frmVisite() const { return m_frmVisite; }
     QFrame* pctMappa() const { return m_pctMappa; }
     QFrame* pctCollegati() const { return m_pctCollegati; }
@@ -155,6 +156,7 @@ private:
     int primoCodiceMappa() const { return standard() ? 32 : 29; }
     void aggiornaMappa();
     void chkPosta_Click();
+    int cimaPosta() const;
     void chkFinto_Click();
     void caricaCollegati();
     void apriLista(int campo);
@@ -213,6 +215,8 @@ private:
     QTableView* m_tdbGrid2 = nullptr;
     QStandardItemModel* m_modelloCollegati = nullptr;
     class ModelloContatti* m_telefoni = nullptr;
+    int m_ordineCollegati = 2;    // the linked persons by kind of link
+    bool m_collegatiCrescenti = true;
     int m_campoLista = 0;         // the box whose pop-up list is open
     QWidget* m_trascinato = nullptr;
     QPoint m_presa;

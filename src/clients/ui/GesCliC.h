@@ -68,7 +68,6 @@ private:
     void costruisci();
     QLineEdit* nuovaCasella(int i, int lunghezza, bool ricerca);
     int indiceDi(const QObject* obj) const;
-    bool puoAvereFuoco(int i) const;
     void entrato(int i);
     void uscito(int i);
     bool tastoGiu(QKeyEvent* e);

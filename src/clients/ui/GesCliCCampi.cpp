@@ -14,6 +14,7 @@
 
 #include "clients/Collegati.h"
 #include "clients/StatoClienti.h"
+#include "clients/ui/AnelloCaselle.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/GesLocalita.h"
 #include "core/Lookup.h"
@@ -44,38 +45,17 @@ QString titolo()
 
 int GesCliC::indiceDi(const QObject* obj) const
 {
-    for (int i = 0; i < kCampi; ++i)
-        if (m_txt[size_t(i)] == obj)
-            return i;
-    return -1;
-}
-
-bool GesCliC::puoAvereFuoco(int i) const
-{
-    const QWidget* w = m_txt[size_t(i)];
-    return w && w->isEnabled() && w->isVisibleTo(this);
+    return IndiceCasella(m_txt, obj);
 }
 
 void GesCliC::CampoSuccessivo()
 {
-    int i = m_miCampoCorrente;
-    for (int n = 0; n < kCampi; ++n) {
-        i = i >= kCampi - 1 ? 1 : i + 1;
-        if (puoAvereFuoco(i))
-            break;
-    }
-    m_miCampoCorrente = i;
+    m_miCampoCorrente = CasellaVicina(m_txt, m_miCampoCorrente, 1, this);
 }
 
 void GesCliC::CampoPrecedente()
 {
-    int i = m_miCampoCorrente;
-    for (int n = 0; n < kCampi; ++n) {
-        i = i <= 1 ? kCampi - 1 : i - 1;
-        if (puoAvereFuoco(i))
-            break;
-    }
-    m_miCampoCorrente = i;
+    m_miCampoCorrente = CasellaVicina(m_txt, m_miCampoCorrente, -1, this);
 }
 
 void GesCliC::entrato(int i)
@@ -83,16 +63,7 @@ void GesCliC::entrato(int i)
     if (m_mfSaltaAttivazione)
         return;
     m_miCampoCorrente = i;
-    StatoFinestre& sf = statoFinestre();
-    if (sf.gfCampoGestito) {
-        sf.gfCampoGestito = false;
-        return;
-    }
-    statoClienti().giI = 0;
-    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
-        SelezionaTestoCampo(e);
-    else
-        sf.gsTestoAttivo = testo(i).trimmed();
+    EntraCasellaCliente(m_txt[size_t(i)], testo(i));
 }
 
 void GesCliC::uscito(int i)
@@ -365,9 +336,8 @@ bool GesCliC::tastoGiu(QKeyEvent* e)
     const int k = e->key();
     const int corrente = m_miCampoCorrente;
     if (k == Qt::Key_R && (e->modifiers() & Qt::ControlModifier)) {
-        impostaTesto(corrente, statoFinestre().gsTestoAttivo);
-        if (auto* l = qobject_cast<QLineEdit*>(m_txt[size_t(corrente)]))
-            l->selectAll();
+        if (corrente >= 0 && corrente < kCampi)
+            RipristinaTestoCasella(m_txt[size_t(corrente)]);
         return true;
     }
     if (k == Qt::Key_F4) {

@@ -19,6 +19,7 @@
 
 #include "clients/StatoClienti.h"
 #include "clients/EditorCliente.h"
+#include "clients/ui/AnelloCaselle.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/GesLocalita.h"
 #include "core/Lookup.h"
@@ -47,38 +48,22 @@ QString titolo()
 
 int GesCli::indiceDi(const QObject* obj) const
 {
-    for (int i = 0; i < kCampi; ++i)
-        if (m_txt[size_t(i)] && m_txt[size_t(i)] == obj)
-            return i;
-    return -1;
+    return IndiceCasella(m_txt, obj);
 }
 
 bool GesCli::puoAvereFuoco(int i) const
 {
-    const QWidget* w = m_txt[size_t(i)];
-    return w && w->isEnabled() && w->isVisibleTo(this);
+    return CasellaRaggiungibile(m_txt[size_t(i)], this);
 }
 
 void GesCli::CampoSuccessivo()
 {
-    int i = m_miCampoCorrente;
-    for (int n = 0; n < kCampi; ++n) {
-        i = i >= kCampi - 1 ? 1 : i + 1;
-        if (puoAvereFuoco(i))
-            break;
-    }
-    m_miCampoCorrente = i;
+    m_miCampoCorrente = CasellaVicina(m_txt, m_miCampoCorrente, 1, this);
 }
 
 void GesCli::CampoPrecedente()
 {
-    int i = m_miCampoCorrente;
-    for (int n = 0; n < kCampi; ++n) {
-        i = i <= 1 ? kCampi - 1 : i - 1;
-        if (puoAvereFuoco(i))
-            break;
-    }
-    m_miCampoCorrente = i;
+    m_miCampoCorrente = CasellaVicina(m_txt, m_miCampoCorrente, -1, this);
 }
 
 void GesCli::entrato(int i)
@@ -86,16 +71,7 @@ void GesCli::entrato(int i)
     if (m_mfSaltaAttivazione)
         return;
     m_miCampoCorrente = i;
-    StatoFinestre& sf = statoFinestre();
-    if (sf.gfCampoGestito) {
-        sf.gfCampoGestito = false;
-        return;
-    }
-    statoClienti().giI = 0;
-    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
-        SelezionaTestoCampo(e);
-    else
-        sf.gsTestoAttivo = testo(i).trimmed();
+    EntraCasellaCliente(m_txt[size_t(i)], testo(i));
 }
 
 void GesCli::uscito(int i)
@@ -519,11 +495,8 @@ bool GesCli::tastoGiu(QKeyEvent* e)
     const bool invio = k == Qt::Key_Return || k == Qt::Key_Enter;
     const int corrente = m_miCampoCorrente;
     if (k == Qt::Key_R && (e->modifiers() & Qt::ControlModifier)) {
-        if (corrente >= 0 && corrente < kCampi && m_txt[size_t(corrente)]) {
-            impostaTesto(corrente, statoFinestre().gsTestoAttivo);
-            if (auto* l = qobject_cast<QLineEdit*>(m_txt[size_t(corrente)]))
-                l->selectAll();
-        }
+        if (corrente >= 0 && corrente < kCampi)
+            RipristinaTestoCasella(m_txt[size_t(corrente)]);
         return true;
     }
     if (k == Qt::Key_Home) {

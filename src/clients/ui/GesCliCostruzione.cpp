@@ -245,6 +245,11 @@ void GesCli::costruisciStandard()
 {
     auto* principale = new QVBoxLayout(this);
     principale->setSpacing(4);
+    // The window ends 40 twips under its last frame (see chkPosta_Click).
+    {
+        const QMargins m = principale->contentsMargins();
+        principale->setContentsMargins(m.left(), m.top(), m.right(), twipsToPx(40));
+    }
     principale->addWidget(pulsantiComando(false));
 
     auto* corpo = new QHBoxLayout;
@@ -264,6 +269,9 @@ void GesCli::costruisciStandard()
     h->addSpacing(12);
     h->addWidget(m_chkChiuso);
     h->addWidget(m_chkFinto);
+    // "Finto" marks the client here in a box of its own, never shown and
+    // never stored (the sex comes from its list).
+    nuovaCasella(6, 1, this)->hide();
     m_chkPosta = new QCheckBox(QStringLiteral("Corrispondenza"), this);
     m_chkPosta->setObjectName(QStringLiteral("chkPosta"));
     h->addWidget(m_chkPosta);
@@ -311,7 +319,7 @@ void GesCli::costruisciStandard()
     m_tdbGrid1 = new QTableView(this);
     m_tdbGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     m_telefoni = new ModelloContatti(TabellaContatti::Clienti, this);
-    collegaGrigliaContatti(m_tdbGrid1, m_telefoni);
+    collegaGrigliaContatti(m_tdbGrid1, m_telefoni, true);
     m_tdbGrid1->setColumnHidden(ModelloContatti::Cliente, true);
     m_tdbGrid1->setMinimumHeight(twipsToPx(1400));
     h->addWidget(m_tdbGrid1, 1);
@@ -433,6 +441,15 @@ void GesCli::costruisciStandard()
         m_tdbGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_tdbGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_tdbGrid2->setMinimumSize(twipsToPx(6000), twipsToPx(1500));
+        // A heading released orders the list by its column.
+        collegaOrdineIntestazione(m_tdbGrid2, [this](int colonna, bool crescente) {
+            static const int campi[4] = {0, 2, 3, 13};   // CliCodice, CliTipoCollegamento, CliRagSoc, CliNatoIl
+            if (colonna < 0 || colonna > 3)
+                return;
+            m_ordineCollegati = campi[colonna];
+            m_collegatiCrescenti = crescente;
+            caricaCollegati();
+        });
         v->addWidget(m_tdbGrid2);
     }
     m_pctCollegati->hide();

@@ -5,9 +5,12 @@
 // new one. Each change is stored at once, with the code of the person or
 // client in hand; a type must be a code of TipiTelefono ("Tipo Telefono
 // '<type>'  inesistente" otherwise, and the cell keeps its value). Only a
-// stored person or client takes rows.
+// stored person or client takes rows. A row picked by its record selector
+// (the narrow column at the left) goes with the Delete key, unasked.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 #include "clients/Collegati.h"
 
@@ -28,6 +31,9 @@ public:
     // Orders by type or number (ascending or not) and reads again.
     void ordina(int colonna, bool crescente);
     void ricarica();
+    // Removes a stored row at once (false, with the reason shown, when the
+    // table refuses; the row for a new contact is no stored row).
+    bool elimina(int riga);
     int cliente() const { return m_cliente; }
     const QVector<Contatto>& contatti() const { return m_righe; }
 
@@ -57,9 +63,16 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
-// Sets up a grid on the model: the type delegate, and the order of a
-// heading clicked (released) on "Tipo" or "Numero/Valore": ascending with
-// the left button, descending with any other.
-void collegaGrigliaContatti(QTableView* griglia, ModelloContatti* modello);
+// Sets up a grid on the model: the type delegate, the record selector with
+// Delete, and the order of a heading clicked (released) on "Tipo" or
+// "Numero/Valore": ascending with the left button, descending with any
+// other. invioGiu: Enter also moves down a row, as the Down key does
+// (after storing the cell being typed).
+void collegaGrigliaContatti(QTableView* griglia, ModelloContatti* modello, bool invioGiu = false);
+
+// Calls ordina(column, ascending) when a mouse button is released on a
+// heading of the grid: ascending for the left button, descending for any
+// other.
+void collegaOrdineIntestazione(QTableView* griglia, std::function<void(int colonna, bool crescente)> ordina);
 
 } // namespace vestra

@@ -366,8 +366,10 @@ void ProdExpo::scegliFile(int box)
 
 void ProdExpo::fileScelto(int box, const QString& percorso)
 {
+    // The path as chosen: capitals only for what is typed, so that a file
+    // system that tells cases apart still finds the file.
     if (!percorso.isEmpty())
-        m_txt[size_t(box)]->setText(QDir::toNativeSeparators(percorso).toUpper());
+        m_txt[size_t(box)]->setText(QDir::toNativeSeparators(percorso));
 }
 
 bool ProdExpo::eventFilter(QObject* o, QEvent* e)
