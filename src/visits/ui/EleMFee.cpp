@@ -27,6 +27,7 @@
 #include "platform/util/Orologio.h"
 #include "services/Csv.h"
 #include "services/PeriodDates.h"
+#include "services/ui/CampiPeriodo.h"
 #include "services/ui/Datario.h"
 #include "services/ui/EsportaCsv.h"
 #include "services/ui/Gstampe.h"
@@ -409,15 +410,12 @@ void EleMFee::ApriCalendario(int quale)
     s.giPeriodo = -99;
     s.gdtData = d.isValid() ? dayNumber(d) : dayNumber(oggi());
     Datario::mostra(this);
+    // The chosen date (today when the picker was left with F2) goes into the
+    // boxes of its side, the start never after the end.
+    m_caricamento = true;
+    DataDefault(CampiPeriodo{m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_txt[6]}, quale, 0);
+    m_caricamento = false;
     s.giPeriodo = salvato;
-    if (s.gdtData > 0) {
-        m_caricamento = true;
-        const QDate scelta = dateFromDayNumber(s.gdtData);
-        m_txt[primo]->setText(scelta.toString(QStringLiteral("dd")));
-        m_txt[primo + 1]->setText(scelta.toString(QStringLiteral("MM")));
-        m_txt[primo + 2]->setText(scelta.toString(QStringLiteral("yyyy")));
-        m_caricamento = false;
-    }
     if (!m_senzaCliente)
         EstraiManagementFee();
 }
