@@ -118,9 +118,16 @@ TEST_F(Fee, EmptyProductPercentagesAreNormalised)
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QCheckBox>
+#include <QTimer>
+
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
+#include "platform/ini/Ini.h"
 #include "platform/ui/Griglia.h"
+#include "platform/util/Orologio.h"
+#include "services/ui/Datario.h"
 #include "visits/ui/EleMFee.h"
 
 namespace vestra::test {
@@ -178,6 +185,64 @@ TEST_F(Fee, WindowTotalsSortingAndDoubleClick)
     EXPECT_EQ(situazioni, 1);
     w.reject();
     menuHooks() = MenuHooks{};
+}
+
+TEST_F(Fee, WindowLoadNormalisesWithTheIniPercentageAndProductRowsOpenNothing)
+{
+    msgbox_script::enable();
+    menuHooks() = MenuHooks{};
+    int situazioni = 0;
+    menuHooks().apriSituazioneCliente = [&](QWidget*) { ++situazioni; };
+    const QString ini = percorsi().gsFileIni;
+    percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "PercCommissioni", "1,5");
+    run("INSERT INTO TabProdotti (Codice) VALUES ('P2')");
+    cliente({21, QStringLiteral("ROSSI")});
+    mandato("M1", "P1", {{21, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 1000, 80);
+    sessione().glCliCodice = 0;
+    {
+        EleMFee w;
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT PercSpese FROM TabProdotti WHERE Codice = 'P2'").toDouble(), 1.5);
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT Perc1 FROM TabProdotti WHERE Codice = 'P2'").toDouble(), 0);
+        w.Txt(4)->setText("31");
+        w.Txt(5)->setText("12");
+        w.Txt(6)->setText("2024");
+        w.chkMerce()->click();   // by product: rebuilds at once
+        ASSERT_EQ(w.modello()->rowCount(), 1);
+        EXPECT_EQ(w.modello()->headerData(0, Qt::Horizontal).toString(), "PRODOTTO");
+        w.DoppioClick(0);
+        EXPECT_EQ(situazioni, 0);
+        w.reject();
+    }
+    percorsi().gsFileIni = ini;
+    menuHooks() = MenuHooks{};
+}
+
+TEST_F(Fee, CalendarFillsItsSideThroughTheFullPeriodDefault)
+{
+    // Left with F2 the picker gives today; an end before the start pulls the
+    // start back to it.
+    msgbox_script::enable();
+    fissaOggi(QDate(2025, 3, 20));
+    sessione().glCliCodice = 0;
+    const int periodo = sessione().giPeriodo;
+    {
+        EleMFee w;
+        w.Txt(1)->setText("01");
+        w.Txt(2)->setText("06");
+        w.Txt(3)->setText("2025");
+        QTimer::singleShot(0, [] { Datario::condiviso()->esciF2(); });
+        w.findChild<QPushButton*>("cmdData(1)")->click();
+        QStringList caselle;
+        for (int i = 1; i <= 6; ++i)
+            caselle << w.Txt(i)->text();
+        EXPECT_EQ(caselle, (QStringList{"20", "03", "2025", "20", "03", "2025"}));
+        EXPECT_EQ(w.modello()->rowCount(), 0);   // no client: not rebuilt
+        w.reject();
+    }
+    EXPECT_EQ(sessione().giPeriodo, periodo);
+    fissaOggi(QDate());
 }
 
 } // namespace
