@@ -99,6 +99,25 @@ TEST_F(Fee, ClientGroupsGoByCodeNotByName)
     EXPECT_EQ(t.righe, 0);
 }
 
+TEST_F(Fee, AJointMandateCountsInFullForEachHolder)
+{
+    cliente({21, QStringLiteral("ROSSI")});
+    cliente({22, QStringLiteral("VERDI")});
+    mandato("M1", "P1", {{21, 0}, {22, 0}});
+    mandato("M2", "P1", {{22, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 1000, 80, 0, 50);
+    movimento("M2", "VER", d(10, 1, 2024), 500, 40);
+    OpzioniFee o = anno();
+    o.mandati = true;
+    TotaliFee t;
+    ASSERT_TRUE(EstraiManagementFee(o, t).ok);
+    EXPECT_EQ(corpo("CNumero1, CCampo2, CNumero3, CNumero6"),
+              (QStringList{"21|M1|1000|10", "22|M1|1000|10", "22|M2|500|0"}));
+    EXPECT_DOUBLE_EQ(t.saldo, 2500);
+    EXPECT_DOUBLE_EQ(t.fee1, 25);
+    EXPECT_DOUBLE_EQ(t.spese, 20);
+}
+
 TEST_F(Fee, EmptyProductPercentagesAreNormalised)
 {
     run("INSERT INTO TabProdotti (Codice) VALUES ('P2')");
