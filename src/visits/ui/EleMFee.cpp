@@ -168,6 +168,10 @@ EleMFee::EleMFee(QWidget* parent) : QDialog(parent)
     m_tipo->setAutoDefault(false);
     MuoviTwips(m_tipo, 2200, 660, 1500, 330);
     connect(m_tipo, &QPushButton::clicked, this, [this] { TipoElenco(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{m_merce, m_mandati, m_chiusi, m_soloVP, m_tipo}) {
+        m_trasferisceFrecce << w;
+        w->installEventFilter(this);
+    }
     const char* const comandi[3] = {"&USCITA", "&STAMPA", "&AGGIORNA"};
     for (int i = 0; i < 3; ++i) {
         m_cmdR[i] = new QPushButton(QString::fromLatin1(comandi[i]), this);
@@ -253,7 +257,13 @@ EleMFee::EleMFee(QWidget* parent) : QDialog(parent)
     aggiornaTitolo();
 }
 
-EleMFee::~EleMFee() = default;
+EleMFee::~EleMFee()
+{
+    for (int i = 1; i <= 6; ++i)
+        m_txt[i]->removeEventFilter(this);
+    for (QObject* o : std::as_const(m_trasferisceFrecce))
+        o->removeEventFilter(this);
+}
 
 void EleMFee::aggiornaTitolo()
 {
@@ -422,23 +432,26 @@ void EleMFee::ApriCalendario(int quale)
 
 bool EleMFee::eventFilter(QObject* o, QEvent* e)
 {
-    for (int i = 1; i <= 6; ++i) {
-        if (o != m_txt[i])
-            continue;
-        if (e->type() == QEvent::FocusIn) {
-            m_campoData = i;
-        } else if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
-                m_txt[i == 6 ? 1 : i + 1]->setFocus();
-                return true;
-            }
-            if (k == Qt::Key_Up) {
-                m_txt[i == 1 ? 6 : i - 1]->setFocus();
-                return true;
-            }
+    int box = 0;
+    for (int i = 1; i <= 6; ++i)
+        box = o == m_txt[i] ? i : box;
+    if (box > 0 && e->type() == QEvent::FocusIn)
+        m_campoData = box;
+    // Enter counts as Down; Up and Down step through the six date boxes in a
+    // ring from the one last entered, from the boxes and the option
+    // controls alike (the grid keeps its own arrows for its rows).
+    if (e->type() == QEvent::KeyPress && (box > 0 || m_trasferisceFrecce.contains(o))) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
+            m_campoData = m_campoData >= 6 ? 1 : m_campoData + 1;
+            m_txt[m_campoData]->setFocus();
+            return true;
         }
-        break;
+        if (k == Qt::Key_Up) {
+            m_campoData = m_campoData <= 1 ? 6 : m_campoData - 1;
+            m_txt[m_campoData]->setFocus();
+            return true;
+        }
     }
     return QDialog::eventFilter(o, e);
 }
