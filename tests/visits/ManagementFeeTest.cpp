@@ -142,6 +142,8 @@ TEST_F(Fee, EmptyProductPercentagesAreNormalised)
 
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
+#include "core/ui/Geometria.h"
+#include "platform/ui/Twips.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/Griglia.h"
@@ -220,8 +222,11 @@ TEST_F(Fee, WindowLoadNormalisesWithTheIniPercentageAndProductRowsOpenNothing)
     mandato("M1", "P1", {{21, 0}});
     movimento("M1", "VER", d(10, 1, 2024), 1000, 80);
     sessione().glCliCodice = 0;
+    impostaSchermoDiProva(Schermo{15000, 9000, QRect(0, 568, 1000, 32)});
     {
         EleMFee w;
+        // Every client: down to the taskbar along the bottom.
+        EXPECT_NEAR(HeightTwips(&w), 9000 - TopTwips(&w) - pxToTwips(32), 20);
         EXPECT_DOUBLE_EQ(db().scalar("SELECT PercSpese FROM TabProdotti WHERE Codice = 'P2'").toDouble(), 1.5);
         EXPECT_DOUBLE_EQ(db().scalar("SELECT Perc1 FROM TabProdotti WHERE Codice = 'P2'").toDouble(), 0);
         w.Txt(4)->setText("31");
@@ -234,6 +239,7 @@ TEST_F(Fee, WindowLoadNormalisesWithTheIniPercentageAndProductRowsOpenNothing)
         EXPECT_EQ(situazioni, 0);
         w.reject();
     }
+    impostaSchermoDiProva(std::nullopt);
     percorsi().gsFileIni = ini;
     menuHooks() = MenuHooks{};
 }

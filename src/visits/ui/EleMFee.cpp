@@ -15,6 +15,7 @@
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
@@ -251,6 +252,13 @@ EleMFee::EleMFee(QWidget* parent) : QDialog(parent)
         ImpostaHeightTwips(this, 4200);
     } else {
         m_senzaCliente = true;
+        // Every client: the window reaches down to the taskbar (to the
+        // screen's bottom when the taskbar lies elsewhere).
+        AreaTaskbar();
+        const int taskbar = statoFinestre().gyTaskbarLato == 0 ? statoFinestre().glTaskbarX : 0;
+        const int altezza = schermo().altezza - TopTwips(this) - taskbar;
+        if (altezza > 0)
+            ImpostaHeightTwips(this, altezza);
     }
     m_chiusi->setChecked(impostazioni().gyMandatiChiusi != 0);
     m_caricamento = false;
