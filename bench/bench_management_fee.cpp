@@ -1,7 +1,9 @@
 // The management-fee statement of every client, by client, on the book of
 // bench_valuation with fee percentages on its products, against the
 // valuation of the same clients at the end day in one pass (valutaCliente):
-// the statement's own walk must cost no more than the valuation.
+// the statement's own walk must cost no more than the valuation. Both read
+// every movement of every mandate, so the two stay close: the best of seven
+// alternated runs each keeps the figure steady on a busy machine.
 //
 // VESTRA_BENCH_CLIENTI sets the number of clients (mandates and movements
 // follow in proportion).
@@ -79,7 +81,7 @@ void BM_ManagementFee(benchmark::State& state)
     });
     state.counters["righe"] = righe;
 }
-BENCHMARK(BM_ManagementFee)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManagementFee)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 

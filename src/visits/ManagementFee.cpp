@@ -5,6 +5,9 @@
 #include <QSqlQuery>
 #include <QVector>
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
@@ -131,38 +134,48 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
     if (!dove.isEmpty())
         sql += QStringLiteral(" WHERE ") + dove.join(QStringLiteral(" AND "));
     sql += o.perProdotto ? QStringLiteral(" ORDER BY p.Codice, m.ManMandato") : QStringLiteral(" ORDER BY c.CliCodice, m.ManMandato");
-    QSqlQuery sel = d.query(sql, valori);
-    if (!sel.isActive())
-        return fallita(d.lastError());
+    LetturaVeloce sel(d, sql);
+    for (int i = 0; i < valori.size(); ++i)
+        sel.bindValue(i, valori.at(i));
     QVector<MandatoFee> mandati;
     while (sel.next()) {
         MandatoFee m;
-        m.mandato = sel.value(0).toString();
+        m.mandato = sel.text(0);
         m.cliente = int(ValoreNumerico(sel.value(1)));
-        m.nome = sel.value(2).toString();
-        m.prodotto = sel.value(3).toString();
-        m.descrizione = sel.value(4).toString();
+        m.nome = sel.text(2);
+        m.prodotto = sel.text(3);
+        m.descrizione = sel.text(4);
         m.perc1 = roundByFormat(ValoreNumerico(sel.value(5)), 6);
         m.perc2 = roundByFormat(ValoreNumerico(sel.value(6)), 6);
         m.perc3 = roundByFormat(ValoreNumerico(sel.value(7)), 6);
         m.perc4 = roundByFormat(ValoreNumerico(sel.value(8)), 6);
         m.percSpese = roundByFormat(ValoreNumerico(sel.value(9)), 6);
-        m.moneta = sel.value(10).toString().trimmed();
+        m.moneta = sel.text(10).trimmed();
         if (m.moneta.isEmpty())
             m.moneta = o.indici.codEuro;
         mandati.push_back(m);
     }
-    sel.finish();
+    if (!sel.ok())
+        return fallita(sel.error());
 
     CacheIndici cache(o.indici);
-    // The causals' kind and sign, read once.
-    QHash<QByteArray, QPair<char, char>> causali;
+    // The causals' kind and sign, read once and looked up by the row's own
+    // bytes (no copy per movement); the last one found is tried first, as a
+    // mandate's movements often come in runs of one causal.
+    struct CausaleFee {
+        QByteArray codice;
+        char tipo = ' ', segno = ' ';
+    };
+    std::vector<CausaleFee> causali;
     {
         LetturaVeloce c(d, QStringLiteral("SELECT Codice, Tipo, Segno FROM TabCausali"));
         while (c.next()) {
             const QByteArray t = c.bytes(1).toByteArray().trimmed().toUpper();
             const QByteArray g = c.bytes(2).toByteArray().trimmed();
-            causali.insert(c.bytes(0).toByteArray(), {t.isEmpty() ? ' ' : t.at(0), g.isEmpty() ? ' ' : g.at(0)});
+            const QByteArray codice = c.bytes(0).toByteArray();
+            // The first of two equal codes wins.
+            if (std::none_of(causali.begin(), causali.end(), [&](const CausaleFee& x) { return x.codice == codice; }))
+                causali.push_back({codice, t.isEmpty() ? ' ' : t.at(0), g.isEmpty() ? ' ' : g.at(0)});
         }
         if (!c.ok())
             return fallita(d.lastError());
@@ -171,49 +184,69 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
                                         " MovCausale FROM %1 WHERE MovMandato = ? AND MovData < ?")
                              .arg(o.tabMovimenti),
                       LetturaVeloce::Conservata::Si);
-    QByteArray ultimaCausale;
-    QPair<char, char> ultima{' ', ' '};
-    bool haUltima = false, ultimaNota = false;
-    auto calcola = [&](const MandatoFee& m, Calcolo& c) -> bool {
-        c = Calcolo{};
+    std::unordered_map<std::string_view, const CausaleFee*> perCodice;
+    for (const CausaleFee& x : causali)
+        perCodice.emplace(std::string_view(x.codice.constData(), size_t(x.codice.size())), &x);
+    const CausaleFee* ultima = nullptr;
+    auto trovaCausale = [&](QByteArrayView codice) -> const CausaleFee* {
+        const std::string_view v(codice.data() ? codice.data() : "", size_t(codice.size()));
+        if (ultima && std::string_view(ultima->codice.constData(), size_t(ultima->codice.size())) == v)
+            return ultima;
+        const auto it = perCodice.find(v);
+        if (it == perCodice.end())
+            return nullptr;
+        ultima = it->second;
+        return ultima;
+    };
+    // A mandate's movement sums, read once: a mandate with a second holder
+    // comes back for each holder with the same movements and the same end.
+    struct Somme {
         double quote = 0, importi = 0, quotaComm = 0, commissioni = 0;
+    };
+    QHash<QString, Somme> lette;
+    auto leggiSomme = [&](const MandatoFee& m, Somme& x) -> bool {
+        const auto it = lette.constFind(m.mandato);
+        if (it != lette.constEnd()) {
+            x = *it;
+            return true;
+        }
+        x = Somme{};
         mov.reset();
         const QByteArray codice = m.mandato.trimmed().toUtf8();
         mov.bindSenzaCopia(0, QByteArrayView(codice));
         mov.bind(1, o.dataA);
         while (mov.next()) {
-            // Runs of one causal are common: the last one found is kept.
-            const QByteArrayView cau = mov.colonna(6).bytes();
-            if (!haUltima || cau != QByteArrayView(ultimaCausale)) {
-                ultimaCausale = cau.toByteArray();
-                const auto it = causali.constFind(ultimaCausale);
-                ultimaNota = it != causali.constEnd();
-                if (ultimaNota)
-                    ultima = *it;
-                haUltima = true;
-            }
-            if (!ultimaNota)
+            const CausaleFee* causale = trovaCausale(mov.colonna(6).bytes());
+            if (!causale)
                 continue;
-            const char t = ultima.first;
-            const char segno = ultima.second;
+            const char t = causale->tipo;
+            const char segno = causale->segno;
             if (o.soloVP && t != 'V' && t != 'P')
                 continue;
             const double importo = mov.colonna(1).real();
             const int verso = segno == '+' ? 1 : (segno == '-' ? -1 : 0);
             if (t == 'X')
-                importi += verso * importo;
+                x.importi += verso * importo;
             else if (t != 'Y' && t != 'R')
-                quote += verso * mov.colonna(2).real();
+                x.quote += verso * mov.colonna(2).real();
             if (mov.colonna(0).real() >= o.dataDa) {
-                commissioni += mov.colonna(3).real();
-                quotaComm += QuotaCommissioneMovimento(importo, mov.colonna(4).real(), mov.colonna(5).real());
+                x.commissioni += mov.colonna(3).real();
+                x.quotaComm += QuotaCommissioneMovimento(importo, mov.colonna(4).real(), mov.colonna(5).real());
             }
         }
         if (!mov.ok())
             return false;
-        quote = roundByFormat(quote, 3);
-        if (o.chiusi || quote > 0) {
-            double saldo = cache.valore(m.prodotto, o.dataA).valore * quote + importi;
+        x.quote = roundByFormat(x.quote, 3);
+        lette.insert(m.mandato, x);
+        return true;
+    };
+    auto calcola = [&](const MandatoFee& m, Calcolo& c) -> bool {
+        c = Calcolo{};
+        Somme x;
+        if (!leggiSomme(m, x))
+            return false;
+        if (o.chiusi || x.quote > 0) {
+            double saldo = cache.valore(m.prodotto, o.dataA).valore * x.quote + x.importi;
             if (m.moneta != o.indici.codEuro) {
                 const double r = cache.cambio(m.moneta, o.dataA).valore;
                 if (r > 0)
@@ -230,7 +263,7 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
         }
         totali.fee1 = roundByFormat(totali.fee1, 2);
         totali.fee2 = roundByFormat(totali.fee2, 2);
-        c.spese = roundByFormat(commissioni / 100 * m.percSpese + quotaComm, 2);
+        c.spese = roundByFormat(x.commissioni / 100 * m.percSpese + x.quotaComm, 2);
         totali.spese += c.spese;
         return true;
     };

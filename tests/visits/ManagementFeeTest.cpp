@@ -99,6 +99,25 @@ TEST_F(Fee, ClientGroupsGoByCodeNotByName)
     EXPECT_EQ(t.righe, 0);
 }
 
+TEST_F(Fee, AJointMandateCountsInFullForEachHolder)
+{
+    cliente({21, QStringLiteral("ROSSI")});
+    cliente({22, QStringLiteral("VERDI")});
+    mandato("M1", "P1", {{21, 0}, {22, 0}});
+    mandato("M2", "P1", {{22, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 1000, 80, 0, 50);
+    movimento("M2", "VER", d(10, 1, 2024), 500, 40);
+    OpzioniFee o = anno();
+    o.mandati = true;
+    TotaliFee t;
+    ASSERT_TRUE(EstraiManagementFee(o, t).ok);
+    EXPECT_EQ(corpo("CNumero1, CCampo2, CNumero3, CNumero6"),
+              (QStringList{"21|M1|1000|10", "22|M1|1000|10", "22|M2|500|0"}));
+    EXPECT_DOUBLE_EQ(t.saldo, 2500);
+    EXPECT_DOUBLE_EQ(t.fee1, 25);
+    EXPECT_DOUBLE_EQ(t.spese, 20);
+}
+
 TEST_F(Fee, EmptyProductPercentagesAreNormalised)
 {
     run("INSERT INTO TabProdotti (Codice) VALUES ('P2')");
@@ -118,9 +137,18 @@ TEST_F(Fee, EmptyProductPercentagesAreNormalised)
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QCheckBox>
+#include <QTimer>
+
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
+#include "core/ui/Geometria.h"
+#include "platform/ui/Twips.h"
 #include "core/ui/MenuHooks.h"
+#include "platform/ini/Ini.h"
 #include "platform/ui/Griglia.h"
+#include "platform/util/Orologio.h"
+#include "services/ui/Datario.h"
 #include "visits/ui/EleMFee.h"
 
 namespace vestra::test {
@@ -178,6 +206,68 @@ TEST_F(Fee, WindowTotalsSortingAndDoubleClick)
     EXPECT_EQ(situazioni, 1);
     w.reject();
     menuHooks() = MenuHooks{};
+}
+
+TEST_F(Fee, WindowLoadNormalisesWithTheIniPercentageAndProductRowsOpenNothing)
+{
+    msgbox_script::enable();
+    menuHooks() = MenuHooks{};
+    int situazioni = 0;
+    menuHooks().apriSituazioneCliente = [&](QWidget*) { ++situazioni; };
+    const QString ini = percorsi().gsFileIni;
+    percorsi().gsFileIni = dir.filePath("Vestra11PP.ini");
+    ScriviIni(percorsi().gsFileIni, "PARAMETRI", "PercCommissioni", "1,5");
+    run("INSERT INTO TabProdotti (Codice) VALUES ('P2')");
+    cliente({21, QStringLiteral("ROSSI")});
+    mandato("M1", "P1", {{21, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 1000, 80);
+    sessione().glCliCodice = 0;
+    impostaSchermoDiProva(Schermo{15000, 9000, QRect(0, 568, 1000, 32)});
+    {
+        EleMFee w;
+        // Every client: down to the taskbar along the bottom.
+        EXPECT_NEAR(HeightTwips(&w), 9000 - TopTwips(&w) - pxToTwips(32), 20);
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT PercSpese FROM TabProdotti WHERE Codice = 'P2'").toDouble(), 1.5);
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT Perc1 FROM TabProdotti WHERE Codice = 'P2'").toDouble(), 0);
+        w.Txt(4)->setText("31");
+        w.Txt(5)->setText("12");
+        w.Txt(6)->setText("2024");
+        w.chkMerce()->click();   // by product: rebuilds at once
+        ASSERT_EQ(w.modello()->rowCount(), 1);
+        EXPECT_EQ(w.modello()->headerData(0, Qt::Horizontal).toString(), "PRODOTTO");
+        w.DoppioClick(0);
+        EXPECT_EQ(situazioni, 0);
+        w.reject();
+    }
+    impostaSchermoDiProva(std::nullopt);
+    percorsi().gsFileIni = ini;
+    menuHooks() = MenuHooks{};
+}
+
+TEST_F(Fee, CalendarFillsItsSideThroughTheFullPeriodDefault)
+{
+    // Left with F2 the picker gives today; an end before the start pulls the
+    // start back to it.
+    msgbox_script::enable();
+    fissaOggi(QDate(2025, 3, 20));
+    sessione().glCliCodice = 0;
+    const int periodo = sessione().giPeriodo;
+    {
+        EleMFee w;
+        w.Txt(1)->setText("01");
+        w.Txt(2)->setText("06");
+        w.Txt(3)->setText("2025");
+        QTimer::singleShot(0, [] { Datario::condiviso()->esciF2(); });
+        w.findChild<QPushButton*>("cmdData(1)")->click();
+        QStringList caselle;
+        for (int i = 1; i <= 6; ++i)
+            caselle << w.Txt(i)->text();
+        EXPECT_EQ(caselle, (QStringList{"20", "03", "2025", "20", "03", "2025"}));
+        EXPECT_EQ(w.modello()->rowCount(), 0);   // no client: not rebuilt
+        w.reject();
+    }
+    EXPECT_EQ(sessione().giPeriodo, periodo);
+    fissaOggi(QDate());
 }
 
 } // namespace

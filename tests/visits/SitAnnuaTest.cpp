@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -112,6 +113,35 @@ TEST_F(SitAnnuaFix, SummaryExportLeavesZeroEmptyAndMarksThePercentages)
     EXPECT_EQ(righe[0], "ANNO;SALDO INIZIALE;INVESTITO EFFETTIVO;SALDO FINALE;PLUS MINUS ANNUA;PLUS MINUS ASSOLUTA;"
                         "CEDOLE;VARIAZIONE ANNUA;VARIAZIONE  ASSOLUTA;TIR ANNUO;TIR ASSOLUTO;\r");
     EXPECT_EQ(righe[1], "2021;;1.000,00;1.100,00;100,00;100,00;;10,00%;10%;9,50%;9,50%;\r");
+}
+
+TEST_F(SitAnnuaFix, SummaryExportSaysNoDataAndRetriesAFileHeldOpen)
+{
+    const QString file = percorsi().gsCartellaTemp + "EXPSitAnnSint.csv";
+    SitAnnua w(0);
+    ASSERT_EQ(w.modello()->rowCount(), 4);
+    // A folder in the file's place cannot be written, as a file the
+    // spreadsheet holds open: asked again on Retry, given up on Cancel.
+    ASSERT_TRUE(QDir().mkdir(file));
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbRetry);
+    msgbox_script::pushAnswer(vbCancel);
+    w.cmsXlsSint()->click();
+    ASSERT_EQ(msgbox_script::shown().size(), 2u);
+    for (const ShownMessage& m : msgbox_script::shown()) {
+        EXPECT_EQ(m.text, "Il foglio Excel \n" + file + "\nè già aperto");
+        EXPECT_EQ(m.title, "EXCEL IN ESECUZIONE");
+        EXPECT_EQ(m.buttons, vbRetryCancel + vbCritical);
+    }
+    EXPECT_TRUE(w.TDBGrid1()->isVisibleTo(&w));
+    ASSERT_TRUE(QDir().rmdir(file));
+    // An empty table: said, no file.
+    run("DELETE FROM PrtCorpo");
+    msgbox_script::clear();
+    w.cmsXlsSint()->click();
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"NESSUN DATO DA ESPORTARE"});
+    EXPECT_FALSE(QFile::exists(file));
+    w.reject();
 }
 
 TEST_F(SitAnnuaFix, WindowPutsTheOptionsBackAndFollowsOneListSlot)

@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/Impostazioni.h"
 #include "core/LookupFixture.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
+#include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
+#include "platform/ui/Twips.h"
 #include "visits/StoricoSituazioni.h"
 #include "visits/ui/SitCliSt.h"
 
@@ -109,6 +112,36 @@ TEST_F(Storico, DeletesAfterAskingAndSaysWhenNoneIsLeft)
     w.Mostra();
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"NESSUNA SITUAZIONE MEMORIZZATA"});
     w.reject();
+}
+
+TEST_F(Storico, WindowTakesTheHeightOfTheFileWithinTheWorkArea)
+{
+    QByteArray lungo = "SITUAZIONE DEL CLIENTE\r\n42;MIO CLIENTE;01/01/2024;31/01/2024;;0;0;Netto;\r\n"
+                       "2;0;1500;1500;\r\nMANDATO;SALDO;\r\n";
+    for (int i = 0; i < 40; ++i)
+        lungo += "M" + QByteArray::number(i) + ";1,00;\r\n";
+    scrivi("SxC000042240131Lungo.csv", lungo);
+    const int area = impostazioni().giAltezzaArea;
+    modificaImpostazioni().giAltezzaArea = 60000;
+    {
+        SitCliSt w("SxC", 0, 0);
+        w.show();
+        ASSERT_TRUE(w.Grid1()->isVisibleTo(&w));
+        const int riga = pxToTwips(w.Grid1()->rowHeight(1));
+        EXPECT_NEAR(HeightTwips(&w), 840 + (riga + 15) * 41 + 700 + 10, 30);
+        w.reject();
+    }
+    // Too tall for the area: down to the taskbar along the bottom, less 80.
+    modificaImpostazioni().giAltezzaArea = 9000;
+    impostaSchermoDiProva(Schermo{15000, 8880, QRect(0, 560, 1000, 32)});
+    {
+        SitCliSt w("SxC", 0, 0);
+        w.show();
+        EXPECT_NEAR(HeightTwips(&w), 9000 - TopTwips(&w) - pxToTwips(32) - 80, 30);
+        w.reject();
+    }
+    impostaSchermoDiProva(std::nullopt);
+    modificaImpostazioni().giAltezzaArea = area;
 }
 
 } // namespace

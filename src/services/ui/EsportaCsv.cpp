@@ -14,15 +14,14 @@ namespace {
 
 const QString kNessunDato = QStringLiteral("NESSUN DATO DA ESPORTARE");
 
-// Writes the content, asking Retry/Cancel while the file cannot be written,
-// then hands the file to the spreadsheet program.
-bool scriviEApri(const QString& nome, const QByteArray& contenuto)
+} // namespace
+
+bool EsportaContenutoCsv(const QString& percorso, const QByteArray& contenuto)
 {
     if (contenuto.isEmpty()) {
         MsgBox(kNessunDato, vbOKOnly);
         return false;
     }
-    const QString percorso = PercorsoEsportazione(nome);
     for (;;) {
         RisultatoCsv r;
         {
@@ -38,6 +37,13 @@ bool scriviEApri(const QString& nome, const QByteArray& contenuto)
     }
     ApriConApplicativo(QStringLiteral("Excel"), percorso, QString());
     return true;
+}
+
+namespace {
+
+bool scriviEApri(const QString& nome, const QByteArray& contenuto)
+{
+    return EsportaContenutoCsv(PercorsoEsportazione(nome), contenuto);
 }
 
 } // namespace

@@ -25,6 +25,11 @@ bool EsportaGrigliaCsv(QTableView* griglia, const QString& nome);
 // A plain grid read cell by cell as shown; hidden columns are left out.
 bool EsportaClassificaCsv(QTableView* griglia, const QString& nome);
 
+// Content already built (services/Csv.h) written to that path and handed to
+// the spreadsheet program, with the same empty-list message and Retry/Cancel
+// loop as above.
+bool EsportaContenutoCsv(const QString& percorso, const QByteArray& contenuto);
+
 // The columns of the grid that are shown, in the order shown.
 QVector<int> ColonneVisibili(const QTableView* griglia);
 

@@ -15,6 +15,7 @@
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
@@ -27,6 +28,7 @@
 #include "platform/util/Orologio.h"
 #include "services/Csv.h"
 #include "services/PeriodDates.h"
+#include "services/ui/CampiPeriodo.h"
 #include "services/ui/Datario.h"
 #include "services/ui/EsportaCsv.h"
 #include "services/ui/Gstampe.h"
@@ -167,6 +169,10 @@ EleMFee::EleMFee(QWidget* parent) : QDialog(parent)
     m_tipo->setAutoDefault(false);
     MuoviTwips(m_tipo, 2200, 660, 1500, 330);
     connect(m_tipo, &QPushButton::clicked, this, [this] { TipoElenco(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{m_merce, m_mandati, m_chiusi, m_soloVP, m_tipo}) {
+        m_trasferisceFrecce << w;
+        w->installEventFilter(this);
+    }
     const char* const comandi[3] = {"&USCITA", "&STAMPA", "&AGGIORNA"};
     for (int i = 0; i < 3; ++i) {
         m_cmdR[i] = new QPushButton(QString::fromLatin1(comandi[i]), this);
@@ -246,13 +252,26 @@ EleMFee::EleMFee(QWidget* parent) : QDialog(parent)
         ImpostaHeightTwips(this, 4200);
     } else {
         m_senzaCliente = true;
+        // Every client: the window reaches down to the taskbar (to the
+        // screen's bottom when the taskbar lies elsewhere).
+        AreaTaskbar();
+        const int taskbar = statoFinestre().gyTaskbarLato == 0 ? statoFinestre().glTaskbarX : 0;
+        const int altezza = schermo().altezza - TopTwips(this) - taskbar;
+        if (altezza > 0)
+            ImpostaHeightTwips(this, altezza);
     }
     m_chiusi->setChecked(impostazioni().gyMandatiChiusi != 0);
     m_caricamento = false;
     aggiornaTitolo();
 }
 
-EleMFee::~EleMFee() = default;
+EleMFee::~EleMFee()
+{
+    for (int i = 1; i <= 6; ++i)
+        m_txt[i]->removeEventFilter(this);
+    for (QObject* o : std::as_const(m_trasferisceFrecce))
+        o->removeEventFilter(this);
+}
 
 void EleMFee::aggiornaTitolo()
 {
@@ -409,38 +428,38 @@ void EleMFee::ApriCalendario(int quale)
     s.giPeriodo = -99;
     s.gdtData = d.isValid() ? dayNumber(d) : dayNumber(oggi());
     Datario::mostra(this);
+    // The chosen date (today when the picker was left with F2) goes into the
+    // boxes of its side, the start never after the end.
+    m_caricamento = true;
+    DataDefault(CampiPeriodo{m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_txt[6]}, quale, 0);
+    m_caricamento = false;
     s.giPeriodo = salvato;
-    if (s.gdtData > 0) {
-        m_caricamento = true;
-        const QDate scelta = dateFromDayNumber(s.gdtData);
-        m_txt[primo]->setText(scelta.toString(QStringLiteral("dd")));
-        m_txt[primo + 1]->setText(scelta.toString(QStringLiteral("MM")));
-        m_txt[primo + 2]->setText(scelta.toString(QStringLiteral("yyyy")));
-        m_caricamento = false;
-    }
     if (!m_senzaCliente)
         EstraiManagementFee();
 }
 
 bool EleMFee::eventFilter(QObject* o, QEvent* e)
 {
-    for (int i = 1; i <= 6; ++i) {
-        if (o != m_txt[i])
-            continue;
-        if (e->type() == QEvent::FocusIn) {
-            m_campoData = i;
-        } else if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
-                m_txt[i == 6 ? 1 : i + 1]->setFocus();
-                return true;
-            }
-            if (k == Qt::Key_Up) {
-                m_txt[i == 1 ? 6 : i - 1]->setFocus();
-                return true;
-            }
+    int box = 0;
+    for (int i = 1; i <= 6; ++i)
+        box = o == m_txt[i] ? i : box;
+    if (box > 0 && e->type() == QEvent::FocusIn)
+        m_campoData = box;
+    // Enter counts as Down; Up and Down step through the six date boxes in a
+    // ring from the one last entered, from the boxes and the option
+    // controls alike (the grid keeps its own arrows for its rows).
+    if (e->type() == QEvent::KeyPress && (box > 0 || m_trasferisceFrecce.contains(o))) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
+            m_campoData = m_campoData >= 6 ? 1 : m_campoData + 1;
+            m_txt[m_campoData]->setFocus();
+            return true;
         }
-        break;
+        if (k == Qt::Key_Up) {
+            m_campoData = m_campoData <= 1 ? 6 : m_campoData - 1;
+            m_txt[m_campoData]->setFocus();
+            return true;
+        }
     }
     return QDialog::eventFilter(o, e);
 }

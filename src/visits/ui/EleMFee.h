@@ -88,6 +88,7 @@ private:
     int m_dataDa = 0, m_dataA = 0;
     int m_letture = 0;
     int m_campoData = 0;
+    QList<QObject*> m_trasferisceFrecce;   // controls whose Enter/Up/Down move the date boxes
     TotaliFee m_totali;
 
     ModelloFee* m_modello = nullptr;

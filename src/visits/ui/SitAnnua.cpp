@@ -433,21 +433,11 @@ void SitAnnua::EsportaSintesi()
         MsgBox(QStringLiteral("NESSUN DATO DA ESPORTARE"), vbOKOnly);
         return;
     }
-    const QString percorso = percorsi().gsCartellaTemp + QStringLiteral("EXPSitAnnSint.csv");
-    RisultatoCsv r;
-    {
-        BusyCursor attesa;
-        m_grid->hide();
-        r = ScriviCsv(percorso, contenuto);
-        m_grid->show();
-    }
-    if (!r.ok()) {
-        MsgBox(QStringLiteral("Il foglio Excel ") + QLatin1Char('\n') + percorso + QLatin1Char('\n')
-                   + QStringLiteral("è già aperto"),
-               vbOKOnly + vbCritical, QStringLiteral("EXCEL IN ESECUZIONE"));
-        return;
-    }
-    CercaApplicativo(QStringLiteral("Excel"), percorso);
+    // The grid stays hidden while the file is written (and while the user
+    // decides whether to retry a file the spreadsheet holds open).
+    m_grid->hide();
+    EsportaContenutoCsv(percorsi().gsCartellaTemp + QStringLiteral("EXPSitAnnSint.csv"), contenuto);
+    m_grid->show();
 }
 
 void SitAnnua::TipoElenco()

@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
+#include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
@@ -31,6 +33,8 @@
 namespace vestra {
 
 namespace {
+
+constexpr int kTopGriglia = 840;   // twips
 
 Qt::Alignment allineamento(int codice)
 {
@@ -221,8 +225,27 @@ void SitCliSt::Mostra()
     for (int r = 0; r < l.righe.size(); ++r)
         for (int c = 0; c < l.colonne; ++c)
             cella(r + 1, c, l.righe.at(r).value(c));
-    if (l.completo)
-        m_grid->show();
+    if (!l.completo)
+        return;
+    adattaAltezza(int(l.righe.size()));
+    m_grid->show();
+}
+
+void SitCliSt::adattaAltezza(int righeLette)
+{
+    // As tall as the rows read need, within the work area: a long file stops
+    // above the taskbar when the taskbar lies along the bottom edge.
+    const int necessaria = (pxToTwips(m_grid->rowHeight(1)) + 15) * (righeLette + 1) + 700;
+    const int voluta = kTopGriglia + necessaria + 10;
+    const int top = TopTwips(this);
+    const int area = impostazioni().giAltezzaArea;
+    if (top + voluta < area) {
+        ImpostaHeightTwips(this, voluta);
+        return;
+    }
+    AreaTaskbar();
+    const int taskbar = statoFinestre().gyTaskbarLato == 0 ? statoFinestre().glTaskbarX : 0;
+    ImpostaHeightTwips(this, area - top - taskbar - 80);
 }
 
 void SitCliSt::Elimina()
@@ -347,8 +370,7 @@ void SitCliSt::resizeEvent(QResizeEvent* e)
     MuoviTwips(m_cmdRp[1], destra + 1300, 40, 1250, 360);
     MuoviTwips(m_excel, destra, 420, 1250, 360);
     MuoviTwips(m_file, destra + 1300, 420, 1250, 360);
-    const int top = 840;
-    MuoviTwips(m_grid, 0, top, std::max(500, w - 10), std::max(300, h - top - 10));
+    MuoviTwips(m_grid, 0, kTopGriglia, std::max(500, w - 10), std::max(300, h - kTopGriglia - 10));
 }
 
 void SitCliSt::done(int r)

@@ -47,6 +47,8 @@ protected:
 private:
     QString percorsoVoce() const;
     void nonEsiste(const QString& percorso);
+    // The window's height after a file of that many data rows was shown.
+    void adattaAltezza(int righeLette);
 
     QString m_tipo;
     QString m_percorso;
