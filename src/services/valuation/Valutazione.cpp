@@ -730,37 +730,34 @@ struct GruppoTitoli {
 // in the master whose product is of one of its categories, for the first
 // day too. The products' facts are read here, one statement after the
 // other (their index pages stay warm), before any movement.
-std::vector<GruppoTitoli> gruppiCliente(PassataValutazione::Dati& p, const OpzioniValutazione& o, int cliente)
+struct Titolo {
+    std::string chiave;
+    bool nullo = false;
+    bool titolare = false;
+    QByteArray co, mandato, prodotto;
+    bool inMaster = false, conProdotto = false;
+};
+
+// One holder row as sqlTitoli's columns give it, from column c0 on:
+// CoMandato, then ManMandato, ManProdotto at c0 + m.
+Titolo leggiTitolo(const LetturaVeloce& q, int c0, int m, bool titolare)
+{
+    Titolo t;
+    t.nullo = q.isNull(c0);
+    t.co = q.bytes(c0).toByteArray();
+    t.chiave = chiaveNoCase(t.co);
+    t.titolare = titolare;
+    t.inMaster = !q.isNull(c0 + m);
+    t.mandato = q.bytes(c0 + m).toByteArray();
+    t.conProdotto = !q.isNull(c0 + m + 1);
+    t.prodotto = q.bytes(c0 + m + 1).toByteArray();
+    return t;
+}
+
+std::vector<GruppoTitoli> raggruppa(PassataValutazione::Dati& p, const OpzioniValutazione& o, std::vector<Titolo>& titoli)
 {
     const std::unordered_set<std::string>* categorie =
         tipoECTutti(o.filtroTipoEC) ? nullptr : &p.categorieFiltro(o.filtroTipoEC.trimmed());
-    struct Titolo {
-        std::string chiave;
-        bool nullo = false;
-        bool titolare = false;
-        QByteArray co, mandato, prodotto;
-        bool inMaster = false, conProdotto = false;
-    };
-    std::vector<Titolo> titoli;
-    {
-        LetturaVeloce man(db(), sqlTitoli(o), LetturaVeloce::Conservata::Si);
-        man.bind(0, cliente);
-        man.bind(1, cliente);
-        while (man.next()) {
-            Titolo t;
-            t.nullo = man.isNull(0);
-            t.co = man.bytes(0).toByteArray();
-            t.chiave = chiaveNoCase(t.co);
-            t.titolare = man.integer(1) != 0;
-            t.inMaster = !man.isNull(2);
-            t.mandato = man.bytes(2).toByteArray();
-            t.conProdotto = !man.isNull(3);
-            t.prodotto = man.bytes(3).toByteArray();
-            titoli.push_back(std::move(t));
-        }
-        if (!man.ok())
-            throw ErroreDati(man.error());
-    }
     std::sort(titoli.begin(), titoli.end(), [](const Titolo& a, const Titolo& b) {
         return a.nullo != b.nullo ? b.nullo : a.chiave < b.chiave;
     });
@@ -778,6 +775,76 @@ std::vector<GruppoTitoli> gruppiCliente(PassataValutazione::Dati& p, const Opzio
         gruppi.push_back(GruppoTitoli{std::move(t.chiave), t.nullo, titolare, std::move(t.co), std::move(t.mandato),
                                       std::move(t.prodotto), f});
     }
+    return gruppi;
+}
+
+std::vector<GruppoTitoli> gruppiCliente(PassataValutazione::Dati& p, const OpzioniValutazione& o, int cliente)
+{
+    std::vector<Titolo> titoli;
+    LetturaVeloce man(db(), sqlTitoli(o), LetturaVeloce::Conservata::Si);
+    man.bind(0, cliente);
+    man.bind(1, cliente);
+    while (man.next())
+        titoli.push_back(leggiTitolo(man, 0, 2, man.integer(1) != 0));
+    if (!man.ok())
+        throw ErroreDati(man.error());
+    return raggruppa(p, o, titoli);
+}
+
+// A column compared with "= ?" bound to a client code: the code it equals,
+// when it holds a whole number (a Null, a text or a fraction equals none).
+std::optional<qint64> codiceCliente(const LetturaVeloce& q, int c)
+{
+    const Colonna v = q.colonna(c);
+    if (!v.isNumber())
+        return std::nullopt;
+    const double d = v.real();   // exact for every code a client can have
+    if (d != std::floor(d) || std::fabs(d) > 2147483647.0)
+        return std::nullopt;
+    return qint64(d);
+}
+
+// The clients' mandates of gruppiCliente for a whole list at once: every
+// holder row read once, each given to the clients its rules name (the
+// client himself, when joint holdings count or the row is not a joint
+// one; the real holder it names).
+std::vector<std::vector<GruppoTitoli>> gruppiClienti(PassataValutazione::Dati& p, const OpzioniValutazione& o,
+                                                     const std::vector<int>& clienti)
+{
+    std::unordered_map<qint64, size_t> posto;
+    for (int c : clienti)
+        if (c != 0)
+            posto.emplace(c, posto.size());
+    std::vector<std::vector<Titolo>> titoli(posto.size());
+    {
+        LetturaVeloce man(db(), QStringLiteral(
+                                    "SELECT Cointestatari.CoMandato, CoCliente, CoIntestato, Mandati.ManMandato,"
+                                    " Mandati.ManProdotto FROM Cointestatari"
+                                    " LEFT JOIN Mandati ON Mandati.ManMandato = Cointestatari.CoMandato"));
+        while (man.next()) {
+            const std::optional<qint64> cliente = codiceCliente(man, 1);
+            const std::optional<qint64> intestato = codiceCliente(man, 2);
+            if (cliente && (o.cointestazioni || (man.isNumber(2) && man.real(2) < 1))) {
+                const auto it = posto.find(*cliente);
+                if (it != posto.end())
+                    titoli[it->second].push_back(leggiTitolo(man, 0, 3, true));
+            }
+            if (intestato) {
+                const auto it = posto.find(*intestato);
+                if (it != posto.end())
+                    titoli[it->second].push_back(leggiTitolo(man, 0, 3, false));
+            }
+        }
+        if (!man.ok())
+            throw ErroreDati(man.error());
+    }
+    std::vector<std::vector<GruppoTitoli>> perPosto(posto.size());
+    for (size_t k = 0; k < titoli.size(); ++k)
+        perPosto[k] = raggruppa(p, o, titoli[k]);
+    std::vector<std::vector<GruppoTitoli>> gruppi(clienti.size());
+    for (size_t k = 0; k < clienti.size(); ++k)
+        if (clienti[k] != 0)
+            gruppi[k] = perPosto[posto.at(clienti[k])];
     return gruppi;
 }
 
@@ -960,10 +1027,9 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
 
         // Every client's mandates first.
         std::unordered_map<std::string, int> perChiave;
+        const std::vector<std::vector<GruppoTitoli>> gruppi = gruppiClienti(p, o, clienti);
         for (size_t k = 0; k < clienti.size(); ++k) {
-            if (clienti[k] == 0)
-                continue;
-            for (GruppoTitoli& g : gruppiCliente(p, o, clienti[k])) {
+            for (const GruppoTitoli& g : gruppi[k]) {
                 // A holder row without a mandate code looks for the first
                 // day among the movements with an empty one, as a single
                 // client's valuation does.
