@@ -445,7 +445,7 @@ std::optional<double> camminaMovimenti(const LetturaVeloce& q, int c0, Avanti&& 
             primo = data;
         if (data > dataValutazione)
             break;
-        const QByteArrayView codiceCausale = q.bytes(c0 + 6);
+        const QByteArrayView codiceCausale = q.colonna(c0 + 6).bytes();
         if (codiceCausale.isNull())
             continue;
         const FattiCausale* c = causali.trova(codiceCausale);
@@ -903,6 +903,17 @@ QString sqlScansione(const OpzioniValutazione& o)
         " ORDER BY MovMandato, MovData").arg(o.tabMovimenti);
 }
 
+// Whether the scan's mandate column still holds the current mandate: a
+// text equal to it under NOCASE (most often byte for byte).
+bool ugualeMandato(const Colonna& c, const QByteArray& corrente)
+{
+    if (!c.isText())
+        return false;
+    const QByteArrayView b = c.bytes();
+    return b.size() == corrente.size()
+           && (std::memcmp(b.data(), corrente.constData(), size_t(b.size())) == 0 || ugualiNoCase(b, corrente));
+}
+
 struct RilasciaLettore {
     std::optional<LetturaVeloce>& l;
     ~RilasciaLettore() { l.reset(); }
@@ -1072,7 +1083,7 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
                     return true;
                 }
                 riga = q.next();
-                if (!riga || !q.isText(0) || !ugualiNoCase(q.bytes(0), QByteArrayView(corrente))) {
+                if (!riga || !ugualeMandato(q.colonna(0), corrente)) {
                     finito = true;
                     return false;
                 }
