@@ -21,6 +21,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
+#include "platform/util/MemoriaGrande.h"
 
 namespace vestra {
 
@@ -230,13 +231,15 @@ private:
 // rows, its seed sign, its flows after the earlier mandates', its figures
 // and, when kept, its share of the totals (added mandate after mandate, so
 // the sums come out the same whichever way the mandates were read).
-void accumula(EsitoValutazione& e, const MandatoCamminato& c, bool n)
+void accumula(EsitoValutazione& e, const MandatoValutato& m, const std::optional<int>& segno, int righe,
+              const double* importi, const double* giorni, size_t flussi, bool n)
 {
-    e.righe += c.righe;
-    if (c.segno)
-        e.segno = *c.segno;
-    e.flussi.append(c.flussi);
-    const MandatoValutato& m = c.m;
+    e.righe += righe;
+    if (segno)
+        e.segno = *segno;
+    e.flussi.reserve(e.flussi.count() + int(flussi));
+    for (size_t i = 0; i < flussi; ++i)
+        e.flussi.add(importi[i], giorni[i]);
     if (m.tenuto) {
         TotaliTir& t = e.totali;
         t.versato += n ? m.versatoNetto : m.versatoLordo;
@@ -250,6 +253,11 @@ void accumula(EsitoValutazione& e, const MandatoCamminato& c, bool n)
         t.base += m.baseCalcoloPerc + m.saldoIniziale;
     }
     e.mandati.push_back(m);
+}
+
+void accumula(EsitoValutazione& e, const MandatoCamminato& c, bool n)
+{
+    accumula(e, c.m, c.segno, c.righe, c.flussi.importi().data(), c.flussi.giorni().data(), size_t(c.flussi.count()), n);
 }
 
 // The client's holder rows (his own, or every one naming him when joint
@@ -1010,20 +1018,25 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
     PassataValutazione::Dati& p = passata->dati();
     RilasciaLettore rilascia{p.lettoreFatti};
 
-    // The mandates the clients hold, each walked once whoever holds it.
+    // The mandates the clients hold, each walked once whoever holds it:
+    // what a client's result takes of it, its flows in one array for all.
     struct Mandato {
         QString mandato, prodotto, moneta;
         bool valutato = false;
-        MandatoCamminato c;
+        MandatoValutato m;
+        std::optional<int> segno;
+        int righe = 0;
+        std::optional<double> primo;
+        size_t primoFlusso = 0, flussi = 0;
     };
     struct Voce {
         int mandato = 0;
         bool titolare = false;
         bool valutato = false;   // walked for this client (else only its first day counts)
     };
-    std::vector<Mandato> mandati;
+    std::vector<Mandato, AllocatoreGrande<Mandato>> mandati;
+    std::vector<double, AllocatoreGrande<double>> importi, giorni;
     std::vector<std::vector<Voce>> piani(clienti.size());
-    std::vector<EsitoValutazione> risultati;
     int oggi = 0;
     try {
         if (!nomeTabellaValido(o.tabMovimenti))
@@ -1039,6 +1052,11 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         // Every client's mandates first.
         std::unordered_map<std::string, int> perChiave;
         const std::vector<std::vector<GruppoTitoli>> gruppi = gruppiClienti(p, o, clienti);
+        size_t voci = 0;
+        for (const std::vector<GruppoTitoli>& g : gruppi)
+            voci += g.size();
+        mandati.reserve(voci);
+        perChiave.reserve(voci);
         for (size_t k = 0; k < clienti.size(); ++k) {
             for (const GruppoTitoli& g : gruppi[k]) {
                 // A holder row without a mandate code looks for the first
@@ -1061,6 +1079,7 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         // Then the movements of the whole book in one ordered read; the rows
         // of each mandate held go to the same walk as a single client's.
         Walker w(o, inizio, dataValutazione, p.indici);
+        MandatoCamminato c;
         LetturaVeloce q(db(), sqlScansione(o));
         std::string chiave;
         QByteArray corrente;
@@ -1094,19 +1113,27 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
             if (it != perChiave.end()) {
                 Mandato& m = mandati[size_t(it->second)];
                 if (m.valutato) {
-                    w.inizia(m.c, m.mandato, m.prodotto, m.moneta);
-                    m.c.primo = camminaMovimenti(q, 1, avanti, dataValutazione, p.causali, p.giorno,
-                                                 [&](const RigaMovimento& r) {
-                                                     w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese,
-                                                            r.commissioni, r.causale.segno, r.causale.tipo,
-                                                            r.causale.azione);
-                                                 });
-                    if (m.c.righe > 0)
+                    w.inizia(c, m.mandato, m.prodotto, m.moneta);
+                    m.primo = camminaMovimenti(q, 1, avanti, dataValutazione, p.causali, p.giorno,
+                                               [&](const RigaMovimento& r) {
+                                                   w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese,
+                                                          r.commissioni, r.causale.segno, r.causale.tipo,
+                                                          r.causale.azione);
+                                               });
+                    if (c.righe > 0) {
                         w.chiudi();
+                        m.m = c.m;
+                        m.segno = c.segno;
+                        m.righe = c.righe;
+                        m.primoFlusso = importi.size();
+                        m.flussi = size_t(c.flussi.count());
+                        importi.insert(importi.end(), c.flussi.importi().begin(), c.flussi.importi().end());
+                        giorni.insert(giorni.end(), c.flussi.giorni().begin(), c.flussi.giorni().end());
+                    }
                 } else {
                     // Only its first movement day counts.
-                    m.c.primo = camminaMovimenti(q, 1, avanti, std::numeric_limits<int>::min(), p.causali, p.giorno,
-                                                 [](const RigaMovimento&) {});
+                    m.primo = camminaMovimenti(q, 1, avanti, std::numeric_limits<int>::min(), p.causali, p.giorno,
+                                               [](const RigaMovimento&) {});
                 }
             }
             while (avanti()) {
@@ -1137,9 +1164,10 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
             PrimoMovimento pm;
             for (const Voce& v : piani[k]) {
                 const Mandato& m = mandati[size_t(v.mandato)];
-                if (v.valutato && m.c.righe > 0)
-                    accumula(e, m.c, o.netto);
-                pm.conta(m.c.primo, v.titolare);
+                if (v.valutato && m.righe > 0)
+                    accumula(e, m.m, m.segno, m.righe, importi.data() + m.primoFlusso, giorni.data() + m.primoFlusso,
+                             m.flussi, o.netto);
+                pm.conta(m.primo, v.titolare);
             }
             concludi(e, pm, inizio, dataValutazione, oggi);
             if (e.righe > 0)
