@@ -2,15 +2,19 @@
 // book with 1,000 clients, 10,000 mandates, 1,500,000 movements (150 per
 // mandate on average) and 5,000,000 unit values: limits on every mandate and
 // on every client's portfolio, the whole history of each client copied and
-// checked at the book's last day. The counters split the time between the
+// checked at the book's last day, against the floor of the whole-book
+// valuation (one ordered scan of the movements, one probe per product and
+// currency): "ratio check-all". The counters split the time between the
 // movement copies (with the opening positions, and the portfolio yield's
 // movements read in the same pass) and the checks (valuation, look-ups,
 // yields, comparisons and writes).
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "BenchDb.h"
 #include "personalisation/AnalisiTuttiClienti.h"
@@ -115,7 +119,69 @@ void BM_AnalisiTuttiClienti(benchmark::State& state)
     state.counters["cpu_ms_per_client"] = clienti > 0 ? cpuTotale / clienti : 0;
     state.counters["checked"] =
         db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCheck = 'C'")).toInt();
+    bench::Migliore& m = bench::migliori()["check-all"];
+    m.cpu = std::min(m.cpu, cpuTotale);
+    m.muro = std::min(m.muro, muro);
 }
 BENCHMARK(BM_AnalisiTuttiClienti)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The floor of the run, as for the valuation of the whole book: every
+// movement read once in one ordered scan (the columns a valuation uses),
+// and the last unit value of every product and the last rate of every
+// currency at the book's last day.
+void BM_PavimentoScansione(benchmark::State& state)
+{
+    const book::Riepilogo& r = libro();
+    bench::Grezza q("SELECT MovMandato, MovData, MovCodice, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
+                    " FROM Movimenti ORDER BY MovMandato, MovData");
+    bench::Grezza ind("SELECT IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData <= ? AND IndData > 2"
+                      " ORDER BY IndData DESC LIMIT 1");
+    bench::Grezza cmb("SELECT CmbValore FROM TabCambi WHERE CmbMoneta = ? AND CmbData <= ? ORDER BY CmbData DESC LIMIT 1");
+    std::vector<QByteArray> prodotti, monete;
+    {
+        bench::Grezza p("SELECT DISTINCT ManProdotto FROM Mandati");
+        while (p.riga())
+            prodotti.push_back(p.testo(0));
+        bench::Grezza m("SELECT DISTINCT Moneta FROM TabProdotti WHERE Moneta <> 'EUR'");
+        while (m.riga())
+            monete.push_back(m.testo(0));
+    }
+    double somma = 0;
+    bench::misura(state, "check-all-pavimento", [&] {
+        bench::Grezza::esegui("BEGIN");
+        while (q.riga())
+            somma += q.byte(0) + q.reale(1) + double(q.intero64(2)) + q.reale(3) + q.reale(4) + q.reale(5)
+                     + q.reale(6) + q.byte(7);
+        q.reset();
+        for (const QByteArray& c : prodotti) {
+            ind.testo(0, c);
+            ind.intero(1, r.ultimoGiorno);
+            if (ind.riga())
+                somma += ind.reale(0);
+            ind.reset();
+        }
+        for (const QByteArray& c : monete) {
+            cmb.testo(0, c);
+            cmb.intero(1, r.ultimoGiorno);
+            if (cmb.riga())
+                somma += cmb.reale(0);
+            cmb.reset();
+        }
+        bench::Grezza::esegui("COMMIT");
+    });
+    benchmark::DoNotOptimize(somma);
+}
+BENCHMARK(BM_PavimentoScansione)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::principale(argc, argv, [] {
+        // The run's processor time (its commits included) against the floor.
+        bench::stampaRapporto("check-all", "check-all", "check-all-pavimento");
+        const auto& m = bench::migliori();
+        if (m.count("check-all") && libro().clienti > 0)
+            std::printf("check-all per client %.3f ms cpu\n", m.at("check-all").cpu / libro().clienti);
+    });
+}

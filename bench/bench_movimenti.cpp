@@ -116,47 +116,40 @@ void BM_RicercaVuotaPrimoControllo(benchmark::State& state)
 }
 BENCHMARK(BM_RicercaVuotaPrimoControllo)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
-// No filter, every question answered Yes: the whole book.
+// No filter, every question answered Yes: the whole book; paired with its
+// floor, the same statement stepped by raw SQLite reading only the movement
+// code (each iteration runs both, in turn first).
 void BM_RicercaVuotaTutta(benchmark::State& state)
 {
     libro();
     const FiltroRicercaMovimenti f = filtroVuoto();
     int righe = 0;
     int testi = 0;
-    bench::misura(state, "ricerca vuota tutta", [&] {
-        const EsitoRicercaMovimenti e = cercaMovimenti(f, [](int) { return true; });
-        if (!e.ok)
-            state.SkipWithError(qPrintable(e.errore));
-        righe = e.totali.righe;
-        testi = int(e.testi.size());
-    });
+    QVariantList binds;
+    const QByteArray sql = sqlRicercaMovimenti(f, &binds).toUtf8();
+    bench::Grezza g(sql.constData());
+    long long somma = 0;
+    bench::misuraInsieme(state, {{"ricerca vuota tutta", [&] {
+                                      const EsitoRicercaMovimenti e = cercaMovimenti(f, [](int) { return true; });
+                                      if (!e.ok)
+                                          state.SkipWithError(qPrintable(e.errore));
+                                      righe = e.totali.righe;
+                                      testi = int(e.testi.size());
+                                  }},
+                                 {"pavimento vuota", [&] {
+                                      g.reset();
+                                      g.intero(0, 0);
+                                      g.intero(1, libro().ultimoGiorno);
+                                      while (g.riga())
+                                          somma += g.intero64(0);
+                                  }}});
+    benchmark::DoNotOptimize(somma);
     state.counters["lines"] = righe;
     // The rows held for the grid (the texts are shared through the dictionary).
     state.counters["rowsMB"] = double(righe) * sizeof(MovimentoTrovato) / 1e6;
     state.counters["texts"] = testi;
 }
-BENCHMARK(BM_RicercaVuotaTutta)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-
-// The floor of the blank search: the same statement stepped by raw SQLite,
-// reading only the movement code.
-void BM_RicercaVuotaPavimento(benchmark::State& state)
-{
-    libro();
-    QVariantList binds;
-    const QByteArray sql = sqlRicercaMovimenti(filtroVuoto(), &binds).toUtf8();
-    bench::Grezza g(sql.constData());
-    long long somma = 0;
-    bench::misura(state, "pavimento vuota", [&] {
-        g.reset();
-        g.intero(0, 0);
-        g.intero(1, libro().ultimoGiorno);
-        somma = 0;
-        while (g.riga())
-            somma += g.intero64(0);
-    });
-    benchmark::DoNotOptimize(somma);
-}
-BENCHMARK(BM_RicercaVuotaPavimento)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_RicercaVuotaTutta)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 // The same, sorted by client name descending (the sort adds to the scan).
 void BM_RicercaVuotaOrdinata(benchmark::State& state)

@@ -1,6 +1,7 @@
 // Valuation of every client of a generated book (1,000 clients, 10,000
-// mandates, 1,000,000 movements, 2,000 products x 2,500 unit-value days),
-// and of one heavy client (60 mandates, 3,000 movements over 20 years),
+// mandates, 1,000,000 movements, 2,000 products x 2,500 unit-value days) in
+// one ordered read of the movements, and client by client; and of one heavy
+// client (the situation's: 150 mandates, 25,000 movements over 15 years);
 // each against its floor: the same rows read with raw SQLite on the same
 // connection, once.
 //
@@ -30,9 +31,9 @@ const book::Riepilogo& libro()
             d.clienti = clienti;
         }
         d.quotaSettimanali = 0;
-        d.mandatiClientePesante = 60;
-        d.movimentiClientePesante = 3000;
-        d.anniClientePesante = 20;
+        d.mandatiClientePesante = 150;
+        d.movimentiClientePesante = 25000;
+        d.anniClientePesante = 15;
         book::Riepilogo x;
         bench::apriLibro(d, &x);
         return x;
@@ -48,9 +49,32 @@ OpzioniValutazione opzioni(int cliente)
     return o;
 }
 
-// A pass over the book, as a list screen runs it: one pass object, one read
-// transaction for the pass.
+std::vector<int> tuttiIClienti()
+{
+    std::vector<int> v(size_t(libro().clienti));
+    for (size_t c = 0; c < v.size(); ++c)
+        v[c] = int(c) + 1;
+    return v;
+}
+
+// A pass over the book, as a run over every client goes: one pass object,
+// one read transaction, the movements read once.
 double valutaLibro(benchmark::State& state, int inizio, int fine)
+{
+    double somma = 0;
+    PassataValutazione passata;
+    passata.apriTransazione();
+    valutaClienti(inizio, fine, opzioni(0), tuttiIClienti(), [&](size_t, EsitoValutazione&& e) {
+        if (!e.ok)
+            state.SkipWithError(qPrintable(e.errore));
+        somma += e.totali.valore + e.tir;
+    }, &passata);
+    passata.chiudiTransazione();
+    return somma;
+}
+
+// The same pass client by client, as a screen values one client.
+double valutaLibroPerCliente(benchmark::State& state, int inizio, int fine)
 {
     const book::Riepilogo& r = libro();
     double somma = 0;
@@ -228,6 +252,7 @@ void BM_LibroControPavimento(benchmark::State& state)
                     " FROM Movimenti ORDER BY MovMandato, MovData");
     double somma = 0;
     bench::misuraInsieme(state, {{"libro", [&] { somma += valutaLibro(state, 0, r.ultimoGiorno); }},
+                                 {"libro-per-cliente", [&] { somma += valutaLibroPerCliente(state, 0, r.ultimoGiorno); }},
                                  {"libro-pavimento-clienti", [&] { somma += libroPerCliente(p, r.clienti, r.ultimoGiorno); }},
                                  {"libro-pavimento", [&] { somma += scansioneLibro(q, p, r.ultimoGiorno); }},
                                  {"libro-tassi", [&] { somma += cercaTassi(tassi); }}});
@@ -269,7 +294,7 @@ int main(int argc, char** argv)
 {
     return bench::principale(argc, argv, [] {
         bench::stampaRapporto("whole-book", "libro", "libro-pavimento");
-        bench::stampaRapporto("whole-book-per-client", "libro", "libro-pavimento-clienti");
+        bench::stampaRapporto("whole-book-per-client", "libro-per-cliente", "libro-pavimento-clienti");
         bench::stampaRapporto("heavy-client", "pesante", "pesante-pavimento");
         // What the floors do not do: the rate search has no counterpart in a
         // raw read. The engine less its searches (each timed alone on the
@@ -282,7 +307,8 @@ int main(int argc, char** argv)
             std::printf("%-22s searches %9.3f ms cpu (%.0f %% of the engine)\n", cosa, t, 100 * t / e);
             std::printf("ratio %s-without-search %.2f\n", cosa, (e - t) / f);
         };
-        senzaTassi("whole-book-per-client", "libro", "libro-tassi", "libro-pavimento-clienti");
+        senzaTassi("whole-book", "libro", "libro-tassi", "libro-pavimento");
+        senzaTassi("whole-book-per-client", "libro-per-cliente", "libro-tassi", "libro-pavimento-clienti");
         senzaTassi("heavy-client", "pesante", "pesante-tasso", "pesante-pavimento");
         if (m.count("libro"))
             std::printf("per-client %.4f ms cpu (%.4f wall) over %d clients\n", m.at("libro").cpu / libro().clienti,

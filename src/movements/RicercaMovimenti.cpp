@@ -3,8 +3,14 @@
 #include <QHash>
 #include <QSet>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
@@ -77,9 +83,11 @@ private:
     QSet<qint64> altri_;
 };
 
+// A number column: one call into the engine for its type and its value.
 double numero(const LetturaVeloce& q, int c)
 {
-    return q.isNull(c) ? valoreAssente() : q.real(c);
+    const Colonna v = q.colonna(c);
+    return v.isNull() ? valoreAssente() : v.real();
 }
 
 void somma(double& totale, double v)
@@ -103,6 +111,28 @@ double ultimaDataRicerca(const QString& giorno, const QString& mese, const QStri
     const double d = dataDaCampi(giorno, mese, anno, &valida);
     return valida ? d : oggi;
 }
+
+#ifdef __linux__
+namespace {
+constexpr size_t kPaginaGrande = size_t(2) << 20;
+constexpr size_t kByteBlocco =
+    (sizeof(MovimentoTrovato) * RigheTrovate::kBlocco + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+} // namespace
+
+RigheTrovate::Blocco RigheTrovate::nuovoBlocco()
+{
+    void* p = std::aligned_alloc(kPaginaGrande, kByteBlocco);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, kByteBlocco, MADV_HUGEPAGE);   // a hint: without large pages it works all the same
+    return Blocco(static_cast<MovimentoTrovato*>(p));
+}
+
+void RigheTrovate::Libera::operator()(MovimentoTrovato* p) const { std::free(p); }
+#else
+RigheTrovate::Blocco RigheTrovate::nuovoBlocco() { return Blocco(new MovimentoTrovato[kBlocco]); }
+void RigheTrovate::Libera::operator()(MovimentoTrovato* p) const { delete[] p; }
+#endif
 
 QString sqlRicercaMovimenti(const FiltroRicercaMovimenti& f, QVariantList* binds)
 {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace vestra {
@@ -62,27 +63,54 @@ struct MovimentoTrovato {
 };
 
 // The rows of a search, kept in blocks of fixed size: a million rows are
-// appended without ever moving the ones already read.
+// appended without ever moving the ones already read. A block's memory is
+// asked for in large pages where the system offers them: a search of the
+// whole book fills about a hundred megabytes, and having them mapped 4 KB
+// at a time cost more than reading the rows.
 class RigheTrovate
 {
 public:
     static constexpr int kBlocco = 1 << 16;
+    RigheTrovate() = default;
+    RigheTrovate(const RigheTrovate& altre) { *this = altre; }
+    RigheTrovate& operator=(const RigheTrovate& altre)
+    {
+        if (this != &altre) {
+            blocchi_.clear();
+            n_ = 0;
+            for (size_t i = 0; i < altre.n_; ++i)
+                push_back(altre[i]);
+        }
+        return *this;
+    }
+    RigheTrovate(RigheTrovate&& altre) noexcept : blocchi_(std::move(altre.blocchi_)), n_(altre.n_) { altre.n_ = 0; }
+    RigheTrovate& operator=(RigheTrovate&& altre) noexcept
+    {
+        blocchi_ = std::move(altre.blocchi_);
+        n_ = altre.n_;
+        altre.blocchi_.clear();
+        altre.n_ = 0;
+        return *this;
+    }
     void push_back(const MovimentoTrovato& r)
     {
-        if (n_ % kBlocco == 0) {
-            blocchi_.emplace_back();
-            blocchi_.back().reserve(kBlocco);
-        }
-        blocchi_.back().push_back(r);
+        if (n_ % kBlocco == 0)
+            blocchi_.push_back(nuovoBlocco());
+        blocchi_.back().get()[n_ % kBlocco] = r;
         ++n_;
     }
     size_t size() const { return n_; }
     bool empty() const { return n_ == 0; }
-    const MovimentoTrovato& at(size_t i) const { return blocchi_[i / kBlocco][i % kBlocco]; }
+    const MovimentoTrovato& at(size_t i) const { return blocchi_[i / kBlocco].get()[i % kBlocco]; }
     const MovimentoTrovato& operator[](size_t i) const { return at(i); }
 
 private:
-    std::vector<std::vector<MovimentoTrovato>> blocchi_;
+    struct Libera {
+        void operator()(MovimentoTrovato* p) const;
+    };
+    using Blocco = std::unique_ptr<MovimentoTrovato[], Libera>;
+    static Blocco nuovoBlocco();
+    std::vector<Blocco> blocchi_;
     size_t n_ = 0;
 };
 

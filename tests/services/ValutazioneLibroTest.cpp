@@ -85,14 +85,18 @@ TEST_F(LookupDb, SeededBookMatchesTheStoredReference)
     QString errore;
     ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();
 
-    // Each client on its own, and the whole book as one pass (shared
-    // caches, one transaction): the same lines.
-    QStringList ottenute, inUnaPassata;
+    // Each client on its own, the whole book as one pass (shared caches,
+    // one transaction), and the whole book in one read of the movements
+    // (with and without the pass): the same lines.
+    QStringList ottenute, inUnaPassata, inUnaLettura, inUnaLetturaPassata;
+    std::vector<int> clienti;
+    for (int cliente = 1; cliente <= r.clienti + r.squadre; ++cliente)
+        clienti.push_back(cliente);
     for (const Caso& c : kCasi) {
         PassataValutazione passata;
         ASSERT_TRUE(passata.apriTransazione());
+        OpzioniValutazione o;
         for (int cliente = 1; cliente <= r.clienti + r.squadre; ++cliente) {
-            OpzioniValutazione o;
             o.cliente = cliente;
             o.netto = c.netto;
             o.cointestazioni = c.cointestazioni;
@@ -106,9 +110,18 @@ TEST_F(LookupDb, SeededBookMatchesTheStoredReference)
             ottenute << righe(c, cliente, e);
             inUnaPassata << righe(c, cliente, valutaCliente(inizio, dim.fine + c.oltreFine, o, &passata));
         }
+        const int inizio = c.inizioIndietro < 0 ? 0 : dim.fine - c.inizioIndietro;
+        valutaClienti(inizio, dim.fine + c.oltreFine, o, clienti, [&](size_t k, EsitoValutazione&& e) {
+            inUnaLetturaPassata << righe(c, clienti[k], e);
+        }, &passata);
         ASSERT_TRUE(passata.chiudiTransazione());
+        valutaClienti(inizio, dim.fine + c.oltreFine, o, clienti, [&](size_t k, EsitoValutazione&& e) {
+            inUnaLettura << righe(c, clienti[k], e);
+        });
     }
     EXPECT_EQ(inUnaPassata, ottenute);
+    EXPECT_EQ(inUnaLettura, ottenute);
+    EXPECT_EQ(inUnaLetturaPassata, ottenute);
     fissaOggi(QDate());
 
     if (qEnvironmentVariableIntValue("VESTRA_RIGENERA_RIFERIMENTO") == 1) {

@@ -336,6 +336,12 @@ TEST_F(Valuta, FailureStopsAndReportsWithoutPartialTotals)
     msgbox_script::clear();
     EXPECT_FALSE(CalcolaTirCliente(0, d(31, 12), 0).ok);
     EXPECT_TRUE(msgbox_script::shown().empty());   // the engine itself shows nothing
+    // A list valued in one read of the movements fails every client alike.
+    int falliti = 0;
+    valutaClienti(0, d(31, 12), OpzioniValutazione(), {1, 1}, [&](size_t, EsitoValutazione&& x) {
+        falliti += !x.ok && x.errore.contains(QLatin1String("P2")) && x.mandati.empty() && x.totali.valore == 0;
+    });
+    EXPECT_EQ(falliti, 2);
 }
 
 // A valuation only reads: while another program holds the write lock of
@@ -582,6 +588,23 @@ TEST_F(Valuta, HolderRowsAreGroupedAsTheColumnComparesCodes)
         EXPECT_EQ(riga(valutaCliente(0, d(31, 12, 2025), o, &passata)).toStdString(), c.atteso) << c.cliente;
     }
     ASSERT_TRUE(passata.chiudiTransazione());
+    // The same clients in one read of the movements (a client twice, a code
+    // 0 with its empty result): the same lines.
+    for (bool cointestazioni : {false, true}) {
+        OpzioniValutazione o;
+        o.cointestazioni = cointestazioni;
+        const std::vector<int> clienti{5, 6, 0, 7, 8, 5};
+        std::vector<std::string> righe(clienti.size());
+        valutaClienti(0, d(31, 12, 2025), o, clienti,
+                      [&](size_t k, EsitoValutazione&& e) { righe[k] = riga(e).toStdString(); });
+        for (size_t k = 0; k < clienti.size(); ++k) {
+            std::string atteso = "1 0 0 0 0 0";
+            for (const Caso& c : casi)
+                if (c.cliente == clienti[k] && c.cointestazioni == cointestazioni)
+                    atteso = c.atteso;
+            EXPECT_EQ(righe[k], atteso) << clienti[k] << " " << cointestazioni;
+        }
+    }
     // Client 5 alone: "_M" before "A" and "B1" (the column folds letters down).
     OpzioniValutazione o;
     o.cliente = 5;

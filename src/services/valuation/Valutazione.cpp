@@ -21,6 +21,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
+#include "platform/util/MemoriaGrande.h"
 
 namespace vestra {
 
@@ -48,39 +49,52 @@ double arrotonda(double v, int decimali)
     return roundByFormat(v, decimali);
 }
 
-// One mandate being walked.
-struct Mandato {
+// One mandate walked: its figures, its own flows (days counted from its
+// origin), the seed sign it left last, the rows it valued and its first
+// movement day. A client's result takes it in with accumula, mandate after
+// mandate in the flows' order: the walk of a mandate depends on the options
+// and the dates only, never on the client, so a pass over many clients
+// walks each mandate once.
+struct MandatoCamminato {
     MandatoValutato m;
-    double quotePeriodo = 0;
-    bool aperturaPendente = false;
-    int primoFlusso = 0;   // flow count when the mandate began
+    FlussiTir flussi;
+    std::optional<int> segno;
+    int righe = 0;
+    std::optional<double> primo;
 };
 
 class Walker
 {
 public:
-    Walker(const OpzioniValutazione& o, int inizio, int dataVal, EsitoValutazione& e, CacheIndici& indici)
-        : o_(o), inizio_(inizio), dataVal_(dataVal), e_(e), indici_(indici) {}
+    Walker(const OpzioniValutazione& o, int inizio, int dataVal, CacheIndici& indici)
+        : o_(o), inizio_(inizio), dataVal_(dataVal), indici_(indici) {}
 
-    void inizia(const QString& mandato, const QString& prodotto)
+    void inizia(MandatoCamminato& c, const QString& mandato, const QString& prodotto, const QString& moneta)
     {
-        cur_ = Mandato();
-        cur_.m.mandato = mandato;
-        cur_.m.prodotto = prodotto;
-        cur_.primoFlusso = e_.flussi.count();
+        c_ = &c;
+        c.m = MandatoValutato();
+        c.m.mandato = mandato;
+        c.m.prodotto = prodotto;
+        c.m.moneta = moneta;
+        c.flussi.clear();
+        c.segno.reset();
+        c.righe = 0;
+        c.primo.reset();
+        quotePeriodo_ = 0;
+        aperturaPendente_ = false;
     }
-    void moneta(const QString& m) { cur_.m.moneta = m; }
 
     void riga(int data, double importo, double quote, double spese, double commissioni,
-              QChar segno, QChar tipo, int azione)
+              char segno, char tipo, int azione)
     {
-        MandatoValutato& m = cur_.m;
+        MandatoValutato& m = c_->m;
+        ++c_->righe;
         const bool prima = data < inizio_;
         const double netto = importo - spese - commissioni;
-        const bool piu = segno == QLatin1Char('+');
-        const bool meno = segno == QLatin1Char('-');
+        const bool piu = segno == '+';
+        const bool meno = segno == '-';
 
-        if (tipo == QLatin1Char('Y')) {            // coupon: never a flow
+        if (tipo == 'Y') {            // coupon: never a flow
             if (!prima) {
                 m.cedole -= importo;
                 if (azione == 91) {
@@ -90,7 +104,7 @@ public:
             }
             return;
         }
-        if (tipo == QLatin1Char('X')) {            // plus/minus amount
+        if (tipo == 'X') {            // plus/minus amount
             double& s = prima ? m.sommaPlusMinusPrima : m.sommaPlusMinus;
             if (piu)
                 s += importo;
@@ -98,7 +112,7 @@ public:
                 s -= importo;
             return;
         }
-        if (tipo == QLatin1Char('R'))              // reinvestment
+        if (tipo == 'R')              // reinvestment
             return;
 
         if (prima) {
@@ -106,47 +120,48 @@ public:
                 m.quotePrima += quote;
             else if (meno)
                 m.quotePrima -= quote;
-            cur_.aperturaPendente = true;
+            aperturaPendente_ = true;
             m.origine = inizio_ - 1;
             return;
         }
 
         if (piu)
-            cur_.quotePeriodo += quote;
+            quotePeriodo_ += quote;
         else if (meno)
-            cur_.quotePeriodo -= quote;
-        if (cur_.aperturaPendente && haPosizionePrima())
+            quotePeriodo_ -= quote;
+        if (aperturaPendente_ && haPosizionePrima())
             apertura();
-        cur_.aperturaPendente = false;
+        aperturaPendente_ = false;
         if (m.origine == 0)
             m.origine = data;
         const double giorno = data - m.origine + 1;
-        const bool trasferimento = tipo == QLatin1Char('T') || tipo == QLatin1Char('S');
+        const bool trasferimento = tipo == 'T' || tipo == 'S';
         if (piu) {
-            if (tipo == QLatin1Char('V')) {
+            if (tipo == 'V') {
                 m.versatoLordo += importo;
                 m.versatoNetto += netto;
             } else if (trasferimento) {
                 m.trasferitoPLordo += importo;
                 m.trasferitoPNetto += netto;
             }
-            e_.flussi.add(o_.netto ? netto : importo, giorno);
+            c_->flussi.add(o_.netto ? netto : importo, giorno);
         } else if (meno) {
-            if (tipo == QLatin1Char('P')) {
+            if (tipo == 'P') {
                 m.prelevatoLordo += importo;
                 m.prelevatoNetto += netto;
             } else if (trasferimento) {
                 m.trasferitoNLordo -= importo;
                 m.trasferitoNNetto -= netto;
             }
-            e_.flussi.add(o_.netto ? -netto : -importo, giorno);
+            c_->flussi.add(o_.netto ? -netto : -importo, giorno);
         }
     }
 
+    // After the mandate's last row (only when it had one).
     void chiudi()
     {
-        MandatoValutato& m = cur_.m;
-        m.quote = m.quotePrima + cur_.quotePeriodo;
+        MandatoValutato& m = c_->m;
+        m.quote = m.quotePrima + quotePeriodo_;
         double saldo = m.quote * indici_.valore(m.prodotto, dataVal_).valore
                        + m.sommaPlusMinus + m.sommaPlusMinusPrima;
         if (m.moneta != o_.indici.codEuro) {
@@ -158,51 +173,38 @@ public:
         m.tenuto = arrotonda(saldo, 3) >= 0.1 || o_.mandatiChiusi;
         if (!m.tenuto) {
             // Its flows leave the list; the seed sign keeps what it received.
-            e_.flussi.truncate(cur_.primoFlusso);
-            e_.mandati.push_back(m);
+            c_->flussi.clear();
             return;
         }
-        if (cur_.aperturaPendente && haPosizionePrima())
+        if (aperturaPendente_ && haPosizionePrima())
             apertura();   // held before the start, no unit row in the period
 
         const bool n = o_.netto;
         m.investitoEffettivo = n ? m.versatoNetto + m.trasferitoPNetto + m.trasferitoNNetto - m.prelevatoLordo
                                  : m.versatoLordo + m.trasferitoPLordo + m.trasferitoNLordo - m.prelevatoNetto;
         const double versato = n ? m.versatoNetto : m.versatoLordo;
-        const double prelevato = n ? m.prelevatoNetto : m.prelevatoLordo;
         const double trasfP = n ? m.trasferitoPNetto : m.trasferitoPLordo;
         const double trasfN = n ? m.trasferitoNNetto : m.trasferitoNLordo;
-        TotaliTir& t = e_.totali;
-        t.versato += versato;
-        t.prelevato += prelevato;
-        t.trasferitoP += trasfP;
-        t.trasferitoN += trasfN;
         m.baseCalcoloPerc = versato + (trasfP + trasfN > 0 ? trasfP + trasfN : 0);
         m.saldo = arrotonda(m.saldo, 2);
         m.plusMinus = m.saldo - m.saldoIniziale - m.investitoEffettivo;
-        t.altro += m.cedole;
-        t.valore += m.saldo;
-        t.saldo += m.saldoIniziale;
-        t.riferimento += m.investitoEffettivo + m.saldoIniziale;
-        t.base += m.baseCalcoloPerc + m.saldoIniziale;
         if (m.quote != 0) {
-            e_.segno = segnoArrotondato6(m.plusMinus);
-            e_.flussi.add(-m.saldo, static_cast<double>(dataVal_) - m.origine + 1);
+            c_->segno = segnoArrotondato6(m.plusMinus);
+            c_->flussi.add(-m.saldo, static_cast<double>(dataVal_) - m.origine + 1);
         }
-        e_.mandati.push_back(m);
     }
 
 private:
     bool haPosizionePrima() const
     {
-        return arrotonda(cur_.m.quotePrima, 3) != 0 || cur_.m.sommaPlusMinusPrima != 0;
+        return arrotonda(c_->m.quotePrima, 3) != 0 || c_->m.sommaPlusMinusPrima != 0;
     }
 
     // Opening value: the units held before the start at the previous day's
     // (or the start day's) unit value, plus the earlier plus/minus amounts.
     void apertura()
     {
-        MandatoValutato& m = cur_.m;
+        MandatoValutato& m = c_->m;
         const int d0 = inizio_ - 1 + o_.saldoIniOggi;
         double v = m.quotePrima * indici_.valore(m.prodotto, d0).valore + m.sommaPlusMinusPrima;
         if (m.moneta != o_.indici.codEuro) {
@@ -212,17 +214,51 @@ private:
         }
         v = arrotonda(v, 2);
         m.saldoIniziale = v;
-        e_.segno = segnoArrotondato6(v);
-        e_.flussi.add(v, 1);
+        c_->segno = segnoArrotondato6(v);
+        c_->flussi.add(v, 1);
     }
 
     const OpzioniValutazione& o_;
     int inizio_;
     int dataVal_;
-    EsitoValutazione& e_;
     CacheIndici& indici_;
-    Mandato cur_;
+    MandatoCamminato* c_ = nullptr;
+    double quotePeriodo_ = 0;
+    bool aperturaPendente_ = false;
 };
+
+// A walked mandate with valued rows taken into the client's result: its
+// rows, its seed sign, its flows after the earlier mandates', its figures
+// and, when kept, its share of the totals (added mandate after mandate, so
+// the sums come out the same whichever way the mandates were read).
+void accumula(EsitoValutazione& e, const MandatoValutato& m, const std::optional<int>& segno, int righe,
+              const double* importi, const double* giorni, size_t flussi, bool n)
+{
+    e.righe += righe;
+    if (segno)
+        e.segno = *segno;
+    e.flussi.reserve(e.flussi.count() + int(flussi));
+    for (size_t i = 0; i < flussi; ++i)
+        e.flussi.add(importi[i], giorni[i]);
+    if (m.tenuto) {
+        TotaliTir& t = e.totali;
+        t.versato += n ? m.versatoNetto : m.versatoLordo;
+        t.prelevato += n ? m.prelevatoNetto : m.prelevatoLordo;
+        t.trasferitoP += n ? m.trasferitoPNetto : m.trasferitoPLordo;
+        t.trasferitoN += n ? m.trasferitoNNetto : m.trasferitoNLordo;
+        t.altro += m.cedole;
+        t.valore += m.saldo;
+        t.saldo += m.saldoIniziale;
+        t.riferimento += m.investitoEffettivo + m.saldoIniziale;
+        t.base += m.baseCalcoloPerc + m.saldoIniziale;
+    }
+    e.mandati.push_back(m);
+}
+
+void accumula(EsitoValutazione& e, const MandatoCamminato& c, bool n)
+{
+    accumula(e, c.m, c.segno, c.righe, c.flussi.importi().data(), c.flussi.giorni().data(), size_t(c.flussi.count()), n);
+}
 
 // The client's holder rows (his own, or every one naming him when joint
 // holdings count, and every other naming him as the real holder), each
@@ -371,15 +407,17 @@ struct RigaMovimento {
     FattiCausale causale;
 };
 
-// Reads the movements of one valued mandate with the client's movement
-// reader and hands the rows dated up to the valuation date with a known
-// causal code to `walk`, in day and code order (the reader gives them in
-// day order; one day's rows wait in `giorno` and go in code order); the
-// mandate's first movement day (whatever its date or code) is returned,
-// nothing when it has no dated movement.
-template <typename Walk>
-std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, int dataValutazione,
-                                     const Causali& causali, std::vector<RigaMovimento>& giorno, Walk&& walk)
+// Hands the movements of one mandate to `walk`: the rows dated up to the
+// valuation date with a known causal code, in day and code order (the
+// reader gives them in day order; one day's rows wait in `giorno` and go in
+// code order). `avanti` moves the reader to the mandate's next row (false
+// after its last); its columns start at c0: date, code, amount, units,
+// costs, fees, causal code. Returns the mandate's first movement day
+// (whatever its date or code), nothing when it has no dated movement. It
+// may stop before the mandate's last row.
+template <typename Avanti, typename Walk>
+std::optional<double> camminaMovimenti(const LetturaVeloce& q, int c0, Avanti&& avanti, int dataValutazione,
+                                       const Causali& causali, std::vector<RigaMovimento>& giorno, Walk&& walk)
 {
     std::optional<double> primo;
     giorno.clear();
@@ -393,14 +431,13 @@ std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, i
             walk(r);
         giorno.clear();
     };
-    q.reset();
-    q.bindSenzaCopia(0, mandato);   // the caller's bytes, read to the end here
-    // As few calls into the engine per row as the rules allow: one per
-    // column used; a column's type is asked only where a Null or a text
+    // Each column read by its declared type, with one call into the engine
+    // where it can be: the amounts as doubles (a Null reads as 0), the code
+    // as an integer; a column's type is asked only where a Null or a text
     // changes the outcome (a Null code reads as no text; a Null movement
     // code as 0).
-    while (q.next()) {
-        const Colonna colData = q.colonna(0);
+    while (avanti()) {
+        const Colonna colData = q.colonna(c0);
         if (!colData.isNumber()) {
             if (colData.isNull())
                 continue;   // undated rows sort first and are never valued
@@ -416,24 +453,36 @@ std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, i
             primo = data;
         if (data > dataValutazione)
             break;
-        const QByteArrayView codiceCausale = q.colonna(6).bytes();
+        const QByteArrayView codiceCausale = q.colonna(c0 + 6).bytes();
         if (codiceCausale.isNull())
             continue;
         const FattiCausale* c = causali.trova(codiceCausale);
         if (!c)
             continue;
-        const Colonna colCodice = q.colonna(1);
-        qint64 codice = colCodice.int64();
-        if (codice == 0 && colCodice.isNull())
+        qint64 codice = q.int64(c0 + 1);
+        if (codice == 0 && q.isNull(c0 + 1))
             codice = std::numeric_limits<qint64>::min();
         if (!giorno.empty() && giorno.back().data != data)
             svuota();
-        giorno.push_back(RigaMovimento{data, codice, q.colonna(2).real(), q.colonna(3).real(), q.colonna(4).real(),
-                                       q.colonna(5).real(), *c});
+        giorno.push_back(RigaMovimento{data, codice, q.real(c0 + 2), q.real(c0 + 3), q.real(c0 + 4),
+                                       q.real(c0 + 5), *c});
     }
+    svuota();
+    return primo;
+}
+
+// The same for one mandate with the client's movement reader (one index
+// range per mandate).
+template <typename Walk>
+std::optional<double> leggiMovimenti(LetturaVeloce& q, QByteArrayView mandato, int dataValutazione,
+                                     const Causali& causali, std::vector<RigaMovimento>& giorno, Walk&& walk)
+{
+    q.reset();
+    q.bindSenzaCopia(0, mandato);   // the caller's bytes, read to the end here
+    const std::optional<double> primo =
+        camminaMovimenti(q, 0, [&q] { return q.next(); }, dataValutazione, causali, giorno, walk);
     if (!q.ok())
         throw ErroreDati(q.error());
-    svuota();
     return primo;
 }
 
@@ -670,6 +719,216 @@ bool PassataValutazione::chiudiTransazione()
     return ok;
 }
 
+namespace {
+
+// A client's holder rows of one mandate (the first row of the group stands
+// for them all: the master row and the product are the same for each).
+struct GruppoTitoli {
+    std::string chiave;    // the holder row's mandate as the column groups and orders it
+    bool nullo = false;    // no mandate code: a group of its own, with no movement
+    bool titolare = false; // one of the rows is the client's own
+    QByteArray co, mandato, prodotto;
+    const FattiValutazione* f = nullptr;
+    bool valutato() const { return f && f->valutato; }
+};
+
+// The client's mandates as his valuation takes them: the holder rows
+// grouped by mandate, in the order of the mandates' codes as the column
+// orders them (the flows' order). A statement type keeps only the mandates
+// in the master whose product is of one of its categories, for the first
+// day too. The products' facts are read here, one statement after the
+// other (their index pages stay warm), before any movement.
+struct Titolo {
+    std::string chiave;
+    bool nullo = false;
+    bool titolare = false;
+    QByteArray co, mandato, prodotto;
+    bool inMaster = false, conProdotto = false;
+};
+
+// One holder row as sqlTitoli's columns give it, from column c0 on:
+// CoMandato, then ManMandato, ManProdotto at c0 + m.
+Titolo leggiTitolo(const LetturaVeloce& q, int c0, int m, bool titolare)
+{
+    Titolo t;
+    t.nullo = q.isNull(c0);
+    t.co = q.bytes(c0).toByteArray();
+    t.chiave = chiaveNoCase(t.co);
+    t.titolare = titolare;
+    t.inMaster = !q.isNull(c0 + m);
+    t.mandato = q.bytes(c0 + m).toByteArray();
+    t.conProdotto = !q.isNull(c0 + m + 1);
+    t.prodotto = q.bytes(c0 + m + 1).toByteArray();
+    return t;
+}
+
+std::vector<GruppoTitoli> raggruppa(PassataValutazione::Dati& p, const OpzioniValutazione& o, std::vector<Titolo>& titoli)
+{
+    const std::unordered_set<std::string>* categorie =
+        tipoECTutti(o.filtroTipoEC) ? nullptr : &p.categorieFiltro(o.filtroTipoEC.trimmed());
+    std::sort(titoli.begin(), titoli.end(), [](const Titolo& a, const Titolo& b) {
+        return a.nullo != b.nullo ? b.nullo : a.chiave < b.chiave;
+    });
+    std::vector<GruppoTitoli> gruppi;
+    for (size_t k = 0; k < titoli.size();) {
+        Titolo& t = titoli[k];
+        bool titolare = false;
+        size_t fine = k;
+        for (; fine < titoli.size() && titoli[fine].nullo == t.nullo && titoli[fine].chiave == t.chiave; ++fine)
+            titolare = titolare || titoli[fine].titolare;
+        k = fine;
+        const FattiValutazione* f = t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
+        if (categorie && !(f && f->categoria && categorie->count(*f->categoria)))
+            continue;
+        gruppi.push_back(GruppoTitoli{std::move(t.chiave), t.nullo, titolare, std::move(t.co), std::move(t.mandato),
+                                      std::move(t.prodotto), f});
+    }
+    return gruppi;
+}
+
+std::vector<GruppoTitoli> gruppiCliente(PassataValutazione::Dati& p, const OpzioniValutazione& o, int cliente)
+{
+    std::vector<Titolo> titoli;
+    LetturaVeloce man(db(), sqlTitoli(o), LetturaVeloce::Conservata::Si);
+    man.bind(0, cliente);
+    man.bind(1, cliente);
+    while (man.next())
+        titoli.push_back(leggiTitolo(man, 0, 2, man.integer(1) != 0));
+    if (!man.ok())
+        throw ErroreDati(man.error());
+    return raggruppa(p, o, titoli);
+}
+
+// A column compared with "= ?" bound to a client code: the code it equals,
+// when it holds a whole number (a Null, a text or a fraction equals none).
+std::optional<qint64> codiceCliente(const LetturaVeloce& q, int c)
+{
+    const Colonna v = q.colonna(c);
+    if (!v.isNumber())
+        return std::nullopt;
+    const double d = v.real();   // exact for every code a client can have
+    if (d != std::floor(d) || std::fabs(d) > 2147483647.0)
+        return std::nullopt;
+    return qint64(d);
+}
+
+// The clients' mandates of gruppiCliente for a whole list at once: every
+// holder row read once, each given to the clients its rules name (the
+// client himself, when joint holdings count or the row is not a joint
+// one; the real holder it names).
+std::vector<std::vector<GruppoTitoli>> gruppiClienti(PassataValutazione::Dati& p, const OpzioniValutazione& o,
+                                                     const std::vector<int>& clienti)
+{
+    std::unordered_map<qint64, size_t> posto;
+    for (int c : clienti)
+        if (c != 0)
+            posto.emplace(c, posto.size());
+    std::vector<std::vector<Titolo>> titoli(posto.size());
+    {
+        LetturaVeloce man(db(), QStringLiteral(
+                                    "SELECT Cointestatari.CoMandato, CoCliente, CoIntestato, Mandati.ManMandato,"
+                                    " Mandati.ManProdotto FROM Cointestatari"
+                                    " LEFT JOIN Mandati ON Mandati.ManMandato = Cointestatari.CoMandato"));
+        while (man.next()) {
+            const std::optional<qint64> cliente = codiceCliente(man, 1);
+            const std::optional<qint64> intestato = codiceCliente(man, 2);
+            if (cliente && (o.cointestazioni || (man.isNumber(2) && man.real(2) < 1))) {
+                const auto it = posto.find(*cliente);
+                if (it != posto.end())
+                    titoli[it->second].push_back(leggiTitolo(man, 0, 3, true));
+            }
+            if (intestato) {
+                const auto it = posto.find(*intestato);
+                if (it != posto.end())
+                    titoli[it->second].push_back(leggiTitolo(man, 0, 3, false));
+            }
+        }
+        if (!man.ok())
+            throw ErroreDati(man.error());
+    }
+    std::vector<std::vector<GruppoTitoli>> perPosto(posto.size());
+    for (size_t k = 0; k < titoli.size(); ++k)
+        perPosto[k] = raggruppa(p, o, titoli[k]);
+    std::vector<std::vector<GruppoTitoli>> gruppi(clienti.size());
+    for (size_t k = 0; k < clienti.size(); ++k)
+        if (clienti[k] != 0)
+            gruppi[k] = perPosto[posto.at(clienti[k])];
+    return gruppi;
+}
+
+// The first movement day over every mandate of the rule, and whether one
+// comes from the client's own holder rows.
+struct PrimoMovimento {
+    std::optional<double> primo;
+    bool movimentiTitolare = false;
+    void conta(const std::optional<double>& p0, bool titolare)
+    {
+        if (p0) {
+            if (!primo || *p0 < *primo)
+                primo = p0;
+            if (titolare)
+                movimentiTitolare = true;
+        }
+    }
+};
+
+// The dates of the result: the first movement day over both holder rules
+// (when the client's own holder rows give none, no later than today) moves
+// the start forward; and the rate over the flows.
+void concludi(EsitoValutazione& e, const PrimoMovimento& pm, int inizio, int dataValutazione, int oggi)
+{
+    double giornoPrimo = pm.movimentiTitolare ? *pm.primo : oggi;
+    if (!pm.movimentiTitolare && pm.primo && *pm.primo < giornoPrimo)
+        giornoPrimo = *pm.primo;
+    if (inizio < static_cast<int>(giornoPrimo))
+        inizio = static_cast<int>(giornoPrimo);
+    e.dataInizio = inizio;
+    e.dataValutazione = dataValutazione;
+}
+
+// Never value after the latest priced day (the last unit value on or
+// before today), except up to the screens' date-to; the causal codes read.
+int preparaValutazione(PassataValutazione::Dati& p, const OpzioniValutazione& o, int dataValutazione, int oggi)
+{
+    const int prezzato = p.indici.ultimaDataIndici(oggi).value_or(oggi);
+    if (dataValutazione > prezzato) {
+        dataValutazione = prezzato;
+        if (o.dataA > dataValutazione)
+            dataValutazione = o.dataA;
+    }
+    if (!p.causali.letto())
+        p.causali.leggi(db());
+    return dataValutazione;
+}
+
+// Every movement of the book in one ordered read: mandate by mandate (as
+// the column groups them), each in date order, ties as the per-mandate
+// reader gives them (the same index).
+QString sqlScansione(const OpzioniValutazione& o)
+{
+    return QStringLiteral(
+        "SELECT MovMandato, MovData, MovCodice, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale FROM %1"
+        " ORDER BY MovMandato, MovData").arg(o.tabMovimenti);
+}
+
+// Whether the scan's mandate column still holds the current mandate: a
+// text equal to it under NOCASE (most often byte for byte).
+bool ugualeMandato(const Colonna& c, const QByteArray& corrente)
+{
+    if (!c.isText())
+        return false;
+    const QByteArrayView b = c.bytes();
+    return b.size() == corrente.size()
+           && (std::memcmp(b.data(), corrente.constData(), size_t(b.size())) == 0 || ugualiNoCase(b, corrente));
+}
+
+struct RilasciaLettore {
+    std::optional<LetturaVeloce>& l;
+    ~RilasciaLettore() { l.reset(); }
+};
+
+} // namespace
+
 EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniValutazione& o, PassataValutazione* passata)
 {
     EsitoValutazione e;
@@ -682,10 +941,7 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         passata = &*propria;
     }
     PassataValutazione::Dati& p = passata->dati();
-    struct RilasciaLettore {
-        std::optional<LetturaVeloce>& l;
-        ~RilasciaLettore() { l.reset(); }
-    } rilascia{p.lettoreFatti};
+    RilasciaLettore rilascia{p.lettoreFatti};
     try {
         if (!nomeTabellaValido(o.tabMovimenti))
             throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
@@ -703,20 +959,8 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
             // again.
             p.traPassate.reset();
         }
+        dataValutazione = preparaValutazione(p, o, dataValutazione, oggi);
 
-        // Never value after the latest priced day (the last unit value on or
-        // before today), except up to the screens' date-to.
-        const int prezzato = p.indici.ultimaDataIndici(oggi).value_or(oggi);
-        if (dataValutazione > prezzato) {
-            dataValutazione = prezzato;
-            if (o.dataA > dataValutazione)
-                dataValutazione = o.dataA;
-        }
-
-        // First the client's rows, mandate by mandate; the first movement
-        // day comes from the same reads.
-        if (!p.causali.letto())
-            p.causali.leggi(db());
         // One reader each for the movements and the first day, reset from
         // mandate to mandate.
         LetturaVeloce mov(db(), sqlMovimenti(o), LetturaVeloce::Conservata::Si);
@@ -728,109 +972,26 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         // the start actually used exactly when it falls before the given
         // one (and only then do the opening value and the flows' origin
         // use the start).
-        Walker w(o, inizio, dataValutazione, e, p.indici);
-        const auto valuta = [&](const QString& mandato, const QString& prodotto, const QString& moneta,
-                                QByteArrayView codice) {
-            w.inizia(mandato, prodotto);
-            w.moneta(moneta);
-            int righe = 0;
-            const std::optional<double> p0 =
-                leggiMovimenti(mov, codice, dataValutazione, p.causali, p.giorno, [&](const RigaMovimento& r) {
-                    ++righe;
-                    w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese, r.commissioni,
-                           QLatin1Char(r.causale.segno), QLatin1Char(r.causale.tipo), r.causale.azione);
-                });
-            if (righe > 0) {
-                e.righe += righe;
-                w.chiudi();
-            }
-            return p0;
-        };
-        std::optional<double> primo;      // over every mandate of the rule
-        bool movimentiTitolare = false;   // a movement under the client's own holder rows
-        const auto conta = [&](const std::optional<double>& p0, bool titolare) {
-            if (p0) {
-                if (!primo || *p0 < *primo)
-                    primo = p0;
-                if (titolare)
-                    movimentiTitolare = true;
-            }
-        };
-        // The holder rows grouped by mandate, in the order of the mandates'
-        // codes as the column orders them (the flows' order). A statement
-        // type keeps only the mandates in the master whose product is of
-        // one of its categories, for the first day too.
-        const std::unordered_set<std::string>* categorie =
-            tipoECTutti(o.filtroTipoEC) ? nullptr : &p.categorieFiltro(o.filtroTipoEC.trimmed());
-        struct Titolo {
-            std::string chiave;    // the holder row's mandate as the column groups and orders it
-            bool nullo = false;    // no mandate code: a group of its own
-            bool titolare = false;
-            QByteArray co, mandato, prodotto;
-            bool inMaster = false, conProdotto = false;
-        };
-        std::vector<Titolo> titoli;
-        {
-            LetturaVeloce man(db(), sqlTitoli(o), LetturaVeloce::Conservata::Si);
-            man.bind(0, o.cliente);
-            man.bind(1, o.cliente);
-            while (man.next()) {
-                Titolo t;
-                t.nullo = man.isNull(0);
-                t.co = man.bytes(0).toByteArray();
-                t.chiave = chiaveNoCase(t.co);
-                t.titolare = man.integer(1) != 0;
-                t.inMaster = !man.isNull(2);
-                t.mandato = man.bytes(2).toByteArray();
-                t.conProdotto = !man.isNull(3);
-                t.prodotto = man.bytes(3).toByteArray();
-                titoli.push_back(std::move(t));
-            }
-            if (!man.ok())
-                throw ErroreDati(man.error());
-        }
-        std::sort(titoli.begin(), titoli.end(), [](const Titolo& a, const Titolo& b) {
-            return a.nullo != b.nullo ? b.nullo : a.chiave < b.chiave;
-        });
-        // The products' facts first, one statement after the other (their
-        // index pages stay warm), then the mandates' movements.
-        struct Gruppo {
-            const Titolo* t;
-            bool titolare;
-            const FattiValutazione* f;
-        };
-        std::vector<Gruppo> gruppi;
-        for (size_t k = 0; k < titoli.size();) {
-            const Titolo& t = titoli[k];
-            bool titolare = false;
-            size_t fine = k;
-            for (; fine < titoli.size() && titoli[fine].nullo == t.nullo && titoli[fine].chiave == t.chiave; ++fine)
-                titolare = titolare || titoli[fine].titolare;
-            k = fine;
-            const FattiValutazione* f =
-                t.inMaster && t.conProdotto ? &p.fattiValutazione(t.prodotto) : nullptr;
-            if (categorie && !(f && f->categoria && categorie->count(*f->categoria)))
+        Walker w(o, inizio, dataValutazione, p.indici);
+        MandatoCamminato c;
+        PrimoMovimento pm;
+        for (const GruppoTitoli& g : gruppiCliente(p, o, o.cliente)) {
+            if (!g.valutato()) {
+                pm.conta(primoGiorno(primi, g.co), g.titolare);
                 continue;
-            gruppi.push_back(Gruppo{&t, titolare, f});
+            }
+            w.inizia(c, QString::fromUtf8(g.mandato), QString::fromUtf8(g.prodotto), g.f->moneta);
+            c.primo = leggiMovimenti(mov, g.mandato, dataValutazione, p.causali, p.giorno, [&](const RigaMovimento& r) {
+                w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese, r.commissioni, r.causale.segno,
+                       r.causale.tipo, r.causale.azione);
+            });
+            if (c.righe > 0) {
+                w.chiudi();
+                accumula(e, c, o.netto);
+            }
+            pm.conta(c.primo, g.titolare);
         }
-        for (const Gruppo& g : gruppi) {
-            const Titolo& t = *g.t;
-            if (g.f && g.f->valutato)
-                conta(valuta(QString::fromUtf8(t.mandato), QString::fromUtf8(t.prodotto), g.f->moneta, t.mandato),
-                      g.titolare);
-            else
-                conta(primoGiorno(primi, t.co), g.titolare);
-        }
-
-        // The first movement day: over both holder rules; when the client's
-        // own holder rows give none, no later than today.
-        double giornoPrimo = movimentiTitolare ? *primo : oggi;
-        if (!movimentiTitolare && primo && *primo < giornoPrimo)
-            giornoPrimo = *primo;
-        if (inizio < static_cast<int>(giornoPrimo))
-            inizio = static_cast<int>(giornoPrimo);
-        e.dataInizio = inizio;
-        e.dataValutazione = dataValutazione;
+        concludi(e, pm, inizio, dataValutazione, oggi);
 
         if (tr && tr->active() && !tr->commit())   // zero unit values deleted on the way
             throw ErroreDati(db().lastError());
@@ -844,6 +1005,176 @@ EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniVal
         return fallita;
     }
     return e;
+}
+
+void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o, const std::vector<int>& clienti,
+                   const std::function<void(size_t, EsitoValutazione&&)>& esito, PassataValutazione* passata)
+{
+    std::optional<PassataValutazione> propria;
+    if (!passata || !(passata->opzioni() == o.indici)) {
+        propria.emplace(o.indici);
+        passata = &*propria;
+    }
+    PassataValutazione::Dati& p = passata->dati();
+    RilasciaLettore rilascia{p.lettoreFatti};
+
+    // The mandates the clients hold, each walked once whoever holds it:
+    // what a client's result takes of it, its flows in one array for all.
+    struct Mandato {
+        QString mandato, prodotto, moneta;
+        bool valutato = false;
+        MandatoValutato m;
+        std::optional<int> segno;
+        int righe = 0;
+        std::optional<double> primo;
+        size_t primoFlusso = 0, flussi = 0;
+    };
+    struct Voce {
+        int mandato = 0;
+        bool titolare = false;
+        bool valutato = false;   // walked for this client (else only its first day counts)
+    };
+    std::vector<Mandato, AllocatoreGrande<Mandato>> mandati;
+    std::vector<double, AllocatoreGrande<double>> importi, giorni;
+    std::vector<std::vector<Voce>> piani(clienti.size());
+    int oggi = 0;
+    try {
+        if (!nomeTabellaValido(o.tabMovimenti))
+            throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(o.tabMovimenti));
+        oggi = o.oggi != 0 ? o.oggi : oggiGiorno();
+        std::optional<Transaction> tr;
+        if (!p.transazione) {
+            tr.emplace(db(), Transaction::Mode::Read);
+            p.traPassate.reset();
+        }
+        dataValutazione = preparaValutazione(p, o, dataValutazione, oggi);
+
+        // Every client's mandates first.
+        std::unordered_map<std::string, int> perChiave;
+        const std::vector<std::vector<GruppoTitoli>> gruppi = gruppiClienti(p, o, clienti);
+        size_t voci = 0;
+        for (const std::vector<GruppoTitoli>& g : gruppi)
+            voci += g.size();
+        mandati.reserve(voci);
+        perChiave.reserve(voci);
+        for (size_t k = 0; k < clienti.size(); ++k) {
+            for (const GruppoTitoli& g : gruppi[k]) {
+                // A holder row without a mandate code looks for the first
+                // day among the movements with an empty one, as a single
+                // client's valuation does.
+                const auto [it, nuovo] = perChiave.emplace(g.nullo ? std::string() : g.chiave, int(mandati.size()));
+                if (nuovo)
+                    mandati.emplace_back();
+                Mandato& m = mandati[size_t(it->second)];
+                if (g.valutato() && !m.valutato) {
+                    m.valutato = true;
+                    m.mandato = QString::fromUtf8(g.mandato);
+                    m.prodotto = QString::fromUtf8(g.prodotto);
+                    m.moneta = g.f->moneta;
+                }
+                piani[k].push_back(Voce{it->second, g.titolare, g.valutato()});
+            }
+        }
+
+        // Then the movements of the whole book in one ordered read; the rows
+        // of each mandate held go to the same walk as a single client's.
+        Walker w(o, inizio, dataValutazione, p.indici);
+        MandatoCamminato c;
+        LetturaVeloce q(db(), sqlScansione(o));
+        std::string chiave;
+        QByteArray corrente;
+        bool riga = q.next();
+        while (riga) {
+            if (!q.isText(0)) {   // a Null (or a blob) equals no holder row's code
+                riga = q.next();
+                continue;
+            }
+            const QByteArrayView codice = q.bytes(0);
+            corrente = codice.toByteArray();
+            bool primaRiga = true, finito = false;
+            // The current mandate's next row; the first row of the next
+            // mandate stays current for the loop.
+            const auto avanti = [&] {
+                if (finito)
+                    return false;
+                if (primaRiga) {
+                    primaRiga = false;
+                    return true;
+                }
+                riga = q.next();
+                if (!riga || !ugualeMandato(q.colonna(0), corrente)) {
+                    finito = true;
+                    return false;
+                }
+                return true;
+            };
+            chiaveNoCase(codice, chiave);
+            const auto it = perChiave.find(chiave);
+            if (it != perChiave.end()) {
+                Mandato& m = mandati[size_t(it->second)];
+                if (m.valutato) {
+                    w.inizia(c, m.mandato, m.prodotto, m.moneta);
+                    m.primo = camminaMovimenti(q, 1, avanti, dataValutazione, p.causali, p.giorno,
+                                               [&](const RigaMovimento& r) {
+                                                   w.riga(static_cast<int>(r.data), r.importo, r.quote, r.spese,
+                                                          r.commissioni, r.causale.segno, r.causale.tipo,
+                                                          r.causale.azione);
+                                               });
+                    if (c.righe > 0) {
+                        w.chiudi();
+                        m.m = c.m;
+                        m.segno = c.segno;
+                        m.righe = c.righe;
+                        m.primoFlusso = importi.size();
+                        m.flussi = size_t(c.flussi.count());
+                        importi.insert(importi.end(), c.flussi.importi().begin(), c.flussi.importi().end());
+                        giorni.insert(giorni.end(), c.flussi.giorni().begin(), c.flussi.giorni().end());
+                    }
+                } else {
+                    // Only its first movement day counts.
+                    m.primo = camminaMovimenti(q, 1, avanti, std::numeric_limits<int>::min(), p.causali, p.giorno,
+                                               [](const RigaMovimento&) {});
+                }
+            }
+            while (avanti()) {
+            }
+        }
+        if (!q.ok())
+            throw ErroreDati(q.error());
+        if (tr && tr->active() && !tr->commit())
+            throw ErroreDati(db().lastError());
+    } catch (const ErroreDati& err) {
+        for (size_t k = 0; k < clienti.size(); ++k) {
+            EsitoValutazione fallita;
+            fallita.segno = o.segnoIniziale;
+            if (clienti[k] != 0) {
+                fallita.ok = false;
+                fallita.errore = err.testo();
+            }
+            esito(k, std::move(fallita));
+        }
+        return;
+    }
+
+    // Each client's result from his mandates, in his order.
+    for (size_t k = 0; k < clienti.size(); ++k) {
+        EsitoValutazione e;
+        e.segno = o.segnoIniziale;
+        if (clienti[k] != 0) {
+            PrimoMovimento pm;
+            for (const Voce& v : piani[k]) {
+                const Mandato& m = mandati[size_t(v.mandato)];
+                if (v.valutato && m.righe > 0)
+                    accumula(e, m.m, m.segno, m.righe, importi.data() + m.primoFlusso, giorni.data() + m.primoFlusso,
+                             m.flussi, o.netto);
+                pm.conta(m.primo, v.titolare);
+            }
+            concludi(e, pm, inizio, dataValutazione, oggi);
+            if (e.righe > 0)
+                e.tir = CalcolaTirMandato(e.flussi, e.segno);
+        }
+        esito(k, std::move(e));
+    }
 }
 
 EsitoValutazione CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC, int segnoIniziale)
