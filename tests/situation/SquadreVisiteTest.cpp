@@ -11,7 +11,7 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 #include "services/InterventiCliente.h"
-#include "situation/NavigazioneSituazione.h"
+#include "services/ControlloPortafoglio.h"
 #include "situation/SquadreSituazione.h"
 #include "situation/VisitaSituazione.h"
 #include "SituazioneFixture.h"
