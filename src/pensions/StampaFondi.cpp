@@ -9,6 +9,8 @@
 
 #include "pensions/GrigliaFondi.h"
 #include "platform/db/Database.h"
+#include "platform/db/LetturaVeloce.h"
+#include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -149,28 +151,46 @@ int righeDettaglio(Database& d, const OpzioniStampaFondi& o, const std::vector<R
                       " WHERE m.MovMandato IN (SELECT FinMandato FROM MovimentiFinti)"
                       " AND EXISTS (SELECT 1 FROM Cointestatari WHERE Cointestatari.CoMandato = ma.ManMandato)")
                       .arg(o.tabLavoro);
-    QVariantList legati;
-    if (o.tipoCausale != QLatin1Char(' ')) {
+    const bool conTipo = o.tipoCausale != QLatin1Char(' ');
+    if (conTipo)
         sql += QStringLiteral(" AND c.Tipo = ?");
-        legati << QString(o.tipoCausale);
-    }
     sql += QStringLiteral(" ORDER BY m.MovMandato, m.MovData, m.MovCodice");
-    QSqlQuery q = d.query(sql, legati);
-    if (!q.isActive())
-        throw Fallimento{d.lastError()};
-    QHash<QString, std::vector<QVariantList>> perMandato;
+    // Thousands of rows per print: read and written straight on the engine.
+    LetturaVeloce q(d, sql);
+    if (conTipo)
+        q.bind(0, QString(o.tipoCausale));
+    ScritturaVeloce w(d, QStringLiteral("INSERT INTO PrtCorpo (CCampo1, CCampo2, CCampo3, CCampo4, CCampo5, CCampo6,"
+                                        " CCampo7, CNumero1, CNumero2, CNumero3, CNumero4, CNumero5)"
+                                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!q.ok() || !w.ok())
+        throw Fallimento{q.ok() ? w.error() : q.error()};
+    // Each mandate's rows, in the order read (by date): one text block per
+    // row, written afterwards in the valuation's order.
+    struct Movimento {
+        QByteArray codice, mandato, prodotto, causale, piano, tipo;
+        int data = 0;
+        double importo = 0, indice = 0, quote = 0, spese = 0, commissioni = 0;
+    };
+    QHash<QString, std::vector<Movimento>> perMandato;
     while (q.next()) {
-        const double segno = q.value(6).toString().startsWith(QLatin1Char('-')) ? -1 : 1;
-        const QString mandato = q.value(1).toString();
-        perMandato[mandato.trimmed().toUpper()].push_back(
-            {AllineaTesto(q.value(0).toString().trimmed(), 6), mandato, q.value(3).toString(),
-             data(int(ValoreNumerico(q.value(9))), "dd/mm/yy"), q.value(4).toString(), q.value(5).toString(),
-             q.value(2).toString(), ValoreNumerico(q.value(7)) * segno, ValoreNumerico(q.value(10)),
-             ValoreNumerico(q.value(8)) * segno, ValoreNumerico(q.value(11)), ValoreNumerico(q.value(12))});
+        const double segno = q.firstChar(6) == '-' ? -1 : 1;
+        Movimento m;
+        m.codice = AllineaTesto(q.text(0).trimmed(), 6).toUtf8();
+        m.mandato = q.bytes(1).toByteArray();
+        m.tipo = q.bytes(2).toByteArray();
+        m.prodotto = q.bytes(3).toByteArray();
+        m.causale = q.bytes(4).toByteArray();
+        m.piano = q.bytes(5).toByteArray();
+        m.importo = q.real(7) * segno;
+        m.quote = q.real(8) * segno;
+        m.data = int(q.real(9));
+        m.indice = q.real(10);
+        m.spese = q.real(11);
+        m.commissioni = q.real(12);
+        perMandato[QString::fromUtf8(m.mandato).trimmed().toUpper()].push_back(std::move(m));
     }
-    const QString ins = QStringLiteral("INSERT INTO PrtCorpo (CCampo1, CCampo2, CCampo3, CCampo4, CCampo5, CCampo6,"
-                                       " CCampo7, CNumero1, CNumero2, CNumero3, CNumero4, CNumero5)"
-                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!q.ok())
+        throw Fallimento{q.error()};
     int n = 0;
     QSet<QString> fatti;
     // In the order of the valuation rows, each mandate once.
@@ -182,8 +202,21 @@ int righeDettaglio(Database& d, const OpzioniStampaFondi& o, const std::vector<R
         const auto it = perMandato.constFind(chiave);
         if (it == perMandato.constEnd())
             continue;
-        for (const QVariantList& v : *it) {
-            scrivi(d, ins, v);
+        for (const Movimento& m : *it) {
+            w.bind(0, QByteArrayView(m.codice));
+            w.bind(1, QByteArrayView(m.mandato));
+            w.bind(2, QByteArrayView(m.prodotto));
+            w.bind(3, QByteArrayView(data(m.data, "dd/mm/yy").toUtf8()));
+            w.bind(4, QByteArrayView(m.causale));
+            w.bind(5, QByteArrayView(m.piano));
+            w.bind(6, QByteArrayView(m.tipo));
+            w.bind(7, m.importo);
+            w.bind(8, m.indice);
+            w.bind(9, m.quote);
+            w.bind(10, m.spese);
+            w.bind(11, m.commissioni);
+            if (!w.run())
+                throw Fallimento{w.error()};
             ++n;
         }
         ultimo = r.mandato;
