@@ -20,8 +20,13 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "platform/util/Orologio.h"
 #include "services/ui/ControlloPortafoglioUi.h"
+#include "services/external/Applicativi.h"
+#include "services/ui/RicercaCodice.h"
+#include <QTableView>
+#include <QLabel>
 #include "core/Impostazioni.h"
 #include "vestra/BuildInfo.h"
 
@@ -252,15 +257,26 @@ TEST_F(MenuPensioni, PortfolioCheckStartsThisProgramWithOneArgument)
 
 TEST_F(MenuPensioni, PrintsFromTheMenu)
 {
+    // A second total group: the header sums both.
+    run("INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale) VALUES ('PRE2', 'ALTRI FONDI', 'T', '2')");
+    run("UPDATE TabCategorie SET Totale = '1' WHERE Codice = 'PREV'");
+    Libro::prodotto("FP2", "EUR", 0, "PRE2", "8");
+    Libro::mandato("M2", "FP2", {{1234, 0}});
+    indice("FP2", d(1, 1, 2009), 10);
+    movimento("M2", "VER", d(1, 6, 2010), 500, 50);
     daSituazione(1234);
     Pensioni w;
     w.show();
     QApplication::processEvents();
     ASSERT_TRUE(w.voce("Msc_ECCliente")->isEnabled());
+    ASSERT_EQ(w.grigliaFondi().gruppi.size(), 2u);
     w.voce("Msc_ECCliente")->trigger();
     ASSERT_EQ(report::print_script::lavori().size(), 1u);
     EXPECT_EQ(report::print_script::lavori()[0].titolo, "Modulo:  'Pensioni'");
     EXPECT_EQ(count("SELECT COUNT(*) FROM PrtPensioni WHERE Mandato = 'M1'"), 1);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT TNumero2 FROM PrtTesta").toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT TNumero2 FROM PrtTesta").toDouble(),
+                     db().scalar("SELECT SUM(FinVNetto) FROM MovimentiFinti").toDouble());
     EXPECT_FALSE(w.pannelloStampe()->isVisible());
 
     // The detail: its panel with the movement kind; withdrawals only.
@@ -288,6 +304,78 @@ TEST_F(MenuPensioni, PrintsFromTheMenu)
     EXPECT_FALSE(w.combo2()->isVisible());
     w.PrtNO_Click();
     EXPECT_FALSE(w.pannelloStampe()->isVisible());
+    w.close();
+}
+
+TEST_F(MenuPensioni, HandOversOfTheOtherEntries)
+{
+    run("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('A1', 'UNO', 255)");
+    run("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1234, 'A1', ' ')");
+    daSituazione(1234);
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const Sessione& s = sessione();
+
+    int appuntamenti = 0;
+    registraElencoAppuntamenti([&](QWidget*) {
+        ++appuntamenti;
+        EXPECT_EQ(s.glDataDa, oggiGiorno());
+        EXPECT_EQ(s.glDataA, 0);
+        EXPECT_EQ(s.glCliCodice, 1234);
+    });
+    w.voce("Msc_Appuntamento")->trigger();
+    EXPECT_EQ(appuntamenti, 1);
+    registraElencoAppuntamenti({});
+
+    // The interventions: from the menu near the window's left edge, from
+    // the list to its left; the list read again afterwards.
+    QList<int> posizioni;
+    menuHooks().apriInterventi = [&](QWidget*, int x, int) {
+        posizioni << x;
+        run("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1234, 'A1', ' ')");
+    };
+    const int sinistra = pxToTwips(w.x());
+    w.voce("Msc_Azione")->trigger();
+    EXPECT_EQ(w.interventi()->model()->rowCount(), 2);
+    w.TDBGrid1_DblClick();
+    EXPECT_EQ(w.interventi()->model()->rowCount(), 3);
+    ASSERT_EQ(posizioni.size(), 2);
+    EXPECT_EQ(posizioni[0], sinistra + 360);
+    EXPECT_EQ(posizioni[1], pxToTwips(w.interventi()->mapTo(&w, QPoint(0, 0)).x()) + sinistra - 6480);
+    EXPECT_EQ(w.calcoli(), 1);   // no field was checked on the way
+
+    // The client editor: the pension age shown again.
+    int editor = 0;
+    const QString finestra = FinestraAnagraficaClienti(impostazioni().gsCodiceRete);
+    registraAnagraficaClienti(finestra, [&] {
+        ++editor;
+        run("UPDATE Clienti SET CliEta = 67 WHERE CliCodice = 1234");
+    });
+    w.voce("Msc_gesCli")->trigger();
+    EXPECT_EQ(editor, 1);
+    EXPECT_EQ(w.findChild<QLabel*>("lbEta")->text(), "67");
+    registraAnagraficaClienti(finestra, {});
+
+    // Lire/Euro twice: the notice each time, the currency back as it was.
+    int avvisi = 0;
+    menuHooks().apriEspMonB = [&](QWidget*) { ++avvisi; };
+    const QString valuta = s.gsValutaBase;
+    w.voce("Msc_Moneta")->trigger();
+    EXPECT_NE(s.gsValutaBase, valuta);
+    w.voce("Msc_Moneta")->trigger();
+    EXPECT_EQ(s.gsValutaBase, valuta);
+    EXPECT_EQ(avvisi, 2);
+
+    // Stored situations of the pension kind, beside the window.
+    QString tipo;
+    menuHooks().apriSitCliSt = [&](QWidget*, const QString& t, const QString& x, const QString& y) {
+        tipo = t;
+        EXPECT_EQ(x.toInt(), pxToTwips(w.pos()).x() + 320);
+        EXPECT_EQ(y.toInt(), pxToTwips(w.pos()).y() + 1100);
+    };
+    w.voce("Msc_Call")->trigger();
+    EXPECT_EQ(tipo, "SfP");
     w.close();
 }
 
