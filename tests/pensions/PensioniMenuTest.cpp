@@ -10,6 +10,9 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QRadioButton>
 
 #include "FixtureFondi.h"
@@ -376,6 +379,47 @@ TEST_F(MenuPensioni, HandOversOfTheOtherEntries)
     };
     w.voce("Msc_Call")->trigger();
     EXPECT_EQ(tipo, "SfP");
+    w.close();
+}
+
+TEST_F(MenuPensioni, PanelsMoveByTheirTitlesAndTheGridKeys)
+{
+    daSituazione(1234);
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const std::pair<const char*, QWidget*> pannelli[] = {
+        {"lbNoteTit", w.pannelloMandato()}, {"lbStampe", w.pannelloStampe()}, {"lbStorico", w.pannelloMemo()}};
+    for (const auto& [titolo, pannello] : pannelli) {
+        auto* t = w.findChild<QLabel*>(QString::fromLatin1(titolo));
+        ASSERT_TRUE(t) << titolo;
+        pannello->show();
+        const QPoint prima = pannello->pos();
+        const QPointF locale(5, 5);
+        QMouseEvent premi(QEvent::MouseButtonPress, locale, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(t, &premi);
+        QMouseEvent muovi(QEvent::MouseMove, locale, QPointF(130, 120), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t, &muovi);
+        QMouseEvent lascia(QEvent::MouseButtonRelease, locale, QPointF(130, 120), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(t, &lascia);
+        EXPECT_EQ(pannello->pos(), prima + QPoint(30, 20)) << titolo;
+        pannello->hide();
+    }
+
+    // The grid taking the focus puts the print panel away; Home goes to the
+    // first field that can be typed in (the client is locked here).
+    w.voce("Msc_DMCliente")->trigger();
+    ASSERT_TRUE(w.pannelloStampe()->isVisible());
+    QFocusEvent fuoco(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(w.griglia(), &fuoco);
+    EXPECT_FALSE(w.pannelloStampe()->isVisible());
+    QApplication::setActiveWindow(&w);
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(w.griglia(), &home);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.Txt(3));
     w.close();
 }
 

@@ -10,6 +10,13 @@
 // or more) that copy is taken over once into MovPensione, never written.
 // Closing puts the client, the period, the work-table name and the net/gross
 // choice back as it found them and hands back only gyRicalcola.
+//
+// Files: Pensioni.cpp (load, activation, computation chain), PensioniCampi
+// (fields and checks), PensioniPannello (mandate and memo panels),
+// PensioniMenu (menus, hand-overs, grid double click), PensioniStampe
+// (print panel and prints). A window opened from the menus that values into
+// MovimentiFinti (the situation, the duplications) is followed by a new
+// pension valuation, so the grid and the prints read the pension rows.
 #include <QDialog>
 #include <QString>
 #include <array>
