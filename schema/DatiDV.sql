@@ -737,6 +737,11 @@ CREATE TABLE IF NOT EXISTS FondiPensione (
     FpImporto8 REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS FondiPensione_primaria ON FondiPensione (FpMandato);
+-- The investment paths a pension mandate can follow (Mandati.ManPercorso).
+CREATE TABLE IF NOT EXISTS Percorsi (
+    Codice TEXT(20) COLLATE NOCASE NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX IF NOT EXISTS Percorsi_primaria ON Percorsi (Codice);
 -- Contacts of the linked persons (numbers and other values by type of
 -- TipiTelefono), and the linked persons by base client and by name.
 CREATE TABLE IF NOT EXISTS TabTelColl (

@@ -875,3 +875,40 @@ CREATE TABLE IF NOT EXISTS WPrtCollegati (
     CliTipoCollegamento TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS WPrtCollegati_PerNome ON WPrtCollegati (CliRagsoc);
+-- The pension situation print (report Pensioni): one row per valued pension
+-- mandate with its base data, the deposits by kind, withdrawals, balance,
+-- effective investment and the typed pension options packed from slot 1.
+CREATE TABLE IF NOT EXISTS PrtPensioni (
+    Mandato TEXT COLLATE NOCASE,
+    DataIni TEXT COLLATE NOCASE,
+    ProdottoCod TEXT COLLATE NOCASE,
+    ProdottoDes TEXT COLLATE NOCASE,
+    Categoria TEXT COLLATE NOCASE,
+    Gruppo TEXT COLLATE NOCASE,
+    Percorso TEXT COLLATE NOCASE,
+    Frazionamento TEXT COLLATE NOCASE,
+    Sito TEXT COLLATE NOCASE,
+    UserID TEXT COLLATE NOCASE,
+    PassWd TEXT COLLATE NOCASE,
+    Note TEXT COLLATE NOCASE,
+    VersatoI REAL,
+    VersatoS REAL,
+    VersatoA REAL,
+    Prelevato REAL,
+    PlusMinus REAL,
+    Saldo REAL,
+    Quote REAL,
+    InvEff REAL,
+    DescrRC1 TEXT COLLATE NOCASE,
+    DescrRC2 TEXT COLLATE NOCASE,
+    DescrRC3 TEXT COLLATE NOCASE,
+    DescrRC4 TEXT COLLATE NOCASE,
+    Rendita1 REAL,
+    Rendita2 REAL,
+    Rendita3 REAL,
+    Rendita4 REAL,
+    Capitale1 REAL,
+    Capitale2 REAL,
+    Capitale3 REAL,
+    Capitale4 REAL
+);

@@ -29,6 +29,7 @@
 #include "clients/ui/GesLocalita.h"
 #include "visits/ui/GesVisit.h"
 #include "pensions/ui/Pensioni.h"
+#include "tables/ui/AggPerco.h"
 
 namespace vestra {
 
@@ -65,6 +66,7 @@ void collegaFinestre()
     registraGesProd();
     registraVisite();
     registraPensioni();
+    registraAggPerco();
 }
 
 } // namespace vestra

@@ -815,6 +815,29 @@ bool scriviElenchiAgenda(QTextStream& err)
     return ok;
 }
 
+// The investment paths of the pension funds and the base data of the two
+// pension mandates of client 1 (path, instalments, site, notes), written once.
+bool scriviPercorsi(QTextStream& err)
+{
+    if (!apriLibroDemo(err, 0))
+        return false;
+    Database& d = db();
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Percorsi")).toInt() == 0) {
+        ok = d.exec(QStringLiteral("INSERT INTO Percorsi (Codice) VALUES ('AZIONARIO'), ('BILANCIATO'), ('GARANTITO'),"
+                                   " ('OBBLIGAZIONARIO')"))
+             && d.exec(QStringLiteral("UPDATE Mandati SET ManPercorso = 'BILANCIATO', ManPeriodo = 3, ManTipoPeriodo = 2,"
+                                      " ManSito = 'https://fondo.example.org', ManUId = 'ROSSI01',"
+                                      " ManNote = 'RISCATTO PARZIALE VALUTATO NEL 2024' WHERE ManMandato = '900000001'"))
+             && d.exec(QStringLiteral("UPDATE Mandati SET ManPercorso = 'GARANTITO', ManPeriodo = 1, ManTipoPeriodo = 3"
+                                      " WHERE ManMandato = '900000002'"));
+        if (!ok)
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
+    d.close();
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -860,6 +883,8 @@ int main(int argc, char** argv)
     if (!scriviFondiPensione(err))
         return 1;
     if (!scriviElenchiAgenda(err))
+        return 1;
+    if (!scriviPercorsi(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

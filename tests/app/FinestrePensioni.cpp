@@ -1,5 +1,6 @@
 // The pension window on the small book, opened from the client situation's
 // client and period.
+#include <QAction>
 #include <QCoreApplication>
 
 #include "app/ProgrammaProva.h"
@@ -46,6 +47,20 @@ const RegistraFinestra kPensioni{"Pensioni", [](ProgrammaProva& p) -> QWidget* {
     sessione().gyChiamante = 0;   // its own copy of the client's movements
     auto* w = new Pensioni(&p.frame());
     w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+// The print panel of the movement detail, with its movement kinds.
+const RegistraFinestra kPensioniStampe{"PensioniStampe", [](ProgrammaProva& p) -> QWidget* {
+    p.suCliente();
+    fondo(ProgrammaProva::kCliente, p.dataDa());
+    sessione().gyChiamante = 0;
+    auto* w = new Pensioni(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    if (QAction* a = w->voce(QStringLiteral("Msc_DMCliente")))
+        a->trigger();
     QCoreApplication::processEvents();
     return w;
 }};

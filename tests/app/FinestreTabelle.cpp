@@ -14,6 +14,7 @@
 #include "tables/ui/GesTipi.h"
 #include "tables/ui/AggTpMan.h"
 #include "tables/ui/ProdExpo.h"
+#include "tables/ui/AggPerco.h"
 
 namespace vestra::test {
 namespace {
@@ -90,6 +91,13 @@ const RegistraFinestra kAggTpManTitoli{"AggTpManTitoli", [](ProgrammaProva& p) -
 
 const RegistraFinestra kProdExpo{"ProdExpo", [](ProgrammaProva& p) -> QWidget* {
     auto* w = new ProdExpo(&p.frame());
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}};
+
+const RegistraFinestra kAggPerco{"AggPerco", [](ProgrammaProva& p) -> QWidget* {
+    auto* w = new AggPerco(&p.frame());
     w->show();
     QCoreApplication::processEvents();
     return w;

@@ -409,7 +409,8 @@ TEST(EditorMandatoEngine, InstalmentProductCodeAndMovements)
     EXPECT_EQ(MandatoHaMovimenti("M01", "Movimenti"), 0);
     EXPECT_EQ(MandatoHaMovimenti("M'01", "Movimenti_CV"), 0);
     EXPECT_EQ(MandatoHaMovimenti("M'01", "Movimenti; DROP TABLE Clienti"), 0);
-    // Paths: the pension funds' table may be missing.
+    // Paths: the pension funds' table may be missing (an older file).
+    ASSERT_TRUE(gdbDati().exec("DROP TABLE IF EXISTS Percorsi"));
     EXPECT_EQ(CaricaPercorsi(), QStringList{" "});
     ASSERT_TRUE(gdbDati().exec("CREATE TABLE Percorsi (Codice TEXT)"));
     ASSERT_TRUE(gdbDati().exec("INSERT INTO Percorsi VALUES (' B2 '), ('A1')"));

@@ -332,6 +332,14 @@ public:
                 return int(i);
         return -1;
     }
+    // A double click at x pixels from the column's left edge (the middle
+    // when x is negative).
+    static void doppioClick(Pensioni& w, int riga, int colonna, int x = -1)
+    {
+        const int sinistra = w.griglia()->columnViewportPosition(colonna);
+        w.Grid1_MouseDown(sinistra + (x < 0 ? w.griglia()->columnWidth(colonna) / 2 : x));
+        w.Grid1_DblClick(riga);
+    }
 };
 
 TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
@@ -344,7 +352,7 @@ TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
     QApplication::processEvents();
     const int r = riga(w, TipoRigaFondi::Mandato);
     ASSERT_GE(r, 0);
-    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    doppioClick(w, r, w.layout().colNomeFondo);
     ASSERT_TRUE(w.pannelloMandato()->isVisible());
     EXPECT_TRUE(w.findChild<QLabel*>("lbNoteTit")->text().startsWith("Fondo  M1  FP1-"));
     EXPECT_EQ(w.base(5)->text(), "3 MESI");
@@ -361,7 +369,7 @@ TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
     EXPECT_EQ(w.calcoli(), calcoli);
 
     // A failed write of the figures: the notes stay as they were, the panel open.
-    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    doppioClick(w, r, w.layout().colNomeFondo);
     w.note()->setPlainText("NUOVA");
     w.Txt(10)->setText("1200,5");
     run("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON FondiPensione BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
@@ -392,13 +400,13 @@ TEST_F(PannelloFondo, OptionRowOpensThePanelOfItsMandate)
     QApplication::processEvents();
     const int r = riga(w, TipoRigaFondi::Opzione);
     ASSERT_GE(r, 0);
-    w.Grid1_DblClick(r, w.layout().colNomeFondo);
+    doppioClick(w, r, w.layout().colNomeFondo);
     ASSERT_TRUE(w.pannelloMandato()->isVisible());
     EXPECT_EQ(w.findChild<QLabel*>("lbNoteTit")->text(), "Fondo  M1  1/2");
     EXPECT_EQ(w.Txt(16)->text(), "500");
     w.cmdNoteMand_Click(3);
     // A summary row has no mandate: nothing opens.
-    w.Grid1_DblClick(riga(w, TipoRigaFondi::TotaleGruppo), w.layout().colNomeFondo);
+    doppioClick(w, riga(w, TipoRigaFondi::TotaleGruppo), w.layout().colNomeFondo);
     EXPECT_FALSE(w.pannelloMandato()->isVisible());
 }
 

@@ -1,6 +1,5 @@
 // The situation's related clients (team, matching, co-holders), the visit
-// registration, the client's interventions and the portfolio-check
-// argument, without a window.
+// registration and the client's interventions, without a window.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -11,7 +10,6 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 #include "services/InterventiCliente.h"
-#include "situation/NavigazioneSituazione.h"
 #include "situation/SquadreSituazione.h"
 #include "situation/VisitaSituazione.h"
 #include "SituazioneFixture.h"
@@ -250,35 +248,6 @@ TEST_F(Relazioni, InterventionsAndListHeight)
     const struct { int n, attesa; } altezze[] = {{0, 0}, {1, 255 + 20}, {3, 3 * 265}, {4, 4 * 265}, {7, 4 * 265}};
     for (const auto& a : altezze)
         EXPECT_EQ(AltezzaInterventi(a.n, 255), a.attesa) << a.n;
-}
-
-TEST_F(Relazioni, PortfolioCheckArgument)
-{
-    run("INSERT INTO PersPortafoglio (PpCliente, PpMandato) VALUES (1, 'M1'), (1, 'M2')");
-    EXPECT_TRUE(ClienteConLimiti(1));
-    EXPECT_FALSE(ClienteConLimiti(2));
-
-    struct Caso {
-        const char* operatore;
-        bool limiti;
-        const char* attesa;   // nullptr: refused
-    };
-    const Caso casi[] = {
-        {"MR01", true, "MR01|0|1500|3000|7"},
-        {"MR01", false, "MR01|4|1500|3000|7"},
-        {"MR|01", true, nullptr},
-        {"MR 01", true, nullptr},
-        {"", true, nullptr},
-    };
-    for (const Caso& c : casi) {
-        const auto a = ArgomentiControlloPortafoglio(QString::fromLatin1(c.operatore), c.limiti, 1500, 3000, 7);
-        if (!c.attesa) {
-            EXPECT_FALSE(a.has_value()) << c.operatore;
-            continue;
-        }
-        ASSERT_TRUE(a.has_value()) << c.operatore;
-        EXPECT_EQ(*a, QStringList{QString::fromLatin1(c.attesa)});
-    }
 }
 
 TEST(FinestreAperte, NestedHoldersOfOneName)

@@ -79,6 +79,7 @@ Pensioni::~Pensioni()
         if (t)
             t->removeEventFilter(this);
     Combo1->removeEventFilter(this);
+    delete Grid1->findChild<QObject*>(QStringLiteral("FiltroGrigliaFondi"), Qt::FindDirectChildrenOnly);
 }
 
 void Pensioni::apri(QWidget* opener)
@@ -100,38 +101,7 @@ QLineEdit* Pensioni::Txt(int indice) const
 
 void Pensioni::costruisci()
 {
-    menuBar_ = new QMenuBar(this);
-    menuBar_->setObjectName(QStringLiteral("MenuPensioni"));
-    QAction* fine = menuBar_->addAction(QStringLiteral("&Uscita"));
-    fine->setObjectName(QStringLiteral("Msc_end"));
-    connect(fine, &QAction::triggered, this, [this] {
-        SaltaControllo = true;
-        close();
-    });
-
-    QMenu* storia = menuBar_->addMenu(QStringLiteral("S&torico..."));
-    storia->setObjectName(QStringLiteral("Mus_Storia"));
-    QAction* memorizza = storia->addAction(QStringLiteral("&Memorizza"));
-    memorizza->setObjectName(QStringLiteral("Msc_Memo"));
-    connect(memorizza, &QAction::triggered, this, [this] {
-        pctMemo->move((width() - pctMemo->width()) / 2, (height() - pctMemo->height()) / 2);
-        pctMemo->raise();
-        pctMemo->show();
-        pctBase->setEnabled(false);
-        menuBar_->setEnabled(false);
-        Text1->setFocus(Qt::OtherFocusReason);
-    });
-    QAction* richiama = storia->addAction(QStringLiteral("&Richiama"));
-    richiama->setObjectName(QStringLiteral("Msc_Call"));
-    connect(richiama, &QAction::triggered, this, [this] {
-        if (!menuHooks().apriSitCliSt)
-            return;
-        const QPoint p = pxToTwips(pos());
-        menuHooks().apriSitCliSt(this, QStringLiteral("SfP"), QString::number(p.x() + 320), QString::number(p.y() + 1100));
-    });
-    QAction* layout = menuBar_->addAction(QStringLiteral("&Layout"));
-    layout->setObjectName(QStringLiteral("Msc_layout"));
-    connect(layout, &QAction::triggered, this, [this] { ModificaLayoutFondi(); });
+    creaMenu();
 
     pctBase = new QWidget(this);
     pctBase->setObjectName(QStringLiteral("pctBase"));
@@ -214,7 +184,7 @@ void Pensioni::costruisci()
     Grid1->setOrdinamentoAutomatico(false);
     Grid1->setModel(modello_);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(Grid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { Grid1_DblClick(i.row(), i.column()); });
+    connect(Grid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { Grid1_DblClick(i.row()); });
 
     // Layout: client and options on the first line, the period and the
     // option-column labels on the second, the interventions on the right.
@@ -242,7 +212,6 @@ void Pensioni::costruisci()
     for (int i = 6; i <= 8; ++i)
         riga2->addWidget(Txt_[size_t(i)]);
     riga2->addWidget(cmdData_[1]);
-    riga2->addWidget(Combo2);
     riga2->addStretch(1);
     for (int i = 1; i <= 4; ++i)
         riga2->addWidget(lbRC[size_t(i)]);
@@ -266,6 +235,7 @@ void Pensioni::costruisci()
     v->addWidget(pctBase);
 
     costruisciPannello();
+    costruisciStampe();
     setTabOrder(Txt_[1], Txt_[2]);
     for (int i = 2; i < 8; ++i)
         setTabOrder(Txt_[size_t(i)], Txt_[size_t(i + 1)]);
@@ -417,18 +387,26 @@ void Pensioni::AggiornaMenuPensioni()
     auto mostra = [this](const char* nome, bool si) {
         const QString n = QString::fromLatin1(nome);
         for (QAction* a : menuBar_->findChildren<QAction*>())
-            if (a->objectName() == n)
+            if (a->objectName() == n) {
                 a->setVisible(si);
+                a->setEnabled(si);
+            }
         for (QMenu* m : menuBar_->findChildren<QMenu*>())
-            if (m->objectName() == n)
+            if (m->objectName() == n) {
                 m->menuAction()->setVisible(si);
+                // The keys of a menu not shown do nothing.
+                for (QAction* a : m->actions())
+                    a->setEnabled(si);
+            }
     };
     const bool cliente = sessione().glCliCodice != 0;
     mostra("Msc_scheda", cliente);
     mostra("Mus_Storia", cliente);
     mostra("Msc_utility", cliente);
-    mostra("Msc_Stampe", cliente && SituazioneCalcolata);
+    mostra("Msc_Stampe", cliente && SituazioneCalcolata && !risultato_.fondi.empty());
     mostra("MuSchXls", false);
+    // A situation of its own only when no situation is beneath.
+    mostra("Msc_SitXcli", cliente && !modoCliente_);
 }
 
 // ---- Activation and the computation chain --------------------------------------
@@ -605,28 +583,6 @@ void Pensioni::ImpostaLayoutGrigliaFondi()
     }
     // The last column holds the mandate code of a row: not seen.
     Grid1->setColumnHidden(layout_.numeroColonne() - 1, true);
-}
-
-void Pensioni::Grid1_DblClick(int riga, int colonna)
-{
-    if (riga < 0 || riga >= int(griglia_.righe.size()))
-        return;
-    const RigaFondi& r = griglia_.righe[size_t(riga)];
-    if (r.mandato.isEmpty())
-        return;   // a heading, subtotal or summary row
-    Sessione& s = sessione();
-    if (colonna == layout_.colNomeFondo) {
-        ApriPannelloMandato(riga);
-        return;
-    }
-    if (colonna == layout_.colPosizione && r.tipo == TipoRigaFondi::Mandato) {
-        // The mandate's movements; the figures again only when one changed.
-        s.gsMandato = r.mandato;
-        s.glCliCodice = int(ValoreNumerico(Txt_[1]->text()));
-        if (menuHooks().apriEleMovCl)
-            menuHooks().apriEleMovCl(this);
-        RicalcolaSeVariato();
-    }
 }
 
 void Pensioni::ModificaLayoutFondi()

@@ -10,6 +10,13 @@
 // or more) that copy is taken over once into MovPensione, never written.
 // Closing puts the client, the period, the work-table name and the net/gross
 // choice back as it found them and hands back only gyRicalcola.
+//
+// Files: Pensioni.cpp (load, activation, computation chain), PensioniCampi
+// (fields and checks), PensioniPannello (mandate and memo panels),
+// PensioniMenu (menus, hand-overs, grid double click), PensioniStampe
+// (print panel and prints). A window opened from the menus that values into
+// MovimentiFinti (the situation, the duplications) is followed by a new
+// pension valuation, so the grid and the prints read the pension rows.
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -27,6 +34,8 @@ class QMenuBar;
 class QPushButton;
 class QFrame;
 class QPlainTextEdit;
+class QRadioButton;
+class QAction;
 class QSpacerItem;
 class QStandardItemModel;
 class QTableView;
@@ -82,9 +91,14 @@ public:
     void RiempiGrigliaFondi();
     void ImpostaLayoutGrigliaFondi();
     void ModificaLayoutFondi();
-    // Double click on a grid cell: the movements of the mandate from the
-    // position column (the mandate panel comes from the fund-name column).
-    void Grid1_DblClick(int riga, int colonna);
+    // Double click on grid row riga at the last press (UltimaXGriglia):
+    // inside the position column the mandate's movements, inside the
+    // fund-name column the mandate panel; elsewhere nothing.
+    void Grid1_DblClick(int riga);
+    // A mouse press on the grid at x (pixels of its viewport).
+    void Grid1_MouseDown(int x) { UltimaXGriglia = x; }
+    // 0 movement list, 1 mandate panel, 99 nothing (gsMandato set on the way).
+    int AzioneDoppioClick(int riga);
     // The mandate panel (base data, notes and the eight typed figures).
     void ApriPannelloMandato(int riga);
     bool LeggiDatiBaseMandato();
@@ -113,6 +127,17 @@ public:
     // recomputes.
     void LasciaCampo(int indice);
 
+    // Menus, hand-overs and prints.
+    QAction* voce(const QString& nome) const;
+    void StampaSituazioneFondi();
+    void PrtSI_Click();
+    void PrtNO_Click();
+    void Option1_Click(int indice);
+    QFrame* pannelloStampe() const { return Picture1; }
+    QRadioButton* option1(int i) const { return i == 0 || i == 1 ? Option1[size_t(i)] : nullptr; }
+    QComboBox* combo2() const { return Combo2; }
+    void TDBGrid1_DblClick();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -135,6 +160,12 @@ private:
     void scriviData(int primo, int giorno);
     void imponiTestoIngresso();
     DataInCampi campiData(int primo) const;
+    void creaMenu();
+    void costruisciStampe();
+    void creaPannelloStampe();
+    void rivalutaDopoFinestra();
+    void apriInterventi(int posX);
+    void controlloPortafoglio();
 
     // Controls (names as the window has always called them).
     std::array<QLineEdit*, 18> Txt_{};   // 1..8 built here (0 unused)
@@ -194,6 +225,13 @@ private:
     bool chiuso_ = false;
     bool distruzione_ = false;
     bool modoCliente_ = false;
+    // Menus, print panel and the grid's last press.
+    QFrame* Picture1 = nullptr;
+    QLabel* lbStampe = nullptr;
+    std::array<QRadioButton*, 2> Option1{};
+    QPushButton* PrtSI = nullptr;
+    QPushButton* PrtNO = nullptr;
+    int UltimaXGriglia = -1;
 
     // What the opener left, put back at close.
     struct Trovato {

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -27,9 +26,9 @@
 #include "services/ValutaBase.h"
 #include "services/ui/Applicativi.h"
 #include "services/ui/CampiPeriodo.h"
+#include "services/ui/ControlloPortafoglioUi.h"
 #include "services/ui/RicercaCodice.h"
 #include "situation/LayoutGriglia.h"
-#include "situation/NavigazioneSituazione.h"
 #include "situation/ui/ScegliColonne.h"
 
 namespace vestra {
@@ -186,31 +185,7 @@ void SitCliente::rivalutaSenzaCopia()
 
 void SitCliente::controlloPortafoglio()
 {
-    const int cliente = sessione().glCliCodice;
-    if (cliente <= 0)
-        return;
-    bool limiti = false;
-    try {
-        limiti = ClienteConLimiti(cliente);
-    } catch (const ErroreDati& e) {
-        MsgBox(e.testo(), vbExclamation);
-        return;
-    }
-    if (menuHooks().controlloPortafoglioCliente) {
-        // The check belongs to this very program: it opens here, over the
-        // situation, rather than in a second copy that the operator's lock
-        // would refuse.
-        menuHooks().controlloPortafoglioCliente(this, cliente, limiti);
-        activateWindow();
-        return;
-    }
-    const QPoint p = frameGeometry().topLeft();
-    const auto argomenti =
-        ArgomentiControlloPortafoglio(percorsi().gsOperatore, limiti, pxToTwips(p.x()), pxToTwips(p.y()), cliente);
-    // The same program, by its own path: never one found in the current
-    // folder or on the search path.
-    if (!argomenti || !QProcess::startDetached(QCoreApplication::applicationFilePath(), *argomenti))
-        MsgBox(QStringLiteral("Il programma delle PERSONALIZZAZIONI non esiste"), vbOKOnly);
+    AvviaControlloPortafoglio(this, sessione().glCliCodice);
 }
 
 } // namespace vestra

@@ -23,10 +23,16 @@ namespace vestra {
 
 AggTipi::AggTipi(const QString& plTabNome, const QString& plTitolo, const QString& plDesCod, double plPosX,
                  double plPosY, QWidget* parent)
-    : ModuloRecord(parent), m_tabNome(plTabNome), m_titolo(plTitolo)
+    : AggTipi(plTabNome, plTitolo, plDesCod, plPosX, plPosY, parent, VarianteAggTipi{})
 {
-    setObjectName(QStringLiteral("AggTipi"));
-    setWindowTitle(QStringLiteral("TIPI VARI"));
+}
+
+AggTipi::AggTipi(const QString& plTabNome, const QString& plTitolo, const QString& plDesCod, double plPosX,
+                 double plPosY, QWidget* parent, const VarianteAggTipi& variante)
+    : ModuloRecord(parent), m_tabNome(plTabNome), m_titolo(plTitolo), m_variante(variante)
+{
+    setObjectName(m_variante.nome);
+    setWindowTitle(m_variante.titoloFisso.isEmpty() ? QStringLiteral("TIPI VARI") : m_variante.titoloFisso);
     auto* principale = new QVBoxLayout(this);
     auto* riga = new QHBoxLayout;
     m_lcod = new QLabel(plDesCod, this);
@@ -35,7 +41,7 @@ AggTipi::AggTipi(const QString& plTabNome, const QString& plTitolo, const QStrin
     grassetto.setBold(true);
     m_lcod->setFont(grassetto);
     riga->addWidget(m_lcod);
-    creaControlli(QStringLiteral("&+ >"), QStringLiteral("< &-"), true);
+    creaControlli(m_variante.successivo, m_variante.precedente, true);
     QFont fisso(QStringLiteral("Courier New"));
     fisso.setStyleHint(QFont::TypeWriter);
     fisso.setBold(true);
@@ -63,7 +69,11 @@ AggTipi::AggTipi(const QString& plTabNome, const QString& plTitolo, const QStrin
     m_statusBar->addWidget(m_pannello, 1);
     principale->addWidget(m_statusBar);
 
-    if (plPosX == 0 && plPosY == 0)
+    if (m_variante.centrata) {
+        adjustSize();
+        CentraForm(this);
+    }
+    else if (plPosX == 0 && plPosY == 0)
         RipristinaFinestra(this);
     else
         move(twipsToPx(int(plPosX)), twipsToPx(int(plPosY)));
@@ -71,7 +81,8 @@ AggTipi::AggTipi(const QString& plTabNome, const QString& plTitolo, const QStrin
     m_aperta = apriTabella();
     if (!m_aperta)
         return;
-    setWindowTitle(QStringLiteral("  GESTIONE ") + m_titolo);
+    if (m_variante.titoloFisso.isEmpty())
+        setWindowTitle(QStringLiteral("  GESTIONE ") + m_titolo);
     if (m_tabella.lungCodice > 0) {
         m_cod1->setMaxLength(m_tabella.lungCodice);
         m_cod1->setMinimumWidth(
@@ -88,7 +99,8 @@ AggTipi::AggTipi(const QString& plTabNome, const QString& plTitolo, const QStrin
 bool AggTipi::apriTabella()
 {
     for (;;) {
-        const Esito e = ApriTabellaTipi(m_tabNome, m_tabella);
+        const Esito e = m_variante.soloPrincipale ? ApriTabellaTipiPrincipale(m_tabNome, m_tabella)
+                                                  : ApriTabellaTipi(m_tabNome, m_tabella);
         if (e)
             return true;
         if (MsgBox(e.testo(), vbExclamation + vbRetryCancel, QStringLiteral("ERRORE IN APERTURA TABELLA")) != vbRetry)
@@ -122,7 +134,7 @@ void AggTipi::uscita()
         b->hide();
     const QString digitato = m_cod1->text().trimmed();
     if (digitato.isEmpty()) {
-        MsgBox(QStringLiteral("INDICARE UN TIPO"), vbOKOnly, titoloMessaggio(QStringLiteral(" -CODICE")));
+        MsgBox(QStringLiteral("INDICARE UN ") + m_variante.voce, vbOKOnly, titoloMessaggio(QStringLiteral(" -CODICE")));
         m_cod1->setFocus();
         m_inUscita = false;
         return;
@@ -135,7 +147,7 @@ void AggTipi::uscita()
     }
     if (trovato) {
         mostraRecord(*trovato);
-    } else if (MsgBox(QStringLiteral("TIPO INESISTENTE: INSERISCI"), vbYesNo + vbQuestion + vbDefaultButton2,
+    } else if (MsgBox(m_variante.voce + QStringLiteral(" INESISTENTE: INSERISCI"), vbYesNo + vbQuestion + vbDefaultButton2,
                       titoloMessaggio(QStringLiteral(" -INSERIMENTO")))
                == vbYes) {
         comando(1);
@@ -182,7 +194,7 @@ void AggTipi::comando(int indice)
         break;
     }
     case 2: {
-        if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL TIPO"), vbYesNo + vbQuestion + vbDefaultButton2,
+        if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL ") + m_variante.voce, vbYesNo + vbQuestion + vbDefaultButton2,
                    titoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
             != vbYes)
             return;
@@ -207,6 +219,8 @@ void AggTipi::reimposta()
 
 void AggTipi::cerca()
 {
+    if (!m_variante.elenco)
+        return;
     m_pulsantePremuto = true;
     GesTipi w(m_tabella.nome, windowTitle(), m_tabella.lungCodice, 0, 0, this);
     if (w.aperta())

@@ -15,6 +15,21 @@ class QStatusBar;
 
 namespace vestra {
 
+// What sets a record form of a one-field table apart from the others: its
+// name, the word its messages use ("INDICARE UN " + word, word +
+// " INESISTENTE: INSERISCI", "CONFERMI LA CANCELLAZIONE DEL " + word), a
+// fixed caption, the file it edits, its code list, its place and the
+// captions of its step buttons.
+struct VarianteAggTipi {
+    QString nome = QStringLiteral("AggTipi");
+    QString voce = QStringLiteral("TIPO");
+    QString titoloFisso;             // set: the caption, never changed
+    bool soloPrincipale = false;     // the main file only (never the pension file)
+    bool elenco = true;              // F4 and a double click open the code list
+    bool centrata = false;           // centred on the screen instead of placed
+    QString successivo = QStringLiteral("&+ >"), precedente = QStringLiteral("< &-");
+};
+
 class AggTipi : public ModuloRecord {
     Q_OBJECT
 public:
@@ -30,6 +45,9 @@ public:
                      double x, double y);
 
 protected:
+    AggTipi(const QString& plTabNome, const QString& plTitolo, const QString& plDesCod, double plPosX, double plPosY,
+            QWidget* parent, const VarianteAggTipi& variante);
+
     void entrata() override;
     void uscita() override;
     void cerca() override;   // the list editor GesTipi
@@ -42,6 +60,7 @@ private:
     void reimposta();
 
     QString m_tabNome, m_titolo;
+    VarianteAggTipi m_variante;
     TabellaTipi m_tabella;
     bool m_aperta = false;
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the situation window needs to start the portfolio check of its
-// client as a second copy of this program: whether the client has limits,
-// and the argument that program reads (operator|level|left|top|client).
+// What a client window (the situation, the pension funds) needs to start
+// the portfolio check of its client as a second copy of this program:
+// whether the client has limits, and the argument that program reads
+// (operator|level|left|top|client).
 #include <QStringList>
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "situation/NavigazioneSituazione.h"
+#include "services/ControlloPortafoglio.h"
 
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
