@@ -579,6 +579,7 @@ void GAgenda::ConfermaGestione()
 void GAgenda::UscitaGestione()
 {
     m_buffer = AppuntamentoAgenda();
+    PulisciAppuntamento();
     MostraGestione(false);
     if (vistaSettimana())
         CaricaSettimana();
