@@ -55,14 +55,9 @@ ColonneFisse::ColonneFisse(QTableView* griglia, int colonne)
     show();
 }
 
-ColonneFisse::~ColonneFisse()
-{
-    if (m_griglia) {
-        m_griglia->removeEventFilter(this);
-        m_griglia->viewport()->removeEventFilter(this);
-        m_griglia->horizontalHeader()->removeEventFilter(this);
-    }
-}
+// The pane lives inside its grid and goes with it: a filter that goes is
+// dropped by the objects it watched.
+ColonneFisse::~ColonneFisse() = default;
 
 void ColonneFisse::colonneDelModello()
 {
