@@ -294,7 +294,7 @@ void GAgenda::costruisci()
     m_scroll = new QScrollBar(Qt::Horizontal, m_pctAgenda);
     m_scroll->setObjectName(QStringLiteral("HScroll1"));
     m_scroll->setRange(-30, 30);
-    MuoviTwips(m_scroll, 4780, 75, 1800, 285);
+    MuoviTwips(m_scroll, 4780, 75, 1400, 285);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) { HScroll1_Change(v); });
     m_cmbDate = new QComboBox(m_pctAgenda);
     m_cmbDate->setObjectName(QStringLiteral("cmbDate"));

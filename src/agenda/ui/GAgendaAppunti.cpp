@@ -149,15 +149,14 @@ void GAgenda::costruisciAppunti()
     MuoviTwips(m_lbCut, 9680, 60, 1380, 315);
     m_lbModo->hide();
     m_lbCut->hide();
-    // The export button sits at the end of the weekend box's place.
-    MuoviTwips(m_chkWeekEnd, 8960, 75, 2100, 285);
+    // The export button, after the date scroll bar.
     auto* excel = new QPushButton(m_pctAgenda);
     excel->setObjectName(QStringLiteral("cmdExcel"));
     excel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     excel->setToolTip(QStringLiteral("Esporta la griglia in Excel"));
     excel->setAutoDefault(false);
     excel->setFocusPolicy(Qt::NoFocus);
-    MuoviTwips(excel, 11080, 45, 380, 345);
+    MuoviTwips(excel, 6220, 45, 380, 345);
     connect(excel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
 
     // The hint panel of the week grid.
