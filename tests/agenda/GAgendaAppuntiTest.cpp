@@ -272,6 +272,20 @@ TEST_F(GAgendaAppuntiTest, GenerationFromATemplateAndItsDeletion)
     EXPECT_TRUE(elenchi.contains(QVariantList{0}));
     EXPECT_TRUE(w.appuntamento().vuoto());
 
+    // A deletion that cannot be written is said, and the appointment stays.
+    appuntamento(200, 45363 + 15.0 / 24, QStringLiteral("VIS"));
+    w.CaricaGiorno();
+    w.PremutoGiorno(rigaGiorno(w, QStringLiteral("15:00")), Qt::LeftButton, QPoint());
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TRIGGER niente BEFORE UPDATE ON Appuntamenti"
+                                         " BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END")));
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbYes);
+    w.MuA_Delete_Click();
+    ASSERT_EQ(msgbox_script::shownTexts().size(), 2);
+    EXPECT_TRUE(msgbox_script::shownTexts().at(1).startsWith(QStringLiteral("ERRORE IN CANCELLAZIONE APPUNTAMENTO")));
+    EXPECT_EQ(campi(200, 45363 + 15.0 / 24).right(1), QStringLiteral("N"));
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP TRIGGER niente")));
+
     // An ordinary appointment's deletion leaves the templates alone.
     db().exec(QStringLiteral("UPDATE Appuntamenti SET ApAnno = 24 WHERE ApData < 367"));
     appuntamento(100, 45363 + 14.0 / 24, QStringLiteral("VIS"));
@@ -303,6 +317,22 @@ TEST_F(GAgendaAppuntiTest, HeldAppointmentsAreNeverReplacedNorCopiedByTheExit)
     }
     EXPECT_EQ(righe("Appuntamenti"), 2);
     EXPECT_EQ(righe("Appuntamenti WHERE ApCliente = 100 AND ABS(ApData - ?) < 1e-6", {kMartedi + 8.0 / 24}), 0);
+
+    // A generation still pending when the window closes writes nothing onto the template.
+    {
+        GAgenda w;
+        RecAppuntamento modello;
+        modello.ApCliente = 200;
+        modello.ApData = marzo;
+        modello.ApAzione = QStringLiteral("VIS");
+        modello.ApNote = QStringLiteral("VISITA");
+        modello.ApCausa = QStringLiteral("DA VISITE PERIODICHE");
+        ASSERT_TRUE(w.PrendiModello(modello));
+        w.MuA_New_Click();
+        ASSERT_EQ(w.modoAppunti(), ModoAppunti::Copia);
+        w.findChild<QPushButton*>(QStringLiteral("cmdBase(0)"))->click();
+    }
+    EXPECT_EQ(campi(200, marzo), modelloPrima);
 
     // A template press while a move is held: refused; the paste moves the held one.
     GAgenda w;
@@ -436,6 +466,8 @@ TEST_F(GAgendaAppuntiTest, ExportWritesTheShownGrid)
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)) : QString();
     };
     w.cmdExcel_Click();
+    EXPECT_EQ(test::argomentiRicevuti(argomenti), QStringList{PercorsoEsportazione(QStringLiteral("AgendaWeek"))});
+    QFile::remove(argomenti);
     const QString settimana = leggi(QStringLiteral("AgendaWeek"));
     EXPECT_TRUE(settimana.startsWith(QStringLiteral("ORA;LUNEDÌ  13.05;MARTEDÌ  14.05;"))) << settimana.left(80).toStdString();
     EXPECT_TRUE(settimana.contains(QStringLiteral(";ROSSI;")));
@@ -446,6 +478,8 @@ TEST_F(GAgendaAppuntiTest, ExportWritesTheShownGrid)
         << giorno.left(80).toStdString();
     // The continuation row's "=10:00" goes out as text.
     EXPECT_TRUE(giorno.contains(QStringLiteral(";'=10:00;"))) << giorno.toStdString();
+    // Handed to the spreadsheet program.
+    EXPECT_EQ(test::argomentiRicevuti(argomenti), QStringList{PercorsoEsportazione(QStringLiteral("AgendaDay"))});
     EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
 }
 

@@ -550,6 +550,8 @@ void GAgenda::cmdWekDay_Click()
         m_settimana->hide();
         m_chkWeekEnd->hide();
     }
+    // A pending paste keeps its labels in the weekend box's place.
+    AggiornaAppunti();
 }
 
 void GAgenda::HScroll1_Change(int valore)
