@@ -786,6 +786,35 @@ bool scriviFondiPensione(QTextStream& err)
     return ok;
 }
 
+// The agenda's side lists: client 2's periodic-visit templates for every
+// month (so the periodic list of any month shows one) and two open
+// appointments of the past days (suspended and expired), written once.
+bool scriviElenchiAgenda(QTextStream& err)
+{
+    if (!apriLibroDemo(err, kConVisite))
+        return false;
+    Database& d = db();
+    bool ok = true;
+    if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 2 AND ApData < 367")).toInt() == 0) {
+        for (int mese = 1; mese <= 12 && ok; ++mese)
+            ok = d.exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa,"
+                                       " ApDelete, ApAnno, ApAllarm, ApDocumento, ApDurata)"
+                                       " VALUES (2, ?, 'LET', ' ', 'A', ' ', 'N', 0, 0, ' ', 0)"),
+                        {dayNumber(QDate(1900, mese, 1))});
+        const double g = dayNumber(oggi());
+        ok = ok
+             && d.exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa,"
+                                      " ApDelete, ApAnno, ApAllarm, ApDocumento, ApDurata) VALUES"
+                                      " (3, ?, 'TEL', 'RICHIAMARE', 'S', 'NON RAGGIUNGIBILE', 'N', 0, 0, ' ', 0),"
+                                      " (4, ?, 'VIS', 'VISITA IN SEDE', 'A', ' ', 'N', 0, 0, ' ', 1)"),
+                       {g - 5 + 16.0 / 24, g - 3 + 11.5 / 24});
+    }
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -829,6 +858,8 @@ int main(int argc, char** argv)
     if (!scriviVisite(err))
         return 1;
     if (!scriviFondiPensione(err))
+        return 1;
+    if (!scriviElenchiAgenda(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -11,8 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -20,6 +20,7 @@
 #include "agenda/AppuntiAgenda.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/ui/GAgenda.h"
+#include "agenda/ui/PannelloExtra.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/kit/Kit.h"
@@ -236,15 +237,12 @@ TEST_F(GAgendaAppuntiTest, GenerationFromATemplateAndItsDeletion)
     sessione().glDataDa = 45363;   // 12/03/2024
     GAgenda w;
     vistaGiorno(w);
-    QSignalSpy elenchi(&w, &GAgenda::elencoDaRicaricare);
-    RecAppuntamento modello;
-    modello.ApCliente = 100;
-    modello.ApData = marzo;
-    modello.ApAzione = QStringLiteral("VIS");
-    modello.ApNote = QStringLiteral("VISITA");
-    modello.ApStato = QStringLiteral("A");
-    modello.ApCausa = QStringLiteral("DA VISITE PERIODICHE");
-    ASSERT_TRUE(w.PrendiModello(modello));
+    // The template pressed in the periodic list of March.
+    w.chkQuali(0)->setChecked(true);
+    ModelloExtra* periodici = w.pctExtra(0)->modello();
+    ASSERT_EQ(periodici->rowCount(), 1);
+    w.PremutoExtra(0, 0, 1, Qt::RightButton, QPoint(10, 10));
+    w.MuA_Extra()->hide();
     w.MuA_New_Click();
     EXPECT_EQ(w.lbModo()->text(), QStringLiteral("Genera"));
     EXPECT_EQ(w.lbCut()->text(), QStringLiteral("MARZO - ROSSI - VISITA"));
@@ -255,7 +253,7 @@ TEST_F(GAgendaAppuntiTest, GenerationFromATemplateAndItsDeletion)
     const double nove = 45363 + 9.0 / 24;
     EXPECT_EQ(campi(100, nove), QStringLiteral("100|VIS|VISITA|A|DA VISITE PERIODICHE|0||24|0|N"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApAnno FROM Appuntamenti WHERE ApData < 367")).toInt(), 24);
-    EXPECT_TRUE(elenchi.contains(QVariantList{0}));
+    EXPECT_EQ(periodici->rowCount(), 0);
 
     // Deleted: the template is offered again. "No" first changes nothing.
     w.PremutoGiorno(rigaGiorno(w, QStringLiteral("09:00")), Qt::RightButton, QPoint(5, 5));
@@ -263,13 +261,12 @@ TEST_F(GAgendaAppuntiTest, GenerationFromATemplateAndItsDeletion)
     msgbox_script::pushAnswer(vbNo);
     w.MuA_Delete_Click();
     EXPECT_EQ(campi(100, nove).right(1), QStringLiteral("N"));
-    elenchi.clear();
     msgbox_script::pushAnswer(vbYes);
     w.MuA_Delete_Click();
     EXPECT_EQ(msgbox_script::shownTexts().last(), QStringLiteral("Confermi la cancellazione dell'appuntamento"));
     EXPECT_EQ(campi(100, nove).right(1), QStringLiteral("S"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApAnno FROM Appuntamenti WHERE ApData < 367")).toInt(), 0);
-    EXPECT_TRUE(elenchi.contains(QVariantList{0}));
+    EXPECT_EQ(periodici->rowCount(), 1);
     EXPECT_TRUE(w.appuntamento().vuoto());
 
     // A deletion that cannot be written is said, and the appointment stays.
@@ -410,17 +407,18 @@ TEST_F(GAgendaAppuntiTest, CloseAllClosesTheListedRowsInOneGo)
     appuntamento(100, marzo + 10.0 / 24, QStringLiteral("VIS"), "N", 0, "S");
     appuntamento(200, marzo + 1 + 9.0 / 24, QStringLiteral("VIS"));
     appuntamento(200, 45390 + 9.0 / 24, QStringLiteral("VIS"));   // 08/04: after the date, not listed
-    const QVector<ChiaveAppuntamento> elencati{{100, marzo + 9.0 / 24, QStringLiteral("VIS")},
-                                               {100, marzo + 10.0 / 24, QStringLiteral("VIS")},
-                                               {200, marzo + 1 + 9.0 / 24, QStringLiteral("VIS ")},
-                                               {200, marzo + 5, QStringLiteral("VIS")}};   // gone meanwhile
     sessione().glDataDa = int(marzo);
     GAgenda w;
     vistaGiorno(w);
     ASSERT_TRUE(w.LeggiRigaGiorno(rigaGiorno(w, QStringLiteral("09:00"))));
-    QSignalSpy elenchi(&w, &GAgenda::elencoDaRicaricare);
+    // The open list "alla Data" 31/03/2024.
+    w.ImpostaData(45382);
+    w.chkQuali(1)->setChecked(true);
+    PannelloExtra* aperti = w.pctExtra(1);
+    aperti->Option1(1)->click();
+    ASSERT_EQ(aperti->modello()->rowCount(), 3);
     msgbox_script::pushAnswer(vbNo);
-    w.cmdClosAll_Click(elencati, QStringLiteral("31/03/2024"));
+    aperti->cmdClosAll()->click();
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown()[0].text,
               QStringLiteral("Confermi la chiusura di tutti gli appuntamenti\n alla data  31/03/2024"));
@@ -433,7 +431,7 @@ TEST_F(GAgendaAppuntiTest, CloseAllClosesTheListedRowsInOneGo)
                                          " BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END")));
     msgbox_script::clear();
     msgbox_script::pushAnswer(vbYes);
-    w.cmdClosAll_Click(elencati, QStringLiteral("31/03/2024"));
+    aperti->cmdClosAll()->click();
     ASSERT_EQ(msgbox_script::shownTexts().size(), 2);
     EXPECT_TRUE(msgbox_script::shownTexts().at(1).startsWith(QStringLiteral("ERRORE IN CHIUSURA APPUNTAMENTI")));
     EXPECT_EQ(righe("Appuntamenti WHERE ApStato = 'C'"), 0);
@@ -441,16 +439,16 @@ TEST_F(GAgendaAppuntiTest, CloseAllClosesTheListedRowsInOneGo)
     ASSERT_TRUE(db().exec(QStringLiteral("DROP TRIGGER terza")));
 
     msgbox_script::pushAnswer(vbYes);
-    w.cmdClosAll_Click(elencati, QStringLiteral("31/03/2024"));
+    aperti->cmdClosAll()->click();
     EXPECT_EQ(righe("Appuntamenti WHERE ApStato = 'C'"), 3);
     EXPECT_EQ(righe("Appuntamenti WHERE ApStato = 'A' AND ApData > 45390"), 1);
+    EXPECT_EQ(aperti->modello()->rowCount(), 0);
+    // The picked appointment keeps the closed state.
     EXPECT_EQ(w.appuntamento().ApStato, QStringLiteral("C"));
     EXPECT_EQ(sessione().gyRicalcola, 1);
-    EXPECT_TRUE(elenchi.contains(QVariantList{1}));
-    // The shown view was read again: the closed state is drawn.
-    EXPECT_EQ(w.modelloGiorno()->righe().at(rigaGiorno(w, QStringLiteral("09:00"))).stato, QStringLiteral("C"));
-    // An empty list writes nothing.
+    // An empty list, or a key no longer stored, writes nothing.
     EXPECT_EQ(ChiudiAppuntamenti({}), 0);
+    EXPECT_EQ(ChiudiAppuntamenti({{100, marzo + 5, QStringLiteral("VIS")}}), 0);
 }
 
 TEST_F(GAgendaAppuntiTest, ExportWritesTheShownGrid)

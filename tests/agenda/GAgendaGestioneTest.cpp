@@ -142,4 +142,43 @@ TEST_F(GAgendaGestioneTest, ReminderAndChecks)
     EXPECT_TRUE(w.pctAzioni()->isHidden());
 }
 
+// Closing the window with the panel open writes nothing; the picker takes a
+// row with Enter and closes when its list loses the focus.
+TEST_F(GAgendaGestioneTest, CloseBoxWritesNothingAndThePickerTakesEnter)
+{
+    azione(QStringLiteral("ALT"), QStringLiteral("ALTRO"), 128);
+    appuntamento(100, kMartedi + 10.0 / 24, QStringLiteral("VIS"));
+    {
+        GAgenda w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.ModificaAppuntamento(100, kMartedi + 10.0 / 24, QStringLiteral("VIS"));
+        w.Txt(9)->setText(QStringLiteral("CAMBIATA"));
+        w.Txt(6)->setText(QStringLiteral("200"));
+        // The picker by F4 on the intervention field; Enter on its second row.
+        w.Txt(8)->setFocus();
+        QTest::keyClick(w.Txt(8), Qt::Key_F4);
+        ASSERT_FALSE(w.pctAzioni()->isHidden());
+        auto* lista = w.pctAzioni()->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+        ASSERT_TRUE(lista);
+        ASSERT_EQ(lista->model()->rowCount(), 2);   // ALTRO, VISITA
+        lista->setCurrentIndex(lista->model()->index(0, 0));
+        QTest::keyClick(lista, Qt::Key_Return);
+        EXPECT_EQ(w.Txt(8)->text(), QStringLiteral("ALT"));
+        EXPECT_EQ(w.Txt(9)->text(), QStringLiteral("ALTRO"));
+        EXPECT_EQ(w.Txt(9)->palette().color(QPalette::Text), ColoreDaNumero(128));
+        EXPECT_EQ(w.campo(), 10);
+        EXPECT_TRUE(w.pctAzioni()->isHidden());
+        // Opened again and left for another field: it closes.
+        w.CercaCodice(8);
+        ASSERT_TRUE(lista->hasFocus());
+        w.Txt(10)->setFocus();
+        EXPECT_TRUE(w.pctAzioni()->isHidden());
+        w.close();
+    }
+    EXPECT_EQ(righe("Appuntamenti"), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApCliente || ApNote FROM Appuntamenti")).toString(),
+              QStringLiteral("100nota"));
+}
+
 } // namespace

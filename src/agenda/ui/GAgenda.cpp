@@ -1,7 +1,9 @@
 #include "agenda/ui/GAgenda.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -294,7 +296,7 @@ void GAgenda::costruisci()
     m_scroll = new QScrollBar(Qt::Horizontal, m_pctAgenda);
     m_scroll->setObjectName(QStringLiteral("HScroll1"));
     m_scroll->setRange(-30, 30);
-    MuoviTwips(m_scroll, 4780, 75, 1400, 285);
+    MuoviTwips(m_scroll, 4780, 75, 740, 285);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) { HScroll1_Change(v); });
     m_cmbDate = new QComboBox(m_pctAgenda);
     m_cmbDate->setObjectName(QStringLiteral("cmbDate"));
@@ -310,7 +312,7 @@ void GAgenda::costruisci()
         if (!m_aggiornamento)
             AggiornaAgenda();
     });
-    auto* uscita = pulsante(QStringLiteral("cmdBase(0)"), QStringLiteral("&USCITA"), 11500, 1100);
+    auto* uscita = pulsante(QStringLiteral("cmdBase(0)"), QStringLiteral("&USCITA"), 11740, 1000);
     connect(uscita, &QPushButton::clicked, this, [this] { accept(); });
 
     // The edit panel's lists, filled here as the window loads.
@@ -356,6 +358,7 @@ void GAgenda::costruisci()
     connect(m_settimana, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { DoppioClickSettimana(i.row(), i.column()); });
     costruisciGestione();
+    costruisciExtra();
     costruisciAppunti();
     ImpostaDimensioniProgetto(this, 12800, 7600);
     resize(twipsToPx(12800), twipsToPx(7600));
@@ -474,6 +477,8 @@ void GAgenda::AggiornaAgenda()
         CaricaSettimana();
     else
         CaricaGiorno();
+    CaricaElencoExtra(0);
+    CaricaElencoExtra(1);
 }
 
 void GAgenda::CaricaGiorno()
@@ -645,6 +650,16 @@ bool GAgenda::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
+        if (o == m_griglia2) {
+            // Leaving the picker's list closes the picker, unless the focus
+            // stays in it (its buttons) or a dialog or menu took it.
+            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+            QWidget* nuovo = QApplication::focusWidget();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+                && !(nuovo && m_pctAzioni->isAncestorOf(nuovo)))
+                m_pctAzioni->hide();
+            break;
+        }
         if (n == 0)
             break;
         m_campo = 0;
@@ -708,6 +723,7 @@ void GAgenda::resizeEvent(QResizeEvent* e)
     for (QTableView* g : {m_giorno, m_settimana})
         g->setGeometry(0, top, std::max(10, width() - twipsToPx(20)), std::max(10, height() - top));
     ImpostaColonneSettimana();
+    DisponiElenchiExtra();
 }
 
 int GAgenda::exec()

@@ -9,6 +9,7 @@
 
 #include "agenda/Agenda.h"
 #include "agenda/AppuntiAgenda.h"
+#include "agenda/Appuntamenti.h"
 #include "agenda/GestioneAgenda.h"
 
 class QCheckBox;
@@ -25,6 +26,7 @@ namespace vestra {
 class ColonneFisse;
 
 class ModelloAzioni;
+class PannelloExtra;
 
 class ModelloGiorno : public QAbstractTableModel {
     Q_OBJECT
@@ -192,9 +194,26 @@ public:
     QLabel* lbCut() const { return m_lbCut; }
     ColonneFisse* colonnaOra() const { return m_colonnaOra; }
 
-Q_SIGNALS:
-    // A side list (0 periodic, 1 open) must be read again after an action.
-    void elencoDaRicaricare(int elenco);
+    // ---- The side lists (GAgendaExtra.cpp) ----
+    QCheckBox* chkQuali(int i) const { return m_chkQuali.at(size_t(i)); }
+    PannelloExtra* pctExtra(int i) const { return m_extra.at(size_t(i)); }
+    // Shows or hides list i as its box says, and loads it.
+    void chkQuali_Click(int i);
+    // The open list's cut-off i (0 "ad OGGI", 1 "alla Data", 2 "Tutti").
+    void Option1_Click(int i);
+    // Reloads list i when it is shown.
+    void CaricaElencoExtra(int i);
+    // Stacks the shown lists against the window's bottom edge.
+    void DisponiElenchiExtra();
+    // A press on list i: row -1 (heading, or below the rows) sorts by the
+    // column; a row of the periodic list is taken into the working buffer,
+    // the right button then opening MuA_Extra at `globale`.
+    void PremutoExtra(int i, int riga, int colonna, Qt::MouseButton pulsante, const QPoint& globale = QPoint());
+    // A double click on row `riga` of list i.
+    void DoppioClickExtra(int i, int riga);
+    int ordineExtra() const { return m_ordineExtra; }
+    bool versoExtraDiscendente() const { return m_versoExtraDiscendente; }
+
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -246,6 +265,16 @@ private:
     int m_istruzioni = 0;
     int m_larghezzaGiorno = 0;
     int m_ultimoStato = -1;
+
+    // The edit panel goes by the row (and, in the week, the column) of the
+    // shown grid's current cell.
+    void PosizionaGestione();
+    // The side lists.
+    void costruisciExtra();
+    std::array<QCheckBox*, 2> m_chkQuali{};
+    std::array<PannelloExtra*, 2> m_extra{};
+    int m_ordineExtra = 0;
+    bool m_versoExtraDiscendente = false;
 
     // Picking, paste and hints (GAgendaAppunti.cpp).
     void costruisciAppunti();

@@ -149,14 +149,14 @@ void GAgenda::costruisciAppunti()
     MuoviTwips(m_lbCut, 9680, 60, 1380, 315);
     m_lbModo->hide();
     m_lbCut->hide();
-    // The export button, after the date scroll bar.
+    // The export button, between the weekend box and the exit button.
     auto* excel = new QPushButton(m_pctAgenda);
     excel->setObjectName(QStringLiteral("cmdExcel"));
     excel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     excel->setToolTip(QStringLiteral("Esporta la griglia in Excel"));
     excel->setAutoDefault(false);
     excel->setFocusPolicy(Qt::NoFocus);
-    MuoviTwips(excel, 6220, 45, 380, 345);
+    MuoviTwips(excel, 11320, 45, 380, 345);
     connect(excel, &QPushButton::clicked, this, [this] { cmdExcel_Click(); });
 
     // The hint panel of the week grid.
@@ -256,7 +256,7 @@ bool GAgenda::LeggiCellaSettimana(int riga, int colonna)
     NomeGiorno(m_label1, dateFromDayNumber(s.gdtData));
     m_modelloSettimana->setColonnaData(colonna);
     if (colonna != m_colonnaTip)
-        Q_EMIT elencoDaRicaricare(1);
+        CaricaElencoExtra(1);
     m_aggiornamento = true;
     m_scroll->setValue(0);
     m_aggiornamento = false;
@@ -570,8 +570,8 @@ void GAgenda::MuA_Paste_Click()
     m_modelloSettimana->setTenuto({});
     RicostruisciVista();
     if (generato)
-        Q_EMIT elencoDaRicaricare(0);
-    Q_EMIT elencoDaRicaricare(1);
+        CaricaElencoExtra(0);
+    CaricaElencoExtra(1);
     PulisciAppuntamento();
 }
 
@@ -598,8 +598,8 @@ void GAgenda::MuA_Delete_Click()
     sessione().gyRicalcola = 1;
     RicostruisciVista();
     if (esito == EsitoCancellazione::ModelloLiberato)
-        Q_EMIT elencoDaRicaricare(0);
-    Q_EMIT elencoDaRicaricare(1);
+        CaricaElencoExtra(0);
+    CaricaElencoExtra(1);
     PulisciAppuntamento();
 }
 
@@ -625,7 +625,7 @@ void GAgenda::Mua_Stato_Click(int i)
     m_appuntamento.ApStato = s;
     sessione().gyRicalcola = 1;
     RicostruisciVista();
-    Q_EMIT elencoDaRicaricare(1);
+    CaricaElencoExtra(1);
 }
 
 void GAgenda::cmdClosAll_Click(const QVector<ChiaveAppuntamento>& elencati, const QString& dataElenco)
@@ -655,7 +655,7 @@ void GAgenda::cmdClosAll_Click(const QVector<ChiaveAppuntamento>& elencati, cons
             && c.azione.trimmed() == m_appuntamento.ApAzione.trimmed())
             m_appuntamento.ApStato = QStringLiteral("C");
     RicostruisciVista();
-    Q_EMIT elencoDaRicaricare(1);
+    CaricaElencoExtra(1);
 }
 
 void GAgenda::cmdExcel_Click()

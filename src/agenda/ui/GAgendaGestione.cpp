@@ -234,6 +234,7 @@ void GAgenda::DoppioClickGiorno(int riga, int colonna)
 {
     if (riga < 0 || riga >= m_modelloGiorno->rowCount() || colonna == GgNote || colonna == GgMotivo)
         return;
+    m_giorno->setCurrentIndex(m_modelloGiorno->index(riga, std::max(0, colonna)));
     const RigaGiorno& r = m_modelloGiorno->righe().at(riga);
     if (!r.vuota()) {
         ModificaAppuntamento(r.cliente, r.apData, r.azione);
@@ -247,6 +248,7 @@ void GAgenda::DoppioClickSettimana(int riga, int colonna)
 {
     if (riga < 0 || riga >= m_modelloSettimana->rowCount() || colonna < 1 || colonna > 7)
         return;
+    m_settimana->setCurrentIndex(m_modelloSettimana->index(riga, colonna));
     const RigaSettimana& r = m_modelloSettimana->righe().at(riga);
     const CellaSettimana& c = r.giorni[size_t(colonna - 1)];
     if (c.cliente != 0) {
@@ -329,12 +331,51 @@ void GAgenda::MostraGestione(bool mostra)
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(nome)))
             b->setVisible(!mostra);
     m_cmbDate->setVisible(!mostra && m_cmbDate->count() > 1);
+    if (mostra)
+        PosizionaGestione();
     m_pctGest->setVisible(mostra);
     if (mostra)
         m_pctGest->raise();
     else
         m_pctAzioni->hide();
     m_pctAgenda->setEnabled(!mostra);
+}
+
+void GAgenda::PosizionaGestione()
+{
+    const bool settimana = vistaSettimana();
+    QTableView* g = settimana ? m_settimana : m_giorno;
+    const QModelIndex corrente = g->currentIndex();
+    if (!corrente.isValid())
+        return;
+    // The top of a row in the window, when the grid shows it.
+    const auto cimaRiga = [&](int riga, int* cima) {
+        if (riga < 0 || riga >= g->model()->rowCount())
+            return false;
+        const QRect r = g->visualRect(g->model()->index(riga, corrente.column()));
+        if (!r.isValid() || !g->viewport()->rect().intersects(r))
+            return false;
+        *cima = g->viewport()->mapTo(this, r.topLeft()).y();
+        return true;
+    };
+    int cimaCorrente = 0;
+    if (!cimaRiga(corrente.row(), &cimaCorrente))
+        return;
+    // Under the row after the clicked one; above the clicked row when it
+    // would not fit below.
+    int cima = cimaCorrente;
+    cimaRiga(corrente.row() + 1, &cima);
+    const int altezza = m_pctGest->height(), larghezza = m_pctGest->width();
+    int top = cima - twipsToPx(settimana ? 30 : 40);
+    if (top + altezza > height())
+        top = cimaCorrente - altezza - twipsToPx(settimana ? 50 : 30);
+    int left = twipsToPx(550);
+    if (settimana) {
+        left = g->viewport()->mapTo(this, QPoint(g->columnViewportPosition(corrente.column()), 0)).x();
+        if (left + larghezza > width())
+            left = width() - larghezza - twipsToPx(30);
+    }
+    m_pctGest->move(std::max(0, left), std::max(0, top));
 }
 
 // ---- Checks -----------------------------------------------------------------------------------
@@ -581,10 +622,12 @@ void GAgenda::UscitaGestione()
     m_buffer = AppuntamentoAgenda();
     PulisciAppuntamento();
     MostraGestione(false);
-    if (vistaSettimana())
+    if (vistaSettimana()) {
         CaricaSettimana();
-    else
+    } else {
         CaricaGiorno();
+        CaricaElencoExtra(1);
+    }
 }
 
 } // namespace vestra
