@@ -41,6 +41,9 @@ const QHash<QString, QString>& eccezioni()
         {QStringLiteral("GAgenda: MuA_Base > A=DA FARE"), kMenuDiRiga},
         {QStringLiteral("PensioniStampe: Stampe... > Dettaglio movimenti"),
          QStringLiteral("the print panel that entry opens is the one already shown")},
+        {QStringLiteral("GAgenda: MuA_Extra > Nuovo "),
+         QStringLiteral("a row menu of the periodic list: it generates from the template pressed there, and with none"
+                        " pressed there is nothing to generate")},
     };
     return e;
 }

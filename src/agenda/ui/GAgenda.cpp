@@ -85,7 +85,9 @@ QVariant ModelloGiorno::data(const QModelIndex& index, int role) const
     if (role == Qt::BackgroundRole) {
         if (index.column() == GgOra)
             return fasciaOra(r.ora);
-        if (r.stato.trimmed() == QLatin1String("#"))
+        if (r.stato.trimmed() == QLatin1String("#")
+            || (m_tenuto.cliente != 0 && r.cliente == m_tenuto.cliente && r.apData == m_tenuto.data
+                && r.azione.trimmed() == m_tenuto.azione.trimmed()))
             return ColoreDaNumero(0xC0E0C0);
         if (index.column() == GgAllarme || index.column() == GgNominativo || index.column() == GgInterv
             || index.column() == GgStato)
@@ -190,7 +192,10 @@ QVariant ModelloSettimana::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         return g.cliente != 0 ? ColoreDaNumero(g.colore) : QVariant();
     case Qt::BackgroundRole:
-        if (g.cliente != 0 && g.stato.trimmed() == QLatin1String("#"))
+        if (g.cliente != 0
+            && (g.stato.trimmed() == QLatin1String("#")
+                || (g.cliente == m_tenuto.cliente && g.apData == m_tenuto.data
+                    && g.azione.trimmed() == m_tenuto.azione.trimmed())))
             return ColoreDaNumero(0xC0E0C0);
         if (g.cliente != 0 && g.colore > 0)
             return ColoreDaNumero(0xEAEAEF);
@@ -307,7 +312,7 @@ void GAgenda::costruisci()
         if (!m_aggiornamento)
             AggiornaAgenda();
     });
-    auto* uscita = pulsante(QStringLiteral("cmdBase(0)"), QStringLiteral("&USCITA"), 11500, 1100);
+    auto* uscita = pulsante(QStringLiteral("cmdBase(0)"), QStringLiteral("&USCITA"), 11740, 1000);
     connect(uscita, &QPushButton::clicked, this, [this] { accept(); });
 
     // The edit panel's lists, filled here as the window loads.
@@ -354,6 +359,7 @@ void GAgenda::costruisci()
             [this](const QModelIndex& i) { DoppioClickSettimana(i.row(), i.column()); });
     costruisciGestione();
     costruisciExtra();
+    costruisciAppunti();
     ImpostaDimensioniProgetto(this, 12800, 7600);
     resize(twipsToPx(12800), twipsToPx(7600));
 }
@@ -389,10 +395,17 @@ void GAgenda::carica()
         m_cmbStato->addItem(testo);
         QAction* a = m_muABase->addAction(QLatin1Char('&') + testo);
         a->setObjectName(QStringLiteral("Mua_Stato(%1)").arg(m_ultimoStato));
+        a->setCheckable(true);
     }
+    m_muABase->addSeparator()->setObjectName(QStringLiteral("MuA_f1"));
     QAction* memo = m_muABase->addAction(QStringLiteral("&Memorizza data"));
     memo->setObjectName(QStringLiteral("Mua_memo"));
     connect(memo, &QAction::triggered, this, [this] { MemorizzaData(); });
+    m_muABase->addSeparator()->setObjectName(QStringLiteral("ff0"));
+    m_muABase->addAction(QStringLiteral("Chiudi Menu"))->setObjectName(QStringLiteral("MuA_Fine0"));
+    // Nothing is picked yet: the entries on an appointment stay out.
+    AggiornaAppunti();
+    NascondiVociRiga();
     m_cmbAllarm->addItems({QStringLiteral("minuti"), QStringLiteral("ore"), QStringLiteral("giorni")});
     m_aggiornamento = true;
     m_cmbDate->clear();
@@ -542,6 +555,8 @@ void GAgenda::cmdWekDay_Click()
         m_settimana->hide();
         m_chkWeekEnd->hide();
     }
+    // A pending paste keeps its labels in the weekend box's place.
+    AggiornaAppunti();
 }
 
 void GAgenda::HScroll1_Change(int valore)

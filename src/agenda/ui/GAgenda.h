@@ -8,6 +8,7 @@
 #include <array>
 
 #include "agenda/Agenda.h"
+#include "agenda/AppuntiAgenda.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/GestioneAgenda.h"
 
@@ -21,6 +22,8 @@ class QScrollBar;
 class QTableView;
 
 namespace vestra {
+
+class ColonneFisse;
 
 class ModelloAzioni;
 class PannelloExtra;
@@ -38,12 +41,16 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     void imposta(QVector<RigaGiorno> righe);
     const QVector<RigaGiorno>& righe() const { return m_righe; }
+    // The appointment held for a move, drawn in the marker's colour (none:
+    // cliente 0).
+    void setTenuto(const ChiaveAppuntamento& c) { m_tenuto = c; }
 
 Q_SIGNALS:
     void corretto();
 
 private:
     QVector<RigaGiorno> m_righe;
+    ChiaveAppuntamento m_tenuto;
 };
 
 class ModelloSettimana : public QAbstractTableModel {
@@ -56,9 +63,17 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
     void imposta(QVector<RigaSettimana> righe, int primoGiorno, int colonnaData);
     const QVector<RigaSettimana>& righe() const { return m_righe; }
+    void setTenuto(const ChiaveAppuntamento& c) { m_tenuto = c; }
+    // The agenda date's column (1-7), marked in its heading.
+    void setColonnaData(int c)
+    {
+        m_colonnaData = c;
+        Q_EMIT headerDataChanged(Qt::Horizontal, 1, 7);
+    }
 
 private:
     QVector<RigaSettimana> m_righe;
+    ChiaveAppuntamento m_tenuto;
     int m_primoGiorno = 0;
     int m_colonnaData = 0;   // 1-7: the agenda date's column
 };
@@ -138,10 +153,50 @@ public:
     const AppuntamentoAgenda& buffer() const { return m_buffer; }
     int campo() const { return m_campo; }
 
+    // ---- Picking, copy, move and paste; delete, state, close-all and export (GAgendaAppunti.cpp) ----
+    // Pick day row `riga` / week cell (riga, colonna 1-7) into the buffer:
+    // true when it holds an appointment (or a paste is pending: only the
+    // target day and slot were taken).
+    bool LeggiRigaGiorno(int riga);
+    bool LeggiCellaSettimana(int riga, int colonna);
+    // Presses (riga -1: the heading row, -2 nowhere); the right button opens
+    // MuA_Base at `globale`.
+    void PremutoGiorno(int riga, Qt::MouseButton tasto, const QPoint& globale);
+    void PremutoSettimana(int riga, int colonna, Qt::MouseButton tasto, const QPoint& globale);
+    // The pointer entering week cell (riga, colonna) with the left button
+    // or Ctrl held (`tenuto`) shows the hint of the appointment there.
+    void MossoSettimana(int riga, int colonna, bool tenuto);
+    void RilasciatoSettimana();
+    void AggiornaAppunti();
+    void PulisciAppuntamento();
+    void MuA_Copy_Click();
+    void MuA_Cut_Click();
+    void MuA_New_Click();
+    void MuA_Build_Click();
+    void MuA_Paste_Click();
+    void MuA_Modif_Click();
+    void MuA_Delete_Click();
+    void Mua_Stato_Click(int i);
+    // Closes the appointments the open list shows (their keys), after the
+    // question naming the list's date.
+    void cmdClosAll_Click(const QVector<ChiaveAppuntamento>& elencati, const QString& dataElenco);
+    void cmdExcel_Click();
+    // A periodic template pressed in its list becomes the buffer; refused
+    // (false) while a paste is pending.
+    bool PrendiModello(const RecAppuntamento& modello);
+    ModoAppunti modoAppunti() const { return m_modoAppunti; }
+    const RecAppuntamento& appuntamento() const { return m_appuntamento; }
+    QMenu* MuA_Base() const { return m_muABase; }
+    QMenu* MuA_Extra() const { return m_muAExtra; }
+    QWidget* pctTips() const { return m_pctTips; }
+    QLabel* lbTip(int i) const { return m_lbTip.at(size_t(i)); }
+    QLabel* lbModo() const { return m_lbModo; }
+    QLabel* lbCut() const { return m_lbCut; }
+    ColonneFisse* colonnaOra() const { return m_colonnaOra; }
+
     // ---- The side lists (GAgendaExtra.cpp) ----
     QCheckBox* chkQuali(int i) const { return m_chkQuali.at(size_t(i)); }
     PannelloExtra* pctExtra(int i) const { return m_extra.at(size_t(i)); }
-    QMenu* MuA_Extra() const { return m_muAExtra; }
     // Shows or hides list i as its box says, and loads it.
     void chkQuali_Click(int i);
     // The open list's cut-off i (0 "ad OGGI", 1 "alla Data", 2 "Tutti").
@@ -158,8 +213,7 @@ public:
     void DoppioClickExtra(int i, int riga);
     int ordineExtra() const { return m_ordineExtra; }
     bool versoExtraDiscendente() const { return m_versoExtraDiscendente; }
-    // The working buffer: the appointment picked last.
-    const RecAppuntamento& appuntamento() const { return m_appuntamento; }
+
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -221,10 +275,27 @@ private:
     std::array<PannelloExtra*, 2> m_extra{};
     int m_ordineExtra = 0;
     bool m_versoExtraDiscendente = false;
+
+    // Picking, paste and hints (GAgendaAppunti.cpp).
+    void costruisciAppunti();
+    void RicostruisciVista();
+    void NascondiVociRiga();
+    void ApriMenuBase(const QPoint& globale);
+    void MostraTenuto(const QString& modo, const QString& testo, int sfondo);
     RecAppuntamento m_appuntamento;
-    // The paste mode (0 none, 1 move, 2 copy or generation): while an
-    // appointment is held for pasting, a press on a template leaves it be.
-    int m_appunti = 0;
+    ModoAppunti m_modoAppunti = ModoAppunti::Nessuno;
+    int m_colonnaMouse = -1;
+    int m_rigaMouse = -2;
+    int m_tastoMouse = 0;
+    int m_rigaDati = 0;
+    int m_colonnaTip = 0;
+    QString m_oraCorrente;
+    QLabel* m_lbModo = nullptr;
+    QLabel* m_lbCut = nullptr;
+    QWidget* m_pctTips = nullptr;
+    std::array<QLabel*, 8> m_lbTip{};
+    ColonneFisse* m_colonnaOra = nullptr;
+    QObject* m_filtroAppunti = nullptr;
 };
 
 // Fills MenuHooks::apriAgenda.

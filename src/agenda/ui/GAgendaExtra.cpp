@@ -47,9 +47,13 @@ void GAgenda::costruisciExtra()
         connect(p, &PannelloExtra::doppioClick, this, [this, i](int riga) { DoppioClickExtra(i, riga); });
         if (i == ExtraSospesi) {
             connect(p, &PannelloExtra::taglioCambiato, this, [this](int t) { Option1_Click(t); });
-            connect(p, &PannelloExtra::chiudiTutti, this, [this] {
-                MsgBox(QStringLiteral("LA CHIUSURA DI TUTTI GLI APPUNTAMENTI ELENCATI NON E' DISPONIBILE"),
-                       vbOKOnly + vbInformation, QCoreApplication::applicationName().toUpper());
+            connect(p, &PannelloExtra::chiudiTutti, this, [this, p] {
+                // The rows the list shows now, and the date it was cut at.
+                QVector<ChiaveAppuntamento> elencati;
+                for (const RigaExtra& r : p->modello()->righe())
+                    elencati.append({r.cliente, r.data, r.azione});
+                const int fino = GiornoTaglioSospesi(p->taglio(), DataImpostata(), oggi());
+                cmdClosAll_Click(elencati, dateFromDayNumber(fino).toString(QStringLiteral("dd/MM/yyyy")));
             });
         }
     }
@@ -133,7 +137,7 @@ void GAgenda::PremutoExtra(int i, int riga, int colonna, Qt::MouseButton pulsant
     p->tdbgExtra()->selectRow(riga);
     // An appointment held for pasting stays in the buffer: the paste must
     // act on it, never on a template.
-    if (m_appunti != 0)
+    if (m_modoAppunti != ModoAppunti::Nessuno)
         return;
     const RigaExtra& r = p->modello()->righe().at(riga);
     RecAppuntamento a;

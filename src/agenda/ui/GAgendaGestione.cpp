@@ -620,6 +620,7 @@ void GAgenda::ConfermaGestione()
 void GAgenda::UscitaGestione()
 {
     m_buffer = AppuntamentoAgenda();
+    PulisciAppuntamento();
     MostraGestione(false);
     if (vistaSettimana()) {
         CaricaSettimana();
