@@ -38,7 +38,6 @@ const QHash<QString, QString>& eccezioni()
         {QStringLiteral("VarIndici: BASE > Statistiche"), kMenuDiRiga},
         {QStringLiteral("EleAppun: MuA_Base > Agenda"), kMenuDiRiga},
         {QStringLiteral("EleAppun: MuS_Base > Agenda"), kMenuDiRiga},
-        {QStringLiteral("GAgenda: MuA_Base > A=DA FARE"), kMenuDiRiga},
         {QStringLiteral("GAgenda: MuA_Extra > Nuovo "),
          QStringLiteral("a row menu of the periodic list: it generates from the template pressed there, and with none"
                         " pressed there is nothing to generate")},
