@@ -522,6 +522,16 @@ TEST_F(GAgendaAppuntiTest, WeekHeadingHintsAndTheFixedTimeColumn)
     EXPECT_EQ(w.lbTip(0)->text(), QStringLiteral("x"));
     muovi(r, 2, Qt::NoButton, QEvent::MouseButtonRelease);
     EXPECT_TRUE(w.pctTips()->isHidden());
+    // Ctrl held, without a button, shows it too.
+    muovi(r, 3, Qt::NoButton);
+    {
+        const QPoint p(g->columnViewportPosition(2) + 5, g->rowViewportPosition(r) + 3);
+        QMouseEvent e(QEvent::MouseMove, p, g->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::ControlModifier);
+        QCoreApplication::sendEvent(g->viewport(), &e);
+    }
+    EXPECT_FALSE(w.pctTips()->isHidden());
+    muovi(r, 2, Qt::NoButton, QEvent::MouseButtonRelease);
 
     // A day's heading: that day in the day view.
     w.PremutoSettimana(-1, 4, Qt::LeftButton, QPoint());

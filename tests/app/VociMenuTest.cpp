@@ -38,7 +38,6 @@ const QHash<QString, QString>& eccezioni()
         {QStringLiteral("VarIndici: BASE > Statistiche"), kMenuDiRiga},
         {QStringLiteral("EleAppun: MuA_Base > Agenda"), kMenuDiRiga},
         {QStringLiteral("EleAppun: MuS_Base > Agenda"), kMenuDiRiga},
-        {QStringLiteral("GAgenda: MuA_Base > A=DA FARE"), kMenuDiRiga},
         {QStringLiteral("PensioniStampe: Stampe... > Dettaglio movimenti"),
          QStringLiteral("the print panel that entry opens is the one already shown")},
         {QStringLiteral("GAgenda: MuA_Extra > Nuovo "),
