@@ -148,7 +148,6 @@ public:
         return false;
     }
     void reset() { sqlite3_reset(st_); }
-    sqlite3_stmt* istruzione() const { return st_; }
     double reale(int c) const { return sqlite3_column_double(st_, c); }
     long long intero64(int c) const { return sqlite3_column_int64(st_, c); }
     int byte(int c) const

@@ -204,11 +204,15 @@ qint64 pavimentoPdf()
         const int altezza = painter.viewport().height();
         const int larghezza = painter.viewport().width();
         int y = passo;
+        auto* h = static_cast<sqlite3*>(sqliteHandle(db().sql()));
         for (const char* sql : {"SELECT * FROM PrtTesta", "SELECT * FROM PrtCorpo"}) {
-            bench::Grezza q(sql);
-            auto* st = q.istruzione();
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "floor statement failed: %s\n", sqlite3_errmsg(h));
+                std::exit(1);
+            }
             const int colonne = sqlite3_column_count(st);
-            while (q.riga()) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
                 if (y + passo > altezza) {
                     w.newPage();
                     y = passo;
@@ -225,6 +229,7 @@ qint64 pavimentoPdf()
                 }
                 y += passo;
             }
+            sqlite3_finalize(st);
         }
     }
     return QFile(pdf).size();

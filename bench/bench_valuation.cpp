@@ -15,6 +15,7 @@
 #include "BenchDb.h"
 #include "core/lookups/Indici.h"
 #include "services/valuation/Valutazione.h"
+#include "services/valuation/ValutazioneClienti.h"
 
 using namespace vestra;
 

@@ -17,6 +17,7 @@
 #include "core/LookupFixture.h"
 #include "platform/util/Orologio.h"
 #include "services/valuation/Valutazione.h"
+#include "services/valuation/ValutazioneClienti.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;

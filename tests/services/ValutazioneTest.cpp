@@ -13,6 +13,7 @@
 #include "core/lookups/MovimentiCliente.h"
 #include "services/ui/ValutazioneClienteUi.h"
 #include "services/valuation/Valutazione.h"
+#include "services/valuation/ValutazioneClienti.h"
 #include "platform/util/Format.h"
 
 using namespace vestra;

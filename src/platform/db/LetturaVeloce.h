@@ -23,7 +23,6 @@ class Colonna
 public:
     explicit Colonna(sqlite3_value* v) : v_(v) {}
     bool isNull() const { return sqlite3_value_type(v_) == SQLITE_NULL; }
-    bool isText() const { return sqlite3_value_type(v_) == SQLITE_TEXT; }
     bool isNumber() const   // stored as an integer or a real
     {
         const int t = sqlite3_value_type(v_);

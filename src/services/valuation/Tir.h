@@ -18,12 +18,6 @@ public:
     void clear() { importi_.clear(); giorni_.clear(); }
     void reserve(int n) { importi_.reserve(n); giorni_.reserve(n); }
     void add(double importo, double giorno) { importi_.push_back(importo); giorni_.push_back(giorno); }
-    // Appends the flows of another list, in their order.
-    void append(const FlussiTir& altri)
-    {
-        importi_.insert(importi_.end(), altri.importi_.begin(), altri.importi_.end());
-        giorni_.insert(giorni_.end(), altri.giorni_.begin(), altri.giorni_.end());
-    }
     // Removes the flows appended after the first n (a mandate left out).
     void truncate(int n)
     {

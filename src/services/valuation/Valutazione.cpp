@@ -1,4 +1,5 @@
 #include "services/valuation/Valutazione.h"
+#include "services/valuation/ValutazioneClienti.h"
 
 #include <QSqlError>
 #include <algorithm>
@@ -913,11 +914,11 @@ QString sqlScansione(const OpzioniValutazione& o)
 
 // Whether the scan's mandate column still holds the current mandate: a
 // text equal to it under NOCASE (most often byte for byte).
-bool ugualeMandato(const Colonna& c, const QByteArray& corrente)
+bool ugualeMandato(const LetturaVeloce& q, const QByteArray& corrente)
 {
-    if (!c.isText())
+    if (!q.isText(0))
         return false;
-    const QByteArrayView b = c.bytes();
+    const QByteArrayView b = q.colonna(0).bytes();
     return b.size() == corrente.size()
            && (std::memcmp(b.data(), corrente.constData(), size_t(b.size())) == 0 || ugualiNoCase(b, corrente));
 }
@@ -1102,7 +1103,7 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
                     return true;
                 }
                 riga = q.next();
-                if (!riga || !ugualeMandato(q.colonna(0), corrente)) {
+                if (!riga || !ugualeMandato(q, corrente)) {
                     finito = true;
                     return false;
                 }

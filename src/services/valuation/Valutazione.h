@@ -5,7 +5,6 @@
 // situation, the visits and the pension screens call it and report a
 // failure themselves (services/ui/ValutazioneClienteUi.h does it for them).
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -149,16 +148,6 @@ private:
 // are reused; with none (or another one) the valuation is its own pass.
 EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniValutazione& opzioni,
                                PassataValutazione* passata = nullptr);
-
-// Values every client of the list (a code 0 gives an empty result) with
-// the same options but the client, as valutaCliente would one after the
-// other, and hands each result to `esito` with the client's place in the
-// list, in list order. The movements are read once for them all, in one
-// ordered read over the table; a mandate several clients hold is walked
-// once. Memory grows with the mandates held, not with the movements. A
-// database failure fails every client (ok false, the same errore).
-void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& opzioni, const std::vector<int>& clienti,
-                   const std::function<void(size_t, EsitoValutazione&&)>& esito, PassataValutazione* passata = nullptr);
 
 // The program's routine: values the session's client (glCliCodice) with the
 // session's options, the statement-type entry at index tipoEC and the seed
