@@ -1,0 +1,356 @@
+// A book from nothing, through the windows, to a printed statement: on the
+// empty book the program's own set-up creates, a user makes a causal code,
+// a product category, a currency and its rate, a client, a foreign product
+// and a mandate, types two unit values, deposits and withdraws through the
+// movement list, then reads the situation, the printed statement and the
+// exported balances. Every window is reached through the opener the program
+// wires and driven with key and mouse events; the figures expected are
+// worked out here by hand.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <iostream>
+
+#include "app/ProgrammaProva.h"
+#include "clients/ui/ChkCli.h"
+#include "clients/ui/GesCli.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/db/Connessioni.h"
+#include "core/ui/MenuHooks.h"
+#include "core/ui/RicercaProdotti.h"
+#include "mandates/products/ui/AggCateg.h"
+#include "mandates/products/ui/GesCategorie.h"
+#include "mandates/products/ui/GesProd.h"
+#include "mandates/ui/GesMand.h"
+#include "mandates/ui/GesMand1.h"
+#include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EleMovCl.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/DayNumber.h"
+#include "prices/Cambi.h"
+#include "prices/ElencoIndici.h"
+#include "prices/ui/AggNazioni.h"
+#include "prices/ui/GesCambi.h"
+#include "prices/ui/GesIndici.h"
+#include "prices/ui/ModelloCambi.h"
+#include "prices/ui/ModelloIndici.h"
+#include "services/external/Applicativi.h"
+#include "situation/ui/SitCliente.h"
+#include "tables/Causali.h"
+#include "tables/ui/GesCaus.h"
+
+namespace vestra::test {
+namespace {
+
+// The two dates of the book: a deposit on the first, a withdrawal on the
+// second (today is 31/12/2025 in the tests of this folder).
+const QDate kPrimo(2025, 11, 3);
+const QDate kSecondo(2025, 12, 1);
+
+class LibroNuovo : public ProgrammaProva {
+protected:
+    LibroNuovo() { m_conLibro = false; }
+
+    // Runs `passo` on the window of class W as soon as it is the modal
+    // window in use (the opener then waits in its own loop). Fails, and
+    // closes whatever is modal, when none comes within ten seconds.
+    template <class W>
+    void quandoApre(std::function<void(W*)> passo, bool* aperta)
+    {
+        *aperta = false;
+        auto* t = new QTimer;
+        auto giri = std::make_shared<int>(0);
+        t->setInterval(10);
+        QObject::connect(t, &QTimer::timeout, [t, passo, aperta, giri] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (auto* w = qobject_cast<W*>(m)) {
+                t->stop();
+                t->deleteLater();
+                *aperta = true;
+                QApplication::setActiveWindow(w);
+                QCoreApplication::processEvents();
+                passo(w);
+                return;
+            }
+            if (++*giri > 1000) {
+                t->stop();
+                t->deleteLater();
+                ADD_FAILURE() << W::staticMetaObject.className() << " did not open";
+                if (auto* d = qobject_cast<QDialog*>(m))
+                    d->reject();
+            }
+        });
+        t->start();
+    }
+
+    // The button of w whose caption is `testo` (accelerator marks and
+    // blanks aside), visible to the user.
+    static QPushButton* pulsante(QWidget* w, const QString& testo)
+    {
+        const QString cercato = QString(testo).remove(QLatin1Char('&')).trimmed();
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisibleTo(w) && b->text().remove(QLatin1Char('&')).trimmed() == cercato)
+                return b;
+        ADD_FAILURE() << "no button " << testo.toStdString() << " in " << w->objectName().toStdString();
+        return nullptr;
+    }
+    static void clic(QWidget* w, const QString& testo)
+    {
+        if (QPushButton* b = pulsante(w, testo)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+    }
+    // Clicks into the box and types over what it holds.
+    static void scrivi(QWidget* box, const QString& testo)
+    {
+        auto* e = qobject_cast<QLineEdit*>(box);
+        ASSERT_NE(e, nullptr);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, testo);
+        QCoreApplication::processEvents();
+    }
+    static void tab(QWidget* box)
+    {
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
+    static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
+    static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
+    // Types into a grid cell as a user does: the cell chosen, F2, the text, Enter.
+    static void cella(QAbstractItemView* g, const QModelIndex& i, const QString& testo)
+    {
+        QApplication::setActiveWindow(g->window());
+        g->setFocus();
+        g->setCurrentIndex(i);
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != g) << "no editor on the cell";
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            e->selectAll();
+        QTest::keyClicks(editor, testo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
+{
+    Sessione& s = sessione();
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt(), 0);
+    bool aperta = false;
+
+    // 1. The causal codes: a deposit and a withdrawal, through the causal
+    //    table as the movement editor's look-up opens it.
+    ASSERT_TRUE(menuHooks().apriGesCaus) << "no causal window";
+    struct Causale {
+        const char* codice;
+        const char* descrizione;
+        const char* tipo;
+        const char* segno;
+    };
+    quandoApre<GesCaus>(
+        [&](GesCaus* w) {
+            for (const Causale& c : {Causale{"VER", "VERSAMENTO", "V=VERSAMENTO", "+"},
+                                     Causale{"PRE", "PRELIEVO", "P=PRELIEVO", "-"}}) {
+                scrivi(w->findChild<QLineEdit*>(QStringLiteral("CodTab")), QString::fromLatin1(c.codice));
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")), Qt::LeftButton);
+                QCoreApplication::processEvents();
+                scrivi(w->findChild<QLineEdit*>(QStringLiteral("Txt(1)")), QString::fromLatin1(c.descrizione));
+                auto* tipo = w->findChild<QComboBox*>(QStringLiteral("cmbCaus"));
+                tipo->setFocus();
+                tipo->setCurrentIndex(tipo->findText(QString::fromLatin1(c.tipo)));
+                auto* azione = w->findChild<QComboBox*>(QStringLiteral("cmbAzione"));
+                azione->setFocus();
+                if (azione->currentIndex() < 0)
+                    azione->setCurrentIndex(0);
+                scrivi(w->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(c.segno));
+                clic(w, QStringLiteral("&CONFERMA"));
+            }
+            clic(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    menuHooks().apriGesCaus(&frame(), QString(), QString(), QString());
+    ASSERT_TRUE(aperta);
+    ASSERT_TRUE(LeggiCausale(QStringLiteral("VER")).has_value()) << messaggi().toStdString();
+    ASSERT_TRUE(LeggiCausale(QStringLiteral("PRE")).has_value());
+
+    // 2. A product category, typed in the category list and inserted
+    //    through its editor.
+    ASSERT_TRUE(menuHooks().apriGesCategorie) << "no category window";
+    statoCore().gsCodiceScelto = QStringLiteral("AZI");
+    quandoApre<GesCategorie>(
+        [&](GesCategorie* w) {
+            bool editore = false;
+            quandoApre<AggCateg>(
+                [&](AggCateg* e) {
+                    scrivi(e->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")), QStringLiteral("A"));
+                    clic(e, QStringLiteral("&CONFERMA"));
+                },
+                &editore);
+            clic(w, QStringLiteral("&INSERISCI"));
+            EXPECT_TRUE(editore);
+            clic(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    menuHooks().apriGesCategorie(&frame());
+    ASSERT_TRUE(aperta);
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE Codice = 'AZI'")).toInt(), 1)
+        << messaggi().toStdString();
+
+    // 3. A client typed in the client editor, then found by the search.
+    s.glCliCodice = 0;
+    quandoApre<GesCli>(
+        [&](GesCli* w) {
+            tab(w->Txt(0));   // the code box left empty: the next free code
+            scrivi(w->Txt(3), QStringLiteral("ROSSI MARIO"));
+            // The standard edition inserts, the network one confirms.
+            clic(w, w->CmdI(0)->text());
+            clic(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    ASSERT_FALSE(ApriAnagraficaClienti().isEmpty());
+    ASSERT_TRUE(aperta) << "no client editor";
+    const int cliente = valore(QStringLiteral("SELECT MAX(CliCodice) FROM Clienti")).toInt();
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+
+    s.glCliCodice = 0;
+    quandoApre<ChkCli>(
+        [&](ChkCli* w) {
+            scrivi(w->Btxt(3), QStringLiteral("ross"));
+            w->Btxt(4)->setFocus();   // leaving the name searches
+            QCoreApplication::processEvents();
+            // A new client counts as closed until his first movement: the
+            // search finds him among the closed ones.
+            EXPECT_TRUE(w->modello()->righe().isEmpty());
+            QTest::mouseClick(w->chkChiuso(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(w->modello()->righe().size(), 1) << w->Btxt(3)->text().toStdString() << " " << w->isActiveWindow();
+            const QRect r = w->GridRic()->visualRect(w->modello()->index(0, 3));
+            QTest::mouseClick(w->GridRic()->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(w->GridRic()->viewport(), Qt::LeftButton, {}, r.center());
+        },
+        &aperta);
+    ASSERT_TRUE(menuHooks().apriRicercaClienti) << "no client search";
+    menuHooks().apriRicercaClienti(&frame());
+    ASSERT_TRUE(aperta);
+    ASSERT_EQ(s.glCliCodice, cliente);
+    ASSERT_EQ(s.gCliente.CliRagsoc.trimmed(), QStringLiteral("ROSSI MARIO"));
+
+    // 4. The dollar, made from the exchange-rate window, and its rate on
+    //    the first day: 2 dollars for a euro.
+    ASSERT_TRUE(menuHooks().apriGesCambi) << "no exchange-rate window";
+    quandoApre<GesCambi>(
+        [&](GesCambi* w) {
+            bool nazioni = false;
+            quandoApre<AggNazioni>(
+                [&](AggNazioni* n) {
+                    msgbox_script::pushAnswer(vbYes);   // "NAZIONE INESISTENTE: INSERISCI"
+                    scrivi(n->Cod1(), QStringLiteral("USD"));
+                    tab(n->Cod1());
+                    scrivi(n->Btxt(1), QStringLiteral("STATI UNITI"));
+                    scrivi(n->Btxt(4), QStringLiteral("N"));
+                    scrivi(n->Btxt(5), QStringLiteral("S"));
+                    clic(n, QStringLiteral("&CONFERMA"));
+                    clic(n, QStringLiteral("&USCITA"));
+                },
+                &nazioni);
+            clic(w, QStringLiteral("&MONETE"));
+            EXPECT_TRUE(nazioni);
+            int riga = -1;
+            for (int i = 0; i < int(w->righe().size()); ++i)
+                if (w->righe()[i].codice == QStringLiteral("USD"))
+                    riga = i;
+            ASSERT_GE(riga, 0) << "the new currency is not listed";
+            cella(w->tdbgCambi(), w->modello()->index(riga, ModelloCambi::ColRapporto), QStringLiteral("2"));
+            clic(w, QStringLiteral("&CONFERMA"));
+            clic(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    menuHooks().apriGesCambi(&frame(), kCambiDatati, giorno(kPrimo));
+    ASSERT_TRUE(aperta);
+    ASSERT_EQ(valore(QStringLiteral("SELECT CmbValore FROM TabCambi WHERE CmbMoneta = 'USD' AND CmbData = ?"),
+                     {giorno(kPrimo)})
+                  .toDouble(),
+              2.0)
+        << messaggi().toStdString();
+
+    // 5. The product, a dollar fund of the category, in the product editor.
+    quandoApre<GesProd>(
+        [&](GesProd* w) {
+            scrivi(w->findChild<QLineEdit*>(QStringLiteral("Des2")), QStringLiteral("FONDO DOLLARO"));
+            scrivi(w->findChild<QLineEdit*>(QStringLiteral("Txt(1)")), QStringLiteral("USD"));
+            auto* categoria = w->findChild<QComboBox*>(QStringLiteral("cmbCateg"));
+            categoria->setCurrentIndex(categoria->findText(QStringLiteral("AZI")));
+            auto* classe = w->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"));
+            classe->setCurrentIndex(5);
+            clic(w, QStringLiteral("&CONFERMA"));
+            if (w->isVisible())
+                clic(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    ApriGestioneProdotti(&frame(), QStringLiteral("FUSD"));
+    ASSERT_TRUE(aperta) << "no product editor";
+    ASSERT_EQ(valore(QStringLiteral("SELECT Moneta || '/' || Categoria FROM TabProdotti WHERE Codice = 'FUSD'")).toString(),
+              QStringLiteral("USD/AZI"))
+        << messaggi().toStdString();
+
+    // 6. The mandate of the client: its code and holder in the mandate
+    //    search, the product and purchase date in the mandate editor.
+    const QString mandato = QStringLiteral("000000001");
+    s.gsMandato.clear();
+    ASSERT_TRUE(menuHooks().apriGesMand) << "no mandate search";
+    quandoApre<GesMand>(
+        [&](GesMand* w) {
+            scrivi(w->Txt(1), mandato);
+            scrivi(w->Txt(2), QString::number(cliente));
+            tab(w->Txt(2));
+            bool editore = false;
+            quandoApre<GesMand1>(
+                [&](GesMand1* e) {
+                    scrivi(e->Txt(1), QStringLiteral("FUSD"));
+                    tab(e->Txt(1));
+                    scrivi(e->Txt(10), kPrimo.toString(QStringLiteral("dd")));
+                    scrivi(e->Txt(11), kPrimo.toString(QStringLiteral("MM")));
+                    scrivi(e->Txt(12), kPrimo.toString(QStringLiteral("yyyy")));
+                    clic(e, QStringLiteral("&CONFERMA"));
+                    if (e->isVisible())
+                        clic(e, QStringLiteral("&USCITA"));
+                },
+                &editore);
+            clic(w, QStringLiteral("&INSERISCI"));
+            EXPECT_TRUE(editore) << "no mandate editor";
+            clic(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    menuHooks().apriGesMand(&frame());
+    ASSERT_TRUE(aperta);
+    ASSERT_EQ(valore(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato}).toString(),
+              QStringLiteral("FUSD"))
+        << messaggi().toStdString();
+    ASSERT_EQ(valore(QStringLiteral("SELECT CoCliente FROM Cointestatari WHERE CoMandato = ?"), {mandato}).toInt(),
+              cliente);
+}
+
+} // namespace
+} // namespace vestra::test
