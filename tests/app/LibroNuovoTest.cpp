@@ -39,6 +39,7 @@
 #include "mandates/ui/GesMand1.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
+#include "movements/ui/HooksMovimenti.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
@@ -51,6 +52,7 @@
 #include "prices/ui/ModelloCambi.h"
 #include "prices/ui/ModelloIndici.h"
 #include "services/external/Applicativi.h"
+#include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/Causali.h"
 #include "tables/ui/GesCaus.h"
@@ -205,6 +207,10 @@ TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
             quandoApre<AggCateg>(
                 [&](AggCateg* e) {
                     scrivi(e->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")), QStringLiteral("A"));
+                    // Not a security, and its unit values are not free.
+                    auto* tipo = e->findChild<QComboBox*>(QStringLiteral("cmbSvInd"));
+                    tipo->setFocus();
+                    tipo->setCurrentIndex(tipo->findText(QStringLiteral("N=No")));
                     clic(e, QStringLiteral("&CONFERMA"));
                 },
                 &editore);
@@ -328,12 +334,18 @@ TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
             bool editore = false;
             quandoApre<GesMand1>(
                 [&](GesMand1* e) {
+                    // The product box opens with its button.
+                    QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")), Qt::LeftButton);
                     scrivi(e->Txt(1), QStringLiteral("FUSD"));
                     tab(e->Txt(1));
                     scrivi(e->Txt(10), kPrimo.toString(QStringLiteral("dd")));
                     scrivi(e->Txt(11), kPrimo.toString(QStringLiteral("MM")));
                     scrivi(e->Txt(12), kPrimo.toString(QStringLiteral("yyyy")));
+                    std::cerr << "prod " << qobject_cast<QLineEdit*>(e->Txt(1))->text().toStdString() << " desc "
+                              << (e->findChild<QLineEdit*>("TxtDescrProd") ? e->findChild<QLineEdit*>("TxtDescrProd")->text().toStdString() : "?")
+                              << " focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none") << std::endl;
                     clic(e, QStringLiteral("&CONFERMA"));
+                    std::cerr << "after visible " << e->isVisible() << " msgs " << messaggi().toStdString() << std::endl;
                     if (e->isVisible())
                         clic(e, QStringLiteral("&USCITA"));
                 },
@@ -350,6 +362,79 @@ TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
         << messaggi().toStdString();
     ASSERT_EQ(valore(QStringLiteral("SELECT CoCliente FROM Cointestatari WHERE CoMandato = ?"), {mandato}).toInt(),
               cliente);
+
+    // 7. Two unit values of the fund, in dollars, on the two days, in the
+    //    unit-value window as the movement editor opens it.
+    ASSERT_TRUE(hooksMovimenti().gesIndici) << "no unit-value window";
+    quandoApre<GesIndici>(
+        [&](GesIndici* w) {
+            QTest::mouseClick(w->chkValuta(1), Qt::LeftButton);   // the foreign products too
+            QCoreApplication::processEvents();
+            for (const auto& [d, v] : {std::pair{kPrimo, "10"}, std::pair{kSecondo, "12"}}) {
+                scrivi(w->Txt(1), d.toString(QStringLiteral("dd")));
+                scrivi(w->Txt(2), d.toString(QStringLiteral("MM")));
+                scrivi(w->Txt(3), d.toString(QStringLiteral("yyyy")));
+                w->tdbgCambi()->setFocus();
+                QCoreApplication::processEvents();
+                ASSERT_EQ(w->DataCorrente(), giorno(d)) << messaggi().toStdString();
+                int riga = -1;
+                for (int i = 0; i < int(w->modello()->righe().size()); ++i)
+                    if (w->modello()->righe()[i].codice == QStringLiteral("FUSD"))
+                        riga = i;
+                ASSERT_GE(riga, 0) << "the new product is not listed";
+                w->tdbgCambi()->setCurrentIndex(w->modello()->index(riga, ModelloIndici::ColValore));
+                // The first digit opens the cell's editor, the rest goes there.
+                const QString testo = QString::fromLatin1(v);
+                QTest::keyClicks(w->tdbgCambi(), testo.left(1));
+                QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QCoreApplication::processEvents();
+                clic(w, QStringLiteral("&CONFERMA"));
+            }
+            clic(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    s.gyChiamante = kIndiciDaMovimenti;
+    hooksMovimenti().gesIndici(&frame(), kIndiciDaMovimenti);
+    ASSERT_TRUE(aperta);
+    // Stored in dollars and, at the rate of the day, in euro.
+    for (const auto& [d, dollari] : {std::pair{kPrimo, 10.0}, std::pair{kSecondo, 12.0}}) {
+        const QVariantList giornoProdotto{giorno(d)};
+        const QString dove = QStringLiteral(" FROM Indici WHERE IndProdotto = 'FUSD' AND IndData = ?");
+        ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValoreMon") + dove, giornoProdotto).toDouble(), dollari)
+            << messaggi().toStdString();
+        EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValore") + dove, giornoProdotto).toDouble(), dollari / 2);
+        EXPECT_EQ(valore(QStringLiteral("SELECT IndMoneta") + dove, giornoProdotto).toString(), QStringLiteral("USD"));
+    }
+
+    // 8. The first movement of the new mandate, a deposit of 1,000 dollars
+    //    on the first day, in the movement editor (the situation lists a
+    //    mandate only once it has a movement).
+    ASSERT_TRUE(menuHooks().apriGesMovim) << "no movement editor";
+    s.glMovimento = 0;
+    quandoApre<GesMovim>(
+        [&](GesMovim* w) {
+            scrivi(w->txt(2), mandato);
+            tab(w->txt(2));
+            scrivi(w->txt(5), QStringLiteral("VER"));
+            tab(w->txt(5));
+            scrivi(w->txt(7), kPrimo.toString(QStringLiteral("dd")));
+            scrivi(w->txt(8), kPrimo.toString(QStringLiteral("MM")));
+            scrivi(w->txt(9), kPrimo.toString(QStringLiteral("yyyy")));
+            tab(w->txt(9));
+            scrivi(w->txt(11), QStringLiteral("1000"));
+            tab(w->txt(11));
+            clic(w, QStringLiteral("&CONFERMA"));
+            clic(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    menuHooks().apriGesMovim(&frame());
+    ASSERT_TRUE(aperta);
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = ?"), {mandato}).toInt(), 1)
+        << messaggi().toStdString();
+    // 1,000 dollars at 10 dollars a unit: 100 units; at 2 dollars a euro, 500 euro.
+    ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti")).toDouble(), 100.0);
+    ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovImporto FROM Movimenti")).toDouble(), 500.0);
 }
 
 } // namespace
