@@ -8,11 +8,17 @@
 // worked out here by hand.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
+#include <QUrl>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -20,7 +26,6 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <iostream>
 
 #include "app/ProgrammaProva.h"
 #include "clients/ui/ChkCli.h"
@@ -41,7 +46,9 @@
 #include "movements/ui/EleMovCl.h"
 #include "movements/ui/HooksMovimenti.h"
 #include "platform/db/Database.h"
+#include "platform/ini/Ini.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/Cambi.h"
@@ -53,9 +60,11 @@
 #include "prices/ui/ModelloIndici.h"
 #include "services/external/Applicativi.h"
 #include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/Causali.h"
 #include "tables/ui/GesCaus.h"
+#include "vestra/BuildInfo.h"
 
 namespace vestra::test {
 namespace {
@@ -341,11 +350,7 @@ TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
                     scrivi(e->Txt(10), kPrimo.toString(QStringLiteral("dd")));
                     scrivi(e->Txt(11), kPrimo.toString(QStringLiteral("MM")));
                     scrivi(e->Txt(12), kPrimo.toString(QStringLiteral("yyyy")));
-                    std::cerr << "prod " << qobject_cast<QLineEdit*>(e->Txt(1))->text().toStdString() << " desc "
-                              << (e->findChild<QLineEdit*>("TxtDescrProd") ? e->findChild<QLineEdit*>("TxtDescrProd")->text().toStdString() : "?")
-                              << " focus " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none") << std::endl;
                     clic(e, QStringLiteral("&CONFERMA"));
-                    std::cerr << "after visible " << e->isVisible() << " msgs " << messaggi().toStdString() << std::endl;
                     if (e->isVisible())
                         clic(e, QStringLiteral("&USCITA"));
                 },
@@ -435,6 +440,162 @@ TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
     // 1,000 dollars at 10 dollars a unit: 100 units; at 2 dollars a euro, 500 euro.
     ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti")).toDouble(), 100.0);
     ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovImporto FROM Movimenti")).toDouble(), 500.0);
+
+    // 9. The situation at the first day: a double click on the mandate
+    //    opens its movements, "NUOVO" the editor, where a withdrawal of 240
+    //    dollars is made real.
+    ASSERT_TRUE(menuHooks().apriSituazioneCliente) << "no situation window";
+    s.glCliCodice = cliente;
+    s.glDataDa = giorno(QDate(2025, 1, 1));
+    s.glDataA = giorno(kPrimo);
+    s.gyChiamante = 0;
+    bool elenco = false, editore = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* w) {
+            int riga = -1;
+            for (int r = 0; r < w->modello()->rowCount(); ++r)
+                if (w->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato && w->modello()->riga(r).mandato == mandato)
+                    riga = r;
+            ASSERT_GE(riga, 0) << "the mandate is not in the situation";
+            const QPoint punto =
+                w->griglia()->visualRect(w->modello()->index(riga, w->modello()->layout().colMandato)).center();
+            quandoApre<EleMovCl>(
+                [&](EleMovCl* l) {
+                    quandoApre<AggMovCl>(
+                        [&](AggMovCl* e) {
+                            scrivi(e->txt(5), QStringLiteral("PRE"));
+                            tab(e->txt(5));
+                            scrivi(e->txt(7), kSecondo.toString(QStringLiteral("dd")));
+                            scrivi(e->txt(8), kSecondo.toString(QStringLiteral("MM")));
+                            scrivi(e->txt(9), kSecondo.toString(QStringLiteral("yyyy")));
+                            tab(e->txt(9));
+                            scrivi(e->txt(11), QStringLiteral("240"));
+                            tab(e->txt(11));
+                            msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                            QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")), Qt::LeftButton);
+                            QCoreApplication::processEvents();
+                            if (e->isVisible())
+                                clic(e, QStringLiteral("&USCITA"));
+                        },
+                        &editore);
+                    clic(l, QStringLiteral("&NUOVO"));
+                    clic(l, QStringLiteral("&USCITA"));
+                },
+                &elenco);
+            QWidget* vp = w->griglia()->viewport();
+            QTest::mousePress(vp, Qt::LeftButton, {}, punto);
+            QTest::mouseRelease(vp, Qt::LeftButton, {}, punto);
+            QTest::mouseDClick(vp, Qt::LeftButton, {}, punto);
+            QCoreApplication::processEvents();
+            w->reject();
+        },
+        &aperta);
+    menuHooks().apriSituazioneCliente(&frame());
+    ASSERT_TRUE(aperta);
+    ASSERT_TRUE(elenco) << "no movement list from the situation";
+    ASSERT_TRUE(editore) << "no movement editor from the list";
+    // 240 dollars at 12 dollars a unit: 20 units; at 2 dollars a euro, 120 euro.
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = 'PRE'")).toInt(), 1)
+        << messaggi().toStdString();
+    ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovCausale = 'PRE'")).toDouble(), 20.0);
+
+    // 10. The situation at the second day, worked out by hand:
+    //     paid in 1,000 $ / 2 = 500 EUR; taken out 240 $ / 2 = 120 EUR, net 380;
+    //     units 100 - 240 / 12 = 80, worth 80 x 12 $ / 2 = 480 EUR;
+    //     gain 480 - 380 = 100 EUR, that is 100 / 380 = 26.32 %.
+    const double versato = 1000.0 / 2, prelevato = 240.0 / 2, quote = 100 - 240.0 / 12;
+    const double saldo = quote * 12 / 2, utile = saldo - (versato - prelevato);
+    const auto importo = [](double v) { return QLocale(QLocale::Italian).toString(v, 'f', 2); };
+    const QStringList attese{importo(versato), importo(prelevato), importo(versato - prelevato), importo(saldo),
+                             importo(utile), importo(utile / (versato - prelevato) * 100)};
+    ASSERT_EQ(attese, (QStringList{"500,00", "120,00", "380,00", "480,00", "100,00", "26,32"}));
+
+    const QString cartella = m_env->root() + QStringLiteral("uscite/");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    report::print_script::clear();
+    report::print_script::setCartella(cartella);
+    report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    // The layouts the program ships.
+    percorsi().gsCartellaReport = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
+    // The balances export is offered where the settings ask for it.
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    QList<QUrl> aperti;
+    shell::impostaApritore([&aperti](const QUrl& u) {
+        aperti << u;
+        return true;
+    });
+    s.glDataA = giorno(kSecondo);
+    QStringList rigaMandato, rigaTotale;
+    QString testoPdf, testoCsv;
+    quandoApre<SitCliente>(
+        [&](SitCliente* w) {
+            for (int r = 0; r < w->modello()->rowCount(); ++r) {
+                const RigaSituazione& x = w->modello()->riga(r);
+                if (x.tipo == RigaSituazione::Tipo::Mandato && x.mandato == mandato)
+                    rigaMandato = x.celle;
+                if (x.tipo == RigaSituazione::Tipo::Totale)
+                    rigaTotale = x.celle;
+            }
+            // 11. The statement, printed: the printer stands in as a PDF file.
+            w->voce(QStringLiteral("Msc_ECCliente"))->trigger();
+            QCoreApplication::processEvents();
+            auto* stampa = w->findChild<QPushButton*>(QStringLiteral("PrtSI"));
+            ASSERT_TRUE(stampa && stampa->isVisible()) << "no print panel";
+            QTest::mouseClick(stampa, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(report::print_script::lavori().empty()) << "nothing printed; " << messaggi().toStdString();
+            const QString pdf = report::print_script::lavori().front().pdf;
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+                << "pdftotext (poppler-utils, scripts/install-deps) is needed to read the statement";
+            p.waitForFinished(30000);
+            testoPdf = QString::fromUtf8(p.readAllStandardOutput());
+
+            // 12. The balances, exported as text.
+            QAction* esporta = w->voce(QStringLiteral("MuEspSaldi"));
+            ASSERT_TRUE(esporta && esporta->isVisible()) << "no balances export";
+            esporta->trigger();
+            QCoreApplication::processEvents();
+            PannelloEsportaSaldi* pannello = w->pannelloEspSaldi();
+            ASSERT_TRUE(pannello->isVisible());
+            QTest::mouseClick(pannello->optTipo[1], Qt::LeftButton);
+            const QString file = pannello->lbFilxls->text();
+            QTest::mouseClick(pannello->cmdExcel[1], Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << "; " << messaggi().toStdString();
+            testoCsv = QString::fromUtf8(f.readAll());
+            w->reject();
+        },
+        &aperta);
+    menuHooks().apriSituazioneCliente(&frame());
+    shell::impostaApritore({});
+    ASSERT_TRUE(aperta);
+    // The grid: the mandate's row and the grand total.
+    for (const QString& cifra : attese)
+        EXPECT_TRUE(rigaMandato.contains(cifra)) << cifra.toStdString() << " not in " << rigaMandato.join('|').toStdString();
+    EXPECT_TRUE(rigaMandato.contains(QStringLiteral("80,000"))) << rigaMandato.join('|').toStdString();
+    for (const QString& cifra : {importo(versato), importo(prelevato), importo(saldo)})
+        EXPECT_TRUE(rigaTotale.contains(cifra)) << cifra.toStdString() << " not in " << rigaTotale.join('|').toStdString();
+    // The printed statement: the mandate's line and the client's totals.
+    const auto nelPdf = [&testoPdf](const QString& modello) {
+        return QRegularExpression(modello).match(testoPdf).hasMatch();
+    };
+    EXPECT_TRUE(nelPdf(QStringLiteral("ROSSI MARIO"))) << testoPdf.toStdString();
+    EXPECT_TRUE(nelPdf(QStringLiteral("000000001\\s+FUSD\\s+FONDO DOLLARO\\s+USD\\s+80,000\\s+12,000\\s+01/12/25\\s+380,00"
+                                      "\\s+480,00\\s+100,00\\s+26,32%")))
+        << testoPdf.toStdString();
+    EXPECT_TRUE(nelPdf(QStringLiteral("Versato lordo\\s+500,00"))) << testoPdf.toStdString();
+    EXPECT_TRUE(nelPdf(QStringLiteral("Prelievi\\s+120,00"))) << testoPdf.toStdString();
+    EXPECT_TRUE(nelPdf(QStringLiteral("SALDO TOTALE\\s+480,00"))) << testoPdf.toStdString();
+    // The exported balances: the client's line, then his totals.
+    const QStringList righe = testoCsv.split(QStringLiteral("\r\n"));
+    ASSERT_GE(righe.size(), 2) << testoCsv.toStdString();
+    EXPECT_EQ(righe[0], QStringLiteral("Cliente;%1;ROSSI MARIO;;").arg(cliente));
+    EXPECT_TRUE(righe[1].startsWith(QStringLiteral("Saldo Totale;;480,00;Versato;500,00;Prelev.;120,00;")))
+        << righe[1].toStdString();
 }
 
 } // namespace
