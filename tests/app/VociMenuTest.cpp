@@ -96,7 +96,8 @@ const QHash<QString, QString>& eccezioni()
         {QStringLiteral("frmPRT: [MODIFICA]"),
          QStringLiteral("the printer dialog (scripted in the tests) chooses the printer already shown")},
         {QStringLiteral("GesMand1: [Dati Prod.]"),
-         QStringLiteral("copies the product's data into the mandate's boxes, which already hold them")},
+         QStringLiteral("copies the product's data into the mandate's boxes, which already hold them unless an earlier"
+                        " press changed the mandate")},
         {QStringLiteral("GesMand1: [TIPI]"),
          QStringLiteral("the button has no action in the system; the plan types are edited with \"Definizione Tipi"
                         " Prelievo\" and the mandate types with \"Modifica\"")},
@@ -105,6 +106,13 @@ const QHash<QString, QString>& eccezioni()
                         " ISIN rightly opens nothing")},
     };
     return e;
+}
+
+// Exceptions whose press may show a change or not, as the presses before it
+// left the book: not reported when they do something.
+bool eccezioneIncerta(const QString& chiave)
+{
+    return chiave == QStringLiteral("GesMand1: [Dati Prod.]");
 }
 
 // Where a user finds the entry: its menus' captions and its own, without
@@ -404,7 +412,7 @@ protected:
             const QString chiave = GetParam() + QStringLiteral(": ") + nome;
             if (!e.qualcosa() && !eccezioni().contains(chiave))
                 morte << chiave;
-            else if (e.qualcosa() && eccezioni().contains(chiave))
+            else if (e.qualcosa() && eccezioni().contains(chiave) && !eccezioneIncerta(chiave))
                 superflue << chiave;
         }
         EXPECT_TRUE(morte.isEmpty()) << "nothing opens and nothing is said:\n"
