@@ -48,6 +48,15 @@ void ProgrammaProva::SetUp()
     msgbox_script::enable();
     msgbox_script::clear();
 
+    m_dataDa = static_cast<int>(dayNumber(QDate(2025, 1, 1)));
+    m_dataA = static_cast<int>(dayNumber(QDate(2025, 12, 31)));
+    if (!m_conLibro) {
+        // The empty book the program's own set-up leaves.
+        m_frame->show();
+        QApplication::setActiveWindow(m_frame.get());
+        QCoreApplication::processEvents();
+        return;
+    }
     book::Dimensioni dim;
     dim.clienti = 8;
     dim.mandati = 40;
@@ -89,7 +98,6 @@ void ProgrammaProva::SetUp()
     esegui(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (?, 'TEL', ' '),"
                           " (?, 'VIS', ' ')"),
            {kCliente, kCliente});
-    m_dataDa = static_cast<int>(dayNumber(QDate(2025, 1, 1)));
     m_dataA = dim.fine;
 
     m_frame->show();

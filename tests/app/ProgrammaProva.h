@@ -29,6 +29,8 @@ public:
     void suCliente(int cliente = kCliente);
 
 protected:
+    // False: no generated book, the databases as the program creates them.
+    bool m_conLibro = true;
     QString m_cartellaCorrente;
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<Startup> m_frame;

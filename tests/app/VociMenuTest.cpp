@@ -1,9 +1,25 @@
-// Every menu entry of every window, pressed on the small book as a user
-// presses it: it must open a window, say something, close its window or
-// change what the window shows. An entry that does none of these is a dead
-// end: the user clicks and nothing happens.
+// Every menu entry and every button of every window, pressed on the small
+// book as a user presses it: it must open a window, say something, close its
+// window, print, hand something to the desktop or change what the window
+// shows. An entry or a button that does none of these is a dead end: the
+// user clicks and nothing happens.
+//
+// The buttons walked are the push and tool buttons a user can reach (shown
+// and enabled, its window's own, not the parts of Qt's composite controls).
+// Buttons that only save, confirm, cancel, delete or leave are not walked:
+// on an untouched window they rightly do nothing visible, and a delete
+// would change the book under the next presses. Their captions are listed
+// in `soloSalvaOChiude`.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QDialog>
 #include <QImage>
 #include <QMdiSubWindow>
@@ -18,6 +34,8 @@
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
 #include "core/FineProgramma.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 
 namespace vestra::test {
@@ -29,6 +47,14 @@ const QHash<QString, QString>& eccezioni()
 {
     const QString kMenuDiRiga =
         QStringLiteral("a row menu: it acts on the row right-clicked, and with no row there is nothing to act on");
+    const QString kSceltaRiga = QStringLiteral("acts on the rows chosen, and none is chosen on opening");
+    const QString kPrimoRecord = QStringLiteral("browses back from the first record: there is none before it");
+    const QString kStessiDati =
+        QStringLiteral("runs again the search or computation the window opened with: the same rows come back");
+    const QString kGiaMostrato = QStringLiteral("shows the panel the window is registered with, already shown");
+    const QString kOggi = QStringLiteral("a day forward from today: the date never passes today");
+    const QString kListaVuota =
+        QStringLiteral("moves along the window's client list, which is empty when it opens by itself");
     static const QHash<QString, QString> e{
         {QStringLiteral("Datario: dicembre"), QStringLiteral("the month the picker already shows")},
         {QStringLiteral("GesIndici: Mp_popup > Movimenti per il prodotto"), kMenuDiRiga},
@@ -43,8 +69,54 @@ const QHash<QString, QString>& eccezioni()
         {QStringLiteral("GAgenda: MuA_Extra > Nuovo "),
          QStringLiteral("a row menu of the periodic list: it generates from the template pressed there, and with none"
                         " pressed there is nothing to generate")},
+        // Buttons.
+        {QStringLiteral("Abbinamenti: [ABBINA]"), kSceltaRiga},
+        {QStringLiteral("GesTeam: [ASSOCIA]"), kSceltaRiga},
+        {QStringLiteral("AggCoint: [<-->]"), kSceltaRiga},
+        {QStringLiteral("GesTipEC: [SELEZIONA]"), kSceltaRiga},
+        {QStringLiteral("AggAzion: [- <]"), kPrimoRecord},
+        {QStringLiteral("AggClTab: [- <]"), kPrimoRecord},
+        {QStringLiteral("AggLocalita: [- <]"), kPrimoRecord},
+        {QStringLiteral("AggTpMan: [- <]"), kPrimoRecord},
+        {QStringLiteral("AggTipi: [< -]"), kPrimoRecord},
+        {QStringLiteral("ChkCli: [ESEGUI]"), kStessiDati},
+        {QStringLiteral("ChkCliC: [ESEGUI]"), kStessiDati},
+        {QStringLiteral("VarIndici: [ESEGUI]"), kStessiDati},
+        {QStringLiteral("EleAppun: [AGGIORNA]"), kStessiDati},
+        {QStringLiteral("EleMFee: [AGGIORNA]"), kStessiDati},
+        {QStringLiteral("ProdExpo: [AGGIORNA]"), kStessiDati},
+        {QStringLiteral("EleVisit: [ESTRAI]"), kStessiDati},
+        {QStringLiteral("EleVisitLayout: [ESTRAI]"), kStessiDati},
+        {QStringLiteral("EleCMProdotto: [?]"), kStessiDati},
+        {QStringLiteral("SitAnnua: [Inizio]"), kStessiDati},
+        {QStringLiteral("SitAnnua: [Parametri]"), kGiaMostrato},
+        {QStringLiteral("EleVisitLayout: [LAYOUT]"), kGiaMostrato},
+        {QStringLiteral("GesCambiRicerca: [imgUp]"), kOggi},
+        {QStringLiteral("GesIndici: [imgUp(0)]"), kOggi},
+        {QStringLiteral("GesIndici: [>>]"), QStringLiteral("no later day holds unit values")},
+        {QStringLiteral("PersPort: [<]"), kListaVuota},
+        {QStringLiteral("PersPort: [> imgRight]"), kListaVuota},
+        {QStringLiteral("PersPort: [>|]"), kListaVuota},
+        {QStringLiteral("frmPRT: [MODIFICA]"),
+         QStringLiteral("the printer dialog (scripted in the tests) chooses the printer already shown")},
+        {QStringLiteral("GesMand1: [Dati Prod.]"),
+         QStringLiteral("copies the product's data into the mandate's boxes, which already hold them unless an earlier"
+                        " press changed the mandate")},
+        {QStringLiteral("GesMand1: [TIPI]"),
+         QStringLiteral("the button has no action in the system; the plan types are edited with \"Definizione Tipi"
+                        " Prelievo\" and the mandate types with \"Modifica\"")},
+        {QStringLiteral("GesProd: [SCHEDA]"),
+         QStringLiteral("the quote page is looked up by the product's ISIN; the book's product has none, and a blank"
+                        " ISIN rightly opens nothing")},
     };
     return e;
+}
+
+// Exceptions whose press may show a change or not, as the presses before it
+// left the book: not reported when they do something.
+bool eccezioneIncerta(const QString& chiave)
+{
+    return chiave == QStringLiteral("GesMand1: [Dati Prod.]");
 }
 
 // Where a user finds the entry: its menus' captions and its own, without
@@ -106,6 +178,54 @@ QList<QAction*> voci(QWidget* w)
     return r;
 }
 
+// Captions of buttons that only save, confirm, cancel, delete or leave.
+bool soloSalvaOChiude(const QAbstractButton* b)
+{
+    static const QRegularExpression parole(
+        QStringLiteral("^(CONFERMA|SALVA|MEMORIZZA|REGISTRA|USCITA|ESCI|FINE|CHIUDI|ANNULLA|ELIMINA|CANCELLA|DISABBINA|"
+                       "OK|RIPRISTINA|APPLICA|X)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return parole.match(b->text().remove(QLatin1Char('&')).trimmed()).hasMatch();
+}
+
+// A button of the window itself, not a part of one of Qt's composite
+// controls (tab arrows, spin arrows, calendar navigation, menu-bar
+// extension).
+bool pulsanteProprio(const QAbstractButton* b)
+{
+    if (!qobject_cast<const QPushButton*>(b) && !qobject_cast<const QToolButton*>(b))
+        return false;
+    for (QObject* p = b->parent(); p; p = p->parent())
+        if (qobject_cast<QTabBar*>(p) || qobject_cast<QMenuBar*>(p) || qobject_cast<QAbstractSpinBox*>(p)
+            || qobject_cast<QCalendarWidget*>(p) || qobject_cast<QDialogButtonBox*>(p))
+            return false;
+    return true;
+}
+
+// The window's buttons in a fixed order (the order of construction).
+QList<QAbstractButton*> pulsanti(QWidget* w)
+{
+    QList<QAbstractButton*> r;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (pulsanteProprio(b))
+            r.append(b);
+    return r;
+}
+
+// Where a user finds the button: its caption (with its name when another
+// button of the window has the same one), else its name.
+QString nomePulsante(const QAbstractButton* b)
+{
+    const auto testo = [](const QAbstractButton* x) { return x->text().remove(QLatin1Char('&')).simplified(); };
+    const QString t = testo(b);
+    if (t.isEmpty())
+        return QStringLiteral("[") + b->objectName() + QStringLiteral("]");
+    for (const QAbstractButton* altro : pulsanti(b->window()))
+        if (altro != b && testo(altro) == t)
+            return QStringLiteral("[") + t + QStringLiteral(" ") + b->objectName() + QStringLiteral("]");
+    return QStringLiteral("[") + t + QStringLiteral("]");
+}
+
 QSet<QWidget*> finestreVisibili()
 {
     QSet<QWidget*> r;
@@ -136,7 +256,8 @@ struct Effetto {
     bool chiusa = false;   // the window itself closed or went away
     bool cambiata = false; // what the window shows changed
     bool fine = false;     // the program's end ran
-    bool qualcosa() const { return !aperte.isEmpty() || !dette.isEmpty() || chiusa || cambiata || fine; }
+    bool altrove = false;  // a print made, or a file or address handed to the desktop
+    bool qualcosa() const { return !aperte.isEmpty() || !dette.isEmpty() || chiusa || cambiata || fine || altrove; }
 };
 
 class VociMenu : public ProgrammaProva, public ::testing::WithParamInterface<QString> {
@@ -150,9 +271,9 @@ protected:
         return *it;
     }
 
-    // Presses entry `indice` of a freshly opened window and closes whatever
-    // it opened.
-    Effetto premi(int indice, QString* nome)
+    // Presses entry `indice` (a button with `pulsante`) of a freshly opened
+    // window and closes whatever it opened.
+    Effetto premi(int indice, QString* nome, bool pulsante = false)
     {
         Effetto e;
         bool fine = false;
@@ -162,16 +283,38 @@ protected:
         if (!w)
             return e;
         QCoreApplication::processEvents();
-        const QList<QAction*> elenco = voci(w);
-        if (indice >= elenco.size())
-            return e;
-        QAction* voce = elenco.at(indice);
-        *nome = percorso(voce);
-        if (!raggiungibile(voce) || chiudeSoloIlMenu(voce)) {
-            *nome = QString();
-            chiudi(w, f.tenuta);
-            return e;
+        std::function<void()> premuto;
+        if (pulsante) {
+            const QList<QAbstractButton*> elenco = pulsanti(w);
+            if (indice >= elenco.size())
+                return e;
+            QAbstractButton* b = elenco.at(indice);
+            *nome = nomePulsante(b);
+            if (!b->isVisibleTo(w->window()) || !b->isEnabled() || soloSalvaOChiude(b)) {
+                *nome = QString();
+                chiudi(w, f.tenuta);
+                return e;
+            }
+            premuto = [b] { b->click(); };
+        } else {
+            const QList<QAction*> elenco = voci(w);
+            if (indice >= elenco.size())
+                return e;
+            QAction* voce = elenco.at(indice);
+            *nome = percorso(voce);
+            if (!raggiungibile(voce) || chiudeSoloIlMenu(voce)) {
+                *nome = QString();
+                chiudi(w, f.tenuta);
+                return e;
+            }
+            premuto = [voce] { voce->trigger(); };
         }
+        bool desktop = false;
+        shell::impostaApritore([&desktop](const QUrl&) {
+            desktop = true;
+            return true;
+        });
+        const std::size_t stampe = report::print_script::lavori().size();
         const QSet<QWidget*> prima = finestreVisibili();
         const QSet<QMdiSubWindow*> primaSotto = sottofinestre(&frame());
         QWidget* finestra = w->window();
@@ -205,9 +348,11 @@ protected:
                 m->close();
         });
         chiusore.start();
-        voce->trigger();
+        premuto();
         QCoreApplication::processEvents();
         chiusore.stop();
+        shell::impostaApritore({});
+        e.altrove = desktop || report::print_script::lavori().size() != stampe;
 
         for (std::size_t i = detti; i < msgbox_script::shown().size(); ++i)
             e.dette << msgbox_script::shown()[i].text;
@@ -249,35 +394,47 @@ protected:
             delete w.data();
         QCoreApplication::processEvents();
     }
+
+    // Presses every entry (or button) of the window in turn; fails naming
+    // the dead ends and the exceptions that now do something.
+    void percorri(bool pulsante)
+    {
+        const FinestraRegistrata& f = registrata();
+        int quante = 0;
+        {
+            QPointer<QWidget> w = f.apri(*this);
+            ASSERT_TRUE(w) << "the opener gave no window";
+            quante = int(pulsante ? pulsanti(w).size() : voci(w).size());
+            chiudi(w, f.tenuta);
+        }
+        QStringList morte, superflue;
+        for (int i = 0; i < quante; ++i) {
+            QString nome;
+            const Effetto e = premi(i, &nome, pulsante);
+            if (nome.isEmpty())
+                continue;
+            const QString chiave = GetParam() + QStringLiteral(": ") + nome;
+            if (!e.qualcosa() && !eccezioni().contains(chiave))
+                morte << chiave;
+            else if (e.qualcosa() && eccezioni().contains(chiave) && !eccezioneIncerta(chiave))
+                superflue << chiave;
+        }
+        EXPECT_TRUE(morte.isEmpty()) << "nothing opens and nothing is said:\n"
+                                     << morte.join(QLatin1Char('\n')).toStdString();
+        // An exception whose entry now does something goes from the list.
+        EXPECT_TRUE(superflue.isEmpty()) << "listed as doing nothing, but it does:\n"
+                                         << superflue.join(QLatin1Char('\n')).toStdString();
+    }
 };
 
 TEST_P(VociMenu, EveryEntryOpensSaysOrChangesSomething)
 {
-    const FinestraRegistrata& f = registrata();
-    int quante = 0;
-    {
-        QPointer<QWidget> w = f.apri(*this);
-        ASSERT_TRUE(w) << "the opener gave no window";
-        quante = int(voci(w).size());
-        chiudi(w, f.tenuta);
-    }
-    QStringList morte, superflue;
-    for (int i = 0; i < quante; ++i) {
-        QString nome;
-        const Effetto e = premi(i, &nome);
-        if (nome.isEmpty())
-            continue;
-        const QString chiave = GetParam() + QStringLiteral(": ") + nome;
-        if (!e.qualcosa() && !eccezioni().contains(chiave))
-            morte << chiave;
-        else if (e.qualcosa() && eccezioni().contains(chiave))
-            superflue << chiave;
-    }
-    EXPECT_TRUE(morte.isEmpty()) << "nothing opens and nothing is said:\n"
-                                 << morte.join(QLatin1Char('\n')).toStdString();
-    // An exception whose entry now does something goes from the list.
-    EXPECT_TRUE(superflue.isEmpty()) << "listed as doing nothing, but it does:\n"
-                                     << superflue.join(QLatin1Char('\n')).toStdString();
+    percorri(false);
+}
+
+TEST_P(VociMenu, EveryButtonOpensSaysOrChangesSomething)
+{
+    percorri(true);
 }
 
 std::vector<QString> nomi()

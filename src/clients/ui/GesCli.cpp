@@ -45,6 +45,7 @@
 #include "services/external/Applicativi.h"
 #include "services/ui/ListeCombo.h"
 #include "services/ui/RicercaCodice.h"
+#include "services/ui/Applicativi.h"
 #include "services/ui/Gstampe.h"
 #include "core/ui/ModuliStampa.h"
 #include "clients/ui/ModelloContatti.h"
@@ -195,6 +196,11 @@ void GesCli::collegaSegnali()
                              TopTwips(this) + pxToTwips(p.y()) + 300);
         });
     });
+    // The client's documents: his card, as the situation's "Scheda" opens
+    // it (offered for creation when missing). A client not yet stored has
+    // none.
+    if (m_command5)
+        connect(m_command5, &QPushButton::clicked, this, [] { SchedaCliente(); });
     connect(m_cmdAnaColl, &QPushButton::clicked, this, [this] {
         const QPoint p = m_cmdAnaColl->mapTo(this, QPoint(0, 0));
         m_pctCollegati->adjustSize();
