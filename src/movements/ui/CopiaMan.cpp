@@ -421,6 +421,7 @@ OpzioniCopiaMan CopiaMan::opzioni() const
     const int punto = formato.lastIndexOf(QLatin1Char('.'));
     o.decimaliIndice = punto < 0 ? 0 : int(formato.size() - punto - 1);
     o.indici = OpzioniIndici::daGlobali();
+    o.saldi = OpzioniSaldiIniziali::daGlobali();
     return o;
 }
 
