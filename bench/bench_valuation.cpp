@@ -21,22 +21,7 @@ namespace {
 
 const book::Riepilogo& libro()
 {
-    static book::Riepilogo r = [] {
-        book::Dimensioni d;   // the full-size defaults, every product valued daily
-        const int clienti = qEnvironmentVariableIntValue("VESTRA_BENCH_CLIENTI");
-        if (clienti > 0) {
-            d.mandati = d.mandati / d.clienti * clienti;
-            d.movimenti = d.movimenti / d.clienti * clienti;
-            d.clienti = clienti;
-        }
-        d.quotaSettimanali = 0;
-        d.mandatiClientePesante = 60;
-        d.movimentiClientePesante = 3000;
-        d.anniClientePesante = 20;
-        book::Riepilogo x;
-        bench::apriLibro(d, &x);
-        return x;
-    }();
+    static book::Riepilogo r = bench::apriLibro(bench::dimensioniValutazione());
     return r;
 }
 
