@@ -116,6 +116,65 @@ inline void apriLibro(const book::Dimensioni& dim, book::Riepilogo* r)
                  r->clienti, r->mandati, r->movimenti, r->indici, r->cambi, t.elapsed() / 1000.0);
 }
 
+// The book of these sizes, with its summary: call it once, from a static.
+inline book::Riepilogo apriLibro(const book::Dimensioni& dim)
+{
+    book::Riepilogo r;
+    apriLibro(dim, &r);
+    return r;
+}
+
+// Book sizes that several benchmarks share.
+// The full-size book of bench_valuation: every product valued daily and a
+// heavy client of 60 mandates and 3,000 movements over 20 years.
+// VESTRA_BENCH_CLIENTI sets the number of clients (mandates and movements
+// follow in proportion).
+inline book::Dimensioni dimensioniValutazione()
+{
+    book::Dimensioni d;
+    const int clienti = qEnvironmentVariableIntValue("VESTRA_BENCH_CLIENTI");
+    if (clienti > 0) {
+        d.mandati = d.mandati / d.clienti * clienti;
+        d.movimenti = d.movimenti / d.clienti * clienti;
+        d.clienti = clienti;
+    }
+    d.quotaSettimanali = 0;
+    d.mandatiClientePesante = 60;
+    d.movimentiClientePesante = 3000;
+    d.anniClientePesante = 20;
+    return d;
+}
+
+// A small book (50 clients, 400 mandates, 20,000 movements, 60 products)
+// whose client 1 holds the mandates and movements given, over ten years.
+inline book::Dimensioni dimensioniPiccolo(int mandatiPesante, int movimentiPesante)
+{
+    book::Dimensioni d;
+    d.clienti = 50;
+    d.mandati = 400;
+    d.movimenti = 20000;
+    d.prodotti = 60;
+    d.dateIndici = 300;
+    d.giorniCambi = 400;
+    d.monete = 4;
+    d.mandatiClientePesante = mandatiPesante;
+    d.movimentiClientePesante = movimentiPesante;
+    d.anniClientePesante = 10;
+    return d;
+}
+
+// The unit-value windows' book: 2,000 products with ten years of daily
+// values, the fund categories of Tipo "N" (the dated mode lists them).
+inline book::Dimensioni dimensioniIndici()
+{
+    book::Dimensioni d = book::Dimensioni::soloProdotti(2000);
+    d.dateIndici = 2500;
+    d.quotaSettimanali = 0;
+    d.giorniCambi = 400;
+    d.fondiTipoN = true;
+    return d;
+}
+
 // A raw SQLite statement on the program's connection: prepared once, bound,
 // stepped and reset by hand, values read straight from the engine.
 class Grezza

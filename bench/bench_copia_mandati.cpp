@@ -13,22 +13,7 @@ namespace {
 
 const book::Riepilogo& libro()
 {
-    static book::Riepilogo r = [] {
-        book::Dimensioni d;
-        d.clienti = 50;
-        d.mandati = 400;
-        d.movimenti = 20000;
-        d.prodotti = 60;
-        d.dateIndici = 300;
-        d.giorniCambi = 400;
-        d.monete = 4;
-        d.mandatiClientePesante = 60;
-        d.movimentiClientePesante = 30000;
-        d.anniClientePesante = 10;
-        book::Riepilogo x;
-        bench::apriLibro(d, &x);
-        return x;
-    }();
+    static book::Riepilogo r = bench::apriLibro(bench::dimensioniPiccolo(60, 30000));
     return r;
 }
 
@@ -41,6 +26,7 @@ void BM_CopiaMandati(benchmark::State& state)
     o.dataIniziale = r.ultimoGiorno;
     o.dataRegistrazione = r.ultimoGiorno;
     o.indici = OpzioniIndici::daGlobali();
+    o.saldi = OpzioniSaldiIniziali::daGlobali();
     bench::Grezza grezza(
         "SELECT Movimenti.MovMandato, SUM(CASE TabCausali.Segno WHEN '+' THEN Movimenti.MovQuote"
         " WHEN '-' THEN -Movimenti.MovQuote ELSE 0 END), SUM(Movimenti.MovImporto - Movimenti.MovSpese)"

@@ -22,19 +22,8 @@ struct Libro {
 const Libro& libro()
 {
     static Libro l = [] {
-        book::Dimensioni d;
-        d.clienti = 50;
-        d.mandati = 400;
-        d.movimenti = 20000;
-        d.prodotti = 60;
-        d.dateIndici = 300;
-        d.giorniCambi = 400;
-        d.monete = 4;
-        d.mandatiClientePesante = 1;
-        d.movimentiClientePesante = 5000;
-        d.anniClientePesante = 10;
         Libro x;
-        bench::apriLibro(d, &x.riepilogo);
+        bench::apriLibro(bench::dimensioniPiccolo(1, 5000), &x.riepilogo);
         sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
         sessione().glCliCodice = 1;
         const Esito e = CopiaMovimentiCliente(true, false, 2, x.riepilogo.ultimoGiorno);

@@ -20,16 +20,7 @@ namespace {
 
 const book::Riepilogo& libro()
 {
-    static book::Riepilogo r = [] {
-        book::Dimensioni d = book::Dimensioni::soloProdotti(2000);
-        d.dateIndici = 2500;
-        d.quotaSettimanali = 0;
-        d.giorniCambi = 400;
-        d.fondiTipoN = true;
-        book::Riepilogo x;
-        bench::apriLibro(d, &x);
-        return x;
-    }();
+    static book::Riepilogo r = bench::apriLibro(bench::dimensioniIndici());
     return r;
 }
 

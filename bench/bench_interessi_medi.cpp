@@ -15,19 +15,7 @@ namespace {
 const book::Riepilogo& libroInteressi()
 {
     static book::Riepilogo r = [] {
-        book::Dimensioni d;
-        d.clienti = 50;
-        d.mandati = 400;
-        d.movimenti = 20000;
-        d.prodotti = 60;
-        d.dateIndici = 300;
-        d.giorniCambi = 400;
-        d.monete = 4;
-        d.mandatiClientePesante = 40;
-        d.movimentiClientePesante = 8000;
-        d.anniClientePesante = 10;
-        book::Riepilogo x;
-        bench::apriLibro(d, &x);
+        book::Riepilogo x = bench::apriLibro(bench::dimensioniPiccolo(40, 8000));
         sessione().gsTabMovLavoro = QStringLiteral("MovCliente");
         sessione().glCliCodice = 1;
         const Esito e = CopiaMovimentiCliente(true, false, 2, x.ultimoGiorno);

@@ -12,22 +12,7 @@ namespace {
 
 const book::Riepilogo& libro()
 {
-    static book::Riepilogo r = [] {
-        book::Dimensioni d;
-        d.clienti = 50;
-        d.mandati = 400;
-        d.movimenti = 20000;
-        d.prodotti = 60;
-        d.dateIndici = 300;
-        d.giorniCambi = 400;
-        d.monete = 4;
-        d.mandatiClientePesante = 40;
-        d.movimentiClientePesante = 8000;
-        d.anniClientePesante = 10;
-        book::Riepilogo x;
-        bench::apriLibro(d, &x);
-        return x;
-    }();
+    static book::Riepilogo r = bench::apriLibro(bench::dimensioniPiccolo(40, 8000));
     return r;
 }
 

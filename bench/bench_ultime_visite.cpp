@@ -22,21 +22,9 @@ namespace {
 const book::Riepilogo& libro()
 {
     static book::Riepilogo r = [] {
-        book::Dimensioni d;   // the book of bench_valuation
-        const int clienti = qEnvironmentVariableIntValue("VESTRA_BENCH_CLIENTI");
-        if (clienti > 0) {
-            d.mandati = d.mandati / d.clienti * clienti;
-            d.movimenti = d.movimenti / d.clienti * clienti;
-            d.clienti = clienti;
-        }
-        d.quotaSettimanali = 0;
-        d.mandatiClientePesante = 60;
-        d.movimentiClientePesante = 3000;
-        d.anniClientePesante = 20;
+        book::Dimensioni d = bench::dimensioniValutazione();
         d.visitePerCliente = 5;
-        book::Riepilogo x;
-        bench::apriLibro(d, &x);
-        return x;
+        return bench::apriLibro(d);
     }();
     return r;
 }

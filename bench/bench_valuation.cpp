@@ -24,20 +24,12 @@ namespace {
 const book::Riepilogo& libro()
 {
     static book::Riepilogo r = [] {
-        book::Dimensioni d;   // the full-size defaults, every product valued daily
-        const int clienti = qEnvironmentVariableIntValue("VESTRA_BENCH_CLIENTI");
-        if (clienti > 0) {
-            d.mandati = d.mandati / d.clienti * clienti;
-            d.movimenti = d.movimenti / d.clienti * clienti;
-            d.clienti = clienti;
-        }
-        d.quotaSettimanali = 0;
+        // The full-size book, with the situation's heavy client of 150 mandates.
+        book::Dimensioni d = bench::dimensioniValutazione();
         d.mandatiClientePesante = 150;
         d.movimentiClientePesante = 25000;
         d.anniClientePesante = 15;
-        book::Riepilogo x;
-        bench::apriLibro(d, &x);
-        return x;
+        return bench::apriLibro(d);
     }();
     return r;
 }

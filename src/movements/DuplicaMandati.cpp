@@ -4,7 +4,6 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "core/Sessione.h"
 #include "core/db/Archivi.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "core/lookups/QueryCached.h"
@@ -26,34 +25,6 @@ double arrotonda(double v, int decimali)
     const double f = std::pow(10.0, decimali);
     return std::round(v * f) / f;
 }
-
-// The built movement copy works on the client and the work table of the
-// program's state: they are set for the call and put back afterwards.
-class StatoCopia {
-public:
-    StatoCopia(int cliente, const QString& tabella, int saldoIniOggi)
-        : s_(sessione()), cliente_(s_.glCliCodice), squadra_(s_.glSquadraCodice), tabella_(s_.gsTabMovLavoro),
-          saldoIniOggi_(s_.gySaldoIniOggi)
-    {
-        s_.glCliCodice = cliente;
-        s_.glSquadraCodice = 0;
-        s_.gsTabMovLavoro = tabella;
-        s_.gySaldoIniOggi = saldoIniOggi;
-    }
-    ~StatoCopia()
-    {
-        s_.glCliCodice = cliente_;
-        s_.glSquadraCodice = squadra_;
-        s_.gsTabMovLavoro = tabella_;
-        s_.gySaldoIniOggi = saldoIniOggi_;
-    }
-
-private:
-    Sessione& s_;
-    int cliente_, squadra_;
-    QString tabella_;
-    int saldoIniOggi_;
-};
 
 bool mandatoEsiste(const QString& codice)
 {
@@ -124,23 +95,29 @@ Esito PreparaMovimentiLavoro(const OpzioniCopiaMan& o)
     const QString errore = QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + o.tabLavoro;
     if (!TabellaMovLavoroValida(o.tabLavoro))
         return Esito::fallito(errore, QStringLiteral("NOME TABELLA NON VALIDO"));
-    StatoCopia stato(o.cliente, o.tabLavoro, o.saldoIniOggi);
+    OpzioniCopiaMovimenti copia;
+    copia.cliente = o.cliente;
+    copia.tabMovimenti = o.saldi.tabMovimenti;
+    copia.tabLavoro = o.tabLavoro;
+    copia.titolari = o.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
     if (o.investito) {
-        const Esito e = CopiaMovimentiCliente(true, o.cointestati, 0, o.dataIniziale);
+        copia.dataA = o.dataIniziale;
+        const Esito e = copiaMovimentiCliente(copia);
         if (!e)
             return e;
     } else {
         // The start day's movements from the day the opening position leaves
         // off: with the opening at the end of the start day they are in it
         // already, and are not copied a second time.
-        const Esito e = CopiaMovimentiCliente(true, o.cointestati, primoGiornoCopia(o.dataIniziale, o.saldoIniOggi),
-                                              o.dataIniziale);
+        copia.dataDa = primoGiornoCopia(o.dataIniziale, o.saldoIniOggi);
+        copia.dataA = o.dataIniziale;
+        const Esito e = copiaMovimentiCliente(copia);
         if (!e)
             return e;
-        OpzioniSaldiIniziali s = OpzioniSaldiIniziali::daGlobali();
+        OpzioniSaldiIniziali s = o.saldi;
         s.cliente = o.cliente;
         s.tabLavoro = o.tabLavoro;
         s.saldoIniOggi = o.saldoIniOggi;

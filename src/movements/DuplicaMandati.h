@@ -14,6 +14,7 @@
 
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
+#include "services/SaldiIniziali.h"
 
 namespace vestra {
 
@@ -32,6 +33,10 @@ struct OpzioniCopiaMan {
     int decimaliIndice = 2;         // unit values are shown (and copied) as amounts
     QString tabLavoro = kTabMovPersCli;
     OpzioniIndici indici;
+    // The movement table and the opening rows' causals and euro code (the
+    // window takes them from the settings); the client, the work table and
+    // saldoIniOggi above hold over theirs.
+    OpzioniSaldiIniziali saldi;
 };
 
 // A start date typed as day, month and year: the day number, or nothing

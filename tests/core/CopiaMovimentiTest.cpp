@@ -295,7 +295,13 @@ TEST_F(Copia, MovementCodes)
 TEST_F(Copia, MovementDates)
 {
     const int oggi = oggiGiorno();
-    EXPECT_EQ(DataPrimoMovimentoCliente(99), oggi);   // no client
+    // The session form and the windows' one read the same.
+    auto primo = [](int tipoEC, bool ultimo = false) {
+        const int r = DataPrimoMovimentoCliente(tipoEC, ultimo);
+        EXPECT_EQ(dataPrimoMovimentoCorrente(tipoEC, ultimo), r);
+        return r;
+    };
+    EXPECT_EQ(primo(99), oggi);   // no client
     mandato("A", "PAZI", {{5, 0}});
     mandato("P", "PPOL", {{5, 0}});
     mandato("J", "PAZI", {{8, 0}, {5, 8}});            // 5 is a joint holder
@@ -306,13 +312,13 @@ TEST_F(Copia, MovementDates)
     movimento(4, "A", d(20, 3));
     movimento(5, "R", d(25, 3));
     sessione().glCliCodice = 5;
-    EXPECT_EQ(DataPrimoMovimentoCliente(99), d(1, 2));
-    EXPECT_EQ(DataPrimoMovimentoCliente(3), d(10, 3));          // only AZI/OBB
-    EXPECT_EQ(DataPrimoMovimentoCliente(99, true), d(25, 3));
+    EXPECT_EQ(primo(99), d(1, 2));
+    EXPECT_EQ(primo(3), d(10, 3));          // only AZI/OBB
+    EXPECT_EQ(primo(99, true), d(25, 3));
     sessione().gfCointestazioni = true;
-    EXPECT_EQ(DataPrimoMovimentoCliente(99), d(1, 1));
+    EXPECT_EQ(primo(99), d(1, 1));
     sessione().glCliCodice = 7;
-    EXPECT_EQ(DataPrimoMovimentoCliente(99), oggi);             // no movements
+    EXPECT_EQ(primo(99), oggi);             // no movements
 
     EXPECT_EQ(DataPrimoMovimentoMandato("A"), d(10, 3));
     EXPECT_EQ(DataUltimoMovimentoMandato("A"), d(20, 3));

@@ -66,6 +66,7 @@ public:
         o.lordo = lordo;
         o.dataIniziale = d(31, 3);
         o.dataRegistrazione = d(15, 4);
+        o.saldi = OpzioniSaldiIniziali::daGlobali();
         return o;
     }
     static ValutazioneCopiaMan valuta(const OpzioniCopiaMan& o)

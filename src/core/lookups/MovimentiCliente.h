@@ -18,6 +18,12 @@ constexpr int kBaseLavoro = 9000000;
 // raised above 9,000,000, plus 1 (empty -> 9,000,001).
 int UltimoCodiceMovimentoLavoro(const QString& tabella);
 
+// Older session forms, left only for the callers in situation, pensions
+// and visits that do not build the request yet (the benchmarks and this
+// folder's tests too): windows use core/ui/MovimentiAvvisi.h, engines
+// copiaMovimentiCliente / dataPrimoMovimento with the request given. Drop
+// them once those callers are moved.
+//
 // Copies the current client's (or team's) movements dated from..to (both
 // included) into the work table named in gsTabMovLavoro. Each movement is
 // copied once, however many holder rows join it; movements already in the

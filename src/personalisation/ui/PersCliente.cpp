@@ -19,6 +19,7 @@
 #include "core/StatoCore.h"
 #include "core/ui/FineProgramma.h"
 #include "core/ui/MenuHooks.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/ModuliStampa.h"
 #include "core/ui/kit/Kit.h"
@@ -468,7 +469,7 @@ void PersCliente::ricalcola(bool dataInizio)
     sessione().gsTabMovLavoro = kTabLavoro;
     if (dataInizio && sessione().giPeriodo <= 0) {
         try {
-            const QDate d = dateFromDayNumber(DataPrimoMovimentoCliente(4));
+            const QDate d = dateFromDayNumber(dataPrimoMovimentoCorrente(4));
             m_inCaricamento = true;
             m_txt[2]->setText(d.toString(QStringLiteral("dd")));
             m_txt[3]->setText(d.toString(QStringLiteral("MM")));

@@ -26,6 +26,7 @@
 #include "core/StatoCore.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/TastiFunzione.h"
 #include "core/Sessione.h"
@@ -1327,7 +1328,7 @@ void PersPort::impostaInizioCliente()
     sessione().glCliCodice = cliente;
     double d = 0;
     try {
-        d = DataPrimoMovimentoCliente(4);
+        d = dataPrimoMovimentoCorrente(4);
     } catch (const ErroreDati& x) {
         MsgBox(x.testo(), vbCritical + vbOKOnly);
         return;
