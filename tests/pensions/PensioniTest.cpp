@@ -128,6 +128,13 @@ TEST_F(FinestraPensioni, FromTheSituationItValuesItsOwnCopyAndGivesTheSessionBac
         ASSERT_EQ(w.risultato().fondi.size(), 1u);
         EXPECT_DOUBLE_EQ(w.risultato().fondi[0].quote, 20);
 
+        // The layout's three fixed columns are frozen in the grid.
+        EXPECT_EQ(w.griglia()->colonneCongelate(), 3);
+        ASSERT_NE(w.griglia()->vistaCongelata(), nullptr);
+        EXPECT_TRUE(w.griglia()->vistaCongelata()->isVisible());
+        EXPECT_TRUE(w.griglia()->vistaCongelata()->isColumnHidden(3));
+        EXPECT_FALSE(w.griglia()->vistaCongelata()->isColumnHidden(2));
+
         // A second activation keeps one caption.
         w.show();
         QApplication::processEvents();
