@@ -101,7 +101,7 @@ EsitoMovimentiPensione CopiaTabellaOpener(const QString& tabOpener, const QStrin
     for (const QString& c : db().columns(tabLavoro))
         if (origine.contains(c, Qt::CaseInsensitive))
             colonne << c;
-    Transaction tr(db());
+    Transaction tr(db(), Transaction::Mode::WorkFile);
     const QString elenco = colonne.join(QStringLiteral(", "));
     if (!tr.active() || !db().exec(QStringLiteral("DELETE FROM %1").arg(tabLavoro))
         || !db().exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(tabLavoro, elenco, tabOpener))
@@ -116,8 +116,9 @@ EsitoMovimentiPensione CopiaMovimentiPensione(const OpzioniMovimentiPensione& o)
         return fallita(kErroreCopia + o.tabLavoro, QString());
     // Emptied inside the transaction of the copy (one commit); whatever
     // fails, the table is emptied again after the rollback, so that no
-    // earlier copy is left for the valuation to read.
-    Transaction tr(db());
+    // earlier copy is left for the valuation to read. Only the work file is
+    // written: its commit syncs that file alone.
+    Transaction tr(db(), Transaction::Mode::WorkFile);
     if (!tr.active())
         return fallita(kErroreCopia + o.tabLavoro + QLatin1Char('\n') + db().lastError(), QString());
     OpzioniCopiaMovimenti c;

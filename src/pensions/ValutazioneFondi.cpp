@@ -24,16 +24,22 @@ QString titoloErrore()
 
 // One ordered read: every movement of the copy whose mandate, causal and
 // product are known, pension products only, by group, category, mandate
-// and day.
+// and day. The copy holds every mandate of the client and few are pension
+// funds: the walk starts from the copy's mandates (read off its mandate
+// index alone), keeps the pension ones and only then reads their
+// movements, instead of joining every movement of the copy to its mandate
+// and product. CROSS JOIN keeps that order.
 QString sqlFondi(const QString& t)
 {
     return QStringLiteral(
         "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese, %1.MovCommissioni,"
         " TabCausali.Codice, TabCausali.Azione, TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice,"
         " TabProdotti.Descrizione, TabProdotti.BuoniCattivi, TabProdotti.Categoria, TabProdotti.Gruppo, %1.MovCodice"
-        " FROM %1 INNER JOIN Mandati ON Mandati.ManMandato = %1.MovMandato"
-        " INNER JOIN TabCausali ON TabCausali.Codice = %1.MovCausale"
-        " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " FROM (SELECT DISTINCT MovMandato FROM %1) AS Copiati"
+        " CROSS JOIN Mandati ON Mandati.ManMandato = Copiati.MovMandato"
+        " CROSS JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " CROSS JOIN %1 ON Mandati.ManMandato = %1.MovMandato"
+        " CROSS JOIN TabCausali ON TabCausali.Codice = %1.MovCausale"
         " WHERE TabProdotti.BuoniCattivi = '8'"
         " ORDER BY TabProdotti.Gruppo, TabProdotti.Categoria, %1.MovMandato, %1.MovData, %1.MovCodice").arg(t);
 }
@@ -91,9 +97,10 @@ RisultatoFondi CalcolaSituazioneFondi(const OpzioniFondi& o, CacheIndici* cache)
     }
     // The emptying and the rows are one transaction (one commit); after a
     // rollback the table is emptied again, so that no earlier valuation is
-    // left for the grid or a print to read.
+    // left for the grid or a print to read. Only the work file is written:
+    // its commit syncs that file alone.
     std::optional<Transaction> tr;
-    tr.emplace(db());
+    tr.emplace(db(), Transaction::Mode::WorkFile);
     if (!tr->active() || !db().exec(QStringLiteral("DELETE FROM MovimentiFinti"))) {
         tr.reset();
         db().exec(QStringLiteral("DELETE FROM MovimentiFinti"));
@@ -114,7 +121,7 @@ RisultatoFondi CalcolaSituazioneFondi(const OpzioniFondi& o, CacheIndici* cache)
     };
 
     try {
-        LetturaVeloce q(db(), sqlFondi(t));
+        LetturaVeloce q(db(), sqlFondi(t), LetturaVeloce::Conservata::Si);
         if (!q.ok())
             return fallisce(q.error());
         bool prima = q.next();

@@ -12,12 +12,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QFrame>
 #include <QTableView>
 
 #include "FixtureFondi.h"
 #include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
 #include "pensions/ui/Pensioni.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
@@ -127,6 +129,13 @@ TEST_F(FinestraPensioni, FromTheSituationItValuesItsOwnCopyAndGivesTheSessionBac
         EXPECT_TRUE(w.situazioneCalcolata());
         ASSERT_EQ(w.risultato().fondi.size(), 1u);
         EXPECT_DOUBLE_EQ(w.risultato().fondi[0].quote, 20);
+
+        // The layout's three fixed columns are frozen in the grid.
+        EXPECT_EQ(w.griglia()->colonneCongelate(), 3);
+        ASSERT_NE(w.griglia()->vistaCongelata(), nullptr);
+        EXPECT_TRUE(w.griglia()->vistaCongelata()->isVisible());
+        EXPECT_TRUE(w.griglia()->vistaCongelata()->isColumnHidden(3));
+        EXPECT_FALSE(w.griglia()->vistaCongelata()->isColumnHidden(2));
 
         // A second activation keeps one caption.
         w.show();
@@ -460,3 +469,38 @@ TEST_F(FinestraPensioni, NoSnapshotWithoutFunds)
 }
 
 } // namespace
+
+// F7: the grid's amounts in lire without decimals, then the notice; again,
+// back to euro.
+TEST_F(FinestraPensioni, F7ShowsTheAmountsInLireThenTheNotice)
+{
+    int avvisi = 0;
+    const auto prima = menuHooks().apriEspMonB;
+    menuHooks().apriEspMonB = [&avvisi](QWidget*) { ++avvisi; };
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2024));
+    {
+        Pensioni w;
+        w.show();
+        QApplication::processEvents();
+        auto celleMandato = [&w] {
+            for (const RigaFondi& r : w.grigliaFondi().righe)
+                if (r.tipo == TipoRigaFondi::Mandato)
+                    return r.celle;
+            return QStringList();
+        };
+        const QStringList euro = celleMandato();
+        int saldo = -1;
+        for (int c = 0; c < euro.size(); ++c)
+            if (euro[c].trimmed() == "1.560,00")
+                saldo = c;
+        ASSERT_GE(saldo, 0) << euro.join('|').toStdString();
+        QTest::keyClick(&w, Qt::Key_F7);
+        EXPECT_EQ(celleMandato().value(saldo).trimmed(), "3.020.581");
+        EXPECT_EQ(avvisi, 1);
+        QTest::keyClick(&w, Qt::Key_F7);
+        EXPECT_EQ(celleMandato().value(saldo).trimmed(), "1.560,00");
+        EXPECT_EQ(avvisi, 2);
+        w.close();
+    }
+    menuHooks().apriEspMonB = prima;
+}

@@ -311,6 +311,46 @@ TEST_F(DbFixture, TransactionSpansAttachedFilesAndRollsBackUnlessCommitted)
     EXPECT_DOUBLE_EQ(v.toDouble(), 11.0);
 }
 
+// A work-file transaction locks only the file it writes: while it holds
+// written work rows, another program can still take the main file's write
+// lock (a write transaction locks every attached file at once; its commit
+// waits for our read to end), and its commit and rollback behave as any
+// other's.
+TEST_F(DbFixture, WorkFileTransactionLocksOnlyTheWorkFile)
+{
+    ASSERT_TRUE(db.attach(Database::kWork, path("WorkDV.mdb"), Database::kSchemaWork, create));
+    Database::Options presto;
+    presto.busyTimeoutMs = 0;
+    Database altro(QStringLiteral("other_program"));
+    ASSERT_TRUE(altro.open(path("DatiDV.mdb"), QString(), presto));
+    {
+        Transaction t(db, Transaction::Mode::WorkFile);
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice) VALUES (1)"));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Mandati").toInt(), 0);   // a read of the main file
+        {
+            Transaction inner(db);   // a savepoint, whatever its mode
+            ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice) VALUES (2)"));
+        }
+        ASSERT_TRUE(altro.begin()) << altro.lastError().toStdString();
+        ASSERT_TRUE(altro.exec("INSERT INTO Mandati (ManMandato) VALUES ('ALTRO')"));
+        ASSERT_TRUE(altro.rollback());
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_EQ(db.scalar("SELECT group_concat(MovCodice) FROM MovCliente").toString(), "1");
+    {
+        Transaction t(db, Transaction::Mode::WorkFile);
+        ASSERT_TRUE(db.exec("DELETE FROM MovCliente"));
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM MovCliente").toInt(), 1);
+    {
+        Transaction t(db);
+        ASSERT_TRUE(t.active());
+        EXPECT_FALSE(altro.begin());   // the write transaction holds the main file too
+    }
+    altro.close();
+}
+
 TEST_F(DbFixture, LikePatternsAndIsNumeric)
 {
     for (const char* n : {"Rossi", "ROSSINI", "Ro_si", "100% Rossi", "Bianchi"})

@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -143,4 +144,79 @@ TEST(GrigliaLongList, AsksOnceAndKeepsTheAnswer)
     EXPECT_TRUE(ElencoLungoContinua(5000, risposta));
     EXPECT_EQ(msgbox_script::shown().size(), 2u);
     msgbox_script::clear();
+}
+
+// Frozen columns: scrolled to the far right, the first two columns are still
+// drawn where they were, at the grid's widths, the rows follow the grid's
+// vertical scroll, a hidden frozen column stays hidden, and a double click
+// on a frozen cell is the grid's double click on that cell.
+TEST(GrigliaCongelata, FirstColumnsStayWhileTheOthersScroll)
+{
+    QStandardItemModel model(40, 12);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 12; ++c)
+            model.setItem(r, c, new QStandardItem(QStringLiteral("%1/%2").arg(r).arg(c)));
+    Griglia g;
+    g.setModel(&model);
+    g.resize(500, 250);
+    for (int c = 0; c < 12; ++c)
+        g.setColumnWidth(c, 90);
+    g.setColumnWidth(1, 70);
+    g.setColonneCongelate(2);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QTableView* v = g.vistaCongelata();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->isVisible());
+
+    const QPoint cellaPrima = v->viewport()->mapTo(&g, v->visualRect(model.index(3, 1)).topLeft());
+    const QPoint cellaGriglia = g.viewport()->mapTo(&g, g.visualRect(model.index(3, 1)).topLeft());
+    EXPECT_EQ(cellaPrima, cellaGriglia);
+    EXPECT_EQ(v->width(), 160);
+    EXPECT_EQ(v->columnWidth(1), 70);
+    for (int c = 2; c < 12; ++c)
+        EXPECT_TRUE(v->isColumnHidden(c)) << c;
+
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+    g.verticalScrollBar()->setValue(10);
+    QCoreApplication::processEvents();
+    EXPECT_LT(g.columnViewportPosition(1), 0);   // the grid's own copy has scrolled away
+    EXPECT_EQ(v->viewport()->mapTo(&g, v->visualRect(model.index(10, 1)).topLeft()).x(), cellaPrima.x());
+    EXPECT_EQ(v->verticalScrollBar()->value(), 10);
+    EXPECT_EQ(v->rowAt(0), g.rowAt(0));
+
+    // Widths follow the grid; a hidden frozen column is hidden there too.
+    g.setColumnWidth(0, 120);
+    EXPECT_EQ(v->columnWidth(0), 120);
+    EXPECT_EQ(v->width(), 190);
+    g.setColumnHidden(0, true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(v->isColumnHidden(0));
+    EXPECT_EQ(v->width(), 70);
+    g.setColumnHidden(0, false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v->isColumnHidden(0));
+    EXPECT_EQ(v->columnWidth(0), 120);
+    model.appendRow(new QStandardItem(QStringLiteral("nuova")));
+    g.setRowHeight(40, 33);
+    EXPECT_EQ(v->rowHeight(40), 33);
+
+    // Moving left from the first scrolled column brings it out from under the frozen ones.
+    g.setCurrentIndex(model.index(10, 2));
+    EXPECT_EQ(g.visualRect(model.index(10, 2)).left(), 190);
+
+    QSignalSpy doppio(&g, &QAbstractItemView::doubleClicked);
+
+    const QRect r = v->visualRect(model.index(g.rowAt(0) + 1, 1));
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(doppio.count(), 1);
+    const QModelIndex i = doppio.at(0).at(0).value<QModelIndex>();
+    EXPECT_EQ(i.column(), 1);
+    EXPECT_EQ(i.row(), g.rowAt(0) + 1);
+    EXPECT_EQ(g.ultimaCella().colonna, 1);
+    EXPECT_EQ(g.currentIndex().column(), 1);
+
+    g.setColonneCongelate(0);
+    EXPECT_FALSE(v->isVisible());
 }

@@ -583,6 +583,8 @@ void Pensioni::ImpostaLayoutGrigliaFondi()
     }
     // The last column holds the mandate code of a row: not seen.
     Grid1->setColumnHidden(layout_.numeroColonne() - 1, true);
+    // The layout's fixed columns stay in place while the others scroll.
+    Grid1->setColonneCongelate(layout_.fisse);
 }
 
 void Pensioni::ModificaLayoutFondi()

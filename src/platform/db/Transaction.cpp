@@ -4,7 +4,7 @@ namespace vestra {
 
 Transaction::Transaction(Database& db, Mode mode) : m_db(db)
 {
-    m_active = mode == Mode::Read ? m_db.beginReading() : m_db.begin();
+    m_active = mode == Mode::Write ? m_db.begin() : m_db.beginReading();
 }
 
 Transaction::~Transaction()

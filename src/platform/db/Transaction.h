@@ -12,7 +12,12 @@ public:
     // Write: the outermost level takes the write lock at once (Database::begin).
     // Read: it takes none (Database::beginReading), for a run of reads that
     // must see one state of the files.
-    enum class Mode { Write, Read };
+    // WorkFile: writes that go to the operator's own work file only (its
+    // scratch tables). The outermost level takes no lock at the start: each
+    // file is locked when first read or written, so only the work file is
+    // in the write state at the commit, which then syncs that file alone
+    // instead of writing a super-journal over every attached file.
+    enum class Mode { Write, Read, WorkFile };
     explicit Transaction(Database& db = Database::current(), Mode mode = Mode::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;

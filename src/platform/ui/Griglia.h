@@ -2,7 +2,8 @@
 // The list grid of every screen: a QTableView over the screen's model that
 // tells a real heading click from a press near a column border, sorts by the
 // clicked heading, reports a double click on its top-left corner, and gives
-// its column widths in twips for the stored layouts.
+// its column widths in twips for the stored layouts. Its first columns can
+// be frozen: they stay in place while the others scroll horizontally.
 //
 // Cells are named as the lists always named them: the heading row is row -1
 // and the row-heading column (the vertical header) is column -1, so the
@@ -10,6 +11,7 @@
 #include <QTableView>
 
 class QAbstractButton;
+class QHeaderView;
 
 namespace vestra {
 
@@ -62,6 +64,17 @@ public:
     // (otherwise the style's own delay).
     void setRitardoSuggerimenti(int ms);
 
+    // The first n columns stay in place while the others scroll
+    // horizontally (the fixed columns of a layout); 0 frees them. They are
+    // drawn by a second view over the grid's left edge, on the same model
+    // and selection, kept to the grid's widths, heights, hidden columns and
+    // vertical scroll; its presses and double clicks count as the grid's.
+    void setColonneCongelate(int n);
+    int colonneCongelate() const { return m_congelate; }
+    QTableView* vistaCongelata() const { return m_vistaCongelata; }
+    void setModel(QAbstractItemModel* model) override;
+    void scrollTo(const QModelIndex& indice, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     // Every mouse press on the grid, with the cell and the heading test result.
     void premuto(vestra::CellaGriglia cella, Qt::MouseButton pulsante, bool intestazione);
@@ -72,15 +85,25 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction azione, Qt::KeyboardModifiers modificatori) override;
 
 private:
     void ordina(int colonna);
+    bool provaIntestazioneSu(QHeaderView* h, const QPoint& punto);
+    int larghezzaCongelata() const;
+    void allineaCongelata();
+    void geometriaCongelata();
 
     Tipo m_tipo = Tipo::Semplice;
     bool m_ordinaAuto = true;
     CellaGriglia m_ultima;
     int m_colonnaOrdine = -1;
     Qt::SortOrder m_ordine = Qt::AscendingOrder;
+    int m_congelate = 0;
+    QTableView* m_vistaCongelata = nullptr;
+    QList<QMetaObject::Connection> m_legamiModello;
 };
 
 // The long-list rule of the search lists: called with the number of rows read
