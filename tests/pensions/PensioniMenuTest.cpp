@@ -29,6 +29,8 @@
 #include "services/external/Applicativi.h"
 #include "services/ui/RicercaCodice.h"
 #include <QTableView>
+#include <QScrollBar>
+#include <QTest>
 #include <QLabel>
 #include "core/Impostazioni.h"
 #include "vestra/BuildInfo.h"
@@ -183,6 +185,36 @@ TEST_F(MenuPensioni, DoubleClickByTheColumnUnderThePointer)
     EXPECT_TRUE(w.pannelloMandato()->isVisible());
     EXPECT_EQ(aperte, 2);
     w.cmdNoteMand_Click(3);
+    w.close();
+}
+
+// The position and fund-name columns are frozen: a user's double click lands
+// on the frozen pane, also once the grid has scrolled sideways.
+TEST_F(MenuPensioni, DoubleClickOnTheFrozenColumnsAfterAScroll)
+{
+    daSituazione(1234);
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const int r = rigaMandato(w);
+    ASSERT_GT(r, 0);
+    int aperte = 0;
+    menuHooks().apriEleMovCl = [&](QWidget*) { ++aperte; };
+    Griglia* g = w.griglia();
+    QTableView* v = g->vistaCongelata();
+    ASSERT_NE(v, nullptr);
+    const int posizione = w.layout().colPosizione;
+    ASSERT_LT(posizione, g->colonneCongelate());
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(g->horizontalScrollBar()->value(), 0);
+    const QPoint p(v->columnViewportPosition(posizione) + v->columnWidth(posizione) / 2,
+                   v->rowViewportPosition(r) + v->rowHeight(r) / 2);
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(aperte, 1);
+    EXPECT_EQ(sessione().gsMandato, "M1");
     w.close();
 }
 

@@ -585,6 +585,7 @@ void Pensioni::ImpostaLayoutGrigliaFondi()
     Grid1->setColumnHidden(layout_.numeroColonne() - 1, true);
     // The layout's fixed columns stay in place while the others scroll.
     Grid1->setColonneCongelate(layout_.fisse);
+    seguiColonneCongelate();
 }
 
 void Pensioni::ModificaLayoutFondi()

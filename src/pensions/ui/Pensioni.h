@@ -162,6 +162,7 @@ private:
     DataInCampi campiData(int primo) const;
     void creaMenu();
     void costruisciStampe();
+    void seguiColonneCongelate();
     void creaPannelloStampe();
     void rivalutaDopoFinestra();
     void apriInterventi(int posX);

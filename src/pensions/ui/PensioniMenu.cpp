@@ -57,7 +57,7 @@ protected:
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            premuto_(int(static_cast<QMouseEvent*>(e)->position().x()));
+            premuto_(xNellaGriglia(o, int(static_cast<QMouseEvent*>(e)->position().x())));
             break;
         case QEvent::FocusIn:
             fuoco_();
@@ -72,6 +72,20 @@ protected:
     }
 
 private:
+    // A press on the grid's frozen columns reaches the frozen pane, whose
+    // columns stay put while the grid's own scroll: the x is taken back to
+    // where that column lies in the grid, which is what the double click
+    // measures against.
+    int xNellaGriglia(QObject* o, int x) const
+    {
+        auto* griglia = qobject_cast<QTableView*>(parent());
+        auto* vista = o->parent() ? qobject_cast<QTableView*>(o->parent()) : nullptr;
+        if (!griglia || !vista || vista == griglia)
+            return x;
+        const int c = vista->columnAt(x);
+        return c < 0 ? x : x - vista->columnViewportPosition(c) + griglia->columnViewportPosition(c);
+    }
+
     std::function<void(int)> premuto_;
     std::function<void()> fuoco_;
     std::function<bool()> home_;
@@ -319,6 +333,16 @@ void Pensioni::Grid1_DblClick(int riga)
         break;
     default: break;
     }
+}
+
+void Pensioni::seguiColonneCongelate()
+{
+    QTableView* vista = Grid1->vistaCongelata();
+    QObject* filtro = Grid1->findChild<QObject*>(QStringLiteral("FiltroGrigliaFondi"), Qt::FindDirectChildrenOnly);
+    if (!vista || !filtro)
+        return;
+    vista->viewport()->removeEventFilter(filtro);
+    vista->viewport()->installEventFilter(filtro);
 }
 
 void Pensioni::costruisciStampe()
