@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <ostream>
 
@@ -321,7 +322,17 @@ protected:
         const QSet<QWidget*> prima = finestreVisibili();
         const QSet<QMdiSubWindow*> primaSotto = sottofinestre(&frame());
         QWidget* finestra = w->window();
-        const QImage immagine = finestra->grab().toImage();
+        // The picture is taken once the window has settled: a box that
+        // adapts its width after the window shows would otherwise seem
+        // changed by the press on a slow machine.
+        QImage immagine = finestra->grab().toImage();
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(5);
+            const QImage dopo = finestra->grab().toImage();
+            if (dopo == immagine)
+                break;
+            immagine = dopo;
+        }
         const std::size_t detti = msgbox_script::shown().size();
         const auto segni = [&] {
             QList<bool> r;
@@ -402,6 +413,9 @@ protected:
     // the dead ends and the exceptions that now do something.
     void percorri(bool pulsante)
     {
+        // A blinking text cursor would change the window's picture by itself
+        // on a slow machine, and a press that does nothing would seem to act.
+        QApplication::setCursorFlashTime(0);
         const FinestraRegistrata& f = registrata();
         int quante = 0;
         {
