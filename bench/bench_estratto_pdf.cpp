@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include "BenchDb.h"
+#include "SituazionePreparata.h"
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "situation/MovimentiSituazione.h"
@@ -37,13 +38,7 @@ using namespace vestra;
 
 namespace {
 
-struct Preparata {
-    book::Riepilogo r;
-    ContestoSituazione c;
-    RisultatoSituazione v;
-    LayoutGriglia layout;
-    SituazioneGriglia griglia;
-};
+using Preparata = bench::SituazionePreparata;
 
 // The heavy client of the situation's benchmark, copied and valued over the
 // last year as the window does.
@@ -78,37 +73,7 @@ const Preparata& preparata()
             std::fprintf(stderr, "copy failed: %s\n", qPrintable(copia.esito.testo()));
             std::exit(1);
         }
-        ContestoSituazione& c = x.c;
-        c.cliente = 1;
-        c.dataDa = x.r.ultimoGiorno - 365;
-        c.dataA = x.r.ultimoGiorno;
-        c.dataInizioCoperta = c.dataDa;
-        c.valutazione.tabMovimenti = QStringLiteral("MovCliente");
-        c.valutazione.netto = true;
-        c.valutazione.dataA = c.dataA;
-        c.valutazione.mandati.sommaXPerVista = true;
-        c.valutazione.mandati.quoteLireImporto = true;
-        c.valutazione.mandati.mostraChiusi = true;
-        c.valutazione.mandati.tir.passate = 50;
-        c.valutazione.mandati.tir.tentativi = 10;
-        StatoRatei ratei;
-        x.v = CalcolaSituazioneMandati(c, ratei);
-        if (!x.v.calcolata) {
-            std::fprintf(stderr, "not valued\n");
-            std::exit(1);
-        }
-        ParametriLayout pl;
-        pl.dataDa = c.dataDa;
-        pl.dataA = c.dataA;
-        pl.dataSaldoIniziale = c.dataDa;
-        pl.primoMovimento = x.r.primoGiorno;
-        x.layout = ImpostaLayoutGriglia(pl);
-        ContestoGriglia cg;
-        cg.cliente = 1;
-        cg.dataA = c.dataA;
-        cg.dataSaldoIniziale = c.dataDa;
-        cg.saldoClassi = x.v.saldoClassi;
-        x.griglia = MostraSituazione(cg, x.layout);
+        bench::valutaCliente1(x, x.r.ultimoGiorno - 365);
         return x;
     }();
     return p;

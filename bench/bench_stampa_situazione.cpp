@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchDb.h"
+#include "SituazionePreparata.h"
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "situation/GrigliaSituazione.h"
@@ -21,13 +22,7 @@ using namespace vestra;
 
 namespace {
 
-struct Preparata {
-    book::Riepilogo r;
-    ContestoSituazione c;
-    RisultatoSituazione v;
-    LayoutGriglia layout;
-    SituazioneGriglia griglia;
-};
+using Preparata = bench::SituazionePreparata;
 
 const Preparata& preparata()
 {
@@ -43,37 +38,7 @@ const Preparata& preparata()
             std::fprintf(stderr, "copy failed\n");
             std::exit(1);
         }
-        ContestoSituazione& c = x.c;
-        c.cliente = 1;
-        c.dataDa = x.r.primoGiorno;
-        c.dataA = x.r.ultimoGiorno;
-        c.dataInizioCoperta = c.dataDa;
-        c.valutazione.tabMovimenti = QStringLiteral("MovCliente");
-        c.valutazione.netto = true;
-        c.valutazione.dataA = c.dataA;
-        c.valutazione.mandati.sommaXPerVista = true;
-        c.valutazione.mandati.quoteLireImporto = true;
-        c.valutazione.mandati.mostraChiusi = true;
-        c.valutazione.mandati.tir.passate = 50;
-        c.valutazione.mandati.tir.tentativi = 10;
-        StatoRatei ratei;
-        x.v = CalcolaSituazioneMandati(c, ratei);
-        if (!x.v.calcolata) {
-            std::fprintf(stderr, "not valued\n");
-            std::exit(1);
-        }
-        ParametriLayout pl;
-        pl.dataDa = c.dataDa;
-        pl.dataA = c.dataA;
-        pl.dataSaldoIniziale = c.dataDa;
-        pl.primoMovimento = x.r.primoGiorno;
-        x.layout = ImpostaLayoutGriglia(pl);
-        ContestoGriglia cg;
-        cg.cliente = 1;
-        cg.dataA = c.dataA;
-        cg.dataSaldoIniziale = c.dataDa;
-        cg.saldoClassi = x.v.saldoClassi;
-        x.griglia = MostraSituazione(cg, x.layout);
+        bench::valutaCliente1(x, x.r.primoGiorno);
         return x;
     }();
     return p;

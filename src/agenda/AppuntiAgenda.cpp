@@ -11,27 +11,6 @@ namespace vestra {
 
 namespace {
 
-const QString kChiave = QStringLiteral(" WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?");
-
-QVariantList chiave(int cliente, double data, const QString& azione)
-{
-    // A null text would bind as NULL and match nothing.
-    const QString c = azione.trimmed();
-    return {cliente, data - kTolleranzaData, data + kTolleranzaData, c.isNull() ? QStringLiteral("") : c};
-}
-
-// The rowid of the key's row, live rows first (or only); invalid when none.
-QVariant riga(Database& d, int cliente, double data, const QString& azione, bool soloVive = false)
-{
-    bool ok = false;
-    const QVariant v = d.scalar(QStringLiteral("SELECT rowid FROM Appuntamenti") + kChiave
-                                    + (soloVive ? QStringLiteral(" AND ApDelete < 'S'") : QString())
-                                    + QStringLiteral(" ORDER BY ApDelete, rowid LIMIT 1"),
-                                chiave(cliente, data, azione), &ok);
-    richiedi(ok, d.lastError());
-    return v;
-}
-
 void esegui(Database& d, const QString& sql, const QVariantList& valori)
 {
     richiedi(d.exec(sql, valori), d.lastError());
@@ -46,13 +25,13 @@ EsitoScrittura IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti mo
     try {
         Transaction t(d);
         richiedi(t.active(), d.lastError());
-        const QVariant origine = riga(d, tenuto.ApCliente, tenuto.ApData, tenuto.ApAzione);
-        const QVariant esistente = riga(d, tenuto.ApCliente, destinazione, tenuto.ApAzione);
+        const QVariant origine = RigaAppuntamento(tenuto.ApCliente, tenuto.ApData, tenuto.ApAzione);
+        const QVariant esistente = RigaAppuntamento(tenuto.ApCliente, destinazione, tenuto.ApAzione);
         // Pasting a move or a copy back onto its own row overwrites nothing
         // of anybody else's.
         const bool stessa = esistente.isValid() && origine.isValid() && esistente == origine;
         if (esistente.isValid() && !stessa && !sostituisci
-            && riga(d, tenuto.ApCliente, destinazione, tenuto.ApAzione, true).isValid())
+            && RigaAppuntamento(tenuto.ApCliente, destinazione, tenuto.ApAzione, true).isValid())
             return EsitoScrittura::Occupato;
         if (modo == ModoAppunti::Sposta && origine.isValid())
             esegui(d, QStringLiteral("DELETE FROM Appuntamenti WHERE rowid = ?"), {origine});
@@ -97,7 +76,7 @@ EsitoCancellazione CancellaAppuntamentoAgenda(int cliente, double data, const QS
     Database& d = db();
     Transaction t(d);
     richiedi(t.active(), d.lastError());
-    const QVariant id = riga(d, cliente, data, azione);
+    const QVariant id = RigaAppuntamento(cliente, data, azione);
     if (!id.isValid())
         return EsitoCancellazione::NonTrovato;
     bool ok = false;
@@ -106,7 +85,7 @@ EsitoCancellazione CancellaAppuntamentoAgenda(int cliente, double data, const QS
     esegui(d, QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE rowid = ?"), {id});
     EsitoCancellazione esito = EsitoCancellazione::Cancellato;
     if (anno != 0) {
-        const QVariant modello = riga(d, cliente, GiornoModello(dateFromDayNumber(data).month()), azione);
+        const QVariant modello = RigaAppuntamento(cliente, GiornoModello(dateFromDayNumber(data).month()), azione);
         if (modello.isValid()) {
             esegui(d, QStringLiteral("UPDATE Appuntamenti SET ApAnno = 0 WHERE rowid = ?"), {modello});
             esito = EsitoCancellazione::ModelloLiberato;
@@ -127,7 +106,7 @@ int ChiudiAppuntamenti(const QVector<ChiaveAppuntamento>& chiavi)
     // closing it is a single step per key.
     ScritturaVeloce chiudi(d, QStringLiteral("UPDATE Appuntamenti SET ApStato = 'C' WHERE rowid = (SELECT rowid FROM"
                                              " Appuntamenti")
-                                  + kChiave + QStringLiteral(" ORDER BY ApDelete, rowid LIMIT 1)"));
+                                  + CondizioneChiaveAppuntamento() + QStringLiteral(" ORDER BY ApDelete, rowid LIMIT 1)"));
     richiedi(chiudi.ok(), chiudi.error());
     int chiuse = 0;
     for (const ChiaveAppuntamento& c : chiavi) {

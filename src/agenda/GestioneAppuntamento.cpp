@@ -11,27 +11,6 @@ namespace vestra {
 
 namespace {
 
-const QString kChiave = QStringLiteral(" WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?");
-
-QVariantList chiave(int cliente, double data, const QString& azione)
-{
-    const QString c = azione.trimmed();
-    return {cliente, data - kTolleranzaData, data + kTolleranzaData, c.isNull() ? QStringLiteral("") : c};
-}
-
-// The rowid of the key's row, live rows first; invalid when none.
-QVariant riga(int cliente, double data, const QString& azione, bool soloVive = false)
-{
-    Database& d = db();
-    bool ok = false;
-    const QVariant v = d.scalar(QStringLiteral("SELECT rowid FROM Appuntamenti") + kChiave
-                                    + (soloVive ? QStringLiteral(" AND ApDelete < 'S'") : QString())
-                                    + QStringLiteral(" ORDER BY ApDelete, rowid LIMIT 1"),
-                                chiave(cliente, data, azione), &ok);
-    richiedi(ok, d.lastError());
-    return v;
-}
-
 QString codiceMemorizzato(const QString& azione)
 {
     const QString c = azione.trimmed();
@@ -39,6 +18,32 @@ QString codiceMemorizzato(const QString& azione)
 }
 
 } // namespace
+
+const QString& CondizioneChiaveAppuntamento()
+{
+    static const QString c =
+        QStringLiteral(" WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?");
+    return c;
+}
+
+QVariantList ValoriChiaveAppuntamento(int cliente, double data, const QString& azione)
+{
+    // A null text would bind as NULL and match nothing.
+    const QString c = azione.trimmed();
+    return {cliente, data - kTolleranzaData, data + kTolleranzaData, c.isNull() ? QStringLiteral("") : c};
+}
+
+QVariant RigaAppuntamento(int cliente, double data, const QString& azione, bool soloVive)
+{
+    Database& d = db();
+    bool ok = false;
+    const QVariant v = d.scalar(QStringLiteral("SELECT rowid FROM Appuntamenti") + CondizioneChiaveAppuntamento()
+                                    + (soloVive ? QStringLiteral(" AND ApDelete < 'S'") : QString())
+                                    + QStringLiteral(" ORDER BY ApDelete, rowid LIMIT 1"),
+                                ValoriChiaveAppuntamento(cliente, data, azione), &ok);
+    richiedi(ok, d.lastError());
+    return v;
+}
 
 EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sostituisci, QString* errore)
 {
@@ -53,11 +58,11 @@ EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sos
         // The listed row this write comes from, when it still exists.
         QVariant origine;
         if (!r.origine.isEmpty())
-            origine = riga(r.clienteRiga, r.dataOraRiga, r.azioneRiga);
-        const QVariant esistente = riga(r.cliente, r.data, azione);
+            origine = RigaAppuntamento(r.clienteRiga, r.dataOraRiga, r.azioneRiga);
+        const QVariant esistente = RigaAppuntamento(r.cliente, r.data, azione);
         const bool stessaRiga = esistente.isValid() && origine.isValid() && esistente == origine;
         if (esistente.isValid() && !stessaRiga && !sostituisci
-            && riga(r.cliente, r.data, azione, true).isValid())
+            && RigaAppuntamento(r.cliente, r.data, azione, true).isValid())
             return EsitoScrittura::Occupato;
         bool ok;
         if (esistente.isValid())
@@ -90,7 +95,7 @@ EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sos
 
 bool ImpostaStatoAppuntamento(int cliente, double dataOra, const QString& azione, const QString& stato)
 {
-    const QVariant id = riga(cliente, dataOra, azione);
+    const QVariant id = RigaAppuntamento(cliente, dataOra, azione);
     if (!id.isValid())
         return false;
     Database& d = db();
@@ -101,7 +106,7 @@ bool ImpostaStatoAppuntamento(int cliente, double dataOra, const QString& azione
 
 bool CancellaAppuntamentoElenco(int cliente, double dataOra, const QString& azione)
 {
-    const QVariant id = riga(cliente, dataOra, azione);
+    const QVariant id = RigaAppuntamento(cliente, dataOra, azione);
     if (!id.isValid())
         return false;
     Database& d = db();
@@ -111,7 +116,7 @@ bool CancellaAppuntamentoElenco(int cliente, double dataOra, const QString& azio
 
 QString CausaAppuntamento(int cliente, double dataOra, const QString& azione)
 {
-    const QVariant id = riga(cliente, dataOra, azione);
+    const QVariant id = RigaAppuntamento(cliente, dataOra, azione);
     if (!id.isValid())
         return QString();
     Database& d = db();

@@ -4,6 +4,8 @@
 // it was listed with (its stored ApData, RigaElencoAppuntamento::DataOra),
 // whatever the list shows of its time.
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <optional>
 
 #include "agenda/CatalogoAzioni.h"
@@ -45,6 +47,14 @@ bool ImpostaStatoAppuntamento(int cliente, double dataOra, const QString& azione
 bool CancellaAppuntamentoElenco(int cliente, double dataOra, const QString& azione);
 // The cause stored with the listed appointment ("" when none).
 QString CausaAppuntamento(int cliente, double dataOra, const QString& azione);
+
+// An appointment's stored key (client, date-time within rounding, trimmed
+// intervention): the WHERE clause and its four values.
+const QString& CondizioneChiaveAppuntamento();
+QVariantList ValoriChiaveAppuntamento(int cliente, double data, const QString& azione);
+// The rowid of the key's row, live rows first (or only); invalid when none.
+// Throws the database error as the writers here do.
+QVariant RigaAppuntamento(int cliente, double data, const QString& azione, bool soloVive = false);
 
 // An intervention code exactly (trimmed, case ignored).
 std::optional<RigaAzione> LeggiAzione(const QString& codice);
