@@ -5,7 +5,7 @@
 // user clicks and nothing happens.
 //
 // The buttons walked are the push and tool buttons a user can reach (shown
-// and enabled, its window's own, not the parts of Qt's composite controls).
+// and enabled, its window's own, not the inner buttons of Qt's composite controls).
 // Buttons that only save, confirm, cancel, delete or leave are not walked:
 // on an untouched window they rightly do nothing visible, and a delete
 // would change the book under the next presses. Their captions are listed
