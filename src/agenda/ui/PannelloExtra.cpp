@@ -226,10 +226,11 @@ bool PannelloExtra::eventFilter(QObject* o, QEvent* e)
         return false;
     }
     if (o == m_maniglia) {
-        auto* me = static_cast<QMouseEvent*>(e);
+        // Only a mouse event is read as one: the handle gets others too.
+        const auto yMouse = [e] { return int(static_cast<QMouseEvent*>(e)->globalPosition().y()); };
         switch (tipo) {
         case QEvent::MouseButtonPress:
-            m_yPresa = int(me->globalPosition().y());
+            m_yPresa = yMouse();
             m_altezzaPresa = height();
             return true;
         case QEvent::MouseButtonRelease:
@@ -238,7 +239,7 @@ bool PannelloExtra::eventFilter(QObject* o, QEvent* e)
         case QEvent::MouseMove:
             if (m_yPresa >= 0) {
                 // The list keeps its bottom edge: dragging the top handle up makes it taller.
-                const int h = std::max(twipsToPx(kAltezzaMinima), m_altezzaPresa - int(me->globalPosition().y()) + m_yPresa);
+                const int h = std::max(twipsToPx(kAltezzaMinima), m_altezzaPresa - yMouse() + m_yPresa);
                 const int basso = y() + height();
                 setGeometry(x(), basso - h, width(), h);
             }
