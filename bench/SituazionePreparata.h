@@ -11,6 +11,7 @@
 #include "situation/GrigliaSituazione.h"
 #include "situation/LayoutGriglia.h"
 #include "situation/SituazioneMandati.h"
+#include "situation/StampaSituazione.h"
 
 namespace vestra::bench {
 
@@ -57,6 +58,23 @@ inline void valutaCliente1(SituazionePreparata& x, int dataDa)
     cg.dataSaldoIniziale = c.dataDa;
     cg.saldoClassi = x.v.saldoClassi;
     x.griglia = MostraSituazione(cg, x.layout);
+}
+
+// The statement's print context for client 1, as the window builds it.
+inline ContestoStampaSituazione contestoStampaCliente1(const SituazionePreparata& p, CorpoStampa corpo)
+{
+    ContestoStampaSituazione s;
+    s.codiceTesto = QStringLiteral("1");
+    s.nomeTesto = QStringLiteral("CLIENTE PESANTE");
+    s.dataInizio = p.c.dataDa;
+    s.dataSituazione = p.c.dataA;
+    s.dataMovimenti = p.c.dataDa;
+    s.dataPrimoMovimento = p.r.primoGiorno;
+    s.dataUltimoMovimento = p.r.ultimoGiorno;
+    s.corpo = corpo;
+    s.categorie = p.griglia.categorie;
+    s.classi = p.griglia.classi;
+    return s;
 }
 
 } // namespace vestra::bench

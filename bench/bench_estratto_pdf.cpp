@@ -94,17 +94,7 @@ EsitoStampaSituazione tabelle(const Preparata& p, CorpoStampa corpo)
     ot.dataA = p.c.dataA;
     CacheIndici cache(ot.indici);
     TotaliCategoria tassi(ot, &cache);
-    ContestoStampaSituazione s;
-    s.codiceTesto = QStringLiteral("1");
-    s.nomeTesto = QStringLiteral("CLIENTE PESANTE");
-    s.dataInizio = p.c.dataDa;
-    s.dataSituazione = p.c.dataA;
-    s.dataMovimenti = p.c.dataDa;
-    s.dataPrimoMovimento = p.r.primoGiorno;
-    s.dataUltimoMovimento = p.r.ultimoGiorno;
-    s.corpo = corpo;
-    s.categorie = p.griglia.categorie;
-    s.classi = p.griglia.classi;
+    ContestoStampaSituazione s = bench::contestoStampaCliente1(p, corpo);
     if (corpo == CorpoStampa::Mandati) {
         ContestoRiepilogo cr;
         cr.cliente = 1;
