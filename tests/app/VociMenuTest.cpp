@@ -322,15 +322,18 @@ protected:
         const QSet<QWidget*> prima = finestreVisibili();
         const QSet<QMdiSubWindow*> primaSotto = sottofinestre(&frame());
         QWidget* finestra = w->window();
-        // The picture is taken once the window has settled: a box that
-        // adapts its width after the window shows would otherwise seem
-        // changed by the press on a slow machine.
+        // The picture is taken once the window is active and has settled:
+        // on a loaded machine the activation can arrive late, and the field
+        // that then takes the focus lights up and selects its text, which
+        // would seem a change made by the press. Likewise a box that adapts
+        // its width after the window shows.
+        finestra->activateWindow();
+        (void)QTest::qWaitForWindowActive(finestra, 2000);
         QImage immagine = finestra->grab().toImage();
-        for (int i = 0; i < 20; ++i) {
-            QTest::qWait(5);
+        for (int i = 0, stabili = 0; i < 40 && stabili < 3; ++i) {
+            QTest::qWait(10);
             const QImage dopo = finestra->grab().toImage();
-            if (dopo == immagine)
-                break;
+            stabili = dopo == immagine ? stabili + 1 : 0;
             immagine = dopo;
         }
         const std::size_t detti = msgbox_script::shown().size();
