@@ -14,7 +14,7 @@
 
 #include "BenchDb.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/Impostazioni.h"
 #include "platform/util/DayNumber.h"
 #include "situation/EsportaSaldi.h"

@@ -13,7 +13,7 @@
 
 #include "BenchDb.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "services/valuation/Tir.h"
 #include "situation/CicloSituazione.h"
 #include "situation/EsportazioneSaldi.h"

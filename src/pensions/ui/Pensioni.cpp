@@ -21,7 +21,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/lookups/Indici.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"

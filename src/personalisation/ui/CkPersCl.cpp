@@ -1615,7 +1615,7 @@ void CkPersCl::VaiACliente()
     m_txt[1]->setText(QString::number(sessione().glCliCodice));
     m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
     if (sessione().giPeriodo <= 0) {
-        const int primo = dataPrimoMovimentoCorrente(kTipoECCheck);
+        const int primo = DataPrimoMovimentoCliente(kTipoECCheck);
         if (primo > 0) {
             const QDate q = dateFromDayNumber(primo);
             m_txt[3]->setText(q.toString(QStringLiteral("dd")));

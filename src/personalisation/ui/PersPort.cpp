@@ -1328,7 +1328,7 @@ void PersPort::impostaInizioCliente()
     sessione().glCliCodice = cliente;
     double d = 0;
     try {
-        d = dataPrimoMovimentoCorrente(4);
+        d = DataPrimoMovimentoCliente(4);
     } catch (const ErroreDati& x) {
         MsgBox(x.testo(), vbCritical + vbOKOnly);
         return;

@@ -19,7 +19,7 @@
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/db/Clienti.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "platform/ui/TestoAdattato.h"

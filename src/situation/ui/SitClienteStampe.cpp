@@ -18,7 +18,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/db/Clienti.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
