@@ -16,8 +16,10 @@
 #include "core/Sessione.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
+#include "services/ui/SaldiInizialiUi.h"
 #include "situation/CicloSituazione.h"
 #include "situation/MovimentiSituazione.h"
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 
@@ -63,6 +65,8 @@ public:
         p.dataSaldoIniziale = da;
         p.dataA = a;
         p.oggi = oggiGiorno();
+        p.saldi = opzioniSaldiInizialiCorrenti();
+        p.cointestazioni = sessione().gfCointestazioni;
         return p;
     }
     static QMultiMap<QString, QString> righe()
@@ -148,7 +152,7 @@ TEST_F(Copia, FailedCopyValuesNothing)
     r.periodo.dataA = d(31, 12);
     r.oggi = oggiGiorno();
     StatoRatei stato;
-    const EsitoSituazione e = CalcolaSituazione(r, stato);
+    const EsitoSituazione e = CalcolaSituazioneCorrente(r, stato);
     EXPECT_FALSE(e.copia.esito.ok);
     EXPECT_TRUE(e.copia.esito.messaggio.startsWith(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente")))
         << e.copia.esito.testo().toStdString();
@@ -174,7 +178,7 @@ TEST_F(Copia, LayoutFollowsTheSettingsTheFillReads)
     r.periodo.dataA = d(31, 12);
     r.oggi = oggiGiorno();
     StatoRatei stato;
-    const EsitoSituazione e = CalcolaSituazione(r, stato);
+    const EsitoSituazione e = CalcolaSituazioneCorrente(r, stato);
     ASSERT_TRUE(e.valutata);
     auto colonna = [&](int codice) {
         for (const ColonnaGriglia& c : e.layout.colonne)

@@ -252,7 +252,7 @@ void Pensioni::carica()
     ImpostaDimensioniProgetto(this, kLarghezzaProgetto, kAltezzaProgetto);
     RipristinaFinestra(this);
     InAggiornamento = true;
-    DataFineProposta = UltimoIndiceCliente(oggiGiorno());
+    DataFineProposta = UltimoIndiceCliente(oggiGiorno(), sessione().glCliCodice);
     const char* const rc[4] = {"TOTALE", "1/3", "1/2", "2/3"};
     for (int i = 1; i <= 4; ++i)
         lbRC[size_t(i)]->setText(QString::fromLatin1(rc[i - 1]));

@@ -3,6 +3,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
+#include "core/lookups/ErroreDati.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
 

@@ -4,6 +4,7 @@
 // layout, the printer, and the portfolio check as a second copy of this
 // program. Windows of other subsystems open through their registered
 // openers; an opener that is not registered does nothing.
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/SitCliente.h"
 
 #include <QAction>
@@ -178,7 +179,7 @@ void SitCliente::rivalutaSenzaCopia()
     r.oggi = oggiGiorno();
     r.periodo = leggiPeriodo();
     ratei_ = StatoRatei();
-    calcolo_ = CalcolaSituazione(r, ratei_);
+    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
     registraCalcolo();
     mostraCalcolo();
 }
