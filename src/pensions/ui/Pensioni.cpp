@@ -30,6 +30,7 @@
 #include "core/ui/kit/Kit.h"
 #include "pensions/FondiPensione.h"
 #include "pensions/ui/ModelloFondi.h"
+#include "pensions/ui/OpzioniPensioni.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Griglia.h"
@@ -508,7 +509,7 @@ void Pensioni::PreparaMovimentiPensione()
     s.glDataDa = periodo_.dataInizio;
     s.glDataA = periodo_.dataFine;
     s.gsTabMovLavoro = kMovPensione;
-    OpzioniMovimentiPensione o = OpzioniMovimentiPensione::daGlobali();
+    OpzioniMovimentiPensione o = opzioniMovimentiPensioneCorrenti();
     o.cliente = cliente;
     o.dataInizio = periodo_.dataInizio;
     o.dataFine = periodo_.dataFine;
@@ -532,7 +533,7 @@ void Pensioni::CalcolaSituazioneFondi()
         BusyCursor attesa;
         MsgAspetta->show();
         MsgAspetta->repaint();
-        OpzioniFondi o = OpzioniFondi::daGlobali();
+        OpzioniFondi o = opzioniFondiCorrenti();
         o.cliente = cliente;
         o.dataFine = periodo_.dataFine;
         o.dataPrima = periodo_.dataPrima;
