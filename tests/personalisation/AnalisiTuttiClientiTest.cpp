@@ -11,6 +11,7 @@
 #include "personalisation/AnalisiTuttiClienti.h"
 #include "personalisation/ClientiPersonalizzati.h"
 #include "platform/db/Transaction.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -25,6 +26,7 @@ public:
     void SetUp() override
     {
         LookupDb::SetUp();
+        base.saldi = opzioniSaldiInizialiCorrenti();
         run("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES ('VER', '+', 'V')");
         prodotto("PA1");
         indice("PA1", test::d(1, 1, 2020), 10);

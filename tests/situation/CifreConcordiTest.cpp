@@ -150,6 +150,7 @@ public:
 
         // The check of the client.
         OpzioniCheck oc;
+        oc.saldi = opzioniSaldiInizialiCorrenti();
         oc.cliente = cliente;
         oc.dataDa = dataDa;
         oc.dataA = dataA;
@@ -166,6 +167,7 @@ public:
 
         // The per-client limits window.
         OpzioniPortafoglioPers op;
+        op.saldi = opzioniSaldiInizialiCorrenti();
         op.cliente = cliente;
         op.dataDa = dataDa;
         op.dataA = dataA;

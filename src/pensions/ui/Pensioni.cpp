@@ -42,6 +42,7 @@
 #include "services/InterventiCliente.h"
 #include "services/LayoutGriglie.h"
 #include "services/ValutaBase.h"
+#include "services/ui/ValutaBaseUi.h"
 #include "services/ui/CampiPeriodo.h"
 
 namespace vestra {

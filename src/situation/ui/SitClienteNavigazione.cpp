@@ -25,6 +25,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/Orologio.h"
 #include "services/ValutaBase.h"
+#include "services/ui/ValutaBaseUi.h"
 #include "services/ui/Applicativi.h"
 #include "services/ui/CampiPeriodo.h"
 #include "services/ui/ControlloPortafoglioUi.h"
