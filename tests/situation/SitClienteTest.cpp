@@ -103,8 +103,8 @@ TEST_F(Copia, OpeningRowsOnlyAfterTheFirstMovement)
         while (q.next())
             periodo << q.value(0).toString();
         EXPECT_EQ(periodo, c.mandatiPeriodo) << c.nome;
-        EXPECT_EQ(sessione().glCliCodice, 1) << c.nome;
-        EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente")) << c.nome;
+        EXPECT_EQ(sessione().glCliCodice, 0) << c.nome;   // the engine leaves the session alone
+        EXPECT_EQ(sessione().gsTabMovLavoro, QString()) << c.nome;
     }
 }
 
@@ -180,6 +180,9 @@ TEST_F(Copia, LayoutFollowsTheSettingsTheFillReads)
     StatoRatei stato;
     const EsitoSituazione e = CalcolaSituazioneCorrente(r, stato);
     ASSERT_TRUE(e.valutata);
+    // The window's form makes the client and its copy current.
+    EXPECT_EQ(sessione().glCliCodice, 1);
+    EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente"));
     auto colonna = [&](int codice) {
         for (const ColonnaGriglia& c : e.layout.colonne)
             if (c.codice == codice)
@@ -211,7 +214,7 @@ TEST_F(Copia, TeamEachMemberOnceAndRepeatable)
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice HAVING COUNT(*) > 1)"), 0);
     EXPECT_EQ(contaS(), 0);   // the start follows the earliest member
     EXPECT_EQ(a.primoMovimento, d(2, 1));
-    EXPECT_EQ(sessione().glCliCodice, 1);
+    EXPECT_EQ(sessione().glCliCodice, 0);
     EXPECT_EQ(db().transactionDepth(), 0);   // the rows are written out, not left pending
 }
 
