@@ -19,6 +19,7 @@
 #include "BenchDb.h"
 #include "personalisation/AnalisiTuttiClienti.h"
 #include "personalisation/ClientiPersonalizzati.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 
@@ -79,6 +80,7 @@ void BM_AnalisiTuttiClienti(benchmark::State& state)
 {
     const book::Riepilogo& r = libro();
     OpzioniCheck o;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     o.dataDa = 2;   // empty start fields: 01/01/1900, the whole history
     o.dataA = r.ultimoGiorno;
     double copia = 0, controllo = 0, cpuCopia = 0, cpuControllo = 0, cpuTotale = 0, muro = 0;

@@ -7,7 +7,7 @@
 
 #include "BenchDb.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "situation/BuoniCattivi.h"
 #include "situation/GrigliaSituazione.h"
 #include "situation/LayoutGriglia.h"

@@ -10,6 +10,7 @@
 #include "personalisation/ControlloCliente.h"
 #include "personalisation/MovimentiCheck.h"
 #include "personalisation/PortafoglioPers.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 
@@ -43,6 +44,7 @@ const book::Riepilogo& libro()
 OpzioniCheck opzioni(const book::Riepilogo& r)
 {
     OpzioniCheck o;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     o.cliente = 1;
     o.dataDa = 2;                 // 01/01/1900: the whole history, as the run over all clients
     o.dataA = r.ultimoGiorno;
@@ -103,6 +105,7 @@ void BM_CalcolaPortafoglioPers(benchmark::State& state)
 {
     const book::Riepilogo& r = libro();
     OpzioniPortafoglioPers o;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     o.cliente = 1;
     o.dataDa = 2;
     o.dataA = r.ultimoGiorno;

@@ -6,6 +6,7 @@
 
 #include "BenchDb.h"
 #include "movements/DuplicaMandati.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 
@@ -26,7 +27,7 @@ void BM_CopiaMandati(benchmark::State& state)
     o.dataIniziale = r.ultimoGiorno;
     o.dataRegistrazione = r.ultimoGiorno;
     o.indici = OpzioniIndici::daGlobali();
-    o.saldi = OpzioniSaldiIniziali::daGlobali();
+    o.saldi = opzioniSaldiInizialiCorrenti();
     bench::Grezza grezza(
         "SELECT Movimenti.MovMandato, SUM(CASE TabCausali.Segno WHEN '+' THEN Movimenti.MovQuote"
         " WHEN '-' THEN -Movimenti.MovQuote ELSE 0 END), SUM(Movimenti.MovImporto - Movimenti.MovSpese)"

@@ -6,7 +6,7 @@
 
 #include "BenchDb.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "movements/ElencoMovimentiMandato.h"
 
 using namespace vestra;

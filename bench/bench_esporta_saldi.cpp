@@ -12,9 +12,10 @@
 // under 3 s.
 #include <benchmark/benchmark.h>
 
+#include "services/ui/SaldiInizialiUi.h"
 #include "BenchDb.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/Impostazioni.h"
 #include "platform/util/DayNumber.h"
 #include "situation/EsportaSaldi.h"
@@ -124,6 +125,7 @@ void BM_SaldiCsv(benchmark::State& state)
     oc.primoMovimento = p.o.dataPrimoMovimento;
     oc.limite = p.r.ultimoGiorno;
     OpzioniTotaliSaldi ot;
+    ot.saldi = opzioniSaldiInizialiCorrenti();
     ot.dataA = p.r.ultimoGiorno;
     QByteArray file;
     double tTotali = 0, tBlocchi = 0, tCategorie = 0, tSettimane = 0, tCasa = 0;

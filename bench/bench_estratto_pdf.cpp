@@ -20,6 +20,7 @@
 #include "SituazionePreparata.h"
 #include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
+#include "services/ui/SaldiInizialiUi.h"
 #include "situation/MovimentiSituazione.h"
 #include "platform/report/Layout.h"
 #include "platform/report/ReportData.h"
@@ -68,6 +69,8 @@ const Preparata& preparata()
         pm.dataSaldoIniziale = pm.dataDa;
         pm.dataA = x.r.ultimoGiorno;
         pm.oggi = x.r.ultimoGiorno;
+        pm.saldi = opzioniSaldiInizialiCorrenti();
+        pm.cointestazioni = sessione().gfCointestazioni;
         const EsitoMovCliente copia = PreparaMovCliente(pm);
         if (!copia.esito.ok) {
             std::fprintf(stderr, "copy failed: %s\n", qPrintable(copia.esito.testo()));

@@ -5,7 +5,7 @@
 
 #include "BenchDb.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "situation/InteressiMedi.h"
 
 using namespace vestra;

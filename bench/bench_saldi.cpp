@@ -8,7 +8,7 @@
 #include "core/Sessione.h"
 #include "personalisation/MovimentiCheck.h"
 #include "personalisation/RendimentoPers.h"
-#include "services/SaldiIniziali.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 

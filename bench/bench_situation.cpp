@@ -13,7 +13,8 @@
 
 #include "BenchDb.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
+#include "services/ui/SaldiInizialiUi.h"
 #include "services/valuation/Tir.h"
 #include "situation/CicloSituazione.h"
 #include "situation/EsportazioneSaldi.h"
@@ -23,6 +24,7 @@
 #include "situation/RiepilogoSituazione.h"
 #include "situation/SituazioneMandati.h"
 #include "situation/TotaliCategoria.h"
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/ModelliSituazione.h"
 
 using namespace vestra;
@@ -348,6 +350,8 @@ ParametriMovCliente parametriCopia(const book::Riepilogo& r, int cliente)
     p.dataSaldoIniziale = p.dataDa;
     p.dataA = r.ultimoGiorno;
     p.oggi = r.ultimoGiorno;
+    p.saldi = opzioniSaldiInizialiCorrenti();
+    p.cointestazioni = sessione().gfCointestazioni;
     return p;
 }
 
@@ -395,7 +399,7 @@ void primaAttivazione(benchmark::State& state, bool squadra)
     StatoRatei ratei;
     EsitoSituazione e;
     for (auto _ : state) {
-        e = CalcolaSituazione(q, ratei);
+        e = CalcolaSituazioneCorrente(q, ratei);
         if (!e.grigliaPiena)
             state.SkipWithError("grid not filled");
     }

@@ -10,7 +10,7 @@
 #include "BenchDb.h"
 #include "SituazionePreparata.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "situation/GrigliaSituazione.h"
 #include "situation/LayoutGriglia.h"
 #include "situation/RiepilogoSituazione.h"

@@ -8,6 +8,7 @@
 #include "BenchDb.h"
 #include "core/Impostazioni.h"
 #include "services/InterventiCliente.h"
+#include "services/ui/ValutazioneClienteUi.h"
 #include "situation/SquadreSituazione.h"
 #include "situation/VisitaSituazione.h"
 
@@ -48,6 +49,7 @@ void BM_RegistraVisita(benchmark::State& state)
     v.dataSaldo = r.ultimoGiorno;
     v.saldoClassi = 1000;
     v.tipoElenco = impostazioni().gasTipoEC[0];
+    v.valutazione = opzioniValutazioneCorrenti(kTipoECVisite);
     for (auto _ : state) {
         const EsitoVisita e = RegistraVisita(v);
         if (!e.esito.ok || !e.scritta)

@@ -25,12 +25,32 @@ set(_own ${_layer_${FOLDER}})
 file(STRINGS "${FORBIDDEN}" _forbidden)
 file(STRINGS "${FILES}" _files)
 
+# The session (sessione()) belongs to the windows: an engine takes what it
+# needs in its request and hands back what the window applies. Only these
+# engine files may still use it: the session itself and its start-up, the
+# formats of the display currency, the readers of the current client record.
+set(_sessione_ammessi src/core/Sessione.h src/core/Globals.cpp src/core/Formati.cpp src/core/db/Clienti.cpp)
+
 set(_errors "")
 foreach(f IN LISTS _files)
   if(f STREQUAL "")
     continue()
   endif()
   file(RELATIVE_PATH _rel "${SRC}" "${f}")
+  if(KIND STREQUAL "engine" AND NOT _rel MATCHES "^src/core/startup/")
+    list(FIND _sessione_ammessi "${_rel}" _ammesso)
+    if(_ammesso EQUAL -1)
+      file(STRINGS "${f}" _usi REGEX "sessione\\(\\)")
+      foreach(u IN LISTS _usi)
+        if(NOT u MATCHES "^[ \t]*//" AND u MATCHES "(^|[^A-Za-z0-9_])sessione\\(\\)")
+          string(STRIP "${u}" u)
+          string(REPLACE ";" "" u "${u}")
+          list(APPEND _errors "${_rel}: uses the session (${u}): an engine (${TARGET}) takes it in its request, the window (a ui/ folder) reads and writes the session")
+          break()
+        endif()
+      endforeach()
+    endif()
+  endif()
   file(STRINGS "${f}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS _lines)
     if(NOT line MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")

@@ -62,16 +62,6 @@ PeriodoPensione LeggiPeriodo(DataInCampi& inizio, DataInCampi& fine, int dataFin
     return p;
 }
 
-OpzioniMovimentiPensione OpzioniMovimentiPensione::daGlobali()
-{
-    OpzioniMovimentiPensione o;
-    o.tabMovimenti = percorsi().gsTabMovimenti;
-    o.codEuro = impostazioni().gsCodEuro;
-    o.cauSaldoIniPiu = impostazioni().gsCauSaldoIniPiu;
-    o.cauSaldoIniMeno = impostazioni().gsCauSaldoIniMeno;
-    return o;
-}
-
 EsitoMovimentiPensione CreaSaldiInizialiPensione(const OpzioniMovimentiPensione& o)
 {
     OpzioniSaldiIniziali s;

@@ -23,8 +23,9 @@ struct PeriodoPensione {
 // dataFineProposta written back ("dd", "mm", "yyyy").
 PeriodoPensione LeggiPeriodo(DataInCampi& inizio, DataInCampi& fine, int dataFineProposta);
 
-// What the preparation works with; daGlobali takes the settings' codes and
-// the movements table, the window adds client and period.
+// What the preparation works with; the window takes the settings' codes
+// and the movements table (pensions/ui/OpzioniPensioni.h) and adds client
+// and period.
 struct OpzioniMovimentiPensione {
     int cliente = 0;
     int dataInizio = 2;
@@ -34,8 +35,6 @@ struct OpzioniMovimentiPensione {
     QString codEuro = QStringLiteral("EUR");
     QString cauSaldoIniPiu = QStringLiteral("SI+");
     QString cauSaldoIniMeno = QStringLiteral("SI-");
-
-    static OpzioniMovimentiPensione daGlobali();
 };
 
 struct EsitoMovimentiPensione {

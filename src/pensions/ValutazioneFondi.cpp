@@ -73,15 +73,6 @@ RigaMovimentiFinti rigaFondo(const FondoValutato& f, const QString& codEuro)
 
 } // namespace
 
-OpzioniFondi OpzioniFondi::daGlobali()
-{
-    OpzioniFondi o;
-    o.cauSaldoIniPiu = impostazioni().gsCauSaldoIniPiu;
-    o.cauSaldoIniMeno = impostazioni().gsCauSaldoIniMeno;
-    o.indici = OpzioniIndici::daGlobali();
-    return o;
-}
-
 RisultatoFondi CalcolaSituazioneFondi(const OpzioniFondi& o, CacheIndici* cache)
 {
     RisultatoFondi r;

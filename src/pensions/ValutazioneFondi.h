@@ -27,9 +27,6 @@ struct OpzioniFondi {
     QString cauSaldoIniPiu = QStringLiteral("SI+");
     QString cauSaldoIniMeno = QStringLiteral("SI-");
     OpzioniIndici indici;            // its codEuro goes into FinMoneta
-
-    // The settings' causal codes and unit-value rules; the window adds the rest.
-    static OpzioniFondi daGlobali();
 };
 
 // One mandate as written (FinCodice = its position + 1).

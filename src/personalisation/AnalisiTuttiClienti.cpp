@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "personalisation/ClientiPersonalizzati.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -91,9 +90,7 @@ Esito AnalisiTuttiClienti::concludi()
     if (l->copiaDaScrivere) {
         OpzioniMovimentiCheck o = *l->copiaDaScrivere;
         o.copiaInMemoria = false;
-        const int corrente = sessione().glCliCodice;
         const EsitoPreparazioneCheck e = m_motore.preparaMovimenti(o);
-        sessione().glCliCodice = corrente;
         if (!e.ok()) {
             copia = Esito::fallito(e.esito.messaggio, e.esito.causa);
             if (copia.messaggio.isEmpty())

@@ -125,7 +125,7 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
         // Limits of the mandate rows, each over its own period.
         int dataInizio = o.dataDa;
         for (RigaPers& r : mp.righe) {
-            dataInizio = std::max(DataPrimoMovimentoMandato(r.mandato), o.dataDa);
+            dataInizio = std::max(DataPrimoMovimentoMandato(r.mandato, o.cliente), o.dataDa);
             const LimitiRiga l = ConfrontaLimiti(o.confronto(dataInizio), limiti.trova(r.mandato));
             r.adeguaMin = l.adeguaMin;
             r.adeguaMax = l.adeguaMax;

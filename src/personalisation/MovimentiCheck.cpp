@@ -7,7 +7,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/Indici.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
@@ -175,10 +174,9 @@ void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopia
 // (mandate, date, then the order of writing: movements before opening
 // rows). Nothing on failure (the caller then writes the table in full).
 std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(
-    const OpzioniMovimentiCheck& o, EsitoSaldiIniziali& esito,
+    const OpzioniMovimentiCheck& o, const OpzioniSaldiIniziali& s, EsitoSaldiIniziali& esito,
     std::shared_ptr<const QVector<MovimentoCopia>>& movimentiPortafoglio)
 {
-    const OpzioniSaldiIniziali s = OpzioniSaldiIniziali::daGlobali();
     try {
         if (!nomeTabellaValido(s.tabLavoro))
             return nullptr;
@@ -226,19 +224,20 @@ EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& o)
     if (o.cliente == 0)
         return e;
     e.eseguita = true;
-    sessione().glCliCodice = o.cliente;
-    sessione().gsTabMovLavoro = kTabMovimentiCheck;
+    OpzioniSaldiIniziali s = o.saldi;
+    s.cliente = o.cliente;
+    s.tabLavoro = kTabMovimentiCheck;
     bool letto = false;
     const QVariant c = db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = ?"),
                                    {o.cliente}, &letto);
     e.clienteInLista = letto && c.toInt() > 0;
-    if (o.copiaInMemoria && sessione().glSquadraCodice <= 0) {
-        e.copia = copiaCheckInMemoria(o, e.esito, e.portafoglio);
+    if (o.copiaInMemoria && s.squadra <= 0) {
+        e.copia = copiaCheckInMemoria(o, s, e.esito, e.portafoglio);
         if (e.copia)
             return e;
     }
     // The table in full, also after a failure above (its own report says why).
-    e.esito = PreparaMovimentiLavoro(true, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
+    e.esito = preparaMovimentiLavoro(s, true, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
     return e;
 }
 

@@ -53,6 +53,10 @@ struct OpzioniMovimentiCheck {
     // only the opening rows; the run writes the whole table again for the
     // client it stops on. Ignored while a team is current.
     bool copiaInMemoria = false;
+    // The copy's and opening rows' options as the window takes them (team,
+    // day shift, movements table, causals; client and work table are set
+    // here). A team makes copiaInMemoria ignored.
+    OpzioniSaldiIniziali saldi;
 };
 
 struct EsitoPreparazioneCheck {

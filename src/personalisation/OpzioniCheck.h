@@ -39,6 +39,7 @@ struct OpzioniCheck {
     bool soloOltreClienti = false;   // optCli(0) "Solo oltre i limiti": a client without outcome is not redisplayed
     QString nomeCliente;             // the client name field, copied into ChkVarSaldi
     QString tabRisultati = QStringLiteral("WWkPersCli");
+    OpzioniSaldiIniziali saldi;      // the copy's options as the window takes them (OpzioniMovimentiCheck)
     // The client's work copy already in hand (PreparaMovimentiCliente with
     // copiaInMemoria); without it the check reads the work table.
     std::shared_ptr<const QVector<MovimentoCopia>> copia;
@@ -56,6 +57,7 @@ struct OpzioniCheck {
         o.cedole = cedole;
         o.dataDa = dataDa;
         o.dataA = dataA;
+        o.saldi = saldi;
         return o;
     }
     // dataInizio: first day of the row's yield period.

@@ -6,7 +6,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "personalisation/Adeguamento.h"
 #include "personalisation/MovimentiCheck.h"
 #include "personalisation/StampeControllo.h"
@@ -123,26 +122,6 @@ void scriviRighe(const QVector<RigaPers>& righe)
 LimitiCaricati CaricaLimitiMandato(int cliente, const QString& chiave)
 {
     return carica(leggiLimitiPers(cliente, chiave), chiave);
-}
-
-OpzioniPortafoglioPers OpzioniPortafoglioPers::daGlobali(int cliente, int dataDa, int dataA, bool netto,
-                                                         bool percSuInvestito)
-{
-    OpzioniPortafoglioPers o;
-    o.cliente = cliente;
-    o.dataDa = dataDa;
-    o.dataA = dataA;
-    o.netto = netto;
-    o.percSuInvestito = percSuInvestito;
-    o.cointestati = sessione().gfCointestazioni;
-    o.tipoPerformance = impostazioni().gyTipoPersonalizzazione == 0;
-    // The situation screens' choice: gross unless unset or "N".
-    o.lordoGruppo = !sessione().gsNettoLordo.isEmpty() && !sessione().gsNettoLordo.startsWith(QLatin1Char('N'));
-    o.codEuro = impostazioni().gsCodEuro;
-    o.tabMovimenti = percorsi().gsTabMovimenti;
-    o.cauPlus = impostazioni().gsCauPlus;
-    o.cauMinus = impostazioni().gsCauMinus;
-    return o;
 }
 
 QString EsitoPortafoglioPers::testoUltimaImpostazione() const
@@ -297,6 +276,7 @@ EsitoPortafoglioPers CalcolaPortafoglioPers(const OpzioniPortafoglioPers& o)
     m.cedole = false;
     m.dataDa = o.dataDa;
     m.dataA = o.dataA;
+    m.saldi = o.saldi;
     const EsitoPreparazioneCheck p = PreparaMovimentiCliente(m);
     if (!p.ok()) {
         e.esito = Esito::fallito(p.esito.messaggio, p.esito.causa);

@@ -10,6 +10,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "personalisation/Limiti.h"
 #include "personalisation/ValutazionePers.h"
+#include "services/SaldiIniziali.h"
 
 namespace vestra {
 
@@ -40,8 +41,7 @@ struct OpzioniPortafoglioPers {
     QString codEuro = QStringLiteral("EUR");
     QString tabMovimenti = QStringLiteral("Movimenti");
     QString cauPlus = QStringLiteral("PM+"), cauMinus = QStringLiteral("PM-");
-    // The program's settings and session for the rest.
-    static OpzioniPortafoglioPers daGlobali(int cliente, int dataDa, int dataA, bool netto, bool percSuInvestito);
+    OpzioniSaldiIniziali saldi;      // the work copy's options as the window takes them (OpzioniMovimentiCheck)
 };
 
 struct EsitoPortafoglioPers {

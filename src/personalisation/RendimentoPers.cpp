@@ -7,7 +7,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "platform/db/Database.h"
@@ -93,19 +92,6 @@ void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, 
 }
 
 } // namespace
-
-OpzioniRendimento OpzioniRendimento::daGlobali(int dataDa, int dataA, bool nettoCliente)
-{
-    OpzioniRendimento o;
-    o.cliente = sessione().glCliCodice;
-    o.dataDa = dataDa;
-    o.dataA = dataA;
-    o.nettoCliente = nettoCliente;
-    o.codEuro = impostazioni().gsCodEuro;
-    o.tabMovimenti = percorsi().gsTabMovimenti;
-    o.tabLavoro = sessione().gsTabMovLavoro;
-    return o;
-}
 
 RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QString* soloGruppo)
 {

@@ -46,8 +46,6 @@ struct OpzioniRendimento {
     QString codEuro = QStringLiteral("EUR");
     QString tabMovimenti = QStringLiteral("Movimenti");   // the active movement table
     QString tabLavoro = QStringLiteral("MovCkPersCli");   // the check's work copy
-    // Client, euro code and tables from the program state (gross choice left net).
-    static OpzioniRendimento daGlobali(int dataDa, int dataA, bool nettoCliente);
 };
 
 // The window's flow set and the direction the next solve starts from, which

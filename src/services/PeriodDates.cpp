@@ -4,9 +4,6 @@
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
-#include "core/lookups/ErroreDati.h"
-#include "core/lookups/MovimentiCliente.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -18,12 +15,6 @@
 namespace vestra {
 
 namespace {
-
-FontePrimoMovimento& fontePrimoMovimento()
-{
-    static FontePrimoMovimento f;
-    return f;
-}
 
 bool soloCifre(const QString& s)
 {
@@ -235,57 +226,6 @@ void ScriviDatePreferite(const QString& fileIni, const QStringList& date, const 
     // Empty the continuation keys a longer list left behind.
     while (!LeggiIni(fileIni, sez, chiaveDate(n, chiave)).isEmpty())
         ScriviIni(fileIni, sez, chiaveDate(n++, chiave), QString());
-}
-
-void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte)
-{
-    fontePrimoMovimento() = std::move(fonte);
-}
-
-EsitoDataDefault DataDefaultSessione(const DataInCampi& inizio, const DataInCampi& fine, int quale, double dataFine,
-                                     int tipoEC, QString* erroreDati)
-{
-    IngressiDataDefault in;
-    in.gdtData = sessione().gdtData;
-    in.giPeriodo = sessione().giPeriodo;
-    in.giAnno = sessione().giAnno;
-    in.quale = quale;
-    in.dataFine = dataFine;
-    in.oggi = oggi();
-    in.inizio = inizio;
-    in.fine = fine;
-    in.clienteCorrente = sessione().glCliCodice != 0;
-    bool fallito = false;
-    QString messaggio;
-    in.primoMovimento = [tipoEC, &fallito, &messaggio]() {
-        const auto& f = fontePrimoMovimento();
-        if (f)
-            return f(tipoEC);
-        try {
-            return dateFromDayNumber(DataPrimoMovimentoCliente(tipoEC));
-        } catch (const ErroreDati& e) {
-            // The start boxes stay empty rather than show a date that was
-            // never read; the caller tells the user.
-            messaggio = e.testo();
-            fallito = true;
-            return QDate();
-        }
-    };
-    if (sessione().giPeriodo == kPeriodoDalPreferito) {
-        const QString sez = QStringLiteral("PARAMETRI");
-        in.dateSalvate = LeggiDatePreferite(percorsi().gsFileIni);
-        in.dataDefaultTmp = LeggiIni(percorsi().gsFileIni, sez, QStringLiteral("DataDefaultTmp"));
-        in.dataDefaultIni = LeggiIni(percorsi().gsFileIni, sez, QStringLiteral("DataDefault"));
-    }
-    in.dataRendim = impostazioni().gsDataRendim;
-
-    EsitoDataDefault out = CalcolaDataDefault(in);
-    if (fallito)
-        out.inizio = DataInCampi{};
-    if (erroreDati)
-        *erroreDati = fallito ? messaggio : QString();
-    sessione().gdtData = out.gdtData;
-    return out;
 }
 
 } // namespace vestra

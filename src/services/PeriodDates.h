@@ -2,8 +2,8 @@
 // The period of a screen: two dates, each typed in three boxes (day, month,
 // year), filled from the date picker's result (gdtData, giPeriodo, giAnno)
 // by DataDefault. The computation is a plain function over texts so it can
-// be checked without a window; DataDefaultSessione feeds it from the session
-// and services/ui/CampiPeriodo.h applies it to the six boxes.
+// be checked without a window; services/ui/CampiPeriodo.h feeds it from the
+// session (DataDefaultSessione) and applies it to the six boxes.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -76,19 +76,5 @@ QString LeggiDatePreferite(const QString& fileIni, const QString& sezione = QStr
                            const QString& chiave = QStringLiteral("Date"));
 void ScriviDatePreferite(const QString& fileIni, const QStringList& date,
                          const QString& sezione = QStringLiteral("PARAMETRI"), const QString& chiave = QStringLiteral("Date"));
-
-// The period for boxes that hold inizio and fine, from the picker's result
-// in the session (and the local INI file for the favourites); leaves
-// gdtData on the date just set. tipoEC is the statement-type index handed to
-// the first-movement query of option 0 (99: no filter). When that query
-// fails, *erroreDati receives its message and the start date stays empty.
-EsitoDataDefault DataDefaultSessione(const DataInCampi& inizio, const DataInCampi& fine, int quale, double dataFine,
-                                     int tipoEC = 99, QString* erroreDati = nullptr);
-
-// Replaces where option 0 takes the current client's first movement date
-// from (statement-type index -> date); by default the movement look-up of
-// the current client. For tests; nullptr restores the default.
-using FontePrimoMovimento = std::function<QDate(int tipoEC)>;
-void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte);
 
 } // namespace vestra

@@ -8,7 +8,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
@@ -369,14 +368,23 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
 
 // The copy of the period's movements: nothing, or the message of its failure
 // (with the engine's reason on a second line).
-std::optional<QString> copiaPeriodo(bool svuota, bool cointestati, int da, int a, int tipoEC,
-                                    const QString& tabLavoro)
+std::optional<QString> copiaPeriodo(const OpzioniSaldiIniziali& o, bool svuota, bool cointestati, int da, int a,
+                                    int tipoEC)
 {
-    std::optional<int> indice;
-    if (tipoEC < kTipoECTutti)
-        indice = tipoEC;
+    const QString& tabLavoro = o.tabLavoro;
     try {
-        const Esito esito = CopiaMovimentiCliente(svuota, cointestati, da, a, indice);
+        OpzioniCopiaMovimenti c;
+        c.cliente = o.cliente;
+        c.squadra = o.squadra;
+        c.tabMovimenti = o.tabMovimenti;
+        c.tabLavoro = o.tabLavoro;
+        c.svuotaPrima = svuota;
+        c.titolari = cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
+        c.dataDa = da;
+        c.dataA = a;
+        if (tipoEC < kTipoECTutti)
+            c.filtroTipoEC = filtroTipoEC(tipoEC);
+        const Esito esito = copiaMovimentiCliente(c);
         if (esito.ok)
             return std::nullopt;
         return esito.testo();
@@ -488,22 +496,6 @@ EsitoSaldiIniziali creaSaldiInizialiFondi(const OpzioniSaldiIniziali& o, int dat
     }
 }
 
-OpzioniSaldiIniziali OpzioniSaldiIniziali::daGlobali()
-{
-    OpzioniSaldiIniziali o;
-    o.cliente = sessione().glCliCodice;
-    o.tabMovimenti = percorsi().gsTabMovimenti;
-    o.tabLavoro = sessione().gsTabMovLavoro;
-    o.saldoIniOggi = sessione().gySaldoIniOggi;
-    o.codEuro = impostazioni().gsCodEuro;
-    o.cauSaldoIni = impostazioni().gsCauSaldoIniPiu;
-    o.cauPlus = impostazioni().gsCauPlus;
-    o.cauMinus = impostazioni().gsCauMinus;
-    o.plusMinusUnica = impostazioni().gfPlusMinusUnica;
-    o.cauSaldoIniMeno = impostazioni().gsCauSaldoIniMeno;
-    return o;
-}
-
 int primoGiornoCopia(int dataInizio, int saldoIniOggi)
 {
     return dataInizio + (saldoIniOggi != 0 ? 1 : 0);
@@ -550,21 +542,15 @@ EsitoSaldiIniziali creaSaldiIniziali(const OpzioniSaldiIniziali& o, bool cointes
     }
 }
 
-EsitoSaldiIniziali CreaSaldiIniziali(bool cointestati, int dataInizio, int dataFine, int tipoEC, bool cedole)
-{
-    return creaSaldiIniziali(OpzioniSaldiIniziali::daGlobali(), cointestati, dataInizio, dataFine, tipoEC, cedole);
-}
-
-EsitoSaldiIniziali PreparaMovimentiLavoro(bool svuota, bool cointestati, int dataInizio, int dataFine, int tipoEC,
-                                          bool cedole)
+EsitoSaldiIniziali preparaMovimentiLavoro(const OpzioniSaldiIniziali& o, bool svuota, bool cointestati, int dataInizio,
+                                          int dataFine, int tipoEC, bool cedole)
 {
     using E = EsitoSaldiIniziali::Errore;
-    const OpzioniSaldiIniziali o = OpzioniSaldiIniziali::daGlobali();
     Transaction tr(db());
     if (!tr.active())
         return errore(E::Aggiornamento, db().lastError());
-    if (const auto fallita = copiaPeriodo(svuota, cointestati, primoGiornoCopia(dataInizio, o.saldoIniOggi),
-                                          dataFine, tipoEC, o.tabLavoro))
+    if (const auto fallita = copiaPeriodo(o, svuota, cointestati, primoGiornoCopia(dataInizio, o.saldoIniOggi),
+                                          dataFine, tipoEC))
         return errore(E::Copia, *fallita);
     EsitoSaldiIniziali e = creaSaldiIniziali(o, cointestati, dataInizio, dataFine, tipoEC, cedole);
     if (!e.ok())

@@ -36,10 +36,12 @@ struct EsitoSaldiIniziali {
     bool ok() const { return errore == Errore::Nessuno; }
 };
 
-// What the routine works with; daGlobali() takes it from the settings and
-// the session (client, work table, movements table, causals, day shift).
+// What the routine works with; the windows take it from the settings and
+// the session (client, work table, movements table, causals, day shift:
+// services/ui/SaldiInizialiUi.h).
 struct OpzioniSaldiIniziali {
     int cliente = 0;
+    int squadra = 0;                   // above 0: preparaMovimentiLavoro copies the team's movements
     QString tabMovimenti = QStringLiteral("Movimenti");
     QString tabLavoro;
     int saldoIniOggi = 0;              // 1: opening at the end of the start day
@@ -49,8 +51,6 @@ struct OpzioniSaldiIniziali {
     QString cauMinus = QStringLiteral("PM-");
     bool plusMinusUnica = false;
     QString cauSaldoIniMeno = QStringLiteral("SI-");   // a negative opening (pension funds)
-
-    static OpzioniSaldiIniziali daGlobali();
 };
 
 // Index of the statement-type list meaning "no category limit".
@@ -67,9 +67,6 @@ constexpr int kTipoECTutti = 99;
 // coupons lower its opening value.
 [[nodiscard]] EsitoSaldiIniziali creaSaldiIniziali(const OpzioniSaldiIniziali& opzioni, bool cointestati,
                                                    int dataInizio, int dataFine, int tipoEC, bool cedole);
-// The same with the program's state (glCliCodice, gsTabMovLavoro, ...).
-[[nodiscard]] EsitoSaldiIniziali CreaSaldiIniziali(bool cointestati, int dataInizio, int dataFine, int tipoEC,
-                                                   bool cedole);
 
 // The opening rows of the pension screen. They differ from creaSaldiIniziali
 // in: only mandates of product class "8", chosen by the client's own holder
@@ -85,11 +82,12 @@ constexpr int kTipoECTutti = 99;
 // when the start day's movements belong to the opening position.
 int primoGiornoCopia(int dataInizio, int saldoIniOggi);
 
-// The whole first step of a valuation: the client's movements of the period
-// copied into the work table (emptied first when svuota) and completed with
-// the opening rows, as one transaction. On failure the work table is as it
-// was before the call.
-[[nodiscard]] EsitoSaldiIniziali PreparaMovimentiLavoro(bool svuota, bool cointestati, int dataInizio,
-                                                        int dataFine, int tipoEC, bool cedole);
+// The whole first step of a valuation: the client's (team's) movements of
+// the period copied into the work table (emptied first when svuota) and
+// completed with the opening rows, as one transaction. On failure the work
+// table is as it was before the call.
+[[nodiscard]] EsitoSaldiIniziali preparaMovimentiLavoro(const OpzioniSaldiIniziali& opzioni, bool svuota,
+                                                        bool cointestati, int dataInizio, int dataFine, int tipoEC,
+                                                        bool cedole);
 
 } // namespace vestra

@@ -1,20 +1,10 @@
 #include "services/ValutaBase.h"
 
-#include "core/Impostazioni.h"
-#include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/util/Convert.h"
 
 namespace vestra {
-
-bool AlternaValutaBase(int keyCode)
-{
-    if (keyCode != 118)
-        return false;
-    sessione().gsValutaBase = sessione().gsValutaBase == impostazioni().gsCodLire ? impostazioni().gsCodEuro : impostazioni().gsCodLire;
-    return true;
-}
 
 bool LeggiScriviTotaliVari(int cliente, const QString& modo, double data, double& importo1, double& importo2,
                            double& importo3, double& importo4)

@@ -1,14 +1,10 @@
 #pragma once
-// The display-currency switch of the valuation screens and the client totals
-// stored per client and date (table TotaliVari).
-#include "core/Sessione.h"
+// The client totals stored per client and date (table TotaliVari). The
+// display-currency switch of the valuation screens is in
+// services/ui/ValutaBaseUi.h.
 #include <QString>
 
 namespace vestra {
-
-// F7 (key code 118) switches sessione().gsValutaBase between lira and euro and
-// returns true; any other key changes nothing.
-bool AlternaValutaBase(int keyCode);
 
 // mode "R": the client's latest totals dated on or before the date (zeros
 // when there is none); "U": writes the four amounts for that client and

@@ -10,7 +10,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
@@ -23,7 +22,6 @@
 #include "situation/MovimentiBC.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/PiramideBC.h"
-#include "situation/RipristinoClienteLavoro.h"
 
 namespace vestra {
 
@@ -203,26 +201,12 @@ void bcScriviRiga(QVariantMap& r)
 
 } // namespace
 
-ContestoBuoniCattivi ContestoBuoniCattivi::daGlobali()
-{
-    ContestoBuoniCattivi c;
-    c.cliente = sessione().glCliCodice;
-    c.tabLavoro = sessione().gsTabMovLavoro.isEmpty() ? kTabMovCliente : sessione().gsTabMovLavoro;
-    c.tabMovimenti = percorsi().gsTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : percorsi().gsTabMovimenti;
-    c.fileIni = percorsi().gsFileIni;
-    c.suffissoRete = percorsi().gsSuffissoRete;
-    c.cartellaReportOperatore = percorsi().gsCartellaReportOperatore;
-    c.cartellaReport = percorsi().gsCartellaReport;
-    c.indici = OpzioniIndici::daGlobali();
-    c.oggi = oggiGiorno();
-    return c;
-}
-
-RichiestaBuoniCattivi PreparaRichiestaBuoniCattivi(int cliente, int squadra, int dataSituazione)
+RichiestaBuoniCattivi PreparaRichiestaBuoniCattivi(int cliente, int squadra, int dataSituazione,
+                                                  const OpzioniDistinte& distinte)
 {
     RichiestaBuoniCattivi r;
     const std::vector<int> clienti = squadra > 0 ? MembriSquadra(squadra) : std::vector<int>{cliente};
-    const TotaleDistinte t = SaldoDistinte04(clienti, dataSituazione, OpzioniDistinte::daGlobali());
+    const TotaleDistinte t = SaldoDistinte04(clienti, dataSituazione, distinte);
     r.esito = t.esito;
     r.saldo04 = t.totale;
     return r;
@@ -304,17 +288,25 @@ EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const Pa
         if (visita)
             c.registraVisita(c.cliente);
     } else {
-        sessione().gsTabMovLavoro = kTabMovCliBC;
         for (int membro : MembriSquadra(squadra)) {
-            sessione().glCliCodice = membro;
             if (!c.situazioneSquadra && membro != c.cliente) {
-                const Esito copia = CopiaMovimentiCliente(false, c.cointestati, c.dataMovimenti, c.dataSituazione, 0);
+                OpzioniCopiaMovimenti oc;
+                oc.cliente = membro;
+                oc.squadra = c.saldi.squadra;
+                oc.tabMovimenti = c.saldi.tabMovimenti;
+                oc.tabLavoro = kTabMovCliBC;
+                oc.svuotaPrima = false;
+                oc.titolari = c.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
+                oc.dataDa = c.dataMovimenti;
+                oc.dataA = c.dataSituazione;
+                oc.filtroTipoEC = filtroTipoEC(0);
+                const Esito copia = copiaMovimentiCliente(oc);
                 if (!copia.ok) {
                     r.errore = EsitoBuoniCattivi::Errore::Copia;
                     r.esito = copia;
                     return r;
                 }
-                OpzioniSaldiIniziali o = OpzioniSaldiIniziali::daGlobali();
+                OpzioniSaldiIniziali o = c.saldi;
                 o.cliente = membro;
                 o.tabLavoro = kTabMovCliBC;
                 o.tabMovimenti = c.tabMovimenti;
@@ -353,8 +345,6 @@ EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const Pa
                 c.registraVisita(membro);
             codici << QString::number(membro);
         }
-        sessione().glCliCodice = c.cliente;
-        sessione().gsTabMovLavoro = c.tabLavoro;
     }
     r.clienti = codici.join(QStringLiteral(", "));
 
@@ -556,7 +546,6 @@ EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const Pa
 
 EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c, const PannelloBuoniCattivi& p)
 {
-    RipristinoClienteLavoro guardia(c.cliente, c.tabLavoro);
     // One write to disk for the whole run: each step is a savepoint of this
     // transaction, and a failed step is undone on its own before the rest
     // (the emptied tables, the copy made so far) is kept.

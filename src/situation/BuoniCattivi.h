@@ -16,6 +16,8 @@
 
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
+#include "services/SaldiIniziali.h"
+#include "situation/DistinteCliente.h"
 
 namespace vestra {
 
@@ -59,11 +61,12 @@ struct ContestoBuoniCattivi {
     QString suffissoRete;
     QString cartellaReportOperatore, cartellaReport;
     OpzioniIndici indici;
+    // The opening rows of the members copied (causals, currency, day shift;
+    // client, tables and team are set per member).
+    OpzioniSaldiIniziali saldi;
     // Records the visit of a client (the window's visit routine); unset: no
     // visit is recorded.
     std::function<void(int cliente)> registraVisita;
-
-    static ContestoBuoniCattivi daGlobali();
 };
 
 struct EsitoBuoniCattivi {
@@ -97,8 +100,7 @@ struct EsitoBuoniCattivi {
 
 // One run. stampa: print mode (visits, pyramid, header row, reports, dates);
 // otherwise only BuoniCattivi (and MovCliBC) are refilled, with every kind
-// included. glCliCodice and gsTabMovLavoro are the shown client and the
-// situation's copy afterwards, whatever happened.
+// included. The session is left alone.
 EsitoBuoniCattivi CalcolaBuoniCattivi(bool stampa, const ContestoBuoniCattivi& c, const PannelloBuoniCattivi& p);
 
 // What the "Stampa Buoni/Cattivi" entry prepares before the panel opens in
@@ -114,7 +116,8 @@ struct RichiestaBuoniCattivi {
                              QStringLiteral("Peso % PREVIDENZIALE")};
     bool par[3] = {true, true, true};
 };
-RichiestaBuoniCattivi PreparaRichiestaBuoniCattivi(int cliente, int squadra, int dataSituazione);
+RichiestaBuoniCattivi PreparaRichiestaBuoniCattivi(int cliente, int squadra, int dataSituazione,
+                                                  const OpzioniDistinte& distinte);
 
 // Marks with the day, in MovDataBc of the stored movements, those of
 // MovCliBC dated after it (the late movements the classification counted).

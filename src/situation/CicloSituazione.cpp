@@ -2,7 +2,7 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
+#include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
@@ -64,7 +64,6 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     if (r.cliente <= 0)
         return e;
     StatoPeriodo periodo = r.periodo;
-    sessione().glCliCodice = r.cliente;
     e.tabella = kTabMovCliente;
     if (r.copia == CopiaSituazione::DaArchivio) {
         ParametriMovCliente p;
@@ -74,6 +73,8 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
         p.dataSaldoIniziale = periodo.dataSaldoIniziale;
         p.dataA = periodo.dataA;
         p.oggi = r.oggi;
+        p.saldi = r.saldi;
+        p.cointestazioni = r.cointestazioni;
         e.copia = r.squadra ? PreparaMovSquadra(p, r.membri, r.periodoLibero) : PreparaMovCliente(p);
         e.copiata = e.copia.esito.ok;
         if (!e.copia.esito.ok)
@@ -91,15 +92,13 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
                 return e;
         }
         try {
-            e.primoMovimento = DataPrimoMovimentoCliente(0);
+            e.primoMovimento =
+                dataPrimoMovimento(r.cliente, r.cointestazioni, r.saldi.tabMovimenti, filtroTipoEC(0), false);
         } catch (const ErroreDati&) {
             e.primoMovimento = r.oggi;
         }
     }
-    sessione().gsTabMovLavoro = e.tabella;
-    sessione().glCliCodice = r.cliente;
-
-    ContestoSituazione c = ContestoSituazione::daGlobali(periodo, r.mostraChiusi);
+    ContestoSituazione c = r.contesto;
     c.cliente = r.cliente;
     c.valutazione.cliente = r.cliente;
     c.valutazione.tabMovimenti = e.tabella;
@@ -116,8 +115,10 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     if (!e.valutata)
         return e;
 
-    ContestoGriglia cg = ContestoGriglia::daGlobali(periodo.dataA, periodo.dataSaldoIniziale,
-                                                    e.valutazione.saldoClassi);
+    ContestoGriglia cg = r.contestoGriglia;
+    cg.dataA = periodo.dataA;
+    cg.dataSaldoIniziale = periodo.dataSaldoIniziale;
+    cg.saldoClassi = e.valutazione.saldoClassi;
     // The captions and widths from the settings the fill reads, so that the
     // heading's mark and the columns line up with the rows.
     ParametriLayout pl;

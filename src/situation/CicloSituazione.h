@@ -44,6 +44,15 @@ struct RichiestaSituazione {
     bool periodoLibero = true;     // no period option: the start follows the first movement
     int raggruppamento = -1;       // product grouping of the sub-totals; -1: setting "Gruppo"
     const GanciValutazione* ganci = nullptr;   // handed every movement and kept mandate
+    // What the window takes from the settings and the session
+    // (situation/ui/ContestiSessione.h): the copies' options (team, day
+    // shift, tables, causals), the first-movement look-up's joint-holdings
+    // rule, and the valuation's and the list's contexts (client, period,
+    // work table and totals are set here).
+    OpzioniSaldiIniziali saldi;
+    bool cointestazioni = false;
+    ContestoSituazione contesto;
+    ContestoGriglia contestoGriglia;
 };
 
 struct EsitoSituazione {
@@ -65,8 +74,8 @@ struct EsitoSituazione {
 };
 
 // Rebuilds MovCliente as asked, values it and fills the list. A failed copy
-// stops before the valuation; a failed valuation before the fill.
-// glCliCodice is the client afterwards and gsTabMovLavoro "MovCliente".
+// stops before the valuation; a failed valuation before the fill. The
+// window makes the client and the work table current afterwards.
 EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& ratei);
 
 } // namespace vestra

@@ -16,15 +16,6 @@ constexpr int kGiornoEuro = 37257;   // 01/01/2002
 
 } // namespace
 
-OpzioniDistinte OpzioniDistinte::daGlobali()
-{
-    OpzioniDistinte o;
-    o.codEuro = impostazioni().gsCodEuro;
-    o.codLire = impostazioni().gsCodLire;
-    o.lireEuro = impostazioni().gdLireEuro;
-    return o;
-}
-
 TotaleDistinte TotaleDistinteCliente(int cliente, int dataA, const OpzioniDistinte& o)
 {
     TotaleDistinte r;

@@ -11,8 +11,6 @@ struct OpzioniDistinte {
     QString codEuro = QStringLiteral("EUR");
     QString codLire = QStringLiteral("LIT");
     double lireEuro = 1936.27;
-
-    static OpzioniDistinte daGlobali();
 };
 
 struct TotaleDistinte {

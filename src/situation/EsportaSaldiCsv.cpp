@@ -5,7 +5,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -26,17 +25,6 @@ constexpr int kGiorno1900 = 2;   // 01/01/1900: the whole history
 QString csvA(double v) { return formatNumber(v, kFormatoA); }
 QString csvSemplice(double v) { return ValoreTesto(QVariant(v)); }
 
-// The work table the copy writes into, given back as it was afterwards.
-class CsvTabellaLavoro
-{
-public:
-    explicit CsvTabellaLavoro(const QString& t) : prima_(sessione().gsTabMovLavoro) { sessione().gsTabMovLavoro = t; }
-    ~CsvTabellaLavoro() { sessione().gsTabMovLavoro = prima_; }
-
-private:
-    QString prima_;
-};
-
 double csvEuro(double valore, const QString& moneta, int data, const OpzioniIndici& o)
 {
     if (moneta.isEmpty() || moneta.compare(o.codEuro, Qt::CaseInsensitive) == 0)
@@ -51,12 +39,23 @@ TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
 {
     TotaliSaldi r;
     {
-        const CsvTabellaLavoro tabella(QStringLiteral("MovCliSaldo"));
-        r.esito = CopiaMovimentiCliente(true, o.cointestati, data, o.dataA, 0);
+        OpzioniSaldiIniziali saldi = o.saldi;
+        saldi.tabLavoro = QStringLiteral("MovCliSaldo");
+        OpzioniCopiaMovimenti c;
+        c.cliente = saldi.cliente;
+        c.squadra = saldi.squadra;
+        c.tabMovimenti = saldi.tabMovimenti;
+        c.tabLavoro = saldi.tabLavoro;
+        c.svuotaPrima = true;
+        c.titolari = o.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
+        c.dataDa = data;
+        c.dataA = o.dataA;
+        c.filtroTipoEC = filtroTipoEC(0);
+        r.esito = copiaMovimentiCliente(c);
         if (!r.esito.ok)
             return r;
         if (data > kGiorno1900) {
-            const EsitoSaldiIniziali s = CreaSaldiIniziali(o.cointestati, data, o.dataA, 99, false);
+            const EsitoSaldiIniziali s = creaSaldiIniziali(saldi, o.cointestati, data, o.dataA, 99, false);
             if (!s.ok()) {
                 r.esito = Esito::fallito(s.messaggio);
                 return r;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/lookups/ErroreDati.h"
+#include "services/SaldiIniziali.h"
 #include "situation/EsportaSaldi.h"
 #include "situation/EsportazioneSaldi.h"
 #include "situation/FigureProdotto.h"
@@ -30,6 +31,9 @@ struct OpzioniTotaliSaldi {
     bool mostraChiusi = false;     // CheckClose: mandates with no units count too
     bool lordo = false;
     OpzioniIndici indici;
+    // The client (team) copied, with the day shift and the settings' tables
+    // and causals, as the window takes them (the work table is MovCliSaldo).
+    OpzioniSaldiIniziali saldi;
     // The situation's balance at dataA (its valued mandates of a class above
     // "0"), the figure its grid, statement and product lines show: S is this
     // figure, whatever the day, since the balance at the end of the period

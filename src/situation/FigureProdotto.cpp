@@ -5,7 +5,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
@@ -42,17 +41,6 @@ QString figureFromProdotto(const QString& t)
 }
 
 } // namespace
-
-OpzioniFigure OpzioniFigure::daGlobali()
-{
-    OpzioniFigure o;
-    o.tabMovimenti = percorsi().gsTabMovimenti;
-    o.lordo = sessione().gsNettoLordo != QLatin1String("N");
-    o.cmMovPos = impostazioni().gfCmMovPos;
-    o.cliente = sessione().glCliCodice;
-    o.indici = OpzioniIndici::daGlobali();
-    return o;
-}
 
 QString CostoMedioMandato(const QString& mandato, const OpzioniFigure& o)
 {

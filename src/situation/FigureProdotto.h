@@ -18,10 +18,6 @@ struct OpzioniFigure {
     bool cointestati = false;      // joint holdings count (chkMarry)
     int dataPrimoMovimento = 0;    // the client's first movement, whole day
     OpzioniIndici indici;
-
-    // The program's settings and the session's client; the period and the
-    // joint-holder choice are the window's to set.
-    static OpzioniFigure daGlobali();
 };
 
 // Average unit cost of a mandate, "#0.000": the investment (or, with

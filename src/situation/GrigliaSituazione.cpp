@@ -10,7 +10,6 @@
 #include "core/Formati.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
@@ -40,31 +39,6 @@ struct Somme {
 };
 
 } // namespace
-
-ContestoGriglia ContestoGriglia::daGlobali(int dataA, int dataSaldoIniziale, double saldoClassi)
-{
-    const Impostazioni& imp = impostazioni();
-    const Sessione& s = sessione();
-    ContestoGriglia c;
-    c.cliente = s.glCliCodice;
-    c.nomeCliente = s.gCliente.CliRagsoc;
-    c.dataA = dataA;
-    c.dataSaldoIniziale = dataSaldoIniziale;
-    c.saldoClassi = saldoClassi;
-    c.netto = s.gsNettoLordo.trimmed().isEmpty() || s.gsNettoLordo.trimmed() == QLatin1String("N");
-    // Read at start and changed for the run by the layout editor.
-    c.mettiCatPesi = opzioniColonne().gyColonneOpz1;
-    const int w = opzioniColonne().gyColonneOpz2;
-    c.larghezzaProdotto = w != 0 ? w : (imp.giLarghezzaArea < 13000 ? 33 : 39);
-    c.percAss = imp.gsPercAss;
-    c.versTrasf = imp.gyVersTrasf;
-    c.vitaRiv = imp.gsVitaRiv;
-    c.codiceRete = imp.gsCodiceRete;
-    c.formatoImporti = imp.gsFormatoImporti;
-    c.tabMovimenti = percorsi().gsTabMovimenti;
-    c.indici = OpzioniIndici::daGlobali();
-    return c;
-}
 
 int CercaCodiceTipo(const std::vector<SlotCategoria>& slot, const QString& categoria, const QString& gruppo)
 {

@@ -54,9 +54,6 @@ struct ContestoGriglia {
     // The look-ups of the valuation just made (same settings), reused; none:
     // the fill keeps its own.
     CacheIndici* cache = nullptr;
-
-    // The program's settings and session.
-    static ContestoGriglia daGlobali(int dataA, int dataSaldoIniziale, double saldoClassi);
 };
 
 struct SituazioneGriglia {

@@ -11,7 +11,6 @@
 #include "core/Impostazioni.h"
 #include "core/ModuliStampa.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -22,7 +21,6 @@
 #include "services/SaldiIniziali.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/PiramideBC.h"
-#include "situation/RipristinoClienteLavoro.h"
 
 namespace vestra {
 
@@ -202,21 +200,6 @@ int AggiungiMovSuccessivi(const QString& tabella, const QString& tabMovimenti, i
     return mbcAggiungi(tabella, tabMovimenti, cliente, cointestati, QStringLiteral("%1.MovData > ?"), {dataA});
 }
 
-ContestoMovMovBC ContestoMovMovBC::daGlobali()
-{
-    ContestoMovMovBC c;
-    c.cliente = sessione().glCliCodice;
-    c.netto = sessione().gsNettoLordo == QLatin1String("N");
-    c.percAss = impostazioni().gsPercAss;
-    c.cauSaldoIniPiu = impostazioni().gsCauSaldoIniPiu;
-    c.tabLavoro = sessione().gsTabMovLavoro.isEmpty() ? kTabMovCliente : sessione().gsTabMovLavoro;
-    c.tabMovimenti = percorsi().gsTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : percorsi().gsTabMovimenti;
-    c.fileIni = percorsi().gsFileIni;
-    c.suffissoRete = percorsi().gsSuffissoRete;
-    c.indici = OpzioniIndici::daGlobali();
-    return c;
-}
-
 QString PercentualeClasseMovBC(double plusMinus, double investito, double iniziale, const QString& percAss)
 {
     if (plusMinus == 0)
@@ -244,7 +227,6 @@ EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
 {
     EsitoMovMovBC r;
     Database& d = db();
-    sessione().gsTabMovLavoro = kTabMovMovBC;
     if (!d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovMovBC))) {
         r.errore = EsitoMovMovBC::Errore::Pulizia;
         r.esito = Esito::fallito(QStringLiteral("ERRORE PULIZIA DELLA TABELLA 'MOVMOVBC'"), d.lastError());
@@ -258,14 +240,23 @@ EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
         clienti = MembriSquadra(c.squadra);
     QStringList codici;
     for (int cliente : clienti) {
-        sessione().glCliCodice = cliente;
-        const Esito copia = CopiaMovimentiCliente(false, c.cointestati, dal, al, 0);
+        OpzioniCopiaMovimenti oc;
+        oc.cliente = cliente;
+        oc.squadra = c.saldi.squadra;
+        oc.tabMovimenti = c.saldi.tabMovimenti;
+        oc.tabLavoro = kTabMovMovBC;
+        oc.svuotaPrima = false;
+        oc.titolari = c.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
+        oc.dataDa = dal;
+        oc.dataA = al;
+        oc.filtroTipoEC = filtroTipoEC(0);
+        const Esito copia = copiaMovimentiCliente(oc);
         if (!copia.ok) {
             r.errore = EsitoMovMovBC::Errore::Copia;
             r.esito = copia;
             return r;
         }
-        OpzioniSaldiIniziali o = OpzioniSaldiIniziali::daGlobali();
+        OpzioniSaldiIniziali o = c.saldi;
         o.cliente = cliente;
         o.tabLavoro = kTabMovMovBC;
         o.tabMovimenti = c.tabMovimenti;
@@ -286,8 +277,6 @@ EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
         codici << QString::number(cliente);
     }
     r.clienti = codici.join(QStringLiteral(", "));
-    sessione().glCliCodice = c.cliente;
-    sessione().gsTabMovLavoro = c.tabLavoro;
 
     try {
         ClasseMovBC classi[10];
@@ -343,7 +332,6 @@ EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
 
 EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c)
 {
-    RipristinoClienteLavoro guardia(c.cliente, c.tabLavoro);
     // One write to disk for the whole run; a failed step is undone on its
     // own (its savepoint) and what was copied before it is kept.
     Database& d = db();

@@ -9,6 +9,7 @@
 
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
+#include "services/SaldiIniziali.h"
 
 namespace vestra {
 
@@ -33,13 +34,14 @@ struct ContestoMovMovBC {
     bool netto = true;              // net amounts in the flows
     QString percAss = QStringLiteral("I");
     QString cauSaldoIniPiu = QStringLiteral("SI+");
-    QString tabLavoro = QStringLiteral("MovCliente");   // the situation's copy, current again afterwards
+    QString tabLavoro = QStringLiteral("MovCliente");   // the situation's copy
     QString tabMovimenti = QStringLiteral("Movimenti");
     QString fileIni;
     QString suffissoRete;
     OpzioniIndici indici;
-
-    static ContestoMovMovBC daGlobali();
+    // The opening rows of the members copied (causals, currency, day shift;
+    // client, tables and team are set per member).
+    OpzioniSaldiIniziali saldi;
 };
 
 // One class's figures, two decimals.
@@ -61,8 +63,7 @@ struct EsitoMovMovBC {
 };
 
 // Builds MovMovBC for the period dal..al, sums it by class and fills the
-// print tables. glCliCodice and gsTabMovLavoro are the shown client and the
-// situation's copy afterwards, on every way out.
+// print tables. The session is left alone.
 EsitoMovMovBC CalcolaMovMovBC(int dal, int al, const ContestoMovMovBC& c);
 
 // The percentage text of a class ("#0.00" and "%"), "" when there is none:

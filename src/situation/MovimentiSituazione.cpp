@@ -6,7 +6,7 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
+#include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -35,17 +35,35 @@ EsitoMovCliente fallimento(Esito e)
 // One member's rows appended (the table emptied first when svuota).
 Esito copiaCliente(int cliente, bool svuota, const ParametriMovCliente& p, int primoMovimento)
 {
-    sessione().glCliCodice = cliente;
-    Esito e = CopiaMovimentiCliente(svuota, p.cointestati, p.dataSaldoIniziale, p.dataA, 0);
+    OpzioniCopiaMovimenti c;
+    c.cliente = cliente;
+    c.squadra = p.saldi.squadra;
+    c.tabMovimenti = p.saldi.tabMovimenti;
+    c.tabLavoro = kTabMovCliente;
+    c.svuotaPrima = svuota;
+    c.titolari = p.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
+    c.dataDa = p.dataSaldoIniziale;
+    c.dataA = p.dataA;
+    c.filtroTipoEC = filtroTipoEC(0);
+    Esito e = copiaMovimentiCliente(c);
     if (!e.ok)
         return e;
     if (p.dataDa > primoMovimento) {
-        const EsitoSaldiIniziali s = CreaSaldiIniziali(p.cointestati, p.dataDa, p.dataA, 0, false);
+        OpzioniSaldiIniziali o = p.saldi;
+        o.cliente = cliente;
+        o.tabLavoro = kTabMovCliente;
+        const EsitoSaldiIniziali s = creaSaldiIniziali(o, p.cointestati, p.dataDa, p.dataA, 0, false);
         if (!s.ok())
             return Esito::fallito(s.messaggio, s.causa);
     }
     InserisciMovCliente(cliente, p.cointestati, p.dataA, p.oggi);
     return Esito::riuscito();
+}
+
+// The client's first movement day (statement-type slot 0).
+int primoMovimentoCliente(int cliente, const ParametriMovCliente& p)
+{
+    return dataPrimoMovimento(cliente, p.cointestazioni, p.saldi.tabMovimenti, filtroTipoEC(0), false);
 }
 
 // The whole copy (every member, the opening rows, the listed products) is
@@ -76,11 +94,8 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
     EsitoMovCliente r;
     if (p.cliente <= 0)
         return r;
-    sessione().gsTabMovLavoro = kTabMovCliente;
-
     Esito e = inUnaTransazione([&] {
-        sessione().glCliCodice = p.cliente;
-        r.primoMovimento = DataPrimoMovimentoCliente(0);
+        r.primoMovimento = primoMovimentoCliente(p.cliente, p);
         Esito c = copiaCliente(p.cliente, true, p, r.primoMovimento);
         if (c.ok)
             r.righe = righeMovCliente();
@@ -132,15 +147,13 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
     for (int m : membri)
         if (m > 0 && std::find(tutti.begin(), tutti.end(), m) == tutti.end())
             tutti.push_back(m);
-    sessione().gsTabMovLavoro = kTabMovCliente;
     Esito e = inUnaTransazione([&] {
         // The first movements of every member first: without a period
         // option the start is the earliest of them, for all members alike.
         std::vector<int> primi;
         r.primoMovimento = p.oggi;
         for (int c : tutti) {
-            sessione().glCliCodice = c;
-            primi.push_back(DataPrimoMovimentoCliente(0));
+            primi.push_back(primoMovimentoCliente(c, p));
             r.primoMovimento = std::min(r.primoMovimento, primi.back());
         }
         if (periodoLibero) {
@@ -157,7 +170,6 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
         r.righe = righeMovCliente();
         return Esito::riuscito();
     });
-    sessione().glCliCodice = p.cliente;
     if (!e.ok)
         return fallimento(std::move(e));
     return r;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/lookups/ErroreDati.h"
+#include "services/SaldiIniziali.h"
 
 namespace vestra {
 
@@ -19,6 +20,11 @@ struct ParametriMovCliente {
     int dataSaldoIniziale = 0;     // first day copied
     int dataA = 0;                 // period end
     int oggi = 0;                  // today (day number)
+    // The copies' and opening rows' options as the window takes them: the
+    // session's team (above 0 each member's copy follows it), day shift,
+    // the settings' tables and causals (client and work table are set here).
+    OpzioniSaldiIniziali saldi;
+    bool cointestazioni = false;   // gfCointestazioni: the first-movement look-up counts joint holdings
 };
 
 struct EsitoMovCliente {
@@ -30,7 +36,6 @@ struct EsitoMovCliente {
 // Rebuilds MovCliente from empty for one client: the period's movements,
 // one opening row per mandate when the start is after the first movement,
 // then the listed products after the end. Any failure empties the table.
-// Leaves glCliCodice at the client and gsTabMovLavoro at "MovCliente".
 EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p);
 
 // MovCliente emptied and filled with the rows of an opener's work table, in
@@ -45,7 +50,6 @@ std::vector<int> MembriSquadra(int squadra);
 // (p.cliente) and every member, each copied once however often it is
 // listed. Without a period option (periodoLibero) the start becomes the
 // earliest first movement of the members, so nobody gets opening rows.
-// Leaves glCliCodice at the principal client.
 EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>& membri, bool periodoLibero);
 
 // The code when the product falls within the first statement type of the

@@ -5,7 +5,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/startup/Avvio.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -21,13 +20,6 @@ namespace {
 QString titoloErrore()
 {
     return kNomeProgramma.toUpper() + QStringLiteral(" -ERRORE");
-}
-
-int byteDaIni(const QString& file, const QString& chiave)
-{
-    bool ok = false;
-    const double v = ValoreDecimale(LeggiIni(file, QStringLiteral("PARAMETRI"), chiave), &ok);
-    return ok ? int(v) & 0xFF : 0;
 }
 
 AvvisoSituazione erroreAggiornamento(const QString& descrizione)
@@ -49,39 +41,6 @@ std::vector<std::pair<QString, QString>> mandatiCedola(const QString& tabella)
 }
 
 } // namespace
-
-ContestoSituazione ContestoSituazione::daGlobali(const StatoPeriodo& periodo, bool mostraChiusi)
-{
-    ContestoSituazione c;
-    const Impostazioni& imp = impostazioni();
-    const Sessione& s = sessione();
-    OpzioniValutazione& o = c.valutazione;
-    o.cliente = s.glCliCodice;
-    o.netto = s.gsNettoLordo.trimmed().isEmpty() || s.gsNettoLordo.trimmed() == QLatin1String("N");
-    o.tabMovimenti = s.gsTabMovLavoro.isEmpty() ? QStringLiteral("MovCliente") : s.gsTabMovLavoro;
-    o.dataA = periodo.dataA;
-    o.indici = OpzioniIndici::daGlobali();
-    RegoleMandati& r = o.mandati;
-    r.sommaXPerVista = true;
-    r.quoteLireImporto = true;
-    r.mostraChiusi = mostraChiusi;
-    r.chiusiPrima = byteDaIni(percorsi().gsFileIni, QStringLiteral("ChiusiPrima"));
-    r.chiusiSe0 = byteDaIni(percorsi().gsFileIni, QStringLiteral("ChiusiSe0"));
-    r.cmMovPos = imp.gfCmMovPos;
-    r.quotati = imp.gsVitaRiv + imp.gsBancaRete;
-    r.raggruppamento = byteDaIni(percorsi().gsFileIniServer, QStringLiteral("Gruppo"));
-    r.plusMinusUnica = imp.gfPlusMinusUnica;
-    r.cauPlus = imp.gsCauPlus;
-    r.cauMinus = imp.gsCauMinus;
-    r.tir.passate = 50;
-    r.tir.tentativi = 10;
-    c.cliente = s.glCliCodice;
-    c.dataDa = periodo.dataDa;
-    c.dataA = periodo.dataA;
-    c.dataInizioCoperta = periodo.dataInizioCoperta;
-    c.cauRateo = imp.gsCauRateo;
-    return c;
-}
 
 RisultatoSituazione CalcolaSituazioneMandati(const ContestoSituazione& c, StatoRatei& ratei,
                                              const GanciValutazione* ganci)

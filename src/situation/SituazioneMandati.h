@@ -25,11 +25,6 @@ struct ContestoSituazione {
     // Look-ups kept for the recompute (made with valutazione.indici), shared
     // with the grid fill that follows; none: the valuation keeps its own.
     CacheIndici* cache = nullptr;
-
-    // The program's settings and session, the period read from the header,
-    // and the "chiusi" box. ChiusiPrima and ChiusiSe0 are read from the
-    // local settings file at every call, as each valuation does.
-    static ContestoSituazione daGlobali(const StatoPeriodo& periodo, bool mostraChiusi);
 };
 
 // A message for the window, in the order met: text, title and whether it

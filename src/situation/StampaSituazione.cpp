@@ -12,7 +12,6 @@
 #include "core/Impostazioni.h"
 #include "core/ModuliStampa.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/ScritturaVeloce.h"
@@ -537,27 +536,6 @@ EsitoStampaSituazione Preparazione::esegui()
 }
 
 } // namespace
-
-ContestoStampaSituazione ContestoStampaSituazione::daGlobali()
-{
-    const Impostazioni& imp = impostazioni();
-    const Sessione& s = sessione();
-    ContestoStampaSituazione c;
-    c.nettoLordo = s.gsNettoLordo.trimmed().isEmpty() ? QStringLiteral("N") : s.gsNettoLordo;
-    c.lordo = c.nettoLordo.trimmed() != QLatin1String("N");
-    c.percAss = imp.gsPercAss.trimmed() == QLatin1String("V") ? QStringLiteral("V") : QStringLiteral("I");
-    c.versTrasf = imp.gyVersTrasf;
-    c.vitaRiv = imp.gsVitaRiv;
-    c.indici = OpzioniIndici::daGlobali();
-    c.valutaBase = s.gsValutaBase;
-    c.tabMovimenti = percorsi().gsTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : percorsi().gsTabMovimenti;
-    c.tipoEC = imp.gasTipoEC[0];
-    c.periodo = s.giPeriodo;
-    c.anno = s.giAnno;
-    c.rischio = s.gCliente.CliRischio;
-    c.rischioData = int(s.gCliente.CliRischioData);
-    return c;
-}
 
 EsitoStampaSituazione PreparaStampaSituazione(const ContestoStampaSituazione& c)
 {

@@ -89,9 +89,6 @@ struct ContestoStampaSituazione {
     // Rates of categories and groups (read once per print); none: 0.
     TotaliCategoria* tassi = nullptr;
     CacheIndici* cache = nullptr;
-
-    // The program's settings and session (header values are the caller's).
-    static ContestoStampaSituazione daGlobali();
 };
 
 struct EsitoStampaSituazione {

@@ -8,7 +8,6 @@
 #include "core/Formati.h"
 #include "core/Impostazioni.h"
 #include "core/ModuliStampa.h"
-#include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Format.h"
@@ -39,18 +38,6 @@ struct TpTermini {
 };
 
 } // namespace
-
-ContestoTotaliPiede ContestoTotaliPiede::daGlobali(int pesoIEoGen, double saldo, double saldoIniziale)
-{
-    ContestoTotaliPiede c;
-    c.lordo = sessione().gsNettoLordo != QLatin1String("N");
-    c.pesoIEoGen = pesoIEoGen;
-    c.percAss = impostazioni().gsPercAss;
-    c.versTrasf = impostazioni().gyVersTrasf;
-    c.saldoSituazione = saldo;
-    c.saldoInizialeSituazione = saldoIniziale;
-    return c;
-}
 
 double PercentualeDeviazione(double plusMinus, double investito, double base, const QString& percAss)
 {

@@ -21,10 +21,6 @@ struct ContestoTotaliPiede {
     int versTrasf = 0;
     double saldoSituazione = 0;         // TotaleSaldoSituazione
     double saldoInizialeSituazione = 0; // TotaleSaldoInizialeSituazione
-
-    // The settings of the program (view, percentage base); the two totals
-    // and PesoIEoGen come from the situation.
-    static ContestoTotaliPiede daGlobali(int pesoIEoGen, double saldo, double saldoIniziale);
 };
 
 struct EsitoTotaliPiede {

@@ -17,10 +17,6 @@ namespace {
 
 const QString kErroreVisita = QStringLiteral("Errore in scrittura: visita non registrata");
 
-// The statement-type slot the visits are valued with (the visits window
-// uses the same one); the situation itself uses slot 0.
-constexpr int kTipoECVisite = 1;
-
 } // namespace
 
 int DataVisitaDaTesti(const QString& giorno, const QString& mese, const QString& anno)
@@ -56,7 +52,7 @@ EsitoVisita RegistraVisita(const VisitaDaRegistrare& v)
         return r;
 
     // The figures first: a valuation that fails leaves both tables alone.
-    OpzioniValutazione o = OpzioniValutazione::daGlobali(kTipoECVisite);
+    OpzioniValutazione o = v.valutazione;
     o.cliente = v.cliente;
     o.mandatiChiusi = true;
     o.dataA = v.dataA;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/lookups/ErroreDati.h"
+#include "services/valuation/Valutazione.h"
 
 namespace vestra {
 
@@ -25,6 +26,10 @@ struct TotaliPercentuale {
 };
 double PercentualeAssolutaVisita(const TotaliPercentuale& t, const QString& percAss, int versTrasf);
 
+// The statement-type slot the visits are valued with (the visits window
+// uses the same one); the situation itself uses slot 0.
+constexpr int kTipoECVisite = 1;
+
 struct VisitaDaRegistrare {
     int cliente = 0;
     int data = 0;              // the visit day (day number); below 1: nothing is written
@@ -32,6 +37,10 @@ struct VisitaDaRegistrare {
     int dataA = 0;             // the situation's end: the visit's valuation date
     int dataSaldo = 0;         // the date of the balances
     QString tipoElenco;        // the situation's list type (statement-type slot 0)
+    // The valuation's options as the window takes them from the session,
+    // with statement-type slot kTipoECVisite (client, date and closed
+    // mandates are set here).
+    OpzioniValutazione valutazione;
 };
 
 struct EsitoVisita {

@@ -1,5 +1,6 @@
 // Movement codes, the client movement copy and movement dates.
 #include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include <gtest/gtest.h>
 
@@ -295,10 +296,13 @@ TEST_F(Copia, MovementCodes)
 TEST_F(Copia, MovementDates)
 {
     const int oggi = oggiGiorno();
-    // The session form and the windows' one read the same.
+    // The session form and the engine's one read the same.
     auto primo = [](int tipoEC, bool ultimo = false) {
         const int r = DataPrimoMovimentoCliente(tipoEC, ultimo);
-        EXPECT_EQ(dataPrimoMovimentoCorrente(tipoEC, ultimo), r);
+        if (sessione().glCliCodice != 0)
+            EXPECT_EQ(dataPrimoMovimento(sessione().glCliCodice, sessione().gfCointestazioni, percorsi().gsTabMovimenti,
+                                         tipoEC < 99 ? filtroTipoEC(tipoEC) : QString(), ultimo),
+                      r);
         return r;
     };
     EXPECT_EQ(primo(99), oggi);   // no client
@@ -320,11 +324,10 @@ TEST_F(Copia, MovementDates)
     sessione().glCliCodice = 7;
     EXPECT_EQ(primo(99), oggi);             // no movements
 
-    EXPECT_EQ(DataPrimoMovimentoMandato("A"), d(10, 3));
+    EXPECT_EQ(DataPrimoMovimentoMandato("A", 7), d(10, 3));
     EXPECT_EQ(DataUltimoMovimentoMandato("A"), d(20, 3));
     EXPECT_EQ(DataUltimoMovimentoMandato("X"), oggi);
-    sessione().glCliCodice = 0;
-    EXPECT_EQ(DataPrimoMovimentoMandato("A"), oggi);
+    EXPECT_EQ(DataPrimoMovimentoMandato("A", 0), oggi);
 }
 
 } // namespace

@@ -315,7 +315,7 @@ TEST_F(LookupDb, LatestUnitValueDayBySetting)
 
     // Empty Indici: every setting but "N" gives 01/01/1900.
     modo("X");
-    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), kOrdine);
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 0), kOrdine);
 
     prodotto("A");
     prodotto("B");
@@ -325,17 +325,15 @@ TEST_F(LookupDb, LatestUnitValueDayBySetting)
     indice("C", d(5, 4), 1.0);
     mandato("M1", "A", {{7, 0}});
     mandato("M2", "B", {{7, 0}});
-    sessione().glCliCodice = 7;
 
     modo("N");
-    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), oggiGiorno());
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 7), oggiGiorno());
     modo("T");
-    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(10, 3));
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 7), d(10, 3));
     modo("");
-    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(31, 3));
-    sessione().glCliCodice = 0;
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 7), d(31, 3));
     modo("T");
-    EXPECT_EQ(UltimoIndiceCliente(d(31, 3)), d(31, 3));
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 0), d(31, 3));   // no client
 }
 
 } // namespace

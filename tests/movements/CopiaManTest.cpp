@@ -17,6 +17,7 @@
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
 #include "movements/DuplicaMandati.h"
+#include "services/ui/SaldiInizialiUi.h"
 #include "movements/ui/CopiaMan.h"
 #include "platform/util/Orologio.h"
 
@@ -66,7 +67,7 @@ public:
         o.lordo = lordo;
         o.dataIniziale = d(31, 3);
         o.dataRegistrazione = d(15, 4);
-        o.saldi = OpzioniSaldiIniziali::daGlobali();
+        o.saldi = opzioniSaldiInizialiCorrenti();
         return o;
     }
     static ValutazioneCopiaMan valuta(const OpzioniCopiaMan& o)

@@ -11,6 +11,7 @@
 #include "personalisation/AnalisiTuttiClienti.h"
 #include "personalisation/ClientiPersonalizzati.h"
 #include "platform/db/Transaction.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -25,6 +26,7 @@ public:
     void SetUp() override
     {
         LookupDb::SetUp();
+        base.saldi = opzioniSaldiInizialiCorrenti();
         run("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES ('VER', '+', 'V')");
         prodotto("PA1");
         indice("PA1", test::d(1, 1, 2020), 10);
@@ -208,20 +210,19 @@ TEST_F(AnalisiTutti, TheWorkTablesLeftAreTheLastClientsInFull)
         int fermaDopo;        // clients done before the stop (0: all)
         int copiaFallita;     // the client whose copy fails (0: none)
         int ultimoCopiato;    // whose copy the table holds afterwards
-        int ultimoCliente;    // the current client afterwards
     };
     const Caso casi[] = {
-        {"tutti", 0, 0, 15, 15},
-        {"fermata", 2, 0, 12, 12},
-        {"ultima copia fallita", 0, 15, 14, 15},
+        {"tutti", 0, 0, 15},
+        {"fermata", 2, 0, 12},
+        {"ultima copia fallita", 0, 15, 14},
     };
+    sessione().glCliCodice = 3;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         AnalisiTuttiClienti::Motore m = AnalisiTuttiClienti::motorePredefinito();
         m.preparaMovimenti = [&c](const OpzioniMovimentiCheck& o) {
             if (o.cliente != c.copiaFallita)
                 return PreparaMovimentiCliente(o);
-            sessione().glCliCodice = o.cliente;
             EsitoPreparazioneCheck e;
             e.eseguita = true;
             e.esito.errore = EsitoSaldiIniziali::Errore::Copia;
@@ -235,7 +236,7 @@ TEST_F(AnalisiTutti, TheWorkTablesLeftAreTheLastClientsInFull)
                 a.prossimo();
         }
         EXPECT_EQ(db().transactionDepth(), 0);
-        EXPECT_EQ(sessione().glCliCodice, c.ultimoCliente);
+        EXPECT_EQ(sessione().glCliCodice, 3);   // the run leaves the window's client alone
         const QStringList lasciata = copia();
         const QStringList righe = risultati();
 

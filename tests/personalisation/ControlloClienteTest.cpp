@@ -13,6 +13,7 @@
 #include "personalisation/ValutazionePers.h"
 #include "personalisation/ui/AvvisiCheck.h"
 #include "platform/ui/MsgBox.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -38,6 +39,7 @@ public:
     void SetUp() override
     {
         LookupDb::SetUp();
+        o.saldi = opzioniSaldiInizialiCorrenti();
         msgbox_script::enable();
         run("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES ('VER', '+', 'V'), ('RIS', '-', 'P'),"
             " ('CED', '-', 'Y'), ('PLU', '+', 'X'), ('REI', '+', 'R')");

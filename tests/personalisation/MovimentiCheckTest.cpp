@@ -11,6 +11,7 @@
 #include "personalisation/MovimentiCheck.h"
 #include "personalisation/OpzioniCheck.h"
 #include "platform/util/Orologio.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -154,16 +155,20 @@ TEST_F(Check, CopiaDelPeriodoConSaldiIniziali)
     run("INSERT INTO MovCkPersCli (MovCodice, MovMandato, MovData) VALUES (555, 'M4', 45000)");
 
     OpzioniCheck finestra;
+    finestra.saldi = opzioniSaldiInizialiCorrenti();
     finestra.cliente = 1;
     finestra.dataDa = test::d(1, 3, 2023);
     finestra.dataA = kValutazione;
     OpzioniMovimentiCheck o = finestra.movimenti();
+    const int clientePrima = sessione().glCliCodice;
+    const QString tabellaPrima = sessione().gsTabMovLavoro;
     const EsitoPreparazioneCheck e = PreparaMovimentiCliente(o);
     ASSERT_TRUE(e.ok()) << e.esito.messaggio.toStdString() << e.esito.causa.toStdString();
     EXPECT_TRUE(e.eseguita);
     EXPECT_TRUE(e.clienteInLista);
-    EXPECT_EQ(sessione().glCliCodice, 1);
-    EXPECT_EQ(sessione().gsTabMovLavoro, kTabMovimentiCheck);
+    // The engine leaves the session alone: the window makes the copy current.
+    EXPECT_EQ(sessione().glCliCodice, clientePrima);
+    EXPECT_EQ(sessione().gsTabMovLavoro, tabellaPrima);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli WHERE MovMandato = 'M4'"), 0);
     // The period's movements of M1 (not the one after the valuation day)...
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli WHERE MovCodice < 9000000 AND MovMandato = 'M1'"), 3);
@@ -235,6 +240,7 @@ TEST_F(Check, CopiaInMemoriaComeLaTabella)
         modificaImpostazioni().gasTipoEC[kTipoECCheck] = c.tipoEC;
         sessione().gySaldoIniOggi = c.saldoIniOggi;
         OpzioniMovimentiCheck o;
+        o.saldi = opzioniSaldiInizialiCorrenti();
         o.cliente = c.cliente;
         o.cointestati = c.cointestati;
         o.dataDa = c.dataDa;
@@ -278,6 +284,7 @@ TEST_F(Check, CopiaInMemoriaComeLaTabella)
     modificaImpostazioni().gasTipoEC[kTipoECCheck] = "TUTTO";
     sessione().gySaldoIniOggi = 0;
     OpzioniMovimentiCheck o;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     o.cliente = 1;
     o.dataDa = test::d(1, 2, 2023);
     o.dataA = kValutazione;
@@ -288,6 +295,7 @@ TEST_F(Check, CopiaInMemoriaComeLaTabella)
     EXPECT_GE(e.copia->size(), 10);
 
     sessione().glSquadraCodice = 7;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     const EsitoPreparazioneCheck squadra = PreparaMovimentiCliente(o);
     EXPECT_TRUE(squadra.ok());
     EXPECT_FALSE(squadra.copia);
@@ -297,6 +305,7 @@ TEST_F(Check, SenzaClienteNienteENonInLista)
 {
     run("INSERT INTO MovCkPersCli (MovCodice, MovMandato, MovData) VALUES (555, 'M4', 45000)");
     OpzioniMovimentiCheck o;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     o.dataA = kValutazione;
     const EsitoPreparazioneCheck e = PreparaMovimentiCliente(o);
     EXPECT_FALSE(e.eseguita);

@@ -9,6 +9,7 @@
 #include "personalisation/MovimentiCheck.h"
 #include "personalisation/PortafoglioPers.h"
 #include "platform/util/Orologio.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -32,6 +33,7 @@ public:
     void SetUp() override
     {
         LookupDb::SetUp();
+        o.saldi = opzioniSaldiInizialiCorrenti();
         fissaOggi(QDate(2024, 12, 31));
         run("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES ('VER', '+', 'V'), ('RIS', '-', 'P'),"
             " ('PPX', '+', 'V')");
@@ -164,6 +166,7 @@ TEST_F(PortafoglioPersTest, SenzaLimitiSalvati)
 TEST_F(PortafoglioPersTest, CopiaDeiMovimentiPropria)
 {
     OpzioniMovimentiCheck altro;
+    altro.saldi = opzioniSaldiInizialiCorrenti();
     altro.cliente = 13;
     altro.dataDa = o.dataDa;
     altro.dataA = o.dataA;

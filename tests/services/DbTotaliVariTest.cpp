@@ -5,6 +5,7 @@
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "services/ValutaBase.h"
+#include "services/ui/ValutaBaseUi.h"
 #include "support/TestEnv.h"
 
 using namespace vestra;

@@ -9,7 +9,7 @@
 #include "core/Impostazioni.h"
 #include "core/LookupFixture.h"
 #include "core/Sessione.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "services/SaldiIniziali.h"
 #include "services/ui/SaldiInizialiUi.h"
 

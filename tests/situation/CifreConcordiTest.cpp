@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "services/ui/SaldiInizialiUi.h"
 #include "book/Book.h"
 #include "core/LookupFixture.h"
 #include "core/Sessione.h"
@@ -25,6 +26,7 @@
 #include "situation/EsportaSaldi.h"
 #include "situation/EsportaSaldiCsv.h"
 #include "situation/StampaSituazione.h"
+#include "situation/ui/ContestiSessione.h"
 
 using namespace vestra;
 
@@ -98,7 +100,7 @@ public:
         r.periodo.dataA = dataA;
         r.oggi = fine;
         StatoRatei ratei;
-        const EsitoSituazione e = CalcolaSituazione(r, ratei);
+        const EsitoSituazione e = CalcolaSituazioneCorrente(r, ratei);
         ASSERT_TRUE(e.valutata) << cliente;
         const Cifre situazione = righe(QStringLiteral("SELECT FinMandato, FinSaldo FROM MovimentiFinti"
                                                       " WHERE FinBuoniCattivi > '0'"));
@@ -139,6 +141,7 @@ public:
             linee[p.codice] += p.saldo;
         uguali(perProdotto, linee, "export lines", cliente, dataA);
         OpzioniTotaliSaldi ot;
+        ot.saldi = opzioniSaldiInizialiCorrenti();
         ot.dataA = dataA;
         ot.saldoSituazione = totSituazione;
         const TotaliSaldi testa = TotaliSaldiAllaData(2, ot);
@@ -147,6 +150,7 @@ public:
 
         // The check of the client.
         OpzioniCheck oc;
+        oc.saldi = opzioniSaldiInizialiCorrenti();
         oc.cliente = cliente;
         oc.dataDa = dataDa;
         oc.dataA = dataA;
@@ -163,6 +167,7 @@ public:
 
         // The per-client limits window.
         OpzioniPortafoglioPers op;
+        op.saldi = opzioniSaldiInizialiCorrenti();
         op.cliente = cliente;
         op.dataDa = dataDa;
         op.dataA = dataA;

@@ -72,6 +72,7 @@ TEST_F(Distinte, FailedReadIsReportedWithTotalZero)
 } // namespace vestra::test
 
 #include "situation/BuoniCattivi.h"
+#include "situation/ui/ContestiSessione.h"
 
 namespace vestra::test {
 namespace {
@@ -82,15 +83,15 @@ TEST_F(Distinte, GoodBadRequestTakesTheTeamOrTheClient)
     distinta(102, d(1, 1, 2020), 20.30, "EUR");
     distinta(5, d(1, 1, 2020), 7.60, "EUR");
     run("INSERT INTO Squadre (Squadra, Cliente) VALUES (3, 101), (3, 102)");
-    RichiestaBuoniCattivi r = PreparaRichiestaBuoniCattivi(5, 3, d(1, 1, 2024));
+    RichiestaBuoniCattivi r = PreparaRichiestaBuoniCattivi(5, 3, d(1, 1, 2024), opzioniDistinteCorrenti());
     EXPECT_DOUBLE_EQ(r.saldo04, 31);
     EXPECT_EQ(r.modoStampa, 3);
     EXPECT_EQ(r.titolo, "Stampa \"Buoni e Cattivi\"");
     EXPECT_EQ(r.didascalie[1], "Peso % AZIONARIO");
     EXPECT_TRUE(r.par[0] && r.par[1] && r.par[2]);
-    r = PreparaRichiestaBuoniCattivi(5, 0, d(1, 1, 2024));
+    r = PreparaRichiestaBuoniCattivi(5, 0, d(1, 1, 2024), opzioniDistinteCorrenti());
     EXPECT_DOUBLE_EQ(r.saldo04, 8);
-    EXPECT_DOUBLE_EQ(PreparaRichiestaBuoniCattivi(5, 9, d(1, 1, 2024)).saldo04, 0);   // a team without members
+    EXPECT_DOUBLE_EQ(PreparaRichiestaBuoniCattivi(5, 9, d(1, 1, 2024), opzioniDistinteCorrenti()).saldo04, 0);   // a team without members
 }
 
 } // namespace

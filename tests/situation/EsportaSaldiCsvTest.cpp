@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "services/ui/SaldiInizialiUi.h"
 #include "SituazioneFixture.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
@@ -177,6 +178,7 @@ TEST_F(SaldiCsvDati, TotalsFromTheWholeHistoryInEuroByView)
     movimento("M3", "VER", d(1, 2), 50, 5);
     movimento("M3", "PRE", d(1, 3), 50, 5);
     OpzioniTotaliSaldi o;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     o.dataA = d(31, 12);
     TotaliSaldi t = TotaliSaldiAllaData(2, o);
     ASSERT_TRUE(t.esito.ok) << t.esito.testo().toStdString();
@@ -200,6 +202,7 @@ TEST_F(SaldiCsvDati, HeaderTotalIsTheSituationsBalance)
     movimento("M1", "VER", d(1, 2), 1000, 100);
     movimento("M1", "PM+", d(1, 3), 7.5);             // an amount the units alone would miss
     OpzioniTotaliSaldi o;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     o.dataA = d(31, 12);
     o.saldoSituazione = 1007.5;
     for (int giorno : {2, d(1, 4)}) {
@@ -233,6 +236,7 @@ TEST_F(SaldiCsvDati, TotalsFromADateStartFromOpeningBalancesTheWholeHistoryHasNo
     movimento("M1", "VER", d(1, 2), 1000, 100);
     movimento("M1", "VER", d(1, 5), 500, 50);
     OpzioniTotaliSaldi o;
+    o.saldi = opzioniSaldiInizialiCorrenti();
     o.dataA = d(31, 12);
     struct Caso {
         int giorno;

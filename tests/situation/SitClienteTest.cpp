@@ -16,8 +16,10 @@
 #include "core/Sessione.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
+#include "services/ui/SaldiInizialiUi.h"
 #include "situation/CicloSituazione.h"
 #include "situation/MovimentiSituazione.h"
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 
@@ -63,6 +65,8 @@ public:
         p.dataSaldoIniziale = da;
         p.dataA = a;
         p.oggi = oggiGiorno();
+        p.saldi = opzioniSaldiInizialiCorrenti();
+        p.cointestazioni = sessione().gfCointestazioni;
         return p;
     }
     static QMultiMap<QString, QString> righe()
@@ -99,8 +103,8 @@ TEST_F(Copia, OpeningRowsOnlyAfterTheFirstMovement)
         while (q.next())
             periodo << q.value(0).toString();
         EXPECT_EQ(periodo, c.mandatiPeriodo) << c.nome;
-        EXPECT_EQ(sessione().glCliCodice, 1) << c.nome;
-        EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente")) << c.nome;
+        EXPECT_EQ(sessione().glCliCodice, 0) << c.nome;   // the engine leaves the session alone
+        EXPECT_EQ(sessione().gsTabMovLavoro, QString()) << c.nome;
     }
 }
 
@@ -148,7 +152,7 @@ TEST_F(Copia, FailedCopyValuesNothing)
     r.periodo.dataA = d(31, 12);
     r.oggi = oggiGiorno();
     StatoRatei stato;
-    const EsitoSituazione e = CalcolaSituazione(r, stato);
+    const EsitoSituazione e = CalcolaSituazioneCorrente(r, stato);
     EXPECT_FALSE(e.copia.esito.ok);
     EXPECT_TRUE(e.copia.esito.messaggio.startsWith(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente")))
         << e.copia.esito.testo().toStdString();
@@ -174,8 +178,11 @@ TEST_F(Copia, LayoutFollowsTheSettingsTheFillReads)
     r.periodo.dataA = d(31, 12);
     r.oggi = oggiGiorno();
     StatoRatei stato;
-    const EsitoSituazione e = CalcolaSituazione(r, stato);
+    const EsitoSituazione e = CalcolaSituazioneCorrente(r, stato);
     ASSERT_TRUE(e.valutata);
+    // The window's form makes the client and its copy current.
+    EXPECT_EQ(sessione().glCliCodice, 1);
+    EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente"));
     auto colonna = [&](int codice) {
         for (const ColonnaGriglia& c : e.layout.colonne)
             if (c.codice == codice)
@@ -207,7 +214,7 @@ TEST_F(Copia, TeamEachMemberOnceAndRepeatable)
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice HAVING COUNT(*) > 1)"), 0);
     EXPECT_EQ(contaS(), 0);   // the start follows the earliest member
     EXPECT_EQ(a.primoMovimento, d(2, 1));
-    EXPECT_EQ(sessione().glCliCodice, 1);
+    EXPECT_EQ(sessione().glCliCodice, 0);
     EXPECT_EQ(db().transactionDepth(), 0);   // the rows are written out, not left pending
 }
 

@@ -10,6 +10,7 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 #include "services/InterventiCliente.h"
+#include "services/ui/ValutazioneClienteUi.h"
 #include "situation/SquadreSituazione.h"
 #include "situation/VisitaSituazione.h"
 #include "SituazioneFixture.h"
@@ -170,6 +171,7 @@ public:
         v.dataA = d(30, 6);
         v.dataSaldo = d(1, 6);
         v.tipoElenco = QStringLiteral("TUTTO");
+        v.valutazione = opzioniValutazioneCorrenti(kTipoECVisite);
         return v;
     }
     static int righeVisita() { return count("SELECT COUNT(*) FROM VisiteN WHERE VsCliente = 1"); }

@@ -4,7 +4,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/QueryCached.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/ini/Ini.h"
@@ -421,13 +420,13 @@ std::optional<int> UltimaDataIndici(int data)
         return static_cast<int>(q.value(0).toDouble());
     return std::nullopt;
 }
-int UltimoIndiceCliente(int data)
+int UltimoIndiceCliente(int data, int cliente)
 {
     const QString modo = LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
     if (modo == QLatin1String("N"))
         return oggiGiorno();
     int r = UltimaDataIndici(data).value_or(kOrdine);
-    if (modo == QLatin1String("T") && sessione().glCliCodice != 0) {
+    if (modo == QLatin1String("T") && cliente != 0) {
         // The earliest of the client's mandates' latest unit-value days.
         QueryCached q(QStringLiteral(
             "SELECT MAX(Indici.IndData) AS MaxInd, Mandati.ManMandato"
@@ -435,7 +434,7 @@ int UltimoIndiceCliente(int data)
             " INNER JOIN Indici ON Mandati.ManProdotto = Indici.IndProdotto"
             " WHERE Cointestatari.CoCliente = ?"
             " GROUP BY Cointestatari.CoCliente, Mandati.ManMandato"));
-        q.bind(0, sessione().glCliCodice).exec();
+        q.bind(0, cliente).exec();
         while (q.next()) {
             const QVariant m = q.value(0);
             if (!m.isNull() && m.toDouble() < r)

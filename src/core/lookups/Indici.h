@@ -113,8 +113,9 @@ ValoreIndice IndiceSuccessivo(const QString& prodotto, int data);
 // Latest day with unit values on or before the day, whatever the product
 // (the ordering rows count); nothing when Indici holds no such row.
 std::optional<int> UltimaDataIndici(int data);
-// Latest day with unit values by the rule of setting UltIndOggi.
-int UltimoIndiceCliente(int data);
+// Latest day with unit values by the rule of setting UltIndOggi ("T": the
+// earliest of the client's mandates' latest days, when cliente is not 0).
+int UltimoIndiceCliente(int data, int cliente);
 
 // Units of the currency per euro at the date, with the settings given.
 Cambio CambioAllaData(const QString& moneta, double data, const OpzioniIndici& opzioni);

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/QueryCached.h"
@@ -89,26 +88,6 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella)
     if (n < kBaseLavoro)
         n += kBaseLavoro;
     return n + 1;
-}
-
-Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
-{
-    OpzioniCopiaMovimenti o;
-    o.cliente = sessione().glCliCodice;
-    o.squadra = sessione().glSquadraCodice;
-    o.tabLavoro = sessione().gsTabMovLavoro;
-    o.svuotaPrima = svuotaPrima;
-    o.titolari = cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
-    o.dataDa = dataDa;
-    o.dataA = dataA;
-    if (tipoEC)
-        o.filtroTipoEC = filtroTipoEC(*tipoEC);
-    try {
-        o.tabMovimenti = tabellaMovimenti();
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + o.tabLavoro, e.testo());
-    }
-    return copiaMovimentiCliente(o);
 }
 
 Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
@@ -260,16 +239,6 @@ int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovim
     return static_cast<int>(std::max(titolare.value_or(*reale), reale.value_or(*titolare)));
 }
 
-int DataPrimoMovimentoCliente(int tipoEC, bool ultimo)
-{
-    QString t;
-    if (tipoEC < 99)
-        t = filtroTipoEC(tipoEC);
-    if (sessione().glCliCodice == 0)
-        return oggiGiorno();
-    return dataPrimoMovimento(sessione().glCliCodice, sessione().gfCointestazioni, percorsi().gsTabMovimenti, t, ultimo);
-}
-
 namespace {
 int dataMandato(const QString& mandato, bool ultimo)
 {
@@ -282,9 +251,9 @@ int dataMandato(const QString& mandato, bool ultimo)
 }
 } // namespace
 
-int DataPrimoMovimentoMandato(const QString& mandato)
+int DataPrimoMovimentoMandato(const QString& mandato, int cliente)
 {
-    if (sessione().glCliCodice <= 0)
+    if (cliente <= 0)
         return oggiGiorno();
     return dataMandato(mandato, false);
 }

@@ -2,7 +2,6 @@
 // Movement codes, the copy of a client's movements into a work table, and
 // the first/last movement dates that frame a valuation.
 #include <QString>
-#include <optional>
 
 #include "core/lookups/ErroreDati.h"
 
@@ -18,23 +17,6 @@ constexpr int kBaseLavoro = 9000000;
 // raised above 9,000,000, plus 1 (empty -> 9,000,001).
 int UltimoCodiceMovimentoLavoro(const QString& tabella);
 
-// Older session forms, left only for the callers in situation, pensions
-// and visits that do not build the request yet (the benchmarks and this
-// folder's tests too): windows use core/ui/MovimentiAvvisi.h, engines
-// copiaMovimentiCliente / dataPrimoMovimento with the request given. Drop
-// them once those callers are moved.
-//
-// Copies the current client's (or team's) movements dated from..to (both
-// included) into the work table named in gsTabMovLavoro. Each movement is
-// copied once, however many holder rows join it; movements already in the
-// table are kept as they are. The emptying and the copy are one
-// transaction: on error nothing changes and the result holds
-// "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: " + table and the engine's
-// reason (the window shows them, core/ui/MovimentiAvvisi.h). A
-// statement-type index outside 0..15 is the caller's mistake: ErroreDati.
-Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA,
-                            std::optional<int> tipoEC = std::nullopt);
-
 // Which holder rows choose the mandates of a copy.
 enum class RegolaTitolari {
     Intestatario,   // the client's holder rows (CoIntestato < 1) and the mandates really his
@@ -42,7 +24,13 @@ enum class RegolaTitolari {
     RigheCliente    // the client's own rows (CoCliente) whatever CoIntestato; never a team
 };
 
-// The copy with everything it works with given (no session read).
+// The copy of a client's (or team's) movements dated dataDa..dataA (both
+// included) into the work table tabLavoro. Each movement is copied once,
+// however many holder rows join it; movements already in the table are kept
+// as they are. The emptying and the copy are one transaction: on error
+// nothing changes and the result holds "ERRORE NELLA GENERAZIONE DEL
+// TRANSITORIO: " + table and the engine's reason. The windows build the
+// request from the session (core/ui/MovimentiAvvisi.h).
 struct OpzioniCopiaMovimenti {
     int cliente = 0;
     int squadra = 0;                     // above 0: the team's copy (not with RigheCliente)
@@ -55,16 +43,14 @@ struct OpzioniCopiaMovimenti {
 };
 Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o);
 
-// First movement day of the current client for the statement type (99: no
-// or above: no filter), or with ultimo the last one; today when there is
-// none. An index below 99 outside 0..15 raises ErroreDati before any data is read.
-int DataPrimoMovimentoCliente(int tipoEC, bool ultimo = false);
-// The same for any client and filter entry, with the options given.
+// First movement day of the client for the statement-type filter entry
+// ("" or "TUTT?": no filter), or with ultimo the last one; today when there
+// is none. cointestazioni: the mandates he is a joint holder of count too.
 int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovimenti,
                        const QString& filtroTipoEC, bool ultimo);
 // First / last movement day of a mandate; today when there is none. The
-// first date is asked only while a client is current.
-int DataPrimoMovimentoMandato(const QString& mandato);
+// first date is asked only for a client (cliente above 0, else today).
+int DataPrimoMovimentoMandato(const QString& mandato, int cliente);
 int DataUltimoMovimentoMandato(const QString& mandato);
 
 } // namespace vestra

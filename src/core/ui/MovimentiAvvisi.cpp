@@ -25,7 +25,12 @@ OpzioniCopiaMovimenti opzioniCopiaCorrente(bool svuotaPrima, bool cointestati, i
     return o;
 }
 
-int dataPrimoMovimentoCorrente(int tipoEC, bool ultimo)
+Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
+{
+    return copiaMovimentiCliente(opzioniCopiaCorrente(svuotaPrima, cointestati, dataDa, dataA, tipoEC));
+}
+
+int DataPrimoMovimentoCliente(int tipoEC, bool ultimo)
 {
     const QString filtro = tipoEC < 99 ? filtroTipoEC(tipoEC) : QString();
     const Sessione& s = sessione();
@@ -36,7 +41,7 @@ int dataPrimoMovimentoCorrente(int tipoEC, bool ultimo)
 
 int CopiaMovimentiConAvviso(bool svuotaPrima, bool cointestati, int dataDa, int dataA, std::optional<int> tipoEC)
 {
-    const Esito e = copiaMovimentiCliente(opzioniCopiaCorrente(svuotaPrima, cointestati, dataDa, dataA, tipoEC));
+    const Esito e = CopiaMovimentiCliente(svuotaPrima, cointestati, dataDa, dataA, tipoEC);
     if (e)
         return 0;
     MsgBox(e.testo(), vbOKOnly);

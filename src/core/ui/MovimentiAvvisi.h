@@ -13,10 +13,14 @@ namespace vestra {
 OpzioniCopiaMovimenti opzioniCopiaCorrente(bool svuotaPrima, bool cointestati, int dataDa, int dataA,
                                            std::optional<int> tipoEC = std::nullopt);
 
+// The copy of opzioniCopiaCorrente, its failure handed back (not shown).
+Esito CopiaMovimentiCliente(bool svuotaPrima, bool cointestati, int dataDa, int dataA,
+                            std::optional<int> tipoEC = std::nullopt);
+
 // First movement day of the current client for the statement type (99 or
 // above: no filter), or with ultimo the last one; today when no client is
 // current or he has none. An index below 99 outside 0..15: ErroreDati.
-int dataPrimoMovimentoCorrente(int tipoEC, bool ultimo = false);
+int DataPrimoMovimentoCliente(int tipoEC, bool ultimo = false);
 
 // The copy of opzioniCopiaCorrente with its failure shown ("ERRORE NELLA
 // GENERAZIONE DEL TRANSITORIO: " + table, the reason on the line below): 1

@@ -38,6 +38,7 @@
 #include "services/StatoServizi.h"
 #include "services/ui/Datario.h"
 #include "services/ui/ListaCli.h"
+#include "services/ui/SaldiInizialiUi.h"
 
 namespace vestra {
 
@@ -421,7 +422,7 @@ OpzioniCopiaMan CopiaMan::opzioni() const
     const int punto = formato.lastIndexOf(QLatin1Char('.'));
     o.decimaliIndice = punto < 0 ? 0 : int(formato.size() - punto - 1);
     o.indici = OpzioniIndici::daGlobali();
-    o.saldi = OpzioniSaldiIniziali::daGlobali();
+    o.saldi = opzioniSaldiInizialiCorrenti();
     return o;
 }
 
@@ -478,7 +479,7 @@ void CopiaMan::CalcolaSaldiMandati()
     m_msgAspetta->show();
     m_pctNewCli->hide();
     try {
-        const int primo = dataPrimoMovimentoCorrente(99);
+        const int primo = DataPrimoMovimentoCliente(99);
         m_lbPrimoMov->setText(QStringLiteral("Primo mov: ") + dateFromDayNumber(primo).toString(QStringLiteral("dd/MM/yyyy")));
         const ValutazioneCopiaMan v = vestra::CalcolaSaldiMandati(opzioni());
         m_msgAspetta->hide();

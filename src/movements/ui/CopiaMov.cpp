@@ -346,7 +346,7 @@ void CopiaMov::CaricaMovimenti()
     if (s.giPeriodo == kPeriodoAperturaRapporto) {
         m_aggiornamento = true;
         try {
-            const DataInCampi d = CampiDaData(dateFromDayNumber(dataPrimoMovimentoCorrente(99)));
+            const DataInCampi d = CampiDaData(dateFromDayNumber(DataPrimoMovimentoCliente(99)));
             m_txt[2]->setText(d.giorno);
             m_txt[3]->setText(d.mese);
             m_txt[4]->setText(d.anno);

@@ -41,6 +41,7 @@
 #include "platform/util/SubRoutines.h"
 #include "services/SaldiIniziali.h"
 #include "services/ValutaBase.h"
+#include "services/ui/ValutaBaseUi.h"
 #include "services/ui/Datario.h"
 #include "services/ui/EsportaCsv.h"
 #include "services/ui/Gstampe.h"

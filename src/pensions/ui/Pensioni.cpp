@@ -21,7 +21,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/lookups/Indici.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
@@ -30,6 +30,7 @@
 #include "core/ui/kit/Kit.h"
 #include "pensions/FondiPensione.h"
 #include "pensions/ui/ModelloFondi.h"
+#include "pensions/ui/OpzioniPensioni.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Griglia.h"
@@ -41,6 +42,7 @@
 #include "services/InterventiCliente.h"
 #include "services/LayoutGriglie.h"
 #include "services/ValutaBase.h"
+#include "services/ui/ValutaBaseUi.h"
 #include "services/ui/CampiPeriodo.h"
 
 namespace vestra {
@@ -252,7 +254,7 @@ void Pensioni::carica()
     ImpostaDimensioniProgetto(this, kLarghezzaProgetto, kAltezzaProgetto);
     RipristinaFinestra(this);
     InAggiornamento = true;
-    DataFineProposta = UltimoIndiceCliente(oggiGiorno());
+    DataFineProposta = UltimoIndiceCliente(oggiGiorno(), sessione().glCliCodice);
     const char* const rc[4] = {"TOTALE", "1/3", "1/2", "2/3"};
     for (int i = 1; i <= 4; ++i)
         lbRC[size_t(i)]->setText(QString::fromLatin1(rc[i - 1]));
@@ -508,7 +510,7 @@ void Pensioni::PreparaMovimentiPensione()
     s.glDataDa = periodo_.dataInizio;
     s.glDataA = periodo_.dataFine;
     s.gsTabMovLavoro = kMovPensione;
-    OpzioniMovimentiPensione o = OpzioniMovimentiPensione::daGlobali();
+    OpzioniMovimentiPensione o = opzioniMovimentiPensioneCorrenti();
     o.cliente = cliente;
     o.dataInizio = periodo_.dataInizio;
     o.dataFine = periodo_.dataFine;
@@ -532,7 +534,7 @@ void Pensioni::CalcolaSituazioneFondi()
         BusyCursor attesa;
         MsgAspetta->show();
         MsgAspetta->repaint();
-        OpzioniFondi o = OpzioniFondi::daGlobali();
+        OpzioniFondi o = opzioniFondiCorrenti();
         o.cliente = cliente;
         o.dataFine = periodo_.dataFine;
         o.dataPrima = periodo_.dataPrima;

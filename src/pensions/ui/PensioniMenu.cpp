@@ -28,6 +28,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/Orologio.h"
 #include "services/ValutaBase.h"
+#include "services/ui/ValutaBaseUi.h"
 #include "services/external/Applicativi.h"
 #include "services/ui/Applicativi.h"
 #include "services/ui/ControlloPortafoglioUi.h"

@@ -1615,7 +1615,7 @@ void CkPersCl::VaiACliente()
     m_txt[1]->setText(QString::number(sessione().glCliCodice));
     m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
     if (sessione().giPeriodo <= 0) {
-        const int primo = dataPrimoMovimentoCorrente(kTipoECCheck);
+        const int primo = DataPrimoMovimentoCliente(kTipoECCheck);
         if (primo > 0) {
             const QDate q = dateFromDayNumber(primo);
             m_txt[3]->setText(q.toString(QStringLiteral("dd")));
@@ -1654,6 +1654,7 @@ OpzioniCheck CkPersCl::opzioniCheck() const
     o.soloOltreMandati = m_optMand[0]->isChecked();
     o.soloOltreClienti = m_optCli[0]->isChecked();
     o.nomeCliente = m_txt[2]->text().trimmed();
+    o.saldi = opzioniSaldiInizialiCorrenti();
     return o;
 }
 
@@ -1679,6 +1680,7 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
 
     if (conMovimenti) {
         const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
+        sessione().gsTabMovLavoro = kTabMovimentiCheck;   // the client's copy is the current work table
         if (!copia.ok()) {
             SegnalaErroreSaldiIniziali(copia.esito);
             return;

@@ -29,7 +29,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
-#include "services/SaldiIniziali.h"
+#include "services/ui/SaldiInizialiUi.h"
 #include "services/StatoServizi.h"
 #include "services/ui/CampiPeriodo.h"
 #include "services/ui/Datario.h"
@@ -469,7 +469,7 @@ void PersCliente::ricalcola(bool dataInizio)
     sessione().gsTabMovLavoro = kTabLavoro;
     if (dataInizio && sessione().giPeriodo <= 0) {
         try {
-            const QDate d = dateFromDayNumber(dataPrimoMovimentoCorrente(4));
+            const QDate d = dateFromDayNumber(DataPrimoMovimentoCliente(4));
             m_inCaricamento = true;
             m_txt[2]->setText(d.toString(QStringLiteral("dd")));
             m_txt[3]->setText(d.toString(QStringLiteral("MM")));

@@ -39,6 +39,7 @@
 #include "personalisation/StampeControllo.h"
 #include "personalisation/VistaControllo.h"
 #include "personalisation/ui/AvvisiCheck.h"
+#include "personalisation/ui/OpzioniPersCorrenti.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
@@ -825,11 +826,16 @@ void PersPort::CalcolaPortafoglioPers()
         m_txt[5 + 3 * k]->setText(campi[k]->anno);
     }
     m_caricamento = false;
-    OpzioniPortafoglioPers o = OpzioniPortafoglioPers::daGlobali(cliente, periodo.dataDa, periodo.dataA,
-                                                                 m_nettoLordo == QStringLiteral("N"), m_percSuInvestito);
+    OpzioniPortafoglioPers o = opzioniPortafoglioPersCorrenti(cliente, periodo.dataDa, periodo.dataA,
+                                                              m_nettoLordo == QStringLiteral("N"), m_percSuInvestito);
     {
         BusyCursor attesa;
         m_esito = vestra::CalcolaPortafoglioPers(o);
+    }
+    if (m_esito.eseguito) {
+        // The client's copy is the current work table, as after the check.
+        sessione().glCliCodice = o.cliente;
+        sessione().gsTabMovLavoro = kTabMovimentiCheck;
     }
     for (const QString& m : m_esito.messaggi)
         MsgBox(m, vbExclamation + vbOKOnly, kTitoloErroreRendimento);
@@ -1328,7 +1334,7 @@ void PersPort::impostaInizioCliente()
     sessione().glCliCodice = cliente;
     double d = 0;
     try {
-        d = dataPrimoMovimentoCorrente(4);
+        d = DataPrimoMovimentoCliente(4);
     } catch (const ErroreDati& x) {
         MsgBox(x.testo(), vbCritical + vbOKOnly);
         return;

@@ -14,7 +14,6 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "platform/db/Database.h"
@@ -25,23 +24,6 @@
 #include "platform/util/MemoriaGrande.h"
 
 namespace vestra {
-
-OpzioniValutazione OpzioniValutazione::daGlobali(int tipoEC, int segnoIniziale)
-{
-    OpzioniValutazione o;
-    o.cliente = sessione().glCliCodice;
-    o.cointestazioni = sessione().gfCointestazioni;
-    o.netto = sessione().gsNettoLordo == QLatin1String("N");
-    o.mandatiChiusi = impostazioni().gyMandatiChiusi != 0;
-    o.saldoIniOggi = sessione().gySaldoIniOggi;
-    o.tabMovimenti = percorsi().gsTabMovimenti;
-    o.filtroTipoEC = vestra::filtroTipoEC(tipoEC);
-    o.dataA = sessione().glDataA;
-    o.segnoIniziale = segnoIniziale;
-    o.oggi = oggiGiorno();
-    o.indici = OpzioniIndici::daGlobali();
-    return o;
-}
 
 namespace {
 
@@ -1176,17 +1158,6 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         }
         esito(k, std::move(e));
     }
-}
-
-EsitoValutazione CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC, int segnoIniziale)
-{
-    EsitoValutazione vuoto;
-    vuoto.segno = segnoIniziale;
-    if (sessione().glCliCodice == 0)
-        return vuoto;
-    // An index outside 0..15 is the caller's mistake; it fails before any
-    // data is read.
-    return valutaCliente(inizio, dataValutazione, OpzioniValutazione::daGlobali(tipoEC, segnoIniziale));
 }
 
 } // namespace vestra

@@ -44,10 +44,6 @@ struct OpzioniValutazione {
     int oggi = 0;                  // today's day number; 0: the program's clock
     OpzioniIndici indici;          // euro and lire codes, network, rounding of unit values
     RegoleMandati mandati;         // the client situation's variant
-
-    // From the program's settings and session, with the statement-type
-    // entry at index tipoEC (0 to 15; outside that range ErroreDati).
-    static OpzioniValutazione daGlobali(int tipoEC, int segnoIniziale = 0);
 };
 
 struct TotaliTir {
@@ -148,13 +144,5 @@ private:
 // are reused; with none (or another one) the valuation is its own pass.
 EsitoValutazione valutaCliente(int inizio, int dataValutazione, const OpzioniValutazione& opzioni,
                                PassataValutazione* passata = nullptr);
-
-// The program's routine: values the session's client (glCliCodice) with the
-// session's options, the statement-type entry at index tipoEC and the seed
-// sign of the previous valuation. No client: an empty result (ok, no rows,
-// rate 0). A failure: ok false, errore says why, every total 0; the windows
-// show it (services/ui/ValutazioneClienteUi.h). An index outside 0..15 is
-// the caller's mistake: ErroreDati, before any data is read.
-EsitoValutazione CalcolaTirCliente(int inizio, int dataValutazione, int tipoEC, int segnoIniziale = 0);
 
 } // namespace vestra

@@ -1,3 +1,4 @@
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/SitCliente.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/db/Clienti.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "platform/ui/TestoAdattato.h"
@@ -444,7 +445,7 @@ void SitCliente::Calcola()
     ratei_ = StatoRatei();
     Grid1->hide();
     MsgAspetta->show();
-    calcolo_ = CalcolaSituazione(r, ratei_);
+    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     if (chiamante_ < kChiamanteConTabella)
@@ -511,7 +512,7 @@ void SitCliente::Ricalcola()
     r.raggruppamento = miRaggruppamento;
     r.periodo = leggiPeriodo();
     r.ganci = ganciEspSaldi();
-    calcolo_ = CalcolaSituazione(r, ratei_);
+    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();

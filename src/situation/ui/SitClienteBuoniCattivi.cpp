@@ -20,6 +20,7 @@
 #include "situation/TotaliCategoria.h"
 #include "situation/TotaliPiede.h"
 #include "situation/VisitaSituazione.h"
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/PannelloStampe.h"
 #include "situation/ui/SitCliente.h"
 #include "situation/ui/StampeBuoniCattivi.h"
@@ -45,7 +46,7 @@ void SitCliente::creaBuoniCattivi()
 void SitCliente::eseguiBuoniCattivi(bool stampa)
 {
     PannelloStampe& p = *pctStampe;
-    ContestoBuoniCattivi c = ContestoBuoniCattivi::daGlobali();
+    ContestoBuoniCattivi c = contestoBuoniCattiviCorrente();
     c.cliente = int(ValoreNumerico(Txt[1]->text()));
     c.squadra = squadraMostrata();
     c.situazioneSquadra = mfSituazioneSquadra;
@@ -114,7 +115,7 @@ void SitCliente::eseguiBuoniCattivi(bool stampa)
 
 void SitCliente::eseguiMovMovBC(int dataDa, int dataA)
 {
-    ContestoMovMovBC c = ContestoMovMovBC::daGlobali();
+    ContestoMovMovBC c = contestoMovMovBCCorrente();
     c.cliente = int(ValoreNumerico(Txt[1]->text()));
     c.squadra = squadraMostrata();
     c.cointestati = chkMarry->isChecked();
@@ -132,11 +133,11 @@ void SitCliente::eseguiTotaliPiede()
     bool ok = false;
     const double peso = ValoreDecimale(
         LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("PesoIEoGen")), &ok);
-    const ContestoTotaliPiede c = ContestoTotaliPiede::daGlobali(
+    const ContestoTotaliPiede c = contestoTotaliPiedeCorrente(
         ok ? int(peso) & 0xFF : 0, calcolo_.valutazione.saldoClassi, calcolo_.valutazione.saldoInizialeClassi);
 
     // The rates come from the copy the situation valued.
-    const ContestoSituazione cs = ContestoSituazione::daGlobali(periodo_, CheckClose->isChecked());
+    const ContestoSituazione cs = contestoSituazioneCorrente(periodo_, CheckClose->isChecked());
     OpzioniTotaliCategoria ot;
     ot.cliente = int(ValoreNumerico(Txt[1]->text()));
     ot.tabMovimenti = calcolo_.tabella.isEmpty() ? QStringLiteral("MovCliente") : calcolo_.tabella;
@@ -164,7 +165,8 @@ void SitCliente::apriPannelloBuoniCattivi()
 {
     RichiestaBuoniCattivi r;
     try {
-        r = PreparaRichiestaBuoniCattivi(sessione().glCliCodice, squadraMostrata(), periodo_.dataA);
+        r = PreparaRichiestaBuoniCattivi(sessione().glCliCodice, squadraMostrata(), periodo_.dataA,
+                                         opzioniDistinteCorrenti());
     } catch (const ErroreDati& e) {
         r.esito = Esito::fallito(e.testo(), QString());
     }

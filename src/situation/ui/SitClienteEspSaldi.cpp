@@ -1,6 +1,7 @@
 // The balances export of the client situation: its panel, the file choice,
 // the settings, the average-yield step after a new client's valuation and
 // the dispatch to the writer of the file's format.
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/SitCliente.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "services/ui/SaldiInizialiUi.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
@@ -206,7 +208,7 @@ void SitCliente::EsportaSaldi(const QString& formato)
         o.dataSituazione = periodo_.dataA;
         o.dataPrimoMovimento = mdtPrimoMovimento;
         o.indici = OpzioniIndici::daGlobali();
-        o.figure = OpzioniFigure::daGlobali();
+        o.figure = opzioniFigureCorrenti();
         o.figure.dataA = periodo_.dataA;
         o.figure.cointestati = chkMarry->isChecked();
         saldiProdotti_ = PreparaSaldiProdotti(righe, o);
@@ -238,6 +240,7 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         d.cointestatari = CointestatariCsv(cliente);
         d.interventi = InterventiCsv(cliente);
         OpzioniTotaliSaldi ot;
+        ot.saldi = opzioniSaldiInizialiCorrenti();
         ot.dataA = periodo_.dataA;
         ot.cointestati = chkMarry->isChecked();
         ot.mostraChiusi = CheckClose->isChecked();
@@ -291,7 +294,7 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
                                                    int(dayNumber(QDate(a, 12, 31))), oc);
             d.categorie.push_back(c);
         }
-        OpzioniFigure figure = OpzioniFigure::daGlobali();
+        OpzioniFigure figure = opzioniFigureCorrenti();
         figure.dataA = periodo_.dataA;
         figure.cointestati = chkMarry->isChecked();
         figure.dataPrimoMovimento = mdtPrimoMovimento;

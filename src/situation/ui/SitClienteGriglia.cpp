@@ -1,6 +1,7 @@
 // The situation grid's mouse and key handling, the mandate pop-up and the
 // floating panels of the actions on one mandate (notes, close, DAS, grouping,
 // total liquidation, typed balance, account number, a security's unit value).
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/SitCliente.h"
 
 #include <QAction>
@@ -316,7 +317,7 @@ void SitCliente::StatoGriglia::rifaiGriglia()
 {
     if (!w->calcolo_.valutata)
         return;
-    ContestoGriglia cg = ContestoGriglia::daGlobali(w->periodo_.dataA, w->periodo_.dataSaldoIniziale,
+    ContestoGriglia cg = contestoGrigliaCorrente(w->periodo_.dataA, w->periodo_.dataSaldoIniziale,
                                                     w->calcolo_.valutazione.saldoClassi);
     cg.cliente = int(ValoreNumerico(w->Txt[1]->text()));
     cg.nomeCliente = sessione().gCliente.CliRagsoc;

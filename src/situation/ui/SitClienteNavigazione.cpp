@@ -4,6 +4,7 @@
 // layout, the printer, and the portfolio check as a second copy of this
 // program. Windows of other subsystems open through their registered
 // openers; an opener that is not registered does nothing.
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/SitCliente.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/Orologio.h"
 #include "services/ValutaBase.h"
+#include "services/ui/ValutaBaseUi.h"
 #include "services/ui/Applicativi.h"
 #include "services/ui/CampiPeriodo.h"
 #include "services/ui/ControlloPortafoglioUi.h"
@@ -178,7 +180,7 @@ void SitCliente::rivalutaSenzaCopia()
     r.oggi = oggiGiorno();
     r.periodo = leggiPeriodo();
     ratei_ = StatoRatei();
-    calcolo_ = CalcolaSituazione(r, ratei_);
+    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
     registraCalcolo();
     mostraCalcolo();
 }

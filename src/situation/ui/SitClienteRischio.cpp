@@ -29,6 +29,7 @@
 #include "situation/InteressiMedi.h"
 #include "situation/MandatiProdotti.h"
 #include "situation/MovimentiSituazione.h"
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/RipartizioneRischio.h"
 #include "situation/ui/SitCliente.h"
@@ -114,7 +115,7 @@ void SitCliente::chiudiPannelliRischio()
 
 void SitCliente::CalcolaRipartizioneRischio()
 {
-    ContestoBuoniCattivi c = ContestoBuoniCattivi::daGlobali();
+    ContestoBuoniCattivi c = contestoBuoniCattiviCorrente();
     c.squadra = sessione().glSquadraCodice;
     c.situazioneSquadra = mfSituazioneSquadra;
     c.cointestati = chkMarry->isChecked();

@@ -1,6 +1,7 @@
 // The clients related to the one in the situation: the team members and the
 // clients matched for visits (client pick list), the co-holder panel, and the
 // whole-team valuation.
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/SitCliente.h"
 
 #include <QAction>
@@ -258,7 +259,7 @@ void SitCliente::valutaSquadra(int squadra)
     ratei_ = StatoRatei();
     Grid1->hide();
     MsgAspetta->show();
-    calcolo_ = CalcolaSituazione(r, ratei_);
+    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
     registraCalcolo();
     QGuiApplication::restoreOverrideCursor();
     mfInAggiornamento = true;

@@ -18,7 +18,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/db/Clienti.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
@@ -33,6 +33,7 @@
 #include "situation/RiepilogoSituazione.h"
 #include "situation/StampaSituazione.h"
 #include "situation/TotaliCategoria.h"
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/PannelloStampe.h"
 #include "situation/ui/SitCliente.h"
@@ -357,10 +358,10 @@ void SitCliente::StampaSituazione()
     Sessione& s = sessione();
     BusyCursor attesa;
     const int cliente = int(ValoreNumerico(Txt[1]->text()));
-    ContestoStampaSituazione c = ContestoStampaSituazione::daGlobali();
+    ContestoStampaSituazione c = contestoStampaSituazioneCorrente();
 
     // The grid's summary: class and group totals, the rates, the currencies.
-    const ContestoSituazione cs = ContestoSituazione::daGlobali(periodo_, CheckClose->isChecked());
+    const ContestoSituazione cs = contestoSituazioneCorrente(periodo_, CheckClose->isChecked());
     OpzioniTotaliCategoria ot;
     ot.cliente = cliente;
     ot.tabMovimenti = calcolo_.tabella.isEmpty() ? QStringLiteral("MovCliente") : calcolo_.tabella;

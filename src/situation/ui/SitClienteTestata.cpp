@@ -3,6 +3,7 @@
 // of the whole window (Enter and the arrows walk the header, F2 closes the
 // panels without an exit key of their own, the program-wide keys), and the
 // option boxes of the panels, wired when a panel first shows.
+#include "situation/ui/ContestiSessione.h"
 #include "situation/ui/SitCliente.h"
 
 #include <QApplication>
@@ -582,7 +583,7 @@ void SitCliente::ricalcolaSituazione(CopiaSituazione copia, bool primoMovimento)
         ratei_ = StatoRatei();
     Grid1->hide();
     MsgAspetta->show();
-    calcolo_ = CalcolaSituazione(r, ratei_);
+    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();

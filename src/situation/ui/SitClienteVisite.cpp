@@ -25,6 +25,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "services/InterventiCliente.h"
+#include "services/ui/ValutazioneClienteUi.h"
 #include "situation/VisitaSituazione.h"
 
 namespace vestra {
@@ -165,6 +166,7 @@ void SitCliente::RegistraVisita()
     v.dataSaldo = msUltIndOggi.trimmed().toUpper() == QLatin1String("N") ? periodo_.dataUltimoIndice
                                                                           : periodo_.dataIndiciTrovata;
     v.tipoElenco = impostazioni().gasTipoEC[0];
+    v.valutazione = opzioniValutazioneCorrenti(kTipoECVisite);
     const EsitoVisita e = vestra::RegistraVisita(v);
     if (!e.esito.ok)
         MsgBox(e.esito.testo(), vbExclamation);

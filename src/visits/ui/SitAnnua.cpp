@@ -18,7 +18,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
-#include "core/lookups/MovimentiCliente.h"
+#include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
@@ -39,6 +39,7 @@
 #include "services/ui/EsportaCsv.h"
 #include "services/ui/Gstampe.h"
 #include "services/ui/ListaCli.h"
+#include "services/ui/ValutazioneClienteUi.h"
 #include "visits/SituazioneAnnua.h"
 
 namespace vestra {
@@ -374,7 +375,7 @@ void SitAnnua::Calcola()
     m_aspetta->raise();
     m_aspetta->repaint();
     OpzioniSitAnnua o;
-    o.valutazione = OpzioniValutazione::daGlobali(m_tipoElenco);
+    o.valutazione = opzioniValutazioneCorrenti(m_tipoElenco);
     o.dataInizio = m_dataInizio;
     o.dataFine = m_dataFine > 0 ? m_dataFine : oggiGiorno();
     const Impostazioni& imp = impostazioni();
