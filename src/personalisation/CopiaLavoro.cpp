@@ -114,6 +114,24 @@ const ProdottoCopia* AnagraficheCopia::prodottoDelMandato(const QString& mandato
     return ultimoProdotto_;
 }
 
+double AnagraficheCopia::valoreIndice(const QString& prodotto, int data)
+{
+    const auto chiave = std::pair(prodotto, data);
+    auto it = valori_.constFind(chiave);
+    if (it == valori_.constEnd())
+        it = valori_.insert(chiave, ValoreIndiceProdotto(prodotto, data, &prodotti).valore);
+    return *it;
+}
+
+double AnagraficheCopia::cambio(const QString& moneta, int data)
+{
+    const auto chiave = std::pair(moneta, data);
+    auto it = cambi_.constFind(chiave);
+    if (it == cambi_.constEnd())
+        it = cambi_.insert(chiave, CambioAllaData(moneta, data).valore);
+    return *it;
+}
+
 bool AnagraficheCopia::gruppoEsiste(const QString& gruppo)
 {
     if (!gruppi_) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 
 #include "core/lookups/Indici.h"
@@ -75,6 +76,12 @@ public:
     bool gruppoEsiste(const QString& gruppo);
     // Product facts for the unit-value look-ups of the same valuation.
     ProdottiCache prodotti;
+    // The unit value of a product at a day and the rate of a currency at a
+    // day, with the program's settings (ValoreIndiceProdotto, CambioAllaData):
+    // each pair is looked up once, as a valuation asks for the same pairs
+    // again (mandate rows, group and portfolio yields).
+    double valoreIndice(const QString& prodotto, int data);
+    double cambio(const QString& moneta, int data);
 
 private:
     QString ultimoMandato_;
@@ -83,6 +90,7 @@ private:
     QHash<QString, CausaleCopia> causali_;
     std::unordered_map<QString, std::optional<ProdottoCopia>> mandati_;   // stable addresses
     std::optional<QHash<QString, bool>> gruppi_;
+    QHash<std::pair<QString, int>, double> valori_, cambi_;
 };
 
 } // namespace vestra

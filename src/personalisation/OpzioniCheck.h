@@ -45,6 +45,10 @@ struct OpzioniCheck {
     // The movements the portfolio's yield reads, already in hand (with copia,
     // from the same table as tabMovimenti); without them they are read.
     std::shared_ptr<const QVector<MovimentoCopia>> portafoglio;
+    // The run's book read once (LeggiLibroCheck): the client's stored
+    // limits, the first movement days and the master rows come from it
+    // where it was read with the same options; the copy takes it too.
+    std::shared_ptr<const LibroCheck> libro;
     // Rendimenti with "Medio": the percentage stored, compared and shown is the annual yield.
     bool percentualeDaRendimento() const { return !tipoPerformance && !rendimentoReale; }
 
@@ -56,6 +60,7 @@ struct OpzioniCheck {
         o.cedole = cedole;
         o.dataDa = dataDa;
         o.dataA = dataA;
+        o.libro = libro;
         return o;
     }
     // dataInizio: first day of the row's yield period.

@@ -37,11 +37,11 @@ struct Mandato {
 };
 
 double valoreAl(const QString& prodotto, const QString& moneta, double quote, int giorno, const QString& euro,
-                ProdottiCache& cache)
+                AnagraficheCopia& anagrafiche)
 {
-    double v = quote * ValoreIndiceProdotto(prodotto, giorno, &cache).valore;
+    double v = quote * anagrafiche.valoreIndice(prodotto, giorno);
     if (moneta != euro) {
-        const double cambio = CambioAllaData(moneta, giorno).valore;
+        const double cambio = anagrafiche.cambio(moneta, giorno);
         if (cambio > 0)
             v /= cambio;
     }
@@ -121,14 +121,13 @@ RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVect
     RendimentiGruppi out;
     if (o.cliente == 0)
         return out;
-    ProdottiCache& cache = anagrafiche.prodotti;
     const bool netto = !o.lordoGruppo;
     Mandato m;
     Gruppo* g = nullptr;
     bool aperto = false;
     auto chiudi = [&] {
         const double quote = o.editorLimiti ? roundByFormat(m.quote, 3) : m.quote;
-        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, cache);
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, anagrafiche);
         if (roundByFormat(m.quote, 3) > 0) {
             g->segno = segnoDi(saldo - m.investimento(netto));
             g->flussi.add(-saldo, o.dataA - m.origine + 1);
@@ -244,7 +243,6 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
                              AnagraficheCopia& anagrafiche, FlussiRendimento& stato)
 {
     stato.flussi.clear();
-    ProdottiCache& cache = anagrafiche.prodotti;
     const bool netto = o.nettoCliente;
     Mandato m;
     bool aperto = false;
@@ -252,7 +250,7 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
     auto apertura = [&] {
         const double quote = roundByFormat(m.quotePrima, 3);
         if (quote > 0) {
-            const double v = valoreAl(m.prodotto, m.moneta, quote, o.dataDa - 1, o.codEuro, cache);
+            const double v = valoreAl(m.prodotto, m.moneta, quote, o.dataDa - 1, o.codEuro, anagrafiche);
             stato.segno = segnoDi(v);
             m.origine = o.dataDa;
             stato.flussi.add(v, 1);
@@ -262,7 +260,7 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
     auto chiudi = [&] {
         apertura();
         const double quote = roundByFormat(m.quote, 3);
-        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, cache);
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, anagrafiche);
         if (quote > 0) {
             stato.segno = segnoDi(saldo - m.investimento(netto));
             // At its true day, as the group yield places it: a closing value

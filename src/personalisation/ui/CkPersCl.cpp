@@ -2166,6 +2166,7 @@ void CkPersCl::cmdPP_Click(int i)
         m.ricreaElenco = motore().ricreaElenco;
         m.preparaMovimenti = motore().preparaMovimenti;
         m.controllaCliente = motore().controllaCliente;
+        m.leggiLibro = motore().leggiLibro;
         auto analisi = std::make_unique<AnalisiTuttiClienti>(o, m);
         const Esito e = analisi->avvia();
         if (!e.ok) {

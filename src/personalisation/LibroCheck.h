@@ -1,0 +1,126 @@
+#pragma once
+// The check of every personalised client reads the book's movements once:
+// one ordered read of the movement table (mandate, date) at the start of
+// the run, and each client then takes from it the rows his own reads would
+// have given (the period's copy and the portfolio yield's movements, in
+// the same order), the first movement day of his mandates and of himself,
+// and his stored limits. What a client's result needs that the book read
+// cannot answer exactly (a mandate held before the period, which needs its
+// opening rows; a first day stored as something other than a number) is
+// left to the client's own reads, as before.
+//
+// The read holds the rows of the mandates the run's clients hold, up to
+// the valuation day: memory grows with those movements. Nothing here
+// touches the session or a window.
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "personalisation/CopiaLavoro.h"
+#include "personalisation/Limiti.h"
+#include "platform/util/MemoriaGrande.h"
+
+namespace vestra {
+
+// What every client of the run shares; a client whose check asks for
+// anything else reads for himself.
+struct OpzioniLibroCheck {
+    bool cointestati = false;   // "Marriage"
+    int dataDa = 0;             // first day of the period's copy (primoGiornoCopia)
+    int taglio = 0;             // cut-off day of the opening positions
+    int dataA = 0;              // valuation day
+    QString tabMovimenti;       // the active movement table
+    QString filtro;             // the check's statement-type filter (filtroTipoEC)
+    bool operator==(const OpzioniLibroCheck&) const = default;
+};
+
+class LibroCheck
+{
+public:
+    // Reads the book for the clients. A database failure raises ErroreDati.
+    LibroCheck(const OpzioniLibroCheck& opzioni, const QVector<int>& clienti);
+    LibroCheck(const LibroCheck&) = delete;
+    LibroCheck& operator=(const LibroCheck&) = delete;
+
+    const OpzioniLibroCheck& opzioni() const { return o_; }
+    // The client was in the list the book was read for.
+    bool contiene(int cliente) const { return clienti_.count(cliente) > 0; }
+
+    // The rows of the client's period copy (without the opening rows) and
+    // of his portfolio yield, as the client's own read gives them. False
+    // (nothing filled) when the client is not in the book.
+    // dateperiodo: the period rows' days as stored.
+    bool righe(int cliente, QVector<MovimentoCopia>& periodo, QVector<double>& dateperiodo,
+               QVector<MovimentoCopia>& portafoglio) const;
+    // A mandate of the client's copy has movements before the cut-off day:
+    // his opening rows must be worked out (true also for a client not in
+    // the book).
+    bool conAperture(int cliente) const;
+    // First movement day (of any date) of the mandate, as the table's MIN
+    // gives it; nothing when the book cannot tell (ask the table).
+    std::optional<int> primoGiornoMandato(const QString& mandato) const;
+    // The client's first movement day as dataPrimoMovimento gives it with
+    // the book's options and table (oggi for none); nothing when the book
+    // cannot tell.
+    std::optional<int> primoGiornoCliente(int cliente, int oggi) const;
+    // The client's stored limits (nothing when he is not in the book).
+    const LimitiCliente* limiti(int cliente) const;
+
+    // The master rows read once for the whole run (the check's valuations
+    // share them; nothing in the run changes them).
+    AnagraficheCopia& anagrafiche() const { return anagrafiche_; }
+
+    // Rows held, for the benchmark.
+    size_t righeLette() const { return righe_; }
+
+private:
+    struct Riga {
+        double importo, quote, spese, commissioni;
+        double data;   // as stored
+        std::uint32_t mandato;   // in testi_
+        std::uint32_t causale;   // in testi_
+        bool periodo;            // dated from the copy's first day
+    };
+    struct Mandato {
+        size_t inizio = 0, fine = 0;          // rows in righe_
+        int ordine = -1;                      // place in the read (-1: no movement)
+        std::optional<double> primo;          // first day, when numeric
+        bool primoIgnoto = false;             // the first dated row holds no number
+        bool primaDelTaglio = false;          // a row dated before the cut-off day
+    };
+    struct Cliente {
+        std::vector<int> titolare, reale, propri;   // mandate indexes
+        std::vector<int> ordinati;                  // copy or portfolio mandates, in read order
+        std::vector<std::uint8_t> ruoli;            // per ordinati: 1 copy, 2 portfolio
+        std::optional<LimitiCliente> limiti;
+    };
+
+    int mandato(const std::string& chiave);
+    std::uint32_t testo(QByteArrayView utf8);
+    // The rows live in blocks of large pages, filled in read order (a
+    // growing array would copy them over and over).
+    static constexpr size_t kBitsBlocco = 17;
+    static constexpr size_t kRigheBlocco = size_t(1) << kBitsBlocco;
+    const Riga& riga(size_t k) const { return blocchi_[k >> kBitsBlocco][k & (kRigheBlocco - 1)]; }
+    void aggiungiRiga(const Riga& r);
+    std::optional<double> primoDi(const std::vector<int>& mandati, bool& ignoto) const;
+
+    OpzioniLibroCheck o_;
+    std::unordered_map<int, Cliente> clienti_;
+    std::unordered_map<std::string, int> perChiave_;
+    std::vector<Mandato> mandati_;
+    std::vector<bool> inCategoria_, inCategoriaPrimo_;   // per mandate: passes the filter (the copy's, the first day's)
+    std::vector<std::vector<Riga, AllocatoreGrande<Riga>>> blocchi_;
+    size_t righe_ = 0;
+    std::vector<QString> testi_;
+    QHash<QByteArray, std::uint32_t> perTesto_;
+    mutable AnagraficheCopia anagrafiche_;
+};
+
+} // namespace vestra
