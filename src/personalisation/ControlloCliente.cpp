@@ -217,7 +217,10 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
             r.mandato = chiaveGruppo(g.codice);
             r.gruppo = QStringLiteral(".");
             r.prodotto = g.codice;
-            r.descrizione = DescrizioneGruppoPers(g.codice);
+            auto descrizione = anagrafiche.descrizioniGruppi.constFind(g.codice);
+            if (descrizione == anagrafiche.descrizioniGruppi.constEnd())
+                descrizione = anagrafiche.descrizioniGruppi.insert(g.codice, DescrizioneGruppoPers(g.codice));
+            r.descrizione = *descrizione;
             r.invEff = r2(g.invEff);
             r.versato = r2(g.versato);
             r.saldo = r2(g.saldo);

@@ -75,16 +75,25 @@ const CausaleCopia* AnagraficheCopia::causale(const QString& codice)
         richiedi(q);
         causaliLette_ = true;
     }
+    // The table's rows stay put from here on: their addresses can be kept.
+    Visto& v = causaliViste_[(reinterpret_cast<quintptr>(codice.constData()) >> 4) & 31];
+    if (!codice.isNull() && v.codice.constData() == codice.constData() && v.codice.size() == codice.size())
+        return v.causale;
     auto it = causali_.constFind(codice);
     if (it == causali_.constEnd())
         it = causali_.constFind(codice.toUpper());
-    return it == causali_.constEnd() ? nullptr : &*it;
+    const CausaleCopia* c = it == causali_.constEnd() ? nullptr : &*it;
+    if (!codice.isNull())
+        v = Visto{codice, c};
+    return c;
 }
 
 const ProdottoCopia* AnagraficheCopia::prodottoDelMandato(const QString& mandato)
 {
-    // The rows come mandate by mandate.
-    if (!ultimoMandato_.isNull() && mandato == ultimoMandato_)
+    // The rows come mandate by mandate (their code a shared text).
+    if (!ultimoMandato_.isNull()
+        && ((mandato.constData() == ultimoMandato_.constData() && mandato.size() == ultimoMandato_.size())
+            || mandato == ultimoMandato_))
         return ultimoProdotto_;
     const QString k = mandato.toUpper();
     auto it = mandati_.find(k);
@@ -142,7 +151,13 @@ bool AnagraficheCopia::gruppoEsiste(const QString& gruppo)
             gruppi_->insert(q.text(0).toUpper(), true);
         richiedi(q);
     }
-    return gruppi_->contains(gruppo.toUpper());
+    // The groups come product by product (their code a shared text).
+    if (!ultimoGruppo_.isNull() && gruppo.constData() == ultimoGruppo_.constData()
+        && gruppo.size() == ultimoGruppo_.size())
+        return ultimoGruppoEsiste_;
+    ultimoGruppoEsiste_ = gruppi_->contains(gruppo.toUpper());
+    ultimoGruppo_ = gruppo;
+    return ultimoGruppoEsiste_;
 }
 
 } // namespace vestra

@@ -82,11 +82,23 @@ public:
     // again (mandate rows, group and portfolio yields).
     double valoreIndice(const QString& prodotto, int data);
     double cambio(const QString& moneta, int data);
+    // Names of the product groups as the check shows them, kept by the caller.
+    QHash<QString, QString> descrizioniGruppi;
 
 private:
     QString ultimoMandato_;
     const ProdottoCopia* ultimoProdotto_ = nullptr;
     bool causaliLette_ = false;
+    // The codes of a valuation's rows are shared texts (TestiRipetuti):
+    // the answer for a text already met is found by its address (the text
+    // kept here, so that its memory is not given to another meanwhile).
+    struct Visto {
+        QString codice;
+        const CausaleCopia* causale = nullptr;
+    };
+    Visto causaliViste_[32];
+    QString ultimoGruppo_;
+    bool ultimoGruppoEsiste_ = false;
     QHash<QString, CausaleCopia> causali_;
     std::unordered_map<QString, std::optional<ProdottoCopia>> mandati_;   // stable addresses
     std::optional<QHash<QString, bool>> gruppi_;

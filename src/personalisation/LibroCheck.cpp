@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
@@ -222,8 +223,10 @@ LibroCheck::LibroCheck(const OpzioniLibroCheck& o, const QVector<int>& clienti) 
             if ((prove & 2) == 0)
                 continue;
             const QByteArrayView c = q.colonna(6).bytes();
-            chiaveCausale.assign(c.isNull() ? "\0" : "\1", 1);
-            chiaveCausale.append(c.data(), size_t(c.size()));
+            chiaveCausale.resize(size_t(c.size()) + 1);
+            chiaveCausale[0] = c.isNull() ? '\0' : '\1';
+            if (!c.isEmpty())
+                std::memcpy(chiaveCausale.data() + 1, c.data(), size_t(c.size()));
             if (chiaveCausale != ultimaCausale) {
                 const auto [it, nuova] = causali.emplace(chiaveCausale, 0);
                 if (nuova)

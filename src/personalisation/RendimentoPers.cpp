@@ -48,27 +48,38 @@ double valoreAl(const QString& prodotto, const QString& moneta, double quote, in
     return roundByFormat(v, 2);
 }
 
+// A row as the yields read it: the codes point into the movement and its
+// master rows, which outlive it (no copy per row).
 struct Riga {
-    QString mandato;
+    const QString* mandato = nullptr;
     int data = 0;
     double lordo = 0, netto = 0, quote = 0;
-    QString segno, tipo, prodotto, moneta;
+    const QString* segno = nullptr;
+    const QString* tipo = nullptr;
+    const QString* prodotto = nullptr;
+    const QString* moneta = nullptr;
 };
+
+// The row's mandate is the mandate in hand (the same shared text, or equal).
+bool stessoMandato(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 
 // A mandate's sums start empty at its first row.
 Mandato mandatoDi(const Riga& r)
 {
     Mandato m;
-    m.codice = r.mandato;
-    m.prodotto = r.prodotto;
-    m.moneta = r.moneta;
+    m.codice = *r.mandato;
+    m.prodotto = *r.prodotto;
+    m.moneta = *r.moneta;
     return m;
 }
 
 // Sums by type and, unless a reinvestment or a plus/minus amount, a flow.
 void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, FlussiTir& f)
 {
-    const QString& t = r.tipo;
+    const QString& t = *r.tipo;
     if (entrata) {
         if (t == QLatin1String("X") || t == QLatin1String("V")) {
             m.depG += r.lordo;
@@ -145,24 +156,24 @@ RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVect
         if (!c)
             continue;
         Riga r;
-        r.mandato = mv.mandato;
+        r.mandato = &mv.mandato;
         r.data = mv.data;
         r.lordo = mv.importo;
         r.quote = mv.quote;
         r.netto = mv.netto();
-        r.segno = c->segno;
-        r.tipo = c->tipo;
-        r.prodotto = p->codice;
-        r.moneta = p->moneta;
-        if (!aperto || r.mandato != m.codice) {
+        r.segno = &c->segno;
+        r.tipo = &c->tipo;
+        r.prodotto = &p->codice;
+        r.moneta = &p->moneta;
+        if (!aperto || !stessoMandato(*r.mandato, m.codice)) {
             if (aperto)
                 chiudi();
             m = mandatoDi(r);
             g = &out.gruppi_[p->gruppo.toUpper()];
             aperto = true;
         }
-        const bool entra = r.segno == QLatin1String("+");
-        const bool esce = o.editorLimiti ? !entra : r.segno == QLatin1String("-");
+        const bool entra = *r.segno == QLatin1String("+");
+        const bool esce = o.editorLimiti ? !entra : *r.segno == QLatin1String("-");
         if (entra)
             m.quote += r.quote;
         else if (esce)
@@ -275,24 +286,24 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
         if (!c)
             continue;
         Riga r;
-        r.mandato = mv.mandato;
+        r.mandato = &mv.mandato;
         r.data = mv.data;
         r.lordo = mv.importo;
         r.quote = mv.quote;
         r.netto = mv.netto();
-        r.segno = c->segno;
-        r.tipo = c->tipo;
-        r.prodotto = p->codice;
-        r.moneta = p->moneta;
-        if (!aperto || r.mandato != m.codice) {
+        r.segno = &c->segno;
+        r.tipo = &c->tipo;
+        r.prodotto = &p->codice;
+        r.moneta = &p->moneta;
+        if (!aperto || !stessoMandato(*r.mandato, m.codice)) {
             if (aperto)
                 chiudi();
             m = mandatoDi(r);
             aperto = true;
         }
-        if (r.segno == QLatin1String("+"))
+        if (*r.segno == QLatin1String("+"))
             m.quote += r.quote;
-        else if (r.segno == QLatin1String("-"))
+        else if (*r.segno == QLatin1String("-"))
             m.quote -= r.quote;
         if (r.data < o.dataDa) {
             m.quotePrima = m.quote;
@@ -306,8 +317,8 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
         // coupon of sign N) moves no money: as an outflow it made the
         // portfolio's yield one that neither its groups nor the situation
         // show.
-        const bool entra = r.segno == QLatin1String("+");
-        if (entra || r.segno == QLatin1String("-"))
+        const bool entra = *r.segno == QLatin1String("+");
+        if (entra || *r.segno == QLatin1String("-"))
             movimento(m, r, entra, netto, giorno, stato.flussi);
     }
     if (!aperto)
