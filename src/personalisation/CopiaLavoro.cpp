@@ -97,6 +97,11 @@ const ProdottoCopia* AnagraficheCopia::prodottoDelMandato(const QString& mandato
         return ultimoProdotto_;
     const QString k = mandato.toUpper();
     auto it = mandati_.find(k);
+    if (it == mandati_.end() && !precaricati_.empty()) {
+        const auto pre = precaricati_.find(chiaveNoCase(mandato.toUtf8()));
+        if (pre != precaricati_.end() && pre->second)
+            it = mandati_.emplace(k, pre->second).first;
+    }
     if (it == mandati_.end()) {
         std::optional<ProdottoCopia> p;
         LetturaVeloce q(db(),
@@ -139,6 +144,32 @@ double AnagraficheCopia::cambio(const QString& moneta, int data)
     if (it == cambi_.constEnd())
         it = cambi_.insert(chiave, CambioAllaData(moneta, data).valore);
     return *it;
+}
+
+void AnagraficheCopia::precaricaMandati()
+{
+    // The same columns and join as a single look-up; a code without a row
+    // is not noted (its own read says so), one with two rows is left to it.
+    LetturaVeloce q(db(), QStringLiteral("SELECT Mandati.ManMandato, TabProdotti.Codice, TabProdotti.Descrizione,"
+                                         " TabProdotti.Gruppo, TabProdotti.Moneta, TabProdotti.BuoniCattivi > '0'"
+                                         " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"));
+    richiedi(q);
+    std::string chiave;
+    while (q.next()) {
+        if (!q.isText(0))
+            continue;
+        chiaveNoCase(q.bytes(0), chiave);
+        ProdottoCopia x;
+        x.codice = q.text(1);
+        x.descrizione = q.text(2);
+        x.gruppo = q.text(3);
+        x.moneta = q.text(4);
+        x.valutato = q.integer(5) != 0;
+        const auto [it, nuovo] = precaricati_.emplace(chiave, x);
+        if (!nuovo)
+            it->second.reset();
+    }
+    richiedi(q);
 }
 
 bool AnagraficheCopia::gruppoEsiste(const QString& gruppo)

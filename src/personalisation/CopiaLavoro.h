@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <optional>
+#include <string>
 #include <utility>
 #include <unordered_map>
 
@@ -74,6 +75,11 @@ public:
     const CausaleCopia* causale(const QString& codice);
     const ProdottoCopia* prodottoDelMandato(const QString& mandato);
     bool gruppoEsiste(const QString& gruppo);
+    // Reads the product of every mandate on file at once, for a run that
+    // looks up thousands of them: a look-up then finds its answer without
+    // a read of its own (the same answer: a code matched without regard to
+    // ASCII case, a code with more than one row left to its own read).
+    void precaricaMandati();
     // Product facts for the unit-value look-ups of the same valuation.
     ProdottiCache prodotti;
     // The unit value of a product at a day and the rate of a currency at a
@@ -101,6 +107,7 @@ private:
     bool ultimoGruppoEsiste_ = false;
     QHash<QString, CausaleCopia> causali_;
     std::unordered_map<QString, std::optional<ProdottoCopia>> mandati_;   // stable addresses
+    std::unordered_map<std::string, std::optional<ProdottoCopia>> precaricati_;   // by chiaveNoCase; nothing: ask
     std::optional<QHash<QString, bool>> gruppi_;
     QHash<std::pair<QString, int>, double> valori_, cambi_;
 };

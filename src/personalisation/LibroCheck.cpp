@@ -258,8 +258,9 @@ LibroCheck::LibroCheck(const OpzioniLibroCheck& o, const QVector<int>& clienti) 
         c.ruoli.swap(ruoli);
     }
 
-    // The stored limits.
+    // The stored limits, and the product of every mandate.
     QHash<int, QHash<QString, LimitiPers>> limiti = leggiLimitiClienti();
+    anagrafiche_.precaricaMandati();
     for (auto& [codice, c] : clienti_)
         c.limiti.emplace(limiti.take(codice));
 }
