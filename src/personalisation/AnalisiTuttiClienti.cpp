@@ -131,7 +131,8 @@ Esito AnalisiTuttiClienti::avvia()
         QElapsedTimer t;
         t.start();
         m_libro = m_motore.leggiLibro(m_base.movimenti(), m_clienti);
-        m_msCopia += static_cast<double>(t.nsecsElapsed()) / 1e6;
+        m_msLibro = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        m_msCopia += m_msLibro;
     }
     m_avviata = true;
     return Esito::riuscito();

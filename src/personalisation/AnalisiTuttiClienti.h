@@ -80,8 +80,10 @@ public:
     bool interrotta() const { return m_interrotta; }
     int totali() const { return static_cast<int>(m_clienti.size()); }
     int eseguiti() const { return m_prossimo; }
-    // Milliseconds spent in the movement copies and in the checks.
+    // Milliseconds spent in the movement copies (the book read included)
+    // and in the checks; the book read alone.
     double msCopia() const { return m_msCopia; }
+    double msLibro() const { return m_msLibro; }
     double msControllo() const { return m_msControllo; }
 
 private:
@@ -93,7 +95,7 @@ private:
     int m_prossimo = 0;
     bool m_avviata = false;
     bool m_interrotta = false;
-    double m_msCopia = 0, m_msControllo = 0;
+    double m_msCopia = 0, m_msControllo = 0, m_msLibro = 0;
     std::unique_ptr<Lotto> m_lotto;   // the clients gathered and not yet written
     std::shared_ptr<const LibroCheck> m_libro;   // the book read once for the run (may be missing)
 };

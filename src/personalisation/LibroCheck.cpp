@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
@@ -47,13 +51,38 @@ int LibroCheck::mandato(const std::string& chiave)
     return it->second;
 }
 
+LibroCheck::Blocco::Blocco()
+{
+#ifdef __linux__
+    void* p = mmap(nullptr, kRigheBlocco * sizeof(Riga), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p != MAP_FAILED) {
+        righe = static_cast<Riga*>(p);
+        mappato = true;
+        return;
+    }
+#endif
+    righe = static_cast<Riga*>(::operator new(kRigheBlocco * sizeof(Riga)));
+}
+
+LibroCheck::Blocco::~Blocco()
+{
+    if (!righe)
+        return;
+#ifdef __linux__
+    if (mappato) {
+        munmap(righe, kRigheBlocco * sizeof(Riga));
+        return;
+    }
+#endif
+    ::operator delete(righe);
+}
+
 void LibroCheck::aggiungiRiga(const Riga& r)
 {
-    if ((righe_ & (kRigheBlocco - 1)) == 0) {
+    if ((righe_ & (kRigheBlocco - 1)) == 0)
         blocchi_.emplace_back();
-        blocchi_.back().reserve(kRigheBlocco);
-    }
-    blocchi_.back().push_back(r);
+    blocchi_.back().righe[righe_ & (kRigheBlocco - 1)] = r;
     ++righe_;
 }
 
@@ -234,8 +263,26 @@ LibroCheck::LibroCheck(const OpzioniLibroCheck& o, const QVector<int>& clienti) 
                 causale = it->second;
                 ultimaCausale = chiaveCausale;
             }
-            aggiungiRiga(Riga{q.colonna(2).real(), q.colonna(3).real(), q.colonna(4).real(), q.colonna(5).real(),
-                              q.colonna(1).real(), testoMandato, causale, (prove & 1) != 0});
+            const double data = q.colonna(1).real();
+            const bool intera = data >= -2147483648.0 && data <= 2147483647.0
+                                && double(static_cast<std::int32_t>(data)) == data;
+            Riga r{q.colonna(2).real(), q.colonna(3).real(), q.colonna(4).real(), q.colonna(5).real(),
+                   intera ? static_cast<std::int32_t>(data) : 0,
+                   static_cast<std::uint16_t>(std::min<std::uint32_t>(causale, kCausaleAltrove)),
+                   static_cast<std::uint8_t>((prove & 1) != 0 ? kPeriodo : 0)};
+            if (!intera) {
+                r.segni |= kDataEsatta;
+                dateEsatte_.emplace(righe_, data);
+            }
+            if (m->fine == m->inizio)
+                m->testo = testoMandato;
+            else if (testoMandato != m->testo) {
+                r.segni |= kAltroTesto;
+                testiAltrove_.emplace(righe_, testoMandato);
+            }
+            if (causale >= kCausaleAltrove)
+                causaliAltrove_.emplace(righe_, causale);
+            aggiungiRiga(r);
             m->fine = righe_;
         }
         richiedi(q);
@@ -283,21 +330,23 @@ bool LibroCheck::righe(int cliente, QVector<MovimentoCopia>& periodo, QVector<do
         const bool copia = (c.ruoli[i] & 1) != 0, proprio = (c.ruoli[i] & 2) != 0;
         for (size_t k = m.inizio; k < m.fine; ++k) {
             const Riga& r = riga(k);
-            if (!proprio && !(copia && r.periodo))
+            const bool periodoRiga = (r.segni & kPeriodo) != 0;
+            if (!proprio && !(copia && periodoRiga))
                 continue;
+            const double data = (r.segni & kDataEsatta) != 0 ? dateEsatte_.at(k) : double(r.data);
             MovimentoCopia x;
-            x.mandato = testi_[r.mandato];
-            x.causale = testi_[r.causale];
-            x.data = static_cast<int>(r.data);
+            x.mandato = testi_[(r.segni & kAltroTesto) != 0 ? testiAltrove_.at(k) : m.testo];
+            x.causale = testi_[r.causale == kCausaleAltrove ? causaliAltrove_.at(k) : r.causale];
+            x.data = static_cast<int>(data);
             x.importo = r.importo;
             x.quote = r.quote;
             x.spese = r.spese;
             x.commissioni = r.commissioni;
             if (proprio)
                 portafoglio << x;
-            if (copia && r.periodo) {
+            if (copia && periodoRiga) {
                 periodo << x;
-                dateperiodo << r.data;
+                dateperiodo << data;
             }
         }
     }

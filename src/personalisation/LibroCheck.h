@@ -24,7 +24,6 @@
 
 #include "personalisation/CopiaLavoro.h"
 #include "personalisation/Limiti.h"
-#include "platform/util/MemoriaGrande.h"
 
 namespace vestra {
 
@@ -80,15 +79,22 @@ public:
     size_t righeLette() const { return righe_; }
 
 private:
+    // A row in 40 bytes (the book's rows fill tens of megabytes): what
+    // rarely differs from the usual lives beside it, by row.
     struct Riga {
         double importo, quote, spese, commissioni;
-        double data;   // as stored
-        std::uint32_t mandato;   // in testi_
-        std::uint32_t causale;   // in testi_
-        bool periodo;            // dated from the copy's first day
+        std::int32_t data;        // the day (exact unless kDataEsatta)
+        std::uint16_t causale;    // in testi_ (kCausaleAltrove: see causaliAltrove_)
+        std::uint8_t segni;       // kPeriodo, kDataEsatta, kAltroTesto
     };
+    static constexpr std::uint8_t kPeriodo = 1;      // dated from the copy's first day
+    static constexpr std::uint8_t kDataEsatta = 2;   // the stored day is not a whole number: see dateEsatte_
+    static constexpr std::uint8_t kAltroTesto = 4;   // the code is written otherwise than the mandate's first row: see testiAltrove_
+    static constexpr std::uint16_t kCausaleAltrove = 0xFFFF;
+    static_assert(sizeof(Riga) == 40);
     struct Mandato {
         size_t inizio = 0, fine = 0;          // rows in righe_
+        std::uint32_t testo = 0;              // the code as its first row writes it (in testi_)
         int ordine = -1;                      // place in the read (-1: no movement)
         std::optional<double> primo;          // first day, when numeric
         bool primoIgnoto = false;             // the first dated row holds no number
@@ -105,10 +111,23 @@ private:
     std::uint32_t testo(QByteArrayView utf8);
     // The rows live in blocks of large pages, filled in read order (a
     // growing array would copy them over and over).
-    static constexpr size_t kBitsBlocco = 17;
+    static constexpr size_t kBitsBlocco = 14;
     static constexpr size_t kRigheBlocco = size_t(1) << kBitsBlocco;
-    const Riga& riga(size_t k) const { return blocchi_[k >> kBitsBlocco][k & (kRigheBlocco - 1)]; }
+    const Riga& riga(size_t k) const { return blocchi_[k >> kBitsBlocco].righe[k & (kRigheBlocco - 1)]; }
     void aggiungiRiga(const Riga& r);
+    // A block's memory is mapped in one call, its pages present from the
+    // start: on a virtual machine a page mapped on first write costs
+    // microseconds, and the book's rows fill tens of megabytes.
+    struct Blocco {
+        Riga* righe = nullptr;
+        bool mappato = false;
+        Blocco();
+        ~Blocco();
+        Blocco(Blocco&& b) noexcept : righe(b.righe), mappato(b.mappato) { b.righe = nullptr; }
+        Blocco(const Blocco&) = delete;
+        Blocco& operator=(const Blocco&) = delete;
+        Blocco& operator=(Blocco&&) = delete;
+    };
     std::optional<double> primoDi(const std::vector<int>& mandati, bool& ignoto) const;
 
     OpzioniLibroCheck o_;
@@ -116,9 +135,11 @@ private:
     std::unordered_map<std::string, int> perChiave_;
     std::vector<Mandato> mandati_;
     std::vector<bool> inCategoria_, inCategoriaPrimo_;   // per mandate: passes the filter (the copy's, the first day's)
-    std::vector<std::vector<Riga, AllocatoreGrande<Riga>>> blocchi_;
+    std::vector<Blocco> blocchi_;
     size_t righe_ = 0;
     std::vector<QString> testi_;
+    std::unordered_map<size_t, double> dateEsatte_;
+    std::unordered_map<size_t, std::uint32_t> testiAltrove_, causaliAltrove_;
     QHash<QByteArray, std::uint32_t> perTesto_;
     mutable AnagraficheCopia anagrafiche_;
 };
