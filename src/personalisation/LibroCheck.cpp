@@ -54,36 +54,102 @@ int LibroCheck::mandato(const std::string& chiave)
 LibroCheck::Blocco::Blocco()
 {
 #ifdef __linux__
-    void* p = mmap(nullptr, kRigheBlocco * sizeof(Riga), PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* p = mmap(nullptr, kByteBlocco, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (p != MAP_FAILED) {
-        righe = static_cast<Riga*>(p);
+        byte = static_cast<char*>(p);
         mappato = true;
         return;
     }
 #endif
-    righe = static_cast<Riga*>(::operator new(kRigheBlocco * sizeof(Riga)));
+    byte = static_cast<char*>(::operator new(kByteBlocco));
 }
 
 LibroCheck::Blocco::~Blocco()
 {
-    if (!righe)
+    if (!byte)
         return;
 #ifdef __linux__
     if (mappato) {
-        munmap(righe, kRigheBlocco * sizeof(Riga));
+        munmap(byte, kByteBlocco);
         return;
     }
 #endif
-    ::operator delete(righe);
+    ::operator delete(byte);
 }
+
+namespace {
+
+template <typename T>
+void scrivi(char*& p, const T& v)
+{
+    std::memcpy(p, &v, sizeof v);
+    p += sizeof v;
+}
+
+template <typename T>
+T leggi(const char*& p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+// Not +0.0 (a -0.0 is kept: it may change the sign of a zero net amount).
+bool nonZero(double v)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b != 0;
+}
+
+} // namespace
 
 void LibroCheck::aggiungiRiga(const Riga& r)
 {
-    if ((righe_ & (kRigheBlocco - 1)) == 0)
+    posizione_ = inizioRiga(posizione_);
+    if (posizione_ / kByteBlocco >= blocchi_.size())
         blocchi_.emplace_back();
-    blocchi_.back().righe[righe_ & (kRigheBlocco - 1)] = r;
+    char* const inizio = blocchi_[posizione_ / kByteBlocco].byte + posizione_ % kByteBlocco;
+    char* p = inizio;
+    std::uint8_t segni = r.segni;
+    if (nonZero(r.spese))
+        segni |= kSpese;
+    if (nonZero(r.commissioni))
+        segni |= kCommissioni;
+    if (r.causale > 0xFFFF)
+        segni |= kCausaleAltrove;
+    scrivi(p, segni);
+    if ((segni & kCausaleAltrove) == 0)
+        scrivi(p, static_cast<std::uint16_t>(r.causale));
+    scrivi(p, r.importo);
+    scrivi(p, r.quote);
+    if ((segni & kSpese) != 0)
+        scrivi(p, r.spese);
+    if ((segni & kCommissioni) != 0)
+        scrivi(p, r.commissioni);
+    scrivi(p, r.data);
+    posizione_ += size_t(p - inizio);
     ++righe_;
+}
+
+LibroCheck::Riga LibroCheck::leggiRiga(size_t& posizione, size_t k) const
+{
+    posizione = inizioRiga(posizione);
+    const char* const inizio = blocchi_[posizione / kByteBlocco].byte + posizione % kByteBlocco;
+    const char* p = inizio;
+    Riga r;
+    r.segni = leggi<std::uint8_t>(p);
+    r.causale = (r.segni & kCausaleAltrove) != 0 ? causaliAltrove_.at(k) : leggi<std::uint16_t>(p);
+    r.importo = leggi<double>(p);
+    r.quote = leggi<double>(p);
+    if ((r.segni & kSpese) != 0)
+        r.spese = leggi<double>(p);
+    if ((r.segni & kCommissioni) != 0)
+        r.commissioni = leggi<double>(p);
+    r.data = leggi<std::int32_t>(p);
+    posizione += size_t(p - inizio);
+    return r;
 }
 
 std::uint32_t LibroCheck::testo(QByteArrayView utf8)
@@ -266,21 +332,26 @@ LibroCheck::LibroCheck(const OpzioniLibroCheck& o, const QVector<int>& clienti) 
             const double data = q.colonna(1).real();
             const bool intera = data >= -2147483648.0 && data <= 2147483647.0
                                 && double(static_cast<std::int32_t>(data)) == data;
-            Riga r{q.colonna(2).real(), q.colonna(3).real(), q.colonna(4).real(), q.colonna(5).real(),
-                   intera ? static_cast<std::int32_t>(data) : 0,
-                   static_cast<std::uint16_t>(std::min<std::uint32_t>(causale, kCausaleAltrove)),
-                   static_cast<std::uint8_t>((prove & 1) != 0 ? kPeriodo : 0)};
+            Riga r;
+            r.importo = q.colonna(2).real();
+            r.quote = q.colonna(3).real();
+            r.spese = q.colonna(4).real();
+            r.commissioni = q.colonna(5).real();
+            r.data = intera ? static_cast<std::int32_t>(data) : 0;
+            r.causale = causale;
+            r.segni = (prove & 1) != 0 ? kPeriodo : 0;
             if (!intera) {
                 r.segni |= kDataEsatta;
                 dateEsatte_.emplace(righe_, data);
             }
-            if (m->fine == m->inizio)
+            if (m->fine == m->inizio) {
                 m->testo = testoMandato;
-            else if (testoMandato != m->testo) {
+                m->byte = inizioRiga(posizione_);
+            } else if (testoMandato != m->testo) {
                 r.segni |= kAltroTesto;
                 testiAltrove_.emplace(righe_, testoMandato);
             }
-            if (causale >= kCausaleAltrove)
+            if (causale > 0xFFFF)
                 causaliAltrove_.emplace(righe_, causale);
             aggiungiRiga(r);
             m->fine = righe_;
@@ -328,15 +399,16 @@ bool LibroCheck::righe(int cliente, QVector<MovimentoCopia>& periodo, QVector<do
     for (size_t i = 0; i < c.ordinati.size(); ++i) {
         const Mandato& m = mandati_[size_t(c.ordinati[i])];
         const bool copia = (c.ruoli[i] & 1) != 0, proprio = (c.ruoli[i] & 2) != 0;
+        size_t byte = m.byte;
         for (size_t k = m.inizio; k < m.fine; ++k) {
-            const Riga& r = riga(k);
+            const Riga r = leggiRiga(byte, k);
             const bool periodoRiga = (r.segni & kPeriodo) != 0;
             if (!proprio && !(copia && periodoRiga))
                 continue;
             const double data = (r.segni & kDataEsatta) != 0 ? dateEsatte_.at(k) : double(r.data);
             MovimentoCopia x;
             x.mandato = testi_[(r.segni & kAltroTesto) != 0 ? testiAltrove_.at(k) : m.testo];
-            x.causale = testi_[r.causale == kCausaleAltrove ? causaliAltrove_.at(k) : r.causale];
+            x.causale = testi_[r.causale];
             x.data = static_cast<int>(data);
             x.importo = r.importo;
             x.quote = r.quote;

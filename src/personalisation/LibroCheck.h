@@ -79,21 +79,25 @@ public:
     size_t righeLette() const { return righe_; }
 
 private:
-    // A row in 40 bytes (the book's rows fill tens of megabytes): what
-    // rarely differs from the usual lives beside it, by row.
+    // A row as it is kept: the book's rows fill tens of megabytes, so each
+    // takes only what it holds (charges and fees when not zero), and what
+    // rarely differs from the usual lives beside it, by row number.
     struct Riga {
-        double importo, quote, spese, commissioni;
-        std::int32_t data;        // the day (exact unless kDataEsatta)
-        std::uint16_t causale;    // in testi_ (kCausaleAltrove: see causaliAltrove_)
-        std::uint8_t segni;       // kPeriodo, kDataEsatta, kAltroTesto
+        double importo = 0, quote = 0, spese = 0, commissioni = 0;
+        std::int32_t data = 0;        // the day (exact unless kDataEsatta)
+        std::uint32_t causale = 0;    // in testi_
+        std::uint8_t segni = 0;       // kPeriodo, kDataEsatta, kAltroTesto
     };
     static constexpr std::uint8_t kPeriodo = 1;      // dated from the copy's first day
     static constexpr std::uint8_t kDataEsatta = 2;   // the stored day is not a whole number: see dateEsatte_
     static constexpr std::uint8_t kAltroTesto = 4;   // the code is written otherwise than the mandate's first row: see testiAltrove_
-    static constexpr std::uint16_t kCausaleAltrove = 0xFFFF;
-    static_assert(sizeof(Riga) == 40);
+    static constexpr std::uint8_t kSpese = 8;        // charges follow
+    static constexpr std::uint8_t kCommissioni = 16; // fees follow
+    static constexpr std::uint8_t kCausaleAltrove = 32;   // the causal's text number is in causaliAltrove_
+    static constexpr size_t kRigaMassima = 1 + 2 + 4 * 8 + 4;
     struct Mandato {
-        size_t inizio = 0, fine = 0;          // rows in righe_
+        size_t inizio = 0, fine = 0;          // row numbers
+        size_t byte = 0;                      // where its first row lies
         std::uint32_t testo = 0;              // the code as its first row writes it (in testi_)
         int ordine = -1;                      // place in the read (-1: no movement)
         std::optional<double> primo;          // first day, when numeric
@@ -109,21 +113,26 @@ private:
 
     int mandato(const std::string& chiave);
     std::uint32_t testo(QByteArrayView utf8);
-    // The rows live in blocks of large pages, filled in read order (a
-    // growing array would copy them over and over).
-    static constexpr size_t kBitsBlocco = 14;
-    static constexpr size_t kRigheBlocco = size_t(1) << kBitsBlocco;
-    const Riga& riga(size_t k) const { return blocchi_[k >> kBitsBlocco].righe[k & (kRigheBlocco - 1)]; }
+    // The rows live in blocks, one after another (a growing array would
+    // copy them over and over); a row never straddles two blocks.
+    static constexpr size_t kByteBlocco = size_t(1) << 20;
     void aggiungiRiga(const Riga& r);
+    // The row at byte p (moved on to the next block where the writer did);
+    // p then points past it.
+    Riga leggiRiga(size_t& p, size_t k) const;
+    static size_t inizioRiga(size_t p)
+    {
+        return p % kByteBlocco + kRigaMassima > kByteBlocco ? (p / kByteBlocco + 1) * kByteBlocco : p;
+    }
     // A block's memory is mapped in one call, its pages present from the
     // start: on a virtual machine a page mapped on first write costs
-    // microseconds, and the book's rows fill tens of megabytes.
+    // microseconds.
     struct Blocco {
-        Riga* righe = nullptr;
+        char* byte = nullptr;
         bool mappato = false;
         Blocco();
         ~Blocco();
-        Blocco(Blocco&& b) noexcept : righe(b.righe), mappato(b.mappato) { b.righe = nullptr; }
+        Blocco(Blocco&& b) noexcept : byte(b.byte), mappato(b.mappato) { b.byte = nullptr; }
         Blocco(const Blocco&) = delete;
         Blocco& operator=(const Blocco&) = delete;
         Blocco& operator=(Blocco&&) = delete;
@@ -136,7 +145,8 @@ private:
     std::vector<Mandato> mandati_;
     std::vector<bool> inCategoria_, inCategoriaPrimo_;   // per mandate: passes the filter (the copy's, the first day's)
     std::vector<Blocco> blocchi_;
-    size_t righe_ = 0;
+    size_t righe_ = 0;       // rows kept
+    size_t posizione_ = 0;   // bytes written
     std::vector<QString> testi_;
     std::unordered_map<size_t, double> dateEsatte_;
     std::unordered_map<size_t, std::uint32_t> testiAltrove_, causaliAltrove_;
