@@ -1,6 +1,5 @@
 #include "personalisation/LibroCheck.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
