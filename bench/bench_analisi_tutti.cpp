@@ -1,13 +1,16 @@
 // The check of every personalised client in one run, over the generated
 // book with 1,000 clients, 10,000 mandates, 1,500,000 movements (150 per
 // mandate on average) and 5,000,000 unit values: limits on every mandate and
-// on every client's portfolio, the whole history of each client copied and
-// checked at the book's last day, against the floor of the whole-book
-// valuation (one ordered scan of the movements, one probe per product and
-// currency): "ratio check-all". The counters split the time between the
-// movement copies (with the opening positions, and the portfolio yield's
-// movements read in the same pass) and the checks (valuation, look-ups,
-// yields, comparisons and writes).
+// on every client's portfolio, the whole history of each client checked at
+// the book's last day, against the floor of the whole-book valuation (one
+// ordered scan of the movements, one probe per product and currency):
+// "ratio check-all". The run reads the book's movements once (book_read:
+// the ordered read, the rows kept for the clients, their limits and the
+// mandates' products); the counters split the rest between each client's
+// copy (his rows taken from the book read, or his own reads when he needs
+// opening rows) and the checks (valuation, look-ups, yields, comparisons and
+// writes). VESTRA_BENCH_PER_CLIENTE=1 runs the check client by client, each
+// reading his own movements, as it did before the book was read once.
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -56,9 +59,20 @@ double cpuMs()
 
 // The program's routines, with the processor time of each part counted
 // (the run's own counters are wall time, which the disk syncs dominate).
-AnalisiTuttiClienti::Motore motoreCronometrato(double& cpuCopia, double& cpuControllo)
+AnalisiTuttiClienti::Motore motoreCronometrato(double& cpuCopia, double& cpuControllo, double& cpuLibro)
 {
-    AnalisiTuttiClienti::Motore m = AnalisiTuttiClienti::motorePredefinito();
+    AnalisiTuttiClienti::Motore m = qEnvironmentVariableIntValue("VESTRA_BENCH_PER_CLIENTE") == 1
+                                        ? AnalisiTuttiClienti::motoreClientePerCliente()
+                                        : AnalisiTuttiClienti::motorePredefinito();
+    if (m.leggiLibro) {
+        auto leggi = m.leggiLibro;
+        m.leggiLibro = [leggi, &cpuLibro](const OpzioniMovimentiCheck& o, const QVector<int>& clienti) {
+            const double c0 = cpuMs();
+            auto l = leggi(o, clienti);
+            cpuLibro += cpuMs() - c0;
+            return l;
+        };
+    }
     auto prepara = m.preparaMovimenti;
     auto controlla = m.controllaCliente;
     m.preparaMovimenti = [prepara, &cpuCopia](const OpzioniMovimentiCheck& o) {
@@ -83,15 +97,15 @@ void BM_AnalisiTuttiClienti(benchmark::State& state)
     o.saldi = opzioniSaldiInizialiCorrenti();
     o.dataDa = 2;   // empty start fields: 01/01/1900, the whole history
     o.dataA = r.ultimoGiorno;
-    double copia = 0, controllo = 0, cpuCopia = 0, cpuControllo = 0, cpuTotale = 0, muro = 0;
+    double copia = 0, controllo = 0, libro = 0, cpuCopia = 0, cpuControllo = 0, cpuLibro = 0, cpuTotale = 0, muro = 0;
     int clienti = 0, falliti = 0;
     for (auto _ : state) {
-        cpuCopia = cpuControllo = 0;
+        cpuCopia = cpuControllo = cpuLibro = 0;
         const double c0 = cpuMs();
         QElapsedTimer t;
         t.start();
         {   // the run object goes (and whatever it still holds is written) inside the timing
-            AnalisiTuttiClienti a(o, motoreCronometrato(cpuCopia, cpuControllo));
+            AnalisiTuttiClienti a(o, motoreCronometrato(cpuCopia, cpuControllo, cpuLibro));
             const Esito e = a.avvia();
             if (!e.ok) {
                 state.SkipWithError(qPrintable(e.testo()));
@@ -100,7 +114,8 @@ void BM_AnalisiTuttiClienti(benchmark::State& state)
             while (a.inCorso())
                 if (!a.prossimo().esito.ok)
                     ++falliti;
-            copia = a.msCopia();
+            copia = a.msCopia() - a.msLibro();
+            libro = a.msLibro();
             controllo = a.msControllo();
             clienti = a.totali();
         }
@@ -111,8 +126,10 @@ void BM_AnalisiTuttiClienti(benchmark::State& state)
     state.counters["failed"] = falliti;
     state.counters["copy_ms"] = copia;
     state.counters["check_ms"] = controllo;
-    state.counters["ms_per_client"] = clienti > 0 ? (copia + controllo) / clienti : 0;
+    state.counters["ms_per_client"] = clienti > 0 ? (libro + copia + controllo) / clienti : 0;
     state.counters["copy_cpu_ms"] = cpuCopia;
+    state.counters["book_read_ms"] = libro;
+    state.counters["book_read_cpu_ms"] = cpuLibro;
     state.counters["check_cpu_ms"] = cpuControllo;
     // The whole run (list rebuild and the commits between clients included).
     state.counters["run_wall_ms"] = muro;

@@ -18,7 +18,12 @@ QString TestoProgressoAnalisi(int numero, int cliente)
 
 AnalisiTuttiClienti::Motore AnalisiTuttiClienti::motorePredefinito()
 {
-    return Motore{RicreaElencoClientiPers, PreparaMovimentiCliente, ControllaPersCliente};
+    return Motore{RicreaElencoClientiPers, PreparaMovimentiCliente, ControllaPersCliente, LeggiLibroCheck};
+}
+
+AnalisiTuttiClienti::Motore AnalisiTuttiClienti::motoreClientePerCliente()
+{
+    return Motore{RicreaElencoClientiPers, PreparaMovimentiCliente, ControllaPersCliente, {}};
 }
 
 namespace {
@@ -110,6 +115,7 @@ Esito AnalisiTuttiClienti::avvia()
     m_prossimo = 0;
     m_interrotta = false;
     m_avviata = false;
+    m_libro.reset();
     const Esito e = m_motore.ricreaElenco();
     if (!e.ok)
         return e;
@@ -118,6 +124,13 @@ Esito AnalisiTuttiClienti::avvia()
         return Esito::fallito(QStringLiteral("ERRORE IN LETTURA TABELLA CliCkPersCli"), db().lastError());
     while (q.next())
         m_clienti.append(q.value(0).toInt());
+    if (m_motore.leggiLibro) {
+        QElapsedTimer t;
+        t.start();
+        m_libro = m_motore.leggiLibro(m_base.movimenti(), m_clienti);
+        m_msLibro = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        m_msCopia += m_msLibro;
+    }
     m_avviata = true;
     return Esito::riuscito();
 }
@@ -159,6 +172,7 @@ Esito AnalisiTuttiClienti::passo(PassoAnalisi& p)
 {
     OpzioniCheck o = m_base;
     o.cliente = p.cliente;
+    o.libro = m_libro;
     // Within a batch the period's movements go to the check in memory; the
     // work table is written in full for the batch's last client only.
     OpzioniMovimentiCheck m = o.movimenti();

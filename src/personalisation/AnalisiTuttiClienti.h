@@ -45,9 +45,15 @@ public:
         std::function<Esito()> ricreaElenco;
         std::function<EsitoPreparazioneCheck(const OpzioniMovimentiCheck&)> preparaMovimenti;
         std::function<EsitoControllo(const OpzioniCheck&)> controllaCliente;
+        // The book's movements read once for the list's clients (LeggiLibroCheck);
+        // without it each client reads his own.
+        std::function<std::shared_ptr<const LibroCheck>(const OpzioniMovimentiCheck&, const QVector<int>&)> leggiLibro;
     };
-    // The engine's own routines.
+    // The engine's own routines: one read of the book for the whole run.
     static Motore motorePredefinito();
+    // The same, each client reading his own movements (what the run did
+    // before the book was read once; the results are the same).
+    static Motore motoreClientePerCliente();
 
     // base: the options of the check; its client is replaced by each client
     // of the list in turn.
@@ -56,8 +62,8 @@ public:
     AnalisiTuttiClienti(const AnalisiTuttiClienti&) = delete;
     AnalisiTuttiClienti& operator=(const AnalisiTuttiClienti&) = delete;
 
-    // Rebuilds the list and reads its clients in code order. A failure
-    // leaves the run finished with nothing done.
+    // Rebuilds the list and reads its clients in code order, then the book's
+    // movements for them. A failure leaves the run finished with nothing done.
     Esito avvia();
     // The clients still to go: false once all are done or the run was stopped.
     bool inCorso() const { return m_avviata && !m_interrotta && m_prossimo < m_clienti.size(); }
@@ -74,8 +80,10 @@ public:
     bool interrotta() const { return m_interrotta; }
     int totali() const { return static_cast<int>(m_clienti.size()); }
     int eseguiti() const { return m_prossimo; }
-    // Milliseconds spent in the movement copies and in the checks.
+    // Milliseconds spent in the movement copies (the book read included)
+    // and in the checks; the book read alone.
     double msCopia() const { return m_msCopia; }
+    double msLibro() const { return m_msLibro; }
     double msControllo() const { return m_msControllo; }
 
 private:
@@ -87,8 +95,9 @@ private:
     int m_prossimo = 0;
     bool m_avviata = false;
     bool m_interrotta = false;
-    double m_msCopia = 0, m_msControllo = 0;
+    double m_msCopia = 0, m_msControllo = 0, m_msLibro = 0;
     std::unique_ptr<Lotto> m_lotto;   // the clients gathered and not yet written
+    std::shared_ptr<const LibroCheck> m_libro;   // the book read once for the run (may be missing)
 };
 
 } // namespace vestra

@@ -5,13 +5,16 @@
 #include <optional>
 
 #include "core/Formati.h"
+#include "core/Percorsi.h"
 #include "core/lookups/MovimentiCliente.h"
+#include "personalisation/LibroCheck.h"
 #include "personalisation/Limiti.h"
 #include "personalisation/ValutazionePers.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Format.h"
+#include "platform/util/Orologio.h"
 
 namespace vestra {
 
@@ -108,10 +111,31 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
     if (o.scostamentoSaldo && !db().exec(QStringLiteral("DELETE FROM ChkVarSaldi WHERE Cliente = ?"), {o.cliente}))
         throw ErroreDati(db().lastError());
 
-    // The client's limits and the work copy are read once.
-    const LimitiCliente limiti(o.cliente);
+    // The client's limits and the work copy are read once (or taken from
+    // the run's book read).
+    const LibroCheck* libro = o.libro && o.libro->contiene(o.cliente) ? o.libro.get() : nullptr;
+    const LimitiCliente* limitiLibro = libro ? libro->limiti(o.cliente) : nullptr;
+    const LimitiCliente limiti = limitiLibro ? *limitiLibro : LimitiCliente(o.cliente);
     FlussiRendimento stato;
-    AnagraficheCopia anagrafiche;
+    AnagraficheCopia proprie;
+    AnagraficheCopia& anagrafiche = libro ? libro->anagrafiche() : proprie;
+    // First movement days: from the book where it tells them (it reads the
+    // same table), else from the table.
+    const bool tabellaLibro = libro && libro->opzioni().tabMovimenti == percorsi().gsTabMovimenti;
+    auto primoMandato = [&](const QString& mandato) {
+        if (tabellaLibro && o.cliente > 0)
+            if (const auto g = libro->primoGiornoMandato(mandato))
+                return *g;
+        return DataPrimoMovimentoMandato(mandato, o.cliente);
+    };
+    auto primoCliente = [&] {
+        const QString filtro = filtroTipoEC(kTipoECCheck);
+        if (libro && libro->opzioni().tabMovimenti == o.tabMovimenti && libro->opzioni().cointestati == o.cointestati
+            && libro->opzioni().filtro == filtro)
+            if (const auto g = libro->primoGiornoCliente(o.cliente, oggiGiorno()))
+                return *g;
+        return dataPrimoMovimento(o.cliente, o.cointestati, o.tabMovimenti, filtro, false);
+    };
     const QVector<MovimentoCopia> movimenti = o.copia ? *o.copia : LeggiCopiaLavoro(kTabMovimentiCheck);
     MandatiPers mp = ValutaMandatiPers(opzioniValutazione(o), movimenti, anagrafiche, stato);
     e.messaggi = mp.messaggi;
@@ -125,7 +149,7 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
         // Limits of the mandate rows, each over its own period.
         int dataInizio = o.dataDa;
         for (RigaPers& r : mp.righe) {
-            dataInizio = std::max(DataPrimoMovimentoMandato(r.mandato, o.cliente), o.dataDa);
+            dataInizio = std::max(primoMandato(r.mandato), o.dataDa);
             const LimitiRiga l = ConfrontaLimiti(o.confronto(dataInizio), limiti.trova(r.mandato));
             r.adeguaMin = l.adeguaMin;
             r.adeguaMax = l.adeguaMax;
@@ -193,7 +217,10 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
             r.mandato = chiaveGruppo(g.codice);
             r.gruppo = QStringLiteral(".");
             r.prodotto = g.codice;
-            r.descrizione = DescrizioneGruppoPers(g.codice);
+            auto descrizione = anagrafiche.descrizioniGruppi.constFind(g.codice);
+            if (descrizione == anagrafiche.descrizioniGruppi.constEnd())
+                descrizione = anagrafiche.descrizioniGruppi.insert(g.codice, DescrizioneGruppoPers(g.codice));
+            r.descrizione = *descrizione;
             r.invEff = r2(g.invEff);
             r.versato = r2(g.versato);
             r.saldo = r2(g.saldo);
@@ -244,8 +271,7 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
         t.saldo = r2(mp.totSaldo);
         t.differenza = r2(mp.totSaldo - mp.totInvEff);
         t.percentuale = PercentualeRigaPers(mp.totSaldo - mp.totInvEff, mp.totInvEff, mp.totVersato, o.percSuInvestito);
-        const int inizioCliente = std::max(
-            dataPrimoMovimento(o.cliente, o.cointestati, o.tabMovimenti, filtroTipoEC(kTipoECCheck), false), o.dataDa);
+        const int inizioCliente = std::max(primoCliente(), o.dataDa);
         t.tirx = r2(o.portafoglio ? CalcolaTirPortafoglio(rendimento, *o.portafoglio, anagrafiche, stato)
                                   : CalcolaTirPortafoglio(rendimento, anagrafiche, stato));
         t.diffPerc = r2(daRendimento ? t.tirx : t.percentuale);

@@ -75,19 +75,33 @@ const CausaleCopia* AnagraficheCopia::causale(const QString& codice)
         richiedi(q);
         causaliLette_ = true;
     }
+    // The table's rows stay put from here on: their addresses can be kept.
+    Visto& v = causaliViste_[(reinterpret_cast<quintptr>(codice.constData()) >> 4) & 31];
+    if (!codice.isNull() && v.codice.constData() == codice.constData() && v.codice.size() == codice.size())
+        return v.causale;
     auto it = causali_.constFind(codice);
     if (it == causali_.constEnd())
         it = causali_.constFind(codice.toUpper());
-    return it == causali_.constEnd() ? nullptr : &*it;
+    const CausaleCopia* c = it == causali_.constEnd() ? nullptr : &*it;
+    if (!codice.isNull())
+        v = Visto{codice, c};
+    return c;
 }
 
 const ProdottoCopia* AnagraficheCopia::prodottoDelMandato(const QString& mandato)
 {
-    // The rows come mandate by mandate.
-    if (!ultimoMandato_.isNull() && mandato == ultimoMandato_)
+    // The rows come mandate by mandate (their code a shared text).
+    if (!ultimoMandato_.isNull()
+        && ((mandato.constData() == ultimoMandato_.constData() && mandato.size() == ultimoMandato_.size())
+            || mandato == ultimoMandato_))
         return ultimoProdotto_;
     const QString k = mandato.toUpper();
     auto it = mandati_.find(k);
+    if (it == mandati_.end() && !precaricati_.empty()) {
+        const auto pre = precaricati_.find(chiaveNoCase(mandato.toUtf8()));
+        if (pre != precaricati_.end() && pre->second)
+            it = mandati_.emplace(k, pre->second).first;
+    }
     if (it == mandati_.end()) {
         std::optional<ProdottoCopia> p;
         LetturaVeloce q(db(),
@@ -114,6 +128,50 @@ const ProdottoCopia* AnagraficheCopia::prodottoDelMandato(const QString& mandato
     return ultimoProdotto_;
 }
 
+double AnagraficheCopia::valoreIndice(const QString& prodotto, int data)
+{
+    const auto chiave = std::pair(prodotto, data);
+    auto it = valori_.constFind(chiave);
+    if (it == valori_.constEnd())
+        it = valori_.insert(chiave, ValoreIndiceProdotto(prodotto, data, &prodotti).valore);
+    return *it;
+}
+
+double AnagraficheCopia::cambio(const QString& moneta, int data)
+{
+    const auto chiave = std::pair(moneta, data);
+    auto it = cambi_.constFind(chiave);
+    if (it == cambi_.constEnd())
+        it = cambi_.insert(chiave, CambioAllaData(moneta, data).valore);
+    return *it;
+}
+
+void AnagraficheCopia::precaricaMandati()
+{
+    // The same columns and join as a single look-up; a code without a row
+    // is not noted (its own read says so), one with two rows is left to it.
+    LetturaVeloce q(db(), QStringLiteral("SELECT Mandati.ManMandato, TabProdotti.Codice, TabProdotti.Descrizione,"
+                                         " TabProdotti.Gruppo, TabProdotti.Moneta, TabProdotti.BuoniCattivi > '0'"
+                                         " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"));
+    richiedi(q);
+    std::string chiave;
+    while (q.next()) {
+        if (!q.isText(0))
+            continue;
+        chiaveNoCase(q.bytes(0), chiave);
+        ProdottoCopia x;
+        x.codice = q.text(1);
+        x.descrizione = q.text(2);
+        x.gruppo = q.text(3);
+        x.moneta = q.text(4);
+        x.valutato = q.integer(5) != 0;
+        const auto [it, nuovo] = precaricati_.emplace(chiave, x);
+        if (!nuovo)
+            it->second.reset();
+    }
+    richiedi(q);
+}
+
 bool AnagraficheCopia::gruppoEsiste(const QString& gruppo)
 {
     if (!gruppi_) {
@@ -124,7 +182,13 @@ bool AnagraficheCopia::gruppoEsiste(const QString& gruppo)
             gruppi_->insert(q.text(0).toUpper(), true);
         richiedi(q);
     }
-    return gruppi_->contains(gruppo.toUpper());
+    // The groups come product by product (their code a shared text).
+    if (!ultimoGruppo_.isNull() && gruppo.constData() == ultimoGruppo_.constData()
+        && gruppo.size() == ultimoGruppo_.size())
+        return ultimoGruppoEsiste_;
+    ultimoGruppoEsiste_ = gruppi_->contains(gruppo.toUpper());
+    ultimoGruppo_ = gruppo;
+    return ultimoGruppoEsiste_;
 }
 
 } // namespace vestra

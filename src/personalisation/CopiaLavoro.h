@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 #include <optional>
+#include <string>
+#include <utility>
 #include <unordered_map>
 
 #include "core/lookups/Indici.h"
@@ -73,16 +75,41 @@ public:
     const CausaleCopia* causale(const QString& codice);
     const ProdottoCopia* prodottoDelMandato(const QString& mandato);
     bool gruppoEsiste(const QString& gruppo);
+    // Reads the product of every mandate on file at once, for a run that
+    // looks up thousands of them: a look-up then finds its answer without
+    // a read of its own (the same answer: a code matched without regard to
+    // ASCII case, a code with more than one row left to its own read).
+    void precaricaMandati();
     // Product facts for the unit-value look-ups of the same valuation.
     ProdottiCache prodotti;
+    // The unit value of a product at a day and the rate of a currency at a
+    // day, with the program's settings (ValoreIndiceProdotto, CambioAllaData):
+    // each pair is looked up once, as a valuation asks for the same pairs
+    // again (mandate rows, group and portfolio yields).
+    double valoreIndice(const QString& prodotto, int data);
+    double cambio(const QString& moneta, int data);
+    // Names of the product groups as the check shows them, kept by the caller.
+    QHash<QString, QString> descrizioniGruppi;
 
 private:
     QString ultimoMandato_;
     const ProdottoCopia* ultimoProdotto_ = nullptr;
     bool causaliLette_ = false;
+    // The codes of a valuation's rows are shared texts (TestiRipetuti):
+    // the answer for a text already met is found by its address (the text
+    // kept here, so that its memory is not given to another meanwhile).
+    struct Visto {
+        QString codice;
+        const CausaleCopia* causale = nullptr;
+    };
+    Visto causaliViste_[32];
+    QString ultimoGruppo_;
+    bool ultimoGruppoEsiste_ = false;
     QHash<QString, CausaleCopia> causali_;
     std::unordered_map<QString, std::optional<ProdottoCopia>> mandati_;   // stable addresses
+    std::unordered_map<std::string, std::optional<ProdottoCopia>> precaricati_;   // by chiaveNoCase; nothing: ask
     std::optional<QHash<QString, bool>> gruppi_;
+    QHash<std::pair<QString, int>, double> valori_, cambi_;
 };
 
 } // namespace vestra

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
@@ -55,6 +56,27 @@ LimitiCliente::LimitiCliente(int cliente)
         righe_.insert(q.value(0).toString(), limitiDa(q, 1));
     if (q.lastError().isValid())
         throw ErroreDati(q.lastError().text());
+}
+
+QHash<int, QHash<QString, LimitiPers>> leggiLimitiClienti()
+{
+    QSqlQuery q = db().query(QStringLiteral("SELECT PpCliente, PpMandato, ") + kCampiLimiti
+                             + QStringLiteral(" FROM PersPortafoglio"));
+    if (!q.isActive())
+        throw ErroreDati(db().lastError());
+    QHash<int, QHash<QString, LimitiPers>> out;
+    while (q.next()) {
+        // A client code that is not a whole number matches no client.
+        const QVariant c = q.value(0);
+        bool intero = false;
+        const double v = c.toDouble(&intero);
+        if (c.isNull() || !intero || c.typeId() == QMetaType::QString || v != std::floor(v) || std::fabs(v) > 2147483647.0)
+            continue;
+        out[static_cast<int>(v)].insert(q.value(1).toString(), limitiDa(q, 2));
+    }
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+    return out;
 }
 
 std::optional<LimitiPers> LimitiCliente::trova(const QString& chiave) const

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace vestra {
 
@@ -37,10 +38,16 @@ class LimitiCliente
 {
 public:
     explicit LimitiCliente(int cliente);
+    // The rows read already (leggiLimitiClienti).
+    explicit LimitiCliente(QHash<QString, LimitiPers> righe) : righe_(std::move(righe)) {}
     std::optional<LimitiPers> trova(const QString& chiave) const;
 
 private:
     QHash<QString, LimitiPers> righe_;
 };
+
+// Every stored row of every client, by client, in one read (the run over
+// all clients). A database failure raises ErroreDati.
+QHash<int, QHash<QString, LimitiPers>> leggiLimitiClienti();
 
 } // namespace vestra

@@ -8,6 +8,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/lookups/Indici.h"
+#include "personalisation/LibroCheck.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
@@ -77,6 +78,8 @@ namespace {
 // UTF-8 bytes, ASCII letters folded).
 int confrontaCodici(const QString& a, const QString& b)
 {
+    if (a.constData() == b.constData() && a.size() == b.size())
+        return 0;   // one shared text (a mandate's rows)
     auto piega = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
@@ -105,10 +108,15 @@ struct RigaCopiaCheck {
     double data = 0;
 };
 
+bool primaNellaCopiaDi(const QString& mandatoA, double dataA, const QString& mandatoB, double dataB)
+{
+    const int c = confrontaCodici(mandatoA, mandatoB);
+    return c != 0 ? c < 0 : dataA < dataB;
+}
+
 bool primaNellaCopia(const RigaCopiaCheck& a, const RigaCopiaCheck& b)
 {
-    const int c = confrontaCodici(a.m.mandato, b.m.mandato);
-    return c != 0 ? c < 0 : a.data < b.data;
+    return primaNellaCopiaDi(a.m.mandato, a.data, b.m.mandato, b.data);
 }
 
 // The movements of the period that the copy into the work table takes
@@ -168,11 +176,49 @@ void leggiPeriodoCheck(const OpzioniMovimentiCheck& o, int da, QVector<RigaCopia
     richiedi(q.ok(), q.error());
 }
 
+// The period's rows and the portfolio's from the run's book read.
+void periodoDalLibro(const LibroCheck& libro, int cliente, QVector<RigaCopiaCheck>& copia,
+                     QVector<MovimentoCopia>& portafoglio)
+{
+    QVector<MovimentoCopia> periodo;
+    QVector<double> date;
+    libro.righe(cliente, periodo, date, portafoglio);
+    copia.reserve(periodo.size());
+    for (qsizetype i = 0; i < periodo.size(); ++i)
+        copia << RigaCopiaCheck{periodo.at(i), date.at(i)};
+}
+
+// The same when there are no opening rows to merge: the rows as the book
+// gives them, put in order only if they are not (as the table's index
+// gives them, they are).
+QVector<MovimentoCopia> soloPeriodoDalLibro(const LibroCheck& libro, int cliente, QVector<MovimentoCopia>& portafoglio)
+{
+    QVector<MovimentoCopia> periodo;
+    QVector<double> date;
+    libro.righe(cliente, periodo, date, portafoglio);
+    for (qsizetype i = 1; i < periodo.size(); ++i) {
+        if (primaNellaCopiaDi(periodo.at(i).mandato, date.at(i), periodo.at(i - 1).mandato, date.at(i - 1))) {
+            QVector<RigaCopiaCheck> righe;
+            righe.reserve(periodo.size());
+            for (qsizetype k = 0; k < periodo.size(); ++k)
+                righe << RigaCopiaCheck{periodo.at(k), date.at(k)};
+            std::stable_sort(righe.begin(), righe.end(), primaNellaCopia);
+            periodo.clear();
+            for (const RigaCopiaCheck& r : righe)
+                periodo.append(r.m);
+            break;
+        }
+    }
+    return periodo;
+}
+
 // The work copy without writing the period's movements: the table is
 // emptied and gets the opening rows alone, the movements are read from the
-// movement table, and the two are put in the order a full table gives
-// (mandate, date, then the order of writing: movements before opening
-// rows). Nothing on failure (the caller then writes the table in full).
+// movement table (or taken from the run's book), and the two are put in
+// the order a full table gives (mandate, date, then the order of writing:
+// movements before opening rows). A client of the book without movements
+// before the cut-off day has no opening rows: the table is not touched.
+// Nothing on failure (the caller then writes the table in full).
 std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(
     const OpzioniMovimentiCheck& o, const OpzioniSaldiIniziali& s, EsitoSaldiIniziali& esito,
     std::shared_ptr<const QVector<MovimentoCopia>>& movimentiPortafoglio)
@@ -180,13 +226,26 @@ std::shared_ptr<const QVector<MovimentoCopia>> copiaCheckInMemoria(
     try {
         if (!nomeTabellaValido(s.tabLavoro))
             return nullptr;
+        const LibroCheck* libro = o.libro && o.libro->contiene(o.cliente)
+                                          && o.libro->opzioni() == OpzioniLibroMovimenti(o)
+                                      ? o.libro.get()
+                                      : nullptr;
+        QVector<RigaCopiaCheck> righe;
+        auto portafoglio = std::make_shared<QVector<MovimentoCopia>>();
+        if (libro && !libro->conAperture(o.cliente)) {
+            auto copia = std::make_shared<const QVector<MovimentoCopia>>(soloPeriodoDalLibro(*libro, o.cliente, *portafoglio));
+            esito = EsitoSaldiIniziali{};
+            movimentiPortafoglio = std::move(portafoglio);
+            return copia;
+        }
         Transaction t;
         richiedi(t.active(), db().lastError());
         if (!db().exec(QStringLiteral("DELETE FROM %1").arg(s.tabLavoro)))
             return nullptr;
-        QVector<RigaCopiaCheck> righe;
-        auto portafoglio = std::make_shared<QVector<MovimentoCopia>>();
-        leggiPeriodoCheck(o, primoGiornoCopia(o.dataDa, s.saldoIniOggi), righe, *portafoglio);
+        if (libro)
+            periodoDalLibro(*libro, o.cliente, righe, *portafoglio);
+        else
+            leggiPeriodoCheck(o, primoGiornoCopia(o.dataDa, s.saldoIniOggi), righe, *portafoglio);
         const EsitoSaldiIniziali aperture = creaSaldiIniziali(s, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
         if (!aperture.ok())
             return nullptr;
@@ -227,10 +286,15 @@ EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& o)
     OpzioniSaldiIniziali s = o.saldi;
     s.cliente = o.cliente;
     s.tabLavoro = kTabMovimentiCheck;
-    bool letto = false;
-    const QVariant c = db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = ?"),
-                                   {o.cliente}, &letto);
-    e.clienteInLista = letto && c.toInt() > 0;
+    if (o.libro && o.libro->contiene(o.cliente)) {
+        // The book was read for the list's clients.
+        e.clienteInLista = true;
+    } else {
+        bool letto = false;
+        const QVariant c = db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = ?"),
+                                       {o.cliente}, &letto);
+        e.clienteInLista = letto && c.toInt() > 0;
+    }
     if (o.copiaInMemoria && s.squadra <= 0) {
         e.copia = copiaCheckInMemoria(o, s, e.esito, e.portafoglio);
         if (e.copia)
@@ -239,6 +303,28 @@ EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& o)
     // The table in full, also after a failure above (its own report says why).
     e.esito = preparaMovimentiLavoro(s, true, o.cointestati, o.dataDa, o.dataA, kTipoECCheck, o.cedole);
     return e;
+}
+
+OpzioniLibroCheck OpzioniLibroMovimenti(const OpzioniMovimentiCheck& o)
+{
+    const int giorno = primoGiornoCopia(o.dataDa, o.saldi.saldoIniOggi);
+    OpzioniLibroCheck l;
+    l.cointestati = o.cointestati;
+    l.dataDa = giorno;
+    l.taglio = giorno;
+    l.dataA = o.dataA;
+    l.tabMovimenti = percorsi().gsTabMovimenti;
+    l.filtro = filtroTipoEC(kTipoECCheck);
+    return l;
+}
+
+std::shared_ptr<const LibroCheck> LeggiLibroCheck(const OpzioniMovimentiCheck& base, const QVector<int>& clienti)
+{
+    try {
+        return std::make_shared<const LibroCheck>(OpzioniLibroMovimenti(base), clienti);
+    } catch (const ErroreDati&) {
+        return nullptr;
+    }
 }
 
 EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC)

@@ -13,6 +13,9 @@
 
 namespace vestra {
 
+class LibroCheck;
+struct OpzioniLibroCheck;
+
 // The work table the check values (shared with the per-client limits window).
 inline const QString kTabMovimentiCheck = QStringLiteral("MovCkPersCli");
 // Statement-type slots of the check: the products valued, and the products
@@ -57,6 +60,12 @@ struct OpzioniMovimentiCheck {
     // day shift, movements table, causals; client and work table are set
     // here). A team makes copiaInMemoria ignored.
     OpzioniSaldiIniziali saldi;
+    // With copiaInMemoria, the run's book read once (LeggiLibroCheck): the
+    // client's rows come from it instead of his own read, and when none of
+    // his mandates has movements before the cut-off day the work table is
+    // left alone (no opening rows to work out). Ignored when it was read
+    // with other options or without the client.
+    std::shared_ptr<const LibroCheck> libro;
 };
 
 struct EsitoPreparazioneCheck {
@@ -81,6 +90,14 @@ struct EsitoPreparazioneCheck {
 // With copiaInMemoria the movements of the period stay out of the table
 // (see copia).
 EsitoPreparazioneCheck PreparaMovimentiCliente(const OpzioniMovimentiCheck& opzioni);
+
+// What the book read of a run over all clients shares with each client's
+// copy (the client ignored): the period's first day and cut-off day by the
+// settings, the active movement table, the check's statement-type filter.
+OpzioniLibroCheck OpzioniLibroMovimenti(const OpzioniMovimentiCheck& opzioni);
+// The book read once for the clients of a run (nothing when it cannot be
+// read: each client then reads his own rows, and reports his own failure).
+std::shared_ptr<const LibroCheck> LeggiLibroCheck(const OpzioniMovimentiCheck& base, const QVector<int>& clienti);
 
 struct EsitoSaldoTipoEC {
     double totale = 0;

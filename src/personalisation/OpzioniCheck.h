@@ -46,6 +46,10 @@ struct OpzioniCheck {
     // The movements the portfolio's yield reads, already in hand (with copia,
     // from the same table as tabMovimenti); without them they are read.
     std::shared_ptr<const QVector<MovimentoCopia>> portafoglio;
+    // The run's book read once (LeggiLibroCheck): the client's stored
+    // limits, the first movement days and the master rows come from it
+    // where it was read with the same options; the copy takes it too.
+    std::shared_ptr<const LibroCheck> libro;
     // Rendimenti with "Medio": the percentage stored, compared and shown is the annual yield.
     bool percentualeDaRendimento() const { return !tipoPerformance && !rendimentoReale; }
 
@@ -58,6 +62,7 @@ struct OpzioniCheck {
         o.dataDa = dataDa;
         o.dataA = dataA;
         o.saldi = saldi;
+        o.libro = libro;
         return o;
     }
     // dataInizio: first day of the row's yield period.

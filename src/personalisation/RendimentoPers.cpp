@@ -36,38 +36,49 @@ struct Mandato {
 };
 
 double valoreAl(const QString& prodotto, const QString& moneta, double quote, int giorno, const QString& euro,
-                ProdottiCache& cache)
+                AnagraficheCopia& anagrafiche)
 {
-    double v = quote * ValoreIndiceProdotto(prodotto, giorno, &cache).valore;
+    double v = quote * anagrafiche.valoreIndice(prodotto, giorno);
     if (moneta != euro) {
-        const double cambio = CambioAllaData(moneta, giorno).valore;
+        const double cambio = anagrafiche.cambio(moneta, giorno);
         if (cambio > 0)
             v /= cambio;
     }
     return roundByFormat(v, 2);
 }
 
+// A row as the yields read it: the codes point into the movement and its
+// master rows, which outlive it (no copy per row).
 struct Riga {
-    QString mandato;
+    const QString* mandato = nullptr;
     int data = 0;
     double lordo = 0, netto = 0, quote = 0;
-    QString segno, tipo, prodotto, moneta;
+    const QString* segno = nullptr;
+    const QString* tipo = nullptr;
+    const QString* prodotto = nullptr;
+    const QString* moneta = nullptr;
 };
+
+// The row's mandate is the mandate in hand (the same shared text, or equal).
+bool stessoMandato(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 
 // A mandate's sums start empty at its first row.
 Mandato mandatoDi(const Riga& r)
 {
     Mandato m;
-    m.codice = r.mandato;
-    m.prodotto = r.prodotto;
-    m.moneta = r.moneta;
+    m.codice = *r.mandato;
+    m.prodotto = *r.prodotto;
+    m.moneta = *r.moneta;
     return m;
 }
 
 // Sums by type and, unless a reinvestment or a plus/minus amount, a flow.
 void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, FlussiTir& f)
 {
-    const QString& t = r.tipo;
+    const QString& t = *r.tipo;
     if (entrata) {
         if (t == QLatin1String("X") || t == QLatin1String("V")) {
             m.depG += r.lordo;
@@ -107,14 +118,13 @@ RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVect
     RendimentiGruppi out;
     if (o.cliente == 0)
         return out;
-    ProdottiCache& cache = anagrafiche.prodotti;
     const bool netto = !o.lordoGruppo;
     Mandato m;
     Gruppo* g = nullptr;
     bool aperto = false;
     auto chiudi = [&] {
         const double quote = o.editorLimiti ? roundByFormat(m.quote, 3) : m.quote;
-        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, cache);
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, anagrafiche);
         if (roundByFormat(m.quote, 3) > 0) {
             g->segno = segnoDi(saldo - m.investimento(netto));
             g->flussi.add(-saldo, o.dataA - m.origine + 1);
@@ -132,24 +142,24 @@ RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVect
         if (!c)
             continue;
         Riga r;
-        r.mandato = mv.mandato;
+        r.mandato = &mv.mandato;
         r.data = mv.data;
         r.lordo = mv.importo;
         r.quote = mv.quote;
         r.netto = mv.netto();
-        r.segno = c->segno;
-        r.tipo = c->tipo;
-        r.prodotto = p->codice;
-        r.moneta = p->moneta;
-        if (!aperto || r.mandato != m.codice) {
+        r.segno = &c->segno;
+        r.tipo = &c->tipo;
+        r.prodotto = &p->codice;
+        r.moneta = &p->moneta;
+        if (!aperto || !stessoMandato(*r.mandato, m.codice)) {
             if (aperto)
                 chiudi();
             m = mandatoDi(r);
             g = &out.gruppi_[p->gruppo.toUpper()];
             aperto = true;
         }
-        const bool entra = r.segno == QLatin1String("+");
-        const bool esce = o.editorLimiti ? !entra : r.segno == QLatin1String("-");
+        const bool entra = *r.segno == QLatin1String("+");
+        const bool esce = o.editorLimiti ? !entra : *r.segno == QLatin1String("-");
         if (entra)
             m.quote += r.quote;
         else if (esce)
@@ -230,7 +240,6 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
                              AnagraficheCopia& anagrafiche, FlussiRendimento& stato)
 {
     stato.flussi.clear();
-    ProdottiCache& cache = anagrafiche.prodotti;
     const bool netto = o.nettoCliente;
     Mandato m;
     bool aperto = false;
@@ -238,7 +247,7 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
     auto apertura = [&] {
         const double quote = roundByFormat(m.quotePrima, 3);
         if (quote > 0) {
-            const double v = valoreAl(m.prodotto, m.moneta, quote, o.dataDa - 1, o.codEuro, cache);
+            const double v = valoreAl(m.prodotto, m.moneta, quote, o.dataDa - 1, o.codEuro, anagrafiche);
             stato.segno = segnoDi(v);
             m.origine = o.dataDa;
             stato.flussi.add(v, 1);
@@ -248,7 +257,7 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
     auto chiudi = [&] {
         apertura();
         const double quote = roundByFormat(m.quote, 3);
-        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, cache);
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, anagrafiche);
         if (quote > 0) {
             stato.segno = segnoDi(saldo - m.investimento(netto));
             // At its true day, as the group yield places it: a closing value
@@ -263,24 +272,24 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
         if (!c)
             continue;
         Riga r;
-        r.mandato = mv.mandato;
+        r.mandato = &mv.mandato;
         r.data = mv.data;
         r.lordo = mv.importo;
         r.quote = mv.quote;
         r.netto = mv.netto();
-        r.segno = c->segno;
-        r.tipo = c->tipo;
-        r.prodotto = p->codice;
-        r.moneta = p->moneta;
-        if (!aperto || r.mandato != m.codice) {
+        r.segno = &c->segno;
+        r.tipo = &c->tipo;
+        r.prodotto = &p->codice;
+        r.moneta = &p->moneta;
+        if (!aperto || !stessoMandato(*r.mandato, m.codice)) {
             if (aperto)
                 chiudi();
             m = mandatoDi(r);
             aperto = true;
         }
-        if (r.segno == QLatin1String("+"))
+        if (*r.segno == QLatin1String("+"))
             m.quote += r.quote;
-        else if (r.segno == QLatin1String("-"))
+        else if (*r.segno == QLatin1String("-"))
             m.quote -= r.quote;
         if (r.data < o.dataDa) {
             m.quotePrima = m.quote;
@@ -294,8 +303,8 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
         // coupon of sign N) moves no money: as an outflow it made the
         // portfolio's yield one that neither its groups nor the situation
         // show.
-        const bool entra = r.segno == QLatin1String("+");
-        if (entra || r.segno == QLatin1String("-"))
+        const bool entra = *r.segno == QLatin1String("+");
+        if (entra || *r.segno == QLatin1String("-"))
             movimento(m, r, entra, netto, giorno, stato.flussi);
     }
     if (!aperto)

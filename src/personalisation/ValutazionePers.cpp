@@ -56,7 +56,6 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
                               AnagraficheCopia& anagrafiche, FlussiRendimento& stato)
 {
     MandatiPers out;
-    ProdottiCache& cache = anagrafiche.prodotti;
     const bool netto = o.netto;
     // Per written mandate: the direction its solve started from and the
     // message of a failed solve.
@@ -81,7 +80,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         const double depositi = netto ? m.depN : m.depG;
         double cambio = 0;
         if (m.moneta != o.codEuro)
-            cambio = CambioAllaData(m.moneta, o.dataA).valore;
+            cambio = anagrafiche.cambio(m.moneta, o.dataA);
         // Both windows convert the whole balance, plus/minus sum included,
         // as the client valuation and the situation do: a foreign mandate
         // has one balance on every screen.
@@ -154,7 +153,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             m.prodotto = prodotto->codice;
             m.descrizione = prodotto->descrizione;
             m.gruppo = prodotto->gruppo;
-            m.valoreQuota = ValoreIndiceProdotto(m.prodotto, o.dataA, &cache).valore;
+            m.valoreQuota = anagrafiche.valoreIndice(m.prodotto, o.dataA);
             aperto = true;
         }
         m.moneta = prodotto->moneta;

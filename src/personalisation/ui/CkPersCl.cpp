@@ -2168,8 +2168,12 @@ void CkPersCl::cmdPP_Click(int i)
         m.ricreaElenco = motore().ricreaElenco;
         m.preparaMovimenti = motore().preparaMovimenti;
         m.controllaCliente = motore().controllaCliente;
+        m.leggiLibro = motore().leggiLibro;
         auto analisi = std::make_unique<AnalisiTuttiClienti>(o, m);
+        // The list rebuilt and the book's movements read for it: a while on a large book.
+        BusyCursor attesa;
         const Esito e = analisi->avvia();
+        attesa.release();
         if (!e.ok) {
             mostraEsito(e);
         } else {

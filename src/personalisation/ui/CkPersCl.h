@@ -53,6 +53,9 @@ public:
         std::function<EsitoPreparazioneCheck(const OpzioniMovimentiCheck&)> preparaMovimenti =
             PreparaMovimentiCliente;
         std::function<EsitoControllo(const OpzioniCheck&)> controllaCliente = ControllaPersCliente;
+        // The run over all clients reads the book's movements once.
+        std::function<std::shared_ptr<const LibroCheck>(const OpzioniMovimentiCheck&, const QVector<int>&)> leggiLibro =
+            LeggiLibroCheck;
     };
     static Motore& motore();
 
