@@ -916,11 +916,27 @@ QString sqlScansione(const OpzioniValutazione& o)
 // text equal to it under NOCASE (most often byte for byte).
 bool ugualeMandato(const LetturaVeloce& q, const QByteArray& corrente)
 {
-    if (!q.isText(0))
+    const Colonna c = q.colonna(0);   // one call into the engine for the type and the bytes
+    if (!c.isText())
         return false;
-    const QByteArrayView b = q.colonna(0).bytes();
+    const QByteArrayView b = c.bytes();
     return b.size() == corrente.size()
            && (std::memcmp(b.data(), corrente.constData(), size_t(b.size())) == 0 || ugualiNoCase(b, corrente));
+}
+
+// A holder row's mandate as a pass over many clients keys it: its code as
+// the column compares it; a row without a code looks for the first day
+// among the movements with an empty one, as a single client's valuation
+// does.
+// Room for the flows of a mandate held, made once for the whole pass: a
+// guess at a typical mandate's (a few deposits or withdrawals a year); the
+// arrays grow past it when needed.
+constexpr size_t kFlussiPerMandato = 64;
+
+const std::string& chiaveMandato(const GruppoTitoli& g)
+{
+    static const std::string vuota;
+    return g.nullo ? vuota : g.chiave;
 }
 
 struct RilasciaLettore {
@@ -1036,6 +1052,7 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         bool valutato = false;   // walked for this client (else only its first day counts)
     };
     std::vector<Mandato, AllocatoreGrande<Mandato>> mandati;
+    std::vector<std::string> chiavi;   // the mandates' codes as the column compares them, in order
     std::vector<double, AllocatoreGrande<double>> importi, giorni;
     std::vector<std::vector<Voce>> piani(clienti.size());
     int oggi = 0;
@@ -1050,32 +1067,40 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         }
         dataValutazione = preparaValutazione(p, o, dataValutazione, oggi);
 
-        // Every client's mandates first.
-        std::unordered_map<std::string, int> perChiave;
+        // Every client's mandates first, each once under its code as the
+        // column compares it, in that order (the order of the scan below).
         const std::vector<std::vector<GruppoTitoli>> gruppi = gruppiClienti(p, o, clienti);
-        size_t voci = 0;
+        std::vector<const std::string*> codici;
         for (const std::vector<GruppoTitoli>& g : gruppi)
-            voci += g.size();
-        mandati.reserve(voci);
-        perChiave.reserve(voci);
+            for (const GruppoTitoli& t : g)
+                codici.push_back(&chiaveMandato(t));
+        std::sort(codici.begin(), codici.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+        codici.erase(std::unique(codici.begin(), codici.end(),
+                                 [](const std::string* a, const std::string* b) { return *a == *b; }),
+                     codici.end());
+        chiavi.reserve(codici.size());
+        for (const std::string* c : codici)
+            chiavi.push_back(*c);
+        mandati.resize(chiavi.size());
         for (size_t k = 0; k < clienti.size(); ++k) {
             for (const GruppoTitoli& g : gruppi[k]) {
-                // A holder row without a mandate code looks for the first
-                // day among the movements with an empty one, as a single
-                // client's valuation does.
-                const auto [it, nuovo] = perChiave.emplace(g.nullo ? std::string() : g.chiave, int(mandati.size()));
-                if (nuovo)
-                    mandati.emplace_back();
-                Mandato& m = mandati[size_t(it->second)];
+                const int posto = int(std::lower_bound(chiavi.begin(), chiavi.end(), chiaveMandato(g)) - chiavi.begin());
+                Mandato& m = mandati[size_t(posto)];
                 if (g.valutato() && !m.valutato) {
                     m.valutato = true;
                     m.mandato = QString::fromUtf8(g.mandato);
                     m.prodotto = QString::fromUtf8(g.prodotto);
                     m.moneta = g.f->moneta;
                 }
-                piani[k].push_back(Voce{it->second, g.titolare, g.valutato()});
+                piani[k].push_back(Voce{posto, g.titolare, g.valutato()});
             }
         }
+
+        // The flows of every mandate walked, room made once for a typical
+        // mandate's: growing from nothing, the arrays were copied and fresh
+        // memory mapped at every doubling.
+        importi.reserve(mandati.size() * kFlussiPerMandato);
+        giorni.reserve(mandati.size() * kFlussiPerMandato);
 
         // Then the movements of the whole book in one ordered read; the rows
         // of each mandate held go to the same walk as a single client's.
@@ -1083,6 +1108,7 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         MandatoCamminato c;
         LetturaVeloce q(db(), sqlScansione(o));
         std::string chiave;
+        size_t prossimo = 0;
         QByteArray corrente;
         bool riga = q.next();
         while (riga) {
@@ -1109,10 +1135,15 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
                 }
                 return true;
             };
+            // The scan comes in the order of the codes: the next mandate
+            // held is most often the one after the last found.
             chiaveNoCase(codice, chiave);
-            const auto it = perChiave.find(chiave);
-            if (it != perChiave.end()) {
-                Mandato& m = mandati[size_t(it->second)];
+            size_t trovato = prossimo;
+            if (trovato >= chiavi.size() || chiavi[trovato] != chiave)
+                trovato = size_t(std::lower_bound(chiavi.begin(), chiavi.end(), chiave) - chiavi.begin());
+            if (trovato < chiavi.size() && chiavi[trovato] == chiave) {
+                prossimo = trovato + 1;
+                Mandato& m = mandati[trovato];
                 if (m.valutato) {
                     w.inizia(c, m.mandato, m.prodotto, m.moneta);
                     m.primo = camminaMovimenti(q, 1, avanti, dataValutazione, p.causali, p.giorno,
