@@ -118,7 +118,9 @@ BENCHMARK(BM_RicercaVuotaPrimoControllo)->Unit(benchmark::kMillisecond)->Iterati
 
 // No filter, every question answered Yes: the whole book; paired with its
 // floor, the same statement stepped by raw SQLite reading only the movement
-// code (each iteration runs both, in turn first).
+// code (each iteration runs both, in turn first). The search runs as the
+// window runs it again, in the memory of its previous rows (the first
+// iteration maps its own).
 void BM_RicercaVuotaTutta(benchmark::State& state)
 {
     libro();
@@ -129,12 +131,17 @@ void BM_RicercaVuotaTutta(benchmark::State& state)
     const QByteArray sql = sqlRicercaMovimenti(f, &binds).toUtf8();
     bench::Grezza g(sql.constData());
     long long somma = 0;
+    // As the window searches again: the previous result's rows lend their
+    // memory to the new ones.
+    EsitoRicercaMovimenti precedente;
     bench::misuraInsieme(state, {{"ricerca vuota tutta", [&] {
-                                      const EsitoRicercaMovimenti e = cercaMovimenti(f, [](int) { return true; });
+                                      EsitoRicercaMovimenti e = cercaMovimenti(f, [](int) { return true; },
+                                                                               std::move(precedente.righe));
                                       if (!e.ok)
                                           state.SkipWithError(qPrintable(e.errore));
                                       righe = e.totali.righe;
                                       testi = int(e.testi.size());
+                                      precedente = std::move(e);
                                   }},
                                  {"pavimento vuota", [&] {
                                       g.reset();

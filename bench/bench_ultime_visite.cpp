@@ -1,7 +1,8 @@
 // The last-visits list filled for every open client with the current
 // balance and "Marriage" (RiempiUltVisite), on the book of bench_valuation
 // with about five visits a client, against the valuation of the same
-// clients at the same day in one pass (valutaCliente): the list's own
+// clients at the same day in one pass (valutaCliente), and in one read of
+// the movements (valutaClienti, as the list reads them): the list's own
 // balance rule must cost no more than the valuation.
 //
 // VESTRA_BENCH_CLIENTI sets the number of clients (mandates and movements
@@ -13,6 +14,7 @@
 
 #include "BenchDb.h"
 #include "services/valuation/Valutazione.h"
+#include "services/valuation/ValutazioneClienti.h"
 #include "visits/UltimeVisite.h"
 
 using namespace vestra;
@@ -35,6 +37,10 @@ OpzioniUltVisite opzioni(const book::Riepilogo& r)
     o.dataA = r.ultimoGiorno;
     o.saldoAttuale = true;
     o.marriage = true;
+    // The generated book writes "N" in every mandate's closed flag, which the
+    // list's rule takes for closed: with closed mandates left out nothing
+    // would be read.
+    o.mandatiAperti = false;
     return o;
 }
 
@@ -77,6 +83,14 @@ void BM_UltimeVisite(benchmark::State& state)
              passata.chiudiTransazione();
              benchmark::DoNotOptimize(somma);
          }},
+        {"valutazione-una-lettura", [&] {
+             double somma = 0;
+             OpzioniValutazione ov;
+             ov.cointestazioni = true;
+             valutaClienti(0, r.ultimoGiorno, ov, clienti,
+                           [&](size_t, EsitoValutazione&& e) { somma += e.totali.valore; });
+             benchmark::DoNotOptimize(somma);
+         }},
     });
     state.counters["clienti"] = listati;
 }
@@ -92,5 +106,6 @@ int main(int argc, char** argv)
         if (a != m.end() && g_clienti > 0)
             std::printf("ultvisite %.3f ms per client (%d clients)\n", a->second.cpu / g_clienti, g_clienti);
         bench::stampaRapporto("ultvisite/valutazione", "ultvisite", "valutazione");
+        bench::stampaRapporto("ultvisite/valutazione-una-lettura", "ultvisite", "valutazione-una-lettura");
     });
 }

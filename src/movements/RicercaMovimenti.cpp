@@ -204,9 +204,12 @@ std::array<QString, 5> testiTotali(const TotaliRicerca& t)
     };
 }
 
-EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f, const std::function<bool(int)>& continua)
+EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f, const std::function<bool(int)>& continua,
+                                     RigheTrovate riuso)
 {
     EsitoRicercaMovimenti e;
+    e.righe = std::move(riuso);
+    e.righe.svuota();
     if (!nomeTabellaValido(f.tabella)) {
         e.ok = false;
         e.errore = QStringLiteral("Nome di tabella non valido: ") + f.tabella;
@@ -233,6 +236,11 @@ EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f, const std:
     QHash<int, int> perCliente;
     QHash<qint64, DatiCausale> perCausale;
     CodiciVisti visti;
+    DatiMandato mandatoCorrente;
+    DatiCausale causaleCorrente;
+    qint64 ultimoMandato = 0, ultimaCausale = 0;
+    int ultimoCliente = 0, ragsocCorrente = 0;
+    bool mandatoLetto = false, clienteLetto = false, causaleLetta = false;
     TotaliRicerca& t = e.totali;
     int letti = 0;
     int primoProdotto = -1;
@@ -244,15 +252,24 @@ EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f, const std:
         }
         MovimentoTrovato r;
         r.codice = q.int64(0);
-        auto im = perMandato.constFind(q.int64(14));
-        if (im == perMandato.constEnd()) {
-            DatiMandato dm;
-            dm.codice = q.bytes(1).toByteArray();
-            dm.mandato = mandati.indice(q.bytes(1));
-            dm.prodotto = prodotti.indice(q.bytes(3));
-            dm.modalita = modalita.indice(q.bytes(13));
-            im = perMandato.insert(q.int64(14), dm);
+        // Rows come in runs of one mandate, holder and causal: the last
+        // one's texts are tried before the tables.
+        const qint64 rigaMandato = q.int64(14);
+        if (!mandatoLetto || rigaMandato != ultimoMandato) {
+            auto im = perMandato.constFind(rigaMandato);
+            if (im == perMandato.constEnd()) {
+                DatiMandato dm;
+                dm.codice = q.bytes(1).toByteArray();
+                dm.mandato = mandati.indice(q.bytes(1));
+                dm.prodotto = prodotti.indice(q.bytes(3));
+                dm.modalita = modalita.indice(q.bytes(13));
+                im = perMandato.insert(rigaMandato, dm);
+            }
+            mandatoCorrente = *im;
+            ultimoMandato = rigaMandato;
+            mandatoLetto = true;
         }
+        const DatiMandato* im = &mandatoCorrente;
         const QByteArrayView codiceMandato = q.bytes(1);
         r.mandato = codiceMandato.size() == im->codice.size()
                             && std::memcmp(codiceMandato.data(), im->codice.constData(), size_t(im->codice.size())) == 0
@@ -260,18 +277,31 @@ EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f, const std:
                         : mandati.indice(codiceMandato);
         r.prodotto = im->prodotto;
         r.modalita = im->modalita;
-        auto ic = perCliente.constFind(q.integer(15));
-        if (ic == perCliente.constEnd())
-            ic = perCliente.insert(q.integer(15), nomi.indice(q.bytes(2)));
-        r.ragsoc = ic.value();
-        auto ik = perCausale.constFind(q.int64(16));
-        if (ik == perCausale.constEnd()) {
-            DatiCausale dc;
-            dc.causale = causali.indice(q.bytes(5));
-            dc.tipo = char(QChar::toUpper(uint(q.firstChar(4))));
-            dc.segno = char(QChar::toUpper(uint(q.firstChar(6))));
-            ik = perCausale.insert(q.int64(16), dc);
+        const int rigaCliente = q.integer(15);
+        if (!clienteLetto || rigaCliente != ultimoCliente) {
+            auto ic = perCliente.constFind(rigaCliente);
+            if (ic == perCliente.constEnd())
+                ic = perCliente.insert(rigaCliente, nomi.indice(q.bytes(2)));
+            ragsocCorrente = ic.value();
+            ultimoCliente = rigaCliente;
+            clienteLetto = true;
         }
+        r.ragsoc = ragsocCorrente;
+        const qint64 rigaCausale = q.int64(16);
+        if (!causaleLetta || rigaCausale != ultimaCausale) {
+            auto ik = perCausale.constFind(rigaCausale);
+            if (ik == perCausale.constEnd()) {
+                DatiCausale dc;
+                dc.causale = causali.indice(q.bytes(5));
+                dc.tipo = char(QChar::toUpper(uint(q.firstChar(4))));
+                dc.segno = char(QChar::toUpper(uint(q.firstChar(6))));
+                ik = perCausale.insert(rigaCausale, dc);
+            }
+            causaleCorrente = *ik;
+            ultimaCausale = rigaCausale;
+            causaleLetta = true;
+        }
+        const DatiCausale* ik = &causaleCorrente;
         r.causale = ik->causale;
         r.tipo = ik->tipo;
         r.segno = ik->segno;
@@ -308,6 +338,7 @@ EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f, const std:
         fallita.errore = q.error();
         return fallita;
     }
+    e.righe.rilasciaLiberi();
     t.righe = int(e.righe.size());
     return e;
 }

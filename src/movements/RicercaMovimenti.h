@@ -94,11 +94,15 @@ public:
     }
     void push_back(const MovimentoTrovato& r)
     {
-        if (n_ % kBlocco == 0)
+        if (n_ % kBlocco == 0 && n_ / kBlocco == blocchi_.size())
             blocchi_.push_back(nuovoBlocco());
-        blocchi_.back().get()[n_ % kBlocco] = r;
+        blocchi_[n_ / kBlocco].get()[n_ % kBlocco] = r;
         ++n_;
     }
+    // No rows, the blocks kept for the rows that come next.
+    void svuota() { n_ = 0; }
+    // Gives back the blocks no row uses.
+    void rilasciaLiberi() { blocchi_.resize((n_ + kBlocco - 1) / kBlocco); }
     size_t size() const { return n_; }
     bool empty() const { return n_ == 0; }
     const MovimentoTrovato& at(size_t i) const { return blocchi_[i / kBlocco].get()[i % kBlocco]; }
@@ -139,8 +143,12 @@ struct EsitoRicercaMovimenti {
 
 // Every 1000 rows read the search asks whether to go on (continua(rows read
 // so far)); false stops it there, with the rows listed before. Without a
-// callback it reads to the end.
+// callback it reads to the end. The rows of a previous result handed over
+// in `riuso` lend their memory to the new rows: a search of the whole book
+// fills about a hundred megabytes, and mapping them afresh cost a tenth of
+// the search.
 EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f,
-                                     const std::function<bool(int)>& continua = nullptr);
+                                     const std::function<bool(int)>& continua = nullptr,
+                                     RigheTrovate riuso = RigheTrovate());
 
 } // namespace vestra

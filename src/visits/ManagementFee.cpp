@@ -204,6 +204,60 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
         double quote = 0, importi = 0, quotaComm = 0, commissioni = 0;
     };
     QHash<QString, Somme> lette;
+    // One movement row (its columns from c0 on: date, amount, units,
+    // commissions, the two percentages, causal) into a mandate's sums.
+    auto somma = [&](Somme& x, const LetturaVeloce& q, int c0) {
+        const CausaleFee* causale = trovaCausale(q.colonna(c0 + 6).bytes());
+        if (!causale)
+            return;
+        const char t = causale->tipo;
+        const char segno = causale->segno;
+        if (o.soloVP && t != 'V' && t != 'P')
+            return;
+        const double importo = q.colonna(c0 + 1).real();
+        const int verso = segno == '+' ? 1 : (segno == '-' ? -1 : 0);
+        if (t == 'X')
+            x.importi += verso * importo;
+        else if (t != 'Y' && t != 'R')
+            x.quote += verso * q.colonna(c0 + 2).real();
+        if (q.colonna(c0).real() >= o.dataDa) {
+            x.commissioni += q.colonna(c0 + 3).real();
+            x.quotaComm += QuotaCommissioneMovimento(importo, q.colonna(c0 + 4).real(), q.colonna(c0 + 5).real());
+        }
+    };
+    // Every client's statement: the movements of the whole book in one
+    // ordered read, each mandate's rows (as its own look-up matches them:
+    // the trimmed code, under NOCASE) summed in the same order.
+    std::unordered_map<std::string, Somme> dalLibro;
+    const bool unaLettura = o.cliente <= 0 && !mandati.isEmpty();
+    if (unaLettura) {
+        for (const MandatoFee& m : std::as_const(mandati))
+            dalLibro.emplace(chiaveNoCase(QByteArrayView(m.mandato.trimmed().toUtf8())), Somme{});
+        LetturaVeloce libro(d, QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovCommissioni,"
+                                              " MovPerc1, MovPerc2, MovCausale FROM %1 WHERE MovData < ?"
+                                              " ORDER BY MovMandato, MovData")
+                                   .arg(o.tabMovimenti));
+        libro.bind(0, o.dataA);
+        std::string chiave;
+        QByteArray corrente;
+        Somme* x = nullptr;
+        while (libro.next()) {
+            if (!libro.isText(0))
+                continue;
+            const QByteArrayView codice = libro.bytes(0);
+            if (codice != QByteArrayView(corrente)) {
+                // Codes equal under NOCASE come together in the read.
+                corrente = codice.toByteArray();
+                chiaveNoCase(codice, chiave);
+                const auto it = dalLibro.find(chiave);
+                x = it != dalLibro.end() ? &it->second : nullptr;
+            }
+            if (x)
+                somma(*x, libro, 1);
+        }
+        if (!libro.ok())
+            return fallita(libro.error());
+    }
     auto leggiSomme = [&](const MandatoFee& m, Somme& x) -> bool {
         const auto it = lette.constFind(m.mandato);
         if (it != lette.constEnd()) {
@@ -211,31 +265,18 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
             return true;
         }
         x = Somme{};
-        mov.reset();
         const QByteArray codice = m.mandato.trimmed().toUtf8();
-        mov.bindSenzaCopia(0, QByteArrayView(codice));
-        mov.bind(1, o.dataA);
-        while (mov.next()) {
-            const CausaleFee* causale = trovaCausale(mov.colonna(6).bytes());
-            if (!causale)
-                continue;
-            const char t = causale->tipo;
-            const char segno = causale->segno;
-            if (o.soloVP && t != 'V' && t != 'P')
-                continue;
-            const double importo = mov.colonna(1).real();
-            const int verso = segno == '+' ? 1 : (segno == '-' ? -1 : 0);
-            if (t == 'X')
-                x.importi += verso * importo;
-            else if (t != 'Y' && t != 'R')
-                x.quote += verso * mov.colonna(2).real();
-            if (mov.colonna(0).real() >= o.dataDa) {
-                x.commissioni += mov.colonna(3).real();
-                x.quotaComm += QuotaCommissioneMovimento(importo, mov.colonna(4).real(), mov.colonna(5).real());
-            }
+        if (unaLettura) {
+            x = dalLibro.at(chiaveNoCase(QByteArrayView(codice)));
+        } else {
+            mov.reset();
+            mov.bindSenzaCopia(0, QByteArrayView(codice));
+            mov.bind(1, o.dataA);
+            while (mov.next())
+                somma(x, mov, 0);
+            if (!mov.ok())
+                return false;
         }
-        if (!mov.ok())
-            return false;
         x.quote = roundByFormat(x.quote, 3);
         lette.insert(m.mandato, x);
         return true;

@@ -6,6 +6,10 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
@@ -153,6 +157,166 @@ double saldoAttuale(int cliente, int data, const OpzioniUltVisite& o, CacheIndic
     return totale;
 }
 
+// A holder row's client column compared with "= ?" bound to a client code:
+// the code it equals, when it holds a whole number (a Null, a text or a
+// fraction equals none).
+std::optional<qint64> codiceCliente(const LetturaVeloce& q, int c)
+{
+    if (!q.isNumber(c))
+        return std::nullopt;
+    const double d = q.real(c);
+    if (d != std::floor(d) || std::fabs(d) > 2147483647.0)
+        return std::nullopt;
+    return qint64(d);
+}
+
+// The current balances of a whole list of clients by the same rule as
+// saldoAttuale, each mandate's movements read once: every holder row and
+// mandate read once and shared out to the listed clients (the mandates a
+// client's own statement would pick, in the same order); then, when the
+// list's mandates are a good part of the book's, the movements of the
+// whole book in one ordered read, else mandate by mandate as a single
+// client's balance reads them. The sums come out the same, bit for bit.
+std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, const OpzioniUltVisite& o,
+                                 CacheIndici& cache, const CausaliSaldo& causali)
+{
+    richiedi(nomeTabellaValido(o.tabMovimenti), QStringLiteral("Tabella movimenti non valida: ") + o.tabMovimenti);
+    Database& d = db();
+    std::unordered_map<qint64, size_t> posto;
+    for (size_t k = 0; k < clienti.size(); ++k)
+        posto.emplace(clienti[k], k);
+
+    // The mandates by code as the columns compare them.
+    struct Mandato {
+        QByteArray codice;
+        std::string chiave;
+        QString prodotto;
+        bool chiuso = false;
+        bool movimenti = false;
+        double quote = 0, importi = 0;
+    };
+    std::vector<Mandato> mandati;
+    std::unordered_map<std::string, size_t> perCodice;
+    {
+        LetturaVeloce m(d, QStringLiteral("SELECT ManMandato, ManProdotto, ManChiuso FROM Mandati"));
+        while (m.next()) {
+            if (!m.isText(0))
+                continue;
+            const auto [it, nuovo] = perCodice.emplace(chiaveNoCase(m.bytes(0)), mandati.size());
+            if (nuovo)
+                mandati.push_back({m.bytes(0).toByteArray(), it->first, m.text(1),
+                                   !m.bytes(2).toByteArray().trimmed().isEmpty()});
+        }
+        richiedi(m.ok(), d.lastError());
+    }
+    // Each client's mandates, once each, in the order of their codes.
+    std::vector<std::vector<size_t>> diCliente(clienti.size());
+    {
+        LetturaVeloce co(d, QStringLiteral("SELECT CoMandato, CoCliente, CoIntestato FROM Cointestatari"));
+        while (co.next()) {
+            if (!co.isText(0))
+                continue;
+            const auto m = perCodice.find(chiaveNoCase(co.bytes(0)));
+            if (m == perCodice.end())
+                continue;
+            const std::optional<qint64> cliente = codiceCliente(co, 1);
+            const std::optional<qint64> intestato = codiceCliente(co, 2);
+            const bool proprio = co.isNumber(2) && co.real(2) < 1;
+            if (cliente && (o.marriage || proprio)) {
+                const auto k = posto.find(*cliente);
+                if (k != posto.end())
+                    diCliente[k->second].push_back(m->second);
+            }
+            if (o.marriage && intestato) {
+                const auto k = posto.find(*intestato);
+                if (k != posto.end())
+                    diCliente[k->second].push_back(m->second);
+            }
+        }
+        richiedi(co.ok(), d.lastError());
+    }
+    std::vector<char> serve(mandati.size(), 0);
+    size_t servono = 0;
+    for (std::vector<size_t>& v : diCliente) {
+        std::sort(v.begin(), v.end(), [&](size_t a, size_t b) {
+            return mandati[a].chiave < mandati[b].chiave;
+        });
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        for (size_t m : v) {
+            if (!serve[m] && !(o.mandatiAperti && mandati[m].chiuso) && cache.prodotti().fatti(mandati[m].prodotto).presente) {
+                serve[m] = 1;
+                ++servono;
+            }
+        }
+    }
+
+    // One movement row into its mandate's sums.
+    const auto somma = [&](Mandato& m, const LetturaVeloce& mov, int c0) {
+        const auto it = causali.constFind(mov.bytes(c0).toByteArray());
+        if (it == causali.constEnd())
+            return;
+        m.movimenti = true;
+        const int verso = it->first == '+' ? 1 : (it->first == '-' ? -1 : 0);
+        if (it->second == 'X')
+            m.importi += verso * mov.real(c0 + 1);
+        else if (it->second != 'Y' && it->second != 'R')
+            m.quote += verso * mov.real(c0 + 2);
+    };
+    if (servono * 4 >= mandati.size() && servono > 0) {
+        LetturaVeloce mov(d, QStringLiteral("SELECT MovMandato, MovCausale, MovImporto, MovQuote FROM %1"
+                                            " WHERE MovData <= ? ORDER BY MovMandato, MovData").arg(o.tabMovimenti));
+        mov.bind(0, data);
+        std::string chiave;
+        QByteArray corrente;
+        Mandato* m = nullptr;
+        while (mov.next()) {
+            if (!mov.isText(0))
+                continue;
+            const QByteArrayView codice = mov.bytes(0);
+            if (codice != QByteArrayView(corrente)) {
+                // Codes equal under NOCASE come together in the read.
+                corrente = codice.toByteArray();
+                chiaveNoCase(codice, chiave);
+                const auto it = perCodice.find(chiave);
+                m = it != perCodice.end() && serve[it->second] ? &mandati[it->second] : nullptr;
+            }
+            if (m)
+                somma(*m, mov, 1);
+        }
+        richiedi(mov.ok(), d.lastError());
+    } else {
+        LetturaVeloce mov(d, QStringLiteral("SELECT MovCausale, MovImporto, MovQuote FROM %1 WHERE MovMandato = ?"
+                                            " AND MovData <= ?").arg(o.tabMovimenti),
+                          LetturaVeloce::Conservata::Si);
+        for (size_t i = 0; i < mandati.size(); ++i) {
+            if (!serve[i])
+                continue;
+            mov.reset();
+            mov.bind(0, QByteArrayView(mandati[i].codice));
+            mov.bind(1, data);
+            while (mov.next())
+                somma(mandati[i], mov, 0);
+            richiedi(mov.ok(), d.lastError());
+        }
+    }
+
+    std::vector<double> saldi(clienti.size(), 0.0);
+    for (size_t k = 0; k < clienti.size(); ++k) {
+        double totale = 0;
+        for (size_t i : diCliente[k]) {
+            const Mandato& m = mandati[i];
+            if (!serve[i] || !m.movimenti)
+                continue;
+            const double valore = cache.valore(m.prodotto, data).valore;
+            const double v = roundByFormat(roundByFormat(m.quote, 3) * valore + m.importi, 2);
+            if (v > 0)
+                totale += v;
+        }
+        saldi[k] = totale;
+    }
+    return saldi;
+}
+
 } // namespace
 
 double SaldoAttualeCliente(int cliente, int data, const OpzioniUltVisite& o, CacheIndici& cache)
@@ -215,11 +379,16 @@ Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultim
                                              " WHERE VsCliente = ? AND VsData <= ? ORDER BY VsData DESC LIMIT ?"));
     QSqlQuery& tot = d.cached(QStringLiteral("SELECT UMMonetario, UMTotAScad FROM TotaliVari WHERE UMCliente = ?"
                                              " AND UMData <= ? ORDER BY UMData DESC LIMIT 1"));
-    CacheIndici cache(o.indici);
-    CausaliSaldo causali;
+    // The current balances of the whole list, the movements read once.
+    std::vector<double> saldi;
     if (o.saldoAttuale || o.nonVisitati) {
         try {
-            causali = leggiCausali();
+            CacheIndici cache(o.indici);
+            std::vector<int> codici;
+            codici.reserve(size_t(elenco.size()));
+            for (const ClienteElenco& c : std::as_const(elenco))
+                codici.push_back(c.codice);
+            saldi = saldiAttuali(codici, o.dataA, o, cache, leggiCausali());
         } catch (const ErroreDati& e) {
             return fallita(kErroreSaldoCliente + QLatin1Char('\n') + e.testo());
         }
@@ -251,14 +420,7 @@ Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultim
                 valori << 0 << 0.0 << 0.0 << 0.0;
             valori << numero;
         }
-        double saldo = saldoUltima;
-        if (o.saldoAttuale || o.nonVisitati) {
-            try {
-                saldo = saldoAttuale(c.codice, o.dataA, o, cache, causali);
-            } catch (const ErroreDati& e) {
-                return fallita(kErroreSaldoCliente + QLatin1Char('\n') + e.testo());
-            }
-        }
+        const double saldo = saldi.empty() ? saldoUltima : saldi[size_t(scritti)];
         valori << saldo;
         tot.addBindValue(c.codice);
         tot.addBindValue(o.dataA);

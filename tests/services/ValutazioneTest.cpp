@@ -524,8 +524,10 @@ TEST_F(Valuta, FirstMovementDayIsTheOneTheLookUpGives)
 // rows naming one mandate in other letter cases, a holder row without a
 // mandate code, a mandate missing from the master or whose product is, a
 // product of class '0', the client as joint and as real holder of one
-// mandate, and codes whose order changes when letters are folded up
-// rather than down.
+// mandate, codes whose order changes when letters are folded up rather
+// than down, and a mandate without movements before all the others (in one
+// read of the movements, the client's later mandates wait for it while
+// their other holder takes them at once).
 TEST_F(Valuta, HolderRowsAreGroupedAsTheColumnComparesCodes)
 {
     fissaOggi(QDate(2025, 12, 31));
@@ -544,6 +546,7 @@ TEST_F(Valuta, HolderRowsAreGroupedAsTheColumnComparesCodes)
     mandato("B1", "PA", {{5, 0}, {6, 5}});
     mandato("Z", "PZ", {{5, 0}});
     mandato("N", "NESSUNO", {{5, 0}});
+    mandato("0VUOTO", "PA", {{5, 0}});
     run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (NULL, 5, 0)");
     run("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('ORFANO', 6, 0)");
     movimento("A", "VER", d(10, 3, 2024), 1000, 100);

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include "book/Book.h"
 #include "core/LookupFixture.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -189,6 +190,50 @@ TEST_F(UltVisite, CurrentBalanceByTheListsOwnRule)
     lista.saldoAttuale = true;
     ASSERT_TRUE(RiempiUltVisite(n, lista).ok);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT UvSaldoTot FROM UltVisite").toDouble(), 0);
+}
+
+// The balances of a whole list (each mandate's movements read once: in one
+// read of the book for every client, mandate by mandate for a few visited
+// ones) are each client's own balance bit for bit, with and without
+// "Marriage" and closed mandates.
+TEST_F(UltVisite, ListBalancesAreEachClientsOwnBitForBit)
+{
+    run("DELETE FROM TabCausali");
+    book::Dimensioni dim = book::Dimensioni::piccolo();
+    dim.fine = d(31, 12, 2024);
+    book::Riepilogo r;
+    QString errore;
+    ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();
+    for (int c : {3, 8, 9})
+        visita(c, d(1, 6, 2024), 1);
+    const int n = CreaUltVisite();
+    for (bool nonVisitati : {true, false}) {
+        for (bool marriage : {false, true}) {
+            for (bool aperti : {true, false}) {
+                OpzioniUltVisite o;
+                o.dataDa = d(1, 1, 2024);
+                o.dataA = dim.fine - 100;
+                o.nonVisitati = nonVisitati;
+                o.saldoAttuale = true;
+                o.marriage = marriage;
+                o.mandatiAperti = aperti;
+                ASSERT_TRUE(RiempiUltVisite(n, o).ok);
+                QSqlQuery q = db().query("SELECT UvCodice, UvSaldoTot FROM UltVisite");
+                int righe = 0, conSaldo = 0;
+                while (q.next()) {
+                    CacheIndici cache(o.indici);
+                    const double atteso = SaldoAttualeCliente(q.value(0).toInt(), o.dataA, o, cache);
+                    EXPECT_EQ(q.value(1).toDouble(), atteso)
+                        << q.value(0).toInt() << " " << nonVisitati << marriage << aperti;
+                    ++righe;
+                    conSaldo += atteso != 0;
+                }
+                EXPECT_EQ(righe, nonVisitati ? r.clienti + r.squadre - 3 : 3);
+                if (!aperti)
+                    EXPECT_GT(conSaldo, 0);
+            }
+        }
+    }
 }
 
 TEST_F(UltVisite, AFailedInsertLeavesTheTableEmptyAndSaysWhy)

@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 
+#include "book/Book.h"
 #include "core/LookupFixture.h"
 #include "visits/ManagementFee.h"
 
@@ -116,6 +117,47 @@ TEST_F(Fee, AJointMandateCountsInFullForEachHolder)
     EXPECT_DOUBLE_EQ(t.saldo, 2500);
     EXPECT_DOUBLE_EQ(t.fee1, 25);
     EXPECT_DOUBLE_EQ(t.spese, 20);
+}
+
+// Every client's statement reads the book's movements once; each row is the
+// one the client's own statement gives (mandate by mandate), bit for bit,
+// over a seeded book with joint mandates, in both kinds of movement.
+TEST_F(Fee, EveryClientInOneReadGivesEachClientsOwnRows)
+{
+    run("DELETE FROM TabCausali");
+    run("DELETE FROM TabProdotti");
+    run("DELETE FROM Indici");
+    book::Dimensioni dim = book::Dimensioni::piccolo();
+    dim.fine = d(31, 12, 2024);
+    book::Riepilogo r;
+    QString errore;
+    ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();
+    run("UPDATE TabProdotti SET Perc1 = 1.5, Perc2 = 40, Perc3 = 0.5, Perc4 = 0, PercSpese = 10");
+    run("UPDATE Movimenti SET MovPerc1 = 0.25, MovPerc2 = 0 WHERE MovCodice % 7 = 0");
+    const QString colonne = QStringLiteral("CCampo1, CCampo2, CNumero1, CNumero3, CNumero4, CNumero5, CNumero6, CNumero7,"
+                                           " CNumero8");
+    for (bool soloVP : {false, true}) {
+        OpzioniFee o;
+        o.dataDa = dim.fine - 400;
+        o.dataA = dim.fine - 30;
+        o.mandati = true;
+        o.chiusi = true;
+        o.soloVP = soloVP;
+        TotaliFee t;
+        ASSERT_TRUE(EstraiManagementFee(o, t).ok);
+        const QStringList tutti = corpo(colonne);
+        ASSERT_GT(tutti.size(), r.clienti);
+        QStringList unoAUno;
+        for (int c = 1; c <= r.clienti + r.squadre; ++c) {
+            o.cliente = c;
+            ASSERT_TRUE(EstraiManagementFee(o, t).ok);
+            unoAUno << corpo(colonne);
+        }
+        QStringList a = tutti, b = unoAUno;
+        a.sort();
+        b.sort();
+        EXPECT_EQ(a, b) << soloVP;
+    }
 }
 
 TEST_F(Fee, EmptyProductPercentagesAreNormalised)

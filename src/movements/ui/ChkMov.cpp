@@ -141,6 +141,15 @@ void ModelloRicercaMovimenti::svuota()
     imposta(EsitoRicercaMovimenti{});
 }
 
+RigheTrovate ModelloRicercaMovimenti::prendiRighe()
+{
+    beginResetModel();
+    RigheTrovate righe = std::move(m_esito.righe);
+    m_esito = EsitoRicercaMovimenti{};
+    endResetModel();
+    return righe;
+}
+
 // ---- Window ----------------------------------------------------------------
 
 ChkMov::ChkMov(QWidget* parent) : QDialog(parent)
@@ -632,11 +641,12 @@ void ChkMov::EseguiRicercaMovimenti()
 
     const bool prima = m_inAggiornamento;
     m_inAggiornamento = true;
-    m_modello->svuota();
+    // The grid empties during the search; its rows' memory holds the new ones.
+    RigheTrovate riuso = m_modello->prendiRighe();
     EsitoRicercaMovimenti e = cercaMovimenti(f, [](int letti) {
         const QString testo = QStringLiteral("ESTRATTI ") + QString::number(letti) + QStringLiteral(" MOVIMENTI: CONTINUO");
         return MsgBox(testo, vbYesNo + vbQuestion + vbDefaultButton2, titolo() + QStringLiteral(" -MOVIMENTI")) == vbYes;
-    });
+    }, std::move(riuso));
     m_inAggiornamento = prima;
     if (!e.ok) {
         attesa.release();

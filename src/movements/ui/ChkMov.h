@@ -37,6 +37,8 @@ public:
 
     void imposta(EsitoRicercaMovimenti esito);
     void svuota();
+    // Empties the grid and hands over its rows' memory (for the next search).
+    RigheTrovate prendiRighe();
     const EsitoRicercaMovimenti& esito() const { return m_esito; }
     QString cella(int riga, int colonna) const;
 

@@ -28,6 +28,7 @@ public:
         const int t = sqlite3_value_type(v_);
         return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
     }
+    bool isText() const { return sqlite3_value_type(v_) == SQLITE_TEXT; }
     double real() const { return sqlite3_value_double(v_); }    // Null -> 0
     qint64 int64() const { return sqlite3_value_int64(v_); }    // Null -> 0
     QByteArrayView bytes() const                                // UTF-8; a Null view for Null

@@ -220,7 +220,12 @@ void accumula(EsitoValutazione& e, const MandatoValutato& m, const std::optional
     e.righe += righe;
     if (segno)
         e.segno = *segno;
-    e.flussi.reserve(e.flussi.count() + int(flussi));
+    // Room at least doubled: a client's flows come mandate after mandate,
+    // and room made to the size each time copied them all at each one.
+    const size_t serve = size_t(e.flussi.count()) + flussi;
+    const size_t posto = e.flussi.importi().capacity();
+    if (serve > posto)
+        e.flussi.reserve(int(std::max(serve, 2 * posto)));
     for (size_t i = 0; i < flussi; ++i)
         e.flussi.add(importi[i], giorni[i]);
     if (m.tenuto) {
@@ -898,11 +903,22 @@ QString sqlScansione(const OpzioniValutazione& o)
 // text equal to it under NOCASE (most often byte for byte).
 bool ugualeMandato(const LetturaVeloce& q, const QByteArray& corrente)
 {
-    if (!q.isText(0))
+    const Colonna c = q.colonna(0);   // one call into the engine for the type and the bytes
+    if (!c.isText())
         return false;
-    const QByteArrayView b = q.colonna(0).bytes();
+    const QByteArrayView b = c.bytes();
     return b.size() == corrente.size()
            && (std::memcmp(b.data(), corrente.constData(), size_t(b.size())) == 0 || ugualiNoCase(b, corrente));
+}
+
+// A holder row's mandate as a pass over many clients keys it: its code as
+// the column compares it; a row without a code looks for the first day
+// among the movements with an empty one, as a single client's valuation
+// does.
+const std::string& chiaveMandato(const GruppoTitoli& g)
+{
+    static const std::string vuota;
+    return g.nullo ? vuota : g.chiave;
 }
 
 struct RilasciaLettore {
@@ -1002,10 +1018,12 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
     RilasciaLettore rilascia{p.lettoreFatti};
 
     // The mandates the clients hold, each walked once whoever holds it:
-    // what a client's result takes of it, its flows in one array for all.
+    // what a client's result takes of it and, when a holder could not take
+    // it at once, its flows in one array for all.
     struct Mandato {
         QString mandato, prodotto, moneta;
         bool valutato = false;
+        bool camminato = false;   // its rows went by in the read
         MandatoValutato m;
         std::optional<int> segno;
         int righe = 0;
@@ -1017,9 +1035,43 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         bool titolare = false;
         bool valutato = false;   // walked for this client (else only its first day counts)
     };
+    // A client's place in the list and a mandate's place in his plan.
+    struct Titolare {
+        quint32 cliente = 0, voce = 0;
+    };
     std::vector<Mandato, AllocatoreGrande<Mandato>> mandati;
+    std::vector<std::string> chiavi;   // the mandates' codes as the column compares them, in order
+    std::vector<size_t> primoTitolare;   // mandate i's holders: titolari[primoTitolare[i] .. primoTitolare[i + 1])
+    std::vector<Titolare> titolari;
     std::vector<double, AllocatoreGrande<double>> importi, giorni;
     std::vector<std::vector<Voce>> piani(clienti.size());
+
+    // Each client's result is built mandate after mandate in his plan's
+    // order, as the mandates are walked: the read comes in the order of
+    // the codes, which is the plans' order, so a walked mandate goes
+    // straight to its holders. One that comes before a holder's earlier
+    // mandates (whose rows have not gone by, or that have none) waits with
+    // its flows kept, and goes in once they have.
+    std::vector<EsitoValutazione> esiti(clienti.size());
+    std::vector<PrimoMovimento> primi(clienti.size());
+    std::vector<size_t> presi(clienti.size(), 0);   // plan entries taken in so far
+    const auto prendi = [&](size_t k, const Voce& v, const Mandato& m, const double* imp, const double* gio,
+                            size_t n) {
+        if (v.valutato && m.righe > 0)
+            accumula(esiti[k], m.m, m.segno, m.righe, imp, gio, n, o.netto);
+        primi[k].conta(m.primo, v.titolare);
+    };
+    // The waiting mandates of client k whose rows have gone by.
+    const auto avanza = [&](size_t k) {
+        const std::vector<Voce>& piano = piani[k];
+        for (size_t& i = presi[k]; i < piano.size(); ++i) {
+            const Mandato& m = mandati[size_t(piano[i].mandato)];
+            if (!m.camminato)
+                return;
+            prendi(k, piano[i], m, importi.data() + m.primoFlusso, giorni.data() + m.primoFlusso, m.flussi);
+        }
+    };
+
     int oggi = 0;
     try {
         if (!nomeTabellaValido(o.tabMovimenti))
@@ -1032,31 +1084,45 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         }
         dataValutazione = preparaValutazione(p, o, dataValutazione, oggi);
 
-        // Every client's mandates first.
-        std::unordered_map<std::string, int> perChiave;
+        // Every client's mandates first, each once under its code as the
+        // column compares it, in that order (the order of the scan below).
         const std::vector<std::vector<GruppoTitoli>> gruppi = gruppiClienti(p, o, clienti);
-        size_t voci = 0;
+        std::vector<const std::string*> codici;
         for (const std::vector<GruppoTitoli>& g : gruppi)
-            voci += g.size();
-        mandati.reserve(voci);
-        perChiave.reserve(voci);
+            for (const GruppoTitoli& t : g)
+                codici.push_back(&chiaveMandato(t));
+        std::sort(codici.begin(), codici.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+        codici.erase(std::unique(codici.begin(), codici.end(),
+                                 [](const std::string* a, const std::string* b) { return *a == *b; }),
+                     codici.end());
+        chiavi.reserve(codici.size());
+        for (const std::string* c : codici)
+            chiavi.push_back(*c);
+        mandati.resize(chiavi.size());
+        primoTitolare.assign(chiavi.size() + 1, 0);
         for (size_t k = 0; k < clienti.size(); ++k) {
+            esiti[k].segno = o.segnoIniziale;
             for (const GruppoTitoli& g : gruppi[k]) {
-                // A holder row without a mandate code looks for the first
-                // day among the movements with an empty one, as a single
-                // client's valuation does.
-                const auto [it, nuovo] = perChiave.emplace(g.nullo ? std::string() : g.chiave, int(mandati.size()));
-                if (nuovo)
-                    mandati.emplace_back();
-                Mandato& m = mandati[size_t(it->second)];
+                const int posto = int(std::lower_bound(chiavi.begin(), chiavi.end(), chiaveMandato(g)) - chiavi.begin());
+                Mandato& m = mandati[size_t(posto)];
                 if (g.valutato() && !m.valutato) {
                     m.valutato = true;
                     m.mandato = QString::fromUtf8(g.mandato);
                     m.prodotto = QString::fromUtf8(g.prodotto);
                     m.moneta = g.f->moneta;
                 }
-                piani[k].push_back(Voce{it->second, g.titolare, g.valutato()});
+                piani[k].push_back(Voce{posto, g.titolare, g.valutato()});
+                ++primoTitolare[size_t(posto) + 1];
             }
+        }
+        for (size_t i = 1; i < primoTitolare.size(); ++i)
+            primoTitolare[i] += primoTitolare[i - 1];
+        titolari.resize(primoTitolare.back());
+        {
+            std::vector<size_t> libero(primoTitolare.begin(), primoTitolare.end() - 1);
+            for (size_t k = 0; k < clienti.size(); ++k)
+                for (size_t j = 0; j < piani[k].size(); ++j)
+                    titolari[libero[size_t(piani[k][j].mandato)]++] = Titolare{quint32(k), quint32(j)};
         }
 
         // Then the movements of the whole book in one ordered read; the rows
@@ -1065,6 +1131,7 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         MandatoCamminato c;
         LetturaVeloce q(db(), sqlScansione(o));
         std::string chiave;
+        size_t prossimo = 0;
         QByteArray corrente;
         bool riga = q.next();
         while (riga) {
@@ -1091,10 +1158,20 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
                 }
                 return true;
             };
+            // The scan comes in the order of the codes: the next mandate
+            // held is most often the one after the last found.
             chiaveNoCase(codice, chiave);
-            const auto it = perChiave.find(chiave);
-            if (it != perChiave.end()) {
-                Mandato& m = mandati[size_t(it->second)];
+            size_t trovato = prossimo;
+            if (trovato >= chiavi.size() || chiavi[trovato] != chiave)
+                trovato = size_t(std::lower_bound(chiavi.begin(), chiavi.end(), chiave) - chiavi.begin());
+            // Codes equal under NOCASE come together in the read, so a
+            // mandate's rows go by once.
+            if (trovato < chiavi.size() && chiavi[trovato] == chiave && !mandati[trovato].camminato) {
+                prossimo = trovato + 1;
+                Mandato& m = mandati[trovato];
+                const double* flussiImporti = nullptr;
+                const double* flussiGiorni = nullptr;
+                size_t flussi = 0;
                 if (m.valutato) {
                     w.inizia(c, m.mandato, m.prodotto, m.moneta);
                     m.primo = camminaMovimenti(q, 1, avanti, dataValutazione, p.causali, p.giorno,
@@ -1108,16 +1185,36 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
                         m.m = c.m;
                         m.segno = c.segno;
                         m.righe = c.righe;
-                        m.primoFlusso = importi.size();
-                        m.flussi = size_t(c.flussi.count());
-                        importi.insert(importi.end(), c.flussi.importi().begin(), c.flussi.importi().end());
-                        giorni.insert(giorni.end(), c.flussi.giorni().begin(), c.flussi.giorni().end());
+                        flussiImporti = c.flussi.importi().data();
+                        flussiGiorni = c.flussi.giorni().data();
+                        flussi = size_t(c.flussi.count());
                     }
                 } else {
                     // Only its first movement day counts.
                     m.primo = camminaMovimenti(q, 1, avanti, std::numeric_limits<int>::min(), p.causali, p.giorno,
                                                [](const RigaMovimento&) {});
                 }
+                m.camminato = true;
+                // To the holders whose earlier mandates are in; kept for
+                // the others.
+                bool attesa = false;
+                for (size_t t = primoTitolare[trovato]; t < primoTitolare[trovato + 1]; ++t) {
+                    const size_t k = titolari[t].cliente;
+                    if (presi[k] != titolari[t].voce) {
+                        attesa = true;
+                        continue;
+                    }
+                    prendi(k, piani[k][presi[k]], m, flussiImporti, flussiGiorni, flussi);
+                    ++presi[k];
+                }
+                if (attesa && flussi > 0) {
+                    m.primoFlusso = importi.size();
+                    m.flussi = flussi;
+                    importi.insert(importi.end(), flussiImporti, flussiImporti + flussi);
+                    giorni.insert(giorni.end(), flussiGiorni, flussiGiorni + flussi);
+                }
+                for (size_t t = primoTitolare[trovato]; t < primoTitolare[trovato + 1]; ++t)
+                    avanza(titolari[t].cliente);
             }
             while (avanti()) {
             }
@@ -1139,20 +1236,17 @@ void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& o,
         return;
     }
 
-    // Each client's result from his mandates, in his order.
+    // Each client's result: the mandates still waiting (those without
+    // rows, and what came after them), then the dates and the rate.
     for (size_t k = 0; k < clienti.size(); ++k) {
-        EsitoValutazione e;
-        e.segno = o.segnoIniziale;
+        EsitoValutazione& e = esiti[k];
         if (clienti[k] != 0) {
-            PrimoMovimento pm;
-            for (const Voce& v : piani[k]) {
-                const Mandato& m = mandati[size_t(v.mandato)];
-                if (v.valutato && m.righe > 0)
-                    accumula(e, m.m, m.segno, m.righe, importi.data() + m.primoFlusso, giorni.data() + m.primoFlusso,
-                             m.flussi, o.netto);
-                pm.conta(m.primo, v.titolare);
+            const std::vector<Voce>& piano = piani[k];
+            for (size_t& i = presi[k]; i < piano.size(); ++i) {
+                const Mandato& m = mandati[size_t(piano[i].mandato)];
+                prendi(k, piano[i], m, importi.data() + m.primoFlusso, giorni.data() + m.primoFlusso, m.flussi);
             }
-            concludi(e, pm, inizio, dataValutazione, oggi);
+            concludi(e, primi[k], inizio, dataValutazione, oggi);
             if (e.righe > 0)
                 e.tir = CalcolaTirMandato(e.flussi, e.segno);
         }

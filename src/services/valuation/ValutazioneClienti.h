@@ -14,8 +14,10 @@ namespace vestra {
 // other, and hands each result to `esito` with the client's place in the
 // list, in list order. The movements are read once for them all, in one
 // ordered read over the table; a mandate several clients hold is walked
-// once. Memory grows with the mandates held, not with the movements. A
-// database failure fails every client (ok false, the same errore).
+// once, and goes straight into its holders' results (its flows are kept
+// apart only while a holder waits for an earlier mandate of his). Memory
+// grows with the results, not with the movements. A database failure fails
+// every client (ok false, the same errore).
 void valutaClienti(int inizio, int dataValutazione, const OpzioniValutazione& opzioni, const std::vector<int>& clienti,
                    const std::function<void(size_t, EsitoValutazione&&)>& esito, PassataValutazione* passata = nullptr);
 
