@@ -366,6 +366,27 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
     }
 }
 
+} // namespace
+
+OpzioniCopiaMovimenti opzioniCopiaPeriodo(const OpzioniSaldiIniziali& o, int cliente, const QString& tabLavoro,
+                                          bool svuota, bool cointestati, int da, int a, int tipoEC)
+{
+    OpzioniCopiaMovimenti c;
+    c.cliente = cliente;
+    c.squadra = o.squadra;
+    c.tabMovimenti = o.tabMovimenti;
+    c.tabLavoro = tabLavoro;
+    c.svuotaPrima = svuota;
+    c.titolari = cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
+    c.dataDa = da;
+    c.dataA = a;
+    if (tipoEC < kTipoECTutti)
+        c.filtroTipoEC = filtroTipoEC(tipoEC);
+    return c;
+}
+
+namespace {
+
 // The copy of the period's movements: nothing, or the message of its failure
 // (with the engine's reason on a second line).
 std::optional<QString> copiaPeriodo(const OpzioniSaldiIniziali& o, bool svuota, bool cointestati, int da, int a,
@@ -373,18 +394,8 @@ std::optional<QString> copiaPeriodo(const OpzioniSaldiIniziali& o, bool svuota, 
 {
     const QString& tabLavoro = o.tabLavoro;
     try {
-        OpzioniCopiaMovimenti c;
-        c.cliente = o.cliente;
-        c.squadra = o.squadra;
-        c.tabMovimenti = o.tabMovimenti;
-        c.tabLavoro = o.tabLavoro;
-        c.svuotaPrima = svuota;
-        c.titolari = cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
-        c.dataDa = da;
-        c.dataA = a;
-        if (tipoEC < kTipoECTutti)
-            c.filtroTipoEC = filtroTipoEC(tipoEC);
-        const Esito esito = copiaMovimentiCliente(c);
+        const Esito esito =
+            copiaMovimentiCliente(opzioniCopiaPeriodo(o, o.cliente, tabLavoro, svuota, cointestati, da, a, tipoEC));
         if (esito.ok)
             return std::nullopt;
         return esito.testo();

@@ -19,6 +19,8 @@
 // calling window shows the result's text (services/ui/SaldiInizialiUi.h).
 #include <QString>
 
+#include "core/lookups/MovimentiCliente.h"
+
 namespace vestra {
 
 struct EsitoSaldiIniziali {
@@ -55,6 +57,11 @@ struct OpzioniSaldiIniziali {
 
 // Index of the statement-type list meaning "no category limit".
 constexpr int kTipoECTutti = 99;
+
+// The copy of cliente's movements of [da, a] (the team's when o.squadra is
+// set) from o's movement table into tabLavoro; tipoEC as creaSaldiIniziali's.
+OpzioniCopiaMovimenti opzioniCopiaPeriodo(const OpzioniSaldiIniziali& o, int cliente, const QString& tabLavoro,
+                                          bool svuota, bool cointestati, int da, int a, int tipoEC = 0);
 
 // Appends the synthetic opening rows of the client's mandates to the work
 // table (which already holds the period's movements; nothing is emptied and

@@ -290,17 +290,8 @@ EsitoBuoniCattivi bcCalcola(bool stampa, const ContestoBuoniCattivi& c, const Pa
     } else {
         for (int membro : MembriSquadra(squadra)) {
             if (!c.situazioneSquadra && membro != c.cliente) {
-                OpzioniCopiaMovimenti oc;
-                oc.cliente = membro;
-                oc.squadra = c.saldi.squadra;
-                oc.tabMovimenti = c.saldi.tabMovimenti;
-                oc.tabLavoro = kTabMovCliBC;
-                oc.svuotaPrima = false;
-                oc.titolari = c.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
-                oc.dataDa = c.dataMovimenti;
-                oc.dataA = c.dataSituazione;
-                oc.filtroTipoEC = filtroTipoEC(0);
-                const Esito copia = copiaMovimentiCliente(oc);
+                const Esito copia = copiaMovimentiCliente(opzioniCopiaPeriodo(
+                    c.saldi, membro, kTabMovCliBC, false, c.cointestati, c.dataMovimenti, c.dataSituazione));
                 if (!copia.ok) {
                     r.errore = EsitoBuoniCattivi::Errore::Copia;
                     r.esito = copia;

@@ -41,17 +41,8 @@ TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
     {
         OpzioniSaldiIniziali saldi = o.saldi;
         saldi.tabLavoro = QStringLiteral("MovCliSaldo");
-        OpzioniCopiaMovimenti c;
-        c.cliente = saldi.cliente;
-        c.squadra = saldi.squadra;
-        c.tabMovimenti = saldi.tabMovimenti;
-        c.tabLavoro = saldi.tabLavoro;
-        c.svuotaPrima = true;
-        c.titolari = o.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
-        c.dataDa = data;
-        c.dataA = o.dataA;
-        c.filtroTipoEC = filtroTipoEC(0);
-        r.esito = copiaMovimentiCliente(c);
+        r.esito = copiaMovimentiCliente(
+            opzioniCopiaPeriodo(saldi, saldi.cliente, saldi.tabLavoro, true, o.cointestati, data, o.dataA));
         if (!r.esito.ok)
             return r;
         if (data > kGiorno1900) {

@@ -240,17 +240,8 @@ EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
         clienti = MembriSquadra(c.squadra);
     QStringList codici;
     for (int cliente : clienti) {
-        OpzioniCopiaMovimenti oc;
-        oc.cliente = cliente;
-        oc.squadra = c.saldi.squadra;
-        oc.tabMovimenti = c.saldi.tabMovimenti;
-        oc.tabLavoro = kTabMovMovBC;
-        oc.svuotaPrima = false;
-        oc.titolari = c.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
-        oc.dataDa = dal;
-        oc.dataA = al;
-        oc.filtroTipoEC = filtroTipoEC(0);
-        const Esito copia = copiaMovimentiCliente(oc);
+        const Esito copia =
+            copiaMovimentiCliente(opzioniCopiaPeriodo(c.saldi, cliente, kTabMovMovBC, false, c.cointestati, dal, al));
         if (!copia.ok) {
             r.errore = EsitoMovMovBC::Errore::Copia;
             r.esito = copia;

@@ -35,17 +35,8 @@ EsitoMovCliente fallimento(Esito e)
 // One member's rows appended (the table emptied first when svuota).
 Esito copiaCliente(int cliente, bool svuota, const ParametriMovCliente& p, int primoMovimento)
 {
-    OpzioniCopiaMovimenti c;
-    c.cliente = cliente;
-    c.squadra = p.saldi.squadra;
-    c.tabMovimenti = p.saldi.tabMovimenti;
-    c.tabLavoro = kTabMovCliente;
-    c.svuotaPrima = svuota;
-    c.titolari = p.cointestati ? RegolaTitolari::Cointestati : RegolaTitolari::Intestatario;
-    c.dataDa = p.dataSaldoIniziale;
-    c.dataA = p.dataA;
-    c.filtroTipoEC = filtroTipoEC(0);
-    Esito e = copiaMovimentiCliente(c);
+    Esito e = copiaMovimentiCliente(
+        opzioniCopiaPeriodo(p.saldi, cliente, kTabMovCliente, svuota, p.cointestati, p.dataSaldoIniziale, p.dataA));
     if (!e.ok)
         return e;
     if (p.dataDa > primoMovimento) {
