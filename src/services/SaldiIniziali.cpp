@@ -525,7 +525,7 @@ EsitoSaldiIniziali creaSaldiIniziali(const OpzioniSaldiIniziali& o, bool cointes
 
         const QVector<Posizione> posizioni = leggiPosizioni(o, cointestati, taglio, filtro);
         if (posizioni.isEmpty()) {
-            if (!tr.commit())   // nothing written: no rollback (see above)
+            if (!tr.commit())   // nothing written: closed as it is, no rollback
                 throw ErroreDati(db().lastError());
             return {};
         }
