@@ -107,7 +107,7 @@ EsitoMovimentiPensione CopiaMovimentiPensione(const OpzioniMovimentiPensione& o)
     // Emptied inside the transaction of the copy (one commit); whatever
     // fails, the table is emptied again after the rollback, so that no
     // earlier copy is left for the valuation to read. Only the work file is
-    // written: its commit syncs that file alone.
+    // written: its commit writes that file alone.
     Transaction tr(db(), Transaction::Mode::WorkFile);
     if (!tr.active())
         return fallita(kErroreCopia + o.tabLavoro + QLatin1Char('\n') + db().lastError(), QString());

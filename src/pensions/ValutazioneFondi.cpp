@@ -44,6 +44,16 @@ QString sqlFondi(const QString& t)
         " ORDER BY TabProdotti.Gruppo, TabProdotti.Categoria, %1.MovMandato, %1.MovData, %1.MovCodice").arg(t);
 }
 
+// Empties the valuation rows with a statement kept prepared (it runs at
+// every valuation).
+bool svuotaFinti()
+{
+    LetturaVeloce q(db(), QStringLiteral("DELETE FROM MovimentiFinti"), LetturaVeloce::Conservata::Si);
+    if (q.ok())
+        q.next();
+    return q.ok();
+}
+
 RigaMovimentiFinti rigaFondo(const FondoValutato& f, const QString& codEuro)
 {
     RigaMovimentiFinti r;
@@ -89,10 +99,10 @@ RisultatoFondi CalcolaSituazioneFondi(const OpzioniFondi& o, CacheIndici* cache)
     // The emptying and the rows are one transaction (one commit); after a
     // rollback the table is emptied again, so that no earlier valuation is
     // left for the grid or a print to read. Only the work file is written:
-    // its commit syncs that file alone.
+    // its commit writes that file alone.
     std::optional<Transaction> tr;
     tr.emplace(db(), Transaction::Mode::WorkFile);
-    if (!tr->active() || !db().exec(QStringLiteral("DELETE FROM MovimentiFinti"))) {
+    if (!tr->active() || !svuotaFinti()) {
         tr.reset();
         db().exec(QStringLiteral("DELETE FROM MovimentiFinti"));
         r.avvisi.push_back({QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"), titoloErrore()});

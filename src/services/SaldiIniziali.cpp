@@ -261,7 +261,8 @@ public:
         : w_(db(), QStringLiteral(
                        "INSERT INTO %1 (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovIndice, MovQuote,"
                        " MovSpese, MovCommissioni, MovTipo, MovMonetaImp, MovImportoMon, MovMonetaInd, MovIndiceMon,"
-                       " MovIndiceCmb) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)").arg(tabella)),
+                       " MovIndiceCmb) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)").arg(tabella),
+             ScritturaVeloce::Conservata::Si),
           codice_(primoCodice)
     {
     }
@@ -470,8 +471,13 @@ EsitoSaldiIniziali creaSaldiInizialiFondi(const OpzioniSaldiIniziali& o, int dat
             throw ErroreDati(db().lastError());
         Causali causali(o);
         const QVector<PosizioneFondo> posizioni = leggiPosizioniFondi(o, dataInizio, causali);
-        if (posizioni.isEmpty())
+        // Nothing to write: the level is closed as it is (a rollback would
+        // make the connection read the files' tables again).
+        if (posizioni.isEmpty()) {
+            if (!tr.commit())
+                throw ErroreDati(db().lastError());
             return {};
+        }
         if (!nomeTabellaValido(o.tabLavoro) || !db().hasTable(o.tabLavoro))
             return errore(E::Apertura, QStringLiteral("Tabella %1 inesistente").arg(o.tabLavoro));
 
@@ -529,8 +535,11 @@ EsitoSaldiIniziali creaSaldiIniziali(const OpzioniSaldiIniziali& o, bool cointes
             throw ErroreDati(db().lastError());
 
         const QVector<Posizione> posizioni = leggiPosizioni(o, cointestati, taglio, filtro);
-        if (posizioni.isEmpty())
+        if (posizioni.isEmpty()) {
+            if (!tr.commit())   // nothing written: closed as it is, no rollback
+                throw ErroreDati(db().lastError());
             return {};
+        }
 
         if (!nomeTabellaValido(o.tabLavoro) || !db().hasTable(o.tabLavoro))
             return errore(E::Apertura, QStringLiteral("Tabella %1 inesistente").arg(o.tabLavoro));

@@ -184,7 +184,9 @@ TEST(DbArchivi, OpeningAnUpToDateBookWritesNothing)
     db.close();
     for (const File& f : files)
         EXPECT_EQ(contenuto(dir.filePath(f.nome)), prima[f.nome]) << f.nome;
-    EXPECT_EQ(dir.entryList(QDir::Files).size(), 4);   // no journal left either, nothing elsewhere
+    // No journal left either (the work file keeps its own, emptied), nothing elsewhere.
+    EXPECT_EQ(dir.entryList(QDir::Files).size(), 5);
+    EXPECT_TRUE(dir.exists("WorkDV.mdb-journal"));
     EXPECT_EQ(QDir(radice.path()).entryList(QDir::Files).size(), 0);
 
     // A stamp of another version: the schema is applied again (a lost
@@ -298,7 +300,9 @@ TEST(DbArchivi, BookThatCannotBeWrittenOpensForReading)
                 ASSERT_TRUE(db.exec("PRAGMA user_version = 1"));
             ASSERT_TRUE(db.attach(Database::kWork, lavoro + "/WorkDV.mdb", Database::kSchemaWork, crea));
             db.close();
-            ::chmod(QFile::encodeName(lavoro + "/WorkDV.mdb").constData(), 0666);
+            // The work file keeps its journal: both are the operator's.
+            for (const char* f : {"/WorkDV.mdb", "/WorkDV.mdb-journal"})
+                ::chmod(QFile::encodeName(lavoro + f).constData(), 0666);
         }
         // The folder cannot be written (the file could), or the file
         // cannot (in a folder that can).

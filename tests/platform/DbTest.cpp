@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -382,9 +383,8 @@ TEST_F(DbFixture, LikePatternsAndIsNumeric)
 TEST_F(DbFixture, FailedTransactionLeavesBothFilesUnchangedOnDisk)
 {
     ASSERT_TRUE(db.attach(Database::kWork, path("WorkDV.mdb"), Database::kSchemaWork, create));
-    for (const char* alias : {Database::kMain, Database::kWork}) {
-        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(alias)).toString(), "delete") << alias;
-    }
+    EXPECT_EQ(db.scalar("PRAGMA main.journal_mode").toString(), "delete");
+    EXPECT_EQ(db.scalar("PRAGMA lavoro.journal_mode").toString(), "persist");
     // Another operator's lock on a shared file is waited for, not an error.
     EXPECT_EQ(db.scalar("PRAGMA busy_timeout").toInt(), Database::Options().busyTimeoutMs);
     ASSERT_TRUE(db.exec("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'P1')"));
@@ -411,6 +411,58 @@ TEST_F(DbFixture, FailedTransactionLeavesBothFilesUnchangedOnDisk)
     ASSERT_TRUE(work.open(path("WorkDV.mdb"), QString()));
     EXPECT_EQ(work.scalar("SELECT group_concat(MovCodice || ':' || MovQuote) FROM MovCliente").toString(), "9000001:3.0");
     work.close();
+}
+
+// The work file is a scratch file: its commits do not wait for the disk and
+// its journal stays in place, emptied. The book's files keep what SQLite
+// gives any file (full syncs, journal deleted at each commit, deleted rows
+// wiped), also in a transaction that writes the work file too; the kept
+// journal is never left hot, so the next opening has nothing to undo.
+TEST_F(DbFixture, OnlyTheWorkFileSkipsDiskSyncs)
+{
+    ASSERT_TRUE(db.attach(Database::kWork, path("WorkDV.mdb"), Database::kSchemaWork, create));
+    ASSERT_TRUE(db.attach(Database::kVisits, path("VisiteDV.mdb"), Database::kSchemaVisits, create));
+    // What a plain connection of this SQLite gives every file.
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &h), SQLITE_OK);
+    auto predefinito = [h](const char* pragma) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, (QByteArray("PRAGMA ") + pragma).constData(), -1, &st, nullptr);
+        const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return v;
+    };
+    const int sincronia = predefinito("synchronous"), cancellazione = predefinito("secure_delete");
+    sqlite3_close(h);
+    ASSERT_GE(sincronia, 1);
+    for (const char* alias : {Database::kMain, Database::kVisits}) {
+        SCOPED_TRACE(alias);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(alias)).toString(), "delete");
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA %1.synchronous").arg(alias)).toInt(), sincronia);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA %1.secure_delete").arg(alias)).toInt(), cancellazione);
+    }
+    EXPECT_EQ(db.scalar("PRAGMA lavoro.journal_mode").toString(), "persist");
+    EXPECT_EQ(db.scalar("PRAGMA lavoro.synchronous").toInt(), 0);
+    EXPECT_EQ(db.scalar("PRAGMA lavoro.secure_delete").toInt(), 2);   // FAST
+
+    {
+        Transaction t(db);
+        ASSERT_TRUE(t.active());
+        ASSERT_TRUE(db.exec("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'P1')"));
+        ASSERT_TRUE(db.exec("INSERT INTO MovCliente (MovCodice, MovMandato) VALUES (9000001, 'M1')"));
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_FALSE(QFile::exists(path("DatiDV.mdb-journal")));
+    QFile giornale(path("WorkDV.mdb-journal"));
+    ASSERT_TRUE(giornale.open(QIODevice::ReadOnly));
+    const QByteArray inizio = giornale.read(1);
+    EXPECT_TRUE(inizio.isEmpty() || inizio.at(0) == '\0');   // not hot
+    giornale.close();
+    db.close();
+    Database altro(QStringLiteral("rev_sync"));
+    ASSERT_TRUE(altro.open(path("WorkDV.mdb"), QString()));
+    EXPECT_EQ(altro.scalar("SELECT MovMandato FROM MovCliente").toString(), "M1");
+    altro.close();
 }
 
 // The reason given for a file that cannot be opened is the real one:

@@ -1,13 +1,12 @@
 #include "core/lookups/MovimentiCliente.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 
 #include "core/Percorsi.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/QueryCached.h"
+#include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
 
 namespace vestra {
@@ -69,10 +68,15 @@ bool saltaDoppioni(const QString& lavoro, const QString& movimenti)
     }
 }
 
-void esegui(QSqlQuery& q)
+// Runs a writing statement the connection keeps prepared (the copy runs
+// once per client: the same few texts every time); the engine's words on
+// a failure.
+void esegui(LetturaVeloce& q)
 {
-    if (!q.exec())
-        throw ErroreDati(q.lastError().text());
+    if (q.ok())
+        q.next();
+    if (!q.ok())
+        throw ErroreDati(q.engineMessage().isEmpty() ? q.error() : q.engineMessage());
 }
 
 } // namespace
@@ -106,9 +110,10 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
         if (!tr.active())
             throw ErroreDati(db().lastError());
         if (svuotaPrima) {
-            QSqlQuery q(db().sql());
-            if (!q.exec(QStringLiteral("DELETE FROM %1").arg(W)))
-                throw ErroreDati(q.lastError().text());
+            // Without a condition: SQLite frees the table's pages at once
+            // instead of deleting row by row.
+            LetturaVeloce q(db(), QStringLiteral("DELETE FROM %1").arg(W), LetturaVeloce::Conservata::Si);
+            esegui(q);
         }
         if (dataDa > dataA) {
             if (!tr.commit())
@@ -167,9 +172,7 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
         if (!svuotaPrima && !salta)
             sql += QStringLiteral(" AND %1.MovCodice NOT IN (SELECT MovCodice FROM %2)").arg(M, W);
 
-        QSqlQuery q(db().sql());
-        if (!q.prepare(sql))
-            throw ErroreDati(q.lastError().text());
+        LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
         int i = 0;
         q.bindValue(i++, dataDa);
         q.bindValue(i++, dataA);
@@ -184,7 +187,7 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
         if (!righeCliente)
             q.bindValue(i++, o.cliente);
         esegui(q);
-        q.finish();
+        q.reset();
         if (!tr.commit())
             throw ErroreDati(db().lastError());
         return Esito::riuscito();

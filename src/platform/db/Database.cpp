@@ -1039,7 +1039,25 @@ QString Database::pathOf(const QString& alias) const
 
 void Database::applyPragmas(const QString& alias, const Options& opt)
 {
-    exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(alias));
+    if (alias == QLatin1String(kWork)) {
+        // The operator's scratch file: its tables are emptied and refilled
+        // by every screen, many times a minute, and nothing in it outlives
+        // the screen that wrote it. Its commits do not wait for the disk,
+        // and its rollback journal stays in place between transactions
+        // (emptied, not deleted) instead of being made and removed at each:
+        // a rollback and a program that stops mid-write are still undone
+        // from it; only a machine that stops before the disk caught up can
+        // lose or spoil the file's last writes. Rows deleted are left on the
+        // freed pages when wiping them would cost extra writes. The other
+        // files keep SQLite's full syncs and their deleted journals; a
+        // transaction over them and this file stays atomic for them, this
+        // file commits on its own.
+        exec(QStringLiteral("PRAGMA %1.journal_mode=PERSIST").arg(alias));
+        exec(QStringLiteral("PRAGMA %1.synchronous=OFF").arg(alias));
+        exec(QStringLiteral("PRAGMA %1.secure_delete=FAST").arg(alias));
+    } else {
+        exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(alias));
+    }
     exec(QStringLiteral("PRAGMA %1.cache_size=-%2").arg(alias).arg(opt.cacheSizeKiB));
     exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(opt.busyTimeoutMs));
     m_busyTimeoutMs = opt.busyTimeoutMs;

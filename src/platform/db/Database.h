@@ -2,7 +2,8 @@
 // The program's one SQLite connection: the main file is opened and the other
 // database files are ATTACHed under fixed aliases, so that one statement can
 // join tables of any of them and one transaction spans them all (rollback
-// journal, never WAL: commits over several files stay atomic).
+// journal, never WAL: commits over several files stay atomic; the work file,
+// a scratch file that does not wait for the disk, commits on its own).
 //
 // Only this folder knows that the engine is SQLite (ATTACH, PRAGMA, registered
 // functions). Everything else writes plain SQL with bound parameters.

@@ -21,6 +21,32 @@ void IstruzioneSqlite::prepare(Database& db, const QString& sql)
         failed("prepare");
 }
 
+void IstruzioneSqlite::prepare(Database& db, const QString& sql, Conservata conservata)
+{
+    if (conservata == Conservata::No) {
+        prepare(db, sql);
+        return;
+    }
+    KeptStatement k = db.takeStatement(sql);
+    if (!k.st) {
+        message_ = db.lastError();
+        error_ = QStringLiteral("prepare: %1").arg(message_);
+        return;
+    }
+    lender_ = &db;
+    database_ = &db;
+    keptSlot_ = k.slot;
+    keptGeneration_ = k.generation;
+    st_ = std::move(k.st);
+    db_ = sqlite3_db_handle(st_.get());
+}
+
+IstruzioneSqlite::~IstruzioneSqlite()
+{
+    if (lender_)
+        lender_->giveBackStatement(KeptStatement{std::move(st_), keptSlot_, keptGeneration_});
+}
+
 void IstruzioneSqlite::failed(const char* where)
 {
     if (!ok())

@@ -2,7 +2,8 @@
 // What the fast reader and the bulk writer share: one statement prepared
 // straight on the engine, typed positional binds (0-based) and the first
 // error met, in words. The statement is owned: it is finalized with the
-// object unless a derived class hands it back to the connection that lent it.
+// object, unless it is one the connection keeps prepared (Conservata::Si),
+// which goes back to the connection, reset, when the object ends.
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -14,6 +15,11 @@ namespace vestra {
 class IstruzioneSqlite
 {
 public:
+    // Si: run a statement the connection keeps prepared (the statements
+    // that run once per client or per mandate), instead of preparing and
+    // finalizing one for this object alone.
+    enum class Conservata { No, Si };
+
     IstruzioneSqlite(const IstruzioneSqlite&) = delete;
     IstruzioneSqlite& operator=(const IstruzioneSqlite&) = delete;
 
@@ -36,9 +42,11 @@ public:
 
 protected:
     IstruzioneSqlite() = default;
-    ~IstruzioneSqlite() = default;
+    ~IstruzioneSqlite();
     // Prepares sql on the connection's engine handle; errors go to error().
     void prepare(Database& db, const QString& sql);
+    // The same, as the connection keeps it prepared (Conservata::Si).
+    void prepare(Database& db, const QString& sql, Conservata conservata);
     // Records the engine's message for the step that failed (the first cause is kept).
     void failed(const char* where);
 
@@ -47,6 +55,11 @@ protected:
     const Database* database_ = nullptr;   // words its errors (read-only files)
     QString error_;
     QString message_;
+
+private:
+    Database* lender_ = nullptr;   // set when the statement is the connection's
+    StatementPtr* keptSlot_ = nullptr;
+    quint64 keptGeneration_ = 0;
 };
 
 } // namespace vestra

@@ -44,10 +44,7 @@ private:
 class LetturaVeloce : public IstruzioneSqlite
 {
 public:
-    enum class Conservata { No, Si };
-
     LetturaVeloce(Database& db, const QString& sql, Conservata conservata = Conservata::No);
-    ~LetturaVeloce();
     // Positional binds, 0-based; a text is bound as a text even when empty.
     using IstruzioneSqlite::bind;
     void bind(int i, const QString& v);
@@ -71,11 +68,6 @@ public:
     QString text(int c) const;             // Null -> ""
     char firstChar(int c) const;           // first byte, 0 when empty/Null
     Colonna colonna(int c) const { return Colonna(sqlite3_column_value(st_.get(), c)); }   // one call
-
-private:
-    Database* lender_ = nullptr;   // set when the statement is the connection's
-    StatementPtr* keptSlot_ = nullptr;
-    quint64 keptGeneration_ = 0;
 };
 
 } // namespace vestra

@@ -7,9 +7,9 @@
 
 namespace vestra {
 
-ScritturaVeloce::ScritturaVeloce(Database& db, const QString& sql)
+ScritturaVeloce::ScritturaVeloce(Database& db, const QString& sql, Conservata conservata)
 {
-    prepare(db, sql);
+    prepare(db, sql, conservata);
 }
 
 void ScritturaVeloce::bind(int i, const QString& v)

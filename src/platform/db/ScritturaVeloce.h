@@ -2,7 +2,8 @@
 // A statement run many times in a row straight on the engine, for bulk
 // loads (the synthetic book of the benchmarks and the demo): typed binds,
 // no per-value conversion of the Qt Sql layer. The statement lives as long
-// as the writer.
+// as the writer, or stays prepared on the connection (Conservata::Si) for
+// a writer made again and again (once per client, say).
 #include <QString>
 
 #include "platform/db/IstruzioneSqlite.h"
@@ -14,7 +15,7 @@ class Database;
 class ScritturaVeloce : public IstruzioneSqlite
 {
 public:
-    ScritturaVeloce(Database& db, const QString& sql);
+    ScritturaVeloce(Database& db, const QString& sql, Conservata conservata = Conservata::No);
 
     // Positional binds, 0-based; they stay until replaced.
     using IstruzioneSqlite::bind;

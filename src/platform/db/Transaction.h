@@ -15,8 +15,9 @@ public:
     // WorkFile: writes that go to the operator's own work file only (its
     // scratch tables). The outermost level takes no lock at the start: each
     // file is locked when first read or written, so only the work file is
-    // in the write state at the commit, which then syncs that file alone
-    // instead of writing a super-journal over every attached file.
+    // in the write state at the commit, which then writes that file alone
+    // (without waiting for the disk) instead of writing a super-journal
+    // over every attached file.
     enum class Mode { Write, Read, WorkFile };
     explicit Transaction(Database& db = Database::current(), Mode mode = Mode::Write);
     ~Transaction();

@@ -41,7 +41,7 @@ RigaMovimentiFinti rigaSituazione(const MandatoValutato& m)
     return r;
 }
 
-ScrittoreMovimentiFinti::ScrittoreMovimentiFinti() : w_(db(), kInserisci) {}
+ScrittoreMovimentiFinti::ScrittoreMovimentiFinti() : w_(db(), kInserisci, ScritturaVeloce::Conservata::Si) {}
 
 bool ScrittoreMovimentiFinti::scrivi(const RigaMovimentiFinti& r, int codice)
 {
