@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef __linux__
@@ -53,8 +54,8 @@ int LibroCheck::mandato(const std::string& chiave)
 LibroCheck::Blocco::Blocco()
 {
 #ifdef __linux__
-    void* p = mmap(nullptr, kByteBlocco, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (p != MAP_FAILED) {
+    if (void* p = std::aligned_alloc(kByteBlocco, kByteBlocco)) {
+        madvise(p, kByteBlocco, MADV_HUGEPAGE);   // a hint: without large pages it works all the same
         byte = static_cast<char*>(p);
         mappato = true;
         return;
@@ -69,7 +70,7 @@ LibroCheck::Blocco::~Blocco()
         return;
 #ifdef __linux__
     if (mappato) {
-        munmap(byte, kByteBlocco);
+        std::free(byte);
         return;
     }
 #endif

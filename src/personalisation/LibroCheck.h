@@ -115,7 +115,7 @@ private:
     std::uint32_t testo(QByteArrayView utf8);
     // The rows live in blocks, one after another (a growing array would
     // copy them over and over); a row never straddles two blocks.
-    static constexpr size_t kByteBlocco = size_t(1) << 20;
+    static constexpr size_t kByteBlocco = size_t(2) << 20;
     void aggiungiRiga(const Riga& r);
     // The row at byte p (moved on to the next block where the writer did);
     // p then points past it.
@@ -124,9 +124,10 @@ private:
     {
         return p % kByteBlocco + kRigaMassima > kByteBlocco ? (p / kByteBlocco + 1) * kByteBlocco : p;
     }
-    // A block's memory is mapped in one call, its pages present from the
-    // start: on a virtual machine a page mapped on first write costs
-    // microseconds.
+    // A block is one large page where the system offers them (aligned to
+    // its size, advised as such): on a virtual machine each 4 KB page costs
+    // microseconds when first written, even one mapped present beforehand,
+    // and a book's rows fill tens of megabytes.
     struct Blocco {
         char* byte = nullptr;
         bool mappato = false;
