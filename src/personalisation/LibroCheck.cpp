@@ -276,8 +276,7 @@ LibroCheck::LibroCheck(const OpzioniLibroCheck& o, const QVector<int>& clienti) 
         q.bind(0, o.dataDa);
         q.bind(1, o.dataA);
         q.bind(2, o.taglio);
-        QByteArray corrente;
-        bool primaRiga = true;
+        CodiceInLettura mandatoLetto;
         Mandato* m = nullptr;
         int ordine = 0;
         std::uint32_t testoMandato = 0;
@@ -290,16 +289,13 @@ LibroCheck::LibroCheck(const OpzioniLibroCheck& o, const QVector<int>& clienti) 
             if (!q.isText(0))
                 continue;
             const QByteArrayView codice = q.colonna(0).bytes();
-            if (primaRiga || codice != QByteArrayView(corrente)) {
-                primaRiga = false;
-                chiaveNoCase(codice, chiave);
-                const auto it = perChiave_.find(chiave);
+            if (mandatoLetto.nuovo(codice)) {
+                const auto it = perChiave_.find(mandatoLetto.chiave());
                 m = it == perChiave_.end() ? nullptr : &mandati_[size_t(it->second)];
                 if (m && m->ordine < 0) {
                     m->ordine = ordine++;
                     m->inizio = m->fine = righe_;
                 }
-                corrente = codice.toByteArray();
                 if (m)
                     testoMandato = testo(codice);
             }

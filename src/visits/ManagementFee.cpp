@@ -238,18 +238,13 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
                                               " ORDER BY MovMandato, MovData")
                                    .arg(o.tabMovimenti));
         libro.bind(0, o.dataA);
-        std::string chiave;
-        QByteArray corrente;
+        CodiceInLettura codice;
         Somme* x = nullptr;
         while (libro.next()) {
             if (!libro.isText(0))
                 continue;
-            const QByteArrayView codice = libro.bytes(0);
-            if (codice != QByteArrayView(corrente)) {
-                // Codes equal under NOCASE come together in the read.
-                corrente = codice.toByteArray();
-                chiaveNoCase(codice, chiave);
-                const auto it = dalLibro.find(chiave);
+            if (codice.nuovo(libro.bytes(0))) {
+                const auto it = dalLibro.find(codice.chiave());
                 x = it != dalLibro.end() ? &it->second : nullptr;
             }
             if (x)

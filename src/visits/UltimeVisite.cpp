@@ -266,18 +266,13 @@ std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, cons
         LetturaVeloce mov(d, QStringLiteral("SELECT MovMandato, MovCausale, MovImporto, MovQuote FROM %1"
                                             " WHERE MovData <= ? ORDER BY MovMandato, MovData").arg(o.tabMovimenti));
         mov.bind(0, data);
-        std::string chiave;
-        QByteArray corrente;
+        CodiceInLettura codice;
         Mandato* m = nullptr;
         while (mov.next()) {
             if (!mov.isText(0))
                 continue;
-            const QByteArrayView codice = mov.bytes(0);
-            if (codice != QByteArrayView(corrente)) {
-                // Codes equal under NOCASE come together in the read.
-                corrente = codice.toByteArray();
-                chiaveNoCase(codice, chiave);
-                const auto it = perCodice.find(chiave);
+            if (codice.nuovo(mov.bytes(0))) {
+                const auto it = perCodice.find(codice.chiave());
                 m = it != perCodice.end() && serve[it->second] ? &mandati[it->second] : nullptr;
             }
             if (m)

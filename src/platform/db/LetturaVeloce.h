@@ -70,4 +70,26 @@ public:
     Colonna colonna(int c) const { return Colonna(sqlite3_column_value(st_.get(), c)); }   // one call
 };
 
+// Follows a read ordered by a text code, whose rows of codes equal under
+// NOCASE come together: nuovo() says whether the row's code differs from the
+// previous row's, and then chiave() holds its NOCASE key.
+class CodiceInLettura {
+public:
+    bool nuovo(QByteArrayView codice)
+    {
+        if (letto_ && codice == QByteArrayView(corrente_))
+            return false;
+        letto_ = true;
+        corrente_ = codice.toByteArray();
+        chiaveNoCase(codice, chiave_);
+        return true;
+    }
+    const std::string& chiave() const { return chiave_; }
+
+private:
+    QByteArray corrente_;
+    std::string chiave_;
+    bool letto_ = false;
+};
+
 } // namespace vestra
