@@ -5,6 +5,12 @@
 // last five years, against the client valuation of the same clients and
 // period in one pass.
 //
+// Two lower bounds of the copy alone, in raw SQLite against the same
+// floor: the copy's own statement (emptying, INSERT ... SELECT of the
+// client's period rows, one transaction per client) into MovPensione with
+// its two indexes, and the same rows into a table without any index. They
+// show how much of the distance to the floor the copy table itself takes.
+//
 // VESTRA_BENCH_CLIENTI sets the number of clients (mandates and movements
 // follow in proportion).
 #include <benchmark/benchmark.h>
@@ -108,11 +114,42 @@ double valutazione(benchmark::State& state)
     return somma;
 }
 
+// The copy of every client's period rows in raw SQLite, as the program's
+// copy does it, into the table given.
+void copiaGrezza(const char* tabella)
+{
+    const QByteArray svuota = QByteArray("DELETE FROM ") + tabella;
+    const QByteArray copia = QByteArray("INSERT INTO ") + tabella +
+        " SELECT Movimenti.* FROM Movimenti WHERE Movimenti.MovData BETWEEN ? AND ?"
+        " AND Movimenti.MovMandato IN (SELECT Mandati.ManMandato FROM Mandati WHERE Mandati.ManMandato IN"
+        " (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?))";
+    bench::Grezza d(svuota.constData());
+    bench::Grezza q(copia.constData());
+    for (int c : libro().clienti) {
+        bench::Grezza::esegui("BEGIN");
+        while (d.riga()) {
+        }
+        d.reset();
+        q.intero(0, inizio());
+        q.intero(1, fine());
+        q.intero(2, c);
+        while (q.riga()) {
+        }
+        q.reset();
+        bench::Grezza::esegui("COMMIT");
+    }
+}
+
 void BM_PensioniControValutazione(benchmark::State& state)
 {
     double somma = 0;
+    (void)libro();   // the book is opened before the raw statements use its connection
+    bench::Grezza::esegui("CREATE TABLE IF NOT EXISTS lavoro.CopiaSenzaIndici AS SELECT * FROM lavoro.MovPensione WHERE 0");
     bench::misuraInsieme(state, {{"pensioni", [&] { somma += pensioni(state); }},
-                                 {"valutazione", [&] { somma += valutazione(state); }}});
+                                 {"valutazione", [&] { somma += valutazione(state); }},
+                                 {"copia-grezza", [] { copiaGrezza("lavoro.MovPensione"); }},
+                                 {"copia-senza-indici", [] { copiaGrezza("lavoro.CopiaSenzaIndici"); }}});
+    bench::Grezza::esegui("DROP TABLE lavoro.CopiaSenzaIndici");
     benchmark::DoNotOptimize(somma);
     state.SetItemsProcessed(state.iterations() * int(libro().clienti.size()));
 }
@@ -124,6 +161,9 @@ int main(int argc, char** argv)
 {
     return bench::principale(argc, argv, [] {
         bench::stampaRapporto("pensioni/valutazione", "pensioni", "valutazione");
+        // Not the program: the raw copy alone against the same floor.
+        bench::stampaRapporto("copia-grezza/valutazione", "copia-grezza", "valutazione");
+        bench::stampaRapporto("copia-senza-indici/valutazione", "copia-senza-indici", "valutazione");
         const auto& m = bench::migliori();
         std::printf("last run: copy %.1f ms cpu, valuation %.1f ms cpu\n", gCopia * 1000, gValutazione * 1000);
         if (m.count("pensioni") && !libro().clienti.empty())
