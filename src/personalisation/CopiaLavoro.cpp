@@ -69,6 +69,8 @@ const CausaleCopia* AnagraficheCopia::causale(const QString& codice)
             c.codice = q.text(0);
             c.segno = q.text(1);
             c.tipo = q.text(2).trimmed().toUpper();
+            c.segno1 = c.segno.size() == 1 ? c.segno.at(0).unicode() : 0;
+            c.tipo1 = c.tipo.size() == 1 ? c.tipo.at(0).unicode() : 0;
             causali_.insert(c.codice.toUpper(), c);
             causali_.insert(c.codice, c);
         }

@@ -59,6 +59,10 @@ struct CausaleCopia {
     QString codice;
     QString segno;   // "+", "-", "N"
     QString tipo;    // trimmed, upper case
+    // segno and tipo when each is a single character, else 0: the tests
+    // made per movement (segno1 == u'+' is segno == "+") without a text
+    // comparison each.
+    char16_t segno1 = 0, tipo1 = 0;
 };
 
 struct ProdottoCopia {

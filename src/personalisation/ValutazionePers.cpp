@@ -145,7 +145,12 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         if (!cau)
             continue;
         out.conMovimenti = true;
-        if (!aperto || mv.mandato != m.codice) {
+        // The rows come mandate by mandate, their code a shared text: the
+        // same text is the same mandate without comparing it.
+        const bool stesso = aperto
+                            && ((mv.mandato.constData() == m.codice.constData() && mv.mandato.size() == m.codice.size())
+                                || mv.mandato == m.codice);
+        if (!stesso) {
             if (aperto)
                 valuta();
             m = SommeMandato{};
@@ -167,10 +172,11 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         const double nettoRiga = mv.netto();
         const double importo = netto ? nettoRiga : lordo;
         const char segno = cau->segno.isEmpty() ? '\0' : cau->segno.at(0).toLatin1();
-        const QString& tipo = cau->tipo;
-        const bool tipoR = tipo == QLatin1String("R"), tipoX = tipo == QLatin1String("X"),
-                   tipoY = tipo == QLatin1String("Y");
-        const bool trasferimento = tipo == QLatin1String("S") || tipo == QLatin1String("T");
+        // The type as one character (0 when it is not one): tipo1 == u'R'
+        // is tipo == "R".
+        const char16_t tipo = cau->tipo1;
+        const bool tipoR = tipo == u'R', tipoX = tipo == u'X', tipoY = tipo == u'Y';
+        const bool trasferimento = tipo == u'S' || tipo == u'T';
 
         if (o.editorLimiti) {
             const QString& causale = cau->codice;
@@ -184,7 +190,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             }
             if (segno == '+') {
                 m.quote += quote;
-                if (tipo == QLatin1String("V")) {
+                if (tipo == u'V') {
                     m.depG += lordo;
                     m.depN += nettoRiga;
                 } else if (trasferimento) {
@@ -196,7 +202,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             } else {
                 if (segno == '-')
                     m.quote -= quote;
-                if (tipo == QLatin1String("P")) {
+                if (tipo == u'P') {
                     m.preG += lordo;
                     m.preN += nettoRiga;
                 } else if (trasferimento) {
@@ -222,7 +228,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
                 m.quote -= quote;
         }
         if (segno == '+') {
-            if (tipo == QLatin1String("V")) {
+            if (tipo == u'V') {
                 m.depG += lordo;
                 m.depN += nettoRiga;
             } else if (trasferimento) {
@@ -232,7 +238,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             if (!tipoR && !tipoX && !tipoY)
                 stato.flussi.add(importo, giorno);
         } else if (segno == '-') {
-            if (tipo == QLatin1String("P")) {
+            if (tipo == u'P') {
                 m.preG += lordo;
                 m.preN += nettoRiga;
             } else if (trasferimento) {
@@ -250,12 +256,14 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
 
     // Group order, as the valuation is read: the messages come in that
     // order and the last mandate's direction is the one that carries over.
+    // The keys in upper case are made once per row, not per comparison.
     QVector<int> ordine(out.righe.size());
     std::iota(ordine.begin(), ordine.end(), 0);
-    auto chiave = [&](int i) {
-        return std::pair(out.righe[i].gruppo.toUpper(), out.righe[i].mandato.toUpper());
-    };
-    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) { return chiave(a) < chiave(b); });
+    QVector<std::pair<QString, QString>> chiavi;
+    chiavi.reserve(out.righe.size());
+    for (const RigaPers& r : out.righe)
+        chiavi << std::pair(r.gruppo.toUpper(), r.mandato.toUpper());
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) { return chiavi[a] < chiavi[b]; });
     QVector<RigaPers> righe;
     righe.reserve(ordine.size());
     for (int i : ordine) {
