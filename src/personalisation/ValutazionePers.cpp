@@ -287,7 +287,7 @@ QVector<GruppoPers> PassaRighePers(QVector<RigaPers>& righe, double totInvEff, d
     // without regard to case, as the index does).
     QHash<QString, QString> colori;
     {
-        LetturaVeloce c(db(), QStringLiteral("SELECT ColGrp, ColRgb FROM ColoriGrp"));
+        LetturaVeloce c(db(), QStringLiteral("SELECT ColGrp, ColRgb FROM ColoriGrp"), LetturaVeloce::Conservata::Si);
         richiedi(c.ok(), c.error());
         while (c.next())
             colori.insert(c.text(0).toUpper(), c.isNull(1) ? QString() : c.value(1).toString());
@@ -328,13 +328,18 @@ void ScriviRighePers(const QString& tabella, const QVector<RigaPers>& righe)
 {
     if (!nomeTabellaValido(tabella))
         throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(tabella));
-    if (!db().exec(QStringLiteral("DELETE FROM %1").arg(tabella)))
-        throw ErroreDati(db().lastError());
+    // Both statements run once per client of a run: kept prepared.
+    {
+        ScritturaVeloce svuota(db(), QStringLiteral("DELETE FROM %1").arg(tabella), ScritturaVeloce::Conservata::Si);
+        if (!svuota.run())
+            throw ErroreDati(svuota.engineMessage());
+    }
     ScritturaVeloce w(db(), QStringLiteral(
         "INSERT INTO %1 (WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff, WkPesoInvEff,"
         " WkSaldo, WkDifferenza, WkDiffPerc, WkTirx, WkPesoSaldo, WkColore, WkSfondo, WkAdeguaMin, WkAdeguaMax,"
         " WkPercPrfMin, WkPercPrfMax, WkPercAlcMin, WkPercAlcMax, WkvarSaldMin, WkvarSaldMax)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(tabella));
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(tabella),
+        ScritturaVeloce::Conservata::Si);
     richiedi(w.ok(), w.error());
     auto opz = [&](int i, const std::optional<double>& v) {
         if (v)
