@@ -106,7 +106,8 @@ private:
         QString codice;
         const CausaleCopia* causale = nullptr;
     };
-    Visto causaliViste_[32];
+    static constexpr int kBitsViste = 8;
+    Visto causaliViste_[1 << kBitsViste];
     QString ultimoGruppo_;
     bool ultimoGruppoEsiste_ = false;
     QHash<QString, CausaleCopia> causali_;

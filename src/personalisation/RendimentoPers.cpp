@@ -245,6 +245,10 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
     bool aperto = false;
     // The value held before the start enters once, on day 1 of the period.
     auto apertura = [&] {
+        // Asked at every row of the period: without units held before the
+        // start there is nothing to round (0 rounds to 0).
+        if (m.quotePrima == 0)
+            return;
         const double quote = roundByFormat(m.quotePrima, 3);
         if (quote > 0) {
             const double v = valoreAl(m.prodotto, m.moneta, quote, o.dataDa - 1, o.codEuro, anagrafiche);
