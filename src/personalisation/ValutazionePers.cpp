@@ -159,9 +159,10 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             m.descrizione = prodotto->descrizione;
             m.gruppo = prodotto->gruppo;
             m.valoreQuota = anagrafiche.valoreIndice(m.prodotto, o.dataA);
+            // One product for all the rows of a mandate.
+            m.moneta = prodotto->moneta;
             aperto = true;
         }
-        m.moneta = prodotto->moneta;
         const int data = mv.data;
         if (m.origine == 0)
             m.origine = data;
