@@ -67,7 +67,8 @@ public:
     RigheScostamento(const OpzioniCheck& o, double saldoTotale)
         : o_(o), tot_(saldoTotale),
           w_(db(), QStringLiteral("INSERT INTO ChkVarSaldi (Cliente, Nome, Mandato, ProdCod, ProdDes, Saldo,"
-                                  " SaldoPerc, SaldoTirx, SaldoTot) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+                                  " SaldoPerc, SaldoTirx, SaldoTot) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             ScritturaVeloce::Conservata::Si)
     {
         richiedi(w_.ok(), w_.error());
     }
@@ -108,8 +109,13 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
 
     const Esito svuota = SvuotaRisultati(o.tabRisultati);
     richiedi(svuota.ok, svuota.testo());
-    if (o.scostamentoSaldo && !db().exec(QStringLiteral("DELETE FROM ChkVarSaldi WHERE Cliente = ?"), {o.cliente}))
-        throw ErroreDati(db().lastError());
+    if (o.scostamentoSaldo) {
+        ScritturaVeloce w(db(), QStringLiteral("DELETE FROM ChkVarSaldi WHERE Cliente = ?"),
+                          ScritturaVeloce::Conservata::Si);
+        w.bind(0, o.cliente);
+        if (!w.run())
+            throw ErroreDati(w.engineMessage());
+    }
 
     // The client's limits and the work copy are read once (or taken from
     // the run's book read).
@@ -304,18 +310,25 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
     e.percentuale = r2(percentualeTotale);
 
     // The client's outcome in the list.
-    QVariantList b;
+    // Run once per client of a run: kept prepared.
+    ScritturaVeloce esito(db(),
+                          QStringLiteral("UPDATE CliCkPersCli SET CliOut0 = ?, CliOut1 = ?, CliOut2 = ?, CliOut3 = ?,"
+                                         " CliOut4 = ?, CliCheck = 'C', CliInvestito = ?, CliSaldo = ?,"
+                                         " CliDifferenza = ?, CliDiffPerc = ?, CliPercPrfMin = ?, CliPercPrfMax = ?"
+                                         " WHERE CliCodice = ?"),
+                          ScritturaVeloce::Conservata::Si);
     for (int i = 0; i < kTipiEsito; ++i)
-        b << (e.esiti[i] > 0 ? kLettereEsito[i] : QStringLiteral(" "));
-    b << e.investito << e.saldo << e.saldo - e.investito << e.percentuale << e.limiteMin << e.limiteMax << o.cliente;
-    int righe = 0;
-    if (!db().exec(QStringLiteral("UPDATE CliCkPersCli SET CliOut0 = ?, CliOut1 = ?, CliOut2 = ?, CliOut3 = ?,"
-                                  " CliOut4 = ?, CliCheck = 'C', CliInvestito = ?, CliSaldo = ?,"
-                                  " CliDifferenza = ?, CliDiffPerc = ?, CliPercPrfMin = ?, CliPercPrfMax = ?"
-                                  " WHERE CliCodice = ?"),
-                   b, &righe))
-        throw ErroreDati(db().lastError());
-    e.clienteInLista = righe > 0;
+        esito.bind(i, e.esiti[i] > 0 ? kLettereEsito[i] : QStringLiteral(" "));
+    esito.bind(kTipiEsito, e.investito);
+    esito.bind(kTipiEsito + 1, e.saldo);
+    esito.bind(kTipiEsito + 2, e.saldo - e.investito);
+    esito.bind(kTipiEsito + 3, e.percentuale);
+    esito.bind(kTipiEsito + 4, e.limiteMin);
+    esito.bind(kTipiEsito + 5, e.limiteMax);
+    esito.bind(kTipiEsito + 6, o.cliente);
+    if (!esito.run())
+        throw ErroreDati(esito.engineMessage());
+    e.clienteInLista = esito.changes() > 0;
 
     // The display, unless the run over all clients goes on or the client
     // has nothing to show.

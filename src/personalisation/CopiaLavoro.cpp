@@ -69,6 +69,8 @@ const CausaleCopia* AnagraficheCopia::causale(const QString& codice)
             c.codice = q.text(0);
             c.segno = q.text(1);
             c.tipo = q.text(2).trimmed().toUpper();
+            c.segno1 = c.segno.size() == 1 ? c.segno.at(0).unicode() : 0;
+            c.tipo1 = c.tipo.size() == 1 ? c.tipo.at(0).unicode() : 0;
             causali_.insert(c.codice.toUpper(), c);
             causali_.insert(c.codice, c);
         }
@@ -76,7 +78,11 @@ const CausaleCopia* AnagraficheCopia::causale(const QString& codice)
         causaliLette_ = true;
     }
     // The table's rows stay put from here on: their addresses can be kept.
-    Visto& v = causaliViste_[(reinterpret_cast<quintptr>(codice.constData()) >> 4) & 31];
+    // The slot by the text's address, its bits mixed: a dozen causals whose
+    // addresses shared their low bits took turns in one slot and went back
+    // to the table at every row.
+    const quint64 indirizzo = reinterpret_cast<quintptr>(codice.constData());
+    Visto& v = causaliViste_[(indirizzo * 0x9E3779B97F4A7C15ull) >> (64 - kBitsViste)];
     if (!codice.isNull() && v.codice.constData() == codice.constData() && v.codice.size() == codice.size())
         return v.causale;
     auto it = causali_.constFind(codice);

@@ -59,6 +59,10 @@ struct CausaleCopia {
     QString codice;
     QString segno;   // "+", "-", "N"
     QString tipo;    // trimmed, upper case
+    // segno and tipo when each is a single character, else 0: the tests
+    // made per movement (segno1 == u'+' is segno == "+") without a text
+    // comparison each.
+    char16_t segno1 = 0, tipo1 = 0;
 };
 
 struct ProdottoCopia {
@@ -102,7 +106,8 @@ private:
         QString codice;
         const CausaleCopia* causale = nullptr;
     };
-    Visto causaliViste_[32];
+    static constexpr int kBitsViste = 8;
+    Visto causaliViste_[1 << kBitsViste];
     QString ultimoGruppo_;
     bool ultimoGruppoEsiste_ = false;
     QHash<QString, CausaleCopia> causali_;

@@ -11,6 +11,7 @@
 #include "personalisation/LibroCheck.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
+#include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
@@ -408,8 +409,11 @@ Esito SvuotaRisultati(const QString& tabRisultati)
 {
     if (!nomeTabellaValido(tabRisultati))
         return Esito::fallito(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(tabRisultati));
-    if (!db().exec(QStringLiteral("DELETE FROM %1").arg(tabRisultati)))
-        return Esito::fallito(QStringLiteral("ERRORE IN CANCELLAZIONE TABELLA %1").arg(tabRisultati), db().lastError());
+    // Run once per client of a run: kept prepared.
+    ScritturaVeloce svuota(db(), QStringLiteral("DELETE FROM %1").arg(tabRisultati), ScritturaVeloce::Conservata::Si);
+    if (!svuota.run())
+        return Esito::fallito(QStringLiteral("ERRORE IN CANCELLAZIONE TABELLA %1").arg(tabRisultati),
+                              svuota.engineMessage());
     return Esito::riuscito();
 }
 

@@ -53,8 +53,8 @@ struct Riga {
     const QString* mandato = nullptr;
     int data = 0;
     double lordo = 0, netto = 0, quote = 0;
-    const QString* segno = nullptr;
-    const QString* tipo = nullptr;
+    char16_t segno = 0;   // the causal's sign and type when one character each (CausaleCopia)
+    char16_t tipo = 0;
     const QString* prodotto = nullptr;
     const QString* moneta = nullptr;
 };
@@ -78,25 +78,25 @@ Mandato mandatoDi(const Riga& r)
 // Sums by type and, unless a reinvestment or a plus/minus amount, a flow.
 void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, FlussiTir& f)
 {
-    const QString& t = *r.tipo;
+    const char16_t t = r.tipo;
     if (entrata) {
-        if (t == QLatin1String("X") || t == QLatin1String("V")) {
+        if (t == u'X' || t == u'V') {
             m.depG += r.lordo;
             m.depN += r.netto;
-        } else if (t == QLatin1String("S") || t == QLatin1String("T")) {
+        } else if (t == u'S' || t == u'T') {
             m.tinG += r.lordo;
             m.tinN += r.netto;
         }
     } else {
-        if (t == QLatin1String("P") || t == QLatin1String("X")) {
+        if (t == u'P' || t == u'X') {
             m.preG += r.lordo;
             m.preN += r.netto;
-        } else if (t == QLatin1String("S") || t == QLatin1String("T")) {
+        } else if (t == u'S' || t == u'T') {
             m.toutG -= r.lordo;
             m.toutN -= r.netto;
         }
     }
-    if (t != QLatin1String("R") && t != QLatin1String("X")) {
+    if (t != u'R' && t != u'X') {
         const double importo = netto ? r.netto : r.lordo;
         f.add(entrata ? importo : -importo, giorno);
     }
@@ -147,8 +147,8 @@ RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVect
         r.lordo = mv.importo;
         r.quote = mv.quote;
         r.netto = mv.netto();
-        r.segno = &c->segno;
-        r.tipo = &c->tipo;
+        r.segno = c->segno1;
+        r.tipo = c->tipo1;
         r.prodotto = &p->codice;
         r.moneta = &p->moneta;
         if (!aperto || !stessoMandato(*r.mandato, m.codice)) {
@@ -158,8 +158,8 @@ RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVect
             g = &out.gruppi_[p->gruppo.toUpper()];
             aperto = true;
         }
-        const bool entra = *r.segno == QLatin1String("+");
-        const bool esce = o.editorLimiti ? !entra : *r.segno == QLatin1String("-");
+        const bool entra = r.segno == u'+';
+        const bool esce = o.editorLimiti ? !entra : r.segno == u'-';
         if (entra)
             m.quote += r.quote;
         else if (esce)
@@ -245,6 +245,10 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
     bool aperto = false;
     // The value held before the start enters once, on day 1 of the period.
     auto apertura = [&] {
+        // Asked at every row of the period: without units held before the
+        // start there is nothing to round (0 rounds to 0).
+        if (m.quotePrima == 0)
+            return;
         const double quote = roundByFormat(m.quotePrima, 3);
         if (quote > 0) {
             const double v = valoreAl(m.prodotto, m.moneta, quote, o.dataDa - 1, o.codEuro, anagrafiche);
@@ -277,8 +281,8 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
         r.lordo = mv.importo;
         r.quote = mv.quote;
         r.netto = mv.netto();
-        r.segno = &c->segno;
-        r.tipo = &c->tipo;
+        r.segno = c->segno1;
+        r.tipo = c->tipo1;
         r.prodotto = &p->codice;
         r.moneta = &p->moneta;
         if (!aperto || !stessoMandato(*r.mandato, m.codice)) {
@@ -287,9 +291,9 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
             m = mandatoDi(r);
             aperto = true;
         }
-        if (*r.segno == QLatin1String("+"))
+        if (r.segno == u'+')
             m.quote += r.quote;
-        else if (*r.segno == QLatin1String("-"))
+        else if (r.segno == u'-')
             m.quote -= r.quote;
         if (r.data < o.dataDa) {
             m.quotePrima = m.quote;
@@ -303,8 +307,8 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
         // coupon of sign N) moves no money: as an outflow it made the
         // portfolio's yield one that neither its groups nor the situation
         // show.
-        const bool entra = *r.segno == QLatin1String("+");
-        if (entra || *r.segno == QLatin1String("-"))
+        const bool entra = r.segno == u'+';
+        if (entra || r.segno == u'-')
             movimento(m, r, entra, netto, giorno, stato.flussi);
     }
     if (!aperto)

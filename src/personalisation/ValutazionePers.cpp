@@ -145,7 +145,12 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         if (!cau)
             continue;
         out.conMovimenti = true;
-        if (!aperto || mv.mandato != m.codice) {
+        // The rows come mandate by mandate, their code a shared text: the
+        // same text is the same mandate without comparing it.
+        const bool stesso = aperto
+                            && ((mv.mandato.constData() == m.codice.constData() && mv.mandato.size() == m.codice.size())
+                                || mv.mandato == m.codice);
+        if (!stesso) {
             if (aperto)
                 valuta();
             m = SommeMandato{};
@@ -154,9 +159,10 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             m.descrizione = prodotto->descrizione;
             m.gruppo = prodotto->gruppo;
             m.valoreQuota = anagrafiche.valoreIndice(m.prodotto, o.dataA);
+            // One product for all the rows of a mandate.
+            m.moneta = prodotto->moneta;
             aperto = true;
         }
-        m.moneta = prodotto->moneta;
         const int data = mv.data;
         if (m.origine == 0)
             m.origine = data;
@@ -167,10 +173,11 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         const double nettoRiga = mv.netto();
         const double importo = netto ? nettoRiga : lordo;
         const char segno = cau->segno.isEmpty() ? '\0' : cau->segno.at(0).toLatin1();
-        const QString& tipo = cau->tipo;
-        const bool tipoR = tipo == QLatin1String("R"), tipoX = tipo == QLatin1String("X"),
-                   tipoY = tipo == QLatin1String("Y");
-        const bool trasferimento = tipo == QLatin1String("S") || tipo == QLatin1String("T");
+        // The type as one character (0 when it is not one): tipo1 == u'R'
+        // is tipo == "R".
+        const char16_t tipo = cau->tipo1;
+        const bool tipoR = tipo == u'R', tipoX = tipo == u'X', tipoY = tipo == u'Y';
+        const bool trasferimento = tipo == u'S' || tipo == u'T';
 
         if (o.editorLimiti) {
             const QString& causale = cau->codice;
@@ -184,7 +191,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             }
             if (segno == '+') {
                 m.quote += quote;
-                if (tipo == QLatin1String("V")) {
+                if (tipo == u'V') {
                     m.depG += lordo;
                     m.depN += nettoRiga;
                 } else if (trasferimento) {
@@ -196,7 +203,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             } else {
                 if (segno == '-')
                     m.quote -= quote;
-                if (tipo == QLatin1String("P")) {
+                if (tipo == u'P') {
                     m.preG += lordo;
                     m.preN += nettoRiga;
                 } else if (trasferimento) {
@@ -222,7 +229,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
                 m.quote -= quote;
         }
         if (segno == '+') {
-            if (tipo == QLatin1String("V")) {
+            if (tipo == u'V') {
                 m.depG += lordo;
                 m.depN += nettoRiga;
             } else if (trasferimento) {
@@ -232,7 +239,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
             if (!tipoR && !tipoX && !tipoY)
                 stato.flussi.add(importo, giorno);
         } else if (segno == '-') {
-            if (tipo == QLatin1String("P")) {
+            if (tipo == u'P') {
                 m.preG += lordo;
                 m.preN += nettoRiga;
             } else if (trasferimento) {
@@ -250,12 +257,14 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
 
     // Group order, as the valuation is read: the messages come in that
     // order and the last mandate's direction is the one that carries over.
+    // The keys in upper case are made once per row, not per comparison.
     QVector<int> ordine(out.righe.size());
     std::iota(ordine.begin(), ordine.end(), 0);
-    auto chiave = [&](int i) {
-        return std::pair(out.righe[i].gruppo.toUpper(), out.righe[i].mandato.toUpper());
-    };
-    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) { return chiave(a) < chiave(b); });
+    QVector<std::pair<QString, QString>> chiavi;
+    chiavi.reserve(out.righe.size());
+    for (const RigaPers& r : out.righe)
+        chiavi << std::pair(r.gruppo.toUpper(), r.mandato.toUpper());
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) { return chiavi[a] < chiavi[b]; });
     QVector<RigaPers> righe;
     righe.reserve(ordine.size());
     for (int i : ordine) {
@@ -279,7 +288,7 @@ QVector<GruppoPers> PassaRighePers(QVector<RigaPers>& righe, double totInvEff, d
     // without regard to case, as the index does).
     QHash<QString, QString> colori;
     {
-        LetturaVeloce c(db(), QStringLiteral("SELECT ColGrp, ColRgb FROM ColoriGrp"));
+        LetturaVeloce c(db(), QStringLiteral("SELECT ColGrp, ColRgb FROM ColoriGrp"), LetturaVeloce::Conservata::Si);
         richiedi(c.ok(), c.error());
         while (c.next())
             colori.insert(c.text(0).toUpper(), c.isNull(1) ? QString() : c.value(1).toString());
@@ -320,13 +329,18 @@ void ScriviRighePers(const QString& tabella, const QVector<RigaPers>& righe)
 {
     if (!nomeTabellaValido(tabella))
         throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(tabella));
-    if (!db().exec(QStringLiteral("DELETE FROM %1").arg(tabella)))
-        throw ErroreDati(db().lastError());
+    // Both statements run once per client of a run: kept prepared.
+    {
+        ScritturaVeloce svuota(db(), QStringLiteral("DELETE FROM %1").arg(tabella), ScritturaVeloce::Conservata::Si);
+        if (!svuota.run())
+            throw ErroreDati(svuota.engineMessage());
+    }
     ScritturaVeloce w(db(), QStringLiteral(
         "INSERT INTO %1 (WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff, WkPesoInvEff,"
         " WkSaldo, WkDifferenza, WkDiffPerc, WkTirx, WkPesoSaldo, WkColore, WkSfondo, WkAdeguaMin, WkAdeguaMax,"
         " WkPercPrfMin, WkPercPrfMax, WkPercAlcMin, WkPercAlcMax, WkvarSaldMin, WkvarSaldMax)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(tabella));
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(tabella),
+        ScritturaVeloce::Conservata::Si);
     richiedi(w.ok(), w.error());
     auto opz = [&](int i, const std::optional<double>& v) {
         if (v)

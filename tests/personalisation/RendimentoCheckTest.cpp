@@ -117,3 +117,32 @@ TEST_F(RendimentoCheck, GruppoNellEditorDeiLimiti)
     EXPECT_DOUBLE_EQ(stato.flussi.importo(2), -500.0);
     EXPECT_DOUBLE_EQ(stato.flussi.importo(3), -1100.0);
 }
+
+// A causal's type is matched trimmed and without regard to case, and only
+// as the whole text: a reinvestment or a plus/minus amount moves no money
+// in either yield, whatever case or spaces its type is written with, while
+// a type of two letters is none of them and moves money with its sign.
+TEST_F(RendimentoCheck, TipoDellaCausaleIntero)
+{
+    run("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES ('PMX', '+', ' x '), ('REI', '+', 'r'),"
+        " ('XX2', '+', 'XX'), ('RR2', '-', 'RR')");
+    struct Caso {
+        const char* causale;
+        int flussi;   // with the deposit and the closing value
+    };
+    const Caso casi[] = {{"PMX", 2}, {"REI", 2}, {"XX2", 3}, {"RR2", 3}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.causale);
+        run("DELETE FROM Movimenti");
+        run("DELETE FROM MovCkPersCli");
+        movimento("M1", "VER", inizio, 1000, 10);
+        movimento("M1", c.causale, inizio + 10, 500, 0);
+        run("INSERT INTO MovCkPersCli (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+            " VALUES (1, 'M1', 'VER', ?, 1000, 10), (2, 'M1', ?, ?, 500, 0)",
+            {inizio, QString::fromLatin1(c.causale), inizio + 10});
+        CalcolaTirPortafoglio(o, stato);
+        EXPECT_EQ(stato.flussi.count(), c.flussi);
+        CalcolaTirGruppo(o, "A", stato);
+        EXPECT_EQ(stato.flussi.count(), c.flussi);
+    }
+}

@@ -126,6 +126,7 @@ private:
     static constexpr double kPrimoAnnoMassimo = 1e250;
     static constexpr double kGiornoMassimo = 1 << 24;
     static constexpr double kCaselleMassime = 1 << 20;
+    static constexpr size_t kCaselleTenute = 1 << 16;
 
     // Where a day beyond the first year finds its discount.
     struct Voce {
@@ -161,8 +162,20 @@ private:
         if (massimo > 64 * double(n) + 4096)
             return false;
         const size_t caselle = size_t(massimo) + 1;
-        std::unique_ptr<double[]> somme(new double[caselle]);
-        std::vector<std::uint64_t> piene((caselle + 63) / 64, 0);
+        // The boxes of a search of a few thousand days are kept by the
+        // thread for the next one (a check solves thousands of flow sets):
+        // only the boxes marked full are read, each written first.
+        thread_local std::vector<double> sommeTenute;
+        thread_local std::vector<std::uint64_t> pieneTenute;
+        std::vector<double> sommeProprie;
+        std::vector<std::uint64_t> pieneProprie;
+        const bool tenute = caselle <= kCaselleTenute;
+        std::vector<double>& caselleSomme = tenute ? sommeTenute : sommeProprie;
+        std::vector<std::uint64_t>& piene = tenute ? pieneTenute : pieneProprie;
+        if (caselleSomme.size() < caselle)
+            caselleSomme.resize(caselle);
+        piene.assign((caselle + 63) / 64, 0);
+        double* const somme = caselleSomme.data();
         size_t distinti = 0;
         for (size_t i = 0; i < n; ++i) {
             const size_t d = size_t(gg[i]);
