@@ -8,6 +8,7 @@
 #include "core/startup/Avvio.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
+#include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
@@ -48,10 +49,8 @@ QString sqlFondi(const QString& t)
 // every valuation).
 bool svuotaFinti()
 {
-    LetturaVeloce q(db(), QStringLiteral("DELETE FROM MovimentiFinti"), LetturaVeloce::Conservata::Si);
-    if (q.ok())
-        q.next();
-    return q.ok();
+    ScritturaVeloce q(db(), QStringLiteral("DELETE FROM MovimentiFinti"), ScritturaVeloce::Conservata::Si);
+    return q.run();
 }
 
 RigaMovimentiFinti rigaFondo(const FondoValutato& f, const QString& codEuro)

@@ -97,9 +97,7 @@ const CausaleCopia* AnagraficheCopia::causale(const QString& codice)
 const ProdottoCopia* AnagraficheCopia::prodottoDelMandato(const QString& mandato)
 {
     // The rows come mandate by mandate (their code a shared text).
-    if (!ultimoMandato_.isNull()
-        && ((mandato.constData() == ultimoMandato_.constData() && mandato.size() == ultimoMandato_.size())
-            || mandato == ultimoMandato_))
+    if (!ultimoMandato_.isNull() && stessoMandato(mandato, ultimoMandato_))
         return ultimoProdotto_;
     const QString k = mandato.toUpper();
     auto it = mandati_.find(k);

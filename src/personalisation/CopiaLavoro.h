@@ -24,6 +24,14 @@ struct MovimentoCopia {
     double netto() const { return importo - spese - commissioni; }
 };
 
+// The row's mandate is the mandate in hand: the rows come mandate by
+// mandate, their code one shared text (TestiRipetuti), so the same text is
+// tested first and the texts compared only when they differ.
+inline bool stessoMandato(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Codes that repeat from row to row (mandates, causals) made into text once
 // each: the same text comes back shared.
 class TestiRipetuti

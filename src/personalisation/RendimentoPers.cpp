@@ -59,12 +59,6 @@ struct Riga {
     const QString* moneta = nullptr;
 };
 
-// The row's mandate is the mandate in hand (the same shared text, or equal).
-bool stessoMandato(const QString& a, const QString& b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
 // A mandate's sums start empty at its first row.
 Mandato mandatoDi(const Riga& r)
 {

@@ -145,12 +145,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         if (!cau)
             continue;
         out.conMovimenti = true;
-        // The rows come mandate by mandate, their code a shared text: the
-        // same text is the same mandate without comparing it.
-        const bool stesso = aperto
-                            && ((mv.mandato.constData() == m.codice.constData() && mv.mandato.size() == m.codice.size())
-                                || mv.mandato == m.codice);
-        if (!stesso) {
+        if (!aperto || !stessoMandato(mv.mandato, m.codice)) {
             if (aperto)
                 valuta();
             m = SommeMandato{};

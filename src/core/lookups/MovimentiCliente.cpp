@@ -6,7 +6,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/QueryCached.h"
-#include "platform/db/LetturaVeloce.h"
+#include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 
 namespace vestra {
@@ -71,11 +71,9 @@ bool saltaDoppioni(const QString& lavoro, const QString& movimenti)
 // Runs a writing statement the connection keeps prepared (the copy runs
 // once per client: the same few texts every time); the engine's words on
 // a failure.
-void esegui(LetturaVeloce& q)
+void esegui(ScritturaVeloce& q)
 {
-    if (q.ok())
-        q.next();
-    if (!q.ok())
+    if (!q.run())
         throw ErroreDati(q.engineMessage().isEmpty() ? q.error() : q.engineMessage());
 }
 
@@ -112,7 +110,7 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
         if (svuotaPrima) {
             // Without a condition: SQLite frees the table's pages at once
             // instead of deleting row by row.
-            LetturaVeloce q(db(), QStringLiteral("DELETE FROM %1").arg(W), LetturaVeloce::Conservata::Si);
+            ScritturaVeloce q(db(), QStringLiteral("DELETE FROM %1").arg(W), ScritturaVeloce::Conservata::Si);
             esegui(q);
         }
         if (dataDa > dataA) {
@@ -172,7 +170,7 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
         if (!svuotaPrima && !salta)
             sql += QStringLiteral(" AND %1.MovCodice NOT IN (SELECT MovCodice FROM %2)").arg(M, W);
 
-        LetturaVeloce q(db(), sql, LetturaVeloce::Conservata::Si);
+        ScritturaVeloce q(db(), sql, ScritturaVeloce::Conservata::Si);
         int i = 0;
         q.bindValue(i++, dataDa);
         q.bindValue(i++, dataA);
@@ -187,7 +185,6 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
         if (!righeCliente)
             q.bindValue(i++, o.cliente);
         esegui(q);
-        q.reset();
         if (!tr.commit())
             throw ErroreDati(db().lastError());
         return Esito::riuscito();

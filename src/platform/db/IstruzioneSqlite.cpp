@@ -41,6 +41,11 @@ void IstruzioneSqlite::prepare(Database& db, const QString& sql, Conservata cons
     db_ = sqlite3_db_handle(st_.get());
 }
 
+int IstruzioneSqlite::changes() const
+{
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
 IstruzioneSqlite::~IstruzioneSqlite()
 {
     if (lender_)

@@ -39,6 +39,8 @@ public:
     // A value as the Qt Sql layer would bind it: whole numbers and booleans
     // as integers, reals as reals, Null/invalid as Null, the rest as text.
     void bindValue(int i, const QVariant& v);
+    // Rows changed by the statement just run (an UPDATE, a DELETE).
+    int changes() const;
 
 protected:
     IstruzioneSqlite() = default;

@@ -9,11 +9,6 @@ LetturaVeloce::LetturaVeloce(Database& db, const QString& sql, Conservata conser
     prepare(db, sql, conservata);
 }
 
-int LetturaVeloce::changes() const
-{
-    return db_ ? sqlite3_changes(db_) : 0;
-}
-
 int LetturaVeloce::columns() const
 {
     return st_ ? sqlite3_column_count(st_.get()) : 0;

@@ -53,8 +53,6 @@ public:
     bool next();
     // Back to before the first row, to run again (with new binds).
     void reset();
-    // Rows changed by the statement just run (a DELETE, say).
-    int changes() const;
     int columns() const;
 
     bool isNull(int c) const;

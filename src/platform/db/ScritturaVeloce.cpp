@@ -31,11 +31,6 @@ bool ScritturaVeloce::run()
     return ok();
 }
 
-int ScritturaVeloce::changes() const
-{
-    return db_ ? sqlite3_changes(db_) : 0;
-}
-
 } // namespace vestra
 
 namespace vestra {

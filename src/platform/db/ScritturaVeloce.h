@@ -24,8 +24,6 @@ public:
     // Runs the statement once with the current binds; false on an error
     // (error() tells why).
     bool run();
-    // Rows changed by the last run (an UPDATE, a DELETE).
-    int changes() const;
 };
 
 } // namespace vestra
