@@ -1,5 +1,7 @@
 #include "pensions/FondiPensione.h"
 
+#include <cmath>
+
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -43,16 +45,16 @@ Esito SalvaDatiFondo(const QString& mandato, const QString& note, const std::arr
     return Esito::riuscito();
 }
 
-double ImportoDigitato(const QString& testo)
+std::optional<double> ImportoDigitato(const QString& testo)
 {
-    QString t = testo.trimmed();
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : 0;
+    if (testo.trimmed().isEmpty())
+        return 0.0;
+    if (!IsNumeric(testo))
+        return std::nullopt;
+    const double v = ValoreNumerico(testo);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace vestra

@@ -17,8 +17,10 @@ std::optional<QString> ApriFondiPensione();
 // longer in Mandati, or any failed step, writes nothing and says why.
 Esito SalvaDatiFondo(const QString& mandato, const QString& note, const std::array<double, 8>& importi);
 
-// A figure typed in a box: "1200,5", "1.200,50", "1200.5"; blank or not a
-// number: 0.
-double ImportoDigitato(const QString& testo);
+// A figure typed in a box, read as every number box reads it: blank -> 0;
+// a number ("1200,5", "1.200,50", "1.000.000", "1200.5") -> its value;
+// anything else (a date, "inf", "nan", a number too large) -> nothing, for
+// the window to refuse.
+std::optional<double> ImportoDigitato(const QString& testo);
 
 } // namespace vestra

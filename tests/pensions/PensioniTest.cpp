@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include "core/Percorsi.h"
@@ -349,6 +351,22 @@ public:
         w.Grid1_MouseDown(sinistra + (x < 0 ? w.griglia()->columnWidth(colonna) / 2 : x));
         w.Grid1_DblClick(riga);
     }
+    // The user's double click on the fund name of a row (a frozen column).
+    static void doppioClickUtente(Pensioni& w, int riga)
+    {
+        QTableView* v = w.griglia()->vistaCongelata();
+        ASSERT_NE(v, nullptr);
+        const int c = w.layout().colNomeFondo;
+        const QPoint p(v->columnViewportPosition(c) + v->columnWidth(c) / 2,
+                       v->rowViewportPosition(riga) + v->rowHeight(riga) / 2);
+        QTest::mousePress(v->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+    }
+    static QPushButton* pulsante(Pensioni& w, int k)
+    {
+        return w.findChild<QPushButton*>(QStringLiteral("cmdNoteMand(%1)").arg(k));
+    }
 };
 
 TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
@@ -397,6 +415,72 @@ TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
                     " AND FpImporto2 = 0 AND FpImporto8 = 0"), 1);
     EXPECT_EQ(db().scalar("SELECT ManNote FROM Mandati WHERE ManMandato = 'M1'").toString(), "NUOVA");
     EXPECT_EQ(w.calcoli(), calcoli + 1);
+}
+
+// The eight figures are read as every number box reads them, typed or
+// pasted; what is no finite number is refused with the box's message and
+// nothing is written; the stored figures come back in the Italian form.
+TEST_F(PannelloFondo, FiguresReadAsNumbersAndNonNumbersRefused)
+{
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    Pensioni w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    const int r = riga(w, TipoRigaFondi::Mandato);
+    ASSERT_GE(r, 0);
+    doppioClickUtente(w, r);
+    ASSERT_TRUE(w.pannelloMandato()->isVisible());
+    auto scrivi = [&w](int box, const QString& testo, bool incolla) {
+        QLineEdit* t = w.Txt(box);
+        QTest::mouseClick(t, Qt::LeftButton);
+        if (incolla) {
+            QApplication::clipboard()->setText(testo);
+            QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(t, testo);
+        }
+    };
+    scrivi(10, "1.000.000", false);
+    scrivi(14, "1.000,50", true);
+    msgbox_script::clear();
+    QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+    ASSERT_FALSE(w.pannelloMandato()->isVisible());
+    const QString figure = "SELECT FpImporto1 || '|' || FpImporto5 || '|' || FpImporto2 FROM FondiPensione"
+                           " WHERE FpMandato = 'M1'";
+    EXPECT_EQ(db().scalar(figure).toString().toStdString(), "1000000.0|1000.5|0.0");
+
+    doppioClickUtente(w, riga(w, TipoRigaFondi::Mandato));
+    ASSERT_TRUE(w.pannelloMandato()->isVisible());
+    EXPECT_EQ(w.Txt(10)->text().toStdString(), "1000000");
+    EXPECT_EQ(w.Txt(14)->text().toStdString(), "1000,5");
+
+    struct Caso {
+        int box;
+        const char* testo;
+        bool incolla;
+        const char* messaggio;
+    };
+    const Caso casi[] = {{11, "inf", true, "RENDITA 1/3 ERRATA"},    {12, "nan", true, "RENDITA 1/2 ERRATA"},
+                         {15, "1e999", true, "CAPITALE 1/3 ERRATO"}, {16, "-", false, "CAPITALE 1/2 ERRATO"},
+                         {17, "1/2/2024", true, "CAPITALE 2/3 ERRATO"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        QTest::mouseClick(pulsante(w, 1), Qt::LeftButton);   // back to the stored figures
+        QTest::keyClicks(w.note(), "X");
+        scrivi(c.box, QString::fromLatin1(c.testo), c.incolla);
+        msgbox_script::clear();
+        QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
+        EXPECT_EQ(msgbox_script::shownTexts().join('|').toStdString(), c.messaggio);
+        EXPECT_TRUE(w.pannelloMandato()->isVisible());
+        EXPECT_TRUE(w.Txt(c.box)->hasFocus());
+        EXPECT_EQ(db().scalar(figure).toString().toStdString(), "1000000.0|1000.5|0.0");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FondiPensione WHERE FpImporto2 <> 0 OR FpImporto3 <> 0"
+                        " OR FpImporto6 <> 0 OR FpImporto7 <> 0 OR FpImporto8 <> 0"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Mandati WHERE ManNote LIKE '%X%'"), 0);
+    }
+    QTest::mouseClick(pulsante(w, 3), Qt::LeftButton);
 }
 
 TEST_F(PannelloFondo, OptionRowOpensThePanelOfItsMandate)

@@ -24,6 +24,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Twips.h"
+#include "platform/util/Format.h"
 #include "services/FileSituazione.h"
 
 namespace vestra {
@@ -32,6 +33,17 @@ namespace {
 QString mascherata(const QString& p)
 {
     return p.trimmed().isEmpty() ? p : QStringLiteral("********");
+}
+
+// The column headings of the eight figure boxes (Txt(10) to Txt(17)).
+const char* const kColonneImporti[4] = {"TOTALE", "1/3", "1/2", "2/3"};
+
+// The refusal of a figure box that holds no number: its row and column.
+QString ImportoErrato(int box)
+{
+    const QString colonna = QString::fromLatin1(kColonneImporti[(box - 10) % 4]);
+    return box <= 13 ? QStringLiteral("RENDITA ") + colonna + QStringLiteral(" ERRATA")
+                     : QStringLiteral("CAPITALE ") + colonna + QStringLiteral(" ERRATO");
 }
 } // namespace
 
@@ -70,9 +82,8 @@ void Pensioni::costruisciPannello()
     txtNote_->setFixedHeight(60);
 
     auto* importi = new QGridLayout;
-    const char* const colonne[4] = {"TOTALE", "1/3", "1/2", "2/3"};
     for (int k = 0; k < 4; ++k) {
-        auto* t = new QLabel(QString::fromLatin1(colonne[k]), pctNoteMand);
+        auto* t = new QLabel(QString::fromLatin1(kColonneImporti[k]), pctNoteMand);
         t->setObjectName(QStringLiteral("lbRCPannello(%1)").arg(k + 1));
         t->setAlignment(Qt::AlignCenter);
         importi->addWidget(t, 0, k + 1);
@@ -222,10 +233,11 @@ bool Pensioni::LeggiDatiBaseMandato()
         lbBase[4]->setText(datiBase_.percorso);
         lbBase[5]->setText(datiBase_.frazionamento);
     }
-    // LeggiImportiFondo: the figures as plain numbers, " " without a row.
+    // LeggiImportiFondo: the figures as plain numbers in the Italian form
+    // ("1000000", "1200,5"), " " without a row.
     for (int i = 10; i <= 17; ++i) {
         const double v = datiBase_.importi[size_t(i - 10)];
-        Txt_[size_t(i)]->setText(v == 0 ? QStringLiteral(" ") : QString::number(v).replace(QLatin1Char('.'), QLatin1Char(',')));
+        Txt_[size_t(i)]->setText(v == 0 ? QStringLiteral(" ") : formatNumber(v, QString()));
     }
     return datiBase_.trovato;
 }
@@ -282,8 +294,16 @@ void Pensioni::cmdNoteMand_Click(int indice)
     switch (indice) {
     case 0: {
         std::array<double, 8> importi{};
-        for (int i = 10; i <= 17; ++i)
-            importi[size_t(i - 10)] = ImportoDigitato(Txt_[size_t(i)]->text());
+        for (int i = 10; i <= 17; ++i) {
+            const std::optional<double> v = ImportoDigitato(Txt_[size_t(i)]->text());
+            if (!v) {
+                // Nothing is written: the panel stays open on the box.
+                MsgBox(ImportoErrato(i), vbExclamation, QStringLiteral("ATTENZIONE"));
+                Txt_[size_t(i)]->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            importi[size_t(i - 10)] = *v;
+        }
         const Esito e = SalvaDatiFondo(s.gsMandato, txtNote_->toPlainText(), importi);
         if (!e) {
             // Nothing was written: the panel stays open with what was typed.
