@@ -320,6 +320,7 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
         }
         RigaFondi m = nuova(TipoRigaFondi::Mandato);
         m.mandato = r.mandato;
+        m.saldo = r.b;
         const double d = lordo ? r.vLordo + r.tLordP + r.tNettP : r.vNetto + r.tLordN + r.tNettN;
         for (size_t j = 0; j < codici.size(); ++j) {
             QString c;

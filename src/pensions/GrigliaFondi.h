@@ -69,6 +69,7 @@ struct RigaFondi {
     TipoRigaFondi tipo = TipoRigaFondi::Mandato;
     QStringList celle;        // numeroColonne() cells; the last one the mandate code (option rows too)
     QString mandato;          // "" on the rows without one
+    double saldo = 0;         // mandate rows: the balance shown (units at the end date and the plus/minus)
 };
 
 // The sums of one category section.

@@ -103,13 +103,16 @@ int righeSituazione(Database& d, const OpzioniStampaFondi& o, const std::vector<
         if (!b.trovato)
             b = DatiBaseMandato{};   // path, frequency, site and user empty, the notes " "
         const auto prima = prime.find(r.mandato);
+        // The balance the grid shows: the plus/minus is part of it.
+        const auto mostrato = o.saldi.find(r.mandato);
+        const double saldo = mostrato != o.saldi.end() ? mostrato->second : r.saldo + r.plusMinus;
         // The site's password never reaches a print.
         QVariantList v{r.mandato, prima != prime.end() ? prima->second : QStringLiteral(" "), r.prodottoCod,
                        r.prodottoDes, r.categoria, r.gruppo, b.percorso, b.frazionamento, b.sito, b.utente,
                        QString(), b.note,
                        (o.lordo ? r.vLordo : r.vNetto) * f, (o.lordo ? r.tLordP : r.tLordN) * f,
                        (o.lordo ? r.tNettP : r.tNettN) * f, (o.lordo ? r.pLordo : r.pNetto) * f, r.plusMinus * f,
-                       r.saldo * f, r.quote, r.effettivo * f};
+                       saldo * f, r.quote, r.effettivo * f};
         // Only the options with both figures above 0, packed from slot 1.
         QVariantList descr, rendite, capitali;
         for (int i = 0; i < 4; ++i) {

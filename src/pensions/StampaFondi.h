@@ -8,6 +8,7 @@
 // request, runs the report and tells the user.
 #include <QString>
 #include <array>
+#include <map>
 
 #include "core/lookups/ErroreDati.h"
 
@@ -24,8 +25,9 @@ struct TestataStampaFondi {
     int dataStampa = 0;          // TCampo4
     QString nettoLordo = QStringLiteral("N");
     // TNumero1..TNumero10: first deposits gross and net, withdrawals of the
-    // view, the total balance, subsequent and additional deposits (gross,
-    // net), the effective investment reckoned gross and net.
+    // view, the total balance (as the grid shows it), subsequent and
+    // additional deposits (gross, net), the effective investment reckoned
+    // gross and net.
     std::array<double, 10> numeri{};
 };
 
@@ -39,6 +41,9 @@ struct OpzioniStampaFondi {
     std::array<QString, 4> opzioni{QStringLiteral("TOTALE"), QStringLiteral("1/3"), QStringLiteral("1/2"),
                                    QStringLiteral("2/3")};
     TestataStampaFondi testa;
+    // Each mandate's balance as the grid shows it (by trimmed code); a
+    // mandate not listed prints its valued balance with its plus/minus.
+    std::map<QString, double> saldi;
 };
 
 struct EsitoStampaFondi {

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <QFocusEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRadioButton>
 
 #include "FixtureFondi.h"
@@ -339,6 +341,40 @@ TEST_F(MenuPensioni, PrintsFromTheMenu)
     EXPECT_FALSE(w.combo2()->isVisible());
     w.PrtNO_Click();
     EXPECT_FALSE(w.pannelloStampe()->isVisible());
+    w.close();
+}
+
+// A plus of 60 (54 net) stays out of the units but is part of the balance
+// the grid shows: the situation print shows that same balance, row and total.
+TEST_F(MenuPensioni, TheSituationPrintShowsTheGridsBalance)
+{
+    movimento("M1", "PM+", d(1, 6, 2012), 60, 0, 6);
+    daSituazione(1234);
+    Pensioni w;
+    w.show();
+    QApplication::processEvents();
+    const int r = rigaMandato(w);
+    ASSERT_GE(r, 0);
+    const int colSaldo = ColonnaDelCampoFondi(w.layout().codici, 9);
+    const QString saldo = w.grigliaFondi().righe[size_t(r)].celle[colSaldo].trimmed();
+    EXPECT_EQ(saldo, "1.014,00");   // 80 units at 12, and 54
+    w.voce("Msc_ECCliente")->trigger();
+    ASSERT_EQ(report::print_script::lavori().size(), 1u);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Saldo FROM PrtPensioni WHERE Mandato = 'M1'").toDouble(), 1014);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT TNumero4 FROM PrtTesta").toDouble(), 1014);
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), report::print_script::lavori()[0].pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QStringList linee = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QStringList conSaldo;
+        for (const QString& l : linee)
+            if (l.contains(saldo))
+                conSaldo << l.simplified();
+        ASSERT_EQ(conSaldo.size(), 2) << linee.join('\n').toStdString();
+        EXPECT_TRUE(conSaldo[1].contains("Saldo totale 1.014,00")) << conSaldo[1].toStdString();
+    }
     w.close();
 }
 

@@ -80,7 +80,8 @@ TEST_F(StampaFondi, SituationRowsPackTheOptionsAndConvertAllButTheUnits)
         // Net view: the net columns; the units never converted.
         EXPECT_DOUBLE_EQ(campo("SELECT VersatoI FROM PrtPensioni WHERE Mandato = 'M1'").toDouble(), 1000 * fattore);
         EXPECT_DOUBLE_EQ(campo("SELECT Prelevato FROM PrtPensioni WHERE Mandato = 'M1'").toDouble(), 300 * fattore);
-        EXPECT_DOUBLE_EQ(campo("SELECT Saldo FROM PrtPensioni WHERE Mandato = 'M1'").toDouble(), 1500 * fattore);
+        // Without the grid's balances: the valued balance and the plus/minus.
+        EXPECT_DOUBLE_EQ(campo("SELECT Saldo FROM PrtPensioni WHERE Mandato = 'M1'").toDouble(), 1507 * fattore);
         EXPECT_DOUBLE_EQ(campo("SELECT Quote FROM PrtPensioni WHERE Mandato = 'M1'").toDouble(), 120);
         EXPECT_DOUBLE_EQ(campo("SELECT TNumero10 FROM PrtTesta").toDouble(), 10 * fattore);
         // Base data, the first date from the stored movements, never the password.

@@ -130,7 +130,11 @@ void Pensioni::StampaSituazioneFondi()
         t.numeri[8] += g.effettivoLordo;
         t.numeri[9] += g.effettivoNetto;
     }
-    t.numeri[3] = risultato_.totaleSaldo;
+    // The balances as the grid shows them, the plus/minus included.
+    t.numeri[3] = griglia_.saldoMostrato;
+    for (const RigaFondi& r : griglia_.righe)
+        if (r.tipo == TipoRigaFondi::Mandato)
+            o.saldi[r.mandato.trimmed()] = r.saldo;
     for (const CategoriaFondi& c : griglia_.categorie) {
         t.numeri[4] += c.tLordP;
         t.numeri[5] += c.tLordN;
