@@ -1,6 +1,7 @@
 #include "mandates/ComandiMandato.h"
 
 #include <QSqlQuery>
+#include <iterator>
 
 #include "core/db/Archivi.h"
 #include "mandates/ScritturaRecord.h"
@@ -261,15 +262,17 @@ EsitoCancellazioneCliente CancellaMandatiCliente(int cliente, const QString& tab
     if (!t.active())
         return ferma(1);
     const QString soli = QString::fromLatin1(kSoloDelCliente);
-    // Movements first (step 1), then what is kept per mandate and the
-    // mandate itself (step 2); the holder rows last (step 3).
+    // Movements first (step 1), then what is kept per mandate (plan rows,
+    // coupons, pension figures) and the mandate itself (step 2); the holder
+    // rows last (step 3).
     const QString passi[] = {
         QStringLiteral("DELETE FROM %1 WHERE MovMandato IN (%2)").arg(tabellaMovimenti, soli),
         QStringLiteral("DELETE FROM MandatiPac WHERE PacMandato IN (%1)").arg(soli),
         QStringLiteral("DELETE FROM Cedole WHERE CeMandato IN (%1)").arg(soli),
+        QStringLiteral("DELETE FROM FondiPensione WHERE FpMandato IN (%1)").arg(soli),
         QStringLiteral("DELETE FROM Mandati WHERE ManMandato IN (%1)").arg(soli),
     };
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < int(std::size(passi)); ++i)
         if (!db.exec(passi[i], {cliente, cliente}))
             return ferma(i == 0 ? 1 : 2);
     if (!db.exec(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ?"), {cliente}))

@@ -92,9 +92,10 @@ struct EsitoCancellazioneCliente {
     QString errore;
     bool ok() const { return passo == 0; }
 };
-// Mandates the client holds alone lose movements, plan rows, coupons, the
-// Mandati row and the holder row; of the mandates held jointly only the
-// client's holder row goes. One transaction: a failure leaves everything.
+// Mandates the client holds alone lose movements, plan rows, coupons,
+// pension figures (FondiPensione), the Mandati row and the holder row; of
+// the mandates held jointly only the client's holder row goes. One
+// transaction: a failure leaves everything.
 EsitoCancellazioneCliente CancellaMandatiCliente(int cliente, const QString& tabellaMovimenti);
 // The text of a failed step ("Errore in cancellazione dei Movimenti", ...).
 QString MessaggioCancellazioneCliente(int passo);

@@ -234,8 +234,9 @@ TEST_F(Intestatari, ClientDeletionListAndOutcome)
     EXPECT_EQ(CkDelCli::Apri(nullptr), 0);
 }
 
-// What goes with the client: his sole mandate whole, his row of a joint
-// one; a failure leaves everything.
+// What goes with the client: his sole mandate whole (with its plan rows,
+// coupons and pension figures), his row of a joint one; a failure leaves
+// everything.
 TEST_F(Intestatari, ClientDeletionCascade)
 {
     test::Libro libro;
@@ -246,11 +247,13 @@ TEST_F(Intestatari, ClientDeletionCascade)
     for (const char* m : {"S", "J"}) {
         run("INSERT INTO MandatiPac (PacMandato, PacIndice, PacTipo) VALUES (?, 0, 1)", {QString::fromLatin1(m)});
         run("INSERT INTO Cedole (CeMandato, CeData) VALUES (?, 1)", {QString::fromLatin1(m)});
+        run("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES (?, 100)", {QString::fromLatin1(m)});
     }
     const auto stato = [] {
         return righe("SELECT (SELECT group_concat(MovMandato) FROM Movimenti) || '|' ||"
                      " (SELECT group_concat(PacMandato) FROM MandatiPac) || '|' ||"
                      " (SELECT group_concat(CeMandato) FROM Cedole) || '|' ||"
+                     " (SELECT group_concat(FpMandato) FROM FondiPensione) || '|' ||"
                      " (SELECT group_concat(ManMandato) FROM Mandati) || '|' ||"
                      " (SELECT group_concat(CoMandato || CoCliente) FROM Cointestatari)");
     };
@@ -271,5 +274,5 @@ TEST_F(Intestatari, ClientDeletionCascade)
     EXPECT_EQ(stato(), prima);
     const EsitoCancellazioneCliente e = CancellaMandatiCliente(100, "Movimenti");
     ASSERT_TRUE(e.ok()) << e.errore.toStdString();
-    EXPECT_EQ(stato(), "J|J|J|J|J200");
+    EXPECT_EQ(stato(), "J|J|J|J|J|J200");
 }
