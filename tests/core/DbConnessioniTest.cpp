@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,65 @@ TEST(DbConnessioni, MissingMainFileOffersRetryAndCancelClosesEverything)
     EXPECT_FALSE(statoCore().gfDbDatiAperto);
     EXPECT_FALSE(Database::current().isOpen());
     EXPECT_FALSE(QFile::exists(percorsi().gsPathDbDati));   // never created at a start
+}
+
+// A file that is still ours but has lost its tables is never filled with a
+// new, empty schema at a start: the start names what it lacks and the file
+// stays as it was. The files the program creates are made by its creator
+// alone (CreaDatabaseMancanti).
+TEST(DbConnessioni, DataFileThatLostItsTablesIsReportedNeverRefilled)
+{
+    enum class Quale { Dati, Visite, Indici };
+    for (const Quale quale : {Quale::Dati, Quale::Visite, Quale::Indici}) {
+        SCOPED_TRACE(int(quale));
+        test::TestEnv env;
+        ASSERT_TRUE(env.start());
+        ChiudiDataBase();
+        const QString indici = percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
+        const QString file = quale == Quale::Dati     ? percorsi().gsPathDbDati
+                             : quale == Quale::Visite ? percorsi().gsPathDbVisite
+                                                      : indici;
+        auto tabelle = [&file] {
+            Database raw;
+            EXPECT_TRUE(raw.open(file, QString())) << raw.lastError().toStdString();
+            QStringList nomi;
+            QSqlQuery q = raw.query("SELECT name FROM sqlite_master WHERE type = 'table'");
+            while (q.next())
+                nomi << q.value(0).toString();
+            return nomi;
+        };
+        {
+            Database raw;
+            ASSERT_TRUE(raw.open(file, QString()));
+            for (const QString& t : tabelle())
+                ASSERT_TRUE(raw.exec("DROP TABLE \"" + t + "\"")) << raw.lastError().toStdString();
+            EXPECT_EQ(raw.scalar("PRAGMA application_id").toInt(), Database::kApplicationId);
+        }
+
+        ms::clear();
+        ApriDataBase(nullptr);
+        QStringList attesi;
+        switch (quale) {
+        case Quale::Dati:
+            attesi << "ERRORE IN CONNESSIONE TABELLA BASE AbbVisite";
+            break;
+        case Quale::Visite:
+            attesi << "ERRORE IN CONNESSIONE TABELLA VisiteN";
+            break;
+        case Quale::Indici:
+            // The table's own Retry/Cancel, then the start's (Cancel both).
+            attesi << "ERRORE IN APERTURA ARCHIVIO 'INDICI'"
+                   << "ERRORE IN APERTURA INDICI\nDataBase: " + indici;
+            break;
+        }
+        const QStringList visti = ms::shownTexts();
+        ASSERT_EQ(visti.size(), attesi.size()) << visti.join(" | ").toStdString();
+        for (int i = 0; i < attesi.size(); ++i)
+            EXPECT_TRUE(visti[i].startsWith(attesi[i])) << visti[i].toStdString();
+        EXPECT_EQ(statoCore().gfDbDatiAperto, quale != Quale::Indici);
+        ChiudiDataBase();
+        EXPECT_EQ(tabelle(), QStringList());
+    }
 }
 
 TEST(DbConnessioni, JetFileIsRefusedWithItsRealReasonAndLeftUntouched)

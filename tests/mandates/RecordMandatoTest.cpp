@@ -37,7 +37,8 @@ TEST(SchemaMandati, EarlierFileGainsColumnsRowsKept)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("DatiDV.mdb");
-    scriviGrezzo(file, {"CREATE TABLE Mandati (ManMandato TEXT COLLATE NOCASE NOT NULL DEFAULT '', "
+    scriviGrezzo(file, {"CREATE TABLE Clienti (CliCodice INTEGER)",   // every book has it
+                        "CREATE TABLE Mandati (ManMandato TEXT COLLATE NOCASE NOT NULL DEFAULT '', "
                         "ManProdotto TEXT COLLATE NOCASE, ManMappa TEXT COLLATE NOCASE)",
                         "INSERT INTO Mandati VALUES ('M1', 'P1', 'C')",
                         "CREATE TABLE TabProdotti (Codice TEXT COLLATE NOCASE NOT NULL DEFAULT '', "

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/db/Database.h"
+#include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 #include "support/Figlio.h"
 
@@ -267,6 +268,13 @@ TEST(DbArchiviFiglio, DISABLED_LibroNonScrivibile)
         ASSERT_TRUE(t.active()) << db.lastError().toStdString();
         EXPECT_FALSE(db.exec("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (9, 'Nuovo')"));
         EXPECT_EQ(db.lastError(), "Impossibile salvare: gli archivi sono aperti in sola lettura (" + motivo + ").");
+        // A bulk writer (the unit-value save) says the same, without the
+        // engine's step.
+        ScritturaVeloce st(db, "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)");
+        st.bind(0, 10);
+        st.bind(1, QStringLiteral("Altro"));
+        EXPECT_FALSE(st.run());
+        EXPECT_EQ(st.error(), "Impossibile salvare: gli archivi sono aperti in sola lettura (" + motivo + ").");
     }
     {
         Transaction t(db);

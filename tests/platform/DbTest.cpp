@@ -8,6 +8,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
 
 using namespace vestra;
@@ -352,6 +353,67 @@ TEST_F(DbFixture, WorkFileTransactionLocksOnlyTheWorkFile)
     altro.close();
 }
 
+// A file busy with another program, read-only or full: the user reads an
+// Italian sentence whichever way the write failed (a statement, a
+// transaction, a bulk writer's step) and the log keeps the engine's words.
+// Any other failure keeps the engine's words.
+namespace {
+QStringList registro;
+struct Registro {
+    QtMessageHandler prima;
+    Registro() : prima(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { registro << m; })) { registro.clear(); }
+    ~Registro() { qInstallMessageHandler(prima); }
+};
+} // namespace
+
+TEST_F(DbFixture, FileFailuresAreToldInItalianTheEngineWordsLogged)
+{
+    const Registro log;
+    db.close();
+    Database::Options presto;
+    presto.busyTimeoutMs = 50;
+    ASSERT_TRUE(db.open(path("DatiDV.mdb"), Database::kSchemaMain, presto));
+    const QString inserisci = "INSERT INTO Cointestatari (CoMandato) VALUES (?)";
+    auto scrittureFalliscono = [&](const QString& attesa, const QString& valore) {
+        EXPECT_FALSE(db.exec(inserisci, {valore}));
+        EXPECT_EQ(db.lastError(), attesa);
+        ScritturaVeloce st(db, inserisci);
+        st.bind(0, valore);
+        EXPECT_FALSE(st.run());
+        EXPECT_EQ(st.error(), attesa);
+        EXPECT_EQ(st.engineMessage(), attesa);
+    };
+    const QString occupato = "archivio occupato da un altro utente: riprovare";
+    {
+        SCOPED_TRACE("another program holds the write lock");
+        Database altro(QStringLiteral("other_program"));
+        ASSERT_TRUE(altro.open(path("DatiDV.mdb"), QString()));
+        ASSERT_TRUE(altro.begin());
+        scrittureFalliscono(occupato, "A");
+        EXPECT_FALSE(db.begin());
+        EXPECT_EQ(db.lastError(), occupato);
+        ASSERT_TRUE(altro.rollback());
+        EXPECT_TRUE(registro.join('\n').contains("database is locked")) << registro.join('\n').toStdString();
+    }
+    {
+        SCOPED_TRACE("the connection may not write");
+        ASSERT_TRUE(db.exec("PRAGMA query_only = 1"));
+        scrittureFalliscono("archivio in sola lettura: le modifiche non possono essere salvate", "A");
+        ASSERT_TRUE(db.exec("PRAGMA query_only = 0"));
+    }
+    {
+        SCOPED_TRACE("the file may not grow");
+        ASSERT_TRUE(db.exec(QString("PRAGMA max_page_count = %1").arg(db.scalar("PRAGMA page_count").toInt())));
+        scrittureFalliscono("disco pieno: liberare spazio e riprovare", QString(200000, QLatin1Char('x')));
+    }
+    // Extended results count as their kind.
+    EXPECT_EQ(fraseErroreArchivio(SQLITE_BUSY_SNAPSHOT), occupato);
+    EXPECT_EQ(fraseErroreArchivio(SQLITE_IOERR_WRITE),
+              "errore di lettura o scrittura sul disco: controllare il disco o la rete e riprovare");
+    EXPECT_FALSE(db.exec("INSERT INTO Nessuna VALUES (1)"));
+    EXPECT_TRUE(db.lastError().contains("no such table: Nessuna")) << db.lastError().toStdString();
+}
+
 TEST_F(DbFixture, LikePatternsAndIsNumeric)
 {
     for (const char* n : {"Rossi", "ROSSINI", "Ro_si", "100% Rossi", "Bianchi"})
@@ -516,7 +578,8 @@ TEST(DbFiles, RefusalsGiveTheRealReasonAndLeaveTheFileAlone)
 }
 
 // Files we make carry our application id; files of older builds carry
-// none and are accepted as long as they hold our tables (or nothing yet).
+// none and are accepted as long as they hold our tables (or nothing: such a
+// file opens as it is, no table made in it).
 TEST(DbFiles, OurIdOnNewFilesOlderFilesWithoutItStillOpen)
 {
     QTemporaryDir dir;
@@ -534,12 +597,14 @@ TEST(DbFiles, OurIdOnNewFilesOlderFilesWithoutItStillOpen)
     writeRawSqlite(dir.filePath("Vecchio.mdb"), {"CREATE TABLE Clienti (CliCodice INTEGER, CliRagsoc TEXT COLLATE NOCASE)",
                                                  "INSERT INTO Clienti VALUES (7, 'Rossi')"});
     writeRawSqlite(dir.filePath("Vuoto.mdb"), {"PRAGMA user_version = 3"});
+    const QByteArray vuoto = contentOf(dir.filePath("Vuoto.mdb"));
     for (const char* f : {"Vecchio.mdb", "Vuoto.mdb"}) {
         SCOPED_TRACE(f);
         ASSERT_TRUE(db.open(dir.filePath(f), Database::kSchemaMain)) << db.lastError().toStdString();
-        EXPECT_TRUE(db.hasTable("Mandati"));
+        EXPECT_EQ(db.hasTable("Mandati"), QString(f) == "Vecchio.mdb");
         db.close();
     }
+    EXPECT_EQ(contentOf(dir.filePath("Vuoto.mdb")), vuoto);
 }
 
 // Names ignore case for every letter, as the original engine compared

@@ -132,6 +132,7 @@ TEST(CedoleSchema, OlderFileGainsTheCouponColumns)
         v.setDatabaseName(path);
         ASSERT_TRUE(v.open());
         QSqlQuery q(v);
+        ASSERT_TRUE(q.exec("CREATE TABLE Clienti (CliCodice INTEGER)"));   // every book has it
         ASSERT_TRUE(q.exec("CREATE TABLE Cedole (CeMandato TEXT)"));
         ASSERT_TRUE(q.exec("INSERT INTO Cedole (CeMandato) VALUES ('M1')"));
         v.close();

@@ -38,7 +38,9 @@ using Avanzamento = std::function<void(const QString&)>;
 // and unit-value files. On failure every file is closed,
 // statoCore().gfDbDatiAperto is false and the result holds
 // "DATABASE <path> INESISTENTE" (with the engine's reason for a file that
-// exists but cannot be used).
+// exists but cannot be used). Nothing is created here: a file that has lost
+// its tables opens as it is, and ApriIndici and VerificaTabelleBase then
+// name what it lacks.
 Esito AperturaFileDati(const Avanzamento& avanzamento = {});
 // True when the network code asks for the pension file too ("DWK", "QMV").
 bool AperturaPrevidenzaRichiesta();

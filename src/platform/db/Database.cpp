@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,6 +22,9 @@ static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
 namespace vestra {
 
 namespace {
+
+// The engine's own words for a failure the user is told in a sentence.
+Q_LOGGING_CATEGORY(lcArchivi, "vestra.archivi")
 
 bool isIdentifier(const QString& s)
 {
@@ -728,6 +732,14 @@ static QString notSqliteText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// A file this open makes: missing, or left empty by whoever asked for it,
+// when the caller creates files.
+static bool fileDaCreare(const QString& path, const Database::Options& opt)
+{
+    const QFileInfo fi(path);
+    return opt.createIfMissing && (!fi.exists() || (fi.isFile() && fi.size() == 0));
+}
+
 static bool checkBeforeOpen(const QString& path, const Database::Options& opt, OpenError& err, QString& msg)
 {
     err = checkDatabaseFile(path);
@@ -804,11 +816,40 @@ bool Database::isReadOnly(const QString& alias) const
     return m_solaLettura.contains(alias);
 }
 
-QString Database::spiegaErrore(const QString& testo) const
+QString fraseErroreArchivio(int codice)
 {
-    if (m_solaLettura.isEmpty() || !testo.contains(QLatin1String("readonly database"), Qt::CaseInsensitive))
+    switch (codice & 0xFF) {
+    case SQLITE_BUSY:
+        return QStringLiteral("archivio occupato da un altro utente: riprovare");
+    case SQLITE_LOCKED:
+        return QStringLiteral("archivio occupato da un'altra operazione in corso: riprovare");
+    case SQLITE_READONLY:
+        return QStringLiteral("archivio in sola lettura: le modifiche non possono essere salvate");
+    case SQLITE_FULL:
+        return QStringLiteral("disco pieno: liberare spazio e riprovare");
+    case SQLITE_IOERR:
+        return QStringLiteral("errore di lettura o scrittura sul disco: controllare il disco o la rete e riprovare");
+    default:
+        return QString();
+    }
+}
+
+QString Database::spiegaErrore(const QString& testo, int codice) const
+{
+    QString frase;
+    if ((codice & 0xFF) == SQLITE_READONLY && !m_solaLettura.isEmpty())
+        frase = QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura (%1).").arg(motivoSolaLettura());
+    else
+        frase = fraseErroreArchivio(codice);
+    if (frase.isEmpty())
         return testo;
-    return QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura (%1).").arg(motivoSolaLettura());
+    qCWarning(lcArchivi).noquote() << QStringLiteral("errore %1 del motore: %2").arg(codice).arg(testo);
+    return frase;
+}
+
+QString Database::spiega(const QSqlError& e) const
+{
+    return spiegaErrore(e.text(), e.nativeErrorCode().toInt());
 }
 
 // Notes the alias as read-only (with its reason) when it is; SQLite itself
@@ -853,6 +894,7 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     close();
     m_lastError.clear();
     const bool isNew = !QFileInfo::exists(path);
+    const bool creato = fileDaCreare(path, opt);
     if (!checkBeforeOpen(path, opt, m_openError, m_lastError))
         return false;
     const QString motivo = isNew ? QString() : motivoNonScrivibile(path);
@@ -898,6 +940,10 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
         m_openError = OpenError::NotVestra;
         return fail(why);
     }
+    if (!creato && senzaTabellaPortante(QString::fromLatin1(kMain), schemaName)) {
+        invalidateMeta();
+        return true;
+    }
     if (!aggiornaSeServe(QString::fromLatin1(kMain), path, schemaName, fresh, m_solaLettura.value(QString::fromLatin1(kMain)))) {
         const QString why = m_lastError;
         close();
@@ -933,6 +979,7 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
         return fail(QStringLiteral("Nome di collegamento non valido: %1").arg(alias));
     if (isAttached(alias))
         detach(alias);
+    const bool creato = fileDaCreare(path, opt);
     if (!checkBeforeOpen(path, opt, m_openError, m_lastError))
         return false;
     clearCaches();
@@ -960,6 +1007,10 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
         m_openError = OpenError::NotVestra;
         return fail(why);
     }
+    if (!creato && senzaTabellaPortante(alias, schemaName)) {
+        invalidateMeta();
+        return true;
+    }
     if (!aggiornaSeServe(alias, path, schemaName, fresh, m_solaLettura.value(alias))) {
         const QString why = m_lastError;
         detach(alias);
@@ -974,6 +1025,33 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
     }
     invalidateMeta();
     return true;
+}
+
+QString tabellaPortante(const QString& schemaName)
+{
+    if (schemaName == QLatin1String(Database::kSchemaMain))
+        return QStringLiteral("Clienti");
+    if (schemaName == QLatin1String(Database::kSchemaVisits))
+        return QStringLiteral("VisiteN");
+    if (schemaName == QLatin1String(Database::kSchemaUnitValues))
+        return QStringLiteral("Indici");
+    return QString();
+}
+
+// A file the program did not just create is brought up to date only when it
+// holds its kind's main table: a file whose tables were dropped is a book
+// lost, and filling it with new empty tables would show the user an empty
+// book without a word. It is left as it is, and the start names the tables
+// it lacks.
+bool Database::senzaTabellaPortante(const QString& alias, const QString& schemaName)
+{
+    const QString tabella = tabellaPortante(schemaName);
+    if (tabella.isEmpty())
+        return false;
+    return !scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                       .arg(alias),
+                   {tabella})
+                .isValid();
 }
 
 // Tables declared by schema `schemaName`, lower case.
@@ -1085,13 +1163,13 @@ bool Database::exec(const QString& sqlText, const QVariantList& binds, int* rows
 {
     QSqlQuery q(sql());
     if (!q.prepare(sqlText)) {
-        m_lastError = spiegaErrore(q.lastError().text());
+        m_lastError = spiega(q.lastError());
         return false;
     }
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec()) {
-        m_lastError = spiegaErrore(q.lastError().text());
+        m_lastError = spiega(q.lastError());
         return false;
     }
     if (rowsAffected)
@@ -1111,13 +1189,13 @@ QSqlQuery Database::query(const QString& sqlText, const QVariantList& binds)
     QSqlQuery q(sql());
     q.setForwardOnly(true);
     if (!q.prepare(sqlText)) {
-        m_lastError = q.lastError().text();
+        m_lastError = spiega(q.lastError());
         return q;
     }
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        m_lastError = spiegaErrore(q.lastError().text());
+        m_lastError = spiega(q.lastError());
     return q;
 }
 
@@ -1211,7 +1289,7 @@ KeptStatement Database::takeStatement(const QString& sqlText)
     const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     StatementPtr owned(st);
     if (rc != SQLITE_OK) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(h));
+        m_lastError = spiegaErrore(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_extended_errcode(h));
         if (added) {
             if (statico)
                 m_perIndirizzo.erase(sqlText.constData());
@@ -1265,7 +1343,7 @@ int Database::fetchFirst(const QString& sqlText, const QVariantList& binds, QVec
         return 1;
     }
     if (!r.ok()) {
-        m_lastError = spiegaErrore(r.engineMessage());
+        m_lastError = r.engineMessage();   // already in the user's words
         return -1;
     }
     return 0;
@@ -1279,7 +1357,7 @@ QSqlQuery& Database::cached(const QString& sqlText)
     auto q = std::make_unique<QSqlQuery>(sql());
     q->setForwardOnly(true);
     if (!q->prepare(sqlText))
-        m_lastError = q->lastError().text();
+        m_lastError = spiega(q->lastError());
     auto& ref = *q;
     m_queries.emplace(sqlText, std::move(q));
     return ref;

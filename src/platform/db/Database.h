@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -98,6 +99,10 @@ public:
     // cannot be written (the file or its folder) opens for reading only,
     // unless it needs that upgrade. A missing file is an error unless
     // createIfMissing; a file that is not SQLite is refused untouched.
+    // The schema is made whole (tables and standard rows) only in a file
+    // this open creates: an existing file without its kind's main table
+    // (tabellaPortante) opens as it is, nothing created in it, and the
+    // tables it lacks are reported by whoever reads them.
     bool open(const QString& path, const QString& schemaName, const Options& opt);
     bool open(const QString& path, const QString& schemaName) { return open(path, schemaName, Options()); }
     // ATTACHes another file under `alias` with the same rules.
@@ -114,10 +119,13 @@ public:
     // with lastError() giving this reason.
     QString motivoSolaLettura() const;
     bool isReadOnly(const QString& alias) const;
-    // An engine error as the user is told it: a write refused because a
-    // file is open for reading only gives the reason above, anything
-    // else stays as it is.
-    QString spiegaErrore(const QString& testo) const;
+    // An engine error as the user is told it. `codice` is the engine's
+    // result code (extended or primary): a file busy or locked, read-only,
+    // a full disk or a failed read or write of the disk give an Italian
+    // sentence (a write refused because a file is open for reading only
+    // gives the reason above), and the engine's own text goes to the log;
+    // anything else stays as the engine said it.
+    QString spiegaErrore(const QString& testo, int codice) const;
 
     QSqlDatabase sql() const;
     QString connectionName() const { return m_conn; }
@@ -195,6 +203,8 @@ public:
 
 private:
     bool checkOwnFile(const QString& alias, const QString& path, const QString& schemaName, bool& fresh);
+    bool senzaTabellaPortante(const QString& alias, const QString& schemaName);
+    QString spiega(const QSqlError& e) const;
     void applyPragmas(const QString& alias, const Options& opt);
     void invalidateMeta() const;
     bool fail(const QString& msg);
@@ -303,5 +313,13 @@ int schemaStamp(const QString& schemaName);
 QString motivoNonScrivibile(const QString& path);
 // The SQL text of schema `schemaName` ("" when unknown).
 QString schemaText(const QString& schemaName);
+// The table without which an existing file of schema `schemaName` is not a
+// file of its kind ("" when the schema has none: the work file holds only
+// what screens fill and read back, the pension file no table yet).
+QString tabellaPortante(const QString& schemaName);
+// The user's sentence for an engine failure of kind `codice` (extended
+// codes count as their primary one): busy, locked, read-only, full disk,
+// disk read or write. "" for any other kind.
+QString fraseErroreArchivio(int codice);
 
 } // namespace vestra

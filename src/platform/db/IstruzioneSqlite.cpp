@@ -29,8 +29,12 @@ void IstruzioneSqlite::prepare(Database& db, const QString& sql, Conservata cons
     }
     KeptStatement k = db.takeStatement(sql);
     if (!k.st) {
+        // The connection has put the failure in the user's words when it
+        // could; the engine's own words keep the step.
         message_ = db.lastError();
-        error_ = QStringLiteral("prepare: %1").arg(message_);
+        sqlite3* h = db.handle();
+        const bool grezzo = h && message_ == QString::fromUtf8(sqlite3_errmsg(h));
+        error_ = grezzo ? QStringLiteral("prepare: %1").arg(message_) : message_;
         return;
     }
     lender_ = &db;
@@ -56,10 +60,17 @@ void IstruzioneSqlite::failed(const char* where)
 {
     if (!ok())
         return;   // keep the first cause
-    message_ = QString::fromUtf8(sqlite3_errmsg(db_));
-    if (database_)
-        message_ = database_->spiegaErrore(message_);
-    error_ = QStringLiteral("%1: %2").arg(QLatin1String(where), message_);
+    const QString motore = QString::fromUtf8(sqlite3_errmsg(db_));
+    const QString tecnico = QStringLiteral("%1: %2").arg(QLatin1String(where), motore);
+    const QString detto = database_ ? database_->spiegaErrore(tecnico, sqlite3_extended_errcode(db_)) : tecnico;
+    if (detto != tecnico) {
+        // A sentence for the user: the step and the engine's words went
+        // to the log.
+        message_ = error_ = detto;
+    } else {
+        message_ = motore;
+        error_ = tecnico;
+    }
 }
 
 void IstruzioneSqlite::bind(int i, int v)

@@ -25,7 +25,9 @@ public:
 
     bool ok() const { return error_.isEmpty(); }
     QString error() const { return error_; }
-    // The engine's own words for the first error, without the step.
+    // The first error, without the step: the user's sentence for a file
+    // busy, locked, read-only, a full disk or a disk error (error() is the
+    // same then), else the engine's own words.
     QString engineMessage() const { return message_; }
 
     void bind(int i, int v);
@@ -54,7 +56,7 @@ protected:
 
     StatementPtr st_;
     sqlite3* db_ = nullptr;
-    const Database* database_ = nullptr;   // words its errors (read-only files)
+    const Database* database_ = nullptr;   // words its errors (Database::spiegaErrore)
     QString error_;
     QString message_;
 
