@@ -224,7 +224,7 @@ bool Pensioni::LeggiDatiBaseMandato()
     }
     // LeggiImportiFondo: the figures as plain numbers, " " without a row.
     for (int i = 10; i <= 17; ++i) {
-        const double v = datiBase_.importi[size_t(i - 10)];
+        const double v = datiBase_.ImportiFondo[size_t(i - 10)];
         Txt_[size_t(i)]->setText(v == 0 ? QStringLiteral(" ") : QString::number(v).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     return datiBase_.trovato;
