@@ -1,7 +1,7 @@
 #pragma once
-// Shared set-up of the benchmarks: a Qt application object, a temporary
-// folder with fresh database files on the program's connection (with the
-// program's own page-cache sizes), and a generated book. Built once per
+// Shared set-up of the benchmarks (main makes the Qt application object): a
+// temporary folder with fresh database files on the program's connection
+// (with the program's own page-cache sizes), and a generated book. Built once per
 // process; the folder goes when the process ends, also when it is stopped
 // by a signal.
 //
@@ -22,6 +22,7 @@
 #include <vector>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <ctime>
 
@@ -71,12 +72,11 @@ inline void chiudiLibro() { Cartella::get().rimuovi(); }
 
 inline void apriLibro(const book::Dimensioni& dim, book::Riepilogo* r)
 {
-    static int argc = 1;
-    static char nome[] = "bench";
-    static char* argv[] = {nome, nullptr};
-    // A bench that shows windows starts its QApplication first.
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
+    // The application object is main's.
+    if (!QCoreApplication::instance()) {
+        std::fprintf(stderr, "no application object\n");
+        std::exit(1);
+    }
     Cartella& dir = Cartella::get();
 
     resetGlobals();
@@ -319,9 +319,18 @@ inline void stampaRapporto(const char* cosa, const char* motore, const char* pav
 }
 
 // The benchmark main: the table, then the ratios, then the folder removed.
+// The application object is a local of main (a bench that shows windows
+// makes its QApplication before calling this; otherwise it is made here), so
+// it goes before the statics and Qt's own exit routines.
 template <typename F>
 int principale(int argc, char** argv, F&& rapporti)
 {
+    int argcQt = 1;
+    char nomeQt[] = "bench";
+    char* argvQt[] = {nomeQt, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argcQt, argvQt);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

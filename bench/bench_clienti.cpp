@@ -292,10 +292,10 @@ int main(int argc, char** argv)
     // The editor bench shows windows: the application comes first.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argcQt = 1;
-    static char nomeQt[] = "bench_clienti";
-    static char* argvQt[] = {nomeQt, nullptr};
-    static QApplication app(argcQt, argvQt);
+    int argcQt = 1;
+    char nomeQt[] = "bench_clienti";
+    char* argvQt[] = {nomeQt, nullptr};
+    QApplication app(argcQt, argvQt);
     return bench::principale(argc, argv, [] {
         bench::stampaRapporto("chkcli-all", "chkcli-all", "chkcli-all-floor");
         bench::stampaRapporto("chkcli-name", "chkcli-name", "chkcli-name-floor");

@@ -3,7 +3,6 @@
 // table of millions of rows (2,000 products x 2,500 days = 5M rows).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -43,17 +42,8 @@ struct UnitValues {
     }
 };
 
-void application()
-{
-    static int argc = 1;
-    static char name[] = "bench_db";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
-
 UnitValues& book()
 {
-    application();
     static UnitValues u(2000, 2500);
     return u;
 }
@@ -118,7 +108,6 @@ struct ClientBook {
 
 ClientBook& clients()
 {
-    application();
     static ClientBook c;
     return c;
 }

@@ -19,19 +19,6 @@ using namespace vestra::report;
 
 namespace {
 
-void ensureApp()
-{
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_report";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
-
 QSqlDatabase fill(int rows)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
@@ -75,7 +62,6 @@ QSqlDatabase fill(int rows)
 
 void BM_Pdf2000Rows(benchmark::State& state)
 {
-    ensureApp();
     {
         const QSqlDatabase db = fill(int(state.range(0)));
         QString error;
@@ -101,3 +87,20 @@ void BM_Pdf2000Rows(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Pdf2000Rows)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // The PDF needs fonts: a GUI application, offscreen unless told.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argcQt = 1;
+    char nomeQt[] = "bench_report";
+    char* argvQt[] = {nomeQt, nullptr};
+    QApplication app(argcQt, argvQt);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

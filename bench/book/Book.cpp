@@ -354,12 +354,12 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             } else {
                 Scrittore kt(db, QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, Colore)"
                                                 " VALUES (?, ?, ?, ?, ?)"));
-                for (int c = 0; c < len(kCategorie); ++c) {
+                for (int cat = 0; cat < len(kCategorie); ++cat) {
                     for (int s = 1; s <= d.sottoCategorie; ++s)
-                        kt.riga(codiceCategoria(c, s, d.sottoCategorie),
-                                QStringLiteral("%1 %2").arg(QString::fromLatin1(kCategorie[c].descrizione)).arg(s),
-                                tipoCategoria(kCategorie[c], d), QString::number(classeCategoria(c)),
-                                QString::number(0x202020 * (c + 1) + 0x10 * s));
+                        kt.riga(codiceCategoria(cat, s, d.sottoCategorie),
+                                QStringLiteral("%1 %2").arg(QString::fromLatin1(kCategorie[cat].descrizione)).arg(s),
+                                tipoCategoria(kCategorie[cat], d), QString::number(classeCategoria(cat)),
+                                QString::number(0x202020 * (cat + 1) + 0x10 * s));
                 }
             }
             Scrittore t(db, QStringLiteral("INSERT INTO TabTipoEC (Codice, Descrizione, Categoria) VALUES (?, ?, ?)"));
@@ -374,19 +374,19 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             l.riga(QStringLiteral("Sitxcli"), QStringLiteral("VERSAMENTI"), QStringLiteral("0102030407081009"), 2);
             l.riga(QStringLiteral("Pensioni"), QStringLiteral("BASE"), QStringLiteral("000102030709101820"), 3);
             // Kinds of phone and link, client classifications.
-            for (const char* t : {"TELEFONO", "FAX", "CELLULARE", "UFFICIO"})
-                db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiTelefono (Codice) VALUES (?)"), {QString::fromLatin1(t)});
-            for (const char* t : {"CONIUGE", "FIGLIO", "SOCIO"})
-                db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiCollegati (Codice) VALUES (?)"), {QString::fromLatin1(t)});
+            for (const char* tipo : {"TELEFONO", "FAX", "CELLULARE", "UFFICIO"})
+                db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiTelefono (Codice) VALUES (?)"), {QString::fromLatin1(tipo)});
+            for (const char* tipo : {"CONIUGE", "FIGLIO", "SOCIO"})
+                db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiCollegati (Codice) VALUES (?)"), {QString::fromLatin1(tipo)});
             const char* const classi[][3] = {
                 {"TabCliAttivita", "IMP", "IMPRENDITORE"},   {"TabCliAttivita", "DIP", "DIPENDENTE"},
                 {"TabCliReferenze", "BAN", "BANCA"},         {"TabCliRelazioni", "AMI", "AMICO"},
                 {"TabCliRelazioni", "PAR", "PARENTE"},       {"TabCliRiconoscimenti", "FED", "CLIENTE FEDELE"},
             };
-            for (const auto& c : classi)
+            for (const auto& classe : classi)
                 db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Codice, Descrizione) VALUES (?, ?)")
-                            .arg(QString::fromLatin1(c[0])),
-                        {QString::fromLatin1(c[1]), QString::fromLatin1(c[2])});
+                            .arg(QString::fromLatin1(classe[0])),
+                        {QString::fromLatin1(classe[1]), QString::fromLatin1(classe[2])});
         }
 
         // ---- Exchange rates: one row per calendar day ----

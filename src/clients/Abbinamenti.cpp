@@ -150,7 +150,7 @@ namespace {
 
 // Dissolves team `precedente` when one member is left in it: its row goes
 // and its marker becomes " ". True when it did.
-bool sciogliSeSolo(Scritture& s, int precedente)
+bool SciogliSquadra(Scritture& s, int precedente)
 {
     if (precedente <= 0)
         return false;
@@ -165,10 +165,16 @@ bool sciogliSeSolo(Scritture& s, int precedente)
     return true;
 }
 
-// One row per client: any older row of the client goes first.
-const QString kViaSquadra = QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?");
-const QString kRigaSquadra = QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)");
-const QString kMarcatore = QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?");
+// A client's team: its one row in Squadre (any older row goes first; none
+// for team 0) and its marker, the number as text (" " for team 0).
+void ScriviSquadraCliente(Scritture& s, int cliente, int squadra)
+{
+    s.esegui(QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?"), {cliente});
+    if (squadra > 0)
+        s.esegui(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)"), {squadra, cliente});
+    s.esegui(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?"),
+             {squadra > 0 ? QString::number(squadra) : QStringLiteral(" "), cliente});
+}
 
 } // namespace
 
@@ -178,15 +184,11 @@ Esito AssociaCliente(int squadra, int corrente, int scelto, bool* sciolta)
     bool sciolto = false;
     if (scelto != corrente) {
         const int precedente = SquadraDi(scelto);
-        s.esegui(kViaSquadra, {scelto});
-        s.esegui(kRigaSquadra, {squadra, scelto});
-        s.esegui(kMarcatore, {QString::number(squadra), scelto});
+        ScriviSquadraCliente(s, scelto, squadra);
         if (precedente != squadra)
-            sciolto = sciogliSeSolo(s, precedente);
+            sciolto = SciogliSquadra(s, precedente);
     }
-    s.esegui(kViaSquadra, {corrente});
-    s.esegui(kRigaSquadra, {squadra, corrente});
-    s.esegui(kMarcatore, {QString::number(squadra), corrente});
+    ScriviSquadraCliente(s, corrente, squadra);
     const Esito e = s.fine();
     if (sciolta)
         *sciolta = e.ok && sciolto;
@@ -197,9 +199,8 @@ Esito DisassociaCliente(int cliente, bool* sciolta)
 {
     Scritture s;
     const int precedente = SquadraDi(cliente);
-    s.esegui(QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?"), {cliente});
-    s.esegui(kMarcatore, {QStringLiteral(" "), cliente});
-    const bool sciolto = sciogliSeSolo(s, precedente);
+    ScriviSquadraCliente(s, cliente, 0);
+    const bool sciolto = SciogliSquadra(s, precedente);
     const Esito e = s.fine();
     if (sciolta)
         *sciolta = e.ok && sciolto;

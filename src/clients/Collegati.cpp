@@ -151,7 +151,7 @@ CollegatoCopiato CopiaClienteInCollegato(const RecCliente& cliente, int base)
     return r;
 }
 
-Omonimi CollegatiOmonimi(const QString& nome, int escluso)
+Omonimi CercaOmonimi(const QString& nome, int escluso)
 {
     Omonimi o;
     o.messaggio = QStringLiteral("CLIENTE COLLEGATO GIA' ESISTENTE!");

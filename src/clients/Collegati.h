@@ -45,7 +45,7 @@ CollegatoCopiato CopiaClienteInCollegato(const RecCliente& cliente, int base);
 // The linked persons (of every base client) named exactly `nome`, the
 // person `escluso` left out: "CLIENTE COLLEGATO GIA' ESISTENTE!" with one
 // line "codice = <code>" each; the last one's code (0 none).
-Omonimi CollegatiOmonimi(const QString& nome, int escluso);
+Omonimi CercaOmonimi(const QString& nome, int escluso);
 
 // The kinds of link (TipiCollegati), in the order stored.
 QStringList TipiCollegamento();

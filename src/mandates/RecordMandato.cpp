@@ -148,7 +148,7 @@ QString LetteraTipoMandato(const QString& manMappa)
     return l.isEmpty() ? QStringLiteral("F") : l;
 }
 
-int PosizioneMappa(const QList<VoceLista>& voci, const QString& lettera)
+int PosizioneMappaMandato(const QList<VoceLista>& voci, const QString& lettera)
 {
     if (lettera.isEmpty())
         return 0;
@@ -158,7 +158,7 @@ int PosizioneMappa(const QList<VoceLista>& voci, const QString& lettera)
     return 0;
 }
 
-int PosizioneTipo(const QList<VoceLista>& voci, int tipo)
+int PosizioneTipoMandato(const QList<VoceLista>& voci, int tipo)
 {
     for (int i = 0; i < voci.size(); ++i)
         if (voci.at(i).dato.isValid() && voci.at(i).dato.toInt() == tipo)
@@ -171,7 +171,7 @@ std::optional<int> TipoDaMappa(const QString& manMappa)
     const EsitoLista tipi = VociTipiMandato();
     if (!tipi.ok)
         return std::nullopt;
-    const int pos = PosizioneMappa(tipi.voci, LetteraTipoMandato(manMappa));
+    const int pos = PosizioneMappaMandato(tipi.voci, LetteraTipoMandato(manMappa));
     if (pos <= 0)
         return std::nullopt;
     return tipi.voci.at(pos).dato.toInt();

@@ -90,9 +90,9 @@ QString LetteraTipoMandato(const QString& manMappa);
 // Position in the type list (VociTipiMandato: blank first row, then rows
 // beginning with the letter) of the first row beginning with the letter;
 // 0 (the blank row) when none does.
-int PosizioneMappa(const QList<VoceLista>& voci, const QString& lettera);
+int PosizioneMappaMandato(const QList<VoceLista>& voci, const QString& lettera);
 // Position of the first row whose type number is `tipo`; 0 when none.
-int PosizioneTipo(const QList<VoceLista>& voci, int tipo);
+int PosizioneTipoMandato(const QList<VoceLista>& voci, int tipo);
 // The type number of a stored ManMappa through the type table; none when the
 // letter names no type (or the table cannot be read).
 std::optional<int> TipoDaMappa(const QString& manMappa);

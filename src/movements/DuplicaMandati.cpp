@@ -74,6 +74,19 @@ void copiaRigaMandato(const QString& sorgente, const QString& nuovo, const QStri
         throw ErroreDati(QStringLiteral("MANDATO %1 INESISTENTE").arg(sorgente));
 }
 
+// The new mandate of a copy: the source row under the first free code, with
+// the product given, and the client's holder row. Nothing (and nothing
+// written) when no code is free.
+std::optional<QString> CreaNuovoMandato(const QString& sorgente, const QString& prodotto, int cliente)
+{
+    std::optional<QString> nuovo = CodiceLiberoMandato(sorgente);
+    if (!nuovo)
+        return std::nullopt;
+    copiaRigaMandato(sorgente, *nuovo, prodotto);
+    titolare(*nuovo, cliente);
+    return nuovo;
+}
+
 } // namespace
 
 std::optional<int> DataDaTesti(const QString& giorno, const QString& mese, const QString& anno)
@@ -277,13 +290,11 @@ EsitoDuplica DuplicaMandato(const MandatoDaCopiare& m, int cliente, int dataRegi
         Transaction tr;
         if (!tr.active())
             throw ErroreDati(db().lastError());
-        const std::optional<QString> nuovo = CodiceLiberoMandato(sorgente);
+        const std::optional<QString> nuovo = CreaNuovoMandato(sorgente, m.prodotto, cliente);
         if (!nuovo) {
             r.esito = Esito::fallito(kNessunCodiceLibero + sorgente);
             return r;
         }
-        copiaRigaMandato(sorgente, *nuovo, m.prodotto);
-        titolare(*nuovo, cliente);
         ColonneMovimento c;
         c.mandato = *nuovo;
         c.causale = QStringLiteral("001");

@@ -122,20 +122,20 @@ LayoutFondi ImpostaLayoutGrigliaFondi(const QString& nome, int cifreMandato, int
             c.larghezza = larghezzaFondi(codice, cifreMandato);
             c.sinistra = codice == 1;
             if (codice == 1)
-                l.colPosizione = i;
+                l.ColonnaPosizione = i;
             if (codice == 2)
-                l.colNomeFondo = i;
+                l.ColonnaNomeFondo = i;
             if (codice == 22)
-                l.colRendita = i;
+                l.ColonnaRendita = i;
             if (codice == 23)
-                l.colCapitale = i;
+                l.ColonnaCapitale = i;
         }
         const int w = c.larghezza >= 0 ? c.larghezza : 960;
-        if (i == l.colPosizione) {
+        if (i == l.ColonnaPosizione) {
             l.xPosizioneDa = x;
             l.xPosizioneA = x + w;
         }
-        if (i == l.colNomeFondo) {
+        if (i == l.ColonnaNomeFondo) {
             l.xNomeDa = x;
             l.xNomeA = x + w;
         }
@@ -190,7 +190,7 @@ DatiBaseMandato LeggiDatiBaseMandato(const QString& mandato)
         throw ErroreDati(db().lastError());
     if (f.next())
         for (int i = 0; i < 8; ++i)
-            d.importi[size_t(i)] = ValoreNumerico(f.value(i));
+            d.ImportiFondo[size_t(i)] = ValoreNumerico(f.value(i));
     return d;
 }
 
@@ -359,8 +359,8 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
                 c = it == primeDate.end() ? QStringLiteral(" ") : it->second;
                 break;
             }
-            case 22: c = importo(base.importi[0]); break;
-            case 23: c = importo(base.importi[4]); break;
+            case 22: c = importo(base.ImportiFondo[0]); break;
+            case 23: c = importo(base.ImportiFondo[4]); break;
             default: break;   // outside the catalogue: an empty cell
             }
             m.celle[int(j)] = c;
@@ -371,18 +371,18 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
 
         const char* const etichette[3] = {"1/3", "1/2", "2/3"};
         for (int k = 0; k < 3; ++k) {
-            const double a = base.importi[size_t(1 + k)];
-            const double c = base.importi[size_t(5 + k)];
+            const double a = base.ImportiFondo[size_t(1 + k)];
+            const double c = base.ImportiFondo[size_t(5 + k)];
             if (!(a > 0 || c > 0))
                 continue;
             RigaFondi op = nuova(TipoRigaFondi::Opzione);
             op.mandato = r.mandato;
             if (colNome >= 0)
                 op.celle[colNome] = QString(13, QLatin1Char(' ')) + QString::fromLatin1(etichette[k]);
-            if (layout.colRendita < n - 1)
-                op.celle[layout.colRendita] = importo(a);
-            if (layout.colCapitale < n - 1)
-                op.celle[layout.colCapitale] = importo(c);
+            if (layout.ColonnaRendita < n - 1)
+                op.celle[layout.ColonnaRendita] = importo(a);
+            if (layout.ColonnaCapitale < n - 1)
+                op.celle[layout.ColonnaCapitale] = importo(c);
             op.celle[n - 1] = r.mandato;
             g.righe.push_back(op);
         }

@@ -35,8 +35,8 @@ struct LayoutFondi {
     int fisse = 3;
     bool ripiego = false;     // a stored layout could not be applied: the default
     std::vector<ColonnaFondi> colonne;          // the layout's columns (the last 1-twip one not included)
-    int colPosizione = kColonnaFondiAssente, colNomeFondo = kColonnaFondiAssente;
-    int colRendita = kColonnaFondiAssente, colCapitale = kColonnaFondiAssente;
+    int ColonnaPosizione = kColonnaFondiAssente, ColonnaNomeFondo = kColonnaFondiAssente;
+    int ColonnaRendita = kColonnaFondiAssente, ColonnaCapitale = kColonnaFondiAssente;
     int xPosizioneDa = 0, xPosizioneA = 0, xNomeDa = 0, xNomeA = 0;
     int numeroColonne() const { return int(colonne.size()) + 1; }
 };
@@ -54,7 +54,7 @@ struct DatiBaseMandato {
     bool trovato = false;
     QString note = QStringLiteral(" ");
     QString percorso, sito, utente, password, frazionamento;
-    std::array<double, 8> importi{};   // FpImporto1..8: annuity total, 1/3, 1/2, 2/3, capital the same
+    std::array<double, 8> ImportiFondo{};   // FpImporto1..8: annuity total, 1/3, 1/2, 2/3, capital the same
 };
 // Mandati and FondiPensione of the mandate. ErroreDati on a failed read.
 DatiBaseMandato LeggiDatiBaseMandato(const QString& mandato);

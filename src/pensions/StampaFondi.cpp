@@ -73,7 +73,7 @@ void scrivi(Database& d, const QString& sql, const QVariantList& valori)
         throw Fallimento{d.lastError()};
 }
 
-int righeSituazione(Database& d, const OpzioniStampaFondi& o, const std::vector<RigaValutata>& righe,
+int StampaRigheFondi(Database& d, const OpzioniStampaFondi& o, const std::vector<RigaValutata>& righe,
                     QString& ultimo)
 {
     QStringList mandati;
@@ -116,7 +116,7 @@ int righeSituazione(Database& d, const OpzioniStampaFondi& o, const std::vector<
         // Only the options with both figures above 0, packed from slot 1.
         QVariantList descr, rendite, capitali;
         for (int i = 0; i < 4; ++i) {
-            const double rendita = b.importi[size_t(i)], capitale = b.importi[size_t(i + 4)];
+            const double rendita = b.ImportiFondo[size_t(i)], capitale = b.ImportiFondo[size_t(i + 4)];
             if (rendita > 0 && capitale > 0) {
                 descr << o.opzioni[size_t(i)];
                 rendite << rendita * f;
@@ -136,7 +136,7 @@ int righeSituazione(Database& d, const OpzioniStampaFondi& o, const std::vector<
     return n;
 }
 
-int righeDettaglio(Database& d, const OpzioniStampaFondi& o, const std::vector<RigaValutata>& righe,
+int StampaDettaglioFondi(Database& d, const OpzioniStampaFondi& o, const std::vector<RigaValutata>& righe,
                    QString& ultimo)
 {
     if (!nomeTabellaValido(o.tabLavoro))
@@ -265,8 +265,8 @@ EsitoStampaFondi PreparaStampaFondi(const OpzioniStampaFondi& o)
             e.vuota = true;
             return e;
         }
-        e.righe = o.dettaglio ? righeDettaglio(d, o, righe, e.ultimoMandato)
-                              : righeSituazione(d, o, righe, e.ultimoMandato);
+        e.righe = o.dettaglio ? StampaDettaglioFondi(d, o, righe, e.ultimoMandato)
+                              : StampaRigheFondi(d, o, righe, e.ultimoMandato);
         if (!tr.commit())
             throw Fallimento{d.lastError()};
     } catch (const Fallimento& f) {

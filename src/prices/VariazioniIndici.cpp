@@ -38,6 +38,41 @@ Estremo valuta(CacheIndici& cache, const QString& codice, int giorno)
     return e;
 }
 
+struct RigaVariata {
+    qint64 id;
+    QString codice;
+};
+
+// Values the listed products at the start and at the end day: each row's two
+// values, their days (marked "#" when the value is of an earlier day) and the
+// change in percent.
+void ValorizzaVariazioni(Database& d, const RichiestaVariazioni& r, int fine, const QVector<RigaVariata>& righe)
+{
+    ScritturaVeloce st(d, QStringLiteral(
+                              "UPDATE WVarIndici SET VOldVal = ?, VOldData = ?, VNoOldData = ?, VNewVal = ?,"
+                              " VNewData = ?, VNoNewData = ?, VPercento = ? WHERE rowid = ?"));
+    if (!st.ok())
+        throw ErroreDati(st.error());
+    CacheIndici cache(r.opzioni);
+    const QString diesis = QStringLiteral("#"), spazio = QStringLiteral(" ");
+    for (const RigaVariata& x : righe) {
+        const Estremo vi = valuta(cache, x.codice, r.inizio);
+        const Estremo vf = valuta(cache, x.codice, fine);
+        // A start value of 0 has no change to show: 0, an empty cell.
+        const double percento = vi.valore != 0 ? roundByFormat((vf.valore - vi.valore) * 100 / vi.valore, 2) : 0;
+        st.bind(0, vi.valore);
+        st.bind(1, vi.giorno);
+        st.bind(2, vi.giorno != r.inizio ? diesis : spazio);
+        st.bind(3, vf.valore);
+        st.bind(4, vf.giorno);
+        st.bind(5, vf.giorno != fine ? diesis : spazio);
+        st.bind(6, percento);
+        st.bind(7, x.id);
+        if (!st.run())
+            throw ErroreDati(st.error());
+    }
+}
+
 } // namespace
 
 EsitoVariazioni CalcolaVariazioni(const RichiestaVariazioni& r)
@@ -77,11 +112,7 @@ EsitoVariazioni CalcolaVariazioni(const RichiestaVariazioni& r)
         }
         esegui(d, sql, binds);
 
-        struct Riga {
-            qint64 id;
-            QString codice;
-        };
-        QVector<Riga> righe;
+        QVector<RigaVariata> righe;
         {
             QSqlQuery q = d.query(QStringLiteral("SELECT rowid, VCodice FROM WVarIndici ORDER BY rowid"));
             if (!q.isActive())
@@ -90,35 +121,11 @@ EsitoVariazioni CalcolaVariazioni(const RichiestaVariazioni& r)
                 righe.push_back({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
         }
         e.righe = int(righe.size());
-        for (const Riga& x : righe)
+        for (const RigaVariata& x : righe)
             e.lunghezzaCodice = std::max(e.lunghezzaCodice, int(x.codice.size()));
 
-        if (r.fine) {
-            ScritturaVeloce st(d, QStringLiteral(
-                                      "UPDATE WVarIndici SET VOldVal = ?, VOldData = ?, VNoOldData = ?, VNewVal = ?,"
-                                      " VNewData = ?, VNoNewData = ?, VPercento = ? WHERE rowid = ?"));
-            if (!st.ok())
-                throw ErroreDati(st.error());
-            CacheIndici cache(r.opzioni);
-            const int fine = *r.fine;
-            const QString diesis = QStringLiteral("#"), spazio = QStringLiteral(" ");
-            for (const Riga& x : righe) {
-                const Estremo vi = valuta(cache, x.codice, r.inizio);
-                const Estremo vf = valuta(cache, x.codice, fine);
-                // A start value of 0 has no change to show: 0, an empty cell.
-                const double percento = vi.valore != 0 ? roundByFormat((vf.valore - vi.valore) * 100 / vi.valore, 2) : 0;
-                st.bind(0, vi.valore);
-                st.bind(1, vi.giorno);
-                st.bind(2, vi.giorno != r.inizio ? diesis : spazio);
-                st.bind(3, vf.valore);
-                st.bind(4, vf.giorno);
-                st.bind(5, vf.giorno != fine ? diesis : spazio);
-                st.bind(6, percento);
-                st.bind(7, x.id);
-                if (!st.run())
-                    throw ErroreDati(st.error());
-            }
-        }
+        if (r.fine)
+            ValorizzaVariazioni(d, r, *r.fine, righe);
     } catch (const ErroreDati& x) {
         e.esito = Esito::fallito(kErrore, x.testo());
         return e;

@@ -111,20 +111,20 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
     };
     std::unordered_map<std::string, BcCausale> causali;
     {
-        LetturaVeloce c(d, QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"));
-        while (c.next()) {
-            if (c.isNull(0))
+        LetturaVeloce cau(d, QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"));
+        while (cau.next()) {
+            if (cau.isNull(0))
                 continue;
-            const QByteArrayView segno = c.bytes(1);
-            const QByteArrayView tipo = c.bytes(2);
+            const QByteArrayView segno = cau.bytes(1);
+            const QByteArrayView tipo = cau.bytes(2);
             BcCausale x;
             x.verso = segno == QByteArrayView("+") ? 1 : segno == QByteArrayView("-") ? -1 : 0;
             if (tipo == QByteArrayView("X") || tipo == QByteArrayView("R") || tipo == QByteArrayView("Y"))
                 x.tipo = tipo.front();
-            causali.emplace(chiaveNoCase(c.bytes(0)), x);
+            causali.emplace(chiaveNoCase(cau.bytes(0)), x);
         }
-        if (!c.ok())
-            throw ErroreDati(c.error());
+        if (!cau.ok())
+            throw ErroreDati(cau.error());
     }
 
     bool righe = false;

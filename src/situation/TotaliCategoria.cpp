@@ -98,7 +98,7 @@ void MandatoTotCat::aggiungi(const RigaTotCat& r, bool lordoVista)
     }
     const double giorno = r.data - origine + 1;
     const double valore = lordoVista ? r.importo : r.netto;
-    auto flusso = [&](double segno) { flussi.add(segno * valore, giorno); };
+    auto flusso = [&](double verso) { flussi.add(verso * valore, giorno); };
     if (r.segno == '+') {
         switch (r.tipo) {
         case 'V': versatoL += r.importo; versatoN += r.netto; quote += r.quote; flusso(1); break;

@@ -276,7 +276,8 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
         lette.insert(m.mandato, x);
         return true;
     };
-    auto calcola = [&](const MandatoFee& m, Calcolo& c) -> bool {
+    // One mandate's balance, fees and expenses, added to the list totals.
+    auto CalcolaFeeMandato = [&](const MandatoFee& m, Calcolo& c) -> bool {
         c = Calcolo{};
         Somme x;
         if (!leggiSomme(m, x))
@@ -330,17 +331,21 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
     };
     auto qualifica = [&](double saldo, double spese) { return o.chiusi || saldo > 0 || spese > 0; };
 
-    if (!o.perProdotto && o.mandati) {
+    // One row per mandate, by client.
+    auto ScriviFeePerMandato = [&]() -> bool {
         for (const MandatoFee& m : std::as_const(mandati)) {
             Calcolo c;
-            if (!calcola(m, c))
-                return fallita(d.lastError());
+            if (!CalcolaFeeMandato(m, c))
+                return false;
             if (qualifica(c.saldo, c.spese)
                 && !scrivi(m.nome, m.mandato.trimmed(), m.cliente, c.saldo, c.pct1, c.fee1, c.spese, c.pct2, c.fee2, true))
-                return fallita(d.lastError());
+                return false;
         }
-    } else {
-        // Groups: by client code, or by product (and mandate when shown).
+        return true;
+    };
+    // One row per group: by client code, or by product (and mandate when
+    // shown).
+    auto scriviPerGruppi = [&](bool perProdotto) -> bool {
         Gruppo g;
         const MandatoFee* ultimo = nullptr;
         auto chiudi = [&]() -> bool {
@@ -350,7 +355,7 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
             if (qualifica(g.saldo, g.spese)) {
                 const double p1 = g.saldo > 0 ? g.fee1 * 100 / g.saldo : 0;
                 const double p2 = g.saldo > 0 ? g.fee2 * 100 / g.saldo : 0;
-                ok = o.perProdotto
+                ok = perProdotto
                          ? scrivi(ultimo->prodotto + QLatin1Char('-') + ultimo->descrizione, ultimo->mandato.trimmed(), 0,
                                   g.saldo, p1, g.fee1, g.spese, p2, g.fee2, false)
                          : scrivi(ultimo->nome, QStringLiteral(" "), ultimo->cliente, g.saldo, p1, g.fee1, g.spese, p2,
@@ -362,24 +367,29 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
         for (const MandatoFee& x : std::as_const(mandati)) {
             MandatoFee m = x;
             if (ultimo) {
-                const bool cambia = o.perProdotto
+                const bool cambia = perProdotto
                                         ? (m.prodotto != ultimo->prodotto || (o.mandati && m.mandato != ultimo->mandato))
                                         : m.cliente != ultimo->cliente;
                 if (cambia && !chiudi())
-                    return fallita(d.lastError());
+                    return false;
             }
-            if (o.perProdotto && m.percSpese == 0)
+            if (perProdotto && m.percSpese == 0)
                 m.percSpese = o.percCommissioni;
             Calcolo c;
-            if (!calcola(m, c))
-                return fallita(d.lastError());
+            if (!CalcolaFeeMandato(m, c))
+                return false;
             if (qualifica(c.saldo, c.spese))
                 g.aggiungi(c);
             ultimo = &x;
         }
-        if (!chiudi())
-            return fallita(d.lastError());
-    }
+        return chiudi();
+    };
+    auto ScriviFeePerCliente = [&] { return scriviPerGruppi(false); };
+    auto ScriviFeePerProdotto = [&] { return scriviPerGruppi(true); };
+
+    const bool scritte = o.perProdotto ? ScriviFeePerProdotto() : (o.mandati ? ScriviFeePerMandato() : ScriviFeePerCliente());
+    if (!scritte)
+        return fallita(d.lastError());
     if (!tr.commit())
         return fallita(d.lastError());
     return Esito::riuscito();

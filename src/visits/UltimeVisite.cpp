@@ -177,6 +177,38 @@ std::optional<qint64> codiceCliente(const LetturaVeloce& q, int c)
 // list's mandates are a good part of the book's, the movements of the
 // whole book in one ordered read, else mandate by mandate as a single
 // client's balance reads them. The sums come out the same, bit for bit.
+// A mandate of the book with the sums of its movements.
+struct MandatoLetto {
+    QByteArray codice;
+    std::string chiave;
+    QString prodotto;
+    bool chiuso = false;
+    bool movimenti = false;
+    double quote = 0, importi = 0;
+};
+
+struct MandatiLetti {
+    std::vector<MandatoLetto> mandati;
+    std::unordered_map<std::string, size_t> perCodice;   // by the code as the columns compare it
+};
+
+// Every mandate of the book once, with its product and whether it is closed.
+MandatiLetti LApriMandati(Database& d)
+{
+    MandatiLetti r;
+    LetturaVeloce m(d, QStringLiteral("SELECT ManMandato, ManProdotto, ManChiuso FROM Mandati"));
+    while (m.next()) {
+        if (!m.isText(0))
+            continue;
+        const auto [it, nuovo] = r.perCodice.emplace(chiaveNoCase(m.bytes(0)), r.mandati.size());
+        if (nuovo)
+            r.mandati.push_back({m.bytes(0).toByteArray(), it->first, m.text(1),
+                                 !m.bytes(2).toByteArray().trimmed().isEmpty()});
+    }
+    richiedi(m.ok(), d.lastError());
+    return r;
+}
+
 std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, const OpzioniUltVisite& o,
                                  CacheIndici& cache, const CausaliSaldo& causali)
 {
@@ -186,29 +218,9 @@ std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, cons
     for (size_t k = 0; k < clienti.size(); ++k)
         posto.emplace(clienti[k], k);
 
-    // The mandates by code as the columns compare them.
-    struct Mandato {
-        QByteArray codice;
-        std::string chiave;
-        QString prodotto;
-        bool chiuso = false;
-        bool movimenti = false;
-        double quote = 0, importi = 0;
-    };
-    std::vector<Mandato> mandati;
-    std::unordered_map<std::string, size_t> perCodice;
-    {
-        LetturaVeloce m(d, QStringLiteral("SELECT ManMandato, ManProdotto, ManChiuso FROM Mandati"));
-        while (m.next()) {
-            if (!m.isText(0))
-                continue;
-            const auto [it, nuovo] = perCodice.emplace(chiaveNoCase(m.bytes(0)), mandati.size());
-            if (nuovo)
-                mandati.push_back({m.bytes(0).toByteArray(), it->first, m.text(1),
-                                   !m.bytes(2).toByteArray().trimmed().isEmpty()});
-        }
-        richiedi(m.ok(), d.lastError());
-    }
+    MandatiLetti letti = LApriMandati(d);
+    std::vector<MandatoLetto>& mandati = letti.mandati;
+    const std::unordered_map<std::string, size_t>& perCodice = letti.perCodice;
     // Each client's mandates, once each, in the order of their codes.
     std::vector<std::vector<size_t>> diCliente(clienti.size());
     {
@@ -251,7 +263,7 @@ std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, cons
     }
 
     // One movement row into its mandate's sums.
-    const auto somma = [&](Mandato& m, const LetturaVeloce& mov, int c0) {
+    const auto somma = [&](MandatoLetto& m, const LetturaVeloce& mov, int c0) {
         const auto it = causali.constFind(mov.bytes(c0).toByteArray());
         if (it == causali.constEnd())
             return;
@@ -267,7 +279,7 @@ std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, cons
                                             " WHERE MovData <= ? ORDER BY MovMandato, MovData").arg(o.tabMovimenti));
         mov.bind(0, data);
         CodiceInLettura codice;
-        Mandato* m = nullptr;
+        MandatoLetto* m = nullptr;
         while (mov.next()) {
             if (!mov.isText(0))
                 continue;
@@ -299,7 +311,7 @@ std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, cons
     for (size_t k = 0; k < clienti.size(); ++k) {
         double totale = 0;
         for (size_t i : diCliente[k]) {
-            const Mandato& m = mandati[i];
+            const MandatoLetto& m = mandati[i];
             if (!serve[i] || !m.movimenti)
                 continue;
             const double valore = cache.valore(m.prodotto, data).valore;

@@ -92,8 +92,9 @@ TEST_F(LocalitaTest, ThePickerListsTownsByTheirBeginning)
         SCOPED_TRACE(c.testo);
         picker->CodTab()->setText(QString::fromUtf8(c.testo));
         QCoreApplication::processEvents();
-        if (QByteArray(c.testo).size() >= 2)
+        if (QByteArray(c.testo).size() >= 2) {
             EXPECT_EQ(elencate(), c.citta);
+        }
     }
     EXPECT_TRUE(msgbox_script::shown().empty());
 }

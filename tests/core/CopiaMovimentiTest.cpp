@@ -299,10 +299,11 @@ TEST_F(Copia, MovementDates)
     // The session form and the engine's one read the same.
     auto primo = [](int tipoEC, bool ultimo = false) {
         const int r = DataPrimoMovimentoCliente(tipoEC, ultimo);
-        if (sessione().glCliCodice != 0)
+        if (sessione().glCliCodice != 0) {
             EXPECT_EQ(dataPrimoMovimento(sessione().glCliCodice, sessione().gfCointestazioni, percorsi().gsTabMovimenti,
                                          tipoEC < 99 ? filtroTipoEC(tipoEC) : QString(), ultimo),
                       r);
+        }
         return r;
     };
     EXPECT_EQ(primo(99), oggi);   // no client

@@ -67,7 +67,7 @@ protected:
         auto w = std::make_unique<AggCoint>();
         w->show();
         QApplication::setActiveWindow(w.get());
-        QTest::qWaitForWindowActive(w.get());
+        (void)QTest::qWaitForWindowActive(w.get());
         w->Carica();
         return w;
     }

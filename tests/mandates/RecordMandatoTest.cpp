@@ -165,10 +165,10 @@ TEST_F(RecordMandatoFixture, TypeLetterAndClosedFlag)
     }
     const EsitoLista tipi = VociTipiMandato();
     ASSERT_TRUE(tipi.ok);
-    EXPECT_EQ(PosizioneMappa(tipi.voci, "F"), 1);
-    EXPECT_EQ(PosizioneMappa(tipi.voci, "Q"), 0);
-    EXPECT_EQ(PosizioneTipo(tipi.voci, 9), 10);
-    EXPECT_EQ(PosizioneTipo(tipi.voci, 12), 0);
+    EXPECT_EQ(PosizioneMappaMandato(tipi.voci, "F"), 1);
+    EXPECT_EQ(PosizioneMappaMandato(tipi.voci, "Q"), 0);
+    EXPECT_EQ(PosizioneTipoMandato(tipi.voci, 9), 10);
+    EXPECT_EQ(PosizioneTipoMandato(tipi.voci, 12), 0);
 }
 
 TEST(CodiceMandatoRule, LengthWithinBounds)

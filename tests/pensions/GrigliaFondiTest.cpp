@@ -59,10 +59,10 @@ TEST_F(GrigliaFondiTest, LayoutColumns)
     const LayoutFondi b = ImpostaLayoutGrigliaFondi("BREVE", 9, 0, 0);
     EXPECT_EQ(b.numeroColonne(), 6);
     EXPECT_EQ(b.fisse, 2);
-    EXPECT_EQ(b.colPosizione, 0);
-    EXPECT_EQ(b.colNomeFondo, 1);
-    EXPECT_EQ(b.colRendita, kColonnaFondiAssente);
-    EXPECT_EQ(b.colCapitale, 4);
+    EXPECT_EQ(b.ColonnaPosizione, 0);
+    EXPECT_EQ(b.ColonnaNomeFondo, 1);
+    EXPECT_EQ(b.ColonnaRendita, kColonnaFondiAssente);
+    EXPECT_EQ(b.ColonnaCapitale, 4);
     EXPECT_EQ(b.colonne[2].intestazione, "     SALDO");
     EXPECT_EQ(b.xPosizioneA, 1100);
     EXPECT_EQ(b.xNomeA, 1100 + 3200);

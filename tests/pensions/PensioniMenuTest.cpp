@@ -162,7 +162,7 @@ TEST_F(MenuPensioni, DoubleClickByTheColumnUnderThePointer)
             sessione().gyRicalcola = 1;
     };
     Griglia* g = w.griglia();
-    const int posizione = w.layout().colPosizione;
+    const int posizione = w.layout().ColonnaPosizione;
     auto clic = [&](int colonna, int x) {
         w.Grid1_MouseDown(g->columnViewportPosition(colonna) + x);
         w.Grid1_DblClick(r);
@@ -183,7 +183,7 @@ TEST_F(MenuPensioni, DoubleClickByTheColumnUnderThePointer)
     EXPECT_EQ(aperte, 2);
     EXPECT_FALSE(w.pannelloMandato()->isVisible());
     // In the fund-name column: the panel.
-    clic(w.layout().colNomeFondo, 5);
+    clic(w.layout().ColonnaNomeFondo, 5);
     EXPECT_TRUE(w.pannelloMandato()->isVisible());
     EXPECT_EQ(aperte, 2);
     w.cmdNoteMand_Click(3);
@@ -205,7 +205,7 @@ TEST_F(MenuPensioni, DoubleClickOnTheFrozenColumnsAfterAScroll)
     Griglia* g = w.griglia();
     QTableView* v = g->vistaCongelata();
     ASSERT_NE(v, nullptr);
-    const int posizione = w.layout().colPosizione;
+    const int posizione = w.layout().ColonnaPosizione;
     ASSERT_LT(posizione, g->colonneCongelate());
     g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
     QApplication::processEvents();

@@ -356,7 +356,7 @@ public:
     {
         QTableView* v = w.griglia()->vistaCongelata();
         ASSERT_NE(v, nullptr);
-        const int c = w.layout().colNomeFondo;
+        const int c = w.layout().ColonnaNomeFondo;
         const QPoint p(v->columnViewportPosition(c) + v->columnWidth(c) / 2,
                        v->rowViewportPosition(riga) + v->rowHeight(riga) / 2);
         QTest::mousePress(v->viewport(), Qt::LeftButton, {}, p);
@@ -379,7 +379,7 @@ TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
     QApplication::processEvents();
     const int r = riga(w, TipoRigaFondi::Mandato);
     ASSERT_GE(r, 0);
-    doppioClick(w, r, w.layout().colNomeFondo);
+    doppioClick(w, r, w.layout().ColonnaNomeFondo);
     ASSERT_TRUE(w.pannelloMandato()->isVisible());
     EXPECT_TRUE(w.findChild<QLabel*>("lbNoteTit")->text().startsWith("Fondo  M1  FP1-"));
     EXPECT_EQ(w.base(5)->text(), "3 MESI");
@@ -396,7 +396,7 @@ TEST_F(PannelloFondo, ConfirmWritesNotesAndFiguresTogetherExitWritesNothing)
     EXPECT_EQ(w.calcoli(), calcoli);
 
     // A failed write of the figures: the notes stay as they were, the panel open.
-    doppioClick(w, r, w.layout().colNomeFondo);
+    doppioClick(w, r, w.layout().ColonnaNomeFondo);
     w.note()->setPlainText("NUOVA");
     w.Txt(10)->setText("1200,5");
     run("CREATE TEMP TRIGGER rifiuta BEFORE INSERT ON FondiPensione BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
@@ -493,13 +493,13 @@ TEST_F(PannelloFondo, OptionRowOpensThePanelOfItsMandate)
     QApplication::processEvents();
     const int r = riga(w, TipoRigaFondi::Opzione);
     ASSERT_GE(r, 0);
-    doppioClick(w, r, w.layout().colNomeFondo);
+    doppioClick(w, r, w.layout().ColonnaNomeFondo);
     ASSERT_TRUE(w.pannelloMandato()->isVisible());
     EXPECT_EQ(w.findChild<QLabel*>("lbNoteTit")->text(), "Fondo  M1  1/2");
     EXPECT_EQ(w.Txt(16)->text(), "500");
     w.cmdNoteMand_Click(3);
     // A summary row has no mandate: nothing opens.
-    doppioClick(w, riga(w, TipoRigaFondi::TotaleGruppo), w.layout().colNomeFondo);
+    doppioClick(w, riga(w, TipoRigaFondi::TotaleGruppo), w.layout().ColonnaNomeFondo);
     EXPECT_FALSE(w.pannelloMandato()->isVisible());
 }
 

@@ -267,7 +267,7 @@ TEST_F(CkPersClTest, CheckOpenedFromAnotherWindowStaysInThisProgram)
                 campo = f->findChild<QLineEdit*>(QStringLiteral("txt(1)"));
             // The check runs when its window becomes active.
             EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
-            QTest::qWaitFor([&] { return !conLimiti || !controllati.empty(); }, 2000);
+            (void)QTest::qWaitFor([&] { return !conLimiti || !controllati.empty(); }, 2000);
             cliente = campo ? campo->text() : QString();
             f->close();
         });
@@ -276,8 +276,9 @@ TEST_F(CkPersClTest, CheckOpenedFromAnotherWindowStaysInThisProgram)
         EXPECT_TRUE(modale);
         EXPECT_EQ(nomeFinestra, conLimiti ? "CkPersCl" : "PersPort");
         EXPECT_EQ(cliente, "5");
-        if (conLimiti)
+        if (conLimiti) {
             EXPECT_EQ(controllati, std::vector<int>{5});
+        }
         EXPECT_TRUE(uscite.empty());
         EXPECT_EQ(impostazioni().glClienteAvvio, 0);
         EXPECT_EQ(sessione().glCliCodice, 7);

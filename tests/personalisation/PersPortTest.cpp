@@ -653,13 +653,13 @@ TEST_F(FinestraPersPort, StampaDeiLimiti)
 
     // "&Stampa" of the window: the layout of the project, as a file in
     // place of the paper.
-    QTemporaryDir dir;
+    QTemporaryDir cartellaStampa;
     report::print_script::enable(true);
     report::print_script::clear();
-    report::print_script::setCartella(dir.path());
+    report::print_script::setCartella(cartellaStampa.path());
     report::print_script::setStampanti({"Ufficio"}, "Ufficio");
     percorsi().gsCartellaReport = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
-    percorsi().gsCartellaReportOperatore = dir.path() + "/";
+    percorsi().gsCartellaReportOperatore = cartellaStampa.path() + "/";
     modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
     f.findChild<QLineEdit*>("Txt(3)")->setText("5");
     msgbox_script::clear();

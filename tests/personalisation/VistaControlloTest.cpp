@@ -180,8 +180,9 @@ TEST(ModelloRigheControllo, StiliControLimiti)
         EXPECT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), c.sfondo);
         EXPECT_EQ(i.data(Qt::FontRole).value<QFont>().bold(), c.grassetto);
         // A hidden limit value can always be read from its tip.
-        if (c.colonna >= C::PercPrfMin)
+        if (c.colonna >= C::PercPrfMin) {
             EXPECT_EQ(i.data(Qt::ToolTipRole).toString(), QStringLiteral(" ") + i.data().toString() + " ");
+        }
     }
 }
 

@@ -304,8 +304,9 @@ TEST(DbArchivi, BookThatCannotBeWrittenOpensForReading)
             crea.createIfMissing = true;
             ASSERT_TRUE(db.open(dati, Database::kSchemaMain, crea));
             ASSERT_TRUE(db.exec("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'Rossi'), (2, 'Bianchi')"));
-            if (QString(caso) == "aggiornamento")
+            if (QString(caso) == "aggiornamento") {
                 ASSERT_TRUE(db.exec("PRAGMA user_version = 1"));
+            }
             ASSERT_TRUE(db.attach(Database::kWork, lavoro + "/WorkDV.mdb", Database::kSchemaWork, crea));
             db.close();
             // The work file keeps its journal: both are the operator's.

@@ -126,8 +126,9 @@ TEST_P(Quote, SharesOfTheFirstCategory)
     EXPECT_EQ(campo.size(), 60) << q.nome;
     EXPECT_EQ(campo.contains('%'), q.quota02) << q.nome;
     ASSERT_EQ(r.fette.size(), 2u);
-    if (!q.quota02)
+    if (!q.quota02) {
         EXPECT_EQ(r.fette[0].fine, r.fette[0].inizio) << q.nome;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -218,10 +218,12 @@ TEST_F(SitClienteCliente, ClientByCodeOrName)
         const bool passa = esci(c.campo, QString::fromLatin1(c.testo));
         EXPECT_EQ(passa, c.passa) << c.nome;
         EXPECT_EQ(w.campoInErrore(), c.errore) << c.nome;
-        if (c.codice)
+        if (c.codice) {
             EXPECT_EQ(w.campo(1)->text(), QString::fromLatin1(c.codice)) << c.nome;
-        if (c.ragsoc)
+        }
+        if (c.ragsoc) {
             EXPECT_EQ(w.campo(2)->text(), QString::fromLatin1(c.ragsoc)) << c.nome;
+        }
         EXPECT_EQ(sessione().glCliCodice, c.passa && c.codice && *c.codice ? QString::fromLatin1(c.codice).toInt() : 0)
             << c.nome;
     }

@@ -356,8 +356,9 @@ TEST_F(LayoutTest, ConfirmingTheSituationLayoutSetsItsOptionsForTheRun)
         EXPECT_EQ(opzioniColonne().gyColonneOpz1, 1);
         EXPECT_EQ(opzioniColonne().gyColonneOpz2, 40);
     }
-    if (const auto l = LeggiLayout("Sitxcli", "MIO"))
+    if (const auto l = LeggiLayout("Sitxcli", "MIO")) {
         EXPECT_EQ(l->campi.size(), 42);   // 21 columns on this network
+    }
 }
 
 TEST_F(LayoutTest, TheSituationPanelFollowsTheNetworkAndChecksTheProductWidth)

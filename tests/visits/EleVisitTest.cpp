@@ -229,8 +229,9 @@ TEST_F(UltVisite, ListBalancesAreEachClientsOwnBitForBit)
                     conSaldo += atteso != 0;
                 }
                 EXPECT_EQ(righe, nonVisitati ? r.clienti + r.squadre - 3 : 3);
-                if (!aperti)
+                if (!aperti) {
                     EXPECT_GT(conSaldo, 0);
+                }
             }
         }
     }

@@ -127,11 +127,11 @@ void EleAppun::costruisciSelettori()
         MuoviTwips(b, left, 30, 240, 315);
         return b;
     };
-    auto* data = new QPushButton(QStringLiteral("..."), m_pctGest);
-    data->setObjectName(QStringLiteral("cmdDataA"));
-    data->setAutoDefault(false);
-    MuoviTwips(data, 8250, 30, 360, 315);
-    connect(data, &QPushButton::clicked, this, [this] { CalendarioAppuntamento(); });
+    auto* cmdData = new QPushButton(QStringLiteral("..."), m_pctGest);
+    cmdData->setObjectName(QStringLiteral("cmdDataA"));
+    cmdData->setAutoDefault(false);
+    MuoviTwips(cmdData, 8250, 30, 360, 315);
+    connect(cmdData, &QPushButton::clicked, this, [this] { CalendarioAppuntamento(); });
     connect(freccia(QStringLiteral("imgDown1A"), Qt::LeftArrow, 8650), &QToolButton::clicked, this,
             [this] { SpostaGiorno(-1); });
     connect(freccia(QStringLiteral("imgUp1A"), Qt::RightArrow, 8900), &QToolButton::clicked, this,

@@ -330,7 +330,7 @@ void EleAppun::ImpostaPannelloAppuntamento(int modo)
     Sessione& s = sessione();
     s.gCliente.CliRagsoc.clear();
     int cliente = 0;
-    double data = 0;
+    double giorno = 0;
     int top = 0;
     const int altezzaRiga = m_griglia->verticalHeader()->defaultSectionSize();
     if (modo == 0 || modo == 1) {
@@ -346,12 +346,12 @@ void EleAppun::ImpostaPannelloAppuntamento(int modo)
     QString causa;
     if (modo == 0) {
         m_lbGesApp->setText(QStringLiteral("DEFINIZIONE APPUNTAMENTO DI ASSISTENZA"));
-        data = dayNumber(oggi());
+        giorno = dayNumber(oggi());
         causa = m_causa;
     } else if (modo == 1) {
         m_lbGesApp->setText(QStringLiteral("VARIAZIONE DELL'APPUNTAMENTO"));
         // The stored time, whatever the list shows, and the stored cause.
-        data = m_riga.DataOra;
+        giorno = m_riga.DataOra;
         m_cmbStato->setCurrentIndex(-1);
         for (int i = 0; i < m_cmbStato->count(); ++i)
             if (m_cmbStato->itemText(i).left(1) == m_riga.Stato) {
@@ -364,7 +364,7 @@ void EleAppun::ImpostaPannelloAppuntamento(int modo)
         }
     } else {
         m_lbGesApp->setText(QStringLiteral("INSERIMENTO DI UN NUOVO APPUNTAMENTO"));
-        data = m_oggi >= m_inizio && m_oggi <= m_fine ? m_oggi : [this] {
+        giorno = m_oggi >= m_inizio && m_oggi <= m_fine ? m_oggi : [this] {
             const QDate f = dateFromDayNumber(m_fine);
             return dayNumber(QDate(f.year(), f.month(), 1));
         }();
@@ -386,7 +386,7 @@ void EleAppun::ImpostaPannelloAppuntamento(int modo)
     Txt(9)->setEnabled(cliente <= 0);
     Txt(10)->setEnabled(cliente <= 0);
     m_clienteFinestra = cliente;
-    const QDateTime dt = dateTimeFromDayNumber(data);
+    const QDateTime dt = dateTimeFromDayNumber(giorno);
     scriviData(11, dt.date());
     Txt(14)->setText(dt.time().hour() == 0 ? QStringLiteral("08") : dt.toString(QStringLiteral("hh")));
     Txt(15)->setText(dt.toString(QStringLiteral("mm")));

@@ -138,7 +138,7 @@ void ElencoAzioni::avvia()
         MsgBox(e.messaggio, vbOKOnly, titolo());
         return;
     }
-    m_pronta = aggiorna();
+    m_pronta = AggiornaMotivi();
 }
 
 int ElencoAzioni::exec()
@@ -148,7 +148,7 @@ int ElencoAzioni::exec()
     return QDialog::exec();
 }
 
-bool ElencoAzioni::aggiorna()
+bool ElencoAzioni::AggiornaMotivi()
 {
     QVector<RigaAzione> scelti, catalogo;
     try {
@@ -180,7 +180,7 @@ void ElencoAzioni::Aggiungi(int riga)
     } catch (const ErroreDati&) {
         return;   // the list stays as it was
     }
-    aggiorna();
+    AggiornaMotivi();
     elencoCambiato();
 }
 
@@ -204,7 +204,7 @@ void ElencoAzioni::cmdCli(int indice)
     case 2: {
         AggAzion w(this);
         w.exec();
-        if (!aggiorna())
+        if (!AggiornaMotivi())
             reject();
         return;
     }
@@ -283,7 +283,7 @@ void InsAzion::TogliIntervento()
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
         return;
     }
-    aggiorna();
+    AggiornaMotivi();
     elencoCambiato();
     const int n = m_scelti->rowCount();
     if (n > 0) {
@@ -352,7 +352,7 @@ void InsAssis::TogliMotivo(int riga)
         return;
     }
     elencoCambiato();
-    aggiorna();
+    AggiornaMotivi();
 }
 
 bool InsAssis::eventFilter(QObject* o, QEvent* e)

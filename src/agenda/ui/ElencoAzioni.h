@@ -61,7 +61,7 @@ protected:
     virtual void elencoCambiato() {}
     virtual QString messaggioCatalogoVuoto() const = 0;
     // Reads both lists and sizes the grids; false for an empty catalogue.
-    bool aggiorna();
+    bool AggiornaMotivi();
     void avvia();
     QString titolo() const;
 

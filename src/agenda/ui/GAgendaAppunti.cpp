@@ -30,7 +30,7 @@
 #include "core/ui/Geometria.h"
 #include "core/ui/kit/Kit.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/ui/ColonneFisse.h"
+#include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Pannelli.h"
 #include "platform/ui/Twips.h"
@@ -184,9 +184,9 @@ void GAgenda::costruisciAppunti()
     tips->hide();
 
     // The time column of the day grid stays while the rest scrolls sideways.
-    m_colonnaOra = new ColonneFisse(m_giorno, 1);
-    connect(m_colonnaOra, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& i) { DoppioClickGiorno(i.row(), i.column()); });
+    auto* grigliaGiorno = static_cast<Griglia*>(m_giorno);
+    grigliaGiorno->setColonneCongelate(1);
+    m_colonnaOra = grigliaGiorno->vistaCongelata();
 
     auto* filtro = new FiltroAppunti(this);
     m_filtroAppunti = filtro;

@@ -259,17 +259,17 @@ void GAgenda::DoppioClickSettimana(int riga, int colonna)
     NuovoAppuntamento(dayNumber(QDateTime(d, QTime::fromString(r.ora, QStringLiteral("hh:mm")))));
 }
 
-void GAgenda::ModificaAppuntamento(int cliente, double data, const QString& azione)
+void GAgenda::ModificaAppuntamento(int cliente, double giorno, const QString& azione)
 {
     std::optional<RecAppuntamento> a;
     try {
-        a = LeggiAppuntamento(cliente, data, azione);
+        a = LeggiAppuntamento(cliente, giorno, azione);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
         return;
     }
     if (!a) {
-        NuovoAppuntamento(data);
+        NuovoAppuntamento(giorno);
         return;
     }
     m_buffer = AppuntamentoAgenda();
@@ -308,10 +308,10 @@ void GAgenda::ModificaAppuntamento(int cliente, double data, const QString& azio
     Txt(9)->setFocus();
 }
 
-void GAgenda::NuovoAppuntamento(double data)
+void GAgenda::NuovoAppuntamento(double giorno)
 {
     m_buffer = AppuntamentoAgenda();
-    m_buffer.data = data;
+    m_buffer.data = giorno;
     m_aggiornamento = true;
     for (int n = 6; n <= 11; ++n)
         Txt(n)->setText(QStringLiteral(" "));

@@ -309,7 +309,7 @@ void GesCli::Carica()
     }
     m_mfRiempimento = true;
     for (int i = 0; i < 4; ++i)
-        m_masTabelleCodici[size_t(i)] = TabelleCodiciCliente()[size_t(i)];
+        masTabelleCodici[size_t(i)] = TabelleCodiciCliente()[size_t(i)];
     PreparaCampi();
     PulisciScheda();
     if (standard())

@@ -175,7 +175,7 @@ private:
     bool m_primaAttivazione = true;
     bool m_occupato = false;   // the window moves the focus itself
     std::array<int, kCampi> m_mayTipoCampo{};
-    std::array<QString, 5> m_masTabelleCodici;
+    std::array<QString, 5> masTabelleCodici;
 
     // Controls, named as the window has always named them.
     std::array<QWidget*, kCampi> m_txt{};

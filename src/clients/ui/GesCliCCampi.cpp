@@ -181,7 +181,7 @@ void GesCliC::ControllaCampoCollegato(int i)
         if (t.isEmpty())
             return;
         st.giI = 51;
-        const Omonimi o = CollegatiOmonimi(t, sessione().gClienteCollegato.CliCodice);
+        const Omonimi o = CercaOmonimi(t, sessione().gClienteCollegato.CliCodice);
         if (!o.ok)
             return;
         if (o.codice > 0) {
@@ -309,7 +309,7 @@ void GesCliC::CopiaClienteInCollegato()
     ChkCli::Mostra(this);
     if (s.glCliCodice > 0) {
         impostaTesto(5, s.gCliente.CliRagsoc.trimmed());
-        const Omonimi o = CollegatiOmonimi(s.gCliente.CliRagsoc, 0);
+        const Omonimi o = CercaOmonimi(s.gCliente.CliRagsoc, 0);
         if (o.codice > 0) {
             MsgBox(o.messaggio, vbOKOnly + vbCritical, QStringLiteral("COLLEGATO ESISTENTE"));
         } else {

@@ -391,7 +391,7 @@ void GesCli::RicercaCampoCliente()
         tabella = f == 9 ? QStringLiteral("TabProvincie") : QStringLiteral("TabNazioni");
     } else if (f >= mappa && f <= mappa + 3) {
         sc.gsCodiceScelto.clear();
-        tabella = m_masTabelleCodici[size_t(f - mappa)];
+        tabella = masTabelleCodici[size_t(f - mappa)];
     }
     if (!tabella.isEmpty()) {
         sc.gsNomeTabella = tabella;

@@ -197,7 +197,7 @@ void GesMand1::Carica()
             }
         CaricaRighePac();
         chkDAS->setChecked(m->das);
-        m_posizioneTipo = PosizioneMappa(m_tipi, LetteraTipoMandato(m->mappa));
+        m_posizioneTipo = PosizioneMappaMandato(m_tipi, LetteraTipoMandato(m->mappa));
     }
     // 9. The product.
     try {

@@ -84,9 +84,9 @@ RecMandato GesMand1::SalvaMandato(const RighePac& righe)
     // A complete plan row makes an accumulation plan; complete coupon data
     // (the button that creates them is offered) make it a bond, above all.
     if (std::any_of(righe.begin(), righe.end(), [](const RigaPac& r) { return r.completa(); }))
-        cmbTipoMand->setCurrentIndex(PosizioneTipo(m_tipi, kTipoPac));
+        cmbTipoMand->setCurrentIndex(PosizioneTipoMandato(m_tipi, kTipoPac));
     if (!cmdCreaCedole->isHidden())
-        cmbTipoMand->setCurrentIndex(PosizioneTipo(m_tipi, kTipoTitoli));
+        cmbTipoMand->setCurrentIndex(PosizioneTipoMandato(m_tipi, kTipoTitoli));
     const int tipo = tipoMandato();
     m.tipo = QString::number(std::max(0, tipo));
     m.rata = GiornoDaCampi(testo(16), testo(17), testo(18));

@@ -237,7 +237,6 @@ CopiaMov::CopiaMov(QWidget* parent) : QDialog(parent)
         m_txt[1]->setText(s.gCliente.CliRagsoc.trimmed());
         m_txt[0]->setEnabled(false);
         m_txt[1]->setEnabled(false);
-        const CampiPeriodo campi{m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7]};
         const DataInCampi da = CampiDaData(dateFromDayNumber(s.glDataDa));
         const DataInCampi a = CampiDaData(dateFromDayNumber(s.glDataA > 0 ? s.glDataA : oggiGiorno()));
         m_txt[2]->setText(da.giorno);

@@ -342,11 +342,11 @@ void MovxProd::setPlCodice(const QString& codice)
     AggiornaPeriodo();
 }
 
-void MovxProd::setPlData2(int data)
+void MovxProd::setPlData2(int giorno)
 {
-    if (data <= 0)
+    if (giorno <= 0)
         return;
-    const QDate d = dateFromDayNumber(data);
+    const QDate d = dateFromDayNumber(giorno);
     impostaTesto(5, d.toString(QStringLiteral("dd")));
     impostaTesto(6, d.toString(QStringLiteral("MM")));
     impostaTesto(7, d.toString(QStringLiteral("yyyy")));

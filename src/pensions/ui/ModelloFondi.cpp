@@ -63,7 +63,7 @@ QVariant ModelloFondi::data(const QModelIndex& index, int role) const
         // general alignment shows them; texts at the left.
         static const QRegularExpression numero(QStringLiteral("^[-+]?[0-9][0-9.,]*%?$"));
         const QString t = testo(index.row(), index.column()).trimmed();
-        if (index.column() != layout_.colPosizione && numero.match(t).hasMatch())
+        if (index.column() != layout_.ColonnaPosizione && numero.match(t).hasMatch())
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }

@@ -302,8 +302,8 @@ int Pensioni::AzioneDoppioClick(int riga)
         const int b = a + Grid1->columnWidth(colonna);
         return a < x && x < b;
     };
-    const bool posizione = dentro(layout_.colPosizione);
-    if (!posizione && !dentro(layout_.colNomeFondo))
+    const bool posizione = dentro(layout_.ColonnaPosizione);
+    if (!posizione && !dentro(layout_.ColonnaNomeFondo))
         return 99;
     const QString s = modello_->testo(riga, layout_.numeroColonne() - 1).trimmed();
     if (s.isEmpty())

@@ -236,7 +236,7 @@ bool Pensioni::LeggiDatiBaseMandato()
     // LeggiImportiFondo: the figures as plain numbers in the Italian form
     // ("1000000", "1200,5"), " " without a row.
     for (int i = 10; i <= 17; ++i) {
-        const double v = datiBase_.importi[size_t(i - 10)];
+        const double v = datiBase_.ImportiFondo[size_t(i - 10)];
         Txt_[size_t(i)]->setText(v == 0 ? QStringLiteral(" ") : formatNumber(v, QString()));
     }
     return datiBase_.trovato;

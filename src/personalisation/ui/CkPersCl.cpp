@@ -543,9 +543,9 @@ void CkPersCl::creaControlli()
     m_pctScVarz = m_pannelloVarianza;
     // The balance deviation panel: lower and upper percent, and its buttons.
     {
-        const char* etichette[2] = {"dal      %", "al      %"};
+        const char* etichetteSaldo[2] = {"dal      %", "al      %"};
         for (int j = 0; j < 2; ++j) {
-            auto* e = new QLabel(QString::fromLatin1(etichette[j]), m_pctScSaldo);
+            auto* e = new QLabel(QString::fromLatin1(etichetteSaldo[j]), m_pctScSaldo);
             MuoviTwips(e, 60 + j * 1950, 400, 1000, 285);
             m_txtScSaldo[j] = new QLineEdit(m_pctScSaldo);
             m_txtScSaldo[j]->setObjectName(nomeIndice("txtScSaldo", j + 1));

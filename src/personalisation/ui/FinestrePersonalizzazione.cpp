@@ -27,11 +27,6 @@ namespace {
 
 const QString kParametri = QStringLiteral("PARAMETRI");
 
-QString titoloConTipo(const QString& titolo)
-{
-    return titolo + QStringLiteral("   | Tipo: ") + impostazioni().gasTipoEC[4];
-}
-
 // The modal window that holds a check opened from another window: it
 // stands for the main frame (its size is the frame's for that function),
 // runs the check's activation when it comes back active, and its own close

@@ -1,102 +1,131 @@
 #include "platform/ui/ColonneFisse.h"
+#include "platform/ui/TestoAdattato.h"
 
-#include <QEvent>
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QScrollBar>
 
 namespace vestra {
 
 ColonneFisse::ColonneFisse(QTableView* griglia, int colonne)
-    : QTableView(griglia), m_griglia(griglia), m_colonne(colonne)
+    : QTableView(griglia), m_griglia(griglia), m_colonne(std::max(0, colonne))
 {
-    setObjectName(griglia->objectName() + QStringLiteral("_fisse"));
-    setModel(griglia->model());
-    setSelectionModel(griglia->selectionModel());
-    setSelectionBehavior(griglia->selectionBehavior());
-    setSelectionMode(griglia->selectionMode());
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setObjectName(griglia->objectName() + QStringLiteral("_congelata"));
+    adattaTestiGriglia(this);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(griglia->verticalScrollMode());
-    setFont(griglia->font());
-    setPalette(griglia->palette());
-    setStyleSheet(griglia->styleSheet());
-    verticalHeader()->setVisible(griglia->verticalHeader()->isVisible());
-    verticalHeader()->setDefaultSectionSize(griglia->verticalHeader()->defaultSectionSize());
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setHighlightSections(false);
-    colonneDelModello();
-
-    connect(griglia->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int c, int, int larghezza) {
-                if (c < m_colonne) {
-                    setColumnWidth(c, larghezza);
-                    allinea();
-                }
-            });
-    connect(griglia->verticalHeader(), &QHeaderView::sectionResized, this,
-            [this](int r, int, int altezza) { setRowHeight(r, altezza); });
+    seguiModello();
+    // The rows scroll together, whichever view is scrolled.
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, griglia->verticalScrollBar(),
             &QAbstractSlider::setValue);
     connect(griglia->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
             &QAbstractSlider::setValue);
-    connect(griglia->model(), &QAbstractItemModel::modelReset, this, [this] {
-        colonneDelModello();
-        allinea();
+    connect(griglia->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
+        if (c < m_colonne) {
+            // Hiding a column reports it as made 0 wide.
+            setColumnHidden(c, w == 0 || m_griglia->isColumnHidden(c));
+            if (w > 0)
+                setColumnWidth(c, w);
+        }
+        geometria();
     });
-    connect(griglia->model(), &QAbstractItemModel::layoutChanged, this, [this] { allinea(); });
-    griglia->installEventFilter(this);
-    griglia->viewport()->installEventFilter(this);
-    griglia->horizontalHeader()->installEventFilter(this);
-    allinea();
-    show();
+    connect(griglia->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int r, int, int h) { setRowHeight(r, h); });
+    // A press, click or double click on a frozen cell is one on the grid.
+    connect(this, &QAbstractItemView::pressed, griglia, &QAbstractItemView::pressed);
+    connect(this, &QAbstractItemView::clicked, griglia, &QAbstractItemView::clicked);
+    connect(this, &QAbstractItemView::doubleClicked, griglia, &QAbstractItemView::doubleClicked);
+    connect(this, &QAbstractItemView::activated, griglia, &QAbstractItemView::activated);
 }
 
-// The pane lives inside its grid and goes with it: a filter that goes is
-// dropped by the objects it watched.
-ColonneFisse::~ColonneFisse() = default;
-
-void ColonneFisse::colonneDelModello()
+void ColonneFisse::setColonne(int n)
 {
-    const int n = model() ? model()->columnCount() : 0;
-    for (int c = 0; c < n; ++c) {
-        setColumnHidden(c, c >= m_colonne || m_griglia->isColumnHidden(c));
-        if (c < m_colonne)
-            setColumnWidth(c, m_griglia->columnWidth(c));
+    m_colonne = std::max(0, n);
+    allinea();
+}
+
+void ColonneFisse::seguiModello()
+{
+    for (const QMetaObject::Connection& c : m_legamiModello)
+        disconnect(c);
+    m_legamiModello.clear();
+    setModel(m_griglia->model());
+    setSelectionModel(m_griglia->selectionModel());
+    if (QAbstractItemModel* m = m_griglia->model()) {
+        // A new layout of the model (columns, rows) is followed.
+        auto segui = [this] { allinea(); };
+        m_legamiModello << connect(m, &QAbstractItemModel::modelReset, this, segui)
+                        << connect(m, &QAbstractItemModel::layoutChanged, this, segui)
+                        << connect(m, &QAbstractItemModel::columnsInserted, this, segui)
+                        << connect(m, &QAbstractItemModel::columnsRemoved, this, segui)
+                        << connect(m, &QAbstractItemModel::rowsInserted, this, segui);
     }
+    allinea();
+}
+
+int ColonneFisse::larghezza() const
+{
+    int w = 0;
+    for (int c = 0; c < std::min(m_colonne, m_griglia->horizontalHeader()->count()); ++c)
+        if (!m_griglia->isColumnHidden(c))
+            w += m_griglia->columnWidth(c);
+    return w;
 }
 
 void ColonneFisse::allinea()
 {
-    int larghezza = m_griglia->verticalHeader()->isVisible() ? m_griglia->verticalHeader()->width() : 0;
-    for (int c = 0; c < m_colonne; ++c)
-        if (!m_griglia->isColumnHidden(c))
-            larghezza += m_griglia->columnWidth(c);
-    const int bordo = m_griglia->frameWidth();
-    horizontalHeader()->setFixedHeight(m_griglia->horizontalHeader()->height());
-    setGeometry(bordo, bordo, larghezza,
-                m_griglia->viewport()->height() + (m_griglia->horizontalHeader()->isVisible()
-                                                       ? m_griglia->horizontalHeader()->height()
-                                                       : 0));
-    verticalScrollBar()->setValue(m_griglia->verticalScrollBar()->value());
-    raise();
+    QTableView* g = m_griglia;
+    if (m_colonne == 0 || !g->model() || model() != g->model())
+        return;
+    setItemDelegate(g->itemDelegate());
+    setSelectionBehavior(g->selectionBehavior());
+    setSelectionMode(g->selectionMode());
+    setEditTriggers(g->editTriggers());
+    setShowGrid(g->showGrid());
+    setWordWrap(g->wordWrap());
+    setTextElideMode(g->textElideMode());
+    horizontalHeader()->setHidden(g->horizontalHeader()->isHidden());
+    verticalHeader()->setMinimumSectionSize(g->verticalHeader()->minimumSectionSize());
+    verticalHeader()->setDefaultSectionSize(g->verticalHeader()->defaultSectionSize());
+    const int colonne = g->model()->columnCount();
+    for (int c = 0; c < colonne; ++c) {
+        const bool fissa = c < m_colonne;
+        setColumnHidden(c, !fissa || g->isColumnHidden(c));
+        if (fissa)
+            setColumnWidth(c, g->columnWidth(c));
+    }
+    const int righe = g->model()->rowCount();
+    for (int r = 0; r < righe; ++r) {
+        setRowHidden(r, g->isRowHidden(r));
+        if (g->rowHeight(r) != rowHeight(r))
+            setRowHeight(r, g->rowHeight(r));
+    }
+    geometria();
 }
 
-bool ColonneFisse::eventFilter(QObject* o, QEvent* e)
+void ColonneFisse::geometria()
 {
-    switch (e->type()) {
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::LayoutRequest:
-        allinea();
-        break;
-    default:
-        break;
-    }
-    return QTableView::eventFilter(o, e);
+    QTableView* g = m_griglia;
+    if (m_colonne == 0)
+        return;
+    for (int c = 0; c < std::min(m_colonne, g->horizontalHeader()->count()); ++c)
+        if (isColumnHidden(c) != g->isColumnHidden(c)) {
+            setColumnHidden(c, g->isColumnHidden(c));
+            if (!g->isColumnHidden(c))
+                setColumnWidth(c, g->columnWidth(c));
+        }
+    const int sinistra = g->frameWidth() + (g->verticalHeader()->isHidden() ? 0 : g->verticalHeader()->width());
+    const int alto = g->horizontalHeader()->isHidden() ? 0 : g->horizontalHeader()->height();
+    horizontalHeader()->setFixedHeight(alto);
+    setGeometry(sinistra, g->frameWidth(), std::min(larghezza(), g->viewport()->width()),
+                g->viewport()->height() + alto);
+    verticalScrollBar()->setValue(g->verticalScrollBar()->value());
 }
 
 } // namespace vestra

@@ -1,14 +1,14 @@
 #pragma once
-// The fixed pane of a grid: its first columns stay in place while the rest
-// scroll sideways under them. A second view over the same model and
-// selection lies on the grid's left edge, shows only those columns, and
-// follows the grid's rows, scrolling, column widths and heading height.
+// The frozen columns of a grid: its first columns stay in place while the
+// rest scroll sideways under them. A second view over the same model and
+// selection lies on the grid's left edge (right of its row headings), shows
+// only those columns, and follows the grid's delegate, column widths and
+// hidden columns, row heights and hidden rows, heading height and vertical
+// scroll; a press, click or double click on it is one on the grid.
 //
-//   auto* fisse = new ColonneFisse(tdbgAgenda, 1);   // the time column
-//
-// Presses and double clicks on the fixed pane reach the pane's own
-// viewport (viewport()) and its doubleClicked signal, with the grid's rows
-// and columns.
+// The grid owns it: Griglia::setColonneCongelate(n) makes it and keeps it
+// laid out (the grid's model changes, resizes and geometry updates).
+#include <QList>
 #include <QTableView>
 
 namespace vestra {
@@ -17,21 +17,24 @@ class ColonneFisse : public QTableView {
     Q_OBJECT
 public:
     ColonneFisse(QTableView* griglia, int colonne);
-    ~ColonneFisse() override;
 
     QTableView* griglia() const { return m_griglia; }
     int colonne() const { return m_colonne; }
-    // Lays the pane again over the grid (after a change of columns).
+    void setColonne(int n);
+    // The grid's model and selection, followed from now on.
+    void seguiModello();
+    // Everything taken from the grid again, then laid out.
     void allinea();
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    // Laid out over the grid's left edge (after a resize or a change of
+    // widths).
+    void geometria();
+    // The width of the frozen columns shown, in the grid's pixels.
+    int larghezza() const;
 
 private:
-    void colonneDelModello();
-
     QTableView* m_griglia = nullptr;
     int m_colonne = 1;
+    QList<QMetaObject::Connection> m_legamiModello;
 };
 
 } // namespace vestra

@@ -183,149 +183,52 @@ bool Griglia::eventFilter(QObject* obj, QEvent* ev)
 
 void Griglia::setModel(QAbstractItemModel* m)
 {
-    for (const QMetaObject::Connection& c : m_legamiModello)
-        disconnect(c);
-    m_legamiModello.clear();
     QTableView::setModel(m);
-    if (m_vistaCongelata) {
-        m_vistaCongelata->setModel(m);
-        m_vistaCongelata->setSelectionModel(selectionModel());
-        allineaCongelata();
-    }
-    if (m) {
-        // A new layout of the model (columns, rows) is followed by the frozen view.
-        auto allinea = [this] { allineaCongelata(); };
-        m_legamiModello << connect(m, &QAbstractItemModel::modelReset, this, allinea)
-                        << connect(m, &QAbstractItemModel::layoutChanged, this, allinea)
-                        << connect(m, &QAbstractItemModel::columnsInserted, this, allinea)
-                        << connect(m, &QAbstractItemModel::columnsRemoved, this, allinea)
-                        << connect(m, &QAbstractItemModel::rowsInserted, this, allinea);
-    }
+    if (m_vistaCongelata)
+        m_vistaCongelata->seguiModello();
 }
 
 void Griglia::setColonneCongelate(int n)
 {
     m_congelate = std::max(0, n);
     if (m_congelate == 0) {
-        if (m_vistaCongelata)
+        if (m_vistaCongelata) {
+            m_vistaCongelata->setColonne(0);
             m_vistaCongelata->hide();
+        }
         setHorizontalScrollMode(ScrollPerItem);
         return;
     }
     if (!m_vistaCongelata) {
-        auto* v = new QTableView(this);
-        v->setObjectName(objectName() + QStringLiteral("_congelata"));
-        adattaTestiGriglia(v);
-        v->setFocusPolicy(Qt::NoFocus);
-        v->setFrameShape(QFrame::NoFrame);
-        v->verticalHeader()->hide();
-        v->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        v->setVerticalScrollMode(verticalScrollMode());
-        v->setModel(model());
-        v->setSelectionModel(selectionModel());
+        auto* v = new ColonneFisse(this, m_congelate);
         v->viewport()->installEventFilter(this);
         v->horizontalHeader()->viewport()->installEventFilter(this);
-        // The rows scroll together, whichever view is scrolled.
-        connect(v->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
-        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, v->verticalScrollBar(), &QAbstractSlider::setValue);
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
-            if (c < m_congelate && m_vistaCongelata) {
-                // Hiding a column reports it as made 0 wide.
-                m_vistaCongelata->setColumnHidden(c, w == 0 || isColumnHidden(c));
-                if (w > 0)
-                    m_vistaCongelata->setColumnWidth(c, w);
-            }
-            geometriaCongelata();
-        });
-        connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int r, int, int h) {
-            if (m_vistaCongelata)
-                m_vistaCongelata->setRowHeight(r, h);
-        });
-        // A press, click or double click on a frozen cell is one on the grid.
-        connect(v, &QAbstractItemView::pressed, this, &QAbstractItemView::pressed);
-        connect(v, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
-        connect(v, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
-        connect(v, &QAbstractItemView::activated, this, &QAbstractItemView::activated);
         m_vistaCongelata = v;
         viewport()->stackUnder(v);
     }
     // The scrolled columns slide under the frozen ones a pixel at a time.
     setHorizontalScrollMode(ScrollPerPixel);
-    allineaCongelata();
+    m_vistaCongelata->setColonne(m_congelate);
     m_vistaCongelata->show();
 }
 
 int Griglia::larghezzaCongelata() const
 {
-    int w = 0;
-    for (int c = 0; c < std::min(m_congelate, horizontalHeader()->count()); ++c)
-        if (!isColumnHidden(c))
-            w += columnWidth(c);
-    return w;
-}
-
-void Griglia::allineaCongelata()
-{
-    QTableView* v = m_vistaCongelata;
-    if (!v || m_congelate == 0 || !model())
-        return;
-    v->setItemDelegate(itemDelegate());
-    v->setSelectionBehavior(selectionBehavior());
-    v->setSelectionMode(selectionMode());
-    v->setEditTriggers(editTriggers());
-    v->setShowGrid(showGrid());
-    v->setWordWrap(wordWrap());
-    v->setTextElideMode(textElideMode());
-    v->horizontalHeader()->setHidden(horizontalHeader()->isHidden());
-    v->verticalHeader()->setMinimumSectionSize(verticalHeader()->minimumSectionSize());
-    v->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-    const int colonne = model()->columnCount();
-    for (int c = 0; c < colonne; ++c) {
-        const bool congelata = c < m_congelate;
-        v->setColumnHidden(c, !congelata || isColumnHidden(c));
-        if (congelata)
-            v->setColumnWidth(c, columnWidth(c));
-    }
-    const int righe = model()->rowCount();
-    for (int r = 0; r < righe; ++r) {
-        v->setRowHidden(r, isRowHidden(r));
-        if (rowHeight(r) != v->rowHeight(r))
-            v->setRowHeight(r, rowHeight(r));
-    }
-    geometriaCongelata();
-}
-
-void Griglia::geometriaCongelata()
-{
-    QTableView* v = m_vistaCongelata;
-    if (!v || m_congelate == 0)
-        return;
-    for (int c = 0; c < std::min(m_congelate, horizontalHeader()->count()); ++c)
-        if (v->isColumnHidden(c) != isColumnHidden(c)) {
-            v->setColumnHidden(c, isColumnHidden(c));
-            if (!isColumnHidden(c))
-                v->setColumnWidth(c, columnWidth(c));
-        }
-    const int sinistra = frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->width());
-    const int alto = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
-    v->horizontalHeader()->setFixedHeight(alto);
-    v->setGeometry(sinistra, frameWidth(), std::min(larghezzaCongelata(), viewport()->width()),
-                   viewport()->height() + alto);
-    v->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    return m_vistaCongelata ? m_vistaCongelata->larghezza() : 0;
 }
 
 void Griglia::resizeEvent(QResizeEvent* ev)
 {
     QTableView::resizeEvent(ev);
-    geometriaCongelata();
+    if (m_vistaCongelata)
+        m_vistaCongelata->geometria();
 }
 
 void Griglia::updateGeometries()
 {
     QTableView::updateGeometries();
-    geometriaCongelata();
+    if (m_vistaCongelata)
+        m_vistaCongelata->geometria();
 }
 
 // Moving left onto a column hidden under the frozen ones scrolls it out.

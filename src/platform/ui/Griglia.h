@@ -10,6 +10,8 @@
 // top-left corner is (-1, -1); data cells use the model's row and column.
 #include <QTableView>
 
+#include "platform/ui/ColonneFisse.h"
+
 class QAbstractButton;
 class QHeaderView;
 
@@ -66,12 +68,11 @@ public:
 
     // The first n columns stay in place while the others scroll
     // horizontally (the fixed columns of a layout); 0 frees them. They are
-    // drawn by a second view over the grid's left edge, on the same model
-    // and selection, kept to the grid's widths, heights, hidden columns and
-    // vertical scroll; its presses and double clicks count as the grid's.
+    // drawn by a ColonneFisse over the grid's left edge; its presses count
+    // as the grid's (premuto, heading clicks).
     void setColonneCongelate(int n);
     int colonneCongelate() const { return m_congelate; }
-    QTableView* vistaCongelata() const { return m_vistaCongelata; }
+    ColonneFisse* vistaCongelata() const { return m_vistaCongelata; }
     void setModel(QAbstractItemModel* model) override;
     void scrollTo(const QModelIndex& indice, ScrollHint hint = EnsureVisible) override;
 
@@ -93,8 +94,6 @@ private:
     void ordina(int colonna);
     bool provaIntestazioneSu(QHeaderView* h, const QPoint& punto);
     int larghezzaCongelata() const;
-    void allineaCongelata();
-    void geometriaCongelata();
 
     Tipo m_tipo = Tipo::Semplice;
     bool m_ordinaAuto = true;
@@ -102,8 +101,7 @@ private:
     int m_colonnaOrdine = -1;
     Qt::SortOrder m_ordine = Qt::AscendingOrder;
     int m_congelate = 0;
-    QTableView* m_vistaCongelata = nullptr;
-    QList<QMetaObject::Connection> m_legamiModello;
+    ColonneFisse* m_vistaCongelata = nullptr;
 };
 
 // The long-list rule of the search lists: called with the number of rows read

@@ -377,8 +377,8 @@ void GesIndici::caricaFinestra()
 
     m_campoOrdine.clear();
     m_versoOrdine = 1;
-    m_campoOrdineApplicato.clear();
-    m_versoOrdineApplicato = 2;
+    CampoOrdineApplicato.clear();
+    VersoOrdineApplicato = 2;
 
     m_chkDitta[0]->setChecked(true);
     m_chkDitta[1]->setChecked(true);
@@ -610,7 +610,7 @@ void GesIndici::cambiaValuta()
 {
     // The rows change: no edit to restore any more.
     m_rigaModifica = -1;
-    m_colonnaModifica = 0;
+    ColonnaModifica = 0;
     const bool euro = m_chkValuta[0]->isChecked();
     m_chkValuta[0]->setChecked(!euro);
     m_chkValuta[1]->setChecked(euro);

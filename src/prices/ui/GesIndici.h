@@ -196,8 +196,8 @@ private:
     int m_saltoData = 0;
     QString m_campoOrdine;
     int m_versoOrdine = 1;
-    QString m_campoOrdineApplicato;
-    int m_versoOrdineApplicato = 2;
+    QString CampoOrdineApplicato;
+    int VersoOrdineApplicato = 2;
     bool m_bloccaEventi = false;
     bool m_saltaControllo = false;
     bool m_saltaAttivazione = false;
@@ -208,11 +208,11 @@ private:
     int m_lunghezzaDescrizione = 20;
     std::array<int, 11> m_larghezze{};   // twips, by grid column
     // The edit remembered for Ctrl+R and for its recovery.
-    int m_colonnaModifica = 0;
+    int ColonnaModifica = 0;
     int m_rigaModifica = -1;
     QString m_monetaModifica;
-    std::optional<double> m_valoreModifica;
-    QString m_marcaModifica;
+    std::optional<double> ValoreModifica;
+    QString MarcaModifica;
     int m_primaRigaVisibile = 0;
     // The cell of the last mouse release and its product.
     int m_colonnaPuntatore = -1;

@@ -62,13 +62,13 @@ QString GesIndici::testoData(int primo) const
            + QLatin1Char('/') + m_txt[size_t(primo + 2)]->text().trimmed();
 }
 
-bool GesIndici::dataValida(const QString& testo, QDate* data) const
+bool GesIndici::dataValida(const QString& testo, QDate* risultato) const
 {
     QDateTime dt;
     if (!parseDateText(testo, dt) || !dt.date().isValid())
         return false;
-    if (data)
-        *data = dt.date();
+    if (risultato)
+        *risultato = dt.date();
     return true;
 }
 

@@ -156,11 +156,11 @@ void GesIndici::inizioModifica(int riga)
         return;
     const RigaIndice& r = m_modello->righe()[riga];
     m_primaRigaVisibile = m_griglia->rowAt(0);
-    m_colonnaModifica = ModelloIndici::ColValore;
+    ColonnaModifica = ModelloIndici::ColValore;
     m_rigaModifica = riga;
     m_monetaModifica = r.moneta;
-    m_valoreModifica = r.valore;
-    m_marcaModifica = r.marca;
+    ValoreModifica = r.valore;
+    MarcaModifica = r.marca;
 }
 
 void GesIndici::scriviValore(int riga, const QString& testo)
@@ -188,7 +188,7 @@ void GesIndici::scriviValore(int riga, const QString& testo)
             }
         }
         m_modello->aggiornaRiga(riga);
-        m_colonnaModifica = 0;
+        ColonnaModifica = 0;
     } catch (const ErroreDati&) {
         ripristinaModifica();
     }
@@ -202,8 +202,8 @@ void GesIndici::ripristinaModifica()
         return;
     RigaIndice& r = m_modello->righe()[m_rigaModifica];
     r.moneta = m_monetaModifica;
-    r.valore = m_valoreModifica;
-    r.marca = m_marcaModifica;
+    r.valore = ValoreModifica;
+    r.marca = MarcaModifica;
     bool marcate = false;
     for (const RigaIndice& x : m_modello->righe())
         marcate = marcate || x.marcata();
@@ -297,12 +297,12 @@ void GesIndici::ordinaPerColonna(int colonna, int pulsante)
         return;
     m_campoOrdine = QString::fromLatin1(campi[colonna]);
     m_versoOrdine = pulsante;
-    if (m_campoOrdine == m_campoOrdineApplicato && m_versoOrdine == m_versoOrdineApplicato)
+    if (m_campoOrdine == CampoOrdineApplicato && m_versoOrdine == VersoOrdineApplicato)
         return;
     CaricaProdotti();
     CaricaIndiciAllaData();
-    m_campoOrdineApplicato = m_campoOrdine;
-    m_versoOrdineApplicato = m_versoOrdine;
+    CampoOrdineApplicato = m_campoOrdine;
+    VersoOrdineApplicato = m_versoOrdine;
 }
 
 void GesIndici::doppioClick(int riga, int colonna)
@@ -421,8 +421,8 @@ bool GesIndici::tastoGriglia(QKeyEvent* k)
         if (m_rigaModifica < 0 || m_rigaModifica >= NumeroRighe())
             return true;
         if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            editor && editor->objectName() == QLatin1String("editValore") && m_colonnaModifica != 0) {
-            editor->setText(m_valoreModifica ? formatNumber(*m_valoreModifica, impostazioni().gsFormatoImporti)
+            editor && editor->objectName() == QLatin1String("editValore") && ColonnaModifica != 0) {
+            editor->setText(ValoreModifica ? formatNumber(*ValoreModifica, impostazioni().gsFormatoImporti)
                                              : QString());
             editor->selectAll();
             return true;

@@ -324,11 +324,11 @@ void SitCliente::carica()
     ImpostaPulsanteSocieta();
 }
 
-void SitCliente::scriviData(int primo, int data)
+void SitCliente::scriviData(int primo, int giorno)
 {
-    Txt[size_t(primo)]->setText(testoData(data, "dd"));
-    Txt[size_t(primo + 1)]->setText(testoData(data, "MM"));
-    Txt[size_t(primo + 2)]->setText(testoData(data, "yyyy"));
+    Txt[size_t(primo)]->setText(testoData(giorno, "dd"));
+    Txt[size_t(primo + 1)]->setText(testoData(giorno, "MM"));
+    Txt[size_t(primo + 2)]->setText(testoData(giorno, "yyyy"));
 }
 
 StatoPeriodo SitCliente::leggiPeriodo()

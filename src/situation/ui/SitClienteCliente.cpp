@@ -97,14 +97,14 @@ void SitCliente::CaricaCointestatari()
         return;
     Sessione& s = sessione();
     s.glSquadraCodice = 0;
-    auto* lbTeam = controlloCliente<QLabel>("lbTeam", false);
+    auto* etichettaTeam = controlloCliente<QLabel>("lbTeam", false);
     auto* lbAbbin = controlloCliente<QLabel>("LbAbbin", false);
-    auto* cmdSquad = controlloCliente<QToolButton>("cmdSquad");
+    auto* pulsanteSquadra = controlloCliente<QToolButton>("cmdSquad");
     auto* cmdEspSaldi = controlloCliente<QPushButton>("cmdEspSaldi");
     auto* listSquad = controlloCliente<QListWidget>("ListSquad");
     if (cmdEspSaldi->text().isEmpty())
         cmdEspSaldi->setText(QStringLiteral("&ESPORTA"));
-    lbTeam->clear();
+    etichettaTeam->clear();
     lbAbbin->clear();
 
     // The drop-down menus are entries too ("S&torico", "&Varie", "&Stampe...").
@@ -121,7 +121,7 @@ void SitCliente::CaricaCointestatari()
         VociPerCliente(s.glCliCodice, s.gCliente, offreBuoniCattivi_, offreEspSaldi_, calcolo_.valutata);
 
     if (!v.cliente) {
-        cmdSquad->hide();
+        pulsanteSquadra->hide();
         cmdEspSaldi->hide();
         for (const char* n : {"Msc_Pensione", "Msc_PrtBuoniCattivi", "Msc_chkPort", "Msc_ECAbbin", "Msc_DMAbbin",
                               "Msc_abbin", "Msc_ECTeam", "Msc_DMTeam", "Msc_team", "Msc_ECCliente", "Msc_DMCliente",
@@ -146,7 +146,7 @@ void SitCliente::CaricaCointestatari()
         mostra(n, v.squadra > 0);
     if (v.squadra > 0) {
         mostraMenu("Msc_Stampe", true);
-        lbTeam->setText(s.gCliente.CliRagsocEstesa.trimmed());
+        etichettaTeam->setText(s.gCliente.CliRagsocEstesa.trimmed());
     }
     for (const char* n : {"Msc_ECAbbin", "Msc_DMAbbin", "Msc_abbin"})
         mostra(n, v.abbinamento > 0);
@@ -160,7 +160,7 @@ void SitCliente::CaricaCointestatari()
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
     }
-    cmdSquad->setVisible(!co.empty());
+    pulsanteSquadra->setVisible(!co.empty());
     for (const CointestatarioSituazione& c : co)
         listSquad->addItem(VoceCointestatario(c));
 }
@@ -183,8 +183,8 @@ bool SitCliente::CercaCliente(int campo)
     miErroreCampo = 0;
 
     if (campo == 1) {
-        if (auto* cmCorvel = findChild<QWidget*>(QStringLiteral("cmCorvel")))
-            cmCorvel->hide();
+        if (auto* corvel = findChild<QWidget*>(QStringLiteral("cmCorvel")))
+            corvel->hide();
         s.glCliCodice = int(ValoreNumerico(Txt[1]->text()));
         if (msTestoUscita.trimmed() != msTestoIngresso.trimmed() && s.glCliCodice > 0) {
             LeggiCliente(s.glCliCodice);
@@ -218,8 +218,8 @@ bool SitCliente::CercaCliente(int campo)
             miErroreCampo = 0;
             return true;
         }
-        if (auto* cmCorvel = findChild<QWidget*>(QStringLiteral("cmCorvel")))
-            cmCorvel->hide();
+        if (auto* corvel = findChild<QWidget*>(QStringLiteral("cmCorvel")))
+            corvel->hide();
         s.glCliCodice = 0;
         const QString nome = Txt[2]->text().trimmed();
         if (nome.isEmpty()) {

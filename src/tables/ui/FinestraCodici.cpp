@@ -224,7 +224,7 @@ bool FinestraCodici::fuocoVersoComandi() const
 void FinestraCodici::entratoRicerca(QLineEdit* campo)
 {
     Q_UNUSED(campo);
-    riempiElenco();
+    RiempiLista();
     aggiornaPulsanti();
 }
 

@@ -40,7 +40,7 @@ protected:
     // ---- What each window provides --------------------------------------------
     virtual int righeElenco() const = 0;
     // Searches with the visible box and refills the list.
-    virtual void riempiElenco() = 0;
+    virtual void RiempiLista() = 0;
     // The list control (the focus goes there on "select").
     virtual QWidget* vistaElenco() const = 0;
     virtual void pulsanteElenco(int indice) = 0;

@@ -321,20 +321,20 @@ bool GesCaus::prepara()
         m_txt[1]->setFocus();
 
     m_ricerca = RicercaCausali();
-    filtra(RicercaCausali::Campo::Nessuno, QString());
+    FiltraCausali(RicercaCausali::Campo::Nessuno, QString());
     sc.gsCodiceScelto.clear();
     sc.gsDescrizioneScelta.clear();
     m_caricamento = false;
 
     connect(m_codTab, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!m_caricamento) {
-            filtra(RicercaCausali::Campo::Codice, t);
+            FiltraCausali(RicercaCausali::Campo::Codice, t);
             aggiornaPulsanti();
         }
     });
     connect(m_descTab, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!m_caricamento) {
-            filtra(RicercaCausali::Campo::Descrizione, t);
+            FiltraCausali(RicercaCausali::Campo::Descrizione, t);
             aggiornaPulsanti();
         }
     });
@@ -397,7 +397,7 @@ QWidget* GesCaus::vistaElenco() const
     return m_griglia;
 }
 
-void GesCaus::filtra(RicercaCausali::Campo campo, const QString& testo)
+void GesCaus::FiltraCausali(RicercaCausali::Campo campo, const QString& testo)
 {
     m_ricerca.campo = campo;
     m_ricerca.testo = testo;
@@ -416,12 +416,12 @@ void GesCaus::ordina()
         m_griglia->setCurrentIndex(m_modello->index(0, 0));
 }
 
-void GesCaus::riempiElenco()
+void GesCaus::RiempiLista()
 {
     if (codiceMostrato())
-        filtra(RicercaCausali::Campo::Codice, m_codTab->text());
+        FiltraCausali(RicercaCausali::Campo::Codice, m_codTab->text());
     else
-        filtra(RicercaCausali::Campo::Descrizione, m_descTab->text());
+        FiltraCausali(RicercaCausali::Campo::Descrizione, m_descTab->text());
 }
 
 void GesCaus::entratoRicerca(QLineEdit* campo)
@@ -429,7 +429,7 @@ void GesCaus::entratoRicerca(QLineEdit* campo)
     // The description box searches as it is entered; the code box only
     // updates the buttons.
     if (campo == m_descTab)
-        filtra(RicercaCausali::Campo::Descrizione, m_descTab->text());
+        FiltraCausali(RicercaCausali::Campo::Descrizione, m_descTab->text());
     aggiornaPulsanti();
 }
 
@@ -649,7 +649,7 @@ void GesCaus::pulsanteDati(int indice)
     m_txt[2]->clear();
     mostraPannello(0);
     campoRicerca()->setFocus();
-    filtra(RicercaCausali::Campo::Codice, m_codTab->text());
+    FiltraCausali(RicercaCausali::Campo::Codice, m_codTab->text());
     aggiornaPulsanti();
 }
 

@@ -82,7 +82,7 @@ public:
 
 protected:
     int righeElenco() const override;
-    void riempiElenco() override;
+    void RiempiLista() override;
     QWidget* vistaElenco() const override;
     void pulsanteElenco(int indice) override;
     void pulsanteDati(int indice) override;
@@ -92,7 +92,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void filtra(RicercaCausali::Campo campo, const QString& testo);
+    void FiltraCausali(RicercaCausali::Campo campo, const QString& testo);
     void ordina();
     void scegliTipo();
     void scegliAzione();

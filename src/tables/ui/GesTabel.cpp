@@ -123,13 +123,13 @@ bool GesTabel::prepara()
 
     connect(m_codTab, &QLineEdit::textChanged, this, [this] {
         if (!m_caricamento) {
-            riempiElenco();
+            RiempiLista();
             aggiornaPulsanti();
         }
     });
     connect(m_descTab, &QLineEdit::textChanged, this, [this] {
         if (!m_caricamento) {
-            riempiElenco();
+            RiempiLista();
             aggiornaPulsanti();
         }
     });
@@ -174,7 +174,7 @@ QWidget* GesTabel::vistaElenco() const
     return m_lista;
 }
 
-void GesTabel::riempiElenco()
+void GesTabel::RiempiLista()
 {
     const OrdineCodici ordine = codiceMostrato() ? OrdineCodici::Codice : OrdineCodici::Descrizione;
     const QString testo = campoRicerca()->text();

@@ -40,7 +40,7 @@ public:
 
 protected:
     int righeElenco() const override;
-    void riempiElenco() override;
+    void RiempiLista() override;
     QWidget* vistaElenco() const override;
     void pulsanteElenco(int indice) override;
     void pulsanteDati(int indice) override;

@@ -273,7 +273,7 @@ EleVisit::EleVisit(QWidget* parent) : QDialog(parent)
     m_layout->hide();
 
     Esito e;
-    m_numeroVisite = CreaUltVisite(&e);
+    miNumeroVisite = CreaUltVisite(&e);
     if (!e)
         MsgBox(e.testo(), vbExclamation);
     IntestaGrigliaVisite();
@@ -358,7 +358,7 @@ void EleVisit::IntestaGrigliaVisite()
         titolo += QStringLiteral("  CHIUSI");
     setWindowTitle(titolo);
     const bool ass = m_col[3]->isChecked(), tir = m_col[4]->isChecked();
-    m_modello->impostaLayout(m_numeroVisite, nonVisitati, ass, tir, !m_saldo[0]->isChecked());
+    m_modello->impostaLayout(miNumeroVisite, nonVisitati, ass, tir, !m_saldo[0]->isChecked());
     const int colonne = m_modello->colonne();
     const int valore = 1580 + 870 * ((ass ? 1 : 0) + (tir ? 1 : 0));
     for (int c = 0; c < colonne; ++c) {
@@ -399,7 +399,7 @@ void EleVisit::RiempiUltVisite()
     Esito e;
     {
         BusyCursor attesa;
-        e = vestra::RiempiUltVisite(m_numeroVisite, o, nullptr, &ultimo);
+        e = vestra::RiempiUltVisite(miNumeroVisite, o, nullptr, &ultimo);
     }
     if (ultimo > 0)
         sessione().glCliCodice = ultimo;
@@ -415,7 +415,7 @@ void EleVisit::CaricaGrigliaVisite()
         BusyCursor attesa;
         IntestaGrigliaVisite();
         try {
-            righe = LeggiUltVisite(m_numeroVisite, m_nonVisitati->isChecked(), m_colonnaOrdine, m_versoOrdine == 1,
+            righe = LeggiUltVisite(miNumeroVisite, m_nonVisitati->isChecked(), m_colonnaOrdine, m_versoOrdine == 1,
                                    m_modello->colonne());
         } catch (const ErroreDati& e) {
             attesa.release();

@@ -69,7 +69,7 @@ public:
     QFrame* pctLayOut() const { return m_layout; }
     QLineEdit* Txt(int i) const { return m_txt[i]; }
     QLabel* LbMsg() const { return m_msg; }
-    int numeroVisite() const { return m_numeroVisite; }
+    int numeroVisite() const { return miNumeroVisite; }
     int clienti() const { return m_clienti; }
     int colonnaOrdine() const { return m_colonnaOrdine; }
     int versoOrdine() const { return m_versoOrdine; }
@@ -126,7 +126,7 @@ private:
     std::array<QRadioButton*, 2> m_saldo{};
     std::array<QPushButton*, 2> m_cmdLayout{};
 
-    int m_numeroVisite = 1;
+    int miNumeroVisite = 1;
     int m_clienti = 0;
     int m_colonnaOrdine = 0;
     int m_versoOrdine = 1;
