@@ -231,25 +231,40 @@ void griglia(QList<TestoTagliato>& out, QTableView* v)
     }
 }
 
-// A control another one lies over, at the middle of its face, is not seen
-// whole and does not get the click there.
+// A control another one lies over where its text is drawn (at the middle of
+// its face, and for a label also at both ends of its text) is not seen whole
+// and does not get the click there.
 void coperto(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QString& testo)
 {
-    // A label is seen where its text is drawn, not over its whole box.
-    QPoint punto = w->rect().center();
-    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
-        const int larghezza = std::min(larghezzaRighe(QFontMetrics(l->font()), testo.trimmed()), l->width());
-        const QRect r = l->contentsRect();
-        if (l->alignment() & Qt::AlignRight)
-            punto.setX(r.right() - larghezza / 2);
-        else if (!(l->alignment() & Qt::AlignHCenter))
-            punto.setX(r.left() + larghezza / 2);
+    const int y = w->rect().center().y();
+    QList<int> punti{w->rect().center().x()};
+    // A label or a box is seen where its text is drawn, not over its whole
+    // face.
+    const auto* l = qobject_cast<const QLabel*>(w);
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    if (((l && !l->wordWrap()) || e) && !testo.trimmed().isEmpty()) {
+        QRect r = w->contentsRect();
+        if (e) {
+            const int bordo = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+            r.adjust(bordo + 2, 0, -bordo - 2, 0);
+        }
+        const int larghezza = std::min(larghezzaRighe(QFontMetrics(w->font()), testo.trimmed()), r.width());
+        const Qt::Alignment allineamento = l ? l->alignment() : e->alignment();
+        int inizio = r.left();
+        if (allineamento & Qt::AlignRight)
+            inizio = r.right() + 1 - larghezza;
+        else if (allineamento & Qt::AlignHCenter)
+            inizio = r.left() + (r.width() - larghezza) / 2;
+        punti = {inizio + 1, inizio + larghezza / 2, inizio + larghezza - 2};
     }
-    const QPoint centro = w->mapTo(finestra, punto);
-    QWidget* sopra = finestra->childAt(centro);
-    if (!sopra || sopra == w || w->isAncestorOf(sopra))
+    for (int x : punti) {
+        const QPoint centro = w->mapTo(finestra, QPoint(x, y));
+        QWidget* sopra = finestra->childAt(centro);
+        if (!sopra || sopra == w || w->isAncestorOf(sopra))
+            continue;
+        out.push_back({nome(w) + QStringLiteral(" (coperto da ") + nome(sopra) + QLatin1Char(')'), testo, 0, 0});
         return;
-    out.push_back({nome(w) + QStringLiteral(" (coperto da ") + nome(sopra) + QLatin1Char(')'), testo, 0, 0});
+    }
 }
 
 bool mostrato(const QWidget* w, const QWidget* finestra)

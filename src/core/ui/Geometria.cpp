@@ -9,6 +9,8 @@
 #include "platform/util/Convert.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QMargins>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -269,18 +271,94 @@ QRect AreaSchermoTwips()
     return a;
 }
 
-// The frame never larger than the screen's free area, and on it.
+namespace {
+
+QMargins margini(const QWidget* o)
+{
+    const QRect f = o->frameGeometry();
+    const QRect g = o->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// The frame the window system gives a top-level window: its own once known;
+// before (not shown yet, or not framed yet by the window manager) the main
+// frame's, the best guess of what it will get.
+QMargins corniceAttesa(const QWidget* o)
+{
+    const QMargins propria = margini(o);
+    if (!propria.isNull() || (o->windowFlags() & Qt::FramelessWindowHint))
+        return propria;
+    const QWidget* p = finestraPrincipale();
+    if (p && p != o && p->isWindow() && p->isVisible())
+        return margini(p);
+    return propria;
+}
+
+} // namespace
+
 void TieniNelloSchermo(QWidget* w)
 {
-    const QRect a = AreaSchermoTwips();
+    QWidget* o = esterna(w);
+    if (!o->isWindow() || (o->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect t = AreaSchermoTwips();
+    const QRect a(twipsToPx(t.left()), twipsToPx(t.top()), twipsToPx(t.width()), twipsToPx(t.height()));
     if (a.width() <= 0 || a.height() <= 0)
         return;
-    const int larghezza = std::min(WidthTwips(w), a.width());
-    const int altezza = std::min(HeightTwips(w), a.height());
-    const int sinistra = std::clamp(LeftTwips(w), a.left(), a.left() + a.width() - larghezza);
-    const int alto = std::clamp(TopTwips(w), a.top(), a.top() + a.height() - altezza);
-    if (larghezza != WidthTwips(w) || altezza != HeightTwips(w) || sinistra != LeftTwips(w) || alto != TopTwips(w))
-        MuoviTwips(w, sinistra, alto, larghezza, altezza);
+    const QMargins c = corniceAttesa(o);
+    // Not framed yet, the frame will start where the window starts.
+    const QRect fuori(o->frameGeometry().topLeft(), o->size().grownBy(c));
+    const QSize interno(std::min(o->width(), a.width() - c.left() - c.right()),
+                        std::min(o->height(), a.height() - c.top() - c.bottom()));
+    if (interno.width() <= 0 || interno.height() <= 0)
+        return;
+    // A window laid out for a larger screen still opens whole: it gives up
+    // its minimum size rather than its frame's place on the screen.
+    if (o->minimumWidth() > interno.width())
+        o->setMinimumWidth(interno.width());
+    if (o->minimumHeight() > interno.height())
+        o->setMinimumHeight(interno.height());
+    const int larghezza = interno.width() + c.left() + c.right();
+    const int altezza = interno.height() + c.top() + c.bottom();
+    const int sinistra = std::clamp(fuori.left(), a.left(), a.left() + a.width() - larghezza);
+    const int alto = std::clamp(fuori.top(), a.top(), a.top() + a.height() - altezza);
+    if (interno != o->size())
+        o->resize(interno);
+    // A window's position is that of its frame.
+    if (sinistra != fuori.left() || alto != fuori.top())
+        o->move(sinistra, alto);
+}
+
+void installaTieniNelloSchermo()
+{
+    class Guardia : public QObject {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* oggetto, QEvent* e) override
+        {
+            if (e->type() != QEvent::Show || !oggetto->isWidgetType())
+                return false;
+            auto* w = static_cast<QWidget*>(oggetto);
+            if (!w->isWindow())
+                return false;
+            switch (w->windowType()) {
+            case Qt::Window:
+            case Qt::Dialog:
+            case Qt::Sheet:
+            case Qt::Tool:
+                TieniNelloSchermo(w);
+                break;
+            default:    // pop-ups, tooltips, splash: placed by Qt where they belong
+                break;
+            }
+            return false;
+        }
+    };
+    static QPointer<QObject> guardia;
+    if (!guardia && QCoreApplication::instance()) {
+        guardia = new Guardia(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(guardia);
+    }
 }
 
 void impostaSchermoDiProva(std::optional<Schermo> s)
