@@ -231,6 +231,27 @@ void griglia(QList<TestoTagliato>& out, QTableView* v)
     }
 }
 
+// The control another one lies over at a point of w, or null. (A control
+// that lets the mouse through is found as its own parent.)
+QWidget* sopraA(QWidget* finestra, QWidget* w, QPoint punto)
+{
+    QWidget* sopra = finestra->childAt(w->mapTo(finestra, punto));
+    if (!sopra || sopra == w || w->isAncestorOf(sopra) || sopra->isAncestorOf(w))
+        return nullptr;
+    return sopra;
+}
+
+// A control wholly under another one (a panel laid over part of the window)
+// is not seen at all: nothing of it is clipped.
+bool sepolto(QWidget* finestra, QWidget* w)
+{
+    const QRect r = w->rect().adjusted(1, 1, -1, -1);
+    for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()})
+        if (!sopraA(finestra, w, p))
+            return false;
+    return true;
+}
+
 // A control another one lies over where its text is drawn (at the middle of
 // its face, and for a label also at both ends of its text) is not seen whole
 // and does not get the click there.
@@ -258,9 +279,8 @@ void coperto(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QSt
         punti = {inizio + 1, inizio + larghezza / 2, inizio + larghezza - 2};
     }
     for (int x : punti) {
-        const QPoint centro = w->mapTo(finestra, QPoint(x, y));
-        QWidget* sopra = finestra->childAt(centro);
-        if (!sopra || sopra == w || w->isAncestorOf(sopra))
+        QWidget* sopra = sopraA(finestra, w, QPoint(x, y));
+        if (!sopra)
             continue;
         out.push_back({nome(w) + QStringLiteral(" (coperto da ") + nome(sopra) + QLatin1Char(')'), testo, 0, 0});
         return;
@@ -286,7 +306,7 @@ QList<TestoTagliato> testiTagliati(QWidget* finestra)
     QList<TestoTagliato> out;
     const QList<QWidget*> figli = finestra->findChildren<QWidget*>();
     for (QWidget* w : figli) {
-        if (!mostrato(w, finestra))
+        if (!mostrato(w, finestra) || sepolto(finestra, w))
             continue;
         // Parts of compound controls are measured with the control.
         const QWidget* padre = w->parentWidget();
