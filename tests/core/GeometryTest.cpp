@@ -279,7 +279,7 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
 {
     struct Caso {
         const char* nome;
-        QRect pannello;        // px, on a 1000 x 666 px screen
+        QRect pannello;        // px, on a 1000 x 666 px screen (9990 twips)
         const char* posx;
         const char* posy;
         const char* dimy;      // stored outer height, twips
@@ -292,7 +292,7 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        impostaSchermoDiProva(Schermo{15000, 10000, c.pannello});
+        impostaSchermoDiProva(Schermo{15000, 9990, c.pannello});
         const QString nome = QStringLiteral("Mostra") + QString::fromLatin1(c.nome).remove(QLatin1Char(' '));
         setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
         setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));

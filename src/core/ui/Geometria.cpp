@@ -301,32 +301,32 @@ void TieniNelloSchermo(QWidget* w)
     QWidget* o = esterna(w);
     if (!o->isWindow() || (o->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QRect t = AreaSchermoTwips();
-    const QRect a(twipsToPx(t.left()), twipsToPx(t.top()), twipsToPx(t.width()), twipsToPx(t.height()));
+    const QRect a = AreaSchermoTwips();
     if (a.width() <= 0 || a.height() <= 0)
         return;
-    const QMargins c = corniceAttesa(o);
-    // Not framed yet, the frame will start where the window starts.
-    const QRect fuori(o->frameGeometry().topLeft(), o->size().grownBy(c));
-    const QSize interno(std::min(o->width(), a.width() - c.left() - c.right()),
-                        std::min(o->height(), a.height() - c.top() - c.bottom()));
-    if (interno.width() <= 0 || interno.height() <= 0)
-        return;
+    // The frame still to come on a window not framed yet, in twips; the
+    // frame will start where the window starts.
+    const QMargins attesa = margini(o).isNull() ? corniceAttesa(o) : QMargins();
+    const int extraL = pxToTwips(attesa.left() + attesa.right());
+    const int extraA = pxToTwips(attesa.top() + attesa.bottom());
+    const int larghezza = std::min(WidthTwips(o) + extraL, a.width());
+    const int altezza = std::min(HeightTwips(o) + extraA, a.height());
+    const int sinistra = std::clamp(LeftTwips(o), a.left(), a.left() + a.width() - larghezza);
+    const int alto = std::clamp(TopTwips(o), a.top(), a.top() + a.height() - altezza);
     // A window laid out for a larger screen still opens whole: it gives up
     // its minimum size rather than its frame's place on the screen.
-    if (o->minimumWidth() > interno.width())
-        o->setMinimumWidth(interno.width());
-    if (o->minimumHeight() > interno.height())
-        o->setMinimumHeight(interno.height());
-    const int larghezza = interno.width() + c.left() + c.right();
-    const int altezza = interno.height() + c.top() + c.bottom();
-    const int sinistra = std::clamp(fuori.left(), a.left(), a.left() + a.width() - larghezza);
-    const int alto = std::clamp(fuori.top(), a.top(), a.top() + a.height() - altezza);
-    if (interno != o->size())
-        o->resize(interno);
-    // A window's position is that of its frame.
-    if (sinistra != fuori.left() || alto != fuori.top())
-        o->move(sinistra, alto);
+    const QSize c = cornice(o);
+    const int internoL = twipsToPx(larghezza - extraL) - c.width();
+    const int internoA = twipsToPx(altezza - extraA) - c.height();
+    if (internoL <= 0 || internoA <= 0)
+        return;
+    if (o->minimumWidth() > internoL)
+        o->setMinimumWidth(internoL);
+    if (o->minimumHeight() > internoA)
+        o->setMinimumHeight(internoA);
+    if (larghezza != WidthTwips(o) + extraL || altezza != HeightTwips(o) + extraA || sinistra != LeftTwips(o)
+        || alto != TopTwips(o))
+        MuoviTwips(o, sinistra, alto, larghezza - extraL, altezza - extraA);
 }
 
 void installaTieniNelloSchermo()

@@ -912,6 +912,7 @@ void CkPersCl::Form_Load()
     }
     m_chkVedi->setVisible(m_tipoPerformance);
     m_pctGrdCli->hide();
+    m_mcpParam->setEnabled(true);
     m_mcpModScVarz->setVisible(false);
     m_mcpModScSaldo->setVisible(false);
     m_sepScostamento->setVisible(false);
@@ -1001,6 +1002,7 @@ void CkPersCl::CmdEsci_Click()
         m_cmdEsci->setText(kUscita);
         m_clienteCorrente = sessione().glCliCodice;
         m_pctGrdCli->hide();
+        m_mcpParam->setEnabled(true);
         CalcolaLarghezzaFinestra();
         AdattaFinestraPrincipale();
         PosizionaClienteInElenco();
@@ -1028,6 +1030,8 @@ void CkPersCl::Mcp_elenco_Click()
     m_cmdEsci->setText(QStringLiteral("X"));
     m_pctGrdCli->show();
     m_pctGrdCli->raise();
+    // The parameters lie under the list: their entry waits for its closing.
+    m_mcpParam->setEnabled(false);
     if (QWidget* c = cornice(); c && StatoFinestra(c) == 0)
         ImpostaWidthTwips(c, m_larghezzaElenco);
     const int riga = m_modelloCli->rigaDi(sessione().glCliCodice);
@@ -1787,6 +1791,7 @@ void CkPersCl::ApriClienteDaElenco(int riga)
     m_cmdEsci->setText(kUscita);
     m_premutoMouse = true;
     m_pctGrdCli->hide();
+    m_mcpParam->setEnabled(true);
     PosizionaClienteInElenco();
     m_direzione = QLatin1Char('=');
     VaiACliente();
