@@ -278,6 +278,9 @@ void coperto(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QSt
             inizio = r.left() + (r.width() - larghezza) / 2;
         punti = {inizio + 1, inizio + larghezza / 2, inizio + larghezza - 2};
     }
+    // A box is seen whole: both ends of its face.
+    if (e)
+        punti << 2 << w->width() - 3;
     for (int x : punti) {
         QWidget* sopra = sopraA(finestra, w, QPoint(x, y));
         if (!sopra)

@@ -163,8 +163,10 @@ GesCategorie::GesCategorie(QWidget* parent)
 
     // Loading. Wide enough for every column, the colour's number whole.
     {
-        const int colonne = twipsToPx(2600) + 3 * twipsToPx(800)
-                            + m_griglia->fontMetrics().horizontalAdvance(QStringLiteral("16777215")) + 16;
+        // The last column stretches, never below the heading's default size.
+        const int colore = std::max(m_griglia->fontMetrics().horizontalAdvance(QStringLiteral("16777215")) + 16,
+                                    m_griglia->horizontalHeader()->defaultSectionSize());
+        const int colonne = twipsToPx(2600) + 3 * twipsToPx(800) + colore;
         const QMargins m = lay->contentsMargins();
         // The row numbers' heading grows with the rows: room for three digits.
         const int righe = m_griglia->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 12;
