@@ -260,6 +260,18 @@ QRect AreaSchermoTwips()
 {
     const Schermo s = schermo();
     QRect a(0, 0, s.larghezza, s.altezza);
+    // The desktop's own free area where there is one: it leaves out every
+    // panel, on as many sides as the desktop has them.
+    QScreen* sc = !schermoDiProva() && qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                      ? QGuiApplication::primaryScreen()
+                      : nullptr;
+    if (sc && sc->geometry().contains(sc->availableGeometry()) && sc->availableGeometry().isValid()) {
+        const QRect g = sc->geometry();
+        const QRect l = sc->availableGeometry();
+        a.adjust(pxToTwips(l.left() - g.left()), pxToTwips(l.top() - g.top()), -pxToTwips(g.right() - l.right()),
+                 -pxToTwips(g.bottom() - l.bottom()));
+        return a;
+    }
     if (!s.taskbar.isEmpty()) {
         const QRect t(pxToTwips(s.taskbar.left()), pxToTwips(s.taskbar.top()), pxToTwips(s.taskbar.width()),
                       pxToTwips(s.taskbar.height()));
