@@ -200,6 +200,15 @@ void griglia(QList<TestoTagliato>& out, QTableView* v)
                      larghezzaRighe(fm, testo) + 2 * margine, h->sectionSize(c));
         }
     }
+    // A list is read a few rows at a time: a grid holding rows shows at least
+    // three of them whole (or all it holds).
+    int intere = 0;
+    for (int r = std::max(0, v->rowAt(0)); r < m->rowCount(); ++r)
+        if (!v->isRowHidden(r) && v->rowViewportPosition(r) + v->rowHeight(r) <= v->viewport()->height())
+            ++intere;
+    const int servono = std::min(static_cast<int>(m->rowCount()), 3);
+    if (intere < servono)
+        out.push_back({nome(v) + QStringLiteral(" (righe intere %1 di %2)").arg(intere).arg(servono), QString(), 0, 0});
     const int margine = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
     const int prima = v->rowAt(0);
     if (prima < 0)

@@ -317,6 +317,10 @@ void CkPersCl::creaControlli()
         g->installEventFilter(this);
         m_griglie[i] = g;
     }
+    // The portfolio's one row of totals in the low band it has under its
+    // heading.
+    m_griglie[2]->verticalHeader()->setMinimumSectionSize(0);
+    m_griglie[2]->verticalHeader()->setDefaultSectionSize(m_griglie[2]->fontMetrics().height() + 4);
     // Portfolio on top, groups below it, mandates at the bottom.
     MuoviTwips(m_lbTitolo[2], 7218, 30, 3000, 240);
     MuoviTwips(m_griglie[2], 0, 270, 11800, 600);
