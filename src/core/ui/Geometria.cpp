@@ -10,9 +10,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMargins>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <algorithm>
