@@ -1,6 +1,8 @@
 // The personalisation windows, opened from the main frame's "&Funzioni" as a
 // user opens them.
+#include <QAction>
 #include <QCoreApplication>
+#include <QPushButton>
 
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
@@ -22,6 +24,24 @@ const RegistraFinestra kCkPersClCliente{"CkPersCl_cliente", [](ProgrammaProva& p
     auto* ck = qobject_cast<CkPersCl*>(funzione(p, 0));
     if (ck && ck->elencoClienti())
         ck->ApriClienteDaElenco(0);
+    QCoreApplication::processEvents();
+    return ck;
+}};
+// The client list over the check, from its menu: the buttons and the
+// headings of the outcome columns share the band above the list.
+const RegistraFinestra kCkPersClElencoClienti{"CkPersCl_elencoClienti", [](ProgrammaProva& p) -> QWidget* {
+    QWidget* ck = funzione(p, 0);
+    if (!ck)
+        return nullptr;
+    auto* voce = ck->findChild<QAction*>(QStringLiteral("Mcp_elenco"));
+    if (!voce)
+        return nullptr;
+    voce->trigger();
+    QCoreApplication::processEvents();
+    // With the values shown: the button's longer caption.
+    auto* valori = ck->findChild<QPushButton*>(QStringLiteral("cmdVediVal"));
+    if (valori && !valori->text().startsWith(QLatin1String("NASCONDI")))
+        valori->click();
     QCoreApplication::processEvents();
     return ck;
 }};

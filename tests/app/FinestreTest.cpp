@@ -1,9 +1,12 @@
 // Every window of the program, opened on the small book with the program's
-// font: no label, button, check box, heading, filled box or visible cell may
-// hold a text wider than its control.
+// font on the screen the test process has (the build runs the walk at the
+// screen sizes users have): the window lies wholly on the screen's free area,
+// and no label, button, check box, heading, filled box or visible cell holds
+// a text wider than its control.
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QScreen>
 #include <ostream>
 
 #include "app/ProgrammaProva.h"
@@ -21,9 +24,21 @@ std::vector<FinestraRegistrata>& finestreRegistrate()
 
 namespace {
 
-class Finestra : public ProgrammaProva, public ::testing::WithParamInterface<QString> {};
+std::string descriviRettangolo(const QRect& r)
+{
+    return QStringLiteral("%1x%2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
 
-TEST_P(Finestra, NoTextClipped)
+class Finestra : public ProgrammaProva, public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override
+    {
+        m_schermoReale = true;
+        ProgrammaProva::SetUp();
+    }
+};
+
+TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
 {
     const auto& tutte = finestreRegistrate();
     const auto it = std::find_if(tutte.begin(), tutte.end(),
@@ -42,6 +57,11 @@ TEST_P(Finestra, NoTextClipped)
         QWidget* visibile = w->window() == &frame() ? static_cast<QWidget*>(&frame()) : w.data();
         visibile->grab().save(QDir(cartella).filePath(GetParam() + QStringLiteral(".png")));
     }
+    const QWidget* esterna = w->window();
+    const QRect area = esterna->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(esterna->frameGeometry()))
+        << GetParam().toStdString() << ": the window's frame " << descriviRettangolo(esterna->frameGeometry())
+        << " leaves the screen's free area " << descriviRettangolo(area);
     const auto tagliati = testiTagliati(w);
     EXPECT_TRUE(tagliati.isEmpty()) << GetParam().toStdString() << ":\n" << descrivi(tagliati).toStdString();
     if (it->tenuta)

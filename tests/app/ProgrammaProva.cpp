@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
+#include "core/startup/Avvio.h"
 #include "core/ui/MenuHooks.h"
 #include "movements/ui/HooksMovimenti.h"
 #include "platform/db/Database.h"
@@ -34,6 +35,8 @@ void ProgrammaProva::SetUp()
     m_cartellaCorrente = QDir::currentPath();
     m_env = std::make_unique<TestEnv>(QStringLiteral("DEMO"));
     ASSERT_TRUE(m_env->valid());
+    if (m_schermoReale)
+        ImpostaDimensioniSchermo(std::nullopt);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_env->root() + QStringLiteral("registro"));
     impostaUscitaProcesso([](int) {});
     fissaOggi(QDate(2025, 12, 31));

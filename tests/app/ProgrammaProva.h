@@ -31,6 +31,9 @@ public:
 protected:
     // False: no generated book, the databases as the program creates them.
     bool m_conLibro = true;
+    // True: the program measures the screen it runs on, as it does for the
+    // user (else the fixed screen of the throw-away environment).
+    bool m_schermoReale = false;
     QString m_cartellaCorrente;
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<Startup> m_frame;

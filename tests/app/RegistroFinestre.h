@@ -1,6 +1,7 @@
 #pragma once
-// Every window of the program, for the tests that look at all of them (no
-// text of any window may be clipped). A window joins by registering an opener
+// Every window of the program, for the tests that look at all of them (each
+// window lies on the screen's free area at the screen sizes the build runs
+// the walk at, and no text of it is clipped or covered). A window joins by registering an opener
 // in a .cpp of this folder (one file per subsystem), next to the others:
 //
 //   const RegistraFinestra kGesTabX{"GesTabX", [](ProgrammaProva& p) -> QWidget* {

@@ -2,6 +2,7 @@
 // minimum sizes and the placing of the client-list pop-up.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -267,6 +268,47 @@ TEST_F(GeometryTest, DesignSizeAndPlacesOffTheScreen)
             ImpostaDimensioniProgetto(w, c.progetto.width(), c.progetto.height());
         RipristinaFinestra(w, true);
         EXPECT_EQ(QRect(LeftTwips(w), TopTwips(w), WidthTwips(w), HeightTwips(w)), c.atteso);
+        delete w;
+    }
+}
+
+// However a window got its place and size (stored, designed, laid out), it
+// is shown wholly on the screen's free area, frame included; a minimum size
+// the free area cannot hold gives way.
+TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
+{
+    struct Caso {
+        const char* nome;
+        QRect pannello;        // px, on a 1000 x 666 px screen (9990 twips)
+        const char* posx;
+        const char* posy;
+        const char* dimy;      // stored outer height, twips
+        int minimaAltezza;     // px
+        QRect area;            // px: the free area
+    } casi[] = {
+        {"salvata a filo del fondo", QRect(0, 626, 1000, 40), "1000", "600", "9000", 0, QRect(0, 0, 1000, 626)},
+        {"salvata fuori in basso a destra", QRect(), "14000", "9000", "6000", 0, QRect(0, 0, 1000, 666)},
+        {"piu' alta del minimo possibile", QRect(0, 0, 1000, 40), "1000", "0", "", 900, QRect(0, 40, 1000, 626)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        impostaSchermoDiProva(Schermo{15000, 9990, c.pannello});
+        const QString nome = QStringLiteral("Mostra") + QString::fromLatin1(c.nome).remove(QLatin1Char(' '));
+        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
+        setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));
+        setIni(nome, QStringLiteral("POSY"), QString::fromLatin1(c.posy));
+        setIni(nome, QStringLiteral("DIMX"), QStringLiteral("6000"));
+        setIni(nome, QStringLiteral("DIMY"), QString::fromLatin1(c.dimy));
+        auto* w = new QDialog(nullptr);
+        w->setObjectName(nome);
+        w->setMinimumHeight(c.minimaAltezza);
+        w->resize(400, std::max(300, c.minimaAltezza));
+        RipristinaFinestra(w, true);
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.area.contains(w->frameGeometry()))
+            << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
+            << w->frameGeometry().height();
         delete w;
     }
 }

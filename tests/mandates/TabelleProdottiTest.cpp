@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -264,6 +266,8 @@ TEST_F(TabelleProdotti, CategoryListFiltersLiterallyAndSortsByTheHeading)
     GesCategorie w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // Every column whole, the last ("Colore") too: nothing to scroll sideways.
+    EXPECT_EQ(w.findChild<QTableView*>(QStringLiteral("TDBGrid2"))->horizontalScrollBar()->maximum(), 0);
     auto codici = [&] {
         QStringList r;
         for (int i = 0; i < w.modello()->rowCount(); ++i)

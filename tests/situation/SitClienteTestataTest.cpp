@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +183,27 @@ TEST_F(Testata, TypedCharactersByBox)
         w.campo(c.campo)->setFocus();
         QTest::keyClicks(w.campo(c.campo), QString::fromLatin1(c.tasti));
         EXPECT_EQ(w.campo(c.campo)->text(), QString::fromLatin1(c.atteso)) << c.campo;
+    }
+    w.reject();
+}
+
+// A wider window widens the client's name; the code and date boxes keep the
+// width of their digits.
+TEST_F(Testata, WideningTheWindowWidensOnlyTheName)
+{
+    perCliente();
+    SitCliente w;
+    w.show();
+    QCoreApplication::processEvents();
+    const int nome = w.campo(2)->width();
+    w.resize(w.width() + 600, w.height());
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.campo(2)->width(), nome + 500);
+    for (int i : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        const int cifre = i == 1 ? 7 : (i % 3 == 2 ? 4 : 2);
+        EXPECT_LE(w.campo(i)->width(),
+                  w.campo(i)->fontMetrics().horizontalAdvance(QString(cifre, QLatin1Char('0'))) + 20)
+            << "Txt_" << i;
     }
     w.reject();
 }

@@ -5,7 +5,11 @@
 // gets its own settings folder (QSettings, the desktop's configuration, the
 // default "Windows folder") and runtime folder, so cases running side by
 // side never read or overwrite each other's registry values or files.
+//
+// VESTRA_SCHERMO=<width>x<height>: the offscreen screen has that size (the
+// window walk runs at the sizes users have).
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -31,6 +35,27 @@ int main(int argc, char** argv)
     QDir().mkpath(QString::fromLocal8Bit(config));
     qputenv("XDG_CONFIG_HOME", config);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(propria.path())); // made 0700 by QTemporaryDir
+
+    const QByteArray schermo = qgetenv("VESTRA_SCHERMO");
+    if (!schermo.isEmpty() && qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QList<QByteArray> lati = schermo.split('x');
+        const int larghezza = lati.size() == 2 ? lati.at(0).toInt() : 0;
+        const int altezza = lati.size() == 2 ? lati.at(1).toInt() : 0;
+        if (larghezza <= 0 || altezza <= 0) {
+            std::fprintf(stderr, "VESTRA_SCHERMO wants <width>x<height>, not %s\n", schermo.constData());
+            return 1;
+        }
+        QFile file(propria.filePath(QStringLiteral("schermo.json")));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(QStringLiteral(R"({"screens": [{"name": "prova", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(larghezza)
+                       .arg(altezza)
+                       .toUtf8());
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file.fileName()));
+    }
 
     QLocale::setDefault(QLocale::c());
     QApplication app(argc, argv);

@@ -200,6 +200,15 @@ void griglia(QList<TestoTagliato>& out, QTableView* v)
                      larghezzaRighe(fm, testo) + 2 * margine, h->sectionSize(c));
         }
     }
+    // A list is read a few rows at a time: a grid holding rows shows at least
+    // three of them whole (or all it holds).
+    int intere = 0;
+    for (int r = std::max(0, v->rowAt(0)); r < m->rowCount(); ++r)
+        if (!v->isRowHidden(r) && v->rowViewportPosition(r) + v->rowHeight(r) <= v->viewport()->height())
+            ++intere;
+    const int servono = std::min(static_cast<int>(m->rowCount()), 3);
+    if (intere < servono)
+        out.push_back({nome(v) + QStringLiteral(" (righe intere %1 di %2)").arg(intere).arg(servono), QString(), 0, 0});
     const int margine = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
     const int prima = v->rowAt(0);
     if (prima < 0)
@@ -231,25 +240,63 @@ void griglia(QList<TestoTagliato>& out, QTableView* v)
     }
 }
 
-// A control another one lies over, at the middle of its face, is not seen
-// whole and does not get the click there.
+// The control another one lies over at a point of w, or null. (A control
+// that lets the mouse through is found as its own parent.)
+QWidget* sopraA(QWidget* finestra, QWidget* w, QPoint punto)
+{
+    QWidget* sopra = finestra->childAt(w->mapTo(finestra, punto));
+    if (!sopra || sopra == w || w->isAncestorOf(sopra) || sopra->isAncestorOf(w))
+        return nullptr;
+    return sopra;
+}
+
+// A control wholly under another one (a panel laid over part of the window)
+// is not seen at all: nothing of it is clipped.
+bool sepolto(QWidget* finestra, QWidget* w)
+{
+    const QRect r = w->rect().adjusted(1, 1, -1, -1);
+    for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(), r.center()})
+        if (!sopraA(finestra, w, p))
+            return false;
+    return true;
+}
+
+// A control another one lies over where its text is drawn (at the middle of
+// its face, and for a label also at both ends of its text) is not seen whole
+// and does not get the click there.
 void coperto(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QString& testo)
 {
-    // A label is seen where its text is drawn, not over its whole box.
-    QPoint punto = w->rect().center();
-    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) {
-        const int larghezza = std::min(larghezzaRighe(QFontMetrics(l->font()), testo.trimmed()), l->width());
-        const QRect r = l->contentsRect();
-        if (l->alignment() & Qt::AlignRight)
-            punto.setX(r.right() - larghezza / 2);
-        else if (!(l->alignment() & Qt::AlignHCenter))
-            punto.setX(r.left() + larghezza / 2);
+    const int y = w->rect().center().y();
+    QList<int> punti{w->rect().center().x()};
+    // A label or a box is seen where its text is drawn, not over its whole
+    // face.
+    const auto* l = qobject_cast<const QLabel*>(w);
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    if (((l && !l->wordWrap()) || e) && !testo.trimmed().isEmpty()) {
+        QRect r = w->contentsRect();
+        if (e) {
+            const int bordo = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+            r.adjust(bordo + 2, 0, -bordo - 2, 0);
+        }
+        const int larghezza = std::min(larghezzaRighe(QFontMetrics(w->font()), testo.trimmed()), r.width());
+        const Qt::Alignment allineamento = l ? l->alignment() : e->alignment();
+        int inizio = r.left();
+        if (allineamento & Qt::AlignRight)
+            inizio = r.right() + 1 - larghezza;
+        else if (allineamento & Qt::AlignHCenter)
+            inizio = r.left() + (r.width() - larghezza) / 2;
+        punti = {inizio + 1, inizio + larghezza / 2, inizio + larghezza - 2};
     }
-    const QPoint centro = w->mapTo(finestra, punto);
-    QWidget* sopra = finestra->childAt(centro);
-    if (!sopra || sopra == w || w->isAncestorOf(sopra))
+    // A box is seen whole: both ends of its face.
+    if (e)
+        punti << 2 << w->width() - 3;
+    for (int x : punti) {
+        QWidget* sopra = sopraA(finestra, w, QPoint(x, y));
+        if (!sopra)
+            continue;
+        out.push_back({nome(w) + QStringLiteral(" (coperto da ") + nome(sopra) + QLatin1Char(')'), testo, 0, 0});
         return;
-    out.push_back({nome(w) + QStringLiteral(" (coperto da ") + nome(sopra) + QLatin1Char(')'), testo, 0, 0});
+    }
 }
 
 bool mostrato(const QWidget* w, const QWidget* finestra)
@@ -271,7 +318,7 @@ QList<TestoTagliato> testiTagliati(QWidget* finestra)
     QList<TestoTagliato> out;
     const QList<QWidget*> figli = finestra->findChildren<QWidget*>();
     for (QWidget* w : figli) {
-        if (!mostrato(w, finestra))
+        if (!mostrato(w, finestra) || sepolto(finestra, w))
             continue;
         // Parts of compound controls are measured with the control.
         const QWidget* padre = w->parentWidget();

@@ -268,7 +268,8 @@ void GAgenda::costruisci()
     }
     m_label1 = new QLabel(m_pctAgenda);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    MuoviTwips(m_label1, 1120, 75, 1300, 285);
+    // The day's name right of the year box, clear of it.
+    MuoviTwips(m_label1, 1360, 75, 1060, 285);
     m_cmbOre = new QComboBox(m_pctAgenda);
     m_cmbOre->setObjectName(QStringLiteral("cmbOre"));
     MuoviTwips(m_cmbOre, 2440, 60, 900, 315);

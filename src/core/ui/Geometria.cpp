@@ -9,8 +9,10 @@
 #include "platform/util/Convert.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <algorithm>
@@ -258,6 +260,18 @@ QRect AreaSchermoTwips()
 {
     const Schermo s = schermo();
     QRect a(0, 0, s.larghezza, s.altezza);
+    // The desktop's own free area where there is one: it leaves out every
+    // panel, on as many sides as the desktop has them.
+    QScreen* sc = !schermoDiProva() && qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                      ? QGuiApplication::primaryScreen()
+                      : nullptr;
+    if (sc && sc->geometry().contains(sc->availableGeometry()) && sc->availableGeometry().isValid()) {
+        const QRect g = sc->geometry();
+        const QRect l = sc->availableGeometry();
+        a.adjust(pxToTwips(l.left() - g.left()), pxToTwips(l.top() - g.top()), -pxToTwips(g.right() - l.right()),
+                 -pxToTwips(g.bottom() - l.bottom()));
+        return a;
+    }
     if (!s.taskbar.isEmpty()) {
         const QRect t(pxToTwips(s.taskbar.left()), pxToTwips(s.taskbar.top()), pxToTwips(s.taskbar.width()),
                       pxToTwips(s.taskbar.height()));
@@ -269,18 +283,94 @@ QRect AreaSchermoTwips()
     return a;
 }
 
-// The frame never larger than the screen's free area, and on it.
+namespace {
+
+QMargins margini(const QWidget* o)
+{
+    const QRect f = o->frameGeometry();
+    const QRect g = o->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// The frame the window system gives a top-level window: its own once known;
+// before (not shown yet, or not framed yet by the window manager) the main
+// frame's, the best guess of what it will get.
+QMargins corniceAttesa(const QWidget* o)
+{
+    const QMargins propria = margini(o);
+    if (!propria.isNull() || (o->windowFlags() & Qt::FramelessWindowHint))
+        return propria;
+    const QWidget* p = finestraPrincipale();
+    if (p && p != o && p->isWindow() && p->isVisible())
+        return margini(p);
+    return propria;
+}
+
+} // namespace
+
 void TieniNelloSchermo(QWidget* w)
 {
+    QWidget* o = esterna(w);
+    if (!o->isWindow() || (o->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
     const QRect a = AreaSchermoTwips();
     if (a.width() <= 0 || a.height() <= 0)
         return;
-    const int larghezza = std::min(WidthTwips(w), a.width());
-    const int altezza = std::min(HeightTwips(w), a.height());
-    const int sinistra = std::clamp(LeftTwips(w), a.left(), a.left() + a.width() - larghezza);
-    const int alto = std::clamp(TopTwips(w), a.top(), a.top() + a.height() - altezza);
-    if (larghezza != WidthTwips(w) || altezza != HeightTwips(w) || sinistra != LeftTwips(w) || alto != TopTwips(w))
-        MuoviTwips(w, sinistra, alto, larghezza, altezza);
+    // The frame still to come on a window not framed yet, in twips; the
+    // frame will start where the window starts.
+    const QMargins attesa = margini(o).isNull() ? corniceAttesa(o) : QMargins();
+    const int extraL = pxToTwips(attesa.left() + attesa.right());
+    const int extraA = pxToTwips(attesa.top() + attesa.bottom());
+    const int larghezza = std::min(WidthTwips(o) + extraL, a.width());
+    const int altezza = std::min(HeightTwips(o) + extraA, a.height());
+    const int sinistra = std::clamp(LeftTwips(o), a.left(), a.left() + a.width() - larghezza);
+    const int alto = std::clamp(TopTwips(o), a.top(), a.top() + a.height() - altezza);
+    // A window laid out for a larger screen still opens whole: it gives up
+    // its minimum size rather than its frame's place on the screen.
+    const QSize c = cornice(o);
+    const int internoL = twipsToPx(larghezza - extraL) - c.width();
+    const int internoA = twipsToPx(altezza - extraA) - c.height();
+    if (internoL <= 0 || internoA <= 0)
+        return;
+    if (o->minimumWidth() > internoL)
+        o->setMinimumWidth(internoL);
+    if (o->minimumHeight() > internoA)
+        o->setMinimumHeight(internoA);
+    if (larghezza != WidthTwips(o) + extraL || altezza != HeightTwips(o) + extraA || sinistra != LeftTwips(o)
+        || alto != TopTwips(o))
+        MuoviTwips(o, sinistra, alto, larghezza - extraL, altezza - extraA);
+}
+
+void installaTieniNelloSchermo()
+{
+    class Guardia : public QObject {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* oggetto, QEvent* e) override
+        {
+            if (e->type() != QEvent::Show || !oggetto->isWidgetType())
+                return false;
+            auto* w = static_cast<QWidget*>(oggetto);
+            if (!w->isWindow())
+                return false;
+            switch (w->windowType()) {
+            case Qt::Window:
+            case Qt::Dialog:
+            case Qt::Sheet:
+            case Qt::Tool:
+                TieniNelloSchermo(w);
+                break;
+            default:    // pop-ups, tooltips, splash: placed by Qt where they belong
+                break;
+            }
+            return false;
+        }
+    };
+    static QPointer<QObject> guardia;
+    if (!guardia && QCoreApplication::instance()) {
+        guardia = new Guardia(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(guardia);
+    }
 }
 
 void impostaSchermoDiProva(std::optional<Schermo> s)

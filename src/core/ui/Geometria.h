@@ -59,8 +59,15 @@ Schermo schermo();
 void impostaSchermoDiProva(std::optional<Schermo> s);
 // The screen less the desktop panel, in twips.
 QRect AreaSchermoTwips();
-// A top-level window never larger than the screen's free area, and on it.
+// A top-level window never larger than the screen's free area, and on it,
+// frame included: a window not framed yet is taken with the main frame's
+// frame. A window whose minimum size does not fit gets a smaller minimum.
 void TieniNelloSchermo(QWidget* w);
+// From now on every top-level window of the run is kept on the screen's free
+// area as it is shown (TieniNelloSchermo), wherever its place and size came
+// from: its design, a stored place, its opener. Installed once, after the
+// QApplication.
+void installaTieniNelloSchermo();
 
 // Refreshes glTaskbarTop, glTaskbarLeft (pixels), glTaskbarX (height, twips),
 // glTaskbarY (width, twips) and gyTaskbarLato (0 bottom, 1 right, 2 top,

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "core/startup/Avvio.h"
+#include "core/ui/Geometria.h"
 #include "platform/ui/ServiziFinestre.h"
 
 namespace vestra {
@@ -11,6 +12,7 @@ namespace vestra {
 void installaServiziCore()
 {
     installaServiziFinestre();
+    installaTieniNelloSchermo();
     ImpostaLettoreSchermo([] {
         QScreen* s = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
                                                                                   : nullptr;

@@ -245,7 +245,7 @@ void EditorMovimento::costruisci()
     m_lbCambio = etichetta(QStringLiteral("lbCambio"), QStringLiteral("cambio"), 1680, r14 + 45, 600);
     m_label2 = etichetta(QStringLiteral("Label2"), QStringLiteral("valore"), dx - 600, r14 + 45, 580);
     m_lbQuote = etichetta(QStringLiteral("LbQuote"), QStringLiteral("N. Quote"), 75, r16 + 45, 1000);
-    auto* extra = etichetta(QStringLiteral("Label1(12)"), didascalie[12], ges ? 2200 : 5300,
+    auto* extra = etichetta(QStringLiteral("Label1(12)"), didascalie[12], ges ? 2130 : 5300,
                             ges ? 90 : 4470, 600);
     extra->setAlignment(Qt::AlignRight);
 

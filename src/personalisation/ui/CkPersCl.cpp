@@ -317,6 +317,10 @@ void CkPersCl::creaControlli()
         g->installEventFilter(this);
         m_griglie[i] = g;
     }
+    // The portfolio's one row of totals in the low band it has under its
+    // heading.
+    m_griglie[2]->verticalHeader()->setMinimumSectionSize(0);
+    m_griglie[2]->verticalHeader()->setDefaultSectionSize(m_griglie[2]->fontMetrics().height() + 4);
     // Portfolio on top, groups below it, mandates at the bottom.
     MuoviTwips(m_lbTitolo[2], 7218, 30, 3000, 240);
     MuoviTwips(m_griglie[2], 0, 270, 11800, 600);
@@ -366,19 +370,21 @@ void CkPersCl::creaControlli()
     }
     m_pctCmdEleCli = new QWidget(m_pctGrdCli);
     m_pctCmdEleCli->setObjectName(QStringLiteral("pctCmdEleCli"));
-    MuoviTwips(m_pctCmdEleCli, 0, 0, 3300, 345);
+    // The buttons sit at the left of the list: the headings of the outcome
+    // columns ("Alloc", "Perform.") come at the right, in the same band.
+    MuoviTwips(m_pctCmdEleCli, 40, 0, 3900, 345);
     auto* stampa = new QPushButton(QStringLiteral("&STAMPA"), m_pctCmdEleCli);
     stampa->setObjectName(QStringLiteral("cmdGrdCli"));
     connect(stampa, &QPushButton::clicked, this, [this] { cmdGrdCli_Click(); });
-    MuoviTwips(stampa, 0, 0, 1200, 345);
+    MuoviTwips(stampa, 0, 0, 1100, 345);
     auto* vediVal = new QPushButton(QStringLiteral("VALORI"), m_pctCmdEleCli);
     vediVal->setObjectName(QStringLiteral("cmdVediVal"));
-    MuoviTwips(vediVal, 1250, 0, 1200, 345);
+    MuoviTwips(vediVal, 1150, 0, 1900, 345);
     m_cmdVediVal = vediVal;
     auto* fine = new QPushButton(QStringLiteral("X"), m_pctCmdEleCli);
     fine->setObjectName(QStringLiteral("cmdGrdCliEnd"));
     fine->setFocusPolicy(Qt::NoFocus);
-    MuoviTwips(fine, 2500, 0, 700, 345);
+    MuoviTwips(fine, 3100, 0, 700, 345);
     connect(fine, &QPushButton::clicked, this, [this] {
         if (QWidget* c = cornice()) {
             m_larghezzaElenco = WidthTwips(c);
@@ -878,8 +884,7 @@ void CkPersCl::Form_Load()
         m_larghezzaElenco = imp.giLarghezzaArea - 40;
     m_altezzaElenco = c ? HeightTwips(c) : HeightTwips(this);
     MuoviTwips(m_pctGrdCli, 0, 0, m_larghezzaElenco, m_altezzaElenco);
-    MuoviTwips(m_pctCmdEleCli, m_larghezzaElenco - WidthTwips(m_pctCmdEleCli) - 40, 0, WidthTwips(m_pctCmdEleCli),
-               HeightTwips(m_pctCmdEleCli));
+    MuoviTwips(m_pctCmdEleCli, 40, 0, WidthTwips(m_pctCmdEleCli), HeightTwips(m_pctCmdEleCli));
     MuoviTwips(m_grigliaCli, 0, 360, m_larghezzaElenco - 60, std::max(0, m_altezzaElenco - 420));
     m_grigliaCli->setLarghezzaTwips(ModelloClientiControllo::Nominativo,
                                     std::max(600, m_larghezzaElenco - 60 - 9000));
@@ -911,6 +916,7 @@ void CkPersCl::Form_Load()
     }
     m_chkVedi->setVisible(m_tipoPerformance);
     m_pctGrdCli->hide();
+    m_mcpParam->setEnabled(true);
     m_mcpModScVarz->setVisible(false);
     m_mcpModScSaldo->setVisible(false);
     m_sepScostamento->setVisible(false);
@@ -1000,6 +1006,7 @@ void CkPersCl::CmdEsci_Click()
         m_cmdEsci->setText(kUscita);
         m_clienteCorrente = sessione().glCliCodice;
         m_pctGrdCli->hide();
+        m_mcpParam->setEnabled(true);
         CalcolaLarghezzaFinestra();
         AdattaFinestraPrincipale();
         PosizionaClienteInElenco();
@@ -1027,6 +1034,8 @@ void CkPersCl::Mcp_elenco_Click()
     m_cmdEsci->setText(QStringLiteral("X"));
     m_pctGrdCli->show();
     m_pctGrdCli->raise();
+    // The parameters lie under the list: their entry waits for its closing.
+    m_mcpParam->setEnabled(false);
     if (QWidget* c = cornice(); c && StatoFinestra(c) == 0)
         ImpostaWidthTwips(c, m_larghezzaElenco);
     const int riga = m_modelloCli->rigaDi(sessione().glCliCodice);
@@ -1063,8 +1072,7 @@ void CkPersCl::Form_Resize()
         }
         const int w = InnerWidthTwips(m_corpo), h = InnerHeightTwips(m_corpo);
         MuoviTwips(m_pctGrdCli, 0, 0, w, h);
-        MuoviTwips(m_pctCmdEleCli, w - WidthTwips(m_pctCmdEleCli), 0, WidthTwips(m_pctCmdEleCli),
-                   HeightTwips(m_pctCmdEleCli));
+        MuoviTwips(m_pctCmdEleCli, 40, 0, WidthTwips(m_pctCmdEleCli), HeightTwips(m_pctCmdEleCli));
         MuoviTwips(m_grigliaCli, 0, 360, w - 60, std::max(0, h - 420));
         m_grigliaCli->setLarghezzaTwips(ModelloClientiControllo::Nominativo, std::max(600, w - 60 - 9000));
         return;
@@ -1787,6 +1795,7 @@ void CkPersCl::ApriClienteDaElenco(int riga)
     m_cmdEsci->setText(kUscita);
     m_premutoMouse = true;
     m_pctGrdCli->hide();
+    m_mcpParam->setEnabled(true);
     PosizionaClienteInElenco();
     m_direzione = QLatin1Char('=');
     VaiACliente();

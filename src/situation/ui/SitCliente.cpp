@@ -66,7 +66,10 @@ SitCliente::SitCliente(QWidget* parent)
     }
     testata->addWidget(new QLabel(QStringLiteral("Cliente"), this), 0, 0);
     testata->addWidget(Txt[1], 0, 1);
-    testata->addWidget(Txt[2], 0, 2, 1, 4);
+    // The name takes the width the window gains; the code and date boxes
+    // keep the width of what they hold (see creaTestata).
+    testata->addWidget(Txt[2], 0, 2, 1, 7);
+    testata->setColumnStretch(8, 1);
     testata->addWidget(new QLabel(QStringLiteral("Dal"), this), 1, 0);
     for (int i = 3; i <= 5; ++i)
         testata->addWidget(Txt[size_t(i)], 1, i - 2);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +144,12 @@ void SitCliente::creaTestata()
         QLineEdit* t = Txt[size_t(i)];
         kit::campo(t, mayTipoCampo[size_t(i)] == kTestataMaiuscolo ? TipoCampo::Maiuscolo : TipoCampo::Cifre,
                    kLarghezzeTestata[i]);
+        if (i != 2) {
+            // Room for its digits and the box's frame, however wide the window.
+            const int bordo = t->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, t);
+            t->setFixedWidth(t->fontMetrics().horizontalAdvance(QString(kLarghezzeTestata[i], QLatin1Char('0')))
+                             + 2 * bordo + 12);
+        }
         // Enter walks the header through the window's keys.
         CampoEdit* c = CampoEdit::di(t);
         CampoEdit::Opzioni o = c->opzioni();

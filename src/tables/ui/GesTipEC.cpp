@@ -154,7 +154,9 @@ GesTipEC::GesTipEC(int tipoElenco, QWidget* parent) : QDialog(parent), m_tipoEle
             aggiorna();
     });
 
-    // Opening.
+    // Opening: without a stored size, tall enough for a list of categories
+    // in each grid.
+    resize(std::max(minimumWidth(), sizeHint().width()), std::max(sizeHint().height(), twipsToPx(6600)));
     RipristinaFinestra(this);
     QString tipo = LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                             QStringLiteral("TIPOEC%1").arg(m_tipoElenco));

@@ -130,7 +130,7 @@ EleMFee::EleMFee(QWidget* parent) : QDialog(parent)
         const bool anno = i % 3 == 0;
         kit::campo(m_txt[i], TipoCampo::Cifre, anno ? 4 : 2);
         const int k = (i - 1) % 3;
-        MuoviTwips(m_txt[i], 480 + k * 380, i <= 3 ? 60 : 450, anno ? 600 : 360, 315);
+        MuoviTwips(m_txt[i], 480 + k * 380, i <= 3 ? 60 : 450, anno ? 520 : 360, 315);
         m_txt[i]->installEventFilter(this);
     }
     for (int k = 0; k < 2; ++k) {
@@ -138,7 +138,8 @@ EleMFee::EleMFee(QWidget* parent) : QDialog(parent)
         m_cmdData[k]->setObjectName(QStringLiteral("cmdData(%1)").arg(k));
         m_cmdData[k]->setAutoDefault(false);
         m_cmdData[k]->setFocusPolicy(Qt::NoFocus);
-        MuoviTwips(m_cmdData[k], 1700, k == 0 ? 60 : 450, 330, 315);
+        // Right of the year box, clear of it.
+        MuoviTwips(m_cmdData[k], 1790, k == 0 ? 60 : 450, 330, 315);
         connect(m_cmdData[k], &QPushButton::clicked, this, [this, k] { ApriCalendario(k); });
     }
     struct Casella {

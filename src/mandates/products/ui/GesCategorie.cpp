@@ -161,8 +161,21 @@ GesCategorie::GesCategorie(QWidget* parent)
     });
     connect(m_cmdExcel, &QPushButton::clicked, this, [this] { EsportaDatiCsv(m_griglia, QStringLiteral("Categorie")); });
 
-    // Loading.
-    resize(twipsToPx(6600), twipsToPx(6000));
+    // Loading. Wide enough for every column, the colour's number whole.
+    {
+        // The last column stretches, never below the heading's default size.
+        const int colore = std::max(m_griglia->fontMetrics().horizontalAdvance(QStringLiteral("16777215")) + 16,
+                                    m_griglia->horizontalHeader()->defaultSectionSize());
+        const int colonne = twipsToPx(2600) + 3 * twipsToPx(800) + colore;
+        const QMargins m = lay->contentsMargins();
+        // The row numbers' heading grows with the rows: room for three digits.
+        const int righe = m_griglia->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 12;
+        const int bordi = 2 * m_griglia->frameWidth() + std::max(righe, m_griglia->verticalHeader()->sizeHint().width())
+                          + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_griglia) + m.left()
+                          + m.right();
+        setMinimumWidth(colonne + bordi);
+    }
+    resize(std::max(twipsToPx(6600), minimumWidth()), twipsToPx(6000));
     m_larghezzaIniziale = width();
     RipristinaFinestra(this, true);
     m_larghezzaIniziale = width();
