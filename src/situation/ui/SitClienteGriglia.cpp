@@ -513,8 +513,8 @@ void SitCliente::MandatoNuovo()
     menuHooks().apriGesMovim(this);
     s.glCliCodice = cliente;
     LeggiCliente(cliente);
-    if (s.gyRicalcola <= 0)
-        return;
+    // The editor stays open for further movements and tells nothing of
+    // those it inserted: the situation is read again.
     s.gyRicalcola = 0;
     ricalcolaSituazione(CopiaSituazione::DaArchivio, true);
     CaricaCointestatari();
