@@ -70,6 +70,16 @@ const QDate kSecondo(2025, 12, 1);
 class LibroNuovo : public ProgrammaProva {
 protected:
     LibroNuovo() { m_conLibro = false; }
+    void TearDown() override
+    {
+        // The stand-in printers and the desktop go back as the tests after
+        // this one expect them.
+        report::print_script::setStampanti({}, QString());
+        report::print_script::setCartella(QString());
+        report::print_script::clear();
+        shell::impostaApritore({});
+        ProgrammaProva::TearDown();
+    }
 
     // Runs `passo` on the window of class W as soon as it is the modal
     // window in use (the opener then waits in its own loop). Fails when
@@ -298,6 +308,7 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
             //    way (with its category), and its purchase date.
             quandoApre<GesMand>(
                 [&](GesMand* w) {
+                    EXPECT_TRUE(w->Txt(1)->text().trimmed().isEmpty()) << "the search opened on a mandate";
                     scrivi(w->Txt(1), mandato);
                     scrivi(w->Txt(2), QString::number(cliente));
                     tab(w->Txt(2));
@@ -368,6 +379,7 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
             //    deposit of 1,000 euro at 10 euro a unit.
             quandoApre<GesMovim>(
                 [&](GesMovim* w) {
+                    EXPECT_TRUE(w->txt(1)->text().trimmed().isEmpty()) << "not a new movement";
                     scrivi(w->txt(2), mandato);
                     tab(w->txt(2));
                     struct Causale {
@@ -408,6 +420,8 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
                     clic(w, QStringLiteral("&USCITA"));
                 },
                 &movimento);
+            for (int r = 0; r < sit->modello()->rowCount(); ++r)
+                ASSERT_NE(sit->modello()->riga(r).tipo, RigaSituazione::Tipo::Mandato) << "the grid is not empty";
             const QRect vuota = sit->griglia()->viewport()->rect();
             doppioClic(sit->griglia()->viewport(), QPoint(vuota.center().x(), vuota.bottom() - 4));
             ASSERT_TRUE(ricerca) << "no mandate search from the empty grid";
