@@ -1,13 +1,13 @@
 // A book from nothing to a printed statement, walked as a new user walks it:
 // from the main frame of a program started on an empty book, with clicks,
 // double clicks and keys on menus, boxes and buttons only. The user makes a
-// client in the check of one client, opens his (empty) situation, reaches
-// the mandate search from the empty grid, makes there the mandate with its
-// product and category, and the first movement (a deposit) in the movement
-// editor that follows; then, from the mandate's movement list, a withdrawal,
-// typing the fund's two unit values on the way; last the situation, the
-// printed statement and the exported balances. The figures expected are
-// worked out here by hand.
+// client from the check, opens his (empty) situation, reaches the mandate
+// search from the empty grid, makes there the mandate with its product and
+// category, and the first movement (a deposit, its unit value typed) in the
+// movement editor that follows; then, from the mandate's movement list, a
+// withdrawal, typing the fund's two unit values on the way; last the
+// situation, the printed statement and the exported balances. The figures
+// expected are worked out here by hand.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
