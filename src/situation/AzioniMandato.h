@@ -6,6 +6,7 @@
 // transaction with bound values; the result says what went wrong in the
 // user's words and nothing is shown here.
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -55,6 +56,12 @@ struct SchedaMandato {
 };
 // ErroreDati when the table cannot be read.
 SchedaMandato LeggiSchedaMandato(const QString& mandato);
+
+// The mandates the client holds (in his own name) that have no movement yet
+// in the active movements table, by code: the ones waiting for their first
+// movement, which the grid does not list. ErroreDati when a table cannot be
+// read.
+QStringList MandatiSenzaMovimenti(int cliente);
 
 // Height (twips) of the information box by what it shows.
 int altezzaSchedaMandato(const QString& note, const QString& cedola);

@@ -1,42 +1,41 @@
-// A book from nothing, through the windows, to a printed statement: on the
-// empty book the program's own set-up creates, a user makes a causal code,
-// a product category, a currency and its rate, a client, a foreign product
-// and a mandate, types two unit values, deposits and withdraws through the
-// movement list, then reads the situation, the printed statement and the
-// exported balances. Every window is reached through the opener the program
-// wires and driven with key and mouse events; the figures expected are
-// worked out here by hand.
+// A book from nothing to a printed statement, walked as a new user walks it:
+// from the main frame of a program started on an empty book, with clicks,
+// double clicks and keys on menus, boxes and buttons only. The user makes a
+// client from the check, opens his (empty) situation, reaches the mandate
+// search from the empty grid, makes there the mandate with its product and
+// category, and the first movement (a deposit, its unit value typed) in the
+// movement editor that follows; then, from the mandate's movement list, a
+// withdrawal, typing the fund's two unit values on the way; last the
+// situation, the printed statement and the exported balances. The figures
+// expected are worked out here by hand.
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
-#include <QUrl>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QRadioButton>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 
 #include "app/ProgrammaProva.h"
-#include "clients/ui/ChkCli.h"
 #include "clients/ui/GesCli.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
-#include "core/Sessione.h"
-#include "core/StatoCore.h"
-#include "core/db/Connessioni.h"
-#include "core/ui/MenuHooks.h"
-#include "core/ui/RicercaProdotti.h"
 #include "mandates/products/ui/AggCateg.h"
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/products/ui/GesProd.h"
@@ -44,32 +43,26 @@
 #include "mandates/ui/GesMand1.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
-#include "movements/ui/HooksMovimenti.h"
+#include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
-#include "prices/Cambi.h"
-#include "prices/ElencoIndici.h"
-#include "prices/ui/AggNazioni.h"
-#include "prices/ui/GesCambi.h"
 #include "prices/ui/GesIndici.h"
-#include "prices/ui/ModelloCambi.h"
 #include "prices/ui/ModelloIndici.h"
-#include "services/external/Applicativi.h"
+#include "services/ui/RicProd.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/SitCliente.h"
-#include "tables/Causali.h"
 #include "tables/ui/GesCaus.h"
 #include "vestra/BuildInfo.h"
 
 namespace vestra::test {
 namespace {
 
-// The two dates of the book: a deposit on the first, a withdrawal on the
+// The two days of the book: a deposit on the first, a withdrawal on the
 // second (today is 31/12/2025 in the tests of this folder).
 const QDate kPrimo(2025, 11, 3);
 const QDate kSecondo(2025, 12, 1);
@@ -77,10 +70,20 @@ const QDate kSecondo(2025, 12, 1);
 class LibroNuovo : public ProgrammaProva {
 protected:
     LibroNuovo() { m_conLibro = false; }
+    void TearDown() override
+    {
+        // The stand-in printers and the desktop go back as the tests after
+        // this one expect them.
+        report::print_script::setStampanti({}, QString());
+        report::print_script::setCartella(QString());
+        report::print_script::clear();
+        shell::impostaApritore({});
+        ProgrammaProva::TearDown();
+    }
 
     // Runs `passo` on the window of class W as soon as it is the modal
-    // window in use (the opener then waits in its own loop). Fails, and
-    // closes whatever is modal, when none comes within ten seconds.
+    // window in use (the opener then waits in its own loop). Fails when
+    // none comes within ten seconds.
     template <class W>
     void quandoApre(std::function<void(W*)> passo, bool* aperta)
     {
@@ -89,12 +92,17 @@ protected:
         auto giri = std::make_shared<int>(0);
         t->setInterval(10);
         QObject::connect(t, &QTimer::timeout, [t, passo, aperta, giri] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (auto* w = qobject_cast<W*>(m)) {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
                 t->stop();
                 t->deleteLater();
                 *aperta = true;
                 QApplication::setActiveWindow(w);
+                // Closed, it gives the activation back to the window under
+                // it, as a window manager does.
+                QObject::connect(w, &QDialog::finished, w, [w] {
+                    if (QWidget* sotto = w->parentWidget())
+                        QApplication::setActiveWindow(sotto->window());
+                });
                 QCoreApplication::processEvents();
                 passo(w);
                 return;
@@ -103,11 +111,61 @@ protected:
                 t->stop();
                 t->deleteLater();
                 ADD_FAILURE() << W::staticMetaObject.className() << " did not open";
-                if (auto* d = qobject_cast<QDialog*>(m))
-                    d->reject();
             }
         });
         t->start();
+    }
+
+    // A step that failed leaves its window open and the test waiting in
+    // the loop of the window under it: after a while every modal window
+    // still open is closed, so that the test ends and reports.
+    void guardia()
+    {
+        auto* t = new QTimer(m_frame.get());
+        auto tempo = std::make_shared<QElapsedTimer>();
+        tempo->start();
+        t->setInterval(200);
+        QObject::connect(t, &QTimer::timeout, [tempo] {
+            if (tempo->elapsed() < 120000)
+                return;
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "still open at the end: " << d->metaObject()->className();
+                d->reject();
+            }
+        });
+        t->start();
+    }
+
+    // Opens the menu bar entry `voci[0]` of the window and clicks the
+    // entries below it in turn, as a user does.
+    static void menu(QWidget* finestra, const QStringList& voci)
+    {
+        const auto senzaSegni = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
+        QMenuBar* barra = nullptr;
+        for (QMenuBar* b : finestra->findChildren<QMenuBar*>())
+            if (b->window() == finestra->window())
+                barra = b;
+        ASSERT_NE(barra, nullptr) << "no menu bar";
+        QAction* voce = nullptr;
+        for (QAction* a : barra->actions())
+            if (senzaSegni(a->text()) == voci[0])
+                voce = a;
+        ASSERT_TRUE(voce && voce->isVisible()) << "no menu " << voci[0].toStdString();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(voce).center());
+        QCoreApplication::processEvents();
+        for (int i = 1; i < voci.size(); ++i) {
+            QMenu* m = voce->menu();
+            ASSERT_TRUE(m && m->isVisible()) << voci[i - 1].toStdString() << " did not open";
+            voce = nullptr;
+            for (QAction* a : m->actions())
+                if (senzaSegni(a->text()) == voci[i])
+                    voce = a;
+            ASSERT_TRUE(voce && voce->isVisible() && voce->isEnabled()) << "no entry " << voci[i].toStdString();
+            const QPoint punto = m->actionGeometry(voce).center();
+            QTest::mouseMove(m, punto);
+            QTest::mouseClick(m, Qt::LeftButton, {}, punto);
+            QCoreApplication::processEvents();
+        }
     }
 
     // The button of w whose caption is `testo` (accelerator marks and
@@ -128,6 +186,19 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    static void clic(QWidget* b)
+    {
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // Clicks the box's square (its caption may not reach the middle).
+    static void spunta(QCheckBox* c)
+    {
+        ASSERT_NE(c, nullptr);
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+        QCoreApplication::processEvents();
+    }
     // Clicks into the box and types over what it holds.
     static void scrivi(QWidget* box, const QString& testo)
     {
@@ -140,340 +211,281 @@ protected:
         QTest::keyClicks(e, testo);
         QCoreApplication::processEvents();
     }
-    static void tab(QWidget* box)
+    static void tasto(QWidget* w, Qt::Key k)
     {
-        QTest::keyClick(box, Qt::Key_Tab);
+        QTest::keyClick(w, k);
         QCoreApplication::processEvents();
+    }
+    static void tab(QWidget* box) { tasto(box, Qt::Key_Tab); }
+    // Chooses the entry of a drop-down list that begins with `testo`, with
+    // the keyboard.
+    static void scegli(QComboBox* c, const QString& testo)
+    {
+        ASSERT_NE(c, nullptr);
+        QTest::mouseClick(c, Qt::LeftButton);   // opens the list
+        QCoreApplication::processEvents();
+        if (QWidget* p = QApplication::activePopupWidget())
+            QTest::keyClick(p, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < c->count() && !c->currentText().startsWith(testo); ++i)
+            QTest::keyClick(c, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c->currentText().startsWith(testo)) << "no " << testo.toStdString() << " in " << c->objectName().toStdString();
+    }
+    static void dataIn(QWidget* giorno, QWidget* mese, QWidget* anno, const QDate& d)
+    {
+        scrivi(giorno, d.toString(QStringLiteral("dd")));
+        scrivi(mese, d.toString(QStringLiteral("MM")));
+        scrivi(anno, d.toString(QStringLiteral("yyyy")));
+        tab(anno);
     }
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
-    // Types into a grid cell as a user does: the cell chosen, F2, the text, Enter.
-    static void cella(QAbstractItemView* g, const QModelIndex& i, const QString& testo)
+    // A double click as a user makes it: press, release, double click.
+    static void doppioClic(QWidget* w, const QPoint& punto)
     {
-        QApplication::setActiveWindow(g->window());
-        g->setFocus();
-        g->setCurrentIndex(i);
-        QTest::keyClick(g, Qt::Key_F2);
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != g) << "no editor on the cell";
-        if (auto* e = qobject_cast<QLineEdit*>(editor))
-            e->selectAll();
-        QTest::keyClicks(editor, testo);
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mousePress(w, Qt::LeftButton, {}, punto);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, punto);
         QCoreApplication::processEvents();
     }
 };
 
-TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
+TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
 {
-    Sessione& s = sessione();
     ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt(), 0);
+    guardia();
+    // Where the prints and exports go, and what the settings offer.
+    const QString cartella = m_env->root() + QStringLiteral("uscite/");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    report::print_script::clear();
+    report::print_script::setCartella(cartella);
+    report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    percorsi().gsCartellaReport = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
+    ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    QList<QUrl> aperti;
+    shell::impostaApritore([&aperti](const QUrl& u) {
+        aperti << u;
+        return true;
+    });
+    const QString mandato = QStringLiteral("000000001");
     bool aperta = false;
 
-    // 1. The causal codes: a deposit and a withdrawal, through the causal
-    //    table as the movement editor's look-up opens it.
-    ASSERT_TRUE(menuHooks().apriGesCaus) << "no causal window";
-    struct Causale {
-        const char* codice;
-        const char* descrizione;
-        const char* tipo;
-        const char* segno;
-    };
-    quandoApre<GesCaus>(
-        [&](GesCaus* w) {
-            for (const Causale& c : {Causale{"VER", "VERSAMENTO", "V=VERSAMENTO", "+"},
-                                     Causale{"PRE", "PRELIEVO", "P=PRELIEVO", "-"}}) {
-                scrivi(w->findChild<QLineEdit*>(QStringLiteral("CodTab")), QString::fromLatin1(c.codice));
-                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")), Qt::LeftButton);
-                QCoreApplication::processEvents();
-                scrivi(w->findChild<QLineEdit*>(QStringLiteral("Txt(1)")), QString::fromLatin1(c.descrizione));
-                auto* tipo = w->findChild<QComboBox*>(QStringLiteral("cmbCaus"));
-                tipo->setFocus();
-                tipo->setCurrentIndex(tipo->findText(QString::fromLatin1(c.tipo)));
-                auto* azione = w->findChild<QComboBox*>(QStringLiteral("cmbAzione"));
-                azione->setFocus();
-                if (azione->currentIndex() < 0)
-                    azione->setCurrentIndex(0);
-                scrivi(w->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(c.segno));
-                clic(w, QStringLiteral("&CONFERMA"));
-            }
-            clic(w, QStringLiteral("&USCITA"));
-        },
-        &aperta);
-    menuHooks().apriGesCaus(&frame(), QString(), QString(), QString());
-    ASSERT_TRUE(aperta);
-    ASSERT_TRUE(LeggiCausale(QStringLiteral("VER")).has_value()) << messaggi().toStdString();
-    ASSERT_TRUE(LeggiCausale(QStringLiteral("PRE")).has_value());
-
-    // 2. A product category, typed in the category list and inserted
-    //    through its editor.
-    ASSERT_TRUE(menuHooks().apriGesCategorie) << "no category window";
-    statoCore().gsCodiceScelto = QStringLiteral("AZI");
-    quandoApre<GesCategorie>(
-        [&](GesCategorie* w) {
-            bool editore = false;
-            quandoApre<AggCateg>(
-                [&](AggCateg* e) {
-                    scrivi(e->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")), QStringLiteral("A"));
-                    // Not a security, and its unit values are not free.
-                    auto* tipo = e->findChild<QComboBox*>(QStringLiteral("cmbSvInd"));
-                    tipo->setFocus();
-                    tipo->setCurrentIndex(tipo->findText(QStringLiteral("N=No")));
-                    clic(e, QStringLiteral("&CONFERMA"));
-                },
-                &editore);
-            clic(w, QStringLiteral("&INSERISCI"));
-            EXPECT_TRUE(editore);
-            clic(w, QStringLiteral("&USCITA"));
-        },
-        &aperta);
-    menuHooks().apriGesCategorie(&frame());
-    ASSERT_TRUE(aperta);
-    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE Codice = 'AZI'")).toInt(), 1)
-        << messaggi().toStdString();
-
-    // 3. A client typed in the client editor, then found by the search.
-    s.glCliCodice = 0;
+    // 1. The check, from the main frame; with its code box empty,
+    //    "Gestione Anagrafica" makes a new client.
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck, nullptr) << "no check";
     quandoApre<GesCli>(
         [&](GesCli* w) {
             tab(w->Txt(0));   // the code box left empty: the next free code
             scrivi(w->Txt(3), QStringLiteral("ROSSI MARIO"));
-            // The standard edition inserts, the network one confirms.
             clic(w, w->CmdI(0)->text());
             clic(w, QStringLiteral("&USCITA"));
         },
         &aperta);
-    ASSERT_FALSE(ApriAnagraficaClienti().isEmpty());
-    ASSERT_TRUE(aperta) << "no client editor";
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
+    ASSERT_TRUE(aperta) << "no client editor from the check";
     const int cliente = valore(QStringLiteral("SELECT MAX(CliCodice) FROM Clienti")).toInt();
     ASSERT_GT(cliente, 0) << messaggi().toStdString();
 
-    s.glCliCodice = 0;
-    quandoApre<ChkCli>(
-        [&](ChkCli* w) {
-            scrivi(w->Btxt(3), QStringLiteral("ross"));
-            w->Btxt(4)->setFocus();   // leaving the name searches
-            QCoreApplication::processEvents();
-            // A new client counts as closed until his first movement: the
-            // search finds him among the closed ones.
-            EXPECT_TRUE(w->modello()->righe().isEmpty());
-            QTest::mouseClick(w->chkChiuso(), Qt::LeftButton);
-            QCoreApplication::processEvents();
-            ASSERT_EQ(w->modello()->righe().size(), 1) << w->Btxt(3)->text().toStdString() << " " << w->isActiveWindow();
-            const QRect r = w->GridRic()->visualRect(w->modello()->index(0, 3));
-            QTest::mouseClick(w->GridRic()->viewport(), Qt::LeftButton, {}, r.center());
-            QTest::mouseDClick(w->GridRic()->viewport(), Qt::LeftButton, {}, r.center());
-        },
-        &aperta);
-    ASSERT_TRUE(menuHooks().apriRicercaClienti) << "no client search";
-    menuHooks().apriRicercaClienti(&frame());
-    ASSERT_TRUE(aperta);
-    ASSERT_EQ(s.glCliCodice, cliente);
-    ASSERT_EQ(s.gCliente.CliRagsoc.trimmed(), QStringLiteral("ROSSI MARIO"));
-
-    // 4. The dollar, made from the exchange-rate window, and its rate on
-    //    the first day: 2 dollars for a euro.
-    ASSERT_TRUE(menuHooks().apriGesCambi) << "no exchange-rate window";
-    quandoApre<GesCambi>(
-        [&](GesCambi* w) {
-            bool nazioni = false;
-            quandoApre<AggNazioni>(
-                [&](AggNazioni* n) {
-                    msgbox_script::pushAnswer(vbYes);   // "NAZIONE INESISTENTE: INSERISCI"
-                    scrivi(n->Cod1(), QStringLiteral("USD"));
-                    tab(n->Cod1());
-                    scrivi(n->Btxt(1), QStringLiteral("STATI UNITI"));
-                    scrivi(n->Btxt(4), QStringLiteral("N"));
-                    scrivi(n->Btxt(5), QStringLiteral("S"));
-                    clic(n, QStringLiteral("&CONFERMA"));
-                    clic(n, QStringLiteral("&USCITA"));
-                },
-                &nazioni);
-            clic(w, QStringLiteral("&MONETE"));
-            EXPECT_TRUE(nazioni);
-            int riga = -1;
-            for (int i = 0; i < int(w->righe().size()); ++i)
-                if (w->righe()[i].codice == QStringLiteral("USD"))
-                    riga = i;
-            ASSERT_GE(riga, 0) << "the new currency is not listed";
-            cella(w->tdbgCambi(), w->modello()->index(riga, ModelloCambi::ColRapporto), QStringLiteral("2"));
-            clic(w, QStringLiteral("&CONFERMA"));
-            clic(w, QStringLiteral("&USCITA"));
-        },
-        &aperta);
-    menuHooks().apriGesCambi(&frame(), kCambiDatati, giorno(kPrimo));
-    ASSERT_TRUE(aperta);
-    ASSERT_EQ(valore(QStringLiteral("SELECT CmbValore FROM TabCambi WHERE CmbMoneta = 'USD' AND CmbData = ?"),
-                     {giorno(kPrimo)})
-                  .toDouble(),
-              2.0)
-        << messaggi().toStdString();
-
-    // 5. The product, a dollar fund of the category, in the product editor.
-    quandoApre<GesProd>(
-        [&](GesProd* w) {
-            scrivi(w->findChild<QLineEdit*>(QStringLiteral("Des2")), QStringLiteral("FONDO DOLLARO"));
-            scrivi(w->findChild<QLineEdit*>(QStringLiteral("Txt(1)")), QStringLiteral("USD"));
-            auto* categoria = w->findChild<QComboBox*>(QStringLiteral("cmbCateg"));
-            categoria->setCurrentIndex(categoria->findText(QStringLiteral("AZI")));
-            auto* classe = w->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"));
-            classe->setCurrentIndex(5);
-            clic(w, QStringLiteral("&CONFERMA"));
-            if (w->isVisible())
-                clic(w, QStringLiteral("&USCITA"));
-        },
-        &aperta);
-    ApriGestioneProdotti(&frame(), QStringLiteral("FUSD"));
-    ASSERT_TRUE(aperta) << "no product editor";
-    ASSERT_EQ(valore(QStringLiteral("SELECT Moneta || '/' || Categoria FROM TabProdotti WHERE Codice = 'FUSD'")).toString(),
-              QStringLiteral("USD/AZI"))
-        << messaggi().toStdString();
-
-    // 6. The mandate of the client: its code and holder in the mandate
-    //    search, the product and purchase date in the mandate editor.
-    const QString mandato = QStringLiteral("000000001");
-    s.gsMandato.clear();
-    ASSERT_TRUE(menuHooks().apriGesMand) << "no mandate search";
-    quandoApre<GesMand>(
-        [&](GesMand* w) {
-            scrivi(w->Txt(1), mandato);
-            scrivi(w->Txt(2), QString::number(cliente));
-            tab(w->Txt(2));
-            bool editore = false;
-            quandoApre<GesMand1>(
-                [&](GesMand1* e) {
-                    // The product box opens with its button.
-                    QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")), Qt::LeftButton);
-                    scrivi(e->Txt(1), QStringLiteral("FUSD"));
-                    tab(e->Txt(1));
-                    scrivi(e->Txt(10), kPrimo.toString(QStringLiteral("dd")));
-                    scrivi(e->Txt(11), kPrimo.toString(QStringLiteral("MM")));
-                    scrivi(e->Txt(12), kPrimo.toString(QStringLiteral("yyyy")));
-                    clic(e, QStringLiteral("&CONFERMA"));
-                    if (e->isVisible())
-                        clic(e, QStringLiteral("&USCITA"));
-                },
-                &editore);
-            clic(w, QStringLiteral("&INSERISCI"));
-            EXPECT_TRUE(editore) << "no mandate editor";
-            clic(w, QStringLiteral("&USCITA"));
-        },
-        &aperta);
-    menuHooks().apriGesMand(&frame());
-    ASSERT_TRUE(aperta);
-    ASSERT_EQ(valore(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato}).toString(),
-              QStringLiteral("FUSD"))
-        << messaggi().toStdString();
-    ASSERT_EQ(valore(QStringLiteral("SELECT CoCliente FROM Cointestatari WHERE CoMandato = ?"), {mandato}).toInt(),
-              cliente);
-
-    // 7. Two unit values of the fund, in dollars, on the two days, in the
-    //    unit-value window as the movement editor opens it.
-    ASSERT_TRUE(hooksMovimenti().gesIndici) << "no unit-value window";
-    quandoApre<GesIndici>(
-        [&](GesIndici* w) {
-            QTest::mouseClick(w->chkValuta(1), Qt::LeftButton);   // the foreign products too
-            QCoreApplication::processEvents();
-            for (const auto& [d, v] : {std::pair{kPrimo, "10"}, std::pair{kSecondo, "12"}}) {
-                scrivi(w->Txt(1), d.toString(QStringLiteral("dd")));
-                scrivi(w->Txt(2), d.toString(QStringLiteral("MM")));
-                scrivi(w->Txt(3), d.toString(QStringLiteral("yyyy")));
-                w->tdbgCambi()->setFocus();
-                QCoreApplication::processEvents();
-                ASSERT_EQ(w->DataCorrente(), giorno(d)) << messaggi().toStdString();
-                int riga = -1;
-                for (int i = 0; i < int(w->modello()->righe().size()); ++i)
-                    if (w->modello()->righe()[i].codice == QStringLiteral("FUSD"))
-                        riga = i;
-                ASSERT_GE(riga, 0) << "the new product is not listed";
-                w->tdbgCambi()->setCurrentIndex(w->modello()->index(riga, ModelloIndici::ColValore));
-                // The first digit opens the cell's editor, the rest goes there.
-                const QString testo = QString::fromLatin1(v);
-                QTest::keyClicks(w->tdbgCambi(), testo.left(1));
-                QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                QCoreApplication::processEvents();
-                clic(w, QStringLiteral("&CONFERMA"));
-            }
-            clic(w, QStringLiteral("&USCITA"));
-        },
-        &aperta);
-    s.gyChiamante = kIndiciDaMovimenti;
-    hooksMovimenti().gesIndici(&frame(), kIndiciDaMovimenti);
-    ASSERT_TRUE(aperta);
-    // Stored in dollars and, at the rate of the day, in euro.
-    for (const auto& [d, dollari] : {std::pair{kPrimo, 10.0}, std::pair{kSecondo, 12.0}}) {
-        const QVariantList giornoProdotto{giorno(d)};
-        const QString dove = QStringLiteral(" FROM Indici WHERE IndProdotto = 'FUSD' AND IndData = ?");
-        ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValoreMon") + dove, giornoProdotto).toDouble(), dollari)
-            << messaggi().toStdString();
-        EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValore") + dove, giornoProdotto).toDouble(), dollari / 2);
-        EXPECT_EQ(valore(QStringLiteral("SELECT IndMoneta") + dove, giornoProdotto).toString(), QStringLiteral("USD"));
-    }
-
-    // 8. The first movement of the new mandate, a deposit of 1,000 dollars
-    //    on the first day, in the movement editor (the situation lists a
-    //    mandate only once it has a movement).
-    ASSERT_TRUE(menuHooks().apriGesMovim) << "no movement editor";
-    s.glMovimento = 0;
-    quandoApre<GesMovim>(
-        [&](GesMovim* w) {
-            scrivi(w->txt(2), mandato);
-            tab(w->txt(2));
-            scrivi(w->txt(5), QStringLiteral("VER"));
-            tab(w->txt(5));
-            scrivi(w->txt(7), kPrimo.toString(QStringLiteral("dd")));
-            scrivi(w->txt(8), kPrimo.toString(QStringLiteral("MM")));
-            scrivi(w->txt(9), kPrimo.toString(QStringLiteral("yyyy")));
-            tab(w->txt(9));
-            scrivi(w->txt(11), QStringLiteral("1000"));
-            tab(w->txt(11));
-            clic(w, QStringLiteral("&CONFERMA"));
-            clic(w, QStringLiteral("&USCITA"));
-        },
-        &aperta);
-    menuHooks().apriGesMovim(&frame());
-    ASSERT_TRUE(aperta);
-    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = ?"), {mandato}).toInt(), 1)
-        << messaggi().toStdString();
-    // 1,000 dollars at 10 dollars a unit: 100 units; at 2 dollars a euro, 500 euro.
-    ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti")).toDouble(), 100.0);
-    ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovImporto FROM Movimenti")).toDouble(), 500.0);
-
-    // 9. The situation at the first day: a double click on the mandate
-    //    opens its movements, "NUOVO" the editor, where a withdrawal of 240
-    //    dollars is made real.
-    ASSERT_TRUE(menuHooks().apriSituazioneCliente) << "no situation window";
-    s.glCliCodice = cliente;
-    s.glDataDa = giorno(QDate(2025, 1, 1));
-    s.glDataA = giorno(kPrimo);
-    s.gyChiamante = 0;
-    bool elenco = false, editore = false;
+    // 2. His situation: his code in the check, "Varie..." > "Situazione
+    //    cliente". The grid is empty: a double click on it opens the mandate
+    //    search, blank.
+    scrivi(ck->Txt(1), QString::number(cliente));
+    tab(ck->Txt(1));
+    bool ricerca = false, editoreMandato = false, prodotti = false, prodotto = false, categorie = false,
+         categoria = false, movimento = false, causali = false, elenco = false, editore = false, indici = false;
+    QStringList rigaMandato, rigaTotale;
+    QString testoPdf, testoCsv;
     quandoApre<SitCliente>(
-        [&](SitCliente* w) {
+        [&](SitCliente* sit) {
+            ASSERT_EQ(sit->campo(1)->text().trimmed(), QString::number(cliente));
+            // 3. The mandate: its code and the client's in the search,
+            //    "&INSERISCI"; in the mandate editor its product, made on the
+            //    way (with its category), and its purchase date.
+            quandoApre<GesMand>(
+                [&](GesMand* w) {
+                    EXPECT_TRUE(w->Txt(1)->text().trimmed().isEmpty()) << "the search opened on a mandate";
+                    scrivi(w->Txt(1), mandato);
+                    scrivi(w->Txt(2), QString::number(cliente));
+                    tab(w->Txt(2));
+                    quandoApre<GesMand1>(
+                        [&](GesMand1* e) {
+                            clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
+                            scrivi(e->Txt(1), QStringLiteral("FEUR"));
+                            // F4: the product search; "Gestione" and
+                            // "&INSERISCI" make the product.
+                            quandoApre<RicProd>(
+                                [&](RicProd* r) {
+                                    quandoApre<GesProd>(
+                                        [&](GesProd* p) {
+                                            scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")),
+                                                   QStringLiteral("FONDO EURO"));
+                                            quandoApre<GesCategorie>(
+                                                [&](GesCategorie* c) {
+                                                    quandoApre<AggCateg>(
+                                                        [&](AggCateg* a) {
+                                                            scrivi(a->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")),
+                                                                   QStringLiteral("A"));
+                                                            // Not a security, its unit values not free.
+                                                            scegli(a->findChild<QComboBox*>(QStringLiteral("cmbSvInd")),
+                                                                   QStringLiteral("N"));
+                                                            clic(a, QStringLiteral("&CONFERMA"));
+                                                        },
+                                                        &categoria);
+                                                    scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")),
+                                                           QStringLiteral("AZI"));
+                                                    clic(c, QStringLiteral("&INSERISCI"));
+                                                    clic(c, QStringLiteral("&USCITA"));
+                                                },
+                                                &categorie);
+                                            clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
+                                            scegli(p->findChild<QComboBox*>(QStringLiteral("cmbCateg")),
+                                                   QStringLiteral("AZI"));
+                                            scegli(p->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")),
+                                                   QStringLiteral("5"));
+                                            clic(p, QStringLiteral("&CONFERMA"));
+                                            if (p->isVisible())
+                                                clic(p, QStringLiteral("&USCITA"));
+                                        },
+                                        &prodotto);
+                                    spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+                                    clic(r, QStringLiteral("&INSERISCI"));
+                                    // Back to choosing: the code typed again finds
+                                    // the new product, confirmed.
+                                    spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+                                    scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FEUR"));
+                                    clic(r, QStringLiteral("&CONFERMA"));
+                                },
+                                &prodotti);
+                            tasto(e->Txt(1), Qt::Key_F4);
+                            dataIn(e->Txt(10), e->Txt(11), e->Txt(12), kPrimo);
+                            clic(e, QStringLiteral("&CONFERMA"));
+                            if (e->isVisible())
+                                clic(e, QStringLiteral("&USCITA"));
+                        },
+                        &editoreMandato);
+                    clic(w, QStringLiteral("&INSERISCI"));
+                    clic(w, QStringLiteral("&USCITA"));
+                },
+                &ricerca);
+            // 4. The search closed, the mandate has no movement yet: the
+            //    movement editor on a new movement. The mandate's code gives
+            //    its client and product; F4 on the causal opens the causal
+            //    table, where the deposit and the withdrawal are made. A
+            //    deposit of 1,000 euro at 10 euro a unit.
+            quandoApre<GesMovim>(
+                [&](GesMovim* w) {
+                    EXPECT_TRUE(w->txt(1)->text().trimmed().isEmpty()) << "not a new movement";
+                    scrivi(w->txt(2), mandato);
+                    tab(w->txt(2));
+                    struct Causale {
+                        const char* codice;
+                        const char* descrizione;
+                        const char* tipo;
+                        const char* segno;
+                    };
+                    quandoApre<GesCaus>(
+                        [&](GesCaus* c) {
+                            for (const Causale& k : {Causale{"VER", "VERSAMENTO", "V=VERSAMENTO", "+"},
+                                                     Causale{"PRE", "PRELIEVO", "P=PRELIEVO", "-"}}) {
+                                scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QString::fromLatin1(k.codice));
+                                clic(c->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
+                                scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(1)")),
+                                       QString::fromLatin1(k.descrizione));
+                                scegli(c->findChild<QComboBox*>(QStringLiteral("cmbCaus")), QString::fromLatin1(k.tipo));
+                                auto* azione = c->findChild<QComboBox*>(QStringLiteral("cmbAzione"));
+                                if (azione->currentIndex() < 0)
+                                    scegli(azione, azione->itemText(0));
+                                scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(k.segno));
+                                clic(c, QStringLiteral("&CONFERMA"));
+                            }
+                            clic(c, QStringLiteral("&USCITA"));
+                        },
+                        &causali);
+                    QTest::mouseClick(w->txt(5), Qt::LeftButton);
+                    tasto(w->txt(5), Qt::Key_F4);
+                    scrivi(w->txt(5), QStringLiteral("VER"));
+                    tab(w->txt(5));
+                    dataIn(w->txt(7), w->txt(8), w->txt(9), kPrimo);
+                    scrivi(w->txt(11), QStringLiteral("1000"));
+                    tab(w->txt(11));
+                    auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                    scrivi(valQuote, QStringLiteral("10"));
+                    tab(valQuote);
+                    clic(w, QStringLiteral("&CONFERMA"));
+                    clic(w, QStringLiteral("&USCITA"));
+                },
+                &movimento);
+            for (int r = 0; r < sit->modello()->rowCount(); ++r)
+                ASSERT_NE(sit->modello()->riga(r).tipo, RigaSituazione::Tipo::Mandato) << "the grid is not empty";
+            const QRect vuota = sit->griglia()->viewport()->rect();
+            doppioClic(sit->griglia()->viewport(), QPoint(vuota.center().x(), vuota.bottom() - 4));
+            ASSERT_TRUE(ricerca) << "no mandate search from the empty grid";
+            ASSERT_TRUE(editoreMandato) << "no mandate editor after \"&INSERISCI\"";
+            ASSERT_TRUE(prodotti && prodotto && categorie && categoria) << "product " << prodotti << prodotto
+                                                                         << " category " << categorie << categoria;
+            ASSERT_TRUE(movimento) << "no movement editor for the mandate without movements";
+            ASSERT_TRUE(causali) << "no causal table from the movement editor";
+
+            // 5. The mandate is listed now: a double click on it opens its
+            //    movements, "NUOVO" the editor, whose unit-value box opens
+            //    the fund's unit values (10 and 12 euro on the two days); a
+            //    withdrawal of 240 euro on the second day, made real.
             int riga = -1;
-            for (int r = 0; r < w->modello()->rowCount(); ++r)
-                if (w->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato && w->modello()->riga(r).mandato == mandato)
+            for (int r = 0; r < sit->modello()->rowCount(); ++r)
+                if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato
+                    && sit->modello()->riga(r).mandato == mandato)
                     riga = r;
-            ASSERT_GE(riga, 0) << "the mandate is not in the situation";
-            const QPoint punto =
-                w->griglia()->visualRect(w->modello()->index(riga, w->modello()->layout().colMandato)).center();
+            {
+                QStringList hh;
+                for (int i = 1; i < 12; ++i) if (sit->campo(i)) hh << sit->campo(i)->text();
+                QStringList rr;
+                for (int r = 0; r < sit->modello()->rowCount(); ++r) rr << sit->modello()->riga(r).celle.join('|');
+            }
+            ASSERT_GE(riga, 0) << "the mandate is not in the situation; " << messaggi().toStdString();
             quandoApre<EleMovCl>(
                 [&](EleMovCl* l) {
                     quandoApre<AggMovCl>(
                         [&](AggMovCl* e) {
+                            quandoApre<GesIndici>(
+                                [&](GesIndici* g) {
+                                    for (const auto& [d, v] : {std::pair{kPrimo, "10"}, std::pair{kSecondo, "12"}}) {
+                                        dataIn(g->Txt(1), g->Txt(2), g->Txt(3), d);
+                                        ASSERT_EQ(g->DataCorrente(), giorno(d)) << messaggi().toStdString();
+                                        int r = -1;
+                                        for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+                                            if (g->modello()->righe()[i].codice == QStringLiteral("FEUR"))
+                                                r = i;
+                                        ASSERT_GE(r, 0) << "the new product is not listed";
+                                        QAbstractItemView* griglia = g->tdbgCambi();
+                                        const QRect cella =
+                                            griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore));
+                                        // A double click opens the cell's editor.
+                                        doppioClic(griglia->viewport(), cella.center());
+                                        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                                        ASSERT_NE(editor, nullptr) << "no editor on the cell";
+                                        editor->selectAll();
+                                        QTest::keyClicks(editor, QString::fromLatin1(v));
+                                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                                        QCoreApplication::processEvents();
+                                        clic(g, QStringLiteral("&CONFERMA"));
+                                    }
+                                    clic(g, QStringLiteral("&USCITA"));
+                                },
+                                &indici);
+                            auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                            doppioClic(valQuote, valQuote->rect().center());
                             scrivi(e->txt(5), QStringLiteral("PRE"));
                             tab(e->txt(5));
-                            scrivi(e->txt(7), kSecondo.toString(QStringLiteral("dd")));
-                            scrivi(e->txt(8), kSecondo.toString(QStringLiteral("MM")));
-                            scrivi(e->txt(9), kSecondo.toString(QStringLiteral("yyyy")));
-                            tab(e->txt(9));
+                            dataIn(e->txt(7), e->txt(8), e->txt(9), kSecondo);
                             scrivi(e->txt(11), QStringLiteral("240"));
                             tab(e->txt(11));
                             msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
-                            QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")), Qt::LeftButton);
-                            QCoreApplication::processEvents();
+                            clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
                             if (e->isVisible())
                                 clic(e, QStringLiteral("&USCITA"));
                         },
@@ -482,97 +494,80 @@ TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
                     clic(l, QStringLiteral("&USCITA"));
                 },
                 &elenco);
-            QWidget* vp = w->griglia()->viewport();
-            QTest::mousePress(vp, Qt::LeftButton, {}, punto);
-            QTest::mouseRelease(vp, Qt::LeftButton, {}, punto);
-            QTest::mouseDClick(vp, Qt::LeftButton, {}, punto);
-            QCoreApplication::processEvents();
-            w->reject();
-        },
-        &aperta);
-    menuHooks().apriSituazioneCliente(&frame());
-    ASSERT_TRUE(aperta);
-    ASSERT_TRUE(elenco) << "no movement list from the situation";
-    ASSERT_TRUE(editore) << "no movement editor from the list";
-    // 240 dollars at 12 dollars a unit: 20 units; at 2 dollars a euro, 120 euro.
-    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = 'PRE'")).toInt(), 1)
-        << messaggi().toStdString();
-    ASSERT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovCausale = 'PRE'")).toDouble(), 20.0);
+            const QPoint punto =
+                sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center();
+            doppioClic(sit->griglia()->viewport(), punto);
+            ASSERT_TRUE(elenco) << "no movement list from the situation";
+            ASSERT_TRUE(editore) << "no movement editor from the list";
+            ASSERT_TRUE(indici) << "no unit values from the movement editor";
 
-    // 10. The situation at the second day, worked out by hand:
-    //     paid in 1,000 $ / 2 = 500 EUR; taken out 240 $ / 2 = 120 EUR, net 380;
-    //     units 100 - 240 / 12 = 80, worth 80 x 12 $ / 2 = 480 EUR;
-    //     gain 480 - 380 = 100 EUR, that is 100 / 380 = 26.32 %.
-    const double versato = 1000.0 / 2, prelevato = 240.0 / 2, quote = 100 - 240.0 / 12;
-    const double saldo = quote * 12 / 2, utile = saldo - (versato - prelevato);
-    const auto importo = [](double v) { return QLocale(QLocale::Italian).toString(v, 'f', 2); };
-    const QStringList attese{importo(versato), importo(prelevato), importo(versato - prelevato), importo(saldo),
-                             importo(utile), importo(utile / (versato - prelevato) * 100)};
-    ASSERT_EQ(attese, (QStringList{"500,00", "120,00", "380,00", "480,00", "100,00", "26,32"}));
-
-    const QString cartella = m_env->root() + QStringLiteral("uscite/");
-    ASSERT_TRUE(QDir().mkpath(cartella));
-    report::print_script::clear();
-    report::print_script::setCartella(cartella);
-    report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
-    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
-    // The layouts the program ships.
-    percorsi().gsCartellaReport = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
-    // The balances export is offered where the settings ask for it.
-    ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
-    QList<QUrl> aperti;
-    shell::impostaApritore([&aperti](const QUrl& u) {
-        aperti << u;
-        return true;
-    });
-    s.glDataA = giorno(kSecondo);
-    QStringList rigaMandato, rigaTotale;
-    QString testoPdf, testoCsv;
-    quandoApre<SitCliente>(
-        [&](SitCliente* w) {
-            for (int r = 0; r < w->modello()->rowCount(); ++r) {
-                const RigaSituazione& x = w->modello()->riga(r);
+            for (int r = 0; r < sit->modello()->rowCount(); ++r) {
+                const RigaSituazione& x = sit->modello()->riga(r);
                 if (x.tipo == RigaSituazione::Tipo::Mandato && x.mandato == mandato)
                     rigaMandato = x.celle;
                 if (x.tipo == RigaSituazione::Tipo::Totale)
                     rigaTotale = x.celle;
             }
-            // 11. The statement, printed: the printer stands in as a PDF file.
-            w->voce(QStringLiteral("Msc_ECCliente"))->trigger();
-            QCoreApplication::processEvents();
-            auto* stampa = w->findChild<QPushButton*>(QStringLiteral("PrtSI"));
+
+            // 6. The statement, printed: the printer stands in as a PDF file.
+            menu(sit, {QStringLiteral("Stampe..."), QStringLiteral("1) Estratto conto Cliente")});
+            auto* stampa = sit->findChild<QPushButton*>(QStringLiteral("PrtSI"));
             ASSERT_TRUE(stampa && stampa->isVisible()) << "no print panel";
-            QTest::mouseClick(stampa, Qt::LeftButton);
-            QCoreApplication::processEvents();
+            clic(stampa);
             ASSERT_FALSE(report::print_script::lavori().empty()) << "nothing printed; " << messaggi().toStdString();
             const QString pdf = report::print_script::lavori().front().pdf;
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
             ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
                 << "pdftotext (poppler-utils, scripts/install-deps) is needed to read the statement";
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
             p.waitForFinished(30000);
             testoPdf = QString::fromUtf8(p.readAllStandardOutput());
 
-            // 12. The balances, exported as text.
-            QAction* esporta = w->voce(QStringLiteral("MuEspSaldi"));
-            ASSERT_TRUE(esporta && esporta->isVisible()) << "no balances export";
-            esporta->trigger();
-            QCoreApplication::processEvents();
-            PannelloEsportaSaldi* pannello = w->pannelloEspSaldi();
-            ASSERT_TRUE(pannello->isVisible());
-            QTest::mouseClick(pannello->optTipo[1], Qt::LeftButton);
+            // 7. The balances, exported as text.
+            menu(sit, {QStringLiteral("Esporta")});
+            PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
+            ASSERT_TRUE(pannello->isVisible()) << "no balances export";
+            clic(pannello->optTipo[1]);
             const QString file = pannello->lbFilxls->text();
-            QTest::mouseClick(pannello->cmdExcel[1], Qt::LeftButton);
-            QCoreApplication::processEvents();
+            clic(pannello->cmdExcel[1]);
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << "; " << messaggi().toStdString();
             testoCsv = QString::fromUtf8(f.readAll());
-            w->reject();
+            tasto(sit, Qt::Key_Escape);
+            if (sit->isVisible())
+                sit->reject();
         },
         &aperta);
-    menuHooks().apriSituazioneCliente(&frame());
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
     shell::impostaApritore({});
-    ASSERT_TRUE(aperta);
+    ASSERT_TRUE(aperta) << "no situation from the check";
+
+    // What was stored on the way.
+    EXPECT_EQ(valore(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato}).toString(),
+              QStringLiteral("FEUR"));
+    EXPECT_EQ(valore(QStringLiteral("SELECT CoCliente FROM Cointestatari WHERE CoMandato = ?"), {mandato}).toInt(),
+              cliente);
+    EXPECT_EQ(valore(QStringLiteral("SELECT Categoria FROM TabProdotti WHERE Codice = 'FEUR'")).toString(),
+              QStringLiteral("AZI"));
+    for (const auto& [d, v] : {std::pair{kPrimo, 10.0}, std::pair{kSecondo, 12.0}})
+        EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = 'FEUR' AND IndData = ?"),
+                                {giorno(d)})
+                             .toDouble(),
+                         v);
+    // 1,000 euro at 10 a unit: 100 units; 240 euro at 12 a unit: 20 units.
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovCausale = 'VER'")).toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovCausale = 'PRE'")).toDouble(), 20.0);
+
+    // The situation, worked out by hand:
+    //   paid in 1,000; taken out 240; net 1,000 - 240 = 760;
+    //   units 100 - 20 = 80, worth 80 x 12 = 960;
+    //   gain 960 - 760 = 200, that is 200 / 760 = 26.32 %.
+    const double versato = 1000, prelevato = 240, quote = 100 - 240.0 / 12;
+    const double saldo = quote * 12, utile = saldo - (versato - prelevato);
+    const auto importo = [](double v) { return QLocale(QLocale::Italian).toString(v, 'f', 2); };
+    const QStringList attese{importo(versato), importo(prelevato), importo(versato - prelevato), importo(saldo),
+                             importo(utile), importo(utile / (versato - prelevato) * 100)};
+    ASSERT_EQ(attese, (QStringList{"1.000,00", "240,00", "760,00", "960,00", "200,00", "26,32"}));
     // The grid: the mandate's row and the grand total.
     for (const QString& cifra : attese)
         EXPECT_TRUE(rigaMandato.contains(cifra)) << cifra.toStdString() << " not in " << rigaMandato.join('|').toStdString();
@@ -584,17 +579,17 @@ TEST_F(LibroNuovo, FromNothingThroughTheWindowsToTheStatement)
         return QRegularExpression(modello).match(testoPdf).hasMatch();
     };
     EXPECT_TRUE(nelPdf(QStringLiteral("ROSSI MARIO"))) << testoPdf.toStdString();
-    EXPECT_TRUE(nelPdf(QStringLiteral("000000001\\s+FUSD\\s+FONDO DOLLARO\\s+USD\\s+80,000\\s+12,000\\s+01/12/25\\s+380,00"
-                                      "\\s+480,00\\s+100,00\\s+26,32%")))
+    EXPECT_TRUE(nelPdf(QStringLiteral("000000001\\s+FEUR\\s+FONDO EURO\\s+EUR\\s+80,000\\s+12,000\\s+01/12/25\\s+760,00"
+                                      "\\s+960,00\\s+200,00\\s+26,32%")))
         << testoPdf.toStdString();
-    EXPECT_TRUE(nelPdf(QStringLiteral("Versato lordo\\s+500,00"))) << testoPdf.toStdString();
-    EXPECT_TRUE(nelPdf(QStringLiteral("Prelievi\\s+120,00"))) << testoPdf.toStdString();
-    EXPECT_TRUE(nelPdf(QStringLiteral("SALDO TOTALE\\s+480,00"))) << testoPdf.toStdString();
+    EXPECT_TRUE(nelPdf(QStringLiteral("Versato lordo\\s+1\\.000,00"))) << testoPdf.toStdString();
+    EXPECT_TRUE(nelPdf(QStringLiteral("Prelievi\\s+240,00"))) << testoPdf.toStdString();
+    EXPECT_TRUE(nelPdf(QStringLiteral("SALDO TOTALE\\s+960,00"))) << testoPdf.toStdString();
     // The exported balances: the client's line, then his totals.
     const QStringList righe = testoCsv.split(QStringLiteral("\r\n"));
     ASSERT_GE(righe.size(), 2) << testoCsv.toStdString();
     EXPECT_EQ(righe[0], QStringLiteral("Cliente;%1;ROSSI MARIO;;").arg(cliente));
-    EXPECT_TRUE(righe[1].startsWith(QStringLiteral("Saldo Totale;;480,00;Versato;500,00;Prelev.;120,00;")))
+    EXPECT_TRUE(righe[1].startsWith(QStringLiteral("Saldo Totale;;960,00;Versato;1.000,00;Prelev.;240,00;")))
         << righe[1].toStdString();
 }
 

@@ -183,6 +183,43 @@ TEST_F(GesCliTest, ConfirmOfANewStandardClient)
     EXPECT_TRUE(statoClienti().gfRicercaDaAggiornare);
 }
 
+// A typed code no client has is a new client only when the user says so:
+// the question, then No gives the code box back and stores nothing, Yes
+// offers the insert under that code.
+TEST_F(GesCliTest, ATypedCodeNoClientHasAsksBeforeInserting)
+{
+    anagrafica(12, QStringLiteral("DODICI"));
+    const QString domanda = QStringLiteral("CODICE  500  INESISTENTE: LO VUOI INSERIRE");
+    for (EdizioneCliente ed : {EdizioneCliente::Standard, EdizioneCliente::Rete}) {
+        SCOPED_TRACE(ed == EdizioneCliente::Standard ? "GesCli" : "GesCliB");
+        apri(ed, 0);
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbNo);
+        casella(0)->selectAll();
+        QTest::keyClicks(w->Txt(0), QStringLiteral("500"));
+        QTest::keyClick(w->Txt(0), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(msgbox_script::shownTexts(), QStringList{domanda});
+        EXPECT_TRUE(w->Txt(0)->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), w->Txt(0));
+        EXPECT_EQ(sessione().glCliCodice, 0);
+
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbYes);
+        QTest::keyClick(w->Txt(0), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(msgbox_script::shownTexts(), QStringList{domanda});
+        EXPECT_FALSE(w->Txt(0)->isEnabled());
+        EXPECT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
+        EXPECT_EQ(sessione().glCliCodice, 500);
+        w->impostaTesto(3, QStringLiteral("CINQUECENTO"));
+        w->Conferma();
+        EXPECT_EQ(colonna(500, "CliRagsoc").toString().trimmed(), QStringLiteral("CINQUECENTO"));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 500")));
+        w.reset();
+    }
+}
+
 TEST_F(GesCliTest, ConfirmOfTheNetworkEditionStoresAgeAndFlag)
 {
     struct Caso {

@@ -83,6 +83,8 @@ public:
     {
         menuHooks().apriEleMovCl = nullptr;
         menuHooks().apriGesCaus = nullptr;
+        menuHooks().apriGesMand = nullptr;
+        menuHooks().apriGesMovim = nullptr;
         w.reset();
         Situazione::TearDown();
     }
@@ -419,6 +421,47 @@ TEST_F(Griglia, DoubleClicks)
     QTest::mouseDClick(vp, Qt::LeftButton, {}, mandato);
     EXPECT_EQ(elenchi, QStringList{QStringLiteral("M1")});
     EXPECT_EQ(w->calcoli(), calcoli + 1);
+}
+
+// A double click away from the mandate rows: the mandate search opens blank;
+// then, only while a mandate of the client has no movement, the movement
+// editor on a new movement, and the situation is read again. A double click
+// on a mandate row away from its mandate and product cells opens nothing.
+TEST_F(Griglia, DoubleClickAwayFromTheMandatesLeadsToANewMandateAndItsFirstMovement)
+{
+    QWidget* vp = w->griglia()->viewport();
+    const LayoutGriglia& l = w->modello()->layout();
+    QStringList aperte;
+    menuHooks().apriGesMand = [&aperte](QWidget*) { aperte << QStringLiteral("GesMand:") + sessione().gsMandato; };
+    menuHooks().apriGesMovim = [&aperte, this](QWidget*) {
+        aperte << QStringLiteral("GesMovim:%1/%2").arg(sessione().glMovimento).arg(sessione().glCliCodice);
+        movimento("NUOVO", "VER", d(1, 3), 500, 50);
+    };
+    menuHooks().apriEleMovCl = [&aperte](QWidget*) { aperte << QStringLiteral("EleMovCl"); };
+    const auto doppioClic = [vp](const QPoint& p) {
+        QTest::mousePress(vp, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
+        QTest::mouseDClick(vp, Qt::LeftButton, {}, p);
+    };
+    // The grand total, the last row.
+    const int totale = w->modello()->rowCount() - 1;
+    ASSERT_NE(w->modello()->riga(totale).tipo, RigaSituazione::Tipo::Mandato);
+    const QPoint suTotale = cella(totale, l.colMandato);
+
+    doppioClic(cella(riga("M1"), l.colProdotto + 1));
+    EXPECT_TRUE(aperte.isEmpty()) << aperte.join('|').toStdString();
+
+    // Every mandate has movements: the search only.
+    doppioClic(suTotale);
+    EXPECT_EQ(aperte, QStringList{QStringLiteral("GesMand:")});
+
+    aperte.clear();
+    mandato(QStringLiteral("NUOVO"), QStringLiteral("PAZI"));
+    const int calcoli = w->calcoli();
+    doppioClic(suTotale);
+    EXPECT_EQ(aperte, (QStringList{QStringLiteral("GesMand:"), QStringLiteral("GesMovim:0/1")}));
+    EXPECT_GT(w->calcoli(), calcoli);
+    EXPECT_GE(riga(QStringLiteral("NUOVO")), 0);
 }
 
 TEST_F(Griglia, HomeKeyBackToTheHeader)

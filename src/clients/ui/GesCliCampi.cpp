@@ -242,7 +242,10 @@ void GesCli::ProceduraCodice()
     s.glCliCodice = codice;
     if (codice != 0) {
         m_myModo = 2;
+        // The reader clears the record of a code no client has: the record,
+        // not the session's code, says whether the client is stored.
         LeggiCliente(codice);
+        s.glCliCodice = s.gCliente.CliCodice;
         if (s.glCliCodice != 0) {
             MostraComandiCliente(true);
             m_cmdI[0]->setText(QStringLiteral("&CONFERMA"));

@@ -36,6 +36,8 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/db/Clienti.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/FineProgramma.h"
@@ -623,9 +625,10 @@ void CkPersCl::creaMenu()
         if (menuHooks().apriInterventi)
             menuHooks().apriInterventi(this, 0, 0);
     }, QKeySequence(Qt::Key_F8));
+    // With no client in the code box the editor opens on a new client.
     voce(varie, QStringLiteral("&Gestione Anagrafica"), QStringLiteral("Mcp_GesCli"), [this] {
-        if (prendiCliente() != 0)
-            ApriAnagraficaClienti();
+        prendiCliente();
+        ApriAnagraficaClienti();
     }, QKeySequence(Qt::Key_F9));
     varie->addSeparator();
     m_mcpSitxcli = voce(varie, QStringLiteral("Si&tuazione cliente"), QStringLiteral("Mcp_sitxcli"), [this] {
@@ -663,6 +666,7 @@ void CkPersCl::creaMenu()
         Mcp_Cancel_Click();
     });
     m_menuCliente << varie->menuAction();
+    m_mcpVarie = varie->menuAction();
     QMenu* utilita = m_menu->addMenu(QStringLiteral("&Utilità..."));
     utilita->setObjectName(QStringLiteral("Mcp_utilita"));
     m_mcpParam = utilita->addAction(QStringLiteral("&Parameti"));
@@ -1479,10 +1483,23 @@ void CkPersCl::Txt_DblClick(int i)
 
 void CkPersCl::ApriRicercaCampo()
 {
-    // Only the code box has a search (the client search window comes with
-    // the client master data; the name box's list serves meanwhile).
-    if (m_tipoCampo != 1)
+    // Only the code box has a search: the client search window. The box
+    // is not validated as the search takes the focus; the check of the
+    // client chosen runs when the code box is left.
+    if (m_tipoCampo != 1 || !m_txt[1]->isEnabled() || !menuHooks().apriRicercaClienti)
         return;
+    statoCore().gsCodiceScelto = m_txt[1]->text().trimmed();
+    statoCore().gsDescrizioneScelta.clear();
+    m_premutoMouse = true;
+    menuHooks().apriRicercaClienti(this);
+    m_premutoMouse = false;
+    if (sessione().glCliCodice <= 0)
+        return;
+    m_inCaricamento = true;
+    m_txt[1]->setText(QString::number(sessione().glCliCodice));
+    m_txt[2]->setText(sessione().gCliente.NomeVisualizzato);
+    m_inCaricamento = false;
+    m_txt[2]->setFocus(Qt::OtherFocusReason);
 }
 
 void CkPersCl::cmdData_Click(int indice)
@@ -1566,6 +1583,10 @@ void CkPersCl::AbilitaMenuCliente(bool mostra)
 {
     for (QAction* a : m_menuCliente)
         a->setVisible(mostra);
+    // A book without clients has none to show: "Varie..." stays, for its
+    // "&Gestione Anagrafica", which opens the editor on a new client.
+    if (!mostra && LibroSenzaClienti())
+        m_mcpVarie->setVisible(true);
     m_mcpAutom->setVisible(m_elencoClienti);
     m_mcpSitxcli->setVisible(clienteAvvio() <= 0);
     m_sepSitxcli->setVisible(clienteAvvio() <= 0);

@@ -225,6 +225,7 @@ private:
     QAction* m_mcpModScSaldo = nullptr;
     QAction* m_sepScostamento = nullptr;
     QList<QAction*> m_menuCliente;
+    QAction* m_mcpVarie = nullptr;
     QWidget* m_pctBase = nullptr;
     QWidget* m_picture1 = nullptr;
     QWidget* m_pctGrdCli = nullptr;

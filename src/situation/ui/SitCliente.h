@@ -110,6 +110,10 @@ public:
     void Grid1_MouseDown(Qt::MouseButton tasto, const QPoint& punto);
     void Grid1_MouseUp();
     void Grid1_DblClick();
+    // A double click away from the mandate rows: the mandate search for a
+    // new mandate of the client in hand, then the movement editor when one
+    // of his mandates has no movement yet.
+    void MandatoNuovo();
     void Grid1_KeyDown(int tasto);
     // The hand-typed unit value panel of the product gsProdotto, for a
     // security only.

@@ -24,6 +24,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/startup/Avvio.h"
+#include "core/ui/ClientiAvvisi.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
@@ -158,6 +159,7 @@ struct SitCliente::StatoGriglia : QObject {
     QList<QPointer<QWidget>> baseDisabilitata;
 
     int colonnaPunto = -1;        // column strictly under the last press (-1 on an edge or outside)
+    bool suMandato = false;       // the last press was on a mandate row
     int rigaPremuta = -1;         // grid row of the last press on a mandate
     int colonnaPremuta = -1;      // grid column of the mandate cell
     // The mandate in hand.
@@ -352,6 +354,7 @@ void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, const QPoint& punto)
             g->colonnaPunto = -1;
     }
     const int riga = Grid1->rowAt(punto.y());
+    g->suMandato = riga >= 0 && riga < modello_->rowCount() && modello_->riga(riga).tipo == RigaSituazione::Tipo::Mandato;
     // The last row (a total) and below it select nothing.
     if (riga < 0 || riga >= modello_->rowCount() - 1)
         return;
@@ -439,6 +442,13 @@ void SitCliente::Grid1_MouseUp()
 void SitCliente::Grid1_DblClick()
 {
     StatoGriglia* g = griglia_;
+    if (!g->suMandato) {
+        // Away from the mandates (the empty grid of a new client, a total):
+        // the way to a new mandate and to the first movement of a mandate
+        // that has none, which the grid does not list.
+        MandatoNuovo();
+        return;
+    }
     const QModelIndex corrente = Grid1->currentIndex();
     const int riga = corrente.row();
     if (riga < 0 || riga >= modello_->rowCount() || modello_->riga(riga).tipo != RigaSituazione::Tipo::Mandato)
@@ -469,6 +479,45 @@ void SitCliente::Grid1_DblClick()
     if (menuHooks().apriEleMovCl)
         menuHooks().apriEleMovCl(this);
     Ricalcola();
+}
+
+void SitCliente::MandatoNuovo()
+{
+    bool numerico = false;
+    const int cliente = Txt[1]->text().trimmed().toInt(&numerico);
+    if (!numerico || cliente <= 0 || !menuHooks().apriGesMand)
+        return;
+    Sessione& s = sessione();
+    mfSaltaControllo = false;
+    // The mandate search opens blank: a new mandate is its code and the
+    // client's code, then "&INSERISCI" and the mandate editor.
+    s.gsMandato.clear();
+    s.gyRicalcola = 0;
+    menuHooks().apriGesMand(this);
+    // The search leaves there the last client it read.
+    s.glCliCodice = cliente;
+    LeggiCliente(cliente);
+    QStringList senzaMovimenti;
+    try {
+        senzaMovimenti = MandatiSenzaMovimenti(cliente);
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbExclamation);
+        return;
+    }
+    if (senzaMovimenti.isEmpty() || !menuHooks().apriGesMovim)
+        return;
+    // A mandate of his waits for its first movement: the movement editor
+    // on a new movement (its mandate and client boxes list his mandates).
+    s.glMovimento = 0;
+    s.gyRicalcola = 0;
+    menuHooks().apriGesMovim(this);
+    s.glCliCodice = cliente;
+    LeggiCliente(cliente);
+    // The editor stays open for further movements and tells nothing of
+    // those it inserted: the situation is read again.
+    s.gyRicalcola = 0;
+    ricalcolaSituazione(CopiaSituazione::DaArchivio, true);
+    CaricaCointestatari();
 }
 
 void SitCliente::Grid1_KeyDown(int tasto)

@@ -108,9 +108,9 @@ void SitCliente::creaNavigazione()
         if (menuHooks().apriEspMonB)
             menuHooks().apriEspMonB(this);
     });
+    // With no client in the header the editor opens on a new client.
     collega("Msc_gesCli", [clienteTestata] {
-        if (clienteTestata() == 0)
-            return;
+        clienteTestata();
         ApriAnagraficaClienti();
     });
     collega("Mu_Mfee", [this] {

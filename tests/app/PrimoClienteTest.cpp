@@ -1,0 +1,173 @@
+// The first client of a book, from the main frame: the check screen of an
+// empty book offers "Varie..." and its F9 opens the client editor on a new
+// client; F4 in its code box opens the client search; and no entry of
+// "Funzioni" ends the program on an empty book.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/ProgrammaProva.h"
+#include "clients/ui/ChkCli.h"
+#include "clients/ui/GesCli.h"
+#include "core/FineProgramma.h"
+#include "core/Sessione.h"
+#include "personalisation/ui/CkPersCl.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MsgBox.h"
+
+namespace vestra::test {
+namespace {
+
+// Runs `passo` on the window of class W as soon as it is the modal window
+// in use; `aperta` tells whether it came within ten seconds (whatever is
+// modal then is closed).
+template <class W>
+void quandoApre(std::function<void(W*)> passo, bool* aperta)
+{
+    *aperta = false;
+    auto* t = new QTimer;
+    auto giri = std::make_shared<int>(0);
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, passo, aperta, giri] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (auto* w = qobject_cast<W*>(m)) {
+            t->stop();
+            t->deleteLater();
+            *aperta = true;
+            QApplication::setActiveWindow(w);
+            QCoreApplication::processEvents();
+            passo(w);
+            return;
+        }
+        if (++*giri > 1000) {
+            t->stop();
+            t->deleteLater();
+            if (auto* d = qobject_cast<QDialog*>(m))
+                d->reject();
+        }
+    });
+    t->start();
+}
+
+// A key as the window system delivers it to the window of w, w having the
+// focus: the window's shortcuts (menu entries) see it first.
+void tasto(QWidget* w, Qt::Key k)
+{
+    w->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClick(w->window()->windowHandle(), k);
+    QCoreApplication::processEvents();
+}
+
+void clic(QPushButton* b)
+{
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+QPushButton* uscita(QWidget* w)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisibleTo(w) && b->text() == QStringLiteral("&USCITA"))
+            return b;
+    return nullptr;
+}
+
+// The editor opened on a new client: the code box empty and open; left
+// empty it takes the next free code and offers the insert, which stores
+// the name typed.
+void inserisciCliente(GesCli* w, const QString& nome, int* inserito)
+{
+    EXPECT_EQ(w->myModo(), 0);
+    EXPECT_TRUE(w->Txt(0)->isEnabled());
+    QTest::keyClick(w->Txt(0), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
+    *inserito = sessione().glCliCodice;
+    auto* e = qobject_cast<QLineEdit*>(w->Txt(3));
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClicks(e, nome);
+    clic(w->CmdI(0));
+    clic(uscita(w));
+}
+
+// The empty book the program's own set-up leaves.
+class PrimoCliente : public ProgrammaProva {
+protected:
+    PrimoCliente() { m_conLibro = false; }
+    CkPersCl* apriControllo()
+    {
+        frame().Mu_PersPort(0)->trigger();
+        QCoreApplication::processEvents();
+        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+        EXPECT_NE(ck, nullptr) << "no check screen";
+        if (ck) {
+            QApplication::setActiveWindow(&frame());
+            ck->activateWindow();
+            QCoreApplication::processEvents();
+        }
+        return ck;
+    }
+    static QString nome(int codice)
+    {
+        return db().scalar(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"), {codice}).toString();
+    }
+};
+
+TEST_F(PrimoCliente, TheCheckScreenOffersTheEditorOnANewClientAndTheSearch)
+{
+    CkPersCl* ck = apriControllo();
+    ASSERT_NE(ck, nullptr);
+    QAction* varie = ck->findChild<QMenu*>(QStringLiteral("Mcp_Varie"))->menuAction();
+    EXPECT_TRUE(varie->isVisible()) << "no \"Varie...\" on the empty book";
+
+    // F9 with the code box empty: the editor on a new client.
+    bool aperta = false;
+    int inserito = 0;
+    quandoApre<GesCli>([&inserito](GesCli* w) { inserisciCliente(w, QStringLiteral("ROSSI MARIO"), &inserito); },
+                       &aperta);
+    tasto(ck->Txt(1), Qt::Key_F9);
+    ASSERT_TRUE(aperta) << "F9 opened no client editor";
+    EXPECT_EQ(inserito, 1);
+    EXPECT_EQ(nome(1), QStringLiteral("ROSSI MARIO")) << msgbox_script::shownTexts().join('|').toStdString();
+
+    // F4 in the code box: the client search.
+    quandoApre<ChkCli>([](ChkCli* w) { w->reject(); }, &aperta);
+    QTest::mouseClick(ck->Txt(1), Qt::LeftButton);
+    QTest::keyClick(ck->Txt(1), Qt::Key_F4);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(aperta) << "F4 opened no client search";
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+}
+
+// Each entry of "Funzioni" pressed with the check screen open: the program
+// goes on, and a window without clients to show says so.
+TEST_F(PrimoCliente, NoEntryOfFunzioniEndsTheProgramSilently)
+{
+    bool fine = false;
+    impostaUscitaProcesso([&fine](int) { fine = true; });
+    for (int voce : {4, 1, 0}) {
+        SCOPED_TRACE(voce);
+        ASSERT_NE(apriControllo(), nullptr);
+        msgbox_script::clear();
+        frame().Mu_PersPort(voce)->trigger();
+        for (int i = 0; i < 20; ++i)
+            QTest::qWait(5);
+        EXPECT_FALSE(fine) << "the program ended; said: " << msgbox_script::shownTexts().join('|').toStdString();
+        if (voce == 4) {
+            EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("Nessun cliente con personalizzazione")});
+        }
+        fine = false;
+    }
+    impostaUscitaProcesso([](int) {});
+}
+
+} // namespace
+} // namespace vestra::test
