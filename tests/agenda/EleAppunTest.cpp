@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 
@@ -129,6 +130,17 @@ TEST_F(EleAppunTest, AllClientsOpenOnThisMonthAndNext)
     // Unticking the periodic box hides the pairs box.
     w.chkQuali(0)->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(w.chkQuali(1)->isHidden());
+}
+
+TEST_F(EleAppunTest, TitleWritesTodayInItalianWhateverTheLocale)
+{
+    // The test program runs under the C locale, whose long date is English.
+    ASSERT_EQ(QLocale().language(), QLocale::C);
+    sessione().glCliCodice = 0;
+    EleAppun w;
+    ASSERT_TRUE(w.pronta());
+    EXPECT_TRUE(w.windowTitle().endsWith(QString::fromUtf8("               venerd\u00ec 15 marzo 2024")))
+        << w.windowTitle().toStdString();
 }
 
 TEST_F(EleAppunTest, TableThatCannotOpenIsNeverShown)

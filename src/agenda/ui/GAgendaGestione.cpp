@@ -32,6 +32,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 #include "services/ui/ListaCli.h"
 
 namespace vestra {
@@ -300,7 +301,7 @@ void GAgenda::ModificaAppuntamento(int cliente, double data, const QString& azio
     m_aggiornamento = false;
     const QDateTime dt = dateTimeFromDayNumber(a->ApData);
     m_lbTitGest->setText(QStringLiteral("GESTIONE APPUNTAMENTO DI  ")
-                         + QLocale(QLocale::Italian).dayName(dt.date().dayOfWeek()).toUpper() + QStringLiteral("  ")
+                         + formatDate(dt.date(), QStringLiteral("dddd")).toUpper() + QStringLiteral("  ")
                          + dt.toString(QStringLiteral("dd/MM/yy  'ore'  hh:mm")));
     AggiornaAvviso();
     MostraGestione(true);

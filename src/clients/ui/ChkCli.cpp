@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -34,6 +33,7 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "platform/util/SubRoutines.h"
 #include "services/ui/EsportaCsv.h"
@@ -378,7 +378,7 @@ ChkCli::ChkCli(QWidget* parent, RicercaDi di) : QDialog(parent), m_di(di)
     m_modoLista = false;
     m_pulsantePremuto = false;
     m_rigaInAlto = m_riga = m_colonna = 0;
-    const QString data = QLocale(QLocale::Italian, QLocale::Italy).toString(oggi(), QLocale::LongFormat);
+    const QString data = formatDate(oggi(), QStringLiteral("Long Date"));
     if (collegati()) {
         statoCore().gsNomeTabella = QStringLiteral("CliCollegati");
         sessione().gClienteCollegato.CliCodice = 0;

@@ -308,7 +308,7 @@ void GesColon::elimina()
     if (nome.isEmpty())
         return;
     if (MsgBox(QStringLiteral("Cancello il layout ") + nome, vbYesNo + vbQuestion,
-               kNomeProgramma.toUpper() + QStringLiteral(" -ELIMINA LAYOUT"))
+               kNomeProdotto.toUpper() + QStringLiteral(" -ELIMINA LAYOUT"))
         != vbYes)
         return;
     const Esito e = EliminaLayout(m_chiave, nome);
