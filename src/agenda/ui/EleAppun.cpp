@@ -788,7 +788,7 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
                 return false;
             }
             m_grigliaFuoco = true;
-        } else if (campo > 0) {
+        } else if (campo > 0 && CambioFuocoVero(o, e)) {
             m_grigliaFuoco = false;
             m_errore = 0;
             m_campoCorrente = campo;
@@ -800,7 +800,7 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
     case QEvent::FocusOut:
         if (o == m_griglia)
             m_grigliaFuoco = false;
-        else if (campo > 0)
+        else if (campo > 0 && CambioFuocoVero(o, e))
             campoLasciato(campo);
         else if (o == m_griglia2 && !m_pctAzioni->isAncestorOf(QApplication::focusWidget()))
             m_pctAzioni->hide();

@@ -856,7 +856,7 @@ bool ChkCli::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusIn:
-        if (i > 0)
+        if (i > 0 && CambioFuocoVero(o, e))
             campoEntrato(i);
         else if (o == m_griglia) {
             impostaModoLista(true);
@@ -865,7 +865,7 @@ bool ChkCli::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (i > 0)
+        if (i > 0 && CambioFuocoVero(o, e))
             campoUscito(i);
         break;
     case QEvent::MouseButtonPress:

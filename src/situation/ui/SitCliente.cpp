@@ -451,7 +451,6 @@ void SitCliente::Calcola()
     if (chiamante_ < kChiamanteConTabella)
         mostraUltimaVisita();
     mostraCalcolo();
-    CaricaCointestatari();
     dopoCalcoloEspSaldi();
 }
 
@@ -469,6 +468,9 @@ void SitCliente::mostraCalcolo()
     mfChiusoDaMenu = false;
     MsgAspetta->hide();
     caricaSquadre();
+    // Every valuation ends with the entries of the client in hand: the
+    // co-holder button shows only when the client shares a mandate.
+    CaricaCointestatari();
     if (!calcolo_.copia.esito.ok) {
         MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
         return;
@@ -516,7 +518,6 @@ void SitCliente::Ricalcola()
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();
-    CaricaCointestatari();
 }
 
 void SitCliente::impostaDataPrimoMovimento()
