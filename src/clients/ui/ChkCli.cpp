@@ -378,17 +378,17 @@ ChkCli::ChkCli(QWidget* parent, RicercaDi di) : QDialog(parent), m_di(di)
     m_modoLista = false;
     m_pulsantePremuto = false;
     m_rigaInAlto = m_riga = m_colonna = 0;
-    const QString data = formatDate(oggi(), QStringLiteral("Long Date"));
+    const QString dataOggi = formatDate(oggi(), QStringLiteral("Long Date"));
     if (collegati()) {
         statoCore().gsNomeTabella = QStringLiteral("CliCollegati");
         sessione().gClienteCollegato.CliCodice = 0;
         setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(") RICERCA ANAGRAFICHE COLLEGATE")
-                       + QString(9, QLatin1Char(' ')) + data);
+                       + QString(9, QLatin1Char(' ')) + dataOggi);
     } else {
         statoCore().gsNomeTabella = QStringLiteral("Clienti");
         sessione().glCliCodice = 0;
         setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(") RICERCA ANAGRAFICHE")
-                       + QString(14, QLatin1Char(' ')) + data);
+                       + QString(14, QLatin1Char(' ')) + dataOggi);
     }
     m_pulsanti[1]->setText(QStringLiteral("&RICERCA"));
     m_pulsanti[1]->hide();
