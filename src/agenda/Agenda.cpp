@@ -1,6 +1,5 @@
 #include "agenda/Agenda.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 
 namespace vestra {
 
@@ -177,7 +177,7 @@ int LarghezzaGiornoSettimana(int w, bool fineSettimana)
 QString TitoloGiornoSettimana(int primoGiorno, int i)
 {
     const QDate d = dateFromDayNumber(primoGiorno + i);
-    return QLocale(QLocale::Italian).dayName(d.dayOfWeek()).toUpper() + QStringLiteral("  ")
+    return formatDate(d, QStringLiteral("dddd")).toUpper() + QStringLiteral("  ")
            + d.toString(QStringLiteral("dd.MM"));
 }
 

@@ -1,11 +1,11 @@
 #include "agenda/GestioneAgenda.h"
 
-#include <QLocale>
 
 #include "agenda/Appuntamenti.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 
 namespace vestra {
 
@@ -91,7 +91,7 @@ Avviso AvvisoDaMinuti(double minuti)
 QString TestoSveglia(double data, double minuti)
 {
     const QDateTime t = dateTimeFromDayNumber(data - minuti / 1440);
-    return QLocale(QLocale::Italian).dayName(t.date().dayOfWeek()).toUpper() + QLatin1Char('\n')
+    return formatDate(t.date(), QStringLiteral("dddd")).toUpper() + QLatin1Char('\n')
            + t.toString(QStringLiteral("dd/MM/yy  hh:mm"));
 }
 

@@ -17,7 +17,7 @@ const QString kErroreCopia = QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSI
 
 QString titoloErrore()
 {
-    return kNomeProgramma.toUpper() + QStringLiteral(" -ERRORE");
+    return kNomeProdotto.toUpper() + QStringLiteral(" -ERRORE");
 }
 
 EsitoMovimentiPensione fallita(const QString& messaggio, const QString& titolo)

@@ -20,7 +20,7 @@ namespace {
 
 QString titoloErrore()
 {
-    return kNomeProgramma.toUpper() + QStringLiteral(" -ERRORE");
+    return kNomeProdotto.toUpper() + QStringLiteral(" -ERRORE");
 }
 
 // One ordered read: every movement of the copy whose mandate, causal and

@@ -19,7 +19,7 @@ namespace {
 
 QString titoloErrore()
 {
-    return kNomeProgramma.toUpper() + QStringLiteral(" -ERRORE");
+    return kNomeProdotto.toUpper() + QStringLiteral(" -ERRORE");
 }
 
 AvvisoSituazione erroreAggiornamento(const QString& descrizione)

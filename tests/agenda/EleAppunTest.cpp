@@ -1,9 +1,12 @@
 // The appointment list window: opening by mode, strip, kind boxes, sorting.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 
@@ -17,6 +20,21 @@
 using namespace vestra;
 
 namespace {
+
+// Presses the left button on the handle, moves the mouse by (30, 20) and
+// lets go, as a user drags a panel by its title.
+void trascina(QWidget* maniglia)
+{
+    const QPointF locale(5, 5);
+    const QPointF g = maniglia->mapToGlobal(QPoint(5, 5));
+    QMouseEvent premi(QEvent::MouseButtonPress, locale, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &premi);
+    QMouseEvent muovi(QEvent::MouseMove, locale, g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &muovi);
+    QMouseEvent lascia(QEvent::MouseButtonRelease, locale, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &lascia);
+}
 
 struct EleAppunTest : test::FixtureAgenda {
     void SetUp() override
@@ -131,6 +149,17 @@ TEST_F(EleAppunTest, AllClientsOpenOnThisMonthAndNext)
     EXPECT_TRUE(w.chkQuali(1)->isHidden());
 }
 
+TEST_F(EleAppunTest, TitleWritesTodayInItalianWhateverTheLocale)
+{
+    // The test program runs under the C locale, whose long date is English.
+    ASSERT_EQ(QLocale().language(), QLocale::C);
+    sessione().glCliCodice = 0;
+    EleAppun w;
+    ASSERT_TRUE(w.pronta());
+    EXPECT_TRUE(w.windowTitle().endsWith(QString::fromUtf8("               venerd\u00ec 15 marzo 2024")))
+        << w.windowTitle().toStdString();
+}
+
 TEST_F(EleAppunTest, TableThatCannotOpenIsNeverShown)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE Appuntamenti")));
@@ -143,6 +172,26 @@ TEST_F(EleAppunTest, TableThatCannotOpenIsNeverShown)
     ASSERT_EQ(msgbox_script::shown().size(), 2u);
     EXPECT_TRUE(msgbox_script::shownTexts().at(0).startsWith(QStringLiteral("ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'\n")));
     EXPECT_EQ(sessione().glCliCodice, 1234);
+}
+
+
+TEST_F(EleAppunTest, EditPanelAndColumnChooserMoveByTheirTitles)
+{
+    sessione().glCliCodice = 0;
+    EleAppun w;
+    ASSERT_TRUE(w.pronta());
+    w.resize(1200, 800);
+    w.show();
+    for (const auto& [pannello, titolo] : {std::pair{"pctGest", "lbGesApp"}, std::pair{"pctColonne", "lbColonne"}}) {
+        auto* p = w.findChild<QWidget*>(QString::fromLatin1(pannello));
+        auto* t = w.findChild<QWidget*>(QString::fromLatin1(titolo));
+        ASSERT_TRUE(p && t) << pannello;
+        p->show();
+        const QPoint prima = p->pos();
+        trascina(t);
+        EXPECT_EQ(p->pos(), prima + QPoint(30, 20)) << pannello;
+    }
+    w.reject();
 }
 
 } // namespace

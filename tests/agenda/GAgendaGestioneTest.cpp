@@ -2,9 +2,11 @@
 // client, the reminder and the checks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -20,6 +22,21 @@
 using namespace vestra;
 
 namespace {
+
+// Presses the left button on the handle, moves the mouse by (30, 20) and
+// lets go, as a user drags a panel by its title.
+void trascina(QWidget* maniglia)
+{
+    const QPointF locale(5, 5);
+    const QPointF g = maniglia->mapToGlobal(QPoint(5, 5));
+    QMouseEvent premi(QEvent::MouseButtonPress, locale, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &premi);
+    QMouseEvent muovi(QEvent::MouseMove, locale, g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &muovi);
+    QMouseEvent lascia(QEvent::MouseButtonRelease, locale, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &lascia);
+}
 
 struct GAgendaGestioneTest : test::FixtureAgenda {
     void SetUp() override
@@ -179,6 +196,23 @@ TEST_F(GAgendaGestioneTest, CloseBoxWritesNothingAndThePickerTakesEnter)
     EXPECT_EQ(righe("Appuntamenti"), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApCliente || ApNote FROM Appuntamenti")).toString(),
               QStringLiteral("100nota"));
+}
+
+
+TEST_F(GAgendaGestioneTest, EditPanelAndPickerMoveByTheirTitles)
+{
+    GAgenda w;
+    w.resize(1200, 800);
+    w.show();
+    for (const auto& [pannello, titolo] : {std::pair{"pctGest", "lbTitGest"}, std::pair{"pctAzioni", "Label4"}}) {
+        auto* p = w.findChild<QWidget*>(QString::fromLatin1(pannello));
+        auto* t = w.findChild<QWidget*>(QString::fromLatin1(titolo));
+        ASSERT_TRUE(p && t) << pannello;
+        p->show();
+        const QPoint prima = p->pos();
+        trascina(t);
+        EXPECT_EQ(p->pos(), prima + QPoint(30, 20)) << pannello;
+    }
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(MovimentiPensione, AFailureLeavesTheWorkTableEmpty)
     const EsitoMovimentiPensione e = CopiaMovimentiPensione(opzioni(1, d(1, 1, 2024), d(31, 12, 2024)));
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(e.messaggio.startsWith("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: ")) << e.messaggio.toStdString();
-    EXPECT_EQ(e.titolo, "VESTRA11PP -ERRORE");
+    EXPECT_EQ(e.titolo, "VESTRA11 -ERRORE");
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovPensione"), 0);
 
     run("DROP TRIGGER rifiuta");

@@ -158,7 +158,7 @@ TEST_F(ValutazioneFondi, AFailedWriteLeavesNoRows)
     ASSERT_FALSE(r.avvisi.empty());
     EXPECT_TRUE(r.avvisi.back().testo.startsWith("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO\nErrore: "));
     EXPECT_TRUE(r.avvisi.back().testo.contains("rifiutato"));
-    EXPECT_EQ(r.avvisi.back().titolo, "VESTRA11PP -ERRORE");
+    EXPECT_EQ(r.avvisi.back().titolo, "VESTRA11 -ERRORE");
 
     // No client: nothing read, nothing emptied.
     run("DROP TRIGGER rifiuta");

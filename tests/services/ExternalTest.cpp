@@ -180,7 +180,7 @@ TEST_F(External, ClientSheetIsCreatedOnYesOnly)
     FoglioExcelCliente();
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown().front().text, "FOGLIO EXCEL INESISTENTE\nLO VUOI CREARE?");
-    EXPECT_EQ(msgbox_script::shown().front().title, "VESTRA11PP -FOGLIO CLIENTE");
+    EXPECT_EQ(msgbox_script::shown().front().title, "VESTRA11 -FOGLIO CLIENTE");
     EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo | vbQuestion);
     EXPECT_FALSE(QFile::exists(foglio));
     EXPECT_FALSE(QFile::exists(uscita));
@@ -210,7 +210,7 @@ TEST_F(External, ClientCardIsCreatedOnYesOnly)
     SchedaCliente();
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown().front().text, "SCHEDA SK000042.txt INESISTENTE\nLA VUOI CREARE?");
-    EXPECT_EQ(msgbox_script::shown().front().title, "VESTRA11PP -SCHEDA CLIENTE");
+    EXPECT_EQ(msgbox_script::shown().front().title, "VESTRA11 -SCHEDA CLIENTE");
     EXPECT_FALSE(QFile::exists(scheda));
     EXPECT_EQ(QDir::currentPath(), QDir(dir.filePath("programma")).canonicalPath());
 

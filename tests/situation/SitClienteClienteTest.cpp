@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -306,6 +307,27 @@ TEST_F(SitClienteCliente, EntriesAndCoHoldersFollowTheClient)
     for (const char* v : {"Msc_team", "Msc_ECCliente", "Msc_scheda", "Msc_TipoEC", "Msc_Pensione"})
         EXPECT_FALSE(vuota.voce(QString::fromLatin1(v))->isVisible()) << v;
     EXPECT_FALSE(vuota.menu("Msc_Varie")->menuAction()->isVisible());
+}
+
+// A client typed in the header of an empty window: the co-holder button
+// follows him, as it does at opening.
+TEST_F(SitClienteCliente, CoHolderButtonFollowsAClientTypedInTheHeader)
+{
+    sessione().glCliCodice = 0;
+    SitCliente w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+    auto* squadra = w.findChild<QAbstractButton*>("cmdSquad");
+    EXPECT_TRUE(squadra->isHidden());
+    for (const auto& [cliente, visibile] : {std::pair{"1", true}, std::pair{"2", false}}) {
+        w.campo(1)->setFocus();
+        w.campo(1)->setText(QString::fromLatin1(cliente));
+        QTest::keyClick(w.campo(1), Qt::Key_Tab);
+        EXPECT_EQ(w.campo(1)->text(), QString::fromLatin1(cliente));
+        EXPECT_EQ(!squadra->isHidden(), visibile) << cliente;
+    }
+    w.reject();
 }
 
 } // namespace

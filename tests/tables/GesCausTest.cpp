@@ -30,6 +30,8 @@ struct GesCausTest : test::DbPrincipale {
     void SetUp() override
     {
         test::DbPrincipale::SetUp();
+        // Messages are recorded, whatever a suite run before left.
+        msgbox_script::enable();
         iniPrima = percorsi().gsFileIniServer;
         percorsi().gsFileIniServer = dir.filePath(QStringLiteral("Server.ini"));
         ScriviIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"),

@@ -152,6 +152,34 @@ TEST_F(GesTabelTest, ExitReturnsTheTypedCodeAndTheCloseBoxNothing)
     EXPECT_TRUE(statoCore().gsDescrizioneScelta.isEmpty());
 }
 
+TEST_F(GesTabelTest, ABlankCodeBoxIsSwappedOnlyByARealLeave)
+{
+    auto w = apri(QStringLiteral("TabModalita"), QString());
+    auto* codice = c<QLineEdit>(*w, "CodTab");
+    auto* descrizione = c<QLineEdit>(*w, "DescTab");
+    codice->setFocus();
+    ASSERT_TRUE(codice->hasFocus());
+
+    // The user switches to another program and back: the box stays.
+    QWidget altro;
+    altro.show();
+    QApplication::setActiveWindow(&altro);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w->isActiveWindow());
+    EXPECT_FALSE(codice->isHidden());
+    EXPECT_TRUE(descrizione->isHidden());
+    QApplication::setActiveWindow(w.get());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(codice->hasFocus());
+    EXPECT_TRUE(descrizione->isHidden());
+
+    // Leaving it for real hands over to the description box.
+    QTest::keyClick(codice, Qt::Key_Tab);
+    EXPECT_TRUE(codice->isHidden());
+    EXPECT_FALSE(descrizione->isHidden());
+    EXPECT_TRUE(descrizione->hasFocus());
+}
+
 TEST_F(GesTabelTest, NoMatchOffersInsertAndConfirmingAddsTheRow)
 {
     auto w = apri(QStringLiteral("TabModalita"), QString());

@@ -3,6 +3,7 @@
 // deletion in the work folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,33 @@ TEST_F(Storico, ListsByRealNameAndShowsTheFileAsSaved)
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown()[0].text,
               "IL FILE \n" + (percorsi().gsCartellaLavoro + "SxC000042240131Mio.csv").toUpper() + "\nNON ESISTE!");
+    w.reject();
+}
+
+TEST_F(Storico, EveryActivationReadsTheFileAgain)
+{
+    scrivi("SxC000042240131Mio.csv", situazione());
+    SitCliSt w("SxC", 0, 0);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.isActiveWindow());
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+    EXPECT_TRUE(w.Grid1()->isVisibleTo(&w));
+
+    // The user goes to another window; the file is deleted meanwhile.
+    QWidget altra;
+    altra.show();
+    QApplication::setActiveWindow(&altra);
+    QCoreApplication::processEvents();
+    QFile::remove(percorsi().gsCartellaLavoro + "SxC000042240131Mio.csv");
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(msgbox_script::shown().size(), 1u);
+    EXPECT_EQ(msgbox_script::shown()[0].text,
+              "IL FILE \n" + (percorsi().gsCartellaLavoro + "SxC000042240131Mio.csv").toUpper() + "\nNON ESISTE!");
+    EXPECT_FALSE(w.Grid1()->isVisibleTo(&w));
     w.reject();
 }
 

@@ -18,6 +18,7 @@
 #include "core/ui/Geometria.h"
 #include "core/ui/TastiFunzione.h"
 #include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "services/ui/GesTabX.h"
 
@@ -358,7 +359,9 @@ void AggAzion::Cmdv(int indice)
 
 bool AggAzion::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == m_cod && e->type() == QEvent::FocusIn) {
+    if (o == m_cod && !CambioFuocoVero(o, e)) {
+        // Another window took the focus or gave it back: no leave, no entry.
+    } else if (o == m_cod && e->type() == QEvent::FocusIn) {
         ModoRicerca();
     } else if (o == m_cod && e->type() == QEvent::FocusOut) {
         // A press on a button or an arrow runs no look-up: the button's own

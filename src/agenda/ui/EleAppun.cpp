@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -35,6 +34,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "services/ui/CampiPeriodo.h"
 #include "services/ui/Datario.h"
@@ -569,7 +569,7 @@ void EleAppun::ApplicaLayout(bool didascalia)
 {
     if (didascalia)
         setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(") GESTIONE APPUNTAMENTI          Layout: ")
-                       + m_nomeLayout + QString(15, QLatin1Char(' ')) + QLocale().toString(oggi(), QLocale::LongFormat));
+                       + m_nomeLayout + QString(15, QLatin1Char(' ')) + formatDate(oggi(), QStringLiteral("Long Date")));
     for (int i = 0; i <= 16; ++i) {
         const int v = int(ValoreNumerico(m_colonne.mid(i, 1)));
         const bool prima = m_caricamento;
@@ -788,7 +788,7 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
                 return false;
             }
             m_grigliaFuoco = true;
-        } else if (campo > 0) {
+        } else if (campo > 0 && CambioFuocoVero(o, e)) {
             m_grigliaFuoco = false;
             m_errore = 0;
             m_campoCorrente = campo;
@@ -800,7 +800,7 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
     case QEvent::FocusOut:
         if (o == m_griglia)
             m_grigliaFuoco = false;
-        else if (campo > 0)
+        else if (campo > 0 && CambioFuocoVero(o, e))
             campoLasciato(campo);
         else if (o == m_griglia2 && !m_pctAzioni->isAncestorOf(QApplication::focusWidget()))
             m_pctAzioni->hide();

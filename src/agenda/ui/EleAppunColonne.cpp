@@ -65,6 +65,7 @@ void EleAppun::costruisciColonne()
     titoloPannello->setObjectName(QStringLiteral("lbColonne"));
     titoloPannello->setAlignment(Qt::AlignCenter);
     MuoviTwips(titoloPannello, 60, 60, 6080, 285);
+    attachPanelDrag(titoloPannello, f);
     m_cmbTipo = new QComboBox(f);
     m_cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
     m_cmbTipo->setEditable(true);

@@ -95,6 +95,7 @@ void EleAppun::costruisciPannello()
     QFont grassetto = m_lbGesApp->font();
     grassetto.setBold(true);
     m_lbGesApp->setFont(grassetto);
+    attachPanelDrag(m_lbGesApp, m_pctGest);
     m_lbGweek = etichetta(QStringLiteral("lbGweek"), QString(), 6700, 60, 1500);
     etichetta(QStringLiteral("Label2(0)"), QStringLiteral("Cliente"), 60, 435, 620);
     campo(9, 700, 420, 1100, 9);

@@ -32,6 +32,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 #include "services/ui/ListaCli.h"
 
 namespace vestra {
@@ -66,6 +67,9 @@ void GAgenda::costruisciGestione()
     grassetto.setBold(true);
     m_lbTitGest->setFont(grassetto);
     MuoviTwips(m_lbTitGest, 60, 45, 7800, 285);
+    // The panel is dragged by its title or by its own background.
+    attachPanelDrag(m_lbTitGest, f);
+    attachPanelDrag(f, f);
     auto etichetta = [f](const QString& nome, const QString& testo, int left, int top, int width) {
         auto* l = new QLabel(testo, f);
         l->setObjectName(nome);
@@ -193,6 +197,7 @@ void GAgenda::costruisciGestione()
     l4->setObjectName(QStringLiteral("Label4"));
     l4->setAlignment(Qt::AlignCenter);
     MuoviTwips(l4, 60, 45, 5080, 285);
+    attachPanelDrag(l4, p);
     m_catalogo = new ModelloAzioni(this);
     m_griglia2 = new QTableView(p);
     m_griglia2->setObjectName(QStringLiteral("TDBGrid2"));
@@ -300,7 +305,7 @@ void GAgenda::ModificaAppuntamento(int cliente, double giorno, const QString& az
     m_aggiornamento = false;
     const QDateTime dt = dateTimeFromDayNumber(a->ApData);
     m_lbTitGest->setText(QStringLiteral("GESTIONE APPUNTAMENTO DI  ")
-                         + QLocale(QLocale::Italian).dayName(dt.date().dayOfWeek()).toUpper() + QStringLiteral("  ")
+                         + formatDate(dt.date(), QStringLiteral("dddd")).toUpper() + QStringLiteral("  ")
                          + dt.toString(QStringLiteral("dd/MM/yy  'ore'  hh:mm")));
     AggiornaAvviso();
     MostraGestione(true);

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -34,6 +33,7 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "platform/util/SubRoutines.h"
 #include "services/ui/EsportaCsv.h"
@@ -378,7 +378,7 @@ ChkCli::ChkCli(QWidget* parent, RicercaDi di) : QDialog(parent), m_di(di)
     m_modoLista = false;
     m_pulsantePremuto = false;
     m_rigaInAlto = m_riga = m_colonna = 0;
-    const QString dataOggi = QLocale(QLocale::Italian, QLocale::Italy).toString(oggi(), QLocale::LongFormat);
+    const QString dataOggi = formatDate(oggi(), QStringLiteral("Long Date"));
     if (collegati()) {
         statoCore().gsNomeTabella = QStringLiteral("CliCollegati");
         sessione().gClienteCollegato.CliCodice = 0;
@@ -856,7 +856,7 @@ bool ChkCli::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusIn:
-        if (i > 0)
+        if (i > 0 && CambioFuocoVero(o, e))
             campoEntrato(i);
         else if (o == m_griglia) {
             impostaModoLista(true);
@@ -865,7 +865,7 @@ bool ChkCli::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (i > 0)
+        if (i > 0 && CambioFuocoVero(o, e))
             campoUscito(i);
         break;
     case QEvent::MouseButtonPress:

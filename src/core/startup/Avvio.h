@@ -11,7 +11,8 @@
 namespace vestra {
 
 // The program file (without extension) and the product name: the local
-// settings file is looked for under both names.
+// settings file is looked for under both names. The product name is also
+// the program title of the message boxes (the application name).
 inline const QString kNomeProgramma = QStringLiteral("Vestra11PP");
 inline const QString kNomeProdotto = QStringLiteral("Vestra11");
 // Title of the start-up error messages: "VESTRA11PP -ERRORE".

@@ -290,10 +290,6 @@ void AggCoint::entrato(int k)
 
 void AggCoint::uscito(int k)
 {
-    if (m_altraFinestra) {
-        m_altraFinestra = false;
-        return;
-    }
     if (fSaltaControllo) {
         fSaltaControllo = false;
         return;
@@ -480,16 +476,10 @@ bool AggCoint::eventFilter(QObject* obj, QEvent* ev)
         if (lista)
             ListaAttiva(true);
         break;
-    case QEvent::FocusOut: {
-        if (lista) {
+    case QEvent::FocusOut:
+        if (lista)
             ListaAttiva(false);
-            break;
-        }
-        // Another window taking the focus is no leaving of the box.
-        const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
-        m_altraFinestra = k && (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason);
         break;
-    }
     case QEvent::MouseButtonPress:
         if (barra) {
             Picture2_Click(barra);

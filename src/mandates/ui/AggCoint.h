@@ -59,7 +59,6 @@ private:
     bool m_gestito = false;        // gfCampoGestito: a look-up filled the box
     int iCampoAttivo = 0;
     bool m_spostato = false;       // a move was committed while open
-    bool m_altraFinestra = false;  // the box lost the focus to another window
     std::array<QLineEdit*, 5> m_txt{};
     std::array<QListWidget*, 3> m_liste{};
     std::array<QFrame*, 7> m_barre{};

@@ -403,10 +403,6 @@ void GesMand::ErroreCodiceMandato()
 
 void GesMand::uscito(int i)
 {
-    if (m_altraFinestra) {
-        m_altraFinestra = false;
-        return;
-    }
     if (fListaInUso || m_gestito)
         return;
     if (fSaltaControllo) {
@@ -578,10 +574,7 @@ bool GesMand::eventFilter(QObject* obj, QEvent* ev)
             k = i;
     switch (ev->type()) {
     case QEvent::FocusOut:
-        if (k) {
-            const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
-            m_altraFinestra = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
-        } else if (obj == Lista) {
+        if (obj == Lista) {
             fListaInUso = false;
             QListWidgetItem* it = Lista->currentItem();
             if (it && it->isSelected() && !it->text().trimmed().isEmpty() && !Check1->isChecked()) {

@@ -62,7 +62,6 @@ private:
     bool fSaltaControllo = false;
     bool fListaInUso = false;
     bool m_gestito = false;       // gfCampoGestito: a look-up is running
-    bool m_altraFinestra = false; // the box lost the focus to another window
     QString sTipoRicerca = QStringLiteral(" ");
     int iCampoAttivo = 1;
     int iRigaScelta = -1;

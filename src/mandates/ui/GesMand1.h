@@ -186,7 +186,6 @@ private:
     int m_plTipo = 0;
     int m_posizioneTipo = 0;
     bool m_inControlloPeriodo = false;
-    bool m_altraFinestra = false;   // the box lost the focus to another window
     QList<VoceLista> m_tipi;
     int DataRigenerazione = 0;
     class ModelloCedole* m_modelloCedole = nullptr;

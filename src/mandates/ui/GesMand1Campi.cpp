@@ -21,6 +21,7 @@
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/TastiFunzione.h"
 #include "mandates/EditorMandato.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 
 namespace vestra {
@@ -93,10 +94,6 @@ void GesMand1::entrato(int i)
 
 void GesMand1::uscito(int i)
 {
-    if (m_altraFinestra) {
-        m_altraFinestra = false;
-        return;
-    }
     iCampoAttivo = 0;
     if (fSaltaControllo) {
         fSaltaControllo = false;
@@ -173,21 +170,19 @@ bool GesMand1::eventFilter(QObject* obj, QEvent* ev)
         break;
     }
     case QEvent::FocusIn:
-        if (i == 32 || i == 84)
+        if ((i == 32 || i == 84) && CambioFuocoVero(obj, ev))
             entrato(i);
         else if (i == 0 && qobject_cast<QComboBox*>(obj))
             iCampoAttivo = 0;
         break;
     case QEvent::FocusOut: {
-        const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
-        const bool altrove = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
-        // Another window taking the focus is no leaving of the box.
+        // Another window taking the focus is no leaving of the box (the
+        // typed boxes have it from their field behaviour).
+        const bool altrove = !CambioFuocoVero(obj, ev);
         if (i == 32 || i == 84) {
             if (!altrove)
                 uscito(i);
-        } else if (i > 0) {
-            m_altraFinestra = altrove;
-        } else if (obj == cmbPeriodo && !altrove && !m_inControlloPeriodo && !InCaricamento && isVisible())
+        } else if (i <= 0 && obj == cmbPeriodo && !altrove && !m_inControlloPeriodo && !InCaricamento && isVisible())
             cmbPeriodo_Uscita();
         break;
     }

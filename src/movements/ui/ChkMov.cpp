@@ -26,6 +26,7 @@
 #include "core/ui/TastiFunzione.h"
 #include "core/ui/kit/Kit.h"
 #include "movements/ui/ListeMovimento.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
@@ -734,13 +735,13 @@ bool ChkMov::eventFilter(QObject* o, QEvent* e)
         break;
     }
     case QEvent::FocusIn:
-        if (i > 0)
+        if (i > 0 && CambioFuocoVero(o, e))
             campoEntrato(i);
         else if (o == m_griglia && m_modello->rowCount() >= 2)
             m_cmdR[1]->setText(QStringLiteral("&X RICERCA"));
         break;
     case QEvent::FocusOut:
-        if (i > 0)
+        if (i > 0 && CambioFuocoVero(o, e))
             campoUscito(i);
         else if (o == m_griglia) {
             m_cmdR[1]->setText(QStringLiteral("&X SELEZIONA"));

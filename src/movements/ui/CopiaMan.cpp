@@ -27,6 +27,7 @@
 #include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -751,6 +752,10 @@ bool CopiaMan::eventFilter(QObject* o, QEvent* e)
     for (int i = 0; i < 11; ++i) {
         if (o != m_txt[i])
             continue;
+        // Another window taking the focus and giving it back is neither a
+        // leave nor an entry.
+        if (!CambioFuocoVero(o, e))
+            return false;
         switch (e->type()) {
         case QEvent::FocusIn:
             if (!m_premutoConMouse) {

@@ -30,6 +30,7 @@
 #include "core/ui/TastiFunzione.h"
 #include "core/ui/kit/Kit.h"
 #include "movements/ui/CopiaMan.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -759,6 +760,10 @@ bool CopiaMov::eventFilter(QObject* o, QEvent* e)
     for (int i = 0; i < 11; ++i) {
         if (o != m_txt[i])
             continue;
+        // Another window taking the focus and giving it back is neither a
+        // leave nor an entry.
+        if (!CambioFuocoVero(o, e))
+            return false;
         switch (e->type()) {
         case QEvent::FocusIn:
             statoFinestre().gfCampoGestito = false;

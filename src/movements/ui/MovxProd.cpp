@@ -29,6 +29,7 @@
 #include "core/ui/RicercaProdotti.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
@@ -620,6 +621,10 @@ bool MovxProd::eventFilter(QObject* o, QEvent* e)
     for (int i = 0; i < 7; ++i) {
         if (o != m_txt[i])
             continue;
+        // Another window taking the focus and giving it back is neither a
+        // leave nor an entry.
+        if (!CambioFuocoVero(o, e))
+            return false;
         switch (e->type()) {
         case QEvent::FocusIn:
             if (!m_premutoConMouse) {

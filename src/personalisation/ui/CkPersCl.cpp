@@ -1304,6 +1304,8 @@ bool CkPersCl::eventFilter(QObject* o, QEvent* e)
         return false;
     }
     if (indice > 0) {
+        if (!CambioFuocoVero(o, e))
+            return false;
         switch (e->type()) {
         case QEvent::FocusIn:
             if (!m_ripristinoFocus)

@@ -23,6 +23,7 @@
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/ModuliStampa.h"
 #include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
@@ -256,6 +257,10 @@ bool PersCliente::eventFilter(QObject* o, QEvent* e)
     for (int i = 0; i < 8; ++i) {
         if (o != m_txt[i])
             continue;
+        // Another window taking the focus and giving it back is neither a
+        // leave nor an entry.
+        if (!CambioFuocoVero(o, e))
+            return false;
         switch (e->type()) {
         case QEvent::FocusIn:
             m_campoCorrente = i + 1;

@@ -77,6 +77,27 @@ QString SelezionaTesto(QLineEdit* campo)
     return campo->text().trimmed();
 }
 
+bool CambioFuocoVero(QObject* campo, const QEvent* e)
+{
+    if (!campo || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
+        return true;
+    // Set while the focus is away in another window: the field was not left.
+    static const char* const kSospeso = "vestraFuocoAltrove";
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+    const bool altrove =
+        r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
+    if (e->type() == QEvent::FocusOut) {
+        campo->setProperty(kSospeso, altrove);
+        return !altrove;
+    }
+    // The first entry of a window that opens comes with the window's own
+    // activation: it is an entry all the same.
+    if (altrove && campo->property(kSospeso).toBool())
+        return false;
+    campo->setProperty(kSospeso, false);
+    return true;
+}
+
 void InviaTab(QWidget* da)
 {
     if (!da)
@@ -202,6 +223,10 @@ bool CampoEdit::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::KeyPress:
         return tastoPremuto(static_cast<QKeyEvent*>(ev));
     case QEvent::FocusIn: {
+        if (!CambioFuocoVero(campo, ev)) {
+            Q_EMIT ripreso(campo);
+            return false;
+        }
         if (m_opzioni.evidenza.isValid() && !m_evidenziato) {
             m_paletteNormale = campo->palette();
             QPalette p = m_paletteNormale;
@@ -222,6 +247,10 @@ bool CampoEdit::eventFilter(QObject* obj, QEvent* ev)
         return false;
     }
     case QEvent::FocusOut:
+        if (!CambioFuocoVero(campo, ev)) {
+            Q_EMIT sospeso(campo);
+            return false;
+        }
         if (m_evidenziato) {
             campo->setPalette(m_paletteNormale);
             m_evidenziato = false;

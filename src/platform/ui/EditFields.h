@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 
+class QEvent;
 class QLineEdit;
 class QWidget;
 class QKeyEvent;
@@ -62,6 +63,13 @@ bool AvanzaCampoPieno(QLineEdit* campo);
 // character; -1 for keys that type nothing (arrows, function keys...).
 int CodiceCarattere(const QKeyEvent* ev);
 
+// For a FocusIn or FocusOut event of a field: true when it is a real entry
+// into the field or a real leave of it (Tab, Enter, a click, a move made by
+// the program). The focus lost to another window or program, a message, a
+// popup or the menu bar is no leave, and getting it back from there is no
+// entry. Any other event gives true. Safe to ask more than once per event.
+bool CambioFuocoVero(QObject* campo, const QEvent* e);
+
 enum class TipoCampo {
     Testo,      // any character
     Cifre,      // SoloCifre
@@ -96,8 +104,13 @@ Q_SIGNALS:
     // The field was entered; testo is its trimmed text at that moment. The
     // selection follows once pending events have run.
     void entrato(QLineEdit* campo, const QString& testo);
-    // The field was left.
+    // The field was left (a real leave: see CambioFuocoVero; the entry
+    // that follows the focus coming back from another window is no entry).
     void uscito(QLineEdit* campo);
+    // The focus went to another window (or a popup, the menu bar) while in
+    // the field, and came back to it without the field having been left.
+    void sospeso(QLineEdit* campo);
+    void ripreso(QLineEdit* campo);
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

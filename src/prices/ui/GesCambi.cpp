@@ -580,15 +580,17 @@ bool GesCambi::eventFilter(QObject* o, QEvent* e)
         break;
     }
     case QEvent::FocusIn:
-        if (i > 0)
-            campoEntrato(i);
-        else if (o == m_griglia)
+        if (i > 0) {
+            if (CambioFuocoVero(o, e))
+                campoEntrato(i);
+        } else if (o == m_griglia)
             m_campoAttivo = 99;
         break;
     case QEvent::FocusOut:
-        if (i > 0)
-            campoUscito(i);
-        else if (o == m_griglia && !m_griglia->isAncestorOf(QApplication::focusWidget()))
+        if (i > 0) {
+            if (CambioFuocoVero(o, e))
+                campoUscito(i);
+        } else if (o == m_griglia && !m_griglia->isAncestorOf(QApplication::focusWidget()))
             m_campoAttivo = 0;
         break;
     case QEvent::MouseButtonRelease:

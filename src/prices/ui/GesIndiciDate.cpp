@@ -451,7 +451,8 @@ bool GesIndici::eventFilter(QObject* o, QEvent* e)
     }
     case QEvent::FocusIn:
         if (i > 0) {
-            campoEntrato(i);
+            if (CambioFuocoVero(o, e))
+                campoEntrato(i);
         } else if (o == m_griglia) {
             m_pctExport->hide();
             m_pctConsole->setEnabled(true);
@@ -461,9 +462,10 @@ bool GesIndici::eventFilter(QObject* o, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (i > 0)
-            campoUscito(i);
-        else if (o == m_griglia)
+        if (i > 0) {
+            if (CambioFuocoVero(o, e))
+                campoUscito(i);
+        } else if (o == m_griglia)
             m_timer->stop();
         break;
     case QEvent::MouseButtonPress:

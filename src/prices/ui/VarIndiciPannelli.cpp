@@ -459,13 +459,14 @@ bool VarIndici::eventFilter(QObject* o, QEvent* e)
         break;
     }
     case QEvent::FocusIn:
-        if (i > 0)
-            campoEntrato(i);
-        else if (o == m_griglia)
+        if (i > 0) {
+            if (CambioFuocoVero(o, e))
+                campoEntrato(i);
+        } else if (o == m_griglia)
             m_campoAttivo = 0;
         break;
     case QEvent::FocusOut:
-        if (i > 0)
+        if (i > 0 && CambioFuocoVero(o, e))
             campoUscito(i);
         break;
     case QEvent::MouseButtonDblClick:

@@ -50,7 +50,7 @@ void FoglioExcelCliente(const QString& avviso)
     const QString path = QDir(percorsi().gsCartellaFogli).filePath(NomeFoglioCliente(codice));
     if (!EsisteFile(path, 0)) {
         if (MsgBox(avviso + QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?"),
-                   vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -FOGLIO CLIENTE"))
+                   vbYesNo | vbQuestion, kNomeProdotto.toUpper() + QStringLiteral(" -FOGLIO CLIENTE"))
             != vbYes) {
             CambiaCartella(CartellaProgramma());
             return;
@@ -74,7 +74,7 @@ void SchedaCliente()
     if (!EsisteFile(path, 0)) {
         if (MsgBox(QStringLiteral("SCHEDA ") + nome + QStringLiteral(" INESISTENTE") + QLatin1Char('\n')
                        + QStringLiteral("LA VUOI CREARE?"),
-                   vbYesNo | vbQuestion, kNomeProgramma.toUpper() + QStringLiteral(" -SCHEDA CLIENTE"))
+                   vbYesNo | vbQuestion, kNomeProdotto.toUpper() + QStringLiteral(" -SCHEDA CLIENTE"))
             != vbYes) {
             CambiaCartella(CartellaProgramma());
             return;

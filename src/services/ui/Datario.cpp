@@ -9,6 +9,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 #include "services/PeriodDates.h"
 
 #include <QCalendarWidget>
@@ -220,7 +221,7 @@ void Datario::apri()
 {
     const QDate oggi = Datario::oggi();
     setWindowTitle(QStringLiteral("   ")
-                   + QLocale(QLocale::Italian, QLocale::Italy).toString(oggi, QLocale::LongFormat));
+                   + formatDate(oggi, QStringLiteral("Long Date")));
 
     if (m_dataEnd <= 0)
         m_dataEnd = dayNumber(oggi);
@@ -305,7 +306,7 @@ void Datario::aggiornaCalendario()
 {
     const QDate d = m_calendario->selectedDate();
     if (d.isValid()) {
-        m_msgData->setText(QLocale(QLocale::Italian, QLocale::Italy).toString(d, QStringLiteral("dd MMMM yyyy")));
+        m_msgData->setText(formatDate(d, QStringLiteral("dd mmmm yyyy")));
         m_esci->setText(QStringLiteral("&CONFERMA"));
     } else {
         m_msgData->clear();

@@ -41,6 +41,8 @@ PannelloEsportaSaldi::PannelloEsportaSaldi(QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(bottoni[i], this);
         b->setObjectName(QStringLiteral("cmdExcel_%1").arg(i));
+        // Enter walks the panel; it never presses a button of the window.
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { emit premuto(i); });
         cmdExcel[size_t(i)] = b;
         g->addWidget(b, 3, i);

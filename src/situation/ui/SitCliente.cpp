@@ -454,7 +454,6 @@ void SitCliente::Calcola()
     if (chiamante_ < kChiamanteConTabella)
         mostraUltimaVisita();
     mostraCalcolo();
-    CaricaCointestatari();
     dopoCalcoloEspSaldi();
 }
 
@@ -472,6 +471,9 @@ void SitCliente::mostraCalcolo()
     mfChiusoDaMenu = false;
     MsgAspetta->hide();
     caricaSquadre();
+    // Every valuation ends with the entries of the client in hand: the
+    // co-holder button shows only when the client shares a mandate.
+    CaricaCointestatari();
     if (!calcolo_.copia.esito.ok) {
         MsgBox(calcolo_.copia.esito.testo(), vbExclamation);
         return;
@@ -519,7 +521,6 @@ void SitCliente::Ricalcola()
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();
-    CaricaCointestatari();
 }
 
 void SitCliente::impostaDataPrimoMovimento()

@@ -88,6 +88,9 @@ T* SitCliente::controlloCliente(const char* nome, bool nascosto)
     return c;
 }
 
+// The export button of the client row is made by the export's own set-up.
+template QPushButton* SitCliente::controlloCliente<QPushButton>(const char* nome, bool nascosto);
+
 // ---- Client-dependent entries and co-holders ---------------------------------------
 
 void SitCliente::CaricaCointestatari()

@@ -43,8 +43,13 @@ void SitCliente::creaEspSaldi()
     connect(pctExcel, &PannelloEsportaSaldi::sceltaFile, this, &SitCliente::lbTitxls_DblClick);
     if (QAction* a = voce(QStringLiteral("MuEspSaldi")))
         connect(a, &QAction::triggered, this, &SitCliente::MuEspSaldi_Click);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("cmdEspSaldi")))
-        connect(b, &QPushButton::clicked, this, &SitCliente::cmdEspSaldi_Click);
+    // The base panel's button lives on the client row, which the client
+    // entries build on demand: made here so that its click is wired. Enter
+    // never presses it: an export is a click.
+    auto* b = controlloCliente<QPushButton>("cmdEspSaldi");
+    b->setText(QStringLiteral("&ESPORTA"));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, &SitCliente::cmdEspSaldi_Click);
 }
 
 // Reads the settings; a setting out of its range is shown and stops the export.

@@ -595,7 +595,7 @@ void SitCliente::StatoGriglia::bottoneNote(int i)
     }
     if (i == 0 || i == 3) {
         if (i == 3 && MsgBox(QStringLiteral("Confermi la cancellazione delle Note"), vbYesNo + vbQuestion,
-                             kNomeProgramma.toUpper() + QStringLiteral(" -CANCELLA NOTE")) != vbYes)
+                             kNomeProdotto.toUpper() + QStringLiteral(" -CANCELLA NOTE")) != vbYes)
             return;
         const Esito e = SalvaNoteMandato(mandato, i == 3 ? QStringLiteral(" ") : p->testo());
         if (!e.ok) {

@@ -227,7 +227,7 @@ void AggClTab::comando(int indice)
             != vbYes)
             return;
         if (!EliminaCodiceTabella(m_tabella, m_cod1->text()))
-            MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProgramma);
+            MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProdotto);
         chiaveLibera(QStringLiteral(" "));
         return;
     }

@@ -200,7 +200,7 @@ void AggTipi::comando(int indice)
             return;
         const Esito e = EliminaTipo(m_tabella, m_cod1->text());
         if (!e)
-            MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProgramma);
+            MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProdotto);
         break;
     }
     default:

@@ -336,7 +336,7 @@ void AggTpMan::comando(int indice)
             != vbYes)
             return;
         if (!EliminaCodiceTabella(m_tabella, m_cod1->text()))
-            MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProgramma);
+            MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProdotto);
         dopoComando(QStringLiteral(" "));
         return;
     default:

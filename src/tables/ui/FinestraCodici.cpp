@@ -257,6 +257,10 @@ bool FinestraCodici::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_codTab || o == m_descTab) {
         auto* campo = static_cast<QLineEdit*>(o);
+        // Switching to another program and back neither leaves nor enters
+        // the box: a blank code box stays where it is.
+        if (!CambioFuocoVero(campo, e))
+            return QDialog::eventFilter(o, e);
         if (e->type() == QEvent::FocusIn && !m_caricamento)
             entrato(campo);
         else if (e->type() == QEvent::FocusOut)

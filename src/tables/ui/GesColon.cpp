@@ -308,7 +308,7 @@ void GesColon::elimina()
     if (nome.isEmpty())
         return;
     if (MsgBox(QStringLiteral("Cancello il layout ") + nome, vbYesNo + vbQuestion,
-               kNomeProgramma.toUpper() + QStringLiteral(" -ELIMINA LAYOUT"))
+               kNomeProdotto.toUpper() + QStringLiteral(" -ELIMINA LAYOUT"))
         != vbYes)
         return;
     const Esito e = EliminaLayout(m_chiave, nome);
@@ -494,7 +494,7 @@ bool GesColon::eventFilter(QObject* o, QEvent* e)
         else if (o == m_cmdTutto)
             avvisa(kAvvisoTutto);
     }
-    if (o == m_text2 && e->type() == QEvent::FocusOut && !m_inValidazione && isVisible() && m_pctSitXcli->isVisible())
+    if (o == m_text2 && e->type() == QEvent::FocusOut && CambioFuocoVero(o, e) && !m_inValidazione && isVisible() && m_pctSitXcli->isVisible())
         validaCaratteri();
     if (o == m_text2 && e->type() == QEvent::FocusIn)
         m_text2->selectAll();

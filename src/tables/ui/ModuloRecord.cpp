@@ -55,7 +55,7 @@ void ModuloRecord::osserva(QLineEdit* campo)
 
 QString ModuloRecord::titoloMessaggio(const QString& coda) const
 {
-    return kNomeProgramma.toUpper() + coda;
+    return kNomeProdotto.toUpper() + coda;
 }
 
 bool ModuloRecord::tastoCampo(QLineEdit* campo, int tasto)

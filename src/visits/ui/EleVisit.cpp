@@ -17,6 +17,7 @@
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Griglia.h"
@@ -553,6 +554,10 @@ bool EleVisit::eventFilter(QObject* o, QEvent* e)
     for (int i = 1; i <= 6; ++i) {
         if (o != m_txt[i])
             continue;
+        // Another window taking the focus and giving it back is neither a
+        // leave nor an entry.
+        if (!CambioFuocoVero(o, e))
+            break;
         if (e->type() == QEvent::FocusIn && !m_saltaControllo) {
             m_errore = 0;
             m_campoCorrente = i;

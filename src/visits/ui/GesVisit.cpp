@@ -19,6 +19,7 @@
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
 #include "services/ui/Gstampe.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
@@ -508,6 +509,10 @@ bool GesVisit::eventFilter(QObject* o, QEvent* e)
     for (int i = 1; i <= 13; ++i) {
         if (o != m_txt[i])
             continue;
+        // Another window taking the focus and giving it back is neither a
+        // leave nor an entry.
+        if (!CambioFuocoVero(o, e))
+            break;
         if (e->type() == QEvent::KeyPress)
             return tastoCasella(i, static_cast<QKeyEvent*>(e));
         if (e->type() == QEvent::FocusIn && !m_salta) {

@@ -25,6 +25,7 @@
 #include "core/ui/ModuliStampa.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
@@ -516,6 +517,10 @@ bool SitAnnua::eventFilter(QObject* o, QEvent* e)
     for (int i = 1; i <= 2; ++i) {
         if (o != m_txt[i])
             continue;
+        // Another window taking the focus and giving it back is neither a
+        // leave nor an entry.
+        if (!CambioFuocoVero(o, e))
+            break;
         if (e->type() == QEvent::FocusIn) {
             m_pannello->hide();
             statoFinestre().gfCampoGestito = false;

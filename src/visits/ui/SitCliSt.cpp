@@ -1,5 +1,6 @@
 #include "visits/ui/SitCliSt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -22,6 +24,7 @@
 #include "core/ui/MenuHooks.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -322,6 +325,10 @@ bool SitCliSt::eventFilter(QObject* o, QEvent* e)
     for (int i = 1; i <= 2; ++i) {
         if (o != m_txt[i])
             continue;
+        // Another window taking the focus and giving it back is neither a
+        // leave nor an entry.
+        if (!CambioFuocoVero(o, e))
+            break;
         if (e->type() == QEvent::FocusIn) {
             m_testoEntrata = m_txt[i]->text().trimmed();
         } else if (e->type() == QEvent::FocusOut) {
@@ -355,6 +362,26 @@ void SitCliSt::showEvent(QShowEvent* e)
         if (sessione().glCliCodice != 0)
             Mostra();
     }
+}
+
+void SitCliSt::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !m_mostrato || m_chiuso)
+        return;
+    if (!isActiveWindow()) {
+        // A message of the window itself is no leaving it: coming back from
+        // it reads nothing again.
+        m_daRileggere = !qobject_cast<QMessageBox*>(QApplication::activeWindow());
+        return;
+    }
+    if (!m_daRileggere)
+        return;
+    m_daRileggere = false;
+    // The file may have gone or changed meanwhile; a client being chosen
+    // (the search window just closed) is shown by its own handler.
+    if (!m_caricamento)
+        Mostra();
 }
 
 void SitCliSt::resizeEvent(QResizeEvent* e)

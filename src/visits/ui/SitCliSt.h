@@ -41,6 +41,8 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // Back from another window or program: the chosen file is read again.
+    void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void done(int r) override;
 
@@ -56,6 +58,7 @@ private:
     bool m_caricamento = false;
     bool m_chiuso = false;
     bool m_mostrato = false;
+    bool m_daRileggere = false;   // left for another window since the last showing
     QString m_testoEntrata;
     std::array<QLineEdit*, 3> m_txt{};
     QComboBox* m_elenco = nullptr;

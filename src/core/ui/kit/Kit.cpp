@@ -47,6 +47,14 @@ CampoEdit* campo(QLineEdit* e, TipoCampo tipo, int lunghezzaMassima)
             statoFinestre().gfCampoGestito = false;
             statoFinestre().gsTestoAttivo = testo;
         });
+        // Another window's boxes take over the shared entry text: back from
+        // it, the box in hand has its own again.
+        QObject::connect(c, &CampoEdit::sospeso, c, [](QLineEdit* e) {
+            e->setProperty("vestraTestoIngresso", statoFinestre().gsTestoAttivo);
+        });
+        QObject::connect(c, &CampoEdit::ripreso, c, [](QLineEdit* e) {
+            statoFinestre().gsTestoAttivo = e->property("vestraTestoIngresso").toString();
+        });
     }
     return c;
 }

@@ -129,6 +129,8 @@ bool EditorTabellaProdotti::eventFilter(QObject* o, QEvent* e)
             m_saltaControllo = true;
         return QDialog::eventFilter(o, e);
     }
+    if (o == m_cod1 && !CambioFuocoVero(o, e))
+        return QDialog::eventFilter(o, e);
     if (o == m_cod1) {
         if (e->type() == QEvent::FocusIn) {
             m_campoAttivo = -1;

@@ -1,0 +1,141 @@
+// The balances export of the client situation, pressed with the mouse after
+// the client editor and the appointments have been opened from the
+// situation's menu and closed again: every press writes the file or says
+// why not, and never closes the situation.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/ProgrammaProva.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/ui/MenuHooks.h"
+#include "platform/ini/Ini.h"
+#include "platform/shell/Processi.h"
+#include "platform/ui/MsgBox.h"
+#include "situation/ui/PannelloEsportaSaldi.h"
+#include "situation/ui/SitCliente.h"
+
+namespace vestra::test {
+namespace {
+
+class EsportaSaldiSituazione : public ProgrammaProva {
+protected:
+    // Runs `passo` on the next modal window that is not `tranne` (the
+    // opener then waits in its own loop); false in *aperta when none comes.
+    static void quandoApre(QWidget* tranne, std::function<void(QWidget*)> passo, bool* aperta)
+    {
+        *aperta = false;
+        auto* t = new QTimer;
+        auto giri = std::make_shared<int>(0);
+        t->setInterval(10);
+        QObject::connect(t, &QTimer::timeout, [t, tranne, passo, aperta, giri] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m != tranne) {
+                t->stop();
+                t->deleteLater();
+                *aperta = true;
+                QApplication::setActiveWindow(m);
+                QCoreApplication::processEvents();
+                passo(m);
+                return;
+            }
+            if (++*giri > 1000) {
+                t->stop();
+                t->deleteLater();
+            }
+        });
+        t->start();
+    }
+    // The window's exit button, pressed as a user does; the close box when
+    // it has none in sight.
+    static void esci(QWidget* w)
+    {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisibleTo(w) && b->isEnabled() && b->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("USCITA")) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        w->close();
+    }
+    // Opens the window of the situation's menu item and leaves it again.
+    void apriEChiudi(SitCliente* w, const char* voce)
+    {
+        bool aperta = false;
+        quandoApre(w, [](QWidget* m) { esci(m); }, &aperta);
+        w->voce(QString::fromLatin1(voce))->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(aperta) << voce;
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+    }
+    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
+};
+
+TEST_F(EsportaSaldiSituazione, EveryPressWritesTheFileOrSaysWhyAfterOtherWindows)
+{
+    const QString cartella = m_env->root() + QStringLiteral("saldi");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString ini = percorsi().gsFileIni;
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
+    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+    const QString file = cartella + QStringLiteral("/Saldi.csv");
+    shell::impostaApritore([](const QUrl&) { return true; });
+    suCliente();
+    sessione().gyChiamante = 11;
+
+    bool aperta = false;
+    bool provata = false;
+    quandoApre(
+        nullptr,
+        [&](QWidget* m) {
+            auto* w = qobject_cast<SitCliente*>(m);
+            ASSERT_TRUE(w);
+            provata = true;
+            const auto premi = [&](QPushButton* b, const char* quale) {
+                msgbox_script::clear();
+                QFile::remove(file);
+                ASSERT_TRUE(b->isVisible() && b->isEnabled()) << quale;
+                QTest::mouseClick(b, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(w->isVisible()) << quale << ": the situation closed";
+                EXPECT_TRUE(QFile::exists(file) || !msgbox_script::shownTexts().isEmpty())
+                    << quale << ": no file and no message";
+                EXPECT_TRUE(QFile::exists(file)) << quale << ": " << messaggi().toStdString();
+            };
+            apriEChiudi(w, "Msc_gesCli");
+            apriEChiudi(w, "Msc_Appuntamento");
+            // The base panel's button.
+            auto* base = w->findChild<QPushButton*>(QStringLiteral("cmdEspSaldi"));
+            ASSERT_TRUE(base);
+            premi(base, "cmdEspSaldi");
+            // The panel's button, twice.
+            apriEChiudi(w, "Msc_gesCli");
+            apriEChiudi(w, "Msc_Appuntamento");
+            w->voce(QStringLiteral("MuEspSaldi"))->trigger();
+            QCoreApplication::processEvents();
+            PannelloEsportaSaldi* p = w->pannelloEspSaldi();
+            ASSERT_TRUE(p->isVisible());
+            premi(p->cmdExcel[1], "cmdExcel(1)");
+            w->voce(QStringLiteral("MuEspSaldi"))->trigger();
+            QCoreApplication::processEvents();
+            premi(p->cmdExcel[1], "cmdExcel(1) again");
+            if (w->isVisible())
+                w->reject();
+        },
+        &aperta);
+    menuHooks().apriSituazioneCliente(&frame());
+    shell::impostaApritore({});
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(provata);
+}
+
+} // namespace
+} // namespace vestra::test
