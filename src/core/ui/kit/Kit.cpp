@@ -49,11 +49,11 @@ CampoEdit* campo(QLineEdit* e, TipoCampo tipo, int lunghezzaMassima)
         });
         // Another window's boxes take over the shared entry text: back from
         // it, the box in hand has its own again.
-        QObject::connect(c, &CampoEdit::sospeso, c, [](QLineEdit* e) {
-            e->setProperty("vestraTestoIngresso", statoFinestre().gsTestoAttivo);
+        QObject::connect(c, &CampoEdit::sospeso, c, [](QLineEdit* campo) {
+            campo->setProperty("vestraTestoIngresso", statoFinestre().gsTestoAttivo);
         });
-        QObject::connect(c, &CampoEdit::ripreso, c, [](QLineEdit* e) {
-            statoFinestre().gsTestoAttivo = e->property("vestraTestoIngresso").toString();
+        QObject::connect(c, &CampoEdit::ripreso, c, [](QLineEdit* campo) {
+            statoFinestre().gsTestoAttivo = campo->property("vestraTestoIngresso").toString();
         });
     }
     return c;
