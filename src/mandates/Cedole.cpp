@@ -92,7 +92,7 @@ Esito GeneraCedole(const QString& mandato, int da, const DatiCedole& d)
         ins.bindValue(3, r.spese);
         ins.bindValue(4, r.commissioni);
         if (!ins.exec()) {
-            const QString motivo = ins.lastError().text();
+            const QString motivo = testoErrore(ins.lastError());
             ins.finish();
             return Esito::fallito(testo, motivo);
         }

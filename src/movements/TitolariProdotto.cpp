@@ -98,7 +98,7 @@ void CalcolaSaldiTitolari(const OpzioniTitolari& o, const CambiTitolari& cambi)
         while (q.next())
             mandati << q.value(0).toString();
         if (q.lastError().isValid())
-            throw ErroreDati(q.lastError().text());
+            throw ErroreDati(testoErrore(q.lastError()));
     }
     ProdottiCache prodotti;
     const double indiceIniziale = ValoreIndiceProdotto(o.prodotto, o.dataInizio - 1, o.indici, &prodotti).valore;
@@ -183,7 +183,7 @@ QVector<RigaTitolare> LeggiTitolari(const QString& ordine)
                                  " CliRagsocEstesa, CliIndirizzo, CliLocalita, CliCap, CliProvincia FROM WMovXprod")
                              + ordine);
     if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     while (q.next()) {
         RigaTitolare r;
         r.id = q.value(0).toLongLong();

@@ -135,7 +135,7 @@ QString DescrizioneGruppoPers(const QString& gruppo, bool soloNullo)
         if (soloNullo ? !q.value(0).isNull() : !t.trimmed().isEmpty())
             return t;
     } else if (q.lastError().isValid()) {
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     }
     return QStringLiteral(" ");
 }

@@ -100,7 +100,7 @@ ElencoClientiPers LeggiElencoClientiPers(const QString& sql)
     }
     if (q.lastError().isValid()) {
         out.clienti.clear();
-        out.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA TABELLA CliCkPersCli"), q.lastError().text());
+        out.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA TABELLA CliCkPersCli"), testoErrore(q.lastError()));
     }
     return out;
 }
@@ -125,7 +125,7 @@ ConteggioEsiti ContaEsitiClienti(const std::array<bool, kTipiEsito>& spunte)
                 ++c.analizzati;
         }
         if (q.lastError().isValid())
-            c.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA TABELLA CliCkPersCli"), q.lastError().text());
+            c.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA TABELLA CliCkPersCli"), testoErrore(q.lastError()));
     }
     if (c.analizzati < c.totali)
         c.filtroSoloFuori = ConteggioEsiti::Filtro::Nascondi;

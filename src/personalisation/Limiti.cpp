@@ -55,7 +55,7 @@ LimitiCliente::LimitiCliente(int cliente)
     while (q.next())
         righe_.insert(q.value(0).toString(), limitiDa(q, 1));
     if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
 }
 
 QHash<int, QHash<QString, LimitiPers>> leggiLimitiClienti()
@@ -75,7 +75,7 @@ QHash<int, QHash<QString, LimitiPers>> leggiLimitiClienti()
         out[static_cast<int>(v)].insert(q.value(1).toString(), limitiDa(q, 2));
     }
     if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     return out;
 }
 
@@ -96,7 +96,7 @@ std::optional<LimitiPers> leggiLimitiPers(int cliente, const QString& chiave)
         throw ErroreDati(db().lastError());
     if (!q.next()) {
         if (q.lastError().isValid())
-            throw ErroreDati(q.lastError().text());
+            throw ErroreDati(testoErrore(q.lastError()));
         return std::nullopt;
     }
     return limitiDa(q, 0);

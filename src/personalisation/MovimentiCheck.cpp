@@ -394,7 +394,7 @@ EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC)
                 quote -= u;
         }
         if (q.lastError().isValid())
-            throw ErroreDati(q.lastError().text());
+            throw ErroreDati(testoErrore(q.lastError()));
         if (!primo)
             chiudi();
         e.totale = totale;

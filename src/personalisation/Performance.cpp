@@ -164,7 +164,7 @@ QVector<RigaPerformance> leggiPerformance(TipoLimiti tipo, const OrdinePerforman
         righe.push_back(std::move(r));
     }
     if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     return righe;
 }
 

@@ -55,7 +55,7 @@ QSqlQuery& preparata(const QString& sql)
 void eseguiPreparata(QSqlQuery& q)
 {
     const bool ok = q.exec();
-    const QString errore = q.lastError().text();
+    const QString errore = testoErrore(q.lastError());
     q.finish();
     if (!ok)
         throw ErroreDati(errore);
@@ -242,7 +242,7 @@ EsitoPersAutomatica PersonalizzaTutti(const OpzioniPersAutomatica& o)
                 esiste.bindValue(0, cliente);
                 esiste.bindValue(1, m->codice);
                 if (!esiste.exec() || !esiste.next()) {
-                    const QString errore = esiste.lastError().text();
+                    const QString errore = testoErrore(esiste.lastError());
                     esiste.finish();
                     throw ErroreDati(errore);
                 }

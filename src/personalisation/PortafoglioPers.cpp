@@ -193,7 +193,7 @@ QStringList ElencoClientiPersPort()
     while (q.next())
         out << VoceClientePersPort(q.value(0), q.value(1), q.value(3), q.value(4), q.value(2));
     if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     return out;
 }
 

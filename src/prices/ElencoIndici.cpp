@@ -143,7 +143,7 @@ QVector<RigaIndice> CaricaProdotti(const FiltroIndici& f)
         righe.push_back(std::move(r));
     }
     if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     return righe;
 }
 

@@ -133,7 +133,7 @@ EsitoEsportaIndici EsportaIndici(const RichiestaEsportaIndici& r)
     if (q.lastError().isValid()) {
         f.cancelWriting();
         e.righe = 0;
-        e.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA DEGLI INDICI"), q.lastError().text());
+        e.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA DEGLI INDICI"), testoErrore(q.lastError()));
         return e;
     }
     if (!f.commit()) {

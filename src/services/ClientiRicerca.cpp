@@ -76,7 +76,7 @@ EsitoRicercaClienti cercaClienti(const QString& testo, bool ancheChiusi, int col
     }
     if (!q.isActive() || q.lastError().isValid()) {
         e.ok = false;
-        e.errore = q.lastError().text();
+        e.errore = testoErrore(q.lastError());
         e.righe.clear();
     }
     q.finish();

@@ -28,7 +28,7 @@ std::vector<CointestatarioSituazione> CointestatariSituazione(int cliente)
     while (q.next())
         out.push_back({q.value(0).toInt(), q.value(1).toString()});
     if (q.lastError().type() != QSqlError::NoError)
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     return out;
 }
 

@@ -25,13 +25,13 @@ TotaleDistinte TotaleDistinteCliente(int cliente, int dataA, const OpzioniDistin
             "SELECT Distinte04.dstData, Distinte04.dstImporto, Distinte04.dstMoneta, DistCausali.Segno"
             " FROM Distinte04 INNER JOIN DistCausali ON Distinte04.dstCausale = DistCausali.Codice"
             " WHERE Distinte04.dstCliente = ? AND Distinte04.dstData <= ?"))) {
-        r.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA ARCHIVIO 'DISTINTE04'"), q.lastError().text());
+        r.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA ARCHIVIO 'DISTINTE04'"), testoErrore(q.lastError()));
         return r;
     }
     q.addBindValue(cliente);
     q.addBindValue(dataA);
     if (!q.exec()) {
-        r.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA ARCHIVIO 'DISTINTE04'"), q.lastError().text());
+        r.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA ARCHIVIO 'DISTINTE04'"), testoErrore(q.lastError()));
         return r;
     }
     double lire = 0, euro = 0;

@@ -153,7 +153,7 @@ std::vector<RigaAggregatoSaldi> AggregatoSaldi(bool lordo)
                                      " GROUP BY MovimentiFinti.FinProdottoCod, MovimentiFinti.FinMoneta,"
                                      " TabProdotti.Descrizione"
                                      " ORDER BY MovimentiFinti.FinProdottoCod, MovimentiFinti.FinMoneta")),
-             q.lastError().text());
+             testoErrore(q.lastError()));
     std::vector<RigaAggregatoSaldi> r;
     while (q.next()) {
         RigaAggregatoSaldi a;
@@ -169,7 +169,7 @@ std::vector<RigaAggregatoSaldi> AggregatoSaldi(bool lordo)
         a.saldo = ValoreNumerico(q.value(9));
         r.push_back(a);
     }
-    richiedi(!q.lastError().isValid(), q.lastError().text());
+    richiedi(!q.lastError().isValid(), testoErrore(q.lastError()));
     return r;
 }
 

@@ -142,7 +142,7 @@ SituazioneGriglia MostraSituazione(const ContestoGriglia& c, const LayoutGriglia
         righe.push_back(r);
     }
     if (q.lastError().type() != QSqlError::NoError)
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     if (righe.empty())
         return g;
 

@@ -105,7 +105,7 @@ bool mbcSomme(int dal, int al, const ContestoMovMovBC& c, ClasseMovBC classi[10]
         " AND EXISTS (SELECT 1 FROM Cointestatari WHERE Cointestatari.CoMandato = M.MovMandato)"
         " ORDER BY M.MovMandato, M.MovData, M.MovCodice").arg(kTabMovMovBC);
     if (!q.exec(sql))
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
 
     CacheIndici cache(c.indici);
     QHash<QString, std::vector<std::pair<int, float>>> ripartizioni;
@@ -177,7 +177,7 @@ bool mbcSomme(int dal, int al, const ContestoMovMovBC& c, ClasseMovBC classi[10]
         }
     }
     if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     if (!corrente.isEmpty())
         chiudi(m);
     return righe;

@@ -38,10 +38,10 @@ std::vector<std::pair<int, float>> RipartizioneBC(const QString& prodotto)
             "SELECT TabCategorie.BuoniCattivi, TabMultiPartner.MpPercentuale"
             " FROM TabCategorie INNER JOIN TabMultiPartner ON TabCategorie.Codice = TabMultiPartner.MpCategoria"
             " WHERE TabMultiPartner.MpProdotto = ?")))
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     q.addBindValue(prodotto);
     if (!q.exec())
-        throw ErroreDati(q.lastError().text());
+        throw ErroreDati(testoErrore(q.lastError()));
     while (q.next())
         r.emplace_back(ClasseBC(q.value(0)), float(q.value(1).toDouble()));
     return r;

@@ -409,7 +409,7 @@ Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultim
             vis.addBindValue(c.ultima);
             vis.addBindValue(n);
             if (!vis.exec()) {
-                const QString e = vis.lastError().text();
+                const QString e = testoErrore(vis.lastError());
                 vis.finish();
                 return fallita(e);
             }
@@ -432,7 +432,7 @@ Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultim
         tot.addBindValue(c.codice);
         tot.addBindValue(o.dataA);
         if (!tot.exec()) {
-            const QString e = tot.lastError().text();
+            const QString e = testoErrore(tot.lastError());
             tot.finish();
             return fallita(e);
         }
@@ -446,7 +446,7 @@ Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti, int* ultim
         for (const QVariant& v : std::as_const(valori))
             ins.addBindValue(v);
         if (!ins.exec()) {
-            const QString e = ins.lastError().text();
+            const QString e = testoErrore(ins.lastError());
             ins.finish();
             return fallita(e);
         }

@@ -120,6 +120,18 @@ TEST_F(CedoleFixture, RegenerationFromADate)
     EXPECT_EQ(righe("M'1"), r);
 }
 
+// A coupon that cannot be written for a full disk is told in Italian.
+TEST_F(CedoleFixture, FullDiskIsToldInItalian)
+{
+    ASSERT_TRUE(gdbDati().exec(QStringLiteral("PRAGMA max_page_count = %1")
+                                   .arg(gdbDati().scalar("PRAGMA page_count").toInt())));
+    const Esito e = GeneraCedole("M1", 0, {1, 2, q(1, 1, 2000), q(1, 1, 2099), 10, 0, 0});
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.messaggio, "ERRORE IN GENERAZIONE CEDOLE DEL MANDATO M1");
+    EXPECT_EQ(e.errore, "disco pieno: liberare spazio e riprovare");
+    EXPECT_EQ(ContaCedole("M1"), 0);
+}
+
 // The display copy marks the coupons after the display day.
 TEST_F(CedoleFixture, DisplayCopyMarksLaterCoupons)
 {

@@ -414,6 +414,29 @@ TEST_F(DbFixture, FileFailuresAreToldInItalianTheEngineWordsLogged)
     EXPECT_TRUE(db.lastError().contains("no such table: Nessuna")) << db.lastError().toStdString();
 }
 
+// A statement an engine builds for itself on the connection is worded the
+// same way: the Italian sentence for the user, the engine's words in the log.
+TEST_F(DbFixture, AStatementOfItsOwnIsToldInItalianToo)
+{
+    const Registro log;
+    db.close();
+    Database::Options presto;
+    presto.busyTimeoutMs = 50;
+    ASSERT_TRUE(db.open(path("DatiDV.mdb"), Database::kSchemaMain, presto));
+    Database altro(QStringLiteral("other_program"));
+    ASSERT_TRUE(altro.open(path("DatiDV.mdb"), QString()));
+    ASSERT_TRUE(altro.begin());
+    QSqlQuery q(db.sql());
+    ASSERT_TRUE(q.prepare("INSERT INTO Cointestatari (CoMandato) VALUES (?)"));
+    q.addBindValue("A");
+    EXPECT_FALSE(q.exec());
+    EXPECT_EQ(testoErrore(q.lastError()), "archivio occupato da un altro utente: riprovare");
+    EXPECT_TRUE(registro.join('\n').contains("database is locked")) << registro.join('\n').toStdString();
+    ASSERT_TRUE(altro.rollback());
+    EXPECT_FALSE(q.exec("INSERT INTO Nessuna VALUES (1)"));
+    EXPECT_TRUE(testoErrore(q.lastError()).contains("no such table: Nessuna"));
+}
+
 TEST_F(DbFixture, LikePatternsAndIsNumeric)
 {
     for (const char* n : {"Rossi", "ROSSINI", "Ro_si", "100% Rossi", "Bianchi"})

@@ -23,7 +23,7 @@ public:
     void exec()
     {
         if (!q_.exec())
-            throw ErroreDati(q_.lastError().text());
+            throw ErroreDati(db().spiega(q_.lastError()));
     }
     // Next row; a failure while stepping is an error, not the end of data.
     bool next()
@@ -31,7 +31,7 @@ public:
         if (q_.next())
             return true;
         if (q_.lastError().isValid())
-            throw ErroreDati(q_.lastError().text());
+            throw ErroreDati(db().spiega(q_.lastError()));
         return false;
     }
     QVariant value(int i) const { return q_.value(i); }

@@ -834,17 +834,34 @@ QString fraseErroreArchivio(int codice)
     }
 }
 
-QString Database::spiegaErrore(const QString& testo, int codice) const
+namespace {
+
+// The user's sentence for an engine failure (`frase` when the caller knows
+// better than the kind alone), the engine's own text going to the log; the
+// engine's text as it stands for any other failure.
+QString fraseOTesto(const QString& testo, int codice, QString frase)
 {
-    QString frase;
-    if ((codice & 0xFF) == SQLITE_READONLY && !m_solaLettura.isEmpty())
-        frase = QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura (%1).").arg(motivoSolaLettura());
-    else
+    if (frase.isEmpty())
         frase = fraseErroreArchivio(codice);
     if (frase.isEmpty())
         return testo;
     qCWarning(lcArchivi).noquote() << QStringLiteral("errore %1 del motore: %2").arg(codice).arg(testo);
     return frase;
+}
+
+} // namespace
+
+QString testoErrore(const QSqlError& e)
+{
+    return fraseOTesto(e.text(), e.nativeErrorCode().toInt(), QString());
+}
+
+QString Database::spiegaErrore(const QString& testo, int codice) const
+{
+    QString frase;
+    if ((codice & 0xFF) == SQLITE_READONLY && !m_solaLettura.isEmpty())
+        frase = QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura (%1).").arg(motivoSolaLettura());
+    return fraseOTesto(testo, codice, frase);
 }
 
 QString Database::spiega(const QSqlError& e) const
@@ -905,7 +922,7 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(opt.busyTimeoutMs));
     if (!d.open()) {
         m_openError = OpenError::CannotOpen;
-        return fail(d.lastError().text());
+        return fail(spiega(d.lastError()));
     }
     registerFunctions(d);
     if (sqlite3* h = sqliteHandle(d)) {

@@ -126,6 +126,7 @@ public:
     // gives the reason above), and the engine's own text goes to the log;
     // anything else stays as the engine said it.
     QString spiegaErrore(const QString& testo, int codice) const;
+    QString spiega(const QSqlError& e) const;
 
     QSqlDatabase sql() const;
     QString connectionName() const { return m_conn; }
@@ -204,7 +205,6 @@ public:
 private:
     bool checkOwnFile(const QString& alias, const QString& path, const QString& schemaName, bool& fresh);
     bool senzaTabellaPortante(const QString& alias, const QString& schemaName);
-    QString spiega(const QSqlError& e) const;
     void applyPragmas(const QString& alias, const Options& opt);
     void invalidateMeta() const;
     bool fail(const QString& msg);
@@ -321,5 +321,10 @@ QString tabellaPortante(const QString& schemaName);
 // codes count as their primary one): busy, locked, read-only, full disk,
 // disk read or write. "" for any other kind.
 QString fraseErroreArchivio(int codice);
+// A failed statement's error as the user is told it: the sentence above for
+// those kinds (the engine's text goes to the log), else the engine's text.
+// Without the connection it cannot tell why a file is read-only; the
+// connection's own spiega() can.
+QString testoErrore(const QSqlError& e);
 
 } // namespace vestra

@@ -636,7 +636,7 @@ Snapshot::Snapshot(Database& db, const QString& sql, const QVariantList& binds)
         m_rows.append(std::move(row));
     }
     if (qq.lastError().isValid()) {
-        m_error = qq.lastError().text();
+        m_error = db.spiega(qq.lastError());
         m_rows.clear();
         return;
     }

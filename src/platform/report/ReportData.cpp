@@ -1,5 +1,7 @@
 #include "platform/report/ReportData.h"
 
+#include "platform/db/Database.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -51,11 +53,11 @@ bool readTable(const QSqlDatabase& db, const QString& tabella, const QString& wh
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return fail(error, QStringLiteral("Tabella %1 non leggibile: %2").arg(tabella, q.lastError().text()));
+        return fail(error, QStringLiteral("Tabella %1 non leggibile: %2").arg(tabella, testoErrore(q.lastError())));
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!q.exec())
-        return fail(error, QStringLiteral("Tabella %1 non leggibile: %2").arg(tabella, q.lastError().text()));
+        return fail(error, QStringLiteral("Tabella %1 non leggibile: %2").arg(tabella, testoErrore(q.lastError())));
     const QSqlRecord rec = q.record();
     QStringList campi;
     for (int i = 0; i < rec.count(); ++i)
