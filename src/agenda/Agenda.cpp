@@ -200,7 +200,7 @@ bool CorreggiAppuntamentoAgenda(int cliente, double apData, const QString& azion
                      causa.trimmed().isEmpty() ? QStringLiteral(" ") : QString(causa).remove(QRegularExpression(QStringLiteral("\\s+$"))).left(50),
                      cliente, apData - kTolleranzaData, apData + kTolleranzaData, a.isNull() ? QStringLiteral("") : a},
                     &cambiate),
-             d.lastError());
+             d);
     return cambiate > 0;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 void esegui(Database& d, const QString& sql, const QVariantList& valori)
 {
-    richiedi(d.exec(sql, valori), d.lastError());
+    richiedi(d.exec(sql, valori), d);
 }
 
 } // namespace
@@ -62,7 +62,7 @@ EsitoScrittura IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti mo
                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                    b);
         }
-        richiedi(t.commit(), d.lastError());
+        richiedi(t.commit(), d);
         return EsitoScrittura::Scritto;
     } catch (const ErroreDati& e) {
         if (errore)
@@ -91,7 +91,7 @@ EsitoCancellazione CancellaAppuntamentoAgenda(int cliente, double data, const QS
             esito = EsitoCancellazione::ModelloLiberato;
         }
     }
-    richiedi(t.commit(), d.lastError());
+    richiedi(t.commit(), d);
     return esito;
 }
 
@@ -115,10 +115,10 @@ int ChiudiAppuntamenti(const QVector<ChiaveAppuntamento>& chiavi)
         chiudi.bind(1, c.data - kTolleranzaData);
         chiudi.bind(2, c.data + kTolleranzaData);
         chiudi.bind(3, QByteArrayView(azione.toUtf8()));
-        richiedi(chiudi.run(), chiudi.error());
+        richiedi(chiudi.run(), chiudi);
         chiuse += sqlite3_changes(d.handle());
     }
-    richiedi(t.commit(), d.lastError());
+    richiedi(t.commit(), d);
     return chiuse;
 }
 

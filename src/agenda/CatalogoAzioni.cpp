@@ -172,7 +172,7 @@ bool AggiungiElencoLavoro(const RigaAzione& r)
         return false;
     richiedi(d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"),
                     {c, r.TbaDescrizione.trimmed(), r.TbaColore}),
-             d.lastError());
+             d);
     return true;
 }
 
@@ -180,7 +180,7 @@ void TogliElencoLavoro(const QString& codice)
 {
     Database& d = db();
     richiedi(d.exec(QStringLiteral("DELETE FROM WkAzioni WHERE RTRIM(TbaCodice) = ?"), {codice.trimmed()}),
-             d.lastError());
+             d);
 }
 
 Esito PreparaInterventiCliente(int cliente)

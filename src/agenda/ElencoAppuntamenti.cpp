@@ -134,7 +134,7 @@ public:
         m_ins.bind(18, stato);
         m_ins.bind(19, chiuso);
         m_ins.bind(20, dataOra);
-        richiedi(m_ins.run(), m_ins.error());
+        richiedi(m_ins.run(), m_ins);
         scritti.insert(c.codice);
         ultimoCliente = c.codice;
     }
@@ -157,7 +157,7 @@ struct Periodica {
 void SvuotaElencoAppuntamenti()
 {
     Database& d = db();
-    richiedi(d.exec(QStringLiteral("DELETE FROM WprtAppunt")), d.lastError());
+    richiedi(d.exec(QStringLiteral("DELETE FROM WprtAppunt")), d);
 }
 
 EsitoElencoAppuntamenti CostruisciElencoAppuntamenti(const OpzioniElencoAppuntamenti& o)
@@ -323,7 +323,7 @@ EsitoElencoAppuntamenti CostruisciElencoAppuntamenti(const OpzioniElencoAppuntam
         }
     }
 
-    richiedi(t.commit(), d.lastError());
+    richiedi(t.commit(), d);
     return {w.righe, w.ultimoCliente};
 }
 

@@ -63,8 +63,8 @@ EsitoScrittura ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sostit
         richiedi(ok, d.lastError());
         // Another client or intervention: the old key's row goes.
         if (originale.isValid() && !stessa)
-            richiedi(d.exec(QStringLiteral("DELETE FROM Appuntamenti WHERE rowid = ?"), {originale}), d.lastError());
-        richiedi(t.commit(), d.lastError());
+            richiedi(d.exec(QStringLiteral("DELETE FROM Appuntamenti WHERE rowid = ?"), {originale}), d);
+        richiedi(t.commit(), d);
         return EsitoScrittura::Scritto;
     } catch (const ErroreDati& e) {
         if (errore)

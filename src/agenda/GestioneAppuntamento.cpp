@@ -84,7 +84,7 @@ EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sos
                             {r.annoDigitato % 100, origine});
             richiedi(ok, d.lastError());
         }
-        richiedi(t.commit(), d.lastError());
+        richiedi(t.commit(), d);
         return EsitoScrittura::Scritto;
     } catch (const ErroreDati& e) {
         if (errore)
@@ -100,7 +100,7 @@ bool ImpostaStatoAppuntamento(int cliente, double dataOra, const QString& azione
         return false;
     Database& d = db();
     richiedi(d.exec(QStringLiteral("UPDATE Appuntamenti SET ApStato = ? WHERE rowid = ?"), {stato.left(1), id}),
-             d.lastError());
+             d);
     return true;
 }
 
@@ -110,7 +110,7 @@ bool CancellaAppuntamentoElenco(int cliente, double dataOra, const QString& azio
     if (!id.isValid())
         return false;
     Database& d = db();
-    richiedi(d.exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE rowid = ?"), {id}), d.lastError());
+    richiedi(d.exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE rowid = ?"), {id}), d);
     return true;
 }
 

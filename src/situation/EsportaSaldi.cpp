@@ -153,7 +153,7 @@ std::vector<RigaAggregatoSaldi> AggregatoSaldi(bool lordo)
                                      " GROUP BY MovimentiFinti.FinProdottoCod, MovimentiFinti.FinMoneta,"
                                      " TabProdotti.Descrizione"
                                      " ORDER BY MovimentiFinti.FinProdottoCod, MovimentiFinti.FinMoneta")),
-             testoErrore(q.lastError()));
+             q);
     std::vector<RigaAggregatoSaldi> r;
     while (q.next()) {
         RigaAggregatoSaldi a;

@@ -63,7 +63,7 @@ TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
                  " ON Mandati.ManMandato = MovCliSaldo.MovMandato) ON TabCausali.Codice = MovCliSaldo.MovCausale)"
                  " ON TabProdotti.Codice = Mandati.ManProdotto"
                  " WHERE TabProdotti.BuoniCattivi > '0' ORDER BY MovCliSaldo.MovMandato, MovCliSaldo.MovData")),
-             testoErrore(q.lastError()));
+             q);
     double s = 0, v = 0, p = 0, tp = 0, tn = 0;
     struct Mandato {
         QString codice, prodotto, moneta;
@@ -153,10 +153,10 @@ QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, co
                            " WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND TabProdotti.Categoria = ?")
                            .arg(t)
                        + titolari + QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData").arg(t)),
-             testoErrore(q.lastError()));
+             q);
     for (const QVariant& b : QVariantList{dataA, categoria, o.cliente, o.cliente})
         q.addBindValue(b);
-    richiedi(q.exec(), testoErrore(q.lastError()));
+    richiedi(q.exec(), q);
     double valore = 0, riferimento = 0, base = 0, trasferitoCat = 0;
     bool righe = false;
     struct Mandato {
@@ -343,8 +343,8 @@ QStringList SerieCasaFondi(const OpzioniCasaFondi& o)
                                           " WHERE CoCliente = ?)")
                                .arg(t),
                            {o.primoGiorno, o.cliente}),
-                 db().lastError());
-        richiedi(tr.commit(), db().lastError());
+                 db());
+        richiedi(tr.commit(), db());
     }
     // Inflows, outflows, then both per causal code without the listed codes
     // (a Null in the list must not empty the sets, as NOT IN would).
@@ -442,9 +442,9 @@ QString BlocchiMandatiProdotto(const QString& prodotto, int dataSituazione, bool
                                       " FROM MovCliente INNER JOIN Mandati ON MovCliente.MovMandato = Mandati.ManMandato"
                                       " WHERE Mandati.ManProdotto = ?"
                                       " GROUP BY MovCliente.MovMandato ORDER BY MovCliente.MovMandato")),
-             testoErrore(q.lastError()));
+             q);
     q.addBindValue(prodotto);
-    richiedi(q.exec(), testoErrore(q.lastError()));
+    richiedi(q.exec(), q);
     int blocchi = 0;
     while (q.next() && blocchi < 3) {
         const double rendimento = ValoreNumerico(q.value(2));

@@ -24,10 +24,10 @@ QSqlQuery figureQuery(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q(db().sql());
     q.setForwardOnly(true);
-    richiedi(q.prepare(sql), testoErrore(q.lastError()));
+    richiedi(q.prepare(sql), q);
     for (const QVariant& b : binds)
         q.addBindValue(b);
-    richiedi(q.exec(), testoErrore(q.lastError()));
+    richiedi(q.exec(), q);
     return q;
 }
 

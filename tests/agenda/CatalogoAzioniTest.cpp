@@ -5,6 +5,8 @@
 #include "FixtureAgenda.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/CatalogoAzioni.h"
+#include "core/lookups/ErroreDati.h"
+#include "platform/db/Database.h"
 
 using namespace vestra;
 
@@ -87,6 +89,22 @@ TEST_F(CatalogoAzioniTest, AFailedDeletionChangesNothing)
     EXPECT_EQ(ContaAzioni(), 1);
     EXPECT_EQ(azioniCliente(1), QStringList{"K: "});
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'S'")), 0);
+}
+
+// The reason a failed write reports is that write's own, never what the
+// connection said before it ran.
+TEST_F(CatalogoAzioniTest, AFailedWriteReportsItsOwnReason)
+{
+    ASSERT_TRUE(AggiungiElencoLavoro(RigaAzione{QStringLiteral("A"), QStringLiteral("Descr A"), 0}));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TRIGGER blocco BEFORE DELETE ON WkAzioni"
+                                         " BEGIN SELECT RAISE(ABORT, 'cancellazione rifiutata'); END")));
+    ASSERT_FALSE(db().exec(QStringLiteral("SELECT * FROM TabellaCheNonEsiste")));
+    try {
+        TogliElencoLavoro(QStringLiteral("A"));
+        FAIL() << "the refused deletion went through";
+    } catch (const ErroreDati& e) {
+        EXPECT_TRUE(e.testo().contains(QStringLiteral("cancellazione rifiutata"))) << e.testo().toStdString();
+    }
 }
 
 struct InterventiClienteTest : test::FixtureAgenda {

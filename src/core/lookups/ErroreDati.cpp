@@ -1,8 +1,31 @@
 #include "core/lookups/ErroreDati.h"
 
 #include "core/Impostazioni.h"
+#include "platform/db/Database.h"
+#include "platform/db/IstruzioneSqlite.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace vestra {
+
+void richiedi(bool ok, const QSqlQuery& q)
+{
+    if (!ok)
+        throw ErroreDati(testoErrore(q.lastError()));
+}
+
+void richiedi(bool ok, const Database& d)
+{
+    if (!ok)
+        throw ErroreDati(d.lastError());
+}
+
+void richiedi(bool ok, const IstruzioneSqlite& s)
+{
+    if (!ok)
+        throw ErroreDati(s.error());
+}
 
 bool nomeTabellaValido(const QString& nome)
 {

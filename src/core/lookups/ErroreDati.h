@@ -5,7 +5,12 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlQuery;
+
 namespace vestra {
+
+class Database;
+class IstruzioneSqlite;
 
 class ErroreDati : public std::runtime_error
 {
@@ -24,6 +29,15 @@ inline void richiedi(bool ok, const QString& errore)
     if (!ok)
         throw ErroreDati(errore);
 }
+
+// The same for `richiedi(q.exec(...), q)`: the query's reason is read here,
+// after the call it explains has run (a call's arguments are worked out in
+// no set order, so a reason passed beside the call may predate it).
+void richiedi(bool ok, const QSqlQuery& q);
+// `richiedi(d.exec(...), d)`, `richiedi(t.commit(), d)`: the connection's last reason.
+void richiedi(bool ok, const Database& d);
+// `richiedi(w.run(), w)`: the statement's own reason.
+void richiedi(bool ok, const IstruzioneSqlite& s);
 
 // What a routine that reads or writes data hands back to its caller: done,
 // or the Italian text the user is to see and the engine's own reason. The
