@@ -26,11 +26,11 @@ QString nomeColonnaSituazione(int codice);
 CatalogoColonne catalogoColonne(const QString& chiave, const QString& codiceRete);
 
 // Display options of the client situation's product column, part of the
-// session: read from the local settings at start and changed for the run by
-// the layout editor. gyColonneOpz1: 1 = the product column is not headed with
-// the category and the weights are not shown (MettiCatPesi); gyColonneOpz2:
-// characters shown for the product, 0 letting the situation choose
-// (CrtXprodotto).
+// session: read from the local settings at start and again each time the
+// situation opens; the layout editor changes and stores them.
+// gyColonneOpz1: 1 = the product column is not headed with the category and
+// the weights are not shown (MettiCatPesi); gyColonneOpz2: characters shown
+// for the product, 0 letting the situation choose (CrtXprodotto).
 struct OpzioniColonne {
     int gyColonneOpz1 = 0;
     int gyColonneOpz2 = 0;

@@ -255,7 +255,7 @@ SituazioneGriglia MostraSituazione(const ContestoGriglia& c, const LayoutGriglia
         somme.trasfNLordo += r.tNL;
         somme.saldoIniziale += r.saldoI;
         somme.cedole += r.cedole;
-        // The balance the valuation kept (a closed mandate reads 0).
+        // The balance the valuation kept.
         const double saldo = r.saldo;
         const double investito = r.effett;
         const double pm = saldo - investito;

@@ -281,8 +281,8 @@ void Preparazione::righeMandati(QSqlQuery& q, ScritturaVeloce& w)
         }
         // The balance is the valuation's own, as the grid, the totals and
         // the export show it: valuing the units again here would round the
-        // amount-only part apart and miss the valuation's rules (a closed
-        // mandate at zero, a liquidated listed product).
+        // amount-only part apart and miss the valuation's rules (a
+        // liquidated listed product's trifle at zero).
         const double b = num("FinSaldo");
         const double d = b - effett;
         r.n(4, conv(b));

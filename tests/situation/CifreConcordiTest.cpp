@@ -3,7 +3,8 @@
 // any rate), the balance of each mandate and the client's total agree to
 // the cent between the situation's rows and total, the check's rows and
 // total, the per-client limits window's rows and total, the statement's
-// rows and total, and the balances export's product lines and header.
+// rows and total, and the balances export's product lines and header;
+// closed mandates included.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -106,6 +107,8 @@ public:
                                                       " WHERE FinBuoniCattivi > '0'"));
         const double totSituazione = e.valutazione.saldoClassi;
         EXPECT_NEAR(totale(situazione), totSituazione, 0.005) << cliente;
+        chiusiTenuti += count("SELECT COUNT(*) FROM MovimentiFinti INNER JOIN Mandati ON ManMandato = FinMandato"
+                              " WHERE ManChiuso = 'S' AND FinSaldo > 0");
 
         // The statement printed from it.
         CacheIndici cache{OpzioniIndici()};
@@ -195,6 +198,7 @@ public:
 
     const int fine = test::d(31, 12, 2025);
     book::Riepilogo riepilogo;
+    int chiusiTenuti = 0;   // situation rows of closed mandates still holding something
 };
 
 TEST_F(CifreConcordi, DemoBook)
@@ -203,6 +207,18 @@ TEST_F(CifreConcordi, DemoBook)
     dim.cifreProdotto = 3;
     libro(dim);
     tuttiIClienti();
+}
+
+// A closed mandate still holding units is money held: every screen shows
+// and counts it alike.
+TEST_F(CifreConcordi, DemoBookWithClosedMandates)
+{
+    book::Dimensioni dim = book::Dimensioni::piccolo();
+    dim.cifreProdotto = 3;
+    libro(dim);
+    run("UPDATE Mandati SET ManChiuso = 'S' WHERE rowid % 3 = 0");
+    tuttiIClienti();
+    EXPECT_GT(chiusiTenuti, 0);
 }
 
 TEST_F(CifreConcordi, BookWithManyForeignProducts)

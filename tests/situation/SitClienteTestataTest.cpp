@@ -21,6 +21,7 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 #include "services/PeriodDates.h"
+#include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 
 using namespace vestra;
@@ -418,6 +419,53 @@ TEST_F(Testata, CalendarButtons)
 }
 
 // ---- Options -------------------------------------------------------------------------------
+
+// The window opens in the net or gross view of the settings file (blank is
+// net), whatever view the session was left in, as the check and the limits
+// open: the effective investment counts the fees in the gross view only.
+TEST_F(Testata, OpensInTheViewOfTheSettingsFile)
+{
+    movimento("M1", "VER", d(10, 3), 200, 20, 5, 3);
+    struct Caso { const char* valore; const char* sessione; int voce; double investito; };
+    const Caso casi[] = {{"L", "N", 1, 1200}, {"", "L", 0, 1192}, {"N", "L", 0, 1192}};
+    perCliente();
+    for (const Caso& c : casi) {
+        ScriviIni(percorsi().gsFileIni, "PARAMETRI", "NettoLordo", c.valore);
+        sessione().gsNettoLordo = QString::fromLatin1(c.sessione);
+        SitCliente w;
+        w.show();
+        EXPECT_EQ(figlio<QComboBox>(w, "Combo1")->currentIndex(), c.voce) << c.valore;
+        EXPECT_NEAR(finti()["M1"]["FinEffett"].toDouble(), c.investito, 1e-9) << c.valore;
+        w.reject();
+    }
+}
+
+// The product column's options are the settings file's at each opening: a
+// change of the file shows at the next one.
+TEST_F(Testata, ProductColumnOptionsReadAtEachOpening)
+{
+    struct Caso { const char* larghezza; const char* senzaPesi; int caratteri; bool pesi; };
+    const Caso casi[] = {{"45", "0", 45, true}, {"50", "1", 50, false}, {"", "", 33, true}};
+    run("INSERT INTO TabCategorie (Codice, Totale) VALUES ('AZI', '1')");   // the grid lists its products
+    perCliente();
+    for (const Caso& c : casi) {
+        ScriviIni(percorsi().gsFileIni, "PARAMETRI", "CrtXprodotto", c.larghezza);
+        ScriviIni(percorsi().gsFileIni, "PARAMETRI", "MettiCatPesi", c.senzaPesi);
+        modificaImpostazioni().giLarghezzaArea = 12000;
+        SitCliente w;
+        w.show();
+        int larghezza = 0;
+        for (const ColonnaGriglia& col : w.ultimoCalcolo().layout.colonne)
+            if (col.codice == 2)
+                larghezza = col.larghezza;
+        EXPECT_EQ(larghezza, c.caratteri * 108) << c.larghezza;
+        bool pesi = false;
+        for (int r = 0; r < w.modello()->rowCount(); ++r)
+            pesi = pesi || w.modello()->riga(r).tipo == RigaSituazione::Tipo::Pesi;
+        EXPECT_EQ(pesi, c.pesi) << c.larghezza;
+        w.reject();
+    }
+}
 
 TEST_F(Testata, OptionClicksActCodeValuesDoNot)
 {

@@ -284,16 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
             s.lavoro("MX", "VER", d(1, 12, 2023), 100, 10);
             s.lavoro("MX", "PRE", d(2, 1), 100, 10);
         }, true, 0},
-        CasoScrittura{"MandateClosedIsValuedAtZero", [](Situazione& s) {
-            s.contesto.valutazione.mandati.mostraChiusi = true;
+        CasoScrittura{"MandateClosedStillHoldingIsValued", [](Situazione& s) {
             s.mandato("MX", "P1");
             s.run("UPDATE Mandati SET ManChiuso = 'S' WHERE ManMandato = 'MX'");
             s.lavoro("MX", "VER", d(1, 2), 100, 10);
-        }, true, 0},
-        CasoScrittura{"MandateClosedHiddenWithoutClosed", [](Situazione& s) {
+        }, true, 100},
+        CasoScrittura{"MandateClosedHoldingNothingDropped", [](Situazione& s) {
             s.mandato("MX", "P1");
             s.run("UPDATE Mandati SET ManChiuso = 'S' WHERE ManMandato = 'MX'");
             s.lavoro("MX", "VER", d(1, 2), 100, 10);
+            s.lavoro("MX", "PRE", d(1, 3), 100, 10);
         }, false, 0},
         CasoScrittura{"ListedLiquidatedAtTinyBalance", [](Situazione& s) {
             s.mandato("MX", "PQ");
@@ -317,10 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
             s.lavoro("MX", "VER", d(1, 2), 100, 10);
             s.lavoro("MX", "PRE", d(1, 3), 100, 10);
         }, false, 0},
-        CasoScrittura{"ListedOpenClosedMandateNotForced", [](Situazione& s) {
+        CasoScrittura{"ListedClosedMandateAtZeroNotForced", [](Situazione& s) {
             s.mandato("MX", "PQ");
             s.run("UPDATE Mandati SET ManChiuso = 'S' WHERE ManMandato = 'MX'");
             s.lavoro("MX", "VER", d(1, 2), 100, 10);
+            s.lavoro("MX", "PRE", d(1, 3), 100, 10);
         }, false, 0}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 

@@ -325,7 +325,7 @@ TEST_F(LayoutTest, ConfirmingAPensionLayoutStoresItAndLeavesTheSituationOptions)
     EXPECT_EQ(opzioniColonne().gyColonneOpz2, 45);
 }
 
-TEST_F(LayoutTest, ConfirmingTheSituationLayoutSetsItsOptionsForTheRun)
+TEST_F(LayoutTest, ConfirmingTheSituationLayoutSetsAndStoresItsOptions)
 {
     struct Caso {
         const char* nome;
@@ -353,6 +353,7 @@ TEST_F(LayoutTest, ConfirmingTheSituationLayoutSetsItsOptionsForTheRun)
         EXPECT_EQ(righe("Sitxcli", c.nome), c.righe);
         EXPECT_EQ(ini("LAYOUT", "Sitxcli"), c.layout);
         EXPECT_EQ(ini("PARAMETRI", "CrtXprodotto"), "40");
+        EXPECT_EQ(ini("PARAMETRI", "MettiCatPesi"), "1");   // the situation reads both at its next opening
         EXPECT_EQ(opzioniColonne().gyColonneOpz1, 1);
         EXPECT_EQ(opzioniColonne().gyColonneOpz2, 40);
     }

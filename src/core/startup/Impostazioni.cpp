@@ -322,7 +322,8 @@ ParametriCalcolati CalcolaParametri()
     modificaImpostazioni().gdLireEuro = ok ? lire : 1936.27;
     modificaImpostazioni().glColoreEvidenza = 255 + 256 * 255 + 65536 * 192;
     sessione().gsValutaBase = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODBASE")).trimmed(), modificaImpostazioni().gsCodEuro);
-    // The client situation's product-column options, for the whole run.
+    // The client situation's product-column options; the situation reads them
+    // again each time it opens.
     opzioniColonne().gyColonneOpz1 = int(ValoreNumerico(leggiL(kParametri, QStringLiteral("MettiCatPesi")))) & 0xFF;
     opzioniColonne().gyColonneOpz2 = int(ValoreNumerico(leggiL(kParametri, QStringLiteral("CrtXprodotto")))) & 0xFF;
 

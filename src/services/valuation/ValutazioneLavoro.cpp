@@ -229,10 +229,11 @@ public:
         bool mostraChiusi = r_.mostraChiusi;
         if (r_.chiusiPrima == 1 && saldo <= 0 && m.ultimaData <= dataDa_)
             mostraChiusi = false;
-        if (m.chiuso) {
-            saldo = 0;
+        // A closed mandate is valued like any other: while it holds units it
+        // is listed and counted (the grid marks it closed), as the check and
+        // the limits count it; with nothing held it goes, even when listed.
+        if (m.chiuso)
             quotatoAperto = false;
-        }
         if (r_.chiusiSe0 != 0)
             quotatoAperto = false;
         m.sommaX = x;

@@ -22,6 +22,18 @@ int byteDaIni(const QString& file, const QString& chiave)
 
 } // namespace
 
+void LeggiVistaEColonne()
+{
+    auto leggi = [](const char* chiave) {
+        return LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QString::fromLatin1(chiave));
+    };
+    const QString nl = leggi("NettoLordo").trimmed().left(1);
+    sessione().gsNettoLordo = nl.isEmpty() ? QStringLiteral("N") : nl;
+    OpzioniColonne& col = opzioniColonne();
+    col.gyColonneOpz1 = int(ValoreNumerico(leggi("MettiCatPesi"))) & 0xFF;
+    col.gyColonneOpz2 = int(ValoreNumerico(leggi("CrtXprodotto"))) & 0xFF;
+}
+
 ContestoSituazione contestoSituazioneCorrente(const StatoPeriodo& periodo, bool mostraChiusi)
 {
     ContestoSituazione c;
@@ -66,7 +78,7 @@ ContestoGriglia contestoGrigliaCorrente(int dataA, int dataSaldoIniziale, double
     c.dataSaldoIniziale = dataSaldoIniziale;
     c.saldoClassi = saldoClassi;
     c.netto = s.gsNettoLordo.trimmed().isEmpty() || s.gsNettoLordo.trimmed() == QLatin1String("N");
-    // Read at start and changed for the run by the layout editor.
+    // Read when the window opened, changed by the layout editor since.
     c.mettiCatPesi = opzioniColonne().gyColonneOpz1;
     const int w = opzioniColonne().gyColonneOpz2;
     c.larghezzaProdotto = w != 0 ? w : (imp.giLarghezzaArea < 13000 ? 33 : 39);

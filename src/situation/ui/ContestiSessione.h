@@ -15,6 +15,12 @@
 
 namespace vestra {
 
+// What the window takes afresh from the local settings file each time it
+// opens: the net or gross view (NettoLordo, blank = net) into the session,
+// and the product column's options (MettiCatPesi, CrtXprodotto), so that a
+// change of the file shows at the next opening.
+void LeggiVistaEColonne();
+
 // The program's settings and session, the period read from the header,
 // and the "chiusi" box. ChiusiPrima and ChiusiSe0 are read from the
 // local settings file at every call, as each valuation does.

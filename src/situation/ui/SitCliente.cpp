@@ -271,8 +271,9 @@ void SitCliente::carica()
     MsgAspetta->hide();
     Combo1->clear();
     Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
-    if (s.gsNettoLordo.trimmed().isEmpty())
-        s.gsNettoLordo = QStringLiteral("N");
+    // The view and the product column as the settings file has them now:
+    // the check and the limits open in the same view.
+    LeggiVistaEColonne();
     Combo1->setCurrentIndex(s.gsNettoLordo.trimmed() == QLatin1String("N") ? 0 : 1);
 
     PulisciTestata();

@@ -296,6 +296,9 @@ void GesColon::conferma()
     if (m_sitXcli) {
         m_opzione1 = m_chkMettiCatPesi->isChecked() ? 1 : 0;
         m_opzione2 = int(ValoreNumerico(m_text2->text()));
+        // Both stored: the situation reads them again at its next opening.
+        ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("MettiCatPesi"),
+                  QString::number(m_opzione1));
         ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("CrtXprodotto"),
                   QString::number(m_opzione2));
     }
