@@ -41,7 +41,6 @@ using BcQuote = std::vector<std::pair<int, float>>;
 struct BcMandato {
     QString prodotto, moneta;
     int classe = 0;
-    bool chiuso = false;
     double quote = 0;    // units
     double importiX = 0; // plain amounts (causal type "X")
 };
@@ -58,7 +57,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
     QHash<QString, BcMandato> mandati;
     {
         LetturaVeloce q(d, QStringLiteral(
-            "SELECT Mandati.ManMandato, Mandati.ManChiuso, TabProdotti.Codice, TabProdotti.BuoniCattivi,"
+            "SELECT Mandati.ManMandato, TabProdotti.Codice, TabProdotti.BuoniCattivi,"
             " TabProdotti.Moneta"
             " FROM Mandati"
             " INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
@@ -68,10 +67,9 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
                                .arg(tabella));
         while (q.next()) {
             BcMandato m;
-            m.chiuso = !q.text(1).trimmed().isEmpty();
-            m.prodotto = q.text(2);
-            m.classe = ClasseBC(q.value(3));
-            m.moneta = q.text(4);
+            m.prodotto = q.text(1);
+            m.classe = ClasseBC(q.value(2));
+            m.moneta = q.text(3);
             mandati.insert(q.text(0).toUpper(), m);
         }
         if (!q.ok())
@@ -81,8 +79,10 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
         return false;
     CacheIndici cache(c.indici);
     QHash<QString, BcQuote> ripartizioni;
+    // A closed mandate counts while it still holds units, as on every other
+    // screen; with nothing held it is left out like any other.
     auto chiudi = [&](const BcMandato& m) {
-        if (m.chiuso || roundByFormat(m.quote, 3) <= 0)
+        if (roundByFormat(m.quote, 3) <= 0)
             return;
         double saldo = m.quote * cache.valore(m.prodotto, c.dataSituazione).valore + m.importiX;
         if (m.moneta.compare(c.indici.codEuro, Qt::CaseInsensitive) != 0) {

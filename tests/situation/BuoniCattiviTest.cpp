@@ -71,7 +71,8 @@ public:
         return m;
     }
 
-    // Classes 1, 2, 5, 7, a split "9" product, a closed mandate, tiny units.
+    // Classes 1, 2, 5, 7, a split "9" product, a closed mandate that holds
+    // nothing, tiny units.
     void libroClassi()
     {
         prodottoBC("P1", "1", 10);
@@ -92,7 +93,7 @@ public:
         posizione("M5", "P5", 40);                        // 400 USD at 2 = 200
         posizione("M7", "P7", 20);                        // 100
         posizione("M9", "P9", 10);                        // 1000: 600 to class 2, 400 to class 5
-        posizione("MX", "PX", 100);
+        posizione("MX", "PX", 0);
         run("UPDATE Mandati SET ManChiuso = 'S' WHERE ManMandato = 'MX'");
         posizione("MT", "PT", 0.0004);                    // "0.000" units: not counted
         copiaSituazione();
@@ -101,6 +102,24 @@ public:
     ContestoBuoniCattivi ctx;
     PannelloBuoniCattivi pan;
 };
+
+// A closed mandate counts while it still holds units, as the situation and
+// the checks count it.
+TEST_F(BuoniCattivi, AClosedMandateStillHoldingUnitsCounts)
+{
+    prodottoBC("P1", "1", 10);
+    prodottoBC("P2", "2", 20);
+    posizione("M1", "P1", 100);                       // 1000
+    posizione("MC", "P2", 10);                        // closed, still held: 200
+    run("UPDATE Mandati SET ManChiuso = 'S' WHERE ManMandato = 'MC'");
+    copiaSituazione();
+    const EsitoBuoniCattivi r = CalcolaBuoniCattivi(false, ctx, pan);
+    ASSERT_TRUE(r.ok()) << r.esito.testo().toStdString();
+    const QVariantMap m = riga();
+    EXPECT_DOUBLE_EQ(m["ClaSaldo1"].toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(m["ClaSaldo2"].toDouble(), 200);
+    EXPECT_DOUBLE_EQ(m["ClaSaldoTotale"].toDouble(), 1200);
+}
 
 TEST_F(BuoniCattivi, ClassSumsAndKindWeightsByHand)
 {
