@@ -452,6 +452,11 @@ void EleMovCl::apriEditore(long movimento)
     Sessione& s = sessione();
     s.glMovimento = movimento;
     s.glCliCodice = m_clienteMandato;
+    // The editor shows the list's mandate and product: the product and
+    // mandate windows opened from the list (and the editor's own look-ups)
+    // leave others in the session.
+    s.gsMandato = etichetta(QStringLiteral("LMandato"))->text().trimmed();
+    s.gsProdotto = etichetta(QStringLiteral("lbMerce"))->text().trimmed();
     s.gfMovDaMandato = false;
     s.gyRicalcola = 0;
     if (menuHooks().apriAggMovCl)
