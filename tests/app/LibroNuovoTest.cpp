@@ -1,5 +1,6 @@
 // A book from nothing to a printed statement, walked as a new user walks it:
-// from the main frame of a program started on an empty book, with clicks,
+// from the main frame of a program started on an empty book of one's own
+// (the one `scripts/demo --empty` writes), with clicks,
 // double clicks and keys on menus, boxes and buttons only. The user makes a
 // client from the check, opens his (empty) situation, reaches the mandate
 // search from the empty grid, makes there the mandate with its product and
@@ -57,7 +58,6 @@
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/ui/GesCaus.h"
-#include "vestra/BuildInfo.h"
 
 namespace vestra::test {
 namespace {
@@ -254,6 +254,8 @@ protected:
 
 TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
 {
+    // The program runs on the empty book of one's own, its operator's.
+    ASSERT_EQ(frame().windowTitle(), QStringLiteral("(STUDIO)"));
     ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt(), 0);
     guardia();
     // Where the prints and exports go, and what the settings offer.
@@ -263,7 +265,6 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
     report::print_script::setCartella(cartella);
     report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
     modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
-    percorsi().gsCartellaReport = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
     ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
     QList<QUrl> aperti;
     shell::impostaApritore([&aperti](const QUrl& u) {

@@ -14,12 +14,14 @@
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
+#include "core/startup/LibroVuoto.h"
 #include "core/ui/MenuHooks.h"
 #include "movements/ui/HooksMovimenti.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "vestra/BuildInfo.h"
 
 namespace vestra::test {
 
@@ -40,7 +42,20 @@ void ProgrammaProva::SetUp()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_env->root() + QStringLiteral("registro"));
     impostaUscitaProcesso([](int) {});
     fissaOggi(QDate(2025, 12, 31));
-    ASSERT_TRUE(m_env->start(QStringLiteral("ABC|9")));
+    if (!m_conLibro) {
+        // The empty book of one's own, written as `vestra_mkdemo --empty`
+        // writes it, and the program started on it as the user starts it.
+        m_env->removeIni();
+        LibroVuoto libro;
+        libro.cartella = m_env->root() + QStringLiteral("libro/");
+        libro.cartellaProgramma = m_env->programDir();
+        libro.cartellaModuli = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
+        QString errore;
+        ASSERT_TRUE(ScriviLibroVuoto(libro, &errore)) << errore.toStdString();
+        ASSERT_TRUE(m_env->start(QString()));
+    } else {
+        ASSERT_TRUE(m_env->start(QStringLiteral("ABC|9")));
+    }
     ASSERT_TRUE(CreaDatabaseMancanti());
 
     // What the program's start wires.
@@ -54,7 +69,6 @@ void ProgrammaProva::SetUp()
     m_dataDa = static_cast<int>(dayNumber(QDate(2025, 1, 1)));
     m_dataA = static_cast<int>(dayNumber(QDate(2025, 12, 31)));
     if (!m_conLibro) {
-        // The empty book the program's own set-up leaves.
         m_frame->show();
         QApplication::setActiveWindow(m_frame.get());
         QCoreApplication::processEvents();

@@ -29,7 +29,8 @@ public:
     void suCliente(int cliente = kCliente);
 
 protected:
-    // False: no generated book, the databases as the program creates them.
+    // False: no generated book; the program starts on an empty book of
+    // one's own (core/startup/LibroVuoto.h), as `scripts/demo --empty` makes.
     bool m_conLibro = true;
     // True: the program measures the screen it runs on, as it does for the
     // user (else the fixed screen of the throw-away environment).
