@@ -136,38 +136,6 @@ protected:
         t->start();
     }
 
-    // Opens the menu bar entry `voci[0]` of the window and clicks the
-    // entries below it in turn, as a user does.
-    static void menu(QWidget* finestra, const QStringList& voci)
-    {
-        const auto senzaSegni = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
-        QMenuBar* barra = nullptr;
-        for (QMenuBar* b : finestra->findChildren<QMenuBar*>())
-            if (b->window() == finestra->window())
-                barra = b;
-        ASSERT_NE(barra, nullptr) << "no menu bar";
-        QAction* voce = nullptr;
-        for (QAction* a : barra->actions())
-            if (senzaSegni(a->text()) == voci[0])
-                voce = a;
-        ASSERT_TRUE(voce && voce->isVisible()) << "no menu " << voci[0].toStdString();
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(voce).center());
-        QCoreApplication::processEvents();
-        for (int i = 1; i < voci.size(); ++i) {
-            QMenu* m = voce->menu();
-            ASSERT_TRUE(m && m->isVisible()) << voci[i - 1].toStdString() << " did not open";
-            voce = nullptr;
-            for (QAction* a : m->actions())
-                if (senzaSegni(a->text()) == voci[i])
-                    voce = a;
-            ASSERT_TRUE(voce && voce->isVisible() && voce->isEnabled()) << "no entry " << voci[i].toStdString();
-            const QPoint punto = m->actionGeometry(voce).center();
-            QTest::mouseMove(m, punto);
-            QTest::mouseClick(m, Qt::LeftButton, {}, punto);
-            QCoreApplication::processEvents();
-        }
-    }
-
     // The button of w whose caption is `testo` (accelerator marks and
     // blanks aside), visible to the user.
     static QPushButton* pulsante(QWidget* w, const QString& testo)

@@ -2,10 +2,14 @@
 
 #include "agenda/ui/RegistraAgenda.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QTest>
 
 #include "app/Collegamenti.h"
 #include "book/Book.h"
@@ -130,6 +134,34 @@ void ProgrammaProva::TearDown()
     menuHooks() = MenuHooks{};
     hooksMovimenti() = HooksMovimenti{};
     QDir::setCurrent(m_cartellaCorrente);
+}
+
+void ProgrammaProva::menu(QWidget* finestra, const QStringList& voci)
+{
+    const auto senzaSegni = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
+    // The window's own bar, not that of a window inside it.
+    QMenuBar* barra = finestra->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(barra, nullptr) << "no menu bar";
+    QAction* voce = nullptr;
+    for (QAction* a : barra->actions())
+        if (senzaSegni(a->text()) == voci[0])
+            voce = a;
+    ASSERT_TRUE(voce && voce->isVisible()) << "no menu " << voci[0].toStdString();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(voce).center());
+    QCoreApplication::processEvents();
+    for (int i = 1; i < voci.size(); ++i) {
+        QMenu* m = voce->menu();
+        ASSERT_TRUE(m && m->isVisible()) << voci[i - 1].toStdString() << " did not open";
+        voce = nullptr;
+        for (QAction* a : m->actions())
+            if (senzaSegni(a->text()) == voci[i])
+                voce = a;
+        ASSERT_TRUE(voce && voce->isVisible() && voce->isEnabled()) << "no entry " << voci[i].toStdString();
+        const QPoint punto = m->actionGeometry(voce).center();
+        QTest::mouseMove(m, punto);
+        QTest::mouseClick(m, Qt::LeftButton, {}, punto);
+        QCoreApplication::processEvents();
+    }
 }
 
 void ProgrammaProva::suCliente(int cliente)
