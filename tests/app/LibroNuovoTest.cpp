@@ -260,11 +260,19 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
     const int cliente = valore(QStringLiteral("SELECT MAX(CliCodice) FROM Clienti")).toInt();
     ASSERT_GT(cliente, 0) << messaggi().toStdString();
 
-    // 2. His situation: his code in the check, "Varie..." > "Situazione
-    //    cliente". The grid is empty: a double click on it opens the mandate
-    //    search, blank.
+    // 2. His situation: his code in the check (his name comes with it; the
+    //    name box left as it is, he is still the client, though new and
+    //    without a mandate), "Varie..." > "Situazione cliente". The grid is
+    //    empty: a double click on it opens the mandate search, blank.
     scrivi(ck->Txt(1), QString::number(cliente));
     tab(ck->Txt(1));
+    QTest::qWait(20);   // the box is checked once the focus has settled
+    ASSERT_TRUE(ck->Txt(2)->hasFocus());
+    ASSERT_EQ(ck->Txt(2)->text().trimmed(), QStringLiteral("ROSSI MARIO"));
+    tab(ck->Txt(2));
+    QTest::qWait(20);
+    EXPECT_FALSE(messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"))) << messaggi().toStdString();
+    EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(cliente));
     bool ricerca = false, editoreMandato = false, prodotti = false, prodotto = false, categorie = false,
          categoria = false, movimento = false, causali = false, elenco = false, editore = false, indici = false;
     QStringList rigaMandato, rigaTotale;
