@@ -4,9 +4,10 @@
 // function, so that later steps (databases, a sample book) slot in.
 //
 // vestra_mkdemo --empty BOOK_DIR BUILD_DIR: an empty book of one's own in
-// BOOK_DIR: the same settings file, pointing there, and the database files
-// made by the program's own creator, with the standard rows only: no
-// client, mandate or movement. Files already there are kept as they are.
+// BOOK_DIR (ScriviLibroVuoto, core/startup/LibroVuoto.h): the same settings
+// file, pointing there, and the database files made by the program's own
+// creator, with the standard rows only: no client, mandate or movement.
+// Files already there are kept as they are.
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -22,7 +23,7 @@
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
-#include "core/ui/AvvioAvvisi.h"
+#include "core/startup/LibroVuoto.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
@@ -37,15 +38,23 @@ using namespace vestra;
 namespace {
 
 const QString kOperatoreDemo = QStringLiteral("DEMO");
-// The operator of an empty book (its files lie in the operator's folder).
-const QString kOperatoreLibro = QStringLiteral("STUDIO");
 
 struct Demo {
     QString base;     // DEMO_DIR, with a trailing "/"
     QString build;    // BUILD_DIR, with a trailing "/"
     QString operatore = kOperatoreDemo;
-    QString ini() const { return build + kNomeProgramma + QStringLiteral(".ini"); }
-    QString work() const { return base + QStringLiteral("work/"); }
+    QString ini() const { return libro().fileIni(); }
+    // The demo and an empty book lie alike: settings beside the program,
+    // the operator's folders, the report layouts of the sources.
+    LibroVuoto libro() const
+    {
+        LibroVuoto l;
+        l.cartella = base;
+        l.cartellaProgramma = build;
+        l.operatore = operatore;
+        l.cartellaModuli = QStringLiteral(VESTRA_SOURCE_DIR) + QStringLiteral("/reports/");
+        return l;
+    }
 };
 
 QString cartella(const QString& arg)
@@ -56,31 +65,18 @@ QString cartella(const QString& arg)
 
 bool creaCartelle(const Demo& d, QTextStream& err)
 {
-    for (const QString& f : {d.base, d.base + d.operatore, d.work() + d.operatore}) {
-        if (!QDir().mkpath(f)) {
-            err << "vestra_mkdemo: cannot create " << f << "\n";
-            return false;
-        }
+    QString errore;
+    if (!CreaCartelleLibro(d.libro(), &errore)) {
+        err << "vestra_mkdemo: " << errore << "\n";
+        return false;
     }
     return true;
-}
-
-// The folders and the operator, for the demo and for an empty book alike.
-void scriviPercorsi(const Demo& d)
-{
-    const QString ini = d.ini();
-    ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("FILE"), d.base);
-    ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("WORK"), d.work());
-    ScriviIni(ini, QStringLiteral("REPORT"), QStringLiteral("MODULI"),
-              QStringLiteral(VESTRA_SOURCE_DIR) + QStringLiteral("/reports/"));
-    ScriviIni(ini, QStringLiteral("BASE"), QStringLiteral("OPERATORE"), d.operatore);
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria"), QStringLiteral("TLM"));
 }
 
 void scriviImpostazioni(const Demo& d)
 {
     const QString ini = d.ini();
-    scriviPercorsi(d);
+    ScriviPercorsiLibro(d.libro());
     // The situation window offers the balances export.
     ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
     // Its text file ends with the fund-house block, valued at this product.
@@ -91,15 +87,8 @@ void scriviImpostazioni(const Demo& d)
 // paths the program computes from the settings just written.
 bool creaDatabase(const Demo& d, QTextStream& err)
 {
-    ImpostaCartellaProgramma(d.build);
-    ParametriAvvio p;
-    if (Inizializzazione(p, QString()) != EsitoInizializzazione::Ok || p.AvvioFallito ||
-        CaricaImpostazioni() != EsitoImpostazioni::Ok) {
-        err << "vestra_mkdemo: the settings just written do not start\n";
-        return false;
-    }
     QString errore;
-    if (!CreaDatabaseMancanti(&errore)) {
+    if (!CreaFileLibro(d.libro(), &errore)) {
         err << "vestra_mkdemo: " << errore << "\n";
         return false;
     }
@@ -853,41 +842,14 @@ bool scriviPercorsi(QTextStream& err)
     return ok;
 }
 
-// The causal codes the program itself writes into its work copies of the
-// movements (opening balances, plus and minus values, accrued coupons): a
-// movement whose causal is missing from the table drops out of every
-// valuation. Rows already there stay.
-static bool scriviCausaliStandard(QTextStream& err)
-{
-    if (!apriLibroDemo(err))
-        return false;
-    Database& d = db();
-    const bool ok = d.exec(QStringLiteral(
-        "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
-        " SELECT column1, column2, column3, column4, column5 FROM (VALUES"
-        " ('SI+', 'SALDO INIZIALE +', '+', 'V', 3), ('SI-', 'SALDO INIZIALE -', '-', 'P', 13),"
-        " ('PM+', 'PLUSVALENZA', '+', 'X', 0), ('PM-', 'MINUSVALENZA', '-', 'X', 0),"
-        " ('RTT', 'RATEO CEDOLA', '+', 'R', 0)) AS v"
-        " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = v.column1)"));
-    if (!ok)
-        err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
-    return ok;
-}
-
-// An empty book: folders, settings, the database files and the standard
-// causal codes. The keys the demo writes for its own rows are emptied, so
-// that a settings file the demo wrote before names nothing of the demo.
+// An empty book of one's own (see core/startup/LibroVuoto.h).
 static int scriviLibroVuoto(const Demo& d, QTextStream& err)
 {
-    if (!creaCartelle(d, err))
+    QString errore;
+    if (!ScriviLibroVuoto(d.libro(), &errore)) {
+        err << "vestra_mkdemo: " << errore << "\n";
         return 1;
-    scriviPercorsi(d);
-    for (const char* chiave : {"PELLARO", "EspSaldiC", "Causali0"})
-        if (!LeggiIni(d.ini(), QStringLiteral("PARAMETRI"), QString::fromLatin1(chiave)).isEmpty())
-            ScriviIni(d.ini(), QStringLiteral("PARAMETRI"), QString::fromLatin1(chiave), QString());
-    if (!creaDatabase(d, err) || !scriviCausaliStandard(err))
-        return 1;
+    }
     QTextStream(stdout) << "empty book in " << d.base << " (operator " << d.operatore << ", settings " << d.ini()
                         << ")\n";
     return 0;
@@ -910,7 +872,7 @@ int main(int argc, char** argv)
     d.base = cartella(args[1]);
     d.build = cartella(args[2]);
     if (vuoto) {
-        d.operatore = kOperatoreLibro;
+        d.operatore = LibroVuoto().operatore;
         return scriviLibroVuoto(d, err);
     }
 

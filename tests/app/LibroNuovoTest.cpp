@@ -1,5 +1,6 @@
 // A book from nothing to a printed statement, walked as a new user walks it:
-// from the main frame of a program started on an empty book, with clicks,
+// from the main frame of a program started on an empty book of one's own
+// (the one `scripts/demo --empty` writes), with clicks,
 // double clicks and keys on menus, boxes and buttons only. The user makes a
 // client from the check, opens his (empty) situation, reaches the mandate
 // search from the empty grid, makes there the mandate with its product and
@@ -57,7 +58,6 @@
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/ui/GesCaus.h"
-#include "vestra/BuildInfo.h"
 
 namespace vestra::test {
 namespace {
@@ -134,38 +134,6 @@ protected:
             }
         });
         t->start();
-    }
-
-    // Opens the menu bar entry `voci[0]` of the window and clicks the
-    // entries below it in turn, as a user does.
-    static void menu(QWidget* finestra, const QStringList& voci)
-    {
-        const auto senzaSegni = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
-        QMenuBar* barra = nullptr;
-        for (QMenuBar* b : finestra->findChildren<QMenuBar*>())
-            if (b->window() == finestra->window())
-                barra = b;
-        ASSERT_NE(barra, nullptr) << "no menu bar";
-        QAction* voce = nullptr;
-        for (QAction* a : barra->actions())
-            if (senzaSegni(a->text()) == voci[0])
-                voce = a;
-        ASSERT_TRUE(voce && voce->isVisible()) << "no menu " << voci[0].toStdString();
-        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(voce).center());
-        QCoreApplication::processEvents();
-        for (int i = 1; i < voci.size(); ++i) {
-            QMenu* m = voce->menu();
-            ASSERT_TRUE(m && m->isVisible()) << voci[i - 1].toStdString() << " did not open";
-            voce = nullptr;
-            for (QAction* a : m->actions())
-                if (senzaSegni(a->text()) == voci[i])
-                    voce = a;
-            ASSERT_TRUE(voce && voce->isVisible() && voce->isEnabled()) << "no entry " << voci[i].toStdString();
-            const QPoint punto = m->actionGeometry(voce).center();
-            QTest::mouseMove(m, punto);
-            QTest::mouseClick(m, Qt::LeftButton, {}, punto);
-            QCoreApplication::processEvents();
-        }
     }
 
     // The button of w whose caption is `testo` (accelerator marks and
@@ -254,6 +222,8 @@ protected:
 
 TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
 {
+    // The program runs on the empty book of one's own, its operator's.
+    ASSERT_EQ(frame().windowTitle(), QStringLiteral("(STUDIO)"));
     ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt(), 0);
     guardia();
     // Where the prints and exports go, and what the settings offer.
@@ -263,7 +233,6 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
     report::print_script::setCartella(cartella);
     report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
     modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
-    percorsi().gsCartellaReport = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
     ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
     QList<QUrl> aperti;
     shell::impostaApritore([&aperti](const QUrl& u) {
@@ -291,11 +260,19 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
     const int cliente = valore(QStringLiteral("SELECT MAX(CliCodice) FROM Clienti")).toInt();
     ASSERT_GT(cliente, 0) << messaggi().toStdString();
 
-    // 2. His situation: his code in the check, "Varie..." > "Situazione
-    //    cliente". The grid is empty: a double click on it opens the mandate
-    //    search, blank.
+    // 2. His situation: his code in the check (his name comes with it; the
+    //    name box left as it is, he is still the client, though new and
+    //    without a mandate), "Varie..." > "Situazione cliente". The grid is
+    //    empty: a double click on it opens the mandate search, blank.
     scrivi(ck->Txt(1), QString::number(cliente));
     tab(ck->Txt(1));
+    QTest::qWait(20);   // the box is checked once the focus has settled
+    ASSERT_TRUE(ck->Txt(2)->hasFocus());
+    ASSERT_EQ(ck->Txt(2)->text().trimmed(), QStringLiteral("ROSSI MARIO"));
+    tab(ck->Txt(2));
+    QTest::qWait(20);
+    EXPECT_FALSE(messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"))) << messaggi().toStdString();
+    EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(cliente));
     bool ricerca = false, editoreMandato = false, prodotti = false, prodotto = false, categorie = false,
          categoria = false, movimento = false, causali = false, elenco = false, editore = false, indici = false;
     QStringList rigaMandato, rigaTotale;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "core/FineProgramma.h"
 #include "core/Sessione.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 
@@ -147,24 +149,44 @@ TEST_F(PrimoCliente, TheCheckScreenOffersTheEditorOnANewClientAndTheSearch)
     EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
 }
 
-// Each entry of "Funzioni" pressed with the check screen open: the program
-// goes on, and a window without clients to show says so.
+// Each entry of "Funzioni" clicked with the check screen open: the program
+// goes on, and a window without clients to show says so. The limits window
+// opened there, closed as a user closes it (its "&Fine" menu, its exit
+// button), closes alone: the check screen stays, and no empty frame.
 TEST_F(PrimoCliente, NoEntryOfFunzioniEndsTheProgramSilently)
 {
     bool fine = false;
     impostaUscitaProcesso([&fine](int) { fine = true; });
-    for (int voce : {4, 1, 0}) {
-        SCOPED_TRACE(voce);
-        ASSERT_NE(apriControllo(), nullptr);
-        msgbox_script::clear();
-        frame().Mu_PersPort(voce)->trigger();
+    ASSERT_NE(apriControllo(), nullptr);
+    const auto attendi = [] {
         for (int i = 0; i < 20; ++i)
             QTest::qWait(5);
-        EXPECT_FALSE(fine) << "the program ended; said: " << msgbox_script::shownTexts().join('|').toStdString();
-        if (voce == 4) {
-            EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("Nessun cliente con personalizzazione")});
-        }
-        fine = false;
+    };
+    for (int chiusura : {0, 1}) {
+        SCOPED_TRACE(chiusura);
+        msgbox_script::clear();
+        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
+        attendi();
+        ASSERT_FALSE(fine) << "the program ended; said: " << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("Nessun cliente con personalizzazione")});
+        auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
+        ASSERT_NE(limiti, nullptr) << "no limits window";
+        const QPointer<QWidget> cornice = limiti->parentWidget();
+        msgbox_script::clear();
+        if (chiusura == 0)
+            menu(limiti, {QStringLiteral("Fine")});
+        else
+            clic(uscita(limiti));
+        attendi();
+        ASSERT_FALSE(fine) << "closing the limits window ended the program; said: "
+                           << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_TRUE(!cornice || !cornice->isVisible()) << "an empty frame stayed";
+        EXPECT_NE(frame().finestraFunzione(0), nullptr) << "the check screen closed";
+    }
+    for (const QString& voce : {QStringLiteral("Gestione Cliente"), QStringLiteral("Controllo")}) {
+        menu(&frame(), {QStringLiteral("Funzioni"), voce});
+        attendi();
+        EXPECT_FALSE(fine) << voce.toStdString() << " ended the program";
     }
     impostaUscitaProcesso([](int) {});
 }

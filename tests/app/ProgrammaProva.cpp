@@ -2,10 +2,14 @@
 
 #include "agenda/ui/RegistraAgenda.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QTest>
 
 #include "app/Collegamenti.h"
 #include "book/Book.h"
@@ -14,12 +18,14 @@
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
+#include "core/startup/LibroVuoto.h"
 #include "core/ui/MenuHooks.h"
 #include "movements/ui/HooksMovimenti.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "vestra/BuildInfo.h"
 
 namespace vestra::test {
 
@@ -40,7 +46,20 @@ void ProgrammaProva::SetUp()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_env->root() + QStringLiteral("registro"));
     impostaUscitaProcesso([](int) {});
     fissaOggi(QDate(2025, 12, 31));
-    ASSERT_TRUE(m_env->start(QStringLiteral("ABC|9")));
+    if (!m_conLibro) {
+        // The empty book of one's own, written as `vestra_mkdemo --empty`
+        // writes it, and the program started on it as the user starts it.
+        m_env->removeIni();
+        LibroVuoto libro;
+        libro.cartella = m_env->root() + QStringLiteral("libro/");
+        libro.cartellaProgramma = m_env->programDir();
+        libro.cartellaModuli = QStringLiteral(VESTRA_SOURCE_DIR "/reports/");
+        QString errore;
+        ASSERT_TRUE(ScriviLibroVuoto(libro, &errore)) << errore.toStdString();
+        ASSERT_TRUE(m_env->start(QString()));
+    } else {
+        ASSERT_TRUE(m_env->start(QStringLiteral("ABC|9")));
+    }
     ASSERT_TRUE(CreaDatabaseMancanti());
 
     // What the program's start wires.
@@ -54,7 +73,6 @@ void ProgrammaProva::SetUp()
     m_dataDa = static_cast<int>(dayNumber(QDate(2025, 1, 1)));
     m_dataA = static_cast<int>(dayNumber(QDate(2025, 12, 31)));
     if (!m_conLibro) {
-        // The empty book the program's own set-up leaves.
         m_frame->show();
         QApplication::setActiveWindow(m_frame.get());
         QCoreApplication::processEvents();
@@ -116,6 +134,34 @@ void ProgrammaProva::TearDown()
     menuHooks() = MenuHooks{};
     hooksMovimenti() = HooksMovimenti{};
     QDir::setCurrent(m_cartellaCorrente);
+}
+
+void ProgrammaProva::menu(QWidget* finestra, const QStringList& voci)
+{
+    const auto senzaSegni = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
+    // The window's own bar, not that of a window inside it.
+    QMenuBar* barra = finestra->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(barra, nullptr) << "no menu bar";
+    QAction* voce = nullptr;
+    for (QAction* a : barra->actions())
+        if (senzaSegni(a->text()) == voci[0])
+            voce = a;
+    ASSERT_TRUE(voce && voce->isVisible()) << "no menu " << voci[0].toStdString();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(voce).center());
+    QCoreApplication::processEvents();
+    for (int i = 1; i < voci.size(); ++i) {
+        QMenu* m = voce->menu();
+        ASSERT_TRUE(m && m->isVisible()) << voci[i - 1].toStdString() << " did not open";
+        voce = nullptr;
+        for (QAction* a : m->actions())
+            if (senzaSegni(a->text()) == voci[i])
+                voce = a;
+        ASSERT_TRUE(voce && voce->isVisible() && voce->isEnabled()) << "no entry " << voci[i].toStdString();
+        const QPoint punto = m->actionGeometry(voce).center();
+        QTest::mouseMove(m, punto);
+        QTest::mouseClick(m, Qt::LeftButton, {}, punto);
+        QCoreApplication::processEvents();
+    }
 }
 
 void ProgrammaProva::suCliente(int cliente)

@@ -6,6 +6,7 @@
 // interventions). Client kCliente holds several mandates with movements.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -29,7 +30,12 @@ public:
     void suCliente(int cliente = kCliente);
 
 protected:
-    // False: no generated book, the databases as the program creates them.
+    // Opens the entry `voci[0]` of the window's own menu bar and clicks the
+    // entries below it in turn, as a user does.
+    static void menu(QWidget* finestra, const QStringList& voci);
+
+    // False: no generated book; the program starts on an empty book of
+    // one's own (core/startup/LibroVuoto.h), as `scripts/demo --empty` makes.
     bool m_conLibro = true;
     // True: the program measures the screen it runs on, as it does for the
     // user (else the fixed screen of the throw-away environment).

@@ -383,6 +383,9 @@ protected:
                 e.aperte << nomeFinestra(s->widget() ? s->widget() : s);
                 s->close();
             }
+        // A frame closed in the work area goes now, with its menus: the
+        // entries of the next press are the window's own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         e.chiusa = !w || !w->isVisible();
         e.cambiata = !e.chiusa && (w->window()->grab().toImage() != immagine || segni() != segniPrima);
         e.fine = fine;

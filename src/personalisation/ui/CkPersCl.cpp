@@ -1281,6 +1281,10 @@ bool CkPersCl::eventFilter(QObject* o, QEvent* e)
             indice = i;
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // A key in a box: the user works in it again, and its leave is
+        // checked whatever was pressed before (a menu entry, an image).
+        if (indice > 0)
+            m_premutoMouse = false;
         if (GestioneTasti(k))
             return true;
         if (indice > 0) {
@@ -1419,6 +1423,17 @@ void CkPersCl::ValidaCampo(int i)
         sessione().glCliCodice = 0;
         if (testo.isEmpty())
             break;
+        // The name of the client in the code box, as the code box or the
+        // search put it there: that client, closed or not (a new client
+        // counts as closed until his first mandate), with no new search.
+        if (const int codice = static_cast<int>(ValoreNumerico(m_txt[1]->text())); codice > 0) {
+            LeggiCliente(codice);
+            const RecCliente& c = sessione().gCliente;
+            if (c.CliCodice == codice && (c.CliRagsoc.trimmed() == testo || c.NomeVisualizzato.trimmed() == testo)) {
+                sessione().glCliCodice = codice;
+                break;
+            }
+        }
         statoServizi().gfListaCliAttiva = false;
         ListaCli* lista = ListaCli::istanza();
         lista->Check1()->setChecked(false);

@@ -131,6 +131,20 @@ void FinestraPersonalizzazione::fineFinestra()
         FineProgramma();
 }
 
+void FinestraPersonalizzazione::chiudi()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+bool FinestraPersonalizzazione::programmaPerFunzione()
+{
+    const Startup* cornice = frmStartup();
+    return cornice && cornice->Livello() <= 4;
+}
+
 void FinestraPersonalizzazione::mostraMenuCornice()
 {
     if (Startup* cornice = frmStartup())

@@ -37,6 +37,14 @@ protected:
     // The end of Form_Unload: the host closes when hosted, else the program
     // ends.
     void fineFinestra();
+    // Closes the window as the close box of its frame in the main frame's
+    // work area does, so that the frame goes with it; a window of its own
+    // closes itself.
+    void chiudi();
+    // The program was started for one function window (a start level of 4
+    // or less: the main frame's menus stay hidden), so that window is the
+    // program.
+    static bool programmaPerFunzione();
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

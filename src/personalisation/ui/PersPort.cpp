@@ -673,7 +673,7 @@ void PersPort::creaControlli()
     // Every button hides "&RIPRISTINA" first.
     for (QPushButton* b : m_command1)
         connect(b, &QPushButton::clicked, this, [this] { m_command1[1]->hide(); });
-    connect(m_command1[0], &QPushButton::clicked, this, [this] { close(); });
+    connect(m_command1[0], &QPushButton::clicked, this, [this] { chiudi(); });
     connect(m_command1[1], &QPushButton::clicked, this, [this] {
         impostaInizioCliente();
         CalcolaPortafoglioPers();
@@ -688,7 +688,7 @@ void PersPort::creaMenu(QMenuBar* menu)
         a->setObjectName(QString::fromLatin1(nome));
         return a;
     };
-    connect(azione(nullptr, "Mu_end", QStringLiteral("&Fine")), &QAction::triggered, this, [this] { close(); });
+    connect(azione(nullptr, "Mu_end", QStringLiteral("&Fine")), &QAction::triggered, this, [this] { chiudi(); });
     m_muPerson = azione(nullptr, "MuP_Person", QStringLiteral("&Elenco"));
     connect(m_muPerson, &QAction::triggered, this, [this] { mostraClienti(); });
     QMenu* utilita = menu->addMenu(QStringLiteral("U&tilità"));
@@ -1367,7 +1367,7 @@ void PersPort::conferma()
         return;
     sessione().gyRicalcola = s.primaVolta ? 2 : 1;
     if (!m_senzaCliente) {
-        close();
+        chiudi();
         return;
     }
     m_caricamento = true;
@@ -1405,7 +1405,11 @@ void PersPort::cancella()
 void PersPort::Form_Unload()
 {
     escludiTastiFunzione(this, false);
-    if (ospite() || clienteAvvio() >= 1 || m_senzaCliente || m_fine)
+    // Opened from "&Funzioni" without a client, the window closes alone: the
+    // main frame goes on, with its menus and the windows beside it. The
+    // program ends with the window only where the window is the program (a
+    // single-client start, a start for this function) or on its end flag.
+    if (ospite() || clienteAvvio() >= 1 || (m_senzaCliente && programmaPerFunzione()) || m_fine)
         fineFinestra();
 }
 
