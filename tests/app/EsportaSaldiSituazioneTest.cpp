@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -27,48 +28,11 @@ namespace {
 
 class EsportaSaldiSituazione : public ProgrammaProva {
 protected:
-    // Runs `passo` on the next modal window that is not `tranne` (the
-    // opener then waits in its own loop); false in *aperta when none comes.
-    static void quandoApre(QWidget* tranne, std::function<void(QWidget*)> passo, bool* aperta)
-    {
-        *aperta = false;
-        auto* t = new QTimer;
-        auto giri = std::make_shared<int>(0);
-        t->setInterval(10);
-        QObject::connect(t, &QTimer::timeout, [t, tranne, passo, aperta, giri] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (m && m != tranne) {
-                t->stop();
-                t->deleteLater();
-                *aperta = true;
-                QApplication::setActiveWindow(m);
-                QCoreApplication::processEvents();
-                passo(m);
-                return;
-            }
-            if (++*giri > 1000) {
-                t->stop();
-                t->deleteLater();
-            }
-        });
-        t->start();
-    }
-    // The window's exit button, pressed as a user does; the close box when
-    // it has none in sight.
-    static void esci(QWidget* w)
-    {
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisibleTo(w) && b->isEnabled() && b->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("USCITA")) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        w->close();
-    }
     // Opens the window of the situation's menu item and leaves it again.
     void apriEChiudi(SitCliente* w, const char* voce)
     {
         bool aperta = false;
-        quandoApre(w, [](QWidget* m) { esci(m); }, &aperta);
+        quandoApre<QWidget>([](QWidget* m) { esci(m); }, &aperta, w);
         w->voce(QString::fromLatin1(voce))->trigger();
         QCoreApplication::processEvents();
         EXPECT_TRUE(aperta) << voce;
@@ -93,8 +57,7 @@ TEST_F(EsportaSaldiSituazione, EveryPressWritesTheFileOrSaysWhyAfterOtherWindows
 
     bool aperta = false;
     bool provata = false;
-    quandoApre(
-        nullptr,
+    quandoApre<QWidget>(
         [&](QWidget* m) {
             auto* w = qobject_cast<SitCliente*>(m);
             ASSERT_TRUE(w);

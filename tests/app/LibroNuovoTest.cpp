@@ -33,6 +33,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/GesCli.h"
 #include "core/Impostazioni.h"
@@ -81,40 +82,6 @@ protected:
         ProgrammaProva::TearDown();
     }
 
-    // Runs `passo` on the window of class W as soon as it is the modal
-    // window in use (the opener then waits in its own loop). Fails when
-    // none comes within ten seconds.
-    template <class W>
-    void quandoApre(std::function<void(W*)> passo, bool* aperta)
-    {
-        *aperta = false;
-        auto* t = new QTimer;
-        auto giri = std::make_shared<int>(0);
-        t->setInterval(10);
-        QObject::connect(t, &QTimer::timeout, [t, passo, aperta, giri] {
-            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-                t->stop();
-                t->deleteLater();
-                *aperta = true;
-                QApplication::setActiveWindow(w);
-                // Closed, it gives the activation back to the window under
-                // it, as a window manager does.
-                QObject::connect(w, &QDialog::finished, w, [w] {
-                    if (QWidget* sotto = w->parentWidget())
-                        QApplication::setActiveWindow(sotto->window());
-                });
-                QCoreApplication::processEvents();
-                passo(w);
-                return;
-            }
-            if (++*giri > 1000) {
-                t->stop();
-                t->deleteLater();
-                ADD_FAILURE() << W::staticMetaObject.className() << " did not open";
-            }
-        });
-        t->start();
-    }
 
     // A step that failed leaves its window open and the test waiting in
     // the loop of the window under it: after a while every modal window
@@ -210,14 +177,6 @@ protected:
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
-    // A double click as a user makes it: press, release, double click.
-    static void doppioClic(QWidget* w, const QPoint& punto)
-    {
-        QTest::mousePress(w, Qt::LeftButton, {}, punto);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, punto);
-        QTest::mouseDClick(w, Qt::LeftButton, {}, punto);
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)

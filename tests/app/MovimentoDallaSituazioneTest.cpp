@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
@@ -23,54 +24,6 @@ namespace {
 
 class MovimentoDallaSituazione : public ProgrammaProva {
 protected:
-    // Runs `passo` on the next modal window of class W that is not
-    // `tranne` (the opener then waits in its own loop); false in *aperta
-    // when none comes.
-    template <class W>
-    static void quandoApre(std::function<void(W*)> passo, bool* aperta, QWidget* tranne = nullptr)
-    {
-        *aperta = false;
-        auto* t = new QTimer;
-        auto giri = std::make_shared<int>(0);
-        t->setInterval(10);
-        QObject::connect(t, &QTimer::timeout, [t, passo, aperta, giri, tranne] {
-            auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (w && w != tranne) {
-                t->stop();
-                t->deleteLater();
-                *aperta = true;
-                QApplication::setActiveWindow(w);
-                QCoreApplication::processEvents();
-                passo(w);
-                return;
-            }
-            if (++*giri > 1000) {
-                t->stop();
-                t->deleteLater();
-            }
-        });
-        t->start();
-    }
-    // A double click as a user makes it: press, release, double click.
-    static void doppioClic(QWidget* w, const QPoint& punto)
-    {
-        QTest::mousePress(w, Qt::LeftButton, {}, punto);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, punto);
-        QTest::mouseDClick(w, Qt::LeftButton, {}, punto);
-        QCoreApplication::processEvents();
-    }
-    // The window's exit button, pressed as a user does; the close box when
-    // it has none in sight.
-    static void esci(QWidget* w)
-    {
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisibleTo(w) && b->isEnabled()
-                && b->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("USCITA")) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                return;
-            }
-        w->close();
-    }
 };
 
 // The list's product and mandate labels open the product and the mandate

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/GesCli.h"
@@ -26,36 +27,6 @@
 namespace vestra::test {
 namespace {
 
-// Runs `passo` on the window of class W as soon as it is the modal window
-// in use; `aperta` tells whether it came within ten seconds (whatever is
-// modal then is closed).
-template <class W>
-void quandoApre(std::function<void(W*)> passo, bool* aperta)
-{
-    *aperta = false;
-    auto* t = new QTimer;
-    auto giri = std::make_shared<int>(0);
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, passo, aperta, giri] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (auto* w = qobject_cast<W*>(m)) {
-            t->stop();
-            t->deleteLater();
-            *aperta = true;
-            QApplication::setActiveWindow(w);
-            QCoreApplication::processEvents();
-            passo(w);
-            return;
-        }
-        if (++*giri > 1000) {
-            t->stop();
-            t->deleteLater();
-            if (auto* d = qobject_cast<QDialog*>(m))
-                d->reject();
-        }
-    });
-    t->start();
-}
 
 // A key as the window system delivers it to the window of w, w having the
 // focus: the window's shortcuts (menu entries) see it first.
