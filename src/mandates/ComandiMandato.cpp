@@ -87,6 +87,8 @@ bool CancellaDatiMandato(const QString& mandato, const QString& tabellaMovimenti
         QStringLiteral("DELETE FROM %1 WHERE MovMandato = ?").arg(tabellaMovimenti),
         QStringLiteral("DELETE FROM MandatiPac WHERE PacMandato = ?"),
         QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ?"),
+        // A new mandate given the same code would open on the old figures.
+        QStringLiteral("DELETE FROM FondiPensione WHERE FpMandato = ?"),
         QStringLiteral("DELETE FROM Mandati WHERE ManMandato = ?"),
         QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ?"),
     };

@@ -351,6 +351,9 @@ TEST_F(GesMand1Comandi, DeleteAndUnlink)
     libro.movimento("M1", "002", d(1, 2), 100);
     run("INSERT INTO MandatiPac (PacMandato, PacIndice, PacTipo) VALUES ('M1', 0, 1)");
     run("INSERT INTO Cedole (CeMandato, CeData) VALUES ('M1', ?)", {d(1, 3)});
+    // Its pension figures go too: a new mandate given the same code would
+    // otherwise open on them.
+    run("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES ('M1', 100)");
     {
         auto w = apri("M1");
         msgbox_script::pushAnswer(vbYes);
@@ -364,7 +367,8 @@ TEST_F(GesMand1Comandi, DeleteAndUnlink)
         EXPECT_FALSE(w->isVisible());
     }
     for (const char* tabella : {"Movimenti WHERE MovMandato", "MandatiPac WHERE PacMandato", "Cedole WHERE CeMandato",
-                                "Mandati WHERE ManMandato", "Cointestatari WHERE CoMandato"})
+                                "Mandati WHERE ManMandato", "Cointestatari WHERE CoMandato",
+                                "FondiPensione WHERE FpMandato"})
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM %1 = 'M1'").arg(tabella)), 0) << tabella;
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'PX'"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TabMultiPartner WHERE MpProdotto = 'PX'"), 0);

@@ -3,6 +3,7 @@
 
 #include "core/db/Connessioni.h"
 #include "core/lookups/Indici.h"
+#include "mandates/products/EditorProdotto.h"
 #include "mandates/products/RecordProdotto.h"
 #include "platform/db/Database.h"
 #include "support/Libro.h"
@@ -156,4 +157,16 @@ TEST_F(ProdottoFixture, FailedMarkerRollsTheProductBack)
     EXPECT_EQ(LeggiProdotto("F003")->moneta, "EUR");
     EXPECT_EQ(LeggiProdotto("F003")->noIndici, kIndiciNo);
     EXPECT_TRUE(righe("F003").isEmpty());
+}
+
+// Deleting a product takes its mandates with everything hanging on them, the
+// pension figures included: a new mandate given an old code would open on them.
+TEST_F(ProdottoFixture, DeletedWithItsMandatesAndTheirPensionFigures)
+{
+    ASSERT_TRUE(ConfermaProdotto(prodotto("PF", "EUR", kIndiciSi), "EUR").ok);
+    test::Libro::mandato("MF", "PF");
+    ASSERT_TRUE(db().exec("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES ('MF', 100)"));
+    ASSERT_TRUE(CancellaProdotto("PF", "Movimenti", kIndiciSi).ok);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'MF'").toInt(), 0);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM FondiPensione WHERE FpMandato = 'MF'").toInt(), 0);
 }

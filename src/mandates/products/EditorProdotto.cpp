@@ -135,13 +135,15 @@ Esito CancellaProdotto(const QString& codice, const QString& tabellaMovimenti, i
         QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato IN ") + mandati,
         QStringLiteral("DELETE FROM MandatiPac WHERE PacMandato IN ") + mandati,
         QStringLiteral("DELETE FROM Cedole WHERE CeMandato IN ") + mandati,
+        QStringLiteral("DELETE FROM FondiPensione WHERE FpMandato IN ") + mandati,
         QStringLiteral("DELETE FROM Mandati WHERE ManProdotto = ?"),
         QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"),
         QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"),
     };
     for (const QString& sql : istruzioni) {
-        // Plans and coupons are tables an older file may not have yet.
-        const bool facoltativa = sql.contains(QLatin1String("MandatiPac")) || sql.contains(QLatin1String("Cedole"));
+        // Plans, coupons and pension figures are tables an older file may not have yet.
+        const bool facoltativa = sql.contains(QLatin1String("MandatiPac")) || sql.contains(QLatin1String("Cedole"))
+                                 || sql.contains(QLatin1String("FondiPensione"));
         if (facoltativa && !d.hasTable(sql.section(QLatin1Char(' '), 2, 2)))
             continue;
         if (!d.exec(sql, {c}))
