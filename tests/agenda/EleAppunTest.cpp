@@ -21,21 +21,6 @@ using namespace vestra;
 
 namespace {
 
-// Presses the left button on the handle, moves the mouse by (30, 20) and
-// lets go, as a user drags a panel by its title.
-void trascina(QWidget* maniglia)
-{
-    const QPointF locale(5, 5);
-    const QPointF g = maniglia->mapToGlobal(QPoint(5, 5));
-    QMouseEvent premi(QEvent::MouseButtonPress, locale, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(maniglia, &premi);
-    QMouseEvent muovi(QEvent::MouseMove, locale, g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(maniglia, &muovi);
-    QMouseEvent lascia(QEvent::MouseButtonRelease, locale, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-    QApplication::sendEvent(maniglia, &lascia);
-}
-
 struct EleAppunTest : test::FixtureAgenda {
     void SetUp() override
     {
@@ -188,7 +173,7 @@ TEST_F(EleAppunTest, EditPanelAndColumnChooserMoveByTheirTitles)
         ASSERT_TRUE(p && t) << pannello;
         p->show();
         const QPoint prima = p->pos();
-        trascina(t);
+        test::trascina(t);
         EXPECT_EQ(p->pos(), prima + QPoint(30, 20)) << pannello;
     }
     w.reject();

@@ -3,8 +3,11 @@
 // and read the diary's rows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QMouseEvent>
 #include <QTime>
+#include <QWidget>
 
 #include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
@@ -65,5 +68,20 @@ struct FixtureAgenda : DbPrincipale {
             << db().lastError().toStdString();
     }
 };
+
+// Presses the left button on the handle, moves the mouse by (30, 20) and
+// lets go, as a user drags a panel by its title.
+inline void trascina(QWidget* maniglia)
+{
+    const QPointF locale(5, 5);
+    const QPointF g = maniglia->mapToGlobal(QPoint(5, 5));
+    QMouseEvent premi(QEvent::MouseButtonPress, locale, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &premi);
+    QMouseEvent muovi(QEvent::MouseMove, locale, g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &muovi);
+    QMouseEvent lascia(QEvent::MouseButtonRelease, locale, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(maniglia, &lascia);
+}
 
 } // namespace vestra::test
