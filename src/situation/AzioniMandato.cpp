@@ -170,21 +170,17 @@ SchedaMandato LeggiSchedaMandato(const QString& mandato)
     return s;
 }
 
-QStringList MandatiSenzaMovimenti(int cliente)
+bool HaMandatoSenzaMovimenti(int cliente)
 {
     const QString t = tabellaMovimenti();
     // Codes are stored trimmed: the movements are found by their index.
-    QSqlQuery q = db().query(QStringLiteral("SELECT DISTINCT CoMandato FROM Cointestatari c"
-                                            " WHERE CoCliente = ? AND NOT EXISTS (SELECT 1 FROM %1 m"
-                                            " WHERE m.MovMandato = c.CoMandato) ORDER BY 1")
+    QSqlQuery q = db().query(QStringLiteral("SELECT 1 FROM Cointestatari c WHERE CoCliente = ? AND NOT EXISTS"
+                                            " (SELECT 1 FROM %1 m WHERE m.MovMandato = c.CoMandato) LIMIT 1")
                                  .arg(t),
                              {cliente});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
-    QStringList r;
-    while (q.next())
-        r << q.value(0).toString().trimmed();
-    return r;
+    return q.next();
 }
 
 int altezzaSchedaMandato(const QString& note, const QString& cedola)

@@ -57,11 +57,10 @@ struct SchedaMandato {
 // ErroreDati when the table cannot be read.
 SchedaMandato LeggiSchedaMandato(const QString& mandato);
 
-// The mandates the client holds (in his own name) that have no movement yet
-// in the active movements table, by code: the ones waiting for their first
-// movement, which the grid does not list. ErroreDati when a table cannot be
-// read.
-QStringList MandatiSenzaMovimenti(int cliente);
+// Whether the client holds (in his own name) a mandate with no movement yet
+// in the active movements table: one waiting for its first movement, which
+// the grid does not list. ErroreDati when a table cannot be read.
+bool HaMandatoSenzaMovimenti(int cliente);
 
 // Height (twips) of the information box by what it shows.
 int altezzaSchedaMandato(const QString& note, const QString& cedola);

@@ -159,7 +159,6 @@ TEST_F(EleAppunTest, TableThatCannotOpenIsNeverShown)
     EXPECT_EQ(sessione().glCliCodice, 1234);
 }
 
-
 TEST_F(EleAppunTest, EditPanelAndColumnChooserMoveByTheirTitles)
 {
     sessione().glCliCodice = 0;
@@ -167,15 +166,7 @@ TEST_F(EleAppunTest, EditPanelAndColumnChooserMoveByTheirTitles)
     ASSERT_TRUE(w.pronta());
     w.resize(1200, 800);
     w.show();
-    for (const auto& [pannello, titolo] : {std::pair{"pctGest", "lbGesApp"}, std::pair{"pctColonne", "lbColonne"}}) {
-        auto* p = w.findChild<QWidget*>(QString::fromLatin1(pannello));
-        auto* t = w.findChild<QWidget*>(QString::fromLatin1(titolo));
-        ASSERT_TRUE(p && t) << pannello;
-        p->show();
-        const QPoint prima = p->pos();
-        test::trascina(t);
-        EXPECT_EQ(p->pos(), prima + QPoint(30, 20)) << pannello;
-    }
+    test::pannelliTrascinatiDalTitolo(&w, {{"pctGest", "lbGesApp"}, {"pctColonne", "lbColonne"}});
     w.reject();
 }
 

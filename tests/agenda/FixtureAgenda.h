@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QTime>
 #include <QWidget>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
@@ -69,19 +71,29 @@ struct FixtureAgenda : DbPrincipale {
     }
 };
 
-// Presses the left button on the handle, moves the mouse by (30, 20) and
-// lets go, as a user drags a panel by its title.
-inline void trascina(QWidget* maniglia)
+// Each panel of the window, dragged by its title (a press on the title, a
+// move of (30, 20), a release), moves by as much.
+inline void pannelliTrascinatiDalTitolo(QWidget* finestra,
+                                        std::initializer_list<std::pair<const char*, const char*>> pannelliTitoli)
 {
-    const QPointF locale(5, 5);
-    const QPointF g = maniglia->mapToGlobal(QPoint(5, 5));
-    QMouseEvent premi(QEvent::MouseButtonPress, locale, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(maniglia, &premi);
-    QMouseEvent muovi(QEvent::MouseMove, locale, g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(maniglia, &muovi);
-    QMouseEvent lascia(QEvent::MouseButtonRelease, locale, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-    QApplication::sendEvent(maniglia, &lascia);
+    for (const auto& [pannello, titolo] : pannelliTitoli) {
+        auto* p = finestra->findChild<QWidget*>(QString::fromLatin1(pannello));
+        auto* t = finestra->findChild<QWidget*>(QString::fromLatin1(titolo));
+        ASSERT_TRUE(p && t) << pannello;
+        p->show();
+        const QPoint prima = p->pos();
+        const QPointF locale(5, 5);
+        const QPointF g = t->mapToGlobal(QPoint(5, 5));
+        QMouseEvent premi(QEvent::MouseButtonPress, locale, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t, &premi);
+        QMouseEvent muovi(QEvent::MouseMove, locale, g + QPointF(30, 20), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(t, &muovi);
+        QMouseEvent lascia(QEvent::MouseButtonRelease, locale, g + QPointF(30, 20), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(t, &lascia);
+        EXPECT_EQ(p->pos(), prima + QPoint(30, 20)) << pannello;
+    }
 }
 
 } // namespace vestra::test

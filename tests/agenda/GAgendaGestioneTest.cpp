@@ -183,21 +183,12 @@ TEST_F(GAgendaGestioneTest, CloseBoxWritesNothingAndThePickerTakesEnter)
               QStringLiteral("100nota"));
 }
 
-
 TEST_F(GAgendaGestioneTest, EditPanelAndPickerMoveByTheirTitles)
 {
     GAgenda w;
     w.resize(1200, 800);
     w.show();
-    for (const auto& [pannello, titolo] : {std::pair{"pctGest", "lbTitGest"}, std::pair{"pctAzioni", "Label4"}}) {
-        auto* p = w.findChild<QWidget*>(QString::fromLatin1(pannello));
-        auto* t = w.findChild<QWidget*>(QString::fromLatin1(titolo));
-        ASSERT_TRUE(p && t) << pannello;
-        p->show();
-        const QPoint prima = p->pos();
-        test::trascina(t);
-        EXPECT_EQ(p->pos(), prima + QPoint(30, 20)) << pannello;
-    }
+    test::pannelliTrascinatiDalTitolo(&w, {{"pctGest", "lbTitGest"}, {"pctAzioni", "Label4"}});
 }
 
 } // namespace

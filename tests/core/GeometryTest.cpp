@@ -46,6 +46,18 @@ protected:
     }
     QString ini(const QString& section, const QString& key) const { return LeggiIni(percorsi().gsFileIni, section, key); }
     void setIni(const QString& section, const QString& key, const QString& v) { ScriviIni(percorsi().gsFileIni, section, key, v); }
+    // A window's stored place and size (twips), in its normal state; without
+    // `dimx` its stored width is left unwritten.
+    void luogoSalvato(const QString& nome, const QString& posx, const QString& posy, const QString& dimy,
+                      const char* dimx = "6000")
+    {
+        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
+        setIni(nome, QStringLiteral("POSX"), posx);
+        setIni(nome, QStringLiteral("POSY"), posy);
+        if (dimx)
+            setIni(nome, QStringLiteral("DIMX"), QString::fromLatin1(dimx));
+        setIni(nome, QStringLiteral("DIMY"), dimy);
+    }
 
     QTemporaryDir dir;
     QMainWindow frame;
@@ -156,11 +168,7 @@ TEST_F(GeometryTest, RestorePlacesByStoredValuesOrByTheOpener)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         const QString nome = QStringLiteral("Dlg%1").arg(n++);
-        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
-        setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));
-        setIni(nome, QStringLiteral("POSY"), QString::fromLatin1(c.posy));
-        setIni(nome, QStringLiteral("DIMX"), QStringLiteral("6000"));
-        setIni(nome, QStringLiteral("DIMY"), QStringLiteral("4500"));
+        luogoSalvato(nome, QString::fromLatin1(c.posx), QString::fromLatin1(c.posy), QStringLiteral("4500"));
         QWidget* w = nuovaFinestra(nome, false, &frame);
         statoFinestre().gfrmRiferimento = &opener;
         RipristinaFinestra(w, c.flag, c.xEsplicita, 0);
@@ -218,11 +226,7 @@ TEST_F(GeometryTest, RestoreKeepsTheWindowBesideThePanel)
         SCOPED_TRACE(c.lato);
         impostaSchermoDiProva(Schermo{15000, 10000, c.pannello});
         const QString nome = QStringLiteral("Pan") + QString::fromLatin1(c.lato).remove(QLatin1Char(' '));
-        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
-        setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));
-        setIni(nome, QStringLiteral("POSY"), QString::fromLatin1(c.posy));
-        setIni(nome, QStringLiteral("DIMX"), QStringLiteral("6000"));
-        setIni(nome, QStringLiteral("DIMY"), QString::fromLatin1(c.dimy));
+        luogoSalvato(nome, QString::fromLatin1(c.posx), QString::fromLatin1(c.posy), QString::fromLatin1(c.dimy));
         QWidget* w = nuovaFinestra(nome, false, &frame);
         RipristinaFinestra(w, true);
         EXPECT_EQ(QPoint(LeftTwips(w), TopTwips(w)), c.atteso);
@@ -258,10 +262,7 @@ TEST_F(GeometryTest, DesignSizeAndPlacesOffTheScreen)
         SCOPED_TRACE(c.nome);
         impostaSchermoDiProva(Schermo{15000, 10000, c.pannello});
         const QString nome = QStringLiteral("Prog") + QString::fromLatin1(c.nome).remove(QLatin1Char(' '));
-        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
-        setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));
-        setIni(nome, QStringLiteral("POSY"), QString::fromLatin1(c.posy));
-        setIni(nome, QStringLiteral("DIMY"), QString::fromLatin1(c.dimy));
+        luogoSalvato(nome, QString::fromLatin1(c.posx), QString::fromLatin1(c.posy), QString::fromLatin1(c.dimy), nullptr);
         QWidget* w = nuovaFinestra(nome, false, &frame);
         MuoviTwips(w, 0, 0, 6000, 4500);
         if (!c.progetto.isEmpty())
@@ -294,11 +295,7 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
         SCOPED_TRACE(c.nome);
         impostaSchermoDiProva(Schermo{15000, 9990, c.pannello});
         const QString nome = QStringLiteral("Mostra") + QString::fromLatin1(c.nome).remove(QLatin1Char(' '));
-        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("0"));
-        setIni(nome, QStringLiteral("POSX"), QString::fromLatin1(c.posx));
-        setIni(nome, QStringLiteral("POSY"), QString::fromLatin1(c.posy));
-        setIni(nome, QStringLiteral("DIMX"), QStringLiteral("6000"));
-        setIni(nome, QStringLiteral("DIMY"), QString::fromLatin1(c.dimy));
+        luogoSalvato(nome, QString::fromLatin1(c.posx), QString::fromLatin1(c.posy), QString::fromLatin1(c.dimy));
         auto* w = new QDialog(nullptr);
         w->setObjectName(nome);
         w->setMinimumHeight(c.minimaAltezza);

@@ -364,15 +364,21 @@ struct Registro {
     Registro() : prima(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { registro << m; })) { registro.clear(); }
     ~Registro() { qInstallMessageHandler(prima); }
 };
+// The main file opened again with a busy time-out of 50 ms, so that a write
+// another program holds back fails at once.
+bool riapriConAttesaBreve(Database& db, const QString& file)
+{
+    db.close();
+    Database::Options presto;
+    presto.busyTimeoutMs = 50;
+    return db.open(file, Database::kSchemaMain, presto);
+}
 } // namespace
 
 TEST_F(DbFixture, FileFailuresAreToldInItalianTheEngineWordsLogged)
 {
     const Registro log;
-    db.close();
-    Database::Options presto;
-    presto.busyTimeoutMs = 50;
-    ASSERT_TRUE(db.open(path("DatiDV.mdb"), Database::kSchemaMain, presto));
+    ASSERT_TRUE(riapriConAttesaBreve(db, path("DatiDV.mdb")));
     const QString inserisci = "INSERT INTO Cointestatari (CoMandato) VALUES (?)";
     auto scrittureFalliscono = [&](const QString& attesa, const QString& valore) {
         EXPECT_FALSE(db.exec(inserisci, {valore}));
@@ -419,10 +425,7 @@ TEST_F(DbFixture, FileFailuresAreToldInItalianTheEngineWordsLogged)
 TEST_F(DbFixture, AStatementOfItsOwnIsToldInItalianToo)
 {
     const Registro log;
-    db.close();
-    Database::Options presto;
-    presto.busyTimeoutMs = 50;
-    ASSERT_TRUE(db.open(path("DatiDV.mdb"), Database::kSchemaMain, presto));
+    ASSERT_TRUE(riapriConAttesaBreve(db, path("DatiDV.mdb")));
     Database altro(QStringLiteral("other_program"));
     ASSERT_TRUE(altro.open(path("DatiDV.mdb"), QString()));
     ASSERT_TRUE(altro.begin());

@@ -497,14 +497,14 @@ void SitCliente::MandatoNuovo()
     // The search leaves there the last client it read.
     s.glCliCodice = cliente;
     LeggiCliente(cliente);
-    QStringList senzaMovimenti;
+    bool attesa = false;
     try {
-        senzaMovimenti = MandatiSenzaMovimenti(cliente);
+        attesa = HaMandatoSenzaMovimenti(cliente);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
         return;
     }
-    if (senzaMovimenti.isEmpty() || !menuHooks().apriGesMovim)
+    if (!attesa || !menuHooks().apriGesMovim)
         return;
     // A mandate of his waits for its first movement: the movement editor
     // on a new movement (its mandate and client boxes list his mandates).
