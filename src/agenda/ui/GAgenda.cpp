@@ -645,7 +645,7 @@ bool GAgenda::eventFilter(QObject* o, QEvent* e)
         break;
     }
     case QEvent::FocusIn:
-        if (n > 0 && !m_premutoConMouse) {
+        if (n > 0 && !m_premutoConMouse && CambioFuocoVero(o, e)) {
             m_campo = n;
             m_testoIngresso = m_txt[size_t(n)]->text().trimmed();
         }
@@ -654,10 +654,8 @@ bool GAgenda::eventFilter(QObject* o, QEvent* e)
         if (o == m_griglia2) {
             // Leaving the picker's list closes the picker, unless the focus
             // stays in it (its buttons) or a dialog or menu took it.
-            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
             QWidget* nuovo = QApplication::focusWidget();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
-                && !(nuovo && m_pctAzioni->isAncestorOf(nuovo)))
+            if (CambioFuocoVero(o, e) && !(nuovo && m_pctAzioni->isAncestorOf(nuovo)))
                 m_pctAzioni->hide();
             break;
         }

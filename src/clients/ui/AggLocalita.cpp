@@ -472,6 +472,8 @@ bool AggLocalita::eventFilter(QObject* obj, QEvent* ev)
             return true;
         break;
     case QEvent::FocusIn:
+        if (!CambioFuocoVero(obj, ev))
+            break;
         if (campo == -1) {
             entraCodice();
         } else if (campo >= 1 && !m_comandoInCorso) {
@@ -488,8 +490,7 @@ bool AggLocalita::eventFilter(QObject* obj, QEvent* ev)
         }
         break;
     case QEvent::FocusOut: {
-        const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+        if (!CambioFuocoVero(obj, ev))
             break;
         if (passo) {
             m_navigazione = false;

@@ -581,13 +581,12 @@ bool GesCli::eventFilter(QObject* obj, QEvent* ev)
             return true;
         break;
     case QEvent::FocusIn:
-        if (i >= 0)
+        if (i >= 0 && CambioFuocoVero(obj, ev))
             entrato(i);
         break;
     case QEvent::FocusOut: {
-        const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
         // Another window coming up (a message, a list) is not leaving the box.
-        if (i >= 0 && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+        if (i >= 0 && CambioFuocoVero(obj, ev))
             uscito(i);
         break;
     }

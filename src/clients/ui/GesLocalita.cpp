@@ -277,6 +277,8 @@ bool GesLocalita::eventFilter(QObject* obj, QEvent* ev)
     const bool lista = obj == m_grid || obj == m_grid->viewport();
     switch (ev->type()) {
     case QEvent::FocusIn:
+        if (!CambioFuocoVero(obj, ev))
+            break;
         if (obj == m_codTab) {
             m_listaAttiva = false;
             SelezionaTestoCampo(m_codTab);
@@ -296,8 +298,7 @@ bool GesLocalita::eventFilter(QObject* obj, QEvent* ev)
         }
         break;
     case QEvent::FocusOut: {
-        const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+        if (!CambioFuocoVero(obj, ev))
             break;
         if (obj == m_codTab) {
             // Leaving the field with towns listed takes the first one.

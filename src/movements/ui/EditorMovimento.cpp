@@ -1243,9 +1243,9 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
     case QEvent::FocusIn: {
         // Coming back from another window is no entry into the box; the
         // first focus of the window is.
-        const auto* fe = static_cast<QFocusEvent*>(e);
+        const bool vero = CambioFuocoVero(o, e);
         const bool primo = std::exchange(m_primoFuoco, false);
-        if (!primo && (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason))
+        if (!primo && !vero)
             break;
         if (campo >= 1)
             entrato(campo);
@@ -1263,8 +1263,9 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         break;
     }
     case QEvent::FocusOut: {
-        const auto* fe = static_cast<QFocusEvent*>(e);
-        if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason)
+        // Another window, a popup or the menus (Alt) taking the focus is no
+        // leaving of the box.
+        if (!CambioFuocoVero(o, e))
             break;
         if (campo >= 1)
             uscito(campo);

@@ -23,6 +23,7 @@
 #include "core/ui/kit/Kit.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Griglia.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/DayNumber.h"
@@ -393,12 +394,11 @@ bool EleCMProdotto::eventFilter(QObject* o, QEvent* e)
     const int i = indiceCampo(o);
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (i > 0)
+        if (i > 0 && CambioFuocoVero(o, e))
             entrato(i);
         break;
     case QEvent::FocusOut:
-        if (i > 0 && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason
-            && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+        if (i > 0 && CambioFuocoVero(o, e))
             uscito(i);
         break;
     case QEvent::MouseButtonPress:

@@ -18,6 +18,7 @@
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
 #include "pensions/ui/Pensioni.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -387,15 +388,16 @@ bool Pensioni::eventFilter(QObject* o, QEvent* e)
             continue;
         switch (e->type()) {
         case QEvent::FocusIn:
+            if (!CambioFuocoVero(o, e))
+                break;
             statoFinestre().gfCampoGestito = false;
             if (!SaltaControllo)
                 EntraCampoPensioni(i);
             break;
         case QEvent::FocusOut: {
-            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
             // The window losing the focus to another one (a message, the
-            // picker) is no leaving of the field.
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            // picker) or to the menus is no leaving of the field.
+            if (CambioFuocoVero(o, e))
                 LasciaCampo(i);
             break;
         }

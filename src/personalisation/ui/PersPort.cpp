@@ -42,6 +42,7 @@
 #include "personalisation/ui/OpzioniPersCorrenti.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Griglia.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/DayNumber.h"
@@ -1086,14 +1087,15 @@ bool PersPort::eventFilter(QObject* o, QEvent* e)
         if (o != m_txt[i])
             continue;
         switch (e->type()) {
-        case QEvent::FocusIn: entraCampo(i); break;
-        case QEvent::FocusOut: {
-            // A message box or a pop-up taking the focus is no leave.
-            const auto r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+        case QEvent::FocusIn:
+            if (CambioFuocoVero(o, e))
+                entraCampo(i);
+            break;
+        case QEvent::FocusOut:
+            // A message box, a pop-up or the menus taking the focus is no leave.
+            if (CambioFuocoVero(o, e))
                 lasciaCampo(i);
             break;
-        }
         case QEvent::MouseButtonDblClick:
             m_campoAttivo = i;
             CercaDaCampo();
@@ -1116,8 +1118,7 @@ bool PersPort::eventFilter(QObject* o, QEvent* e)
             }
             break;
         case QEvent::FocusOut:
-            if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
-                static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+            if (CambioFuocoVero(o, e))
                 listaPersa();
             break;
         case QEvent::MouseButtonPress: m_listaCliAttiva = true; break;

@@ -371,6 +371,8 @@ bool AggNazioni::eventFilter(QObject* o, QEvent* e)
         return QDialog::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::FocusIn:
+        if (!CambioFuocoVero(o, e))
+            break;
         if (i == -1) {
             entraCodice();
         } else if (!m_guardiaUscita) {
@@ -384,8 +386,7 @@ bool AggNazioni::eventFilter(QObject* o, QEvent* e)
         break;
     case QEvent::FocusOut: {
         // A message box or a menu taking the focus is no leaving.
-        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+        if (!CambioFuocoVero(o, e))
             break;
         if (i == -1) {
             esciCodice();

@@ -5,6 +5,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "platform/ini/Ini.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
@@ -49,13 +50,12 @@ QString testoData(const QDate& d)
 class FiltroDataRend : public QObject {
 public:
     explicit FiltroDataRend(Datario* d) : QObject(d), m_d(d) {}
-    bool eventFilter(QObject*, QEvent* ev) override
+    bool eventFilter(QObject* o, QEvent* ev) override
     {
         if (ev->type() == QEvent::FocusOut) {
             // Only a move to another control of this window counts, not the
-            // window losing the activation (closing, a message box).
-            const auto r = static_cast<QFocusEvent*>(ev)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && m_d->isVisible())
+            // window losing the activation (closing, a message box, the menus).
+            if (CambioFuocoVero(o, ev) && m_d->isVisible())
                 m_d->validaDataPersonalizza();
         }
         return false;

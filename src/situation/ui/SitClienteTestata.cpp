@@ -96,14 +96,6 @@ int testataIndiceNome(const QObject* o, const QString& base)
     return ok ? i : -1;
 }
 
-// Focus changes caused by another window opening or closing (a message, a
-// picker) are no entry into or exit from a box.
-bool testataFocusVero(const QEvent* e)
-{
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 void testataIndietro(QWidget* da)
 {
     QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -234,7 +226,9 @@ bool SitCliente::eventFilter(QObject* o, QEvent* e)
         return tastoCampoStampa(o, ke);
     }
 
-    if (!testataFocusVero(e))
+    // Focus changes caused by another window opening or closing (a message, a
+    // picker) or by the menus are no entry into or exit from a box.
+    if (!CambioFuocoVero(o, e))
         return false;
     const bool entra = tipo == QEvent::FocusIn;
     if (const int i = indiceTxt(o)) {

@@ -708,8 +708,7 @@ bool GesCaus::eventFilter(QObject* o, QEvent* e)
                 InviaTab(static_cast<QWidget*>(o));
                 return true;
             }
-        } else if (o == m_cmbCaus && e->type() == QEvent::FocusOut
-                   && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        } else if (o == m_cmbCaus && e->type() == QEvent::FocusOut && CambioFuocoVero(o, e)) {
             uscitoTipo();
         }
     }

@@ -100,10 +100,10 @@ bool ModuloRecord::eventFilter(QObject* o, QEvent* e)
     }
     if (o == m_cod1) {
         if (e->type() == QEvent::FocusIn && m_cod1->isEnabled()) {
-            entrata();
+            if (CambioFuocoVero(o, e))
+                entrata();
         } else if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            if (CambioFuocoVero(o, e))
                 uscita();
         } else if (e->type() == QEvent::MouseButtonDblClick) {
             cerca();

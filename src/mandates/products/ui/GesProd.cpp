@@ -36,6 +36,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Griglia.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
@@ -781,8 +782,7 @@ bool GesProd::eventFilter(QObject* obj, QEvent* ev)
         }
         break;
     case QEvent::FocusOut: {
-        const auto motivo = static_cast<QFocusEvent*>(ev)->reason();
-        const bool altrove = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
+        const bool altrove = !CambioFuocoVero(obj, ev);
         if (obj == TxtNC && !altrove && TxtNC->isVisible())
             TxtNC_Uscita();
         else if (obj == Combo3 && !altrove && !InCaricamento && isVisible())
