@@ -461,7 +461,7 @@ TEST_F(FinestraPersPort, SuggerimentiEColoriPerCampo)
         {"totale: deviazione inferiore", GrigliaPersPort::Totale, "WkPercVarInf", " Scostamento var. inferiore %"},
         {"totale: peso", GrigliaPersPort::Totale, "WkPesoInvEff", ""},
         {"allocazione massima", GrigliaPersPort::Gruppi, "WkPercAlcMax", " Allocation % Massima accettata"},
-        {"investito", GrigliaPersPort::Mandati, "WkInvEff", "1.000"},
+        {"investito", GrigliaPersPort::Mandati, "WkInvEff", "1.000,00"},
     };
     auto colonna = [](ModelloPersPort* m, const QString& campo) {
         for (int i = 0; i < m->colonne().size(); ++i)
@@ -476,6 +476,10 @@ TEST_F(FinestraPersPort, SuggerimentiEColoriPerCampo)
         ASSERT_GE(col, 0);
         EXPECT_EQ(m->data(m->index(0, col), Qt::ToolTipRole).toString(), c.suggerimento);
     }
+    // The amounts read as the check shows them: thousands dot, two decimals.
+    ModelloPersPort* mm = f.modello(GrigliaPersPort::Mandati);
+    EXPECT_EQ(mm->data(mm->index(0, colonna(mm, "WkInvEff"))).toString(), "1.000,00");
+
     // Rendimenti: the yield in the place of the adjustment.
     modificaImpostazioni().gyTipoPersonalizzazione = 1;
     PersPort r;

@@ -62,7 +62,7 @@ namespace vestra {
 
 namespace {
 
-const QString kGenerale = QStringLiteral("General Number");
+const QString kImporto = QStringLiteral("Standard");
 
 bool coloreNumerico(const RigaPers& r)
 {
@@ -281,7 +281,7 @@ QVariant ModelloPersPort::data(const QModelIndex& index, int role) const
         if (v.isNull())
             return QString();
         if (v.typeId() == QMetaType::Double)
-            return formatNumber(v.toDouble(), c.numeroGenerale ? kGenerale : QString());
+            return formatNumber(v.toDouble(), c.importo ? kImporto : QString());
         return v;
     case Qt::EditRole: return v;
     case Qt::TextAlignmentRole:

@@ -28,13 +28,14 @@ class Griglia;
 enum class GrigliaPersPort { Mandati = 0, Gruppi = 1, Totale = 2 };
 
 // A column of a grid: the bound field, its heading, its width in twips,
-// whether it is shown and whether it shows its number as "General Number".
+// whether it is shown and whether it holds an amount (shown as the check shows
+// amounts: thousands dot and two decimals).
 struct ColonnaPersPort {
     QString campo;
     QString intestazione;
     int larghezza = 0;
     bool visibile = true;
-    bool numeroGenerale = false;
+    bool importo = false;
 };
 
 // The columns of a grid for the personalisation type: under Performance
