@@ -573,22 +573,24 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 if (prodotti[size_t(p)].moneta >= 0 && rng.prob(0.5))
                     p = rng.intero(0, d.prodotti - 1);
                 prodottoDi[size_t(m)] = p;
+                // An open mandate holds a blank closed flag, as the program
+                // stores it: any other text ("N" too) reads as closed.
                 if (!d.tipiMandatoCifra)
-                    man.riga(codice, prodotti[size_t(p)].codice, QStringLiteral("F"), QStringLiteral("N"));
+                    man.riga(codice, prodotti[size_t(p)].codice, QStringLiteral("F"), QStringLiteral(" "));
                 else if (tipoMandato(m) == '1')   // open: a blank closed flag
                     manCedole->riga(codice, prodotti[size_t(p)].codice, QStringLiteral("1"), QStringLiteral(" "), rataCedola(m));
                 else
                     man.riga(codice, prodotti[size_t(p)].codice, QString(QLatin1Char(tipoMandato(m))), QStringLiteral(" "));
                 const int t = titolare[size_t(m)];
-                co.riga(codice, t, 0, QStringLiteral("N"));
+                co.riga(codice, t, 0, QStringLiteral(" "));
                 if (d.clienti > 1 && rng.prob(d.quotaCointestati)) {
                     int altro = rng.intero(1, d.clienti);
                     if (altro == t)
                         altro = t % d.clienti + 1;
-                    co.riga(codice, altro, t, QStringLiteral("N"));
+                    co.riga(codice, altro, t, QStringLiteral(" "));
                 }
                 if (d.squadre > 0 && t % 10 == 0)
-                    co.riga(codice, d.clienti + (t / 10) % d.squadre + 1, t, QStringLiteral("N"));
+                    co.riga(codice, d.clienti + (t / 10) % d.squadre + 1, t, QStringLiteral(" "));
                 ++r.mandati;
             }
         }

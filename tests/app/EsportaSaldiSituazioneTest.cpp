@@ -69,9 +69,9 @@ TEST_F(EsportaSaldiSituazione, EveryPressWritesTheFileOrSaysWhyAfterOtherWindows
                 QTest::mouseClick(b, Qt::LeftButton);
                 QCoreApplication::processEvents();
                 EXPECT_TRUE(w->isVisible()) << quale << ": the situation closed";
-                EXPECT_TRUE(QFile::exists(file) || !msgbox_script::shownTexts().isEmpty())
-                    << quale << ": no file and no message";
-                EXPECT_TRUE(QFile::exists(file)) << quale << ": " << messaggi().toStdString();
+                // The folder is there: each press writes the file (a message
+                // alone would be a failure).
+                EXPECT_TRUE(QFile::exists(file)) << quale << ": no file; " << messaggi().toStdString();
             };
             apriEChiudi(w, "Msc_gesCli");
             apriEChiudi(w, "Msc_Appuntamento");

@@ -376,12 +376,6 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
                 if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato
                     && sit->modello()->riga(r).mandato == mandato)
                     riga = r;
-            {
-                QStringList hh;
-                for (int i = 1; i < 12; ++i) if (sit->campo(i)) hh << sit->campo(i)->text();
-                QStringList rr;
-                for (int r = 0; r < sit->modello()->rowCount(); ++r) rr << sit->modello()->riga(r).celle.join('|');
-            }
             ASSERT_GE(riga, 0) << "the mandate is not in the situation; " << messaggi().toStdString();
             quandoApre<EleMovCl>(
                 [&](EleMovCl* l) {

@@ -95,9 +95,8 @@ void ProgrammaProva::SetUp()
     QString errore;
     ASSERT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
     const double oggiLibro = static_cast<double>(dim.fine);
-    // Open mandates, categories in their total classes with pie colours,
-    // default limits per product, limits for the client, interventions.
-    esegui(QStringLiteral("UPDATE Mandati SET ManChiuso = ' ' WHERE ManChiuso = 'N'"));
+    // Categories in their total classes with pie colours, default limits
+    // per product, limits for the client, interventions.
     esegui(QStringLiteral(
         "UPDATE TabCategorie SET Totale = CASE Codice WHEN 'OBB' THEN '1' WHEN 'MON' THEN '1' WHEN 'AZI' THEN '2'"
         " WHEN 'BIL' THEN '2' ELSE '3' END, Colore = CASE Codice WHEN 'AZI' THEN '255' WHEN 'OBB' THEN '16711680'"

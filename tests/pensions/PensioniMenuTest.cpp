@@ -362,19 +362,21 @@ TEST_F(MenuPensioni, TheSituationPrintShowsTheGridsBalance)
     ASSERT_EQ(report::print_script::lavori().size(), 1u);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Saldo FROM PrtPensioni WHERE Mandato = 'M1'").toDouble(), 1014);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT TNumero4 FROM PrtTesta").toDouble(), 1014);
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), report::print_script::lavori()[0].pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QStringList linee = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-        QStringList conSaldo;
-        for (const QString& l : linee)
-            if (l.contains(saldo))
-                conSaldo << l.simplified();
-        ASSERT_EQ(conSaldo.size(), 2) << linee.join('\n').toStdString();
-        EXPECT_TRUE(conSaldo[1].contains("Saldo totale 1.014,00")) << conSaldo[1].toStdString();
-    }
+    // The printed page is read back: without the PDF text tool that half
+    // would pass unseen, so its absence is a failure.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "pdftotext (poppler-utils, scripts/install-deps) is needed to read the statement";
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), report::print_script::lavori()[0].pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QStringList linee = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QStringList conSaldo;
+    for (const QString& l : linee)
+        if (l.contains(saldo))
+            conSaldo << l.simplified();
+    ASSERT_EQ(conSaldo.size(), 2) << linee.join('\n').toStdString();
+    EXPECT_TRUE(conSaldo[1].contains("Saldo totale 1.014,00")) << conSaldo[1].toStdString();
     w.close();
 }
 

@@ -64,6 +64,12 @@ const QColor kVerde(0, 255, 0);
 
 } // namespace
 
+QString MessaggioClienteRegistrato(int codice, const QString& nome)
+{
+    const QString n = nome.trimmed();
+    return QStringLiteral("CLIENTE %1%2 REGISTRATO").arg(codice).arg(n.isEmpty() ? QString() : QStringLiteral(" - ") + n);
+}
+
 GesCli::GesCli(EdizioneCliente edizione, QWidget* parent)
     : QDialog(parent)
     , m_edizione(edizione)
@@ -818,6 +824,9 @@ void GesCli::Conferma()
     m_myModo = 0;
     PulisciScheda();
     vaiA(0);
+    m_mfSaltaAttivazione = true;
+    MsgBox(MessaggioClienteRegistrato(scritto.CliCodice, scritto.CliRagsoc), vbOKOnly + vbInformation, titolo());
+    m_mfSaltaAttivazione = false;
     ritornoRicerca();
 }
 

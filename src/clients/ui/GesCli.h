@@ -36,6 +36,10 @@ class QStandardItemModel;
 
 namespace vestra {
 
+// The word of a save in a window that stays open for the next client: the
+// form clears, so the user is told the client was stored.
+QString MessaggioClienteRegistrato(int codice, const QString& nome);
+
 class GesCli : public QDialog {
     Q_OBJECT
 public:
