@@ -1,6 +1,7 @@
-// The windows of the main frame: the frame itself, its dialogs and the
-// shared print and date pickers.
+// The windows of the main frame: the frame itself, its dialogs, the
+// shared print and date pickers, and the message box every window shows.
 #include <QCoreApplication>
+#include <QMessageBox>
 
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
@@ -11,6 +12,8 @@
 #include "core/ui/GesParBC.h"
 #include "core/ui/InfZorvi.h"
 #include "core/ui/SelPrint.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/MsgBoxFinestra.h"
 
 namespace vestra::test {
 namespace {
@@ -32,6 +35,26 @@ const RegistraFinestra kEspMovDt{"EspMovDt", [](ProgrammaProva& p) { return most
 const RegistraFinestra kFrmPathDB{"FrmPathDB", [](ProgrammaProva& p) { return mostra(new FrmPathDB(&p.frame())); }};
 const RegistraFinestra kSelPrint{"SelPrint", [](ProgrammaProva& p) { return mostra(new SelPrint(&p.frame())); }};
 const RegistraFinestra kDosWin{"DosWin", [](ProgrammaProva& p) { return mostra(new DosWin(&p.frame())); }};
+
+// A message box as MsgBox shows it: a short text under the long titles the
+// windows give their error messages.
+QWidget* messaggio(ProgrammaProva& p, const QString& testo, int pulsanti, const QString& titolo)
+{
+    auto* box = new QMessageBox(&p.frame());
+    preparaMsgBox(*box, testo, pulsanti, titolo);
+    return mostra(box);
+}
+const RegistraFinestra kMsgBoxErrore{"MsgBox_errore", [](ProgrammaProva& p) {
+    return messaggio(p, QStringLiteral("DATA ERRATA"), vbOKOnly + vbCritical,
+                     QCoreApplication::applicationName().toUpper() + QStringLiteral(" -ERRORE N. 12"));
+}};
+const RegistraFinestra kMsgBoxDomanda{"MsgBox_domanda", [](ProgrammaProva& p) {
+    return messaggio(p, QStringLiteral("CONFERMI?"), vbYesNo + vbQuestion,
+                     QCoreApplication::applicationName().toUpper() + QStringLiteral(" -CANCELLAZIONE"));
+}};
+const RegistraFinestra kMsgBoxTitoloProgramma{"MsgBox_titolo_programma", [](ProgrammaProva& p) {
+    return messaggio(p, QStringLiteral("Fatto"), vbOKOnly, QString());
+}};
 
 } // namespace
 } // namespace vestra::test

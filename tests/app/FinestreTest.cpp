@@ -1,16 +1,19 @@
 // Every window of the program, opened on the small book with the program's
 // font on the screen the test process has (the build runs the walk at the
 // screen sizes users have): the window lies wholly on the screen's free area,
-// and no label, button, check box, heading, filled box or visible cell holds
-// a text wider than its control.
+// its title bar shows its title whole, no label, button, check box, heading,
+// filled box or visible cell holds a text wider than its control, and closed
+// as the user closes it and opened again it comes back at the same size.
 #include <QApplication>
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <ostream>
 
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
+#include "platform/ui/MsgBoxFinestra.h"
 #include "support/TestiTagliati.h"
 
 
@@ -27,6 +30,22 @@ namespace {
 std::string descriviRettangolo(const QRect& r)
 {
     return QStringLiteral("%1x%2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+// The window the user sees and closes: a top-level window, or the sub-window
+// of one shown inside the main frame.
+QWidget* cornice(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p))
+            return p;
+    return w;
+}
+
+QSize dimensioni(QWidget* w)
+{
+    QWidget* c = cornice(w);
+    return c->isWindow() ? c->frameGeometry().size() : c->size();
 }
 
 class Finestra : public ProgrammaProva, public ::testing::WithParamInterface<QString> {
@@ -64,8 +83,43 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
         << " leaves the screen's free area " << descriviRettangolo(area);
     const auto tagliati = testiTagliati(w);
     EXPECT_TRUE(tagliati.isEmpty()) << GetParam().toStdString() << ":\n" << descrivi(tagliati).toStdString();
-    if (it->tenuta)
+    // The desktop draws the title of a top-level window in its title bar, in
+    // its own font, beside the window's icon and buttons: a narrower window
+    // gets it cut ("VESTR...E N. 12").
+    if (esterna != &frame()) {
+        const int serve = LarghezzaPerTitolo(esterna->windowTitle());
+        EXPECT_LE(serve, esterna->frameGeometry().width())
+            << GetParam().toStdString() << ": the title \"" << esterna->windowTitle().toStdString() << "\" needs "
+            << serve << " px, the window is " << esterna->frameGeometry().width() << " px wide";
+    }
+    if (w.data() == &frame()) {
         w->hide();
+        return;
+    }
+
+    // Closed as the user closes it (its place and size stored as it closes)
+    // and opened again: the same size, not a bit more at every opening.
+    const QSize prima = dimensioni(w);
+    QPointer<QWidget> fuori = cornice(w);
+    if (it->tenuta) {
+        fuori->close();
+    } else {
+        fuori->close();
+        QCoreApplication::processEvents();
+        delete w.data();
+        if (fuori)
+            delete fuori.data();
+    }
+    QCoreApplication::processEvents();
+    w = it->apri(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(w) << "the opener gave no window the second time";
+    QCoreApplication::processEvents();
+    const QSize dopo = dimensioni(w);
+    EXPECT_EQ(dopo, prima) << GetParam().toStdString() << ": opened at " << prima.width() << "x" << prima.height()
+                           << ", again at " << dopo.width() << "x" << dopo.height();
+    if (it->tenuta)
+        cornice(w)->hide();
     else
         delete w.data();
 }

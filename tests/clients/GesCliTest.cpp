@@ -378,3 +378,44 @@ TEST_F(GesCliTest, TheMapParametersOpenTheirTable)
 }
 
 } // namespace
+
+// A save in a window waiting for the next client clears the form: the user
+// is told the client was stored, under which code. A window opened on a
+// client closes instead, and says nothing.
+TEST_F(GesCliTest, ASaveThatClearsTheFormSaysTheClientWasStored)
+{
+    for (EdizioneCliente ed : {EdizioneCliente::Standard, EdizioneCliente::Rete}) {
+        SCOPED_TRACE(ed == EdizioneCliente::Standard ? "standard" : "rete");
+        apri(ed, 0);
+        casella(0)->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        lasciaCodice();
+        const int codice = casella(0)->text().toInt();
+        ASSERT_GT(codice, 0);
+        casella(3)->setFocus(Qt::MouseFocusReason);
+        casella(3)->selectAll();
+        QTest::keyClicks(casella(3), QStringLiteral("NUOVO CLIENTE"));
+        msgbox_script::clear();
+        ASSERT_TRUE(w->CmdI(0)->isVisible() && w->CmdI(0)->isEnabled());
+        QTest::mouseClick(w->CmdI(0), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colonna(codice, "CliRagsoc").toString().trimmed(), QStringLiteral("NUOVO CLIENTE"));
+        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(msgbox_script::shown()[0].text, MessaggioClienteRegistrato(codice, QStringLiteral("NUOVO CLIENTE")));
+        EXPECT_EQ(msgbox_script::shown()[0].text,
+                  QStringLiteral("CLIENTE %1 - NUOVO CLIENTE REGISTRATO").arg(codice));
+        EXPECT_EQ(msgbox_script::shown()[0].buttons, vbOKOnly + vbInformation);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->myModo(), 0);
+        EXPECT_TRUE(casella(3)->text().trimmed().isEmpty()) << "the form clears for the next client";
+        w.reset();
+    }
+
+    anagrafica(12, QStringLiteral("DODICI"));
+    apri(EdizioneCliente::Standard, 12);
+    msgbox_script::clear();
+    QTest::mouseClick(w->CmdI(0), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+}

@@ -476,3 +476,30 @@ TEST_F(GesProdTest, PresetsRingAndCurrencyLookUp)
     EXPECT_EQ(w->testo(1), QStringLiteral("CHF"));
     menuHooks().apriGesCambi = nullptr;
 }
+
+// Choosing a category by its list shows the category's class beside it; the
+// room for that text is the window's from the start: it does not widen.
+TEST_F(GesProdTest, ChoosingACategoryKeepsTheWindowWidth)
+{
+    auto w = apri(QStringLiteral("F001"));
+    w->activateWindow();
+    QApplication::processEvents();
+    c<QComboBox>(*w, "cmbBuoniCattivi")->setCurrentIndex(-1);
+    auto* categorie = c<QComboBox>(*w, "cmbCateg");
+    auto* classe = c<QLabel>(*w, "lbBC_Categ");
+    ASSERT_TRUE(categorie->isVisible() && categorie->isEnabled());
+    ASSERT_FALSE(classe->isVisible());
+    const int larghezza = w->frameGeometry().width();
+    const int lista = categorie->width();
+    categorie->setFocus(Qt::TabFocusReason);
+    // Up to the first category, then down to the next one.
+    for (int i = 0; i < categorie->count(); ++i)
+        QTest::keyClick(categorie, Qt::Key_Up);
+    QTest::keyClick(categorie, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_TRUE(classe->isVisible()) << categorie->currentText().toStdString();
+    EXPECT_TRUE(classe->text().startsWith(QStringLiteral("Buoni/Cattivi = ")));
+    EXPECT_EQ(w->frameGeometry().width(), larghezza);
+    EXPECT_EQ(categorie->width(), lista);
+    EXPECT_GE(classe->width(), classe->fontMetrics().horizontalAdvance(classe->text()));
+}

@@ -1097,5 +1097,71 @@ TEST_F(EditorMovimentoUi, TheCodeZeroUnlocksMandateAndClient)
     EXPECT_TRUE(txt(w, 3)->hasFocus()) << "a click gives the client the focus";
 }
 
+// Alt (the way to the menus) is no leaving of a box: the mandate typed is
+// not looked up, the client not filled, the focus stays; a Tab leaves the box
+// and its check runs.
+TEST_F(EditorMovimentoUi, AltIsNoLeavingOfTheBoxTabIs)
+{
+    mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
+    sessione().glMovimento = 0;
+    sessione().glCliCodice = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+    ASSERT_EQ(QApplication::focusWidget(), txt(w, 1));
+    QTest::keyClicks(txt(w, 1), QStringLiteral("0"));
+    QTest::keyClick(txt(w, 1), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), txt(w, 2));
+    QTest::keyClicks(txt(w, 2), QStringLiteral("777"));
+    msgbox_script::clear();
+    QTest::keyClick(txt(w, 2), Qt::Key_Alt, Qt::AltModifier);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != txt(w, 2)) {
+        // Wherever Alt took the focus, Esc brings it back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(txt(w, 3)->text().trimmed().isEmpty()) << "the mandate was checked on Alt";
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    ASSERT_EQ(QApplication::focusWidget(), txt(w, 2));
+    EXPECT_EQ(txt(w, 2)->text(), QStringLiteral("777"));
+    QTest::keyClick(txt(w, 2), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(txt(w, 4)->text(), QStringLiteral("0012"));
+}
+
+// A click in the mandate box of a new movement, the code box left empty:
+// what is typed next goes into the mandate box, in both editors.
+TEST_F(EditorMovimentoUi, KeysAfterAClickInTheMandateGoThere)
+{
+    mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        SCOPED_TRACE(v == VarianteEditor::GesMovim ? "GesMovim" : "AggMovCl");
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = 0;
+        sessione().gsMandato.clear();
+        std::unique_ptr<EditorMovimento> w;
+        if (v == VarianteEditor::GesMovim)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        ASSERT_TRUE(w->prepara());
+        attiva(w.get());
+        QLineEdit* mandatoBox = txt(*w, 2);
+        if (!mandatoBox->isVisible() || !mandatoBox->isEnabled())
+            continue;   // the editor opened on its mandate
+        const QString codice = txt(*w, 1)->text();
+        QTest::mouseClick(mandatoBox, Qt::LeftButton, {}, QPoint(4, mandatoBox->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("777"));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), mandatoBox);
+        EXPECT_EQ(mandatoBox->text().trimmed(), QStringLiteral("777"));
+        EXPECT_FALSE(txt(*w, 1)->text().contains(QStringLiteral("777"))) << txt(*w, 1)->text().toStdString();
+    }
+}
+
 } // namespace
 } // namespace vestra::test

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -589,6 +590,39 @@ TEST_F(Testata, RecentAmountsGatheredWhenTheExportIsOn)
         EXPECT_EQ(t.size() > 8 ? t[8] : 0.0, esp[0] == 's' ? 250.0 : 0.0) << esp;
         w.reject();
     }
+}
+
+// Alt takes the user to the menus: that is no leaving of the client box, so
+// its check (the client's look-up and the computation) waits; back from the
+// menus with Esc, a Tab leaves the box and runs it.
+TEST_F(Testata, AltToTheMenusIsNoLeavingOfABox)
+{
+    SitCliente w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* barra = w.findChild<QMenuBar*>();
+    ASSERT_TRUE(barra && barra->isVisible());
+    QLineEdit* codice = w.campo(1);
+    ASSERT_TRUE(codice->isVisible() && codice->isEnabled());
+    QTest::mouseClick(codice, Qt::LeftButton, {}, QPoint(4, codice->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), codice);
+    QTest::keyClicks(codice, QStringLiteral("1"));
+    QTest::keyClick(codice, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), barra) << "Alt does not reach the menus";
+    EXPECT_EQ(w.calcoli(), 0) << "the box was checked on the way to the menus";
+    EXPECT_TRUE(msgbox_script::shown().empty());
+    QTest::keyClick(barra, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), codice);
+    EXPECT_EQ(w.calcoli(), 0);
+    QTest::keyClick(codice, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.campo(2)->text(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(w.calcoli(), 1);
+    w.reject();
 }
 
 } // namespace

@@ -183,6 +183,24 @@ void griglia(QList<TestoTagliato>& out, QTableView* v)
             continue;
         colonne << c;
     }
+    // The part of the view its window shows: a grid that runs past the edge
+    // of its window (or of a panel it lies on) hides the columns beyond.
+    QRect mostrata = v->viewport()->rect();
+    for (QWidget* padre = v->viewport()->parentWidget(); padre; padre = padre->parentWidget()) {
+        mostrata &= QRect(v->viewport()->mapFrom(padre, QPoint(0, 0)), padre->size());
+        if (padre->isWindow())
+            break;
+    }
+    for (int c : colonne) {
+        const int x = v->columnViewportPosition(c);
+        const int fine = std::min(x + v->columnWidth(c), v->viewport()->width());
+        if (fine > mostrata.right() + 1)
+            out.push_back({nome(v) + QStringLiteral(" colonna %1 oltre il bordo della finestra (%2 px di %3)")
+                                          .arg(c)
+                                          .arg(std::max(0, mostrata.right() + 1 - x))
+                                          .arg(v->columnWidth(c)),
+                           m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), 0, 0});
+    }
     const auto* adattata = qobject_cast<const IntestazioneAdattata*>(h);
     if (h->isVisible()) {
         const int margine = st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);

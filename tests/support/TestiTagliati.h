@@ -2,7 +2,8 @@
 // Looks over a shown window for texts the user cannot read whole: a label,
 // button, check box, radio button, group title, filled box, column heading or
 // visible grid cell whose text is wider (or, wrapped, taller) than the room
-// its control gives it with the application's font and style.
+// its control gives it with the application's font and style, and a grid
+// column that lies past the edge of the window showing the grid.
 #include <QList>
 #include <QString>
 

@@ -85,6 +85,38 @@ QSize cornice(const QWidget* o)
     return QSize(o->frameGeometry().width() - o->width(), o->frameGeometry().height() - o->height());
 }
 
+QMargins margini(const QWidget* o)
+{
+    const QRect f = o->frameGeometry();
+    const QRect g = o->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// The frame the window system gives a top-level window: its own once known;
+// before (not shown yet, or not framed yet by the window manager) the main
+// frame's, the best guess of what it will get.
+QMargins corniceAttesa(const QWidget* o)
+{
+    const QMargins propria = margini(o);
+    if (!propria.isNull() || (o->windowFlags() & Qt::FramelessWindowHint))
+        return propria;
+    const QWidget* p = finestraPrincipale();
+    if (p && p != o && p->isWindow() && p->isVisible())
+        return margini(p);
+    return propria;
+}
+
+// The frame to take from an outer size to get the client size: the window's
+// own, or, before it is framed, the one it will get. A size stored as outer
+// size comes back as that size, not one frame taller at every opening.
+QSize corniceDaTogliere(const QWidget* o)
+{
+    if (!o->isWindow())
+        return QSize(0, 0);
+    const QMargins m = corniceAttesa(o);
+    return QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
 int leggiNumero(const QString& sezione, const QString& chiave)
 {
     const QString v = LeggiIni(percorsi().gsFileIni, sezione, chiave);
@@ -159,7 +191,7 @@ int InnerHeightTwips(const QWidget* w)
 void MuoviTwips(QWidget* w, int left, int top, int width, int height)
 {
     QWidget* o = esterna(w);
-    const QSize c = cornice(o);
+    const QSize c = corniceDaTogliere(o);
     o->setProperty(kMemL, left);
     o->setProperty(kMemT, top);
     o->setProperty(kMemW, width);
@@ -186,14 +218,14 @@ void ImpostaWidthTwips(QWidget* w, int width)
 {
     QWidget* o = esterna(w);
     o->setProperty(kMemW, width);
-    o->resize(std::max(0, twipsToPx(width) - cornice(o).width()), o->height());
+    o->resize(std::max(0, twipsToPx(width) - corniceDaTogliere(o).width()), o->height());
 }
 
 void ImpostaHeightTwips(QWidget* w, int height)
 {
     QWidget* o = esterna(w);
     o->setProperty(kMemH, height);
-    o->resize(o->width(), std::max(0, twipsToPx(height) - cornice(o).height()));
+    o->resize(o->width(), std::max(0, twipsToPx(height) - corniceDaTogliere(o).height()));
 }
 
 int StatoFinestra(const QWidget* w)
@@ -282,31 +314,6 @@ QRect AreaSchermoTwips()
     }
     return a;
 }
-
-namespace {
-
-QMargins margini(const QWidget* o)
-{
-    const QRect f = o->frameGeometry();
-    const QRect g = o->geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-}
-
-// The frame the window system gives a top-level window: its own once known;
-// before (not shown yet, or not framed yet by the window manager) the main
-// frame's, the best guess of what it will get.
-QMargins corniceAttesa(const QWidget* o)
-{
-    const QMargins propria = margini(o);
-    if (!propria.isNull() || (o->windowFlags() & Qt::FramelessWindowHint))
-        return propria;
-    const QWidget* p = finestraPrincipale();
-    if (p && p != o && p->isWindow() && p->isVisible())
-        return margini(p);
-    return propria;
-}
-
-} // namespace
 
 void TieniNelloSchermo(QWidget* w)
 {

@@ -3,7 +3,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <deque>
 
 namespace vestra {
@@ -78,7 +82,17 @@ QString didascalia(const QString& title)
 {
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
+
+// The window's icon, its three buttons and the margins of a title bar.
+constexpr int kBordoTitolo = 150;
 } // namespace
+
+int LarghezzaPerTitolo(const QString& titolo)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(titolo) + kBordoTitolo;
+}
 
 void preparaMsgBox(QMessageBox& box, const QString& text, int buttons, const QString& title)
 {
@@ -107,6 +121,15 @@ void preparaMsgBox(QMessageBox& box, const QString& text, int buttons, const QSt
     const auto defButton = nthButton(set, def);
     if (defButton != QMessageBox::NoButton)
         box.setDefaultButton(defButton);
+    // A short text would give a box narrower than its title ("VESTR...E N.
+    // 12" on the desktop): a strut across the box keeps it wide enough. The
+    // box sizes itself to its layout's minimum when it is shown.
+    if (auto* griglia = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = griglia->contentsMargins();
+        const int serve = LarghezzaPerTitolo(box.windowTitle()) - m.left() - m.right();
+        griglia->addItem(new QSpacerItem(serve, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), griglia->rowCount(), 0, 1,
+                         griglia->columnCount());
+    }
 }
 
 int MsgBox(const QString& text, int buttons, const QString& title)

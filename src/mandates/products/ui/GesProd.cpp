@@ -193,6 +193,14 @@ void GesProd::costruisci()
     cmbCateg->setMinimumContentsLength(14);
     lbBC_Categ = new QLabel(this);
     lbBC_Categ->setObjectName(QStringLiteral("lbBC_Categ"));
+    // The category's class shows here once one is chosen: its room is kept
+    // from the start, so the window does not widen under the user.
+    lbBC_Categ->setMinimumWidth(lbBC_Categ->fontMetrics().horizontalAdvance(QStringLiteral("Buoni/Cattivi = 99")) + 4);
+    {
+        QSizePolicy sp = lbBC_Categ->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        lbBC_Categ->setSizePolicy(sp);
+    }
     lbBC_Categ->hide();
     liste->addWidget(cmdCateg, 0, 0);
     liste->addWidget(cmbCateg, 0, 1);
