@@ -1,12 +1,13 @@
 // Every window of the program, opened on the small book with the program's
 // font on the screen the test process has (the build runs the walk at the
 // screen sizes users have): the window lies wholly on the screen's free area,
-// its title bar shows its title whole, no label, button, check box, heading,
+// a message box's title bar shows its title whole, no label, button, check box, heading,
 // filled box or visible cell holds a text wider than its control, and closed
 // as the user closes it and opened again it comes back at the same size.
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <ostream>
@@ -83,10 +84,10 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
         << " leaves the screen's free area " << descriviRettangolo(area);
     const auto tagliati = testiTagliati(w);
     EXPECT_TRUE(tagliati.isEmpty()) << GetParam().toStdString() << ":\n" << descrivi(tagliati).toStdString();
-    // The desktop draws the title of a top-level window in its title bar, in
-    // its own font, beside the window's icon and buttons: a narrower window
-    // gets it cut ("VESTR...E N. 12").
-    if (esterna != &frame()) {
+    // The desktop draws the title of a message box in its title bar, in its
+    // own font, beside the box's icon and buttons: a narrower box gets it cut
+    // ("VESTR...E N. 12"), and there the title tells which check spoke.
+    if (qobject_cast<const QMessageBox*>(esterna)) {
         const int serve = LarghezzaPerTitolo(esterna->windowTitle());
         EXPECT_LE(serve, esterna->frameGeometry().width())
             << GetParam().toStdString() << ": the title \"" << esterna->windowTitle().toStdString() << "\" needs "

@@ -77,14 +77,6 @@ int topPx(const QWidget* o) { return o->isWindow() ? o->frameGeometry().y() : o-
 int widthPx(const QWidget* o) { return o->isWindow() ? o->frameGeometry().width() : o->width(); }
 int heightPx(const QWidget* o) { return o->isWindow() ? o->frameGeometry().height() : o->height(); }
 
-// Frame thickness added to the client size of a top-level window.
-QSize cornice(const QWidget* o)
-{
-    if (!o->isWindow())
-        return QSize(0, 0);
-    return QSize(o->frameGeometry().width() - o->width(), o->frameGeometry().height() - o->height());
-}
-
 QMargins margini(const QWidget* o)
 {
     const QRect f = o->frameGeometry();
@@ -92,16 +84,36 @@ QMargins margini(const QWidget* o)
     return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
+// A top-level window the window system has framed: shown, with a frame of
+// its own. (A window never shown reads a frame of nothing, or of -1 pixel at
+// its right and bottom.)
+bool incorniciata(const QWidget* o)
+{
+    const QMargins m = margini(o);
+    return o->isVisible() && !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
+// Frame thickness added to the client size of a top-level window (none
+// before it is framed).
+QSize cornice(const QWidget* o)
+{
+    if (!o->isWindow() || !incorniciata(o))
+        return QSize(0, 0);
+    return QSize(o->frameGeometry().width() - o->width(), o->frameGeometry().height() - o->height());
+}
+
 // The frame the window system gives a top-level window: its own once known;
 // before (not shown yet, or not framed yet by the window manager) the main
 // frame's, the best guess of what it will get.
 QMargins corniceAttesa(const QWidget* o)
 {
-    const QMargins propria = margini(o);
-    if (!propria.isNull() || (o->windowFlags() & Qt::FramelessWindowHint))
-        return propria;
+    if (incorniciata(o))
+        return margini(o);
+    if (o->windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
+    const QMargins propria;
     const QWidget* p = finestraPrincipale();
-    if (p && p != o && p->isWindow() && p->isVisible())
+    if (p && p != o && p->isWindow() && incorniciata(p))
         return margini(p);
     return propria;
 }
@@ -325,7 +337,7 @@ void TieniNelloSchermo(QWidget* w)
         return;
     // The frame still to come on a window not framed yet, in twips; the
     // frame will start where the window starts.
-    const QMargins attesa = margini(o).isNull() ? corniceAttesa(o) : QMargins();
+    const QMargins attesa = incorniciata(o) ? QMargins() : corniceAttesa(o);
     const int extraL = pxToTwips(attesa.left() + attesa.right());
     const int extraA = pxToTwips(attesa.top() + attesa.bottom());
     const int larghezza = std::min(WidthTwips(o) + extraL, a.width());
