@@ -690,8 +690,11 @@ void GesCli::chkPosta_Click()
     layout()->invalidate();   // the least height follows the frame at once
     layout()->activate();
     m_miAltezzaCornice = HeightTwips(this) - InnerHeightTwips(this) + 40;
-    const int altezza = m_miAltezzaCornice + cimaPosta() + (aperta ? pxToTwips(m_frmPosta->sizeHint().height()) : 0);
-    ImpostaHeightTwips(this, altezza);
+    // Set as the inner height: the frame, known only once the window system
+    // has framed the window, takes no part, so every opening gives the same
+    // height.
+    const int interna = 40 + cimaPosta() + (aperta ? pxToTwips(m_frmPosta->sizeHint().height()) : 0);
+    resize(width(), twipsToPx(interna));
 }
 
 int GesCli::cimaPosta() const

@@ -775,9 +775,11 @@ void CkPersCl::aggiornaVisibilitaColonne()
         const bool adeg = m_tipoPerformance && m_chkVedi->isChecked();
         g->setColumnHidden(ModelloRigheControllo::AdeguaMin, !adeg);
         g->setColumnHidden(ModelloRigheControllo::AdeguaMax, !adeg);
-        if (i < 2)
-            for (int c = ModelloRigheControllo::PesoInvEff; c <= ModelloRigheControllo::PercAlcMax; ++c)
-                g->setColumnHidden(c, !m_esponiAllocation);
+        // The allocation columns go with the allocation in every grid: the
+        // window is as wide as the columns shown, and the total strip's own
+        // would lie past its edge.
+        for (int c = ModelloRigheControllo::PesoInvEff; c <= ModelloRigheControllo::PercAlcMax; ++c)
+            g->setColumnHidden(c, !m_esponiAllocation);
     }
 }
 
@@ -1104,6 +1106,13 @@ void CkPersCl::Form_Resize()
 void CkPersCl::AdattaLarghezzaTotale()
 {
     ImpostaWidthTwips(m_griglie[2], LarghezzaTotale(colonne(2)));
+    // Never narrower than its columns and frame: a horizontal scroll bar
+    // would cover the strip's one row.
+    Griglia* g = m_griglie[2];
+    const int serve = g->horizontalHeader()->length() + 2 * g->frameWidth()
+                      + (g->verticalHeader()->isVisible() ? g->verticalHeader()->width() : 0);
+    if (g->width() < serve)
+        g->resize(serve, g->height());
 }
 
 void CkPersCl::CalcolaPosizioniTitoli()
