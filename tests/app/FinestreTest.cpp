@@ -14,6 +14,7 @@
 
 #include "app/ProgrammaProva.h"
 #include "app/RegistroFinestre.h"
+#include "core/FineProgramma.h"
 #include "platform/ui/MsgBoxFinestra.h"
 #include "support/TestiTagliati.h"
 
@@ -102,6 +103,10 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
     // and opened again: the same size, not a bit more at every opening.
     const QSize prima = dimensioni(w);
     QPointer<QWidget> fuori = cornice(w);
+    // A window that is a program of its own ends the program as it closes:
+    // there is no opening again to compare.
+    bool finito = false;
+    impostaUscitaProcesso([&finito](int) { finito = true; });
     if (it->tenuta) {
         fuori->close();
     } else {
@@ -112,6 +117,9 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
             delete fuori.data();
     }
     QCoreApplication::processEvents();
+    impostaUscitaProcesso([](int) {});
+    if (finito)
+        return;
     w = it->apri(*this);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(w) << "the opener gave no window the second time";

@@ -163,12 +163,13 @@ TEST_F(GesCliTest, ConfirmOfANewStandardClient)
     w->impostaTesto(16, QStringLiteral("1970"));
     QTest::mouseClick(w->Txt(39), Qt::LeftButton);
     QTest::mouseClick(w->Txt(50), Qt::LeftButton);
-    // Confirmed from the name box: the cleared window checks nothing.
+    // Confirmed from the name box: the cleared window checks nothing; the
+    // only word is the one of the save.
     w->Txt(3)->setFocus();
     QCoreApplication::processEvents();
     QTest::mouseClick(w->CmdI(0), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(msgbox_script::shown().empty()) << qPrintable(msgbox_script::shownTexts().join(QLatin1Char('|')));
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{MessaggioClienteRegistrato(13, QStringLiteral("ROSSI"))});
 
     EXPECT_EQ(colonna(13, "CliRagsoc").toString(), QStringLiteral("ROSSI"));
     EXPECT_EQ(colonna(13, "CliCategoria").toString(), QStringLiteral("ZZZZZ"));
