@@ -113,6 +113,19 @@ RiempimentoLista cointestatariMandato(const ContestoLista& c, const QString& tes
             return fallita(q.error());
     }
 
+    // A code typed whole names its mandate, even when longer codes start
+    // with it: the list would offer them all and Enter take the first.
+    if (r.mandati > 1 && !t.isEmpty()) {
+        QVector<RigaListaMovimento> esatte;
+        for (const RigaListaMovimento& riga : r.righe)
+            if (riga.mandato.trimmed() == t)
+                esatte.append(riga);
+        if (!esatte.isEmpty()) {
+            r.righe = esatte;
+            r.mandati = 1;
+            r.primoMandato = esatte.constFirst().mandato;
+        }
+    }
     if (c.variante != VarianteLista::ChkMov && r.mandati == 1 && k == 0 && !r.righe.isEmpty()) {
         r.clienteDeciso = true;
         r.cliente = r.righe.constLast().cliente;

@@ -107,16 +107,12 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
     // there is no opening again to compare.
     bool finito = false;
     impostaUscitaProcesso([&finito](int) { finito = true; });
-    if (it->tenuta) {
-        fuori->close();
-    } else {
-        fuori->close();
-        QCoreApplication::processEvents();
-        delete w.data();
-        if (fuori)
-            delete fuori.data();
-    }
+    fuori->close();
     QCoreApplication::processEvents();
+    if (!it->tenuta) {
+        delete w.data();
+        delete fuori.data();
+    }
     impostaUscitaProcesso([](int) {});
     if (finito)
         return;

@@ -110,8 +110,11 @@ TEST_F(PrimoCliente, TheCheckScreenOffersTheEditorOnANewClientAndTheSearch)
     ASSERT_TRUE(aperta) << "F9 opened no client editor";
     EXPECT_EQ(inserito, 1);
     EXPECT_EQ(nome(1), QStringLiteral("ROSSI MARIO")) << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_TRUE(msgbox_script::shownTexts().contains(MessaggioClienteRegistrato(1, QStringLiteral("ROSSI MARIO"))))
+        << msgbox_script::shownTexts().join('|').toStdString();
 
     // F4 in the code box: the client search.
+    msgbox_script::clear();
     quandoApre<ChkCli>([](ChkCli* w) { w->reject(); }, &aperta);
     QTest::mouseClick(ck->Txt(1), Qt::LeftButton);
     QTest::keyClick(ck->Txt(1), Qt::Key_F4);

@@ -914,6 +914,8 @@ TEST_F(EditorMovimentoUi, MandateCheckCompletesFromThePickList)
     mandato(QStringLiteral("770"), QStringLiteral("0012"), {{kCliente, 0}});
     mandato(QStringLiteral("771"), QStringLiteral("0012"), {{40, 0}});
     mandato(QStringLiteral("555"), QStringLiteral("0012"), {{1234567, 0}});
+    mandato(QStringLiteral("880"), QStringLiteral("0012"), {{kCliente, 0}});
+    mandato(QStringLiteral("8801"), QStringLiteral("0012"), {{40, 0}});
     struct Caso {
         const char* nome;
         VarianteEditor variante;
@@ -931,6 +933,9 @@ TEST_F(EditorMovimentoUi, MandateCheckCompletesFromThePickList)
         {"the current client's only line", G, kCliente, "12345", 0, "123456789", kCliente, "0012"},
         {"AggMovCl: one mandate, first holder", A, 0, "1234", 0, "123456789", kCliente, "0012"},
         {"long client code", A, 0, "555", 0, "555", 1234567, "0012"},
+        {"a whole code, longer ones after it", G, 0, "880", 0, "880", kCliente, "0012"},
+        {"AggMovCl: a whole code", A, 0, "880", 0, "880", kCliente, "0012"},
+        {"prefix of the whole code and a longer one", G, 0, "88", 2, "88", 0, nullptr},
     };
     for (const Caso& c : casi) {
         sessione().glMovimento = 0;
