@@ -16,7 +16,7 @@ const QString kVarMax = QStringLiteral("varmax");
 
 float singolo(const QVariant& v)
 {
-    return static_cast<float>(ValoreNumerico(v));
+    return static_cast<float>(ValoreMemorizzato(v));
 }
 
 // Whole percent, halves to the even number; the memory holds 16-bit values.

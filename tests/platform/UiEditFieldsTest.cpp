@@ -43,17 +43,17 @@ TEST(UiKeyFilters, CharacterCodes)
     }
 }
 
-TEST(UiKeyFilters, RegionalSeparatorFollowsTheLocale)
+TEST(UiKeyFilters, SeparatorIsTheProgramsWhateverTheLocale)
 {
     const QLocale prima;
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    EXPECT_EQ(SeparatoreDecimaleRegionale(), QChar(','));
-    int k = '.';
-    EXPECT_EQ(SoloNumeroDecimale(k), ',');
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(SeparatoreDecimaleRegionale(), QChar('.'));
-    k = ',';
-    EXPECT_EQ(SoloNumeroDecimale(k), '.');
+    for (const QLocale& l : {QLocale(QLocale::Italian, QLocale::Italy), QLocale::c(),
+                             QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(l);
+        for (const int tasto : {'.', ','}) {
+            int k = tasto;
+            EXPECT_EQ(SoloNumeroDecimale(k), ',') << l.name().toStdString() << " " << char(tasto);
+        }
+    }
     QLocale::setDefault(prima);
 }
 

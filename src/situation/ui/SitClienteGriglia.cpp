@@ -224,7 +224,7 @@ void SitCliente::creaGriglia()
     connect(g->pctNumeCC, &PannelloNumeroCC::premuto, g, &StatoGriglia::bottoneNumeroCC);
 
     // The grouping in force is the shared setting until the menu changes it.
-    const int gruppo = int(ValoreNumerico(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"),
+    const int gruppo = int(ValoreMemorizzato(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"),
                                                    QStringLiteral("Gruppo")))) == 0 ? 0 : 1;
     for (int i = 0; i < 2; ++i) {
         QAction* a = voce(QStringLiteral("Mp_Grp_%1").arg(i));

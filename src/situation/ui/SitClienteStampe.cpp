@@ -113,9 +113,9 @@ void SitCliente::creaStampe()
         const int squadra = codice("lbTeam");
         if (squadra <= 0) {
             // The options are read all the same.
-            myPrtPercAssoluta = int(ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
+            myPrtPercAssoluta = int(ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                                                             QStringLiteral("PrintPercent"))));
-            myPrtRendComposto = int(ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
+            myPrtRendComposto = int(ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                                                             QStringLiteral("PrintPercentX"))));
             return;
         }
@@ -142,8 +142,8 @@ void SitCliente::creaStampe()
 void SitCliente::apriPannelloEstratto()
 {
     const QString ini = percorsi().gsFileIni;
-    myPrtPercAssoluta = int(ValoreNumerico(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PrintPercent"))));
-    myPrtRendComposto = int(ValoreNumerico(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PrintPercentX"))));
+    myPrtPercAssoluta = int(ValoreMemorizzato(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PrintPercent"))));
+    myPrtRendComposto = int(ValoreMemorizzato(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PrintPercentX"))));
     myPrtNote = 0;
     myModoStampa = 0;
     pctStampe->lbStampe->setText(QStringLiteral("Estratto conto Cliente per mandato"));

@@ -583,7 +583,7 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
         impostaTesto(21, TestoNumero(p->perc4));
         float spese = float(p->percSpese);
         if (spese == 0)
-            spese = float(ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
+            spese = float(ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                                                   QStringLiteral("PercCommissioni"))));
         impostaTesto(22, TestoNumero(double(spese)));
         txtRKT[0]->setText(p->categMacro);
