@@ -55,7 +55,7 @@ QString testoSingolo(float valore)
 
 float scostamentoLimitato(const QString& testo)
 {
-    return std::clamp(singolo(testo), -100.0f, 100.0f);
+    return std::clamp(static_cast<float>(ValoreNumerico(testo)), -100.0f, 100.0f);
 }
 
 BandaScostamento disegnaScostamento(double inferiore, double superiore, double x1, double x2,

@@ -26,6 +26,7 @@ constexpr int kLunghezzaQtPredefinita = 32767;
 constexpr const char* kPropCifra = "vestraCifra";
 constexpr const char* kPropTestoCifra = "vestraTestoCifra";
 constexpr const char* kPropLunghezzaPropria = "vestraLunghezzaPropria";
+constexpr const char* kPropCifraSeguita = "vestraCifraSeguita";
 
 } // namespace
 
@@ -67,6 +68,18 @@ void MostraCifra(QLineEdit* campo, double valore, const QString& testo)
     if (!propria.isValid()) {
         propria = campo->maxLength();
         campo->setProperty(kPropLunghezzaPropria, propria);
+    }
+    // The figure is forgotten as soon as the text changes: a box emptied
+    // and typed again with the same text holds what was typed.
+    if (!campo->property(kPropCifraSeguita).toBool()) {
+        campo->setProperty(kPropCifraSeguita, true);
+        QObject::connect(campo, &QLineEdit::textChanged, campo, [campo](const QString& t) {
+            const QVariant mostrato = campo->property(kPropTestoCifra);
+            if (mostrato.isValid() && t != mostrato.toString()) {
+                campo->setProperty(kPropCifra, QVariant());
+                campo->setProperty(kPropTestoCifra, QVariant());
+            }
+        });
     }
     campo->setMaxLength(std::max(propria.toInt(), int(testo.size())));
     campo->setText(testo);
