@@ -172,6 +172,8 @@ protected:
         clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));   // "CONFERMA" of the real movements
     }
 
+    static void valoreNellaGriglia(GesIndici* g, const QString& prodotto, int giorno);
+
     QLocale m_localeQt;
     std::string m_localeC;
 };
@@ -218,35 +220,22 @@ TEST_P(NumeriDigitati, TypedUnitValueIsStoredAsTyped)
     ASSERT_FALSE(mandato.isEmpty());
     const QString prodotto =
         valore(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato}).toString().trimmed();
+    // The dated unit values list the products of the categories whose unit
+    // values are typed ("N"), with an ordering row.
+    db().exec(QStringLiteral("UPDATE TabCategorie SET Tipo = 'N' WHERE Codice = (SELECT Categoria FROM TabProdotti"
+                             " WHERE Codice = ?)"),
+              {prodotto});
+    if (valore(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = ? AND IndData = 2"), {prodotto}).toInt() == 0)
+        db().exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                 " VALUES (?, 2, 0, 'EUR', 0)"),
+                  {prodotto});
     const int giorno = int(dayNumber(kOggi));
     bool indici = false;
     inSituazione([&](SitCliente* sit) {
         nuovoMovimento(sit, mandato, [&](AggMovCl* e) {
             quandoApre<GesIndici>(
                 [&](GesIndici* g) {
-                    scrivi(g->Txt(1), kOggi.toString(QStringLiteral("dd")));
-                    scrivi(g->Txt(2), kOggi.toString(QStringLiteral("MM")));
-                    scrivi(g->Txt(3), kOggi.toString(QStringLiteral("yyyy")));
-                    tab(g->Txt(3));
-                    ASSERT_EQ(g->DataCorrente(), giorno) << messaggi().toStdString();
-                    int r = -1;
-                    for (int i = 0; i < int(g->modello()->righe().size()); ++i)
-                        if (g->modello()->righe()[i].codice.trimmed() == prodotto)
-                            r = i;
-                    ASSERT_GE(r, 0) << "the product is not listed";
-                    QAbstractItemView* griglia = g->tdbgCambi();
-                    const QModelIndex cella = g->modello()->index(r, ModelloIndici::ColValore);
-                    griglia->scrollTo(cella);
-                    doppioClic(griglia->viewport(), griglia->visualRect(cella).center());
-                    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                    ASSERT_NE(editor, nullptr) << "no editor on the cell";
-                    editor->selectAll();
-                    QTest::keyClicks(editor, QStringLiteral("1.000,50"));
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                    QCoreApplication::processEvents();
-                    for (QPushButton* b : g->findChildren<QPushButton*>())
-                        if (b->isVisible() && b->text() == QLatin1String("&CONFERMA"))
-                            clic(b);
+                    valoreNellaGriglia(g, prodotto, giorno);
                     esci(g);
                 },
                 &indici);
@@ -260,6 +249,35 @@ TEST_P(NumeriDigitati, TypedUnitValueIsStoredAsTyped)
             .toDouble(),
         1000.5)
         << messaggi().toStdString();
+}
+
+// The unit-value window: the day, the product's "VALORE" cell, "1.000,50"
+// typed into it, "&CONFERMA".
+void NumeriDigitati::valoreNellaGriglia(GesIndici* g, const QString& prodotto, int giorno)
+{
+    scrivi(g->Txt(1), kOggi.toString(QStringLiteral("dd")));
+    scrivi(g->Txt(2), kOggi.toString(QStringLiteral("MM")));
+    scrivi(g->Txt(3), kOggi.toString(QStringLiteral("yyyy")));
+    tab(g->Txt(3));
+    ASSERT_EQ(g->DataCorrente(), giorno) << messaggi().toStdString();
+    int r = -1;
+    for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+        if (g->modello()->righe()[i].codice.trimmed() == prodotto)
+            r = i;
+    ASSERT_GE(r, 0) << "the product is not listed";
+    QAbstractItemView* griglia = g->tdbgCambi();
+    const QModelIndex cella = g->modello()->index(r, ModelloIndici::ColValore);
+    griglia->scrollTo(cella);
+    doppioClic(griglia->viewport(), griglia->visualRect(cella).center());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no editor on the cell";
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1.000,50"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    for (QPushButton* b : g->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == QLatin1String("&CONFERMA"))
+            clic(b);
 }
 
 // A pension fund's figures: stored ones longer than their boxes (a figure
