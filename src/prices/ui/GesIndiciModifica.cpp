@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -176,9 +177,10 @@ void GesIndici::scriviValore(int riga, const QString& testo)
         inizioModifica(riga);
     RigaIndice& r = m_modello->righe()[riga];
     const QString formato = impostazioni().gsFormatoImporti;
-    // A text that reads as no number ("1,2,3") is refused: the row gets
-    // back what it had, rather than a value nobody typed.
-    if (!testo.trimmed().isEmpty() && !IsNumeric(testo)) {
+    // Digits whose separators fit no reading ("1,2,3") are refused: the row
+    // gets back what it had, rather than a value nobody typed.
+    static const QRegularExpression cifre(QStringLiteral("^\\s*[+-]?[0-9.,]+\\s*$"));
+    if (cifre.match(testo).hasMatch() && !IsNumeric(testo)) {
         ripristinaModifica();
         return;
     }
