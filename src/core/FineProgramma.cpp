@@ -82,7 +82,7 @@ bool PromemoriaAncoraAttivo()
     const QString handle = LeggiIni(percorsi().gsFileIni, QStringLiteral("TOLBAX"), QStringLiteral("HANDLE"));
     if (handle.trimmed().isEmpty())
         return false;
-    const double pid = ValoreNumerico(handle);
+    const double pid = ValoreMemorizzato(handle);
     return pid > 0 && pid <= 2147483647.0
         && ProgrammaInEsecuzione(static_cast<qint64>(std::llround(pid)), QStringLiteral("TOLBAX.EXE"));
 }

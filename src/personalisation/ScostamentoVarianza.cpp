@@ -16,7 +16,7 @@ const QString kVarMax = QStringLiteral("varmax");
 
 float singolo(const QVariant& v)
 {
-    return static_cast<float>(ValoreNumerico(v));
+    return static_cast<float>(ValoreMemorizzato(v));
 }
 
 // Whole percent, halves to the even number; the memory holds 16-bit values.
@@ -55,7 +55,7 @@ QString testoSingolo(float valore)
 
 float scostamentoLimitato(const QString& testo)
 {
-    return std::clamp(singolo(testo), -100.0f, 100.0f);
+    return std::clamp(static_cast<float>(ValoreNumerico(testo)), -100.0f, 100.0f);
 }
 
 BandaScostamento disegnaScostamento(double inferiore, double superiore, double x1, double x2,

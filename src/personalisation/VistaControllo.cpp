@@ -83,11 +83,11 @@ ImpostazioniControllo LeggiImpostazioniControllo(const QString& fileLocale, cons
 {
     auto locale = [&](const char* chiave) { return LeggiIni(fileLocale, kParametri, QLatin1String(chiave)); };
     auto condiviso = [&](const char* chiave) { return LeggiIni(fileCondiviso, kParametri, QLatin1String(chiave)); };
-    auto numero = [&](const char* chiave) { return ValoreNumerico(locale(chiave)); };
+    auto numero = [&](const char* chiave) { return ValoreMemorizzato(locale(chiave)); };
     auto intero = [&](const char* chiave) { return static_cast<int>(std::lround(numero(chiave))); };
     auto colore = [&](const char* chiave, int predefinito) {
         const QString v = locale(chiave);
-        return IsNumeric(v) ? v.trimmed() : QString::number(predefinito);
+        return IsNumericMemorizzato(v) ? v.trimmed() : QString::number(predefinito);
     };
     // Only the first character counts, trimmed afterwards: " N" is blank.
     auto lettera = [](const QString& v) { return v.left(1).trimmed(); };
@@ -127,7 +127,7 @@ ImpostazioniControllo LeggiImpostazioniControllo(const QString& fileLocale, cons
     s.gestAlloc = locale("GestAlloc").trimmed();
     if (s.gestAlloc.isEmpty())
         s.gestAlloc = QStringLiteral("N");
-    s.larghezzaElenco = static_cast<int>(std::lround(ValoreNumerico(condiviso("PpEleCLiW"))));
+    s.larghezzaElenco = static_cast<int>(std::lround(ValoreMemorizzato(condiviso("PpEleCLiW"))));
     s.vediValoriElenco = condiviso("ChVediVal").left(1).toUpper().trimmed();
     if (s.vediValoriElenco.isEmpty())
         s.vediValoriElenco = QStringLiteral("S");

@@ -70,7 +70,7 @@ QDate DataDaTesto(const QString& testo)
 int IndiceDataDefault(const QString& dataDefaultTmp, const QString& dataDefaultIni)
 {
     auto comeIntero = [](const QString& s) {
-        const double v = ValoreNumerico(s);
+        const double v = ValoreMemorizzato(s);
         if (!std::isfinite(v))
             return 0;
         // A value outside the 16-bit range cannot name a list entry: clamp.

@@ -20,7 +20,7 @@ ContestoRiepilogo contestoRiepilogo(const ContestoGriglia& cg, const RisultatoSi
     c.dataA = cg.dataA;
     c.netto = cg.netto;
     bool ok = false;
-    const double peso = ValoreDecimale(
+    const double peso = DecimaleMemorizzato(
         LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("PesoIEoGen")), &ok);
     c.pesoIEoGen = ok ? int(peso) & 0xFF : 0;
     c.percAss = cg.percAss;

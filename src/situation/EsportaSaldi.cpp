@@ -66,8 +66,8 @@ LetturaImpostazioniEspSaldi NomeFileEspSaldi(const QString& fileIni, int cliente
 
     s.giorni = 40;
     const QString giorni = LeggiIni(fileIni, kSezParametri, QStringLiteral("EspSaldiG")).trimmed();
-    if (IsNumeric(giorni)) {
-        const double v = std::round(ValoreNumerico(giorni));
+    if (IsNumericMemorizzato(giorni)) {
+        const double v = std::round(ValoreMemorizzato(giorni));
         if (v < 0 || v > 255)
             r.esito = Esito::fallito(QStringLiteral("Il parametro EspSaldiG (") + giorni
                                      + QStringLiteral(") deve essere un numero di giorni da 0 a 255"));

@@ -74,7 +74,7 @@ ImpostazioniEsportaSaldi LeggiImpostazioniEsportaSaldi(const QString& fileIni)
         s.colonne[size_t(i)] = c.mid(2 * i, 2);
     s.foglio = LeggiIni(fileIni, kParametri, QStringLiteral("EspSaldiF"));
     s.giorni = LeggiIni(fileIni, kParametri, QStringLiteral("EspSaldiG"));
-    s.perCliente = ValoreNumerico(LeggiIni(fileIni, kEspSaldi, QStringLiteral("NOMEXCLI"))) == 1;
+    s.perCliente = ValoreMemorizzato(LeggiIni(fileIni, kEspSaldi, QStringLiteral("NOMEXCLI"))) == 1;
     s.fileRendimento = LeggiIni(fileIni, kParametri, QStringLiteral("EspSaldRmP"));
     s.foglioRendimento = LeggiIni(fileIni, kParametri, QStringLiteral("EspSaldRmF"));
     s.rigaRendimento = LeggiIni(fileIni, kParametri, QStringLiteral("EspSaldRmY"));

@@ -51,6 +51,31 @@ TEST(Convert, ValoreTesto)
     EXPECT_EQ(ValoreTesto(QVariant(), "dflt"), "dflt");
 }
 
+// A box's text is read as shown; a stored setting as it was written.
+TEST(Convert, BoxTextsAndStoredTextsHaveTheirOwnReading)
+{
+    struct Case { const char* text; double box; bool boxNumeric; double stored; bool storedNumeric; };
+    const Case cases[] = {
+        {"1.000", 1000, true, 1, true},
+        {"1.125", 1125, true, 1.125, true},
+        {"0.500", 0.5, true, 0.5, true},
+        {"1.000,50", 1000.5, true, 1000.5, true},
+        {"1,000,50", 1000.5, true, 100050, true},
+        {"1,2,3", 0, false, 123, true},
+        {"abc", 0, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        const QVariant v(QString::fromLatin1(c.text));
+        EXPECT_EQ(ValoreNumerico(v), c.box) << c.text;
+        EXPECT_EQ(IsNumeric(v), c.boxNumeric) << c.text;
+        EXPECT_EQ(ValoreMemorizzato(v), c.stored) << c.text;
+        EXPECT_EQ(IsNumericMemorizzato(v), c.storedNumeric) << c.text;
+        bool ok = !c.storedNumeric;
+        EXPECT_EQ(DecimaleMemorizzato(v, &ok), c.stored) << c.text;
+        EXPECT_EQ(ok, c.storedNumeric) << c.text;
+    }
+}
+
 TEST(Convert, DecimaleDaTestoIsNumeric)
 {
     struct Case { QVariant v; bool numeric; double decimale; bool decOk; double daTesto; };

@@ -4,6 +4,9 @@
 #include <random>
 
 #include <QDate>
+#include <QLocale>
+#include <clocale>
+#include <string>
 #include <limits>
 
 #include "platform/util/DayNumber.h"
@@ -138,6 +141,97 @@ TEST(Format, ParseNumber)
         bool ok = !c.ok;
         EXPECT_EQ(parseNumber(c.text, &ok), c.v) << c.text;
         EXPECT_EQ(ok, c.ok) << c.text;
+    }
+}
+
+namespace {
+
+// The machine's locale as the program would find it: Qt's default locale and
+// the C library's, both switched for the length of a test.
+class LocaleDiSistema {
+public:
+    explicit LocaleDiSistema(const char* nome)
+        : m_qt(QLocale()), m_c(std::setlocale(LC_ALL, nullptr))
+    {
+        QLocale::setDefault(QLocale(QString::fromLatin1(nome)));
+        std::setlocale(LC_ALL, nome); // may be missing on the machine: Qt's default still changes
+    }
+    ~LocaleDiSistema()
+    {
+        QLocale::setDefault(m_qt);
+        std::setlocale(LC_ALL, m_c.c_str());
+    }
+
+private:
+    QLocale m_qt;
+    std::string m_c;
+};
+
+const char* const kLocali[] = {"C", "en_US.UTF-8", "it_IT.UTF-8"};
+
+} // namespace
+
+TEST(Format, ParseNumberReadsTypedAndShownTextsAlikeInEveryLocale)
+{
+    struct Case { const char* text; bool ok; double v; };
+    const Case digitati[] = {
+        // thousands grouped, the last separator before other than three digits decimal
+        {"1.000,50", true, 1000.5}, {"1,000,50", true, 1000.5}, {"1.000.50", true, 1000.5},
+        {"1,000.50", true, 1000.5}, {"1.000.000", true, 1000000}, {"1,000,000", true, 1000000},
+        {"12.345.678,9", true, 12345678.9}, {"-1.000,5", true, -1000.5}, {"1.234,567", true, 1234.567},
+        // the program's lone thousands point; a lone comma is decimal
+        {"1.000", true, 1000}, {"100.000", true, 100000}, {"1,000", true, 1}, {"100,000", true, 100},
+        {"0.500", true, 0.5}, {"1234.567", true, 1234.567}, {"1.5", true, 1.5}, {"1.0000", true, 1},
+        {"999999000000000", true, 999999000000000.0}, {"0,333333333333333", true, 0.333333333333333},
+        // no reading fits
+        {"1,2,3", false, 0}, {"12.34.5", false, 0}, {"1..000", false, 0}, {"1.000,000.5", false, 0},
+        {"1234.567.890", false, 0}, {".000.000", false, 0},
+    };
+    for (const char* locale : kLocali) {
+        LocaleDiSistema l(locale);
+        for (const auto& c : digitati) {
+            bool ok = !c.ok;
+            EXPECT_EQ(parseNumber(c.text, &ok), c.v) << locale << " " << c.text;
+            EXPECT_EQ(ok, c.ok) << locale << " " << c.text;
+        }
+        // What the program shows reads back as the number shown.
+        const char* const formati[] = {"#,###,###,##0.00", "#0.000", "#,###,##0.0000", "#0.000000",
+                                       "#,###,###,###,##0", "#,###,###,##0.000", ""};
+        const double valori[] = {0, 1, 1000, 1000.5, 100000, 1234.567, 999999, 1000000, 123456789.125,
+                                 -2500, 0.001, 1.0 / 3, 999999000000000.0};
+        for (const char* f : formati) {
+            for (const double v : valori) {
+                const QString testo = formatNumber(v, QString::fromLatin1(f));
+                const double atteso = *f ? roundByPattern(v, QString::fromLatin1(f))
+                                         : parseStoredNumber(testo); // the general form has no grouping
+                bool ok = false;
+                EXPECT_EQ(parseNumber(testo, &ok), atteso) << locale << " " << f << " " << testo.toStdString();
+                EXPECT_TRUE(ok) << locale << " " << testo.toStdString();
+            }
+        }
+        // Italian grouped digits, as the movement editor writes units
+        for (const double v : valori) {
+            const QString testo = QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'g', 15);
+            EXPECT_EQ(parseNumber(testo), QString::number(v, 'g', 15).toDouble()) << locale << " " << testo.toStdString();
+        }
+    }
+}
+
+TEST(Format, ParseStoredNumberKeepsTheReadingItWasWrittenWith)
+{
+    struct Case { const char* text; bool ok; double v; };
+    const Case cases[] = {
+        {"1.000", true, 1}, {"1.125", true, 1.125}, {"0.500", true, 0.5}, {"1936.27", true, 1936.27},
+        {"1936,27", true, 1936.27}, {"1.234,5", true, 1234.5}, {"1.234.567", true, 1234567},
+        {"-3", true, -3}, {"1e3", true, 1000}, {"abc", false, 0}, {"1.2,3.4", false, 0},
+    };
+    for (const char* locale : kLocali) {
+        LocaleDiSistema l(locale);
+        for (const auto& c : cases) {
+            bool ok = !c.ok;
+            EXPECT_EQ(parseStoredNumber(c.text, &ok), c.v) << locale << " " << c.text;
+            EXPECT_EQ(ok, c.ok) << locale << " " << c.text;
+        }
     }
 }
 

@@ -43,17 +43,17 @@ TEST(UiKeyFilters, CharacterCodes)
     }
 }
 
-TEST(UiKeyFilters, RegionalSeparatorFollowsTheLocale)
+TEST(UiKeyFilters, SeparatorIsTheProgramsWhateverTheLocale)
 {
     const QLocale prima;
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    EXPECT_EQ(SeparatoreDecimaleRegionale(), QChar(','));
-    int k = '.';
-    EXPECT_EQ(SoloNumeroDecimale(k), ',');
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(SeparatoreDecimaleRegionale(), QChar('.'));
-    k = ',';
-    EXPECT_EQ(SoloNumeroDecimale(k), '.');
+    for (const QLocale& l : {QLocale(QLocale::Italian, QLocale::Italy), QLocale::c(),
+                             QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(l);
+        for (const int tasto : {'.', ','}) {
+            int k = tasto;
+            EXPECT_EQ(SoloNumeroDecimale(k), ',') << l.name().toStdString() << " " << char(tasto);
+        }
+    }
     QLocale::setDefault(prima);
 }
 
@@ -189,4 +189,31 @@ TEST(UiEditFields, HighlightAndOtherKeysPassToAnApplicationFilter)
     EXPECT_EQ(conta.n, 1);
     f.nome->setFocus();
     EXPECT_EQ(f.codice->palette().color(QPalette::Base), normale);
+}
+
+// A stored figure longer than its box is shown whole and read back as
+// stored while the text stays; any change of the text makes it typed text.
+TEST(UiEditFields, AStoredFigureIsShownWholeAndKeptUntilTheTextChanges)
+{
+    QLineEdit box;
+    CampoEdit::installa(&box, TipoCampo::Decimale);
+    box.setMaxLength(12);
+    const double terzo = 1.0 / 3;
+    MostraCifra(&box, terzo, QStringLiteral("0,333333333333333"));
+    EXPECT_EQ(box.text(), QStringLiteral("0,333333333333333"));
+    ASSERT_TRUE(CifraMostrata(&box).has_value());
+    EXPECT_EQ(*CifraMostrata(&box), terzo);
+
+    box.setFocus();
+    box.end(false);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_FALSE(CifraMostrata(&box).has_value());
+    QTest::keyClicks(&box, QStringLiteral("3"));   // the same text again, typed
+    EXPECT_EQ(box.text(), QStringLiteral("0,333333333333333"));
+    EXPECT_FALSE(CifraMostrata(&box).has_value());
+
+    // A figure that fits gives the box its own limit back.
+    MostraCifra(&box, 5, QStringLiteral("5"));
+    EXPECT_EQ(box.maxLength(), 12);
+    EXPECT_EQ(CifraMostrata(&box).value_or(0), 5.0);
 }

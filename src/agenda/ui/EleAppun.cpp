@@ -487,11 +487,11 @@ void EleAppun::leggiImpostazioni()
     }
     m_quali = QStringLiteral("0111");
     m_nomeLayout = LeggiIni(ini, kSezione, QStringLiteral("TIPO") + m_suffisso).trimmed();
-    m_telefoni = int(ValoreNumerico(LeggiIni(ini, kSezione, QStringLiteral("PRTTEL") + m_suffisso)));
+    m_telefoni = int(ValoreMemorizzato(LeggiIni(ini, kSezione, QStringLiteral("PRTTEL") + m_suffisso)));
     if (m_telefoni < 0 || m_telefoni > 3)
         m_telefoni = 0;
     m_colonnaOrdine =
-        ColonnaOrdineValida(int(ValoreNumerico(LeggiIni(ini, kSezione, QStringLiteral("ORDINE") + m_suffisso).trimmed())));
+        ColonnaOrdineValida(int(ValoreMemorizzato(LeggiIni(ini, kSezione, QStringLiteral("ORDINE") + m_suffisso).trimmed())));
     m_verso = 1;
 }
 

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -32,6 +31,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
@@ -384,7 +384,7 @@ void GAgenda::carica()
     for (QString ora = QStringLiteral("08:00"); ora <= QStringLiteral("23:00"); ora = ProssimaOra(ora))
         m_cmbOre->addItem(ora);
     for (int d = 1; d <= 16; ++d)
-        m_cbDurata->addItem(QLocale().toString(d * 0.5, 'f', 1));
+        m_cbDurata->addItem(formatNumber(d * 0.5, QStringLiteral("0.0")));
     m_ultimoStato = -1;
     QSqlQuery q = db().query(QStringLiteral("SELECT Codice, Descrizione FROM tabStatiApp ORDER BY Codice"));
     while (q.next()) {
@@ -417,7 +417,7 @@ void GAgenda::carica()
             m_cmbDate->addItem(d.trimmed());
     m_cmbDate->setCurrentIndex(0);
     m_cmbDate->setVisible(m_cmbDate->count() > 1);
-    m_chkWeekEnd->setChecked(ValoreNumerico(LeggiIni(ini, kSezione, QStringLiteral("SABADOME"))) > 0);
+    m_chkWeekEnd->setChecked(ValoreMemorizzato(LeggiIni(ini, kSezione, QStringLiteral("SABADOME"))) > 0);
     m_aggiornamento = false;
     AggiornaAgenda();
     m_giorno->hide();

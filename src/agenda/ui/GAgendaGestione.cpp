@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QUrl>
@@ -292,7 +291,8 @@ void GAgenda::ModificaAppuntamento(int cliente, double giorno, const QString& az
     colora(Txt(9), 0);
     Txt(10)->setText(a->ApCausa);
     const Avviso av = AvvisoDaMinuti(a->ApAllarm);
-    Txt(11)->setText(QLocale(QLocale::Italian).toString(av.quantita));
+    // The stored reminder shown whole and kept behind its 5-character box.
+    MostraCifra(Txt(11), av.quantita, formatNumber(av.quantita, QString()));
     m_cmbAllarm->setCurrentIndex(av.unita);
     m_cmbStato->setCurrentIndex(0);
     for (int i = 0; i < m_cmbStato->count(); ++i)
@@ -544,7 +544,13 @@ void GAgenda::ScegliAzione(int riga)
 void GAgenda::AggiornaAvviso()
 {
     bool ok = false;
-    const double quantita = QLocale(QLocale::Italian).toDouble(Txt(11)->text().trimmed(), &ok);
+    double quantita = 0;
+    if (const std::optional<double> q = CifraMostrata(Txt(11))) {
+        quantita = *q;
+        ok = true;
+    } else {
+        quantita = parseNumber(Txt(11)->text().trimmed(), &ok);
+    }
     if (!ok || quantita == 0) {
         m_pctAvvisa->setVisible(false);
         m_cmdAvvisa->show();
@@ -603,7 +609,8 @@ void GAgenda::ConfermaGestione()
     a.note = Txt(9)->text().trimmed();
     a.causa = Txt(10)->text().trimmed();
     a.stato = m_cmbStato->currentText().left(1);
-    a.allarme = MinutiAvviso(QLocale(QLocale::Italian).toDouble(Txt(11)->text().trimmed()), m_cmbAllarm->currentIndex());
+    a.allarme = MinutiAvviso(CifraMostrata(Txt(11)).value_or(parseNumber(Txt(11)->text().trimmed())),
+                             m_cmbAllarm->currentIndex());
     a.documento = m_lbDocumento->text().trimmed();
     a.durata = std::max(0, m_cbDurata->currentIndex());
     QString errore;

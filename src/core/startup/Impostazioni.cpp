@@ -87,7 +87,7 @@ bool creaSeManca(const QString& kind, const QString& folder, QStringList& avvisi
 void aByte(const QString& text, int& target)
 {
     bool ok = false;
-    const long long v = ArrotondaPari(ValoreNumerico(text), 0, 255, &ok);
+    const long long v = ArrotondaPari(ValoreMemorizzato(text), 0, 255, &ok);
     if (ok)
         target = int(v);
 }
@@ -160,7 +160,7 @@ RisultatoImpostazioni LeggiPercorsi()
 {
     RisultatoImpostazioni r;
     const QString file = leggiL(kPath + percorsi().gsIndicePercorso, QStringLiteral("FILE"));
-    int indice = int(ValoreNumerico(percorsi().gsIndicePercorso));
+    int indice = int(ValoreMemorizzato(percorsi().gsIndicePercorso));
     if (file.trimmed().isEmpty() || !EsisteFile(file, 16))
         indice = CercaCartellaBase();
 
@@ -301,7 +301,7 @@ ParametriCalcolati CalcolaParametri()
     modificaImpostazioni().gfCmMovPos = leggiS(kParametri, QStringLiteral("cmmovpos")).toUpper() == QLatin1String("S");
     modificaImpostazioni().gsPercAss = leggiS(kParametri, QStringLiteral("PercAss")).left(1) == QLatin1String("V") ? QStringLiteral("V")
                                                                                                : QStringLiteral("I");
-    const double percMax = ValoreNumerico(leggiS(kParametri, QStringLiteral("PercMax")));
+    const double percMax = ValoreMemorizzato(leggiS(kParametri, QStringLiteral("PercMax")));
     modificaImpostazioni().gsgPercMax = float(percMax) == 0.0f ? 95.0f : float(percMax);
     aByte(leggiS(kParametri, QStringLiteral("VersTrasf")), modificaImpostazioni().gyVersTrasf);
 
@@ -318,20 +318,20 @@ ParametriCalcolati CalcolaParametri()
     modificaImpostazioni().gsCodLire = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODLIT")).trimmed(), QStringLiteral("LIT"));
     modificaImpostazioni().gsCodEuro = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODEUR")).trimmed(), QStringLiteral("EUR"));
     bool ok = false;
-    const double lire = parseNumber(leggiL(QStringLiteral("EURO"), QStringLiteral("LIRE")).trimmed(), &ok);
+    const double lire = parseStoredNumber(leggiL(QStringLiteral("EURO"), QStringLiteral("LIRE")).trimmed(), &ok);
     modificaImpostazioni().gdLireEuro = ok ? lire : 1936.27;
     modificaImpostazioni().glColoreEvidenza = 255 + 256 * 255 + 65536 * 192;
     sessione().gsValutaBase = oDefault(leggiL(QStringLiteral("EURO"), QStringLiteral("CODBASE")).trimmed(), modificaImpostazioni().gsCodEuro);
     // The client situation's product-column options; the situation reads them
     // again each time it opens.
-    opzioniColonne().gyColonneOpz1 = int(ValoreNumerico(leggiL(kParametri, QStringLiteral("MettiCatPesi")))) & 0xFF;
-    opzioniColonne().gyColonneOpz2 = int(ValoreNumerico(leggiL(kParametri, QStringLiteral("CrtXprodotto")))) & 0xFF;
+    opzioniColonne().gyColonneOpz1 = int(ValoreMemorizzato(leggiL(kParametri, QStringLiteral("MettiCatPesi")))) & 0xFF;
+    opzioniColonne().gyColonneOpz2 = int(ValoreMemorizzato(leggiL(kParametri, QStringLiteral("CrtXprodotto")))) & 0xFF;
 
     // Decimals of the amounts and their display format.
     const QString decimali = leggiL(kParametri, QStringLiteral("DECIMALI"));
     modificaImpostazioni().giDecimali = 2;
-    if (!decimali.trimmed().isEmpty() && IsNumeric(decimali)) {
-        const long long d = ArrotondaPari(ValoreNumerico(decimali), -32768, 32767, &ok);
+    if (!decimali.trimmed().isEmpty() && IsNumericMemorizzato(decimali)) {
+        const long long d = ArrotondaPari(ValoreMemorizzato(decimali), -32768, 32767, &ok);
         if (ok)
             modificaImpostazioni().giDecimali = int(d);
     }
@@ -350,7 +350,7 @@ ParametriCalcolati CalcolaParametri()
 
     const QString anno = leggiL(kParametri, QStringLiteral("AnnoSolare")).trimmed();
     modificaImpostazioni().giAnnoSolare = oggi().year() - 1;
-    if (!anno.isEmpty() && IsNumeric(anno)) {
+    if (!anno.isEmpty() && IsNumericMemorizzato(anno)) {
         const long long a = ArrotondaPari(NumeroIniziale(anno), -32768, 32767, &ok);
         if (ok)
             modificaImpostazioni().giAnnoSolare = int(a);
@@ -361,7 +361,7 @@ ParametriCalcolati CalcolaParametri()
     for (int i = 0; i < 16; ++i)
         modificaImpostazioni().gasTipoEC[size_t(i)] = oDefault(leggiL(kParametri, QStringLiteral("TIPOEC") + QString::number(i)),
                                           QStringLiteral("TUTTO"));
-    modificaImpostazioni().gfPlusMinusUnica = ValoreNumerico(leggiL(kParametri, QStringLiteral("PlusMinusUnica"))) != 0;
+    modificaImpostazioni().gfPlusMinusUnica = ValoreMemorizzato(leggiL(kParametri, QStringLiteral("PlusMinusUnica"))) != 0;
     return r;
 }
 

@@ -132,7 +132,7 @@ QSize corniceDaTogliere(const QWidget* o)
 int leggiNumero(const QString& sezione, const QString& chiave)
 {
     const QString v = LeggiIni(percorsi().gsFileIni, sezione, chiave);
-    return static_cast<int>(std::lround(ValoreNumerico(v)));
+    return static_cast<int>(std::lround(ValoreMemorizzato(v)));
 }
 
 void scriviNumero(const QString& sezione, const QString& chiave, int valore)

@@ -143,7 +143,7 @@ void GesParBC::leggiValori()
     m_cmbBuonCatt->setCurrentIndex(si ? 0 : 1);
     aggiornaVisibilitaClassifica();
     // A value the box cannot show (not 0, 1 or 2) reads as cleared.
-    const double v = ValoreNumerico(LeggiIni(percorsi().gsFileIni, kParametri, QStringLiteral("BuoniCattiviClass")));
+    const double v = ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, kParametri, QStringLiteral("BuoniCattiviClass")));
     impostaCasella(m_chkClassifBC, (v == 1 || v == 2) ? int(v) : 0);
     m_txt[17]->setText(LeggiIni(percorsi().gsFileIni, kBuonCatt, ChiaveNoteBC(m_suffisso)));
 }

@@ -369,7 +369,7 @@ void Startup::Mu_PersPort_Click(int indice)
     switch (indice) {
     case 0:
     case 1: {
-        int h = static_cast<int>(std::llround(ValoreNumerico(LeggiIni(percorsi().gsFileIniServer, kParametri,
+        int h = static_cast<int>(std::llround(ValoreMemorizzato(LeggiIni(percorsi().gsFileIniServer, kParametri,
                                                                       QStringLiteral("PpEleCLiH")))));
         if (h == 0)
             h = m_avvio.AltezzaBase;

@@ -493,7 +493,7 @@ EsitoVerifica VerificaAggiornamenti(const ParametriVerifica& p)
     for (const VoceAggiornamento& voce : pg.aggiornamenti) {
         // Seen marks are compared in single precision, as they always were.
         const float data = float(giornoDi(voce.data) + 0.99);
-        const float visto = float(ValoreNumerico(
+        const float visto = float(ValoreMemorizzato(
             LeggiIni(p.fileIni, QStringLiteral("AGGIORNAMENTI"), p.operatore + QLatin1Char('+') + voce.data)));
         if (data > visto)
             e.elenco.append(voce);

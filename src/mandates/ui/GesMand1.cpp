@@ -91,6 +91,22 @@ QString GesMand1::testo(int i) const
     return QString();
 }
 
+void GesMand1::mostraCifra(int i, double valore)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
+        MostraCifra(e, valore, TestoNumero(valore));
+    else
+        impostaTesto(i, TestoNumero(valore));
+}
+
+double GesMand1::cifra(int i) const
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
+        if (const std::optional<double> v = CifraMostrata(e))
+            return *v;
+    return ValoreNumerico(testo(i));
+}
+
 void GesMand1::impostaTesto(int i, const QString& t)
 {
     if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
@@ -170,17 +186,17 @@ void GesMand1::Carica()
         impostaTesto(9, QString::number(PeriodoMandato));
         cmbPeriodo->setCurrentIndex(m->tipoPeriodo >= 0 && m->tipoPeriodo < cmbPeriodo->count() ? m->tipoPeriodo : 0);
         mostraData(5, m->emissioneDat);
-        impostaTesto(8, TestoNumero(m->emissioneImp));
+        mostraCifra(8, m->emissioneImp);
         mostraData(10, m->acquistoDat != 0 ? m->acquistoDat : s.glDataDa);
-        impostaTesto(13, TestoNumero(m->acquistoImp != 0 ? m->acquistoImp : s.gdImportoIniziale));
-        impostaTesto(14, TestoNumero(m->cedola));
-        impostaTesto(15, TestoNumero(m->tassazione));
+        mostraCifra(13, m->acquistoImp != 0 ? m->acquistoImp : s.gdImportoIniziale);
+        mostraCifra(14, m->cedola);
+        mostraCifra(15, m->tassazione);
         rataLetta = m->rata;
         mostraData(16, m->rata);
-        impostaTesto(19, TestoNumero(m->rataImp));
-        impostaTesto(20, TestoNumero(m->commissioni));
+        mostraCifra(19, m->rataImp);
+        mostraCifra(20, m->commissioni);
         mostraData(21, m->scadenza);
-        impostaTesto(24, TestoNumero(m->scadenzaImp));
+        mostraCifra(24, m->scadenzaImp);
         cmbStato->setCurrentIndex(m->stato >= 0 && m->stato < cmbStato->count() ? m->stato : 0);
         impostaTesto(25, m->contraente);
         impostaTesto(27, m->assicurato);

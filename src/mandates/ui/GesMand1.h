@@ -54,6 +54,11 @@ public:
     QWidget* Txt(int i) const { return m_txt[size_t(i)]; }
     QString testo(int i) const;
     void impostaTesto(int i, const QString& t);
+    // A stored figure in box i, shown whole and kept behind the box; the
+    // figure of box i: the stored one while its text is unchanged, else the
+    // text read.
+    void mostraCifra(int i, double valore);
+    double cifra(int i) const;
     int pgI() const { return m_giI; }
     int campoAttivo() const { return iCampoAttivo; }
     int tipoMandato() const;          // item data of the selected type (-1 blank)

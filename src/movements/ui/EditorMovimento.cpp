@@ -614,13 +614,15 @@ void EditorMovimento::caricaRiga(const RigaMovimento& r)
     }
     m_txt[10]->setText(r.monetaImp ? *r.monetaImp : euro);
     const QString moneta = m_txt[10]->text();
-    m_txt[11]->setText(FormattaNumeroGrande(moneta, r.importoMon, QStringLiteral("0")));
-    m_txt[12]->setText(FormattaNumeroGrande(moneta, r.spese, QStringLiteral("0")));
-    m_txt[13]->setText(FormattaNumeroGrande(moneta, r.commissioni, QStringLiteral("0")));
+    // Stored figures are shown whole, however long their text.
+    MostraCifra(m_txt[11], r.importoMon, FormattaNumeroGrande(moneta, r.importoMon, QStringLiteral("0")));
+    MostraCifra(m_txt[12], r.spese, FormattaNumeroGrande(moneta, r.spese, QStringLiteral("0")));
+    MostraCifra(m_txt[13], r.commissioni, FormattaNumeroGrande(moneta, r.commissioni, QStringLiteral("0")));
     m_txt[14]->setText(r.monetaInd ? *r.monetaInd : euro);
-    m_txt[15]->setText(testoNumero(r.indiceCmb ? *r.indiceCmb : 1.0));
-    m_txt[16]->setText(testoNumero(r.perc1));
-    m_txt[17]->setText(testoNumero(r.perc2));
+    const double cambio = r.indiceCmb ? *r.indiceCmb : 1.0;
+    MostraCifra(m_txt[15], cambio, testoNumero(cambio));
+    MostraCifra(m_txt[16], r.perc1, testoNumero(r.perc1));
+    MostraCifra(m_txt[17], r.perc2, testoNumero(r.perc2));
     CalcolaFee();
     m_quote = r.quote;
     mostraQuote(r.quote);
@@ -629,16 +631,16 @@ void EditorMovimento::caricaRiga(const RigaMovimento& r)
 
 void EditorMovimento::mostraQuote(double quote)
 {
-    m_numQuote->setText(m_numQuote->isEnabled()
-                            ? formatNumber(quote, QStringLiteral("#0.000"))
-                            : FormattaNumeroGrande(m_txt[14]->text(), quote, QStringLiteral("0")));
+    MostraCifra(m_numQuote, quote,
+                m_numQuote->isEnabled() ? formatNumber(quote, QStringLiteral("#0.000"))
+                                        : FormattaNumeroGrande(m_txt[14]->text(), quote, QStringLiteral("0")));
 }
 
 void EditorMovimento::mostraValore(double valore)
 {
-    m_valQuote->setText(m_valQuote->isEnabled()
-                            ? formatNumber(valore, impostazioni().gsFormatoImporti)
-                            : FormattaNumeroGrande(m_txt[14]->text(), valore, QStringLiteral("0")));
+    MostraCifra(m_valQuote, valore,
+                m_valQuote->isEnabled() ? formatNumber(valore, impostazioni().gsFormatoImporti)
+                                        : FormattaNumeroGrande(m_txt[14]->text(), valore, QStringLiteral("0")));
 }
 
 void EditorMovimento::CaricaMovimento(const RigaMovimento* riga)
@@ -827,10 +829,10 @@ void EditorMovimento::CalcolaQuote()
             m_txt[10]->setText(monetaIndice);
             cambioDataMovimento(monetaIndice, true);
         }
-        m_valQuote->setText(formatNumber(v, impostazioni().gsFormatoImporti));
+        MostraCifra(m_valQuote, v, formatNumber(v, impostazioni().gsFormatoImporti));
         ControllaCampoMovimento(14);
     } else {
-        v = ValoreDaTesto(m_valQuote->text());
+        v = CifraMostrata(m_valQuote).value_or(ValoreDaTesto(m_valQuote->text()));
     }
     if (v == 0) {
         MsgBox(QStringLiteral("AL PRODOTTO '%1' MANCANO GLI INDICI").arg(prodotto), vbOKOnly);
@@ -859,7 +861,7 @@ void EditorMovimento::CalcolaQuote()
     d.lireEuro = impostazioni().gdLireEuro;
     if (const auto q = QuoteProposte(d)) {
         m_quote = *q;
-        m_numQuote->setText(testoNumero(*q));
+        MostraCifra(m_numQuote, *q, testoNumero(*q));
     }
 }
 
@@ -1276,9 +1278,15 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 CalcolaQuote();
         } else if (o == m_numQuote) {
             m_occupato = true;
-            if (!IsNumeric(m_numQuote->text()))
-                m_numQuote->setText(QStringLiteral("0"));
-            m_quote = ValoreDaTesto(m_numQuote->text());
+            // Units the box shows as the program wrote them stay the units
+            // computed; a typed text is read as typed.
+            if (const std::optional<double> q = CifraMostrata(m_numQuote)) {
+                m_quote = *q;
+            } else {
+                if (!IsNumeric(m_numQuote->text()))
+                    m_numQuote->setText(QStringLiteral("0"));
+                m_quote = ValoreDaTesto(m_numQuote->text());
+            }
             m_occupato = false;
         } else if (o == m_check1) {
             sfondo(m_check1, kGrigio);

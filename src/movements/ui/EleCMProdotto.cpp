@@ -44,15 +44,17 @@ QString titolo()
 // not one.
 double numeroCampo(const QLineEdit* t)
 {
+    if (const std::optional<double> v = CifraMostrata(t))
+        return *v;
     bool ok = false;
     const double v = parseNumber(t->text().trimmed(), &ok);
     return ok ? v : 0.0;
 }
 
-// A unit value as the window writes it into a field.
+// A unit value as the window writes it into a field, in the program's form.
 QString testoValore(double v)
 {
-    QString t = QString::number(v, 'g', 15);
+    QString t = formatNumber(v, QString());
     return v >= 0 ? QLatin1Char(' ') + t : t;
 }
 
@@ -247,15 +249,16 @@ int EleCMProdotto::ControllaCampo(int i)
             m_desMer->setText(*descrizione);
             // The hand-typed unit value, or the latest one.
             m_indice = ValoreIndiceProdotto(codice, int(dayNumber(QDate(2100, 12, 31)))).valore;
-            m_txt[2]->setText(testoValore(m_indice));
-            m_txt[3]->setText(testoValore(m_indice));
+            MostraCifra(m_txt[2], m_indice, testoValore(m_indice));
+            MostraCifra(m_txt[3], m_indice, testoValore(m_indice));
         }
     } else if (i == 2 || i == 3) {
         if (t->text().trimmed().isEmpty())
             t->setText(QStringLiteral("0"));
         scambia(t);
-        bool ok = false;
-        const double v = parseNumber(t->text().trimmed(), &ok);
+        bool ok = true;
+        const std::optional<double> mostrato = CifraMostrata(t);
+        const double v = mostrato ? *mostrato : parseNumber(t->text().trimmed(), &ok);
         if (i == 2 && ok)
             m_indice = v;
     }

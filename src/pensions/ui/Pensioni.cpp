@@ -277,7 +277,7 @@ void Pensioni::carica()
     s.gsNettoLordo = nl;
     lordo_ = nl != QLatin1String("N");
     Combo1->setCurrentIndex(lordo_ ? 1 : 0);
-    BasePesi = int(ValoreNumerico(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"),
+    BasePesi = int(ValoreMemorizzato(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"),
                                            QStringLiteral("PesoIEoGen")))) & 0xFF;
     ImpostaTastiCampi();
     PulisciCampiPensioni();

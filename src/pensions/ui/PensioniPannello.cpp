@@ -20,6 +20,7 @@
 #include "core/ui/kit/Kit.h"
 #include "pensions/FondiPensione.h"
 #include "pensions/ui/Pensioni.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/BusyCursor.h"
@@ -234,10 +235,11 @@ bool Pensioni::LeggiDatiBaseMandato()
         lbBase[5]->setText(datiBase_.frazionamento);
     }
     // LeggiImportiFondo: the figures as plain numbers in the Italian form
-    // ("1000000", "1200,5"), " " without a row.
+    // ("1000000", "1200,5"), " " without a row. Each is shown whole and kept
+    // behind its box, so a confirm stores an unchanged figure as it was.
     for (int i = 10; i <= 17; ++i) {
         const double v = datiBase_.ImportiFondo[size_t(i - 10)];
-        Txt_[size_t(i)]->setText(v == 0 ? QStringLiteral(" ") : formatNumber(v, QString()));
+        MostraCifra(Txt_[size_t(i)], v, v == 0 ? QStringLiteral(" ") : formatNumber(v, QString()));
     }
     return datiBase_.trovato;
 }
@@ -295,7 +297,9 @@ void Pensioni::cmdNoteMand_Click(int indice)
     case 0: {
         std::array<double, 8> importi{};
         for (int i = 10; i <= 17; ++i) {
-            const std::optional<double> v = ImportoDigitato(Txt_[size_t(i)]->text());
+            std::optional<double> v = CifraMostrata(Txt_[size_t(i)]);
+            if (!v)
+                v = ImportoDigitato(Txt_[size_t(i)]->text());
             if (!v) {
                 // Nothing is written: the panel stays open on the box.
                 MsgBox(ImportoErrato(i), vbExclamation, QStringLiteral("ATTENZIONE"));

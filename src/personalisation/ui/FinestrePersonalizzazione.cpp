@@ -185,7 +185,7 @@ void ApriControlloPortafoglioCliente(QWidget* opener, int cliente, bool conLimit
     int altezza = base.height();
     if (conLimiti) {
         const int h = static_cast<int>(std::llround(
-            ValoreNumerico(LeggiIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("PpEleCLiH")))));
+            ValoreMemorizzato(LeggiIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("PpEleCLiH")))));
         if (h > 0)
             altezza = h;
         if (imp.giAltezzaArea > 0 && altezza > imp.giAltezzaArea)

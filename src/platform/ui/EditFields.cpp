@@ -1,10 +1,12 @@
 #include "platform/ui/EditFields.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QVariant>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTimer>
 
 namespace vestra {
@@ -20,6 +22,12 @@ bool cifra(int c) { return c >= '0' && c <= '9'; }
 
 constexpr int kLunghezzaQtPredefinita = 32767;
 
+// The dynamic properties behind a box filled by MostraCifra.
+constexpr const char* kPropCifra = "vestraCifra";
+constexpr const char* kPropTestoCifra = "vestraTestoCifra";
+constexpr const char* kPropLunghezzaPropria = "vestraLunghezzaPropria";
+constexpr const char* kPropCifraSeguita = "vestraCifraSeguita";
+
 } // namespace
 
 int SoloCifre(int& codice)
@@ -27,11 +35,6 @@ int SoloCifre(int& codice)
     if (!codiceControlloAmmesso(codice) && !cifra(codice))
         codice = 0;
     return codice;
-}
-
-QChar SeparatoreDecimaleRegionale()
-{
-    return QLocale().toString(0.5) == QStringLiteral("0.5") ? QChar('.') : QChar(',');
 }
 
 int SoloNumeroDecimale(int& codice, QChar separatore)
@@ -47,7 +50,7 @@ int SoloNumeroDecimale(int& codice, QChar separatore)
 
 int SoloNumeroDecimale(int& codice)
 {
-    return SoloNumeroDecimale(codice, SeparatoreDecimaleRegionale());
+    return SoloNumeroDecimale(codice, kSeparatoreDecimale);
 }
 
 int ConvertiMaiuscolo(int& codice)
@@ -55,6 +58,44 @@ int ConvertiMaiuscolo(int& codice)
     if (codice >= 'a' && codice <= 'z')
         codice -= 32;
     return codice;
+}
+
+void MostraCifra(QLineEdit* campo, double valore, const QString& testo)
+{
+    if (!campo)
+        return;
+    QVariant propria = campo->property(kPropLunghezzaPropria);
+    if (!propria.isValid()) {
+        propria = campo->maxLength();
+        campo->setProperty(kPropLunghezzaPropria, propria);
+    }
+    // The figure is forgotten as soon as the text changes: a box emptied
+    // and typed again with the same text holds what was typed.
+    if (!campo->property(kPropCifraSeguita).toBool()) {
+        campo->setProperty(kPropCifraSeguita, true);
+        QObject::connect(campo, &QLineEdit::textChanged, campo, [campo](const QString& t) {
+            const QVariant mostrato = campo->property(kPropTestoCifra);
+            if (mostrato.isValid() && t != mostrato.toString()) {
+                campo->setProperty(kPropCifra, QVariant());
+                campo->setProperty(kPropTestoCifra, QVariant());
+            }
+        });
+    }
+    campo->setMaxLength(std::max(propria.toInt(), int(testo.size())));
+    campo->setText(testo);
+    campo->setProperty(kPropCifra, valore);
+    campo->setProperty(kPropTestoCifra, testo);
+}
+
+std::optional<double> CifraMostrata(const QLineEdit* campo)
+{
+    if (!campo)
+        return std::nullopt;
+    const QVariant v = campo->property(kPropCifra);
+    const QVariant t = campo->property(kPropTestoCifra);
+    if (!v.isValid() || !t.isValid() || campo->text() != t.toString())
+        return std::nullopt;
+    return v.toDouble();
 }
 
 int LunghezzaMassima(const QLineEdit* campo)

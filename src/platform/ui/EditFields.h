@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QEvent;
 class QLineEdit;
 class QWidget;
@@ -36,16 +38,18 @@ inline constexpr int kCodiceCtrlV = 22;
 // Digits, backspace, Ctrl+C, Ctrl+R and Ctrl+V pass; every other code
 // becomes 0 (discarded). Changes the argument and returns it.
 int SoloCifre(int& codice);
+// The program's decimal separator: numbers are shown and typed in one form,
+// the Italian one, whatever the machine's locale.
+inline constexpr QChar kSeparatoreDecimale = u',';
+
 // Digits, "-", the decimal separator and the control codes above pass;
-// "," and "." both become the separator. The one-argument form takes the
-// separator from the current default locale.
+// "," and "." both become the separator. The one-argument form uses the
+// program's separator.
 int SoloNumeroDecimale(int& codice, QChar separatore);
 int SoloNumeroDecimale(int& codice);
 // "a".."z" become "A".."Z"; everything else (accented letters included)
 // passes unchanged.
 int ConvertiMaiuscolo(int& codice);
-// "." when one half is written "0.5" in the default locale, else ",".
-QChar SeparatoreDecimaleRegionale();
 
 // The field's maximum length, 0 when it has none (Qt's 32767 default).
 int LunghezzaMassima(const QLineEdit* campo);
@@ -62,6 +66,16 @@ bool AvanzaCampoPieno(QLineEdit* campo);
 // receives): Ctrl+letter gives 1..26, Backspace 8, a printable key its
 // character; -1 for keys that type nothing (arrows, function keys...).
 int CodiceCarattere(const QKeyEvent* ev);
+
+// A stored figure shown in a box: the text is shown whole (the box's maximum
+// length grows to hold it; the box's own limit comes back with the next
+// figure that fits it) and the figure is remembered behind the box.
+void MostraCifra(QLineEdit* campo, double valore, const QString& testo);
+// The figure MostraCifra showed, while the box still shows its text: a box
+// the user did not change gives back the stored number to its last digit,
+// however the text rounds it. Nothing once the text was changed (or for a
+// box MostraCifra never filled).
+std::optional<double> CifraMostrata(const QLineEdit* campo);
 
 // For a FocusIn or FocusOut event of a field: true when it is a real entry
 // into the field or a real leave of it (Tab, Enter, a click, a move made by
@@ -85,7 +99,7 @@ public:
         bool avanzaPieno = true;       // a full field moves on after a typed character
         bool selezionaEntrando = true; // the selection rule on entry
         QColor evidenza;               // background while focused (invalid: none)
-        QChar separatore;              // decimal separator (null: regional)
+        QChar separatore;              // decimal separator (null: the program's)
     };
 
     // Installs (or replaces) the behaviour on the field; the object lives as

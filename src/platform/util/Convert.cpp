@@ -72,9 +72,9 @@ std::optional<double> valoreNonTestuale(const QVariant& v)
     return std::nullopt;
 }
 
-} // namespace
+using Lettore = double (*)(const QString&, bool*);
 
-double ValoreNumerico(const QVariant& v)
+double valoreNumerico(const QVariant& v, Lettore leggi)
 {
     if (const std::optional<double> d = valoreNonTestuale(v))
         return *d;
@@ -86,8 +86,49 @@ double ValoreNumerico(const QVariant& v)
         return parseDateText(s, dt) ? dayNumber(dt) : 0;
     }
     bool ok = false;
-    const double d = parseNumber(s, &ok);
+    const double d = leggi(s, &ok);
     return ok ? d : 0;
+}
+
+double valoreDecimale(const QVariant& v, bool* ok, Lettore leggi)
+{
+    if (ok)
+        *ok = true;
+    if (const std::optional<double> d = valoreNonTestuale(v))
+        return *d;
+    const QString s = v.toString();
+    if (s.trimmed().isEmpty())
+        return 0;
+    bool good = false;
+    const double d = leggi(s, &good);
+    if (ok)
+        *ok = good;
+    return good ? d : 0;
+}
+
+bool isNumeric(const QVariant& v, Lettore leggi)
+{
+    if (isNullValue(v))
+        return false;
+    if (isNumberType(v) || v.typeId() == QMetaType::Bool)
+        return true;
+    if (!isTextType(v))
+        return false;
+    bool ok = false;
+    leggi(v.toString(), &ok);
+    return ok;
+}
+
+} // namespace
+
+double ValoreNumerico(const QVariant& v)
+{
+    return valoreNumerico(v, parseNumber);
+}
+
+double ValoreMemorizzato(const QVariant& v)
+{
+    return valoreNumerico(v, parseStoredNumber);
 }
 
 QString ValoreTesto(const QVariant& v, QString& def)
@@ -122,18 +163,12 @@ QString ValoreTesto(const QVariant& v, const QString& def)
 
 double ValoreDecimale(const QVariant& v, bool* ok)
 {
-    if (ok)
-        *ok = true;
-    if (const std::optional<double> d = valoreNonTestuale(v))
-        return *d;
-    const QString s = v.toString();
-    if (s.trimmed().isEmpty())
-        return 0;
-    bool good = false;
-    const double d = parseNumber(s, &good);
-    if (ok)
-        *ok = good;
-    return good ? d : 0;
+    return valoreDecimale(v, ok, parseNumber);
+}
+
+double DecimaleMemorizzato(const QVariant& v, bool* ok)
+{
+    return valoreDecimale(v, ok, parseStoredNumber);
 }
 
 double ValoreDaTesto(const QVariant& v, bool* ok)
@@ -154,15 +189,12 @@ double ValoreDaTesto(const QVariant& v, bool* ok)
 
 bool IsNumeric(const QVariant& v)
 {
-    if (isNullValue(v))
-        return false;
-    if (isNumberType(v) || v.typeId() == QMetaType::Bool)
-        return true;
-    if (!isTextType(v))
-        return false;
-    bool ok = false;
-    parseNumber(v.toString(), &ok);
-    return ok;
+    return isNumeric(v, parseNumber);
+}
+
+bool IsNumericMemorizzato(const QVariant& v)
+{
+    return isNumeric(v, parseStoredNumber);
 }
 
 } // namespace vestra

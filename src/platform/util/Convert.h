@@ -1,8 +1,11 @@
 #pragma once
 // Null-safe conversions of database values, settings and typed texts. The
 // program's regional convention is the Italian one (decimal ","), whatever
-// the machine locale; typed numbers are read with parseNumber (Format.h),
-// which also takes the C form ("1234.5").
+// the machine locale; the texts of boxes and grids are read with parseNumber
+// (Format.h), which reads what the program shows ("1.000" is one thousand)
+// and also takes the C form ("1234.5"). Texts the program or an older one
+// stored (settings, files) keep the reading they were written with: see
+// ValoreMemorizzato.
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +33,13 @@ double ValoreDaTesto(const QVariant& v, bool* ok = nullptr);
 // accepts it (blanks around it, an optional sign, digits with "." and ","
 // grouping or decimal separators, an optional exponent).
 bool IsNumeric(const QVariant& v);
+
+// ValoreNumerico and ValoreDecimale for a stored text (a setting, a file's
+// field): parseStoredNumber, so "0.500" or "1.125" written in the C form by
+// QString::number keep meaning what they meant.
+double ValoreMemorizzato(const QVariant& v);
+double DecimaleMemorizzato(const QVariant& v, bool* ok = nullptr);
+bool IsNumericMemorizzato(const QVariant& v);
 
 // File-existence test: attributes 0 look for a file, 16 also find folders.
 // A path that starts with a quote loses the quotes (also in the caller's

@@ -867,15 +867,100 @@ double roundByPattern(double value, const QString& pattern)
     return roundByFormat(value, decimalsOfPattern(pattern));
 }
 
-double parseNumber(const QString& text, bool* ok)
+namespace {
+
+enum class LetturaSeparatori { Digitata, Memorizzata };
+
+// The mantissa's digits and separators as one C text ("1234.5"): how each
+// "." or "," is read depends on the reading (see Format.h). Empty when the
+// separators fit no reading.
+std::string mantissaC(const QString& t, qsizetype da, qsizetype a, LetturaSeparatori lettura)
+{
+    struct Separatore {
+        qsizetype pos;
+        QChar c;
+    };
+    std::vector<Separatore> seps;
+    for (qsizetype k = da; k < a; ++k)
+        if (t[k] == u'.' || t[k] == u',')
+            seps.push_back({k, t[k]});
+    // The digits of the group after separator i (the group before the first
+    // for i = -1).
+    auto gruppo = [&](int i) {
+        const qsizetype inizio = i < 0 ? da : seps[size_t(i)].pos + 1;
+        const qsizetype fine = i + 1 < int(seps.size()) ? seps[size_t(i + 1)].pos : a;
+        return fine - inizio;
+    };
+    std::vector<bool> migliaia(seps.size(), false);
+    const int n = int(seps.size());
+    if (lettura == LetturaSeparatori::Memorizzata) {
+        // A stored text keeps the meaning it was written with: with both
+        // separators the last one is the decimal one; a single one is the
+        // decimal separator; a repeated one groups thousands.
+        int punti = 0, virgole = 0;
+        for (const Separatore& s : seps)
+            (s.c == u'.' ? punti : virgole) += 1;
+        QChar decimale;
+        if (punti > 0 && virgole > 0) {
+            decimale = seps.back().c;
+            if ((decimale == u'.' ? punti : virgole) != 1)
+                return {};
+        } else if (punti == 1) {
+            decimale = u'.';
+        } else if (virgole == 1) {
+            decimale = u',';
+        }
+        for (int i = 0; i < n; ++i)
+            migliaia[size_t(i)] = seps[size_t(i)].c != decimale;
+    } else if (n > 0) {
+        // Every separator but the last groups thousands: three digits
+        // follow each, and all of them are the same character.
+        for (int i = 0; i + 1 < n; ++i) {
+            if (gruppo(i) != 3 || seps[size_t(i)].c != seps[0].c)
+                return {};
+            migliaia[size_t(i)] = true;
+        }
+        // The last one groups too when three digits end the text after it
+        // and it repeats the grouping, or when it is the program's own
+        // lone thousands point ("1.000", "25.000": a first group of one to
+        // three digits that does not start with 0). Anything else after it
+        // makes it the decimal separator.
+        const Separatore& ultimo = seps.back();
+        if (gruppo(n - 1) == 3) {
+            if (n > 1)
+                migliaia[size_t(n - 1)] = ultimo.c == seps[0].c;
+            else {
+                const qsizetype primo = gruppo(-1);
+                migliaia[size_t(n - 1)] = ultimo.c == u'.' && primo >= 1 && primo <= 3 && t[da] != u'0';
+            }
+        }
+        // Grouped thousands start with one to three digits.
+        if (migliaia[0] && (gruppo(-1) < 1 || gruppo(-1) > 3))
+            return {};
+    }
+    std::string s;
+    s.reserve(size_t(a - da));
+    size_t prossimo = 0;
+    for (qsizetype k = da; k < a; ++k) {
+        const QChar c = t[k];
+        if (prossimo < seps.size() && seps[prossimo].pos == k) {
+            if (!migliaia[prossimo])
+                s.push_back('.');
+            ++prossimo;
+        } else {
+            s.push_back(static_cast<char>(c.unicode()));
+        }
+    }
+    return s;
+}
+
+double leggiNumero(const QString& text, bool* ok, LetturaSeparatori lettura)
 {
     if (ok)
         *ok = false;
     const QString t = text.trimmed();
     if (t.isEmpty() || t.size() > 400)
         return 0;
-    std::string s;
-    s.reserve(static_cast<size_t>(t.size()));
     qsizetype i = 0;
     bool neg = false;
     if (t[0] == u'+' || t[0] == u'-') {
@@ -884,43 +969,24 @@ double parseNumber(const QString& text, bool* ok)
     }
     // Mantissa: digits, "." and ","; then an optional exponent.
     qsizetype mantEnd = i;
-    int dots = 0, commas = 0, digits = 0;
-    qsizetype lastDot = -1, lastComma = -1;
+    int digits = 0;
     for (; mantEnd < t.size(); ++mantEnd) {
         const char16_t c = t[mantEnd].unicode();
         if (c >= u'0' && c <= u'9')
             ++digits;
-        else if (c == u'.') {
-            ++dots;
-            lastDot = mantEnd;
-        } else if (c == u',') {
-            ++commas;
-            lastComma = mantEnd;
-        } else
+        else if (c != u'.' && c != u',')
             break;
     }
     if (digits == 0)
         return 0;
-    QChar decimalSep;
-    if (dots > 0 && commas > 0) {
-        decimalSep = lastDot > lastComma ? QChar(u'.') : QChar(u',');
-        if ((decimalSep == u'.' ? dots : commas) != 1)
-            return 0;
-    } else if (dots == 1) {
-        decimalSep = u'.';
-    } else if (commas == 1) {
-        decimalSep = u',';
-    }
+    const std::string mantissa = mantissaC(t, i, mantEnd, lettura);
+    if (mantissa.empty())
+        return 0;
+    std::string s;
+    s.reserve(mantissa.size() + 8);
     if (neg)
         s.push_back('-');
-    for (qsizetype k = i; k < mantEnd; ++k) {
-        const QChar c = t[k];
-        if (c == decimalSep)
-            s.push_back('.');
-        else if (c.isDigit())
-            s.push_back(static_cast<char>(c.unicode()));
-        // other separators group thousands and are dropped
-    }
+    s += mantissa;
     if (mantEnd < t.size()) {
         const QChar e = t[mantEnd];
         if (e != u'e' && e != u'E')
@@ -946,6 +1012,18 @@ double parseNumber(const QString& text, bool* ok)
     if (ok)
         *ok = true;
     return v;
+}
+
+} // namespace
+
+double parseNumber(const QString& text, bool* ok)
+{
+    return leggiNumero(text, ok, LetturaSeparatori::Digitata);
+}
+
+double parseStoredNumber(const QString& text, bool* ok)
+{
+    return leggiNumero(text, ok, LetturaSeparatori::Memorizzata);
 }
 
 QString testoFisso(const QString& text, int width)

@@ -50,12 +50,24 @@ double roundByDecimalImage(double value, int decimals);
 double roundByPattern(double value, const QString& pattern);
 int decimalsOfPattern(const QString& pattern);
 
-// Parses a number typed the Italian way or the C way ("1.234,5", "1234.5",
-// "1,5", "-3", "1e3"): blanks around it are ignored; with both "." and ","
-// the last one is the decimal separator and the other groups thousands; a
-// single "." or "," is the decimal separator; a repeated one groups
-// thousands ("1.234.567"). ok is false for text that is not a number.
+// Parses a number as a box shows it or a user types it ("1.234,5",
+// "1234.5", "1,5", "-3", "1e3"); blanks around it are ignored. A separator
+// ("." or ",") followed by exactly three digits and then another separator
+// or the end groups thousands when another separator follows it or it is
+// repeated ("1.000,50", "1,000,50", "1.000.50", "1.000.000"); every
+// separator but the last must group so. A lone "." before exactly three
+// digits at the end, after one to three digits that do not start with 0,
+// is the thousands point the program shows ("1.000" is one thousand,
+// "0.500" a half); any other last separator is the decimal one ("1,000" is
+// one, "1234.567" a decimal). ok is false for text that is not a number,
+// or whose separators fit no such reading ("1,2,3", "12.34.5").
 double parseNumber(const QString& text, bool* ok = nullptr);
+// Parses a number stored by this program or an older one (a setting, a
+// file's field), with the reading it was written with: with both "." and
+// "," the last one is the decimal separator and the other groups
+// thousands; a single "." or "," is the decimal separator ("1.000" is one,
+// as QString::number writes it); a repeated one groups thousands.
+double parseStoredNumber(const QString& text, bool* ok = nullptr);
 
 // Parses a date typed day first: "d/m/yyyy", "dd/mm/yy" (00-29 -> 2000s,
 // 30-99 -> 1900s), optionally followed by " hh:mm" or " hh:mm:ss".

@@ -1,5 +1,7 @@
 #include "prices/ui/GesCambi.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -58,6 +60,9 @@ public:
     }
     void setEditorData(QWidget* w, const QModelIndex& i) const override
     {
+        // The rate shown whole: a cut one would be read back as another.
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setMaxLength(std::max(11, int(i.data(Qt::EditRole).toString().size())));
         QStyledItemDelegate::setEditorData(w, i);
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->selectAll();

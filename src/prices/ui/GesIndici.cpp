@@ -358,7 +358,7 @@ void GesIndici::caricaFinestra()
     const QDate oggiData = oggi();
     if (datato()) {
         m_vediVariazione =
-            ValoreNumerico(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("GESINDICIF5")))
+            ValoreMemorizzato(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("GESINDICIF5")))
                     == 1
                 ? 1
                 : 0;

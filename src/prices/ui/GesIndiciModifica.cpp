@@ -2,6 +2,8 @@
 // change mark, the recovery of a failed edit, "&MODIFICA TUTTI", the save
 // of the marked rows ("&CONFERMA"), "&RIPRISTINA", the sort by a heading,
 // the grid's mouse handling and the double clicks.
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -70,7 +73,10 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* e = static_cast<QLineEdit*>(editor);
-        e->setText(index.data(Qt::EditRole).toString());
+        // The value shown whole: a cut one would be read back as another.
+        const QString testo = index.data(Qt::EditRole).toString();
+        e->setMaxLength(std::max(12, int(testo.size())));
+        e->setText(testo);
         e->selectAll();
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -171,6 +177,13 @@ void GesIndici::scriviValore(int riga, const QString& testo)
         inizioModifica(riga);
     RigaIndice& r = m_modello->righe()[riga];
     const QString formato = impostazioni().gsFormatoImporti;
+    // Digits whose separators fit no reading ("1,2,3") are refused: the row
+    // gets back what it had, rather than a value nobody typed.
+    static const QRegularExpression cifre(QStringLiteral("^\\s*[+-]?[0-9.,]+\\s*$"));
+    if (cifre.match(testo).hasMatch() && !IsNumeric(testo)) {
+        ripristinaModifica();
+        return;
+    }
     try {
         const double v = ValoreNumerico(testo);
         // The same number, however written: nothing changes.

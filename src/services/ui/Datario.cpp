@@ -278,7 +278,7 @@ void Datario::apri()
             m_date->addItem(testoData(d));
     }
     int i = int(std::lround(std::clamp(
-        ValoreNumerico(LeggiIni(percorsi().gsFileIni, kSezione, QStringLiteral("DataDefaultTmp"))), -32768.0, 32767.0)));
+        ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, kSezione, QStringLiteral("DataDefaultTmp"))), -32768.0, 32767.0)));
     if (m_date->count() > 0 && i < 0)
         i = 0;
     m_date->setCurrentIndex(i >= 0 && i < m_date->count() ? i : -1);

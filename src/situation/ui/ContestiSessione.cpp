@@ -16,7 +16,7 @@ namespace {
 int byteDaIni(const QString& file, const QString& chiave)
 {
     bool ok = false;
-    const double v = ValoreDecimale(LeggiIni(file, QStringLiteral("PARAMETRI"), chiave), &ok);
+    const double v = DecimaleMemorizzato(LeggiIni(file, QStringLiteral("PARAMETRI"), chiave), &ok);
     return ok ? int(v) & 0xFF : 0;
 }
 
@@ -30,8 +30,8 @@ void LeggiVistaEColonne()
     const QString nl = leggi("NettoLordo").trimmed().left(1);
     sessione().gsNettoLordo = nl.isEmpty() ? QStringLiteral("N") : nl;
     OpzioniColonne& col = opzioniColonne();
-    col.gyColonneOpz1 = int(ValoreNumerico(leggi("MettiCatPesi"))) & 0xFF;
-    col.gyColonneOpz2 = int(ValoreNumerico(leggi("CrtXprodotto"))) & 0xFF;
+    col.gyColonneOpz1 = int(ValoreMemorizzato(leggi("MettiCatPesi"))) & 0xFF;
+    col.gyColonneOpz2 = int(ValoreMemorizzato(leggi("CrtXprodotto"))) & 0xFF;
 }
 
 ContestoSituazione contestoSituazioneCorrente(const StatoPeriodo& periodo, bool mostraChiusi)

@@ -131,7 +131,7 @@ void SitCliente::eseguiTotaliPiede()
     if (!calcolo_.valutata)
         return;
     bool ok = false;
-    const double peso = ValoreDecimale(
+    const double peso = DecimaleMemorizzato(
         LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("PesoIEoGen")), &ok);
     const ContestoTotaliPiede c = contestoTotaliPiedeCorrente(
         ok ? int(peso) & 0xFF : 0, calcolo_.valutazione.saldoClassi, calcolo_.valutazione.saldoInizialeClassi);

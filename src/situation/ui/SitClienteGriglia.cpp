@@ -27,6 +27,7 @@
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -215,7 +216,8 @@ void SitCliente::creaGriglia()
     // Leaving the box shows the amount as amounts are shown.
     connect(g->pctLiquida->txtSaldo, &QLineEdit::editingFinished, g, [g] {
         QLineEdit* t = g->pctLiquida->txtSaldo;
-        t->setText(formatNumber(parseNumber(t->text()), QStringLiteral("#,###,###,##0.00")));
+        const double v = parseNumber(t->text());
+        MostraCifra(t, v, formatNumber(v, QStringLiteral("#,###,###,##0.00")));   // whole, however long
     });
     connect(g->pctLiquida->lbLdata, &QPushButton::clicked, g, &StatoGriglia::dataLiquida);
     connect(g->pctLiquida->lbLcaus, &QPushButton::clicked, g, &StatoGriglia::causaleLiquida);
@@ -224,7 +226,7 @@ void SitCliente::creaGriglia()
     connect(g->pctNumeCC, &PannelloNumeroCC::premuto, g, &StatoGriglia::bottoneNumeroCC);
 
     // The grouping in force is the shared setting until the menu changes it.
-    const int gruppo = int(ValoreNumerico(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"),
+    const int gruppo = int(ValoreMemorizzato(LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"),
                                                    QStringLiteral("Gruppo")))) == 0 ? 0 : 1;
     for (int i = 0; i < 2; ++i) {
         QAction* a = voce(QStringLiteral("Mp_Grp_%1").arg(i));
@@ -644,7 +646,7 @@ void SitCliente::StatoGriglia::apriLiquida(int modo)
     // The balance the last valuation kept, in euro whatever the display.
     saldoPrecedente = saldoMandato(mandato);
     p->lbSaldo->setText(formatNumber(saldoPrecedente, QStringLiteral("#,###,###,##0.00")));
-    p->txtSaldo->setText(formatNumber(saldoPrecedente, QStringLiteral("0.00")));
+    MostraCifra(p->txtSaldo, saldoPrecedente, formatNumber(saldoPrecedente, QStringLiteral("0.00")));
     importoCambiato();
     posiziona(p, colonnaPremuta);
     apriPannello(p, p->txtSaldo);
@@ -737,6 +739,7 @@ void SitCliente::StatoGriglia::bottoneLiquida(int i)
 void SitCliente::StatoGriglia::apriNumeroCC()
 {
     PannelloNumeroCC* p = pctNumeCC;
+    p->Text2->setMaxLength(15);   // a unit value shown before may have widened it
     p->Text2->setText(contoCorrente);
     p->lbMandatoCC->setText(QStringLiteral("Mandato:  ") + sessione().gsMandato);
     p->Label5->setText(QStringLiteral("Numero C/C"));
@@ -759,7 +762,8 @@ void SitCliente::ApriIndiceTitolo()
         return;
     g->indice = *t;
     PannelloNumeroCC* p = g->pctNumeCC;
-    p->Text2->setText(QString::number(t->valore, 'g', 15));
+    // The stored value in the program's form, whole, and kept behind the box.
+    MostraCifra(p->Text2, t->valore, formatNumber(t->valore, QString()));
     p->lbMandatoCC->setText(QStringLiteral("Indice del Titolo:   ") + prodotto);
     p->Label5->setText(t->moneta);
     g->posiziona(p, modello_->layout().colProdotto);
@@ -786,8 +790,9 @@ void SitCliente::StatoGriglia::bottoneNumeroCC(int i)
         w->Ricalcola();
         return;
     }
-    const EsitoIndice e = SalvaIndiceTitolo(sessione().gsProdotto, indice, parseNumber(p->Text2->text()),
-                                            w->periodo_.dataA, impostazioni().gsCodEuro);
+    const double valore = CifraMostrata(p->Text2).value_or(parseNumber(p->Text2->text()));
+    const EsitoIndice e =
+        SalvaIndiceTitolo(sessione().gsProdotto, indice, valore, w->periodo_.dataA, impostazioni().gsCodEuro);
     if (!e.esito.ok) {
         MsgBox(e.esito.testo(), vbExclamation);
         return;

@@ -24,9 +24,11 @@
 #include "core/ui/ModuliStampa.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "services/ValutaBase.h"
 #include "services/ui/Gstampe.h"
@@ -113,9 +115,9 @@ void SitCliente::creaStampe()
         const int squadra = codice("lbTeam");
         if (squadra <= 0) {
             // The options are read all the same.
-            myPrtPercAssoluta = int(ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
+            myPrtPercAssoluta = int(ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                                                             QStringLiteral("PrintPercent"))));
-            myPrtRendComposto = int(ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
+            myPrtRendComposto = int(ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                                                             QStringLiteral("PrintPercentX"))));
             return;
         }
@@ -142,8 +144,8 @@ void SitCliente::creaStampe()
 void SitCliente::apriPannelloEstratto()
 {
     const QString ini = percorsi().gsFileIni;
-    myPrtPercAssoluta = int(ValoreNumerico(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PrintPercent"))));
-    myPrtRendComposto = int(ValoreNumerico(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PrintPercentX"))));
+    myPrtPercAssoluta = int(ValoreMemorizzato(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PrintPercent"))));
+    myPrtRendComposto = int(ValoreMemorizzato(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PrintPercentX"))));
     myPrtNote = 0;
     myModoStampa = 0;
     pctStampe->lbStampe->setText(QStringLiteral("Estratto conto Cliente per mandato"));
@@ -209,10 +211,11 @@ void SitCliente::PreparaPannelloStampe(int tipo)
                               scadenza, t1, t2);
         mdUlterioreMonetario = ulteriore;
         mdTotaleAScadenza = scadenza;
-        p.Btxt[22]->setText(QString::number(ulteriore));
+        // Stored totals in the program's form, whole, and kept behind their boxes.
+        MostraCifra(p.Btxt[22], ulteriore, formatNumber(ulteriore, QString()));
         if (ulteriore > 0)
             p.chkTotUltMon->setChecked(true);
-        p.Btxt[2]->setText(QString::number(scadenza));
+        MostraCifra(p.Btxt[2], scadenza, formatNumber(scadenza, QString()));
         if (scadenza > 0)
             p.chkTotAScade->setChecked(true);
         p.MostraSecondoTotale();
@@ -327,9 +330,9 @@ void SitCliente::PrtSI_Click()
         scriviBC("MOVMOVBC", p.chkMovBC->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         scriviBC("TITS04_1", p.Btxt[17]->text().trimmed());
         scriviBC("TITS04_2", p.Btxt[18]->text().trimmed());
-        mdUlterioreMonetario = ValoreNumerico(p.Btxt[22]->text());
+        mdUlterioreMonetario = CifraMostrata(p.Btxt[22]).value_or(ValoreNumerico(p.Btxt[22]->text()));
         double ulteriore = p.chkTotUltMon->isChecked() ? mdUlterioreMonetario : 0;
-        mdTotaleAScadenza = ValoreNumerico(p.Btxt[2]->text());
+        mdTotaleAScadenza = CifraMostrata(p.Btxt[2]).value_or(ValoreNumerico(p.Btxt[2]->text()));
         double scadenza = p.chkTotAScade->isChecked() ? mdTotaleAScadenza : 0;
         if (modoVisita()) {
             double zero1 = 0, zero2 = 0;

@@ -228,7 +228,7 @@ EleMFee::EleMFee(QWidget* parent) : QDialog(parent)
     ImpostaDimensioniProgetto(this, 12000, 6000);
     RipristinaFinestra(this);
 
-    m_percCommissioni = ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
+    m_percCommissioni = ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                                                 QStringLiteral("PercCommissioni")));
     const Esito n = NormalizzaPercentualiProdotti(m_percCommissioni);
     if (!n)

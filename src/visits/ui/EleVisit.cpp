@@ -259,10 +259,10 @@ EleVisit::EleVisit(QWidget* parent) : QDialog(parent)
     m_txt[6]->setText(d.toString(QStringLiteral("yyyy")));
     const QString ini = percorsi().gsFileIni;
     for (int i = 0; i < 5; ++i)
-        m_col[i]->setChecked(ValoreNumerico(LeggiIni(ini, kSezione, QStringLiteral("COL%1").arg(i))) != 0);
-    m_opzioneSaldo = ValoreNumerico(LeggiIni(ini, kSezione, QStringLiteral("SALDO"))) != 0 ? 1 : 0;
+        m_col[i]->setChecked(ValoreMemorizzato(LeggiIni(ini, kSezione, QStringLiteral("COL%1").arg(i))) != 0);
+    m_opzioneSaldo = ValoreMemorizzato(LeggiIni(ini, kSezione, QStringLiteral("SALDO"))) != 0 ? 1 : 0;
     m_saldo[m_opzioneSaldo]->setChecked(true);
-    const int ordine = std::clamp(int(ValoreNumerico(LeggiIni(ini, kSezione, QStringLiteral("SORT")))), 0, 2);
+    const int ordine = std::clamp(int(ValoreMemorizzato(LeggiIni(ini, kSezione, QStringLiteral("SORT")))), 0, 2);
     m_sort[ordine]->setChecked(true);
     m_colonnaOrdine = ordine;
     m_versoOrdine = 1;

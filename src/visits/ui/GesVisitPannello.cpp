@@ -228,11 +228,12 @@ void GesVisit::ApriVisita(int riga)
     m_riempimento = true;
     riempiData(1, v->data);
     const double cifre[5] = {v->versato, v->trasferitoP, v->trasferitoN, v->prelevato, v->saldo};
+    // Stored figures are shown whole, however long their text.
     for (int i = 0; i < 5; ++i)
-        m_txt[4 + i]->setText(formatNumber(cifre[i], kImporto));
+        MostraCifra(m_txt[4 + i], cifre[i], formatNumber(cifre[i], kImporto));
     riempiData(9, v->dataSaldo);
-    m_txt[12]->setText(formatNumber(v->percAss, kImporto));
-    m_txt[13]->setText(formatNumber(v->percTir, kImporto));
+    MostraCifra(m_txt[12], v->percAss, formatNumber(v->percAss, kImporto));
+    MostraCifra(m_txt[13], v->percTir, formatNumber(v->percTir, kImporto));
     m_riempimento = false;
     m_pannello->show();
     m_frame1->hide();

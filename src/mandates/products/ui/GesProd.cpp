@@ -379,6 +379,16 @@ QString GesProd::testo(int i) const
     return m_txt[size_t(i)]->text();
 }
 
+void GesProd::mostraCifra(int i, double valore)
+{
+    MostraCifra(m_txt[size_t(i)], valore, TestoNumero(valore));
+}
+
+double GesProd::cifra(int i) const
+{
+    return CifraMostrata(m_txt[size_t(i)]).value_or(ValoreNumerico(testo(i)));
+}
+
 void GesProd::impostaTesto(int i, const QString& t)
 {
     m_txt[size_t(i)]->setText(t);
@@ -574,27 +584,28 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
             impostaTesto(primo + 2, c.anno);
         };
         mostraData(3, p->emissioneDat);
-        impostaTesto(6, TestoNumero(p->emissioneImp));
+        mostraCifra(6, p->emissioneImp);
         mostraData(7, p->acquistoDat);
-        impostaTesto(10, TestoNumero(p->acquistoImp));
+        mostraCifra(10, p->acquistoImp);
         mostraData(11, p->scadenzaDat);
-        impostaTesto(14, TestoNumero(p->scadenzaImp));
-        impostaTesto(15, TestoNumero(p->periodo));
+        mostraCifra(14, p->scadenzaImp);
+        mostraCifra(15, p->periodo);
         Combo3->setCurrentIndex(p->tipoPeriodo >= 0 && p->tipoPeriodo < Combo3->count() ? p->tipoPeriodo : -1);
         cmbInvEff->setCurrentIndex(p->acqInvEff >= 0 && p->acqInvEff < cmbInvEff->count() ? p->acqInvEff : -1);
         m_classe = p->buoniCattivi.isEmpty() ? -1 : int(ValoreNumerico(p->buoniCattivi));
         m_indici = p->noIndici;
-        impostaTesto(16, TestoNumero(p->tasso));
-        impostaTesto(17, TestoNumero(p->tassazione));
-        impostaTesto(18, TestoNumero(p->perc1));
-        impostaTesto(19, TestoNumero(p->perc2));
-        impostaTesto(20, TestoNumero(p->perc3));
-        impostaTesto(21, TestoNumero(p->perc4));
+        mostraCifra(16, p->tasso);
+        mostraCifra(17, p->tassazione);
+        mostraCifra(18, p->perc1);
+        mostraCifra(19, p->perc2);
+        mostraCifra(20, p->perc3);
+        mostraCifra(21, p->perc4);
         float spese = float(p->percSpese);
         if (spese == 0)
-            spese = float(ValoreNumerico(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
+            spese = float(ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                                                   QStringLiteral("PercCommissioni"))));
-        impostaTesto(22, TestoNumero(double(spese)));
+        // A single-precision figure, shown with the digits it has.
+        mostraCifra(22, QString::number(spese, 'g', 7).toDouble());
         txtRKT[0]->setText(p->categMacro);
         txtRKT[1]->setText(p->categAssoGest);
         txtRKT[2]->setText(p->codiceRKT);

@@ -219,24 +219,24 @@ void GesProd::conferma()
     if (p.moneta.isEmpty())
         p.moneta = codEuro;
     p.isin = testo(2);
-    p.periodo = ValoreNumerico(testo(15));
+    p.periodo = cifra(15);
     p.tipoPeriodo = std::max(Combo3->currentIndex(), 0);
     p.acqInvEff = std::max(cmbInvEff->currentIndex(), 0);
     p.buoniCattivi = QString::number(classe);
     p.noIndici = cmbIndici->currentIndex();
     p.emissioneDat = GiornoDaCaselle(testo(3), testo(4), testo(5));
-    p.emissioneImp = ValoreNumerico(testo(6));
+    p.emissioneImp = cifra(6);
     p.acquistoDat = GiornoDaCaselle(testo(7), testo(8), testo(9));
-    p.acquistoImp = ValoreNumerico(testo(10));
+    p.acquistoImp = cifra(10);
     p.scadenzaDat = GiornoDaCaselle(testo(11), testo(12), testo(13));
-    p.scadenzaImp = ValoreNumerico(testo(14));
-    p.tasso = ValoreNumerico(testo(16));
-    p.tassazione = ValoreNumerico(testo(17));
-    p.perc1 = ValoreNumerico(testo(18));
-    p.perc2 = ValoreNumerico(testo(19));
-    p.percSpese = ValoreNumerico(testo(22));
-    p.perc3 = ValoreNumerico(testo(20));
-    p.perc4 = ValoreNumerico(testo(21));
+    p.scadenzaImp = cifra(14);
+    p.tasso = cifra(16);
+    p.tassazione = cifra(17);
+    p.perc1 = cifra(18);
+    p.perc2 = cifra(19);
+    p.percSpese = cifra(22);
+    p.perc3 = cifra(20);
+    p.perc4 = cifra(21);
 
     SalvataggioProdotto s;
     s.prodotto = p;
