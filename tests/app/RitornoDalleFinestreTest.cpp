@@ -5,6 +5,7 @@
 // that has none stored yet; the limits window's name box with a client just
 // made. Only clicks, double clicks and keys on what the user sees.
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,7 +30,9 @@
 #include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "services/ui/Datario.h"
 #include "services/ui/RicProd.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
@@ -119,6 +122,11 @@ protected:
         prodotto(kFondo);
         esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO EURO' WHERE Codice = ?"), {kFondo});
         esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES ('AZI', 'AZIONARI', 'A')"));
+        // The mark the product editor leaves on a product with unit values:
+        // a row that only orders the list, no unit value.
+        esegui(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                              " VALUES (?, 2, 999999999, 'EUR', 0)"),
+               {kFondo});
         mandato(kMandato, kFondo);
         for (const auto& [codice, segno] : {std::pair{"VER", "+"}, std::pair{"PRE", "-"}})
             esegui(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES (?, ?, ?)"),
@@ -150,22 +158,62 @@ protected:
         return ck;
     }
 
-    // The client's situation from the check, and in it a double click on
-    // the mandate: `passo` runs in the mandate's movement list.
-    void nellElenco(const std::function<void(EleMovCl*)>& passo)
+    // The limits window from "Funzioni", the client's code typed in its
+    // code box.
+    PersPort* limitiSuCliente(int cliente)
     {
-        CkPersCl* ck = controlloSuCliente(1);
-        ASSERT_NE(ck, nullptr);
+        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
+        QTest::qWait(20);
+        auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
+        if (!limiti) {
+            ADD_FAILURE() << "no limits window";
+            return nullptr;
+        }
+        if (cliente > 0) {
+            auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+            scrivi(codice, QString::number(cliente));
+            tab(codice);
+            QTest::qWait(20);
+        }
+        return limiti;
+    }
+
+    // The client's situation from the check (or from the limits window),
+    // and in it a double click on the mandate: `passo` runs in the
+    // mandate's movement list.
+    void nellElenco(const std::function<void(EleMovCl*)>& passo, bool daiLimiti = false)
+    {
+        QWidget* opener = daiLimiti ? static_cast<QWidget*>(limitiSuCliente(1)) : controlloSuCliente(1);
+        ASSERT_NE(opener, nullptr);
         bool situazione = false, elenco = false;
         quandoApre<SitCliente>(
             [&](SitCliente* sit) {
-                int riga = -1;
-                for (int r = 0; r < sit->modello()->rowCount(); ++r)
-                    if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato
-                        && sit->modello()->riga(r).mandato.trimmed() == kMandato)
-                        riga = r;
+                const auto rigaMandato = [sit] {
+                    for (int r = 0; r < sit->modello()->rowCount(); ++r)
+                        if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato
+                            && sit->modello()->riga(r).mandato.trimmed() == kMandato)
+                            return r;
+                    return -1;
+                };
+                int riga = rigaMandato();
                 if (riga < 0) {
-                    ADD_FAILURE() << "the mandate is not in the situation; " << messaggi().toStdString();
+                    // A mandate worth nothing yet (no unit value) is shown
+                    // with the closed ones.
+                    for (QCheckBox* c : sit->findChildren<QCheckBox*>())
+                        if (c->text() == QStringLiteral("chiusi") && c->isVisible() && !c->isChecked())
+                            clic(c);
+                    QTest::qWait(20);
+                    riga = rigaMandato();
+                }
+                if (riga < 0) {
+                    QStringList righe;
+                    for (int r = 0; r < sit->modello()->rowCount(); ++r)
+                        righe << sit->modello()->riga(r).celle.join(';');
+                    QStringList date;
+                    for (int i = 3; i <= 8; ++i)
+                        date << sit->campo(i)->text();
+                    ADD_FAILURE() << "the mandate is not in the situation; " << messaggi().toStdString() << " rows "
+                                  << righe.join('|').toStdString() << " dates " << date.join('/').toStdString();
                     sit->reject();
                     return;
                 }
@@ -184,8 +232,11 @@ protected:
                     sit->reject();
             },
             &situazione);
-        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
-        ASSERT_TRUE(situazione) << "no situation from the check";
+        if (daiLimiti)
+            menu(opener, {QStringLiteral("Utilità"), QStringLiteral("Situazione Cliente")});
+        else
+            menu(opener, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
+        ASSERT_TRUE(situazione) << "no situation";
         ASSERT_TRUE(elenco) << "no movement list from the situation";
     }
 
@@ -194,14 +245,8 @@ protected:
     // in the mandate's movement list.
     void nellElencoDaiLimiti(const std::function<void(EleMovCl*)>& passo)
     {
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
-        QTest::qWait(20);
-        auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
-        ASSERT_NE(limiti, nullptr) << "no limits window";
-        auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-        scrivi(codice, QStringLiteral("1"));
-        tab(codice);
-        QTest::qWait(20);
+        PersPort* limiti = limitiSuCliente(1);
+        ASSERT_NE(limiti, nullptr);
         ModelloPersPort* m = limiti->modello(GrigliaPersPort::Mandati);
         int riga = -1;
         for (int r = 0; r < m->rowCount(); ++r)
@@ -329,6 +374,132 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
         ASSERT_TRUE(cancellazione) << "no editor to delete the movement";
         EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = ?"), {nuovo}).toInt(), 0);
         EXPECT_EQ(dopoCancellazione, prima);
+    }
+}
+
+// A unit value typed in "valore" for a fund with none stored yet is the
+// movement's: the editor says once that the fund has none, keeps the typed
+// value, proposes the units from it and stores it with the movement; the
+// date typed day, month and year, or picked in the calendar (after which no
+// numbered box is entered before "valore").
+TEST_F(RitornoDalleFinestre, AUnitValueTypedForAFundWithoutOneIsKeptAndToldOnce)
+{
+    const QDate giornoPrelievo(2025, 12, 1), giornoCalendario(2025, 12, 30);
+    for (const bool calendario : {false, true}) {
+        SCOPED_TRACE(calendario ? "date from the calendar" : "date typed");
+        msgbox_script::clear();
+        bool editore = false, datario = false;
+        QString valoreVisto, quoteViste;
+        nellElenco([&](EleMovCl* l) {
+            quandoApre<AggMovCl>(
+                [&](AggMovCl* e) {
+                    auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                    scrivi(e->txt(5), QStringLiteral("PRE"));
+                    tab(e->txt(5));
+                    if (calendario) {
+                        // The calendar opens on today: one day back, Enter.
+                        quandoApre<Datario>(
+                            [&](Datario* d) {
+                                auto* c = d->findChild<QCalendarWidget*>();
+                                QWidget* vista = c ? c->findChild<QAbstractItemView*>() : nullptr;
+                                ASSERT_NE(vista, nullptr);
+                                QTest::keyClick(vista, Qt::Key_Left);
+                                QTest::keyClick(vista, Qt::Key_Return);
+                                QCoreApplication::processEvents();
+                                if (d->isVisible())
+                                    d->reject();
+                            },
+                            &datario, e);
+                        clic(e->findChild<QPushButton*>(QStringLiteral("cmdData")));
+                        // Straight to the unit value, then the amount.
+                        scrivi(valQuote, QStringLiteral("12"));
+                        tab(valQuote);
+                        scrivi(e->txt(11), QStringLiteral("240"));
+                        tab(e->txt(11));
+                    } else {
+                        scrivi(e->txt(7), giornoPrelievo.toString(QStringLiteral("dd")));
+                        scrivi(e->txt(8), giornoPrelievo.toString(QStringLiteral("MM")));
+                        scrivi(e->txt(9), giornoPrelievo.toString(QStringLiteral("yyyy")));
+                        scrivi(e->txt(11), QStringLiteral("240"));
+                        tab(e->txt(11));
+                        scrivi(valQuote, QStringLiteral("12"));
+                        tab(valQuote);
+                    }
+                    // Leaving "valore" once more changes nothing.
+                    QTest::mouseClick(valQuote, Qt::LeftButton);
+                    tab(valQuote);
+                    valoreVisto = valQuote->text();
+                    quoteViste = e->findChild<QLineEdit*>(QStringLiteral("NumQuote"))->text();
+                    msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                    clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
+                    if (e->isVisible()) {
+                        ADD_FAILURE() << "the editor stayed open; " << messaggi().toStdString();
+                        clic(e, QStringLiteral("&USCITA"));
+                    }
+                },
+                &editore);
+            clic(l, QStringLiteral("&NUOVO"));
+        }, true);
+        ASSERT_TRUE(editore) << "no movement editor from \"NUOVO\"";
+        if (calendario) {
+            ASSERT_TRUE(datario) << "no calendar from the editor";
+        }
+        EXPECT_EQ(msgbox_script::shownTexts().count(QStringLiteral("AL PRODOTTO 'FEUR' MANCANO GLI INDICI")), 1)
+            << messaggi().toStdString();
+        EXPECT_EQ(ValoreDaTesto(valoreVisto), 12.0) << valoreVisto.toStdString();
+        EXPECT_EQ(ValoreDaTesto(quoteViste), 20.0) << quoteViste.toStdString();
+        // 240 euro at 12 a unit: 20 units, stored with the unit value.
+        const int codice = valore(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt();
+        EXPECT_EQ(valore(QStringLiteral("SELECT MovData FROM Movimenti WHERE MovCodice = ?"), {codice}).toInt(),
+                  giorno(calendario ? giornoCalendario : giornoPrelievo));
+        EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovIndiceMon FROM Movimenti WHERE MovCodice = ?"), {codice})
+                             .toDouble(),
+                         12.0);
+        EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovCodice = ?"), {codice})
+                             .toDouble(),
+                         20.0);
+    }
+}
+
+// The limits window's name box finds a client made a moment ago (stored
+// closed until his first movement), by the name typed or by the name his
+// code put there; a client closed after his movements stays out.
+TEST_F(RitornoDalleFinestre, TheLimitsNameBoxFindsANewClient)
+{
+    // Made in the client editor: closed until his first movement.
+    cliente({.codice = 2, .nome = QStringLiteral("VERDI LUCA"), .categoria = QStringLiteral("ZZZZZ")});
+    // Closed after his movements.
+    cliente({.codice = 3, .nome = QStringLiteral("NERI ANNA"), .categoria = QStringLiteral("ZZZZZ")});
+    mandato(QStringLiteral("000000003"), kFondo, {{3, 0}});
+    movimento(QStringLiteral("000000003"), QStringLiteral("VER"), giorno(kVersamento), 500, 50);
+    struct Caso {
+        const char* codice;   // typed in the code box first ("" for none)
+        const char* nome;     // then typed in the name box ("" to leave it as the code put it)
+        const char* atteso;   // the code box after leaving the name box ("" for refused)
+    };
+    for (const Caso& c : {Caso{"", "VERDI", "2"}, Caso{"2", "", "2"}, Caso{"", "ROSSI", "1"}, Caso{"", "NERI", ""}}) {
+        SCOPED_TRACE(std::string(c.codice) + "/" + c.nome);
+        msgbox_script::clear();
+        PersPort* limiti = limitiSuCliente(0);
+        ASSERT_NE(limiti, nullptr);
+        auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+        auto* nome = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(2)"));
+        scrivi(codice, QString::fromLatin1(c.codice));
+        tab(codice);
+        QTest::qWait(20);
+        if (*c.nome)
+            scrivi(nome, QString::fromLatin1(c.nome));
+        else
+            QTest::mouseClick(nome, Qt::LeftButton);
+        tab(nome);
+        QTest::qWait(20);
+        const bool rifiutato = messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"));
+        EXPECT_EQ(rifiutato, !*c.atteso) << messaggi().toStdString();
+        if (*c.atteso) {
+            EXPECT_EQ(codice->text().trimmed(), QString::fromLatin1(c.atteso));
+        }
+        menu(limiti, {QStringLiteral("Fine")});
+        QTest::qWait(20);
     }
 }
 
