@@ -23,6 +23,7 @@
 #include "app/ProgrammaProva.h"
 #include "core/Sessione.h"
 #include "mandates/products/ui/GesProd.h"
+#include "mandates/ui/GesMand.h"
 #include "mandates/ui/GesMand1.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
@@ -95,6 +96,23 @@ void tab(QWidget* box)
 {
     QTest::keyClick(box, Qt::Key_Tab);
     QCoreApplication::processEvents();
+}
+
+// Chooses the entry of a drop-down list that begins with `testo`, with the
+// keyboard.
+void scegli(QComboBox* c, const QString& testo)
+{
+    ASSERT_NE(c, nullptr);
+    raggiungibile(c);
+    QTest::mouseClick(c, Qt::LeftButton);   // opens the list
+    QCoreApplication::processEvents();
+    if (QWidget* p = QApplication::activePopupWidget())
+        QTest::keyClick(p, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < c->count() && !c->currentText().startsWith(testo); ++i)
+        QTest::keyClick(c, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(c->currentText().startsWith(testo)) << "no " << testo.toStdString();
 }
 
 void esegui(const QString& sql, const QVariantList& valori = {})
@@ -501,6 +519,78 @@ TEST_F(RitornoDalleFinestre, TheLimitsNameBoxFindsANewClient)
         menu(limiti, {QStringLiteral("Fine")});
         QTest::qWait(20);
     }
+}
+
+// A product made from the product search (its editor opened by
+// "&INSERISCI") is listed by the search as soon as the editor closes, with
+// no new search.
+TEST_F(RitornoDalleFinestre, TheProductSearchListsAProductMadeFromIt)
+{
+    indice(kFondo, giorno(kVersamento), 10);
+    bool gestione = false, mandato = false, ricerca = false, editore = false;
+    QStringList elencati;
+    nellElenco([&](EleMovCl* l) {
+        quandoApre<GesMand>(
+            [&](GesMand* w) {
+                quandoApre<GesMand1>(
+                    [&](GesMand1* e) {
+                        quandoApre<RicProd>(
+                            [&](RicProd* r) {
+                                quandoApre<GesProd>(
+                                    [&](GesProd* p) {
+                                        // Closed, the editor gives the activation
+                                        // back to nobody, as on a screen without a
+                                        // window manager: the search is not told by
+                                        // a focus coming back.
+                                        QObject::disconnect(p, &QDialog::finished, nullptr, nullptr);
+                                        scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")),
+                                               QStringLiteral("FONDO NUOVO"));
+                                        scegli(p->findChild<QComboBox*>(QStringLiteral("cmbCateg")),
+                                               QStringLiteral("AZI"));
+                                        scegli(p->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")),
+                                               QStringLiteral("5"));
+                                        clic(p, QStringLiteral("&CONFERMA"));
+                                        if (p->isVisible())
+                                            clic(p, QStringLiteral("&USCITA"));
+                                    },
+                                    &editore, r);
+                                // Managing: the code of a product not there yet.
+                                auto* gestisci = r->findChild<QCheckBox*>(QStringLiteral("Check1"));
+                                raggiungibile(gestisci);
+                                QTest::mouseClick(gestisci, Qt::LeftButton, {}, QPoint(6, gestisci->height() / 2));
+                                scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FNUOVO"));
+                                clic(r, QStringLiteral("&INSERISCI"));
+                                for (int i = 0; i < r->modello()->rowCount(); ++i)
+                                    elencati << r->modello()->riga(i).codice.trimmed();
+                                clic(r, QStringLiteral("&USCITA"));
+                            },
+                            &ricerca, e);
+                        clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
+                        QTest::keyClick(e->Txt(1), Qt::Key_F4);
+                        QCoreApplication::processEvents();
+                        if (e->isVisible())
+                            esci(e);
+                    },
+                    &mandato, w);
+                scrivi(w->Txt(1), kMandato);
+                scrivi(w->Txt(2), QStringLiteral("1"));
+                tab(w->Txt(2));
+                clic(w, QStringLiteral("&GESTISCI"));
+                if (w->isVisible())
+                    esci(w);
+            },
+            &gestione, l);
+        QLabel* etichetta = l->etichetta(QStringLiteral("LMandato"));
+        raggiungibile(etichetta);
+        doppioClic(etichetta, etichetta->rect().center());
+        QApplication::setActiveWindow(l);
+        QCoreApplication::processEvents();
+    });
+    ASSERT_TRUE(gestione && mandato && ricerca) << gestione << mandato << ricerca << " " << messaggi().toStdString();
+    ASSERT_TRUE(editore) << "no product editor from \"&INSERISCI\"";
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'FNUOVO'")).toInt(), 1)
+        << messaggi().toStdString();
+    EXPECT_EQ(elencati, QStringList{QStringLiteral("FNUOVO")});
 }
 
 } // namespace
