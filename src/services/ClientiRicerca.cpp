@@ -40,7 +40,8 @@ RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOr
         r.sql += QStringLiteral("AND CliRagsoc >= ? AND CliRagsoc < ? ");
     if (!ancheChiusi && ancheNuovi)
         r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ' OR NOT EXISTS (SELECT 1"
-                                " FROM Cointestatari INNER JOIN Movimenti ON Movimenti.MovMandato = Cointestatari.CoMandato"
+                                " FROM Cointestatari INNER JOIN Movimenti"
+                                " ON Movimenti.MovMandato = Cointestatari.CoMandato"
                                 " WHERE Cointestatari.CoCliente = Clienti.CliCodice)) ");
     else if (!ancheChiusi)
         r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ");

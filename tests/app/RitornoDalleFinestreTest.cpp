@@ -12,16 +12,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
-#include "core/Sessione.h"
 #include "mandates/products/ui/GesProd.h"
 #include "mandates/ui/GesMand.h"
 #include "mandates/ui/GesMand1.h"
@@ -486,6 +482,9 @@ TEST_F(RitornoDalleFinestre, TheLimitsNameBoxFindsANewClient)
 {
     // Made in the client editor: closed until his first movement.
     cliente({.codice = 2, .nome = QStringLiteral("VERDI LUCA"), .categoria = QStringLiteral("ZZZZZ")});
+    // Made, and given a mandate, but no movement yet.
+    cliente({.codice = 4, .nome = QStringLiteral("BIANCHI PIO"), .categoria = QStringLiteral("ZZZZZ")});
+    mandato(QStringLiteral("000000004"), kFondo, {{4, 0}});
     // Closed after his movements.
     cliente({.codice = 3, .nome = QStringLiteral("NERI ANNA"), .categoria = QStringLiteral("ZZZZZ")});
     mandato(QStringLiteral("000000003"), kFondo, {{3, 0}});
@@ -495,7 +494,8 @@ TEST_F(RitornoDalleFinestre, TheLimitsNameBoxFindsANewClient)
         const char* nome;     // then typed in the name box ("" to leave it as the code put it)
         const char* atteso;   // the code box after leaving the name box ("" for refused)
     };
-    for (const Caso& c : {Caso{"", "VERDI", "2"}, Caso{"2", "", "2"}, Caso{"", "ROSSI", "1"}, Caso{"", "NERI", ""}}) {
+    const Caso casi[] = {{"", "VERDI", "2"}, {"2", "", "2"}, {"", "BIANCHI", "4"}, {"", "ROSSI", "1"}, {"", "NERI", ""}};
+    for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.codice) + "/" + c.nome);
         msgbox_script::clear();
         PersPort* limiti = limitiSuCliente(0);
