@@ -14,7 +14,8 @@ bool RigaCliente::chiuso() const
     return categoria == QLatin1String("ZZZZZ");
 }
 
-RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine)
+RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine,
+                           bool ancheNuovi)
 {
     // Only the apostrophe is a wildcard (any one character); everything else
     // the user typed, "%", "_", "*", "?" and "[" included, is literal.
@@ -37,7 +38,12 @@ RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOr
     const LikeRange intervallo = likePrefixRange(modello);
     if (intervallo.valid)
         r.sql += QStringLiteral("AND CliRagsoc >= ? AND CliRagsoc < ? ");
-    if (!ancheChiusi)
+    if (!ancheChiusi && ancheNuovi)
+        r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ' OR NOT EXISTS (SELECT 1"
+                                " FROM Cointestatari INNER JOIN Movimenti"
+                                " ON Movimenti.MovMandato = Cointestatari.CoMandato"
+                                " WHERE Cointestatari.CoCliente = Clienti.CliCodice)) ");
+    else if (!ancheChiusi)
         r.sql += QStringLiteral("AND (CliCategoria IS NULL OR CliCategoria <> 'ZZZZZ') ");
     // Names, addresses and places sort ignoring case for every letter.
     const QString verso = versoOrdine == 1 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
@@ -56,9 +62,10 @@ RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOr
     return r;
 }
 
-EsitoRicercaClienti cercaClienti(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine)
+EsitoRicercaClienti cercaClienti(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine,
+                                 bool ancheNuovi)
 {
-    const RicercaNomi r = sqlRicercaNomi(testo, ancheChiusi, colonnaOrdine, versoOrdine);
+    const RicercaNomi r = sqlRicercaNomi(testo, ancheChiusi, colonnaOrdine, versoOrdine, ancheNuovi);
     EsitoRicercaClienti e;
     QSqlQuery q = Database::current().query(r.sql, r.binds);
     // A step can fail half way (a damaged page, a locked file): the loop

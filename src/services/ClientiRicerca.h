@@ -29,14 +29,19 @@ struct RicercaNomi {
 };
 // colonnaOrdine: the list's column the rows are sorted by (1 name,
 // 2 address, 3 town, 4 extended name, 5 category then name; anything else
-// name ascending); versoOrdine 1 ascending, 2 descending.
-RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine);
+// name ascending); versoOrdine 1 ascending, 2 descending. Without the closed
+// clients, ancheNuovi keeps those closed only because they are new: a new
+// client is stored closed until his first movement, so a closed client none
+// of whose mandates has a movement is one.
+RicercaNomi sqlRicercaNomi(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine,
+                           bool ancheNuovi = false);
 
 struct EsitoRicercaClienti {
     bool ok = true;
     QString errore;              // the engine's reason when !ok
     QVector<RigaCliente> righe;  // empty when !ok: never half a list
 };
-EsitoRicercaClienti cercaClienti(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine);
+EsitoRicercaClienti cercaClienti(const QString& testo, bool ancheChiusi, int colonnaOrdine, int versoOrdine,
+                                 bool ancheNuovi = false);
 
 } // namespace vestra

@@ -274,6 +274,9 @@ void EditorMovimento::costruisci()
         q->setFont(grassetto);
         q->installEventFilter(this);
     }
+    // The unit value as the user last typed it: the box shows the user's
+    // value as long as it holds that text.
+    connect(m_valQuote, &QLineEdit::textEdited, this, [this](const QString& t) { m_valoreDigitato = t; });
 
     m_lbCmb = new QLabel(this);
     m_lbCmb->setObjectName(ges ? QStringLiteral("lbCmbMon") : QStringLiteral("lbCmb"));
@@ -569,6 +572,8 @@ void EditorMovimento::PulisciMovimento()
     m_lista->clear();
     m_pick->nascondi();
     m_quote = 0;
+    m_indiciMancanti.clear();
+    m_valoreDigitato.clear();
     if (gesMovim()) {
         sessione().gsMandato.clear();
         sessione().glCliCodice = 0;
@@ -822,6 +827,10 @@ void EditorMovimento::CalcolaQuote()
         v = 1;
     }
     if (dataTesto != m_dataEntrata || prodotto != m_prodottoEntrata || ValoreDaTesto(m_valQuote->text()) == 0) {
+        // A unit value the user typed stays when the fund has none stored
+        // to put in its place.
+        const double digitato =
+            m_valQuote->text() == m_valoreDigitato ? ValoreDaTesto(m_valQuote->text()) : 0;
         QString monetaIndice;
         v = ValoreQuotaMovimento(prodotto, int(dayNumber(*dataMov)), &monetaIndice);
         m_txt[14]->setText(monetaIndice);
@@ -829,15 +838,27 @@ void EditorMovimento::CalcolaQuote()
             m_txt[10]->setText(monetaIndice);
             cambioDataMovimento(monetaIndice, true);
         }
-        MostraCifra(m_valQuote, v, formatNumber(v, impostazioni().gsFormatoImporti));
+        if (v == 0 && digitato != 0)
+            v = digitato;
+        else
+            MostraCifra(m_valQuote, v, formatNumber(v, impostazioni().gsFormatoImporti));
         ControllaCampoMovimento(14);
+        // Looked up for this day and product: leaving the unit-value box,
+        // which is no numbered field, keeps what the user types there.
+        m_dataEntrata = dataTesto;
+        m_prodottoEntrata = prodotto;
     } else {
         v = CifraMostrata(m_valQuote).value_or(ValoreDaTesto(m_valQuote->text()));
     }
     if (v == 0) {
-        MsgBox(QStringLiteral("AL PRODOTTO '%1' MANCANO GLI INDICI").arg(prodotto), vbOKOnly);
-        if (m_txt[4]->isEnabled())
-            spostaFuoco(4);
+        // Told once for a product and day, not at every box left after.
+        const QString avviso = prodotto + QLatin1Char('|') + dataTesto;
+        if (avviso != m_indiciMancanti) {
+            m_indiciMancanti = avviso;
+            MsgBox(QStringLiteral("AL PRODOTTO '%1' MANCANO GLI INDICI").arg(prodotto), vbOKOnly);
+            if (m_txt[4]->isEnabled())
+                spostaFuoco(4);
+        }
         return;
     }
     if (m_txt[10]->text().trimmed().isEmpty()) {

@@ -155,6 +155,8 @@ private:
     QString m_monetaProdotto;
     QString m_dataEntrata;
     QString m_prodottoEntrata;
+    QString m_indiciMancanti;         // product|day already told to have no unit value
+    QString m_valoreDigitato;         // the text last typed into ValQuote
     QString m_segnoCausale;
     QString m_tipoCategoria = QStringLiteral(" ");
     int m_giI = 0;

@@ -459,8 +459,15 @@ void EleMovCl::apriEditore(long movimento)
     s.gsProdotto = etichetta(QStringLiteral("lbMerce"))->text().trimmed();
     s.gfMovDaMandato = false;
     s.gyRicalcola = 0;
+    // A real movement goes into the list's work copy unless it is dated
+    // after the period's end: the end is the day the list values at, which
+    // is today when its opener named none (0 would keep every new movement
+    // out of the list).
+    const int fineOpener = s.glDataA;
+    s.glDataA = m_dataValutazione;
     if (menuHooks().apriAggMovCl)
         menuHooks().apriAggMovCl(this);
+    s.glDataA = fineOpener;
     s.glCliCodice = m_clienteChiamante;
 }
 

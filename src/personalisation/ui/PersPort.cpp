@@ -911,7 +911,9 @@ int PersPort::ValidaCampo(int indice)
         statoServizi().gfListaCliAttiva = false;
         ListaCli* lista = ListaCli::istanza();
         lista->Check1()->setChecked(false);
-        const int n = lista->CercaNomi(s);
+        // Limits are set for a client before his first movement too: a new
+        // client, stored closed until then, is found with the open ones.
+        const int n = lista->CercaNomi(s, true);
         if (n == 0)
             return 2;
         if (n < 0) {

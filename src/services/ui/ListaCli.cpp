@@ -155,7 +155,7 @@ ListaCli::ListaCli(QWidget* parent)
     // caller's preset from the user's click.
     connect(m_check, &QCheckBox::toggled, this, [this] {
         if (statoServizi().gfListaCliAttiva) {
-            CercaNomi(m_testoRicerca);
+            CercaNomi(m_testoRicerca, m_ancheNuovi);
             DisponiFinestra();
         }
         statoServizi().gfListaCliAttiva = true;
@@ -197,8 +197,9 @@ void ListaCli::setPlPosY(double y)
     m_plPosY = static_cast<int>(std::lround(y));
 }
 
-int ListaCli::CercaNomi(const QString& testoDato)
+int ListaCli::CercaNomi(const QString& testoDato, bool ancheNuovi)
 {
+    m_ancheNuovi = ancheNuovi;
     if (testoDato.trimmed().isEmpty())
         return 0;
     BusyCursor clessidra;
@@ -209,7 +210,8 @@ int ListaCli::CercaNomi(const QString& testoDato)
         testo = testo.left(taglio);
     m_testoRicerca = testo;
 
-    const EsitoRicercaClienti esito = cercaClienti(testo, m_check->isChecked(), m_colonnaOrdine, m_versoOrdine);
+    const EsitoRicercaClienti esito =
+        cercaClienti(testo, m_check->isChecked(), m_colonnaOrdine, m_versoOrdine, m_ancheNuovi);
     m_modello->imposta(esito.righe);
     if (!esito.ok) {
         clessidra.release();
@@ -252,7 +254,7 @@ void ListaCli::clickIntestazione(int x, int pulsante)
         return;
     m_ultimaColonnaOrdine = colonna;
     m_ultimoVersoOrdine = pulsante;
-    CercaNomi(m_testoRicerca);
+    CercaNomi(m_testoRicerca, m_ancheNuovi);
     DisponiFinestra();
 }
 

@@ -76,7 +76,10 @@ public:
     // returns how many there are; the first one (in the list's order) is
     // left as the current client. A failed search empties the list, tells
     // the user why and returns -1.
-    int CercaNomi(const QString& testo);
+    // ancheNuovi: with the closed clients left out, those closed only
+    // because they are new (no movement yet) are found too; the list's own
+    // searches (its check box, a heading) keep the choice.
+    int CercaNomi(const QString& testo, bool ancheNuovi = false);
 
     int plRiga() const { return m_plRiga; }
     void setPlRiga(int r) { m_plRiga = r; }
@@ -131,6 +134,7 @@ private:
     int m_plPosY = 0;
     QString m_plTitolo;
     QString m_testoRicerca;
+    bool m_ancheNuovi = false;
     int m_colonnaOrdine = 1;
     int m_versoOrdine = 1;
     int m_ultimaColonnaOrdine = 0;

@@ -606,8 +606,14 @@ void RicProd::azione(int indice)
         const QString codice = s.gsCodiceScelto;   // the opener blanks the hand-over first
         ApriGestioneProdotti(this, codice);
         m_inAggiornamento = false;
-        if (QLineEdit* campo = campoAttivo())
+        if (QLineEdit* campo = campoAttivo()) {
+            // The editor may have made, changed or deleted the product: the
+            // list shows the products as they are now, whether or not the
+            // focus coming back runs the search.
+            impostaRicerca(campo->text(), campo == m_codTab ? 1 : 2);
+            abilitaPulsanti();
             campo->setFocus();
+        }
         return;
     }
     accept();
