@@ -967,6 +967,15 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
             },
             this);
     }
+    // A file that only claims to be SQLite fails on its first read; one
+    // another program holds locked is busy, not foreign. Read first, so
+    // that such a file waits the busy time-out once, not at every setting.
+    if (const int codice = primaLettura(QString::fromLatin1(kMain)); codice != SQLITE_OK) {
+        const QString why = m_lastError;
+        close();
+        m_openError = archivioOccupato(codice) ? OpenError::CannotOpen : OpenError::NotSqlite;
+        return fail(archivioOccupato(codice) ? occupatoText(path) : notSqliteText(path) + QLatin1Char('\n') + why);
+    }
     m_paths.insert(QString::fromLatin1(kMain), path);
     m_order = QStringList{QString::fromLatin1(kMain)};
     notaSolaLettura(QString::fromLatin1(kMain), path, motivo);
@@ -974,14 +983,6 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     // A file being made from nothing needs no disk syncs until it is whole.
     if (isNew)
         exec(QStringLiteral("PRAGMA main.synchronous=OFF"));
-    // A file that only claims to be SQLite fails on its first read; one
-    // another program holds locked is busy, not foreign.
-    if (const int codice = primaLettura(QString::fromLatin1(kMain)); codice != SQLITE_OK) {
-        const QString why = m_lastError;
-        close();
-        m_openError = archivioOccupato(codice) ? OpenError::CannotOpen : OpenError::NotSqlite;
-        return fail(archivioOccupato(codice) ? occupatoText(path) : notSqliteText(path) + QLatin1Char('\n') + why);
-    }
     bool fresh = false;
     if (!checkOwnFile(QString::fromLatin1(kMain), path, schemaName, fresh)) {
         const QString why = m_lastError;
