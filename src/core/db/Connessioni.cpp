@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-#include <fcntl.h>
-#include <unistd.h>
-#include <cstdio>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 #include <QVariant>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
