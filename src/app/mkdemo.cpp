@@ -7,7 +7,10 @@
 // BOOK_DIR (ScriviLibroVuoto, core/startup/LibroVuoto.h): the same settings
 // file, pointing there, and the database files made by the program's own
 // creator, with the standard rows only: no client, mandate or movement.
-// Files already there are kept as they are.
+// It may be run again on the same book (after a stop midway too): files
+// already there are kept, missing or empty ones made, the standard rows
+// completed. It ends with 0 only when the program opens the book with
+// every standard row; otherwise it tells why and ends with 1.
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/db/Archivi.h"
+#include "core/db/RigheMandato.h"
 #include "mandates/ScritturaRecord.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -83,16 +84,13 @@ bool CancellaDatiMandato(const QString& mandato, const QString& tabellaMovimenti
     if (!TabellaMovimentiValida(tabellaMovimenti))
         return fallito(errore, testo, QStringLiteral("tabella movimenti non valida: ") + tabellaMovimenti);
     Database& db = Database::current();
-    const QString istruzioni[] = {
-        QStringLiteral("DELETE FROM %1 WHERE MovMandato = ?").arg(tabellaMovimenti),
-        QStringLiteral("DELETE FROM MandatiPac WHERE PacMandato = ?"),
-        QStringLiteral("DELETE FROM Cedole WHERE CeMandato = ?"),
-        // A new mandate given the same code would open on the old figures.
-        QStringLiteral("DELETE FROM FondiPensione WHERE FpMandato = ?"),
-        QStringLiteral("DELETE FROM Mandati WHERE ManMandato = ?"),
-        QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ?"),
-    };
-    for (const QString& sql : istruzioni)
+    if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE MovMandato = ?").arg(tabellaMovimenti), {codice}))
+        return fallito(errore, testo, db.lastError());
+    QString motivo;
+    if (!CancellaRigheMandati(db, QStringLiteral("= ?"), {codice}, &motivo))
+        return fallito(errore, testo, motivo);
+    for (const QString& sql : {QStringLiteral("DELETE FROM Mandati WHERE ManMandato = ?"),
+                               QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ?")})
         if (!db.exec(sql, {codice}))
             return fallito(errore, testo, db.lastError());
     return true;
@@ -267,16 +265,17 @@ EsitoCancellazioneCliente CancellaMandatiCliente(int cliente, const QString& tab
     // Movements first (step 1), then what is kept per mandate (plan rows,
     // coupons, pension figures) and the mandate itself (step 2); the holder
     // rows last (step 3).
-    const QString passi[] = {
-        QStringLiteral("DELETE FROM %1 WHERE MovMandato IN (%2)").arg(tabellaMovimenti, soli),
-        QStringLiteral("DELETE FROM MandatiPac WHERE PacMandato IN (%1)").arg(soli),
-        QStringLiteral("DELETE FROM Cedole WHERE CeMandato IN (%1)").arg(soli),
-        QStringLiteral("DELETE FROM FondiPensione WHERE FpMandato IN (%1)").arg(soli),
-        QStringLiteral("DELETE FROM Mandati WHERE ManMandato IN (%1)").arg(soli),
-    };
-    for (int i = 0; i < int(std::size(passi)); ++i)
-        if (!db.exec(passi[i], {cliente, cliente}))
-            return ferma(i == 0 ? 1 : 2);
+    if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE MovMandato IN (%2)").arg(tabellaMovimenti, soli),
+                 {cliente, cliente}))
+        return ferma(1);
+    QString motivo;
+    if (!CancellaRigheMandati(db, QStringLiteral("IN (%1)").arg(soli), {cliente, cliente}, &motivo)) {
+        e.passo = 2;
+        e.errore = motivo;
+        return e;
+    }
+    if (!db.exec(QStringLiteral("DELETE FROM Mandati WHERE ManMandato IN (%1)").arg(soli), {cliente, cliente}))
+        return ferma(2);
     if (!db.exec(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ?"), {cliente}))
         return ferma(3);
     if (!t.commit())

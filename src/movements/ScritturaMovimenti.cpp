@@ -5,6 +5,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/db/Archivi.h"
+#include "core/db/RigheMandato.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "core/lookups/QueryCached.h"
@@ -325,6 +326,11 @@ Esito CancellaMovimento(int codice, bool ancheMandato, const QString& archivio)
                 const bool vuoto = !q.next();
                 q.query().finish();
                 if (vuoto) {
+                    // Its plan rows, coupons and pension figures too, as
+                    // every other deletion of a mandate takes them.
+                    QString motivo;
+                    if (!CancellaRigheMandati(db(), QStringLiteral("= ?"), {*mandato}, &motivo))
+                        throw ErroreDati(motivo);
                     esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ?"), {*mandato});
                     esegui(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = ?"), {*mandato});
                 }

@@ -122,8 +122,9 @@ struct CancellazionePrevista {
 };
 CancellazionePrevista PreparaCancellazione(int codice);
 
-// Deletes the movement; with ancheMandato the holders and the row of its
-// mandate (its coupons stay); with an archive, the archive's row of the same
+// Deletes the movement; with ancheMandato, when it was the mandate's last
+// one, the mandate with its holders, plan rows, coupons and pension figures;
+// with an archive, the archive's row of the same
 // code. All or nothing.
 Esito CancellaMovimento(int codice, bool ancheMandato, const QString& archivio = QString());
 // Deletes the archive row of that code (none: nothing).

@@ -192,7 +192,8 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
     report::print_script::setCartella(cartella);
     report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
     modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
-    ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    // The balances export (step 7) is offered by the empty book's own settings.
+    ASSERT_EQ(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi")), QStringLiteral("S"));
     QList<QUrl> aperti;
     shell::impostaApritore([&aperti](const QUrl& u) {
         aperti << u;

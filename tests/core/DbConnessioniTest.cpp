@@ -1,5 +1,6 @@
 // Opening the database files of a run: messages, Retry/Cancel, the pension
 // file, one connection for joins and transactions.
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "core/Impostazioni.h"
@@ -144,6 +146,32 @@ TEST(DbConnessioni, JetFileIsRefusedWithItsRealReasonAndLeftUntouched)
     QFile f(percorsi().gsPathDbDati);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), jet);
+}
+
+// Another program holds the main file locked for itself at the start: the
+// user is told that the file is busy and which one, with Retry and Cancel,
+// never that it is of another kind.
+TEST(DbConnessioni, MainFileHeldBusyAtTheStartIsToldBusyByName)
+{
+    test::TestEnv env;
+    ASSERT_TRUE(env.start());
+    ChiudiDataBase();
+    sqlite3* altro = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(percorsi().gsPathDbDati).constData(), &altro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ms::clear();
+    ms::pushAnswer(vbCancel);
+    ApriDataBase(nullptr);
+    sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(altro);
+    ASSERT_EQ(ms::shown().size(), 1u);
+    const ShownMessage& m = ms::shown()[0];
+    EXPECT_TRUE(m.text.startsWith("Il file " + QDir::toNativeSeparators(percorsi().gsPathDbDati)
+                                  + " è occupato da un altro programma"))
+        << m.text.toStdString();
+    EXPECT_FALSE(m.text.contains("non è un archivio"));
+    EXPECT_EQ(m.buttons, vbRetryCancel + vbCritical);
+    EXPECT_FALSE(statoCore().gfDbDatiAperto);
 }
 
 TEST(DbConnessioni, PensionFileOnlyForItsNetworks)

@@ -276,3 +276,21 @@ TEST_F(Intestatari, ClientDeletionCascade)
     ASSERT_TRUE(e.ok()) << e.errore.toStdString();
     EXPECT_EQ(stato(), "J|J|J|J|J|J200");
 }
+
+// A main file of an older build without the tables kept per mandate: every
+// road that deletes a mandate skips them alike, none fails on them.
+TEST_F(Intestatari, MandateDeletionsSkipTheTablesAnOlderFileLacks)
+{
+    test::Libro libro;
+    test::Libro::mandato("S", "F0001", {{100, 0}});
+    test::Libro::mandato("T", "F0001", {{100, 0}, {200, 0}});
+    libro.movimento("S", "002", d(1, 2), 100);
+    for (const char* t : {"FondiPensione", "MandatiPac", "Cedole"})
+        run(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+    const EsitoCancellazioneCliente e = CancellaMandatiCliente(100, "Movimenti");
+    ASSERT_TRUE(e.ok()) << e.errore.toStdString();
+    EXPECT_EQ(righe("SELECT group_concat(ManMandato) FROM Mandati"), "T");
+    const Esito m = EliminaMandato("T", "Movimenti");
+    ASSERT_TRUE(m.ok) << m.testo().toStdString();
+    EXPECT_EQ(righe("SELECT COUNT(*) FROM Mandati"), "0");
+}

@@ -890,6 +890,7 @@ TEST_F(EditorMovimentoUi, AggMovClRealAndSimulatedActions)
     }
     {   // Deleting the mandate's last real movement: the mandate question, the copy goes too.
         run(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 6"));
+        run(QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES ('123456789', 100)"));
         auto w = apri(5);
         ASSERT_TRUE(w->prepara());
         msgbox_script::clear();
@@ -903,6 +904,7 @@ TEST_F(EditorMovimentoUi, AggMovClRealAndSimulatedActions)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 5")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cointestatari")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FondiPensione")), 0) << "its pension figures go too";
         EXPECT_EQ(w->result(), QDialog::Accepted);
     }
 }

@@ -42,7 +42,8 @@ public:
     static QString stato()
     {
         QStringList righe;
-        for (const char* t : {"Movimenti", "Mandati", "Cointestatari", "Cedole", "Clienti", "MovCliente"}) {
+        for (const char* t : {"Movimenti", "Mandati", "Cointestatari", "Cedole", "MandatiPac", "FondiPensione", "Clienti",
+                              "MovCliente"}) {
             QSqlQuery q = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
             while (q.next()) {
                 QStringList campi{QLatin1String(t)};
@@ -276,7 +277,13 @@ TEST_F(ScritturaDb, DeletingTheLastMovementOfAMandate)
 {
     mandato(QStringLiteral("M"), QStringLiteral("0012"), {{15, 0}, {16, 0}});
     mandato(QStringLiteral("M1"), QStringLiteral("0012"), {{15, 0}});
-    run(QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('M', 1, 2, 1)"));
+    // What is kept per mandate: coupons, plan rows, pension figures (of M and of M1).
+    for (const char* m : {"M", "M1"}) {
+        run(QStringLiteral("INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES (?, 1, 2, 1)"),
+            {QLatin1String(m)});
+        run(QStringLiteral("INSERT INTO MandatiPac (PacMandato) VALUES (?)"), {QLatin1String(m)});
+        run(QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES (?, 100)"), {QLatin1String(m)});
+    }
     const int unico = movimento(QStringLiteral("M"), QStringLiteral("002"), d(1, 1, 2024), 50);
     const int altro1 = movimento(QStringLiteral("M1"), QStringLiteral("002"), d(1, 1, 2024), 50);
     const int altro2 = movimento(QStringLiteral("M1"), QStringLiteral("002"), d(2, 1, 2024), 50);
@@ -295,7 +302,12 @@ TEST_F(ScritturaDb, DeletingTheLastMovementOfAMandate)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'M1'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1'")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'M'")), 1) << "coupons stay";
+    // The mandate's own rows go with it: a new mandate given the code later
+    // would open on them. The other mandate keeps its own.
+    for (const char* t : {"Cedole WHERE CeMandato", "MandatiPac WHERE PacMandato", "FondiPensione WHERE FpMandato"}) {
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 = 'M'").arg(QLatin1String(t))), 0) << t;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 = 'M1'").arg(QLatin1String(t))), 1) << t;
+    }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = ?"), {unico}), 0);
 
     // Asked to drop a mandate that still has movements: only the movement goes.
@@ -391,6 +403,7 @@ TEST_F(ScritturaDb, AFailingWriteLeavesEveryFileAsItWas)
     run(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M', 15, 0)"));
     const int unico = movimento(QStringLiteral("M"), QStringLiteral("002"), d(1, 1, 2024), 50);
     run(QStringLiteral("INSERT INTO MovCliente (MovCodice, MovMandato) VALUES (?, 'M')"), {unico});
+    run(QStringLiteral("INSERT INTO FondiPensione (FpMandato, FpImporto1) VALUES ('M', 100)"));
 
     auto salvaGes = [] {
         SalvataggioGesMovim s;
@@ -421,6 +434,7 @@ TEST_F(ScritturaDb, AFailingWriteLeavesEveryFileAsItWas)
         {"archive copy", "BEFORE INSERT ON MovCliente", salvaReale},
         {"holder delete", "BEFORE DELETE ON Cointestatari", cancella},
         {"mandate delete", "BEFORE DELETE ON Mandati", cancella},
+        {"pension figures delete", "BEFORE DELETE ON FondiPensione", cancella},
         {"archive delete", "BEFORE DELETE ON MovCliente", cancella},
     };
     for (const Caso& c : casi) {

@@ -1,10 +1,16 @@
 #include "core/db/Connessioni.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 #include <QVariant>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -78,6 +84,59 @@ QString verificaTabelle(const QStringList& tables, const QString& schema, const 
             return prefisso + t;
     }
     return QString();
+}
+
+void imposta(QString* errore, const QString& testo)
+{
+    if (errore)
+        *errore = testo;
+}
+
+// Forces a file's bytes (or a folder's entries) to the disk.
+bool suDisco(const QString& percorso, bool cartella)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), cartella ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// One database file made whole under a temporary name beside its place,
+// synced, then renamed over it: the rename replaces a file of 0 bytes at
+// once, and a stop before it leaves only the temporary file, which the next
+// run throws away.
+bool creaIntero(const QString& path, const QString& schema, const CompletaFile& completa, QString* errore)
+{
+    const QString nuovo = path + QStringLiteral(".nuovo");
+    for (const QString& resto : {nuovo, nuovo + QStringLiteral("-journal")})
+        if (QFileInfo::exists(resto) && !QFile::remove(resto)) {
+            imposta(errore, QStringLiteral("Impossibile togliere il file %1").arg(QDir::toNativeSeparators(resto)));
+            return false;
+        }
+    {
+        Database d(QStringLiteral("vestra-nuovo-") + QUuid::createUuid().toString(QUuid::Id128));
+        Database::Options o;
+        o.createIfMissing = true;
+        const bool aperto = d.open(nuovo, schema, o);
+        if (!aperto)
+            imposta(errore, d.lastError());
+        const bool ok = aperto && (!completa || completa(d, schema, errore));
+        d.close();
+        if (!ok) {
+            QFile::remove(nuovo);
+            QFile::remove(nuovo + QStringLiteral("-journal"));
+            return false;
+        }
+    }
+    if (!suDisco(nuovo, false) || ::rename(QFile::encodeName(nuovo).constData(), QFile::encodeName(path).constData()) != 0) {
+        imposta(errore, QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(path)));
+        QFile::remove(nuovo);
+        return false;
+    }
+    suDisco(QFileInfo(path).absolutePath(), true);
+    return true;
 }
 
 } // namespace
@@ -176,7 +235,7 @@ Esito AperturaFileDati(const Avanzamento& avanzamento)
     return e;
 }
 
-bool CreaDatabaseMancanti(QString* errore)
+bool CreaDatabaseMancanti(QString* errore, const CompletaFile& completa)
 {
     percorsi().gsPathDbIndici = percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
     struct F {
@@ -190,9 +249,12 @@ bool CreaDatabaseMancanti(QString* errore)
     if (!percorsi().gsPathDbPrevidenza.isEmpty())
         files.append({percorsi().gsPathDbPrevidenza, Database::kSchemaPensions});
     for (const F& f : files) {
-        if (f.path.isEmpty() || QFileInfo::exists(f.path))
+        if (f.path.isEmpty())
             continue;
-        if (!createDatabaseFile(f.path, QString::fromLatin1(f.schema), errore))
+        const QFileInfo fi(f.path);
+        if (fi.exists() && !(fi.isFile() && fi.size() == 0))
+            continue;
+        if (!creaIntero(f.path, QString::fromLatin1(f.schema), completa, errore))
             return false;
     }
     return true;

@@ -60,8 +60,14 @@ const QStringList& TabelleBase();
 const QStringList& TabelleVisite();
 const QStringList& TabellePrevidenza();
 
-// Creates the database files named by the current settings that do not
-// exist yet, from the schema (demo environment and tests only).
-bool CreaDatabaseMancanti(QString* errore = nullptr);
+// Creates the database files named by the current settings that are missing
+// or empty (a file of 0 bytes is no archive: the start refuses it), from the
+// schema (demo environment, empty book and tests only). Each is made whole
+// in a temporary file beside it ("<file>.nuovo") and then renamed into
+// place, so that a run stopped midway leaves each file whole or absent.
+// `completa`, when given, adds to each new file what the caller wants in it
+// before the rename (false, with the reason, stops everything).
+using CompletaFile = std::function<bool(Database& file, const QString& schema, QString* errore)>;
+bool CreaDatabaseMancanti(QString* errore = nullptr, const CompletaFile& completa = {});
 
 } // namespace vestra

@@ -4,15 +4,19 @@
 #include <QFileInfo>
 
 #include "core/Percorsi.h"
+#include "core/db/Archivi.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/ini/Ini.h"
 
 namespace vestra {
 
 namespace {
+
+const QString kParametri = QStringLiteral("PARAMETRI");
 
 QString conBarra(const QString& cartella)
 {
@@ -26,22 +30,90 @@ void imposta(QString* errore, const QString& testo)
         *errore = testo;
 }
 
-// The causal codes the program writes into its work copies of the movements
-// (opening balances, plus and minus values, accrued coupons): a movement
-// whose causal is missing from the table drops out of every valuation. Rows
-// already there stay.
-bool scriviCausaliStandard(QString* errore)
+struct Causale {
+    const char* codice;
+    const char* descrizione;
+    const char* segno;
+    const char* tipo;
+    int azione;
+};
+const Causale kCausaliStandard[] = {
+    {"SI+", "SALDO INIZIALE +", "+", "V", 3},   {"SI-", "SALDO INIZIALE -", "-", "P", 13},
+    {"PM+", "PLUSVALENZA", "+", "X", 0},        {"PM-", "MINUSVALENZA", "-", "X", 0},
+    {"RTT", "RATEO CEDOLA", "+", "R", 0},       {"001", "VERSAMENTO INIZIALE", "+", "V", 0},
+};
+
+// The standard causal codes still missing from the main file `d` holds;
+// rows already there stay as they are. One transaction.
+bool completaCausali(Database& d, QString* errore)
+{
+    Transaction t(d);
+    bool ok = t.active();
+    for (const Causale& c : kCausaliStandard) {
+        if (!ok)
+            break;
+        ok = d.exec(QStringLiteral("INSERT INTO main.TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                   " SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS"
+                                   " (SELECT 1 FROM main.TabCausali WHERE Codice = ?)"),
+                     {QString::fromLatin1(c.codice), QString::fromLatin1(c.descrizione), QString::fromLatin1(c.segno),
+                      QString::fromLatin1(c.tipo), c.azione, QString::fromLatin1(c.codice)});
+    }
+    ok = ok && t.commit();
+    if (!ok)
+        imposta(errore, d.lastError());
+    return ok;
+}
+
+// The start-up's reading of the settings, with the program's folder the
+// book's: the database file names and folders come from there.
+bool leggiImpostazioni(const LibroVuoto& libro, QString* errore)
+{
+    ImpostaCartellaProgramma(libro.programma());
+    ParametriAvvio p;
+    if (InizializzaAvvio(p, QString()) != EsitoInizializzazione::Ok || p.AvvioFallito) {
+        imposta(errore, QStringLiteral("no settings file in ") + libro.programma());
+        return false;
+    }
+    const RisultatoImpostazioni r = PreparaImpostazioni();
+    if (r.esito != EsitoImpostazioni::Ok) {
+        imposta(errore, r.messaggio);
+        return false;
+    }
+    return true;
+}
+
+// Settings that name rows: kept when this book holds them, emptied
+// otherwise (a settings file written for the demo names its products and
+// causals, which an empty book does not have).
+bool tieniImpostazioniDelLibro(const QString& ini, QString* errore)
 {
     Database d(QStringLiteral("vestra-libro-vuoto"));
-    const bool ok =
-        d.open(percorsi().gsPathDbDati, Database::kSchemaMain)
-        && d.exec(QStringLiteral(
-            "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
-            " SELECT column1, column2, column3, column4, column5 FROM (VALUES"
-            " ('SI+', 'SALDO INIZIALE +', '+', 'V', 3), ('SI-', 'SALDO INIZIALE -', '-', 'P', 13),"
-            " ('PM+', 'PLUSVALENZA', '+', 'X', 0), ('PM-', 'MINUSVALENZA', '-', 'X', 0),"
-            " ('RTT', 'RATEO CEDOLA', '+', 'R', 0)) AS v"
-            " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = v.column1)"));
+    if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain)) {
+        imposta(errore, d.lastError());
+        return false;
+    }
+    const QString prodotto = LeggiIni(ini, kParametri, QStringLiteral("PELLARO")).trimmed();
+    bool ok = true;
+    if (!prodotto.isEmpty()) {
+        const bool tenuto = d.scalar(QStringLiteral("SELECT 1 FROM TabProdotti WHERE Codice = ?"), {prodotto}, &ok).isValid();
+        if (ok && !tenuto)
+            ScriviIni(ini, kParametri, QStringLiteral("PELLARO"), QString());
+    }
+    const QString causali = LeggiIni(ini, kParametri, QStringLiteral("Causali0"));
+    if (ok && !causali.trimmed().isEmpty()) {
+        // The list is read as the program reads it: a causal is in it when
+        // its code appears in the text.
+        bool tenuto = false;
+        QSqlQuery q = d.query(QStringLiteral("SELECT trim(Codice) FROM TabCausali"));
+        ok = q.isActive();
+        while (ok && !tenuto && q.next()) {
+            const QString c = q.value(0).toString();
+            tenuto = !c.isEmpty() && causali.contains(c);
+        }
+        q.finish();
+        if (ok && !tenuto)
+            ScriviIni(ini, kParametri, QStringLiteral("Causali0"), QString());
+    }
     if (!ok)
         imposta(errore, d.lastError());
     d.close();
@@ -54,6 +126,14 @@ QString LibroVuoto::base() const { return conBarra(cartella); }
 QString LibroVuoto::programma() const { return conBarra(cartellaProgramma); }
 QString LibroVuoto::lavoro() const { return base() + QStringLiteral("work/"); }
 QString LibroVuoto::fileIni() const { return programma() + kNomeProgramma + QStringLiteral(".ini"); }
+
+QStringList CausaliStandard()
+{
+    QStringList l;
+    for (const Causale& c : kCausaliStandard)
+        l << QString::fromLatin1(c.codice);
+    return l;
+}
 
 bool CreaCartelleLibro(const LibroVuoto& libro, QString* errore)
 {
@@ -74,35 +154,86 @@ void ScriviPercorsiLibro(const LibroVuoto& libro)
     ScriviIni(ini, QStringLiteral("PATH"), QStringLiteral("WORK"), libro.lavoro());
     ScriviIni(ini, QStringLiteral("REPORT"), QStringLiteral("MODULI"), conBarra(libro.cartellaModuli));
     ScriviIni(ini, QStringLiteral("BASE"), QStringLiteral("OPERATORE"), libro.operatore);
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("Finanziaria"), QStringLiteral("TLM"));
+    ScriviIni(ini, kParametri, QStringLiteral("Finanziaria"), QStringLiteral("TLM"));
 }
 
 bool CreaFileLibro(const LibroVuoto& libro, QString* errore)
 {
-    ImpostaCartellaProgramma(libro.programma());
-    ParametriAvvio p;
-    if (InizializzaAvvio(p, QString()) != EsitoInizializzazione::Ok || p.AvvioFallito) {
-        imposta(errore, QStringLiteral("no settings file in ") + libro.programma());
+    return leggiImpostazioni(libro, errore) && CreaDatabaseMancanti(errore);
+}
+
+bool VerificaLibro(const LibroVuoto& libro, QString* errore)
+{
+    if (!leggiImpostazioni(libro, errore))
         return false;
+    Esito e = AperturaFileDati();
+    QString motivo = e ? QString() : e.testo();
+    if (motivo.isEmpty()) {
+        e = ApriIndici();
+        motivo = e ? VerificaTabelleBase() : e.testo();
     }
-    const RisultatoImpostazioni r = PreparaImpostazioni();
-    if (r.esito != EsitoImpostazioni::Ok) {
-        imposta(errore, r.messaggio);
-        return false;
+    if (motivo.isEmpty() && AperturaPrevidenzaRichiesta()) {
+        e = AperturaFilePrevidenza();
+        motivo = e ? VerificaTabellePrevidenza() : e.testo();
     }
-    return CreaDatabaseMancanti(errore);
+    if (motivo.isEmpty()) {
+        QStringList mancanti;
+        for (const QString& c : CausaliStandard()) {
+            bool ok = false;
+            const bool presente = db().scalar(QStringLiteral("SELECT 1 FROM TabCausali WHERE Codice = ?"), {c}, &ok).isValid();
+            if (!ok) {
+                motivo = db().lastError();
+                break;
+            }
+            if (!presente)
+                mancanti << c;
+        }
+        if (motivo.isEmpty() && !mancanti.isEmpty())
+            motivo = QStringLiteral("CAUSALI STANDARD MANCANTI: ") + mancanti.join(QStringLiteral(", "));
+    }
+    ChiudiDataBase();
+    if (!motivo.isEmpty())
+        imposta(errore, motivo);
+    return motivo.isEmpty();
 }
 
 bool ScriviLibroVuoto(const LibroVuoto& libro, QString* errore)
 {
     if (!CreaCartelleLibro(libro, errore))
         return false;
-    ScriviPercorsiLibro(libro);
     const QString ini = libro.fileIni();
-    for (const char* chiave : {"PELLARO", "EspSaldiC", "Causali0"})
-        if (!LeggiIni(ini, QStringLiteral("PARAMETRI"), QString::fromLatin1(chiave)).isEmpty())
-            ScriviIni(ini, QStringLiteral("PARAMETRI"), QString::fromLatin1(chiave), QString());
-    return CreaFileLibro(libro, errore) && scriviCausaliStandard(errore);
+    // The balances workbook's columns belong to the book the settings were
+    // written for: emptied before the settings point here, so that a run
+    // stopped after that finds them already sorted out.
+    const QString basePrima = LeggiIni(ini, QStringLiteral("PATH"), QStringLiteral("FILE")).trimmed();
+    const bool stessoLibro = !basePrima.isEmpty() && conBarra(basePrima) == libro.base();
+    if (!stessoLibro && !LeggiIni(ini, kParametri, QStringLiteral("EspSaldiC")).isEmpty())
+        ScriviIni(ini, kParametri, QStringLiteral("EspSaldiC"), QString());
+    ScriviPercorsiLibro(libro);
+    // The situation window offers the balances export.
+    if (LeggiIni(ini, kParametri, QStringLiteral("EspSaldi")).trimmed().isEmpty())
+        ScriviIni(ini, kParametri, QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    if (!leggiImpostazioni(libro, errore))
+        return false;
+    // A new main file gets its causal codes before it takes its place; one
+    // already there has them completed.
+    const auto causaliNelNuovo = [](Database& d, const QString& schema, QString* e) {
+        return schema != QLatin1String(Database::kSchemaMain) || completaCausali(d, e);
+    };
+    if (!CreaDatabaseMancanti(errore, causaliNelNuovo))
+        return false;
+    {
+        Database d(QStringLiteral("vestra-libro-vuoto"));
+        if (!d.open(percorsi().gsPathDbDati, Database::kSchemaMain)) {
+            imposta(errore, d.lastError());
+            return false;
+        }
+        const bool ok = completaCausali(d, errore);
+        d.close();
+        if (!ok)
+            return false;
+    }
+    return tieniImpostazioniDelLibro(ini, errore) && VerificaLibro(libro, errore);
 }
 
 } // namespace vestra

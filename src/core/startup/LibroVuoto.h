@@ -2,10 +2,12 @@
 // A book of one's own, empty: its folders, the local settings file beside the
 // program pointing there, and the database files made by the program's own
 // creator with their standard rows only (no client, mandate or movement),
-// plus the causal codes the program itself writes into its work copies.
-// Files already there are kept as they are. It shows nothing: a failure
-// comes back as its text.
+// plus the causal codes the program itself writes into its movements. It
+// can be run again on the same book at any time, after a stop midway too:
+// what is there is kept, what is missing or empty is made, the standard
+// rows are completed. It shows nothing: a failure comes back as its text.
 #include <QString>
+#include <QStringList>
 
 namespace vestra {
 
@@ -30,13 +32,31 @@ bool CreaCartelleLibro(const LibroVuoto& libro, QString* errore = nullptr);
 void ScriviPercorsiLibro(const LibroVuoto& libro);
 
 // The start-up on the settings written (the program's folder becomes
-// libro.cartellaProgramma), then the database files still missing, made
-// from the schema at the paths the start-up computed.
+// libro.cartellaProgramma), then the database files still missing or empty,
+// each made whole from the schema before it takes its place
+// (CreaDatabaseMancanti).
 bool CreaFileLibro(const LibroVuoto& libro, QString* errore = nullptr);
 
+// The causal codes the program writes into movements of its own: opening
+// balances, plus and minus values, accrued coupons, and the opening movement
+// of a duplicated mandate ("001"). A movement whose causal is missing from
+// the table drops out of every valuation.
+QStringList CausaliStandard();
+
+// The book opened as the program opens it at its start (settings, the data
+// files, the unit values, every table it reaches, the pension file when the
+// network asks for it), and the standard causal codes looked for; closed
+// again. False with the reason when any of it fails.
+bool VerificaLibro(const LibroVuoto& libro, QString* errore = nullptr);
+
 // The whole empty book: folders, settings, database files and the standard
-// causal codes. The settings keys that name rows of a sample book are
-// emptied, so that a settings file written for one names nothing here.
+// causal codes, then VerificaLibro: true only for a book the program opens
+// with every standard row. The settings offer the balances export (unless
+// they say otherwise). Settings that name rows of a book (the fund-house
+// product PELLARO, the total-liquidation causals Causali0) are kept when
+// this book holds the rows they name and emptied otherwise; the balances
+// workbook's columns (EspSaldiC) are kept when the settings were already
+// this book's, emptied when they were written for another one.
 bool ScriviLibroVuoto(const LibroVuoto& libro, QString* errore = nullptr);
 
 } // namespace vestra

@@ -1,6 +1,7 @@
 #include "mandates/products/EditorProdotto.h"
 
 #include "core/db/Archivi.h"
+#include "core/db/RigheMandato.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -130,25 +131,17 @@ Esito CancellaProdotto(const QString& codice, const QString& tabellaMovimenti, i
         return Esito::fallito(kErroreCancellazione, d.lastError());
     const QString mandati = QStringLiteral("(SELECT ManMandato FROM Mandati WHERE ManProdotto = ?)");
     // The movement table's name is one of the two whitelisted above.
-    const QString istruzioni[] = {
-        QStringLiteral("DELETE FROM %1 WHERE MovMandato IN ").arg(tabellaMovimenti) + mandati,
-        QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato IN ") + mandati,
-        QStringLiteral("DELETE FROM MandatiPac WHERE PacMandato IN ") + mandati,
-        QStringLiteral("DELETE FROM Cedole WHERE CeMandato IN ") + mandati,
-        QStringLiteral("DELETE FROM FondiPensione WHERE FpMandato IN ") + mandati,
-        QStringLiteral("DELETE FROM Mandati WHERE ManProdotto = ?"),
-        QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"),
-        QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"),
-    };
-    for (const QString& sql : istruzioni) {
-        // Plans, coupons and pension figures are tables an older file may not have yet.
-        const bool facoltativa = sql.contains(QLatin1String("MandatiPac")) || sql.contains(QLatin1String("Cedole"))
-                                 || sql.contains(QLatin1String("FondiPensione"));
-        if (facoltativa && !d.hasTable(sql.section(QLatin1Char(' '), 2, 2)))
-            continue;
+    if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE MovMandato IN ").arg(tabellaMovimenti) + mandati, {c})
+        || !d.exec(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato IN ") + mandati, {c}))
+        return Esito::fallito(kErroreCancellazione, d.lastError());
+    QString motivo;
+    if (!CancellaRigheMandati(d, QStringLiteral("IN ") + mandati, {c}, &motivo))
+        return Esito::fallito(kErroreCancellazione, motivo);
+    for (const QString& sql : {QStringLiteral("DELETE FROM Mandati WHERE ManProdotto = ?"),
+                               QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"),
+                               QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?")})
         if (!d.exec(sql, {c}))
             return Esito::fallito(kErroreCancellazione, d.lastError());
-    }
     QString errore;
     if (!PassoIndiciProdotto(c, false, sceltaIndici, QString(), QString(), &errore))
         return Esito::fallito(kErroreCancellazione, errore);

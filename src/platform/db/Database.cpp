@@ -732,6 +732,34 @@ static QString notSqliteText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// A file another program holds locked (it writes, or keeps it for itself)
+// could not be read now: the user is told so and which file, not that the
+// file is of another kind.
+static bool archivioOccupato(int codice)
+{
+    return (codice & 0xFF) == SQLITE_BUSY || (codice & 0xFF) == SQLITE_LOCKED;
+}
+
+static QString occupatoText(const QString& path)
+{
+    return QStringLiteral("Il file %1 è occupato da un altro programma che lo sta usando: chiudere quel programma o "
+                          "attendere che finisca, poi riprovare.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// The first read of a file just opened or attached: the engine's result
+// code (SQLITE_OK when it reads), its reason in lastError() otherwise.
+int Database::primaLettura(const QString& alias)
+{
+    QSqlQuery q(sql());
+    if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(alias)) && q.next())
+        return SQLITE_OK;
+    const QSqlError e = q.lastError();
+    m_lastError = spiega(e);
+    const int codice = e.nativeErrorCode().toInt();
+    return codice != SQLITE_OK ? codice : SQLITE_ERROR;
+}
+
 // A file this open makes: missing, or left empty by whoever asked for it,
 // when the caller creates files.
 static bool fileDaCreare(const QString& path, const Database::Options& opt)
@@ -829,6 +857,11 @@ QString fraseErroreArchivio(int codice)
         return QStringLiteral("disco pieno: liberare spazio e riprovare");
     case SQLITE_IOERR:
         return QStringLiteral("errore di lettura o scrittura sul disco: controllare il disco o la rete e riprovare");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("il contenuto del file è danneggiato: ripristinare una copia di sicurezza");
+    case SQLITE_NOTADB:
+        return QStringLiteral("il contenuto del file non è quello di un archivio: il file è danneggiato o di un altro "
+                              "tipo");
     default:
         return QString();
     }
@@ -934,6 +967,15 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
             },
             this);
     }
+    // A file that only claims to be SQLite fails on its first read; one
+    // another program holds locked is busy, not foreign. Read first, so
+    // that such a file waits the busy time-out once, not at every setting.
+    if (const int codice = primaLettura(QString::fromLatin1(kMain)); codice != SQLITE_OK) {
+        const QString why = m_lastError;
+        close();
+        m_openError = archivioOccupato(codice) ? OpenError::CannotOpen : OpenError::NotSqlite;
+        return fail(archivioOccupato(codice) ? occupatoText(path) : notSqliteText(path) + QLatin1Char('\n') + why);
+    }
     m_paths.insert(QString::fromLatin1(kMain), path);
     m_order = QStringList{QString::fromLatin1(kMain)};
     notaSolaLettura(QString::fromLatin1(kMain), path, motivo);
@@ -941,15 +983,6 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     // A file being made from nothing needs no disk syncs until it is whole.
     if (isNew)
         exec(QStringLiteral("PRAGMA main.synchronous=OFF"));
-    // A file that only claims to be SQLite fails on its first read.
-    bool readable = false;
-    scalar(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master"), {}, &readable);
-    if (!readable) {
-        const QString why = m_lastError;
-        close();
-        m_openError = OpenError::NotSqlite;
-        return fail(notSqliteText(path) + QLatin1Char('\n') + why);
-    }
     bool fresh = false;
     if (!checkOwnFile(QString::fromLatin1(kMain), path, schemaName, fresh)) {
         const QString why = m_lastError;
@@ -1001,21 +1034,30 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
         return false;
     clearCaches();
     const QString motivo = QFileInfo::exists(path) ? motivoNonScrivibile(path) : QString();
-    if (!exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {uriDelFile(path, !motivo.isEmpty())})) {
-        m_openError = OpenError::CannotOpen;
-        return false;
+    {
+        // ATTACH reads the file's schema already: a file another program
+        // holds locked fails here.
+        QSqlQuery q(sql());
+        if (!q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias))) {
+            m_openError = OpenError::CannotOpen;
+            return fail(spiega(q.lastError()));
+        }
+        q.addBindValue(uriDelFile(path, !motivo.isEmpty()));
+        if (!q.exec()) {
+            m_openError = OpenError::CannotOpen;
+            const QSqlError e = q.lastError();
+            return fail(archivioOccupato(e.nativeErrorCode().toInt()) ? occupatoText(path) : spiega(e));
+        }
     }
     m_paths.insert(alias, path);
     m_order.append(alias);
     notaSolaLettura(alias, path, motivo);
     applyPragmas(alias, opt);
-    bool readable = false;
-    scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master").arg(alias), {}, &readable);
-    if (!readable) {
+    if (const int codice = primaLettura(alias); codice != SQLITE_OK) {
         const QString why = m_lastError;
         detach(alias);
-        m_openError = OpenError::NotSqlite;
-        return fail(notSqliteText(path) + QLatin1Char('\n') + why);
+        m_openError = archivioOccupato(codice) ? OpenError::CannotOpen : OpenError::NotSqlite;
+        return fail(archivioOccupato(codice) ? occupatoText(path) : notSqliteText(path) + QLatin1Char('\n') + why);
     }
     bool fresh = false;
     if (!checkOwnFile(alias, path, schemaName, fresh)) {
@@ -1425,9 +1467,13 @@ bool Database::rollback()
     if (m_depth <= 0)
         return fail(QStringLiteral("Nessuna transazione aperta"));
     bool ok;
-    if (m_depth == 1) {
-        // SQLite may already have rolled back by itself (a full disk, say):
-        // the level is over all the same.
+    if (sqlite3* h = handle(); h && sqlite3_get_autocommit(h)) {
+        // SQLite has already rolled the whole transaction back by itself (a
+        // full disk or a disk error at the commit, say): the level is over,
+        // and the reason told stays the failure that ended it, not the
+        // engine's "no transaction is active" of a rollback sent anyway.
+        ok = true;
+    } else if (m_depth == 1) {
         ok = exec(QStringLiteral("ROLLBACK"));
     } else {
         ok = exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth - 1));

@@ -121,7 +121,7 @@ public:
     bool isReadOnly(const QString& alias) const;
     // An engine error as the user is told it. `codice` is the engine's
     // result code (extended or primary): a file busy or locked, read-only,
-    // a full disk or a failed read or write of the disk give an Italian
+    // a full disk, a failed read or write of the disk or a damaged file give an Italian
     // sentence (a write refused because a file is open for reading only
     // gives the reason above), and the engine's own text goes to the log;
     // anything else stays as the engine said it.
@@ -143,6 +143,9 @@ public:
     // the next use of the same text.
     QSqlQuery& cached(const QString& sql);
     QString lastError() const { return m_lastError; }
+    // Makes lastError() tell `testo` again: a caller that undoes a failed
+    // step keeps that step's reason rather than the undoing's.
+    void ripristinaErrore(const QString& testo) { m_lastError = testo; }
     OpenError lastOpenError() const { return m_openError; }
 
     // The hot path of Seek and record reads: runs a statement kept prepared
@@ -203,6 +206,7 @@ public:
     static Database& current();
 
 private:
+    int primaLettura(const QString& alias);
     bool checkOwnFile(const QString& alias, const QString& path, const QString& schemaName, bool& fresh);
     bool senzaTabellaPortante(const QString& alias, const QString& schemaName);
     void applyPragmas(const QString& alias, const Options& opt);
@@ -319,7 +323,7 @@ QString schemaText(const QString& schemaName);
 QString tabellaPortante(const QString& schemaName);
 // The user's sentence for an engine failure of kind `codice` (extended
 // codes count as their primary one): busy, locked, read-only, full disk,
-// disk read or write. "" for any other kind.
+// disk read or write, a damaged file. "" for any other kind.
 QString fraseErroreArchivio(int codice);
 // A failed statement's error as the user is told it: the sentence above for
 // those kinds (the engine's text goes to the log), else the engine's text.

@@ -21,8 +21,11 @@ bool Transaction::commit()
     if (m_db.commit())
         return true;
     // A failed commit leaves the level open: undo it so the caller's error
-    // path finds the files as they were.
+    // path finds the files as they were. The reason told is the commit's:
+    // a rollback that fails after it has nothing to add.
+    const QString motivo = m_db.lastError();
     m_db.rollback();
+    m_db.ripristinaErrore(motivo);
     return false;
 }
 
