@@ -66,8 +66,7 @@ TEST_F(EsportaSaldiSituazione, EveryPressWritesTheFileOrSaysWhyAfterOtherWindows
                 msgbox_script::clear();
                 QFile::remove(file);
                 ASSERT_TRUE(b->isVisible() && b->isEnabled()) << quale;
-                QTest::mouseClick(b, Qt::LeftButton);
-                QCoreApplication::processEvents();
+                clic(b);
                 EXPECT_TRUE(w->isVisible()) << quale << ": the situation closed";
                 EXPECT_TRUE(QFile::exists(file) || !msgbox_script::shownTexts().isEmpty())
                     << quale << ": no file and no message";

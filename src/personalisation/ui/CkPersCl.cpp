@@ -1033,11 +1033,11 @@ void CkPersCl::Mcp_elenco_Click()
         return;
     }
     m_premutoMouse = true;
-    AbilitaMenuCliente(false);
     caricaElenco();
     m_cmdEsci->setText(QStringLiteral("X"));
     m_pctGrdCli->show();
     m_pctGrdCli->raise();
+    AbilitaMenuCliente(false);
     // The parameters lie under the list: their entry waits for its closing.
     m_mcpParam->setEnabled(false);
     if (QWidget* c = cornice(); c && StatoFinestra(c) == 0)
@@ -1600,9 +1600,11 @@ void CkPersCl::AbilitaMenuCliente(bool mostra)
 {
     for (QAction* a : m_menuCliente)
         a->setVisible(mostra);
-    // A book without clients has none to show: "Varie..." stays, for its
-    // "&Gestione Anagrafica", which opens the editor on a new client.
-    if (!mostra && LibroSenzaClienti())
+    // Outside the client list "Varie..." stays in any book: with the code
+    // box empty its "&Gestione Anagrafica" opens the editor on a new client,
+    // and a client typed there without limits of his own (none to show)
+    // reaches his situation and his editor from it.
+    if (!mostra && !m_pctGrdCli->isVisibleTo(this))
         m_mcpVarie->setVisible(true);
     m_mcpAutom->setVisible(m_elencoClienti);
     m_mcpSitxcli->setVisible(clienteAvvio() <= 0);
