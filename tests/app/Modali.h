@@ -82,7 +82,9 @@ void quandoApre(std::function<void(W*)> passo, bool* aperta, QWidget* tranne = n
         ADD_FAILURE() << nome(w) << " is disabled";
         return false;
     }
-    if (!w->rect().contains(punto) || !w->visibleRegion().contains(punto)) {
+    // A window is all in sight of itself; a widget in it, where its
+    // parents and the siblings over it leave it uncovered.
+    if (!w->rect().contains(punto) || (!w->isWindow() && !w->visibleRegion().contains(punto))) {
         ADD_FAILURE() << nome(w) << ": the point (" << punto.x() << ", " << punto.y()
                       << ") is outside its visible part";
         return false;

@@ -634,10 +634,19 @@ void CkPersCl::creaMenu()
     m_mcpSitxcli = voce(varie, QStringLiteral("Si&tuazione cliente"), QStringLiteral("Mcp_sitxcli"), [this] {
         if (prendiCliente() == 0)
             return;
-        sessione().glDataDa = m_dataDa;
-        sessione().glDataA = m_dataA;
-        if (menuHooks().apriSituazioneCliente)
-            menuHooks().apriSituazioneCliente(this);
+        Sessione& s = sessione();
+        s.glDataDa = m_dataDa;
+        s.glDataA = m_dataA;
+        if (!menuHooks().apriSituazioneCliente)
+            return;
+        // The situation values the movements this screen copied for its
+        // check; a client it did not check (no limits of his own) has none
+        // there: his situation makes its own copy.
+        const int chiamante = s.gyChiamante;
+        if (s.glCliCodice != m_clientePreparato)
+            s.gyChiamante = 0;
+        menuHooks().apriSituazioneCliente(this);
+        s.gyChiamante = chiamante;
     }, QKeySequence(Qt::Key_F11));
     m_sepSitxcli = varie->addSeparator();
     voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
@@ -1727,12 +1736,14 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
     OpzioniCheck o = opzioniCheck();
 
     if (conMovimenti) {
+        m_clientePreparato = 0;
         const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
         sessione().gsTabMovLavoro = kTabMovimentiCheck;   // the client's copy is the current work table
         if (!copia.ok()) {
             SegnalaErroreSaldiIniziali(copia.esito);
             return;
         }
+        m_clientePreparato = o.cliente;
     }
     const EsitoControllo esito = motore().controllaCliente(o);
     if (!esito.esito.ok) {
@@ -1753,7 +1764,10 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
     DisponiTutto();
     if (esito.saldoZero) {
         MsgBox(kMessaggioSaldoZero, vbOKOnly);
-        Mcp_Cancel_Click();
+        // The offer to delete his limits, only to a client who has them: a
+        // client without (a new one) stays in hand, with his menus.
+        if (esito.clienteInLista)
+            Mcp_Cancel_Click();
     }
 }
 
@@ -2237,6 +2251,7 @@ void CkPersCl::cmdPP_Click(int i)
             sessione().glCliCodice = 0;
             m_clienteCorrente = 0;
             m_analisi = std::move(analisi);
+            m_clientePreparato = 0;   // the run copies each client in turn
             m_menu->setEnabled(false);
             m_cmdPP[0]->setEnabled(false);
             m_cmdPP[1]->setEnabled(false);

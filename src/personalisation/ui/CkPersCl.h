@@ -301,6 +301,7 @@ private:
     int m_tipoCampo = 0;
     int m_errore = 0;               // the pending field error (the box's index)
     int m_clienteCorrente = 0;
+    int m_clientePreparato = 0;   // the client whose movements the check copied
     int m_dataDa = 0, m_dataA = 0;
     int m_trovati = 0;
     int m_numeroClienti = 0;
