@@ -454,6 +454,8 @@ TEST_F(Griglia, DoubleClickBelowTheRowsLeadsToANewMandateAndItsFirstMovement)
     ASSERT_NE(w->modello()->riga(totale).tipo, RigaSituazione::Tipo::Mandato);
     const QPoint suTotale = cella(totale, l.colMandato);
     const QPoint sotto(suTotale.x(), w->griglia()->rowViewportPosition(totale) + w->griglia()->rowHeight(totale) + 6);
+    // Room below the rows, as the window's own layout leaves on a screen.
+    w->griglia()->resize(w->griglia()->width(), sotto.y() + 60);
     ASSERT_LT(sotto.y(), vp->height()) << "no space below the rows";
 
     doppioClic(cella(riga("M1"), l.colProdotto + 1));
