@@ -616,7 +616,7 @@ void CkPersCl::creaMenu()
     m_menuCliente << stampe->menuAction();
     QMenu* varie = m_menu->addMenu(QStringLiteral("&Varie..."));
     varie->setObjectName(QStringLiteral("Mcp_Varie"));
-    voce(varie, QStringLiteral("Imposta &Appuntamento"), QStringLiteral("Mcp_appuntamento"), [this] {
+    m_vociCliente << voce(varie, QStringLiteral("Imposta &Appuntamento"), QStringLiteral("Mcp_appuntamento"), [this] {
         if (prendiCliente() > 0)
             MostraElencoAppuntamenti(this);
     }, QKeySequence(Qt::Key_F6));
@@ -649,7 +649,7 @@ void CkPersCl::creaMenu()
         s.gyChiamante = chiamante;
     }, QKeySequence(Qt::Key_F11));
     m_sepSitxcli = varie->addSeparator();
-    voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
+    m_vociCliente << voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
         if (prendiCliente() == 0)
             return;
         sessione().glDataDa = m_dataDa;
@@ -670,12 +670,14 @@ void CkPersCl::creaMenu()
             w->show();
         }
     }, QKeySequence(Qt::Key_F12));
-    voce(varie, QStringLiteral("&Cancella pers. cliente"), QStringLiteral("Mcp_Cancel"), [this] {
+    m_vociCliente << voce(varie, QStringLiteral("&Cancella pers. cliente"), QStringLiteral("Mcp_Cancel"), [this] {
         prendiCliente();
         Mcp_Cancel_Click();
     });
     m_menuCliente << varie->menuAction();
     m_mcpVarie = varie->menuAction();
+    // The entries that act on the client of the code box follow the box.
+    connect(m_txt[1], &QLineEdit::textChanged, this, [this] { aggiornaVociCliente(); });
     QMenu* utilita = m_menu->addMenu(QStringLiteral("&Utilità..."));
     utilita->setObjectName(QStringLiteral("Mcp_utilita"));
     m_mcpParam = utilita->addAction(QStringLiteral("&Parameti"));
@@ -1616,8 +1618,19 @@ void CkPersCl::AbilitaMenuCliente(bool mostra)
     if (!mostra && !m_pctGrdCli->isVisibleTo(this))
         m_mcpVarie->setVisible(true);
     m_mcpAutom->setVisible(m_elencoClienti);
-    m_mcpSitxcli->setVisible(clienteAvvio() <= 0);
-    m_sepSitxcli->setVisible(clienteAvvio() <= 0);
+    aggiornaVociCliente();
+}
+
+void CkPersCl::aggiornaVociCliente()
+{
+    // With the code box empty "Varie..." offers what needs no client (the
+    // editor on a new client, the interventions): the entries that act on
+    // the client in hand show only while there is one.
+    const bool cliente = !m_txt[1]->text().trimmed().isEmpty();
+    for (QAction* a : m_vociCliente)
+        a->setVisible(cliente);
+    m_mcpSitxcli->setVisible(cliente && clienteAvvio() <= 0);
+    m_sepSitxcli->setVisible(cliente && clienteAvvio() <= 0);
 }
 
 void CkPersCl::Naviga(QChar direzione)
