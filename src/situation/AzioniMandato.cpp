@@ -170,17 +170,20 @@ SchedaMandato LeggiSchedaMandato(const QString& mandato)
     return s;
 }
 
-bool HaMandatoSenzaMovimenti(int cliente)
+QStringList MandatiSenzaMovimenti(int cliente)
 {
     const QString t = tabellaMovimenti();
     // Codes are stored trimmed: the movements are found by their index.
-    QSqlQuery q = db().query(QStringLiteral("SELECT 1 FROM Cointestatari c WHERE CoCliente = ? AND NOT EXISTS"
-                                            " (SELECT 1 FROM %1 m WHERE m.MovMandato = c.CoMandato) LIMIT 1")
+    QSqlQuery q = db().query(QStringLiteral("SELECT CoMandato FROM Cointestatari c WHERE CoCliente = ? AND NOT EXISTS"
+                                            " (SELECT 1 FROM %1 m WHERE m.MovMandato = c.CoMandato) ORDER BY CoMandato")
                                  .arg(t),
                              {cliente});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
-    return q.next();
+    QStringList mandati;
+    while (q.next())
+        mandati << q.value(0).toString().trimmed();
+    return mandati;
 }
 
 int altezzaSchedaMandato(const QString& note, const QString& cedola)

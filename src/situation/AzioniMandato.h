@@ -57,10 +57,10 @@ struct SchedaMandato {
 // ErroreDati when the table cannot be read.
 SchedaMandato LeggiSchedaMandato(const QString& mandato);
 
-// Whether the client holds (in his own name) a mandate with no movement yet
-// in the active movements table: one waiting for its first movement, which
+// The mandates the client holds (in his own name) with no movement yet in
+// the active movements table: those waiting for their first movement, which
 // the grid does not list. ErroreDati when a table cannot be read.
-bool HaMandatoSenzaMovimenti(int cliente);
+QStringList MandatiSenzaMovimenti(int cliente);
 
 // Height (twips) of the information box by what it shows.
 int altezzaSchedaMandato(const QString& note, const QString& cedola);

@@ -112,15 +112,15 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     c.cache = &cache;
     e.valutazione = CalcolaSituazioneMandati(c, ratei, r.ganci);
     e.valutata = e.valutazione.calcolata;
-    if (!e.valutata)
-        return e;
 
     ContestoGriglia cg = r.contestoGriglia;
     cg.dataA = periodo.dataA;
     cg.dataSaldoIniziale = periodo.dataSaldoIniziale;
     cg.saldoClassi = e.valutazione.saldoClassi;
     // The captions and widths from the settings the fill reads, so that the
-    // heading's mark and the columns line up with the rows.
+    // heading's mark and the columns line up with the rows. Laid out even
+    // when nothing was valued: the grid of a client without movements
+    // shows empty, with its headings.
     ParametriLayout pl;
     pl.nomeLayout = nomeLayoutScelto();
     pl.catalogo.raggruppamento = c.valutazione.mandati.raggruppamento;
@@ -132,6 +132,8 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     pl.dataA = periodo.dataA;
     pl.dataSaldoIniziale = periodo.dataSaldoIniziale;
     e.layout = ImpostaLayoutGriglia(pl);
+    if (!e.valutata)
+        return e;
     cg.cliente = r.cliente;
     if (!r.nomeCliente.isEmpty())
         cg.nomeCliente = r.nomeCliente;

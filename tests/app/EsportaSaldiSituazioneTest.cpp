@@ -66,8 +66,7 @@ TEST_F(EsportaSaldiSituazione, EveryPressWritesTheFileOrSaysWhyAfterOtherWindows
                 msgbox_script::clear();
                 QFile::remove(file);
                 ASSERT_TRUE(b->isVisible() && b->isEnabled()) << quale;
-                QTest::mouseClick(b, Qt::LeftButton);
-                QCoreApplication::processEvents();
+                clic(b);
                 EXPECT_TRUE(w->isVisible()) << quale << ": the situation closed";
                 // The folder is there: each press writes the file (a message
                 // alone would be a failure).

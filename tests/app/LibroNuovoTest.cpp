@@ -1,14 +1,17 @@
 // A book from nothing to a printed statement, walked as a new user walks it:
 // from the main frame of a program started on an empty book of one's own
-// (the one `scripts/demo --empty` writes), with clicks,
-// double clicks and keys on menus, boxes and buttons only. The user makes a
-// client from the check, opens his (empty) situation, reaches the mandate
-// search from the empty grid, makes there the mandate with its product and
+// (the one `scripts/demo --empty` writes), with clicks, double clicks and
+// keys on menus, boxes and buttons the user sees. The user makes a client
+// from the check, opens his (empty) situation, reaches the mandate search for
+// him from the empty grid, makes there the mandate with its product and
 // category, and the first movement (a deposit, its unit value typed) in the
 // movement editor that follows; then, from the mandate's movement list, a
 // withdrawal, typing the fund's two unit values on the way; last the
-// situation, the printed statement and the exported balances. The figures
-// expected are worked out here by hand.
+// situation, the printed statement and the exported balances. The program is
+// then ended and started again on the same book: the first client is reached
+// again from the check, and a second client is made with his own mandate and
+// movement. The same second-client road is walked on a book that holds
+// clients already. The figures expected are worked out here by hand.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -103,53 +107,21 @@ protected:
         t->start();
     }
 
-    // The button of w whose caption is `testo` (accelerator marks and
-    // blanks aside), visible to the user.
-    static QPushButton* pulsante(QWidget* w, const QString& testo)
+    // Presses the button of w captioned `testo`, as the user sees it.
+    static void premi(QWidget* w, const QString& testo)
     {
-        const QString cercato = QString(testo).remove(QLatin1Char('&')).trimmed();
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisibleTo(w) && b->text().remove(QLatin1Char('&')).trimmed() == cercato)
-                return b;
-        ADD_FAILURE() << "no button " << testo.toStdString() << " in " << w->objectName().toStdString();
-        return nullptr;
-    }
-    static void clic(QWidget* w, const QString& testo)
-    {
-        if (QPushButton* b = pulsante(w, testo)) {
-            QTest::mouseClick(b, Qt::LeftButton);
-            QCoreApplication::processEvents();
+        QPushButton* b = pulsante(w, testo);
+        if (!b) {
+            ADD_FAILURE() << "no button " << testo.toStdString() << " in " << w->metaObject()->className();
+            return;
         }
-    }
-    static void clic(QWidget* b)
-    {
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
+        clic(b);
     }
     // Clicks the box's square (its caption may not reach the middle).
     static void spunta(QCheckBox* c)
     {
         ASSERT_NE(c, nullptr);
-        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
-        QCoreApplication::processEvents();
-    }
-    // Clicks into the box and types over what it holds.
-    static void scrivi(QWidget* box, const QString& testo)
-    {
-        auto* e = qobject_cast<QLineEdit*>(box);
-        ASSERT_NE(e, nullptr);
-        QTest::mouseClick(e, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, testo);
-        QCoreApplication::processEvents();
-    }
-    static void tasto(QWidget* w, Qt::Key k)
-    {
-        QTest::keyClick(w, k);
-        QCoreApplication::processEvents();
+        clic(c, QPoint(6, c->height() / 2));
     }
     static void tab(QWidget* box) { tasto(box, Qt::Key_Tab); }
     // Chooses the entry of a drop-down list that begins with `testo`, with
@@ -157,14 +129,11 @@ protected:
     static void scegli(QComboBox* c, const QString& testo)
     {
         ASSERT_NE(c, nullptr);
-        QTest::mouseClick(c, Qt::LeftButton);   // opens the list
-        QCoreApplication::processEvents();
+        clic(c);   // opens the list
         if (QWidget* p = QApplication::activePopupWidget())
-            QTest::keyClick(p, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+            tasto(p, Qt::Key_Escape);
         for (int i = 0; i < c->count() && !c->currentText().startsWith(testo); ++i)
-            QTest::keyClick(c, Qt::Key_Down);
-        QCoreApplication::processEvents();
+            tasto(c, Qt::Key_Down);
         ASSERT_TRUE(c->currentText().startsWith(testo)) << "no " << testo.toStdString() << " in " << c->objectName().toStdString();
     }
     static void dataIn(QWidget* giorno, QWidget* mese, QWidget* anno, const QDate& d)
@@ -177,6 +146,171 @@ protected:
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
+
+    // A point of the situation's grid below its rows, where a double click
+    // leads to a new mandate.
+    static QPoint sotto(SitCliente* sit)
+    {
+        QTableView* g = sit->griglia();
+        const int n = sit->modello()->rowCount();
+        const int y = n == 0 ? g->viewport()->height() / 2
+                             : g->rowViewportPosition(n - 1) + g->rowHeight(n - 1) + 6;
+        EXPECT_LT(y, g->viewport()->height()) << "no room below the rows";
+        return QPoint(g->viewport()->width() / 2, y);
+    }
+
+    // The check screen, from the main frame.
+    CkPersCl* controllo()
+    {
+        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+        EXPECT_NE(ck, nullptr) << "no check";
+        return ck;
+    }
+
+    // A new client from the check, its code box empty: "Varie..." >
+    // "Gestione Anagrafica", the code box left empty (the next free code),
+    // the name typed, the insert. Gives his code.
+    int nuovoCliente(CkPersCl* ck, const QString& nome)
+    {
+        EXPECT_TRUE(ck->Txt(1)->text().trimmed().isEmpty()) << "a client in the check's box";
+        bool aperta = false;
+        quandoApre<GesCli>(
+            [&](GesCli* w) {
+                EXPECT_TRUE(w->Txt(0)->isEnabled()) << "the editor is not on a new client";
+                tab(w->Txt(0));
+                EXPECT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
+                scrivi(w->Txt(3), nome);
+                premi(w, w->CmdI(0)->text());
+                premi(w, QStringLiteral("&USCITA"));
+            },
+            &aperta);
+        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
+        EXPECT_TRUE(aperta) << "no client editor from the check";
+        return valore(QStringLiteral("SELECT CliCodice FROM Clienti WHERE TRIM(CliRagsoc) = ?"), {nome}).toInt();
+    }
+
+    // The client typed in the check (his name comes with it), then
+    // "Varie..." > "Situazione cliente"; `passo` runs in his situation.
+    void situazione(CkPersCl* ck, int cliente, const std::function<void(SitCliente*)>& passo)
+    {
+        scrivi(ck->Txt(1), QString::number(cliente));
+        tab(ck->Txt(1));
+        QTest::qWait(20);   // the box is checked once the focus has settled
+        const QString nome =
+            valore(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"), {cliente}).toString();
+        EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
+        if (ck->Txt(2)->hasFocus()) {
+            tab(ck->Txt(2));
+            QTest::qWait(20);
+        }
+        EXPECT_FALSE(messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"))) << messaggi().toStdString();
+        bool aperta = false;
+        quandoApre<SitCliente>(
+            [&](SitCliente* sit) {
+                EXPECT_EQ(sit->campo(1)->text().trimmed(), QString::number(cliente));
+                passo(sit);
+                if (sit->isVisible())
+                    tasto(sit, Qt::Key_Escape);
+                if (sit->isVisible())
+                    sit->reject();
+            },
+            &aperta);
+        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
+        EXPECT_TRUE(aperta) << "no situation from the check";
+    }
+
+    // The mandates the situation lists.
+    static QStringList mandatiInGriglia(SitCliente* sit)
+    {
+        QStringList m;
+        for (int r = 0; r < sit->modello()->rowCount(); ++r)
+            if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
+                m << sit->modello()->riga(r).mandato.trimmed();
+        return m;
+    }
+
+    // In the situation of a client: a double click below the grid's rows
+    // opens the mandate search for him; the mandate's code, "&INSERISCI",
+    // in the mandate editor the product `prodotto` (already made) chosen
+    // from its search and the purchase day; the search closed, the movement
+    // editor on the mandate's first movement: a deposit of `importo` on
+    // `giorno`. The grid lists the mandate then.
+    void mandatoEMovimento(SitCliente* sit, int cliente, const QString& mandato, const QString& prodotto,
+                           const QDate& giorno, const QString& importo)
+    {
+        bool ricerca = false, editore = false, prodotti = false, movimento = false;
+        quandoApre<GesMand>(
+            [&](GesMand* w) {
+                EXPECT_EQ(w->Txt(2)->text().trimmed(), QString::number(cliente)) << "not his search";
+                scrivi(w->Txt(1), mandato);
+                tab(w->Txt(1));
+                quandoApre<GesMand1>(
+                    [&](GesMand1* e) {
+                        clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
+                        scrivi(e->Txt(1), prodotto);
+                        quandoApre<RicProd>(
+                            [&](RicProd* r) {
+                                scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), prodotto);
+                                premi(r, QStringLiteral("&CONFERMA"));
+                            },
+                            &prodotti);
+                        tasto(e->Txt(1), Qt::Key_F4);
+                        dataIn(e->Txt(10), e->Txt(11), e->Txt(12), giorno);
+                        premi(e, QStringLiteral("&CONFERMA"));
+                        if (e->isVisible())
+                            premi(e, QStringLiteral("&USCITA"));
+                    },
+                    &editore);
+                premi(w, QStringLiteral("&INSERISCI"));
+                premi(w, QStringLiteral("&USCITA"));
+            },
+            &ricerca);
+        quandoApre<GesMovim>(
+            [&](GesMovim* w) {
+                EXPECT_TRUE(w->txt(1)->text().trimmed().isEmpty()) << "not a new movement";
+                scrivi(w->txt(2), mandato);
+                tab(w->txt(2));
+                scrivi(w->txt(5), QStringLiteral("VER"));
+                tab(w->txt(5));
+                dataIn(w->txt(7), w->txt(8), w->txt(9), giorno);
+                scrivi(w->txt(11), importo);
+                tab(w->txt(11));
+                premi(w, QStringLiteral("&CONFERMA"));
+                premi(w, QStringLiteral("&USCITA"));
+            },
+            &movimento);
+        doppioClic(sit->griglia()->viewport(), sotto(sit));
+        EXPECT_TRUE(ricerca) << "no mandate search from the grid";
+        EXPECT_TRUE(editore) << "no mandate editor after \"&INSERISCI\"";
+        EXPECT_TRUE(prodotti) << "no product search";
+        EXPECT_TRUE(movimento) << "no movement editor for the new mandate; " << messaggi().toStdString();
+        EXPECT_TRUE(mandatiInGriglia(sit).contains(mandato))
+            << "the new mandate is not listed: " << mandatiInGriglia(sit).join('|').toStdString() << "; "
+            << messaggi().toStdString();
+    }
+
+    // The second client's road: made from the check, his empty situation,
+    // his mandate and its first movement.
+    void secondoCliente(const QString& nome, const QString& mandato, const QString& prodotto, const QDate& giorno)
+    {
+        CkPersCl* ck = controllo();
+        ASSERT_NE(ck, nullptr);
+        const int cliente = nuovoCliente(ck, nome);
+        ASSERT_GT(cliente, 0) << messaggi().toStdString();
+        situazione(ck, cliente, [&](SitCliente* sit) {
+            ASSERT_TRUE(sit->griglia()->isVisible()) << "no grid for a client without movements";
+            EXPECT_TRUE(mandatiInGriglia(sit).isEmpty());
+            mandatoEMovimento(sit, cliente, mandato, prodotto, giorno, QStringLiteral("500"));
+        });
+        EXPECT_EQ(valore(QStringLiteral("SELECT CoCliente FROM Cointestatari WHERE CoMandato = ?"), {mandato}).toInt(),
+                  cliente);
+        EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = ? AND MovImporto = 500"),
+                         {mandato})
+                      .toInt(),
+                  1)
+            << messaggi().toStdString();
+    }
 };
 
 TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
@@ -211,8 +345,8 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
         [&](GesCli* w) {
             tab(w->Txt(0));   // the code box left empty: the next free code
             scrivi(w->Txt(3), QStringLiteral("ROSSI MARIO"));
-            clic(w, w->CmdI(0)->text());
-            clic(w, QStringLiteral("&USCITA"));
+            premi(w, w->CmdI(0)->text());
+            premi(w, QStringLiteral("&USCITA"));
         },
         &aperta);
     menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
@@ -246,9 +380,9 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
             quandoApre<GesMand>(
                 [&](GesMand* w) {
                     EXPECT_TRUE(w->Txt(1)->text().trimmed().isEmpty()) << "the search opened on a mandate";
+                    EXPECT_EQ(w->Txt(2)->text().trimmed(), QString::number(cliente)) << "not his search";
                     scrivi(w->Txt(1), mandato);
-                    scrivi(w->Txt(2), QString::number(cliente));
-                    tab(w->Txt(2));
+                    tab(w->Txt(1));
                     quandoApre<GesMand1>(
                         [&](GesMand1* e) {
                             clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
@@ -270,13 +404,13 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
                                                             // Not a security, its unit values not free.
                                                             scegli(a->findChild<QComboBox*>(QStringLiteral("cmbSvInd")),
                                                                    QStringLiteral("N"));
-                                                            clic(a, QStringLiteral("&CONFERMA"));
+                                                            premi(a, QStringLiteral("&CONFERMA"));
                                                         },
                                                         &categoria);
                                                     scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")),
                                                            QStringLiteral("AZI"));
-                                                    clic(c, QStringLiteral("&INSERISCI"));
-                                                    clic(c, QStringLiteral("&USCITA"));
+                                                    premi(c, QStringLiteral("&INSERISCI"));
+                                                    premi(c, QStringLiteral("&USCITA"));
                                                 },
                                                 &categorie);
                                             clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
@@ -284,29 +418,29 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
                                                    QStringLiteral("AZI"));
                                             scegli(p->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")),
                                                    QStringLiteral("5"));
-                                            clic(p, QStringLiteral("&CONFERMA"));
+                                            premi(p, QStringLiteral("&CONFERMA"));
                                             if (p->isVisible())
-                                                clic(p, QStringLiteral("&USCITA"));
+                                                premi(p, QStringLiteral("&USCITA"));
                                         },
                                         &prodotto);
                                     spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
-                                    clic(r, QStringLiteral("&INSERISCI"));
+                                    premi(r, QStringLiteral("&INSERISCI"));
                                     // Back to choosing: the code typed again finds
                                     // the new product, confirmed.
                                     spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
                                     scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FEUR"));
-                                    clic(r, QStringLiteral("&CONFERMA"));
+                                    premi(r, QStringLiteral("&CONFERMA"));
                                 },
                                 &prodotti);
                             tasto(e->Txt(1), Qt::Key_F4);
                             dataIn(e->Txt(10), e->Txt(11), e->Txt(12), kPrimo);
-                            clic(e, QStringLiteral("&CONFERMA"));
+                            premi(e, QStringLiteral("&CONFERMA"));
                             if (e->isVisible())
-                                clic(e, QStringLiteral("&USCITA"));
+                                premi(e, QStringLiteral("&USCITA"));
                         },
                         &editoreMandato);
-                    clic(w, QStringLiteral("&INSERISCI"));
-                    clic(w, QStringLiteral("&USCITA"));
+                    premi(w, QStringLiteral("&INSERISCI"));
+                    premi(w, QStringLiteral("&USCITA"));
                 },
                 &ricerca);
             // 4. The search closed, the mandate has no movement yet: the
@@ -338,12 +472,12 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
                                 if (azione->currentIndex() < 0)
                                     scegli(azione, azione->itemText(0));
                                 scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(k.segno));
-                                clic(c, QStringLiteral("&CONFERMA"));
+                                premi(c, QStringLiteral("&CONFERMA"));
                             }
-                            clic(c, QStringLiteral("&USCITA"));
+                            premi(c, QStringLiteral("&USCITA"));
                         },
                         &causali);
-                    QTest::mouseClick(w->txt(5), Qt::LeftButton);
+                    clic(w->txt(5));
                     tasto(w->txt(5), Qt::Key_F4);
                     scrivi(w->txt(5), QStringLiteral("VER"));
                     tab(w->txt(5));
@@ -353,14 +487,12 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
                     auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
                     scrivi(valQuote, QStringLiteral("10"));
                     tab(valQuote);
-                    clic(w, QStringLiteral("&CONFERMA"));
-                    clic(w, QStringLiteral("&USCITA"));
+                    premi(w, QStringLiteral("&CONFERMA"));
+                    premi(w, QStringLiteral("&USCITA"));
                 },
                 &movimento);
-            for (int r = 0; r < sit->modello()->rowCount(); ++r)
-                ASSERT_NE(sit->modello()->riga(r).tipo, RigaSituazione::Tipo::Mandato) << "the grid is not empty";
-            const QRect vuota = sit->griglia()->viewport()->rect();
-            doppioClic(sit->griglia()->viewport(), QPoint(vuota.center().x(), vuota.bottom() - 4));
+            ASSERT_EQ(sit->modello()->rowCount(), 0) << "the grid is not empty";
+            doppioClic(sit->griglia()->viewport(), sotto(sit));
             ASSERT_TRUE(ricerca) << "no mandate search from the empty grid";
             ASSERT_TRUE(editoreMandato) << "no mandate editor after \"&INSERISCI\"";
             ASSERT_TRUE(prodotti && prodotto && categorie && categoria) << "product " << prodotti << prodotto
@@ -399,13 +531,11 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
                                         doppioClic(griglia->viewport(), cella.center());
                                         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                                         ASSERT_NE(editor, nullptr) << "no editor on the cell";
-                                        editor->selectAll();
-                                        QTest::keyClicks(editor, QString::fromLatin1(v));
-                                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                                        QCoreApplication::processEvents();
-                                        clic(g, QStringLiteral("&CONFERMA"));
+                                        scrivi(editor, QString::fromLatin1(v));
+                                        tasto(QApplication::focusWidget(), Qt::Key_Return);
+                                        premi(g, QStringLiteral("&CONFERMA"));
                                     }
-                                    clic(g, QStringLiteral("&USCITA"));
+                                    premi(g, QStringLiteral("&USCITA"));
                                 },
                                 &indici);
                             auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
@@ -418,11 +548,11 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
                             msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
                             clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
                             if (e->isVisible())
-                                clic(e, QStringLiteral("&USCITA"));
+                                premi(e, QStringLiteral("&USCITA"));
                         },
                         &editore);
-                    clic(l, QStringLiteral("&NUOVO"));
-                    clic(l, QStringLiteral("&USCITA"));
+                    premi(l, QStringLiteral("&NUOVO"));
+                    premi(l, QStringLiteral("&USCITA"));
                 },
                 &elenco);
             const QPoint punto =
@@ -522,6 +652,48 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
     EXPECT_EQ(righe[0], QStringLiteral("Cliente;%1;ROSSI MARIO;;").arg(cliente));
     EXPECT_TRUE(righe[1].startsWith(QStringLiteral("Saldo Totale;;960,00;Versato;1.000,00;Prelev.;240,00;")))
         << righe[1].toStdString();
+
+    // 8. The program ended and started again on the same book. From the
+    //    check, its box empty: a second client, his mandate of the same
+    //    fund and a deposit of 500 euro on the second day; then the first
+    //    client, without limits of his own, reached again: his situation
+    //    lists his mandate.
+    riavvia();
+    guardia();
+    secondoCliente(QStringLiteral("VERDI LUCA"), QStringLiteral("000000002"), QStringLiteral("FEUR"), kSecondo);
+    CkPersCl* ck2 = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck2, nullptr);
+    situazione(ck2, cliente, [&](SitCliente* sit) {
+        EXPECT_EQ(mandatiInGriglia(sit), QStringList{mandato}) << messaggi().toStdString();
+    });
+}
+
+// A book that holds clients (some with limits of their own): the check's
+// box empty, a new client, his mandate of a fund of the book and a deposit.
+class LibroConClienti : public LibroNuovo {
+protected:
+    LibroConClienti() { m_conLibro = true; }
+};
+
+TEST_F(LibroConClienti, ASecondClientWithHisMandateAndMovement)
+{
+    guardia();
+    ASSERT_GT(valore(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")).toInt(), 0);
+    // A fund of the book, bought in units, on its last unit value.
+    const QString prodotto =
+        valore(QStringLiteral("SELECT m.ManProdotto FROM Mandati m JOIN Movimenti v ON v.MovMandato = m.ManMandato"
+                              " WHERE v.MovCausale = 'VER' AND v.MovQuote > 0 ORDER BY m.ManMandato LIMIT 1"))
+            .toString()
+            .trimmed();
+    ASSERT_FALSE(prodotto.isEmpty());
+    const int giorno = valore(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndProdotto = ? AND IndData <= ?"),
+                              {prodotto, dataA()})
+                           .toInt();
+    ASSERT_GT(giorno, 0);
+    const int cifre = valore(QStringLiteral("SELECT MAX(LENGTH(TRIM(ManMandato))) FROM Mandati")).toInt();
+    const QString mandato(cifre, QLatin1Char('9'));
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"), {mandato}).toInt(), 0);
+    secondoCliente(QStringLiteral("BIANCHI ANNA"), mandato, prodotto, dateFromDayNumber(giorno));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// A movement of the book opened as the user opens it: the situation, a
-// double click on a mandate, a double click on a movement of its list.
+// A movement of the book opened as the user opens it: the situation from the
+// check, a double click on a mandate, a double click on a movement of its
+// list.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "core/ui/MenuHooks.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
+#include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "situation/ui/ModelliSituazione.h"
@@ -24,6 +26,18 @@ namespace {
 
 class MovimentoDallaSituazione : public ProgrammaProva {
 protected:
+    // The client's situation as the user opens it: the check from the main
+    // frame, the client's code typed, "Varie..." > "Situazione cliente".
+    void apriSituazione(int cliente)
+    {
+        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+        ASSERT_NE(ck, nullptr) << "no check";
+        scrivi(ck->Txt(1), QString::number(cliente));
+        tasto(ck->Txt(1), Qt::Key_Tab);
+        QTest::qWait(20);   // the box is checked once the focus has settled
+        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
+    }
 };
 
 // The list's product and mandate labels open the product and the mandate
@@ -33,8 +47,6 @@ TEST_F(MovimentoDallaSituazione, TheEditorOnAListedMovementShowsItsMandateAndPro
 {
     for (const char* prima : {"", "lbMerce", "LMandato"}) {
         SCOPED_TRACE(std::string("after a double click on: ") + prima);
-        suCliente();
-        sessione().gyChiamante = 11;
         msgbox_script::clear();
         struct Visto {
             QString mandato, prodotto, descrizione, titolo;
@@ -89,7 +101,7 @@ TEST_F(MovimentoDallaSituazione, TheEditorOnAListedMovementShowsItsMandateAndPro
                 sit->reject();
             },
             &situazione);
-        menuHooks().apriSituazioneCliente(&frame());
+        apriSituazione(kCliente);
         ASSERT_TRUE(situazione && elenco && editore)
             << situazione << elenco << editore << " " << msgbox_script::shownTexts().join('|').toStdString();
         if (*prima) {

@@ -1,7 +1,8 @@
-// The first client of a book, from the main frame: the check screen of an
-// empty book offers "Varie..." and its F9 opens the client editor on a new
-// client; F4 in its code box opens the client search; and no entry of
-// "Funzioni" ends the program on an empty book.
+// A new client, from the main frame: the check screen with its code box
+// empty offers "Varie..." (on an empty book and on one with clients) and its
+// F9 opens the client editor on a new client; F4 in its code box opens the
+// client search; and no entry of "Funzioni" ends the program on an empty
+// book.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -28,30 +29,18 @@ namespace vestra::test {
 namespace {
 
 
-// A key as the window system delivers it to the window of w, w having the
-// focus: the window's shortcuts (menu entries) see it first.
-void tasto(QWidget* w, Qt::Key k)
+// A key as the window system delivers it to the window of w, once the user
+// has clicked into w: the window's shortcuts (menu entries) see it first.
+void tastoFinestra(QWidget* w, Qt::Key k)
 {
-    w->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
+    clic(w);
+    if (!raggiungibile(w))
+        return;
     QTest::keyClick(w->window()->windowHandle(), k);
     QCoreApplication::processEvents();
 }
 
-void clic(QPushButton* b)
-{
-    ASSERT_NE(b, nullptr);
-    QTest::mouseClick(b, Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
-
-QPushButton* uscita(QWidget* w)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisibleTo(w) && b->text() == QStringLiteral("&USCITA"))
-            return b;
-    return nullptr;
-}
+QPushButton* uscita(QWidget* w) { return pulsante(w, QStringLiteral("&USCITA")); }
 
 // The editor opened on a new client: the code box empty and open; left
 // empty it takes the next free code and offers the insert, which stores
@@ -60,13 +49,10 @@ void inserisciCliente(GesCli* w, const QString& nome, int* inserito)
 {
     EXPECT_EQ(w->myModo(), 0);
     EXPECT_TRUE(w->Txt(0)->isEnabled());
-    QTest::keyClick(w->Txt(0), Qt::Key_Tab);
-    QCoreApplication::processEvents();
+    tasto(w->Txt(0), Qt::Key_Tab);
     EXPECT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
     *inserito = sessione().glCliCodice;
-    auto* e = qobject_cast<QLineEdit*>(w->Txt(3));
-    QTest::mouseClick(e, Qt::LeftButton);
-    QTest::keyClicks(e, nome);
+    scrivi(w->Txt(3), nome);
     clic(w->CmdI(0));
     clic(uscita(w));
 }
@@ -77,50 +63,72 @@ protected:
     PrimoCliente() { m_conLibro = false; }
     CkPersCl* apriControllo()
     {
-        frame().Mu_PersPort(0)->trigger();
-        QCoreApplication::processEvents();
+        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
         auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
         EXPECT_NE(ck, nullptr) << "no check screen";
-        if (ck) {
-            QApplication::setActiveWindow(&frame());
-            ck->activateWindow();
-            QCoreApplication::processEvents();
-        }
         return ck;
     }
+    void editorESituazione();
     static QString nome(int codice)
     {
         return db().scalar(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"), {codice}).toString();
     }
 };
 
-TEST_F(PrimoCliente, TheCheckScreenOffersTheEditorOnANewClientAndTheSearch)
+// The check screen with its code box empty, on the empty book and on one
+// that holds clients: "Varie..." is offered and its F9 opens the editor on
+// a new client; F4 in the code box opens the client search; a client typed
+// there without limits of his own keeps "Varie..." and its situation.
+void PrimoCliente::editorESituazione()
 {
     CkPersCl* ck = apriControllo();
     ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(ck->Txt(1)->text().trimmed().isEmpty());
     QAction* varie = ck->findChild<QMenu*>(QStringLiteral("Mcp_Varie"))->menuAction();
-    EXPECT_TRUE(varie->isVisible()) << "no \"Varie...\" on the empty book";
+    EXPECT_TRUE(varie->isVisible()) << "no \"Varie...\" with the box empty";
 
     // F9 with the code box empty: the editor on a new client.
+    const int atteso = db().scalar(QStringLiteral("SELECT COALESCE(MAX(CliCodice), 0) + 1 FROM Clienti")).toInt();
     bool aperta = false;
     int inserito = 0;
     quandoApre<GesCli>([&inserito](GesCli* w) { inserisciCliente(w, QStringLiteral("ROSSI MARIO"), &inserito); },
                        &aperta);
-    tasto(ck->Txt(1), Qt::Key_F9);
+    tastoFinestra(ck->Txt(1), Qt::Key_F9);
     ASSERT_TRUE(aperta) << "F9 opened no client editor";
-    EXPECT_EQ(inserito, 1);
-    EXPECT_EQ(nome(1), QStringLiteral("ROSSI MARIO")) << msgbox_script::shownTexts().join('|').toStdString();
-    EXPECT_TRUE(msgbox_script::shownTexts().contains(MessaggioClienteRegistrato(1, QStringLiteral("ROSSI MARIO"))))
+    EXPECT_EQ(inserito, atteso);
+    EXPECT_EQ(nome(atteso), QStringLiteral("ROSSI MARIO")) << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_TRUE(msgbox_script::shownTexts().contains(MessaggioClienteRegistrato(atteso, QStringLiteral("ROSSI MARIO"))))
         << msgbox_script::shownTexts().join('|').toStdString();
 
     // F4 in the code box: the client search.
     msgbox_script::clear();
     quandoApre<ChkCli>([](ChkCli* w) { w->reject(); }, &aperta);
-    QTest::mouseClick(ck->Txt(1), Qt::LeftButton);
-    QTest::keyClick(ck->Txt(1), Qt::Key_F4);
-    QCoreApplication::processEvents();
+    clic(ck->Txt(1));
+    tasto(ck->Txt(1), Qt::Key_F4);
     EXPECT_TRUE(aperta) << "F4 opened no client search";
     EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+
+    // The new client typed: "Varie..." and its situation stay.
+    scrivi(ck->Txt(1), QString::number(atteso));
+    tasto(ck->Txt(1), Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_TRUE(varie->isVisible()) << "no \"Varie...\" for a client without limits";
+    EXPECT_TRUE(ck->findChild<QAction*>(QStringLiteral("Mcp_sitxcli"))->isVisible());
+}
+
+TEST_F(PrimoCliente, TheCheckScreenOffersTheEditorOnANewClientAndTheSearch)
+{
+    editorESituazione();
+}
+
+class ClienteNuovo : public PrimoCliente {
+protected:
+    ClienteNuovo() { m_conLibro = true; }
+};
+
+TEST_F(ClienteNuovo, TheCheckScreenOffersTheEditorOnANewClientAndTheSearch)
+{
+    editorESituazione();
 }
 
 // Each entry of "Funzioni" clicked with the check screen open: the program

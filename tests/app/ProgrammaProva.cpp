@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/Collegamenti.h"
+#include "app/Modali.h"
 #include "book/Book.h"
 #include "core/FineProgramma.h"
 #include "core/Globals.h"
@@ -135,6 +136,25 @@ void ProgrammaProva::TearDown()
     QDir::setCurrent(m_cartellaCorrente);
 }
 
+void ProgrammaProva::riavvia()
+{
+    menu(m_frame.get(), {QStringLiteral("Uscita")});
+    m_frame.reset();
+    ChiudiDataBase();
+    menuHooks() = MenuHooks{};
+    hooksMovimenti() = HooksMovimenti{};
+    ASSERT_TRUE(m_env->start(m_conLibro ? QStringLiteral("ABC|9") : QString()));
+    ASSERT_TRUE(CreaDatabaseMancanti());
+    collegaFinestre();
+    m_frame = std::make_unique<Startup>(m_env->avvio);
+    ASSERT_TRUE(m_frame->Carica());
+    msgbox_script::enable();
+    msgbox_script::clear();
+    m_frame->show();
+    QApplication::setActiveWindow(m_frame.get());
+    QCoreApplication::processEvents();
+}
+
 void ProgrammaProva::menu(QWidget* finestra, const QStringList& voci)
 {
     const auto senzaSegni = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
@@ -146,8 +166,7 @@ void ProgrammaProva::menu(QWidget* finestra, const QStringList& voci)
         if (senzaSegni(a->text()) == voci[0])
             voce = a;
     ASSERT_TRUE(voce && voce->isVisible()) << "no menu " << voci[0].toStdString();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(voce).center());
-    QCoreApplication::processEvents();
+    clic(barra, barra->actionGeometry(voce).center());
     for (int i = 1; i < voci.size(); ++i) {
         QMenu* m = voce->menu();
         ASSERT_TRUE(m && m->isVisible()) << voci[i - 1].toStdString() << " did not open";
@@ -158,8 +177,7 @@ void ProgrammaProva::menu(QWidget* finestra, const QStringList& voci)
         ASSERT_TRUE(voce && voce->isVisible() && voce->isEnabled()) << "no entry " << voci[i].toStdString();
         const QPoint punto = m->actionGeometry(voce).center();
         QTest::mouseMove(m, punto);
-        QTest::mouseClick(m, Qt::LeftButton, {}, punto);
-        QCoreApplication::processEvents();
+        clic(m, punto);
     }
 }
 

@@ -30,6 +30,9 @@ public:
     void suCliente(int cliente = kCliente);
 
 protected:
+    // The program ended as the user ends it ("&Uscita" of the main frame)
+    // and started again on the same book, as the user starts it.
+    void riavvia();
     // Opens the entry `voci[0]` of the window's own menu bar and clicks the
     // entries below it in turn, as a user does.
     static void menu(QWidget* finestra, const QStringList& voci);

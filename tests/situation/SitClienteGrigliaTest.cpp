@@ -84,6 +84,7 @@ public:
         menuHooks().apriEleMovCl = nullptr;
         menuHooks().apriGesCaus = nullptr;
         menuHooks().apriGesMand = nullptr;
+        menuHooks().apriGesMandCliente = nullptr;
         menuHooks().apriGesMovim = nullptr;
         w.reset();
         Situazione::TearDown();
@@ -423,19 +424,24 @@ TEST_F(Griglia, DoubleClicks)
     EXPECT_EQ(w->calcoli(), calcoli + 1);
 }
 
-// A double click away from the mandate rows: the mandate search opens blank;
-// then, only while a mandate of the client has no movement, the movement
-// editor on a new movement, and the situation is read again. A double click
-// on a mandate row away from its mandate and product cells opens nothing.
-TEST_F(Griglia, DoubleClickAwayFromTheMandatesLeadsToANewMandateAndItsFirstMovement)
+// A double click below the rows: the mandate search for the client in hand;
+// then, only for a mandate made in that search (one already waiting for its
+// first movement is not), the movement editor on a new movement; the
+// situation is read again either way. A double click on a total row, or on a
+// mandate row away from its mandate and product cells, opens nothing.
+TEST_F(Griglia, DoubleClickBelowTheRowsLeadsToANewMandateAndItsFirstMovement)
 {
     QWidget* vp = w->griglia()->viewport();
     const LayoutGriglia& l = w->modello()->layout();
     QStringList aperte;
-    menuHooks().apriGesMand = [&aperte](QWidget*) { aperte << QStringLiteral("GesMand:") + sessione().gsMandato; };
-    menuHooks().apriGesMovim = [&aperte, this](QWidget*) {
+    QString daFare;   // the mandate the next search makes
+    menuHooks().apriGesMandCliente = [&aperte, &daFare, this](QWidget*, int cliente) {
+        aperte << QStringLiteral("GesMand:%1").arg(cliente);
+        if (!daFare.isEmpty())
+            mandato(daFare, QStringLiteral("PAZI"));
+    };
+    menuHooks().apriGesMovim = [&aperte](QWidget*) {
         aperte << QStringLiteral("GesMovim:%1/%2").arg(sessione().glMovimento).arg(sessione().glCliCodice);
-        movimento("NUOVO", "VER", d(1, 3), 500, 50);
     };
     menuHooks().apriEleMovCl = [&aperte](QWidget*) { aperte << QStringLiteral("EleMovCl"); };
     const auto doppioClic = [vp](const QPoint& p) {
@@ -443,25 +449,34 @@ TEST_F(Griglia, DoubleClickAwayFromTheMandatesLeadsToANewMandateAndItsFirstMovem
         QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
         QTest::mouseDClick(vp, Qt::LeftButton, {}, p);
     };
-    // The grand total, the last row.
+    // The grand total, the last row, and the space below it.
     const int totale = w->modello()->rowCount() - 1;
     ASSERT_NE(w->modello()->riga(totale).tipo, RigaSituazione::Tipo::Mandato);
     const QPoint suTotale = cella(totale, l.colMandato);
+    const QPoint sotto(suTotale.x(), w->griglia()->rowViewportPosition(totale) + w->griglia()->rowHeight(totale) + 6);
+    // Room below the rows, as the window's own layout leaves on a screen.
+    w->griglia()->resize(w->griglia()->width(), sotto.y() + 60);
+    ASSERT_LT(sotto.y(), vp->height()) << "no space below the rows";
 
     doppioClic(cella(riga("M1"), l.colProdotto + 1));
+    doppioClic(suTotale);
     EXPECT_TRUE(aperte.isEmpty()) << aperte.join('|').toStdString();
 
-    // Every mandate has movements: the search only.
-    doppioClic(suTotale);
-    EXPECT_EQ(aperte, QStringList{QStringLiteral("GesMand:")});
-
-    aperte.clear();
-    mandato(QStringLiteral("NUOVO"), QStringLiteral("PAZI"));
-    const int calcoli = w->calcoli();
-    doppioClic(suTotale);
-    EXPECT_EQ(aperte, (QStringList{QStringLiteral("GesMand:"), QStringLiteral("GesMovim:0/1")}));
+    // A mandate waiting before the search, none made there: the search only.
+    mandato(QStringLiteral("ATTESA"), QStringLiteral("PAZI"));
+    int calcoli = w->calcoli();
+    doppioClic(sotto);
+    EXPECT_EQ(aperte, QStringList{QStringLiteral("GesMand:1")});
     EXPECT_GT(w->calcoli(), calcoli);
-    EXPECT_GE(riga(QStringLiteral("NUOVO")), 0);
+
+    // A mandate made in the search: the editor on its first movement.
+    aperte.clear();
+    daFare = QStringLiteral("NUOVO");
+    calcoli = w->calcoli();
+    doppioClic(sotto);
+    EXPECT_EQ(aperte, (QStringList{QStringLiteral("GesMand:1"), QStringLiteral("GesMovim:0/1")}));
+    EXPECT_GT(w->calcoli(), calcoli);
+    menuHooks().apriGesMandCliente = nullptr;
 }
 
 TEST_F(Griglia, HomeKeyBackToTheHeader)

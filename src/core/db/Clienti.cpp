@@ -424,13 +424,6 @@ int ultimaVisita(const RecCliente& c)
 
 } // namespace
 
-bool LibroSenzaClienti()
-{
-    bool ok = false;
-    const QVariant v = Database::current().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Clienti)"), {}, &ok);
-    return ok && v.toInt() == 0;
-}
-
 int ProssimoCodiceCliente(int limite, bool& ok)
 {
     struct Tabella {

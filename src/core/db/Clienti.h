@@ -40,10 +40,6 @@ QString NomeVisualizzatoDa(const QString& ragsoc, const QString& estesa);
 // The code of a client with exactly that name, if there is one.
 std::optional<int> ClienteConNome(const QString& nome);
 
-// True when the book holds no client at all (false too when the table
-// cannot be read).
-bool LibroSenzaClienti();
-
 // A client write: the code and, on failure, "Errore in scrittura: ..." with
 // the engine's reason.
 struct ClienteScritto {

@@ -146,6 +146,9 @@ struct MenuHooks {
     // The mandates and holders of a client (GesMand), modal, on the mandate
     // gsMandato; leaves gyRicalcola above 0 when its editors wrote.
     std::function<void(QWidget* opener)> apriGesMand;
+    // The same search on a new mandate of the client `cliente`: his code and
+    // name in their boxes, his mandates listed, the mandate box to type in.
+    std::function<void(QWidget* opener, int cliente)> apriGesMandCliente;
     // The movements of glCliCodice between the visit dates glDataDa and
     // glDataA (NewMovim), modal; it sets both dates to 0 when it closes.
     std::function<void(QWidget* opener)> apriNewMovim;

@@ -236,6 +236,31 @@ void GesMand::Apri(QWidget* opener)
     w.exec();
 }
 
+void GesMand::ApriPerCliente(QWidget* opener, int cliente)
+{
+    GesMand w(opener ? opener->window() : nullptr);
+    w.Carica();
+    w.impostaCliente(cliente);
+    w.exec();
+}
+
+void GesMand::impostaCliente(int cliente)
+{
+    Sessione& s = sessione();
+    LeggiNomeCliente(cliente);
+    if (s.gCliente.CliCodice != cliente || cliente <= 0)
+        return;
+    s.glCliCodice = cliente;
+    InCaricamento = true;
+    impostaTesto(1, QString());
+    impostaTesto(2, QString::number(cliente));
+    impostaTesto(3, s.gCliente.NomeVisualizzato.isEmpty() ? s.gCliente.CliRagsoc.trimmed()
+                                                           : s.gCliente.NomeVisualizzato);
+    InCaricamento = false;
+    CercaMandati();
+    m_txt[1]->setFocus();
+}
+
 void GesMand::done(int r)
 {
     SalvaFinestra(this);
@@ -654,6 +679,7 @@ bool GesMand::eventFilter(QObject* obj, QEvent* ev)
 void registraGesMand()
 {
     menuHooks().apriGesMand = [](QWidget* opener) { GesMand::Apri(opener); };
+    menuHooks().apriGesMandCliente = [](QWidget* opener, int cliente) { GesMand::ApriPerCliente(opener, cliente); };
 }
 
 } // namespace vestra

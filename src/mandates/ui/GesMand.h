@@ -26,6 +26,10 @@ public:
 
     void Carica();
     static void Apri(QWidget* opener);
+    // Opened for a new mandate of `cliente`: his code and name in their
+    // boxes, his mandates listed, the focus in the mandate box.
+    static void ApriPerCliente(QWidget* opener, int cliente);
+    void impostaCliente(int cliente);
 
     QLineEdit* Txt(int i) const { return m_txt[size_t(i)]; }
     QListWidget* lista() const { return Lista; }

@@ -616,7 +616,7 @@ void CkPersCl::creaMenu()
     m_menuCliente << stampe->menuAction();
     QMenu* varie = m_menu->addMenu(QStringLiteral("&Varie..."));
     varie->setObjectName(QStringLiteral("Mcp_Varie"));
-    voce(varie, QStringLiteral("Imposta &Appuntamento"), QStringLiteral("Mcp_appuntamento"), [this] {
+    m_vociCliente << voce(varie, QStringLiteral("Imposta &Appuntamento"), QStringLiteral("Mcp_appuntamento"), [this] {
         if (prendiCliente() > 0)
             MostraElencoAppuntamenti(this);
     }, QKeySequence(Qt::Key_F6));
@@ -634,13 +634,22 @@ void CkPersCl::creaMenu()
     m_mcpSitxcli = voce(varie, QStringLiteral("Si&tuazione cliente"), QStringLiteral("Mcp_sitxcli"), [this] {
         if (prendiCliente() == 0)
             return;
-        sessione().glDataDa = m_dataDa;
-        sessione().glDataA = m_dataA;
-        if (menuHooks().apriSituazioneCliente)
-            menuHooks().apriSituazioneCliente(this);
+        Sessione& s = sessione();
+        s.glDataDa = m_dataDa;
+        s.glDataA = m_dataA;
+        if (!menuHooks().apriSituazioneCliente)
+            return;
+        // The situation values the movements this screen copied for its
+        // check; a client it did not check (no limits of his own) has none
+        // there: his situation makes its own copy.
+        const int chiamante = s.gyChiamante;
+        if (s.glCliCodice != m_clientePreparato)
+            s.gyChiamante = 0;
+        menuHooks().apriSituazioneCliente(this);
+        s.gyChiamante = chiamante;
     }, QKeySequence(Qt::Key_F11));
     m_sepSitxcli = varie->addSeparator();
-    voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
+    m_vociCliente << voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
         if (prendiCliente() == 0)
             return;
         sessione().glDataDa = m_dataDa;
@@ -661,12 +670,14 @@ void CkPersCl::creaMenu()
             w->show();
         }
     }, QKeySequence(Qt::Key_F12));
-    voce(varie, QStringLiteral("&Cancella pers. cliente"), QStringLiteral("Mcp_Cancel"), [this] {
+    m_vociCliente << voce(varie, QStringLiteral("&Cancella pers. cliente"), QStringLiteral("Mcp_Cancel"), [this] {
         prendiCliente();
         Mcp_Cancel_Click();
     });
     m_menuCliente << varie->menuAction();
     m_mcpVarie = varie->menuAction();
+    // The entries that act on the client of the code box follow the box.
+    connect(m_txt[1], &QLineEdit::textChanged, this, [this] { aggiornaVociCliente(); });
     QMenu* utilita = m_menu->addMenu(QStringLiteral("&Utilità..."));
     utilita->setObjectName(QStringLiteral("Mcp_utilita"));
     m_mcpParam = utilita->addAction(QStringLiteral("&Parameti"));
@@ -1035,11 +1046,11 @@ void CkPersCl::Mcp_elenco_Click()
         return;
     }
     m_premutoMouse = true;
-    AbilitaMenuCliente(false);
     caricaElenco();
     m_cmdEsci->setText(QStringLiteral("X"));
     m_pctGrdCli->show();
     m_pctGrdCli->raise();
+    AbilitaMenuCliente(false);
     // The parameters lie under the list: their entry waits for its closing.
     m_mcpParam->setEnabled(false);
     if (QWidget* c = cornice(); c && StatoFinestra(c) == 0)
@@ -1609,13 +1620,26 @@ void CkPersCl::AbilitaMenuCliente(bool mostra)
 {
     for (QAction* a : m_menuCliente)
         a->setVisible(mostra);
-    // A book without clients has none to show: "Varie..." stays, for its
-    // "&Gestione Anagrafica", which opens the editor on a new client.
-    if (!mostra && LibroSenzaClienti())
+    // Outside the client list "Varie..." stays in any book: with the code
+    // box empty its "&Gestione Anagrafica" opens the editor on a new client,
+    // and a client typed there without limits of his own (none to show)
+    // reaches his situation and his editor from it.
+    if (!mostra && !m_pctGrdCli->isVisibleTo(this))
         m_mcpVarie->setVisible(true);
     m_mcpAutom->setVisible(m_elencoClienti);
-    m_mcpSitxcli->setVisible(clienteAvvio() <= 0);
-    m_sepSitxcli->setVisible(clienteAvvio() <= 0);
+    aggiornaVociCliente();
+}
+
+void CkPersCl::aggiornaVociCliente()
+{
+    // With the code box empty "Varie..." offers what needs no client (the
+    // editor on a new client, the interventions): the entries that act on
+    // the client in hand show only while there is one.
+    const bool cliente = !m_txt[1]->text().trimmed().isEmpty();
+    for (QAction* a : m_vociCliente)
+        a->setVisible(cliente);
+    m_mcpSitxcli->setVisible(cliente && clienteAvvio() <= 0);
+    m_sepSitxcli->setVisible(cliente && clienteAvvio() <= 0);
 }
 
 void CkPersCl::Naviga(QChar direzione)
@@ -1734,12 +1758,14 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
     OpzioniCheck o = opzioniCheck();
 
     if (conMovimenti) {
+        m_clientePreparato = 0;
         const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
         sessione().gsTabMovLavoro = kTabMovimentiCheck;   // the client's copy is the current work table
         if (!copia.ok()) {
             SegnalaErroreSaldiIniziali(copia.esito);
             return;
         }
+        m_clientePreparato = o.cliente;
     }
     const EsitoControllo esito = motore().controllaCliente(o);
     if (!esito.esito.ok) {
@@ -1760,7 +1786,10 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
     DisponiTutto();
     if (esito.saldoZero) {
         MsgBox(kMessaggioSaldoZero, vbOKOnly);
-        Mcp_Cancel_Click();
+        // The offer to delete his limits, only to a client who has them: a
+        // client without (a new one) stays in hand, with his menus.
+        if (esito.clienteInLista)
+            Mcp_Cancel_Click();
     }
 }
 
@@ -2244,6 +2273,7 @@ void CkPersCl::cmdPP_Click(int i)
             sessione().glCliCodice = 0;
             m_clienteCorrente = 0;
             m_analisi = std::move(analisi);
+            m_clientePreparato = 0;   // the run copies each client in turn
             m_menu->setEnabled(false);
             m_cmdPP[0]->setEnabled(false);
             m_cmdPP[1]->setEnabled(false);

@@ -174,6 +174,7 @@ private:
     void PosizionaClienteInElenco();
     void VaiACliente();
     void AbilitaMenuCliente(bool mostra);
+    void aggiornaVociCliente();
     // The check of the current client; conMovimenti first rebuilds its
     // movement copy (a new client or period).
     void ControllaCliente(bool conMovimenti = true);
@@ -220,6 +221,7 @@ private:
     QAction* m_mcpVarSaldo = nullptr;
     QAction* m_mcpSitxcli = nullptr;
     QAction* m_sepSitxcli = nullptr;
+    QList<QAction*> m_vociCliente;   // the "Varie..." entries that need a client in the code box
     QAction* m_mcpAlloc = nullptr;
     QAction* m_mcpModScVarz = nullptr;
     QAction* m_mcpModScSaldo = nullptr;
@@ -301,6 +303,7 @@ private:
     int m_tipoCampo = 0;
     int m_errore = 0;               // the pending field error (the box's index)
     int m_clienteCorrente = 0;
+    int m_clientePreparato = 0;   // the client whose movements the check copied
     int m_dataDa = 0, m_dataA = 0;
     int m_trovati = 0;
     int m_numeroClienti = 0;

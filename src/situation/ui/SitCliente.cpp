@@ -481,8 +481,18 @@ void SitCliente::mostraCalcolo()
     }
     for (const AvvisoSituazione& a : calcolo_.valutazione.avvisi)
         MsgBox(a.testo, a.avvertimento ? vbExclamation : vbOKOnly, a.titolo);
-    if (!calcolo_.valutata)
+    if (!calcolo_.valutata) {
+        // Nothing to value, not a failure: the client has no movement yet.
+        // His grid shows empty, with its headings: a double click on it is
+        // the way to his first mandate.
+        if (!calcolo_.valutazione.errore && int(ValoreNumerico(Txt[1]->text())) > 0) {
+            modello_->imposta(calcolo_.layout, {});
+            modelloXls_->imposta(std::vector<QStringList>{});
+            applicaLarghezze(Grid1, calcolo_.layout);
+            Grid1->show();
+        }
         return;
+    }
     if (!calcolo_.grigliaPiena) {
         if (!calcolo_.erroreGriglia.isEmpty())
             MsgBox(calcolo_.erroreGriglia, vbExclamation);

@@ -161,6 +161,7 @@ struct SitCliente::StatoGriglia : QObject {
 
     int colonnaPunto = -1;        // column strictly under the last press (-1 on an edge or outside)
     bool suMandato = false;       // the last press was on a mandate row
+    bool sottoLeRighe = false;    // the last press was below the rows (or on an empty grid)
     int rigaPremuta = -1;         // grid row of the last press on a mandate
     int colonnaPremuta = -1;      // grid column of the mandate cell
     // The mandate in hand.
@@ -357,6 +358,7 @@ void SitCliente::Grid1_MouseDown(Qt::MouseButton tasto, const QPoint& punto)
     }
     const int riga = Grid1->rowAt(punto.y());
     g->suMandato = riga >= 0 && riga < modello_->rowCount() && modello_->riga(riga).tipo == RigaSituazione::Tipo::Mandato;
+    g->sottoLeRighe = riga < 0 && punto.y() >= 0;
     // The last row (a total) and below it select nothing.
     if (riga < 0 || riga >= modello_->rowCount() - 1)
         return;
@@ -445,10 +447,11 @@ void SitCliente::Grid1_DblClick()
 {
     StatoGriglia* g = griglia_;
     if (!g->suMandato) {
-        // Away from the mandates (the empty grid of a new client, a total):
-        // the way to a new mandate and to the first movement of a mandate
-        // that has none, which the grid does not list.
-        MandatoNuovo();
+        // Below the rows (the empty grid of a new client, the space under
+        // the totals): the way to a new mandate and to its first movement.
+        // A total or category row opens nothing.
+        if (g->sottoLeRighe)
+            MandatoNuovo();
         return;
     }
     const QModelIndex corrente = Grid1->currentIndex();
@@ -487,36 +490,47 @@ void SitCliente::MandatoNuovo()
 {
     bool numerico = false;
     const int cliente = Txt[1]->text().trimmed().toInt(&numerico);
-    if (!numerico || cliente <= 0 || !menuHooks().apriGesMand)
+    if (!numerico || cliente <= 0 || !menuHooks().apriGesMandCliente)
         return;
     Sessione& s = sessione();
     mfSaltaControllo = false;
-    // The mandate search opens blank: a new mandate is its code and the
-    // client's code, then "&INSERISCI" and the mandate editor.
-    s.gsMandato.clear();
-    s.gyRicalcola = 0;
-    menuHooks().apriGesMand(this);
-    // The search leaves there the last client it read.
-    s.glCliCodice = cliente;
-    LeggiCliente(cliente);
-    bool attesa = false;
+    // The mandates already waiting for their first movement are not the
+    // search's: only one made there leads on to the movement editor.
+    QStringList inAttesa;
     try {
-        attesa = HaMandatoSenzaMovimenti(cliente);
+        inAttesa = MandatiSenzaMovimenti(cliente);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
         return;
     }
-    if (!attesa || !menuHooks().apriGesMovim)
-        return;
-    // A mandate of his waits for its first movement: the movement editor
-    // on a new movement (its mandate and client boxes list his mandates).
-    s.glMovimento = 0;
+    // The mandate search for this client: a new mandate is its code, then
+    // "&INSERISCI" and the mandate editor.
+    s.gsMandato.clear();
     s.gyRicalcola = 0;
-    menuHooks().apriGesMovim(this);
+    menuHooks().apriGesMandCliente(this, cliente);
+    // The search leaves there the last client it read.
     s.glCliCodice = cliente;
     LeggiCliente(cliente);
-    // The editor stays open for further movements and tells nothing of
-    // those it inserted: the situation is read again.
+    QString nuovo;
+    try {
+        for (const QString& m : MandatiSenzaMovimenti(cliente))
+            if (!inAttesa.contains(m))
+                nuovo = m;
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbExclamation);
+    }
+    if (!nuovo.isEmpty() && menuHooks().apriGesMovim) {
+        // The mandate just made waits for its first movement: the movement
+        // editor on a new movement (its mandate and client boxes list his
+        // mandates).
+        s.glMovimento = 0;
+        s.gyRicalcola = 0;
+        menuHooks().apriGesMovim(this);
+        s.glCliCodice = cliente;
+        LeggiCliente(cliente);
+    }
+    // The search and the editor tell nothing of what they wrote: the
+    // situation is read again.
     s.gyRicalcola = 0;
     ricalcolaSituazione(CopiaSituazione::DaArchivio, true);
     CaricaCointestatari();
