@@ -107,34 +107,11 @@ protected:
         t->start();
     }
 
-    // Presses the button of w captioned `testo`, as the user sees it.
-    static void premi(QWidget* w, const QString& testo)
-    {
-        QPushButton* b = pulsante(w, testo);
-        if (!b) {
-            ADD_FAILURE() << "no button " << testo.toStdString() << " in " << w->metaObject()->className();
-            return;
-        }
-        clic(b);
-    }
     // Clicks the box's square (its caption may not reach the middle).
     static void spunta(QCheckBox* c)
     {
         ASSERT_NE(c, nullptr);
         clic(c, QPoint(6, c->height() / 2));
-    }
-    static void tab(QWidget* box) { tasto(box, Qt::Key_Tab); }
-    // Chooses the entry of a drop-down list that begins with `testo`, with
-    // the keyboard.
-    static void scegli(QComboBox* c, const QString& testo)
-    {
-        ASSERT_NE(c, nullptr);
-        clic(c);   // opens the list
-        if (QWidget* p = QApplication::activePopupWidget())
-            tasto(p, Qt::Key_Escape);
-        for (int i = 0; i < c->count() && !c->currentText().startsWith(testo); ++i)
-            tasto(c, Qt::Key_Down);
-        ASSERT_TRUE(c->currentText().startsWith(testo)) << "no " << testo.toStdString() << " in " << c->objectName().toStdString();
     }
     static void dataIn(QWidget* giorno, QWidget* mese, QWidget* anno, const QDate& d)
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QScreen>
@@ -171,6 +172,32 @@ inline QPushButton* pulsante(QWidget* w, const QString& testo)
             return b;
     return nullptr;
 }
+// Presses the button of w captioned `testo`, as the user sees it.
+inline void premi(QWidget* w, const QString& testo)
+{
+    QPushButton* b = pulsante(w, testo);
+    if (!b) {
+        ADD_FAILURE() << "no button " << testo.toStdString() << " in " << w->metaObject()->className();
+        return;
+    }
+    clic(b);
+}
+
+inline void tab(QWidget* box) { tasto(box, Qt::Key_Tab); }
+
+// Chooses the entry of a drop-down list that begins with `testo`, with the
+// keyboard.
+inline void scegli(QComboBox* c, const QString& testo)
+{
+    ASSERT_NE(c, nullptr);
+    clic(c);   // opens the list
+    if (QWidget* p = QApplication::activePopupWidget())
+        tasto(p, Qt::Key_Escape);
+    for (int i = 0; i < c->count() && !c->currentText().startsWith(testo); ++i)
+        tasto(c, Qt::Key_Down);
+    ASSERT_TRUE(c->currentText().startsWith(testo)) << "no " << testo.toStdString() << " in " << c->objectName().toStdString();
+}
+
 
 // The window's exit button, pressed as a user does; the close box (Escape
 // for a dialog) when it has none in sight.

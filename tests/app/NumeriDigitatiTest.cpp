@@ -56,28 +56,6 @@ protected:
         std::setlocale(LC_ALL, m_localeC.c_str());
     }
 
-    static void clic(QWidget* b)
-    {
-        ASSERT_TRUE(b && b->isVisible() && b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    static void tab(QWidget* w)
-    {
-        QTest::keyClick(w, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-    // Clicks into the box and types over what it holds, key by key.
-    static void scrivi(QLineEdit* e, const QString& testo)
-    {
-        ASSERT_TRUE(e && e->isVisible() && e->isEnabled());
-        QTest::mouseClick(e, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, testo);
-        QCoreApplication::processEvents();
-    }
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 

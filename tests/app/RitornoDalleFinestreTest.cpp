@@ -42,75 +42,6 @@ const QString kMandato = QStringLiteral("000000001");
 const QString kFondo = QStringLiteral("FEUR");
 const QDate kVersamento(2025, 11, 3);
 
-// The widget w is where the user can reach it: shown, enabled, inside its
-// window.
-void raggiungibile(QWidget* w)
-{
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString() << " hidden";
-    ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString() << " disabled";
-    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-    ASSERT_TRUE(w->window()->rect().intersects(r)) << w->objectName().toStdString() << " outside its window";
-}
-
-QPushButton* pulsante(QWidget* w, const QString& testo)
-{
-    const QString cercato = QString(testo).remove(QLatin1Char('&')).trimmed();
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().remove(QLatin1Char('&')).trimmed() == cercato)
-            return b;
-    ADD_FAILURE() << "no button " << testo.toStdString() << " in " << w->objectName().toStdString();
-    return nullptr;
-}
-
-void clic(QWidget* b)
-{
-    raggiungibile(b);
-    if (b && b->isVisible() && b->isEnabled()) {
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-}
-
-void clic(QWidget* w, const QString& testo) { clic(pulsante(w, testo)); }
-
-// Clicks into the box and types over what it holds, key by key.
-void scrivi(QWidget* box, const QString& testo)
-{
-    auto* e = qobject_cast<QLineEdit*>(box);
-    ASSERT_NE(e, nullptr);
-    raggiungibile(e);
-    QTest::mouseClick(e, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, testo);
-    QCoreApplication::processEvents();
-}
-
-void tab(QWidget* box)
-{
-    QTest::keyClick(box, Qt::Key_Tab);
-    QCoreApplication::processEvents();
-}
-
-// Chooses the entry of a drop-down list that begins with `testo`, with the
-// keyboard.
-void scegli(QComboBox* c, const QString& testo)
-{
-    ASSERT_NE(c, nullptr);
-    raggiungibile(c);
-    QTest::mouseClick(c, Qt::LeftButton);   // opens the list
-    QCoreApplication::processEvents();
-    if (QWidget* p = QApplication::activePopupWidget())
-        QTest::keyClick(p, Qt::Key_Escape);
-    QCoreApplication::processEvents();
-    for (int i = 0; i < c->count() && !c->currentText().startsWith(testo); ++i)
-        QTest::keyClick(c, Qt::Key_Down);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(c->currentText().startsWith(testo)) << "no " << testo.toStdString();
-}
-
 void esegui(const QString& sql, const QVariantList& valori = {})
 {
     EXPECT_TRUE(db().exec(sql, valori)) << sql.toStdString() << ": " << db().lastError().toStdString();
@@ -235,10 +166,9 @@ protected:
                     [&](EleMovCl* l) {
                         passo(l);
                         if (l->isVisible())
-                            clic(l, QStringLiteral("&USCITA"));
+                            premi(l, QStringLiteral("&USCITA"));
                     },
                     &elenco);
-                raggiungibile(sit->griglia()->viewport());
                 const QPoint punto =
                     sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center();
                 doppioClic(sit->griglia()->viewport(), punto);
@@ -272,11 +202,10 @@ protected:
             [&](EleMovCl* l) {
                 passo(l);
                 if (l->isVisible())
-                    clic(l, QStringLiteral("&USCITA"));
+                    premi(l, QStringLiteral("&USCITA"));
             },
             &elenco);
         auto* griglia = limiti->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1(0)"));
-        raggiungibile(griglia->viewport());
         doppioClic(griglia->viewport(), griglia->visualRect(m->index(riga, 0)).center());
         ASSERT_TRUE(elenco) << "no movement list from the limits window";
     }
@@ -331,11 +260,11 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
                     clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
                     if (e->isVisible()) {
                         ADD_FAILURE() << "the editor stayed open; " << messaggi().toStdString();
-                        clic(e, QStringLiteral("&USCITA"));
+                        premi(e, QStringLiteral("&USCITA"));
                     }
                 },
                 &editore);
-            clic(l, QStringLiteral("&NUOVO"));
+            premi(l, QStringLiteral("&NUOVO"));
             nuovo = valore(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt();
             dopoNuovo = codiciElenco(l);
             const int riga = rigaElenco(l, nuovo);
@@ -350,7 +279,7 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
                     msgbox_script::pushAnswer(vbYes);
                     clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
                     if (e->isVisible())
-                        clic(e, QStringLiteral("&USCITA"));
+                        premi(e, QStringLiteral("&USCITA"));
                 },
                 &modifica);
             QAbstractItemView* g = l->Grid1();
@@ -365,7 +294,7 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
                     msgbox_script::pushAnswer(vbYes);   // "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE"
                     clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(4)")));
                     if (e->isVisible())
-                        clic(e, QStringLiteral("&USCITA"));
+                        premi(e, QStringLiteral("&USCITA"));
                 },
                 &cancellazione);
             if (const int r = rigaElenco(l, nuovo); r >= 0)
@@ -448,11 +377,11 @@ TEST_F(RitornoDalleFinestre, AUnitValueTypedForAFundWithoutOneIsKeptAndToldOnce)
                     clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
                     if (e->isVisible()) {
                         ADD_FAILURE() << "the editor stayed open; " << messaggi().toStdString();
-                        clic(e, QStringLiteral("&USCITA"));
+                        premi(e, QStringLiteral("&USCITA"));
                     }
                 },
                 &editore);
-            clic(l, QStringLiteral("&NUOVO"));
+            premi(l, QStringLiteral("&NUOVO"));
         }, true);
         ASSERT_TRUE(editore) << "no movement editor from \"NUOVO\"";
         if (calendario) {
@@ -549,20 +478,19 @@ TEST_F(RitornoDalleFinestre, TheProductSearchListsAProductMadeFromIt)
                                                QStringLiteral("AZI"));
                                         scegli(p->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")),
                                                QStringLiteral("5"));
-                                        clic(p, QStringLiteral("&CONFERMA"));
+                                        premi(p, QStringLiteral("&CONFERMA"));
                                         if (p->isVisible())
-                                            clic(p, QStringLiteral("&USCITA"));
+                                            premi(p, QStringLiteral("&USCITA"));
                                     },
                                     &editore, r);
                                 // Managing: the code of a product not there yet.
                                 auto* gestisci = r->findChild<QCheckBox*>(QStringLiteral("Check1"));
-                                raggiungibile(gestisci);
-                                QTest::mouseClick(gestisci, Qt::LeftButton, {}, QPoint(6, gestisci->height() / 2));
+                                clic(gestisci, QPoint(6, gestisci->height() / 2));
                                 scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FNUOVO"));
-                                clic(r, QStringLiteral("&INSERISCI"));
+                                premi(r, QStringLiteral("&INSERISCI"));
                                 for (int i = 0; i < r->modello()->rowCount(); ++i)
                                     elencati << r->modello()->riga(i).codice.trimmed();
-                                clic(r, QStringLiteral("&USCITA"));
+                                premi(r, QStringLiteral("&USCITA"));
                             },
                             &ricerca, e);
                         clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
@@ -575,13 +503,12 @@ TEST_F(RitornoDalleFinestre, TheProductSearchListsAProductMadeFromIt)
                 scrivi(w->Txt(1), kMandato);
                 scrivi(w->Txt(2), QStringLiteral("1"));
                 tab(w->Txt(2));
-                clic(w, QStringLiteral("&GESTISCI"));
+                premi(w, QStringLiteral("&GESTISCI"));
                 if (w->isVisible())
                     esci(w);
             },
             &gestione, l);
         QLabel* etichetta = l->etichetta(QStringLiteral("LMandato"));
-        raggiungibile(etichetta);
         doppioClic(etichetta, etichetta->rect().center());
         QApplication::setActiveWindow(l);
         QCoreApplication::processEvents();
