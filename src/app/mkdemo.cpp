@@ -136,7 +136,7 @@ bool scriviModalita(Database& d, QTextStream& err)
 }
 
 // The client situation: the generated mandates are open (any non-blank
-// closed flag reads as closed, and the generator writes "N"); the categories
+// closed flag reads as closed; generators before this one wrote "N"); the categories
 // grouped in total classes, each with its pie colour; stored totals for
 // every fifth client. Categories that already have a class keep it.
 bool scriviRiepilogo(Database& d, QTextStream& err)
