@@ -59,7 +59,7 @@ void quandoApre(std::function<void(W*)> passo, bool* aperta, QWidget* tranne = n
 }
 
 // Whether a user can reach the point `punto` of w (its middle when null):
-// w shown and enabled, the point inside w and inside the part of its window
+// w shown and enabled, the point inside w and inside the area of its window
 // that is on the screen, no other widget over it, no modal window in front
 // of its window. QTest delivers events to any widget, hidden or covered:
 // every click, double click and key of the road tests goes through here,

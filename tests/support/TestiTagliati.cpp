@@ -183,7 +183,7 @@ void griglia(QList<TestoTagliato>& out, QTableView* v)
             continue;
         colonne << c;
     }
-    // The part of the view its window shows: a grid that runs past the edge
+    // The area of the view its window shows: a grid that runs past the edge
     // of its window (or of a panel it lies on) hides the columns beyond.
     QRect mostrata = v->viewport()->rect();
     for (QWidget* padre = v->viewport()->parentWidget(); padre; padre = padre->parentWidget()) {
