@@ -207,14 +207,14 @@ std::optional<double> QuoteProposte(const DatiQuote& d)
 {
     if (d.valoreQuota == 0)
         return std::nullopt;
-    double a = ValoreDaTesto(d.importo);
+    double a = ValoreCifra(d.importo);
     if (d.segnoCausale == QLatin1String("+")) {
         // Only a fee written as a positive number comes off ("-5" and ".5"
         // sort before "0" and stay).
-        if (d.spese.trimmed() > QLatin1String("0"))
-            a -= ValoreDaTesto(d.spese);
-        if (d.commissioni.trimmed() > QLatin1String("0"))
-            a -= ValoreDaTesto(d.commissioni);
+        if (d.spese.testo.trimmed() > QLatin1String("0"))
+            a -= ValoreCifra(d.spese);
+        if (d.commissioni.testo.trimmed() > QLatin1String("0"))
+            a -= ValoreCifra(d.commissioni);
     }
     if (d.monetaImporto.trimmed() != d.monetaIndice.trimmed() && !d.quoteFisse) {
         if (d.cambioImporto != 0)

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include "platform/util/Convert.h"
 #include "services/ProdottiRicerca.h"   // CalcolaFee
 
 namespace vestra {
@@ -111,7 +112,7 @@ double ValoreQuotaMovimento(const QString& prodotto, int data, QString* moneta =
 // converted to the unit value's currency, divided by the unit value,
 // corrected for a lira amount and rounded to three decimals.
 struct DatiQuote {
-    QString importo, spese, commissioni;   // the boxes' texts
+    TestoCifra importo, spese, commissioni;   // the boxes (their figures when unchanged)
     QString segnoCausale;                   // "+", "-", "N" or blank
     QString monetaImporto, monetaIndice;    // trimmed codes
     double cambioImporto = 1;               // units of the amount currency per euro

@@ -146,9 +146,9 @@ ColonneCalcolate CalcolaColonne(const CampiMovimento& c)
     const Impostazioni& imp = impostazioni();
     ColonneCalcolate r;
     ColonneMovimento m;
-    auto decimale = [&r](const QString& testo, int campo, double& out) {
+    auto decimale = [&r](const TestoCifra& casella, int campo, double& out) {
         bool ok = true;
-        out = ValoreDecimale(testo.trimmed(), &ok);
+        out = ValoreCifra(casella, &ok);
         if (!ok && r.campoErrato == 0)
             r.campoErrato = campo;
     };
@@ -161,9 +161,14 @@ ColonneCalcolate CalcolaColonne(const CampiMovimento& c)
     decimale(c.spese, 12, m.spese);
     decimale(c.commissioni, 13, m.commissioni);
     m.monetaInd = c.monetaIndice.trimmed().isEmpty() ? imp.gsCodEuro : c.monetaIndice.trimmed();
-    m.indiceMon = IsNumeric(c.valoreQuota) ? ValoreDaTesto(c.valoreQuota) : 0;
-    const QString cambio = c.cambioIndice.trimmed();
-    m.indiceCmb = cambio.isEmpty() || !IsNumeric(cambio) || cambio == QLatin1String("0") ? 1 : ValoreNumerico(cambio);
+    m.indiceMon = ValoreCifra(c.valoreQuota);
+    if (c.cambioIndice.cifra) {
+        m.indiceCmb = *c.cambioIndice.cifra == 0 ? 1 : *c.cambioIndice.cifra;
+    } else {
+        const QString cambio = c.cambioIndice.testo.trimmed();
+        m.indiceCmb =
+            cambio.isEmpty() || !IsNumeric(cambio) || cambio == QLatin1String("0") ? 1 : ValoreNumerico(cambio);
+    }
     m.importo = m.importoMon;
     if (m.monetaImp != imp.gsCodEuro) {
         const double r1 = CambioAllaData(m.monetaImp, double(m.data)).valore;

@@ -12,20 +12,22 @@
 #include <optional>
 
 #include "core/lookups/ErroreDati.h"
+#include "platform/util/Convert.h"
 
 namespace vestra {
 
-// The typed movement as the boxes hold it.
+// The typed movement as the boxes hold it. A figure box the user did not
+// change carries its stored figure, which is written as it is.
 struct CampiMovimento {
     QString mandato, causale;
     int data = 0;                   // day number of the movement date
     double quote = 0;               // the units member
     QString monetaImporto;          // blank: the euro code
-    QString importo, spese, commissioni;
+    TestoCifra importo, spese, commissioni;
     QString monetaIndice;           // blank: the euro code
-    QString valoreQuota;            // the unit-value box
-    QString cambioIndice;           // the rate box of the unit-value currency
-    QString perc1, perc2;
+    TestoCifra valoreQuota;         // the unit-value box
+    TestoCifra cambioIndice;        // the rate box of the unit-value currency
+    TestoCifra perc1, perc2;
     bool quoteFisse = false;        // category type "S"
 };
 

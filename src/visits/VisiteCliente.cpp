@@ -47,9 +47,9 @@ QVariantList valori(const Visita& v)
             v.saldo,     v.dataSaldo, v.percAss, v.percTir,   v.tipoElenco.isNull() ? QStringLiteral("") : v.tipoElenco};
 }
 
-double cifra(const QString& testo)
+double cifra(const TestoCifra& casella)
 {
-    return roundByFormat(ValoreNumerico(testo), 2);
+    return casella.cifra ? *casella.cifra : roundByFormat(ValoreNumerico(casella.testo), 2);
 }
 
 bool inserisci(Database& d, const Visita& v)

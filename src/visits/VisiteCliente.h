@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/lookups/ErroreDati.h"
+#include "platform/util/Convert.h"
 
 namespace vestra {
 
@@ -33,11 +34,12 @@ struct Visita {
 };
 
 // The edit panel's values: the two dates already checked, the seven figures
-// as typed (blank or not a number: 0).
+// as typed (blank or not a number: 0; rounded to two decimals), or as stored
+// for a box the user did not change (kept whole).
 struct CampiVisita {
     int data = 0;
     int dataSaldo = 0;
-    QString versato, trasferitoP, trasferitoN, prelevato, saldo, percAss, percTir;
+    TestoCifra versato, trasferitoP, trasferitoN, prelevato, saldo, percAss, percTir;
 };
 
 // The client's stored visits, newest first. ErroreDati on a failed read.

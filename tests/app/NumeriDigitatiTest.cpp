@@ -150,7 +150,30 @@ protected:
         clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));   // "CONFERMA" of the real movements
     }
 
-    static void valoreNellaGriglia(GesIndici* g, const QString& prodotto, int giorno);
+    static void valoreNellaGriglia(GesIndici* g, const QString& prodotto, int giorno, const QString& testo);
+
+    // The product of the mandate, listed among the dated unit values.
+    static QString prodottoNelleQuotazioni(const QString& mandato)
+    {
+        const QString prodotto =
+            valore(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato}).toString().trimmed();
+        // The dated unit values list the products of the categories whose unit
+        // values are typed ("N"), with an ordering row.
+        db().exec(QStringLiteral("UPDATE TabCategorie SET Tipo = 'N' WHERE Codice = (SELECT Categoria FROM TabProdotti"
+                                 " WHERE Codice = ?)"),
+                  {prodotto});
+        if (valore(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = ? AND IndData = 2"), {prodotto}).toInt()
+            == 0)
+            db().exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                     " VALUES (?, 2, 0, 'EUR', 0)"),
+                      {prodotto});
+        return prodotto;
+    }
+
+    // The unit-value window from the unit-value box of the movement editor,
+    // on a new movement of the mandate in the client's situation; `passo`
+    // runs in it.
+    void nelleQuotazioni(const QString& mandato, const std::function<void(GesIndici*)>& passo);
 
     QLocale m_localeQt;
     std::string m_localeC;
@@ -196,32 +219,14 @@ TEST_P(NumeriDigitati, TypedUnitValueIsStoredAsTyped)
 {
     const QString mandato = mandatoInEuro();
     ASSERT_FALSE(mandato.isEmpty());
-    const QString prodotto =
-        valore(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato}).toString().trimmed();
-    // The dated unit values list the products of the categories whose unit
-    // values are typed ("N"), with an ordering row.
-    db().exec(QStringLiteral("UPDATE TabCategorie SET Tipo = 'N' WHERE Codice = (SELECT Categoria FROM TabProdotti"
-                             " WHERE Codice = ?)"),
-              {prodotto});
-    if (valore(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = ? AND IndData = 2"), {prodotto}).toInt() == 0)
-        db().exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
-                                 " VALUES (?, 2, 0, 'EUR', 0)"),
-                  {prodotto});
+    const QString prodotto = prodottoNelleQuotazioni(mandato);
     const int giorno = int(dayNumber(kOggi));
-    bool indici = false;
-    inSituazione([&](SitCliente* sit) {
-        nuovoMovimento(sit, mandato, [&](AggMovCl* e) {
-            quandoApre<GesIndici>(
-                [&](GesIndici* g) {
-                    valoreNellaGriglia(g, prodotto, giorno);
-                    esci(g);
-                },
-                &indici);
-            auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-            doppioClic(valQuote, valQuote->rect().center());
-        });
+    nelleQuotazioni(mandato, [&](GesIndici* g) {
+        valoreNellaGriglia(g, prodotto, giorno, QStringLiteral("1.000,50"));
+        for (QPushButton* b : g->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == QLatin1String("&CONFERMA"))
+                clic(b);
     });
-    ASSERT_TRUE(indici) << "no unit values from the movement editor";
     EXPECT_DOUBLE_EQ(
         valore(QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData = ?"), {prodotto, giorno})
             .toDouble(),
@@ -229,9 +234,9 @@ TEST_P(NumeriDigitati, TypedUnitValueIsStoredAsTyped)
         << messaggi().toStdString();
 }
 
-// The unit-value window: the day, the product's "VALORE" cell, "1.000,50"
-// typed into it, "&CONFERMA".
-void NumeriDigitati::valoreNellaGriglia(GesIndici* g, const QString& prodotto, int giorno)
+// The unit-value window: the day, the product's "VALORE" cell, `testo`
+// typed into it key by key, Enter.
+void NumeriDigitati::valoreNellaGriglia(GesIndici* g, const QString& prodotto, int giorno, const QString& testo)
 {
     scrivi(g->Txt(1), kOggi.toString(QStringLiteral("dd")));
     scrivi(g->Txt(2), kOggi.toString(QStringLiteral("MM")));
@@ -250,12 +255,96 @@ void NumeriDigitati::valoreNellaGriglia(GesIndici* g, const QString& prodotto, i
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "no editor on the cell";
     editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("1.000,50"));
+    QTest::keyClicks(editor, testo);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    for (QPushButton* b : g->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text() == QLatin1String("&CONFERMA"))
-            clic(b);
+    QTest::qWait(20);
+}
+
+void NumeriDigitati::nelleQuotazioni(const QString& mandato, const std::function<void(GesIndici*)>& passo)
+{
+    bool indici = false;
+    inSituazione([&](SitCliente* sit) {
+        nuovoMovimento(sit, mandato, [&](AggMovCl* e) {
+            quandoApre<GesIndici>(
+                [&](GesIndici* g) {
+                    passo(g);
+                    esci(g);
+                },
+                &indici);
+            auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+            doppioClic(valQuote, valQuote->rect().center());
+        });
+    });
+    ASSERT_TRUE(indici) << "no unit values from the movement editor";
+}
+
+// A unit value no reading fits ("1,2,3") typed in the grid: the window says
+// why and puts the row's value back; nothing is stored.
+TEST_P(NumeriDigitati, AUnitValueNoReadingFitsIsToldAndPutBack)
+{
+    const QString mandato = mandatoInEuro();
+    ASSERT_FALSE(mandato.isEmpty());
+    const QString prodotto = prodottoNelleQuotazioni(mandato);
+    const int giorno = int(dayNumber(kOggi));
+    const QString righe = QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = ? AND IndData = ?");
+    const int prima = valore(righe, {prodotto, giorno}).toInt();
+    msgbox_script::clear();
+    QString mostrato;
+    nelleQuotazioni(mandato, [&](GesIndici* g) {
+        int r = -1;
+        for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+            if (g->modello()->righe()[i].codice.trimmed() == prodotto)
+                r = i;
+        valoreNellaGriglia(g, prodotto, giorno, QStringLiteral("1,2,3"));
+        ASSERT_GE(r, 0);
+        mostrato = g->modello()->testo(r, ModelloIndici::ColValore);
+        EXPECT_FALSE(g->modello()->righe()[r].marcata()) << "the refused value is marked for the save";
+    });
+    EXPECT_EQ(msgbox_script::shownTexts().count(QStringLiteral("INDICE ERRATO")), 1) << messaggi().toStdString();
+    EXPECT_FALSE(mostrato.contains(QStringLiteral("1,2,3"))) << mostrato.toStdString();
+    EXPECT_EQ(valore(righe, {prodotto, giorno}).toInt(), prima);
+}
+
+// "1,2,3" typed key by key in a new movement's amount: refused with its
+// message when the box is left, the focus back there and the text kept;
+// "CONFERMA" refuses it again and nothing is stored.
+TEST_P(NumeriDigitati, AnAmountNoReadingFitsIsRefusedAndNothingIsStored)
+{
+    const QString mandato = mandatoInEuro();
+    ASSERT_FALSE(mandato.isEmpty());
+    const QString ultimo = QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti");
+    const int prima = valore(ultimo).toInt();
+    msgbox_script::clear();
+    QString rifiuti, testo;
+    bool fuoco = false, aperto = false;
+    inSituazione([&](SitCliente* sit) {
+        nuovoMovimento(sit, mandato, [&](AggMovCl* e) {
+            scrivi(e->txt(5), QStringLiteral("VER"));
+            tab(e->txt(5));
+            scrivi(e->txt(7), kOggi.toString(QStringLiteral("dd")));
+            scrivi(e->txt(8), kOggi.toString(QStringLiteral("MM")));
+            scrivi(e->txt(9), kOggi.toString(QStringLiteral("yyyy")));
+            tab(e->txt(9));
+            msgbox_script::clear();
+            scrivi(e->txt(11), QStringLiteral("1,2,3"));
+            tab(e->txt(11));
+            QTest::qWait(20);
+            rifiuti = messaggi();
+            fuoco = e->txt(11)->hasFocus();
+            testo = e->txt(11)->text();
+            msgbox_script::clear();
+            clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));   // "CONFERMA" of the real movements
+            QTest::qWait(20);
+            aperto = e->isVisible();
+        });
+    });
+    EXPECT_EQ(rifiuti, QStringLiteral("IMPORTO ERRATO O NON INDICATO"));
+    EXPECT_TRUE(fuoco) << "the focus left the amount";
+    EXPECT_EQ(testo, QStringLiteral("1,2,3"));
+    EXPECT_TRUE(msgbox_script::shownTexts().contains(QStringLiteral("IMPORTO ERRATO O NON INDICATO")))
+        << messaggi().toStdString();
+    EXPECT_TRUE(aperto) << "the editor closed";
+    EXPECT_EQ(valore(ultimo).toInt(), prima) << "a movement was stored";
 }
 
 // A pension fund's figures: stored ones longer than their boxes (a figure

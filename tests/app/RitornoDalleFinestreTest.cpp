@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -318,6 +319,52 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
         EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = ?"), {nuovo}).toInt(), 0);
         EXPECT_EQ(dopoCancellazione, prima);
     }
+}
+
+// A movement stored with more decimals than the editor's boxes show, opened
+// from the mandate's list and confirmed as it stands: every figure is stored
+// again to its last digit.
+TEST_F(RitornoDalleFinestre, AMovementConfirmedUnchangedKeepsItsStoredFigures)
+{
+    indice(kFondo, giorno(kVersamento), 10);
+    const QStringList colonne{"MovImportoMon", "MovImporto", "MovSpese", "MovCommissioni", "MovIndiceMon",
+                              "MovIndice",     "MovQuote",   "MovPerc1", "MovPerc2"};
+    esegui(QStringLiteral("UPDATE Movimenti SET MovImportoMon = 1234.5678, MovImporto = 1234.5678, MovSpese = 10.125,"
+                          " MovCommissioni = 2.3456, MovIndiceMon = 9.87654321, MovIndice = 9.87654321,"
+                          " MovQuote = 123.456789, MovPerc1 = ?, MovPerc2 = 0 WHERE MovMandato = ?"),
+           {2.0 / 3, kMandato});
+    const int codice = valore(QStringLiteral("SELECT MIN(MovCodice) FROM Movimenti WHERE MovMandato = ?"), {kMandato})
+                           .toInt();
+    auto figure = [&] {
+        QMap<QString, double> f;
+        for (const QString& c : colonne)
+            f[c] = valore(QStringLiteral("SELECT %1 FROM Movimenti WHERE MovCodice = ?").arg(c), {codice}).toDouble();
+        return f;
+    };
+    const QMap<QString, double> prima = figure();
+    bool editore = false;
+    msgbox_script::clear();
+    nellElenco([&](EleMovCl* l) {
+        const int riga = rigaElenco(l, codice);
+        ASSERT_GE(riga, 0) << "the movement is not listed";
+        quandoApre<AggMovCl>(
+            [&](AggMovCl* e) {
+                msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                msgbox_script::pushAnswer(vbNo);    // not to be kept at a data integration
+                clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
+                if (e->isVisible()) {
+                    ADD_FAILURE() << "the editor stayed open; " << messaggi().toStdString();
+                    premi(e, QStringLiteral("&USCITA"));
+                }
+            },
+            &editore);
+        QAbstractItemView* g = l->Grid1();
+        doppioClic(g->viewport(), g->visualRect(l->modello()->index(riga, EmMovimento)).center());
+    });
+    ASSERT_TRUE(editore) << "no editor on the movement";
+    const QMap<QString, double> dopo = figure();
+    for (const QString& c : colonne)
+        EXPECT_EQ(dopo.value(c), prima.value(c)) << c.toStdString() << "; " << messaggi().toStdString();
 }
 
 // A unit value typed in "valore" for a fund with none stored yet is the

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -1104,10 +1105,11 @@ TEST_F(EditorMovimentoUi, TheCodeZeroUnlocksMandateAndClient)
     EXPECT_TRUE(txt(w, 3)->hasFocus()) << "a click gives the client the focus";
 }
 
-// Alt (the way to the menus) is no leaving of a box: the mandate typed is
-// not looked up, the client not filled, the focus stays; a Tab leaves the box
+// The focus going to another window (a message, another program) and
+// coming back is no leaving of a box: the mandate typed is not looked up,
+// the client not filled, the focus is back in the box; a Tab leaves the box
 // and its check runs.
-TEST_F(EditorMovimentoUi, AltIsNoLeavingOfTheBoxTabIs)
+TEST_F(EditorMovimentoUi, AnotherWindowIsNoLeavingOfTheBoxTabIs)
 {
     mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
     sessione().glMovimento = 0;
@@ -1122,16 +1124,17 @@ TEST_F(EditorMovimentoUi, AltIsNoLeavingOfTheBoxTabIs)
     ASSERT_EQ(QApplication::focusWidget(), txt(w, 2));
     QTest::keyClicks(txt(w, 2), QStringLiteral("777"));
     msgbox_script::clear();
-    QTest::keyClick(txt(w, 2), Qt::Key_Alt, Qt::AltModifier);
-    QApplication::processEvents();
-    if (QApplication::focusWidget() != txt(w, 2)) {
-        // Wherever Alt took the focus, Esc brings it back.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QApplication::processEvents();
+    {
+        QDialog altra(&w);
+        altra.setWindowTitle(QStringLiteral("ALTRA FINESTRA"));
+        attiva(&altra);
+        EXPECT_FALSE(txt(w, 2)->hasFocus());
+        EXPECT_TRUE(txt(w, 3)->text().trimmed().isEmpty()) << "the mandate was checked when the window lost the focus";
     }
-    EXPECT_TRUE(txt(w, 3)->text().trimmed().isEmpty()) << "the mandate was checked on Alt";
-    EXPECT_TRUE(msgbox_script::shown().empty());
+    attiva(&w);
     ASSERT_EQ(QApplication::focusWidget(), txt(w, 2));
+    EXPECT_TRUE(txt(w, 3)->text().trimmed().isEmpty()) << "the mandate was checked when the focus came back";
+    EXPECT_TRUE(msgbox_script::shown().empty());
     EXPECT_EQ(txt(w, 2)->text(), QStringLiteral("777"));
     QTest::keyClick(txt(w, 2), Qt::Key_Tab);
     QApplication::processEvents();
@@ -1167,6 +1170,187 @@ TEST_F(EditorMovimentoUi, KeysAfterAClickInTheMandateGoThere)
         EXPECT_EQ(QApplication::focusWidget(), mandatoBox);
         EXPECT_EQ(mandatoBox->text().trimmed(), QStringLiteral("777"));
         EXPECT_FALSE(txt(*w, 1)->text().contains(QStringLiteral("777"))) << txt(*w, 1)->text().toStdString();
+    }
+}
+
+// ---- Stored figures and typed figures -------------------------------------------
+
+// A movement stored with more decimals than its boxes show, in the editor
+// that opens it: GesMovim on the active table, AggMovCl on the work copy
+// (its real "CONFERMA " writes the active table). The editor is shown and
+// active, nothing touched yet.
+class CifreMovimento : public EditorMovimentoUi
+{
+public:
+    static constexpr int kCodice = 5;
+    // Columns whose stored figure the boxes round.
+    static const QStringList& colonne()
+    {
+        static const QStringList c{"MovImportoMon", "MovImporto",  "MovSpese", "MovCommissioni", "MovIndiceMon",
+                                   "MovIndice",     "MovIndiceCmb", "MovQuote", "MovPerc1",       "MovPerc2"};
+        return c;
+    }
+    static QVariantMap conDecimali(QVariantMap m)
+    {
+        m[QStringLiteral("MovImportoMon")] = 1234.5678;
+        m[QStringLiteral("MovImporto")] = 1234.5678;
+        m[QStringLiteral("MovSpese")] = 10.125;
+        m[QStringLiteral("MovCommissioni")] = 2.3456;
+        m[QStringLiteral("MovIndiceMon")] = 9.87654321;
+        m[QStringLiteral("MovIndice")] = 9.87654321;
+        m[QStringLiteral("MovQuote")] = 123.456789;
+        m[QStringLiteral("MovPerc1")] = 2.0 / 3;
+        m[QStringLiteral("MovPerc2")] = 50.123456;
+        m[QStringLiteral("MovTipo")] = QStringLiteral("M");   // Extra: the save asks nothing
+        return m;
+    }
+    std::unique_ptr<EditorMovimento> apri(VarianteEditor v)
+    {
+        run(QStringLiteral("DELETE FROM Movimenti"));
+        run(QStringLiteral("DELETE FROM MovCliente"));
+        const QVariantMap m = conDecimali(movimentoTipico());
+        movimentoCon(QStringLiteral("Movimenti"), kCodice, m);
+        movimentoCon(QStringLiteral("MovCliente"), kCodice, m);
+        sessione().glMovimento = kCodice;
+        sessione().glCliCodice = kCliente;
+        sessione().gsMandato = kMandato;
+        sessione().gsProdotto = QStringLiteral("0012");
+        std::unique_ptr<EditorMovimento> w;
+        if (v == VarianteEditor::GesMovim)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        if (!w->prepara())
+            return nullptr;
+        attiva(w.get());
+        return w;
+    }
+    // The box named as the user sees it: a number for Txt(i), else its name.
+    static QLineEdit* casella(EditorMovimento& w, const QString& nome)
+    {
+        bool numero = false;
+        const int i = nome.toInt(&numero);
+        return numero ? txt(w, i) : w.findChild<QLineEdit*>(nome);
+    }
+    // A click into the box, its text selected and typed over key by key
+    // (the window's key filter sees each), then Tab.
+    static void digita(QLineEdit* box, const QString& testo)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTest::qWait(1);
+        box->selectAll();
+        for (const QChar c : testo) {
+            QTest::keyClick(box, c.toLatin1());
+            QTest::qWait(1);
+        }
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTest::qWait(1);
+    }
+    // The save button a user presses: "&CONFERMA", or AggMovCl's real one.
+    static void conferma(EditorMovimento& w)
+    {
+        QPushButton* b = w.variante() == VarianteEditor::GesMovim ? figlio<QPushButton>(w, "CmdI(0)")
+                                                                   : figlio<QPushButton>(w, "CmdI(2)");
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::qWait(1);
+    }
+    static std::map<QString, double> figure()
+    {
+        std::map<QString, double> f;
+        for (const QString& c : colonne())
+            f[c] = db().scalar(QStringLiteral("SELECT %1 FROM Movimenti WHERE MovCodice = ?").arg(c), {kCodice})
+                       .toDouble();
+        return f;
+    }
+};
+
+// Confirmed with no box touched, every figure is stored again to its last
+// digit; one box typed, only it and the units worked out from it change,
+// the units from the other boxes' stored figures (from their rounded texts
+// they would be 201,166 / 122,694 / 122,209).
+TEST_F(CifreMovimento, AnUnchangedBoxKeepsItsStoredFigure)
+{
+    struct Caso {
+        const char* casella;   // "" none
+        const char* testo;
+        std::map<QString, double> cambiate;
+    };
+    const Caso casi[] = {
+        {"", "", {}},
+        {"11", "2000", {{"MovImportoMon", 2000}, {"MovImporto", 2000}, {"MovQuote", 201.237}}},
+        {"12", "20", {{"MovSpese", 20}, {"MovQuote", 122.737}}},
+        {"ValQuote", "10", {{"MovIndiceMon", 10}, {"MovIndice", 10}, {"MovQuote", 122.21}}},
+        {"NumQuote", "100", {{"MovQuote", 100}}},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + c.casella);
+            auto w = apri(v);
+            ASSERT_NE(w, nullptr);
+            std::map<QString, double> attese = figure();
+            ASSERT_EQ(attese.at(QStringLiteral("MovQuote")), 123.456789);
+            for (const auto& [colonna, valore] : c.cambiate)
+                attese[colonna] = valore;
+            msgbox_script::clear();
+            if (*c.casella)
+                digita(casella(*w, QString::fromLatin1(c.casella)), QString::fromLatin1(c.testo));
+            conferma(*w);
+            EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+            const std::map<QString, double> scritte = figure();
+            for (const QString& colonna : colonne()) {
+                if (c.cambiate.count(colonna))
+                    EXPECT_NEAR(scritte.at(colonna), attese.at(colonna), 1e-9) << colonna.toStdString();
+                else
+                    EXPECT_EQ(scritte.at(colonna), attese.at(colonna)) << colonna.toStdString();
+            }
+        }
+    }
+}
+
+// A text no reading of numbers fits, typed key by key in a figure box, is
+// refused with the box's message when the box is left (the text stays, the
+// focus goes back) and again at "&CONFERMA"; nothing is stored.
+TEST_F(CifreMovimento, AFigureNoReadingFitsIsRefusedAndNothingIsStored)
+{
+    struct Caso {
+        const char* casella;
+        const char* messaggio;
+        const char* titolo;
+    };
+    const Caso casi[] = {
+        {"11", "IMPORTO ERRATO O NON INDICATO", "VESTRA11 -ERRORE N. 11"},
+        {"12", "SPESE ERRATE", "VESTRA11 -ERRORE N. 12"},
+        {"13", "COMMISSIONI ERRATE", "VESTRA11 -ERRORE N. 13"},
+        {"15", "CAMBIO ERRATO", "VESTRA11 -ERRORE N. 15"},
+        {"ValQuote", "INDICE ERRATO", "VESTRA11 -ERRORE N. 18"},
+        {"NumQuote", "NUMERO QUOTE ERRATO", "VESTRA11 -ERRORE N. 19"},
+        {"16", "PERCENTUALE ERRATA", "VESTRA11 -ERRORE N. 16"},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + c.casella);
+            auto w = apri(v);
+            ASSERT_NE(w, nullptr);
+            const std::map<QString, double> prima = figure();
+            QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+            msgbox_script::clear();
+            digita(box, QStringLiteral("1,2,3"));
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromLatin1(c.messaggio));
+            EXPECT_EQ(msgbox_script::shown()[0].title, QString::fromLatin1(c.titolo));
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->text(), QStringLiteral("1,2,3"));
+
+            msgbox_script::clear();
+            conferma(*w);
+            ASSERT_FALSE(msgbox_script::shown().empty());
+            EXPECT_EQ(msgbox_script::shown().back().text, QString::fromLatin1(c.messaggio));
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(figure(), prima);
+        }
     }
 }
 

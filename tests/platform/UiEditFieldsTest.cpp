@@ -212,6 +212,14 @@ TEST(UiEditFields, AStoredFigureIsShownWholeAndKeptUntilTheTextChanges)
     EXPECT_EQ(box.text(), QStringLiteral("0,333333333333333"));
     EXPECT_FALSE(CifraMostrata(&box).has_value());
 
+    // The long text gone, the box's own limit is back: no more than twelve
+    // characters are taken.
+    box.selectAll();
+    QTest::keyClick(&box, Qt::Key_Delete);
+    EXPECT_EQ(box.maxLength(), 12);
+    QTest::keyClicks(&box, QStringLiteral("1234567890123"));
+    EXPECT_EQ(box.text(), QStringLiteral("123456789012"));
+
     // A figure that fits gives the box its own limit back.
     MostraCifra(&box, 5, QStringLiteral("5"));
     EXPECT_EQ(box.maxLength(), 12);

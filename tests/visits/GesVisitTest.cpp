@@ -3,9 +3,11 @@
 // user does.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -146,6 +148,65 @@ TEST_F(Visite, RelativeViewDiffPercentByTheSettings)
     const QVector<VisitaRelativa> r = VisiteRelative(v, OpzioniDiffPerc{});
     EXPECT_EQ(PeriodoTraVisite(r, 1, 999), (QPair<int, int>(100, 200)));
     EXPECT_EQ(PeriodoTraVisite(r, 0, 999), (QPair<int, int>(200, 999)));
+}
+
+// A visit the situation stored with more decimals than the panel shows,
+// opened with a double click and confirmed with "&CONFERMA": the figures of
+// the boxes left alone are stored again to their last digit; a figure typed
+// is stored as typed (to the cent).
+TEST_F(Visite, AnUnchangedBoxKeepsTheVisitsStoredFigure)
+{
+    const QStringList colonne{"VsVersato", "VsPrelevato", "VsTrasferitoP", "VsTrasferitoN",
+                              "VsSaldo",   "VsPercAss",   "VsPercTir"};
+    auto figure = [&] {
+        QMap<QString, double> f;
+        for (const QString& c : colonne)
+            f[c] = db().scalar(QStringLiteral("SELECT %1 FROM VisiteN WHERE VsCliente = 7").arg(c)).toDouble();
+        return f;
+    };
+    struct Caso {
+        int casella;   // 0: none
+        const char* testo;
+        const char* colonna;
+        double atteso;
+    };
+    const Caso casi[] = {{0, "", "", 0}, {4, "99,5", "VsVersato", 99.5}, {13, "1,5", "VsPercTir", 1.5}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.casella);
+        run(QStringLiteral("DELETE FROM VisiteN"));
+        run(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato, VsTrasferitoP,"
+                           " VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss, VsPercTir, VsTipoElenco)"
+                           " VALUES (7, ?, 1234.5678, 10.125, 2.3456, 0.005, 98765.4321, ?, 1.23456, ?, 'TUTTO')"),
+            {d(1, 2, 2005), d(1, 2, 2005), 2.0 / 3});
+        QMap<QString, double> attese = figure();
+        if (c.casella)
+            attese[QString::fromLatin1(c.colonna)] = c.atteso;
+        GesVisit w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTableView* g = w.TDBGrid1();
+        ASSERT_TRUE(g->isVisible());
+        const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, riga);
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, riga);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, riga);
+        ASSERT_TRUE(w.pctModifica()->isVisible()) << "the visit is not in the panel";
+        if (c.casella) {
+            QLineEdit* box = w.Txt(c.casella);
+            QTest::mouseClick(box, Qt::LeftButton);
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.testo));
+        }
+        msgbox_script::clear();
+        QTest::mouseClick(w.cmdCli(2), Qt::LeftButton);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_FALSE(w.pctModifica()->isVisible());
+        const QMap<QString, double> scritte = figure();
+        for (const QString& col : colonne)
+            EXPECT_EQ(scritte.value(col), attese.value(col)) << col.toStdString();
+        w.reject();
+    }
 }
 
 TEST_F(Visite, RelativeGridHoverAndDoubleClickOpenTheMovementsBetweenVisits)

@@ -103,6 +103,16 @@ int numeroIniziale(const QString& testo)
     return fine == 0 ? 0 : t.left(fine).toInt();
 }
 
+// A figure box holding a text no reading of numbers fits ("1,2,3"): it is
+// refused, never read as 0. A blank box, or one still showing the figure
+// the window put there, is no such box.
+bool illeggibile(const QLineEdit* t)
+{
+    bool ok = true;
+    ValoreCifra(CifraCasella(t), &ok);
+    return !ok;
+}
+
 QString testoNumero(double v)
 {
     // A plain number text in the Italian way, all its digits.
@@ -806,19 +816,24 @@ void EditorMovimento::CalcolaQuote()
     } ripristina{m_occupato, eraOccupato};
 
     const auto dataMov = DataDaCampi(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
-    auto numerico = [](QLineEdit* t, const char* difetto) {
-        if (!IsNumeric(t->text()))
+    // A blank box takes its default; a text no reading fits stays as typed
+    // for its box's check to refuse, and nothing is worked out from it.
+    auto predefinito = [](QLineEdit* t, const char* difetto) {
+        if (t->text().trimmed().isEmpty())
             t->setText(QLatin1String(difetto));
     };
     if (gesMovim() || dataMov) {
-        numerico(m_txt[11], "0");
-        numerico(m_txt[12], "0");
-        numerico(m_txt[13], "0");
-        numerico(m_txt[15], "1");
-        numerico(m_valQuote, "0");
+        predefinito(m_txt[11], "0");
+        predefinito(m_txt[12], "0");
+        predefinito(m_txt[13], "0");
+        predefinito(m_txt[15], "1");
+        predefinito(m_valQuote, "0");
     }
     if (!dataMov)
         return;
+    for (const QLineEdit* t : {m_txt[11], m_txt[12], m_txt[13], m_txt[15], m_valQuote})
+        if (illeggibile(t))
+            return;
     const QString prodotto = m_txt[4]->text().trimmed();
     const QString dataTesto = testoData();
     double v = 0;
@@ -867,15 +882,17 @@ void EditorMovimento::CalcolaQuote()
     }
     if (m_txt[14]->text().trimmed().isEmpty())
         m_txt[14]->setText(m_monetaProdotto);
+    // The figures of the boxes the user did not change, not their rounded
+    // texts.
     DatiQuote d;
-    d.importo = m_txt[11]->text();
-    d.spese = m_txt[12]->text();
-    d.commissioni = m_txt[13]->text();
+    d.importo = CifraCasella(m_txt[11]);
+    d.spese = CifraCasella(m_txt[12]);
+    d.commissioni = CifraCasella(m_txt[13]);
     d.segnoCausale = m_segnoCausale;
     d.monetaImporto = m_txt[10]->text().trimmed();
     d.monetaIndice = m_txt[14]->text().trimmed();
     d.cambioImporto = CambioAllaData(d.monetaImporto, dayNumber(*dataMov)).valore;
-    d.cambioIndice = ValoreDaTesto(m_txt[15]->text());
+    d.cambioIndice = CifraMostrata(m_txt[15]).value_or(ValoreDaTesto(m_txt[15]->text()));
     d.valoreQuota = v;
     d.quoteFisse = m_tipoCategoria == QLatin1String("S");
     d.codLire = impostazioni().gsCodLire;
@@ -1070,7 +1087,13 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         return cambio == 0 || !trovato ? rifiuta(10) : 0;
     }
     case 11:
-        return t->text().trimmed().isEmpty() ? rifiuta(11) : 0;
+        return t->text().trimmed().isEmpty() || illeggibile(t) ? rifiuta(11) : 0;
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+        return illeggibile(t) ? rifiuta(campo) : 0;
     case 14: {
         if (t->text().trimmed().isEmpty()) {
             t->setText(imp.gsCodEuro);
@@ -1151,15 +1174,49 @@ void EditorMovimento::ProdottoMandato()
 
 void EditorMovimento::spostaFuoco(int campo)
 {
+    if (campo >= 1 && campo <= kUltimoCampo)
+        spostaFuoco(m_txt[size_t(campo)]);
+}
+
+void EditorMovimento::spostaFuoco(QLineEdit* casella)
+{
     // After the focus change in progress: the box left on the way is not
     // checked, the box reached is entered as usual.
-    QTimer::singleShot(0, this, [this, campo] {
-        const int ora = indiceCampo(focusWidget());
-        m_salta = ora >= 1 && ora != campo;
-        daiFuoco(campo);
-        if (!m_txt[size_t(campo)]->hasFocus())
+    QTimer::singleShot(0, this, [this, casella] {
+        QWidget* ora = focusWidget();
+        m_salta = indiceCampo(ora) >= 1 && ora != casella;
+        if (casella->isEnabled())
+            casella->setFocus(Qt::OtherFocusReason);
+        if (!casella->hasFocus())
             m_salta = false;
     });
+}
+
+void EditorMovimento::rifiutaCasella(int errore, QLineEdit* casella)
+{
+    // As for a numbered box: the box reached meanwhile is not entered, the
+    // focus goes back.
+    m_salta = true;
+    ErroreMovimento(errore);
+    spostaFuoco(casella);
+}
+
+bool EditorMovimento::cifreLeggibili()
+{
+    // In the order the boxes are met.
+    const std::pair<int, QLineEdit*> caselle[] = {
+        {11, m_txt[11]},           {12, m_txt[12]},           {13, m_txt[13]}, {15, m_txt[15]},
+        {kErroreValore, m_valQuote}, {kErroreQuote, m_numQuote}, {16, m_txt[16]}, {17, m_txt[17]},
+    };
+    for (const auto& [errore, casella] : caselle) {
+        if (!illeggibile(casella))
+            continue;
+        ErroreMovimento(errore);
+        if (casella->isEnabled())
+            casella->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 void EditorMovimento::ErroreMovimento(int errore)
@@ -1182,6 +1239,11 @@ void EditorMovimento::ErroreMovimento(int errore)
         {13, QStringLiteral("COMMISSIONI ERRATE")},
         {16, QStringLiteral("PERCENTUALE ERRATA")},
         {17, QStringLiteral("PERCENTUALE ERRATA")},
+        // A text no reading of numbers fits, in the rate, the unit value
+        // and the units.
+        {15, QStringLiteral("CAMBIO ERRATO")},
+        {kErroreValore, QStringLiteral("INDICE ERRATO")},
+        {kErroreQuote, QStringLiteral("NUMERO QUOTE ERRATO")},
     };
     MsgBox(testi.value(errore), vbOKOnly + vbCritical,
            titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(errore));
@@ -1253,8 +1315,11 @@ void EditorMovimento::uscito(int campo)
     if (cambiato && ricalcola)
         CalcolaQuote();
     if (campo >= 11 && campo <= 13) {
+        // Shown in the amount's format, the figure behind the box as typed
+        // (or as stored), however the text rounds it.
         m_occupato = true;
-        t->setText(FormattaNumeroGrande(m_txt[10]->text(), ValoreDaTesto(t->text()), QStringLiteral("0")));
+        const double v = CifraMostrata(t).value_or(ValoreDaTesto(t->text()));
+        MostraCifra(t, v, FormattaNumeroGrande(m_txt[10]->text(), v, QStringLiteral("0")));
         m_occupato = false;
     }
 }
@@ -1293,18 +1358,25 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         if (campo >= 1)
             uscito(campo);
         else if (o == m_valQuote) {
+            // A unit value the user did not change changes nothing.
             if (m_salta)
                 m_salta = false;
-            else
+            else if (illeggibile(m_valQuote))
+                rifiutaCasella(kErroreValore, m_valQuote);
+            else if (!CifraMostrata(m_valQuote))
                 CalcolaQuote();
         } else if (o == m_numQuote) {
+            if (illeggibile(m_numQuote)) {
+                rifiutaCasella(kErroreQuote, m_numQuote);
+                break;
+            }
             m_occupato = true;
             // Units the box shows as the program wrote them stay the units
             // computed; a typed text is read as typed.
             if (const std::optional<double> q = CifraMostrata(m_numQuote)) {
                 m_quote = *q;
             } else {
-                if (!IsNumeric(m_numQuote->text()))
+                if (m_numQuote->text().trimmed().isEmpty())
                     m_numQuote->setText(QStringLiteral("0"));
                 m_quote = ValoreDaTesto(m_numQuote->text());
             }
@@ -1674,6 +1746,8 @@ std::optional<int> EditorMovimento::controlliSalvataggio()
         daiFuoco(7);
         return std::nullopt;
     }
+    if (!cifreLeggibili())
+        return std::nullopt;
     return giorno;
 }
 
@@ -1685,14 +1759,16 @@ std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)
     c.data = giorno;
     c.quote = m_quote;
     c.monetaImporto = m_txt[10]->text();
-    c.importo = m_txt[11]->text();
-    c.spese = m_txt[12]->text();
-    c.commissioni = m_txt[13]->text();
+    // A box the user did not change gives its stored figure to its last
+    // digit; a changed one its text as typed.
+    c.importo = CifraCasella(m_txt[11]);
+    c.spese = CifraCasella(m_txt[12]);
+    c.commissioni = CifraCasella(m_txt[13]);
     c.monetaIndice = m_txt[14]->text();
-    c.valoreQuota = m_valQuote->text();
-    c.cambioIndice = m_txt[15]->text();
-    c.perc1 = m_txt[16]->text();
-    c.perc2 = m_txt[17]->text();
+    c.valoreQuota = CifraCasella(m_valQuote);
+    c.cambioIndice = CifraCasella(m_txt[15]);
+    c.perc1 = CifraCasella(m_txt[16]);
+    c.perc2 = CifraCasella(m_txt[17]);
     c.quoteFisse = m_tipoCategoria == QLatin1String("S");
     const ColonneCalcolate r = CalcolaColonne(c);
     if (!r.colonne) {

@@ -35,6 +35,10 @@ class EditorMovimento : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kUltimoCampo = 17;
+    // The errors of the unit-value and units boxes, which have no number of
+    // their own.
+    static constexpr int kErroreValore = 18;
+    static constexpr int kErroreQuote = 19;
     // Codes from here on are movements of the simulation only.
     static constexpr int kPrimoSimulato = 9000001;
 
@@ -94,6 +98,12 @@ private:
     bool puoFuoco(int campo) const;
     void daiFuoco(int campo);
     void spostaFuoco(int campo);
+    void spostaFuoco(QLineEdit* casella);
+    // A figure box whose text no reading fits, refused on leaving it.
+    void rifiutaCasella(int errore, QLineEdit* casella);
+    // At a save: false, after the box's error and with the focus on it,
+    // when a figure box holds a text no reading fits.
+    bool cifreLeggibili();
     void leggiProdotto(const QString& codice);
     void leggiTipoCategoria();
     double cambioDataMovimento(const QString& moneta, bool mostra);

@@ -70,15 +70,21 @@ void MostraCifra(QLineEdit* campo, double valore, const QString& testo)
         campo->setProperty(kPropLunghezzaPropria, propria);
     }
     // The figure is forgotten as soon as the text changes: a box emptied
-    // and typed again with the same text holds what was typed.
+    // and typed again with the same text holds what was typed. The limit
+    // widened for the figure's text stays while a text that long is being
+    // edited (cutting it would change the number) and goes back to the
+    // box's own once the text fits that.
     if (!campo->property(kPropCifraSeguita).toBool()) {
         campo->setProperty(kPropCifraSeguita, true);
         QObject::connect(campo, &QLineEdit::textChanged, campo, [campo](const QString& t) {
             const QVariant mostrato = campo->property(kPropTestoCifra);
-            if (mostrato.isValid() && t != mostrato.toString()) {
-                campo->setProperty(kPropCifra, QVariant());
-                campo->setProperty(kPropTestoCifra, QVariant());
-            }
+            if (mostrato.isValid() && t == mostrato.toString())
+                return;
+            campo->setProperty(kPropCifra, QVariant());
+            campo->setProperty(kPropTestoCifra, QVariant());
+            const int limite = campo->property(kPropLunghezzaPropria).toInt();
+            if (campo->maxLength() > limite && t.size() <= limite)
+                campo->setMaxLength(limite);
         });
     }
     campo->setMaxLength(std::max(propria.toInt(), int(testo.size())));
@@ -96,6 +102,11 @@ std::optional<double> CifraMostrata(const QLineEdit* campo)
     if (!v.isValid() || !t.isValid() || campo->text() != t.toString())
         return std::nullopt;
     return v.toDouble();
+}
+
+TestoCifra CifraCasella(const QLineEdit* campo)
+{
+    return campo ? TestoCifra(campo->text(), CifraMostrata(campo)) : TestoCifra();
 }
 
 int LunghezzaMassima(const QLineEdit* campo)

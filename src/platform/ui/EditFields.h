@@ -22,6 +22,8 @@
 
 #include <optional>
 
+#include "platform/util/Convert.h"
+
 class QEvent;
 class QLineEdit;
 class QWidget;
@@ -68,14 +70,18 @@ bool AvanzaCampoPieno(QLineEdit* campo);
 int CodiceCarattere(const QKeyEvent* ev);
 
 // A stored figure shown in a box: the text is shown whole (the box's maximum
-// length grows to hold it; the box's own limit comes back with the next
-// figure that fits it) and the figure is remembered behind the box.
+// length grows to hold it) and the figure is remembered behind the box. Once
+// the text changes the figure is forgotten, and the box's own limit comes
+// back as soon as the text fits it (cleared, shortened, the next figure).
 void MostraCifra(QLineEdit* campo, double valore, const QString& testo);
 // The figure MostraCifra showed, while the box still shows its text: a box
 // the user did not change gives back the stored number to its last digit,
 // however the text rounds it. Nothing once the text was changed (or for a
 // box MostraCifra never filled).
 std::optional<double> CifraMostrata(const QLineEdit* campo);
+// The box's text with the figure CifraMostrata gives, for the code that
+// reads the box.
+TestoCifra CifraCasella(const QLineEdit* campo);
 
 // For a FocusIn or FocusOut event of a field: true when it is a real entry
 // into the field or a real leave of it (Tab, Enter, a click, a move made by

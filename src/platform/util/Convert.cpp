@@ -166,6 +166,16 @@ double ValoreDecimale(const QVariant& v, bool* ok)
     return valoreDecimale(v, ok, parseNumber);
 }
 
+double ValoreCifra(const TestoCifra& c, bool* ok)
+{
+    if (c.cifra) {
+        if (ok)
+            *ok = true;
+        return *c.cifra;
+    }
+    return ValoreDecimale(c.testo.trimmed(), ok);
+}
+
 double DecimaleMemorizzato(const QVariant& v, bool* ok)
 {
     return valoreDecimale(v, ok, parseStoredNumber);

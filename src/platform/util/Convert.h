@@ -9,6 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+#include <utility>
+
 namespace vestra {
 
 // null or blank -> 0; a QDate/QDateTime or a text with two "/" -> its day
@@ -33,6 +36,20 @@ double ValoreDaTesto(const QVariant& v, bool* ok = nullptr);
 // accepts it (blanks around it, an optional sign, digits with "." and ","
 // grouping or decimal separators, an optional exponent).
 bool IsNumeric(const QVariant& v);
+
+// A figure box as the code behind it reads it: its text, and the figure it
+// was filled with while it still shows that figure unchanged (the text may
+// round it: "1.234,57" for 1234,5678). A box the user changed has no figure
+// and its text counts as typed.
+struct TestoCifra {
+    QString testo;
+    std::optional<double> cifra;
+    TestoCifra() = default;
+    TestoCifra(QString t, std::optional<double> c = std::nullopt) : testo(std::move(t)), cifra(c) {}
+};
+// The figure when there is one, else the text read as ValoreDecimale reads
+// it (blank 0; ok=false and 0 for a text no reading fits).
+double ValoreCifra(const TestoCifra& c, bool* ok = nullptr);
 
 // ValoreNumerico and ValoreDecimale for a stored text (a setting, a file's
 // field): parseStoredNumber, so "0.500" or "1.125" written in the C form by

@@ -178,10 +178,17 @@ void GesIndici::scriviValore(int riga, const QString& testo)
     RigaIndice& r = m_modello->righe()[riga];
     const QString formato = impostazioni().gsFormatoImporti;
     // Digits whose separators fit no reading ("1,2,3") are refused: the row
-    // gets back what it had, rather than a value nobody typed.
+    // gets back what it had, rather than a value nobody typed, and the user
+    // is told why. The message waits for the cell's editor to close: shown
+    // while the cell is being written, it would take the editor's focus and
+    // have the value written again.
     static const QRegularExpression cifre(QStringLiteral("^\\s*[+-]?[0-9.,]+\\s*$"));
     if (cifre.match(testo).hasMatch() && !IsNumeric(testo)) {
         ripristinaModifica();
+        QTimer::singleShot(0, this, [] {
+            MsgBox(QStringLiteral("INDICE ERRATO"), vbOKOnly + vbCritical,
+                   titoloProgramma() + QStringLiteral(" -ERRORE"));
+        });
         return;
     }
     try {

@@ -13,6 +13,7 @@
 #include "core/db/Clienti.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/DayNumber.h"
@@ -299,13 +300,14 @@ void GesVisit::conferma()
     CampiVisita c;
     c.data = GiornoDaCaselle(t[1], t[2], t[3]);
     c.dataSaldo = GiornoDaCaselle(t[9], t[10], t[11]);
-    c.versato = t[4];
-    c.trasferitoP = t[5];
-    c.trasferitoN = t[6];
-    c.prelevato = t[7];
-    c.saldo = t[8];
-    c.percAss = t[12];
-    c.percTir = t[13];
+    // A figure box left as the visit filled it gives back the stored figure.
+    c.versato = CifraCasella(m_txt[4]);
+    c.trasferitoP = CifraCasella(m_txt[5]);
+    c.trasferitoN = CifraCasella(m_txt[6]);
+    c.prelevato = CifraCasella(m_txt[7]);
+    c.saldo = CifraCasella(m_txt[8]);
+    c.percAss = CifraCasella(m_txt[12]);
+    c.percTir = CifraCasella(m_txt[13]);
     // The copy as it was, should the store fail: the panel keeps the visit.
     const CopiaVisite prima = m_copia;
     m_copia.ScriviVisitaInCopia(c);
