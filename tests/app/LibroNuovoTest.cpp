@@ -11,7 +11,9 @@
 // then ended and started again on the same book: the first client is reached
 // again from the check, and a second client is made with his own mandate and
 // movement. The same second-client road is walked on a book that holds
-// clients already. The figures expected are worked out here by hand.
+// clients already, where the client with the most mandates reaches the
+// mandate search too, below his rows once his grid is scrolled to its end.
+// The figures expected are worked out here by hand.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -30,7 +32,10 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -124,18 +129,41 @@ protected:
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
 
+    // Scrolls the grid to its end as a user does: clicks on the scroll
+    // bar's track below its slider until the slider reaches the end.
+    static void finoInFondo(QAbstractScrollArea* g)
+    {
+        QScrollBar* b = g->verticalScrollBar();
+        for (int i = 0; i < 50 && b->isVisible() && b->value() < b->maximum(); ++i) {
+            QStyleOptionSlider o;
+            o.initFrom(b);
+            o.orientation = b->orientation();
+            o.minimum = b->minimum();
+            o.maximum = b->maximum();
+            o.sliderPosition = b->sliderPosition();
+            o.sliderValue = b->value();
+            o.singleStep = b->singleStep();
+            o.pageStep = b->pageStep();
+            o.upsideDown = b->invertedAppearance();
+            o.subControls = QStyle::SC_All;
+            clic(b, b->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarAddPage, b).center());
+        }
+        EXPECT_EQ(b->value(), b->maximum()) << "the grid does not scroll to its end";
+    }
+
     // A point of the situation's grid below its rows, where a double click
-    // leads to a new mandate.
+    // leads to a new mandate: when the rows fill the grid, in sight once
+    // the grid is scrolled to its end.
     static QPoint sotto(SitCliente* sit)
     {
         QTableView* g = sit->griglia();
+        finoInFondo(g);
         const int n = sit->modello()->rowCount();
         const int y = n == 0 ? g->viewport()->height() / 2
                              : g->rowViewportPosition(n - 1) + g->rowHeight(n - 1) + 6;
         EXPECT_LT(y, g->viewport()->height()) << "no room below the rows";
         return QPoint(g->viewport()->width() / 2, y);
     }
-
     // The check screen, from the main frame.
     CkPersCl* controllo()
     {
@@ -167,9 +195,11 @@ protected:
         return valore(QStringLiteral("SELECT CliCodice FROM Clienti WHERE TRIM(CliRagsoc) = ?"), {nome}).toInt();
     }
 
-    // The client typed in the check (his name comes with it), then
-    // "Varie..." > "Situazione cliente"; `passo` runs in his situation.
-    void situazione(CkPersCl* ck, int cliente, const std::function<void(SitCliente*)>& passo)
+    // The client typed in the check (his name comes with it and the name
+    // box takes the focus; Tab leaves it as it is), then "Varie..." >
+    // "Situazione cliente"; `passo` runs in his situation. True when the
+    // situation opened.
+    bool situazione(CkPersCl* ck, int cliente, const std::function<void(SitCliente*)>& passo)
     {
         scrivi(ck->Txt(1), QString::number(cliente));
         tab(ck->Txt(1));
@@ -177,11 +207,11 @@ protected:
         const QString nome =
             valore(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"), {cliente}).toString();
         EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
-        if (ck->Txt(2)->hasFocus()) {
-            tab(ck->Txt(2));
-            QTest::qWait(20);
-        }
+        EXPECT_TRUE(ck->Txt(2)->hasFocus());
+        tab(ck->Txt(2));
+        QTest::qWait(20);
         EXPECT_FALSE(messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"))) << messaggi().toStdString();
+        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(cliente));
         bool aperta = false;
         quandoApre<SitCliente>(
             [&](SitCliente* sit) {
@@ -195,6 +225,7 @@ protected:
             &aperta);
         menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
         EXPECT_TRUE(aperta) << "no situation from the check";
+        return aperta;
     }
 
     // The mandates the situation lists.
@@ -207,18 +238,30 @@ protected:
         return m;
     }
 
+    // What a road to a new mandate does beyond the plain one: in the product
+    // search, instead of confirming the product's code; in the movement
+    // editor, before the causal is typed; the unit value, typed after the
+    // amount.
+    struct Deviazioni {
+        std::function<void(RicProd*)> ricercaProdotti;
+        std::function<void(GesMovim*)> primaDellaCausale;
+        QString valoreQuota;
+    };
+
     // In the situation of a client: a double click below the grid's rows
-    // opens the mandate search for him; the mandate's code, "&INSERISCI",
-    // in the mandate editor the product `prodotto` (already made) chosen
-    // from its search and the purchase day; the search closed, the movement
-    // editor on the mandate's first movement: a deposit of `importo` on
-    // `giorno`. The grid lists the mandate then.
-    void mandatoEMovimento(SitCliente* sit, int cliente, const QString& mandato, const QString& prodotto,
-                           const QDate& giorno, const QString& importo)
+    // opens the mandate search for him, blank; the mandate's code,
+    // "&INSERISCI", in the mandate editor the product `prodotto` (already
+    // made) chosen from its search and the purchase day; the search closed,
+    // the movement editor on the mandate's first movement: a deposit of
+    // `importo` on `giorno`. The grid lists the mandate then. True when
+    // every window opened and the mandate is listed.
+    bool mandatoEMovimento(SitCliente* sit, int cliente, const QString& mandato, const QString& prodotto,
+                           const QDate& giorno, const QString& importo, const Deviazioni& deviazioni = {})
     {
         bool ricerca = false, editore = false, prodotti = false, movimento = false;
         quandoApre<GesMand>(
             [&](GesMand* w) {
+                EXPECT_TRUE(w->Txt(1)->text().trimmed().isEmpty()) << "the search opened on a mandate";
                 EXPECT_EQ(w->Txt(2)->text().trimmed(), QString::number(cliente)) << "not his search";
                 scrivi(w->Txt(1), mandato);
                 tab(w->Txt(1));
@@ -228,6 +271,10 @@ protected:
                         scrivi(e->Txt(1), prodotto);
                         quandoApre<RicProd>(
                             [&](RicProd* r) {
+                                if (deviazioni.ricercaProdotti) {
+                                    deviazioni.ricercaProdotti(r);
+                                    return;
+                                }
                                 scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), prodotto);
                                 premi(r, QStringLiteral("&CONFERMA"));
                             },
@@ -248,11 +295,18 @@ protected:
                 EXPECT_TRUE(w->txt(1)->text().trimmed().isEmpty()) << "not a new movement";
                 scrivi(w->txt(2), mandato);
                 tab(w->txt(2));
+                if (deviazioni.primaDellaCausale)
+                    deviazioni.primaDellaCausale(w);
                 scrivi(w->txt(5), QStringLiteral("VER"));
                 tab(w->txt(5));
                 dataIn(w->txt(7), w->txt(8), w->txt(9), giorno);
                 scrivi(w->txt(11), importo);
                 tab(w->txt(11));
+                if (!deviazioni.valoreQuota.isEmpty()) {
+                    auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                    scrivi(valQuote, deviazioni.valoreQuota);
+                    tab(valQuote);
+                }
                 premi(w, QStringLiteral("&CONFERMA"));
                 premi(w, QStringLiteral("&USCITA"));
             },
@@ -262,9 +316,10 @@ protected:
         EXPECT_TRUE(editore) << "no mandate editor after \"&INSERISCI\"";
         EXPECT_TRUE(prodotti) << "no product search";
         EXPECT_TRUE(movimento) << "no movement editor for the new mandate; " << messaggi().toStdString();
-        EXPECT_TRUE(mandatiInGriglia(sit).contains(mandato))
-            << "the new mandate is not listed: " << mandatiInGriglia(sit).join('|').toStdString() << "; "
-            << messaggi().toStdString();
+        const bool elencato = mandatiInGriglia(sit).contains(mandato);
+        EXPECT_TRUE(elencato) << "the new mandate is not listed: " << mandatiInGriglia(sit).join('|').toStdString()
+                              << "; " << messaggi().toStdString();
+        return ricerca && editore && prodotti && movimento && elencato;
     }
 
     // The second client's road: made from the check, his empty situation,
@@ -287,6 +342,202 @@ protected:
                       .toInt(),
                   1)
             << messaggi().toStdString();
+    }
+
+    // ---- The steps of the road on the empty book ----
+
+    // In the product search, on the code of a product not made yet:
+    // "Gestione" ticked, "&INSERISCI" opens the product editor on it; back
+    // in the search, "Gestione" unticked, the code typed again finds the
+    // new product, confirmed.
+    void prodottoNuovo(RicProd* r, const QString& codice)
+    {
+        bool editore = false;
+        quandoApre<GesProd>([&](GesProd* p) { datiProdotto(p); }, &editore);
+        spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+        premi(r, QStringLiteral("&INSERISCI"));
+        EXPECT_TRUE(editore) << "no product editor from the product search";
+        spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+        scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), codice);
+        premi(r, QStringLiteral("&CONFERMA"));
+    }
+
+    // In the product editor: its name; its category "AZI", made on the way
+    // ("Categoria" opens the categories), chosen; good/bad class 5.
+    void datiProdotto(GesProd* p)
+    {
+        scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")), QStringLiteral("FONDO EURO"));
+        bool categorie = false;
+        quandoApre<GesCategorie>([&](GesCategorie* c) { categoriaNuova(c); }, &categorie);
+        clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
+        EXPECT_TRUE(categorie) << "no categories from the product editor";
+        scegli(p->findChild<QComboBox*>(QStringLiteral("cmbCateg")), QStringLiteral("AZI"));
+        scegli(p->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")), QStringLiteral("5"));
+        premi(p, QStringLiteral("&CONFERMA"));
+        if (p->isVisible())
+            premi(p, QStringLiteral("&USCITA"));
+    }
+
+    // In the categories: the code "AZI", "&INSERISCI"; in the category
+    // editor its total class "A", not a security, its unit values not free.
+    void categoriaNuova(GesCategorie* c)
+    {
+        bool editore = false;
+        quandoApre<AggCateg>(
+            [&](AggCateg* a) {
+                scrivi(a->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")), QStringLiteral("A"));
+                scegli(a->findChild<QComboBox*>(QStringLiteral("cmbSvInd")), QStringLiteral("N"));
+                premi(a, QStringLiteral("&CONFERMA"));
+            },
+            &editore);
+        scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("AZI"));
+        premi(c, QStringLiteral("&INSERISCI"));
+        EXPECT_TRUE(editore) << "no category editor from the categories";
+        premi(c, QStringLiteral("&USCITA"));
+    }
+
+    // In the movement editor: F4 on the causal box opens the causal table,
+    // where the deposit "VER" and the withdrawal "PRE" are made.
+    void causaliNuove(GesMovim* w)
+    {
+        struct Causale {
+            const char* codice;
+            const char* descrizione;
+            const char* tipo;
+            const char* segno;
+        };
+        bool tabella = false;
+        quandoApre<GesCaus>(
+            [&](GesCaus* c) {
+                for (const Causale& k : {Causale{"VER", "VERSAMENTO", "V=VERSAMENTO", "+"},
+                                         Causale{"PRE", "PRELIEVO", "P=PRELIEVO", "-"}}) {
+                    scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QString::fromLatin1(k.codice));
+                    clic(c->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
+                    scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(1)")), QString::fromLatin1(k.descrizione));
+                    scegli(c->findChild<QComboBox*>(QStringLiteral("cmbCaus")), QString::fromLatin1(k.tipo));
+                    auto* azione = c->findChild<QComboBox*>(QStringLiteral("cmbAzione"));
+                    if (azione->currentIndex() < 0)
+                        scegli(azione, azione->itemText(0));
+                    scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(k.segno));
+                    premi(c, QStringLiteral("&CONFERMA"));
+                }
+                premi(c, QStringLiteral("&USCITA"));
+            },
+            &tabella);
+        clic(w->txt(5));
+        tasto(w->txt(5), Qt::Key_F4);
+        EXPECT_TRUE(tabella) << "no causal table from the movement editor";
+    }
+
+    // The grid row of the mandate; -1 when it is not listed.
+    static int rigaDelMandato(SitCliente* sit, const QString& mandato)
+    {
+        for (int r = 0; r < sit->modello()->rowCount(); ++r)
+            if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato
+                && sit->modello()->riga(r).mandato == mandato)
+                return r;
+        return -1;
+    }
+
+    // A double click on the mandate in the situation opens its movements;
+    // "NUOVO" the movement editor, where a withdrawal is made.
+    void prelievoDallElenco(SitCliente* sit, const QString& mandato)
+    {
+        const int riga = rigaDelMandato(sit, mandato);
+        ASSERT_GE(riga, 0) << "the mandate is not in the situation; " << messaggi().toStdString();
+        bool elenco = false;
+        quandoApre<EleMovCl>(
+            [&](EleMovCl* l) {
+                bool editore = false;
+                quandoApre<AggMovCl>([&](AggMovCl* e) { prelievo(e); }, &editore);
+                premi(l, QStringLiteral("&NUOVO"));
+                EXPECT_TRUE(editore) << "no movement editor from the list";
+                premi(l, QStringLiteral("&USCITA"));
+            },
+            &elenco);
+        const QPoint punto =
+            sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center();
+        doppioClic(sit->griglia()->viewport(), punto);
+        EXPECT_TRUE(elenco) << "no movement list from the situation";
+    }
+
+    // In the movement editor: a double click on the unit-value box opens
+    // the fund's unit values; then a withdrawal of 240 euro on the second
+    // day, made real.
+    void prelievo(AggMovCl* e)
+    {
+        bool indici = false;
+        quandoApre<GesIndici>([&](GesIndici* g) { valoriDelFondo(g); }, &indici);
+        auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+        doppioClic(valQuote, valQuote->rect().center());
+        EXPECT_TRUE(indici) << "no unit values from the movement editor";
+        scrivi(e->txt(5), QStringLiteral("PRE"));
+        tab(e->txt(5));
+        dataIn(e->txt(7), e->txt(8), e->txt(9), kSecondo);
+        scrivi(e->txt(11), QStringLiteral("240"));
+        tab(e->txt(11));
+        msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+        clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
+        if (e->isVisible())
+            premi(e, QStringLiteral("&USCITA"));
+    }
+
+    // In the unit values: the fund's value typed in its cell (a double click
+    // opens the cell's editor) and confirmed, 10 euro on the first day and
+    // 12 on the second.
+    void valoriDelFondo(GesIndici* g)
+    {
+        for (const auto& [d, v] : {std::pair{kPrimo, "10"}, std::pair{kSecondo, "12"}}) {
+            dataIn(g->Txt(1), g->Txt(2), g->Txt(3), d);
+            ASSERT_EQ(g->DataCorrente(), giorno(d)) << messaggi().toStdString();
+            int r = -1;
+            for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+                if (g->modello()->righe()[i].codice == QStringLiteral("FEUR"))
+                    r = i;
+            ASSERT_GE(r, 0) << "the new product is not listed";
+            QAbstractItemView* griglia = g->tdbgCambi();
+            const QRect cella = griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore));
+            doppioClic(griglia->viewport(), cella.center());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr) << "no editor on the cell";
+            scrivi(editor, QString::fromLatin1(v));
+            tasto(QApplication::focusWidget(), Qt::Key_Return);
+            premi(g, QStringLiteral("&CONFERMA"));
+        }
+        premi(g, QStringLiteral("&USCITA"));
+    }
+
+    // "Stampe..." > "1) Estratto conto Cliente" and the print panel's
+    // confirm: the statement, printed to the printer that stands in as a
+    // PDF file, read as text.
+    static void estrattoConto(SitCliente* sit, QString* testo)
+    {
+        menu(sit, {QStringLiteral("Stampe..."), QStringLiteral("1) Estratto conto Cliente")});
+        auto* stampa = sit->findChild<QPushButton*>(QStringLiteral("PrtSI"));
+        ASSERT_TRUE(stampa && stampa->isVisible()) << "no print panel";
+        clic(stampa);
+        ASSERT_FALSE(report::print_script::lavori().empty()) << "nothing printed; " << messaggi().toStdString();
+        const QString pdf = report::print_script::lavori().front().pdf;
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            << "pdftotext (poppler-utils, scripts/install-deps) is needed to read the statement";
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        *testo = QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // "Esporta": the balances, exported as text.
+    static void saldiEsportati(SitCliente* sit, QString* testo)
+    {
+        menu(sit, {QStringLiteral("Esporta")});
+        PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
+        ASSERT_TRUE(pannello->isVisible()) << "no balances export";
+        clic(pannello->optTipo[1]);
+        const QString file = pannello->lbFilxls->text();
+        clic(pannello->cmdExcel[1]);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << "; " << messaggi().toStdString();
+        *testo = QString::fromUtf8(f.readAll());
     }
 };
 
@@ -311,274 +562,59 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
         return true;
     });
     const QString mandato = QStringLiteral("000000001");
-    bool aperta = false;
 
     // 1. The check, from the main frame; with its code box empty,
     //    "Gestione Anagrafica" makes a new client.
-    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-    ASSERT_NE(ck, nullptr) << "no check";
-    quandoApre<GesCli>(
-        [&](GesCli* w) {
-            tab(w->Txt(0));   // the code box left empty: the next free code
-            scrivi(w->Txt(3), QStringLiteral("ROSSI MARIO"));
-            premi(w, w->CmdI(0)->text());
-            premi(w, QStringLiteral("&USCITA"));
-        },
-        &aperta);
-    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
-    ASSERT_TRUE(aperta) << "no client editor from the check";
-    const int cliente = valore(QStringLiteral("SELECT MAX(CliCodice) FROM Clienti")).toInt();
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
     ASSERT_GT(cliente, 0) << messaggi().toStdString();
 
     // 2. His situation: his code in the check (his name comes with it; the
     //    name box left as it is, he is still the client, though new and
     //    without a mandate), "Varie..." > "Situazione cliente". The grid is
-    //    empty: a double click on it opens the mandate search, blank.
-    scrivi(ck->Txt(1), QString::number(cliente));
-    tab(ck->Txt(1));
-    QTest::qWait(20);   // the box is checked once the focus has settled
-    ASSERT_TRUE(ck->Txt(2)->hasFocus());
-    ASSERT_EQ(ck->Txt(2)->text().trimmed(), QStringLiteral("ROSSI MARIO"));
-    tab(ck->Txt(2));
-    QTest::qWait(20);
-    EXPECT_FALSE(messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"))) << messaggi().toStdString();
-    EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(cliente));
-    bool ricerca = false, editoreMandato = false, prodotti = false, prodotto = false, categorie = false,
-         categoria = false, movimento = false, causali = false, elenco = false, editore = false, indici = false;
+    //    empty.
     QStringList rigaMandato, rigaTotale;
     QString testoPdf, testoCsv;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            ASSERT_EQ(sit->campo(1)->text().trimmed(), QString::number(cliente));
-            // 3. The mandate: its code and the client's in the search,
-            //    "&INSERISCI"; in the mandate editor its product, made on the
-            //    way (with its category), and its purchase date.
-            quandoApre<GesMand>(
-                [&](GesMand* w) {
-                    EXPECT_TRUE(w->Txt(1)->text().trimmed().isEmpty()) << "the search opened on a mandate";
-                    EXPECT_EQ(w->Txt(2)->text().trimmed(), QString::number(cliente)) << "not his search";
-                    scrivi(w->Txt(1), mandato);
-                    tab(w->Txt(1));
-                    quandoApre<GesMand1>(
-                        [&](GesMand1* e) {
-                            clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
-                            scrivi(e->Txt(1), QStringLiteral("FEUR"));
-                            // F4: the product search; "Gestione" and
-                            // "&INSERISCI" make the product.
-                            quandoApre<RicProd>(
-                                [&](RicProd* r) {
-                                    quandoApre<GesProd>(
-                                        [&](GesProd* p) {
-                                            scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")),
-                                                   QStringLiteral("FONDO EURO"));
-                                            quandoApre<GesCategorie>(
-                                                [&](GesCategorie* c) {
-                                                    quandoApre<AggCateg>(
-                                                        [&](AggCateg* a) {
-                                                            scrivi(a->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")),
-                                                                   QStringLiteral("A"));
-                                                            // Not a security, its unit values not free.
-                                                            scegli(a->findChild<QComboBox*>(QStringLiteral("cmbSvInd")),
-                                                                   QStringLiteral("N"));
-                                                            premi(a, QStringLiteral("&CONFERMA"));
-                                                        },
-                                                        &categoria);
-                                                    scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")),
-                                                           QStringLiteral("AZI"));
-                                                    premi(c, QStringLiteral("&INSERISCI"));
-                                                    premi(c, QStringLiteral("&USCITA"));
-                                                },
-                                                &categorie);
-                                            clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
-                                            scegli(p->findChild<QComboBox*>(QStringLiteral("cmbCateg")),
-                                                   QStringLiteral("AZI"));
-                                            scegli(p->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")),
-                                                   QStringLiteral("5"));
-                                            premi(p, QStringLiteral("&CONFERMA"));
-                                            if (p->isVisible())
-                                                premi(p, QStringLiteral("&USCITA"));
-                                        },
-                                        &prodotto);
-                                    spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
-                                    premi(r, QStringLiteral("&INSERISCI"));
-                                    // Back to choosing: the code typed again finds
-                                    // the new product, confirmed.
-                                    spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
-                                    scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FEUR"));
-                                    premi(r, QStringLiteral("&CONFERMA"));
-                                },
-                                &prodotti);
-                            tasto(e->Txt(1), Qt::Key_F4);
-                            dataIn(e->Txt(10), e->Txt(11), e->Txt(12), kPrimo);
-                            premi(e, QStringLiteral("&CONFERMA"));
-                            if (e->isVisible())
-                                premi(e, QStringLiteral("&USCITA"));
-                        },
-                        &editoreMandato);
-                    premi(w, QStringLiteral("&INSERISCI"));
-                    premi(w, QStringLiteral("&USCITA"));
-                },
-                &ricerca);
-            // 4. The search closed, the mandate has no movement yet: the
-            //    movement editor on a new movement. The mandate's code gives
-            //    its client and product; F4 on the causal opens the causal
-            //    table, where the deposit and the withdrawal are made. A
-            //    deposit of 1,000 euro at 10 euro a unit.
-            quandoApre<GesMovim>(
-                [&](GesMovim* w) {
-                    EXPECT_TRUE(w->txt(1)->text().trimmed().isEmpty()) << "not a new movement";
-                    scrivi(w->txt(2), mandato);
-                    tab(w->txt(2));
-                    struct Causale {
-                        const char* codice;
-                        const char* descrizione;
-                        const char* tipo;
-                        const char* segno;
-                    };
-                    quandoApre<GesCaus>(
-                        [&](GesCaus* c) {
-                            for (const Causale& k : {Causale{"VER", "VERSAMENTO", "V=VERSAMENTO", "+"},
-                                                     Causale{"PRE", "PRELIEVO", "P=PRELIEVO", "-"}}) {
-                                scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QString::fromLatin1(k.codice));
-                                clic(c->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
-                                scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(1)")),
-                                       QString::fromLatin1(k.descrizione));
-                                scegli(c->findChild<QComboBox*>(QStringLiteral("cmbCaus")), QString::fromLatin1(k.tipo));
-                                auto* azione = c->findChild<QComboBox*>(QStringLiteral("cmbAzione"));
-                                if (azione->currentIndex() < 0)
-                                    scegli(azione, azione->itemText(0));
-                                scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(k.segno));
-                                premi(c, QStringLiteral("&CONFERMA"));
-                            }
-                            premi(c, QStringLiteral("&USCITA"));
-                        },
-                        &causali);
-                    clic(w->txt(5));
-                    tasto(w->txt(5), Qt::Key_F4);
-                    scrivi(w->txt(5), QStringLiteral("VER"));
-                    tab(w->txt(5));
-                    dataIn(w->txt(7), w->txt(8), w->txt(9), kPrimo);
-                    scrivi(w->txt(11), QStringLiteral("1000"));
-                    tab(w->txt(11));
-                    auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-                    scrivi(valQuote, QStringLiteral("10"));
-                    tab(valQuote);
-                    premi(w, QStringLiteral("&CONFERMA"));
-                    premi(w, QStringLiteral("&USCITA"));
-                },
-                &movimento);
-            ASSERT_EQ(sit->modello()->rowCount(), 0) << "the grid is not empty";
-            doppioClic(sit->griglia()->viewport(), sotto(sit));
-            ASSERT_TRUE(ricerca) << "no mandate search from the empty grid";
-            ASSERT_TRUE(editoreMandato) << "no mandate editor after \"&INSERISCI\"";
-            ASSERT_TRUE(prodotti && prodotto && categorie && categoria) << "product " << prodotti << prodotto
-                                                                         << " category " << categorie << categoria;
-            ASSERT_TRUE(movimento) << "no movement editor for the mandate without movements";
-            ASSERT_TRUE(causali) << "no causal table from the movement editor";
+    const bool aperta = situazione(ck, cliente, [&](SitCliente* sit) {
+        ASSERT_EQ(sit->modello()->rowCount(), 0) << "the grid is not empty";
+        // 3. A double click on the empty grid: the mandate search, blank;
+        //    the mandate's code, "&INSERISCI"; in the mandate editor its
+        //    product, made on the way (with its category), and its purchase
+        //    date.
+        // 4. The search closed, the mandate has no movement yet: the
+        //    movement editor on a new movement. The mandate's code gives its
+        //    client and product; F4 on the causal opens the causal table,
+        //    where the deposit and the withdrawal are made. A deposit of
+        //    1,000 euro at 10 euro a unit.
+        Deviazioni primoLibro;
+        primoLibro.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FEUR")); };
+        primoLibro.primaDellaCausale = [this](GesMovim* w) { causaliNuove(w); };
+        primoLibro.valoreQuota = QStringLiteral("10");
+        ASSERT_TRUE(mandatoEMovimento(sit, cliente, mandato, QStringLiteral("FEUR"), kPrimo, QStringLiteral("1000"),
+                                      primoLibro));
 
-            // 5. The mandate is listed now: a double click on it opens its
-            //    movements, "NUOVO" the editor, whose unit-value box opens
-            //    the fund's unit values (10 and 12 euro on the two days); a
-            //    withdrawal of 240 euro on the second day, made real.
-            int riga = -1;
-            for (int r = 0; r < sit->modello()->rowCount(); ++r)
-                if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato
-                    && sit->modello()->riga(r).mandato == mandato)
-                    riga = r;
-            ASSERT_GE(riga, 0) << "the mandate is not in the situation; " << messaggi().toStdString();
-            quandoApre<EleMovCl>(
-                [&](EleMovCl* l) {
-                    quandoApre<AggMovCl>(
-                        [&](AggMovCl* e) {
-                            quandoApre<GesIndici>(
-                                [&](GesIndici* g) {
-                                    for (const auto& [d, v] : {std::pair{kPrimo, "10"}, std::pair{kSecondo, "12"}}) {
-                                        dataIn(g->Txt(1), g->Txt(2), g->Txt(3), d);
-                                        ASSERT_EQ(g->DataCorrente(), giorno(d)) << messaggi().toStdString();
-                                        int r = -1;
-                                        for (int i = 0; i < int(g->modello()->righe().size()); ++i)
-                                            if (g->modello()->righe()[i].codice == QStringLiteral("FEUR"))
-                                                r = i;
-                                        ASSERT_GE(r, 0) << "the new product is not listed";
-                                        QAbstractItemView* griglia = g->tdbgCambi();
-                                        const QRect cella =
-                                            griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore));
-                                        // A double click opens the cell's editor.
-                                        doppioClic(griglia->viewport(), cella.center());
-                                        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                                        ASSERT_NE(editor, nullptr) << "no editor on the cell";
-                                        scrivi(editor, QString::fromLatin1(v));
-                                        tasto(QApplication::focusWidget(), Qt::Key_Return);
-                                        premi(g, QStringLiteral("&CONFERMA"));
-                                    }
-                                    premi(g, QStringLiteral("&USCITA"));
-                                },
-                                &indici);
-                            auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-                            doppioClic(valQuote, valQuote->rect().center());
-                            scrivi(e->txt(5), QStringLiteral("PRE"));
-                            tab(e->txt(5));
-                            dataIn(e->txt(7), e->txt(8), e->txt(9), kSecondo);
-                            scrivi(e->txt(11), QStringLiteral("240"));
-                            tab(e->txt(11));
-                            msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
-                            clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
-                            if (e->isVisible())
-                                premi(e, QStringLiteral("&USCITA"));
-                        },
-                        &editore);
-                    premi(l, QStringLiteral("&NUOVO"));
-                    premi(l, QStringLiteral("&USCITA"));
-                },
-                &elenco);
-            const QPoint punto =
-                sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center();
-            doppioClic(sit->griglia()->viewport(), punto);
-            ASSERT_TRUE(elenco) << "no movement list from the situation";
-            ASSERT_TRUE(editore) << "no movement editor from the list";
-            ASSERT_TRUE(indici) << "no unit values from the movement editor";
+        // 5. The mandate is listed now: a double click on it opens its
+        //    movements, "NUOVO" the editor, whose unit-value box opens the
+        //    fund's unit values (10 and 12 euro on the two days); a
+        //    withdrawal of 240 euro on the second day, made real.
+        ASSERT_NO_FATAL_FAILURE(prelievoDallElenco(sit, mandato));
+        for (int r = 0; r < sit->modello()->rowCount(); ++r) {
+            const RigaSituazione& x = sit->modello()->riga(r);
+            if (x.tipo == RigaSituazione::Tipo::Mandato && x.mandato == mandato)
+                rigaMandato = x.celle;
+            if (x.tipo == RigaSituazione::Tipo::Totale)
+                rigaTotale = x.celle;
+        }
 
-            for (int r = 0; r < sit->modello()->rowCount(); ++r) {
-                const RigaSituazione& x = sit->modello()->riga(r);
-                if (x.tipo == RigaSituazione::Tipo::Mandato && x.mandato == mandato)
-                    rigaMandato = x.celle;
-                if (x.tipo == RigaSituazione::Tipo::Totale)
-                    rigaTotale = x.celle;
-            }
-
-            // 6. The statement, printed: the printer stands in as a PDF file.
-            menu(sit, {QStringLiteral("Stampe..."), QStringLiteral("1) Estratto conto Cliente")});
-            auto* stampa = sit->findChild<QPushButton*>(QStringLiteral("PrtSI"));
-            ASSERT_TRUE(stampa && stampa->isVisible()) << "no print panel";
-            clic(stampa);
-            ASSERT_FALSE(report::print_script::lavori().empty()) << "nothing printed; " << messaggi().toStdString();
-            const QString pdf = report::print_script::lavori().front().pdf;
-            ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-                << "pdftotext (poppler-utils, scripts/install-deps) is needed to read the statement";
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(30000);
-            testoPdf = QString::fromUtf8(p.readAllStandardOutput());
-
-            // 7. The balances, exported as text.
-            menu(sit, {QStringLiteral("Esporta")});
-            PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
-            ASSERT_TRUE(pannello->isVisible()) << "no balances export";
-            clic(pannello->optTipo[1]);
-            const QString file = pannello->lbFilxls->text();
-            clic(pannello->cmdExcel[1]);
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << "; " << messaggi().toStdString();
-            testoCsv = QString::fromUtf8(f.readAll());
-            tasto(sit, Qt::Key_Escape);
-            if (sit->isVisible())
-                sit->reject();
-        },
-        &aperta);
-    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
+        // 6. The statement, printed.
+        ASSERT_NO_FATAL_FAILURE(estrattoConto(sit, &testoPdf));
+        // 7. The balances, exported.
+        ASSERT_NO_FATAL_FAILURE(saldiEsportati(sit, &testoCsv));
+    });
     shell::impostaApritore({});
     ASSERT_TRUE(aperta) << "no situation from the check";
+    ASSERT_FALSE(HasFatalFailure());
 
     // What was stored on the way.
     EXPECT_EQ(valore(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato}).toString(),
@@ -671,6 +707,37 @@ TEST_F(LibroConClienti, ASecondClientWithHisMandateAndMovement)
     const QString mandato(cifre, QLatin1Char('9'));
     ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"), {mandato}).toInt(), 0);
     secondoCliente(QStringLiteral("BIANCHI ANNA"), mandato, prodotto, dateFromDayNumber(giorno));
+}
+
+// The client with the most mandates: his rows fill the grid; scrolled to
+// its end, the grid keeps room below them, where a double click opens the
+// mandate search for him.
+TEST_F(LibroConClienti, TheClientWithTheMostMandatesReachesTheMandateSearch)
+{
+    guardia();
+    const int cliente = valore(QStringLiteral("SELECT CoCliente FROM Cointestatari GROUP BY CoCliente"
+                                              " ORDER BY COUNT(*) DESC, CoCliente LIMIT 1"))
+                            .toInt();
+    ASSERT_GT(cliente, 0);
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    situazione(ck, cliente, [&](SitCliente* sit) {
+        QTableView* g = sit->griglia();
+        const int n = sit->modello()->rowCount();
+        ASSERT_GT(n, 0);
+        ASSERT_GE(g->rowViewportPosition(n - 1) + g->rowHeight(n - 1), g->viewport()->height())
+            << "his rows leave room below them unscrolled";
+        bool ricerca = false;
+        quandoApre<GesMand>(
+            [&](GesMand* w) {
+                EXPECT_EQ(w->Txt(2)->text().trimmed(), QString::number(cliente)) << "not his search";
+                EXPECT_TRUE(w->Txt(1)->text().trimmed().isEmpty()) << "the search opened on a mandate";
+                premi(w, QStringLiteral("&USCITA"));
+            },
+            &ricerca);
+        doppioClic(g->viewport(), sotto(sit));
+        EXPECT_TRUE(ricerca) << "no mandate search below his rows";
+    });
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "platform/util/Orologio.h"
 #include "services/ui/CampiPeriodo.h"
 #include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/VistaSituazione.h"
 
 namespace vestra {
 
@@ -95,7 +96,7 @@ SitCliente::SitCliente(QWidget* parent)
     radice->addLayout(opzioni);
     MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
     radice->addWidget(MsgAspetta);
-    Grid1 = new QTableView(this);
+    Grid1 = new VistaSituazione(this);
     adattaTestiGriglia(Grid1);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->verticalHeader()->hide();

@@ -447,9 +447,10 @@ void SitCliente::Grid1_DblClick()
 {
     StatoGriglia* g = griglia_;
     if (!g->suMandato) {
-        // Below the rows (the empty grid of a new client, the space under
-        // the totals): the way to a new mandate and to its first movement.
-        // A total or category row opens nothing.
+        // Below the rows (the empty grid of a new client, the blank area
+        // the view keeps under the totals, in sight at the end of the
+        // scroll however many rows there are): the way to a new mandate and
+        // to its first movement. A total or category row opens nothing.
         if (g->sottoLeRighe)
             MandatoNuovo();
         return;
