@@ -131,7 +131,10 @@ CREATE TABLE IF NOT EXISTS PrtTesta (
     TNumero8 REAL,
     TNumero9 REAL,
     TNumero10 REAL,
-    TCampo19 TEXT
+    TCampo19 TEXT,
+    TNumero11 REAL,
+    TNumero12 REAL,
+    TNumero13 REAL
 );
 CREATE TABLE IF NOT EXISTS PrtCorpo (
     CCampo1 TEXT,

@@ -12,6 +12,7 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
 #include "platform/util/SubRoutines.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -151,6 +152,7 @@ EsitoEleMov CaricaMovimenti(const RichiestaEleMov& r)
     // Working sums.
     double entrateNette = 0, entrateLorde = 0, baseNetta = 0, baseLorda = 0;
     double usciteNette = 0, usciteLorde = 0, quoteAcquistate = 0;
+    bool euro = false;
     int conteggio = 0;
     while (q.next()) {
         ++conteggio;
@@ -161,8 +163,8 @@ EsitoEleMov CaricaMovimenti(const RichiestaEleMov& r)
             // A product without a currency is a euro product.
             if (e.valutaMandato.isEmpty())
                 e.valutaMandato = r.opzioni.codEuro;
-            e.estero = e.valutaMandato != r.opzioni.codLire && e.valutaMandato != r.opzioni.codEuro
-                && e.valutaMandato != QLatin1String("HEU");
+            euro = e.valutaMandato == r.opzioni.codEuro;
+            e.estero = e.valutaMandato != r.opzioni.codLire && !euro && e.valutaMandato != QLatin1String("HEU");
             e.cambio = e.estero ? CambioAllaData(e.valutaMandato, r.dataValutazione, r.opzioni).valore : 0;
             e.descrizioneMerce = q.text(13);
             const ValoreIndice v = ValoreIndiceProdotto(prodotto, r.dataValutazione, r.opzioni);
@@ -246,10 +248,14 @@ EsitoEleMov CaricaMovimenti(const RichiestaEleMov& r)
         }
         riga.costoMedio = e.costoMedio;
 
-        riga.valore = riga.quote * e.indiceAttuale;
+        // The row's units valued as the situation values the mandate's: a
+        // product valued by amount holds what the row moved, no more, no less.
+        const double importoVista = r.netto ? netto : riga.importo;
+        riga.valore = contaQuote ? ValoreQuote(riga.quote, e.indiceAttuale, importoVista, euro)
+                                 : riga.quote * e.indiceAttuale;
         if (e.cambio > 0)
             riga.valore = roundByFormat(riga.valore / e.cambio, 2);
-        riga.plusMinus = riga.valore - (r.netto ? netto : riga.importo);
+        riga.plusMinus = riga.valore - importoVista;
         if (segno == QLatin1String("-"))
             riga.plusMinus = -riga.plusMinus;
         riga.importoValuta = r.netto ? riga.indiceMon * riga.quote : importoMon;
@@ -264,7 +270,7 @@ EsitoEleMov CaricaMovimenti(const RichiestaEleMov& r)
         e.esito = Esito::fallito(QStringLiteral("ERRORE NELLA LETTURA DEI MOVIMENTI"), q.error());
         return e;
     }
-    e.valoreAttuale = e.quoteTotali * e.indiceAttuale + e.sommaPlusMinus;
+    e.valoreAttuale = ValoreQuote(e.quoteTotali, e.indiceAttuale, e.investitoEffettivo, euro) + e.sommaPlusMinus;
     return e;
 }
 

@@ -84,7 +84,7 @@ struct EsitoEleMov {
     double cambio = 0;               // units of the currency per euro (0: not foreign)
     // Totals of the listed rows.
     double totaleSpese = 0, totaleCommissioni = 0, quoteTotali = 0, costoMedio = 0, investitoEffettivo = 0;
-    double valoreAttuale = 0;        // in the product's currency
+    double valoreAttuale = 0;        // in the product's currency, as the situation values it (ValoreQuote)
     double costoValuta = 0;          // cost of the units in the product's currency
     double sommaPlusMinus = 0;
 };

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -32,6 +33,9 @@ QString dataSit(double giorno, const char* maschera)
 }
 
 double due(double v) { return roundByFormat(v, 2); }
+
+// The header's numbers: TNumero1 to TNumero13.
+constexpr int kNumeriTesta = 13;
 
 // Exactly eight characters: padded with blanks or cut.
 QString otto(const QString& s) { return s.leftJustified(8, u' ', true); }
@@ -145,7 +149,7 @@ QString Preparazione::descrizioneGruppo(const QString& lettera)
 void Preparazione::testata(ScritturaVeloce& w)
 {
     const TotaliStampaSituazione& t = c_.totali;
-    RigaStampa r(18, 10);
+    RigaStampa r(18, kNumeriTesta);
     r.t(1, c_.codiceTesto);
     r.t(2, c_.nomeTesto);
     r.t(3, dataSit(c_.dataInizio, "dd/mm/yyyy"));
@@ -167,9 +171,16 @@ void Preparazione::testata(ScritturaVeloce& w)
     r.t(17, dataSit(c_.dataMovimenti - 1, "dd/mm/yyyy"));
     if (c_.periodo == 3)
         r.t(18, QString::number(c_.anno));
+    // After both ways of each figure, the transfers and the effective
+    // investment of the view in use: the statement's footer prints those,
+    // as the grid's totals show them.
+    const bool l = c_.lordo;
     const double numeri[] = {t.versLordo,    t.versNetto,    t.prelievi,  t.saldo,       t.trasfLordoP,
-                             -t.trasfLordoN, t.trasfNettoP, -t.trasfNettoN, t.effettLordo, t.effettNetto};
-    for (int i = 0; i < 10; ++i)
+                             -t.trasfLordoN, t.trasfNettoP, -t.trasfNettoN, t.effettLordo, t.effettNetto,
+                             l ? t.trasfLordoP : t.trasfNettoP, -(l ? t.trasfLordoN : t.trasfNettoN),
+                             l ? t.effettLordo : t.effettNetto};
+    static_assert(std::size(numeri) == kNumeriTesta);
+    for (int i = 0; i < kNumeriTesta; ++i)
         r.n(i + 1, conv(numeri[i]));
     if (!r.scrivi(w))
         throw FallimentoStampa{kStampaSitErrore3, w.error()};
@@ -466,7 +477,7 @@ EsitoStampaSituazione Preparazione::esegui()
                 if (!d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t)))
                     throw FallimentoStampa{kStampaSitErrore1, d.lastError()};
 
-            ScritturaVeloce wt(d, inserimento(QStringLiteral("PrtTesta"), nomiCampi("TCampo", 18, "TNumero", 10)));
+            ScritturaVeloce wt(d, inserimento(QStringLiteral("PrtTesta"), nomiCampi("TCampo", 18, "TNumero", kNumeriTesta)));
             ScritturaVeloce wc(d, inserimento(QStringLiteral("PrtCorpo"), nomiCampi("CCampo", 21, "CNumero", 21)));
             ScritturaVeloce wp(d, inserimento(QStringLiteral("PrtPiede"), nomiCampi("PCampo", 20, "PNumero", 66)));
             for (ScritturaVeloce* w : {&wt, &wc, &wp})

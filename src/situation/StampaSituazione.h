@@ -1,9 +1,10 @@
 #pragma once
 // The client statement printed from the situation: the header row of
-// PrtTesta, the body rows of PrtCorpo (one per valued mandate, or every
-// movement of every mandate), the summary row of PrtPiede (exchange rates,
-// switch balances, the categories of the classes left out of the
-// situation), the contract parties in QMandati and the report to run.
+// PrtTesta (the totals both ways, then the transfers and the effective
+// investment of the view in use), the body rows of PrtCorpo (one per valued
+// mandate, or every movement of every mandate), the summary row of PrtPiede
+// (exchange rates, switch balances, the categories of the classes left out
+// of the situation), the contract parties in QMandati and the report to run.
 // Everything it prints comes in as values: the totals of the valuation and
 // of the grid's summary, the print options and the settings. No widget and
 // no message: the window runs the report and tells the user.

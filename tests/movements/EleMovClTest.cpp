@@ -19,6 +19,7 @@
 #include "movements/ElencoMovimentiMandato.h"
 #include "movements/ui/EleMovCl.h"
 #include "platform/util/Orologio.h"
+#include "services/valuation/ValutazioneLavoro.h"
 #include "services/ui/EsportaCsv.h"
 
 namespace vestra::test {
@@ -158,6 +159,48 @@ TEST_F(ElencoMovimenti, AForeignProductIsValuedThroughTheRate)
     const auto v = ValoriStato(e, e.valutaMandato, QStringLiteral("EUR"), FormatiEleMov());
     EXPECT_EQ(v[2], "160,00 = USD 200,00");
     EXPECT_EQ(v[1], "100,00 = USD 125,00");
+}
+
+// A fund with no unit value stored yet (its look-up gives 1) is valued by
+// amount: the list shows the balance the situation shows, in either view,
+// and no row shows a loss of what it moved.
+TEST_F(ElencoMovimenti, AFundWithoutUnitValuesShowsTheSituationsBalance)
+{
+    prodotto(QStringLiteral("0099"));
+    mandato(kMandato, QStringLiteral("0099"));
+    lavoro(1, QStringLiteral("VER"), d(10, 1), 100000, 1000, 100, 500);
+    lavoro(2, QStringLiteral("PRE"), d(10, 2), 20000, 200, 100, 100);
+    struct Caso {
+        bool netto;
+        const char* saldo;
+        QStringList valori;
+    };
+    const Caso casi[] = {{true, "79.500,00", {"99.500,00", "19.900,00"}},
+                         {false, "80.100,00", {"100.000,00", "20.000,00"}}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.netto ? "net" : "gross");
+        RichiestaEleMov r = richiesta();
+        r.netto = c.netto;
+        const EsitoEleMov e = CaricaMovimenti(r);
+        ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
+        EXPECT_DOUBLE_EQ(e.indiceAttuale, 1);
+
+        OpzioniValutazione o;
+        o.netto = c.netto;
+        o.tabMovimenti = kTabella;
+        const EsitoMandatiLavoro situazione = valutaMandatiLavoro(d(1, 1), r.dataValutazione, d(1, 1), o);
+        ASSERT_TRUE(situazione.ok) << situazione.errore.toStdString();
+        ASSERT_EQ(situazione.mandati.size(), 1u);
+        EXPECT_DOUBLE_EQ(e.valoreAttuale, situazione.mandati[0].saldo);
+        EXPECT_EQ(ValoriStato(e, e.valutaMandato, QStringLiteral("EUR"), FormatiEleMov())[2], c.saldo);
+        EXPECT_EQ(colonna(e, EmValore), c.valori);
+        EXPECT_EQ(colonna(e, EmPlusMinus), (QStringList{"0,00", "0,00"}));
+        EXPECT_EQ(colonna(e, EmDiff), (QStringList{"0,00", "0,00"}));
+    }
+
+    // The window shows it.
+    EleMovCl w;
+    EXPECT_EQ(w.pannello(3), "Saldo:  79.500,00");
 }
 
 TEST_F(ElencoMovimenti, HeadingsOrderTheListAndRunningColumnsDoNot)

@@ -23,6 +23,8 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
+#include "situation/TestoPdf.h"
+#include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/PannelloStampe.h"
 #include "situation/ui/SitCliente.h"
 #include "vestra/BuildInfo.h"
@@ -288,6 +290,55 @@ TEST_F(Pannello, StatementFromTheWindow)
     ASSERT_EQ(report::print_script::lavori().size(), 3u);
     EXPECT_EQ(report::print_script::lavori()[2].titolo, "Modulo:  'sitxclid'");
     EXPECT_EQ(count("SELECT COUNT(*) FROM PrtCorpo WHERE CCampo2 = 'M1' AND CNumero1 = 1000"), 1);
+    w.reject();
+}
+
+// The statement's footer shows the grid's totals in the view chosen on the
+// window: fees on the deposit, on both transfers and on the withdrawal make
+// every figure differ between the two views.
+TEST_F(Pannello, StatementFooterShowsTheGridsTotalsInEitherView)
+{
+    if (!vestra::test::conPdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    run("UPDATE Movimenti SET MovSpese = 25 WHERE MovMandato = 'M1'");
+    movimento("M1", "TRI", d(10, 3), 500, 40, 12, 3);
+    movimento("M1", "TRU", d(10, 4), 300, 20, 6);
+    movimento("M1", "PRE", d(10, 5), 200, 15, 4);
+    SitCliente w;
+    w.show();
+    auto* vista = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_TRUE(vista);
+    QList<double> investiti;
+    for (int voce : {1, 0}) {   // "Lordo", "Netto"
+        SCOPED_TRACE(vista->itemText(voce).toStdString());
+        vista->setCurrentIndex(voce);
+        Q_EMIT vista->activated(voce);
+        // The grid's total row, by column code.
+        QMap<int, double> totali;
+        const LayoutGriglia& l = w.modello()->layout();
+        for (int r = 0; r < w.modello()->rowCount(); ++r)
+            if (w.modello()->riga(r).tipo == RigaSituazione::Tipo::Totale)
+                for (size_t i = 0; i < l.colonne.size(); ++i)
+                    totali[l.colonne[i].codice] = QString(w.modello()->riga(r).celle.value(int(i)))
+                                                      .remove(QLatin1Char('.'))
+                                                      .replace(QLatin1Char(','), QLatin1Char('.'))
+                                                      .toDouble();
+        for (int codice : {5, 6, 7, 8})
+            ASSERT_TRUE(totali.contains(codice)) << "the grid shows no column " << codice;
+        investiti << totali[8];
+
+        report::print_script::clear();
+        trigger(w, "Msc_ECCliente");
+        w.PrtSI_Click();
+        ASSERT_FALSE(report::print_script::lavori().empty()) << msgbox_script::shownTexts().join("|").toStdString();
+        const QString testo = vestra::test::testoPdf(report::print_script::lavori().front().pdf);
+        // Transfers out are printed without their sign.
+        EXPECT_EQ(vestra::test::importiRiga(testo, QStringLiteral("Trasf. + / -")),
+                  (QList<double>{totali[5], -totali[6], totali[8]}))
+            << testo.toStdString();
+        EXPECT_EQ(vestra::test::importiRiga(testo, QStringLiteral("Versato lordo")).value(2), totali[7]);
+    }
+    EXPECT_NE(investiti[0], investiti[1]);
     w.reject();
 }
 

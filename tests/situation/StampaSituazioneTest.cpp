@@ -15,6 +15,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportOutput.h"
 #include "situation/StampaSituazione.h"
+#include "situation/TestoPdf.h"
 #include "vestra/BuildInfo.h"
 
 using namespace vestra;
@@ -496,6 +497,46 @@ TEST_F(StampaSit, PrintedStatementShowsHeaderRowsTotalsAndParties)
             EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << nome << ": " << atteso << "\n"
                                                                    << testo.toStdString();
         EXPECT_FALSE(testo.contains(QLatin1String("M4")));
+    }
+}
+
+// Both statement layouts print in their footer the transfers and the
+// effective investment of the view in use, beside the withdrawals of that
+// view; the header keeps both ways of each figure.
+TEST_F(StampaSit, FooterPrintsTheFiguresOfTheViewInUse)
+{
+    if (!test::conPdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    TotaliStampaSituazione& t = c.totali;
+    t.versLordo = 3000;
+    t.versNetto = 2950;
+    t.trasfLordoP = 500;
+    t.trasfNettoP = 485;
+    t.trasfLordoN = -300;
+    t.trasfNettoN = -294;
+    t.effettLordo = 3006;
+    t.effettNetto = 2941.5;
+    struct Caso {
+        bool lordo;
+        double prelievi;
+        QList<double> trasfEInvestito;
+    };
+    const Caso casi[] = {{false, 200, {485, 294, 2941.5}}, {true, 194, {500, 300, 3006}}};
+    for (const Caso& k : casi) {
+        c.lordo = k.lordo;
+        c.nettoLordo = k.lordo ? QStringLiteral("L") : QStringLiteral("N");
+        t.prelievi = k.prelievi;
+        prepara();
+        const Riga testa = righe("PrtTesta").at(0);
+        EXPECT_DOUBLE_EQ(testa["TNumero9"].toDouble(), 3006);
+        EXPECT_DOUBLE_EQ(testa["TNumero10"].toDouble(), 2941.5);
+        for (const char* nome : {"Sitxcli", "SitxcliIni"}) {
+            const QString testo = test::testoLayout(QString::fromLatin1(nome), dir.filePath(QStringLiteral("piede.pdf")));
+            EXPECT_EQ(test::importiRiga(testo, QStringLiteral("Trasf. + / -")), k.trasfEInvestito)
+                << nome << (k.lordo ? " gross" : " net") << "\n" << testo.toStdString();
+            EXPECT_EQ(test::importiRiga(testo, QStringLiteral("Versato lordo")), (QList<double>{3000, 2950, k.prelievi}))
+                << nome;
+        }
     }
 }
 

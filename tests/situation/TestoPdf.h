@@ -1,9 +1,10 @@
 #pragma once
-// The text of a shipped layout printed to PDF over the current print tables
-// (pdftotext); empty when pdftotext is missing.
+// The text of a printed PDF, and of a shipped layout printed to PDF over the
+// current print tables (pdftotext); empty when pdftotext is missing.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "platform/db/Database.h"
@@ -20,6 +21,15 @@ inline bool conPdfToText()
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
+// The text of a PDF file, laid out as printed.
+inline QString testoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 inline QString testoLayout(const QString& nome, const QString& pdf)
 {
     QString error;
@@ -30,10 +40,23 @@ inline QString testoLayout(const QString& nome, const QString& pdf)
     report::DatiReport dati;
     EXPECT_TRUE(report::leggiDati(*l, db().sql(), {}, dati, &error)) << error.toStdString();
     EXPECT_TRUE(report::scriviPdf(report::Documento(*l, dati), pdf, &error)) << error.toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testoPdf(pdf);
+}
+
+// The amounts written the Italian way ("-1.234,50") on the first line of
+// the text that holds `etichetta`, in their order.
+inline QList<double> importiRiga(const QString& testo, const QString& etichetta)
+{
+    QList<double> importi;
+    for (const QString& riga : testo.split(QLatin1Char('\n'))) {
+        if (!riga.contains(etichetta))
+            continue;
+        static const QRegularExpression importo(QStringLiteral("-?\\d{1,3}(\\.\\d{3})*,\\d\\d"));
+        for (auto it = importo.globalMatch(riga); it.hasNext();)
+            importi << it.next().captured().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        break;
+    }
+    return importi;
 }
 
 } // namespace vestra::test

@@ -387,7 +387,6 @@ void EleMovCl::CaricaMovimenti()
         etichetta(QStringLiteral("lbIndiceEur"))->setText(QString::number(e.indiceEuro, 'g', 15).replace('.', ','));
     }
     e.indiceAttuale = m_indiceAttuale;
-    e.valoreAttuale = e.quoteTotali * m_indiceAttuale + e.sommaPlusMinus;
     const bool estero = !m_griglia->isColumnHidden(EmCambio);
     m_modello->imposta(e.righe, estero, formati());
     etichetta(QStringLiteral("LbNL"))->setText(r.netto ? QStringLiteral("Netto") : QStringLiteral("Lordo"));

@@ -205,18 +205,17 @@ public:
         bool quotatoAperto = quotato && !liquidato;
 
         m.quote = c_.quote;
-        double saldo = m.quote * m.indice;
+        const bool euro = m.moneta == o_.indici.codEuro;
+        double saldo = ValoreQuote(m.quote, m.indice, m.investitoEffettivo, euro);
         double convertite = m.quote;
         double x = m.sommaPlusMinus;
-        if (m.moneta != o_.indici.codEuro) {
+        if (!euro) {
             const double cambio = indici_.cambio(m.moneta, dataA_).valore;
             if (cambio > 0) {
                 x /= cambio;
                 saldo /= cambio;
                 convertite /= cambio;
             }
-        } else if (m.indice == 1) {
-            saldo = m.investitoEffettivo;
         }
         if (liquidato) {
             saldo = roundByFormat(saldo + x, 3);
@@ -289,6 +288,11 @@ private:
 };
 
 } // namespace
+
+double ValoreQuote(double quote, double indice, double investito, bool euro)
+{
+    return euro && indice == 1 ? investito : quote * indice;
+}
 
 EsitoMandatiLavoro valutaMandatiLavoro(int dataDa, int dataA, int dataInizioCoperta, const OpzioniValutazione& o,
                                        const GanciValutazione* ganci, CacheIndici* cache)

@@ -53,6 +53,13 @@ struct EsitoMandatiLavoro {
     std::vector<AvvisoMandato> avvisi;   // in the order met
 };
 
+// What a mandate's units are worth in the product's currency: the units at
+// the unit value. A euro product whose unit value is exactly 1 (a product
+// released from unit values, or a fund with none stored yet) is valued by
+// amount: it is worth what was put in it, whatever its units. Every figure
+// that values a mandate's units as the situation does goes through here.
+double ValoreQuote(double quote, double indice, double investito, bool euro);
+
 // Values the work table o.tabMovimenti at dataA; dataDa is the period
 // start (the rule of mandates closed before it) and dataInizioCoperta the
 // first covered day the pass may move back. o.netto chooses the view,
