@@ -128,10 +128,27 @@ protected:
         ASSERT_TRUE(elenco && editore) << "list " << elenco << " editor " << editore;
     }
 
+    // Types into a box key by key, as scrivi does; a "|" is the numeric
+    // keypad's decimal key, which types what the machine's locale gives it.
+    static void digita(QLineEdit* box, const QString& testo)
+    {
+        scrivi(box, QString());
+        const Qt::Key decimaleTastierino =
+            QLocale().decimalPoint() == QLatin1String(",") ? Qt::Key_Comma : Qt::Key_Period;
+        for (const QChar c : testo) {
+            if (c == QLatin1Char('|'))
+                QTest::keyClick(box, decimaleTastierino, Qt::KeypadModifier);
+            else
+                QTest::keyClicks(box, QString(c));
+        }
+        QCoreApplication::processEvents();
+    }
+
     // In the editor: a real deposit today, the amount and the unit value
-    // typed, the focus through the units box, "CONFERMA". The new movement's
-    // amount and units.
-    static void versamento(AggMovCl* e, const QString& importo, const QString& valoreQuota)
+    // typed (see digita), the focus through the units box, "CONFERMA".
+    // valoreDigitato: what the unit-value box showed once typed.
+    static void versamento(AggMovCl* e, const QString& importo, const QString& valoreQuota,
+                           QString* valoreDigitato = nullptr)
     {
         scrivi(e->txt(5), QStringLiteral("VER"));
         tab(e->txt(5));
@@ -139,10 +156,12 @@ protected:
         scrivi(e->txt(8), kOggi.toString(QStringLiteral("MM")));
         scrivi(e->txt(9), kOggi.toString(QStringLiteral("yyyy")));
         tab(e->txt(9));
-        scrivi(e->txt(11), importo);
+        digita(e->txt(11), importo);
         tab(e->txt(11));
         auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-        scrivi(valQuote, valoreQuota);
+        digita(valQuote, valoreQuota);
+        if (valoreDigitato)
+            *valoreDigitato = valQuote->text();
         tab(valQuote);
         auto* numQuote = e->findChild<QLineEdit*>(QStringLiteral("NumQuote"));
         ASSERT_TRUE(numQuote->hasFocus()) << "the focus does not pass the units box";
@@ -180,31 +199,43 @@ protected:
 };
 
 // 100.000 at 100: the units box shows "1.000" and reads back 1.000 units;
-// "1.000,50" typed key by key in the amount is 1000,50.
+// typed key by key, "1.000,50" in the amount is 1000,50 and a point on the
+// main keyboard is the thousands point before three digits ("100.000",
+// "25.000"), the decimal one otherwise ("12.5"); the keypad's decimal key
+// types the decimal comma.
 TEST_P(NumeriDigitati, MovementUnitsAndTypedAmountAreStoredAsShownAndTyped)
 {
     const QString mandato = mandatoInEuro();
     ASSERT_FALSE(mandato.isEmpty()) << "no mandate in euro for the client";
     struct Caso {
         const char* importo;
+        const char* valoreQuota;
+        const char* valoreMostrato;
         double importoAtteso;
         double quoteAttese;
         const char* quoteMostrate;
     };
-    const Caso casi[] = {{"100000", 100000, 1000, "1.000"}, {"1.000,50", 1000.5, 10.005, "10,005"}};
+    const Caso casi[] = {
+        {"100000", "100", "100", 100000, 1000, "1.000"},
+        {"1.000,50", "100", "100", 1000.5, 10.005, "10,005"},
+        {"100.000", "100", "100", 100000, 1000, "1.000"},
+        {"25.000", "12.5", "12.5", 25000, 2000, "2.000"},
+        {"25.000", "12|5", "12,5", 25000, 2000, "2.000"},
+    };
     for (const Caso& c : casi) {
-        SCOPED_TRACE(c.importo);
+        SCOPED_TRACE(std::string(c.importo) + " at " + c.valoreQuota);
         msgbox_script::clear();
         const int prima = valore(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt();
-        QString mostrate;
+        QString mostrate, valoreMostrato;
         inSituazione([&](SitCliente* sit) {
             nuovoMovimento(sit, mandato, [&](AggMovCl* e) {
-                versamento(e, QString::fromLatin1(c.importo), QStringLiteral("100"));
+                versamento(e, QString::fromLatin1(c.importo), QString::fromLatin1(c.valoreQuota), &valoreMostrato);
                 mostrate = e->findChild<QLineEdit*>(QStringLiteral("NumQuote"))->text();
             });
         });
         const int codice = valore(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt();
         ASSERT_GT(codice, prima) << "no movement stored; " << messaggi().toStdString();
+        EXPECT_EQ(valoreMostrato.toStdString(), c.valoreMostrato);
         EXPECT_EQ(mostrate.toStdString(), c.quoteMostrate);
         EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovImporto FROM Movimenti WHERE MovCodice = ?"), {codice}).toDouble(),
                          c.importoAtteso);
@@ -349,7 +380,8 @@ TEST_P(NumeriDigitati, AnAmountNoReadingFitsIsRefusedAndNothingIsStored)
 
 // A pension fund's figures: stored ones longer than their boxes (a figure
 // of 15 digits, one third) are shown whole and survive a confirm that
-// changed only the notes; "1.000,50" typed key by key is stored as 1000,50.
+// changed only the notes; typed key by key, "1.000,50" is stored as 1000,50
+// and "100.000" as one hundred thousand.
 TEST_P(NumeriDigitati, PensionFiguresSurviveAConfirmAndATypedOneIsReadAsTyped)
 {
     const int dataDa = this->dataDa();
@@ -407,6 +439,7 @@ TEST_P(NumeriDigitati, PensionFiguresSurviveAConfirmAndATypedOneIsReadAsTyped)
                 // A figure typed.
                 pannello();
                 scrivi(w->Txt(12), QStringLiteral("1.000,50"));
+                scrivi(w->Txt(13), QStringLiteral("100.000"));
                 conferma();
                 EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
                 esci(w);
@@ -422,6 +455,7 @@ TEST_P(NumeriDigitati, PensionFiguresSurviveAConfirmAndATypedOneIsReadAsTyped)
     EXPECT_EQ(valore(figure.arg(1)).toDouble(), 999999000000000.0);
     EXPECT_EQ(valore(figure.arg(2)).toDouble(), terzo);
     EXPECT_EQ(valore(figure.arg(3)).toDouble(), 1000.5);
+    EXPECT_EQ(valore(figure.arg(4)).toDouble(), 100000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locali, NumeriDigitati, ::testing::Values("C", "it_IT.UTF-8"),

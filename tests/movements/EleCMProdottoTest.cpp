@@ -186,6 +186,31 @@ TEST_F(CostoMedio, LeavingAnUnknownProductTellsAndKeepsTheFocus)
     EXPECT_EQ(w.Txt(2)->text(), " 10");
 }
 
+// A figure typed with a point is read by the program's one reader (the
+// thousands point before three digits, the decimal one otherwise) and shown
+// back in the program's form; a text no reading fits stays as typed.
+TEST_F(CostoMedio, APointTypedInAFigureIsReadAsTheProgramReadsIt)
+{
+    sessione().gsProdotto = kProdotto;
+    EleCMProdotto w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const struct {
+        const char* digitato;
+        const char* mostrato;
+    } casi[] = {{"100.000", "100000"}, {"12.5", "12,5"}, {"0.125", "0,125"}, {"1.000,50", "1000,5"},
+                {"12.34.5", "12.34.5"}};
+    for (const auto& c : casi) {
+        w.Txt(3)->setFocus();
+        QApplication::processEvents();
+        w.Txt(3)->selectAll();
+        QTest::keyClicks(w.Txt(3), QString::fromLatin1(c.digitato));
+        QTest::keyClick(w.Txt(3), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(w.Txt(3)->text().toStdString(), c.mostrato) << c.digitato;
+    }
+}
+
 TEST_F(CostoMedio, PresetProductDisablesFieldOneAndTheArrowsSkipIt)
 {
     sessione().gsProdotto = kProdotto;

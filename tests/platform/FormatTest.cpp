@@ -182,6 +182,7 @@ TEST(Format, ParseNumberReadsTypedAndShownTextsAlikeInEveryLocale)
         // the program's lone thousands point; a lone comma is decimal
         {"1.000", true, 1000}, {"100.000", true, 100000}, {"1,000", true, 1}, {"100,000", true, 100},
         {"0.500", true, 0.5}, {"1234.567", true, 1234.567}, {"1.5", true, 1.5}, {"1.0000", true, 1},
+        {"12.5", true, 12.5}, {"0.125", true, 0.125}, {"25.000", true, 25000},
         {"999999000000000", true, 999999000000000.0}, {"0,333333333333333", true, 0.333333333333333},
         // no reading fits
         {"1,2,3", false, 0}, {"12.34.5", false, 0}, {"1..000", false, 0}, {"1.000,000.5", false, 0},

@@ -8,6 +8,8 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -219,4 +221,63 @@ TEST(GrigliaCongelata, FirstColumnsStayWhileTheOthersScroll)
 
     g.setColonneCongelate(0);
     EXPECT_FALSE(v->isVisible());
+}
+
+// A cell holding a number is edited in a box with the decimal key filter,
+// whatever the machine's locale: the box shows the figure in the program's
+// form, the model gets the text typed (for the program's reader, not a
+// number read by the locale), and nothing from a box left untouched.
+TEST(GrigliaCifre, AFigureCellIsTypedAsTheProgramsBoxesAre)
+{
+    const QLocale prima;
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        SCOPED_TRACE(l.name().toStdString());
+        QLocale::setDefault(l);
+        QStandardItemModel m(1, 1);
+        const QModelIndex cella = m.index(0, 0);
+        m.setData(cella, 2.125, Qt::EditRole);
+        Griglia g;
+        g.setModel(&m);
+        g.setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+        g.show();
+        g.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        g.setCurrentIndex(cella);
+
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << "no box on the cell";
+        EXPECT_EQ(box->text(), "2,125");
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();   // the view closes the box after the key
+        ASSERT_EQ(QApplication::focusWidget(), &g) << "the box did not close";
+        EXPECT_EQ(m.data(cella, Qt::EditRole), QVariant(2.125)) << "an untouched box wrote";
+
+        // The digits before, the separator key, the digits after.
+        const struct {
+            const char* prima;
+            Qt::Key tasto;
+            Qt::KeyboardModifiers modificatori;
+            const char* dopo;
+            const char* testo;
+        } casi[] = {
+            {"100", Qt::Key_Period, {}, "000", "100.000"},
+            {"12", Qt::Key_Period, {}, "5", "12.5"},
+            {"12", Qt::Key_Period, Qt::KeypadModifier, "5", "12,5"},
+        };
+        for (const auto& c : casi) {
+            m.setData(cella, 2.125, Qt::EditRole);
+            const QString primo = QString::fromLatin1(c.prima);
+            QTest::keyClicks(&g, primo.left(1));   // the first key opens the box and is typed into it
+            box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(box, nullptr) << "no box on the cell";
+            QTest::keyClicks(box, primo.mid(1));
+            QTest::keyClick(box, c.tasto, c.modificatori);
+            QTest::keyClicks(box, QString::fromLatin1(c.dopo));
+            QTest::keyClick(box, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(m.data(cella, Qt::EditRole), QVariant(QString::fromLatin1(c.testo))) << c.testo;
+        }
+    }
+    QLocale::setDefault(prima);
 }

@@ -11,47 +11,80 @@
 
 using namespace vestra;
 
+// The decimal columns: the main keyboard (whatever the separator), then the
+// numeric keypad with "," and with "." as the separator.
 TEST(UiKeyFilters, CharacterCodes)
 {
-    struct Case { int in; int cifre; int decVirgola; int decPunto; int maiuscolo; };
+    struct Case { int in; int cifre; int decimale; int tastierinoVirgola; int tastierinoPunto; int maiuscolo; };
     const Case cases[] = {
-        {'5', '5', '5', '5', '5'},
-        {'-', 0, '-', '-', '-'},
-        {',', 0, ',', '.', ','},
-        {'.', 0, ',', '.', '.'},
-        {'a', 0, 0, 0, 'A'},
-        {'z', 0, 0, 0, 'Z'},
-        {'A', 0, 0, 0, 'A'},
-        {0xE0 /* a grave */, 0, 0, 0, 0xE0},
-        {' ', 0, 0, 0, ' '},
-        {8, 8, 8, 8, 8},        // backspace
-        {3, 3, 3, 3, 3},        // Ctrl+C
-        {18, 18, 18, 18, 18},   // Ctrl+R
-        {22, 22, 22, 22, 22},   // Ctrl+V
-        {24, 0, 0, 0, 24},      // Ctrl+X
+        {'5', '5', '5', '5', '5', '5'},
+        {'-', 0, '-', '-', '-', '-'},
+        {',', 0, ',', ',', '.', ','},
+        {'.', 0, '.', ',', '.', '.'},
+        {'a', 0, 0, 0, 0, 'A'},
+        {'z', 0, 0, 0, 0, 'Z'},
+        {'A', 0, 0, 0, 0, 'A'},
+        {0xE0 /* a grave */, 0, 0, 0, 0, 0xE0},
+        {' ', 0, 0, 0, 0, ' '},
+        {8, 8, 8, 8, 8, 8},        // backspace
+        {3, 3, 3, 3, 3, 3},        // Ctrl+C
+        {18, 18, 18, 18, 18, 18},  // Ctrl+R
+        {22, 22, 22, 22, 22, 22},  // Ctrl+V
+        {24, 0, 0, 0, 0, 24},      // Ctrl+X
     };
     for (const auto& c : cases) {
         int k = c.in;
         EXPECT_EQ(SoloCifre(k), c.cifre) << c.in;
         EXPECT_EQ(k, c.cifre) << "changed in place " << c.in;
+        for (const QChar sep : {QChar(','), QChar('.')}) {
+            k = c.in;
+            EXPECT_EQ(SoloNumeroDecimale(k, sep), c.decimale) << c.in;
+        }
         k = c.in;
-        EXPECT_EQ(SoloNumeroDecimale(k, QChar(',')), c.decVirgola) << c.in;
+        EXPECT_EQ(SoloNumeroDecimale(k), c.decimale) << c.in;
         k = c.in;
-        EXPECT_EQ(SoloNumeroDecimale(k, QChar('.')), c.decPunto) << c.in;
+        EXPECT_EQ(SoloNumeroDecimale(k, QChar(','), true), c.tastierinoVirgola) << c.in;
+        k = c.in;
+        EXPECT_EQ(SoloNumeroDecimale(k, QChar('.'), true), c.tastierinoPunto) << c.in;
         k = c.in;
         EXPECT_EQ(ConvertiMaiuscolo(k), c.maiuscolo) << c.in;
     }
 }
 
-TEST(UiKeyFilters, SeparatorIsTheProgramsWhateverTheLocale)
+// Typed into a decimal box, whatever the machine's locale: the main
+// keyboard's point stays a point (the reader tells the thousands point from
+// the decimal one), its comma a comma; the numeric keypad's decimal key,
+// whichever character it types, gives the program's separator.
+TEST(UiKeyFilters, TheKeypadDecimalKeyTypesTheProgramsSeparatorWhateverTheLocale)
 {
     const QLocale prima;
+    QLineEdit box;
+    CampoEdit::installa(&box, TipoCampo::Decimale);
+    // The digits before, the separator key, the digits after.
+    const struct {
+        const char* prima;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        const char* dopo;
+        const char* testo;
+    } casi[] = {
+        {"100", Qt::Key_Period, {}, "000", "100.000"},
+        {"12", Qt::Key_Period, {}, "5", "12.5"},
+        {"12", Qt::Key_Comma, {}, "5", "12,5"},
+        {"12", Qt::Key_Period, Qt::KeypadModifier, "5", "12,5"},
+        {"12", Qt::Key_Comma, Qt::KeypadModifier, "5", "12,5"},
+    };
     for (const QLocale& l : {QLocale(QLocale::Italian, QLocale::Italy), QLocale::c(),
                              QLocale(QLocale::English, QLocale::UnitedStates)}) {
         QLocale::setDefault(l);
-        for (const int tasto : {'.', ','}) {
-            int k = tasto;
-            EXPECT_EQ(SoloNumeroDecimale(k), ',') << l.name().toStdString() << " " << char(tasto);
+        for (const auto& c : casi) {
+            box.clear();
+            QTest::keyClicks(&box, QString::fromLatin1(c.prima));
+            QTest::keyClick(&box, c.tasto, c.modificatori);
+            QTest::keyClicks(&box, QString::fromLatin1(c.dopo));
+            EXPECT_EQ(box.text().toStdString(), c.testo)
+                << l.name().toStdString() << " " << c.prima << (c.modificatori ? " keypad " : " ") << char(c.tasto)
+                << " " << c.dopo;
         }
     }
     QLocale::setDefault(prima);
@@ -92,7 +125,7 @@ TEST(UiEditFields, TypingFiltersAndMovesOn)
 
     f.importo->setFocus();
     QTest::keyClicks(f.importo, "-1.5x,2");
-    EXPECT_EQ(f.importo->text(), "-1,5,2");   // one key at a time: a second separator passes
+    EXPECT_EQ(f.importo->text(), "-1.5,2");   // one key at a time: a second separator passes
 
     // Enter moves on, like Tab.
     QTest::keyClick(f.importo, Qt::Key_Return);
@@ -109,13 +142,15 @@ TEST(UiEditFields, TypingFiltersAndMovesOn)
     QTest::keyClicks(f.nome, "ab1");
     EXPECT_EQ(f.nome->text(), "AB1");
 
-    // The point becomes the separator of the other convention too.
+    // The keypad's decimal key gives the separator of the other convention too.
     CampoEdit::Opzioni punto;
     punto.separatore = QChar('.');
     CampoEdit::installa(f.importo, TipoCampo::Decimale, punto);
     f.importo->clear();
     f.importo->setFocus();
-    QTest::keyClicks(f.importo, "3,25");
+    QTest::keyClick(f.importo, Qt::Key_3);
+    QTest::keyClick(f.importo, Qt::Key_Comma, Qt::KeypadModifier);
+    QTest::keyClicks(f.importo, "25");
     EXPECT_EQ(f.importo->text(), "3.25");
 }
 

@@ -22,7 +22,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
-#include "platform/ui/EditFields.h"
 #include "platform/util/Orologio.h"
 #include "platform/util/SubRoutines.h"
 
@@ -91,20 +90,9 @@ QString GesMand1::testo(int i) const
     return QString();
 }
 
-void GesMand1::mostraCifra(int i, double valore)
+QLineEdit* GesMand1::casella(int i) const
 {
-    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
-        MostraCifra(e, valore, TestoNumero(valore));
-    else
-        impostaTesto(i, TestoNumero(valore));
-}
-
-double GesMand1::cifra(int i) const
-{
-    if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
-        if (const std::optional<double> v = CifraMostrata(e))
-            return *v;
-    return ValoreNumerico(testo(i));
+    return qobject_cast<QLineEdit*>(m_txt[size_t(i)]);
 }
 
 void GesMand1::impostaTesto(int i, const QString& t)
@@ -186,17 +174,17 @@ void GesMand1::Carica()
         impostaTesto(9, QString::number(PeriodoMandato));
         cmbPeriodo->setCurrentIndex(m->tipoPeriodo >= 0 && m->tipoPeriodo < cmbPeriodo->count() ? m->tipoPeriodo : 0);
         mostraData(5, m->emissioneDat);
-        mostraCifra(8, m->emissioneImp);
+        MostraCifra(casella(8), m->emissioneImp);
         mostraData(10, m->acquistoDat != 0 ? m->acquistoDat : s.glDataDa);
-        mostraCifra(13, m->acquistoImp != 0 ? m->acquistoImp : s.gdImportoIniziale);
-        mostraCifra(14, m->cedola);
-        mostraCifra(15, m->tassazione);
+        MostraCifra(casella(13), m->acquistoImp != 0 ? m->acquistoImp : s.gdImportoIniziale);
+        MostraCifra(casella(14), m->cedola);
+        MostraCifra(casella(15), m->tassazione);
         rataLetta = m->rata;
         mostraData(16, m->rata);
-        mostraCifra(19, m->rataImp);
-        mostraCifra(20, m->commissioni);
+        MostraCifra(casella(19), m->rataImp);
+        MostraCifra(casella(20), m->commissioni);
         mostraData(21, m->scadenza);
-        mostraCifra(24, m->scadenzaImp);
+        MostraCifra(casella(24), m->scadenzaImp);
         cmbStato->setCurrentIndex(m->stato >= 0 && m->stato < cmbStato->count() ? m->stato : 0);
         impostaTesto(25, m->contraente);
         impostaTesto(27, m->assicurato);

@@ -52,13 +52,10 @@ public:
 
     // ---- What the other parts of the editor and the tests use ----
     QWidget* Txt(int i) const { return m_txt[size_t(i)]; }
+    // Box i as a one-line box (none for the notes).
+    QLineEdit* casella(int i) const;
     QString testo(int i) const;
     void impostaTesto(int i, const QString& t);
-    // A stored figure in box i, shown whole and kept behind the box; the
-    // figure of box i: the stored one while its text is unchanged, else the
-    // text read.
-    void mostraCifra(int i, double valore);
-    double cifra(int i) const;
     int pgI() const { return m_giI; }
     int campoAttivo() const { return iCampoAttivo; }
     int tipoMandato() const;          // item data of the selected type (-1 blank)

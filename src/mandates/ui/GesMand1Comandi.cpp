@@ -16,6 +16,7 @@
 #include "mandates/ComandiMandato.h"
 #include "mandates/EditorMandato.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -90,20 +91,20 @@ RecMandato GesMand1::SalvaMandato(const RighePac& righe)
     const int tipo = tipoMandato();
     m.tipo = QString::number(std::max(0, tipo));
     m.rata = GiornoDaCampi(testo(16), testo(17), testo(18));
-    m.rataImp = cifra(19);
-    m.periodo = int(cifra(9));
+    m.rataImp = LeggiCifra(casella(19));
+    m.periodo = int(LeggiCifra(casella(9)));
     m.tipoPeriodo = std::max(0, cmbPeriodo->currentIndex());
     m.stato = std::max(0, cmbStato->currentIndex());
     m.isin = testo(4).trimmed();
     m.emissioneDat = GiornoDaCampi(testo(5), testo(6), testo(7));
-    m.emissioneImp = cifra(8);
+    m.emissioneImp = LeggiCifra(casella(8));
     m.acquistoDat = GiornoDaCampi(testo(10), testo(11), testo(12));
-    m.acquistoImp = cifra(13);
-    m.cedola = cifra(14);
-    m.commissioni = cifra(20);
-    m.tassazione = cifra(15);
+    m.acquistoImp = LeggiCifra(casella(13));
+    m.cedola = LeggiCifra(casella(14));
+    m.commissioni = LeggiCifra(casella(20));
+    m.tassazione = LeggiCifra(casella(15));
     m.scadenza = GiornoDaCampi(testo(21), testo(22), testo(23));
-    m.scadenzaImp = cifra(24);
+    m.scadenzaImp = LeggiCifra(casella(24));
     m.contraente = testo(25);
     m.assicurato = testo(27);
     m.sito = testo(29);

@@ -10,6 +10,7 @@
 #include "mandates/EditorMandato.h"
 #include "mandates/PianiPac.h"
 #include "mandates/ui/GesTipiPac.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
@@ -57,8 +58,8 @@ void GesMand1::CaricaRighePac()
         if (p.tipo == 0)
             continue;
         SelezionaTipoPac(r, p.tipo);
-        mostraCifra(33 + 5 * r, p.rata);
-        mostraCifra(34 + 5 * r, p.periodo);
+        MostraCifra(casella(33 + 5 * r), p.rata);
+        MostraCifra(casella(34 + 5 * r), p.periodo);
         cmbPac[size_t(r)]->setCurrentIndex(p.tipoPer >= 0 && p.tipoPer < cmbPac[size_t(r)]->count() ? p.tipoPer : 0);
         const QStringList campi = CampiGiorno(p.data);
         for (int k = 0; k < 3; ++k)
@@ -73,8 +74,8 @@ RighePac GesMand1::righePac() const
         RigaPac& p = righe[size_t(r)];
         const QVariant tipo = cmbTipo[size_t(r)]->currentData();
         p.tipo = tipo.isValid() ? tipo.toInt() : 0;
-        p.rata = cifra(33 + 5 * r);
-        p.periodo = cifra(34 + 5 * r);
+        p.rata = LeggiCifra(casella(33 + 5 * r));
+        p.periodo = LeggiCifra(casella(34 + 5 * r));
         p.tipoPer = std::max(0, cmbPac[size_t(r)]->currentIndex());
         p.data = GiornoDaCampi(testo(35 + 5 * r), testo(36 + 5 * r), testo(37 + 5 * r));
     }

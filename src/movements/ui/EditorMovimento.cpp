@@ -1476,7 +1476,7 @@ bool EditorMovimento::tastoFinestra(QWidget* w, QKeyEvent* ke)
     if (filtro == 1)
         SoloCifre(filtrato);
     else if (filtro == 2)
-        SoloNumeroDecimale(filtrato);
+        SoloNumeroDecimale(filtrato, kSeparatoreDecimale, DaTastierino(ke));
     else
         ConvertiMaiuscolo(filtrato);
     if (filtrato == 0)

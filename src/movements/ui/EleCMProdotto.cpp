@@ -235,9 +235,16 @@ int EleCMProdotto::ControllaCampo(int i)
     m_riempimento = true;
     int errore = 0;
     QLineEdit* t = m_txt[size_t(i)];
-    auto scambia = [](QLineEdit* campo) {
-        if (campo->text().contains(QLatin1Char('.')))
-            campo->setText(ScambiaSeparatori(campo->text()));
+    // A figure typed with a point is shown back in the program's form, as
+    // the reader reads it ("12.5" is 12,5, "100.000" one hundred thousand);
+    // a text the reader refuses stays as typed.
+    auto nellaFormaDelProgramma = [](QLineEdit* campo) {
+        if (!campo->text().contains(QLatin1Char('.')))
+            return;
+        bool ok = false;
+        const double v = parseNumber(campo->text().trimmed(), &ok);
+        if (ok)
+            campo->setText(formatNumber(v, QString()));
     };
     if (i == 1) {
         const QString codice = ZeriSinistra(t->text().trimmed(), 4);
@@ -255,7 +262,7 @@ int EleCMProdotto::ControllaCampo(int i)
     } else if (i == 2 || i == 3) {
         if (t->text().trimmed().isEmpty())
             t->setText(QStringLiteral("0"));
-        scambia(t);
+        nellaFormaDelProgramma(t);
         bool ok = true;
         const std::optional<double> mostrato = CifraMostrata(t);
         const double v = mostrato ? *mostrato : parseNumber(t->text().trimmed(), &ok);
@@ -263,7 +270,7 @@ int EleCMProdotto::ControllaCampo(int i)
             m_indice = v;
     }
     if (errore == 0)
-        scambia(m_txt[4]);
+        nellaFormaDelProgramma(m_txt[4]);
     m_riempimento = false;
     return errore;
 }

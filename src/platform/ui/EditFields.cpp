@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "platform/util/Convert.h"
+#include "platform/util/Format.h"
+
 namespace vestra {
 
 namespace {
@@ -37,12 +40,12 @@ int SoloCifre(int& codice)
     return codice;
 }
 
-int SoloNumeroDecimale(int& codice, QChar separatore)
+int SoloNumeroDecimale(int& codice, QChar separatore, bool tastierino)
 {
-    const int sep = separatore == QChar('.') ? '.' : ',';
-    if (codice == ',' || codice == '.')
-        codice = sep;
-    if (codice == sep || codice == '-' || codiceControlloAmmesso(codice) || cifra(codice))
+    const bool separatoreDigitato = codice == ',' || codice == '.';
+    if (separatoreDigitato && tastierino)
+        codice = separatore == QChar('.') ? '.' : ',';
+    if (separatoreDigitato || codice == '-' || codiceControlloAmmesso(codice) || cifra(codice))
         return codice;
     codice = 0;
     return codice;
@@ -50,7 +53,7 @@ int SoloNumeroDecimale(int& codice, QChar separatore)
 
 int SoloNumeroDecimale(int& codice)
 {
-    return SoloNumeroDecimale(codice, kSeparatoreDecimale);
+    return SoloNumeroDecimale(codice, kSeparatoreDecimale, false);
 }
 
 int ConvertiMaiuscolo(int& codice)
@@ -185,6 +188,23 @@ int CodiceCarattere(const QKeyEvent* ev)
     return -1;
 }
 
+bool DaTastierino(const QKeyEvent* ev)
+{
+    return ev && (ev->modifiers() & Qt::KeypadModifier);
+}
+
+void MostraCifra(QLineEdit* campo, double valore)
+{
+    MostraCifra(campo, valore, formatNumber(valore, QString()));
+}
+
+double LeggiCifra(const QLineEdit* campo)
+{
+    if (!campo)
+        return 0;
+    return CifraMostrata(campo).value_or(ValoreNumerico(campo->text()));
+}
+
 // ---------------------------------------------------------------------------
 
 CampoEdit::CampoEdit(QLineEdit* campo, TipoCampo tipo, const Opzioni& opzioni)
@@ -218,14 +238,14 @@ CampoEdit* CampoEdit::installa(QLineEdit* campo, TipoCampo tipo)
     return installa(campo, tipo, Opzioni());
 }
 
-int CampoEdit::filtra(int codice) const
+int CampoEdit::filtra(int codice, bool tastierino) const
 {
     switch (m_tipo) {
     case TipoCampo::Cifre:
         return SoloCifre(codice);
     case TipoCampo::Decimale:
-        return m_opzioni.separatore.isNull() ? SoloNumeroDecimale(codice)
-                                             : SoloNumeroDecimale(codice, m_opzioni.separatore);
+        return SoloNumeroDecimale(codice, m_opzioni.separatore.isNull() ? kSeparatoreDecimale : m_opzioni.separatore,
+                                  tastierino);
     case TipoCampo::Maiuscolo:
         return ConvertiMaiuscolo(codice);
     case TipoCampo::Testo:
@@ -246,7 +266,7 @@ bool CampoEdit::tastoPremuto(QKeyEvent* ke)
     const int codice = CodiceCarattere(ke);
     if (codice < 0)
         return false;
-    const int nuovo = filtra(codice);
+    const int nuovo = filtra(codice, DaTastierino(ke));
     if (nuovo == 0)
         return true;                      // discarded keystroke
     if (nuovo < 32)

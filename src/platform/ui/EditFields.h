@@ -1,8 +1,8 @@
 #pragma once
 // Typing behaviour shared by every data-entry window: the keystroke filters
-// (digits only, decimal numbers with either separator key, capitals), the
-// selection of a field's text on entry, the move to the next field when a
-// field with a maximum length is full, and Enter acting as Tab.
+// (digits only, decimal numbers, capitals), the selection of a field's text
+// on entry, the move to the next field when a field with a maximum length is
+// full, and Enter acting as Tab.
 //
 // The filters are plain functions over one character code, as the windows'
 // key handlers used them; CampoEdit packs them into an event filter so that a
@@ -44,10 +44,14 @@ int SoloCifre(int& codice);
 // the Italian one, whatever the machine's locale.
 inline constexpr QChar kSeparatoreDecimale = u',';
 
-// Digits, "-", the decimal separator and the control codes above pass;
-// "," and "." both become the separator. The one-argument form uses the
-// program's separator.
-int SoloNumeroDecimale(int& codice, QChar separatore);
+// Digits, "-", "," and "." and the control codes above pass; every other
+// code becomes 0. A "." typed on the main keyboard stays a point: the
+// reader (parseNumber) takes it for the thousands point when groups of three
+// digits follow ("100.000"), for the decimal one otherwise ("12.5").
+// `tastierino` says the code comes from the numeric keypad, whose decimal
+// key types the separator whatever character the machine's locale gives
+// it. The one-argument form is a key of the main keyboard.
+int SoloNumeroDecimale(int& codice, QChar separatore, bool tastierino = false);
 int SoloNumeroDecimale(int& codice);
 // "a".."z" become "A".."Z"; everything else (accented letters included)
 // passes unchanged.
@@ -68,6 +72,9 @@ bool AvanzaCampoPieno(QLineEdit* campo);
 // receives): Ctrl+letter gives 1..26, Backspace 8, a printable key its
 // character; -1 for keys that type nothing (arrows, function keys...).
 int CodiceCarattere(const QKeyEvent* ev);
+// True for a key of the numeric keypad (what SoloNumeroDecimale's
+// `tastierino` wants to know).
+bool DaTastierino(const QKeyEvent* ev);
 
 // A stored figure shown in a box: the text is shown whole (the box's maximum
 // length grows to hold it) and the figure is remembered behind the box. Once
@@ -82,6 +89,12 @@ std::optional<double> CifraMostrata(const QLineEdit* campo);
 // The box's text with the figure CifraMostrata gives, for the code that
 // reads the box.
 TestoCifra CifraCasella(const QLineEdit* campo);
+
+// MostraCifra with the figure in the general number form ("2,5", "10000").
+void MostraCifra(QLineEdit* campo, double valore);
+// The figure a box holds: the one MostraCifra showed while its text is
+// unchanged, else the text read (0 for a text that is no number).
+double LeggiCifra(const QLineEdit* campo);
 
 // For a FocusIn or FocusOut event of a field: true when it is a real entry
 // into the field or a real leave of it (Tab, Enter, a click, a move made by
@@ -117,8 +130,9 @@ public:
     TipoCampo tipo() const { return m_tipo; }
     const Opzioni& opzioni() const { return m_opzioni; }
     void setOpzioni(const Opzioni& o) { m_opzioni = o; }
-    // Applies the field's filter to one code (0: discard).
-    int filtra(int codice) const;
+    // Applies the field's filter to one code (0: discard); `tastierino`: the
+    // code comes from the numeric keypad.
+    int filtra(int codice, bool tastierino = false) const;
 
 Q_SIGNALS:
     // The field was entered; testo is its trimmed text at that moment. The

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QTableView>
+
+#include "platform/ui/EditFields.h"
 
 namespace vestra {
 
@@ -15,6 +18,18 @@ int larghezzaRighe(const QFontMetrics& fm, const QString& testo)
     for (const QString& riga : testo.split(QLatin1Char('\n')))
         w = std::max(w, fm.horizontalAdvance(riga));
     return w;
+}
+bool numero(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// The figure box createEditor made (a one-line box with the decimal filter).
+QLineEdit* boxCifra(QWidget* editor)
+{
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    const CampoEdit* c = CampoEdit::di(e);
+    return c && c->tipo() == TipoCampo::Decimale ? e : nullptr;
 }
 } // namespace
 
@@ -56,6 +71,41 @@ void DelegatoTestoAdattato::initStyleOption(QStyleOptionViewItem* o, const QMode
         return;
     o->font = carattereCheEntra(o->font, o->text, spazioTesto(*o));
     o->fontMetrics = QFontMetrics(o->font);
+}
+
+QWidget* DelegatoTestoAdattato::createEditor(QWidget* parent, const QStyleOptionViewItem& o,
+                                             const QModelIndex& indice) const
+{
+    if (!numero(indice.data(Qt::EditRole)))
+        return QStyledItemDelegate::createEditor(parent, o, indice);
+    auto* e = new QLineEdit(parent);
+    e->setFrame(false);
+    // Enter, Tab and the selection are the view's.
+    CampoEdit::Opzioni op;
+    op.invioAvanza = false;
+    op.avanzaPieno = false;
+    op.selezionaEntrando = false;
+    CampoEdit::installa(e, TipoCampo::Decimale, op);
+    return e;
+}
+
+void DelegatoTestoAdattato::setEditorData(QWidget* editor, const QModelIndex& indice) const
+{
+    const QVariant v = indice.data(Qt::EditRole);
+    if (QLineEdit* e = boxCifra(editor); e && numero(v))
+        MostraCifra(e, v.toDouble());
+    else
+        QStyledItemDelegate::setEditorData(editor, indice);
+}
+
+void DelegatoTestoAdattato::setModelData(QWidget* editor, QAbstractItemModel* modello, const QModelIndex& indice) const
+{
+    if (QLineEdit* e = boxCifra(editor)) {
+        if (!CifraMostrata(e))
+            modello->setData(indice, e->text(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, modello, indice);
 }
 
 IntestazioneAdattata::IntestazioneAdattata(Qt::Orientation o, QWidget* parent) : QHeaderView(o, parent) {}

@@ -21,7 +21,12 @@ inline constexpr double kScalaMinima = 0.7;
 // when none down to the minimum does.
 QFont carattereCheEntra(const QFont& base, const QString& testo, int larghezza);
 
-// Cells: the text shrinks to its cell's room.
+// Cells: the text shrinks to its cell's room. A cell whose edit value is a
+// number is edited as the program's figure boxes are, not in Qt's spin box
+// (which reads the machine's locale): a one-line box with the decimal key
+// filter, showing the figure in the program's form; the model gets back
+// the text typed, for the program's reader, and nothing when the box was
+// left untouched.
 class DelegatoTestoAdattato : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -29,6 +34,11 @@ public:
     // The pixels a cell's text has within its rectangle (the style's
     // margins and the decoration taken off).
     static int spazioTesto(const QStyleOptionViewItem& opzione);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opzione,
+                          const QModelIndex& indice) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* modello, const QModelIndex& indice) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* opzione, const QModelIndex& indice) const override;

@@ -77,7 +77,7 @@ protected:
             if (codice > 0 && !(k->modifiers() & Qt::ControlModifier)) {
                 const int prima = codice;
                 // Rates are shown with the decimal comma.
-                SoloNumeroDecimale(codice, QLatin1Char(','));
+                SoloNumeroDecimale(codice, QLatin1Char(','), DaTastierino(k));
                 if (codice == 0)
                     return true;
                 if (codice != prima) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Pulsanti.h"
+#include "platform/ui/TestoAdattato.h"
 #include "platform/ui/Twips.h"
 #include "platform/db/Database.h"
 #include "platform/util/Format.h"
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -85,13 +85,13 @@ QString indCt(const QString& tipo)
 
 // The category column edits through a list of the category codes, each in
 // its own colour.
-class DelegatoCategoria : public QStyledItemDelegate {
+class DelegatoCategoria : public DelegatoTestoAdattato {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegatoTestoAdattato::DelegatoTestoAdattato;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const override
     {
         if (index.column() != ColCategoria)
-            return QStyledItemDelegate::createEditor(parent, opt, index);
+            return DelegatoTestoAdattato::createEditor(parent, opt, index);
         auto* c = new QComboBox(parent);
         c->setObjectName(QStringLiteral("TDBDropDown2"));
         for (const CategoriaProdotto& cat : CategorieProdotti()) {
@@ -106,14 +106,14 @@ public:
         if (auto* c = qobject_cast<QComboBox*>(editor))
             c->setCurrentIndex(c->findText(index.data(Qt::EditRole).toString()));
         else
-            QStyledItemDelegate::setEditorData(editor, index);
+            DelegatoTestoAdattato::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& index) const override
     {
         if (auto* c = qobject_cast<QComboBox*>(editor))
             m->setData(index, c->currentText(), Qt::EditRole);
         else
-            QStyledItemDelegate::setModelData(editor, m, index);
+            DelegatoTestoAdattato::setModelData(editor, m, index);
     }
 };
 

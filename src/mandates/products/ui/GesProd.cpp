@@ -379,16 +379,6 @@ QString GesProd::testo(int i) const
     return m_txt[size_t(i)]->text();
 }
 
-void GesProd::mostraCifra(int i, double valore)
-{
-    MostraCifra(m_txt[size_t(i)], valore, TestoNumero(valore));
-}
-
-double GesProd::cifra(int i) const
-{
-    return CifraMostrata(m_txt[size_t(i)]).value_or(ValoreNumerico(testo(i)));
-}
-
 void GesProd::impostaTesto(int i, const QString& t)
 {
     m_txt[size_t(i)]->setText(t);
@@ -584,28 +574,28 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
             impostaTesto(primo + 2, c.anno);
         };
         mostraData(3, p->emissioneDat);
-        mostraCifra(6, p->emissioneImp);
+        MostraCifra(Txt(6), p->emissioneImp);
         mostraData(7, p->acquistoDat);
-        mostraCifra(10, p->acquistoImp);
+        MostraCifra(Txt(10), p->acquistoImp);
         mostraData(11, p->scadenzaDat);
-        mostraCifra(14, p->scadenzaImp);
-        mostraCifra(15, p->periodo);
+        MostraCifra(Txt(14), p->scadenzaImp);
+        MostraCifra(Txt(15), p->periodo);
         Combo3->setCurrentIndex(p->tipoPeriodo >= 0 && p->tipoPeriodo < Combo3->count() ? p->tipoPeriodo : -1);
         cmbInvEff->setCurrentIndex(p->acqInvEff >= 0 && p->acqInvEff < cmbInvEff->count() ? p->acqInvEff : -1);
         m_classe = p->buoniCattivi.isEmpty() ? -1 : int(ValoreNumerico(p->buoniCattivi));
         m_indici = p->noIndici;
-        mostraCifra(16, p->tasso);
-        mostraCifra(17, p->tassazione);
-        mostraCifra(18, p->perc1);
-        mostraCifra(19, p->perc2);
-        mostraCifra(20, p->perc3);
-        mostraCifra(21, p->perc4);
+        MostraCifra(Txt(16), p->tasso);
+        MostraCifra(Txt(17), p->tassazione);
+        MostraCifra(Txt(18), p->perc1);
+        MostraCifra(Txt(19), p->perc2);
+        MostraCifra(Txt(20), p->perc3);
+        MostraCifra(Txt(21), p->perc4);
         float spese = float(p->percSpese);
         if (spese == 0)
             spese = float(ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
                                                   QStringLiteral("PercCommissioni"))));
         // A single-precision figure, shown with the digits it has.
-        mostraCifra(22, QString::number(spese, 'g', 7).toDouble());
+        MostraCifra(Txt(22), QString::number(spese, 'g', 7).toDouble());
         txtRKT[0]->setText(p->categMacro);
         txtRKT[1]->setText(p->categAssoGest);
         txtRKT[2]->setText(p->codiceRKT);

@@ -56,11 +56,6 @@ public:
     QLineEdit* Txt(int i) const { return m_txt[size_t(i)]; }
     QString testo(int i) const;
     void impostaTesto(int i, const QString& t);
-    // A stored figure in box i, shown whole and kept behind the box; the
-    // figure of box i: the stored one while its text is unchanged, else the
-    // text read.
-    void mostraCifra(int i, double valore);
-    double cifra(int i) const;
     int giI() const { return m_giI; }
     int campoAttivo() const { return iCampoAttivo; }
     ModelloRipartizione* ripartizione() const { return m_ripartizione; }

@@ -26,6 +26,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -219,24 +220,24 @@ void GesProd::conferma()
     if (p.moneta.isEmpty())
         p.moneta = codEuro;
     p.isin = testo(2);
-    p.periodo = cifra(15);
+    p.periodo = LeggiCifra(Txt(15));
     p.tipoPeriodo = std::max(Combo3->currentIndex(), 0);
     p.acqInvEff = std::max(cmbInvEff->currentIndex(), 0);
     p.buoniCattivi = QString::number(classe);
     p.noIndici = cmbIndici->currentIndex();
     p.emissioneDat = GiornoDaCaselle(testo(3), testo(4), testo(5));
-    p.emissioneImp = cifra(6);
+    p.emissioneImp = LeggiCifra(Txt(6));
     p.acquistoDat = GiornoDaCaselle(testo(7), testo(8), testo(9));
-    p.acquistoImp = cifra(10);
+    p.acquistoImp = LeggiCifra(Txt(10));
     p.scadenzaDat = GiornoDaCaselle(testo(11), testo(12), testo(13));
-    p.scadenzaImp = cifra(14);
-    p.tasso = cifra(16);
-    p.tassazione = cifra(17);
-    p.perc1 = cifra(18);
-    p.perc2 = cifra(19);
-    p.percSpese = cifra(22);
-    p.perc3 = cifra(20);
-    p.perc4 = cifra(21);
+    p.scadenzaImp = LeggiCifra(Txt(14));
+    p.tasso = LeggiCifra(Txt(16));
+    p.tassazione = LeggiCifra(Txt(17));
+    p.perc1 = LeggiCifra(Txt(18));
+    p.perc2 = LeggiCifra(Txt(19));
+    p.percSpese = LeggiCifra(Txt(22));
+    p.perc3 = LeggiCifra(Txt(20));
+    p.perc4 = LeggiCifra(Txt(21));
 
     SalvataggioProdotto s;
     s.prodotto = p;
