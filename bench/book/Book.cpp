@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -16,31 +18,50 @@
 
 namespace vestra::book {
 
-const Causale kCausali[] = {
+namespace {
+// The book's own causal codes; the standard ones (opening balances, plus
+// and minus values...) are the program's own list.
+const Causale kCausaliProprie[] = {
     {"VER", "VERSAMENTO", "+", "V", 0},
     {"PRE", "PRELIEVO", "-", "P", 0},
     {"TRI", "TRASFERIMENTO IN ENTRATA", "+", "T", 0},
     {"TRU", "TRASFERIMENTO IN USCITA", "-", "T", 0},
     {"SWI", "SWITCH IN ENTRATA", "+", "S", 0},
     {"SWU", "SWITCH IN USCITA", "-", "S", 0},
-    {"PM+", "PLUSVALENZA", "+", "X", 0},
-    {"PM-", "MINUSVALENZA", "-", "X", 0},
     {"CED", "CEDOLA", "N", "Y", 0},
     {"CEV", "CEDOLA A RIDUZIONE VERSATO", "N", "Y", 91},
     {"REI", "REINVESTIMENTO CEDOLA", "+", "R", 0},
     {"RET", "RETTIFICA QUOTE", "N", "V", 0},
 };
-const int kNumCausali = int(sizeof(kCausali) / sizeof(kCausali[0]));
-
-namespace {
-// The pension causals of option causaliFondi.
+// The pension causals of option causaliFondi: subsequent and additional
+// deposits.
 const Causale kCausaliFondi[] = {
-    {"SI+", "SALDO INIZIALE +", "+", "V", 3},
-    {"SI-", "SALDO INIZIALE -", "-", "P", 13},
     {"VES", "VERSAMENTO SUCCESSIVO", "+", "V", 1},
     {"VEA", "VERSAMENTO AGGIUNTIVO", "+", "V", 2},
 };
+// The codes the movements are drawn from, by the index the draws give.
+const char* const kCausaliEstratte[] = {"VER", "PRE", "TRI", "TRU", "SWI", "SWU",
+                                        "PM+", "PM-", "CED", "CEV", "REI", "RET"};
+
+const Causale& causaleDi(const char* codice)
+{
+    for (const Causale& c : kCausaliProprie)
+        if (std::strcmp(c.codice, codice) == 0)
+            return c;
+    for (const Causale& c : causaliStandard())
+        if (std::strcmp(c.codice, codice) == 0)
+            return c;
+    throw QStringLiteral("no causal %1").arg(QString::fromLatin1(codice));
+}
 } // namespace
+
+std::vector<Causale> causali()
+{
+    std::vector<Causale> l(std::begin(kCausaliProprie), std::end(kCausaliProprie));
+    const std::span<const Causale> standard = causaliStandard();
+    l.insert(l.end(), standard.begin(), standard.end());
+    return l;
+}
 
 Dimensioni Dimensioni::piccolo()
 {
@@ -332,14 +353,19 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             throw db.lastError();
 
         // ---- Causals, categories, statement types ----
+        const Causale* estratte[std::size(kCausaliEstratte)] = {};
         {
             // Codes the schema's standard rows may already hold are kept.
             Scrittore c(db, QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
                                            " SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = ?)"));
-            for (int i = 0; i < kNumCausali; ++i)
-                c.riga(QString::fromLatin1(kCausali[i].codice), QString::fromLatin1(kCausali[i].descrizione),
-                       QString::fromLatin1(kCausali[i].segno), QString::fromLatin1(kCausali[i].tipo), kCausali[i].azione,
-                       QString::fromLatin1(kCausali[i].codice));
+            for (const Causale& x : kCausaliProprie)
+                c.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione),
+                       QString::fromLatin1(x.segno), QString::fromLatin1(x.tipo), x.azione,
+                       QString::fromLatin1(x.codice));
+            if (!scriviCausaliStandard(db))
+                throw db.lastError();
+            for (std::size_t i = 0; i < std::size(kCausaliEstratte); ++i)
+                estratte[i] = &causaleDi(kCausaliEstratte[i]);
             if (d.causaliFondi)
                 for (const Causale& x : kCausaliFondi)
                     c.riga(QString::fromLatin1(x.codice), QString::fromLatin1(x.descrizione),
@@ -650,7 +676,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     const double cmb = cambioAl(pr.moneta, data);
                     const double valore = pr.valoreAl(data);
                     const double valoreEuro = valore / cmb;
-                    int c;   // index into kCausali
+                    int c;   // index into kCausaliEstratte
                     double importo;
                     if (i == 0 || quote <= 0.001) {
                         c = rng.prob(0.85) ? 0 : 2;
@@ -669,8 +695,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                             importo = cent(importo * 0.05);
                     }
                     const Causale& cau = d.causaliFondi && c == 0 && i > 0 && codice % 3 != 0
-                                             ? kCausaliFondi[1 + codice % 3]
-                                             : kCausali[c];
+                                             ? kCausaliFondi[codice % 3 - 1]
+                                             : *estratte[c];
                     double q = 0;
                     const char t = cau.tipo[0];
                     if (t != 'X' && t != 'Y' && t != 'R' && cau.segno[0] != 'N')

@@ -6,6 +6,9 @@
 // small size by the demo environment.
 #include <QString>
 #include <cstdint>
+#include <vector>
+
+#include "core/db/CausaliStandard.h"
 
 namespace vestra {
 class Database;
@@ -66,9 +69,10 @@ struct Dimensioni {
     // for every client, this many on average (1 to twice as many less one),
     // drawn apart so that nothing else of the book changes.
     int visitePerCliente = 0;
-    // The pension screen's book: causals "SI+"/"SI-" (opening balances) and
-    // subsequent/additional deposits (actions 1 and 2), which take the
-    // place of a later deposit in turn (by movement code, no draw changes).
+    // The pension screen's book: the causals of subsequent and additional
+    // deposits (actions 1 and 2), which take the place of a later deposit
+    // in turn (by movement code, no draw changes). The opening balances'
+    // "SI+"/"SI-" are standard codes, in every book.
     bool causaliFondi = false;
     // Management-fee percentages on every product (Perc1..Perc4, PercSpese),
     // drawn apart so that nothing else of the book changes.
@@ -112,15 +116,9 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo = nullptr, Q
 // transaction; false + errore on failure.
 bool generaAgenda(Database& db, const Dimensioni& d, int* lunediAffollato = nullptr, QString* errore = nullptr);
 
-// The movement causal codes the book uses, with sign, kind and action.
-struct Causale {
-    const char* codice;
-    const char* descrizione;
-    const char* segno;
-    const char* tipo;
-    int azione;
-};
-extern const Causale kCausali[];
-extern const int kNumCausali;
+// The movement causal codes every book holds, with sign, kind and action:
+// the book's own and the program's standard ones (core/db/CausaliStandard.h).
+using Causale = CausaleStandard;
+std::vector<Causale> causali();
 
 } // namespace vestra::book

@@ -23,6 +23,7 @@
 #include "book/Book.h"
 #include "platform/util/Orologio.h"
 #include "core/Percorsi.h"
+#include "core/db/CausaliStandard.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
@@ -294,6 +295,13 @@ bool scriviLibro(QTextStream& err)
             ok = scriviMandatiLiquidabili(d, err);
         if (ok)
             ok = scriviContraenti(d, err);
+    }
+    // The standard causal codes, on a demo written by an older generator
+    // too: a movement under a code missing from the table (the "001" of a
+    // duplicated mandate) would drop out of every valuation.
+    if (ok && !scriviCausaliStandard(d)) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        ok = false;
     }
     // Limits for every third client, so that the portfolio check and the
     // per-client limits window have personalised clients to show.
@@ -709,8 +717,9 @@ bool scriviVisite(QTextStream& err)
 
 // The pension screen's book: two pension funds (class "8") of client 1 with
 // their unit values over the last six years, first, subsequent and
-// additional deposits, a withdrawal and a plus/minus, the pension causals
-// and the typed options of one fund, written once.
+// additional deposits, a withdrawal and a plus/minus, the causals of the
+// later deposits (the opening balances' are standard) and the typed options
+// of one fund, written once.
 bool scriviFondiPensione(QTextStream& err)
 {
     if (!apriLibroDemo(err, kConIndici))
@@ -719,10 +728,8 @@ bool scriviFondiPensione(QTextStream& err)
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'FP01'")).toInt() == 0) {
         ok = d.exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
-                                   " SELECT c, de, s, t, a FROM (SELECT 'SI+' AS c, 'SALDO INIZIALE +' AS de, '+' AS s,"
-                                   " 'V' AS t, 3 AS a UNION ALL SELECT 'SI-', 'SALDO INIZIALE -', '-', 'P', 13"
-                                   " UNION ALL SELECT 'VES', 'VERSAMENTO SUCCESSIVO', '+', 'V', 1"
-                                   " UNION ALL SELECT 'VEA', 'VERSAMENTO AGGIUNTIVO', '+', 'V', 2)"
+                                   " SELECT c, de, s, t, a FROM (SELECT 'VES' AS c, 'VERSAMENTO SUCCESSIVO' AS de,"
+                                   " '+' AS s, 'V' AS t, 1 AS a UNION ALL SELECT 'VEA', 'VERSAMENTO AGGIUNTIVO', '+', 'V', 2)"
                                    " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = c)"))
              && d.exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) SELECT 'PREV',"
                                       " 'FONDI PENSIONE', 'T' WHERE NOT EXISTS (SELECT 1 FROM TabCategorie"

@@ -99,8 +99,9 @@ TEST_F(GeometryTest, SaveWritesStateSizeAndPositionByBorderAndState)
     } casi[] = {
         {"Normale", false, 0, "0", "6000", "750"},
         {"Fissa", true, 0, "0", "", "750"},
-        {"Massima", false, 2, "2", "", ""},
-        {"Minima", false, 1, "2", "", ""},
+        // Closed maximised or minimised: the place it goes back to.
+        {"Massima", false, 2, "2", "6000", "750"},
+        {"Minima", false, 1, "2", "6000", "750"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -135,6 +136,40 @@ TEST_F(GeometryTest, ClosedMaximisedOrMinimisedReopensMaximisedAndKeepsTheRefere
         EXPECT_EQ(statoFinestre().gfrmRiferimento.data(), &opener);
         delete again;
         statoFinestre().gfrmRiferimento.clear();
+    }
+}
+
+// A window closed maximised opens maximised over the place and size it goes
+// back to: kept to the twip through a close, brought onto the screen when
+// stored off it, as a normal window's.
+TEST_F(GeometryTest, ClosedMaximisedReopensMaximisedOverItsNormalPlaceOnTheScreen)
+{
+    struct Caso {
+        const char* nome;
+        const char* posx;
+        const char* posy;
+        const char* dimy;
+        QRect atteso;          // twips, as stored again at the close
+    } casi[] = {
+        {"sullo schermo", "1000", "1230", "4520", QRect(1000, 1230, 6000, 4520)},
+        {"fuori in alto a destra", "20000", "-5000", "4500", QRect(9000, 2750, 6000, 4500)},
+        {"fuori in basso", "1000", "9000", "4500", QRect(1000, 5500, 6000, 4500)},
+        {"piu' alta dello schermo", "1000", "500", "12000", QRect(1000, 0, 6000, 10000)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QStringLiteral("Max") + QString::fromLatin1(c.nome).remove(QLatin1Char(' '));
+        luogoSalvato(nome, QString::fromLatin1(c.posx), QString::fromLatin1(c.posy), QString::fromLatin1(c.dimy));
+        setIni(nome, QStringLiteral("WSTATE"), QStringLiteral("2"));
+        QWidget* w = nuovaFinestra(nome, false, &frame);
+        RipristinaFinestra(w, true);
+        EXPECT_EQ(StatoFinestra(w), 2);
+        SalvaFinestra(w);
+        EXPECT_EQ(ini(nome, QStringLiteral("WSTATE")), QStringLiteral("2"));
+        EXPECT_EQ(QRect(ini(nome, QStringLiteral("POSX")).toInt(), ini(nome, QStringLiteral("POSY")).toInt(),
+                        ini(nome, QStringLiteral("DIMX")).toInt(), ini(nome, QStringLiteral("DIMY")).toInt()),
+                  c.atteso);
+        delete w;
     }
 }
 
@@ -342,6 +377,15 @@ TEST_F(GeometryTest, MinimumSizeCorrectsOneSideAtATimeOrLowersTheMinimum)
     EXPECT_EQ(HeightTwips(&w), 2000);
     ImponiDimensioniMinime(&w, minW, minH);
     EXPECT_EQ(HeightTwips(&w), 3700);
+
+    // A maximised window keeps the size the window system gives it, though
+    // smaller than the minimum: a resize would take it out of that state.
+    QWidget massima;
+    MuoviTwips(&massima, 0, 0, 3000, 2000);
+    ImpostaStatoFinestra(&massima, 2);
+    int grandeW = 14000, grandeH = 9500;
+    ImponiDimensioniMinime(&massima, grandeW, grandeH);
+    EXPECT_EQ(StatoFinestra(&massima), 2);
 
     // A screen narrower than the minimum: the caller's minimum comes down,
     // the window is left alone.

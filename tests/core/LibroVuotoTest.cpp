@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "core/Percorsi.h"
+#include "core/db/CausaliStandard.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/LibroVuoto.h"
 #include "platform/db/Database.h"
@@ -235,9 +236,9 @@ TEST_F(LibroVuotoFixture, KilledAtRandomAndRunAgainTheBookOpens)
         QString errore;
         EXPECT_TRUE(VerificaLibro(libro, &errore)) << errore.toStdString();
         ChiudiDataBase();
-        const QString standard = CausaliStandard().join(QStringLiteral("', '"));
+        const QString standard = codiciCausaliStandard().join(QStringLiteral("', '"));
         EXPECT_EQ(leggiDalLibro(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice IN ('%1')").arg(standard)),
-                  QString::number(CausaliStandard().size()));
+                  QString::number(codiciCausaliStandard().size()));
     }
 
     // The program started on the last book as a user starts it: a level

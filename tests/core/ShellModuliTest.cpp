@@ -7,6 +7,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Figlio.h"
 #include "support/ProgrammaProva.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/types.h>
+#include <cstdlib>
+
 
 using namespace vestra;
 
@@ -50,8 +51,9 @@ protected:
         shell::impostaApritore({});
         shell::impostaAttivatore({});
         ImpostaCartellaProgramma({});
-        for (qint64 pid : test::avviiRegistrati(uscita))
-            ::kill(pid_t(pid), SIGKILL);
+        // Every stand-in the test started ends with the test, also one that
+        // has not registered its start yet.
+        EXPECT_EQ(test::fermaProgrammiProva(prog), QList<qint64>()) << "stand-ins still running";
     }
     QString ini(const QString& sezione, const QString& chiave) { return LeggiIni(percorsi().gsFileIni, sezione, chiave); }
     // The value as written in the file (the reader trims it).
@@ -230,6 +232,36 @@ TEST_F(ShellModuli, EngineReturnsTheFailureWithoutShowingIt)
     EXPECT_TRUE(m.attivaProcedura());
     EXPECT_EQ(m.errore(), "");   // a start clears the last failure
     EXPECT_TRUE(msgbox_script::shown().empty());
+}
+
+// Child mode: a test that starts a stand-in and ends without its teardown,
+// as a test killed or crashed midway does.
+TEST(ShellModuliFiglio, DISABLED_EndsLeavingItsStandInRunning)
+{
+    const QString cartella = qEnvironmentVariable("VESTRA_FIGLIO_STANDIN");
+    if (cartella.isEmpty())
+        GTEST_SKIP();
+    const QString prog = test::creaProgrammaProva(cartella + "/resta.sh", cartella + "/argomenti", true);
+    ASSERT_TRUE(shell::avviaProgramma(prog, {}).ok);
+    ASSERT_EQ(test::avviiRegistrati(cartella + "/argomenti", 1).size(), 1);
+    std::_Exit(0);
+}
+
+TEST(ShellModuliStandIn, EndsByItselfOnceTheTestThatStartedItIsGone)
+{
+    QTemporaryDir dir;
+    QString uscita;
+    ASSERT_EQ(test::eseguiFiglio("ShellModuliFiglio.DISABLED_EndsLeavingItsStandInRunning",
+                                 {{"VESTRA_FIGLIO_STANDIN", dir.path()}}, QString(), &uscita),
+              0)
+        << uscita.toStdString();
+    ASSERT_EQ(test::avviiRegistrati(dir.filePath("argomenti"), 1).size(), 1);
+    const QString prog = dir.filePath("resta.sh");
+    QDeadlineTimer scadenza(3000);
+    while (!test::programmiProvaInCorso(prog).isEmpty() && !scadenza.hasExpired())
+        QThread::msleep(50);
+    EXPECT_EQ(test::programmiProvaInCorso(prog), QList<qint64>()) << "the stand-in outlived its test";
+    test::fermaProgrammiProva(prog);
 }
 
 } // namespace

@@ -185,6 +185,37 @@ TEST(Ini, Windows1252RoundTrip)
     EXPECT_EQ(toWindows1252(fromWindows1252("\x81\x8D\x8F\x90\x9D")), QByteArray("\x81\x8D\x8F\x90\x9D"));
 }
 
+// A file saved with the UTF-8 byte-order mark reads as the same file
+// without it, its first section included; a write keeps the one mark, finds
+// the first section and writes in the file's own encoding.
+TEST(Ini, AByteOrderMarkIsSkippedAndKeptOnce)
+{
+    QTemporaryDir dir;
+    const QString conMarca = dir.filePath("marca.ini");
+    const QString senza = dir.filePath("senza.ini");
+    const QByteArray marca = "\xEF\xBB\xBF";
+    writeAll(conMarca, marca + QString::fromUtf8("[PATH]\r\nFILE=/srv/dati/\r\n[Testi]\r\nFrase=perché\r\n").toUtf8());
+    writeAll(senza, toWindows1252(QString::fromUtf8("[PATH]\r\nFILE=/srv/dati/\r\n[Testi]\r\nFrase=perché\r\n")));
+    for (const auto& [sezione, chiave] : {std::pair{"PATH", "FILE"}, std::pair{"Testi", "Frase"}}) {
+        EXPECT_EQ(LeggiIni(conMarca, sezione, chiave), LeggiIni(senza, sezione, chiave)) << sezione;
+        EXPECT_FALSE(LeggiIni(conMarca, sezione, chiave).isEmpty()) << sezione;
+    }
+    EXPECT_EQ(LeggiIni(conMarca, "Testi", "Frase"), QString::fromUtf8("perché"));
+
+    ScriviIni(conMarca, "path", "FILE", "/altra/");      // a key of the first section
+    ScriviIni(conMarca, "PATH", "WORK", "/tmp/");        // a new key there
+    ScriviIni(conMarca, "Nuova", "Nota", QString::fromUtf8("città"));
+    EXPECT_EQ(readAll(conMarca),
+              marca + QString::fromUtf8("[PATH]\r\nFILE=/altra/\r\nWORK=/tmp/\r\n[Testi]\r\nFrase=perché\r\n"
+                                        "[Nuova]\r\nNota=città\r\n").toUtf8());
+    EXPECT_EQ(LeggiIni(conMarca, "PATH", "FILE"), "/altra/");
+    EXPECT_EQ(LeggiIni(conMarca, "Nuova", "Nota"), QString::fromUtf8("città"));
+
+    // A file without the mark never gets one.
+    ScriviIni(senza, "PATH", "FILE", "/altra/");
+    EXPECT_TRUE(readAll(senza).startsWith("[PATH]\r\nFILE=/altra/\r\n"));
+}
+
 TEST(Ini, ReadSeesChangesMadeBehindItsBack)
 {
     QTemporaryDir dir;

@@ -28,8 +28,7 @@ public:
     void SetUp() override
     {
         LookupDb::SetUp();
-        for (int i = 0; i < book::kNumCausali; ++i) {
-            const auto& c = book::kCausali[i];
+        for (const book::Causale& c : book::causali()) {
             run("INSERT INTO TabCausali (Codice, Segno, Tipo, Azione) VALUES (?, ?, ?, ?)",
                 {c.codice, c.segno, c.tipo, c.azione});
         }

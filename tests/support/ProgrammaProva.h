@@ -2,13 +2,19 @@
 // A tiny program for tests of program starts: a shell script that writes
 // the arguments it received (each ended by a NUL) to a file, appends its
 // process id to "<file>.avvii" once per start, and optionally keeps running
-// until it is killed.
+// until it is killed or the test process that wrote it is gone.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+#include "platform/shell/Processi.h"
 
 namespace vestra::test {
 
@@ -31,8 +37,11 @@ inline QString creaProgrammaProva(const QString& path, const QString& fileArgome
     s += QStringLiteral("mv ") + citaShell(fileArgomenti + ".tmp") + QLatin1Char(' ') + citaShell(fileArgomenti)
         + QLatin1Char('\n');
     s += QStringLiteral("echo $$ >> ") + citaShell(fileArgomenti + ".avvii") + QLatin1Char('\n');
+    // A running instance ends by itself once the test is gone, however the
+    // test ended.
     if (resta)
-        s += QStringLiteral("while :; do sleep 0.2; done\n");
+        s += QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 0.2; done\n")
+                 .arg(QCoreApplication::applicationPid());
     f.write(s.toUtf8());
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
@@ -81,6 +90,35 @@ inline QList<qint64> avviiRegistrati(const QString& fileArgomenti, int almeno = 
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
+}
+
+// The live processes running the script at `programma`, whether or not
+// they have registered their start yet.
+inline QList<qint64> programmiProvaInCorso(const QString& programma)
+{
+    QList<qint64> pid;
+    for (const QString& voce : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        const qint64 p = voce.toLongLong(&numero);
+        if (numero && shell::processoDelProgramma(p, programma))
+            pid << p;
+    }
+    return pid;
+}
+
+// Ends every running instance of the script at `programma` and waits (up to
+// a few seconds) until none is left; returns those still running.
+inline QList<qint64> fermaProgrammiProva(const QString& programma, int attesaMs = 5000)
+{
+    QDeadlineTimer scadenza(attesaMs);
+    QList<qint64> vivi = programmiProvaInCorso(programma);
+    while (!vivi.isEmpty() && !scadenza.hasExpired()) {
+        for (qint64 p : vivi)
+            ::kill(pid_t(p), SIGKILL);
+        QThread::msleep(20);
+        vivi = programmiProvaInCorso(programma);
+    }
+    return vivi;
 }
 
 } // namespace vestra::test

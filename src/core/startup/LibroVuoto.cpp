@@ -5,6 +5,7 @@
 
 #include "core/Percorsi.h"
 #include "core/db/Archivi.h"
+#include "core/db/CausaliStandard.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
@@ -30,35 +31,12 @@ void imposta(QString* errore, const QString& testo)
         *errore = testo;
 }
 
-struct Causale {
-    const char* codice;
-    const char* descrizione;
-    const char* segno;
-    const char* tipo;
-    int azione;
-};
-const Causale kCausaliStandard[] = {
-    {"SI+", "SALDO INIZIALE +", "+", "V", 3},   {"SI-", "SALDO INIZIALE -", "-", "P", 13},
-    {"PM+", "PLUSVALENZA", "+", "X", 0},        {"PM-", "MINUSVALENZA", "-", "X", 0},
-    {"RTT", "RATEO CEDOLA", "+", "R", 0},       {"001", "VERSAMENTO INIZIALE", "+", "V", 0},
-};
-
 // The standard causal codes still missing from the main file `d` holds;
 // rows already there stay as they are. One transaction.
 bool completaCausali(Database& d, QString* errore)
 {
     Transaction t(d);
-    bool ok = t.active();
-    for (const Causale& c : kCausaliStandard) {
-        if (!ok)
-            break;
-        ok = d.exec(QStringLiteral("INSERT INTO main.TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
-                                   " SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS"
-                                   " (SELECT 1 FROM main.TabCausali WHERE Codice = ?)"),
-                     {QString::fromLatin1(c.codice), QString::fromLatin1(c.descrizione), QString::fromLatin1(c.segno),
-                      QString::fromLatin1(c.tipo), c.azione, QString::fromLatin1(c.codice)});
-    }
-    ok = ok && t.commit();
+    const bool ok = t.active() && scriviCausaliStandard(d) && t.commit();
     if (!ok)
         imposta(errore, d.lastError());
     return ok;
@@ -127,14 +105,6 @@ QString LibroVuoto::programma() const { return conBarra(cartellaProgramma); }
 QString LibroVuoto::lavoro() const { return base() + QStringLiteral("work/"); }
 QString LibroVuoto::fileIni() const { return programma() + kNomeProgramma + QStringLiteral(".ini"); }
 
-QStringList CausaliStandard()
-{
-    QStringList l;
-    for (const Causale& c : kCausaliStandard)
-        l << QString::fromLatin1(c.codice);
-    return l;
-}
-
 bool CreaCartelleLibro(const LibroVuoto& libro, QString* errore)
 {
     for (const QString& f : {libro.base(), libro.base() + libro.operatore, libro.lavoro() + libro.operatore,
@@ -178,7 +148,7 @@ bool VerificaLibro(const LibroVuoto& libro, QString* errore)
     }
     if (motivo.isEmpty()) {
         QStringList mancanti;
-        for (const QString& c : CausaliStandard()) {
+        for (const QString& c : codiciCausaliStandard()) {
             bool ok = false;
             const bool presente = db().scalar(QStringLiteral("SELECT 1 FROM TabCausali WHERE Codice = ?"), {c}, &ok).isValid();
             if (!ok) {

@@ -37,16 +37,11 @@ void ScriviPercorsiLibro(const LibroVuoto& libro);
 // (CreaDatabaseMancanti).
 bool CreaFileLibro(const LibroVuoto& libro, QString* errore = nullptr);
 
-// The causal codes the program writes into movements of its own: opening
-// balances, plus and minus values, accrued coupons, and the opening movement
-// of a duplicated mandate ("001"). A movement whose causal is missing from
-// the table drops out of every valuation.
-QStringList CausaliStandard();
-
 // The book opened as the program opens it at its start (settings, the data
 // files, the unit values, every table it reaches, the pension file when the
 // network asks for it), and the standard causal codes looked for; closed
-// again. False with the reason when any of it fails.
+// again. False with the reason when any of it fails. The standard causal
+// codes are those of core/db/CausaliStandard.h.
 bool VerificaLibro(const LibroVuoto& libro, QString* errore = nullptr);
 
 // The whole empty book: folders, settings, database files and the standard

@@ -29,6 +29,11 @@ const char* const kMemL = "_vestraTwL";
 const char* const kMemT = "_vestraTwT";
 const char* const kMemW = "_vestraTwW";
 const char* const kMemH = "_vestraTwH";
+// The normal place and size (twips) a window opened maximised was given,
+// and its normal geometry (pixels) then: closed without having changed it,
+// it stores the same numbers it read.
+const char* const kMemNormale = "_vestraTwNormale";
+const char* const kMemNormalePx = "_vestraPxNormale";
 
 std::optional<Schermo>& schermoDiProva()
 {
@@ -150,6 +155,25 @@ QPoint origineSchermo(const QWidget* w)
         return QPoint(LeftTwips(o), TopTwips(o));
     const QPoint g = o->mapToGlobal(QPoint(0, 0));
     return QPoint(pxToTwips(g.x()), pxToTwips(g.y()));
+}
+
+// The place and size (twips, outer) a maximised top-level window goes back
+// to; nothing for a window inside the work area, whose sub-window keeps its
+// own.
+std::optional<QRect> luogoNormale(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    if (!o->isWindow())
+        return std::nullopt;
+    const QRect g = o->normalGeometry();
+    if (!g.isValid())
+        return std::nullopt;
+    if (o->property(kMemNormalePx).toRect() == g && o->property(kMemNormale).toRect().isValid())
+        return o->property(kMemNormale).toRect();
+    const QMargins m = corniceAttesa(o);
+    const QRect esterno = g.marginsAdded(m);
+    return QRect(pxToTwips(esterno.x()), pxToTwips(esterno.y()), pxToTwips(esterno.width()),
+                 pxToTwips(esterno.height()));
 }
 
 } // namespace
@@ -470,13 +494,18 @@ void SalvaFinestra(QWidget* w, const QString& suffisso)
     int ws = StatoFinestra(w);
     if (ws == 1)
         ws = 2;
-    if (ws == 0) {
+    std::optional<QRect> luogo;
+    if (ws == 0)
+        luogo = QRect(LeftTwips(w), TopTwips(w), WidthTwips(w), HeightTwips(w));
+    else
+        luogo = luogoNormale(w);   // where it goes back to when restored
+    if (luogo) {
         if (Ridimensionabile(w)) {
-            scriviNumero(sezione, QStringLiteral("DIMX"), WidthTwips(w));
-            scriviNumero(sezione, QStringLiteral("DIMY"), HeightTwips(w));
+            scriviNumero(sezione, QStringLiteral("DIMX"), luogo->width());
+            scriviNumero(sezione, QStringLiteral("DIMY"), luogo->height());
         }
-        scriviNumero(sezione, QStringLiteral("POSX"), LeftTwips(w));
-        scriviNumero(sezione, QStringLiteral("POSY"), TopTwips(w));
+        scriviNumero(sezione, QStringLiteral("POSX"), luogo->x());
+        scriviNumero(sezione, QStringLiteral("POSY"), luogo->y());
     }
     scriviNumero(sezione, QStringLiteral("WSTATE"), ws);
 }
@@ -486,12 +515,10 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
     if (!w)
         return;
     const QString sezione = w->objectName() + suffisso;
+    // A window closed maximised opens maximised, over the place and size it
+    // had before: restored, or when the window system does not maximise it,
+    // it is whole on the screen.
     const int ws = leggiNumero(sezione, QStringLiteral("WSTATE"));
-    if (ws == 2) {
-        // The opener's reference stays for the next window.
-        ImpostaStatoFinestra(w, 2);
-        return;
-    }
     const Schermo s = schermo();
     const bool sizable = Ridimensionabile(w);
 
@@ -529,7 +556,7 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
     if (top < 0)
         top = (s.altezza - altezza) / 2;
 
-    if (!posizione || (ws == 0 && x == 0 && y == 0)) {
+    if (!posizione || ((ws == 0 || ws == 2) && x == 0 && y == 0)) {
         QWidget* r = statoFinestre().gfrmRiferimento.data();
         if (!r || r == w)
             r = finestraPrincipale();
@@ -541,7 +568,9 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
             left = std::abs(WidthTwips(r) - InnerWidthTwips(r)) / 2 + o.x();
         }
     }
-    statoFinestre().gfrmRiferimento.clear();
+    // A window opened maximised leaves the opener's reference for the next.
+    if (ws != 2)
+        statoFinestre().gfrmRiferimento.clear();
 
     // A stored place left of or above the screen (another screen's, gone
     // since) comes back onto it.
@@ -564,6 +593,12 @@ void RipristinaFinestra(QWidget* w, bool posizione, int xEsplicita, int yEsplici
         left = statoFinestre().glTaskbarY;
 
     MuoviTwips(w, left, top, larghezza, altezza);
+    if (ws == 2) {
+        ImpostaStatoFinestra(w, 2);
+        QWidget* o = esterna(w);
+        o->setProperty(kMemNormale, QRect(left, top, larghezza, altezza));
+        o->setProperty(kMemNormalePx, o->normalGeometry());
+    }
 }
 
 void ImpostaDimensioniProgetto(QWidget* w, int larghezza, int altezza)
@@ -585,6 +620,10 @@ void ImponiDimensioniMinime(QWidget* w, int& larghezzaMinima, int& altezzaMinima
         altezzaMinima = s.altezza;
         return;
     }
+    // A maximised or minimised window has the size the window system gives
+    // it; a resize would take it out of that state.
+    if (esterna(w)->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     if (WidthTwips(w) < larghezzaMinima)
         ImpostaWidthTwips(w, larghezzaMinima);
     else if (HeightTwips(w) < altezzaMinima)

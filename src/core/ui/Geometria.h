@@ -11,7 +11,9 @@
 //
 // A window's settings section is its objectName() followed by a suffix.
 // Keys: WSTATE (0 normal, 2 maximised; a minimised window is saved as 2),
-// DIMX/DIMY (size, sizable windows only), POSX/POSY (position).
+// DIMX/DIMY (size, sizable windows only), POSX/POSY (position). A window
+// closed maximised stores there the place and size it goes back to when
+// restored, and opens maximised over them.
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -84,6 +86,8 @@ void CentraForm(QWidget* w);
 // Called by a window before it is shown. posizione true: a stored position
 // (or an explicit one above 0) is used; false: the window opens at the top
 // left of its opener's client area (gfrmRiferimento, else the main frame).
+// A place that would put the window off the screen is brought back onto it;
+// a window stored maximised gets its normal place so, then is maximised.
 void RipristinaFinestra(QWidget* w, bool posizione = false, int xEsplicita = 0, int yEsplicita = 0,
                         const QString& suffisso = QString());
 // The size (twips) a sizable window opens at when no size is stored for it;

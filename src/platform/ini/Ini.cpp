@@ -70,6 +70,22 @@ struct CacheEntry {
 std::mutex g_cacheMutex;
 QHash<QString, CacheEntry> g_cache;
 
+// The mark an editor puts at the start of a file it saved as UTF-8. Such a
+// file is read and written as UTF-8 and keeps its mark; any other file is
+// Windows-1252 and never gets one.
+constexpr char kMarcaUtf8[] = "\xEF\xBB\xBF";
+constexpr qsizetype kLunghezzaMarca = 3;
+
+bool conMarcaUtf8(const QByteArray& data)
+{
+    return data.startsWith(QByteArrayView(kMarcaUtf8, kLunghezzaMarca));
+}
+
+QString decodifica(const QByteArray& bytes, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+}
+
 QString fold(const QString& name)
 {
     return name.trimmed().toCaseFolded();
@@ -132,8 +148,9 @@ std::shared_ptr<const Parsed> parse(const QByteArray& data)
 {
     auto p = std::make_shared<Parsed>();
     QHash<QString, QString>* current = nullptr;
-    for (const QByteArray& rawLine : splitKeepingEnds(data)) {
-        const QString line = fromWindows1252(chopEol(rawLine));
+    const bool utf8 = conMarcaUtf8(data);
+    for (const QByteArray& rawLine : splitKeepingEnds(utf8 ? data.mid(kLunghezzaMarca) : data)) {
+        const QString line = decodifica(chopEol(rawLine), utf8);
         const QString sec = sectionName(line);
         if (!sec.isNull()) {
             const QString f = fold(sec);
@@ -199,9 +216,9 @@ std::shared_ptr<const Parsed> load(const QString& file)
 
 // A line break inside a name or value would end the line early and let the
 // rest of the text become settings of its own: it is written as a blank.
-QByteArray oneLine(const QString& text)
+QByteArray oneLine(const QString& text, bool utf8)
 {
-    QByteArray b = toWindows1252(text);
+    QByteArray b = utf8 ? text.toUtf8() : toWindows1252(text);
     for (char& c : b)
         if (c == '\r' || c == '\n')
             c = ' ';
@@ -308,14 +325,15 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
                 return;
         }
     }
-    QList<QByteArray> lines = splitKeepingEnds(data);
+    const bool utf8 = conMarcaUtf8(data);
+    QList<QByteArray> lines = splitKeepingEnds(utf8 ? data.mid(kLunghezzaMarca) : data);
     const QString wantSection = fold(section);
     const QString wantKey = fold(key);
 
     // Locate the section, its last setting line and the key.
     qsizetype secLine = -1, lastInSection = -1, keyLine = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = fromWindows1252(chopEol(lines[i]));
+        const QString line = decodifica(chopEol(lines[i]), utf8);
         const QString sec = sectionName(line);
         if (!sec.isNull()) {
             if (secLine >= 0)
@@ -356,18 +374,20 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
         const QByteArray old = lines[keyLine];
         const QByteArray body = chopEol(old);
         const qsizetype eq = body.indexOf('=');
-        lines[keyLine] = body.left(eq + 1) + oneLine(value) + eolOf(old);
+        lines[keyLine] = body.left(eq + 1) + oneLine(value, utf8) + eolOf(old);
     } else if (secLine >= 0) {
         ensureEnded(lastInSection);
-        lines.insert(lastInSection + 1, oneLine(key) + '=' + oneLine(value) + "\r\n");
+        lines.insert(lastInSection + 1, oneLine(key, utf8) + '=' + oneLine(value, utf8) + "\r\n");
     } else {
         ensureEnded(lines.size() - 1);
-        lines.append('[' + oneLine(section) + "]\r\n");
-        lines.append(oneLine(key) + '=' + oneLine(value) + "\r\n");
+        lines.append('[' + oneLine(section, utf8) + "]\r\n");
+        lines.append(oneLine(key, utf8) + '=' + oneLine(value, utf8) + "\r\n");
     }
 
     QSaveFile out(file);
     bool ok = out.open(QIODevice::WriteOnly);
+    if (ok && utf8)
+        ok = out.write(kMarcaUtf8, kLunghezzaMarca) == kLunghezzaMarca;
     if (ok) {
         for (const QByteArray& l : lines)
             if (out.write(l) != l.size()) {

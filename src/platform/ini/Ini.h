@@ -2,7 +2,9 @@
 // Settings-file access with the Windows profile-string semantics the program
 // relies on: case-insensitive sections and keys, values cut at a tab or at
 // " ;", trimmed, at most 149 characters; writes keep every other line as it
-// was; files are Windows-1252 with CRLF line ends.
+// was; files are Windows-1252 with CRLF line ends. A file that starts with
+// the UTF-8 byte-order mark (as some editors save it) is read and written as
+// UTF-8 and keeps its mark; no other file gets one.
 #include <QByteArray>
 #include <QString>
 
