@@ -1266,19 +1266,21 @@ public:
     }
 };
 
-// Confirmed with no box touched, every figure is stored again to its last
-// digit; one box typed, only it and the units worked out from it change,
-// the units from the other boxes' stored figures (from their rounded texts
-// they would be 201,166 / 122,694 / 122,209).
+// Confirmed with no box touched, or after a Tab through every box, every
+// figure is stored again to its last digit; one box typed, only it and the
+// units worked out from it change, the units from the other boxes' stored
+// figures (from their rounded texts they would be 201,166 / 122,694 /
+// 122,209).
 TEST_F(CifreMovimento, AnUnchangedBoxKeepsItsStoredFigure)
 {
     struct Caso {
-        const char* casella;   // "" none
+        const char* casella;   // "" none, "Tab" through them all
         const char* testo;
         std::map<QString, double> cambiate;
     };
     const Caso casi[] = {
         {"", "", {}},
+        {"Tab", "", {}},
         {"11", "2000", {{"MovImportoMon", 2000}, {"MovImporto", 2000}, {"MovQuote", 201.237}}},
         {"12", "20", {{"MovSpese", 20}, {"MovQuote", 122.737}}},
         {"ValQuote", "10", {{"MovIndiceMon", 10}, {"MovIndice", 10}, {"MovQuote", 122.21}}},
@@ -1294,8 +1296,16 @@ TEST_F(CifreMovimento, AnUnchangedBoxKeepsItsStoredFigure)
             for (const auto& [colonna, valore] : c.cambiate)
                 attese[colonna] = valore;
             msgbox_script::clear();
-            if (*c.casella)
+            if (QLatin1String(c.casella) == QLatin1String("Tab")) {
+                QTest::mouseClick(txt(*w, 5), Qt::LeftButton);
+                for (int i = 0; i < 25; ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QTest::qWait(1);
+                }
+                ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+            } else if (*c.casella) {
                 digita(casella(*w, QString::fromLatin1(c.casella)), QString::fromLatin1(c.testo));
+            }
             conferma(*w);
             EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
             const std::map<QString, double> scritte = figure();
