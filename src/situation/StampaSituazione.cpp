@@ -477,7 +477,8 @@ EsitoStampaSituazione Preparazione::esegui()
                 if (!d.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t)))
                     throw FallimentoStampa{kStampaSitErrore1, d.lastError()};
 
-            ScritturaVeloce wt(d, inserimento(QStringLiteral("PrtTesta"), nomiCampi("TCampo", 18, "TNumero", kNumeriTesta)));
+            ScritturaVeloce wt(d, inserimento(QStringLiteral("PrtTesta"),
+                                              nomiCampi("TCampo", 18, "TNumero", kNumeriTesta)));
             ScritturaVeloce wc(d, inserimento(QStringLiteral("PrtCorpo"), nomiCampi("CCampo", 21, "CNumero", 21)));
             ScritturaVeloce wp(d, inserimento(QStringLiteral("PrtPiede"), nomiCampi("PCampo", 20, "PNumero", 66)));
             for (ScritturaVeloce* w : {&wt, &wc, &wp})

@@ -531,10 +531,12 @@ TEST_F(StampaSit, FooterPrintsTheFiguresOfTheViewInUse)
         EXPECT_DOUBLE_EQ(testa["TNumero9"].toDouble(), 3006);
         EXPECT_DOUBLE_EQ(testa["TNumero10"].toDouble(), 2941.5);
         for (const char* nome : {"Sitxcli", "SitxcliIni"}) {
-            const QString testo = test::testoLayout(QString::fromLatin1(nome), dir.filePath(QStringLiteral("piede.pdf")));
+            const QString testo =
+                test::testoLayout(QString::fromLatin1(nome), dir.filePath(QStringLiteral("piede.pdf")));
             EXPECT_EQ(test::importiRiga(testo, QStringLiteral("Trasf. + / -")), k.trasfEInvestito)
                 << nome << (k.lordo ? " gross" : " net") << "\n" << testo.toStdString();
-            EXPECT_EQ(test::importiRiga(testo, QStringLiteral("Versato lordo")), (QList<double>{3000, 2950, k.prelievi}))
+            EXPECT_EQ(test::importiRiga(testo, QStringLiteral("Versato lordo")),
+                      (QList<double>{3000, 2950, k.prelievi}))
                 << nome;
         }
     }

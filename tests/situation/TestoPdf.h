@@ -53,7 +53,11 @@ inline QList<double> importiRiga(const QString& testo, const QString& etichetta)
             continue;
         static const QRegularExpression importo(QStringLiteral("-?\\d{1,3}(\\.\\d{3})*,\\d\\d"));
         for (auto it = importo.globalMatch(riga); it.hasNext();)
-            importi << it.next().captured().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            importi << it.next()
+                           .captured()
+                           .remove(QLatin1Char('.'))
+                           .replace(QLatin1Char(','), QLatin1Char('.'))
+                           .toDouble();
         break;
     }
     return importi;
