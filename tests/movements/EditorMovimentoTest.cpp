@@ -266,12 +266,13 @@ TEST_F(EditorMovimentoUi, KeysFilterNavigateAndRestore)
     txt(w, 2)->clear();   // no such mandate: leave it blank
     entra(w, 11);
     txt(w, 11)->clear();
-    QTest::keyClicks(txt(w, 11), QStringLiteral("1,5"));
-    const QString uno = txt(w, 11)->text();
+    QTest::keyClicks(txt(w, 11), QStringLiteral("1.5x"));
+    EXPECT_EQ(txt(w, 11)->text(), QStringLiteral("1.5")) << "the main keyboard's point stays, a letter is dropped";
     txt(w, 11)->clear();
-    QTest::keyClicks(txt(w, 11), QStringLiteral("1.5"));
-    EXPECT_EQ(txt(w, 11)->text(), uno) << "both keys give the decimal separator";
-    EXPECT_EQ(uno.size(), 3);
+    QTest::keyClick(txt(w, 11), Qt::Key_1);
+    QTest::keyClick(txt(w, 11), Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(txt(w, 11), Qt::Key_5);
+    EXPECT_EQ(txt(w, 11)->text(), QStringLiteral("1,5")) << "the keypad's decimal key gives the decimal comma";
 
     // Ctrl+R puts back the text the field had on entry.
     entra(w, 13);

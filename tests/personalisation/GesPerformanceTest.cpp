@@ -251,7 +251,9 @@ TEST_F(GesPerformanceTest, NellaGrigliaSoloNumeriEInvioPassaAllaCellaSuccessiva)
     QTest::keyClick(g, '-');                       // a number's first character starts the edit
     QWidget* editor = w->delegato()->editorAperto();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "1.5a2");             // "." is the decimal comma, letters are dropped
+    QTest::keyClicks(editor, "1");
+    QTest::keyClick(editor, Qt::Key_Period, Qt::KeypadModifier);   // the keypad's decimal key: the comma
+    QTest::keyClicks(editor, "5a2");               // letters are dropped
     EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), "-1,52");
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();

@@ -96,7 +96,9 @@ TEST_F(GesCambiTest, DigitazioneNellaGriglia)
     QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && editor != w->tdbgCambi());
-    QTest::keyClicks(editor, QStringLiteral("2.5x"));   // "." is the decimal comma, letters are dropped
+    QTest::keyClick(editor, Qt::Key_2);
+    QTest::keyClick(editor, Qt::Key_Period, Qt::KeypadModifier);   // the keypad's decimal key: the comma
+    QTest::keyClicks(editor, QStringLiteral("5x"));                // letters are dropped
     // Enter ends the edit and goes to the next row in dated entry.
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();

@@ -303,7 +303,7 @@ TEST_F(Testata, PanelBoxesFilterTheirKeys)
     QTest::keyClicks(text1, QStringLiteral("ab./1\\c"));
     EXPECT_EQ(text1->text(), QStringLiteral("AB1C"));
     struct Caso { int indice; const char* tasti; const char* atteso; };
-    const Caso casi[] = {{0, "ab", "AB"}, {2, "1.5x", "1,5"},
+    const Caso casi[] = {{0, "ab", "AB"}, {2, "1.5x", "1.5"},
                          {11, "1a23", "12"}, {13, "20245", "2024"}};
     for (const Caso& c : casi) {
         QTest::keyClicks(btxt[c.indice], QString::fromLatin1(c.tasti));

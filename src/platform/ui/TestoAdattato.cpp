@@ -19,6 +19,7 @@ int larghezzaRighe(const QFontMetrics& fm, const QString& testo)
         w = std::max(w, fm.horizontalAdvance(riga));
     return w;
 }
+
 bool numero(const QVariant& v)
 {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
@@ -31,6 +32,7 @@ QLineEdit* boxCifra(QWidget* editor)
     const CampoEdit* c = CampoEdit::di(e);
     return c && c->tipo() == TipoCampo::Decimale ? e : nullptr;
 }
+
 } // namespace
 
 QFont carattereCheEntra(const QFont& base, const QString& testo, int larghezza)
