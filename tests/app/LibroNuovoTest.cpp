@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -247,6 +249,9 @@ protected:
         std::function<void(GesMovim*)> primaDellaCausale;
         QString valoreQuota;
     };
+    // Set: how the movement editor of the new mandate's first movement is
+    // filled and left, instead of the deposit typed box by box.
+    std::function<void(GesMovim*)> m_nelMovimento;
 
     // In the situation of a client: a double click below the grid's rows
     // opens the mandate search for him, blank; the mandate's code,
@@ -293,6 +298,10 @@ protected:
         quandoApre<GesMovim>(
             [&](GesMovim* w) {
                 EXPECT_TRUE(w->txt(1)->text().trimmed().isEmpty()) << "not a new movement";
+                if (m_nelMovimento) {
+                    m_nelMovimento(w);
+                    return;
+                }
                 scrivi(w->txt(2), mandato);
                 tab(w->txt(2));
                 if (deviazioni.primaDellaCausale)
@@ -738,6 +747,101 @@ TEST_F(LibroConClienti, TheClientWithTheMostMandatesReachesTheMandateSearch)
         doppioClic(g->viewport(), sotto(sit));
         EXPECT_TRUE(ricerca) << "no mandate search below his rows";
     });
+// Keys as a keyboard sends them: each to the widget that has the focus at
+// that moment, the event loop running between them as at a user's speed.
+void digita(const QString& testo)
+{
+    for (const QChar c : testo) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr) << "no focus for " << QString(c).toStdString();
+        if (c == QLatin1Char('\t'))
+            QTest::keyClick(f, Qt::Key_Tab);
+        else
+            QTest::keyClick(f, c.toLatin1());
+        QTest::qWait(12);
+    }
+}
+
+// The new mandate's nine-character code typed at a user's speed, after a
+// click in the mandate box of the movement editor, on a book where its first
+// eight characters begin mandates of other clients; then on as the user
+// goes: Tab, the causal, Tab, Tab, the date. The code stays whole in its box
+// with its client, no movement of the book is loaded, and the confirm
+// stores the new movement and changes no other.
+TEST_F(LibroConClienti, AMandateCodeTypedAtSpeedKeepsItsKeys)
+{
+    guardia();
+    const QString mandato = QStringLiteral("100000000");
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"), {mandato}).toInt(), 0);
+    ASSERT_GE(valore(QStringLiteral("SELECT COUNT(DISTINCT CoCliente) FROM Cointestatari"
+                                    " WHERE CoMandato LIKE '10000000%'"))
+                  .toInt(),
+              2);
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 1")).toInt(), 1);
+    // The causal of a first deposit, as an empty book holds it.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) SELECT '001',"
+                                         " 'VERSAMENTO INIZIALE', '+' WHERE NOT EXISTS"
+                                         " (SELECT 1 FROM TabCausali WHERE Codice = '001')")));
+    // A fund of the book with a unit value by the movement's day.
+    const QString prodotto =
+        valore(QStringLiteral("SELECT m.ManProdotto FROM Mandati m JOIN Movimenti v ON v.MovMandato = m.ManMandato"
+                              " JOIN Indici i ON i.IndProdotto = m.ManProdotto AND i.IndData <= ?"
+                              " WHERE v.MovCausale = 'VER' AND v.MovQuote > 0 ORDER BY m.ManMandato LIMIT 1"),
+               {giorno(kSecondo)})
+            .toString()
+            .trimmed();
+    ASSERT_FALSE(prodotto.isEmpty());
+    const auto movimenti = [] {
+        QStringList righe;
+        auto q = db().query(QStringLiteral("SELECT * FROM Movimenti ORDER BY MovCodice"));
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i).toString();
+            righe << r.join(QLatin1Char(';'));
+        }
+        return righe;
+    };
+    const QStringList prima = movimenti();
+
+    struct {
+        QString codice, mandato, cliente, codiceCliente, causale, data;
+        bool elimina = true;
+    } visto;
+    m_nelMovimento = [&](GesMovim* w) {
+        clic(w->txt(2));
+        digita(mandato + QStringLiteral("\t001\t\t01122025"));
+        QTest::qWait(50);
+        visto.codice = w->txt(1)->text().trimmed();
+        visto.mandato = w->txt(2)->text();
+        visto.cliente = w->txt(3)->text().trimmed();
+        visto.codiceCliente = w->findChild<QLabel*>(QStringLiteral("LbCcli"))->text();
+        visto.causale = w->txt(5)->text().trimmed();
+        visto.data = w->txt(7)->text() + w->txt(8)->text() + w->txt(9)->text();
+        visto.elimina = pulsante(w, QStringLiteral("&ELIMINA")) != nullptr;
+        scrivi(w->txt(11), QStringLiteral("500"));
+        tab(w->txt(11));
+        premi(w, QStringLiteral("&CONFERMA"));
+        premi(w, QStringLiteral("&USCITA"));
+    };
+    secondoCliente(QStringLiteral("BIANCHI ANNA"), mandato, prodotto, kSecondo);
+    const int cliente =
+        valore(QStringLiteral("SELECT CliCodice FROM Clienti WHERE TRIM(CliRagsoc) = 'BIANCHI ANNA'")).toInt();
+
+    EXPECT_EQ(visto.mandato, mandato) << messaggi().toStdString();
+    EXPECT_EQ(visto.cliente, QStringLiteral("BIANCHI ANNA"));
+    EXPECT_EQ(visto.codiceCliente, QString::number(cliente));
+    EXPECT_TRUE(visto.codice.isEmpty() || visto.codice == QStringLiteral("0"))
+        << "movement loaded: " << visto.codice.toStdString();
+    EXPECT_FALSE(visto.elimina) << "a stored movement is in the editor";
+    EXPECT_EQ(visto.causale, QStringLiteral("001"));
+    EXPECT_EQ(visto.data, QStringLiteral("01122025"));
+    // The book's movements as they were, and one more (the new mandate's,
+    // as the road checks).
+    QStringList nuove = movimenti();
+    for (const QString& riga : prima)
+        EXPECT_TRUE(nuove.removeOne(riga)) << "changed or gone: " << riga.toStdString();
+    EXPECT_EQ(nuove.size(), 1) << nuove.join('|').toStdString();
 }
 
 } // namespace

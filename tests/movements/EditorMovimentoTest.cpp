@@ -1362,6 +1362,75 @@ TEST_F(CifreMovimento, AFigureNoReadingFitsIsRefusedAndNothingIsStored)
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(figure(), prima);
         }
+// A prefix of two mandates typed and left with Tab at a user's speed (each
+// key to the widget with the focus, the event loop running between keys):
+// the list shows the two without taking the keys typed on, which stay in the
+// box reached; the user moves into the list with the Down arrow or a click,
+// and the line taken there (Enter, a double click) gives its mandate and
+// client. Tab out of the list takes nothing and goes back to that box.
+TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
+{
+    mandato(QStringLiteral("770"), QStringLiteral("0012"), {{kCliente, 0}});
+    mandato(QStringLiteral("771"), QStringLiteral("0012"), {{40, 0}});
+    movimentoCon(QStringLiteral("Movimenti"), 1, movimentoTipico());
+    const auto digita = [](const QString& testo) {
+        for (const QChar c : testo) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            if (c == QLatin1Char('\t'))
+                QTest::keyClick(f, Qt::Key_Tab);
+            else if (c == QLatin1Char('v'))
+                QTest::keyClick(f, Qt::Key_Down);
+            else if (c == QLatin1Char('\n'))
+                QTest::keyClick(f, Qt::Key_Return);
+            else
+                QTest::keyClick(f, c.toLatin1());
+            QTest::qWait(12);
+        }
+    };
+    enum class Via { Tastiera, Mouse, Tab };
+    for (const Via via : {Via::Tastiera, Via::Mouse, Via::Tab}) {
+        SCOPED_TRACE(via == Via::Tastiera ? "Down and Enter" : via == Via::Mouse ? "a double click" : "Tab");
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = 0;
+        sessione().gsMandato.clear();
+        GesMovim w;
+        ASSERT_TRUE(w.prepara());
+        attiva(&w);
+        auto* lista = figlio<QListWidget>(w, "Lista");
+        QTest::mouseClick(txt(w, 2), Qt::LeftButton, {}, QPoint(4, txt(w, 2)->height() / 2));
+        digita(QStringLiteral("77\tAB"));
+        ASSERT_TRUE(lista->isVisible());
+        EXPECT_EQ(lista->count(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), txt(w, 3)) << "the list took the focus";
+        EXPECT_EQ(txt(w, 3)->text().trimmed(), QStringLiteral("AB"));
+        EXPECT_EQ(txt(w, 2)->text(), QStringLiteral("77"));
+        if (via == Via::Mouse) {
+            const QPoint punto = lista->visualItemRect(lista->item(1)).center();
+            QTest::mousePress(lista->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseRelease(lista->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
+            QTest::qWait(12);
+        } else {
+            digita(QStringLiteral("v"));
+            ASSERT_EQ(QApplication::focusWidget(), lista);
+            EXPECT_EQ(lista->currentRow(), 0);
+            digita(via == Via::Tab ? QStringLiteral("\t1") : QStringLiteral("v\n"));
+        }
+        EXPECT_FALSE(lista->isVisible());
+        if (via == Via::Tab) {
+            EXPECT_EQ(QApplication::focusWidget(), txt(w, 3));
+            EXPECT_EQ(txt(w, 2)->text(), QStringLiteral("77"));
+            EXPECT_EQ(sessione().glCliCodice, 0);
+            EXPECT_FALSE(txt(w, 1)->text().contains(QLatin1Char('1'))) << "a key went to the movement code";
+            EXPECT_NE(w.modo(), 2);
+            continue;
+        }
+        EXPECT_EQ(txt(w, 2)->text(), QStringLiteral("771"));
+        EXPECT_EQ(txt(w, 3)->text().trimmed(), QStringLiteral("VERDI ANNA"));
+        EXPECT_EQ(sessione().glCliCodice, 40);
+        EXPECT_EQ(txt(w, 4)->text(), QStringLiteral("0012"));
+        EXPECT_EQ(QApplication::focusWidget(), txt(w, 5)) << "on past the client to the causal";
     }
 }
 

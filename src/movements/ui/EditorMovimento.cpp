@@ -575,6 +575,10 @@ void EditorMovimento::PulisciMovimento()
     // No date is proposed: the three boxes start empty.
     for (int i : {7, 8, 9})
         m_txt[size_t(i)]->clear();
+    // The mandate box too: a blank kept before a code typed after a click
+    // would fill the box one character early, leave it on a prefix and drop
+    // the code's last character.
+    m_txt[2]->clear();
     m_lbCcli->clear();
     for (QLineEdit* t : {m_merDes, m_cauDes, m_modDes, m_numQuote, m_valQuote})
         t->clear();
@@ -954,7 +958,15 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
             return rifiuta(2);
         se.gsMandato = r.primoMandato;
         if (r.mandati > 1) {
-            m_pick->mostra();
+            // The mandates to pick from are shown without the focus: keys
+            // typed on (the box may have moved on by itself, full) go to the
+            // box that has it, never into the list; the user moves into the
+            // list with the Down arrow or a click. Shown once the focus has
+            // settled, as entering a box hides the list.
+            QTimer::singleShot(0, this, [this] {
+                if (m_lista->count() > 0 && !m_pick->attiva())
+                    m_pick->mostraSenzaFuoco();
+            });
             return 0;
         }
         // One mandate: its full code, never the prefix typed.
@@ -1292,6 +1304,10 @@ void EditorMovimento::uscito(int campo)
     }
     if (m_pick->attiva() || m_giI >= 1 || statoFinestre().gfCampoGestito)
         return;
+    // A click into the pick list on show moves the focus before the list
+    // knows it is in use: going into it is no leaving of the box either.
+    if (QApplication::focusWidget() == m_lista && m_lista->isVisible())
+        return;
     m_occupato = true;
     int esito = 0;
     try {
@@ -1429,6 +1445,12 @@ bool EditorMovimento::tastoFinestra(QWidget* w, QKeyEvent* ke)
             m_sceltaDaTastiera = false;
             return true;
         }
+        if (w == m_lista && (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab)) {
+            // Tab out of the list takes nothing and goes back to the box in
+            // hand, not round the window to the movement code.
+            daiFuoco(m_campoCorrente);
+            return true;
+        }
         return false;
     }
     const bool campoTesto = indiceCampo(w) >= 0 || w == m_numQuote || w == m_valQuote || w == m_check1;
@@ -1453,6 +1475,11 @@ bool EditorMovimento::tastoFinestra(QWidget* w, QKeyEvent* ke)
         }
         CampoSuccessivo();
         daiFuoco(m_campoCorrente);
+        return true;
+    }
+    if (tasto == Qt::Key_Down && m_lista->isVisible() && m_lista->count() > 0) {
+        // Into the pick list on show.
+        m_pick->mostra();
         return true;
     }
     if (tasto == Qt::Key_Down || tasto == Qt::Key_Up) {

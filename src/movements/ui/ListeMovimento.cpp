@@ -100,6 +100,13 @@ void ListaMovimento::mostra()
         m_lista->setCurrentRow(0);
 }
 
+void ListaMovimento::mostraSenzaFuoco()
+{
+    m_attiva = false;
+    m_lista->show();
+    m_lista->raise();
+}
+
 void ListaMovimento::nascondi()
 {
     m_attiva = false;

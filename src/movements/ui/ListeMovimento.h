@@ -27,9 +27,10 @@
 // failure is shown to the user here ("ERRORE IN LETTURA ARCHIVIO") and
 // leaves the list empty (r.ok false).
 //
-// The list's own events: showing it after a fill with lines, a mouse press,
-// or entering a list that has lines puts it in use (attiva(): the window's
-// field checks then do nothing); entering an empty one emits vuota(). Enter or a double click takes the
+// The list's own events: showing it after a fill with lines (mostra(), not
+// mostraSenzaFuoco()), a mouse press, or entering a list that has lines puts
+// it in use (attiva(): the window's field checks then do nothing); entering
+// an empty one emits vuota(). Enter or a double click takes the
 // selected line (scelta(), the list hides); F2 (ChkMov) or leaving the list
 // any other way (Tab, a click elsewhere) takes nothing (annullata()).
 // ChkMov also hides the list when it is left and grows it, on entry, to one
@@ -68,6 +69,9 @@ public:
     // Shows the list and gives it the focus (the caller's step after a fill
     // with at least one mandate).
     void mostra();
+    // Shows the list without taking the focus: keys typed go on to the box
+    // that has it, and the list is in use only once the user moves into it.
+    void mostraSenzaFuoco();
     void nascondi();
 
     // The list is in use: the window's key handler sends Enter here and its
