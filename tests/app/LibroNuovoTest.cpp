@@ -747,6 +747,8 @@ TEST_F(LibroConClienti, TheClientWithTheMostMandatesReachesTheMandateSearch)
         doppioClic(g->viewport(), sotto(sit));
         EXPECT_TRUE(ricerca) << "no mandate search below his rows";
     });
+}
+
 // Keys as a keyboard sends them: each to the widget that has the focus at
 // that moment, the event loop running between them as at a user's speed.
 void digita(const QString& testo)

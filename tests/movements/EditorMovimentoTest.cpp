@@ -1362,6 +1362,9 @@ TEST_F(CifreMovimento, AFigureNoReadingFitsIsRefusedAndNothingIsStored)
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(figure(), prima);
         }
+    }
+}
+
 // A prefix of two mandates typed and left with Tab at a user's speed (each
 // key to the widget with the focus, the event loop running between keys):
 // the list shows the two without taking the keys typed on, which stay in the
