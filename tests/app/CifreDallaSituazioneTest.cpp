@@ -29,16 +29,6 @@ namespace {
 
 class CifreDallaSituazione : public ProgrammaProva {
 protected:
-    void apriSituazione(int cliente)
-    {
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-        ASSERT_NE(ck, nullptr) << "no check";
-        scrivi(ck->Txt(1), QString::number(cliente));
-        tasto(ck->Txt(1), Qt::Key_Tab);
-        QTest::qWait(20);   // the box is checked once the focus has settled
-        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
-    }
     // An amount of the grid as shown ("1.234,50", blank for 0).
     static double importo(QString testo)
     {

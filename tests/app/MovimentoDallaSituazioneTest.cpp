@@ -26,18 +26,6 @@ namespace {
 
 class MovimentoDallaSituazione : public ProgrammaProva {
 protected:
-    // The client's situation as the user opens it: the check from the main
-    // frame, the client's code typed, "Varie..." > "Situazione cliente".
-    void apriSituazione(int cliente)
-    {
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-        ASSERT_NE(ck, nullptr) << "no check";
-        scrivi(ck->Txt(1), QString::number(cliente));
-        tasto(ck->Txt(1), Qt::Key_Tab);
-        QTest::qWait(20);   // the box is checked once the focus has settled
-        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
-    }
 };
 
 // The list's product and mandate labels open the product and the mandate

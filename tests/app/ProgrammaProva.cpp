@@ -22,6 +22,7 @@
 #include "core/startup/LibroVuoto.h"
 #include "core/ui/MenuHooks.h"
 #include "movements/ui/HooksMovimenti.h"
+#include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
@@ -179,6 +180,17 @@ void ProgrammaProva::menu(QWidget* finestra, const QStringList& voci)
         QTest::mouseMove(m, punto);
         clic(m, punto);
     }
+}
+
+void ProgrammaProva::apriSituazione(int cliente)
+{
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck, nullptr) << "no check";
+    scrivi(ck->Txt(1), QString::number(cliente));
+    tasto(ck->Txt(1), Qt::Key_Tab);
+    QTest::qWait(20);   // the box is checked once the focus has settled
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
 }
 
 void ProgrammaProva::suCliente(int cliente)

@@ -36,6 +36,9 @@ protected:
     // Opens the entry `voci[0]` of the window's own menu bar and clicks the
     // entries below it in turn, as a user does.
     static void menu(QWidget* finestra, const QStringList& voci);
+    // The client's situation as the user opens it: the check from the main
+    // frame, the client's code typed, "Varie..." > "Situazione cliente".
+    void apriSituazione(int cliente);
 
     // False: no generated book; the program starts on an empty book of
     // one's own (core/startup/LibroVuoto.h), as `scripts/demo --empty` makes.
