@@ -1,0 +1,358 @@
+// The movement editor's calendar and buttons: the checks before a save,
+// the columns stored, the questions asked, and the save or deletion in each
+// variant.
+#include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EditorMovimentoComune.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/db/Archivi.h"
+#include "core/lookups/Indici.h"
+#include "core/ui/Riprova.h"
+#include "core/ui/StatoFinestre.h"
+#include "core/ui/kit/Kit.h"
+#include "movements/ElencoProdotti.h"
+#include "movements/ScritturaMovimenti.h"
+#include "platform/db/Database.h"
+#include "platform/ui/EditFields.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+#include "platform/util/Orologio.h"
+#include "platform/util/SubRoutines.h"
+
+namespace vestra {
+
+using namespace editore;
+
+// ---- Calendar and buttons -----------------------------------------------------------
+
+void EditorMovimento::cmdDataClick()
+{
+    const QString entrata = testoData();
+    sessione().gdtData = dayNumber(QDate::fromString(entrata, QStringLiteral("dd/MM/yyyy")));
+    sessione().giPeriodo = -99;
+    calendario()(this);
+    const double scelto = sessione().gdtData;
+    if (scelto > 0) {
+        m_occupato = true;
+        m_txt[7]->setText(GiornoDueCifre(scelto));
+        m_txt[8]->setText(MeseDueCifre(scelto));
+        m_txt[9]->setText(AnnoQuattroCifre(scelto));
+        m_occupato = false;
+    }
+    if (testoData() != entrata) {
+        m_dataEntrata = entrata;
+        CalcolaQuote();
+    }
+}
+
+void EditorMovimento::azionePulsante(int indice)
+{
+    if (gesMovim())
+        m_txt[1]->setEnabled(true);
+    statoFinestre().gfCampoGestito = true;
+    try {
+        if (gesMovim()) {
+            switch (indice) {
+            case 0:
+                confermaGesMovim();
+                break;
+            case 1:   // &USCITA
+                reject();
+                break;
+            case 2:   // &ANNULLA
+                PulisciMovimento();
+                daiFuoco(1);
+                break;
+            case 3:
+                eliminaGesMovim();
+                break;
+            default:
+                break;
+            }
+            return;
+        }
+        std::optional<int> giorno;
+        if (indice == 1 || indice == 2) {
+            giorno = controlliSalvataggio();
+            if (!giorno)
+                return;
+        }
+        bool numerico = false;
+        const int codice = m_txt[1]->text().trimmed().toInt(&numerico);
+        sessione().glMovimento = numerico ? codice : 0;
+        switch (indice) {
+        case 0:   // &USCITA
+            reject();
+            break;
+        case 1:
+            salvaSimulato(*giorno);
+            break;
+        case 2:
+            confermaReale(*giorno);
+            break;
+        case 3:
+            eliminaSimulato();
+            break;
+        case 4:
+            eliminaReale();
+            break;
+        default:
+            break;
+        }
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
+    }
+}
+
+std::optional<int> EditorMovimento::controlliSalvataggio()
+{
+    static const char* const mancanti[] = {"INDICARE IL MANDATO ", "INDICARE IL CLIENTE", "INDICARE IL PRODOTTO",
+                                           "INDICARE LA CAUSALE"};
+    for (int i = 2; i <= 5; ++i) {
+        if (m_txt[size_t(i)]->text().trimmed().isEmpty()) {
+            MsgBox(QString::fromLatin1(mancanti[i - 2]), vbOKOnly + vbExclamation,
+                   titolo() + QStringLiteral(" -DATI ASSENTI"));
+            daiFuoco(i);
+            return std::nullopt;
+        }
+    }
+    const auto dataMov = DataDaCampi(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
+    if (!dataMov) {
+        MsgBox(QStringLiteral("DATA MOVIMENTO ERRATA"), vbOKOnly + vbExclamation,
+               titolo() + QStringLiteral(" -DATI ERRATI"));
+        daiFuoco(7);
+        return std::nullopt;
+    }
+    const int giorno = int(dayNumber(*dataMov));
+    // The date window holds at the save too: the day or the month may have
+    // been changed after the year was checked.
+    const bool polizza = prodottoVitaRivOBancaRete(m_txt[4]->text());
+    if (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)
+        == FinestraData::Errata) {
+        ErroreMovimento(9);
+        daiFuoco(7);
+        return std::nullopt;
+    }
+    if (!cifreLeggibili())
+        return std::nullopt;
+    return giorno;
+}
+
+std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)
+{
+    CampiMovimento c;
+    c.mandato = m_txt[2]->text();
+    c.causale = m_txt[5]->text();
+    c.data = giorno;
+    c.quote = m_quote;
+    c.monetaImporto = m_txt[10]->text();
+    // A box the user did not change gives its stored figure to its last
+    // digit; a changed one its text as typed.
+    c.importo = CifraCasella(m_txt[11]);
+    c.spese = CifraCasella(m_txt[12]);
+    c.commissioni = CifraCasella(m_txt[13]);
+    c.monetaIndice = m_txt[14]->text();
+    c.valoreQuota = CifraCasella(m_valQuote);
+    c.cambioIndice = CifraCasella(m_txt[15]);
+    c.perc1 = CifraCasella(m_txt[16]);
+    c.perc2 = CifraCasella(m_txt[17]);
+    c.quoteFisse = m_tipoCategoria == QLatin1String("S");
+    const ColonneCalcolate r = CalcolaColonne(c);
+    if (!r.colonne) {
+        ErroreMovimento(r.campoErrato);
+        daiFuoco(r.campoErrato);
+    }
+    return r.colonne;
+}
+
+bool EditorMovimento::domandaDuplicato(int giorno, int codice)
+{
+    if (!prodottoVitaRiv(m_txt[4]->text())
+        || !MovimentoGiaEsistente(m_txt[2]->text(), giorno, codice))
+        return true;
+    if (MsgBox(QStringLiteral("MOVIMENTO GIA' ESISTENTE\nCONFERMI L'INSERIMENTO"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -DATI ERRATI"))
+        == vbYes)
+        return true;
+    daiFuoco(7);
+    return false;
+}
+
+void EditorMovimento::domandaExtra(bool chiedi)
+{
+    if (!chiedi || m_check1->isChecked() || m_tipoCategoria == QLatin1String("S"))
+        return;
+    if (MsgBox(QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -MOVIMENTO EXTRA"))
+        == vbYes)
+        m_check1->setChecked(true);
+}
+
+bool EditorMovimento::mostraEsito(const Esito& e)
+{
+    if (e)
+        return true;
+    MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));
+    return false;
+}
+
+void EditorMovimento::confermaGesMovim()
+{
+    const std::optional<int> giorno = controlliSalvataggio();
+    if (!giorno)
+        return;
+    const std::optional<ColonneMovimento> c = colonne(*giorno);
+    if (!c)
+        return;
+    const int codice = m_txt[1]->text().trimmed().toInt();
+    if (!domandaDuplicato(*giorno, codice))
+        return;
+    domandaExtra(true);
+    SalvataggioGesMovim s;
+    s.codice = codice;
+    s.colonne = *c;
+    s.prodotto = m_txt[4]->text();
+    s.piano = m_txt[6]->text();
+    s.extra = m_check1->isChecked();
+    s.tipoCaricato = m_ltipo->isHidden() ? QStringLiteral(" ") : m_ltipo->text();
+    s.cliente = sessione().glCliCodice;
+    const EsitoScrittura r = SalvaGesMovim(s);
+    if (!mostraEsito(r.esito))
+        return;
+    m_modo = r.nuovo ? 1 : 2;
+    m_txt[1]->setText(QString::number(r.codice));
+    if (m_apertoSuMovimento) {
+        sessione().gyRicalcola = 1;
+        accept();
+        return;
+    }
+    if (r.nuovo)
+        MsgBox(QStringLiteral("MOVIMENTO INSERITO COL CODICE ") + QString::number(r.codice), vbOKOnly, titolo());
+    PulisciMovimento();
+    daiFuoco(m_campoCorrente);
+}
+
+void EditorMovimento::eliminaGesMovim()
+{
+    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -ELIMINAZIONE"))
+        != vbYes)
+        return;
+    const int codice = m_txt[1]->text().trimmed().toInt();
+    if (!mostraEsito(cancella(codice, QString(), false)))
+        return;
+    if (m_apertoSuMovimento) {
+        sessione().gyRicalcola = 1;
+        accept();
+        return;
+    }
+    PulisciMovimento();
+    daiFuoco(m_campoCorrente);
+}
+
+Esito EditorMovimento::cancella(int codice, const QString& archivio, bool mandatoRifilato)
+{
+    const CancellazionePrevista p = PreparaCancellazione(codice);
+    bool ancheMandato = false;
+    if (p.trovato && p.ultimo) {
+        const QString mandato = mandatoRifilato ? p.mandato.trimmed() : p.mandato;
+        ancheMandato = MsgBox(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ")
+                                  + mandato,
+                              vbYesNo + vbQuestion, titolo() + QStringLiteral(" -ELIMINAZIONE"))
+                       == vbYes;
+    }
+    return CancellaMovimento(codice, ancheMandato, archivio);
+}
+
+void EditorMovimento::confermaReale(int giorno)
+{
+    Sessione& se = sessione();
+    const int codice = se.glMovimento;
+    const bool reale = codice < kPrimoSimulato;
+    if (MsgBox(reale ? QStringLiteral("CONFERMI IL MOVIMENTO REALE")
+                     : QStringLiteral("CONFERMI IL MOVIMENTO REALE DAL SIMULATO"),
+               vbYesNo + vbQuestion, titolo() + QStringLiteral(" -MOV. REALE"))
+        != vbYes) {
+        daiFuoco(5);
+        return;
+    }
+    if (!RiprovaApertura([] { return ApriMovimenti(); })) {
+        reject();
+        return;
+    }
+    se.gyRicalcola = 1;
+    const std::optional<ColonneMovimento> c = colonne(giorno);
+    if (!c)
+        return;
+    const bool esistente = codice > 0 && LeggiMovimento(percorsi().gsTabMovimenti, codice).has_value();
+    if (!esistente && !domandaDuplicato(giorno, codice))
+        return;
+    domandaExtra(m_tipoCaricato != QLatin1String("K"));
+    SalvataggioReale s;
+    s.codice = codice;
+    s.colonne = *c;
+    s.extra = m_check1->isChecked();
+    s.tipoCaricato = m_tipoCaricato;
+    s.cliente = se.glCliCodice;
+    s.copia = reale && (prodottoVitaRivOBancaRete(se.gsProdotto) || giorno <= se.glDataA);
+    s.archivio = se.gsTabMovLavoro;
+    const EsitoScrittura r = SalvaReale(s);
+    ChiudiMovimenti();
+    if (!mostraEsito(r.esito))
+        return;
+    se.glMovimento = r.codice;
+    m_txt[1]->setText(QString::number(r.codice));
+    accept();
+}
+
+void EditorMovimento::eliminaReale()
+{
+    sessione().gyRicalcola = 1;
+    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -ELIMINAZIONE"))
+        != vbYes)
+        return;
+    if (!RiprovaApertura([] { return ApriMovimenti(); })) {
+        reject();
+        return;
+    }
+    const Esito e = cancella(sessione().glMovimento, sessione().gsTabMovLavoro, true);
+    ChiudiMovimenti();
+    if (mostraEsito(e))
+        accept();
+}
+
+void EditorMovimento::salvaSimulato(int giorno)
+{
+    sessione().gyRicalcola = 1;
+    const std::optional<ColonneMovimento> c = colonne(giorno);
+    if (!c)
+        return;
+    const EsitoScrittura r = SalvaSimulato(sessione().gsTabMovLavoro, sessione().glMovimento, *c);
+    if (!mostraEsito(r.esito))
+        return;
+    sessione().glMovimento = r.codice;
+    m_txt[1]->setText(QString::number(r.codice));
+    accept();
+}
+
+void EditorMovimento::eliminaSimulato()
+{
+    sessione().gyRicalcola = 1;
+    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"), vbYesNo + vbQuestion,
+               titolo() + QStringLiteral(" -ELIMINAZIONE"))
+        != vbYes)
+        return;
+    if (mostraEsito(CancellaSimulato(sessione().gsTabMovLavoro, sessione().glMovimento)))
+        accept();
+}
+
+} // namespace vestra

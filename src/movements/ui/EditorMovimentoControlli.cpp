@@ -1,0 +1,391 @@
+// The movement editor's box checks: each numbered box's check as it is
+// left, the holder and mandate taken from the pick list, the figure boxes a
+// save refuses, and the error messages.
+#include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EditorMovimentoComune.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/Impostazioni.h"
+#include "core/Lookup.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/StatoCore.h"
+#include "core/db/Archivi.h"
+#include "core/lookups/Indici.h"
+#include "core/ui/Riprova.h"
+#include "core/ui/StatoFinestre.h"
+#include "core/ui/kit/Kit.h"
+#include "movements/ElencoProdotti.h"
+#include "movements/ScritturaMovimenti.h"
+#include "movements/ui/ListeMovimento.h"
+#include "platform/db/Database.h"
+#include "platform/ui/EditFields.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+#include "platform/util/Orologio.h"
+#include "platform/util/SubRoutines.h"
+
+namespace vestra {
+
+using namespace editore;
+
+namespace {
+
+// The whole number at the start of the trimmed text, 0 when there is none.
+int numeroIniziale(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    int fine = 0;
+    while (fine < t.size() && fine < 9 && t.at(fine).isDigit())
+        ++fine;
+    return fine == 0 ? 0 : t.left(fine).toInt();
+}
+
+
+} // namespace
+
+// ---- Field checks ---------------------------------------------------------------------
+
+int EditorMovimento::ControllaCampoMovimento(int campo)
+{
+    const Impostazioni& imp = impostazioni();
+    m_giI = 0;
+    QLineEdit* t = m_txt[size_t(campo)];
+    auto rifiuta = [this](int n) {
+        m_giI = n;
+        return n;
+    };
+    switch (campo) {
+    case 1: {
+        if (!gesMovim())
+            return 0;
+        if (t->text().trimmed().isEmpty())
+            t->setText(QStringLiteral("0"));
+        const int codice = t->text().trimmed().toInt();
+        if (codice < 1) {
+            m_modo = 1;
+            m_check1->setChecked(true);
+            m_cmd[2]->show();
+            // A new movement takes its own mandate and client, also in a
+            // window opened on a movement (which locked them): the move on
+            // from here, worked out while they were locked, goes to them.
+            const bool bloccati = gesMovim() && !m_txt[2]->isEnabled();
+            m_txt[2]->setEnabled(true);
+            m_txt[3]->setEnabled(true);
+            if (bloccati)
+                spostaFuoco(2);
+            return 0;
+        }
+        const auto r = LeggiMovimento(percorsi().gsTabMovimenti, codice);
+        if (!r)
+            return rifiuta(1);
+        m_modo = 2;
+        CaricaMovimento(&*r);
+        t->setEnabled(false);
+        return 0;
+    }
+    case 2: {
+        Sessione& se = sessione();
+        se.gsMandato.clear();
+        if (t->text().trimmed().isEmpty())
+            return 0;
+        const int clientePrima = se.glCliCodice;
+        const RiempimentoLista r = m_pick->cointestatariMandato(t->text(), clientePrima);
+        if (!r.ok || r.mandati == 0)
+            return rifiuta(2);
+        se.gsMandato = r.primoMandato;
+        if (r.mandati > 1) {
+            // The mandates to pick from are shown without the focus: keys
+            // typed on (the box may have moved on by itself, full) go to the
+            // box that has it, never into the list; the user moves into the
+            // list with the Down arrow or a click. Shown once the focus has
+            // settled, as entering a box hides the list.
+            QTimer::singleShot(0, this, [this] {
+                if (m_lista->count() > 0 && !m_pick->attiva())
+                    m_pick->mostraSenzaFuoco();
+            });
+            return 0;
+        }
+        // One mandate: its full code, never the prefix typed.
+        t->setText(r.primoMandato.trimmed());
+        if (gesMovim()) {
+            applicaCliente(r, clientePrima);
+            m_lbCcli->setText(QString::number(se.glCliCodice));
+            ProdottoMandato();
+            spostaFuoco(m_txt[4]->isEnabled() ? 4 : 3);
+        } else {
+            const RigaListaMovimento& l = r.righe.first();
+            se.glCliCodice = l.cliente;
+            se.gCliente.CliRagsoc = l.nome;
+            m_txt[3]->setText(l.nome);
+            m_lbCcli->setText(QString::number(l.cliente));
+            ProdottoMandato();
+            m_campoCorrente = 3;
+            CampoSuccessivo();
+            spostaFuoco(m_campoCorrente);
+        }
+        return 0;
+    }
+    case 3: {
+        Sessione& se = sessione();
+        if (!gesMovim() || numeroIniziale(m_lbCcli->text()) != 0)
+            return 0;
+        se.glCliCodice = 0;
+        if (t->text().trimmed().isEmpty())
+            return 0;
+        const RiempimentoLista r = m_pick->mandatiCliente(t->text(), m_txt[2]->text(), se.gsMandato);
+        if (!r.ok)
+            return rifiuta(3);
+        if (!m_txt[2]->text().trimmed().isEmpty() && r.righe.size() != 1)
+            return rifiuta(3);
+        if (r.righe.isEmpty())
+            return 0;
+        const RigaListaMovimento& l = r.righe.first();
+        se.gsMandato = l.mandato.trimmed();
+        se.glCliCodice = l.cliente;
+        se.gCliente.CliRagsoc = l.nome;
+        t->setText(l.nome);
+        m_lbCcli->setText(QString::number(l.cliente));
+        return 0;
+    }
+    case 4: {
+        if (t->text().trimmed().isEmpty())
+            return 0;
+        t->setText(ZeriSinistra(t->text(), 4));
+        if (!LeggiProdottoMovimento(t->text(), imp.gsCodEuro))
+            return rifiuta(4);
+        leggiProdotto(t->text());
+        leggiTipoCategoria();
+        return 0;
+    }
+    case 5: {
+        if (t->text().trimmed().isEmpty())
+            return gesMovim() ? 0 : rifiuta(5);
+        t->setText(ZeriSinistra(t->text(), 3));
+        statoCore().gsNomeTabella = QStringLiteral("TabCausali");
+        const auto c = CercaCodiceTabella(t->text().trimmed(), 1);
+        if (!c) {
+            ChiudiTabella();
+            return rifiuta(5);
+        }
+        m_cauDes->setText(c->descrizione);
+        m_segnoCausale = grsTabella().text(QStringLiteral("Segno"));
+        ChiudiTabella();
+        return 0;
+    }
+    case 6: {
+        if (t->text().trimmed().isEmpty()) {
+            m_modDes->clear();
+            return 0;
+        }
+        t->setText(ZeriSinistra(t->text(), 2));
+        statoCore().gsNomeTabella = QStringLiteral("TabModalita");
+        const auto m = CercaCodiceTabella(t->text().trimmed(), 1);
+        ChiudiTabella();
+        if (!m)
+            return rifiuta(6);
+        m_modDes->setText(m->descrizione);
+        return 0;
+    }
+    case 7:
+    case 8: {
+        const int n = numeroIniziale(t->text());
+        const int massimo = campo == 7 ? 31 : 12;
+        return n >= 1 && n <= massimo ? 0 : rifiuta(campo);
+    }
+    case 9: {
+        // The window applies to the date of the boxes, today when they do
+        // not form one (the save refuses that).
+        const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
+        const bool polizza = prodottoVitaRivOBancaRete(m_txt[4]->text());
+        switch (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)) {
+        case FinestraData::Errata:
+            return rifiuta(9);
+        case FinestraData::Futura:
+            spostaFuoco(MsgBox(QStringLiteral("DATA OLTRE L'ODIERNA: CONFERMI?"), vbYesNo + vbQuestion,
+                               titolo() + QStringLiteral(" -DATA FUTURA")) == vbYes ? 10 : 7);
+            return 0;
+        case FinestraData::Vecchia:
+            spostaFuoco(MsgBox(QStringLiteral("DATA DI OLTRE 6 MESI: CONFERMI?"), vbYesNo + vbQuestion,
+                               titolo() + QStringLiteral(" -DATA VECCHIA")) == vbYes ? 10 : 7);
+            return 0;
+        case FinestraData::Valida:
+            return 0;
+        }
+        return 0;
+    }
+    case 10: {
+        if (t->text().trimmed().isEmpty())
+            t->setText(imp.gsCodEuro);
+        const QString moneta = t->text().trimmed();
+        const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
+        double cambio = 1;
+        bool trovato = true;
+        if (moneta != imp.gsCodEuro) {
+            const Cambio c = CambioAllaData(moneta, double(giorno));
+            cambio = c.valore;
+            // A currency nobody knows, or one with no rate up to the day,
+            // would be stored at the rate 1 the look-up falls back to.
+            trovato = MonetaConosciuta(moneta, imp.gsCodEuro, imp.gsCodLire)
+                      && (moneta == imp.gsCodLire || c.data != 99999);
+        }
+        if (gesMovim())
+            m_lbCmb->setText(testoNumero(cambio));
+        else
+            m_lbCmb->setText(QStringLiteral("( ") + testoNumero(cambio) + QStringLiteral(" )"));
+        return cambio == 0 || !trovato ? rifiuta(10) : 0;
+    }
+    case 11:
+        return t->text().trimmed().isEmpty() || illeggibile(t) ? rifiuta(11) : 0;
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+        return illeggibile(t) ? rifiuta(campo) : 0;
+    case 14: {
+        if (t->text().trimmed().isEmpty()) {
+            t->setText(imp.gsCodEuro);
+            m_txt[15]->setText(QStringLiteral("1"));
+            return 0;
+        }
+        if (!MonetaConosciuta(t->text(), imp.gsCodEuro, gesMovim() ? QString() : imp.gsCodLire))
+            return rifiuta(14);
+        if (!m_txt[15]->text().trimmed().isEmpty() && t->text().trimmed() == statoFinestre().gsTestoAttivo)
+            return 0;
+        const double r = cambioDataMovimento(t->text(), false);
+        m_txt[15]->setText(r > 0 ? formatNumber(r, QStringLiteral("#0.000000")) : QStringLiteral("1"));
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void EditorMovimento::applicaCliente(const RiempimentoLista& r, int clientePrima)
+{
+    // One mandate found with no client in hand decides the client; otherwise
+    // the client in hand stays.
+    Sessione& se = sessione();
+    if (!r.ok || !r.clienteDeciso) {
+        se.glCliCodice = clientePrima;
+        return;
+    }
+    se.glCliCodice = r.cliente;
+    se.gCliente.CliRagsoc = r.nomeCliente;
+    m_txt[3]->setText(r.nomeCliente.trimmed());
+    m_lbCcli->setText(QString::number(r.cliente));
+    ProdottoMandato();
+}
+
+void EditorMovimento::lineaScelta(const SceltaLista& l)
+{
+    Sessione& se = sessione();
+    m_occupato = true;
+    se.gsMandato = gesMovim() ? l.mandato.trimmed() : l.mandato;
+    se.glCliCodice = l.cliente;
+    se.gCliente.CliRagsoc = l.nome;
+    m_txt[2]->setText(l.mandato.trimmed());
+    m_txt[3]->setText(l.nome);
+    m_lbCcli->setText(QString::number(l.cliente));
+    ProdottoMandato();
+    if (!gesMovim())
+        m_occupato = false;
+    // Enter goes on past the client; a double click lands on the causal
+    // (GesMovim) or back on the field in hand.
+    if (m_sceltaDaTastiera) {
+        m_campoCorrente = 3;
+        CampoSuccessivo();
+    } else if (gesMovim()) {
+        m_campoCorrente = 5;
+    }
+    daiFuoco(m_campoCorrente);
+}
+
+void EditorMovimento::ProdottoMandato()
+{
+    QLineEdit* prodotto = m_txt[4];
+    prodotto->setText(QStringLiteral(" "));
+    prodotto->setEnabled(true);
+    const auto m = LeggiMandatoMovimento(m_txt[2]->text());
+    if (!m)
+        return;
+    prodotto->setText(m->prodotto.isEmpty() ? QStringLiteral(" ") : m->prodotto);
+    if (!prodotto->text().trimmed().isEmpty())
+        prodotto->setEnabled(false);
+    if (LeggiProdottoMovimento(prodotto->text(), impostazioni().gsCodEuro)) {
+        leggiProdotto(prodotto->text());
+        leggiTipoCategoria();
+        if (gesMovim())
+            CalcolaQuote();
+    }
+}
+
+void EditorMovimento::rifiutaCasella(int errore, QLineEdit* casella)
+{
+    // As for a numbered box: the box reached meanwhile is not entered, the
+    // focus goes back.
+    m_salta = true;
+    ErroreMovimento(errore);
+    spostaFuoco(casella);
+}
+
+bool EditorMovimento::cifreLeggibili()
+{
+    // In the order the boxes are met.
+    const std::pair<int, QLineEdit*> caselle[] = {
+        {11, m_txt[11]},           {12, m_txt[12]},           {13, m_txt[13]}, {15, m_txt[15]},
+        {kErroreValore, m_valQuote}, {kErroreQuote, m_numQuote}, {16, m_txt[16]}, {17, m_txt[17]},
+    };
+    for (const auto& [errore, casella] : caselle) {
+        if (!illeggibile(casella))
+            continue;
+        ErroreMovimento(errore);
+        if (casella->isEnabled())
+            casella->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+void EditorMovimento::ErroreMovimento(int errore)
+{
+    static const QHash<int, QString> testi{
+        {1, QStringLiteral("MOVIMENTO INESISTENTE")},
+        {2, QStringLiteral("MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'")},
+        {3, QStringLiteral("CLIENTE NON ABBINATO AL MANDATO")},
+        {4, QStringLiteral("PRODOTTO NON CODIFICATO")},
+        {5, QStringLiteral("CAUSALE NON CODIFICATA")},
+        {6, QStringLiteral("MODALITA' NON CODIFICATA")},
+        {7, QStringLiteral("GIORNO ERRATO")},
+        {8, QStringLiteral("MESE ERRATO")},
+        {9, QStringLiteral("DATA MOVIMENTO ERRATA")},
+        {10, QStringLiteral("MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO")},
+        {11, QStringLiteral("IMPORTO ERRATO O NON INDICATO")},
+        {14, QStringLiteral("MONETA DELL'INDICE ERRATA O SENZA CAMBIO")},
+        // The save's own refusals of a text that is no number.
+        {12, QStringLiteral("SPESE ERRATE")},
+        {13, QStringLiteral("COMMISSIONI ERRATE")},
+        {16, QStringLiteral("PERCENTUALE ERRATA")},
+        {17, QStringLiteral("PERCENTUALE ERRATA")},
+        // A text no reading of numbers fits, in the rate, the unit value
+        // and the units.
+        {15, QStringLiteral("CAMBIO ERRATO")},
+        {kErroreValore, QStringLiteral("INDICE ERRATO")},
+        {kErroreQuote, QStringLiteral("NUMERO QUOTE ERRATO")},
+    };
+    MsgBox(testi.value(errore), vbOKOnly + vbCritical,
+           titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(errore));
+    m_giI = errore == 9 ? 7 : errore;
+}
+
+} // namespace vestra

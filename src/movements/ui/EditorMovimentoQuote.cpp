@@ -1,0 +1,201 @@
+// The movement editor's product, category, rates and units: what the
+// product and the date bring into the boxes, and the units worked out from
+// the amount and the unit value.
+#include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EditorMovimentoComune.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/Impostazioni.h"
+#include "core/Lookup.h"
+#include "core/Percorsi.h"
+#include "core/Sessione.h"
+#include "core/Formati.h"
+#include "core/lookups/Indici.h"
+#include "core/ui/kit/Kit.h"
+#include "movements/ScritturaMovimenti.h"
+#include "platform/db/Database.h"
+#include "platform/ui/EditFields.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
+#include "platform/util/SubRoutines.h"
+
+namespace vestra {
+
+using namespace editore;
+
+// ---- Product, category and rates -----------------------------------------------------
+
+void EditorMovimento::leggiProdotto(const QString& codice)
+{
+    const auto p = LeggiProdottoMovimento(codice, impostazioni().gsCodEuro);
+    if (!p)
+        return;
+    m_merDes->setText(p->descrizione);
+    m_monetaProdotto = p->moneta;
+    if (gesMovim()) {
+        if (m_modo != 2) {
+            m_txt[10]->setText(m_monetaProdotto);
+            cambioDataMovimento(m_monetaProdotto, true);
+        }
+        m_txt[14]->setText(m_monetaProdotto);
+        m_txt[15]->setText(testoNumero(cambioDataMovimento(m_monetaProdotto, false)));
+    } else {
+        m_txt[14]->setText(m_monetaProdotto);
+    }
+}
+
+void EditorMovimento::leggiTipoCategoria()
+{
+    const TipoCategoria t = LeggiTipoCategoria(m_txt[4]->text(), impostazioni().gsCodEuro);
+    m_tipoCategoria = t.tipo;
+    m_monetaProdotto = t.moneta;
+    if (t.trovato) {
+        const bool libere = !t.quoteFisse();
+        for (QWidget* w : {static_cast<QWidget*>(m_numQuote), static_cast<QWidget*>(m_valQuote),
+                           static_cast<QWidget*>(m_txt[14]), static_cast<QWidget*>(m_txt[15])})
+            w->setEnabled(libere);
+        if (gesMovim())
+            for (QWidget* w : {static_cast<QWidget*>(m_lbIndice), static_cast<QWidget*>(m_lbQuote),
+                               static_cast<QWidget*>(m_lbCambio), static_cast<QWidget*>(m_label2)})
+                w->setEnabled(libere);
+        if (!libere) {
+            m_numQuote->setText(QStringLiteral("1"));
+            m_valQuote->setText(QStringLiteral("1"));
+            m_quote = 1;
+            if (gesMovim())
+                m_check1->setChecked(true);
+        }
+        const bool nuovo = gesMovim() ? m_modo != 2 : sessione().glMovimento < 1;
+        for (int i : {10, 14})
+            if (nuovo || m_txt[size_t(i)]->text().trimmed().isEmpty())
+                m_txt[size_t(i)]->setText(m_monetaProdotto);
+    }
+    if (gesMovim())
+        cambioDataMovimento(m_txt[10]->text().trimmed(), true);
+}
+
+double EditorMovimento::cambioDataMovimento(const QString& moneta, bool mostra)
+{
+    const QDateTime giorno = QDateTime(
+        QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+    const double cambio = CambioAllaData(moneta.trimmed(), dayNumber(giorno.date())).valore;
+    if (mostra)
+        m_lbCmb->setText(cambio == 0 ? QString() : testoNumero(cambio));
+    return cambio;
+}
+
+QString EditorMovimento::testoData() const
+{
+    return TestoDataMovimento(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
+}
+
+void EditorMovimento::CalcolaFee()
+{
+    if (m_lbFee && m_txt[16] && m_txt[17])
+        m_lbFee->setText(vestra::CalcolaFee(m_txt[16]->text(), m_txt[17]->text()));
+}
+
+void EditorMovimento::CalcolaQuote()
+{
+    const bool eraOccupato = m_occupato;
+    m_occupato = true;
+    struct Ripristina {
+        bool& f;
+        bool v;
+        ~Ripristina() { f = v; }
+    } ripristina{m_occupato, eraOccupato};
+
+    const auto dataMov = DataDaCampi(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
+    // A blank box takes its default; a text no reading fits stays as typed
+    // for its box's check to refuse, and nothing is worked out from it.
+    auto predefinito = [](QLineEdit* t, const char* difetto) {
+        if (t->text().trimmed().isEmpty())
+            t->setText(QLatin1String(difetto));
+    };
+    if (gesMovim() || dataMov) {
+        predefinito(m_txt[11], "0");
+        predefinito(m_txt[12], "0");
+        predefinito(m_txt[13], "0");
+        predefinito(m_txt[15], "1");
+        predefinito(m_valQuote, "0");
+    }
+    if (!dataMov)
+        return;
+    for (const QLineEdit* t : {m_txt[11], m_txt[12], m_txt[13], m_txt[15], m_valQuote})
+        if (illeggibile(t))
+            return;
+    const QString prodotto = m_txt[4]->text().trimmed();
+    const QString dataTesto = testoData();
+    double v = 0;
+    if (m_tipoCategoria == QLatin1String("S")) {
+        m_valQuote->setText(QStringLiteral("1"));
+        v = 1;
+    }
+    if (dataTesto != m_dataEntrata || prodotto != m_prodottoEntrata || ValoreDaTesto(m_valQuote->text()) == 0) {
+        // A unit value the user typed stays when the fund has none stored
+        // to put in its place.
+        const double digitato =
+            m_valQuote->text() == m_valoreDigitato ? ValoreDaTesto(m_valQuote->text()) : 0;
+        QString monetaIndice;
+        v = ValoreQuotaMovimento(prodotto, int(dayNumber(*dataMov)), &monetaIndice);
+        m_txt[14]->setText(monetaIndice);
+        if (m_txt[10]->text().trimmed().isEmpty()) {
+            m_txt[10]->setText(monetaIndice);
+            cambioDataMovimento(monetaIndice, true);
+        }
+        if (v == 0 && digitato != 0)
+            v = digitato;
+        else
+            MostraCifra(m_valQuote, v, formatNumber(v, impostazioni().gsFormatoImporti));
+        ControllaCampoMovimento(14);
+        // Looked up for this day and product: leaving the unit-value box,
+        // which is no numbered field, keeps what the user types there.
+        m_dataEntrata = dataTesto;
+        m_prodottoEntrata = prodotto;
+    } else {
+        v = CifraMostrata(m_valQuote).value_or(ValoreDaTesto(m_valQuote->text()));
+    }
+    if (v == 0) {
+        // Told once for a product and day, not at every box left after.
+        const QString avviso = prodotto + QLatin1Char('|') + dataTesto;
+        if (avviso != m_indiciMancanti) {
+            m_indiciMancanti = avviso;
+            MsgBox(QStringLiteral("AL PRODOTTO '%1' MANCANO GLI INDICI").arg(prodotto), vbOKOnly);
+            if (m_txt[4]->isEnabled())
+                spostaFuoco(4);
+        }
+        return;
+    }
+    if (m_txt[10]->text().trimmed().isEmpty()) {
+        m_txt[10]->setText(m_monetaProdotto);
+        cambioDataMovimento(m_monetaProdotto, true);
+    }
+    if (m_txt[14]->text().trimmed().isEmpty())
+        m_txt[14]->setText(m_monetaProdotto);
+    // The figures of the boxes the user did not change, not their rounded
+    // texts.
+    DatiQuote d;
+    d.importo = CifraCasella(m_txt[11]);
+    d.spese = CifraCasella(m_txt[12]);
+    d.commissioni = CifraCasella(m_txt[13]);
+    d.segnoCausale = m_segnoCausale;
+    d.monetaImporto = m_txt[10]->text().trimmed();
+    d.monetaIndice = m_txt[14]->text().trimmed();
+    d.cambioImporto = CambioAllaData(d.monetaImporto, dayNumber(*dataMov)).valore;
+    d.cambioIndice = CifraMostrata(m_txt[15]).value_or(ValoreDaTesto(m_txt[15]->text()));
+    d.valoreQuota = v;
+    d.quoteFisse = m_tipoCategoria == QLatin1String("S");
+    d.codLire = impostazioni().gsCodLire;
+    d.lireEuro = impostazioni().gdLireEuro;
+    if (const auto q = QuoteProposte(d)) {
+        m_quote = *q;
+        MostraCifra(m_numQuote, *q, testoNumero(*q));
+    }
+}
+
+} // namespace vestra
