@@ -198,9 +198,46 @@ int ControllaIban(const QString& testo)
     return 0;
 }
 
+namespace {
+bool campoCifra(int campo)
+{
+    switch (campo) {
+    case 8: case 13: case 14: case 15: case 19: case 20: case 24:
+        return true;
+    default:
+        return campo >= 33 && campo <= 78 && (campo - 33) % 5 == 0;
+    }
+}
+} // namespace
+
+int ControllaCifraMandato(int campo, const QString& testo)
+{
+    if (!campoCifra(campo))
+        return 0;
+    bool ok = true;
+    ValoreDecimale(testo.trimmed(), &ok);
+    return ok ? 0 : campo;
+}
+
 QString MessaggioErroreMandato(int numero)
 {
+    if (campoCifra(numero) && numero >= 33)
+        return QStringLiteral("IMPORTO PRELIEVO ERRATO");
     switch (numero) {
+    case 8:
+        return QStringLiteral("PREZZO EMISSIONE ERRATO");
+    case 13:
+        return QStringLiteral("PREZZO ACQUISTO ERRATO");
+    case 14:
+        return QStringLiteral("TASSO INTERESSE ERRATO");
+    case 15:
+        return QStringLiteral("TASSAZIONE ERRATA");
+    case 19:
+        return QStringLiteral("PREZZO RATA ERRATO");
+    case 20:
+        return QStringLiteral("COMMISSIONI ERRATE");
+    case 24:
+        return QStringLiteral("PREZZO SCADENZA ERRATO");
     case 1:
         return QStringLiteral("PRODOTTO NON CODIFICATO");
     case 2:

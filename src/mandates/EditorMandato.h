@@ -96,6 +96,11 @@ int ControllaCampoData(int campo, const QString& giorno, const QString& mese, co
 // (91 country, 92 check digits, 93 CIN, 94 ABI, 95 CAB, 96 length under 27).
 // No check-digit computation.
 int ControllaIban(const QString& testo);
+// The check of a figure box (prices 8, 13, 24, rate 14, taxation 15,
+// instalment 19, fees 20, plan-row amounts 33 + 5r): 0 for a figure or a
+// blank box, else the box's number for a text no reading of numbers fits
+// ("1,2,3"), which is not stored as 0. Any other box: 0.
+int ControllaCifraMandato(int campo, const QString& testo);
 // The message of an error number of the editor's boxes ("" for none).
 QString MessaggioErroreMandato(int numero);
 // The box that takes the focus back after that error: a date's day box, the

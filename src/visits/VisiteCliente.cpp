@@ -37,14 +37,20 @@ Visita leggiRiga(const QSqlQuery& q)
     v.dataSaldo = giorno(q.value(7));
     v.percAss = ValoreNumerico(q.value(8));
     v.percTir = ValoreNumerico(q.value(9));
-    v.tipoElenco = q.value(10).toString();
+    // A list type never written stays unwritten when the row is written back.
+    if (!q.value(10).isNull()) {
+        v.tipoElenco = q.value(10).toString();
+        if (v.tipoElenco.isNull())
+            v.tipoElenco = QStringLiteral("");
+    }
     return v;
 }
 
 QVariantList valori(const Visita& v)
 {
     return {v.cliente,   v.data,    v.versato,   v.prelevato, v.trasferitoP, v.trasferitoN,
-            v.saldo,     v.dataSaldo, v.percAss, v.percTir,   v.tipoElenco.isNull() ? QStringLiteral("") : v.tipoElenco};
+            v.saldo,     v.dataSaldo, v.percAss, v.percTir,
+            v.tipoElenco.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.tipoElenco)};
 }
 
 double cifra(const TestoCifra& casella)
@@ -146,6 +152,7 @@ std::optional<Visita> CopiaVisite::TogliVisita(int giorno)
     const Visita v = *it;
     m_righe.erase(it);
     m_aperta = QPair<int, int>(giorno, 0);
+    m_tipoElencoAperta = v.tipoElenco;
     return v;
 }
 
@@ -162,6 +169,9 @@ void CopiaVisite::ScriviVisitaInCopia(const CampiVisita& c)
     v.dataSaldo = c.dataSaldo;
     v.percAss = cifra(c.percAss);
     v.percTir = cifra(c.percTir);
+    // The list type is not in the panel: the visit taken out keeps its own,
+    // a new one has none.
+    v.tipoElenco = m_aperta ? m_tipoElencoAperta : QStringLiteral("");
     m_righe.erase(std::remove_if(m_righe.begin(), m_righe.end(), [&](const Visita& r) { return r.data == v.data; }),
                   m_righe.end());
     const auto dove = std::find_if(m_righe.begin(), m_righe.end(), [&](const Visita& r) { return r.data < v.data; });
@@ -272,7 +282,15 @@ bool dataValida(const QString& giorno, const QString& mese, const QString& anno)
 int ControllaCampoVisita(int casella, const CaselleVisita& t)
 {
     auto sopra = [&](int i, int massimo) { return ValoreNumerico(t[i].trimmed()) > massimo; };
+    // A blank figure is 0; a text no reading of numbers fits is no figure.
+    auto illeggibile = [&](int i) {
+        bool ok = true;
+        ValoreDecimale(t[i].trimmed(), &ok);
+        return !ok;
+    };
     switch (casella) {
+    case 4: case 5: case 6: case 7: case 8: case 12: case 13:
+        return illeggibile(casella) ? casella : 0;
     case 1: return sopra(1, 31) ? 1 : 0;
     case 2: return sopra(2, 12) ? 2 : 0;
     case 3: return dataValida(t[1], t[2], t[3]) ? 0 : 3;
@@ -292,6 +310,13 @@ QString MessaggioErroreVisita(int errore)
     case 9: return QStringLiteral("GIORNO SALDO ERRATO");
     case 10: return QStringLiteral("MESE SALDO ERRATO");
     case 11: return QStringLiteral("DATA SALDO ERRATA");
+    case 4: return QStringLiteral("VERSATO ERRATO");
+    case 5: return QStringLiteral("TRASFERITO + ERRATO");
+    case 6: return QStringLiteral("TRASFERITO - ERRATO");
+    case 7: return QStringLiteral("PRELEVATO ERRATO");
+    case 8: return QStringLiteral("SALDO ERRATO");
+    case 12: return QStringLiteral("PERCENTUALE ASSOLUTA ERRATA");
+    case 13: return QStringLiteral("PERCENTUALE TIR ERRATA");
     default: return {};
     }
 }

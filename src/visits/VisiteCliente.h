@@ -30,12 +30,12 @@ struct Visita {
     int dataSaldo = 0;     // day number, 0 none
     double percAss = 0;
     double percTir = 0;
-    QString tipoElenco;
+    QString tipoElenco;    // null: never written (stored back as NULL)
 };
 
-// The edit panel's values: the two dates already checked, the seven figures
-// as typed (blank or not a number: 0; rounded to two decimals), or as stored
-// for a box the user did not change (kept whole).
+// The edit panel's values: the two dates and the seven figures already
+// checked, the figures as typed (blank: 0; rounded to two decimals), or as
+// stored for a box the user did not change (kept whole).
 struct CampiVisita {
     int data = 0;
     int dataSaldo = 0;
@@ -65,8 +65,9 @@ public:
     std::optional<Visita> TogliVisita(int giorno);
     bool visitaAperta() const { return m_aperta.has_value(); }
     // Writes the panel's visit into the copy (delete then insert by day,
-    // figures rounded to 2 decimals, no list type); an open date change
-    // takes the visit day as its new day.
+    // figures rounded to 2 decimals); the visit taken out keeps its list
+    // type, a new one gets none; an open date change takes the visit day as
+    // its new day.
     void ScriviVisitaInCopia(const CampiVisita& c);
     // The open date change is dropped ("&RIPRISTINA", "&ESCI").
     void ScartaVariazione() { m_aperta.reset(); }
@@ -89,6 +90,7 @@ private:
     QVector<QPair<int, int>> m_variazioni;
     std::optional<QPair<int, int>> m_aperta;
     int m_dataSaldoUltima = 0;   // balance day of the last panel written
+    QString m_tipoElencoAperta;  // list type of the visit taken out
 };
 
 // ---- Relative view ------------------------------------------------------
@@ -125,7 +127,9 @@ using CaselleVisita = std::array<QString, 14>;
 
 // The error of box `casella` (0 none): 1 visit day above 31, 2 visit month
 // above 12, 3 visit date not valid (box 3), 9, 10, 11 the same for the
-// balance date (boxes 9, 10, 11).
+// balance date (boxes 9, 10, 11); 4 to 8, 12 and 13 a figure box whose text
+// no reading of numbers fits ("1,2,3"), which is refused rather than
+// stored as 0.
 int ControllaCampoVisita(int casella, const CaselleVisita& t);
 // The message of an error number ("" for none).
 QString MessaggioErroreVisita(int errore);

@@ -30,6 +30,15 @@ using test::d;
 
 namespace {
 
+// Alt+C typed in `casella`: the "&CONFERMA" button is pressed by its key,
+// which clicks it a moment later, once the press has shown.
+void altC(QWidget* casella, QAbstractButton* conferma)
+{
+    QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
+    for (int i = 0; i < 100 && conferma->isDown(); ++i)
+        QTest::qWait(10);
+}
+
 class GesMand1Comandi : public ::testing::Test {
 protected:
     void SetUp() override
@@ -481,4 +490,70 @@ TEST_F(GesMand1Comandi, DateButtons)
     EXPECT_EQ(w->testo(21), "15");
     EXPECT_EQ(w->testo(22), "03");
     EXPECT_EQ(w->testo(23), "2027");
+}
+
+// A figure no reading of numbers fits ("1,2,3", "12.34.5"), typed key by
+// key in a price, rate, fee or plan amount box: refused with the box's
+// message whether the box is left or the mandate confirmed (by a click or
+// by Alt+C); the focus stays in the box and the mandate is not written.
+TEST_F(GesMand1Comandi, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
+{
+    test::Libro::mandato("M1", "P1");
+    run("UPDATE Mandati SET ManEmissioneImp = 101.25, ManCedola = 2.5, ManTassazione = 12.5 WHERE ManMandato = 'M1'");
+    const QString riga = QStringLiteral("SELECT quote(ManEmissioneImp) || quote(ManAcquistoImp) || quote(ManCedola)"
+                                        " || quote(ManTassazione) || quote(ManRataImp) || quote(ManCommissioni)"
+                                        " || quote(ManScadenzaImp) || quote(ManTipo) FROM Mandati WHERE ManMandato = 'M1'");
+    const QString prima = testo(riga);
+    struct Caso {
+        int casella;
+        const char* testo;
+        const char* messaggio;
+    };
+    // The rate boxes take five characters: a shorter text, the box not full.
+    const Caso casi[] = {{8, "1,2,3", "PREZZO EMISSIONE ERRATO"}, {13, "12.34.5", "PREZZO ACQUISTO ERRATO"},
+                         {14, "1,2,", "TASSO INTERESSE ERRATO"},  {15, "1..2", "TASSAZIONE ERRATA"},
+                         {19, "1,2,3", "PREZZO RATA ERRATO"},     {20, "12.34.5", "COMMISSIONI ERRATE"},
+                         {24, "1,2,3", "PREZZO SCADENZA ERRATO"}, {33, "12.34.5", "IMPORTO PRELIEVO ERRATO"}};
+    enum Modo { Lascia, Clic, AltC };
+    for (const Caso& c : casi) {
+        for (const Modo modo : {Lascia, Clic, AltC}) {
+            SCOPED_TRACE(QStringLiteral("box %1 %2")
+                             .arg(c.casella)
+                             .arg(modo == Lascia ? "left" : modo == Clic ? "click" : "Alt+C")
+                             .toStdString());
+            auto w = apri("M1");
+            if (c.casella == 33)
+                scegliTipo(w.get(), kTipoPac);
+            auto* box = qobject_cast<QLineEdit*>(w->Txt(c.casella));
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->isVisible());
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::qWait(12);
+            ASSERT_TRUE(box->hasFocus());
+            QTest::keyClick(box, Qt::Key_End);
+            for (qsizetype k = box->text().size(); k > 0; --k)
+                QTest::keyClick(box, Qt::Key_Backspace);
+            for (const QChar ch : QString::fromLatin1(c.testo)) {
+                QTest::keyClick(box, ch.toLatin1());
+                QTest::qWait(12);
+            }
+            ASSERT_EQ(box->text(), QString::fromLatin1(c.testo));
+            msgbox_script::clear();
+            if (modo == Lascia)
+                QTest::keyClick(box, Qt::Key_Tab);
+            else if (modo == Clic)
+                QTest::mouseClick(w->findChild<QPushButton*>("CmdI(0)"), Qt::LeftButton);
+            else
+                altC(box, w->findChild<QPushButton*>("CmdI(0)"));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(msgbox_script::shown().at(0).text, QString::fromLatin1(c.messaggio));
+            EXPECT_TRUE(msgbox_script::shown().at(0).title.endsWith(" -ERRORE N. " + QString::number(c.casella)));
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(testo(riga), prima);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM MandatiPac WHERE PacMandato = 'M1'"), 0);
+            EXPECT_EQ(sessione().gyRicalcola, 0);
+        }
+    }
 }

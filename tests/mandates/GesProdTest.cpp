@@ -33,6 +33,15 @@ using namespace vestra;
 
 namespace {
 
+// Alt+C typed in `casella`: the "&CONFERMA" button is pressed by its key,
+// which clicks it a moment later, once the press has shown.
+void altC(QWidget* casella, QAbstractButton* conferma)
+{
+    QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
+    for (int i = 0; i < 100 && conferma->isDown(); ++i)
+        QTest::qWait(10);
+}
+
 class GesProdTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -502,4 +511,71 @@ TEST_F(GesProdTest, ChoosingACategoryKeepsTheWindowWidth)
     EXPECT_EQ(w->frameGeometry().width(), larghezza);
     EXPECT_EQ(categorie->width(), lista);
     EXPECT_GE(classe->width(), classe->fontMetrics().horizontalAdvance(classe->text()));
+}
+
+// A figure no reading of numbers fits ("1,2,3", "12.34.5"), typed key by
+// key in a price, rate or percentage box: refused with the box's message
+// whether the box is left or the product confirmed (by a click or by
+// Alt+C); the focus stays in the box and the product is not written.
+TEST_F(GesProdTest, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
+{
+    const QString riga = QStringLiteral("SELECT quote(EmissioneImp) || quote(AcquistoImp) || quote(ScadenzaImp)"
+                                        " || quote(Tasso) || quote(Tassazione) || quote(Perc1) || quote(Perc2)"
+                                        " || quote(Perc3) || quote(Perc4) || quote(PercSpese) || quote(Descrizione)"
+                                        " FROM TabProdotti WHERE Codice = 'F001'");
+    const QString prima = db().scalar(riga).toString();
+    struct Caso {
+        int casella;
+        const char* testo;
+        const char* messaggio;
+    };
+    // The rate and percentage boxes take six characters: shorter texts, the
+    // box not full.
+    const Caso casi[] = {{6, "1,2,3", "PREZZO EMISSIONE ERRATO"}, {10, "12.34.5", "PREZZO ACQUISTO ERRATO"},
+                         {14, "1,2,3", "PREZZO SCADENZA ERRATO"},  {16, "1.2.3", "TASSO INTERESSE ERRATO"},
+                         {17, "1,2,3", "TASSAZIONE ERRATA"},       {18, "1..2", "PERCENTUALE ERRATA"},
+                         {19, "1,2,3", "PERCENTUALE ERRATA"},      {20, "12.3.4", "PERCENTUALE ERRATA"},
+                         {21, "1,2,3", "PERCENTUALE ERRATA"},      {22, "1.2,3", "PERCENTUALE ERRATA"}};
+    enum Modo { Lascia, Clic, AltC };
+    for (const Caso& k : casi) {
+        for (const Modo modo : {Lascia, Clic, AltC}) {
+            SCOPED_TRACE(QStringLiteral("box %1 %2")
+                             .arg(k.casella)
+                             .arg(modo == Lascia ? "left" : modo == Clic ? "click" : "Alt+C")
+                             .toStdString());
+            auto w = apri(QStringLiteral("F001"));
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            c<QLineEdit>(*w, "Des2")->setText(QStringLiteral("FONDO UNO CAMBIATO"));
+            QLineEdit* box = w->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(k.casella));
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->isVisible());
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::qWait(12);
+            ASSERT_TRUE(box->hasFocus());
+            QTest::keyClick(box, Qt::Key_End);
+            for (qsizetype n = box->text().size(); n > 0; --n)
+                QTest::keyClick(box, Qt::Key_Backspace);
+            for (const QChar ch : QString::fromLatin1(k.testo)) {
+                QTest::keyClick(box, ch.toLatin1());
+                QTest::qWait(12);
+            }
+            ASSERT_EQ(box->text(), QString::fromLatin1(k.testo));
+            msgbox_script::clear();
+            if (modo == Lascia)
+                QTest::keyClick(box, Qt::Key_Tab);
+            else if (modo == Clic)
+                QTest::mouseClick(c<QPushButton>(*w, "CmdT(0)"), Qt::LeftButton);
+            else
+                altC(box, c<QPushButton>(*w, "CmdT(0)"));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(msgbox_script::shown().at(0).text, QString::fromLatin1(k.messaggio));
+            EXPECT_TRUE(msgbox_script::shown().at(0).title.endsWith(" -ERRORE N. " + QString::number(k.casella)));
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(w->pgChange());
+            EXPECT_EQ(db().scalar(riga).toString(), prima);
+        }
+    }
 }

@@ -27,6 +27,15 @@
 namespace vestra::test {
 namespace {
 
+// Alt+C typed in `casella`: the "&CONFERMA" button is pressed by its key,
+// which clicks it a moment later, once the press has shown.
+void altC(QWidget* casella, QAbstractButton* conferma)
+{
+    QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
+    for (int i = 0; i < 100 && conferma->isDown(); ++i)
+        QTest::qWait(10);
+}
+
 class Visite : public LookupDb
 {
 public:
@@ -206,6 +215,168 @@ TEST_F(Visite, AnUnchangedBoxKeepsTheVisitsStoredFigure)
         for (const QString& col : colonne)
             EXPECT_EQ(scritte.value(col), attese.value(col)) << col.toStdString();
         w.reject();
+    }
+}
+
+// Every column of a client's visits as stored: its SQL type and value (a
+// NULL, an empty text and a number read as different things).
+static QStringList righeVisite(int cliente)
+{
+    static const char* const colonne[] = {"VsCliente",     "VsData",        "VsVersato", "VsPrelevato",
+                                          "VsTrasferitoP", "VsTrasferitoN", "VsSaldo",   "VsDataSaldo",
+                                          "VsPercAss",     "VsPercTir",     "VsTipoElenco"};
+    QString sql = QStringLiteral("SELECT ");
+    for (const char* c : colonne)
+        sql += QStringLiteral("typeof(%1), %1, ").arg(QLatin1String(c));
+    sql += QStringLiteral("rowid FROM VisiteN WHERE VsCliente = ? ORDER BY VsData");
+    QSqlQuery q = db().query(sql, {cliente});
+    QStringList righe;
+    while (q.next()) {
+        QString r;
+        for (int i = 0; i < 22; i += 2) {
+            const QString tipo = q.value(i).toString();
+            r += tipo + QLatin1Char(':')
+                 + (tipo == QLatin1String("real") ? QString::number(q.value(i + 1).toDouble(), 'g', 17)
+                                                  : q.value(i + 1).toString())
+                 + QLatin1Char('|');
+        }
+        righe << r;
+    }
+    return righe;
+}
+
+// A visit opened with a double click and confirmed as it stands, by a click
+// on "&CONFERMA" or by Alt+C: every column of the client's visits is stored
+// again as it was, the list type the panel does not show included (a text,
+// or never written), and the figures to their last digit.
+TEST_F(Visite, AnUnchangedConfirmKeepsEveryColumnOfTheVisits)
+{
+    struct Caso {
+        const char* nome;
+        bool conAltC;
+        const char* tipoElenco;   // nullptr: never written
+    };
+    const Caso casi[] = {{"click, list type", false, "TUTTO"},
+                         {"Alt+C, list type", true, "TUTTO"},
+                         {"click, no list type", false, nullptr},
+                         {"Alt+C, no list type", true, nullptr}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        run(QStringLiteral("DELETE FROM VisiteN"));
+        const QVariant tipo = c.tipoElenco ? QVariant(QString::fromLatin1(c.tipoElenco))
+                                           : QVariant(QMetaType::fromType<QString>());
+        run(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato, VsTrasferitoP,"
+                           " VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss, VsPercTir, VsTipoElenco)"
+                           " VALUES (7, ?, 1234.5678, 10.125, 2.3456, -0.005, 98765.4321, ?, 1.23456, ?, ?),"
+                           " (7, ?, 1000, 0, 0, 0, 1010.1, ?, 1.01, 0.7, NULL)"),
+            {d(1, 2, 2005), d(31, 1, 2005), 2.0 / 3, tipo, d(1, 6, 2004), d(31, 5, 2004)});
+        const QStringList prima = righeVisite(7);
+        ASSERT_EQ(prima.size(), 2);
+        GesVisit w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTableView* g = w.TDBGrid1();
+        ASSERT_TRUE(g->isVisible());
+        const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, riga);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, riga);
+        ASSERT_TRUE(w.pctModifica()->isVisible()) << "the visit is not in the panel";
+        msgbox_script::clear();
+        if (c.conAltC) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            altC(QApplication::focusWidget(), w.cmdCli(2));
+        } else {
+            QTest::mouseClick(w.cmdCli(2), Qt::LeftButton);
+        }
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_FALSE(w.pctModifica()->isVisible()) << "not confirmed";
+        EXPECT_TRUE(w.cambiato());
+        const QStringList dopo = righeVisite(7);
+        ASSERT_EQ(dopo.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            // The rowid (the last cell) may change: the rows are written again.
+            EXPECT_EQ(dopo.at(i).section(QLatin1Char('|'), 0, 10), prima.at(i).section(QLatin1Char('|'), 0, 10));
+        }
+        w.reject();
+    }
+}
+
+// A figure no reading of numbers fits, typed key by key in a figure box of
+// the panel: refused with the box's message whether the box is left or the
+// visit confirmed (by a click or by Alt+C); the focus stays in the box and
+// nothing is stored, for a new visit as for one opened from the list.
+TEST_F(Visite, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
+{
+    struct Caso {
+        int casella;
+        const char* testo;
+        const char* messaggio;
+    };
+    const Caso casi[] = {{4, "1,2,3", "VERSATO ERRATO"},
+                         {5, "12.34.5", "TRASFERITO + ERRATO"},
+                         {6, "-1,2,3", "TRASFERITO - ERRATO"},
+                         {7, "1,2,3", "PRELEVATO ERRATO"},
+                         {8, "12.34.5", "SALDO ERRATO"},
+                         {12, "1,2,3", "PERCENTUALE ASSOLUTA ERRATA"},
+                         {13, "12.34.5", "PERCENTUALE TIR ERRATA"}};
+    enum Modo { Lascia, Clic, AltC };
+    for (const bool aperta : {false, true}) {
+        for (const Caso& c : casi) {
+            for (const Modo modo : {Lascia, Clic, AltC}) {
+                SCOPED_TRACE(QStringLiteral("%1 box %2 %3")
+                                 .arg(aperta ? "opened visit" : "new visit")
+                                 .arg(c.casella)
+                                 .arg(modo == Lascia ? "left" : modo == Clic ? "click" : "Alt+C")
+                                 .toStdString());
+                run(QStringLiteral("DELETE FROM VisiteN"));
+                if (aperta)
+                    visita(7, d(1, 2, 2005), 1000, 1000);
+                const QStringList prima = righeVisite(7);
+                GesVisit w;
+                w.show();
+                QApplication::setActiveWindow(&w);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                if (aperta) {
+                    QTableView* g = w.TDBGrid1();
+                    const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, riga);
+                    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, riga);
+                } else {
+                    QTest::mouseClick(w.cmdCli(4), Qt::LeftButton);
+                }
+                ASSERT_TRUE(w.pctModifica()->isVisible());
+                // Into the box from the one before it: Tab selects its text,
+                // the first key replaces it.
+                QLineEdit* box = w.Txt(c.casella);
+                QTest::mouseClick(w.Txt(c.casella - 1), Qt::LeftButton);
+                QTest::qWait(12);
+                QTest::keyClick(w.Txt(c.casella - 1), Qt::Key_Tab);
+                QTest::qWait(12);
+                ASSERT_TRUE(box->hasFocus());
+                for (const QChar ch : QString::fromLatin1(c.testo)) {
+                    QTest::keyClick(box, ch.toLatin1());
+                    QTest::qWait(12);
+                }
+                ASSERT_EQ(box->text().trimmed(), QString::fromLatin1(c.testo));
+                msgbox_script::clear();
+                if (modo == Lascia)
+                    QTest::keyClick(box, Qt::Key_Tab);
+                else if (modo == Clic)
+                    QTest::mouseClick(w.cmdCli(2), Qt::LeftButton);
+                else
+                    altC(box, w.cmdCli(2));
+                QCoreApplication::processEvents();
+                ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+                EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromLatin1(c.messaggio));
+                EXPECT_TRUE(msgbox_script::shown()[0].title.endsWith(" -ERRORE N. " + QString::number(c.casella)));
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                EXPECT_TRUE(w.pctModifica()->isVisible());
+                EXPECT_EQ(righeVisite(7), prima);
+                EXPECT_FALSE(w.cambiato());
+                w.reject();
+            }
+        }
     }
 }
 

@@ -39,6 +39,13 @@ int ControllaCampoProdotto(int i, const CaselleProdotto& caselle, const QString&
         return ValoreNumerico(s) > 31 ? i : 0;
     case 4: case 8: case 12:
         return ValoreNumerico(s) > 12 ? i : 0;
+    case 6: case 10: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: {
+        // A blank figure is 0; a text no reading of numbers fits is no
+        // figure, and is not stored as 0.
+        bool ok = true;
+        ValoreDecimale(s, &ok);
+        return ok ? 0 : i;
+    }
     case 5: case 9: case 13: {
         const QString g = casella(caselle, i - 2);
         const QString m = casella(caselle, i - 1);
@@ -65,6 +72,12 @@ QString TestoErroreProdotto(int numero)
     case 11: return QStringLiteral("GIORNO SCADENZA ERRATO");
     case 12: return QStringLiteral("MESE SCADENZA ERRATO");
     case 13: return QStringLiteral("DATA SCADENZA ERRATA");
+    case 6: return QStringLiteral("PREZZO EMISSIONE ERRATO");
+    case 10: return QStringLiteral("PREZZO ACQUISTO ERRATO");
+    case 14: return QStringLiteral("PREZZO SCADENZA ERRATO");
+    case 16: return QStringLiteral("TASSO INTERESSE ERRATO");
+    case 17: return QStringLiteral("TASSAZIONE ERRATA");
+    case 18: case 19: case 20: case 21: case 22: return QStringLiteral("PERCENTUALE ERRATA");
     default: return QString();
     }
 }

@@ -19,7 +19,8 @@ using CaselleProdotto = QVector<QString>;
 // euro code when it was blank): 0 when right, else the number of the box in
 // error. Currencies other than the euro code must be in TabNazioni; days
 // up to 31, months up to 12; the year box checks the whole date, which may
-// also be all blank or 00/00/0000.
+// also be all blank or 00/00/0000; a price, rate or percentage box holds a
+// figure or nothing (a text no reading of numbers fits, "1,2,3", is wrong).
 int ControllaCampoProdotto(int i, const CaselleProdotto& caselle, const QString& codEuro);
 // The message of an error number ("" for a number without one).
 QString TestoErroreProdotto(int numero);

@@ -2,6 +2,8 @@
 // look-ups by name, and the repeat of every check before the confirm writes.
 #include "mandates/ui/GesMand1.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -108,6 +110,8 @@ void GesMand1::ControllaMandato(int i)
     case RuoloData::Nessuno:
         break;
     }
+    if ((m_giI = ControllaCifraMandato(i, testo(i))) >= 1)
+        return;
     switch (i) {
     case 1:
         if (!LeggiProdottoMandato())
@@ -219,9 +223,12 @@ bool GesMand1::ricontrolla()
     QList<int> campi{1, 2};
     for (int g : {5, 10, 16, 21})
         campi << g << g + 1 << g + 2;
+    // The figures: a text no reading of numbers fits is refused.
+    campi << 8 << 13 << 14 << 15 << 19 << 20 << 24;
     campi << 25 << 26 << 28;
     for (int r = 0; r < kRighePac; ++r)
-        campi << 35 + 5 * r << 36 + 5 * r << 37 + 5 * r;
+        campi << 33 + 5 * r << 35 + 5 * r << 36 + 5 * r << 37 + 5 * r;
+    std::sort(campi.begin(), campi.end());
     for (int i : campi) {
         if (i == 25 && tipoMandato() != kTipoContoCorrente)
             continue;

@@ -349,6 +349,10 @@ void GesProd::costruisci()
     const char* const testi[] = {"&CONFERMA", "&USCITA", "&ELIMINA", "&DUPLICA"};
     for (int k : {0, 2, 3, 1}) {
         CmdT[size_t(k)] = pulsante(QStringLiteral("CmdT(%1)").arg(k), QString::fromUtf8(testi[k]), this);
+        // A click on "&CONFERMA" leaves no box: the confirm checks them all
+        // once, however it is given.
+        if (k == 0)
+            CmdT[0]->setFocusPolicy(Qt::TabFocus);
         CmdT[size_t(k)]->installEventFilter(this);
         comandi->addWidget(CmdT[size_t(k)]);
         connect(CmdT[size_t(k)], &QPushButton::clicked, this, [this, k] { CmdT_Click(k); });

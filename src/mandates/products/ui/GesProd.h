@@ -77,7 +77,13 @@ public:
     // The period check (leaving Combo3): giI 0 or 9.
     int Combo3_Uscita();
     // The field check of box i and its message; giI is left as found.
-    void ControllaCampo(int i);
+    // The check of box i, its message and the focus back there: false when
+    // the box is wrong.
+    bool ControllaCampo(int i);
+    // The checks the confirm runs first (the box in hand, the figures):
+    // false, after the first wrong box's message and with the focus back
+    // there.
+    bool ricontrolla();
     void TxtNC_Uscita();
     // The new code of a duplicate: blank or in use is told and refused;
     // otherwise Cod2 takes it.

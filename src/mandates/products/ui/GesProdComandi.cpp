@@ -96,7 +96,7 @@ int GesProd::Combo3_Uscita()
     return m_giI;
 }
 
-void GesProd::ControllaCampo(int i)
+bool GesProd::ControllaCampo(int i)
 {
     const QString codEuro = impostazioni().gsCodEuro;
     if (i == 1 && testo(1).trimmed().isEmpty()) {
@@ -110,11 +110,30 @@ void GesProd::ControllaCampo(int i)
         caselle[k] = testo(k);
     m_giI = ControllaCampoProdotto(i, caselle, codEuro);
     if (m_giI < 1)
-        return;
+        return true;
     fSaltaControllo = true;
     MostraErroreProdotto();
     fSaltaControllo = false;
     VaiACampo(m_giI);
+    return false;
+}
+
+bool GesProd::ricontrolla()
+{
+    // The box in hand as leaving it checks it (a click on "&CONFERMA" leaves
+    // no box, nor does its Alt key), then every figure: a text no reading of
+    // numbers fits is never stored as 0.
+    QList<int> campi;
+    if (iCampoAttivo > 0)
+        campi << iCampoAttivo;
+    campi << 6 << 10 << 14 << 16 << 17 << 18 << 19 << 20 << 21 << 22;
+    for (int i : std::as_const(campi)) {
+        if (!ControllaCampo(i)) {
+            m_giI = 0;
+            return false;
+        }
+    }
+    return true;
 }
 
 void GesProd::MostraErroreProdotto()
@@ -161,6 +180,8 @@ bool GesProd::NuovoCodiceValido()
 
 void GesProd::conferma()
 {
+    if (!ricontrolla())
+        return;
     if (Combo3_Uscita() > 0)
         return;
     if (cmbIndici->currentIndex() < 0)
