@@ -709,8 +709,11 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                         quote -= q;
                     const double spese = (c == 0 || c == 1) && rng.prob(0.3) ? cent(importo * 0.01) : 0.0;
                     const double comm = c == 0 && rng.prob(0.2) ? 5.0 : 0.0;
+                    // The amount is paid in euros: its currency is the euro and the
+                    // amount in that currency is the same figure (a fund of another
+                    // currency shows it through the unit value and its rate).
                     mv.riga(codice++, mandato, QString::fromLatin1(cau.codice), double(data), importo,
-                            QStringLiteral("EUR"), cent(importo * cmb), spese, comm, q, std::round(valoreEuro * 10000) / 10000,
+                            QStringLiteral("EUR"), importo, spese, comm, q, std::round(valoreEuro * 10000) / 10000,
                             moneta, valore, cmb, QStringLiteral(" "), 0.0, 0.0);
                     ++r.movimenti;
                 }

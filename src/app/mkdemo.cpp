@@ -252,6 +252,20 @@ bool scriviDatiMandati(Database& d, QTextStream& err)
     return ok;
 }
 
+// A movement whose amount is in euros holds the same figure as its amount
+// in that currency. Generators before this one wrote there, for funds of
+// another currency, the amount in the fund's currency: a confirm of such a
+// movement, unchanged, then stored that figure as euros. A run on an older
+// demo mends them; the euro amount, the units and the rate stay.
+bool allineaImportiInEuro(Database& d, QTextStream& err)
+{
+    const bool ok = d.exec(QStringLiteral("UPDATE Movimenti SET MovImportoMon = MovImporto"
+                                          " WHERE MovMonetaImp = 'EUR' AND MovImportoMon <> MovImporto"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -303,6 +317,8 @@ bool scriviLibro(QTextStream& err)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
         ok = false;
     }
+    if (ok)
+        ok = allineaImportiInEuro(d, err);
     // Limits for every third client, so that the portfolio check and the
     // per-client limits window have personalised clients to show.
     if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")).toInt() == 0) {

@@ -1,6 +1,7 @@
 // The demo written by its command (`vestra_mkdemo`): it holds every causal
-// code the program writes into movements of its own, and a demo written by
-// an older generator gets the missing ones when the command runs again.
+// code the program writes into movements of its own and movements whose
+// amount matches its currency code; a demo written by an older generator is
+// mended (the missing codes, the amounts) when the command runs again.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,33 +17,57 @@ namespace {
 
 #if defined(VESTRA_MKDEMO)
 
-TEST(LibroDemo, HoldsTheStandardCausalsAndARunAgainGivesThemToAnOlderDemo)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString demo = dir.filePath(QStringLiteral("demo"));
-    const QString programma = dir.filePath(QStringLiteral("programma"));
-    ASSERT_TRUE(QDir().mkpath(programma));
-    const auto scriviDemo = [&] {
+// One demo for the group, written by the command as the user runs it; each
+// case makes it older in its own way and runs the command again.
+class LibroDemo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        ASSERT_TRUE(QDir().mkpath(programma()));
+        s_scritto = scriviDemo();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(s_scritto, QString()); }
+
+    static QString demo() { return s_dir->filePath(QStringLiteral("demo")); }
+    static QString programma() { return s_dir->filePath(QStringLiteral("programma")); }
+    // Runs the command on the demo folder: "" when it ended well.
+    static QString scriviDemo()
+    {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(VESTRA_MKDEMO), {demo, programma});
+        p.start(QStringLiteral(VESTRA_MKDEMO), {demo(), programma()});
         if (!p.waitForFinished(240000))
             return QStringLiteral("did not end");
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
                    ? QString()
                    : QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAll());
-    };
-    const auto sulDemo = [&](const QString& sql) {
+    }
+    // A query's first value, or a statement run ("" when it ran).
+    static QString sulDemo(const QString& sql)
+    {
         Database d(QStringLiteral("prova-demo"));
-        if (!d.open(demo + QStringLiteral("/DEMO/DatiDV.mdb"), Database::kSchemaMain))
+        if (!d.open(demo() + QStringLiteral("/DEMO/DatiDV.mdb"), Database::kSchemaMain))
             return d.lastError();
         const QString v = sql.startsWith(QLatin1String("SELECT")) ? d.scalar(sql).toString()
                           : d.exec(sql)                             ? QString()
                                                                     : d.lastError();
         d.close();
         return v;
-    };
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline QString s_scritto;
+};
+
+TEST_F(LibroDemo, HoldsTheStandardCausalsAndARunAgainGivesThemToAnOlderDemo)
+{
     QStringList standard = codiciCausaliStandard();
     standard.sort();
     const QString elenco = QStringLiteral("'") + standard.join(QStringLiteral("', '")) + QStringLiteral("'");
@@ -50,7 +75,6 @@ TEST(LibroDemo, HoldsTheStandardCausalsAndARunAgainGivesThemToAnOlderDemo)
                                             " WHERE Codice IN (%1) ORDER BY Codice)")
                                  .arg(elenco);
 
-    ASSERT_EQ(scriviDemo(), QString());
     EXPECT_EQ(sulDemo(presenti), standard.join(QLatin1Char(' ')));
 
     // A demo of an older generator: without the codes it did not write.
@@ -58,6 +82,43 @@ TEST(LibroDemo, HoldsTheStandardCausalsAndARunAgainGivesThemToAnOlderDemo)
     ASSERT_EQ(sulDemo(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = '001'")), QStringLiteral("0"));
     ASSERT_EQ(scriviDemo(), QString());
     EXPECT_EQ(sulDemo(presenti), standard.join(QLatin1Char(' ')));
+}
+
+// A movement's amount currency and its amount in that currency go together:
+// an amount in euros holds the euro figure there too, for funds of another
+// currency as well (a confirm of the movement reads that figure back as
+// euros). An older demo held the fund's-currency figure there; a run mends
+// it and touches nothing else.
+TEST_F(LibroDemo, EuroAmountsHoldTheEuroFigureAndARunMendsAnOlderDemo)
+{
+    const QString storti = QStringLiteral("SELECT COUNT(*) FROM Movimenti"
+                                          " WHERE MovMonetaImp = 'EUR' AND MovImportoMon <> MovImporto");
+    const QString esteri = QStringLiteral("SELECT COUNT(*) FROM Movimenti INNER JOIN Mandati ON ManMandato = MovMandato"
+                                          " INNER JOIN TabProdotti ON Codice = ManProdotto WHERE Moneta <> 'EUR'");
+    // Everything a movement holds but the amount in its currency.
+    const QString resto = QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT MovCodice || ' ' || MovImporto"
+                                         " || ' ' || MovMonetaImp || ' ' || MovQuote || ' ' || MovIndice || ' '"
+                                         " || MovMonetaInd || ' ' || MovIndiceMon || ' ' || MovIndiceCmb || ' '"
+                                         " || MovSpese || ' ' || MovCausale || ' ' || MovData AS r"
+                                         " FROM Movimenti ORDER BY MovCodice)");
+    const QString tutto = QStringLiteral("SELECT group_concat(MovCodice || ' ' || MovImportoMon, ';') FROM Movimenti");
+
+    ASSERT_GT(sulDemo(esteri).toInt(), 50) << "the demo has too few movements of funds in another currency";
+    EXPECT_EQ(sulDemo(storti), QStringLiteral("0"));
+    EXPECT_EQ(sulDemo(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMonetaImp IS NULL"
+                                     " OR MovImportoMon IS NULL")),
+              QStringLiteral("0"));
+
+    // The older demo: the fund's-currency figure beside a euro amount.
+    const QString prima = sulDemo(resto), importiPrima = sulDemo(tutto);
+    ASSERT_EQ(sulDemo(QStringLiteral("UPDATE Movimenti SET MovImportoMon = round(MovImporto * MovIndiceCmb, 2)"
+                                     " WHERE MovMonetaInd <> 'EUR' AND MovIndiceCmb <> 1")),
+              QString());
+    ASSERT_GT(sulDemo(storti).toInt(), 50);
+    ASSERT_EQ(scriviDemo(), QString());
+    EXPECT_EQ(sulDemo(storti), QStringLiteral("0"));
+    EXPECT_EQ(sulDemo(resto), prima);
+    EXPECT_EQ(sulDemo(tutto), importiPrima);
 }
 
 #endif
