@@ -76,9 +76,8 @@ public:
     void CmdT_Click(int indice);
     // The period check (leaving Combo3): giI 0 or 9.
     int Combo3_Uscita();
-    // The field check of box i and its message; giI is left as found.
-    // The check of box i, its message and the focus back there: false when
-    // the box is wrong.
+    // The field check of box i, its message and the focus back there
+    // (giI is left as found): false when the box is wrong.
     bool ControllaCampo(int i);
     // The checks the confirm runs first (the box in hand, the figures):
     // false, after the first wrong box's message and with the focus back
