@@ -748,7 +748,7 @@ TEST_F(LibroNuovo, ANewBooksFirstFundIsValuedAndLeadsToItsUnitValues)
     situazione(ck, cliente, [&](SitCliente* sit) {
         ASSERT_NE(perche(sit), nullptr);
         EXPECT_TRUE(perche(sit)->isVisible());
-        EXPECT_EQ(perche(sit)->text(), QStringLiteral("NESSUN MOVIMENTO DA VALUTARE FINO AL 31/12/2025"));
+        EXPECT_EQ(perche(sit)->text().toStdString(), "NESSUN MOVIMENTO DA VALUTARE FINO AL 31/12/2025");
         sit->setWindowState(sit->windowState() | Qt::WindowMaximized);   // the title bar's button
         QTest::qWait(20);
         ASSERT_TRUE(sit->isMaximized());
@@ -780,7 +780,7 @@ TEST_F(LibroNuovo, ANewBooksFirstFundIsValuedAndLeadsToItsUnitValues)
                      {kDayNumberOrderingRow})
                   .toInt(),
               1);
-    EXPECT_EQ(finePrima, QStringLiteral("31/12/2025"));
+    EXPECT_EQ(finePrima.toStdString(), "31/12/2025");
     EXPECT_TRUE(rigaPrima.contains(QStringLiteral("100.000,00"))) << rigaPrima.join('|').toStdString();
 
     // 3. The program ended and started again: the situation opens maximized
@@ -844,11 +844,11 @@ TEST_F(LibroNuovo, ANewBooksFirstFundIsValuedAndLeadsToItsUnitValues)
         rigaValutata = rigaDi(sit, mandato);
     });
     EXPECT_TRUE(massimizzata) << "the situation closed maximized does not open maximized";
-    EXPECT_EQ(fineDopo, QStringLiteral("31/12/2025"));
-    EXPECT_EQ(rigaDopo, rigaPrima);
+    EXPECT_EQ(fineDopo.toStdString(), "31/12/2025");
+    EXPECT_EQ(rigaDopo.join('|').toStdString(), rigaPrima.join('|').toStdString());
     EXPECT_TRUE(elenco) << "no movement list from the situation";
     EXPECT_TRUE(editore) << "no movement editor from the list";
-    EXPECT_EQ(titoloEditor, QStringLiteral("MOVIMENTI SIMULATI - VARIAZIONE"));
+    EXPECT_EQ(titoloEditor.toStdString(), "MOVIMENTI SIMULATI - VARIAZIONE");
     EXPECT_TRUE(indici) << "no unit values from the editor's unit-value box; " << messaggi().toStdString();
     EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = 'FEUR' AND IndData = ?"),
                             {giorno(kSecondo)})

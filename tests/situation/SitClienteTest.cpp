@@ -392,7 +392,7 @@ TEST_F(Finestra, NothingToValueSaysWhyAboveAnEmptyGrid)
             EXPECT_GT(w.modello()->rowCount(), 0);
         } else {
             EXPECT_TRUE(perche->isVisible());
-            EXPECT_EQ(perche->text(), c.atteso);
+            EXPECT_EQ(perche->text().toStdString(), c.atteso.toStdString());
             EXPECT_EQ(w.modello()->rowCount(), 0);
         }
         w.reject();
