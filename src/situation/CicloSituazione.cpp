@@ -1,11 +1,14 @@
 #include "situation/CicloSituazione.h"
 
+#include <algorithm>
+
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
 
 namespace vestra {
 
@@ -54,6 +57,27 @@ std::vector<Spicchio> spicchiCategorie(const std::vector<FettaCategoria>& fette)
         fineLasciata = fine;
     }
     return out;
+}
+
+QString alGiorno(int giorno)
+{
+    return dateFromDayNumber(giorno).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Why a valuation that ran lists nothing: no movement up to the end, every
+// mandate kept in a product of class "0" (left out of every valuation), or
+// nothing else to list by the end.
+QString nienteDaValutare(const EsitoSituazione& e, int dataA)
+{
+    if (!e.valutata)
+        return QStringLiteral("NESSUN MOVIMENTO DA VALUTARE FINO AL ") + alGiorno(dataA);
+    const auto& mandati = e.valutazione.mandati;
+    const bool esclusi = !mandati.empty() && std::all_of(mandati.begin(), mandati.end(), [](const MandatoValutato& m) {
+        return !(m.classe.trimmed() > QLatin1String("0"));
+    });
+    if (esclusi)
+        return QStringLiteral("NESSUN MANDATO DA VALUTARE: I PRODOTTI DEL CLIENTE SONO DA ESCLUDERE (BUONI/CATTIVI 0)");
+    return QStringLiteral("NESSUN MANDATO DA VALUTARE AL ") + alGiorno(dataA);
 }
 
 } // namespace
@@ -132,16 +156,22 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     pl.dataA = periodo.dataA;
     pl.dataSaldoIniziale = periodo.dataSaldoIniziale;
     e.layout = ImpostaLayoutGriglia(pl);
-    if (!e.valutata)
+    if (!e.valutata) {
+        if (!e.valutazione.errore)
+            e.nienteDaValutare = nienteDaValutare(e, periodo.dataA);
         return e;
+    }
     cg.cliente = r.cliente;
     if (!r.nomeCliente.isEmpty())
         cg.nomeCliente = r.nomeCliente;
     cg.cache = &cache;
     try {
         e.griglia = MostraSituazione(cg, e.layout);
-        if (e.griglia.righe.empty())
-            return e;   // nothing classified to list: the grid stays hidden
+        if (e.griglia.righe.empty()) {
+            // Nothing classified to list: the grid shows empty, and why.
+            e.nienteDaValutare = nienteDaValutare(e, periodo.dataA);
+            return e;
+        }
         // The summary after the list: category and class rows, the grand
         // total and the stored totals, rated from the same work copy.
         OpzioniTotaliCategoria ot;

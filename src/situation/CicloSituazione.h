@@ -62,13 +62,17 @@ struct EsitoSituazione {
     RisultatoSituazione valutazione;
     LayoutGriglia layout;
     SituazioneGriglia griglia;
-    bool grigliaPiena = false;     // the list and its summary were filled (else the grid stays hidden)
+    bool grigliaPiena = false;     // the list and its summary were filled
     // The summary: its rows are already appended to griglia (righe and
     // export_); the class, group and grand totals stay here for the prints.
     RiepilogoSituazione riepilogo;
     std::vector<Spicchio> spicchi; // category pie slices, in drawing order
     CambiUsati cambi;              // currencies met by the rates of the summary
     QString erroreGriglia;
+    // Set when the valuation ran and lists nothing: the line the window
+    // shows in place of the rows (no movement up to the end, every mandate
+    // in a product to exclude, nothing else to list).
+    QString nienteDaValutare;
     QString tabella;               // the work table valued
     int primoMovimento = 0;
 };

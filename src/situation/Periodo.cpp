@@ -34,6 +34,11 @@ int DataUltimoIndice(int data, const QString& ultIndOggi, StatoPeriodo& stato)
 {
     if (const std::optional<int> trovata = UltimaDataIndici(data))
         stato.dataIndiciTrovata = *trovata;
+    else if (stato.dataIndiciTrovata == 0)
+        // No priced day yet (a new book's funds have none, their ordering
+        // rows are no unit value): the day itself stands for it, so that
+        // the situation, its prints and its visits run to that day.
+        stato.dataIndiciTrovata = data;
     if (ultIndOggi == QLatin1String("N"))
         return data;
     return stato.dataIndiciTrovata;

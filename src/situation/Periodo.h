@@ -24,8 +24,8 @@ struct TestiPeriodo {
 
 // Date of the last unit value to use for a day: the day itself when the
 // shared setting UltIndOggi is "N", else the last unit-value day on or before
-// it (the one found before when there is none). Database failures raise
-// ErroreDati.
+// it (the one found before when there is none; the day itself when none was
+// ever found). Database failures raise ErroreDati.
 int DataUltimoIndice(int data, const QString& ultIndOggi, StatoPeriodo& stato);
 
 // Reads the boxes into stato. An invalid start becomes 2 and its boxes are

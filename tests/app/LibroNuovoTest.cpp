@@ -371,8 +371,15 @@ protected:
         premi(r, QStringLiteral("&CONFERMA"));
     }
 
-    // In the product editor: its name; its category "AZI", made on the way
-    // ("Categoria" opens the categories), chosen; good/bad class 5.
+    // The new product's category and good/bad classes: the category's
+    // class is chosen in the category editor; the product's, when not
+    // empty, in the product editor (else the product takes its category's).
+    QString m_categoria = QStringLiteral("AZI");
+    QString m_classeCategoria = QStringLiteral("5");
+    QString m_classeProdotto = QStringLiteral("5");
+
+    // In the product editor: its name; its category, made on the way
+    // ("Categoria" opens the categories), chosen; its good/bad class.
     void datiProdotto(GesProd* p)
     {
         scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")), QStringLiteral("FONDO EURO"));
@@ -380,15 +387,21 @@ protected:
         quandoApre<GesCategorie>([&](GesCategorie* c) { categoriaNuova(c); }, &categorie);
         clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
         EXPECT_TRUE(categorie) << "no categories from the product editor";
-        scegli(p->findChild<QComboBox*>(QStringLiteral("cmbCateg")), QStringLiteral("AZI"));
-        scegli(p->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")), QStringLiteral("5"));
+        scegli(p->findChild<QComboBox*>(QStringLiteral("cmbCateg")), m_categoria);
+        auto* classe = p->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"));
+        if (m_classeProdotto.isEmpty())
+            EXPECT_TRUE(classe->currentText().startsWith(m_classeCategoria + QLatin1Char('-')))
+                << "the product's class does not follow its category: " << classe->currentText().toStdString();
+        else
+            scegli(classe, m_classeProdotto);
         premi(p, QStringLiteral("&CONFERMA"));
         if (p->isVisible())
             premi(p, QStringLiteral("&USCITA"));
     }
 
-    // In the categories: the code "AZI", "&INSERISCI"; in the category
-    // editor its total class "A", not a security, its unit values not free.
+    // In the categories: the code, "&INSERISCI"; in the category editor its
+    // total class "A", not a security, its unit values not free, its
+    // good/bad class.
     void categoriaNuova(GesCategorie* c)
     {
         bool editore = false;
@@ -396,10 +409,11 @@ protected:
             [&](AggCateg* a) {
                 scrivi(a->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")), QStringLiteral("A"));
                 scegli(a->findChild<QComboBox*>(QStringLiteral("cmbSvInd")), QStringLiteral("N"));
+                scegli(a->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")), m_classeCategoria);
                 premi(a, QStringLiteral("&CONFERMA"));
             },
             &editore);
-        scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("AZI"));
+        scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), m_categoria);
         premi(c, QStringLiteral("&INSERISCI"));
         EXPECT_TRUE(editore) << "no category editor from the categories";
         premi(c, QStringLiteral("&USCITA"));
@@ -688,6 +702,161 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
     situazione(ck2, cliente, [&](SitCliente* sit) {
         EXPECT_EQ(mandatiInGriglia(sit), QStringList{mandato}) << messaggi().toStdString();
     });
+}
+
+// A new book's first fund, with no unit value stored anywhere: its category
+// made with a good/bad class chosen (4), the product taking its category's
+// class, a deposit of 100,000 euro at 100 a unit in "GESTIONE MOVIMENTI".
+// The situation says why it lists nothing before; it lists the mandate
+// valued at what was put in, up to today (not to the day of the fund's
+// ordering row, 01/01/1900), also after a restart, when it opens maximized
+// as it was closed; from the mandate's movement list the movement opens in
+// "MOVIMENTI SIMULATI - VARIAZIONE", whose unit-value box opens the unit
+// values: 120 typed on the second day, the situation values the mandate at
+// it.
+TEST_F(LibroNuovo, ANewBooksFirstFundIsValuedAndLeadsToItsUnitValues)
+{
+    guardia();
+    m_categoria = QStringLiteral("FON");
+    m_classeCategoria = QStringLiteral("4");
+    m_classeProdotto.clear();
+    const QString mandato = QStringLiteral("000000001");
+    const QString indiciVeri = QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndData > ? AND IndData < ?");
+    const QVariantList giorniVeri{kDayNumberOrderingRow, kDayNumberFixedValue};
+    ASSERT_EQ(valore(indiciVeri, giorniVeri).toInt(), 0);
+    const auto perche = [](SitCliente* sit) { return sit->findChild<QLabel*>(QStringLiteral("MsgNienteDaValutare")); };
+    const auto fine = [](SitCliente* sit) {
+        return sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/') + sit->campo(8)->text();
+    };
+    const auto rigaDi = [](SitCliente* sit, const QString& m) {
+        const int r = rigaDelMandato(sit, m);
+        return r < 0 ? QStringList() : sit->modello()->riga(r).celle;
+    };
+
+    // 1. A client, from the check.
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+
+    // 2. His situation says why it lists nothing, over the empty grid; the
+    //    user maximises it. Below the grid's (no) rows: the mandate, its
+    //    product, the product's category, and the deposit. Then the mandate
+    //    is listed, valued at what was put in, up to today.
+    QStringList rigaPrima;
+    QString finePrima;
+    situazione(ck, cliente, [&](SitCliente* sit) {
+        ASSERT_NE(perche(sit), nullptr);
+        EXPECT_TRUE(perche(sit)->isVisible());
+        EXPECT_EQ(perche(sit)->text().toStdString(), "NESSUN MOVIMENTO DA VALUTARE FINO AL 31/12/2025");
+        sit->setWindowState(sit->windowState() | Qt::WindowMaximized);   // the title bar's button
+        QTest::qWait(20);
+        ASSERT_TRUE(sit->isMaximized());
+        Deviazioni primoFondo;
+        primoFondo.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FEUR")); };
+        primoFondo.primaDellaCausale = [this](GesMovim* w) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("GESTIONE MOVIMENTI"));
+            causaliNuove(w);
+        };
+        primoFondo.valoreQuota = QStringLiteral("100");
+        ASSERT_TRUE(mandatoEMovimento(sit, cliente, mandato, QStringLiteral("FEUR"), kPrimo, QStringLiteral("100000"),
+                                      primoFondo));
+        EXPECT_FALSE(perche(sit)->isVisible()) << perche(sit)->text().toStdString();
+        rigaPrima = rigaDi(sit, mandato);
+        finePrima = fine(sit);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(valore(QStringLiteral("SELECT BuoniCattivi FROM TabCategorie WHERE Codice = 'FON'")).toString(),
+              QStringLiteral("4"));
+    EXPECT_EQ(valore(QStringLiteral("SELECT BuoniCattivi FROM TabProdotti WHERE Codice = 'FEUR'")).toString(),
+              QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovImporto FROM Movimenti WHERE MovMandato = ?"), {mandato}).toDouble(),
+                     100000.0);
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovMandato = ?"), {mandato}).toDouble(),
+                     1000.0);
+    // The fund's ordering row only: no unit value anywhere.
+    EXPECT_EQ(valore(indiciVeri, giorniVeri).toInt(), 0);
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = 'FEUR' AND IndData = ?"),
+                     {kDayNumberOrderingRow})
+                  .toInt(),
+              1);
+    EXPECT_EQ(finePrima.toStdString(), "31/12/2025");
+    EXPECT_TRUE(rigaPrima.contains(QStringLiteral("100.000,00"))) << rigaPrima.join('|').toStdString();
+
+    // 3. The program ended and started again: the situation opens maximized
+    //    as it was closed, up to today, the mandate valued as before. A
+    //    double click on the mandate: its movements; a double click on the
+    //    deposit: "MOVIMENTI SIMULATI - VARIAZIONE"; a double click on its
+    //    unit-value box: the unit values, where 120 is typed on the second
+    //    day. Back in the situation the mandate is valued at it.
+    riavvia();
+    guardia();
+    CkPersCl* ck2 = controllo();
+    ASSERT_NE(ck2, nullptr);
+    QStringList rigaDopo, rigaValutata;
+    QString fineDopo, titoloEditor;
+    bool massimizzata = false, elenco = false, editore = false, indici = false;
+    situazione(ck2, cliente, [&](SitCliente* sit) {
+        massimizzata = sit->isMaximized();
+        fineDopo = fine(sit);
+        rigaDopo = rigaDi(sit, mandato);
+        const int riga = rigaDelMandato(sit, mandato);
+        ASSERT_GE(riga, 0) << "the mandate is not listed after the restart; "
+                           << (perche(sit) ? perche(sit)->text().toStdString() : std::string());
+        quandoApre<EleMovCl>(
+            [&](EleMovCl* l) {
+                quandoApre<AggMovCl>(
+                    [&](AggMovCl* e) {
+                        titoloEditor = e->windowTitle();
+                        quandoApre<GesIndici>(
+                            [&](GesIndici* g) {
+                                dataIn(g->Txt(1), g->Txt(2), g->Txt(3), kSecondo);
+                                ASSERT_EQ(g->DataCorrente(), giorno(kSecondo)) << messaggi().toStdString();
+                                int r = -1;
+                                for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+                                    if (g->modello()->righe()[i].codice == QStringLiteral("FEUR"))
+                                        r = i;
+                                ASSERT_GE(r, 0) << "the fund is not among the unit values";
+                                QAbstractItemView* griglia = g->tdbgCambi();
+                                doppioClic(griglia->viewport(),
+                                           griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
+                                auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                                ASSERT_NE(cella, nullptr) << "no editor on the cell";
+                                scrivi(cella, QStringLiteral("120"));
+                                tasto(QApplication::focusWidget(), Qt::Key_Return);
+                                premi(g, QStringLiteral("&CONFERMA"));
+                                premi(g, QStringLiteral("&USCITA"));
+                            },
+                            &indici);
+                        auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                        doppioClic(valQuote, valQuote->rect().center());
+                        esci(e);
+                    },
+                    &editore);
+                ASSERT_FALSE(l->modello()->vuoto()) << "no movement listed";
+                QAbstractItemView* g = l->Grid1();
+                doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
+                esci(l);
+            },
+            &elenco);
+        doppioClic(sit->griglia()->viewport(),
+                   sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
+        rigaValutata = rigaDi(sit, mandato);
+    });
+    EXPECT_TRUE(massimizzata) << "the situation closed maximized does not open maximized";
+    EXPECT_EQ(fineDopo.toStdString(), "31/12/2025");
+    EXPECT_EQ(rigaDopo.join('|').toStdString(), rigaPrima.join('|').toStdString());
+    EXPECT_TRUE(elenco) << "no movement list from the situation";
+    EXPECT_TRUE(editore) << "no movement editor from the list";
+    EXPECT_EQ(titoloEditor.toStdString(), "MOVIMENTI SIMULATI - VARIAZIONE");
+    EXPECT_TRUE(indici) << "no unit values from the editor's unit-value box; " << messaggi().toStdString();
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = 'FEUR' AND IndData = ?"),
+                            {giorno(kSecondo)})
+                         .toDouble(),
+                     120.0);
+    // 1,000 units at 120: 120,000 euro; 20,000 gained on 100,000.
+    EXPECT_TRUE(rigaValutata.contains(QStringLiteral("120.000,00"))) << rigaValutata.join('|').toStdString();
+    EXPECT_TRUE(rigaValutata.contains(QStringLiteral("20.000,00"))) << rigaValutata.join('|').toStdString();
 }
 
 // A book that holds clients (some with limits of their own): the check's

@@ -3,10 +3,10 @@
 // screen once restored.
 #include <QScreen>
 #include <QTest>
+#include <functional>
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
-#include "personalisation/ui/CkPersCl.h"
 #include "platform/ui/MsgBox.h"
 #include "situation/ui/SitCliente.h"
 
@@ -15,9 +15,10 @@ namespace {
 
 class SituazioneMassimizzata : public ProgrammaProva {
 protected:
-    // The client's situation as the user opens it: the check from the main
-    // frame, the client's code typed, "Varie..." > "Situazione cliente".
-    void apriSituazione(const std::function<void(SitCliente*)>& passo)
+    // The client's situation through the shared step (the check from the
+    // main frame, his code typed, "Varie..." > "Situazione cliente");
+    // `passo` runs in it, then Escape closes it.
+    void situazione(const std::function<void(SitCliente*)>& passo)
     {
         bool aperta = false;
         quandoApre<SitCliente>(
@@ -28,13 +29,7 @@ protected:
                 EXPECT_FALSE(sit->isVisible()) << "the situation did not close";
             },
             &aperta);
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-        ASSERT_NE(ck, nullptr) << "no check";
-        scrivi(ck->Txt(1), QString::number(kCliente));
-        tab(ck->Txt(1));
-        QTest::qWait(20);   // the box is checked once the focus has settled
-        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
+        apriSituazione(kCliente);
         ASSERT_TRUE(aperta) << "no situation " << msgbox_script::shownTexts().join('|').toStdString();
     }
 };
@@ -42,7 +37,7 @@ protected:
 TEST_F(SituazioneMassimizzata, ClosedMaximisedItReopensMaximisedAfterARestart)
 {
     QRect normale;
-    apriSituazione([&](SitCliente* sit) {
+    situazione([&](SitCliente* sit) {
         normale = sit->frameGeometry();
         // The title bar's maximise button: the window system's own.
         sit->setWindowState(sit->windowState() | Qt::WindowMaximized);
@@ -50,7 +45,7 @@ TEST_F(SituazioneMassimizzata, ClosedMaximisedItReopensMaximisedAfterARestart)
         EXPECT_TRUE(sit->isMaximized());
     });
     riavvia();
-    apriSituazione([&](SitCliente* sit) {
+    situazione([&](SitCliente* sit) {
         const QRect area = sit->screen()->availableGeometry();
         EXPECT_TRUE(sit->isMaximized());
         EXPECT_EQ(sit->frameGeometry().size(), area.size());

@@ -313,18 +313,34 @@ TEST_F(LookupDb, LatestUnitValueDayBySetting)
     percorsi().gsFileIniServer = ini;
     auto modo = [&](const QString& m) { ScriviIni(ini, "PARAMETRI", "UltIndOggi", m); };
 
-    // Empty Indici: every setting but "N" gives 01/01/1900.
-    modo("X");
-    EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 0), kOrdine);
-
+    // Empty Indici, or only the ordering rows of new funds: no priced day,
+    // so every setting gives the day asked (never 01/01/1900).
     prodotto("A");
     prodotto("B");
+    mandato("M1", "A", {{7, 0}});
+    mandato("M2", "B", {{7, 0}});
+    for (const char* m : {"X", "", "T", "N"}) {
+        modo(m);
+        EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 0), qstrcmp(m, "N") == 0 ? oggiGiorno() : d(31, 3)) << m;
+    }
+    indice("A", kOrdine, 0, 999999999);
+    indice("B", kOrdine, 0, 999999999);
+    EXPECT_FALSE(UltimaDataIndici(d(31, 3)).has_value());
+    for (const char* m : {"X", "T"}) {
+        modo(m);
+        EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 7), d(31, 3)) << m;
+    }
+    // A fund of the client without unit values does not hold the day back
+    // to its ordering row when another fund has them.
+    indice("B", d(28, 3), 1.0);
+    modo("T");
+    EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 7), d(28, 3));
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ?"), {kOrdine}));
+
     indice("A", d(10, 3), 1.0);
     indice("B", d(28, 3), 1.0);
     indice("C", d(31, 3), 1.0);
     indice("C", d(5, 4), 1.0);
-    mandato("M1", "A", {{7, 0}});
-    mandato("M2", "B", {{7, 0}});
 
     modo("N");
     EXPECT_EQ(UltimoIndiceCliente(d(31, 3), 7), oggiGiorno());

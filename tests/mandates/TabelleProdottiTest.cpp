@@ -78,7 +78,8 @@ struct TabelleProdotti : test::DbPrincipale {
 
 TEST_F(TabelleProdotti, CategoryEditorInsertsChangesAndDeletes)
 {
-    // A new code saved untouched: empty totaliser and type, class "0", black.
+    // A new code saved with only its class chosen: empty totaliser and
+    // type, the class, black.
     {
         AggCateg w;
         w.show();
@@ -87,11 +88,12 @@ TEST_F(TabelleProdotti, CategoryEditorInsertsChangesAndDeletes)
         EXPECT_EQ(w.stato(), AggCateg::Stato::Inserimento);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"));
         EXPECT_TRUE(msgbox_script::shown().empty());
+        w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(2);
         pulsante(w, QStringLiteral("Cmdv(1)"))->click();
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
     EXPECT_EQ(riga(QStringLiteral("SELECT Codice, Totale, Tipo, ColonnaBC, BuoniCattivi, Colore FROM TabCategorie")),
-              (QVariantList{QStringLiteral("OBBL"), QString(), QString(), 0, QStringLiteral("0"), 0}));
+              (QVariantList{QStringLiteral("OBBL"), QString(), QString(), 0, QStringLiteral("2"), 0}));
 
     // The first letters of the only code beginning with them show it for change.
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) "
@@ -121,7 +123,16 @@ TEST_F(TabelleProdotti, CategoryEditorInsertsChangesAndDeletes)
         pulsante(w, QStringLiteral("Cmdv(2)"))->click();
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(msgbox_script::shown().back().text, QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA CATEGORIA"));
+        // The class that matched no entry is asked for, not taken as "0".
         pulsante(w, QStringLiteral("Cmdv(1)"))->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(msgbox_script::shown().back().text, QStringLiteral("INDICARE BUONI/CATTIVI"));
+        EXPECT_EQ(riga(QStringLiteral("SELECT BuoniCattivi, Colore FROM TabCategorie WHERE Codice = 'AZIONI'")),
+                  (QVariantList{QStringLiteral("X"), 255}));
+        // "0 - DA ESCLUDERE" chosen is stored as chosen.
+        w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(0);
+        pulsante(w, QStringLiteral("Cmdv(1)"))->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
     }
     EXPECT_EQ(riga(QStringLiteral("SELECT Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE Codice = 'AZIONI'")),
               (QVariantList{QStringLiteral("A"), QStringLiteral("N"), QStringLiteral("0"), 0xFF0000}));
@@ -152,12 +163,62 @@ TEST_F(TabelleProdotti, CategoryEditorAsksForACodeAndKeepsARefusedSaveOpen)
     msgbox_script::clear();
     digitaCodice(w, QStringLiteral("NUOVA"));
     ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
+    w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(1);
     pulsante(w, QStringLiteral("Cmdv(1)"))->click();
     EXPECT_TRUE(w.isVisible());
     ASSERT_FALSE(msgbox_script::shown().empty());
     EXPECT_TRUE(msgbox_script::shown().back().text.startsWith(QStringLiteral("Errore in scrittura")));
     EXPECT_TRUE(msgbox_script::shown().back().text.contains(QStringLiteral("rifiutato")));
     EXPECT_EQ(riga(QStringLiteral("SELECT COUNT(*) FROM TabCategorie")), QVariantList{0});
+}
+
+// A new category is saved only with its good/bad class chosen, however the
+// save is confirmed (a click on "&CONFERMA" or Alt+C): without one the save
+// says so, puts the focus on the class list, keeps the window open and
+// stores nothing; "0 - DA ESCLUDERE" is a choice like any other.
+TEST_F(TabelleProdotti, CategoryEditorAsksForAClass)
+{
+    struct Caso {
+        const char* nome;
+        int classe;   // entry chosen, -1 none
+        bool altC;
+    };
+    for (const Caso& c : {Caso{"none, clicked", -1, false}, Caso{"none, Alt+C", -1, true},
+                          Caso{"to exclude, clicked", 0, false}, Caso{"class 4, Alt+C", 4, true}}) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
+        msgbox_script::clear();
+        AggCateg w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        digitaCodice(w, QStringLiteral("FON"));
+        ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
+        auto* classi = w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"));
+        ASSERT_EQ(classi->count(), 10);
+        EXPECT_EQ(classi->currentIndex(), -1) << "a class proposed";
+        if (c.classe >= 0)
+            classi->setCurrentIndex(c.classe);
+        if (c.altC) {
+            // The mnemonic presses the button as a click does, a moment later.
+            QTest::keyClick(campo(w, QStringLiteral("Btxt(1)")), Qt::Key_C, Qt::AltModifier);
+            QTest::qWait(200);
+        } else {
+            QTest::mouseClick(pulsante(w, QStringLiteral("Cmdv(1)")), Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        if (c.classe < 0) {
+            EXPECT_TRUE(w.isVisible());
+            ASSERT_EQ(msgbox_script::shown().size(), 1u);
+            EXPECT_EQ(msgbox_script::shown().back().text, QStringLiteral("INDICARE BUONI/CATTIVI"));
+            EXPECT_TRUE(classi->hasFocus());
+            EXPECT_EQ(riga(QStringLiteral("SELECT COUNT(*) FROM TabCategorie")), QVariantList{0});
+        } else {
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+            EXPECT_TRUE(msgbox_script::shown().empty());
+            EXPECT_EQ(riga(QStringLiteral("SELECT BuoniCattivi FROM TabCategorie WHERE Codice = 'FON'")),
+                      QVariantList{QString::number(c.classe)});
+        }
+    }
 }
 
 TEST_F(TabelleProdotti, GroupEditorOfTheSecondGroupingStaysOpenBetweenGroups)
@@ -320,6 +381,7 @@ TEST_F(TabelleProdotti, AnUnknownCodeIsInsertedThroughTheEditorAndListed)
         auto* e = qobject_cast<AggCateg*>(QApplication::activeModalWidget());
         ASSERT_NE(e, nullptr);
         titoloEditor = e->windowTitle();
+        e->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(4);
         e->findChild<QPushButton*>(QStringLiteral("Cmdv(1)"))->click();
     });
     pulsante(w, QStringLiteral("cmdRt(1)"))->click();

@@ -5,6 +5,8 @@
 #include "core/LookupFixture.h"
 #include "situation/DatiMandato.h"
 #include "situation/Periodo.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
 
 using namespace vestra;
 using vestra::test::d;
@@ -67,6 +69,34 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPeriodo{"EmptyEndTakesTheLastUnitValueDay", {"1", "1", "2024", "", "", ""}, "", 0, 0, d(28, 12), d(1, 1),
                     d(1, 1), d(28, 12), d(28, 12), d(28, 12), {"1", "1", "2024", "28", "12", "2024"}}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+// A new book: its funds hold only their ordering rows (01/01/1900), no unit
+// value. The situation opened today runs to today, its end boxes left empty
+// are filled with today, and a typed end is valued at that end; never at
+// 01/01/1900 (nor at day 0).
+TEST_F(LookupDb, OrderingRowsAreNoPricedDay)
+{
+    fissaOggi(QDate(2025, 12, 31));
+    const int oggi = d(31, 12, 2025);
+    prodotto("FEUR");
+    indice("FEUR", static_cast<int>(kDayNumberOrderingRow), 0, 999999999);
+    prodotto("FUSD", "USD");
+    indice("FUSD", static_cast<int>(kDayNumberOrderingRow), 0, 999999999);
+    for (const QString& modo : {QString(), QStringLiteral("T"), QStringLiteral("N")}) {
+        SCOPED_TRACE(modo.toStdString());
+        StatoPeriodo s;
+        EXPECT_EQ(DataUltimoIndice(oggi, modo, s), oggi);   // as the window opens
+        s.dataUltimoIndice = oggi;
+        const TestiPeriodo t = LeggiPeriodo({"1", "1", "2025", "", "", ""}, 0, 0, modo, s);
+        EXPECT_EQ(s.dataA, oggi);
+        EXPECT_EQ(s.dataValutazione, oggi);
+        EXPECT_EQ(QStringList({t.giornoA, t.meseA, t.annoA}), QStringList({"31", "12", "2025"}));
+        LeggiPeriodo({"1", "1", "2025", "30", "6", "2025"}, 0, 0, modo, s);
+        EXPECT_EQ(s.dataA, d(30, 6, 2025));
+        EXPECT_EQ(s.dataValutazione, d(30, 6, 2025));
+    }
+    fissaOggi(QDate());
+}
 
 // ---- Marks of a mandate --------------------------------------------------
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <functional>
 #include <QSqlQuery>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -342,6 +344,60 @@ TEST_F(Finestra, OuterSituationRightAfterAnInnerOne)
     esterna.attiva();
     EXPECT_EQ(esterna.calcoli(), 2);   // nothing ran meanwhile
     esterna.reject();
+}
+
+// A situation with nothing to value says why above its grid, which shows
+// empty with its headings (a double click on it leads to a new mandate):
+// every mandate of the client in products of class "0", no movement up to
+// the end, a client without mandates. A valued situation says nothing.
+TEST_F(Finestra, NothingToValueSaysWhyAboveAnEmptyGrid)
+{
+    cliente({5, QStringLiteral("VERDI LUCA")});
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QString atteso;   // empty: the situation lists the client's mandates
+    };
+    const Caso casi[] = {
+        {"valued", [] {}, QString()},
+        {"productsToExclude", [] { run("UPDATE TabProdotti SET BuoniCattivi = '0'"); },
+         QStringLiteral("NESSUN MANDATO DA VALUTARE: I PRODOTTI DEL CLIENTE SONO DA ESCLUDERE (BUONI/CATTIVI 0)")},
+        {"noMovementUpToTheEnd",
+         [] {
+             sessione().glDataDa = d(1, 1, 2023);
+             sessione().glDataA = d(31, 12, 2023);
+         },
+         QStringLiteral("NESSUN MOVIMENTO DA VALUTARE FINO AL 31/12/2023")},
+        {"clientWithoutMandates", [] { sessione().glCliCodice = 5; },
+         QStringLiteral("NESSUN MOVIMENTO DA VALUTARE FINO AL 31/12/2024")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        run("UPDATE TabProdotti SET BuoniCattivi = '1'");
+        sessione().glCliCodice = 1;
+        sessione().glDataDa = d(1, 1);
+        sessione().glDataA = d(31, 12);
+        sessione().gyChiamante = 11;
+        c.prepara();
+        SitCliente w;
+        w.show();
+        ASSERT_EQ(w.calcoli(), 1);
+        auto* perche = w.findChild<QLabel*>(QStringLiteral("MsgNienteDaValutare"));
+        ASSERT_NE(perche, nullptr);
+        EXPECT_TRUE(w.griglia()->isVisible());
+        EXPECT_GT(w.modello()->columnCount(), 0) << "no headings";
+        EXPECT_TRUE(msgbox_script::shown().empty()) << "a message box: " << msgbox_script::shown().front().text.toStdString();
+        if (c.atteso.isEmpty()) {
+            EXPECT_FALSE(perche->isVisible()) << perche->text().toStdString();
+            EXPECT_GT(w.modello()->rowCount(), 0);
+        } else {
+            EXPECT_TRUE(perche->isVisible());
+            EXPECT_EQ(perche->text().toStdString(), c.atteso.toStdString());
+            EXPECT_EQ(w.modello()->rowCount(), 0);
+        }
+        w.reject();
+        msgbox_script::clear();
+    }
 }
 
 TEST_F(Finestra, BatchModeValuesAndCloses)

@@ -414,8 +414,11 @@ ValoreIndice ValoreIndiceProdotto(const QString& prodotto, int data, ProdottiCac
 
 std::optional<int> UltimaDataIndici(int data)
 {
-    Lettura q(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData <= ?"));
-    q.bind(0, data);
+    // The ordering rows (01/01/1900) hold no unit value: a book whose funds
+    // have only those has no priced day yet.
+    Lettura q(QStringLiteral("SELECT MAX(IndData) FROM Indici WHERE IndData > ? AND IndData <= ?"));
+    q.bind(0, kOrdine);
+    q.bind(1, data);
     if (q.riga() && !q.isNull(0))
         return static_cast<int>(q.value(0).toDouble());
     return std::nullopt;
@@ -425,16 +428,19 @@ int UltimoIndiceCliente(int data, int cliente)
     const QString modo = LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
     if (modo == QLatin1String("N"))
         return oggiGiorno();
-    int r = UltimaDataIndici(data).value_or(kOrdine);
+    // With no priced day on or before it, the day itself: never the
+    // ordering rows' 01/01/1900.
+    int r = UltimaDataIndici(data).value_or(data);
     if (modo == QLatin1String("T") && cliente != 0) {
-        // The earliest of the client's mandates' latest unit-value days.
+        // The earliest of the client's mandates' latest unit-value days (a
+        // fund with its ordering row only has none).
         QueryCached q(QStringLiteral(
             "SELECT MAX(Indici.IndData) AS MaxInd, Mandati.ManMandato"
             " FROM (Cointestatari INNER JOIN Mandati ON Cointestatari.CoMandato = Mandati.ManMandato)"
             " INNER JOIN Indici ON Mandati.ManProdotto = Indici.IndProdotto"
-            " WHERE Cointestatari.CoCliente = ?"
+            " WHERE Cointestatari.CoCliente = ? AND Indici.IndData > ?"
             " GROUP BY Cointestatari.CoCliente, Mandati.ManMandato"));
-        q.bind(0, cliente).exec();
+        q.bind(0, cliente).bind(1, kOrdine).exec();
         while (q.next()) {
             const QVariant m = q.value(0);
             if (!m.isNull() && m.toDouble() < r)

@@ -111,10 +111,12 @@ ValoreIndice IndiceEsatto(const QString& prodotto);
 // The first dated value after the day, 999999 when there is none.
 ValoreIndice IndiceSuccessivo(const QString& prodotto, int data);
 // Latest day with unit values on or before the day, whatever the product
-// (the ordering rows count); nothing when Indici holds no such row.
+// (the ordering rows of 01/01/1900 are no such day); nothing when Indici
+// holds no such row.
 std::optional<int> UltimaDataIndici(int data);
 // Latest day with unit values by the rule of setting UltIndOggi ("T": the
-// earliest of the client's mandates' latest days, when cliente is not 0).
+// earliest of the client's mandates' latest days, when cliente is not 0);
+// the day itself when there is none.
 int UltimoIndiceCliente(int data, int cliente);
 
 // Units of the currency per euro at the date, with the settings given.

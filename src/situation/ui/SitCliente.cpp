@@ -96,6 +96,14 @@ SitCliente::SitCliente(QWidget* parent)
     radice->addLayout(opzioni);
     MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
     radice->addWidget(MsgAspetta);
+    MsgNienteDaValutare = new QLabel(this);
+    MsgNienteDaValutare->setObjectName(QStringLiteral("MsgNienteDaValutare"));
+    QFont grassetto = MsgNienteDaValutare->font();
+    grassetto.setBold(true);
+    MsgNienteDaValutare->setFont(grassetto);
+    MsgNienteDaValutare->setWordWrap(true);
+    MsgNienteDaValutare->hide();
+    radice->addWidget(MsgNienteDaValutare);
     Grid1 = new VistaSituazione(this);
     adattaTestiGriglia(Grid1);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -270,6 +278,7 @@ void SitCliente::carica()
     myFiltroCausali = 0;
     Grid1->hide();
     MsgAspetta->hide();
+    MsgNienteDaValutare->hide();
     Combo1->clear();
     Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
     // The view and the product column as the settings file has them now:
@@ -472,6 +481,8 @@ void SitCliente::mostraCalcolo()
     mostraRiepilogo();
     mfChiusoDaMenu = false;
     MsgAspetta->hide();
+    MsgNienteDaValutare->setText(calcolo_.nienteDaValutare);
+    MsgNienteDaValutare->setVisible(!calcolo_.nienteDaValutare.isEmpty());
     caricaSquadre();
     // Every valuation ends with the entries of the client in hand: the
     // co-holder button shows only when the client shares a mandate.
@@ -482,11 +493,12 @@ void SitCliente::mostraCalcolo()
     }
     for (const AvvisoSituazione& a : calcolo_.valutazione.avvisi)
         MsgBox(a.testo, a.avvertimento ? vbExclamation : vbOKOnly, a.titolo);
-    if (!calcolo_.valutata) {
-        // Nothing to value, not a failure: the client has no movement yet.
-        // His grid shows empty, with its headings: a double click on it is
-        // the way to his first mandate.
-        if (!calcolo_.valutazione.errore && int(ValoreNumerico(Txt[1]->text())) > 0) {
+    if (!calcolo_.nienteDaValutare.isEmpty()) {
+        // Nothing to value, not a failure: no movement yet, or every mandate
+        // in a product to exclude; the line above says which. The grid shows
+        // empty, with its headings: a double click on it is the way to a
+        // new mandate.
+        if (int(ValoreNumerico(Txt[1]->text())) > 0) {
             modello_->imposta(calcolo_.layout, {});
             modelloXls_->imposta(std::vector<QStringList>{});
             applicaLarghezze(Grid1, calcolo_.layout);

@@ -243,6 +243,9 @@ private:
     QToolButton* cmdSaldiIniOggi = nullptr;
     QTableView* Grid1 = nullptr;
     QLabel* MsgAspetta = nullptr;
+    // Why the grid lists nothing, when a valuation ran and found nothing
+    // to value (over the grid, which stays in sight empty).
+    QLabel* MsgNienteDaValutare = nullptr;
     QMenuBar* menuBar_ = nullptr;
     ModelloSituazione* modello_ = nullptr;
     ModelloXlsSint* modelloXls_ = nullptr;

@@ -225,12 +225,18 @@ void AggCateg::conferma()
 {
     if (m_stato == Stato::AttesaCodice)
         return;
+    // A class is chosen, never taken by default: "0" would leave the
+    // category's products out of every valuation without a word.
+    if (m_cmbBuoniCattivi->currentIndex() < 0) {
+        MsgBox(QStringLiteral("INDICARE BUONI/CATTIVI"), vbOKOnly, titoloProgramma());
+        m_cmbBuoniCattivi->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     RecordCategoria r;
     r.codice = m_cod1->text();
     r.totale = m_btxt1->text();
     r.tipo = m_cmbSvInd->currentIndex() < 0 ? QString() : m_cmbSvInd->currentText().left(1);
-    r.buoniCattivi = m_cmbBuoniCattivi->currentIndex() < 0 ? QStringLiteral("0")
-                                                          : QString::number(m_cmbBuoniCattivi->currentIndex());
+    r.buoniCattivi = QString::number(m_cmbBuoniCattivi->currentIndex());
     r.colore = colore();
     const Esito esito = SalvaCategoria(r);
     if (!esito) {
