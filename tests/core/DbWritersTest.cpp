@@ -115,10 +115,11 @@ TEST(DbWriters, DISABLED_ProgramWritingInALoop)
 
 // A program writing in a loop frees the write lock only for a moment between
 // two transactions; a program that waits for it gets it all the same, each
-// time, well within its time-out, and leaves no turn file behind.
+// time, as soon as the loop's transaction under way ends, and leaves no turn
+// file behind.
 TEST(DbWriters, AWriterWaitingGetsItsTurnFromOneWritingInALoop)
 {
-    constexpr int kWaiters = 5;
+    constexpr int kWaiters = 10;
     QTemporaryDir dir;
     const QString file = dir.filePath("DatiDV.mdb");
     QString error;
@@ -144,12 +145,20 @@ TEST(DbWriters, AWriterWaitingGetsItsTurnFromOneWritingInALoop)
         QThread::msleep(10);
     ASSERT_GT(d.scalar("SELECT COUNT(*) FROM Clienti").toInt(), 0) << loop.readAll().toStdString();
 
+    // While one waits, the loop finishes the transaction it is in and, at
+    // most, one more it began before the wait was known; without turns it
+    // would go on for as long as the wait lasts.
+    int loopWritesWhileWaiting = 0;
     for (int i = 0; i < kWaiters; ++i) {
+        const int before = d.scalar("SELECT COUNT(*) FROM Clienti WHERE CliRagsoc = 'CICLO'").toInt();
         ASSERT_TRUE(d.begin()) << i << ": " << d.lastError().toStdString();
+        loopWritesWhileWaiting += d.scalar("SELECT COUNT(*) FROM Clienti WHERE CliRagsoc = 'CICLO'").toInt() - before;
         ASSERT_TRUE(d.exec("INSERT INTO Clienti (CliCodice, CliRagsoc) "
                            "SELECT COALESCE(MAX(CliCodice), 0) + 1, 'ATTESO' FROM Clienti"));
         ASSERT_TRUE(d.commit()) << d.lastError().toStdString();
     }
+    // (a little more for a test process the machine leaves waiting)
+    EXPECT_LE(loopWritesWhileWaiting, 3 * kWaiters);
     ASSERT_TRUE(loop.waitForFinished(120000));
     EXPECT_EQ(loop.exitCode(), 0) << loop.readAll().toStdString();
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM Clienti WHERE CliRagsoc = 'ATTESO'").toInt(), kWaiters);
