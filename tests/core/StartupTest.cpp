@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <functional>
 
 #include "core/Globals.h"
@@ -223,6 +224,50 @@ TEST(Impostazioni, BaseFolderFromFirstExistingPathSection)
     EXPECT_EQ(percorsi().gsPathDbLavoro, env.workDir() + "TEST/WorkDV.mdb");
     EXPECT_EQ(percorsi().gsPathDbDati, b3 + "TEST/DatiDV.mdb");
     EXPECT_EQ(percorsi().gsPathDbVisite, b3 + "TEST/VisiteDV.mdb");
+}
+
+// A settings file saved by another program, its folders named with accents:
+// the start finds the base folder whatever the file's encoding, and its own
+// write to the file (the path index) keeps that encoding.
+TEST(Impostazioni, AccentedFoldersInEachEncodingOfTheSettingsFile)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray marca;
+        QByteArray (*codifica)(const QString&);
+    };
+    const Caso casi[] = {
+        {"utf-8", {}, [](const QString& t) -> QByteArray { return t.toUtf8(); }},
+        {"utf-8 with mark", "\xEF\xBB\xBF", [](const QString& t) -> QByteArray { return t.toUtf8(); }},
+        {"windows-1252", {}, &toWindows1252},
+        {"utf-16le", "\xFF\xFE", [](const QString& t) -> QByteArray { return QStringEncoder(QStringEncoder::Utf16LE).encode(t); }},
+        {"utf-16be", "\xFE\xFF", [](const QString& t) -> QByteArray { return QStringEncoder(QStringEncoder::Utf16BE).encode(t); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TestEnv env;
+        const QString base = env.root() + QString::fromUtf8("Società Però/");
+        const QString lavoro = env.root() + QString::fromUtf8("Attività/");
+        ASSERT_TRUE(QDir().mkpath(base + "TEST"));
+        ASSERT_TRUE(QDir().mkpath(lavoro + "TEST"));
+        const QString testo = "[PATH2]\r\nFILE=" + base + "\r\nWORK=" + lavoro + "\r\n[REPORT2]\r\nMODULI="
+            + env.reportDir() + "\r\n[BASE]\r\nOPERATORE=TEST\r\n[PARAMETRI]\r\nFinanziaria=TLM\r\n";
+        env.writeIniText(c.marca + c.codifica(testo));
+
+        ASSERT_TRUE(env.start("")) << (msgbox_script::shown().empty() ? std::string()
+                                                                      : msgbox_script::shown()[0].text.toStdString());
+        EXPECT_EQ(percorsi().gsCartellaBase, base);
+        EXPECT_EQ(percorsi().gsPathDbDati, base + "TEST/DatiDV.mdb");
+        EXPECT_EQ(percorsi().gsCartellaLavoro, lavoro + "TEST/");
+        EXPECT_TRUE(QFileInfo::exists(base + "TEST/DatiDV.mdb"));
+
+        QFile f(env.localIni());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray dopo = f.readAll();
+        EXPECT_EQ(dopo, c.marca + c.codifica(testo.left(testo.indexOf("[PARAMETRI]")) + "POSIZ=2\r\n"
+                                             + "[PARAMETRI]\r\nFinanziaria=TLM\r\n"));
+        EXPECT_EQ(LeggiIni(env.localIni(), "PATH2", "FILE"), base);
+    }
 }
 
 TEST(Impostazioni, NoBaseFolderAnywhere)

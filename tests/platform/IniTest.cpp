@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -214,6 +215,106 @@ TEST(Ini, AByteOrderMarkIsSkippedAndKeptOnce)
     // A file without the mark never gets one.
     ScriviIni(senza, "PATH", "FILE", "/altra/");
     EXPECT_TRUE(readAll(senza).startsWith("[PATH]\r\nFILE=/altra/\r\n"));
+}
+
+namespace {
+
+// A text in the encoding a case names, with its byte-order mark if any.
+struct Codifica {
+    const char* nome;
+    QByteArray marca;
+    QByteArray (*codifica)(const QString&);
+};
+
+QByteArray comeUtf8(const QString& t) { return t.toUtf8(); }
+QByteArray comeUtf16LE(const QString& t) { return QStringEncoder(QStringEncoder::Utf16LE).encode(t); }
+QByteArray comeUtf16BE(const QString& t) { return QStringEncoder(QStringEncoder::Utf16BE).encode(t); }
+
+const Codifica kCodifiche[] = {
+    {"windows-1252", {}, &toWindows1252},
+    {"utf-8", {}, &comeUtf8},
+    {"utf-8 with mark", "\xEF\xBB\xBF", &comeUtf8},
+    {"utf-16le", "\xFF\xFE", &comeUtf16LE},
+    {"utf-16be", "\xFE\xFF", &comeUtf16BE},
+};
+
+} // namespace
+
+// Files other programs save: UTF-8 with or without a mark (Linux editors
+// write none), UTF-16 with its mark, Windows-1252. Each reads the same
+// settings, accented paths included, and a write keeps the file's own
+// encoding and mark, every other line as it was.
+TEST(Ini, EachEncodingIsReadAndWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    const QString prima = QString::fromUtf8("; città\r\n[PATH]\r\nFILE=/srv/Società Rossi/\r\n"
+                                            "[Testi]\r\nFrase=perché € ‘x’\r\n");
+    const QString dopo = QString::fromUtf8("; città\r\n[PATH]\r\nFILE=/srv/Società Bianchi/\r\nWORK=/tmp/Però/\r\n"
+                                           "[Testi]\r\nFrase=perché € ‘x’\r\n[Nuova]\r\nNota=è\r\n");
+    for (const Codifica& c : kCodifiche) {
+        SCOPED_TRACE(c.nome);
+        const QString file = dir.filePath(QString::fromLatin1(c.nome) + ".ini");
+        writeAll(file, c.marca + c.codifica(prima));
+        EXPECT_EQ(LeggiIni(file, "PATH", "FILE"), QString::fromUtf8("/srv/Società Rossi/"));
+        EXPECT_EQ(LeggiIni(file, "testi", "frase"), QString::fromUtf8("perché € ‘x’"));
+
+        ScriviIni(file, "path", "FILE", QString::fromUtf8("/srv/Società Bianchi/"));
+        ScriviIni(file, "PATH", "WORK", QString::fromUtf8("/tmp/Però/"));
+        ScriviIni(file, "Nuova", "Nota", QString::fromUtf8("è"));
+        EXPECT_EQ(readAll(file), c.marca + c.codifica(dopo));
+        EXPECT_EQ(LeggiIni(file, "PATH", "FILE"), QString::fromUtf8("/srv/Società Bianchi/"));
+        EXPECT_EQ(LeggiIni(file, "PATH", "WORK"), QString::fromUtf8("/tmp/Però/"));
+        EXPECT_EQ(LeggiIni(file, "Nuova", "Nota"), QString::fromUtf8("è"));
+    }
+
+    // A file of plain ASCII is the program's own: an accented value goes in
+    // as Windows-1252 and the file reads it back.
+    const QString ascii = dir.filePath("ascii.ini");
+    writeAll(ascii, "[PATH]\r\nFILE=/srv/dati/\r\n");
+    ScriviIni(ascii, "PATH", "FILE", QString::fromUtf8("/srv/Società/"));
+    EXPECT_EQ(readAll(ascii), QByteArray("[PATH]\r\nFILE=/srv/Societ\xE0/\r\n"));
+    EXPECT_EQ(LeggiIni(ascii, "PATH", "FILE"), QString::fromUtf8("/srv/Società/"));
+}
+
+// Two files joined into one: the second one's mark at the start of a line
+// is no part of it, and the section it opens is read and written as any
+// other; the mark itself stays where it was.
+TEST(Ini, AMarkStartingALineMidFileIsSkipped)
+{
+    QTemporaryDir dir;
+    struct Caso {
+        const char* nome;
+        QByteArray prima;     // the first file
+        QByteArray seconda;   // the second one, with its mark
+        QString primo;        // Primo/A as read
+        QString atteso;       // Secondo/Chiave as read
+        QByteArray (*codifica)(const QString&);   // how a new line is written
+    };
+    const QByteArray marca8 = "\xEF\xBB\xBF";
+    const Caso casi[] = {
+        {"utf-8 + utf-8", marca8 + QByteArray("[Primo]\r\nA=1\r\n"),
+         marca8 + QString::fromUtf8("[Secondo]\r\nChiave=città\r\n").toUtf8(), "1", QString::fromUtf8("città"),
+         &comeUtf8},
+        {"windows-1252 + utf-8", QByteArray("[Primo]\r\nA=perch\xE9\r\n"),
+         marca8 + QByteArray("[Secondo]\r\nChiave=valore\r\n"), QString::fromUtf8("perché"), "valore", &toWindows1252},
+        {"ascii + utf-8", QByteArray("[Primo]\nA=1\n"),
+         marca8 + QString::fromUtf8("[Secondo]\nChiave=città\n").toUtf8(), "1", QString::fromUtf8("città"), &comeUtf8},
+        {"utf-16le + utf-16le", "\xFF\xFE" + comeUtf16LE("[Primo]\r\nA=1\r\n"),
+         "\xFF\xFE" + comeUtf16LE(QString::fromUtf8("[Secondo]\r\nChiave=città\r\n")), "1", QString::fromUtf8("città"),
+         &comeUtf16LE},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = dir.filePath(QString::fromLatin1(c.nome) + ".ini");
+        writeAll(file, c.prima + c.seconda);
+        EXPECT_EQ(LeggiIni(file, "Primo", "A"), c.primo);
+        EXPECT_EQ(LeggiIni(file, "Secondo", "Chiave"), c.atteso);
+
+        ScriviIni(file, "Secondo", "Altra", "2");
+        EXPECT_EQ(readAll(file), c.prima + c.seconda + c.codifica("Altra=2\r\n"));
+        EXPECT_EQ(LeggiIni(file, "Secondo", "Altra"), "2");
+        EXPECT_EQ(LeggiIni(file, "Secondo", "Chiave"), c.atteso);
+    }
 }
 
 TEST(Ini, ReadSeesChangesMadeBehindItsBack)

@@ -1,7 +1,9 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/LetturaVeloce.h"
+#include "platform/db/TurnoScrittura.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1440,15 +1442,44 @@ bool Database::beginReading()
     return ok;
 }
 
-// The write lock is waited for with SQLite's own busy time-out: it looks
-// again at growing intervals, so that another program waiting the same way
-// gets its turn between two of our transactions (a program that looked
-// again every millisecond would take the lock back each time it is freed).
+// The write lock is waited for with SQLite's own busy time-out, in turns
+// with the other programs waiting for the same files (TurnoScrittura.h): a
+// program that writes in a loop would otherwise take the lock back each
+// time it frees it, and another one could wait its whole time-out in vain.
+// The turns and the lock share the one time-out; a write that waited it out
+// fails with the engine's busy error, as before.
 bool Database::beginWriting()
 {
-    if (!handle())
+    sqlite3* h = handle();
+    if (!h)
         return fail(QStringLiteral("Nessun database aperto"));
-    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QStringList files;
+    for (auto it = m_paths.cbegin(); it != m_paths.cend(); ++it)
+        if (!m_solaLettura.contains(it.key()))
+            files << it.value();
+    files.sort();
+    files.removeDuplicates();
+
+    const QDeadlineTimer scadenza(m_busyTimeoutMs);
+    TurnoScrittura turno;
+    // Whoever announced its wait before us goes first.
+    turno.prendi(files, false, scadenza);
+    if (!turno.tiene()) {
+        // Nobody waits: the lock at once if it is free (no error logged for
+        // a busy file here; the wait below tells it if it stays busy).
+        sqlite3_busy_timeout(h, 0);
+        const int esito = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(h, m_busyTimeoutMs);
+        if (esito == SQLITE_OK)
+            return true;
+        if ((esito & 0xFF) == SQLITE_BUSY && !scadenza.hasExpired())
+            turno.prendi(files, true, scadenza);
+    }
+    const qint64 resta = scadenza.remainingTime();
+    sqlite3_busy_timeout(h, resta < 0 ? m_busyTimeoutMs : static_cast<int>(resta));
+    const bool ok = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_busy_timeout(h, m_busyTimeoutMs);
+    return ok;
 }
 
 bool Database::commit()

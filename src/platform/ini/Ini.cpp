@@ -9,8 +9,11 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -70,20 +73,100 @@ struct CacheEntry {
 std::mutex g_cacheMutex;
 QHash<QString, CacheEntry> g_cache;
 
-// The mark an editor puts at the start of a file it saved as UTF-8. Such a
-// file is read and written as UTF-8 and keeps its mark; any other file is
-// Windows-1252 and never gets one.
-constexpr char kMarcaUtf8[] = "\xEF\xBB\xBF";
-constexpr qsizetype kLunghezzaMarca = 3;
+// How a settings file is encoded, told from its first bytes and, without a
+// byte-order mark, from its content: a file that is valid UTF-8 and holds
+// more than plain ASCII is UTF-8 (what Linux editors save), any other file
+// Windows-1252, the program's own encoding. A write keeps the encoding and
+// the mark the file was read with; a new or plain-ASCII file is written as
+// Windows-1252 and never gets a mark.
+enum class Codifica { Windows1252, Utf8, Utf16LE, Utf16BE };
 
-bool conMarcaUtf8(const QByteArray& data)
+struct FormaFile {
+    Codifica codifica = Codifica::Windows1252;
+    qsizetype marca = 0;   // bytes of the byte-order mark at the start
+};
+
+constexpr char kMarcaUtf8[] = "\xEF\xBB\xBF";
+constexpr char kMarcaUtf16LE[] = "\xFF\xFE";
+constexpr char kMarcaUtf16BE[] = "\xFE\xFF";
+
+bool utf8Valido(QByteArrayView bytes)
 {
-    return data.startsWith(QByteArrayView(kMarcaUtf8, kLunghezzaMarca));
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString ignorato = dec.decode(bytes);
+    Q_UNUSED(ignorato);
+    return !dec.hasError();
 }
 
-QString decodifica(const QByteArray& bytes, bool utf8)
+FormaFile formaDi(const QByteArray& data)
 {
-    return utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+    if (data.startsWith(QByteArrayView(kMarcaUtf8, 3)))
+        return {Codifica::Utf8, 3};
+    if (data.startsWith(QByteArrayView(kMarcaUtf16LE, 2)))
+        return {Codifica::Utf16LE, 2};
+    if (data.startsWith(QByteArrayView(kMarcaUtf16BE, 2)))
+        return {Codifica::Utf16BE, 2};
+    const bool soloAscii = std::all_of(data.cbegin(), data.cend(), [](char c) { return (c & 0x80) == 0; });
+    if (!soloAscii && utf8Valido(data))
+        return {Codifica::Utf8, 0};
+    return {};
+}
+
+int byteUnita(Codifica c)
+{
+    return c == Codifica::Utf16LE || c == Codifica::Utf16BE ? 2 : 1;
+}
+
+// One line's bytes as text. A line of a UTF-8 file that is not valid UTF-8
+// (a Windows-1252 file joined to it) is read as Windows-1252.
+QString decodifica(const QByteArray& bytes, Codifica c)
+{
+    switch (c) {
+    case Codifica::Utf8:
+        return utf8Valido(bytes) ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+    case Codifica::Utf16LE:
+    case Codifica::Utf16BE: {
+        QStringDecoder dec(c == Codifica::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return dec.decode(bytes);
+    }
+    case Codifica::Windows1252:
+        break;
+    }
+    return fromWindows1252(bytes);
+}
+
+QByteArray codifica(const QString& text, Codifica c)
+{
+    switch (c) {
+    case Codifica::Utf8:
+        return text.toUtf8();
+    case Codifica::Utf16LE:
+    case Codifica::Utf16BE: {
+        QStringEncoder enc(c == Codifica::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                           QStringEncoder::Flag::Stateless);
+        return enc.encode(text);
+    }
+    case Codifica::Windows1252:
+        break;
+    }
+    return toWindows1252(text);
+}
+
+// Two files joined into one leave the second one's byte-order mark at the
+// start of a line: it is no part of the line (read in a Windows-1252 file
+// it shows as the three characters of the UTF-8 mark).
+QString senzaMarca(QString line)
+{
+    static const QString kMarcaLetta1252 = QStringLiteral("\u00EF\u00BB\u00BF");
+    for (;;) {
+        if (line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        else if (line.startsWith(kMarcaLetta1252))
+            line.remove(0, kMarcaLetta1252.size());
+        else
+            return line;
+    }
 }
 
 QString fold(const QString& name)
@@ -91,27 +174,37 @@ QString fold(const QString& name)
     return name.trimmed().toCaseFolded();
 }
 
-// The line without its end (LF, CRLF or a lone CR at the end).
-QByteArray chopEol(const QByteArray& line)
+// The text of a line without its end (LF, CRLF or a lone CR at the end).
+QString chopEol(QString line)
 {
-    int n = line.size();
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-        --n;
-    return line.left(n);
+    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
 }
 
-// Splits into lines that keep their own end-of-line bytes, so a rewrite can
-// put every untouched line back exactly as it was. A line ends at LF, at
-// CR LF or at a CR alone (files saved by older editors).
-QList<QByteArray> splitKeepingEnds(const QByteArray& data)
+// Splits the bytes after the mark into lines that keep their own end-of-line
+// bytes, so a rewrite can put every untouched line back exactly as it was. A
+// line ends at LF, at CR LF or at a CR alone (files saved by older editors);
+// in a UTF-16 file these are two-byte units.
+QList<QByteArray> splitKeepingEnds(const QByteArray& data, Codifica c)
 {
+    const qsizetype passo = byteUnita(c);
+    auto unita = [&](qsizetype i) -> char16_t {
+        const auto b0 = static_cast<unsigned char>(data[i]);
+        if (passo == 1)
+            return b0;
+        const auto b1 = static_cast<unsigned char>(data[i + 1]);
+        return c == Codifica::Utf16LE ? char16_t(b0 | (b1 << 8)) : char16_t((b0 << 8) | b1);
+    };
     QList<QByteArray> lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const bool fine = data[i] == '\n' || (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n'));
+    for (qsizetype i = 0; i + passo <= data.size(); i += passo) {
+        const char16_t u = unita(i);
+        const bool fine = u == u'\n'
+            || (u == u'\r' && (i + 2 * passo > data.size() || unita(i + passo) != u'\n'));
         if (fine) {
-            lines.append(data.mid(start, i - start + 1));
-            start = i + 1;
+            lines.append(data.mid(start, i + passo - start));
+            start = i + passo;
         }
     }
     if (start < data.size())
@@ -148,9 +241,9 @@ std::shared_ptr<const Parsed> parse(const QByteArray& data)
 {
     auto p = std::make_shared<Parsed>();
     QHash<QString, QString>* current = nullptr;
-    const bool utf8 = conMarcaUtf8(data);
-    for (const QByteArray& rawLine : splitKeepingEnds(utf8 ? data.mid(kLunghezzaMarca) : data)) {
-        const QString line = decodifica(chopEol(rawLine), utf8);
+    const FormaFile forma = formaDi(data);
+    for (const QByteArray& rawLine : splitKeepingEnds(data.mid(forma.marca), forma.codifica)) {
+        const QString line = senzaMarca(chopEol(decodifica(rawLine, forma.codifica)));
         const QString sec = sectionName(line);
         if (!sec.isNull()) {
             const QString f = fold(sec);
@@ -216,13 +309,12 @@ std::shared_ptr<const Parsed> load(const QString& file)
 
 // A line break inside a name or value would end the line early and let the
 // rest of the text become settings of its own: it is written as a blank.
-QByteArray oneLine(const QString& text, bool utf8)
+QString oneLine(QString text)
 {
-    QByteArray b = utf8 ? text.toUtf8() : toWindows1252(text);
-    for (char& c : b)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return b;
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    return text;
 }
 
 void forget(const QString& file)
@@ -325,15 +417,17 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
                 return;
         }
     }
-    const bool utf8 = conMarcaUtf8(data);
-    QList<QByteArray> lines = splitKeepingEnds(utf8 ? data.mid(kLunghezzaMarca) : data);
+    const FormaFile forma = formaDi(data);
+    QList<QByteArray> lines = splitKeepingEnds(data.mid(forma.marca), forma.codifica);
+    auto testoDi = [&](qsizetype i) { return decodifica(lines[i], forma.codifica); };
+    auto byteDi = [&](const QString& text) { return codifica(text, forma.codifica); };
     const QString wantSection = fold(section);
     const QString wantKey = fold(key);
 
     // Locate the section, its last setting line and the key.
     qsizetype secLine = -1, lastInSection = -1, keyLine = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = decodifica(chopEol(lines[i]), utf8);
+        const QString line = senzaMarca(chopEol(testoDi(i)));
         const QString sec = sectionName(line);
         if (!sec.isNull()) {
             if (secLine >= 0)
@@ -355,39 +449,42 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
         }
     }
 
-    auto eolOf = [](const QByteArray& line) -> QByteArray {
-        if (line.endsWith("\r\n"))
-            return "\r\n";
-        if (line.endsWith('\n'))
-            return "\n";
-        if (line.endsWith('\r'))
-            return "\r";
-        return "\r\n";
+    auto eolOf = [](const QString& line) -> QString {
+        if (line.endsWith(u"\r\n"))
+            return QStringLiteral("\r\n");
+        if (line.endsWith(u'\n'))
+            return QStringLiteral("\n");
+        if (line.endsWith(u'\r'))
+            return QStringLiteral("\r");
+        return QStringLiteral("\r\n");
     };
     auto ensureEnded = [&](qsizetype i) {
-        if (i >= 0 && !lines[i].endsWith('\n') && !lines[i].endsWith('\r'))
-            lines[i].append("\r\n");
+        if (i >= 0) {
+            const QString text = testoDi(i);
+            if (!text.endsWith(u'\n') && !text.endsWith(u'\r'))
+                lines[i].append(byteDi(QStringLiteral("\r\n")));
+        }
     };
 
     if (keyLine >= 0) {
         // Keep the key as it is spelled in the file; only the value changes.
-        const QByteArray old = lines[keyLine];
-        const QByteArray body = chopEol(old);
-        const qsizetype eq = body.indexOf('=');
-        lines[keyLine] = body.left(eq + 1) + oneLine(value, utf8) + eolOf(old);
+        const QString old = testoDi(keyLine);
+        const QString body = chopEol(old);
+        const qsizetype eq = body.indexOf(u'=');
+        lines[keyLine] = byteDi(body.left(eq + 1) + oneLine(value) + eolOf(old));
     } else if (secLine >= 0) {
         ensureEnded(lastInSection);
-        lines.insert(lastInSection + 1, oneLine(key, utf8) + '=' + oneLine(value, utf8) + "\r\n");
+        lines.insert(lastInSection + 1, byteDi(oneLine(key) + u'=' + oneLine(value) + QStringLiteral("\r\n")));
     } else {
         ensureEnded(lines.size() - 1);
-        lines.append('[' + oneLine(section, utf8) + "]\r\n");
-        lines.append(oneLine(key, utf8) + '=' + oneLine(value, utf8) + "\r\n");
+        lines.append(byteDi(u'[' + oneLine(section) + QStringLiteral("]\r\n")));
+        lines.append(byteDi(oneLine(key) + u'=' + oneLine(value) + QStringLiteral("\r\n")));
     }
 
     QSaveFile out(file);
     bool ok = out.open(QIODevice::WriteOnly);
-    if (ok && utf8)
-        ok = out.write(kMarcaUtf8, kLunghezzaMarca) == kLunghezzaMarca;
+    if (ok && forma.marca > 0)
+        ok = out.write(data.left(forma.marca)) == forma.marca;
     if (ok) {
         for (const QByteArray& l : lines)
             if (out.write(l) != l.size()) {
