@@ -124,7 +124,9 @@ public:
         if (r_.quoteLireImporto && moneta == o_.indici.codLire)
             quote = importo;
         if (saldoIniziale) {
-            m.saldoIniziale += importo;
+            // In the view: the opening row of a fund valued by amount
+            // carries the gross value, and the net one less its charges.
+            m.saldoIniziale += o_.netto ? netto : importo;
             if (quote != importo && indici_.valore(m.prodotto, mv.data).valore == 1)
                 quote = importo;
         }
