@@ -302,8 +302,9 @@ TEST_F(UnSaldo, EveryOutputShowsEachMandatesBalanceInEitherViewWhateverTheStart)
 // The yields that value the same holding read the same balance: over the
 // whole history the client's rate of a visit and the check's client yield
 // of a client whose only mandate is a fund valued by amount are the
-// situation's rate of that mandate, and the visit's percentage is the one
-// of the situation's balance over its effective investment.
+// situation's rate of that mandate (nothing but what was put in it, or a
+// plus of 120 on it), and the visit's percentage is the one of the
+// situation's balance over its effective investment.
 TEST_F(UnSaldo, TheClientYieldsOfAFundValuedByAmountAreTheSituationsRate)
 {
     for (const bool netto : {true, false}) {
@@ -326,7 +327,6 @@ TEST_F(UnSaldo, TheClientYieldsOfAFundValuedByAmountAreTheSituationsRate)
             const double saldo = numero(QStringLiteral("SELECT FinSaldo FROM MovimentiFinti WHERE FinMandato = ?"), m);
             const double investito =
                 numero(QStringLiteral("SELECT FinEffett FROM MovimentiFinti WHERE FinMandato = ?"), m);
-            ASSERT_NE(tasso, 0);
 
             OpzioniCheck oc;
             oc.saldi = opzioniSaldiInizialiCorrenti();
