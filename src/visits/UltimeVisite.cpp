@@ -190,7 +190,7 @@ struct MandatoLetto {
     bool chiuso = false;
     bool movimenti = false;
     double quote = 0, importi = 0;
-    ImportiMandato investiti;
+    ImportiMandato investiti{};
 };
 
 struct MandatiLetti {

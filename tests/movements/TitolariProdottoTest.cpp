@@ -126,7 +126,7 @@ TEST_F(Titolari, ClosedPositionsGoUnlessKept)
 {
     struct Caso {
         const char* nome;
-        double quote;           // units at the end (unit value 1)
+        double quote;           // left at the end, in units and in amount (unit value 1)
         bool chiusi;
         QString quotati, causali0;
         bool resta;
@@ -145,7 +145,8 @@ TEST_F(Titolari, ClosedPositionsGoUnlessKept)
     movimento(QStringLiteral("M1"), QStringLiteral("VER"), d(1, 2, 2024), 10, 10);
     const int prelievo = movimento(QStringLiteral("M1"), QStringLiteral("PRE"), d(1, 3, 2024), 10, 10);
     for (const Caso& c : casi) {
-        run(QStringLiteral("UPDATE Movimenti SET MovQuote = ? WHERE MovCodice = ?"), {10 - c.quote, prelievo});
+        run(QStringLiteral("UPDATE Movimenti SET MovQuote = ?, MovImporto = ? WHERE MovCodice = ?"),
+            {10 - c.quote, 10 - c.quote, prelievo});
         OpzioniTitolari o = opzioni(c.chiusi);
         o.prodottiQuotati = c.quotati;
         o.causali0 = c.causali0;
