@@ -149,9 +149,10 @@ EsitoEleMov CaricaMovimenti(const RichiestaEleMov& r)
         return e;
     }
 
-    // Working sums.
-    double entrateNette = 0, entrateLorde = 0, baseNetta = 0, baseLorda = 0;
-    double usciteNette = 0, usciteLorde = 0, quoteAcquistate = 0;
+    // Working sums: the deposits, withdrawals and transfers as the
+    // situation sums them, for the same effective investment.
+    ImportiMandato conti;
+    double baseNetta = 0, baseLorda = 0, quoteAcquistate = 0;
     bool euro = false;
     int conteggio = 0;
     while (q.next()) {
@@ -193,12 +194,13 @@ EsitoEleMov CaricaMovimenti(const RichiestaEleMov& r)
 
         auto tipoIn = [&tipo](const char* elenco) { return !tipo.isEmpty() && QByteArray(elenco).contains(tipo.toLatin1()); };
         const bool contaQuote = !(tipo == QLatin1String("X") || tipo == QLatin1String("Y") || tipo == QLatin1String("R"));
+        const char segno1 = segno.size() == 1 ? segno.front().toLatin1() : 0;
+        const char tipo1 = tipo.size() == 1 ? tipo.front().toLatin1() : 0;
+        SommaImporti(conti, segno1, tipo1, riga.importo, netto);
         if (segno == QLatin1String("+")) {
             if (tipo.size() == 1 && tipoIn("VTS")) {
                 e.costoValuta += riga.indiceMon * riga.quote;
-                entrateNette += netto;
                 baseNetta += netto;
-                entrateLorde += riga.importo;
                 baseLorda += riga.importo;
             }
             if (tipo == QLatin1String("X"))
@@ -208,16 +210,13 @@ EsitoEleMov CaricaMovimenti(const RichiestaEleMov& r)
                 quoteAcquistate += riga.quote;
             }
         } else if (segno == QLatin1String("-")) {
-            if (tipo.size() == 1 && tipoIn("PTS")) {
+            if (tipo.size() == 1 && tipoIn("PTS"))
                 e.costoValuta -= riga.indiceMon * riga.quote;
-                usciteNette += netto;
-                usciteLorde += riga.importo;
-            }
             if (tipo == QLatin1String("X"))
                 e.sommaPlusMinus -= riga.importo;
             if (tipo == QLatin1String("Y") && azione == 91) {
-                entrateNette -= riga.importo;
-                entrateLorde -= riga.importo;
+                conti.versatoNetto -= riga.importo;
+                conti.versatoLordo -= riga.importo;
             }
             if (contaQuote)
                 e.quoteTotali -= riga.quote;
@@ -231,7 +230,7 @@ EsitoEleMov CaricaMovimenti(const RichiestaEleMov& r)
         e.totaleSpese += riga.spese;
         e.totaleCommissioni += riga.commissioni + riga.commissionePerc;
 
-        e.investitoEffettivo = r.netto ? entrateNette - usciteLorde : entrateLorde - usciteNette;
+        e.investitoEffettivo = InvestitoEffettivo(conti, r.netto);
         if (quoteNulle(e.quoteTotali)) {
             e.costoMedio = 0;
         } else if (r.cmMovPos) {

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/DayNumber.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -55,6 +56,7 @@ Esito inTransazione(const QString& messaggio, F&& corpo)
 // The position of one mandate, from its movements up to the end date.
 struct Posizione {
     double quotePrima = 0, quotePeriodo = 0, importiPrima = 0, importiPeriodo = 0, spese = 0;
+    ImportiMandato investitiPrima, investitiPeriodo;   // for a fund valued by amount
     QString ultima, penultima;
 };
 
@@ -78,6 +80,10 @@ Posizione posizione(const OpzioniTitolari& o, const QString& m, const QString& m
                 (prima ? p.importiPrima : p.importiPeriodo) += verso * q.value(1).toDouble();
             else if (tipo != QLatin1String("Y") && tipo != QLatin1String("R"))
                 (prima ? p.quotePrima : p.quotePeriodo) += verso * q.value(2).toDouble();
+            const double importo = q.value(1).toDouble();
+            if (tipo.size() == 1)
+                SommaImporti(prima ? p.investitiPrima : p.investitiPeriodo, verso > 0 ? '+' : '-',
+                             tipo.front().toLatin1(), importo, importo - q.value(3).toDouble() - q.value(4).toDouble());
         }
         if (!prima)
             p.spese += q.value(3).toDouble() + q.value(4).toDouble();
@@ -107,10 +113,15 @@ void CalcolaSaldiTitolari(const OpzioniTitolari& o, const CambiTitolari& cambi)
     auto inCausali0 = [&](const QString& c) { return !o.causali0.isEmpty() && o.causali0.contains(c); };
     for (const QString& mandato : mandati) {
         const Posizione p = posizione(o, m, mandato);
-        double iniziale = p.quotePrima * indiceIniziale + p.importiPrima;
+        // Valued as the situation values a mandate (a euro fund valued by
+        // amount is worth what was put in it).
+        const double investitoPrima = InvestitoEffettivo(p.investitiPrima, o.netto);
+        double iniziale = ValoreQuote(p.quotePrima, indiceIniziale, investitoPrima, cambi.euro) + p.importiPrima;
         if (cambi.iniziale > 0)
             iniziale /= cambi.iniziale;
-        double finale = (p.quotePrima + p.quotePeriodo) * indiceFinale + p.importiPrima + p.importiPeriodo;
+        double finale = ValoreQuote(p.quotePrima + p.quotePeriodo, indiceFinale,
+                                    investitoPrima + InvestitoEffettivo(p.investitiPeriodo, o.netto), cambi.euro)
+                        + p.importiPrima + p.importiPeriodo;
         if (cambi.finale > 0)
             finale /= cambi.finale;
         iniziale *= o.fattoreValutaBase;
@@ -133,6 +144,7 @@ CambiTitolari CambiProdotto(const QString& moneta, int dataInizio, int dataFine,
     const QString v = moneta.trimmed();
     if (v.isEmpty() || v == o.codEuro)
         return c;
+    c.euro = false;
     c.iniziale = CambioAllaData(v, dataInizio - 1, o).valore;
     c.finale = CambioAllaData(v, dataFine, o).valore;
     return c;

@@ -22,6 +22,7 @@ struct OpzioniTitolari {
     QString causali0;               // causals that end a listed product's position
     QString prodottiQuotati;        // product codes followed by "|" (gsVitaRiv + gsBancaRete)
     QString tabMovimenti = QStringLiteral("Movimenti");
+    bool netto = true;              // net view: the effective investment a fund valued by amount is worth
     double fattoreValutaBase = 1;   // euro -> display currency
     OpzioniIndici indici;
 };
@@ -30,6 +31,7 @@ struct OpzioniTitolari {
 // currency is not the euro, else 0 (no division).
 struct CambiTitolari {
     double iniziale = 0, finale = 0;
+    bool euro = true;               // a euro product (no rate looked up)
 };
 CambiTitolari CambiProdotto(const QString& moneta, int dataInizio, int dataFine, const OpzioniIndici& o);
 

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/util/Format.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -22,23 +23,23 @@ int segnoDi(double v)
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
-// One mandate's running sums while its movements are read.
+// One mandate's running sums while its movements are read: those of the
+// period and those before its start.
 struct Mandato {
     QString codice, prodotto, moneta;
     double quote = 0, quotePrima = 0;
-    double depG = 0, depN = 0, preG = 0, preN = 0, tinG = 0, tinN = 0, toutG = 0, toutN = 0;
+    ImportiMandato somme, sommePrima;
     int origine = 0;
 
-    double investimento(bool netto) const
-    {
-        return netto ? depN + tinN + toutN - preG : depG + tinG + toutG - preN;
-    }
+    double investimento(bool netto) const { return InvestitoEffettivo(somme, netto); }
 };
 
-double valoreAl(const QString& prodotto, const QString& moneta, double quote, int giorno, const QString& euro,
-                AnagraficheCopia& anagrafiche)
+// The units' value at the day, valued as the situation values a mandate
+// (ValoreQuote): a euro fund valued by amount is worth what was put in it.
+double valoreAl(const QString& prodotto, const QString& moneta, double quote, double investito, int giorno,
+                const QString& euro, AnagraficheCopia& anagrafiche)
 {
-    double v = quote * anagrafiche.valoreIndice(prodotto, giorno);
+    double v = ValoreQuote(quote, anagrafiche.valoreIndice(prodotto, giorno), investito, moneta == euro);
     if (moneta != euro) {
         const double cambio = anagrafiche.cambio(moneta, giorno);
         if (cambio > 0)
@@ -69,27 +70,35 @@ Mandato mandatoDi(const Riga& r)
     return m;
 }
 
-// Sums by type and, unless a reinvestment or a plus/minus amount, a flow.
-void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, FlussiTir& f)
+// Sums by type (here a plus/minus amount counts as a deposit or a
+// withdrawal).
+void somma(ImportiMandato& m, const Riga& r, bool entrata)
 {
     const char16_t t = r.tipo;
     if (entrata) {
         if (t == u'X' || t == u'V') {
-            m.depG += r.lordo;
-            m.depN += r.netto;
+            m.versatoLordo += r.lordo;
+            m.versatoNetto += r.netto;
         } else if (t == u'S' || t == u'T') {
-            m.tinG += r.lordo;
-            m.tinN += r.netto;
+            m.trasferitoPLordo += r.lordo;
+            m.trasferitoPNetto += r.netto;
         }
     } else {
         if (t == u'P' || t == u'X') {
-            m.preG += r.lordo;
-            m.preN += r.netto;
+            m.prelevatoLordo += r.lordo;
+            m.prelevatoNetto += r.netto;
         } else if (t == u'S' || t == u'T') {
-            m.toutG -= r.lordo;
-            m.toutN -= r.netto;
+            m.trasferitoNLordo -= r.lordo;
+            m.trasferitoNNetto -= r.netto;
         }
     }
+}
+
+// Sums by type and, unless a reinvestment or a plus/minus amount, a flow.
+void movimento(Mandato& m, const Riga& r, bool entrata, bool netto, int giorno, FlussiTir& f)
+{
+    somma(m.somme, r, entrata);
+    const char16_t t = r.tipo;
     if (t != u'R' && t != u'X') {
         const double importo = netto ? r.netto : r.lordo;
         f.add(entrata ? importo : -importo, giorno);
@@ -118,7 +127,8 @@ RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVect
     bool aperto = false;
     auto chiudi = [&] {
         const double quote = o.editorLimiti ? roundByFormat(m.quote, 3) : m.quote;
-        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, anagrafiche);
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote, m.investimento(netto), o.dataA, o.codEuro,
+                                      anagrafiche);
         if (roundByFormat(m.quote, 3) > 0) {
             g->segno = segnoDi(saldo - m.investimento(netto));
             g->flussi.add(-saldo, o.dataA - m.origine + 1);
@@ -245,7 +255,8 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
             return;
         const double quote = roundByFormat(m.quotePrima, 3);
         if (quote > 0) {
-            const double v = valoreAl(m.prodotto, m.moneta, quote, o.dataDa - 1, o.codEuro, anagrafiche);
+            const double v = valoreAl(m.prodotto, m.moneta, quote, InvestitoEffettivo(m.sommePrima, netto), o.dataDa - 1,
+                                      o.codEuro, anagrafiche);
             stato.segno = segnoDi(v);
             m.origine = o.dataDa;
             stato.flussi.add(v, 1);
@@ -255,7 +266,9 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
     auto chiudi = [&] {
         apertura();
         const double quote = roundByFormat(m.quote, 3);
-        const double saldo = valoreAl(m.prodotto, m.moneta, quote, o.dataA, o.codEuro, anagrafiche);
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote,
+                                      InvestitoEffettivo(m.sommePrima, netto) + m.investimento(netto), o.dataA, o.codEuro,
+                                      anagrafiche);
         if (quote > 0) {
             stato.segno = segnoDi(saldo - m.investimento(netto));
             // At its true day, as the group yield places it: a closing value
@@ -291,6 +304,8 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
             m.quote -= r.quote;
         if (r.data < o.dataDa) {
             m.quotePrima = m.quote;
+            if (r.segno == u'+' || r.segno == u'-')
+                somma(m.sommePrima, r, r.segno == u'+');
             continue;
         }
         apertura();

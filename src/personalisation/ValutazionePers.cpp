@@ -12,6 +12,7 @@
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/ScritturaVeloce.h"
 #include "platform/util/Format.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -87,8 +88,7 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         // A euro product at a unit value of exactly 1 (an account, a product
         // not tied to unit values) is valued by amount, as the situation
         // and its statement value it.
-        const bool perImporto = m.valoreQuota == 1 && m.moneta == o.codEuro;
-        double saldo = (perImporto ? invEff : m.quote * m.valoreQuota) + m.plusMinus;
+        double saldo = ValoreQuote(m.quote, m.valoreQuota, invEff, m.moneta == o.codEuro) + m.plusMinus;
         if (o.cedole && !o.editorLimiti)
             saldo -= m.cedole;   // coupons are kept negative: paid ones come back
         if (cambio > 0)

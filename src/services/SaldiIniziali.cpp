@@ -62,6 +62,10 @@ struct Posizione {
     double quotePlusMinus = 0; // signed units of the plus/minus movements
     double importi = 0;        // signed amounts of causal type "X"
     double cedole = 0;         // signed amounts of causal type "Y"
+    // What was put in the mandate, gross and net, as the situation sums
+    // its effective investment (deposits and transfers in less transfers
+    // out and withdrawals): the value of a fund valued by amount.
+    double investitoLordo = 0, investitoNetto = 0;
     PianoCedole piano;
 };
 
@@ -69,6 +73,7 @@ struct Posizione {
 struct Riga {
     QString causale;
     double importo = 0, indice = 0, quote = 0, importoMon = 0, indiceMon = 0, cambio = 0;
+    double spese = 0;
     QString monetaInd;
     QString tipo;
 };
@@ -84,13 +89,15 @@ public:
         double verso = 0;        // +1 for "+", -1 for "-", 0 otherwise
         double versoPrimo = 0;   // the same by the sign's first character
         char tipo = 0;           // 'X', 'Y', 'R' or 0 for any other type
+        char lettera = 0;        // the type's first character, whatever it is
+        int azione = 0;
         bool plus = false;       // the code is the plus causal
         bool minus = false;      // the code is the minus causal
     };
 
     Causali(const OpzioniSaldiIniziali& o)
     {
-        LetturaVeloce q(db(), QStringLiteral("SELECT Codice, Segno, Tipo FROM TabCausali"),
+        LetturaVeloce q(db(), QStringLiteral("SELECT Codice, Segno, Tipo, Azione FROM TabCausali"),
                         LetturaVeloce::Conservata::Si);
         while (q.next()) {
             if (q.isNull(0))
@@ -103,6 +110,8 @@ public:
             const QByteArrayView tipo = q.bytes(2);
             if (tipo == "X" || tipo == "Y" || tipo == "R")
                 f.tipo = tipo.at(0);
+            f.lettera = tipo.isEmpty() ? 0 : tipo.at(0);
+            f.azione = q.integer(3) & 0xFF;
             const QString codice = q.text(0);
             f.plus = codice == o.cauPlus;
             f.minus = codice == o.cauMinus;
@@ -180,12 +189,39 @@ QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati,
     return mandati;
 }
 
+// The movement's share of what was put in the mandate, as the situation's
+// valuation sums it by the causal's sign and type: deposits and transfers
+// in add, transfers out and withdrawals take away (a withdrawal by the
+// other kind of amount than the rest), and a coupon of action 91 lowers
+// the deposits.
+void sommaInvestito(Posizione& p, const Causali::Fatti& c, double importo, double netto)
+{
+    const char t = c.lettera;
+    if (c.versoPrimo > 0) {
+        if (t == 'V' || t == 'T' || t == 'S') {
+            p.investitoLordo += importo;
+            p.investitoNetto += netto;
+        }
+    } else if (c.versoPrimo < 0) {
+        if (t == 'T' || t == 'S') {
+            p.investitoLordo -= importo;
+            p.investitoNetto -= netto;
+        } else if (t == 'P') {
+            p.investitoLordo -= netto;
+            p.investitoNetto -= importo;
+        } else if (t == 'Y' && c.azione == 91) {
+            p.investitoLordo -= importo;
+            p.investitoNetto -= importo;
+        }
+    }
+}
+
 // Sums the movements of a mandate dated before the cut-off day. False when
 // the mandate has none (it is then not held before the period).
 bool sommaMovimenti(Posizione& p, const OpzioniSaldiIniziali& o, int taglio, Causali& causali)
 {
     LetturaVeloce q(db(), QStringLiteral(
-        "SELECT MovQuote, MovImporto, MovTipo, MovCausale FROM %1"
+        "SELECT MovQuote, MovImporto, MovTipo, MovCausale, MovSpese, MovCommissioni FROM %1"
         " WHERE MovMandato = ? AND MovData < ? ORDER BY MovData").arg(o.tabMovimenti),
         LetturaVeloce::Conservata::Si);
     if (!q.ok())
@@ -224,6 +260,7 @@ bool sommaMovimenti(Posizione& p, const OpzioniSaldiIniziali& o, int taglio, Cau
             p.cedole += c->verso * importo;
         if (tipo != 'R')
             p.quote += c->verso * quote;
+        sommaInvestito(p, *c, importo, importo - numero(4) - numero(5));
     }
     if (!q.ok())
         throw ErroreDati(q.error());
@@ -261,7 +298,7 @@ public:
         : w_(db(), QStringLiteral(
                        "INSERT INTO %1 (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovIndice, MovQuote,"
                        " MovSpese, MovCommissioni, MovTipo, MovMonetaImp, MovImportoMon, MovMonetaInd, MovIndiceMon,"
-                       " MovIndiceCmb) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)").arg(tabella),
+                       " MovIndiceCmb) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)").arg(tabella),
              ScritturaVeloce::Conservata::Si),
           codice_(primoCodice)
     {
@@ -280,6 +317,7 @@ public:
         w_.bind(i++, r.importo);
         w_.bind(i++, r.indice);
         w_.bind(i++, r.quote);
+        w_.bind(i++, r.spese);
         w_.bind(i++, r.tipo);
         w_.bind(i++, codEuro);
         w_.bind(i++, r.importoMon);
@@ -311,28 +349,52 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
     if (a > 0 && u != 0)
         p.quote += r3(a / u);
 
+    // A euro fund at a unit value of exactly 1 (a deposit account, a fund
+    // with no unit value stored) is valued by amount, as the valuation
+    // values it: it is worth what was put in it, whatever its units, in
+    // either view. Its opening row carries the gross value as its amount
+    // and the difference from the net one as its charges, so that each
+    // view reads its own value; its plus/minus amounts stay inside that
+    // value, since the balance of such a fund is its effective investment.
+    // Any other fund is worth its units at the unit value, and its
+    // plus/minus amounts follow in a row of their own, which the balance
+    // adds: so a balance at a date does not depend on the period's start.
+    const bool perImporto = p.moneta == o.codEuro && u == 1;
+    double valore = 0, valoreNetto = 0;
+    auto valuta = [&] {
+        valore = (perImporto ? p.investitoLordo : p.quote * u) + p.importi;
+        valoreNetto = (perImporto ? p.investitoNetto : p.quote * u) + p.importi;
+        if (cedole) {
+            valore -= p.cedole;
+            valoreNetto -= p.cedole;
+        }
+    };
+    // Held: units, or for a fund valued by amount a value in either view.
+    auto tenuta = [&] {
+        valuta();
+        return r2(p.quote) != 0 || (perImporto && (r2(valore) != 0 || r2(valoreNetto) != 0));
+    };
+
     if (dataFine > 0 && o.plusMinusUnica) {
-        if (dataUltimoMovimento(o.tabMovimenti, p.mandato) < taglio && r2(p.quote) == 0)
+        if (dataUltimoMovimento(o.tabMovimenti, p.mandato) < taglio && !tenuta())
             return;
         p.quote -= p.quotePlusMinus;
     } else {
         p.quotePlusMinus = 0;
     }
-    if (r2(p.quote) == 0)
+    if (!tenuta())
         return;
-
-    double valore = p.quote * u + p.importi;
-    if (cedole)
-        valore -= p.cedole;
     const double cambio = p.moneta == o.codEuro ? 0.0 : CambioAllaData(p.moneta, giorno).valore;
     auto inEuro = [cambio](double x) { return cambio != 0 ? r2(x / cambio) : r2(x); };
     const double indice = cambio == 0 ? u : r3(u / cambio);
 
     // A row of units at the cut-off day's unit value and rate.
-    auto scriviQuote = [&](const QString& causale, double quote, double valoreMon, const QString& tipo) {
+    auto scriviQuote = [&](const QString& causale, double quote, double valoreMon, const QString& tipo,
+                           double spese = 0) {
         Riga r;
         r.causale = causale;
         r.importo = inEuro(valoreMon);
+        r.spese = spese;
         r.indice = indice;
         r.quote = r3(quote);
         r.importoMon = valoreMon;
@@ -342,16 +404,15 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
         r.tipo = tipo;
         out.scrivi(p.mandato, giorno, o.codEuro, r);
     };
-    scriviQuote(o.cauSaldoIni, p.quote, valore, QStringLiteral("S"));
+    scriviQuote(o.cauSaldoIni, p.quote, valore, QStringLiteral("S"),
+                perImporto ? r2(valore) - r2(valoreNetto) : 0);
 
     if (r2(p.quotePlusMinus) != 0) {
         const double quote = std::fabs(p.quotePlusMinus);
         scriviQuote(p.quotePlusMinus > 0 ? o.cauPlus : o.cauMinus, quote, quote * u, QStringLiteral("M"));
     }
 
-    // A balance-only mandate keeps its amounts inside the opening value.
-    const bool soloSaldi = p.piano.tipo == QLatin1String("9");
-    if (!soloSaldi && r2(p.importi) != 0) {
+    if (!perImporto && r2(p.importi) != 0) {
         Riga im;
         im.causale = p.importi > 0 ? o.cauPlus : o.cauMinus;
         const double importo = std::fabs(p.importi);

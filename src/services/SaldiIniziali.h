@@ -9,6 +9,15 @@
 // movement and a plus/minus amount movement (MovTipo "M"). Synthetic rows
 // are dated the day before the cut-off and take codes above 9,000,000.
 //
+// The opening rows hold what the valuation would count at the cut-off day,
+// so that a mandate's balance at a date is the same whatever the period's
+// start: a fund with unit values opens at its units' value plus its
+// plus/minus amounts, and those amounts follow in their own row (the
+// balance adds them to the units' value); a euro fund at a unit value of
+// exactly 1, valued by amount, opens at what was put in it (its effective
+// investment, gross as the amount and the gap to the net one as charges)
+// plus its plus/minus amounts, with no amount row of its own.
+//
 // The cut-off day is the start date, or the day after it with the setting
 // "opening on the start day" (gySaldoIniOggi = 1): the start day's
 // movements then belong to the opening position, so the period's copy must
@@ -71,7 +80,9 @@ OpzioniCopiaMovimenti opzioniCopiaPeriodo(const OpzioniSaldiIniziali& o, int cli
 // one date (no accrued coupon, plus/minus units dropped). tipoEC 0..15
 // limits the products to the categories of that statement type, 99 or more
 // none (16..98 is the caller's mistake: an error). cedole: each mandate's
-// coupons lower its opening value.
+// coupons lower its opening value. A mandate with no units at the cut-off
+// day gets no row, unless it is a fund valued by amount still worth
+// something.
 [[nodiscard]] EsitoSaldiIniziali creaSaldiIniziali(const OpzioniSaldiIniziali& opzioni, bool cointestati,
                                                    int dataInizio, int dataFine, int tipoEC, bool cedole);
 

@@ -18,6 +18,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 #include "services/SaldiIniziali.h"
+#include "services/valuation/ValutazioneLavoro.h"
 #include "situation/DistinteCliente.h"
 #include "situation/MovimentiBC.h"
 #include "situation/MovimentiSituazione.h"
@@ -43,6 +44,7 @@ struct BcMandato {
     int classe = 0;
     double quote = 0;    // units
     double importiX = 0; // plain amounts (causal type "X")
+    ImportiMandato importi;
 };
 
 // Class sums of the classified movements of a movement table, one pass in
@@ -84,8 +86,11 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
     auto chiudi = [&](const BcMandato& m) {
         if (roundByFormat(m.quote, 3) <= 0)
             return;
-        double saldo = m.quote * cache.valore(m.prodotto, c.dataSituazione).valore + m.importiX;
-        if (m.moneta.compare(c.indici.codEuro, Qt::CaseInsensitive) != 0) {
+        const bool euro = m.moneta.compare(c.indici.codEuro, Qt::CaseInsensitive) == 0;
+        double saldo = ValoreQuote(m.quote, cache.valore(m.prodotto, c.dataSituazione).valore,
+                                   InvestitoEffettivo(m.importi, c.netto), euro)
+                       + m.importiX;
+        if (!euro) {
             const double cambio = cache.cambio(m.moneta, c.dataSituazione).valore;
             if (cambio > 0)
                 saldo /= cambio;
@@ -107,7 +112,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
     // compare without regard to ASCII case).
     struct BcCausale {
         int verso = 0;
-        char tipo = 0;   // 'X', 'R', 'Y' or 0 for any other kind
+        char tipo = 0;   // the kind's first letter
     };
     std::unordered_map<std::string, BcCausale> causali;
     {
@@ -119,7 +124,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
             const QByteArrayView tipo = cau.bytes(2);
             BcCausale x;
             x.verso = segno == QByteArrayView("+") ? 1 : segno == QByteArrayView("-") ? -1 : 0;
-            if (tipo == QByteArrayView("X") || tipo == QByteArrayView("R") || tipo == QByteArrayView("Y"))
+            if (tipo.size() == 1)
                 x.tipo = tipo.front();
             causali.emplace(chiaveNoCase(cau.bytes(0)), x);
         }
@@ -134,7 +139,7 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
     bool primo = true;
     BcMandato* m = nullptr;
     LetturaVeloce q(d, QStringLiteral(
-        "SELECT M.MovMandato, M.MovCausale, M.MovQuote, M.MovImporto FROM %1 AS M"
+        "SELECT M.MovMandato, M.MovCausale, M.MovQuote, M.MovImporto, M.MovSpese, M.MovCommissioni FROM %1 AS M"
         " ORDER BY M.MovMandato, M.MovData").arg(tabella));
     while (q.next()) {
         if (q.isNull(1))
@@ -166,6 +171,8 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
             m->importiX += verso * q.real(3);
         else if (tipo != 'R' && tipo != 'Y')
             m->quote += verso * q.real(2);
+        if (verso != 0)
+            SommaImporti(m->importi, verso > 0 ? '+' : '-', tipo, q.real(3), q.real(3) - q.real(4) - q.real(5));
     }
     if (!q.ok())
         throw ErroreDati(q.error());

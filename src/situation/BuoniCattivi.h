@@ -50,6 +50,7 @@ struct ContestoBuoniCattivi {
     bool situazioneSquadra = false; // the situation is the whole team's: its copy holds every member
     bool cointestati = false;       // chkMarry
     bool modoVisita = false;        // the print records a visit
+    bool netto = true;              // net view (the effective investment of a fund valued by amount)
     int dataSituazione = 0;
     int dataInizio = 0;             // opening balances of the members copied here
     int dataMovimenti = 0;          // first day of their copied movements

@@ -19,6 +19,7 @@
 #include "platform/util/Format.h"
 #include "platform/util/SubRoutines.h"
 #include "services/SaldiIniziali.h"
+#include "services/valuation/ValutazioneLavoro.h"
 #include "situation/MovimentiSituazione.h"
 #include "situation/PiramideBC.h"
 
@@ -86,6 +87,7 @@ struct MbcMandato {
     int classe = 0;
     double quote = 0;
     ClasseMovBC somme;
+    ImportiMandato importi;   // for a fund valued by amount
 };
 
 // Sums MovMovBC by class. False when no classified movement is there.
@@ -110,8 +112,10 @@ bool mbcSomme(int dal, int al, const ContestoMovMovBC& c, ClasseMovBC classi[10]
     CacheIndici cache(c.indici);
     QHash<QString, std::vector<std::pair<int, float>>> ripartizioni;
     auto chiudi = [&](MbcMandato& m) {
-        double finale = m.quote * cache.valore(m.prodotto, al).valore;
-        if (m.moneta.compare(c.indici.codEuro, Qt::CaseInsensitive) != 0) {
+        const bool euro = m.moneta.compare(c.indici.codEuro, Qt::CaseInsensitive) == 0;
+        double finale = ValoreQuote(m.quote, cache.valore(m.prodotto, al).valore, InvestitoEffettivo(m.importi, c.netto),
+                                    euro);
+        if (!euro) {
             const double cambio = cache.cambio(m.moneta, al).valore;
             if (cambio > 0)
                 finale /= cambio;
@@ -160,6 +164,9 @@ bool mbcSomme(int dal, int al, const ContestoMovMovBC& c, ClasseMovBC classi[10]
             quote = importo;
         const double flusso = c.netto ? importo - ValoreNumerico(q.value(7)) - ValoreNumerico(q.value(8)) : importo;
         const int stampato = int(ValoreNumerico(q.value(11)));
+        if (segno.size() == 1 && tipo.size() == 1)
+            SommaImporti(m.importi, segno.front().toLatin1(), tipo.front().toLatin1(), importo,
+                         importo - ValoreNumerico(q.value(7)) - ValoreNumerico(q.value(8)));
         if (segno == QLatin1String("+")) {
             m.quote += quote;
             if (q.value(10).toString() == c.cauSaldoIniPiu || (stampato > 0 && stampato <= dal))

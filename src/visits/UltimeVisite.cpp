@@ -17,6 +17,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 #include "platform/util/SubRoutines.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -121,8 +122,8 @@ double saldoAttuale(int cliente, int data, const OpzioniUltVisite& o, CacheIndic
         richiedi(m.ok(), d.lastError());
     }
     double totale = 0;
-    LetturaVeloce mov(d, QStringLiteral("SELECT MovCausale, MovImporto, MovQuote FROM %1 WHERE MovMandato = ?"
-                                        " AND MovData <= ?").arg(o.tabMovimenti),
+    LetturaVeloce mov(d, QStringLiteral("SELECT MovCausale, MovImporto, MovQuote, MovSpese, MovCommissioni FROM %1"
+                                        " WHERE MovMandato = ? AND MovData <= ?").arg(o.tabMovimenti),
                       LetturaVeloce::Conservata::Si);
     for (const Mandato& m : std::as_const(mandati)) {
         if (o.mandatiAperti && m.chiuso)
@@ -131,6 +132,7 @@ double saldoAttuale(int cliente, int data, const OpzioniUltVisite& o, CacheIndic
         if (!cache.prodotti().fatti(m.prodotto).presente)
             continue;
         double quote = 0, importi = 0;
+        ImportiMandato investiti;
         bool movimenti = false;
         mov.reset();
         mov.bind(0, QByteArrayView(m.codice));
@@ -145,12 +147,15 @@ double saldoAttuale(int cliente, int data, const OpzioniUltVisite& o, CacheIndic
                 importi += verso * mov.real(1);
             else if (it->second != 'Y' && it->second != 'R')
                 quote += verso * mov.real(2);
+            SommaImporti(investiti, it->first, it->second, mov.real(1), mov.real(1) - mov.real(3) - mov.real(4));
         }
         richiedi(mov.ok(), d.lastError());
         if (!movimenti)
             continue;
         const double valore = cache.valore(m.prodotto, data).valore;
-        const double v = roundByFormat(roundByFormat(quote, 3) * valore + importi, 2);
+        const bool euro = cache.prodotti().fatti(m.prodotto).moneta == o.indici.codEuro;
+        const double v = roundByFormat(
+            ValoreQuote(roundByFormat(quote, 3), valore, InvestitoEffettivo(investiti, o.netto), euro) + importi, 2);
         if (v > 0)
             totale += v;
     }
@@ -185,6 +190,7 @@ struct MandatoLetto {
     bool chiuso = false;
     bool movimenti = false;
     double quote = 0, importi = 0;
+    ImportiMandato investiti{};
 };
 
 struct MandatiLetti {
@@ -273,10 +279,13 @@ std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, cons
             m.importi += verso * mov.real(c0 + 1);
         else if (it->second != 'Y' && it->second != 'R')
             m.quote += verso * mov.real(c0 + 2);
+        const double importo = mov.real(c0 + 1);
+        SommaImporti(m.investiti, it->first, it->second, importo, importo - mov.real(c0 + 3) - mov.real(c0 + 4));
     };
     if (servono * 4 >= mandati.size() && servono > 0) {
-        LetturaVeloce mov(d, QStringLiteral("SELECT MovMandato, MovCausale, MovImporto, MovQuote FROM %1"
-                                            " WHERE MovData <= ? ORDER BY MovMandato, MovData").arg(o.tabMovimenti));
+        LetturaVeloce mov(d, QStringLiteral("SELECT MovMandato, MovCausale, MovImporto, MovQuote, MovSpese,"
+                                            " MovCommissioni FROM %1 WHERE MovData <= ? ORDER BY MovMandato, MovData")
+                                 .arg(o.tabMovimenti));
         mov.bind(0, data);
         CodiceInLettura codice;
         MandatoLetto* m = nullptr;
@@ -292,8 +301,8 @@ std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, cons
         }
         richiedi(mov.ok(), d.lastError());
     } else {
-        LetturaVeloce mov(d, QStringLiteral("SELECT MovCausale, MovImporto, MovQuote FROM %1 WHERE MovMandato = ?"
-                                            " AND MovData <= ?").arg(o.tabMovimenti),
+        LetturaVeloce mov(d, QStringLiteral("SELECT MovCausale, MovImporto, MovQuote, MovSpese, MovCommissioni FROM %1"
+                                            " WHERE MovMandato = ? AND MovData <= ?").arg(o.tabMovimenti),
                           LetturaVeloce::Conservata::Si);
         for (size_t i = 0; i < mandati.size(); ++i) {
             if (!serve[i])
@@ -315,7 +324,11 @@ std::vector<double> saldiAttuali(const std::vector<int>& clienti, int data, cons
             if (!serve[i] || !m.movimenti)
                 continue;
             const double valore = cache.valore(m.prodotto, data).valore;
-            const double v = roundByFormat(roundByFormat(m.quote, 3) * valore + m.importi, 2);
+            const bool euro = cache.prodotti().fatti(m.prodotto).moneta == o.indici.codEuro;
+            const double v = roundByFormat(
+                ValoreQuote(roundByFormat(m.quote, 3), valore, InvestitoEffettivo(m.investiti, o.netto), euro)
+                    + m.importi,
+                2);
             if (v > 0)
                 totale += v;
         }

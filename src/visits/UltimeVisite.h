@@ -32,6 +32,7 @@ struct OpzioniUltVisite {
     bool saldoAttuale = false;   // the balance column: current balance, else the latest visit's
     bool marriage = false;       // the current balance takes every mandate the client holds or really owns
     bool mandatiAperti = true;   // closed mandates add nothing (false: the mandates could not be read)
+    bool netto = true;           // net view: the effective investment a fund valued by amount is worth
     QString tabMovimenti = QStringLiteral("Movimenti");
     OpzioniIndici indici;
 };
@@ -43,8 +44,10 @@ struct OpzioniUltVisite {
 Esito RiempiUltVisite(int n, const OpzioniUltVisite& o, int* clienti = nullptr, int* ultimoCliente = nullptr);
 
 // The client's balance at the day: per mandate (held in his name, or with
-// marriage also as real holder; each mandate once) units to 3 decimals times
-// the product's unit value plus the amount-only movements, rounded to 2;
+// marriage also as real holder; each mandate once) units to 3 decimals
+// valued as the situation values them (ValoreQuote: a euro fund valued by
+// amount is worth its effective investment in the view) plus the
+// amount-only movements, rounded to 2;
 // mandates worth 0 or less, and closed ones when mandatiAperti, add nothing.
 // No exchange rate. ErroreDati on a failed read.
 double SaldoAttualeCliente(int cliente, int data, const OpzioniUltVisite& o, CacheIndici& cache);

@@ -203,6 +203,52 @@ TEST_F(ElencoMovimenti, AFundWithoutUnitValuesShowsTheSituationsBalance)
     EXPECT_EQ(w.pannello(3), "Saldo:  79.500,00");
 }
 
+// Transfers and switches out count in the view, as in the situation: a
+// fee of 300 on a transfer out and of 100 on a switch out leave the list's
+// effective investment and balance those of the situation, net and gross,
+// for a fund with unit values and for one valued by amount.
+TEST_F(ElencoMovimenti, EffectiveInvestmentAndBalanceAreTheSituations)
+{
+    run(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES "
+                       "('TRU', 'TRASFERIMENTO IN USCITA', '-', 'T', 0), ('SWU', 'SWITCH IN USCITA', '-', 'S', 0)"));
+    prodotto(QStringLiteral("0099"));
+    struct Caso {
+        const char* prodotto;
+        bool netto;
+        double investito, saldo;
+    };
+    // Net: 99,500 in, 19,700 and 9,900 out; gross: 100,000, 20,000 and 10,000.
+    const Caso casi[] = {
+        {"0012", true, 69900, 840}, {"0012", false, 70000, 840},
+        {"0099", true, 69900, 69900}, {"0099", false, 70000, 70000},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.prodotto) + (c.netto ? " net" : " gross"));
+        run(QStringLiteral("DELETE FROM MovCliente"));
+        run(QStringLiteral("DELETE FROM Mandati"));
+        run(QStringLiteral("DELETE FROM Cointestatari"));
+        mandato(kMandato, QString::fromLatin1(c.prodotto));
+        lavoro(1, QStringLiteral("VER"), d(10, 1), 100000, 1000, 100, 500);
+        lavoro(2, QStringLiteral("TRU"), d(10, 2), 20000, 200, 100, 300);
+        lavoro(3, QStringLiteral("SWU"), d(10, 3), 10000, 730, 100, 100);
+        RichiestaEleMov r = richiesta();
+        r.netto = c.netto;
+        const EsitoEleMov e = CaricaMovimenti(r);
+        ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
+
+        OpzioniValutazione o;
+        o.netto = c.netto;
+        o.tabMovimenti = kTabella;
+        const EsitoMandatiLavoro situazione = valutaMandatiLavoro(d(1, 1), r.dataValutazione, d(1, 1), o);
+        ASSERT_TRUE(situazione.ok) << situazione.errore.toStdString();
+        ASSERT_EQ(situazione.mandati.size(), 1u);
+        EXPECT_NEAR(situazione.mandati[0].investitoEffettivo, c.investito, 0.005);
+        EXPECT_NEAR(situazione.mandati[0].saldo, c.saldo, 0.005);
+        EXPECT_NEAR(e.investitoEffettivo, c.investito, 0.005);
+        EXPECT_NEAR(e.valoreAttuale, c.saldo, 0.005);
+    }
+}
+
 TEST_F(ElencoMovimenti, HeadingsOrderTheListAndRunningColumnsDoNot)
 {
     mandato(kMandato, QStringLiteral("0012"));

@@ -98,11 +98,35 @@ TEST_F(Titolari, BalancesAtTheDayBeforeTheStartAndAtTheEnd)
     EXPECT_DOUBLE_EQ(u[0].saldo, 252.5);
 }
 
+// A fund with no unit value stored is valued by amount, as the situation
+// values it: at each end, what was put in it by then in the view.
+TEST_F(Titolari, AFundValuedByAmountShowsItsEffectiveInvestment)
+{
+    prodotto(QStringLiteral("0099"));
+    mandato(QStringLiteral("M1"), QStringLiteral("0099"), {{100, 0}});
+    movimento(QStringLiteral("M1"), QStringLiteral("VER"), d(1, 6, 2023), 1000, 37, 20);
+    movimento(QStringLiteral("M1"), QStringLiteral("PRE"), d(1, 3, 2024), 100, 4);
+    struct Caso {
+        bool netto;
+        double iniziale, finale;
+    };
+    for (const Caso& c : {Caso{true, 980, 880}, Caso{false, 1000, 900}}) {
+        OpzioniTitolari o = opzioni();
+        o.prodotto = QStringLiteral("0099");
+        o.netto = c.netto;
+        ASSERT_TRUE(CaricaTitolari(o).ok);
+        const QVector<RigaTitolare> r = LeggiTitolari(OrdineTitolari(1, 1));
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_DOUBLE_EQ(r[0].saldoIni, c.iniziale) << c.netto;
+        EXPECT_DOUBLE_EQ(r[0].saldo, c.finale) << c.netto;
+    }
+}
+
 TEST_F(Titolari, ClosedPositionsGoUnlessKept)
 {
     struct Caso {
         const char* nome;
-        double quote;           // units at the end (unit value 1)
+        double quote;           // left at the end, in units and in amount (unit value 1)
         bool chiusi;
         QString quotati, causali0;
         bool resta;
@@ -121,7 +145,8 @@ TEST_F(Titolari, ClosedPositionsGoUnlessKept)
     movimento(QStringLiteral("M1"), QStringLiteral("VER"), d(1, 2, 2024), 10, 10);
     const int prelievo = movimento(QStringLiteral("M1"), QStringLiteral("PRE"), d(1, 3, 2024), 10, 10);
     for (const Caso& c : casi) {
-        run(QStringLiteral("UPDATE Movimenti SET MovQuote = ? WHERE MovCodice = ?"), {10 - c.quote, prelievo});
+        run(QStringLiteral("UPDATE Movimenti SET MovQuote = ?, MovImporto = ? WHERE MovCodice = ?"),
+            {10 - c.quote, 10 - c.quote, prelievo});
         OpzioniTitolari o = opzioni(c.chiusi);
         o.prodottiQuotati = c.quotati;
         o.causali0 = c.causali0;

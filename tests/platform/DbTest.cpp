@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 #include "platform/db/Database.h"
@@ -769,6 +770,27 @@ TEST_F(DbFixture, KeptStatementsAreFoundByTheirText)
     KeptStatement d = db.takeStatement(scritto());
     ASSERT_TRUE(d.st);
     db.giveBackStatement(std::move(d));
+}
+
+// The mark of the data survives a change of where temporary tables live
+// (the check of every client changes it for its run) and changes with a
+// commit of this connection, not with a change of that setting.
+TEST_F(DbFixture, TheDataMarkSurvivesAChangeOfTemporaryStorage)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TEMP TABLE Appunti (a)")));
+    const std::optional<Database::MarcaDati> prima = db.marcaDati();
+    ASSERT_TRUE(prima);
+    for (const int dove : {2, 1, 0}) {
+        SCOPED_TRACE(dove);
+        ASSERT_TRUE(db.exec(QStringLiteral("PRAGMA temp_store = %1").arg(dove)));
+        const std::optional<Database::MarcaDati> dopo = db.marcaDati();
+        ASSERT_TRUE(dopo);
+        EXPECT_EQ(*dopo, *prima);
+    }
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE Scritta (a)")));
+    const std::optional<Database::MarcaDati> scritta = db.marcaDati();
+    ASSERT_TRUE(scritta);
+    EXPECT_FALSE(*scritta == *prima);
 }
 
 } // namespace

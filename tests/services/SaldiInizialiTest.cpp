@@ -41,7 +41,8 @@ struct Riga {
 //  M2 (client 1, dollars at a rate of 2, unit value 10): 100 units in and
 //     a plus/minus movement (kind "M", causal PM+) of 10 units.
 //  M3 (client 1, euro): 50 units in and out: liquidated.
-//  M4 (client 1, euro bonds, balance only): 20 units in, an amount of -50.
+//  M4 (client 1, euro bonds, balance only): 20 units in, an amount of -50;
+//     its balance holds the amount as any other fund with unit values does.
 //  M5 (client 2, euro): 10 units in, 30 out: -20 units.
 // In the period: M1 gets 5 units on the start day (code 1000) and 1 unit
 // five days later (code 1234).
@@ -178,24 +179,27 @@ struct Caso {
 };
 
 const Riga kM2 = saldo("M2", 0, 100, 500, 1000, 5, 10, 2, "USD");
+// M4 holds its amount of -50 in the balance, as any fund with unit values.
+const Riga kM4 = euro("M4", 0, 20, 150);
+const Riga kM4Importo = importo("M4", 0, "PM-", 50);
 
 // M1: 100 units + 15 / 10 accrued = 101.5; value 1015 - 50 = 965.
 const std::vector<Caso> kCasi = {
-    {"base: liquidated M3 gets nothing, M4 balance-only has no amount row", 1, false, 0, true, false, false, 99,
-     {euro("M1", 0, 101.5, 965), importo("M1", 0, "PM-", 50), kM2, euro("M4", 0, 20, 150)}, {1000, 1234}},
+    {"base: liquidated M3 gets nothing, M4 balance-only keeps its amount row", 1, false, 0, true, false, false, 99,
+     {euro("M1", 0, 101.5, 965), importo("M1", 0, "PM-", 50), kM2, kM4, kM4Importo}, {1000, 1234}},
     {"each movement once with two holder rows", 1, true, 0, true, false, false, 99,
-     {euro("M1", 0, 101.5, 965), importo("M1", 0, "PM-", 50), kM2, euro("M4", 0, 20, 150)}, {1000, 1234}},
+     {euro("M1", 0, 101.5, 965), importo("M1", 0, "PM-", 50), kM2, kM4, kM4Importo}, {1000, 1234}},
     {"coupon flag lowers only M1", 1, false, 0, true, false, true, 99,
-     {euro("M1", 0, 101.5, 935), importo("M1", 0, "PM-", 50), kM2, euro("M4", 0, 20, 150)}, {1000, 1234}},
+     {euro("M1", 0, 101.5, 935), importo("M1", 0, "PM-", 50), kM2, kM4, kM4Importo}, {1000, 1234}},
     {"single plus/minus: units split", 1, false, 0, true, true, false, 99,
      {euro("M1", 0, 101.5, 965), importo("M1", 0, "PM-", 50), saldo("M2", 0, 90, 450, 900, 5, 10, 2, "USD"),
-      {"M2", "PM+", "M", 0, 10, 50, 100, 5, 10, 2, "USD"}, euro("M4", 0, 20, 150)},
+      {"M2", "PM+", "M", 0, 10, 50, 100, 5, 10, 2, "USD"}, kM4, kM4Importo},
      {1000, 1234}},
     {"single plus/minus at one date: dropped, no coupon", 1, false, 0, false, true, false, 99,
-     {euro("M1", 0, 100, 950), importo("M1", 0, "PM-", 50), kM2, euro("M4", 0, 20, 150)}, {}},
+     {euro("M1", 0, 100, 950), importo("M1", 0, "PM-", 50), kM2, kM4, kM4Importo}, {}},
     {"opening on the start day: its deposit counts once", 1, false, 1, true, false, false, 99,
      {euro("M1", 1, 106.5, 1015), importo("M1", 1, "PM-", 50), saldo("M2", 1, 100, 500, 1000, 5, 10, 2, "USD"),
-      euro("M4", 1, 20, 150)},
+      euro("M4", 1, 20, 150), importo("M4", 1, "PM-", 50)},
      {1234}},
     {"statement type without bonds", 1, false, 0, true, false, false, 3,
      {euro("M1", 0, 101.5, 965), importo("M1", 0, "PM-", 50), kM2}, {1000, 1234}},
@@ -280,14 +284,14 @@ TEST_F(SaldiIniziali, CodesFollowTheHighestCopiedCode)
     QSqlQuery q = db().query("SELECT MovCodice FROM MovCliente WHERE MovCodice > 9000000 ORDER BY MovCodice");
     while (q.next())
         codici << q.value(0).toInt();
-    EXPECT_EQ(codici, (QList<int>{9001235, 9001236, 9001237, 9001238}));
+    EXPECT_EQ(codici, (QList<int>{9001235, 9001236, 9001237, 9001238, 9001239}));
 
     // A second call without a new copy appends a second set after the first.
     const EsitoSaldiIniziali e = CreaSaldiIniziali(false, S, E, 99, false);
     ASSERT_TRUE(e.ok());
-    EXPECT_EQ(e.righe, 4);
-    EXPECT_EQ(count("SELECT MIN(MovCodice) FROM MovCliente WHERE MovCodice > 9001238"), 9001239);
-    EXPECT_EQ(count("SELECT MAX(MovCodice) FROM MovCliente"), 9001242);
+    EXPECT_EQ(e.righe, 5);
+    EXPECT_EQ(count("SELECT MIN(MovCodice) FROM MovCliente WHERE MovCodice > 9001239"), 9001240);
+    EXPECT_EQ(count("SELECT MAX(MovCodice) FROM MovCliente"), 9001244);
 }
 
 TEST_F(SaldiIniziali, NoMovementBeforeThePeriodWritesNothing)
@@ -311,6 +315,66 @@ TEST_F(SaldiIniziali, ZeroUnitValueWithAccruedCouponDoesNotDivide)
     EXPECT_DOUBLE_EQ(v[0].quote, 100);
     EXPECT_DOUBLE_EQ(v[0].importo, -50);
     EXPECT_DOUBLE_EQ(v[0].indice, 0);
+}
+
+// A euro fund at a unit value of exactly 1 is worth what was put in it,
+// not its units: its opening row carries the gross effective investment
+// and the gap to the net one as charges, its plus/minus amounts inside
+// the value and no row of their own (its balance is the effective
+// investment, which would count them twice). A fund holding no units is
+// still opened when something was put in it.
+TEST_F(SaldiIniziali, AFundValuedByAmountOpensAtWhatWasPutInIt)
+{
+    run("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES ('PRL', '-', 'P'), ('TRU', '-', 'T')");
+    prodotto("PCONTO", "EUR", 1, "MON");   // released from unit values
+    prodotto("PNUOVO", "EUR", 0, "AZI");   // none stored yet
+    mandato("M7", "PCONTO", "1", {{3, 0}});
+    mandato("M8", "PNUOVO", "1", {{3, 0}});
+    mandato("M9", "PCONTO", "1", {{3, 0}});
+    const int p = test::d(10, 1, 2024);
+    auto conSpese = [&](int codice, double spese, double commissioni) {
+        run("UPDATE Movimenti SET MovSpese = ?, MovCommissioni = ? WHERE MovCodice = ?",
+            {spese, commissioni, codice});
+    };
+    // M7: 1,000 in (10 of charges) for 40 units, 300 transferred out (5),
+    // 100 withdrawn (2 of fees), a plus of 20: gross 1,000 - 300 - 98 + 20,
+    // net 990 - 295 - 100 + 20; 24 units.
+    movimento(30, "M7", p, "VER", 40, 1000);
+    conSpese(30, 10, 0);
+    movimento(31, "M7", p + 1, "TRU", 12, 300);
+    conSpese(31, 5, 0);
+    movimento(32, "M7", p + 2, "PRL", 4, 100);
+    conSpese(32, 0, 2);
+    movimento(33, "M7", p + 3, "PM+", 0, 20);
+    // M8: 10,000 for 2,000 units at a typed unit value of 5.
+    movimento(34, "M8", p, "VER", 2000, 10000);
+    // M9: amounts only, no units.
+    movimento(35, "M9", p, "VER", 0, 500);
+    sessione().glCliCodice = 3;
+
+    ASSERT_TRUE(PreparaMovimentiLavoro(true, false, S, E, 99, false).ok());
+    struct Attesa {
+        const char* mandato;
+        double quote, importo, spese;
+    };
+    const std::vector<Attesa> attese = {{"M7", 24, 622, 7}, {"M8", 2000, 10000, 0}, {"M9", 0, 500, 0}};
+    QSqlQuery q = db().query("SELECT MovMandato, MovTipo, MovQuote, MovImporto, MovImportoMon, MovSpese,"
+                             " MovIndice FROM MovCliente WHERE MovCodice > 9000000 ORDER BY MovCodice");
+    size_t i = 0;
+    for (; q.next(); ++i) {
+        ASSERT_LT(i, attese.size()) << "one more row: " << q.value(0).toString().toStdString() << " "
+                                    << q.value(1).toString().toStdString();
+        const Attesa& a = attese[i];
+        SCOPED_TRACE(a.mandato);
+        EXPECT_EQ(q.value(0).toString(), a.mandato);
+        EXPECT_EQ(q.value(1).toString(), "S");
+        EXPECT_NEAR(q.value(2).toDouble(), a.quote, 1e-9);
+        EXPECT_NEAR(q.value(3).toDouble(), a.importo, 1e-9);
+        EXPECT_NEAR(q.value(4).toDouble(), a.importo, 1e-9);
+        EXPECT_NEAR(q.value(5).toDouble(), a.spese, 1e-9);
+        EXPECT_EQ(q.value(6).toDouble(), 1.0);
+    }
+    EXPECT_EQ(i, attese.size());
 }
 
 TEST_F(SaldiIniziali, StatementTypeOutsideTheListIsAnError)
@@ -383,7 +447,7 @@ TEST_F(Guasto, CopyAndOpeningRowsAreOneWrite)
 
     run("DROP TRIGGER guasto");
     EXPECT_TRUE(PreparaMovimentiLavoro(true, false, S, E, 99, false).ok());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), 2 + 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), 2 + 5);
 }
 
 TEST_F(SaldiIniziali, SuccessShowsNothing)

@@ -714,7 +714,7 @@ TEST_F(Valuta, ProductFactsKeptBetweenValuationsFollowEveryChange)
 {
     prodotto("P1");
     indice("P1", d(1, 1), 10.0);
-    indice("P1", d(31, 12), 10.0);
+    indice("P1", d(31, 12), 11.0);
     cambio("USD", d(1, 1), 2.0);
     mandato("M1", "P1");
     movimento("M1", "VER", d(2, 1), 1000, 100);
@@ -723,11 +723,11 @@ TEST_F(Valuta, ProductFactsKeptBetweenValuationsFollowEveryChange)
         EXPECT_TRUE(e.ok) << e.errore.toStdString();
         return e.totali.valore;
     };
-    EXPECT_DOUBLE_EQ(valore(), 1000);
-    EXPECT_DOUBLE_EQ(valore(), 1000);
+    EXPECT_DOUBLE_EQ(valore(), 1100);
+    EXPECT_DOUBLE_EQ(valore(), 1100);
 
     run("UPDATE TabProdotti SET Moneta = 'USD' WHERE Codice = 'P1'");
-    EXPECT_DOUBLE_EQ(valore(), 500);
+    EXPECT_DOUBLE_EQ(valore(), 550);
 
     {
         Database altra(QStringLiteral("altro_programma"));
@@ -735,20 +735,21 @@ TEST_F(Valuta, ProductFactsKeptBetweenValuationsFollowEveryChange)
         ASSERT_TRUE(altra.exec(QStringLiteral("UPDATE TabProdotti SET Moneta = 'EUR' WHERE Codice = 'P1'")));
         altra.close();
     }
-    EXPECT_DOUBLE_EQ(valore(), 1000);
+    EXPECT_DOUBLE_EQ(valore(), 1100);
 
     ASSERT_TRUE(db().begin());
     run("UPDATE TabProdotti SET Moneta = 'USD' WHERE Codice = 'P1'");
-    EXPECT_DOUBLE_EQ(valore(), 500);
+    EXPECT_DOUBLE_EQ(valore(), 550);
     ASSERT_TRUE(db().rollback());
-    EXPECT_DOUBLE_EQ(valore(), 1000);
+    EXPECT_DOUBLE_EQ(valore(), 1100);
 
-    // A category of type "S" leaves its products without unit values.
+    // A category of type "S" leaves its products without unit values: the
+    // fund is then valued by amount.
     run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('SEN', 'S')");
     run("UPDATE TabProdotti SET Categoria = 'SEN' WHERE Codice = 'P1'");
-    EXPECT_DOUBLE_EQ(valore(), 100);
-    run("UPDATE TabCategorie SET Tipo = 'N'");
     EXPECT_DOUBLE_EQ(valore(), 1000);
+    run("UPDATE TabCategorie SET Tipo = 'N'");
+    EXPECT_DOUBLE_EQ(valore(), 1100);
 }
 
 } // namespace

@@ -121,6 +121,26 @@ TEST_F(BuoniCattivi, AClosedMandateStillHoldingUnitsCounts)
     EXPECT_DOUBLE_EQ(m["ClaSaldoTotale"].toDouble(), 1200);
 }
 
+// A fund with no unit value stored is valued by amount, as the situation
+// values it: what was put in it in the view, not its units.
+TEST_F(BuoniCattivi, AFundValuedByAmountCountsItsEffectiveInvestment)
+{
+    prodotto("PF", "EUR", 0, "C1", "1");
+    mandato_("MF", "PF", {{1, 0}});
+    movimento("MF", "VER", d(10, 2), 1000, 37, 20);
+    movimento("MF", "PRE", d(10, 3), 100, 4);
+    copiaSituazione();
+    struct Caso {
+        bool netto;
+        double saldo;
+    };
+    for (const Caso& c : {Caso{true, 880}, Caso{false, 900}}) {
+        ctx.netto = c.netto;
+        ASSERT_TRUE(CalcolaBuoniCattivi(false, ctx, pan).ok());
+        EXPECT_DOUBLE_EQ(riga()["ClaSaldo1"].toDouble(), c.saldo) << c.netto;
+    }
+}
+
 TEST_F(BuoniCattivi, ClassSumsAndKindWeightsByHand)
 {
     libroClassi();

@@ -1,6 +1,6 @@
 // One figure everywhere: over the demo book and a book with many foreign
 // products, every client at two dates (the second before one currency has
-// any rate), the balance of each mandate and the client's total agree to
+// any rate), in the net view and in the gross one, the balance of each mandate and the client's total agree to
 // the cent between the situation's rows and total, the check's rows and
 // total, the per-client limits window's rows and total, the statement's
 // rows and total, and the balances export's product lines and header;
@@ -122,6 +122,8 @@ public:
         cs.classi = e.griglia.classi;
         cs.totaliClassi = e.riepilogo.classi;
         cs.gruppi = e.riepilogo.gruppi;
+        cs.nettoLordo = sessione().gsNettoLordo;
+        cs.lordo = !netto;
         cs.cache = &cache;
         const EsitoStampaSituazione st = PreparaStampaSituazione(cs);
         ASSERT_TRUE(st.esito.ok) << st.esito.testo().toStdString();
@@ -137,7 +139,7 @@ public:
         os.dataInizio = dataDa;
         os.dataSituazione = dataA;
         os.dataPrimoMovimento = dataDa;
-        const std::vector<RigaAggregatoSaldi> aggregato = AggregatoSaldi(false);
+        const std::vector<RigaAggregatoSaldi> aggregato = AggregatoSaldi(!netto);
         const SaldiProdotti sp = PreparaSaldiProdotti(aggregato, os);
         Cifre linee;
         for (const SaldoProdotto& p : sp.prodotti)
@@ -157,6 +159,7 @@ public:
         oc.cliente = cliente;
         oc.dataDa = dataDa;
         oc.dataA = dataA;
+        oc.netto = netto;
         const EsitoPreparazioneCheck p = PreparaMovimentiCliente(oc.movimenti());
         ASSERT_TRUE(p.ok()) << p.esito.messaggio.toStdString();
         const EsitoControllo ck = ControllaPersCliente(oc);
@@ -174,6 +177,7 @@ public:
         op.cliente = cliente;
         op.dataDa = dataDa;
         op.dataA = dataA;
+        op.netto = netto;
         const EsitoPortafoglioPers pp = CalcolaPortafoglioPers(op);
         ASSERT_TRUE(pp.esito.ok) << pp.esito.testo().toStdString();
         uguali(situazione, righe(QStringLiteral("SELECT WkMandato, WkSaldo FROM WkPersPortafoglio"
@@ -187,17 +191,23 @@ public:
 
     void tuttiIClienti()
     {
-        // Today's end, and one before the last currency has a rate.
-        for (int dataA : {fine, fine - 300})
-            for (int c = 1; c <= riepilogo.clienti; ++c) {
-                confronta(c, dataA - 365, dataA);
-                if (HasFatalFailure())
-                    return;
-            }
+        for (const bool n : {true, false}) {
+            SCOPED_TRACE(n ? "net view" : "gross view");
+            netto = n;
+            sessione().gsNettoLordo = n ? QStringLiteral("N") : QStringLiteral("L");
+            // Today's end, and one before the last currency has a rate.
+            for (int dataA : {fine, fine - 300})
+                for (int c = 1; c <= riepilogo.clienti; ++c) {
+                    confronta(c, dataA - 365, dataA);
+                    if (HasFatalFailure())
+                        return;
+                }
+        }
     }
 
     const int fine = test::d(31, 12, 2025);
     book::Riepilogo riepilogo;
+    bool netto = true;
     int chiusiTenuti = 0;   // situation rows of closed mandates still holding something
 };
 

@@ -121,6 +121,28 @@ TEST_F(MovimentiBC, ClassFiguresByHand)
     EXPECT_EQ(piede()["PCampo6"].toString(), "");
 }
 
+// A fund with no unit value stored ends the period worth what was put in
+// it in the view, as the situation values it: no plus/minus.
+TEST_F(MovimentiBC, AFundValuedByAmountEndsAtItsEffectiveInvestment)
+{
+    prodotto("PF", "EUR", 0, "C1", "1");
+    mandato("MF", "PF");
+    movimento("MF", "VER", d(1, 8), 1000, 37, 20);
+    struct Caso {
+        bool netto;
+        double finale;
+    };
+    for (const Caso& c : {Caso{true, 980}, Caso{false, 1000}}) {
+        ctx.netto = c.netto;
+        const EsitoMovMovBC r = CalcolaMovMovBC(d(1, 7), d(31, 12), ctx);
+        ASSERT_TRUE(r.ok()) << r.esito.testo().toStdString();
+        const QVariantMap m = piede();
+        EXPECT_DOUBLE_EQ(m["PNumero2"].toDouble(), c.finale) << c.netto;
+        EXPECT_DOUBLE_EQ(m["PNumero3"].toDouble(), 0) << c.netto;
+        EXPECT_DOUBLE_EQ(m["PNumero4"].toDouble(), c.finale) << c.netto;
+    }
+}
+
 TEST_F(MovimentiBC, LayoutShowsTheClassRows)
 {
     if (!conPdfToText())

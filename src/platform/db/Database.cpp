@@ -1281,6 +1281,12 @@ std::optional<Database::MarcaDati> Database::marcaDati()
     m.generazione = m_generation;
     m.scritture = m_commits;
     for (int i = 0; const char* nome = sqlite3_db_name(h, i); ++i) {
+        // The temporary schema holds only this connection's own objects,
+        // whose writes the commit count follows. Its version is not read:
+        // a change of temp_store closes it, and the engine crashes on the
+        // kept statement that asks for it afterwards.
+        if (qstrcmp(nome, "temp") == 0)
+            continue;
         QByteArray schema(nome);
         schema.replace('"', "\"\"");
         KeptStatement k = takeStatement(QStringLiteral("PRAGMA \"%1\".data_version").arg(QString::fromUtf8(schema)));

@@ -1,5 +1,6 @@
 #include "services/valuation/Valutazione.h"
 #include "services/valuation/ValutazioneClienti.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 #include <QSqlError>
 #include <algorithm>
@@ -64,6 +65,7 @@ public:
         c.righe = 0;
         c.primo.reset();
         quotePeriodo_ = 0;
+        prima_ = ImportiMandato();
         aperturaPendente_ = false;
     }
 
@@ -78,12 +80,12 @@ public:
         const bool meno = segno == '-';
 
         if (tipo == 'Y') {            // coupon: never a flow
-            if (!prima) {
+            if (!prima)
                 m.cedole -= importo;
-                if (azione == 91) {
-                    m.versatoLordo -= importo;
-                    m.versatoNetto -= importo;
-                }
+            if (azione == 91) {
+                ImportiMandato& v = prima ? prima_ : m;
+                v.versatoLordo -= importo;
+                v.versatoNetto -= importo;
             }
             return;
         }
@@ -103,6 +105,7 @@ public:
                 m.quotePrima += quote;
             else if (meno)
                 m.quotePrima -= quote;
+            SommaImporti(prima_, segno, tipo, importo, netto);
             aperturaPendente_ = true;
             m.origine = inizio_ - 1;
             return;
@@ -118,34 +121,24 @@ public:
         if (m.origine == 0)
             m.origine = data;
         const double giorno = data - m.origine + 1;
-        const bool trasferimento = tipo == 'T' || tipo == 'S';
-        if (piu) {
-            if (tipo == 'V') {
-                m.versatoLordo += importo;
-                m.versatoNetto += netto;
-            } else if (trasferimento) {
-                m.trasferitoPLordo += importo;
-                m.trasferitoPNetto += netto;
-            }
+        SommaImporti(m, segno, tipo, importo, netto);
+        if (piu)
             c_->flussi.add(o_.netto ? netto : importo, giorno);
-        } else if (meno) {
-            if (tipo == 'P') {
-                m.prelevatoLordo += importo;
-                m.prelevatoNetto += netto;
-            } else if (trasferimento) {
-                m.trasferitoNLordo -= importo;
-                m.trasferitoNNetto -= netto;
-            }
+        else if (meno)
             c_->flussi.add(o_.netto ? -netto : -importo, giorno);
-        }
     }
 
     // After the mandate's last row (only when it had one).
     void chiudi()
     {
         MandatoValutato& m = c_->m;
+        const bool n = o_.netto;
         m.quote = m.quotePrima + quotePeriodo_;
-        double saldo = m.quote * indici_.valore(m.prodotto, dataVal_).valore
+        m.investitoEffettivo = InvestitoEffettivo(m, n);
+        // Valued as the situation values it: a fund valued by amount holds
+        // what was put in it before the start and in the period.
+        double saldo = ValoreQuote(m.quote, indici_.valore(m.prodotto, dataVal_).valore,
+                                   InvestitoEffettivo(prima_, n) + m.investitoEffettivo, euro())
                        + m.sommaPlusMinus + m.sommaPlusMinusPrima;
         if (m.moneta != o_.indici.codEuro) {
             const double r = indici_.cambio(m.moneta, dataVal_).valore;
@@ -162,9 +155,6 @@ public:
         if (aperturaPendente_ && haPosizionePrima())
             apertura();   // held before the start, no unit row in the period
 
-        const bool n = o_.netto;
-        m.investitoEffettivo = n ? m.versatoNetto + m.trasferitoPNetto + m.trasferitoNNetto - m.prelevatoLordo
-                                 : m.versatoLordo + m.trasferitoPLordo + m.trasferitoNLordo - m.prelevatoNetto;
         const double versato = n ? m.versatoNetto : m.versatoLordo;
         const double trasfP = n ? m.trasferitoPNetto : m.trasferitoPLordo;
         const double trasfN = n ? m.trasferitoNNetto : m.trasferitoNLordo;
@@ -183,13 +173,18 @@ private:
         return arrotonda(c_->m.quotePrima, 3) != 0 || c_->m.sommaPlusMinusPrima != 0;
     }
 
+    bool euro() const { return c_->m.moneta == o_.indici.codEuro; }
+
     // Opening value: the units held before the start at the previous day's
-    // (or the start day's) unit value, plus the earlier plus/minus amounts.
+    // (or the start day's) unit value (a fund valued by amount: what was
+    // put in it before the start), plus the earlier plus/minus amounts.
     void apertura()
     {
         MandatoValutato& m = c_->m;
         const int d0 = inizio_ - 1 + o_.saldoIniOggi;
-        double v = m.quotePrima * indici_.valore(m.prodotto, d0).valore + m.sommaPlusMinusPrima;
+        double v = ValoreQuote(m.quotePrima, indici_.valore(m.prodotto, d0).valore, InvestitoEffettivo(prima_, o_.netto),
+                               euro())
+                   + m.sommaPlusMinusPrima;
         if (m.moneta != o_.indici.codEuro) {
             const double r = indici_.cambio(m.moneta, d0).valore;
             if (r > 0)
@@ -207,6 +202,7 @@ private:
     CacheIndici& indici_;
     MandatoCamminato* c_ = nullptr;
     double quotePeriodo_ = 0;
+    ImportiMandato prima_;   // the sums of the movements before the start
     bool aperturaPendente_ = false;
 };
 

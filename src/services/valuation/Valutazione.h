@@ -58,7 +58,17 @@ struct TotaliTir {
     double altro = 0;         // coupons (negative)
 };
 
-struct MandatoValutato {
+// A mandate's deposits, withdrawals and transfers in, gross and net, and
+// its transfers out (negative): what its effective investment is made of
+// (SommaImporti and InvestitoEffettivo, ValutazioneLavoro.h).
+struct ImportiMandato {
+    double versatoLordo = 0, versatoNetto = 0;
+    double prelevatoLordo = 0, prelevatoNetto = 0;
+    double trasferitoPLordo = 0, trasferitoPNetto = 0;
+    double trasferitoNLordo = 0, trasferitoNNetto = 0;
+};
+
+struct MandatoValutato : ImportiMandato {
     QString mandato;
     QString prodotto;
     QString moneta;
@@ -67,10 +77,6 @@ struct MandatoValutato {
     double sommaPlusMinusPrima = 0;
     double sommaPlusMinus = 0;    // in the period
     double cedole = 0;            // negative
-    double versatoLordo = 0, versatoNetto = 0;
-    double prelevatoLordo = 0, prelevatoNetto = 0;
-    double trasferitoPLordo = 0, trasferitoPNetto = 0;
-    double trasferitoNLordo = 0, trasferitoNNetto = 0;
     double saldoIniziale = 0;
     double saldo = 0;             // rounded to cents when kept
     double investitoEffettivo = 0;

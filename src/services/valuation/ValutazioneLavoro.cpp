@@ -124,7 +124,9 @@ public:
         if (r_.quoteLireImporto && moneta == o_.indici.codLire)
             quote = importo;
         if (saldoIniziale) {
-            m.saldoIniziale += importo;
+            // In the view: the opening row of a fund valued by amount
+            // carries the gross value, and the net one less its charges.
+            m.saldoIniziale += o_.netto ? netto : importo;
             if (quote != importo && indici_.valore(m.prodotto, mv.data).valore == 1)
                 quote = importo;
         }
@@ -157,34 +159,17 @@ public:
             }
             return;
         }
+        SommaImporti(m, mv.segno, t, importo, netto);
+        if (t == 'S') {
+            e_.switchLordo += piu ? importo : -importo;
+            e_.switchNetto += piu ? netto : -netto;
+        }
         if (piu) {
             c_.quote += quote;
             m.quoteAcquistate += quote;
-            if (t == 'V') {
-                m.versatoLordo += importo;
-                m.versatoNetto += netto;
-            } else if (t == 'T' || t == 'S') {
-                m.trasferitoPLordo += importo;
-                m.trasferitoPNetto += netto;
-                if (t == 'S') {
-                    e_.switchLordo += importo;
-                    e_.switchNetto += netto;
-                }
-            }
             c_.flussi.add(o_.netto ? netto : importo, giorno);
         } else {
             c_.quote -= quote;
-            if (t == 'P') {
-                m.prelevatoLordo += importo;
-                m.prelevatoNetto += netto;
-            } else if (t == 'T' || t == 'S') {
-                m.trasferitoNLordo -= importo;
-                m.trasferitoNNetto -= netto;
-                if (t == 'S') {
-                    e_.switchLordo -= importo;
-                    e_.switchNetto -= netto;
-                }
-            }
             c_.flussi.add(o_.netto ? -netto : -importo, giorno);
         }
     }
@@ -193,8 +178,7 @@ public:
     {
         MandatoValutato& m = c_.m;
         const bool n = o_.netto;
-        m.investitoEffettivo = n ? m.versatoNetto + m.trasferitoPNetto + m.trasferitoNNetto - m.prelevatoLordo
-                                 : m.versatoLordo + m.trasferitoPLordo + m.trasferitoNLordo - m.prelevatoNetto;
+        m.investitoEffettivo = InvestitoEffettivo(m, n);
         m.baseCalcoloPerc = n ? m.versatoNetto + m.trasferitoPNetto : m.versatoLordo + m.trasferitoPLordo;
 
         bool quotato = false, liquidato = false;
@@ -292,6 +276,34 @@ private:
 double ValoreQuote(double quote, double indice, double investito, bool euro)
 {
     return euro && indice == 1 ? investito : quote * indice;
+}
+
+void SommaImporti(ImportiMandato& m, char segno, char tipo, double importo, double netto)
+{
+    const bool trasferimento = tipo == 'T' || tipo == 'S';
+    if (segno == '+') {
+        if (tipo == 'V') {
+            m.versatoLordo += importo;
+            m.versatoNetto += netto;
+        } else if (trasferimento) {
+            m.trasferitoPLordo += importo;
+            m.trasferitoPNetto += netto;
+        }
+    } else if (segno == '-') {
+        if (tipo == 'P') {
+            m.prelevatoLordo += importo;
+            m.prelevatoNetto += netto;
+        } else if (trasferimento) {
+            m.trasferitoNLordo -= importo;
+            m.trasferitoNNetto -= netto;
+        }
+    }
+}
+
+double InvestitoEffettivo(const ImportiMandato& m, bool netto)
+{
+    return netto ? m.versatoNetto + m.trasferitoPNetto + m.trasferitoNNetto - m.prelevatoLordo
+                 : m.versatoLordo + m.trasferitoPLordo + m.trasferitoNLordo - m.prelevatoNetto;
 }
 
 EsitoMandatiLavoro valutaMandatiLavoro(int dataDa, int dataA, int dataInizioCoperta, const OpzioniValutazione& o,

@@ -60,6 +60,18 @@ struct EsitoMandatiLavoro {
 // that values a mandate's units as the situation does goes through here.
 double ValoreQuote(double quote, double indice, double investito, bool euro);
 
+// A deposit, a withdrawal or a transfer (switches are transfers) into a
+// mandate's gross and net sums: what the effective investment is made of.
+// Any other movement adds nothing here.
+void SommaImporti(ImportiMandato& m, char segno, char tipo, double importo, double netto);
+
+// The effective investment of a mandate in a view. Net view: the net
+// deposits and transfers (in and out) less the gross withdrawals; gross
+// view: the gross deposits and transfers less the net withdrawals. The
+// situation, the client valuation and the movement list of a mandate all
+// take it from here, and it is the "investito" of ValoreQuote.
+double InvestitoEffettivo(const ImportiMandato& m, bool netto);
+
 // Values the work table o.tabMovimenti at dataA; dataDa is the period
 // start (the rule of mandates closed before it) and dataInizioCoperta the
 // first covered day the pass may move back. o.netto chooses the view,

@@ -140,6 +140,7 @@ ContestoBuoniCattivi contestoBuoniCattiviCorrente()
 {
     ContestoBuoniCattivi c;
     c.cliente = sessione().glCliCodice;
+    c.netto = sessione().gsNettoLordo.trimmed().isEmpty() || sessione().gsNettoLordo.trimmed() == QLatin1String("N");
     c.tabLavoro = sessione().gsTabMovLavoro.isEmpty() ? kTabMovCliente : sessione().gsTabMovLavoro;
     c.tabMovimenti = percorsi().gsTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : percorsi().gsTabMovimenti;
     c.fileIni = percorsi().gsFileIni;

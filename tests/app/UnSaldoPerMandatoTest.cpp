@@ -1,0 +1,360 @@
+// One balance per mandate, whatever reads it and whatever the period: on a
+// small book of four clients, each holding one mandate of a kind that is
+// easy to value twice (a euro fund with no unit value stored, a deposit
+// account whose units do not match its amounts, a fund with unit values
+// and a fee on a transfer out, a balance-only mandate with an amount-only
+// movement before the period), the balance of each mandate is the same in
+// the situation over the whole history, over the last twelve months and
+// from the first of the year, in its statement, the balances export, the
+// check of the client and of every client, the limits window, the movement
+// list opened on the situation's copy, the client valuation, the yearly
+// situation and a visit registered from the situation; in the net view
+// and again in the gross one. Beside it, the client yields that read the
+// same balance agree with the situation's rate.
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QSqlQuery>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "core/Impostazioni.h"
+#include "core/LookupFixture.h"
+#include "core/Sessione.h"
+#include "core/lookups/Indici.h"
+#include "movements/ElencoMovimentiMandato.h"
+#include "personalisation/AnalisiTuttiClienti.h"
+#include "personalisation/ClientiPersonalizzati.h"
+#include "personalisation/ControlloCliente.h"
+#include "personalisation/MovimentiCheck.h"
+#include "personalisation/OpzioniCheck.h"
+#include "personalisation/PortafoglioPers.h"
+#include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
+#include "services/ui/SaldiInizialiUi.h"
+#include "services/ui/ValutazioneClienteUi.h"
+#include "situation/CicloSituazione.h"
+#include "situation/EsportaSaldi.h"
+#include "situation/EsportaSaldiCsv.h"
+#include "situation/StampaSituazione.h"
+#include "situation/VisitaSituazione.h"
+#include "situation/ui/ContestiSessione.h"
+#include "visits/SituazioneAnnua.h"
+
+namespace vestra::test {
+namespace {
+
+struct Conto {
+    int cliente;
+    const char* mandato;
+    const char* prodotto;
+    double saldoNetto, saldoLordo;   // what it holds at the valuation day, in each view
+    bool perImporto;                 // a euro fund valued by amount
+};
+
+// Net and gross balances worked out by hand from the movements below.
+const Conto kConti[] = {
+    // 10,000 for 2,000 units at a typed unit value of 5, then 2,000 (20 of
+    // charges) for 400 units: worth what was put in it.
+    {1, "100000001", "PNUOVO", 11980, 12000, true},
+    // 50,000 (50 of charges) for 1,000 units, 5,000 withdrawn (10 of fees)
+    // for 100, a plus of 120, 3,000 transferred in for 60 units.
+    {2, "100000002", "PCONTO", 48070, 48130, true},
+    // 2,000 units in, 90.909 and 400 transferred out (the last with a fee
+    // of 300): 1,509.091 units at 13.
+    {3, "100000003", "PFONDO", 19618.18, 19618.18, false},
+    // 3,095.238 units at 10.8, less an amount of 650 before the period.
+    {4, "100000004", "PBIL", 32778.57, 32778.57, false},
+};
+
+class UnSaldo : public LookupDb
+{
+public:
+    void SetUp() override
+    {
+        LookupDb::SetUp();
+        if (HasFatalFailure())
+            return;
+        fissaOggi(QDate(2026, 12, 15));
+        run("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
+            " ('VER', 'VERSAMENTO', '+', 'V', 0), ('PRE', 'PRELIEVO', '-', 'P', 0),"
+            " ('TRI', 'TRASF. IN', '+', 'T', 0), ('TRU', 'TRASF. OUT', '-', 'T', 0),"
+            " ('PM+', 'PLUSVALENZA', '+', 'X', 0), ('PM-', 'MINUSVALENZA', '-', 'X', 0),"
+            " ('SI+', 'SALDO INIZIALE +', '+', 'V', 3)");
+        run("INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, Colore, BuoniCattivi) VALUES"
+            " ('AZI', 'AZIONARI', ' ', '1', '255', '1'), ('MON', 'MONETARI', ' ', '1', '65535', '1')");
+        prodotto("PNUOVO", "EUR", 0, "AZI");   // no unit value stored
+        prodotto("PCONTO", "EUR", 1, "MON");   // released from unit values
+        prodotto("PFONDO", "EUR", 0, "AZI");
+        prodotto("PBIL", "EUR", 0, "AZI");
+        run("UPDATE TabProdotti SET Descrizione = 'PRODOTTO ' || Codice, Gruppo = 'A'");
+        using Valori = std::initializer_list<std::pair<int, double>>;
+        for (const auto& [giorno, valore] : Valori{{d(1, 3, 2025), 10}, {d(1, 10, 2025), 11},
+                                                   {d(14, 12, 2025), 11.5}, {d(31, 12, 2025), 11.8},
+                                                   {d(1, 5, 2026), 12.5}, {d(15, 12, 2026), 13}})
+            indice("PFONDO", giorno, valore);
+        for (const auto& [giorno, valore] : Valori{{d(1, 2, 2025), 10}, {d(14, 12, 2025), 10.4},
+                                                   {d(31, 12, 2025), 10.3}, {d(1, 6, 2026), 10.5},
+                                                   {d(15, 12, 2026), 10.8}})
+            indice("PBIL", giorno, valore);
+        for (const Conto& c : kConti) {
+            cliente({c.cliente, QStringLiteral("CLIENTE %1").arg(c.cliente)});
+            mandato(QString::fromLatin1(c.mandato), QString::fromLatin1(c.prodotto), {{c.cliente, 0}});
+        }
+        run("UPDATE Mandati SET ManChiuso = ' ', ManTipo = '1'");
+        run("UPDATE Mandati SET ManTipo = '9' WHERE ManMandato = '100000004'");   // balances only
+
+        movimento("100000001", "VER", d(10, 3, 2025), 10000, 2000);
+        movimento("100000001", "VER", d(10, 3, 2026), 2000, 400, 20);
+        movimento("100000002", "VER", d(1, 2, 2024), 50000, 1000, 50);
+        movimento("100000002", "PRE", d(1, 6, 2025), 5000, 100, 0, 10);
+        movimento("100000002", "PM+", d(1, 9, 2025), 120);
+        movimento("100000002", "TRI", d(1, 4, 2026), 3000, 60);
+        movimento("100000003", "VER", d(1, 3, 2025), 20000, 2000, 100);
+        movimento("100000003", "TRU", d(1, 10, 2025), 1000, 90.909, 50);
+        movimento("100000003", "TRU", d(1, 5, 2026), 5000, 400, 300);
+        movimento("100000004", "VER", d(1, 2, 2025), 30000, 3000);
+        movimento("100000004", "PM-", d(15, 7, 2025), 650);
+        movimento("100000004", "VER", d(1, 6, 2026), 1000, 95.238);
+
+        // Every client personalised, so that both checks take each one.
+        run("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpOut)"
+            " SELECT CliCodice, '   z', -50, 50, ' ' FROM Clienti");
+        ASSERT_TRUE(RicreaElencoClientiPers().ok);
+        modificaImpostazioni().gsPercAss = QStringLiteral("I");
+    }
+
+    static double numero(const QString& sql, const QVariantList& binds = {})
+    {
+        return db().scalar(sql, binds).toDouble();
+    }
+
+    // The starts the situation offers: the whole history, the last twelve
+    // months, the first of the year.
+    const int dataA = d(15, 12, 2026);
+    const std::vector<std::pair<const char*, int>> inizi = {
+        {"whole history", 2}, {"last 12 months", dataA - 365}, {"from 1 January", d(1, 1, 2026)}};
+};
+
+// The balance of each output, by name, for one client (one mandate), view
+// and start.
+using Letture = QMap<QString, double>;
+
+TEST_F(UnSaldo, EveryOutputShowsEachMandatesBalanceInEitherViewWhateverTheStart)
+{
+    for (const bool netto : {true, false}) {
+        SCOPED_TRACE(netto ? "net view" : "gross view");
+        sessione().gsNettoLordo = netto ? QStringLiteral("N") : QStringLiteral("L");
+        for (const auto& [nomeInizio, inizio] : inizi) {
+            SCOPED_TRACE(nomeInizio);
+            // The check of every client over the same period first: its
+            // outcome per client stays in the list of personalised clients.
+            OpzioniCheck tutti;
+            tutti.saldi = opzioniSaldiInizialiCorrenti();
+            tutti.dataDa = inizio;
+            tutti.dataA = dataA;
+            tutti.netto = netto;
+            tutti.analisiTutti = true;
+            {
+                AnalisiTuttiClienti a(tutti);
+                ASSERT_TRUE(a.avvia().ok);
+                while (a.inCorso()) {
+                    const PassoAnalisi p = a.prossimo();
+                    ASSERT_TRUE(p.esito.ok) << p.esito.testo().toStdString();
+                }
+                ASSERT_TRUE(a.concludi().ok);
+            }
+            QMap<int, double> controlloTutti;
+            {
+                QSqlQuery q = db().query(QStringLiteral("SELECT CliCodice, CliSaldo FROM CliCkPersCli"));
+                while (q.next())
+                    controlloTutti[q.value(0).toInt()] = q.value(1).toDouble();
+            }
+
+            for (const Conto& c : kConti) {
+                SCOPED_TRACE(c.mandato);
+                const QString mandato = QString::fromLatin1(c.mandato);
+                const double atteso = netto ? c.saldoNetto : c.saldoLordo;
+                Letture viste;
+
+                // The situation, and what is printed and exported from it.
+                RichiestaSituazione r;
+                r.cliente = c.cliente;
+                r.periodo.dataDa = r.periodo.dataSaldoIniziale = inizio;
+                r.periodo.dataA = dataA;
+                r.oggi = dataA;
+                StatoRatei ratei;
+                const EsitoSituazione e = CalcolaSituazioneCorrente(r, ratei);
+                ASSERT_TRUE(e.valutata);
+                viste["situation"] =
+                    numero(QStringLiteral("SELECT FinSaldo FROM MovimentiFinti WHERE FinMandato = ?"), {mandato});
+                viste["situation total"] = e.valutazione.saldoClassi;
+
+                CacheIndici cache{OpzioniIndici()};
+                ContestoStampaSituazione cs;
+                cs.codiceTesto = QString::number(c.cliente);
+                cs.dataInizio = inizio;
+                cs.dataSituazione = dataA;
+                cs.dataUltimoMovimento = dataA;
+                cs.totali.saldo = e.valutazione.saldoClassi;
+                cs.categorie = e.griglia.categorie;
+                cs.classi = e.griglia.classi;
+                cs.totaliClassi = e.riepilogo.classi;
+                cs.gruppi = e.riepilogo.gruppi;
+                cs.nettoLordo = sessione().gsNettoLordo;
+                cs.lordo = !netto;
+                cs.cache = &cache;
+                const EsitoStampaSituazione st = PreparaStampaSituazione(cs);
+                ASSERT_TRUE(st.esito.ok) << st.esito.testo().toStdString();
+                viste["statement"] = numero(QStringLiteral("SELECT SUM(CNumero4) FROM PrtCorpo WHERE CCampo2 = ?"),
+                                            {mandato});
+
+                OpzioniSaldiProdotti os;
+                os.dataInizio = inizio;
+                os.dataSituazione = dataA;
+                os.dataPrimoMovimento = inizio;
+                const SaldiProdotti sp = PreparaSaldiProdotti(AggregatoSaldi(!netto), os);
+                for (const SaldoProdotto& p : sp.prodotti)
+                    if (p.codice == QLatin1String(c.prodotto))
+                        viste["balances export"] += p.saldo;
+
+                // The movement list of the mandate, on the situation's copy.
+                RichiestaEleMov lm;
+                lm.mandato = mandato;
+                lm.tabella = e.tabella;
+                lm.dataValutazione = dataA;
+                lm.netto = netto;
+                lm.opzioni = OpzioniIndici::daGlobali();
+                const EsitoEleMov el = CaricaMovimenti(lm);
+                ASSERT_TRUE(el.esito.ok) << el.esito.testo().toStdString();
+                viste["movement list"] = el.valoreAttuale;
+
+                // A visit registered from the situation.
+                VisitaDaRegistrare v;
+                v.cliente = c.cliente;
+                v.data = dataA;
+                v.saldoClassi = e.valutazione.saldoClassi;
+                v.dataA = dataA;
+                v.dataSaldo = dataA;
+                v.tipoElenco = QStringLiteral("TUTTO");
+                v.valutazione = opzioniValutazioneCorrenti(kTipoECVisite);
+                const EsitoVisita ev = RegistraVisita(v);
+                ASSERT_TRUE(ev.esito.ok && ev.scritta) << ev.esito.testo().toStdString();
+                viste["registered visit"] = numero(
+                    QStringLiteral("SELECT VsSaldo FROM VisiteN WHERE VsCliente = ? AND VsData = ?"), {c.cliente, dataA});
+
+                // The check of the client, and of every client.
+                OpzioniCheck oc;
+                oc.saldi = opzioniSaldiInizialiCorrenti();
+                oc.cliente = c.cliente;
+                oc.dataDa = inizio;
+                oc.dataA = dataA;
+                oc.netto = netto;
+                const EsitoPreparazioneCheck pc = PreparaMovimentiCliente(oc.movimenti());
+                ASSERT_TRUE(pc.ok()) << pc.esito.messaggio.toStdString();
+                const EsitoControllo ck = ControllaPersCliente(oc);
+                ASSERT_TRUE(ck.esito.ok) << ck.esito.testo().toStdString();
+                viste["check"] =
+                    numero(QStringLiteral("SELECT WkSaldo FROM WWkPersCli WHERE WkMandato = ?"), {mandato});
+                viste["check total"] = numero(QStringLiteral("SELECT WkSaldo FROM WWkPersCli WHERE WkMandato = '   z'"));
+                viste["check of every client"] = controlloTutti.value(c.cliente);
+
+                // The per-client limits window.
+                OpzioniPortafoglioPers op;
+                op.saldi = opzioniSaldiInizialiCorrenti();
+                op.cliente = c.cliente;
+                op.dataDa = inizio;
+                op.dataA = dataA;
+                op.netto = netto;
+                const EsitoPortafoglioPers pp = CalcolaPortafoglioPers(op);
+                ASSERT_TRUE(pp.esito.ok) << pp.esito.testo().toStdString();
+                viste["limits window"] =
+                    numero(QStringLiteral("SELECT WkSaldo FROM WkPersPortafoglio WHERE WkMandato = ?"), {mandato});
+
+                // The client valuation over the same period, and the yearly
+                // situation from the period's start.
+                OpzioniValutazione ov = opzioniValutazioneCorrenti(0);
+                ov.cliente = c.cliente;
+                ov.dataA = dataA;
+                const EsitoValutazione val = valutaCliente(inizio, dataA, ov);
+                ASSERT_TRUE(val.ok) << val.errore.toStdString();
+                for (const MandatoValutato& m : val.mandati)
+                    if (m.mandato.trimmed() == mandato)
+                        viste["client valuation"] += m.saldo;
+                OpzioniSitAnnua oa;
+                oa.valutazione = ov;
+                oa.dataInizio = std::max(inizio, d(1, 1, 2024));
+                oa.dataFine = dataA;
+                const EsitoSitAnnua annua = CalcolaSitAnnua(oa);
+                ASSERT_TRUE(annua.ok) << annua.errore.toStdString();
+                ASSERT_FALSE(annua.righe.isEmpty());
+                EXPECT_EQ(annua.righe.last().anno, 2026);
+                viste["yearly situation"] = annua.righe.last().saldoFinale;
+
+                for (auto it = viste.cbegin(); it != viste.cend(); ++it)
+                    EXPECT_NEAR(it.value(), atteso, 0.005) << it.key().toStdString();
+            }
+        }
+    }
+}
+
+// The yields that value the same holding read the same balance: over the
+// whole history the client's rate of a visit and the check's client yield
+// of a client whose only mandate is a fund valued by amount are the
+// situation's rate of that mandate (nothing but what was put in it, or a
+// plus of 120 on it), and the visit's percentage is the one of the
+// situation's balance over its effective investment.
+TEST_F(UnSaldo, TheClientYieldsOfAFundValuedByAmountAreTheSituationsRate)
+{
+    for (const bool netto : {true, false}) {
+        SCOPED_TRACE(netto ? "net view" : "gross view");
+        sessione().gsNettoLordo = netto ? QStringLiteral("N") : QStringLiteral("L");
+        for (const Conto& c : kConti) {
+            if (!c.perImporto)
+                continue;
+            SCOPED_TRACE(c.mandato);
+            RichiestaSituazione r;
+            r.cliente = c.cliente;
+            r.periodo.dataDa = r.periodo.dataSaldoIniziale = 2;
+            r.periodo.dataA = dataA;
+            r.oggi = dataA;
+            StatoRatei ratei;
+            ASSERT_TRUE(CalcolaSituazioneCorrente(r, ratei).valutata);
+            const QVariantList m{QString::fromLatin1(c.mandato)};
+            const double tasso =
+                numero(QStringLiteral("SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = ?"), m);
+            const double saldo = numero(QStringLiteral("SELECT FinSaldo FROM MovimentiFinti WHERE FinMandato = ?"), m);
+            const double investito =
+                numero(QStringLiteral("SELECT FinEffett FROM MovimentiFinti WHERE FinMandato = ?"), m);
+
+            OpzioniCheck oc;
+            oc.saldi = opzioniSaldiInizialiCorrenti();
+            oc.cliente = c.cliente;
+            oc.dataDa = 2;
+            oc.dataA = dataA;
+            oc.netto = netto;
+            ASSERT_TRUE(PreparaMovimentiCliente(oc.movimenti()).ok());
+            ASSERT_TRUE(ControllaPersCliente(oc).esito.ok);
+            EXPECT_NEAR(numero(QStringLiteral("SELECT WkTirx FROM WWkPersCli WHERE WkMandato = '   z'")), tasso,
+                        0.01)
+                << "check's client yield";
+
+            VisitaDaRegistrare v;
+            v.cliente = c.cliente;
+            v.data = dataA;
+            v.saldoClassi = saldo;
+            v.dataA = dataA;
+            v.dataSaldo = dataA;
+            v.valutazione = opzioniValutazioneCorrenti(kTipoECVisite);
+            const EsitoVisita ev = RegistraVisita(v);
+            ASSERT_TRUE(ev.scritta) << ev.esito.testo().toStdString();
+            EXPECT_NEAR(ev.tir, tasso, 0.01) << "visit's rate";
+            EXPECT_NEAR(ev.percAss, std::round((saldo - investito) * 10000 / std::fabs(investito)) / 100, 0.005)
+                << "visit's percentage";
+        }
+    }
+}
+
+} // namespace
+} // namespace vestra::test
