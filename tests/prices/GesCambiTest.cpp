@@ -144,10 +144,11 @@ TEST_F(GesCambiTest, UnCambioDigitatoSiLeggeComeNelMovimento)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTest::qWait(20);
             EXPECT_EQ(cella(0, ModelloCambi::ColRapporto).toStdString(), c.cella);
-            if (*c.messaggio)
+            if (*c.messaggio) {
                 EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QString::fromLatin1(c.messaggio)});
-            else
+            } else {
                 EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+            }
             w.reset();
         }
     }

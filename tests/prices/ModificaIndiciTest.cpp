@@ -157,10 +157,11 @@ TEST_F(ModificaIndici, UnValoreDigitatoSiLeggeComeNelMovimento)
             QTest::qWait(20);
             EXPECT_EQ(cella(1, ModelloIndici::ColValore).toStdString(), c.cella);
             EXPECT_EQ(riga(1).marcata(), !*c.messaggio);
-            if (*c.messaggio)
+            if (*c.messaggio) {
                 EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QString::fromLatin1(c.messaggio)});
-            else
+            } else {
                 EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+            }
             w.reset();
         }
     }
