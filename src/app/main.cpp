@@ -7,6 +7,7 @@
 #include "app/Collegamenti.h"
 #include "core/ui/TastiFunzione.h"
 #include "platform/ui/Aspetto.h"
+#include "platform/ui/CaselleCifra.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/AvvioAvvisi.h"
 #include "core/ui/ServiziCore.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     installaServiziCore();
     // The program-wide keys, for every window from now on.
     installaTastiFunzione();
+    // A click into an edit box selects its text as Tab does, in every window.
+    installaSelezioneAlClic();
 
     // Initialisation of the main frame.
     ParametriAvvio avvio;

@@ -458,6 +458,30 @@ TEST_P(NumeriDigitati, PensionFiguresSurviveAConfirmAndATypedOneIsReadAsTyped)
     EXPECT_EQ(valore(figure.arg(4)).toDouble(), 100000.0);
 }
 
+// The check's client box shows the client in hand; a click into it and
+// "3" typed key by key give client 3, not "13".
+TEST_P(NumeriDigitati, AClickIntoTheChecksClientBoxSelectsTheClientShown)
+{
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck, nullptr) << "no check";
+    QLineEdit* cliente = ck->Txt(1);
+    scrivi(cliente, QStringLiteral("1"));
+    tab(cliente);
+    QTest::qWait(20);
+    ASSERT_FALSE(cliente->hasFocus());
+    ASSERT_EQ(cliente->text().trimmed(), QStringLiteral("1"));
+    msgbox_script::clear();
+    clic(cliente, QPoint(cliente->width() - 4, cliente->height() / 2));
+    QTest::qWait(12);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::qWait(12);
+    EXPECT_EQ(cliente->text().trimmed(), QStringLiteral("3"));
+    tab(cliente);
+    QTest::qWait(20);
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Locali, NumeriDigitati, ::testing::Values("C", "it_IT.UTF-8"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              return i.index == 0 ? std::string("C") : std::string("Italiano");

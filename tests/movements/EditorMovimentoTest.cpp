@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/HooksMovimenti.h"
 #include "platform/ui/Twips.h"
+#include "platform/util/CifraDigitata.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 
@@ -1361,6 +1363,111 @@ TEST_F(CifreMovimento, AFigureNoReadingFitsIsRefusedAndNothingIsStored)
             EXPECT_TRUE(box->hasFocus());
             EXPECT_TRUE(w->isVisible());
             EXPECT_EQ(figure(), prima);
+        }
+    }
+}
+
+// Figures typed key by key, under the C and the Italian locale, in both
+// editors. In the unit value, the rate and the units a point before three
+// digits asks for the comma; an amount's thousands point must group well;
+// one sign for both separators, a rate of 0 and a negative unit value or
+// units are refused. Refused: the message when the box is left, the focus
+// back, again at the confirm, nothing stored. Taken: the figure stored as
+// typed.
+TEST_F(CifreMovimento, TypedFiguresAreReadByTheirBoxsKind)
+{
+    const char* const virgola = kMsgUsareVirgola;
+    struct Caso {
+        const char* casella;
+        const char* testo;
+        const char* messaggio;   // "" taken
+        const char* colonna;
+        double valore;
+    };
+    const Caso casi[] = {
+        {"11", "0100.000", "IMPORTO ERRATO O NON INDICATO", "", 0},
+        {"11", "1.000.50", "IMPORTO ERRATO O NON INDICATO", "", 0},
+        {"12", "1,000,5", "SPESE ERRATE", "", 0},
+        {"ValQuote", "12.345", virgola, "", 0},
+        {"ValQuote", "-10", "INDICE ERRATO", "", 0},
+        {"15", "1.085", virgola, "", 0},
+        {"15", "0", "CAMBIO ERRATO", "", 0},
+        {"15", "-1,5", "CAMBIO ERRATO", "", 0},
+        {"NumQuote", "123.456", virgola, "", 0},
+        {"NumQuote", "-5", "NUMERO QUOTE ERRATO", "", 0},
+        {"11", "100.000", "", "MovImportoMon", 100000},
+        {"11", "1234.5", "", "MovImportoMon", 1234.5},
+        {"12", "1.000,5", "", "MovSpese", 1000.5},
+        {"ValQuote", "12,345", "", "MovIndiceMon", 12.345},
+        {"ValQuote", "12.5", "", "MovIndiceMon", 12.5},
+        {"15", "1,085", "", "MovIndiceCmb", 1.085},
+        {"NumQuote", "123,456", "", "MovQuote", 123.456},
+    };
+    const QLocale locale;
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        QLocale::setDefault(l);
+        for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+            for (const Caso& c : casi) {
+                SCOPED_TRACE(l.name().toStdString() + (v == VarianteEditor::GesMovim ? " GesMovim " : " AggMovCl ")
+                             + c.casella + " " + c.testo);
+                auto w = apri(v);
+                ASSERT_NE(w, nullptr);
+                const std::map<QString, double> prima = figure();
+                QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+                msgbox_script::clear();
+                digita(box, QString::fromLatin1(c.testo));
+                const QString mostrati = msgbox_script::shownTexts().join('|');
+                if (*c.messaggio) {
+                    EXPECT_EQ(mostrati, QString::fromLatin1(c.messaggio));
+                    EXPECT_TRUE(box->hasFocus());
+                    EXPECT_EQ(box->text(), QString::fromLatin1(c.testo));
+                    msgbox_script::clear();
+                    conferma(*w);
+                    ASSERT_FALSE(msgbox_script::shown().empty());
+                    EXPECT_EQ(msgbox_script::shown().back().text, QString::fromLatin1(c.messaggio));
+                    EXPECT_TRUE(w->isVisible());
+                    EXPECT_EQ(figure(), prima);
+                } else {
+                    EXPECT_TRUE(mostrati.isEmpty()) << mostrati.toStdString();
+                    conferma(*w);
+                    EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+                    EXPECT_NEAR(figure().at(QString::fromLatin1(c.colonna)), c.valore, 1e-9);
+                }
+            }
+        }
+    }
+    QLocale::setDefault(locale);
+}
+
+// Digits typed past a full figure box go nowhere: 23 digits in the amount
+// (13 places) or in the fees (11) fill that box and stop there; the focus
+// stays, the boxes after it keep what they held.
+TEST_F(CifreMovimento, AFullFigureBoxTakesNoMoreKeys)
+{
+    const QString cifre = QStringLiteral("12345678901234567890123");
+    const QStringList dopo{"12", "13", "14", "15", "ValQuote", "NumQuote", "16", "17"};
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const char* nome : {"11", "12"}) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + nome);
+            auto w = apri(v);
+            ASSERT_NE(w, nullptr);
+            QLineEdit* box = casella(*w, QString::fromLatin1(nome));
+            std::map<QString, QString> testi;
+            for (const QString& d : dopo)
+                testi[d] = casella(*w, d)->text();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QTest::qWait(1);
+            for (const QChar c : cifre) {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::qWait(1);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->text(), cifre.left(box->maxLength()));
+            for (const QString& d : dopo) {
+                if (casella(*w, d) != box) {
+                    EXPECT_EQ(casella(*w, d)->text(), testi[d]) << d.toStdString();
+                }
+            }
         }
     }
 }

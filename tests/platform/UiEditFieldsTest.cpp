@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/CaselleCifra.h"
 #include "platform/ui/EditFields.h"
 
 #include <QApplication>
@@ -259,4 +260,84 @@ TEST(UiEditFields, AStoredFigureIsShownWholeAndKeptUntilTheTextChanges)
     MostraCifra(&box, 5, QStringLiteral("5"));
     EXPECT_EQ(box.maxLength(), 12);
     EXPECT_EQ(CifraMostrata(&box).value_or(0), 5.0);
+}
+
+// A click into a box selects its text as Tab does, so the first key
+// replaces it: a plain box whole, a box of CampoEdit by its own rule. A
+// click in the box that already has the focus places the cursor, and so
+// does a click after the program gave the focus "by mouse" with no click.
+TEST(UiEditFields, AClickIntoABoxSelectsItsTextAsTab)
+{
+    installaSelezioneAlClic();
+    Finestra f;
+    CampoEdit::installa(f.codice, TipoCampo::Cifre);
+    f.importo->setText(QStringLiteral("0"));
+    f.codice->setText(QStringLiteral("1"));
+    f.nome->setText(QStringLiteral("ROSSI"));
+    auto allaFine = [](QLineEdit* e) { return QPoint(e->width() - 4, e->height() / 2); };
+    const struct {
+        QLineEdit* casella;
+        const char* digitato;
+        const char* atteso;
+    } casi[] = {{f.importo, "100.000", "100.000"}, {f.codice, "32", "32"}, {f.nome, "BIANCHI", "BIANCHI"}};
+    for (const auto& c : casi) {
+        f.sigla->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(c.casella, Qt::LeftButton, {}, allaFine(c.casella));
+        QTest::qWait(12);
+        ASSERT_EQ(f.fuoco(), c.casella) << c.atteso;
+        QTest::keyClicks(c.casella, QString::fromLatin1(c.digitato));
+        EXPECT_EQ(c.casella->text().toStdString(), c.atteso);
+    }
+
+    // In the box already: the cursor goes where the click is.
+    f.nome->selectAll();
+    QTest::mouseClick(f.nome, Qt::LeftButton, {}, allaFine(f.nome));
+    QTest::keyClicks(f.nome, QStringLiteral("X"));
+    EXPECT_EQ(f.nome->text(), QStringLiteral("BIANCHIX"));
+
+    f.nome->setText(QStringLiteral("ROSSI"));
+    f.importo->setFocus(Qt::MouseFocusReason);
+    QTest::qWait(12);
+    QTest::mouseClick(f.importo, Qt::LeftButton, {}, allaFine(f.importo));
+    QTest::keyClicks(f.importo, QStringLiteral("5"));
+    EXPECT_EQ(f.importo->text(), QStringLiteral("100.0005"));
+}
+
+// A full figure box takes no more keys and keeps the focus; a full code box
+// moves on, as before.
+TEST(UiEditFields, AFullFigureBoxTakesNoMoreKeys)
+{
+    Finestra f;
+    f.importo->setMaxLength(6);
+    CasellaCifra(f.importo, {GenereCifra::Importo, SegnoCifra::Qualsiasi});
+    f.nome->setMaxLength(6);
+    CampoEdit::installa(f.nome, TipoCampo::Decimale);
+    CampoEdit::installa(f.codice, TipoCampo::Cifre);
+    // The window's own rule (a box without CampoEdit) and CampoEdit's.
+    QObject::connect(f.importo, &QLineEdit::textChanged, f.importo, [&f] { AvanzaCampoPieno(f.importo); });
+    for (QLineEdit* e : {f.importo, f.nome}) {
+        e->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(e, QStringLiteral("123456789"));
+        EXPECT_EQ(e->text(), QStringLiteral("123456")) << e->objectName().toStdString();
+        EXPECT_EQ(f.fuoco(), e);
+    }
+    EXPECT_TRUE(f.codice->text().isEmpty()) << "keys spilt into the next box";
+    f.codice->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.codice, QStringLiteral("1234567"));
+    EXPECT_EQ(f.codice->text(), QStringLiteral("123456"));
+    EXPECT_EQ(f.fuoco(), f.nome);
+
+    // The box is read by its rule; a figure the window showed is its own.
+    f.importo->setMaxLength(20);
+    f.importo->setText(QStringLiteral("0100.000"));
+    EXPECT_EQ(RifiutoCasella(f.importo), RifiutoCifra::Illeggibile);
+    EXPECT_EQ(MessaggioCifra(f.importo, QStringLiteral("IMPORTO ERRATO")), QStringLiteral("IMPORTO ERRATO"));
+    CasellaCifra(f.importo, {GenereCifra::Decimali, SegnoCifra::Positiva});
+    f.importo->setText(QStringLiteral("12.345"));
+    EXPECT_EQ(RifiutoCasella(f.importo), RifiutoCifra::UsareVirgola);
+    EXPECT_EQ(MessaggioCifra(f.importo, QStringLiteral("INDICE ERRATO")), QString::fromLatin1(kMsgUsareVirgola));
+    MostraCifra(f.importo, -2, QStringLiteral("-2"));
+    EXPECT_EQ(RifiutoCasella(f.importo), RifiutoCifra::Nessuno);
+    f.importo->setText(QStringLiteral("-2,5"));
+    EXPECT_EQ(RifiutoCasella(f.importo), RifiutoCifra::Segno);
 }

@@ -9,6 +9,8 @@
 
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/Griglia.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/CifraDigitata.h"
 #include "prices/FixtureCambi.h"
 #include "prices/ui/GesCambi.h"
 #include "prices/ui/ModelloCambi.h"
@@ -106,6 +108,51 @@ TEST_F(GesCambiTest, DigitazioneNellaGriglia)
     EXPECT_EQ(cella(0, ModelloCambi::ColVariazione), QStringLiteral("25,000"));
     EXPECT_EQ(w->tdbgCambi()->currentIndex().row(), 1);
     EXPECT_TRUE(w->isVisible());
+}
+
+// A rate typed key by key, under the C and the Italian locale: a point
+// before three digits asks for the comma, one sign for both separators and
+// a rate below 0 are refused with "CAMBIO ERRATO"; a refused rate leaves the
+// row as it was. "1,085" is taken as typed.
+TEST_F(GesCambiTest, UnCambioDigitatoSiLeggeComeNelMovimento)
+{
+    cambio("USD", d(10, 6, 2025), 2.0);
+    const QLocale prima;
+    const struct {
+        const char* testo;
+        const char* messaggio;   // "" taken
+        const char* cella;
+    } casi[] = {
+        {"1.085", kMsgUsareVirgola, "2,000000"},
+        {"1.000.50", "CAMBIO ERRATO", "2,000000"},
+        {"-1,5", "CAMBIO ERRATO", "2,000000"},
+        {"1,085", "", "1,085"},
+    };
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        QLocale::setDefault(l);
+        for (const auto& c : casi) {
+            SCOPED_TRACE(l.name().toStdString() + " " + c.testo);
+            apri(kCambiDatati, d(10, 6, 2025));
+            msgbox_script::clear();
+            w->tdbgCambi()->setFocus();
+            w->tdbgCambi()->setCurrentIndex(w->modello()->index(0, ModelloCambi::ColRapporto));
+            QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && editor != w->tdbgCambi());
+            for (const char* k = c.testo; *k; ++k)
+                QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(*k)));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(20);
+            EXPECT_EQ(cella(0, ModelloCambi::ColRapporto).toStdString(), c.cella);
+            if (*c.messaggio) {
+                EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QString::fromLatin1(c.messaggio)});
+            } else {
+                EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+            }
+            w.reset();
+        }
+    }
+    QLocale::setDefault(prima);
 }
 
 TEST_F(GesCambiTest, ConfermaAllaDataMostrata)

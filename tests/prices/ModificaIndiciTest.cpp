@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <map>
 
+#include "platform/util/CifraDigitata.h"
 #include "prices/ScritturaIndici.h"
 #include "services/valuation/Valutazione.h"
 
@@ -113,6 +114,58 @@ TEST_F(ModificaIndici, DigitazioneNellaGriglia)
     QTest::keyClick(w->tdbgCambi(), Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(cella(1, ModelloIndici::ColValore), QString());
     EXPECT_FALSE(riga(1).marcata());
+}
+
+// A unit value typed key by key in its cell, under the C and the Italian
+// locale: a point before three digits asks for the comma, one sign for both
+// separators and a value below 0 are refused with "INDICE ERRATO"; the row
+// keeps what it had and is not marked. "12,345" is taken.
+TEST_F(ModificaIndici, UnValoreDigitatoSiLeggeComeNelMovimento)
+{
+    const QLocale prima;
+    const struct {
+        const char* testo;
+        const char* messaggio;   // "" taken
+        const char* cella;
+    } casi[] = {
+        {"12.345", kMsgUsareVirgola, ""},
+        {"1.000.50", "INDICE ERRATO", ""},
+        {"-5", "INDICE ERRATO", ""},
+        {"12,345", "", "12,35"},
+        {"12.5", "", "12,50"},
+    };
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Italian, QLocale::Italy)}) {
+        QLocale::setDefault(l);
+        for (const auto& c : casi) {
+            SCOPED_TRACE(l.name().toStdString() + " " + c.testo);
+            apri(kIndiciDaMovimenti);
+            msgbox_script::clear();
+            QAbstractItemView* griglia = w->tdbgCambi();
+            const QModelIndex i = w->modello()->index(1, ModelloIndici::ColValore);
+            griglia->scrollTo(i);
+            const QPoint punto = griglia->visualRect(i).center();
+            QTest::mousePress(griglia->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseRelease(griglia->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseDClick(griglia->viewport(), Qt::LeftButton, {}, punto);
+            QCoreApplication::processEvents();
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr) << "no editor on the cell";
+            editor->selectAll();
+            for (const char* k = c.testo; *k; ++k)
+                QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(*k)));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(20);
+            EXPECT_EQ(cella(1, ModelloIndici::ColValore).toStdString(), c.cella);
+            EXPECT_EQ(riga(1).marcata(), !*c.messaggio);
+            if (*c.messaggio) {
+                EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QString::fromLatin1(c.messaggio)});
+            } else {
+                EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+            }
+            w.reset();
+        }
+    }
+    QLocale::setDefault(prima);
 }
 
 TEST_F(ModificaIndici, SalvataggioAllaData)

@@ -18,6 +18,7 @@
 
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Aspetto.h"
+#include "platform/ui/CaselleCifra.h"
 #include "platform/ui/MsgBox.h"
 #include "core/ui/ServiziCore.h"
 
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
     vestra::impostaAspettoApplicazione();
     vestra::msgbox_script::enable(true);
     vestra::installaServiziCore();
+    // Edit boxes entered by a click select their text, as in the program.
+    vestra::installaSelezioneAlClic();
     // No print dialog or preview can block a test, and nothing reaches a printer.
     vestra::report::print_script::enable(true);
     ::testing::InitGoogleTest(&argc, argv);

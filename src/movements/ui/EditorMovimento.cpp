@@ -26,6 +26,7 @@
 #include "movements/ui/HooksMovimenti.h"
 #include "movements/ui/ListeMovimento.h"
 #include "platform/db/Database.h"
+#include "platform/ui/CaselleCifra.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -75,9 +76,7 @@ void sfondo(QWidget* w, int numero)
 
 bool illeggibile(const QLineEdit* t)
 {
-    bool ok = true;
-    ValoreCifra(CifraCasella(t), &ok);
-    return !ok;
+    return RifiutoCasella(t) != RifiutoCifra::Nessuno;
 }
 
 QString testoNumero(double v)

@@ -25,6 +25,7 @@
 #include "movements/ScritturaMovimenti.h"
 #include "movements/ui/ListeMovimento.h"
 #include "platform/db/Database.h"
+#include "platform/ui/CaselleCifra.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -383,7 +384,13 @@ void EditorMovimento::ErroreMovimento(int errore)
         {kErroreValore, QStringLiteral("INDICE ERRATO")},
         {kErroreQuote, QStringLiteral("NUMERO QUOTE ERRATO")},
     };
-    MsgBox(testi.value(errore), vbOKOnly + vbCritical,
+    // A figure with a point before three digits where decimals take the
+    // comma: the message asks for the comma.
+    QLineEdit* casella = errore == kErroreValore ? m_valQuote
+                         : errore == kErroreQuote ? m_numQuote
+                         : errore >= 11 && errore <= kUltimoCampo ? m_txt[size_t(errore)]
+                                                                   : nullptr;
+    MsgBox(MessaggioCifra(casella, testi.value(errore)), vbOKOnly + vbCritical,
            titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(errore));
     m_giI = errore == 9 ? 7 : errore;
 }

@@ -19,6 +19,7 @@
 #include "movements/ScritturaMovimenti.h"
 #include "movements/ui/ListeMovimento.h"
 #include "platform/db/Database.h"
+#include "platform/ui/CaselleCifra.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -184,6 +185,14 @@ void EditorMovimento::costruisci()
         q->setFont(grassetto);
         q->installEventFilter(this);
     }
+    // The figure boxes: how a typed figure is read (amounts keep the
+    // thousands point; unit values, rates and units, with three decimals and
+    // more, want the comma), and a full one takes no more keys.
+    for (int i : {11, 12, 13})
+        CasellaCifra(m_txt[size_t(i)], {GenereCifra::Importo, SegnoCifra::Qualsiasi});
+    CasellaCifra(m_txt[15], {GenereCifra::Decimali, SegnoCifra::Positiva});
+    CasellaCifra(m_valQuote, {GenereCifra::Decimali, SegnoCifra::NonNegativa});
+    CasellaCifra(m_numQuote, {GenereCifra::Decimali, SegnoCifra::NonNegativa});
     // The unit value as the user last typed it: the box shows the user's
     // value as long as it holds that text.
     connect(m_valQuote, &QLineEdit::textEdited, this, [this](const QString& t) { m_valoreDigitato = t; });

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "platform/ui/CaselleCifra.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 
@@ -163,6 +164,9 @@ void InviaTab(QWidget* da)
 
 bool AvanzaCampoPieno(QLineEdit* campo)
 {
+    // A full figure box takes no more keys: it never moves on.
+    if (!campo || EUnaCasellaCifra(campo))
+        return false;
     const int n = LunghezzaMassima(campo);
     if (n > 0 && campo->text().size() == n) {
         InviaTab(campo);

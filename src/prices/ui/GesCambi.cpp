@@ -21,6 +21,7 @@
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/EditFields.h"
+#include "platform/util/CifraDigitata.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
@@ -66,6 +67,26 @@ public:
         QStyledItemDelegate::setEditorData(w, i);
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->selectAll();
+    }
+    void setModelData(QWidget* w, QAbstractItemModel* m, const QModelIndex& i) const override
+    {
+        // A rate is read as the movement editor reads it: separators that
+        // fit no reading ("1.000.50"), a point before three digits ("1.085":
+        // the comma is asked for) and a rate below 0 are refused, and the
+        // row keeps what it had. A 0 (or a blank) still takes the rate of
+        // the day away. The message waits for the editor to close.
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            const CifraDigitata c = LeggiCifraDigitata(e->text(), {GenereCifra::Decimali, SegnoCifra::NonNegativa});
+            if (!c.ok()) {
+                const QString messaggio = c.rifiuto == RifiutoCifra::UsareVirgola ? QString::fromLatin1(kMsgUsareVirgola)
+                                                                                   : QStringLiteral("CAMBIO ERRATO");
+                QTimer::singleShot(0, m, [messaggio] {
+                    MsgBox(messaggio, vbOKOnly | vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
+                });
+                return;
+            }
+        }
+        QStyledItemDelegate::setModelData(w, m, i);
     }
 
 protected:

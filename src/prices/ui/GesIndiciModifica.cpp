@@ -29,6 +29,7 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/util/CifraDigitata.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
@@ -177,22 +178,27 @@ void GesIndici::scriviValore(int riga, const QString& testo)
         inizioModifica(riga);
     RigaIndice& r = m_modello->righe()[riga];
     const QString formato = impostazioni().gsFormatoImporti;
-    // Digits whose separators fit no reading ("1,2,3") are refused: the row
-    // gets back what it had, rather than a value nobody typed, and the user
-    // is told why. The message waits for the cell's editor to close: shown
-    // while the cell is being written, it would take the editor's focus and
-    // have the value written again.
+    // A unit value is read as the movement editor reads it: digits whose
+    // separators fit no reading ("1,2,3", "1.000.50"), a point before three
+    // digits ("12.345": the comma is asked for) and a value below 0 are
+    // refused. The row gets back what it had, rather than a value nobody
+    // typed, and the user is told why. The message waits for the cell's
+    // editor to close: shown while the cell is being written, it would take
+    // the editor's focus and have the value written again.
     static const QRegularExpression cifre(QStringLiteral("^\\s*[+-]?[0-9.,]+\\s*$"));
-    if (cifre.match(testo).hasMatch() && !IsNumeric(testo)) {
+    const bool digitato = cifre.match(testo).hasMatch();
+    const CifraDigitata letta = LeggiCifraDigitata(testo, {GenereCifra::Decimali, SegnoCifra::NonNegativa});
+    if (digitato && !letta.ok()) {
         ripristinaModifica();
-        QTimer::singleShot(0, this, [] {
-            MsgBox(QStringLiteral("INDICE ERRATO"), vbOKOnly + vbCritical,
-                   titoloProgramma() + QStringLiteral(" -ERRORE"));
+        const QString messaggio = letta.rifiuto == RifiutoCifra::UsareVirgola ? QString::fromLatin1(kMsgUsareVirgola)
+                                                                               : QStringLiteral("INDICE ERRATO");
+        QTimer::singleShot(0, this, [messaggio] {
+            MsgBox(messaggio, vbOKOnly + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
         });
         return;
     }
     try {
-        const double v = ValoreNumerico(testo);
+        const double v = digitato ? letta.valore : ValoreNumerico(testo);
         // The same number, however written: nothing changes.
         if (m_modello->testo(riga, ModelloIndici::ColValore) == formatNumber(v, formato))
             return;
