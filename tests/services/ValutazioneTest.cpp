@@ -124,7 +124,9 @@ TEST_P(Soglia, SmallBalancesAreLeftOutWithTheirFlows)
     mandato("M1", "P1");
     mandato("M2", "P2");
     movimento("M1", "VER", d(1, 2), 100, 100);
-    movimento("M1", "PRE", d(1, 3), 90, 100 - c.quote);
+    // The amounts follow the units: at unit value 1 a euro fund is valued by
+    // what was put in it, so the small balance is the same either way.
+    movimento("M1", "PRE", d(1, 3), 100 - c.quote, 100 - c.quote);
     movimento("M2", "VER", d(1, 2), 50, 50);
     const EsitoValutazione e = valuta(d(1, 1), d(31, 12), true, c.chiusi);
     ASSERT_TRUE(e.ok);
