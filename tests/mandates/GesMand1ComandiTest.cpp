@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "support/Tasti.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
@@ -30,14 +31,7 @@ using test::d;
 
 namespace {
 
-// Alt+C typed in `casella`: the "&CONFERMA" button is pressed by its key,
-// which clicks it a moment later, once the press has shown.
-void altC(QWidget* casella, QAbstractButton* conferma)
-{
-    QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
-    for (int i = 0; i < 100 && conferma->isDown(); ++i)
-        QTest::qWait(10);
-}
+using prova::altC;
 
 class GesMand1Comandi : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "support/Tasti.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
@@ -33,14 +34,7 @@ using namespace vestra;
 
 namespace {
 
-// Alt+C typed in `casella`: the "&CONFERMA" button is pressed by its key,
-// which clicks it a moment later, once the press has shown.
-void altC(QWidget* casella, QAbstractButton* conferma)
-{
-    QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
-    for (int i = 0; i < 100 && conferma->isDown(); ++i)
-        QTest::qWait(10);
-}
+using prova::altC;
 
 class GesProdTest : public ::testing::Test {
 protected:

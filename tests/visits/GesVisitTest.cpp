@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/Tasti.h"
 #include "core/Impostazioni.h"
 #include "core/LookupFixture.h"
 #include "core/Percorsi.h"
@@ -27,14 +28,7 @@
 namespace vestra::test {
 namespace {
 
-// Alt+C typed in `casella`: the "&CONFERMA" button is pressed by its key,
-// which clicks it a moment later, once the press has shown.
-void altC(QWidget* casella, QAbstractButton* conferma)
-{
-    QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
-    for (int i = 0; i < 100 && conferma->isDown(); ++i)
-        QTest::qWait(10);
-}
+using prova::altC;
 
 class Visite : public LookupDb
 {
