@@ -176,12 +176,12 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
             // A unit value the user did not change changes nothing.
             if (m_salta)
                 m_salta = false;
-            else if (illeggibile(m_valQuote))
+            else if (senzaCifra(m_valQuote))
                 rifiutaCasella(kErroreValore, m_valQuote);
             else if (!CifraMostrata(m_valQuote))
                 CalcolaQuote();
         } else if (o == m_numQuote) {
-            if (illeggibile(m_numQuote)) {
+            if (senzaCifra(m_numQuote)) {
                 rifiutaCasella(kErroreQuote, m_numQuote);
                 break;
             }
@@ -191,8 +191,6 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
             if (const std::optional<double> q = CifraMostrata(m_numQuote)) {
                 m_quote = *q;
             } else {
-                if (m_numQuote->text().trimmed().isEmpty())
-                    m_numQuote->setText(QStringLiteral("0"));
                 m_quote = ValoreDaTesto(m_numQuote->text());
             }
             m_occupato = false;
