@@ -1307,9 +1307,10 @@ public:
     {
         QVariantMap r;
         auto q = db().query(QStringLiteral("SELECT * FROM Movimenti WHERE MovCodice = ?"), {kCodice});
-        if (q.next())
+        if (q.next()) {
             for (int i = 0; i < q.record().count(); ++i)
                 r[q.record().fieldName(i)] = q.value(i);
+        }
         return r;
     }
     static void stessaRiga(const QVariantMap& dopo, const QVariantMap& prima)
@@ -1318,10 +1319,11 @@ public:
         ASSERT_EQ(dopo.keys(), prima.keys());
         for (auto it = prima.begin(); it != prima.end(); ++it) {
             const QVariant& v = dopo.value(it.key());
-            if (it.value().typeId() == QMetaType::Double || v.typeId() == QMetaType::Double)
+            if (it.value().typeId() == QMetaType::Double || v.typeId() == QMetaType::Double) {
                 EXPECT_EQ(v.toDouble(), it.value().toDouble()) << it.key().toStdString();
-            else
+            } else {
                 EXPECT_EQ(v, it.value()) << it.key().toStdString();
+            }
         }
     }
     static std::map<QString, double> figure()

@@ -1,6 +1,6 @@
-// The movement editor's calendar and buttons: the checks before a save,
-// the columns stored, the questions asked, and the save or deletion in each
-// variant.
+// The movement editor's calendar and buttons: the checks before a save
+// (every box again, however the confirm is given), the columns stored, the
+// questions asked, and the save or deletion in each variant.
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EditorMovimentoComune.h"
 

@@ -1,6 +1,6 @@
 // The movement editor's box checks: each numbered box's check as it is
-// left, the holder and mandate taken from the pick list, the figure boxes a
-// save refuses, and the error messages.
+// left, the holder and mandate taken from the pick list, and the error
+// messages.
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EditorMovimentoComune.h"
 
