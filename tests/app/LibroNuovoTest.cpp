@@ -920,6 +920,8 @@ TEST_F(LibroConClienti, TheClientWithTheMostMandatesReachesTheMandateSearch)
 
 // Keys as a keyboard sends them: each to the widget that has the focus at
 // that moment, the event loop running between them as at a user's speed.
+// A character typed into a box that is not full leaves the focus in that
+// box: no list shown meanwhile takes it, then or a moment later.
 void digita(const QString& testo)
 {
     for (const QChar c : testo) {
@@ -930,6 +932,11 @@ void digita(const QString& testo)
         else
             QTest::keyClick(f, c.toLatin1());
         QTest::qWait(12);
+        auto* box = qobject_cast<QLineEdit*>(f);
+        if (c != QLatin1Char('\t') && box && box->text().size() < box->maxLength()) {
+            EXPECT_EQ(QApplication::focusWidget(), f)
+                << "the focus left the box after '" << QString(c).toStdString() << "'";
+        }
     }
 }
 
@@ -982,7 +989,10 @@ TEST_F(LibroConClienti, AMandateCodeTypedAtSpeedKeepsItsKeys)
     m_nelMovimento = [&](GesMovim* w) {
         clic(w->txt(2));
         digita(mandato + QStringLiteral("\t001\t\t01122025"));
+        QWidget* dopo = QApplication::focusWidget();
         QTest::qWait(50);
+        EXPECT_EQ(QApplication::focusWidget(), dopo) << "the focus moved with no key typed";
+        EXPECT_NE(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("Lista")));
         visto.codice = w->txt(1)->text().trimmed();
         visto.mandato = w->txt(2)->text();
         visto.cliente = w->txt(3)->text().trimmed();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTest>
 #include <functional>
 
@@ -322,31 +323,50 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
 }
 
 // A movement stored with more decimals than the editor's boxes show, opened
-// from the mandate's list and confirmed as it stands: every figure is stored
-// again to its last digit.
-TEST_F(RitornoDalleFinestre, AMovementConfirmedUnchangedKeepsItsStoredFigures)
+// from the mandate's list and confirmed as it stands: every column is
+// stored again as it was. In euro, and in dollars with the rate stored with
+// more digits than the day's list gives (the day's rate is another).
+// The check window reads its client's movements once: each currency runs
+// on a book of its own.
+class ConfermaInvariata : public RitornoDalleFinestre, public ::testing::WithParamInterface<bool> {
+};
+
+TEST_P(ConfermaInvariata, AMovementConfirmedUnchangedKeepsItsStoredFigures)
 {
+    const bool dollari = GetParam();
     indice(kFondo, giorno(kVersamento), 10);
-    const QStringList colonne{"MovImportoMon", "MovImporto", "MovSpese", "MovCommissioni", "MovIndiceMon",
-                              "MovIndice",     "MovQuote",   "MovPerc1", "MovPerc2"};
-    esegui(QStringLiteral("UPDATE Movimenti SET MovImportoMon = 1234.5678, MovImporto = 1234.5678, MovSpese = 10.125,"
-                          " MovCommissioni = 2.3456, MovIndiceMon = 9.87654321, MovIndice = 9.87654321,"
-                          " MovQuote = 123.456789, MovPerc1 = ?, MovPerc2 = 0 WHERE MovMandato = ?"),
-           {2.0 / 3, kMandato});
+    const double cambioSalvato = 1.0852345678901234, cambioDelGiorno = 1.0937;
     const int codice = valore(QStringLiteral("SELECT MIN(MovCodice) FROM Movimenti WHERE MovMandato = ?"), {kMandato})
                            .toInt();
-    auto figure = [&] {
-        QMap<QString, double> f;
-        for (const QString& c : colonne)
-            f[c] = valore(QStringLiteral("SELECT %1 FROM Movimenti WHERE MovCodice = ?").arg(c), {codice}).toDouble();
-        return f;
+    auto riga = [&] {
+        QMap<QString, QVariant> r;
+        auto q = db().query(QStringLiteral("SELECT * FROM Movimenti WHERE MovCodice = ?"), {codice});
+        if (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                r[q.record().fieldName(i)] = q.value(i);
+        }
+        return r;
     };
-    const QMap<QString, double> prima = figure();
+    esegui(QStringLiteral("UPDATE Movimenti SET MovImportoMon = 1234.5678, MovImporto = 1234.5678,"
+                          " MovSpese = 10.125, MovCommissioni = 2.3456, MovIndiceMon = 9.87654321,"
+                          " MovIndice = 9.87654321, MovQuote = 123.456789, MovPerc1 = ?, MovPerc2 = 0"
+                          " WHERE MovMandato = ?"),
+           {2.0 / 3, kMandato});
+    if (dollari) {
+        esegui(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD')"));
+        esegui(QStringLiteral("UPDATE TabProdotti SET Moneta = 'USD' WHERE Codice = ?"), {kFondo});
+        cambio(QStringLiteral("USD"), giorno(kVersamento.addDays(-7)), cambioDelGiorno);
+        esegui(QStringLiteral("UPDATE Movimenti SET MovMonetaImp = 'USD', MovMonetaInd = 'USD', MovIndiceCmb = ?,"
+                              " MovImporto = ?, MovIndice = ? WHERE MovCodice = ?"),
+               {cambioSalvato, 1234.5678 / cambioDelGiorno, 9.87654321 / cambioSalvato, codice});
+    }
+    const QMap<QString, QVariant> prima = riga();
+    ASSERT_FALSE(prima.isEmpty());
     bool editore = false;
     msgbox_script::clear();
     nellElenco([&](EleMovCl* l) {
-        const int riga = rigaElenco(l, codice);
-        ASSERT_GE(riga, 0) << "the movement is not listed";
+        const int r = rigaElenco(l, codice);
+        ASSERT_GE(r, 0) << "the movement is not listed";
         quandoApre<AggMovCl>(
             [&](AggMovCl* e) {
                 msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
@@ -359,13 +379,24 @@ TEST_F(RitornoDalleFinestre, AMovementConfirmedUnchangedKeepsItsStoredFigures)
             },
             &editore);
         QAbstractItemView* g = l->Grid1();
-        doppioClic(g->viewport(), g->visualRect(l->modello()->index(riga, EmMovimento)).center());
+        doppioClic(g->viewport(), g->visualRect(l->modello()->index(r, EmMovimento)).center());
     });
     ASSERT_TRUE(editore) << "no editor on the movement";
-    const QMap<QString, double> dopo = figure();
-    for (const QString& c : colonne)
-        EXPECT_EQ(dopo.value(c), prima.value(c)) << c.toStdString() << "; " << messaggi().toStdString();
+    const QMap<QString, QVariant> dopo = riga();
+    ASSERT_EQ(dopo.keys(), prima.keys());
+    for (auto it = prima.begin(); it != prima.end(); ++it) {
+        if (it.value().typeId() == QMetaType::Double || dopo.value(it.key()).typeId() == QMetaType::Double) {
+            EXPECT_EQ(dopo.value(it.key()).toDouble(), it.value().toDouble())
+                << it.key().toStdString() << "; " << messaggi().toStdString();
+        } else {
+            EXPECT_EQ(dopo.value(it.key()).toString(), it.value().toString())
+                << it.key().toStdString() << "; " << messaggi().toStdString();
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(RitornoDalleFinestre, ConfermaInvariata, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Dollars" : "Euro"; });
 
 // A unit value typed in "valore" for a fund with none stored yet is the
 // movement's: the editor says once that the fund has none, keeps the typed

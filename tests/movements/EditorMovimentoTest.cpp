@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
+#include <QSqlRecord>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -27,6 +30,7 @@
 #include "movements/ui/HooksMovimenti.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/CifraDigitata.h"
+#include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 
@@ -737,6 +741,7 @@ void riempi(EditorMovimento& w, const QDate& data = QDate(2024, 6, 10))
     w.txt(14)->setText(QStringLiteral("EUR"));
     w.txt(15)->setText(QStringLiteral("1"));
     w.findChild<QLineEdit*>(QStringLiteral("ValQuote"))->setText(QStringLiteral("10"));
+    w.findChild<QLineEdit*>(QStringLiteral("NumQuote"))->setText(QStringLiteral("100"));
 }
 
 TEST_F(EditorMovimentoUi, SaveRefusesIncompleteMovementsInOrder)
@@ -799,15 +804,15 @@ TEST_F(EditorMovimentoUi, GesMovimSavesANewMovementAndStaysOpen)
     riempi(w);
     sessione().glCliCodice = kCliente;
     msgbox_script::clear();
-    msgbox_script::pushAnswer(vbNo);   // the Extra question
+    // The confirm leaves the empty code box: a new movement, Extra ticked,
+    // so no Extra question.
     w.premi(0);
     const QStringList mostrati = msgbox_script::shownTexts();
-    ASSERT_EQ(mostrati.size(), 2) << mostrati.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(mostrati[0], QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"));
-    EXPECT_EQ(mostrati[1], QStringLiteral("MOVIMENTO INSERITO COL CODICE 42"));
-    EXPECT_EQ(msgbox_script::shown()[1].title, QStringLiteral("VESTRA11"));
+    ASSERT_EQ(mostrati.size(), 1) << mostrati.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(mostrati[0], QStringLiteral("MOVIMENTO INSERITO COL CODICE 42"));
+    EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovTipo FROM Movimenti WHERE MovCodice = 42")).toString(),
-              QStringLiteral(" "));
+              QStringLiteral("I"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovImportoMon FROM Movimenti WHERE MovCodice = 42")).toDouble(),
               1000.0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 15")).toString(),
@@ -985,6 +990,7 @@ TEST_F(EditorMovimentoUi, MandateCheckCompletesFromThePickList)
 TEST_F(EditorMovimentoUi, ANewMovementTypedFromAnEmptyEditor)
 {
     mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
+    indice(QStringLiteral("0012"), d(2, 5, 2024), 10);   // the units are proposed
     sessione().glMovimento = 0;
     sessione().glCliCodice = 0;
     GesMovim w;
@@ -1207,17 +1213,43 @@ public:
         m[QStringLiteral("MovTipo")] = QStringLiteral("M");   // Extra: the save asks nothing
         return m;
     }
-    std::unique_ptr<EditorMovimento> apri(VarianteEditor v)
+    // The same movement in a fund quoted in dollars: its rate stored with
+    // all its digits, another rate on the day's list; the euro figures as a
+    // save works them out.
+    static constexpr double kCambioSalvato = 1.0852345678901234;
+    static constexpr double kCambioDelGiorno = 1.0937;
+    const QString kMandatoDollari = QStringLiteral("555555555");
+    QVariantMap inDollari()
+    {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = '0013'")) == 0) {
+            run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD')"));
+            prodotto(QStringLiteral("0013"), QStringLiteral("USD"), 0, QStringLiteral("AZI"));
+            cambio(QStringLiteral("USD"), d(2, 4, 2024), kCambioDelGiorno);
+            mandato(kMandatoDollari, QStringLiteral("0013"), {{kCliente, 0}});
+            run(QStringLiteral("UPDATE Mandati SET ManPiano = '01' WHERE ManMandato = ?"), {kMandatoDollari});
+        }
+        QVariantMap m = conDecimali(movimentoTipico());
+        m[QStringLiteral("MovMandato")] = kMandatoDollari;
+        m[QStringLiteral("MovMonetaImp")] = QStringLiteral("USD");
+        m[QStringLiteral("MovMonetaInd")] = QStringLiteral("USD");
+        m[QStringLiteral("MovIndiceCmb")] = kCambioSalvato;
+        m[QStringLiteral("MovImporto")] = 1234.5678 / kCambioDelGiorno;
+        m[QStringLiteral("MovIndice")] = 9.87654321 / kCambioSalvato;
+        return m;
+    }
+    std::unique_ptr<EditorMovimento> apri(VarianteEditor v, QVariantMap m = {})
     {
         run(QStringLiteral("DELETE FROM Movimenti"));
         run(QStringLiteral("DELETE FROM MovCliente"));
-        const QVariantMap m = conDecimali(movimentoTipico());
+        if (m.isEmpty())
+            m = conDecimali(movimentoTipico());
         movimentoCon(QStringLiteral("Movimenti"), kCodice, m);
         movimentoCon(QStringLiteral("MovCliente"), kCodice, m);
+        const bool dollari = m.value(QStringLiteral("MovMandato")).toString() == kMandatoDollari;
         sessione().glMovimento = kCodice;
         sessione().glCliCodice = kCliente;
-        sessione().gsMandato = kMandato;
-        sessione().gsProdotto = QStringLiteral("0012");
+        sessione().gsMandato = dollari ? kMandatoDollari : kMandato;
+        sessione().gsProdotto = dollari ? QStringLiteral("0013") : QStringLiteral("0012");
         std::unique_ptr<EditorMovimento> w;
         if (v == VarianteEditor::GesMovim)
             w = std::make_unique<GesMovim>();
@@ -1258,6 +1290,44 @@ public:
         ASSERT_TRUE(b->isVisible() && b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
         QTest::qWait(1);
+    }
+    // "&CONFERMA" from the keyboard: Alt+C to the box in hand, which is
+    // left by nothing.
+    static void altC(EditorMovimento& w)
+    {
+        ASSERT_EQ(w.variante(), VarianteEditor::GesMovim);
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(f), nullptr) << "no box in hand";
+        // Through the window, as the system delivers it, so that the button's
+        // shortcut sees it.
+        QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        // The button clicks itself a moment after its shortcut.
+        QTest::qWait(250);
+        EXPECT_EQ(QApplication::focusWidget() == f || !w.isVisible(), true) << "Alt+C left the box";
+    }
+    // Every column of the stored movement as it stands.
+    static QVariantMap riga()
+    {
+        QVariantMap r;
+        auto q = db().query(QStringLiteral("SELECT * FROM Movimenti WHERE MovCodice = ?"), {kCodice});
+        if (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                r[q.record().fieldName(i)] = q.value(i);
+        }
+        return r;
+    }
+    static void stessaRiga(const QVariantMap& dopo, const QVariantMap& prima)
+    {
+        ASSERT_FALSE(prima.isEmpty());
+        ASSERT_EQ(dopo.keys(), prima.keys());
+        for (auto it = prima.begin(); it != prima.end(); ++it) {
+            const QVariant& v = dopo.value(it.key());
+            if (it.value().typeId() == QMetaType::Double || v.typeId() == QMetaType::Double) {
+                EXPECT_EQ(v.toDouble(), it.value().toDouble()) << it.key().toStdString();
+            } else {
+                EXPECT_EQ(v, it.value()) << it.key().toStdString();
+            }
+        }
     }
     static std::map<QString, double> figure()
     {
@@ -1472,6 +1542,243 @@ TEST_F(CifreMovimento, AFullFigureBoxTakesNoMoreKeys)
     }
 }
 
+// A movement in euro and one in dollars (its rate stored with more digits
+// than the day's list gives), confirmed as they stand: by a click on the
+// confirm button, which leaves the box in hand, and in GesMovim by Alt+C,
+// which leaves none. Every column is stored again as it was.
+TEST_F(CifreMovimento, AnUnchangedConfirmKeepsEveryColumnInEuroAndInDollars)
+{
+    enum class Via { Clic, AltC };
+    for (const bool dollari : {false, true}) {
+        for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+            for (const Via via : {Via::Clic, Via::AltC}) {
+                if (via == Via::AltC && v == VarianteEditor::AggMovCl)
+                    continue;   // its confirm buttons have no Alt key
+                SCOPED_TRACE(std::string(dollari ? "USD " : "EUR ") + (v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ")
+                             + (via == Via::Clic ? "click" : "Alt+C"));
+                auto w = apri(v, dollari ? inDollari() : QVariantMap{});
+                ASSERT_NE(w, nullptr);
+                const QVariantMap prima = riga();
+                if (dollari) {
+                    ASSERT_EQ(prima.value(QStringLiteral("MovIndiceCmb")).toDouble(), kCambioSalvato);
+                }
+                msgbox_script::clear();
+                if (via == Via::Clic)
+                    conferma(*w);
+                else
+                    altC(*w);
+                EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+                for (const ShownMessage& m : msgbox_script::shown())
+                    EXPECT_FALSE(m.title.contains(QStringLiteral("ERRORE"))) << m.text.toStdString();
+                stessaRiga(riga(), prima);
+            }
+        }
+    }
+}
+
+// A box made wrong and the confirm given straight from it: by Alt+C, which
+// leaves no box, or by a click. The box's own message, once; the focus
+// back in it; nothing stored.
+TEST_F(CifreMovimento, AConfirmFromAWrongBoxIsRefusedAndStoresNothing)
+{
+    struct Caso {
+        const char* casella;
+        const char* testo;   // "" empties the box
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"11", "", "IMPORTO ERRATO O NON INDICATO"},
+        {"5", "999", "CAUSALE NON CODIFICATA"},
+        {"10", "XY", "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO"},
+        {"ValQuote", "", "INDICE ERRATO"},
+        {"NumQuote", "", "NUMERO QUOTE ERRATO"},
+        {"15", "", "CAMBIO ERRATO"},
+    };
+    enum class Via { Clic, AltC };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Via via : {Via::Clic, Via::AltC}) {
+            if (via == Via::AltC && v == VarianteEditor::AggMovCl)
+                continue;
+            for (const Caso& c : casi) {
+                SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ")
+                             + (via == Via::Clic ? "click " : "Alt+C ") + c.casella);
+                auto w = apri(v);
+                ASSERT_NE(w, nullptr);
+                const QVariantMap prima = riga();
+                QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+                ASSERT_TRUE(box->isEnabled());
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                QTest::qWait(1);
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Backspace);
+                for (const QChar ch : QString::fromLatin1(c.testo)) {
+                    QTest::keyClick(box, ch.toLatin1());
+                    QTest::qWait(1);
+                }
+                ASSERT_TRUE(box->hasFocus());
+                msgbox_script::clear();
+                if (via == Via::Clic)
+                    conferma(*w);
+                else
+                    altC(*w);
+                QTest::qWait(5);
+                const QStringList testi = msgbox_script::shownTexts();
+                EXPECT_EQ(testi.count(QString::fromLatin1(c.messaggio)), 1) << testi.join('|').toStdString();
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_TRUE(box->hasFocus());
+                stessaRiga(riga(), prima);
+            }
+        }
+    }
+}
+
+// The same boxes emptied and left for the next box, not for the confirm:
+// no refusal and no focus held. A blank unit value asks for the day's (the
+// fund's 11 euro), blank units read as none, as the user moving on expects.
+TEST_F(CifreMovimento, ABlankUnitValueOrUnitsLeftForTheNextBoxIsNoMistake)
+{
+    indice(QStringLiteral("0012"), d(3, 5, 2024), 11.0);
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const char* nome : {"ValQuote", "NumQuote"}) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + nome);
+            auto w = apri(v);
+            ASSERT_NE(w, nullptr);
+            QLineEdit* box = casella(*w, QString::fromLatin1(nome));
+            msgbox_script::clear();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QTest::qWait(1);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QTest::qWait(1);
+            EXPECT_NE(QApplication::focusWidget(), box);
+            const QStringList testi = msgbox_script::shownTexts();
+            EXPECT_FALSE(testi.contains(QStringLiteral("INDICE ERRATO"))) << testi.join('|').toStdString();
+            EXPECT_FALSE(testi.contains(QStringLiteral("NUMERO QUOTE ERRATO"))) << testi.join('|').toStdString();
+            if (box->objectName() == QLatin1String("ValQuote"))
+                EXPECT_EQ(ValoreDaTesto(box->text()), 11.0) << box->text().toStdString();
+            else
+                EXPECT_EQ(box->text(), QStringLiteral("0"));
+        }
+    }
+}
+
+// The questions a confirm may bring on an unchanged movement, answered with
+// Enter on the real message box: the Extra question of a movement not
+// marked Extra keeps it unmarked; a date over six months back, met by the
+// confirm that leaves the year, is not confirmed and nothing is stored.
+TEST_F(CifreMovimento, EnterOnTheConfirmsQuestionsKeepsTheMovement)
+{
+    msgbox_script::enable(false);
+    QStringList domande;
+    QTimer invio;
+    QObject::connect(&invio, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            domande << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    invio.start(20);
+    struct Caso {
+        const char* nome;
+        const char* tipo;
+        QDate data;
+        const char* domanda;
+        bool salvato;
+    };
+    const Caso casi[] = {
+        {"not Extra", " ", QDate(2024, 5, 3), "MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?", true},
+        {"old date", "M", QDate(2023, 11, 3), "DATA DI OLTRE 6 MESI: CONFERMI?", false},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + c.nome);
+            QVariantMap m = conDecimali(movimentoTipico());
+            m[QStringLiteral("MovTipo")] = QString::fromLatin1(c.tipo);
+            m[QStringLiteral("MovData")] = int(dayNumber(c.data));
+            auto w = apri(v, m);
+            ASSERT_NE(w, nullptr);
+            const QVariantMap prima = riga();
+            QLineEdit* anno = txt(*w, 9);
+            QTest::mouseClick(anno, Qt::LeftButton, {}, QPoint(4, anno->height() / 2));
+            QTest::qWait(1);
+            domande.clear();
+            // AggMovCl asks "CONFERMI IL MOVIMENTO REALE" first: Enter there
+            // is Yes.
+            conferma(*w);
+            QTest::qWait(200);
+            EXPECT_TRUE(domande.contains(QString::fromLatin1(c.domanda))) << domande.join('|').toStdString();
+            if (c.salvato) {
+                EXPECT_EQ(w->result(), QDialog::Accepted);
+                EXPECT_EQ(riga().value(QStringLiteral("MovTipo")).toString(), QString::fromLatin1(c.tipo));
+            } else {
+                EXPECT_TRUE(w->isVisible());
+                EXPECT_EQ(w->focusWidget(), txt(*w, 7)) << "back to the day";
+            }
+            stessaRiga(riga(), prima);
+            if (w->isVisible())
+                w->reject();
+        }
+    }
+    invio.stop();
+    msgbox_script::enable();
+}
+
+// The code boxes of a cleared editor hold nothing: a click into one and a
+// code typed give that code, and no key runs on into the next box.
+TEST_F(EditorMovimentoUi, ACodeTypedAfterAClickFillsItsEmptyBox)
+{
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD')"));
+    cambio(QStringLiteral("USD"), d(1, 1, 2024), 1.1);
+    movimentoCon(QStringLiteral("Movimenti"), 1234567, movimentoTipico());
+    struct Caso {
+        VarianteEditor variante;
+        int campo;
+        const char* testo;
+        const char* dopo;   // the box's text afterwards
+    };
+    const VarianteEditor G = VarianteEditor::GesMovim;
+    const Caso casi[] = {
+        {G, 6, "01", "01"}, {G, 10, "USD", "USD"}, {G, 14, "USD", "USD"},
+        {G, 1, "1234567", "1234567"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.variante == G ? "GesMovim " : "AggMovCl ") + std::to_string(c.campo));
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = kCliente;
+        sessione().gsMandato = kMandato;
+        sessione().gsProdotto = QStringLiteral("0012");
+        std::unique_ptr<EditorMovimento> w;
+        if (c.variante == G)
+            w = std::make_unique<GesMovim>();
+        else
+            w = std::make_unique<AggMovCl>();
+        ASSERT_TRUE(w->prepara());
+        attiva(w.get());
+        QLineEdit* box = txt(*w, c.campo);
+        if (c.variante == G && c.campo != 1) {
+            EXPECT_EQ(box->text(), QString()) << "the box starts with something in it";
+        }
+        ASSERT_TRUE(box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTest::qWait(1);
+        msgbox_script::clear();
+        for (const QChar ch : QString::fromLatin1(c.testo)) {
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            QTest::qWait(12);
+        }
+        QTest::qWait(12);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.dopo));
+        if (c.campo != 1) {
+            EXPECT_TRUE(txt(*w, 7)->text().isEmpty()) << "a key ran on into the day";
+        }
+        EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        if (c.campo == 1) {
+            EXPECT_EQ(w->modo(), 2) << "the movement is loaded";
+        }
+    }
+}
+
 // A prefix of two mandates typed and left with Tab at a user's speed (each
 // key to the widget with the focus, the event loop running between keys):
 // the list shows the two without taking the keys typed on, which stay in the
@@ -1496,6 +1803,13 @@ TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
             else
                 QTest::keyClick(f, c.toLatin1());
             QTest::qWait(12);
+            // A character typed into a box that is not full leaves the focus
+            // there: the list never takes it, now or a moment later.
+            auto* box = qobject_cast<QLineEdit*>(f);
+            if (box && c.isLetterOrNumber() && c != QLatin1Char('v') && box->text().size() < box->maxLength()) {
+                EXPECT_EQ(QApplication::focusWidget(), f)
+                    << "the focus left the box after '" << QString(c).toStdString() << "'";
+            }
         }
     };
     enum class Via { Tastiera, Mouse, Tab };
@@ -1510,6 +1824,7 @@ TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
         auto* lista = figlio<QListWidget>(w, "Lista");
         QTest::mouseClick(txt(w, 2), Qt::LeftButton, {}, QPoint(4, txt(w, 2)->height() / 2));
         digita(QStringLiteral("77\tAB"));
+        QTest::qWait(100);
         ASSERT_TRUE(lista->isVisible());
         EXPECT_EQ(lista->count(), 2);
         EXPECT_EQ(QApplication::focusWidget(), txt(w, 3)) << "the list took the focus";

@@ -79,6 +79,11 @@ bool illeggibile(const QLineEdit* t)
     return RifiutoCasella(t) != RifiutoCifra::Nessuno;
 }
 
+bool senzaCifra(const QLineEdit* t)
+{
+    return (t->isEnabled() && t->text().trimmed().isEmpty()) || illeggibile(t);
+}
+
 QString testoNumero(double v)
 {
     return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'g', 15);
@@ -259,10 +264,12 @@ void EditorMovimento::PulisciMovimento()
     // No date is proposed: the three boxes start empty.
     for (int i : {7, 8, 9})
         m_txt[size_t(i)]->clear();
-    // The mandate box too: a blank kept before a code typed after a click
-    // would fill the box one character early, leave it on a prefix and drop
-    // the code's last character.
-    m_txt[2]->clear();
+    // The code boxes too (movement code, mandate, modality, the two
+    // currencies): a blank kept before a code typed after a click would fill
+    // the box one character early, leave it on a prefix and send the code's
+    // last character on to the next box.
+    for (int i : {1, 2, 6, 10, 14})
+        m_txt[size_t(i)]->clear();
     m_lbCcli->clear();
     for (QLineEdit* t : {m_merDes, m_cauDes, m_modDes, m_numQuote, m_valQuote})
         t->clear();
@@ -272,6 +279,7 @@ void EditorMovimento::PulisciMovimento()
     m_quote = 0;
     m_indiciMancanti.clear();
     m_valoreDigitato.clear();
+    m_prodottoLetto.clear();
     if (gesMovim()) {
         sessione().gsMandato.clear();
         sessione().glCliCodice = 0;

@@ -101,9 +101,23 @@ private:
     void spostaFuoco(QLineEdit* casella);
     // A figure box whose text no reading fits, refused on leaving it.
     void rifiutaCasella(int errore, QLineEdit* casella);
-    // At a save: false, after the box's error and with the focus on it,
-    // when a figure box holds a text no reading fits.
-    bool cifreLeggibili();
+    // At a save: the error of the first box from the currency on that its
+    // check refuses, or that is blank where a figure is needed (0 none).
+    int casellaErrata();
+    // A refusal at a save: the box's error, the focus on it.
+    void rifiutaAlSalvataggio(int errore, QLineEdit* casella);
+    // A confirm from the keyboard: the box in hand checked as if left;
+    // false when it is refused (or its date not confirmed).
+    bool lasciaCasellaInMano();
+    // The box is being left for a confirm button (clicked, or Alt+C): a
+    // blank rate, unit value or units box stays blank for the save to refuse
+    // it, instead of taking the figure a blank stands for when the user
+    // moves on to another box (Tab onto the button included).
+    bool uscitaVersoConferma(Qt::FocusReason motivo) const;
+    static bool vuota(const QLineEdit* t);
+    // A refusal shown while the focus goes back to its box: a confirm
+    // given meanwhile (the click that left the box) does nothing more.
+    void segnaRifiuto();
     void leggiProdotto(const QString& codice);
     void leggiTipoCategoria();
     double cambioDataMovimento(const QString& moneta, bool mostra);
@@ -161,10 +175,14 @@ private:
     bool m_occupato = false;          // the window writes into its fields
     bool m_salta = false;             // the next exit and entry do nothing
     bool m_sceltaDaTastiera = false;  // the pick list's line taken with Enter
+    bool m_rifiutoInSospeso = false;  // see segnaRifiuto
+    bool m_uscitaPerConferma = false; // Alt+C leaving the box in hand
+    bool m_versoConferma = false;     // the box being left goes to a confirm
     GiorniFinestra m_giorni;
     QString m_monetaProdotto;
     QString m_dataEntrata;
     QString m_prodottoEntrata;
+    QString m_prodottoLetto;          // the product whose currency and rate the boxes took
     QString m_indiciMancanti;         // product|day already told to have no unit value
     QString m_valoreDigitato;         // the text last typed into ValQuote
     QString m_segnoCausale;

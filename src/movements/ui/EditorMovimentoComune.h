@@ -30,6 +30,9 @@ void sfondo(QWidget* w, int numero);
 // refused, never read as 0. A blank box, or one still showing the figure
 // the window put there, is no such box.
 bool illeggibile(const QLineEdit* t);
+// A box that must give a figure (rate, unit value, units) and gives none:
+// blank while in use, or a text no reading fits. Never taken as 0 or 1.
+bool senzaCifra(const QLineEdit* t);
 
 // A plain number text in the Italian way, all its digits.
 QString testoNumero(double v);

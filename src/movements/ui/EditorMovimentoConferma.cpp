@@ -1,10 +1,12 @@
-// The movement editor's calendar and buttons: the checks before a save,
-// the columns stored, the questions asked, and the save or deletion in each
-// variant.
+// The movement editor's calendar and buttons: the checks before a save
+// (every box again, however the confirm is given), the columns stored, the
+// questions asked, and the save or deletion in each variant.
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EditorMovimentoComune.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -55,6 +57,15 @@ void EditorMovimento::cmdDataClick()
 
 void EditorMovimento::azionePulsante(int indice)
 {
+    const bool conferma = gesMovim() ? indice == 0 : indice == 1 || indice == 2;
+    if (conferma) {
+        // The box left for the button was just refused and the focus is on
+        // its way back to it: that refusal stands for the confirm.
+        if (m_rifiutoInSospeso)
+            return;
+        if (!lasciaCasellaInMano())
+            return;
+    }
     if (gesMovim())
         m_txt[1]->setEnabled(true);
     statoFinestre().gfCampoGestito = true;
@@ -124,6 +135,20 @@ std::optional<int> EditorMovimento::controlliSalvataggio()
             return std::nullopt;
         }
     }
+    // Every box is checked again as leaving it checks it: a confirm from the
+    // keyboard leaves no box, and a box refused on leaving may have been
+    // passed by a click elsewhere. Nothing is stored past the first refusal.
+    const Impostazioni& imp = impostazioni();
+    if (!LeggiProdottoMovimento(m_txt[4]->text(), imp.gsCodEuro)) {
+        rifiutaAlSalvataggio(4, m_txt[4]);
+        return std::nullopt;
+    }
+    for (int campo : {5, 6, 7, 8}) {
+        if (const int errore = ControllaCampoMovimento(campo)) {
+            rifiutaAlSalvataggio(errore, m_txt[size_t(campo)]);
+            return std::nullopt;
+        }
+    }
     const auto dataMov = DataDaCampi(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
     if (!dataMov) {
         MsgBox(QStringLiteral("DATA MOVIMENTO ERRATA"), vbOKOnly + vbExclamation,
@@ -137,13 +162,97 @@ std::optional<int> EditorMovimento::controlliSalvataggio()
     const bool polizza = prodottoVitaRivOBancaRete(m_txt[4]->text());
     if (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)
         == FinestraData::Errata) {
-        ErroreMovimento(9);
-        daiFuoco(7);
+        rifiutaAlSalvataggio(9, m_txt[7]);
         return std::nullopt;
     }
-    if (!cifreLeggibili())
+    if (const int errore = casellaErrata()) {
+        QLineEdit* casella = errore == kErroreValore  ? m_valQuote
+                             : errore == kErroreQuote ? m_numQuote
+                                                      : m_txt[size_t(errore)];
+        rifiutaAlSalvataggio(errore, casella);
         return std::nullopt;
+    }
     return giorno;
+}
+
+int EditorMovimento::casellaErrata()
+{
+    const Impostazioni& imp = impostazioni();
+    for (int campo : {10, 11}) {
+        if (const int errore = ControllaCampoMovimento(campo))
+            return errore;
+    }
+    for (const auto& [errore, casella] : std::initializer_list<std::pair<int, QLineEdit*>>{
+             {12, m_txt[12]}, {13, m_txt[13]}}) {
+        if (illeggibile(casella))
+            return errore;
+    }
+    const QString monetaIndice = m_txt[14]->text().trimmed();
+    if (!monetaIndice.isEmpty()
+        && !MonetaConosciuta(monetaIndice, imp.gsCodEuro, gesMovim() ? QString() : imp.gsCodLire))
+        return 14;
+    for (const auto& [errore, casella] : std::initializer_list<std::pair<int, QLineEdit*>>{
+             {15, m_txt[15]}, {kErroreValore, m_valQuote}, {kErroreQuote, m_numQuote}}) {
+        if (senzaCifra(casella))
+            return errore;
+    }
+    for (int campo : {16, 17}) {
+        if (illeggibile(m_txt[size_t(campo)]))
+            return campo;
+    }
+    return 0;
+}
+
+void EditorMovimento::rifiutaAlSalvataggio(int errore, QLineEdit* casella)
+{
+    ErroreMovimento(errore);
+    // Leaving the box in hand for the refused one runs no check; the refused
+    // box, reached or already in hand, is checked again when it is left.
+    if (casella->isEnabled() && !casella->hasFocus())
+        casella->setFocus(Qt::OtherFocusReason);
+    m_giI = 0;
+}
+
+bool EditorMovimento::lasciaCasellaInMano()
+{
+    // A confirm from the keyboard (Alt+C) leaves the box in hand as a click
+    // on the button would: its check and what follows from it (the units
+    // recomputed, a question on the date) run first.
+    QWidget* f = focusWidget();
+    if (!f || (indiceCampo(f) < 1 && f != m_valQuote && f != m_numQuote))
+        return true;
+    QFocusEvent uscita(QEvent::FocusOut, Qt::OtherFocusReason);
+    m_uscitaPerConferma = true;
+    eventFilter(f, &uscita);
+    m_uscitaPerConferma = false;
+    const bool rifiutata = m_rifiutoInSospeso;
+    // The box stays in hand: it is entered again, as when the focus comes
+    // back to a refused box.
+    m_salta = false;
+    if (focusWidget() == f) {
+        QFocusEvent entrata(QEvent::FocusIn, Qt::OtherFocusReason);
+        eventFilter(f, &entrata);
+    }
+    return !rifiutata;
+}
+
+bool EditorMovimento::uscitaVersoConferma(Qt::FocusReason motivo) const
+{
+    if (m_uscitaPerConferma)
+        return true;
+    // A click gives the button the focus before the box hears it is left.
+    const QWidget* verso = QApplication::focusWidget();
+    if (motivo != Qt::MouseFocusReason || !verso)
+        return false;
+    const auto conferma = [this](int i) { return i < int(m_cmd.size()) ? m_cmd[size_t(i)] : nullptr; };
+    if (gesMovim())
+        return verso == conferma(0);
+    return verso == conferma(1) || verso == conferma(2);
+}
+
+bool EditorMovimento::vuota(const QLineEdit* t)
+{
+    return t->isEnabled() && t->text().trimmed().isEmpty();
 }
 
 std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)
@@ -190,8 +299,9 @@ void EditorMovimento::domandaExtra(bool chiedi)
 {
     if (!chiedi || m_check1->isChecked() || m_tipoCategoria == QLatin1String("S"))
         return;
-    if (MsgBox(QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"), vbYesNo + vbQuestion,
-               titolo() + QStringLiteral(" -MOVIMENTO EXTRA"))
+    // The answer Enter gives keeps the movement as it is.
+    if (MsgBox(QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"),
+               vbYesNo + vbQuestion + vbDefaultButton2, titolo() + QStringLiteral(" -MOVIMENTO EXTRA"))
         == vbYes)
         m_check1->setChecked(true);
 }

@@ -1,6 +1,6 @@
 // The movement editor's box checks: each numbered box's check as it is
-// left, the holder and mandate taken from the pick list, the figure boxes a
-// save refuses, and the error messages.
+// left, the holder and mandate taken from the pick list, and the error
+// messages.
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EditorMovimentoComune.h"
 
@@ -164,6 +164,11 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         t->setText(ZeriSinistra(t->text(), 4));
         if (!LeggiProdottoMovimento(t->text(), imp.gsCodEuro))
             return rifiuta(4);
+        // The product already read (loaded with the movement, or read when
+        // typed) changes nothing when its box is left unchanged: a stored
+        // movement keeps its currencies and rate.
+        if (t->text().trimmed() == m_prodottoLetto)
+            return 0;
         leggiProdotto(t->text());
         leggiTipoCategoria();
         return 0;
@@ -208,17 +213,27 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         // not form one (the save refuses that).
         const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
         const bool polizza = prodottoVitaRivOBancaRete(m_txt[4]->text());
-        switch (VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi)) {
+        const FinestraData verifica =
+            VerificaDataMovimento(giorno, oggiGiorno(), polizza ? m_giorni.polizze : m_giorni.fondi);
+        switch (verifica) {
         case FinestraData::Errata:
             return rifiuta(9);
         case FinestraData::Futura:
-            spostaFuoco(MsgBox(QStringLiteral("DATA OLTRE L'ODIERNA: CONFERMI?"), vbYesNo + vbQuestion,
-                               titolo() + QStringLiteral(" -DATA FUTURA")) == vbYes ? 10 : 7);
+        case FinestraData::Vecchia: {
+            // Enter answers No: back to the day, and a confirm that left the
+            // year stores nothing on a date the user did not confirm.
+            const bool futura = verifica == FinestraData::Futura;
+            const bool si = MsgBox(futura ? QStringLiteral("DATA OLTRE L'ODIERNA: CONFERMI?")
+                                          : QStringLiteral("DATA DI OLTRE 6 MESI: CONFERMI?"),
+                                   vbYesNo + vbQuestion + vbDefaultButton2,
+                                   titolo() + (futura ? QStringLiteral(" -DATA FUTURA")
+                                                      : QStringLiteral(" -DATA VECCHIA")))
+                            == vbYes;
+            if (!si)
+                segnaRifiuto();
+            spostaFuoco(si ? 10 : 7);
             return 0;
-        case FinestraData::Vecchia:
-            spostaFuoco(MsgBox(QStringLiteral("DATA DI OLTRE 6 MESI: CONFERMI?"), vbYesNo + vbQuestion,
-                               titolo() + QStringLiteral(" -DATA VECCHIA")) == vbYes ? 10 : 7);
-            return 0;
+        }
         case FinestraData::Valida:
             return 0;
         }
@@ -247,9 +262,12 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     }
     case 11:
         return t->text().trimmed().isEmpty() || illeggibile(t) ? rifiuta(11) : 0;
+    case 15:
+        // Blank, it stands for 1 as the units are worked out; blank at the
+        // confirm, it is refused.
+        return illeggibile(t) || (vuota(t) && m_versoConferma) ? rifiuta(campo) : 0;
     case 12:
     case 13:
-    case 15:
     case 16:
     case 17:
         return illeggibile(t) ? rifiuta(campo) : 0;
@@ -340,22 +358,10 @@ void EditorMovimento::rifiutaCasella(int errore, QLineEdit* casella)
     spostaFuoco(casella);
 }
 
-bool EditorMovimento::cifreLeggibili()
+void EditorMovimento::segnaRifiuto()
 {
-    // In the order the boxes are met.
-    const std::pair<int, QLineEdit*> caselle[] = {
-        {11, m_txt[11]},           {12, m_txt[12]},           {13, m_txt[13]}, {15, m_txt[15]},
-        {kErroreValore, m_valQuote}, {kErroreQuote, m_numQuote}, {16, m_txt[16]}, {17, m_txt[17]},
-    };
-    for (const auto& [errore, casella] : caselle) {
-        if (!illeggibile(casella))
-            continue;
-        ErroreMovimento(errore);
-        if (casella->isEnabled())
-            casella->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
+    m_rifiutoInSospeso = true;
+    QTimer::singleShot(0, this, [this] { m_rifiutoInSospeso = false; });
 }
 
 void EditorMovimento::ErroreMovimento(int errore)
@@ -392,6 +398,7 @@ void EditorMovimento::ErroreMovimento(int errore)
                                                                    : nullptr;
     MsgBox(MessaggioCifra(casella, testi.value(errore)), vbOKOnly + vbCritical,
            titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(errore));
+    segnaRifiuto();
     m_giI = errore == 9 ? 7 : errore;
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,14 +171,20 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         // leaving of the box.
         if (!CambioFuocoVero(o, e))
             break;
+        m_versoConferma = uscitaVersoConferma(static_cast<QFocusEvent*>(e)->reason());
+        const auto finita = qScopeGuard([this] { m_versoConferma = false; });
         if (campo >= 1)
             uscito(campo);
         else if (o == m_valQuote) {
-            // A unit value the user did not change changes nothing.
+            // A unit value the user did not change changes nothing. A blank
+            // one left for another box asks for the day's value; left for
+            // the confirm, it stays blank and the save refuses it.
             if (m_salta)
                 m_salta = false;
             else if (illeggibile(m_valQuote))
                 rifiutaCasella(kErroreValore, m_valQuote);
+            else if (vuota(m_valQuote) && m_versoConferma)
+                break;
             else if (!CifraMostrata(m_valQuote))
                 CalcolaQuote();
         } else if (o == m_numQuote) {
@@ -185,9 +192,11 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 rifiutaCasella(kErroreQuote, m_numQuote);
                 break;
             }
+            if (vuota(m_numQuote) && m_versoConferma)
+                break;
             m_occupato = true;
             // Units the box shows as the program wrote them stay the units
-            // computed; a typed text is read as typed.
+            // computed; a typed text is read as typed, a blank one as none.
             if (const std::optional<double> q = CifraMostrata(m_numQuote)) {
                 m_quote = *q;
             } else {

@@ -37,6 +37,7 @@ void EditorMovimento::leggiProdotto(const QString& codice)
         return;
     m_merDes->setText(p->descrizione);
     m_monetaProdotto = p->moneta;
+    m_prodottoLetto = codice.trimmed();
     if (gesMovim()) {
         if (m_modo != 2) {
             m_txt[10]->setText(m_monetaProdotto);
@@ -161,6 +162,12 @@ void EditorMovimento::CalcolaQuote()
         v = CifraMostrata(m_valQuote).value_or(ValoreDaTesto(m_valQuote->text()));
     }
     if (v == 0) {
+        // No units follow from no unit value: a blank units box shows the
+        // none the save would store (a fund valued by what was put in it).
+        if (m_numQuote->isEnabled() && m_numQuote->text().trimmed().isEmpty()) {
+            m_numQuote->setText(QStringLiteral("0"));
+            m_quote = 0;
+        }
         // Told once for a product and day, not at every box left after.
         const QString avviso = prodotto + QLatin1Char('|') + dataTesto;
         if (avviso != m_indiciMancanti) {
