@@ -39,6 +39,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTableView>
+#include <QMap>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -918,26 +919,73 @@ TEST_F(LibroConClienti, TheClientWithTheMostMandatesReachesTheMandateSearch)
     });
 }
 
-// Keys as a keyboard sends them: each to the widget that has the focus at
-// that moment, the event loop running between them as at a user's speed.
-// A character typed into a box that is not full leaves the focus in that
-// box: no list shown meanwhile takes it, then or a moment later.
-void digita(const QString& testo)
+// In the movement editor of a new mandate, the boxes entered by a click at
+// the end of what they show (from another box: a click in the box in hand
+// places the cursor), then typed at a user's speed: the modality's code,
+// the day, the currency, the rate and the amount "100.000" take the keys in
+// place of what they showed; the movement and the mandate's modality are
+// stored so.
+TEST_F(LibroConClienti, BoxesEnteredByAClickTakeTheKeysInPlaceOfWhatTheyShow)
 {
-    for (const QChar c : testo) {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr) << "no focus for " << QString(c).toStdString();
-        if (c == QLatin1Char('\t'))
-            QTest::keyClick(f, Qt::Key_Tab);
-        else
-            QTest::keyClick(f, c.toLatin1());
-        QTest::qWait(12);
-        auto* box = qobject_cast<QLineEdit*>(f);
-        if (c != QLatin1Char('\t') && box && box->text().size() < box->maxLength()) {
-            EXPECT_EQ(QApplication::focusWidget(), f)
-                << "the focus left the box after '" << QString(c).toStdString() << "'";
-        }
+    guardia();
+    const QString mandato = QStringLiteral("100000000");
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) SELECT '001',"
+                                         " 'VERSAMENTO INIZIALE', '+' WHERE NOT EXISTS"
+                                         " (SELECT 1 FROM TabCausali WHERE Codice = '001')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) SELECT '01', 'BONIFICO'"
+                                         " WHERE NOT EXISTS (SELECT 1 FROM TabModalita WHERE Codice = '01')")));
+    const QString prodotto =
+        valore(QStringLiteral("SELECT m.ManProdotto FROM Mandati m JOIN TabProdotti p ON p.Codice = m.ManProdotto"
+                              " JOIN Indici i ON i.IndProdotto = m.ManProdotto AND i.IndData <= ?"
+                              " WHERE p.Moneta = 'EUR' ORDER BY m.ManMandato LIMIT 1"),
+               {giorno(kSecondo)})
+            .toString()
+            .trimmed();
+    ASSERT_FALSE(prodotto.isEmpty());
+    QMap<QString, QString> mostrato, digitato;
+    m_nelMovimento = [&](GesMovim* w) {
+        clic(w->txt(2));
+        prova::tasti(mandato + QStringLiteral("\t001"));   // the causal full: on to the modality
+        auto battuta = [&](const QString& nome, QLineEdit* box, const QString& testo) {
+            mostrato[nome] = box->text();
+            ASSERT_NE(QApplication::focusWidget(), box) << nome.toStdString() << ": already in hand";
+            clicETasti(box, testo);
+            digitato[nome] = box->text();
+        };
+        battuta(QStringLiteral("giorno"), w->txt(7), QStringLiteral("01122025"));
+        battuta(QStringLiteral("modalita"), w->txt(6), QStringLiteral("01"));
+        // The currency full, the focus moves on to the amount by itself: the
+        // rate is entered first, then the amount, each from another box.
+        battuta(QStringLiteral("moneta"), w->txt(10), QStringLiteral("EUR"));
+        battuta(QStringLiteral("cambio"), w->txt(15), QStringLiteral("1"));
+        battuta(QStringLiteral("importo"), w->txt(11), QStringLiteral("100.000"));
+        tab(w->txt(11));
+        premi(w, QStringLiteral("&CONFERMA"));
+        premi(w, QStringLiteral("&USCITA"));
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("BIANCHI ANNA"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+    situazione(ck, cliente, [&](SitCliente* sit) {
+        mandatoEMovimento(sit, cliente, mandato, prodotto, kSecondo, QStringLiteral("500"));
+    });
+    for (const auto& [nome, atteso] : {std::pair{"modalita", "01"}, std::pair{"giorno", "01"},
+                                      std::pair{"moneta", "EUR"}, std::pair{"importo", "100.000"},
+                                      std::pair{"cambio", "1"}}) {
+        const QString n = QString::fromLatin1(nome);
+        EXPECT_EQ(digitato[n], QString::fromLatin1(atteso)) << nome << ": " << mostrato[n].toStdString();
     }
+    EXPECT_EQ(valore(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = ?"), {mandato}).toString().trimmed(),
+              QStringLiteral("01"));
+    auto q = db().query(QStringLiteral("SELECT MovImportoMon, MovMonetaImp, MovIndiceCmb, MovData FROM Movimenti"
+                                       " WHERE MovMandato = ?"),
+                        {mandato});
+    ASSERT_TRUE(q.next()) << "nothing stored; " << messaggi().toStdString();
+    EXPECT_EQ(q.value(0).toDouble(), 100000.0);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(q.value(2).toDouble(), 1.0);
+    EXPECT_EQ(q.value(3).toInt(), giorno(QDate(2025, 12, 1)));
 }
 
 // The new mandate's nine-character code typed at a user's speed, after a
@@ -988,7 +1036,7 @@ TEST_F(LibroConClienti, AMandateCodeTypedAtSpeedKeepsItsKeys)
     } visto;
     m_nelMovimento = [&](GesMovim* w) {
         clic(w->txt(2));
-        digita(mandato + QStringLiteral("\t001\t\t01122025"));
+        prova::tasti(mandato + QStringLiteral("\t001\t\t01122025"));
         QWidget* dopo = QApplication::focusWidget();
         QTest::qWait(50);
         EXPECT_EQ(QApplication::focusWidget(), dopo) << "the focus moved with no key typed";

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "support/Tasti.h"
+
 namespace vestra::test {
 
 // Runs `passo` on the window of class W as soon as it is the modal window in
@@ -184,6 +186,16 @@ inline void premi(QWidget* w, const QString& testo)
 }
 
 inline void tab(QWidget* box) { tasto(box, Qt::Key_Tab); }
+
+// A click at the right end of the box, where a click in a box that has no
+// focus yet would leave the cursor after what it shows, then the keys at a
+// user's speed to the box in hand (prova::tasti).
+inline void clicETasti(QLineEdit* box, const QString& testo)
+{
+    clic(box, QPoint(box->width() - 4, box->height() / 2));
+    QTest::qWait(12);
+    prova::tasti(testo);
+}
 
 // Chooses the entry of a drop-down list that begins with `testo`, with the
 // keyboard.

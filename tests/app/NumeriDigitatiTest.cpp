@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QMap>
 #include <QTest>
 #include <clocale>
 #include <functional>
@@ -458,6 +459,56 @@ TEST_P(NumeriDigitati, PensionFiguresSurviveAConfirmAndATypedOneIsReadAsTyped)
     EXPECT_EQ(valore(figure.arg(4)).toDouble(), 100000.0);
 }
 
+// A new movement's boxes entered by a click at the end of what they show,
+// then typed key by key: the first key replaces what the box showed. The
+// amount's "100.000" is one hundred thousand, the rate's "1" and the
+// currency's "EUR" are what was typed; the movement is stored so.
+TEST_P(NumeriDigitati, AClickIntoANewMovementsBoxThenKeysReplaceWhatItShowed)
+{
+    const QString mandato = mandatoInEuro();
+    ASSERT_FALSE(mandato.isEmpty());
+    const QString ultimo = QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti");
+    const int prima = valore(ultimo).toInt();
+    QMap<QString, QString> mostrato, digitato;
+    inSituazione([&](SitCliente* sit) {
+        nuovoMovimento(sit, mandato, [&](AggMovCl* e) {
+            auto battuta = [&](const QString& nome, QLineEdit* box, const QString& testo) {
+                mostrato[nome] = box->text();
+                clicETasti(box, testo);
+                digitato[nome] = box->text();
+                tab(box);
+            };
+            scrivi(e->txt(5), QStringLiteral("VER"));
+            tab(e->txt(5));
+            scrivi(e->txt(7), kOggi.toString(QStringLiteral("dd")));
+            scrivi(e->txt(8), kOggi.toString(QStringLiteral("MM")));
+            scrivi(e->txt(9), kOggi.toString(QStringLiteral("yyyy")));
+            tab(e->txt(9));
+            battuta(QStringLiteral("moneta"), e->txt(10), QStringLiteral("EUR"));
+            battuta(QStringLiteral("importo"), e->txt(11), QStringLiteral("100.000"));
+            battuta(QStringLiteral("cambio"), e->txt(15), QStringLiteral("1"));
+            auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+            scrivi(valQuote, QStringLiteral("100"));
+            tab(valQuote);
+            tab(e->findChild<QLineEdit*>(QStringLiteral("NumQuote")));
+            msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+            clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
+        });
+    });
+    for (const auto& [nome, atteso] : {std::pair{"moneta", "EUR"}, std::pair{"importo", "100.000"},
+                                      std::pair{"cambio", "1"}}) {
+        const QString n = QString::fromLatin1(nome);
+        EXPECT_EQ(digitato[n], QString::fromLatin1(atteso)) << nome << ": " << mostrato[n].toStdString();
+    }
+    const int codice = valore(ultimo).toInt();
+    ASSERT_GT(codice, prima) << "nothing stored; " << messaggi().toStdString();
+    const QString riga = QStringLiteral("SELECT %1 FROM Movimenti WHERE MovCodice = ?");
+    EXPECT_EQ(valore(riga.arg(QStringLiteral("MovImportoMon")), {codice}).toDouble(), 100000.0);
+    EXPECT_EQ(valore(riga.arg(QStringLiteral("MovMonetaImp")), {codice}).toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(valore(riga.arg(QStringLiteral("MovIndiceCmb")), {codice}).toDouble(), 1.0);
+    EXPECT_EQ(valore(riga.arg(QStringLiteral("MovQuote")), {codice}).toDouble(), 1000.0);
+}
+
 // The check's client box shows the client in hand; a click into it and
 // "3" typed key by key give client 3, not "13".
 TEST_P(NumeriDigitati, AClickIntoTheChecksClientBoxSelectsTheClientShown)
@@ -472,10 +523,7 @@ TEST_P(NumeriDigitati, AClickIntoTheChecksClientBoxSelectsTheClientShown)
     ASSERT_FALSE(cliente->hasFocus());
     ASSERT_EQ(cliente->text().trimmed(), QStringLiteral("1"));
     msgbox_script::clear();
-    clic(cliente, QPoint(cliente->width() - 4, cliente->height() / 2));
-    QTest::qWait(12);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
-    QTest::qWait(12);
+    clicETasti(cliente, QStringLiteral("3"));
     EXPECT_EQ(cliente->text().trimmed(), QStringLiteral("3"));
     tab(cliente);
     QTest::qWait(20);

@@ -527,10 +527,7 @@ TEST_F(GesMand1Comandi, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
             QTest::keyClick(box, Qt::Key_End);
             for (qsizetype k = box->text().size(); k > 0; --k)
                 QTest::keyClick(box, Qt::Key_Backspace);
-            for (const QChar ch : QString::fromLatin1(c.testo)) {
-                QTest::keyClick(box, ch.toLatin1());
-                QTest::qWait(12);
-            }
+            prova::tastiIn(box, QString::fromLatin1(c.testo));
             ASSERT_EQ(box->text(), QString::fromLatin1(c.testo));
             msgbox_script::clear();
             if (modo == Lascia)

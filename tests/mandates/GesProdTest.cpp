@@ -550,10 +550,7 @@ TEST_F(GesProdTest, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
             QTest::keyClick(box, Qt::Key_End);
             for (qsizetype n = box->text().size(); n > 0; --n)
                 QTest::keyClick(box, Qt::Key_Backspace);
-            for (const QChar ch : QString::fromLatin1(k.testo)) {
-                QTest::keyClick(box, ch.toLatin1());
-                QTest::qWait(12);
-            }
+            prova::tastiIn(box, QString::fromLatin1(k.testo));
             ASSERT_EQ(box->text(), QString::fromLatin1(k.testo));
             msgbox_script::clear();
             if (modo == Lascia)

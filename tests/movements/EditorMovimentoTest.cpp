@@ -33,6 +33,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "support/Tasti.h"
 
 namespace vestra::test {
 namespace {
@@ -1274,10 +1275,7 @@ public:
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
         QTest::qWait(1);
         box->selectAll();
-        for (const QChar c : testo) {
-            QTest::keyClick(box, c.toLatin1());
-            QTest::qWait(1);
-        }
+        prova::tastiIn(box, testo, 1);
         QTest::keyClick(box, Qt::Key_Tab);
         QTest::qWait(1);
     }
@@ -1298,11 +1296,7 @@ public:
         ASSERT_EQ(w.variante(), VarianteEditor::GesMovim);
         QWidget* f = QApplication::focusWidget();
         ASSERT_NE(qobject_cast<QLineEdit*>(f), nullptr) << "no box in hand";
-        // Through the window, as the system delivers it, so that the button's
-        // shortcut sees it.
-        QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
-        // The button clicks itself a moment after its shortcut.
-        QTest::qWait(250);
+        prova::altC(f, figlio<QPushButton>(w, "CmdI(0)"));
         EXPECT_EQ(QApplication::focusWidget() == f || !w.isVisible(), true) << "Alt+C left the box";
     }
     // Every column of the stored movement as it stands.
@@ -1527,10 +1521,7 @@ TEST_F(CifreMovimento, AFullFigureBoxTakesNoMoreKeys)
                 testi[d] = casella(*w, d)->text();
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
             QTest::qWait(1);
-            for (const QChar c : cifre) {
-                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-                QTest::qWait(1);
-            }
+            prova::tasti(cifre, 1);
             EXPECT_EQ(QApplication::focusWidget(), box);
             EXPECT_EQ(box->text(), cifre.left(box->maxLength()));
             for (const QString& d : dopo) {
@@ -1611,10 +1602,7 @@ TEST_F(CifreMovimento, AConfirmFromAWrongBoxIsRefusedAndStoresNothing)
                 QTest::qWait(1);
                 box->selectAll();
                 QTest::keyClick(box, Qt::Key_Backspace);
-                for (const QChar ch : QString::fromLatin1(c.testo)) {
-                    QTest::keyClick(box, ch.toLatin1());
-                    QTest::qWait(1);
-                }
+                prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
                 ASSERT_TRUE(box->hasFocus());
                 msgbox_script::clear();
                 if (via == Via::Clic)
@@ -1763,10 +1751,7 @@ TEST_F(EditorMovimentoUi, ACodeTypedAfterAClickFillsItsEmptyBox)
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
         QTest::qWait(1);
         msgbox_script::clear();
-        for (const QChar ch : QString::fromLatin1(c.testo)) {
-            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-            QTest::qWait(12);
-        }
+        prova::tasti(QString::fromLatin1(c.testo));
         QTest::qWait(12);
         EXPECT_EQ(box->text(), QString::fromLatin1(c.dopo));
         if (c.campo != 1) {
@@ -1790,28 +1775,9 @@ TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
     mandato(QStringLiteral("770"), QStringLiteral("0012"), {{kCliente, 0}});
     mandato(QStringLiteral("771"), QStringLiteral("0012"), {{40, 0}});
     movimentoCon(QStringLiteral("Movimenti"), 1, movimentoTipico());
-    const auto digita = [](const QString& testo) {
-        for (const QChar c : testo) {
-            QWidget* f = QApplication::focusWidget();
-            ASSERT_NE(f, nullptr);
-            if (c == QLatin1Char('\t'))
-                QTest::keyClick(f, Qt::Key_Tab);
-            else if (c == QLatin1Char('v'))
-                QTest::keyClick(f, Qt::Key_Down);
-            else if (c == QLatin1Char('\n'))
-                QTest::keyClick(f, Qt::Key_Return);
-            else
-                QTest::keyClick(f, c.toLatin1());
-            QTest::qWait(12);
-            // A character typed into a box that is not full leaves the focus
-            // there: the list never takes it, now or a moment later.
-            auto* box = qobject_cast<QLineEdit*>(f);
-            if (box && c.isLetterOrNumber() && c != QLatin1Char('v') && box->text().size() < box->maxLength()) {
-                EXPECT_EQ(QApplication::focusWidget(), f)
-                    << "the focus left the box after '" << QString(c).toStdString() << "'";
-            }
-        }
-    };
+    // Keys at a user's speed, each to the widget with the focus; a
+    // character typed into a box that is not full leaves the focus there.
+    const auto digita = [](const QString& testo) { prova::tasti(testo); };
     enum class Via { Tastiera, Mouse, Tab };
     for (const Via via : {Via::Tastiera, Via::Mouse, Via::Tab}) {
         SCOPED_TRACE(via == Via::Tastiera ? "Down and Enter" : via == Via::Mouse ? "a double click" : "Tab");
@@ -1837,10 +1803,10 @@ TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
             QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
             QTest::qWait(12);
         } else {
-            digita(QStringLiteral("v"));
+            digita(QString(prova::kGiu));
             ASSERT_EQ(QApplication::focusWidget(), lista);
             EXPECT_EQ(lista->currentRow(), 0);
-            digita(via == Via::Tab ? QStringLiteral("\t1") : QStringLiteral("v\n"));
+            digita(via == Via::Tab ? QStringLiteral("\t1") : QString(prova::kGiu) + QLatin1Char('\n'));
         }
         EXPECT_FALSE(lista->isVisible());
         if (via == Via::Tab) {

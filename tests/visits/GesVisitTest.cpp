@@ -348,10 +348,7 @@ TEST_F(Visite, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
                 QTest::keyClick(w.Txt(c.casella - 1), Qt::Key_Tab);
                 QTest::qWait(12);
                 ASSERT_TRUE(box->hasFocus());
-                for (const QChar ch : QString::fromLatin1(c.testo)) {
-                    QTest::keyClick(box, ch.toLatin1());
-                    QTest::qWait(12);
-                }
+                prova::tastiIn(box, QString::fromLatin1(c.testo));
                 ASSERT_EQ(box->text().trimmed(), QString::fromLatin1(c.testo));
                 msgbox_script::clear();
                 if (modo == Lascia)
