@@ -145,11 +145,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // In the editor: a real deposit today, the amount and the unit value
-    // typed (see digita), the focus through the units box, "CONFERMA".
-    // valoreDigitato: what the unit-value box showed once typed.
-    static void versamento(AggMovCl* e, const QString& importo, const QString& valoreQuota,
-                           QString* valoreDigitato = nullptr)
+    // In the editor: the causal of a deposit and today's date, typed.
+    static void depositoDiOggi(AggMovCl* e)
     {
         scrivi(e->txt(5), QStringLiteral("VER"));
         tab(e->txt(5));
@@ -157,6 +154,15 @@ protected:
         scrivi(e->txt(8), kOggi.toString(QStringLiteral("MM")));
         scrivi(e->txt(9), kOggi.toString(QStringLiteral("yyyy")));
         tab(e->txt(9));
+    }
+
+    // In the editor: a real deposit today, the amount and the unit value
+    // typed (see digita), the focus through the units box, "CONFERMA".
+    // valoreDigitato: what the unit-value box showed once typed.
+    static void versamento(AggMovCl* e, const QString& importo, const QString& valoreQuota,
+                           QString* valoreDigitato = nullptr)
+    {
+        depositoDiOggi(e);
         digita(e->txt(11), importo);
         tab(e->txt(11));
         auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
@@ -351,12 +357,7 @@ TEST_P(NumeriDigitati, AnAmountNoReadingFitsIsRefusedAndNothingIsStored)
     bool fuoco = false, aperto = false;
     inSituazione([&](SitCliente* sit) {
         nuovoMovimento(sit, mandato, [&](AggMovCl* e) {
-            scrivi(e->txt(5), QStringLiteral("VER"));
-            tab(e->txt(5));
-            scrivi(e->txt(7), kOggi.toString(QStringLiteral("dd")));
-            scrivi(e->txt(8), kOggi.toString(QStringLiteral("MM")));
-            scrivi(e->txt(9), kOggi.toString(QStringLiteral("yyyy")));
-            tab(e->txt(9));
+            depositoDiOggi(e);
             msgbox_script::clear();
             scrivi(e->txt(11), QStringLiteral("1,2,3"));
             tab(e->txt(11));
@@ -478,12 +479,7 @@ TEST_P(NumeriDigitati, AClickIntoANewMovementsBoxThenKeysReplaceWhatItShowed)
                 digitato[nome] = box->text();
                 tab(box);
             };
-            scrivi(e->txt(5), QStringLiteral("VER"));
-            tab(e->txt(5));
-            scrivi(e->txt(7), kOggi.toString(QStringLiteral("dd")));
-            scrivi(e->txt(8), kOggi.toString(QStringLiteral("MM")));
-            scrivi(e->txt(9), kOggi.toString(QStringLiteral("yyyy")));
-            tab(e->txt(9));
+            depositoDiOggi(e);
             battuta(QStringLiteral("moneta"), e->txt(10), QStringLiteral("EUR"));
             battuta(QStringLiteral("importo"), e->txt(11), QStringLiteral("100.000"));
             battuta(QStringLiteral("cambio"), e->txt(15), QStringLiteral("1"));
