@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/util/Format.h"
 #include "platform/util/SubRoutines.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -64,7 +65,8 @@ SituazionePatrimoniale CalcolaSituazionePatrimoniale(const OpzioniSituazione& o)
     // mandate has.
     LetturaVeloce r(db(),
                     QStringLiteral("SELECT t.MovMandato, t.MovImporto, t.MovIndice, t.MovQuote, t.MovSpese,"
-                                   " t.MovCommissioni, c.Segno, p.Codice, p.Descrizione, p.Gruppo, p.Moneta FROM ")
+                                   " t.MovCommissioni, c.Segno, p.Codice, p.Descrizione, p.Gruppo, p.Moneta, c.Tipo"
+                                   " FROM ")
                         + t
                         + QStringLiteral(" t INNER JOIN TabCausali c ON c.Codice = t.MovCausale"
                                          " INNER JOIN Mandati m ON m.ManMandato = t.MovMandato"
@@ -82,6 +84,7 @@ SituazionePatrimoniale CalcolaSituazionePatrimoniale(const OpzioniSituazione& o)
     struct Corrente {
         QString mandato, prodotto, descrizione, gruppo, moneta;
         double importoIniz = 0, quoteIniz = 0, indiceIniz = 0, indiceAtt = 0, quote = 0;
+        ImportiMandato importi;   // what was put in and taken out, for a fund valued by amount
     } m;
     bool aperto = false;
 
@@ -91,8 +94,11 @@ SituazionePatrimoniale CalcolaSituazionePatrimoniale(const OpzioniSituazione& o)
             return;
         ++s.mandati;
         s.totaleIniziale += m.importoIniz;
-        double valore = possedute * m.indiceAtt;
-        if (!m.moneta.isEmpty() && m.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) != 0) {
+        // Valued as the situation values a mandate: a euro fund valued by
+        // amount is worth what was put in it.
+        const bool euro = m.moneta.isEmpty() || m.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) == 0;
+        double valore = ValoreQuote(possedute, m.indiceAtt, InvestitoEffettivo(m.importi, o.netto), euro);
+        if (!euro) {
             const double cambio = cache.cambio(m.moneta, o.oggi).valore;
             if (cambio > 0)
                 valore /= cambio;
@@ -140,6 +146,8 @@ SituazionePatrimoniale CalcolaSituazionePatrimoniale(const OpzioniSituazione& o)
             m.indiceAtt = cache.valore(m.prodotto, o.oggi).valore;
         }
         const char segno = r.firstChar(6);
+        if (r.text(11).size() == 1)
+            SommaImporti(m.importi, segno, r.firstChar(11), importo, importo - spese - commissioni);
         if (!r.isNull(3)) {
             if (segno == '+')
                 m.quote += r.real(3);

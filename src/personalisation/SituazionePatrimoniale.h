@@ -19,6 +19,7 @@ struct OpzioniSituazione {
     QString tabLavoro = QStringLiteral("MovPersCli");   // the client's movement copy
     int oggi = 0;               // day of the current unit values and rates
     int decimaliIndici = 2;     // decimals of the two unit-value columns
+    bool netto = true;          // net view: what a fund valued by amount is worth
     OpzioniIndici indici;
 };
 

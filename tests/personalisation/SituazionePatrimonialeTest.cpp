@@ -145,3 +145,23 @@ TEST_F(Situazione, TabelleDiStampa)
     EXPECT_EQ(count("SELECT COUNT(*) FROM PrtTesta WHERE TCampo1 = '1'"), 1);   // as before
     EXPECT_EQ(count("SELECT COUNT(*) FROM PrtCorpo"), 2);
 }
+
+// A euro fund with no unit value stored is worth what was put in it, as the
+// client's situation values it, not its units at 1: net of fees, or gross
+// in the gross view.
+TEST_F(Situazione, AFundWithoutUnitValuesIsWorthWhatWasPutInIt)
+{
+    prodotto("NUO");
+    mandato("M1", "NUO", {{1, 0}});
+    mov("M1", "ZV", d(2, 1), 10000, 2000, 5, 100);   // 2,000 units at a typed 5, 100 of fees
+    mov("M1", "ZP", d(3, 1), 1000, 200, 5);
+    for (const bool netto : {true, false}) {
+        SCOPED_TRACE(netto ? "net" : "gross");
+        OpzioniSituazione o = opzioni();
+        o.netto = netto;
+        const SituazionePatrimoniale s = CalcolaSituazionePatrimoniale(o);
+        ASSERT_EQ(s.righe.size(), 1u);
+        EXPECT_DOUBLE_EQ(s.righe[0].valoreAttuale, (netto ? 9900.0 : 10000.0) - 1000);
+        EXPECT_DOUBLE_EQ(s.totaleAttuale, (netto ? 9900.0 : 10000.0) - 1000);
+    }
+}
