@@ -14,6 +14,7 @@
 #include "core/Formati.h"
 #include "services/Csv.h"
 #include "services/SaldiIniziali.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -287,6 +288,31 @@ QStringList SerieSettimanale(const OpzioniSettimane& o)
     return r;
 }
 
+namespace {
+
+// What was put in and taken out of a product's mandates before the day, by
+// kind of causal: the worth of a euro fund valued by amount.
+ImportiMandato importiSettimana(const QString& prodotto, int data)
+{
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT CauSegno, upper(CauTipo), Sum(MovImporto),"
+                       " Sum(MovImporto - IFNULL(MovSpese, 0) - IFNULL(MovCommissioni, 0)) FROM MovWeek"
+                       " WHERE MovData < ? AND ProdCodice = ? GROUP BY CauSegno, upper(CauTipo)"),
+        {data, prodotto});
+    richiedi(q.isActive(), db().lastError());
+    ImportiMandato importi;
+    while (q.next()) {
+        const QString segno = q.value(0).toString();
+        const QString tipo = q.value(1).toString();
+        if (segno.size() == 1 && tipo.size() == 1)
+            SommaImporti(importi, segno.front().toLatin1(), tipo.front().toLatin1(), ValoreNumerico(q.value(2)),
+                         ValoreNumerico(q.value(3)));
+    }
+    return importi;
+}
+
+} // namespace
+
 double SaldoSettimana(int data, const OpzioniSettimane& o)
 {
     QSqlQuery q = db().query(QStringLiteral("SELECT ProdCodice, Sum(CASE CauSegno WHEN '+' THEN MovQuote"
@@ -297,9 +323,14 @@ double SaldoSettimana(int data, const OpzioniSettimane& o)
     const int giorno = data - 1 + o.saldoIniOggi;
     double totale = 0;
     while (q.next()) {
+        const QString prodotto = q.value(0).toString();
         const double quote = roundByFormat(ValoreNumerico(q.value(1)), 3);
-        const ValoreIndice u = ValoreIndiceProdotto(q.value(0).toString(), giorno, o.indici);
-        totale += roundByFormat(csvEuro(quote * u.valore, u.moneta, giorno, o.indici), 2);
+        const ValoreIndice u = ValoreIndiceProdotto(prodotto, giorno, o.indici);
+        // Valued as the situation values a mandate: a euro fund valued by
+        // amount is worth what was put in it (read only for such a fund).
+        const bool euro = u.moneta.trimmed().isEmpty() || u.moneta.trimmed() == o.indici.codEuro;
+        const double investito = euro && u.valore == 1 ? InvestitoEffettivo(importiSettimana(prodotto, data), !o.lordo) : 0;
+        totale += roundByFormat(csvEuro(ValoreQuote(quote, u.valore, investito, euro), u.moneta, giorno, o.indici), 2);
     }
     return totale;
 }

@@ -350,6 +350,27 @@ TEST_F(SaldiCsvDati, WeeklySeriesHoldsBeforeTheWeekAndMovesWithinIt)
     EXPECT_DOUBLE_EQ(MovimentatoSettimana(d(10, 1), true), -1000);
 }
 
+// A euro fund with no unit value stored is worth what was put in it in the
+// weekly balances too, as the situation values it: net of fees, or gross.
+TEST_F(SaldiCsvDati, AWeeksBalanceValuesAFundWithoutUnitValuesAtWhatWasPutIn)
+{
+    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZI', 'N')");
+    prodotto("PN", "EUR", 0, "AZI");                 // no unit value stored
+    mandato("M1", "PN");
+    movimento("M1", "VER", d(2, 1), 10000, 2000, 100);   // 2,000 units at a typed 5, 100 of fees
+    movimento("M1", "PRE", d(3, 1), 1000, 200);
+    OpzioniSettimane o;
+    o.cliente = 1;
+    o.cointestati = true;
+    o.dataInizio = d(1, 1);
+    o.dataSituazione = d(15, 1);
+    o.indici = OpzioniIndici();
+    SerieSettimanale(o);
+    EXPECT_DOUBLE_EQ(SaldoSettimana(d(8, 1), o), 9900 - 1000);
+    o.lordo = true;
+    EXPECT_DOUBLE_EQ(SaldoSettimana(d(8, 1), o), 10000 - 1000);
+}
+
 TEST_F(SaldiCsvDati, FundHouseSetsRunSideBySideAndShortSetsRepeatTheirLastCell)
 {
     run("INSERT INTO TabPellaro (Codice) VALUES ('PF'), ('PG')");
