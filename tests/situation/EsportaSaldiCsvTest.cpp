@@ -152,6 +152,17 @@ public:
         figure.cliente = 1;
         figure.dataA = d(31, 12);
     }
+    // Client 1's weeks from 1 to 15 January, his joint mandates with them.
+    static OpzioniSettimane settimane()
+    {
+        OpzioniSettimane o;
+        o.cliente = 1;
+        o.cointestati = true;
+        o.dataInizio = d(1, 1);
+        o.dataSituazione = d(15, 1);
+        o.indici = OpzioniIndici();
+        return o;
+    }
     static void rendimento(const QString& mandato, double r)
     {
         static int codice = 0;
@@ -338,12 +349,7 @@ TEST_F(SaldiCsvDati, WeeklySeriesHoldsBeforeTheWeekAndMovesWithinIt)
     movimento("M2", "VER", d(2, 1), 200, 100);
     movimento("M3", "VER", d(2, 1), 500, 50);
     movimento("M1", "VER", d(15, 1), 700, 70);       // on the end day: in neither figure
-    OpzioniSettimane o;
-    o.cliente = 1;
-    o.cointestati = true;
-    o.dataInizio = d(1, 1);
-    o.dataSituazione = d(15, 1);
-    o.indici = OpzioniIndici();
+    OpzioniSettimane o = settimane();
     EXPECT_EQ(SerieSettimanale(o), (QStringList{"01/01/2024;0;200;", "08/01/2024;200;10;", "15/01/2024;1100;0;"}));
     EXPECT_EQ(count("SELECT count(*) FROM MovWeek"), 3);
     EXPECT_DOUBLE_EQ(MovimentatoSettimana(d(10, 1), false), -990);
@@ -359,12 +365,7 @@ TEST_F(SaldiCsvDati, AWeeksBalanceValuesAFundWithoutUnitValuesAtWhatWasPutIn)
     mandato("M1", "PN");
     movimento("M1", "VER", d(2, 1), 10000, 2000, 100);   // 2,000 units at a typed 5, 100 of fees
     movimento("M1", "PRE", d(3, 1), 1000, 200);
-    OpzioniSettimane o;
-    o.cliente = 1;
-    o.cointestati = true;
-    o.dataInizio = d(1, 1);
-    o.dataSituazione = d(15, 1);
-    o.indici = OpzioniIndici();
+    OpzioniSettimane o = settimane();
     SerieSettimanale(o);
     EXPECT_DOUBLE_EQ(SaldoSettimana(d(8, 1), o), 9900 - 1000);
     o.lordo = true;
