@@ -21,6 +21,12 @@ struct Sessione {
     int glDataA = 0;
     bool gfCointestazioni = false;
     QString gsNettoLordo;                // "N" net, else gross
+    // The net view: "N", or no view chosen yet (the program starts net).
+    bool vistaNetta() const
+    {
+        const QString v = gsNettoLordo.trimmed();
+        return v.isEmpty() || v == QLatin1String("N");
+    }
     int gySaldoIniOggi = 0;
     QString gsValutaBase = QStringLiteral("EUR");   // display currency
     QString gsTabMovLavoro;

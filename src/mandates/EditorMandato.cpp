@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/db/Archivi.h"
+#include "mandates/PianiPac.h"
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -198,21 +199,20 @@ int ControllaIban(const QString& testo)
     return 0;
 }
 
-namespace {
-bool campoCifra(int campo)
+const QList<int>& CampiCifraMandato()
 {
-    switch (campo) {
-    case 8: case 13: case 14: case 15: case 19: case 20: case 24:
-        return true;
-    default:
-        return campo >= 33 && campo <= 78 && (campo - 33) % 5 == 0;
-    }
+    static const QList<int> campi = [] {
+        QList<int> c{8, 13, 14, 15, 19, 20, 24};
+        for (int r = 0; r < kRighePac; ++r)
+            c << 33 + 5 * r;
+        return c;
+    }();
+    return campi;
 }
-} // namespace
 
 int ControllaCifraMandato(int campo, const QString& testo)
 {
-    if (!campoCifra(campo))
+    if (!CampiCifraMandato().contains(campo))
         return 0;
     bool ok = true;
     ValoreDecimale(testo.trimmed(), &ok);
@@ -221,7 +221,7 @@ int ControllaCifraMandato(int campo, const QString& testo)
 
 QString MessaggioErroreMandato(int numero)
 {
-    if (campoCifra(numero) && numero >= 33)
+    if (numero >= 33 && CampiCifraMandato().contains(numero))
         return QStringLiteral("IMPORTO PRELIEVO ERRATO");
     switch (numero) {
     case 8:

@@ -101,6 +101,8 @@ int ControllaIban(const QString& testo);
 // blank box, else the box's number for a text no reading of numbers fits
 // ("1,2,3"), which is not stored as 0. Any other box: 0.
 int ControllaCifraMandato(int campo, const QString& testo);
+// Those figure boxes, in the order they are met.
+const QList<int>& CampiCifraMandato();
 // The message of an error number of the editor's boxes ("" for none).
 QString MessaggioErroreMandato(int numero);
 // The box that takes the focus back after that error: a date's day box, the

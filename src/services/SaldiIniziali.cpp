@@ -19,6 +19,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 #include "services/Mandati.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -62,10 +63,9 @@ struct Posizione {
     double quotePlusMinus = 0; // signed units of the plus/minus movements
     double importi = 0;        // signed amounts of causal type "X"
     double cedole = 0;         // signed amounts of causal type "Y"
-    // What was put in the mandate, gross and net, as the situation sums
-    // its effective investment (deposits and transfers in less transfers
-    // out and withdrawals): the value of a fund valued by amount.
-    double investitoLordo = 0, investitoNetto = 0;
+    // What was put in the mandate, as the situation sums its effective
+    // investment: the value of a fund valued by amount.
+    ImportiMandato investiti;
     PianoCedole piano;
 };
 
@@ -190,29 +190,15 @@ QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati,
 }
 
 // The movement's share of what was put in the mandate, as the situation's
-// valuation sums it by the causal's sign and type: deposits and transfers
-// in add, transfers out and withdrawals take away (a withdrawal by the
-// other kind of amount than the rest), and a coupon of action 91 lowers
-// the deposits.
+// valuation sums it by the causal's sign and type; a coupon of action 91
+// lowers the deposits, as it does there.
 void sommaInvestito(Posizione& p, const Causali::Fatti& c, double importo, double netto)
 {
-    const char t = c.lettera;
-    if (c.versoPrimo > 0) {
-        if (t == 'V' || t == 'T' || t == 'S') {
-            p.investitoLordo += importo;
-            p.investitoNetto += netto;
-        }
-    } else if (c.versoPrimo < 0) {
-        if (t == 'T' || t == 'S') {
-            p.investitoLordo -= importo;
-            p.investitoNetto -= netto;
-        } else if (t == 'P') {
-            p.investitoLordo -= netto;
-            p.investitoNetto -= importo;
-        } else if (t == 'Y' && c.azione == 91) {
-            p.investitoLordo -= importo;
-            p.investitoNetto -= importo;
-        }
+    const char segno = c.versoPrimo > 0 ? '+' : c.versoPrimo < 0 ? '-' : 0;
+    SommaImporti(p.investiti, segno, c.lettera, importo, netto);
+    if (segno == '-' && c.lettera == 'Y' && c.azione == 91) {
+        p.investiti.versatoLordo -= importo;
+        p.investiti.versatoNetto -= importo;
     }
 }
 
@@ -362,8 +348,8 @@ void chiudiPosizione(Posizione p, const OpzioniSaldiIniziali& o, int dataInizio,
     const bool perImporto = p.moneta == o.codEuro && u == 1;
     double valore = 0, valoreNetto = 0;
     auto valuta = [&] {
-        valore = (perImporto ? p.investitoLordo : p.quote * u) + p.importi;
-        valoreNetto = (perImporto ? p.investitoNetto : p.quote * u) + p.importi;
+        valore = (perImporto ? InvestitoEffettivo(p.investiti, false) : p.quote * u) + p.importi;
+        valoreNetto = (perImporto ? InvestitoEffettivo(p.investiti, true) : p.quote * u) + p.importi;
         if (cedole) {
             valore -= p.cedole;
             valoreNetto -= p.cedole;

@@ -22,9 +22,22 @@ QString casella(const CaselleProdotto& c, int i)
 
 } // namespace
 
+const QList<int>& CampiCifraProdotto()
+{
+    static const QList<int> campi{6, 10, 14, 16, 17, 18, 19, 20, 21, 22};
+    return campi;
+}
+
 int ControllaCampoProdotto(int i, const CaselleProdotto& caselle, const QString& codEuro)
 {
     const QString s = casella(caselle, i);
+    if (CampiCifraProdotto().contains(i)) {
+        // A blank figure is 0; a text no reading of numbers fits is no
+        // figure, and is not stored as 0.
+        bool ok = true;
+        ValoreDecimale(s, &ok);
+        return ok ? 0 : i;
+    }
     switch (i) {
     case 1: {
         const QString valuta = s.isEmpty() ? codEuro : s;
@@ -39,13 +52,6 @@ int ControllaCampoProdotto(int i, const CaselleProdotto& caselle, const QString&
         return ValoreNumerico(s) > 31 ? i : 0;
     case 4: case 8: case 12:
         return ValoreNumerico(s) > 12 ? i : 0;
-    case 6: case 10: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22: {
-        // A blank figure is 0; a text no reading of numbers fits is no
-        // figure, and is not stored as 0.
-        bool ok = true;
-        ValoreDecimale(s, &ok);
-        return ok ? 0 : i;
-    }
     case 5: case 9: case 13: {
         const QString g = casella(caselle, i - 2);
         const QString m = casella(caselle, i - 1);

@@ -22,6 +22,8 @@ using CaselleProdotto = QVector<QString>;
 // also be all blank or 00/00/0000; a price, rate or percentage box holds a
 // figure or nothing (a text no reading of numbers fits, "1,2,3", is wrong).
 int ControllaCampoProdotto(int i, const CaselleProdotto& caselle, const QString& codEuro);
+// The price, rate and percentage boxes, in the order they are met.
+const QList<int>& CampiCifraProdotto();
 // The message of an error number ("" for a number without one).
 QString TestoErroreProdotto(int numero);
 // The box the focus goes back to: the day box of a wrong date.

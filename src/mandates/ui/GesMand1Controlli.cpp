@@ -224,10 +224,10 @@ bool GesMand1::ricontrolla()
     for (int g : {5, 10, 16, 21})
         campi << g << g + 1 << g + 2;
     // The figures: a text no reading of numbers fits is refused.
-    campi << 8 << 13 << 14 << 15 << 19 << 20 << 24;
+    campi << CampiCifraMandato();
     campi << 25 << 26 << 28;
     for (int r = 0; r < kRighePac; ++r)
-        campi << 33 + 5 * r << 35 + 5 * r << 36 + 5 * r << 37 + 5 * r;
+        campi << 35 + 5 * r << 36 + 5 * r << 37 + 5 * r;
     std::sort(campi.begin(), campi.end());
     for (int i : campi) {
         if (i == 25 && tipoMandato() != kTipoContoCorrente)

@@ -77,6 +77,9 @@ public:
     // Checks field i; 0 when accepted, else the error number.
     int ControllaCampoMovimento(int campo);
     void ErroreMovimento(int errore);
+    // The box an error number names: a numbered box, the unit value or the
+    // units (null for none).
+    QLineEdit* casellaDiErrore(int errore) const;
     // The product of the mandate in box 2 into box 4 (disabled once known),
     // with its currency and category; GesMovim recomputes the units.
     void ProdottoMandato();

@@ -166,10 +166,7 @@ std::optional<int> EditorMovimento::controlliSalvataggio()
         return std::nullopt;
     }
     if (const int errore = casellaErrata()) {
-        QLineEdit* casella = errore == kErroreValore  ? m_valQuote
-                             : errore == kErroreQuote ? m_numQuote
-                                                      : m_txt[size_t(errore)];
-        rifiutaAlSalvataggio(errore, casella);
+        rifiutaAlSalvataggio(errore, casellaDiErrore(errore));
         return std::nullopt;
     }
     return giorno;

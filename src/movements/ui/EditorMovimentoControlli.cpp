@@ -364,6 +364,15 @@ void EditorMovimento::segnaRifiuto()
     QTimer::singleShot(0, this, [this] { m_rifiutoInSospeso = false; });
 }
 
+QLineEdit* EditorMovimento::casellaDiErrore(int errore) const
+{
+    if (errore == kErroreValore)
+        return m_valQuote;
+    if (errore == kErroreQuote)
+        return m_numQuote;
+    return errore >= 1 && errore <= kUltimoCampo ? m_txt[size_t(errore)] : nullptr;
+}
+
 void EditorMovimento::ErroreMovimento(int errore)
 {
     static const QHash<int, QString> testi{
@@ -392,11 +401,7 @@ void EditorMovimento::ErroreMovimento(int errore)
     };
     // A figure with a point before three digits where decimals take the
     // comma: the message asks for the comma.
-    QLineEdit* casella = errore == kErroreValore ? m_valQuote
-                         : errore == kErroreQuote ? m_numQuote
-                         : errore >= 11 && errore <= kUltimoCampo ? m_txt[size_t(errore)]
-                                                                   : nullptr;
-    MsgBox(MessaggioCifra(casella, testi.value(errore)), vbOKOnly + vbCritical,
+    MsgBox(MessaggioCifra(casellaDiErrore(errore), testi.value(errore)), vbOKOnly + vbCritical,
            titolo() + QStringLiteral(" -ERRORE N. ") + QString::number(errore));
     segnaRifiuto();
     m_giI = errore == 9 ? 7 : errore;

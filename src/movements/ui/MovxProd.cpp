@@ -380,7 +380,7 @@ OpzioniTitolari MovxProd::opzioni() const
     o.dataFine = m_periodo[1];
     o.chiusi = m_checkClose->isChecked();
     o.causali0 = m_causali0;
-    o.netto = sessione().gsNettoLordo.trimmed().isEmpty() || sessione().gsNettoLordo.trimmed() == QLatin1String("N");
+    o.netto = sessione().vistaNetta();
     o.prodottiQuotati = impostazioni().gsVitaRiv + impostazioni().gsBancaRete;
     o.tabMovimenti = percorsi().gsTabMovimenti;
     o.fattoreValutaBase =

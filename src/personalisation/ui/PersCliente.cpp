@@ -500,7 +500,7 @@ void PersCliente::ricalcola(bool dataInizio)
     o.tabLavoro = kTabLavoro;
     o.oggi = oggiGiorno();
     o.decimaliIndici = impostazioni().giDecimali;
-    o.netto = sessione().gsNettoLordo.isEmpty() || sessione().gsNettoLordo.startsWith(QLatin1Char('N'));
+    o.netto = sessione().vistaNetta();
     o.indici = OpzioniIndici::daGlobali();
     try {
         SituazionePatrimoniale s = CalcolaSituazionePatrimoniale(o);

@@ -95,8 +95,7 @@ RifiutoCifra RifiutoCasella(const QLineEdit* campo)
 
 QString MessaggioCifra(const QLineEdit* campo, const QString& messaggioCasella)
 {
-    return RifiutoCasella(campo) == RifiutoCifra::UsareVirgola ? QString::fromLatin1(kMsgUsareVirgola)
-                                                               : messaggioCasella;
+    return MessaggioRifiuto(RifiutoCasella(campo), messaggioCasella);
 }
 
 void installaSelezioneAlClic()

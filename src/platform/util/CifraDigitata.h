@@ -57,6 +57,13 @@ struct CifraDigitata {
 // The message that asks for the decimal comma (RifiutoCifra::UsareVirgola).
 inline constexpr const char* kMsgUsareVirgola = "USARE LA VIRGOLA PER I DECIMALI";
 
+// The message for a refused figure: kMsgUsareVirgola when the comma is
+// asked for, else `messaggioCasella` (the box's own message).
+inline QString MessaggioRifiuto(RifiutoCifra rifiuto, const QString& messaggioCasella)
+{
+    return rifiuto == RifiutoCifra::UsareVirgola ? QString::fromLatin1(kMsgUsareVirgola) : messaggioCasella;
+}
+
 // Reads a typed figure by the rule of its box. A blank text is 0 and never
 // refused: blanks follow the box's own rule. GenereCifra::Generica reads as
 // parseNumber does; the other kinds also refuse a text that uses one sign

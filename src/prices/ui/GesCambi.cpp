@@ -78,8 +78,7 @@ public:
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             const CifraDigitata c = LeggiCifraDigitata(e->text(), {GenereCifra::Decimali, SegnoCifra::NonNegativa});
             if (!c.ok()) {
-                const QString messaggio = c.rifiuto == RifiutoCifra::UsareVirgola ? QString::fromLatin1(kMsgUsareVirgola)
-                                                                                   : QStringLiteral("CAMBIO ERRATO");
+                const QString messaggio = MessaggioRifiuto(c.rifiuto, QStringLiteral("CAMBIO ERRATO"));
                 QTimer::singleShot(0, m, [messaggio] {
                     MsgBox(messaggio, vbOKOnly | vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
                 });

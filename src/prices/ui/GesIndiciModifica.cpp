@@ -190,8 +190,7 @@ void GesIndici::scriviValore(int riga, const QString& testo)
     const CifraDigitata letta = LeggiCifraDigitata(testo, {GenereCifra::Decimali, SegnoCifra::NonNegativa});
     if (digitato && !letta.ok()) {
         ripristinaModifica();
-        const QString messaggio = letta.rifiuto == RifiutoCifra::UsareVirgola ? QString::fromLatin1(kMsgUsareVirgola)
-                                                                               : QStringLiteral("INDICE ERRATO");
+        const QString messaggio = MessaggioRifiuto(letta.rifiuto, QStringLiteral("INDICE ERRATO"));
         QTimer::singleShot(0, this, [messaggio] {
             MsgBox(messaggio, vbOKOnly + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
         });

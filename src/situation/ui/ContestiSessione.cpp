@@ -41,7 +41,7 @@ ContestoSituazione contestoSituazioneCorrente(const StatoPeriodo& periodo, bool 
     const Sessione& s = sessione();
     OpzioniValutazione& o = c.valutazione;
     o.cliente = s.glCliCodice;
-    o.netto = s.gsNettoLordo.trimmed().isEmpty() || s.gsNettoLordo.trimmed() == QLatin1String("N");
+    o.netto = s.vistaNetta();
     o.tabMovimenti = s.gsTabMovLavoro.isEmpty() ? QStringLiteral("MovCliente") : s.gsTabMovLavoro;
     o.dataA = periodo.dataA;
     o.indici = OpzioniIndici::daGlobali();
@@ -77,7 +77,7 @@ ContestoGriglia contestoGrigliaCorrente(int dataA, int dataSaldoIniziale, double
     c.dataA = dataA;
     c.dataSaldoIniziale = dataSaldoIniziale;
     c.saldoClassi = saldoClassi;
-    c.netto = s.gsNettoLordo.trimmed().isEmpty() || s.gsNettoLordo.trimmed() == QLatin1String("N");
+    c.netto = s.vistaNetta();
     // Read when the window opened, changed by the layout editor since.
     c.mettiCatPesi = opzioniColonne().gyColonneOpz1;
     const int w = opzioniColonne().gyColonneOpz2;
@@ -140,7 +140,7 @@ ContestoBuoniCattivi contestoBuoniCattiviCorrente()
 {
     ContestoBuoniCattivi c;
     c.cliente = sessione().glCliCodice;
-    c.netto = sessione().gsNettoLordo.trimmed().isEmpty() || sessione().gsNettoLordo.trimmed() == QLatin1String("N");
+    c.netto = sessione().vistaNetta();
     c.tabLavoro = sessione().gsTabMovLavoro.isEmpty() ? kTabMovCliente : sessione().gsTabMovLavoro;
     c.tabMovimenti = percorsi().gsTabMovimenti.isEmpty() ? QStringLiteral("Movimenti") : percorsi().gsTabMovimenti;
     c.fileIni = percorsi().gsFileIni;

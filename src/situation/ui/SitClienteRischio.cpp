@@ -163,8 +163,7 @@ void SitCliente::apriTorte()
 void SitCliente::EsportaTortaXls()
 {
     const RiepilogoSituazione& r = calcolo_.riepilogo;
-    const bool netto = sessione().gsNettoLordo.trimmed().isEmpty()
-                       || sessione().gsNettoLordo.trimmed() == QLatin1String("N");
+    const bool netto = sessione().vistaNetta();
     DatiTorta d;
     d.cliente = sessione().glCliCodice;
     d.nome = Txt[2]->text();

@@ -394,7 +394,7 @@ void EleVisit::RiempiUltVisite()
     o.chiusi = m_chiusi->isChecked();
     o.saldoAttuale = m_opzioneSaldo == 1;
     o.marriage = m_marry->isChecked();
-    o.netto = sessione().gsNettoLordo.trimmed().isEmpty() || sessione().gsNettoLordo.trimmed() == QLatin1String("N");
+    o.netto = sessione().vistaNetta();
     o.tabMovimenti = percorsi().gsTabMovimenti;
     o.indici = OpzioniIndici::daGlobali();
     int ultimo = 0;

@@ -126,7 +126,7 @@ bool GesProd::ricontrolla()
     QList<int> campi;
     if (iCampoAttivo > 0)
         campi << iCampoAttivo;
-    campi << 6 << 10 << 14 << 16 << 17 << 18 << 19 << 20 << 21 << 22;
+    campi << CampiCifraProdotto();
     for (int i : std::as_const(campi)) {
         if (!ControllaCampo(i)) {
             m_giI = 0;
