@@ -83,20 +83,31 @@ ImpostazioniEsportaSaldi LeggiImpostazioniEsportaSaldi(const QString& fileIni)
     return s;
 }
 
-void ScriviImpostazioniEsportaSaldi(const QString& fileIni, const ImpostazioniEsportaSaldi& s)
+void ScriviImpostazioniEsportaSaldi(const QString& fileIni, const ImpostazioniEsportaSaldi& s,
+                                    const ImpostazioniEsportaSaldi& mostrate)
 {
-    QString c;
-    for (const QString& pezzo : s.colonne)
-        c += QString::number(int(ValoreNumerico(pezzo.trimmed())) % 100).rightJustified(2, QLatin1Char('0'));
-    ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldiC"), c);
-    ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldiF"), s.foglio.trimmed());
-    ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldiG"), s.giorni.trimmed());
-    ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldRmP"), s.fileRendimento.trimmed());
-    ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldRmF"), s.foglioRendimento.trimmed());
-    ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldRmY"), s.rigaRendimento.trimmed());
-    ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldRmX"), s.colonnaRendimento.trimmed());
-    ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldXls"), s.fileGrafici.trimmed());
-    ScriviIni(fileIni, kEspSaldi, QStringLiteral("NOMEXCLI"), s.perCliente ? QStringLiteral("1") : QStringLiteral("0"));
+    if (s.colonne != mostrate.colonne) {
+        QString c;
+        for (const QString& pezzo : s.colonne)
+            c += QString::number(int(ValoreNumerico(pezzo.trimmed())) % 100).rightJustified(2, QLatin1Char('0'));
+        ScriviIni(fileIni, kParametri, QStringLiteral("EspSaldiC"), c);
+    }
+    const struct {
+        const char* chiave;
+        QString ImpostazioniEsportaSaldi::*campo;
+    } testi[] = {{"EspSaldiF", &ImpostazioniEsportaSaldi::foglio},
+                 {"EspSaldiG", &ImpostazioniEsportaSaldi::giorni},
+                 {"EspSaldRmP", &ImpostazioniEsportaSaldi::fileRendimento},
+                 {"EspSaldRmF", &ImpostazioniEsportaSaldi::foglioRendimento},
+                 {"EspSaldRmY", &ImpostazioniEsportaSaldi::rigaRendimento},
+                 {"EspSaldRmX", &ImpostazioniEsportaSaldi::colonnaRendimento},
+                 {"EspSaldXls", &ImpostazioniEsportaSaldi::fileGrafici}};
+    for (const auto& t : testi)
+        if (s.*t.campo != mostrate.*t.campo)
+            ScriviIni(fileIni, kParametri, QString::fromLatin1(t.chiave), (s.*t.campo).trimmed());
+    if (s.perCliente != mostrate.perCliente)
+        ScriviIni(fileIni, kEspSaldi, QStringLiteral("NOMEXCLI"),
+                  s.perCliente ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QVector<RigaProdExpo> RigheProdExpo(int colonnaOrdine, bool ascendente)

@@ -25,9 +25,12 @@ struct ImpostazioniEsportaSaldi {
 
 // Blank EspSaldiC is "00260000"; a NOMEXCLI that is no number is unticked.
 ImpostazioniEsportaSaldi LeggiImpostazioniEsportaSaldi(const QString& fileIni);
-// Every key at once: each column piece as two digits ("00" for a blank),
-// the other texts trimmed, NOMEXCLI "1" or "0".
-void ScriviImpostazioniEsportaSaldi(const QString& fileIni, const ImpostazioniEsportaSaldi& s);
+// The keys whose boxes differ from `mostrate` (what the boxes showed when
+// the window filled them): each column piece as two digits ("00" for a
+// blank), the other texts trimmed, NOMEXCLI "1" or "0". A key nobody changed
+// is not written, so its line keeps its comment, quotes and whole length.
+void ScriviImpostazioniEsportaSaldi(const QString& fileIni, const ImpostazioniEsportaSaldi& s,
+                                    const ImpostazioniEsportaSaldi& mostrate);
 
 struct RigaProdExpo {
     QString codice;

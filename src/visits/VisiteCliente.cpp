@@ -18,6 +18,12 @@ namespace {
 const QString kColonne = QStringLiteral(
     "VsCliente, VsData, VsVersato, VsPrelevato, VsTrasferitoP, VsTrasferitoN, VsSaldo, VsDataSaldo, VsPercAss,"
     " VsPercTir, VsTipoElenco");
+// The columns of kColonne one by one, for the updates of the changed ones.
+const char* const kNomiColonne[] = {"VsCliente",     "VsData",      "VsVersato", "VsPrelevato",
+                                    "VsTrasferitoP", "VsTrasferitoN", "VsSaldo", "VsDataSaldo",
+                                    "VsPercAss",     "VsPercTir",   "VsTipoElenco"};
+enum ColonnaVisita { cCliente, cData, cVersato, cPrelevato, cTrasfP, cTrasfN, cSaldo, cDataSaldo, cPercAss, cPercTir,
+                     cTipoElenco, cNumColonne };
 
 int giorno(const QVariant& v)
 {
@@ -37,25 +43,37 @@ Visita leggiRiga(const QSqlQuery& q)
     v.dataSaldo = giorno(q.value(7));
     v.percAss = ValoreNumerico(q.value(8));
     v.percTir = ValoreNumerico(q.value(9));
-    // A list type never written stays unwritten when the row is written back.
+    // A list type never written stays unwritten.
     if (!q.value(10).isNull()) {
         v.tipoElenco = q.value(10).toString();
         if (v.tipoElenco.isNull())
             v.tipoElenco = QStringLiteral("");
     }
+    v.rowid = q.value(cNumColonne).toLongLong();
+    for (int i = 0; i < cNumColonne; ++i)
+        v.memorizzati << q.value(i);
     return v;
 }
 
+QVariant testoONull(const QString& t)
+{
+    return t.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t);
+}
+
+// The values a new row gets from the visit's fields.
 QVariantList valori(const Visita& v)
 {
     return {v.cliente,   v.data,    v.versato,   v.prelevato, v.trasferitoP, v.trasferitoN,
-            v.saldo,     v.dataSaldo, v.percAss, v.percTir,
-            v.tipoElenco.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.tipoElenco)};
+            v.saldo,     v.dataSaldo, v.percAss, v.percTir,   testoONull(v.tipoElenco)};
 }
 
-double cifra(const TestoCifra& casella)
+// Two stored values alike: the same type and the same value (a NULL, an
+// empty text and a 0 are three things).
+bool uguali(const QVariant& a, const QVariant& b)
 {
-    return casella.cifra ? *casella.cifra : roundByFormat(ValoreNumerico(casella.testo), 2);
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.metaType() == b.metaType() && a == b;
 }
 
 bool inserisci(Database& d, const Visita& v)
@@ -64,12 +82,45 @@ bool inserisci(Database& d, const Visita& v)
                   valori(v));
 }
 
-// The date changes moved onto the other members of the pairing group: a
-// member's visit of the old day goes and, for a new day on which the member
-// has no visit, comes back there with its figures and the balance day of
-// the panel last confirmed.
-bool copiaVisiteAbbinamento(Database& d, int cliente, int abbinamento, const QVector<QPair<int, int>>& variazioni,
-                            int dataSaldo)
+// The columns of a stored row whose values differ from what the book
+// holds, written in place.
+bool aggiorna(Database& d, qint64 rowid, const QVariantList& prima, const QVariantList& dopo)
+{
+    QStringList colonne;
+    QVariantList binds;
+    for (int i = 0; i < cNumColonne; ++i) {
+        if (i < prima.size() && i < dopo.size() && uguali(prima.at(i), dopo.at(i)))
+            continue;
+        colonne << QStringLiteral("%1 = ?").arg(QLatin1String(kNomiColonne[i]));
+        binds << dopo.value(i);
+    }
+    if (colonne.isEmpty())
+        return true;
+    binds << rowid;
+    return d.exec(QStringLiteral("UPDATE VisiteN SET %1 WHERE rowid = ?").arg(colonne.join(QStringLiteral(", "))),
+                  binds);
+}
+
+// The client's stored rows, newest first; false on a failed read.
+bool leggiVisite(Database& d, int cliente, QVector<Visita>& righe)
+{
+    QSqlQuery q = d.query(
+        QStringLiteral("SELECT %1, rowid FROM VisiteN WHERE VsCliente = ? ORDER BY VsData DESC").arg(kColonne),
+        {cliente});
+    if (!q.isActive())
+        return false;
+    righe.clear();
+    while (q.next())
+        righe << leggiRiga(q);
+    return true;
+}
+
+// The change of one visit moved onto the other members of the pairing
+// group: a member's visit of the old day goes with a deletion; with a move
+// it goes to the new day, unless the member already has a visit there (then
+// it only goes); a new balance day the user typed becomes the member's too.
+// What the user did not change stays as the member has it.
+bool copiaVisiteAbbinamento(Database& d, int cliente, int abbinamento, const CopiaVisite::Variazione& v)
 {
     QSqlQuery q = d.query(QStringLiteral("SELECT AbbCliente FROM AbbVisite WHERE Abbinamento = ? ORDER BY rowid"),
                           {abbinamento});
@@ -82,35 +133,35 @@ bool copiaVisiteAbbinamento(Database& d, int cliente, int abbinamento, const QVe
     for (const int membro : std::as_const(membri)) {
         if (membro == cliente)
             continue;
-        for (const auto& [vecchio, nuovo] : variazioni) {
-            QSqlQuery r = d.query(QStringLiteral("SELECT %1 FROM VisiteN WHERE VsCliente = ? AND VsData = ?"
-                                                 " ORDER BY rowid LIMIT 1").arg(kColonne),
-                                  {membro, vecchio});
-            if (!r.isActive())
+        QVector<Visita> visite;
+        if (!leggiVisite(d, membro, visite))
+            return false;
+        const auto vecchia = std::find_if(visite.cbegin(), visite.cend(),
+                                          [&](const Visita& x) { return x.data == v.vecchio; });
+        if (vecchia == visite.cend())
+            continue;
+        const bool occupato = v.nuovo != v.vecchio && std::any_of(visite.cbegin(), visite.cend(), [&](const Visita& x) {
+            return x.data == v.nuovo;
+        });
+        if (v.nuovo <= 0 || occupato) {
+            if (!d.exec(QStringLiteral("DELETE FROM VisiteN WHERE rowid = ?"), {vecchia->rowid}))
                 return false;
-            if (!r.next())
-                continue;
-            Visita v = leggiRiga(r);
-            r.finish();
-            if (!d.exec(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData = ?"), {membro, vecchio}))
-                return false;
-            if (nuovo <= 0)
-                continue;
-            bool ok = false;
-            const int gia = d.scalar(QStringLiteral("SELECT COUNT(*) FROM VisiteN WHERE VsCliente = ? AND VsData = ?"),
-                                     {membro, nuovo}, &ok).toInt();
-            if (!ok)
-                return false;
-            if (gia > 0)
-                continue;
-            v.data = nuovo;
-            v.dataSaldo = dataSaldo;
-            v.tipoElenco = QStringLiteral("");
-            if (!inserisci(d, v))
-                return false;
+            continue;
         }
+        QVariantList dopo = vecchia->memorizzati;
+        if (v.nuovo != v.vecchio)
+            dopo[cData] = v.nuovo;
+        if (v.dataSaldo)
+            dopo[cDataSaldo] = *v.dataSaldo;
+        if (!aggiorna(d, vecchia->rowid, vecchia->memorizzati, dopo))
+            return false;
     }
     return true;
+}
+
+double cifra(const TestoCifra& casella)
+{
+    return casella.cifra ? *casella.cifra : roundByFormat(ValoreNumerico(casella.testo), 2);
 }
 
 } // namespace
@@ -118,12 +169,8 @@ bool copiaVisiteAbbinamento(Database& d, int cliente, int abbinamento, const QVe
 QVector<Visita> LeggiVisite(int cliente)
 {
     Database& d = db();
-    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM VisiteN WHERE VsCliente = ? ORDER BY VsData DESC").arg(kColonne),
-                          {cliente});
-    richiedi(q.isActive(), d.lastError());
     QVector<Visita> righe;
-    while (q.next())
-        righe << leggiRiga(q);
+    richiedi(leggiVisite(d, cliente, righe), d.lastError());
     return righe;
 }
 
@@ -131,13 +178,16 @@ Esito CopiaVisite::CreaCopiaVisite(int cliente)
 {
     m_cliente = cliente;
     m_aperta.reset();
+    m_visitaAperta.reset();
     m_righe.clear();
+    m_memorizzate.clear();
     m_valida = false;
     try {
         m_righe = LeggiVisite(cliente);
     } catch (const ErroreDati& e) {
         return Esito::fallito(kErroreCopiaVisite, e.testo());
     }
+    m_memorizzate = m_righe;
     m_valida = true;
     return Esito::riuscito();
 }
@@ -151,43 +201,63 @@ std::optional<Visita> CopiaVisite::TogliVisita(int giorno)
         return std::nullopt;
     const Visita v = *it;
     m_righe.erase(it);
-    m_aperta = QPair<int, int>(giorno, 0);
-    m_tipoElencoAperta = v.tipoElenco;
+    m_aperta = Variazione{giorno, 0, std::nullopt};
+    m_visitaAperta = v;
     return v;
 }
 
 void CopiaVisite::ScriviVisitaInCopia(const CampiVisita& c)
 {
+    // The visit taken out is the base: a box the user did not change keeps
+    // its column as stored. A new visit has every column from the panel and
+    // no list type.
     Visita v;
+    if (m_aperta && m_visitaAperta) {
+        v = *m_visitaAperta;
+    } else {
+        v.tipoElenco = QStringLiteral("");
+    }
     v.cliente = m_cliente;
-    v.data = c.data;
-    v.versato = cifra(c.versato);
-    v.prelevato = cifra(c.prelevato);
-    v.trasferitoP = cifra(c.trasferitoP);
-    v.trasferitoN = cifra(c.trasferitoN);
-    v.saldo = cifra(c.saldo);
-    v.dataSaldo = c.dataSaldo;
-    v.percAss = cifra(c.percAss);
-    v.percTir = cifra(c.percTir);
-    // The list type is not in the panel: the visit taken out keeps its own,
-    // a new one has none.
-    v.tipoElenco = m_aperta ? m_tipoElencoAperta : QStringLiteral("");
+    auto imposta = [&](ColonnaVisita colonna, double& campo, const TestoCifra& casella) {
+        if (casella.cifra && !v.memorizzati.isEmpty())
+            return;   // left as shown: the stored figure stays
+        campo = cifra(casella);
+        if (!v.memorizzati.isEmpty())
+            v.memorizzati[colonna] = campo;
+    };
+    imposta(cVersato, v.versato, c.versato);
+    imposta(cPrelevato, v.prelevato, c.prelevato);
+    imposta(cTrasfP, v.trasferitoP, c.trasferitoP);
+    imposta(cTrasfN, v.trasferitoN, c.trasferitoN);
+    imposta(cSaldo, v.saldo, c.saldo);
+    imposta(cPercAss, v.percAss, c.percAss);
+    imposta(cPercTir, v.percTir, c.percTir);
+    const bool nuovoSaldo = v.memorizzati.isEmpty() || c.dataSaldo != v.dataSaldo;
+    if (v.memorizzati.isEmpty() || c.data != v.data) {
+        v.data = c.data;
+        if (!v.memorizzati.isEmpty())
+            v.memorizzati[cData] = c.data;
+    }
+    if (nuovoSaldo) {
+        v.dataSaldo = c.dataSaldo;
+        if (!v.memorizzati.isEmpty())
+            v.memorizzati[cDataSaldo] = c.dataSaldo;
+    }
     m_righe.erase(std::remove_if(m_righe.begin(), m_righe.end(), [&](const Visita& r) { return r.data == v.data; }),
                   m_righe.end());
     const auto dove = std::find_if(m_righe.begin(), m_righe.end(), [&](const Visita& r) { return r.data < v.data; });
     m_righe.insert(dove, v);
-    m_dataSaldoUltima = c.dataSaldo;
-    if (m_aperta)
-        m_aperta->second = c.data;
+    if (m_aperta) {
+        m_aperta->nuovo = c.data;
+        if (nuovoSaldo)
+            m_aperta->dataSaldo = c.dataSaldo;
+    }
 }
 
 Esito CopiaVisite::ConfermaCopiaVisite(int abbinamento, int* ultimaVisita)
 {
     if (!m_valida || m_cliente == 0)
         return Esito::fallito(kErroreMemorizzaVisite, kErroreCopiaVisite);
-    QVector<QPair<int, int>> variazioni = m_variazioni;
-    if (m_aperta)
-        variazioni << *m_aperta;
     int ultima = 0;
     for (const Visita& v : std::as_const(m_righe))
         ultima = std::max(ultima, v.data);
@@ -197,20 +267,62 @@ Esito CopiaVisite::ConfermaCopiaVisite(int abbinamento, int* ultimaVisita)
     auto fallita = [&] { return Esito::fallito(kErroreMemorizzaVisite, d.lastError()); };
     if (!tr.active())
         return fallita();
-    if (!d.exec(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ?"), {m_cliente}))
-        return fallita();
-    for (const Visita& v : std::as_const(m_righe))
+    // The stored rows the copy no longer holds go first (a visit moved onto
+    // the day of another frees that day), then the changed ones, then the
+    // new ones.
+    auto nellaCopia = [&](qint64 rowid) {
+        return std::find_if(m_righe.cbegin(), m_righe.cend(), [&](const Visita& r) { return r.rowid == rowid; });
+    };
+    bool scritto = false;
+    for (const Visita& m : std::as_const(m_memorizzate)) {
+        if (nellaCopia(m.rowid) != m_righe.cend())
+            continue;
+        if (!d.exec(QStringLiteral("DELETE FROM VisiteN WHERE rowid = ?"), {m.rowid}))
+            return fallita();
+        scritto = true;
+    }
+    for (const Visita& v : std::as_const(m_righe)) {
+        if (v.rowid == 0)
+            continue;
+        const auto m = std::find_if(m_memorizzate.cbegin(), m_memorizzate.cend(),
+                                    [&](const Visita& x) { return x.rowid == v.rowid; });
+        if (m == m_memorizzate.cend())
+            continue;
+        for (int i = 0; i < cNumColonne; ++i)
+            scritto = scritto || !uguali(m->memorizzati.value(i), v.memorizzati.value(i));
+        if (!aggiorna(d, v.rowid, m->memorizzati, v.memorizzati))
+            return fallita();
+    }
+    for (const Visita& v : std::as_const(m_righe)) {
+        if (v.rowid != 0)
+            continue;
         if (!inserisci(d, v))
             return fallita();
-    if (!d.exec(QStringLiteral("UPDATE Clienti SET CliUltimaVisita = ? WHERE CliCodice = ?"), {ultima, m_cliente}))
+        scritto = true;
+    }
+    if (scritto && !d.exec(QStringLiteral("UPDATE Clienti SET CliUltimaVisita = ? WHERE CliCodice = ?"
+                                          " AND (CliUltimaVisita IS NULL OR CliUltimaVisita <> ?)"),
+                           {ultima, m_cliente, ultima}))
         return fallita();
-    if (!variazioni.isEmpty() && abbinamento >= 1
-        && !copiaVisiteAbbinamento(d, m_cliente, abbinamento, variazioni, m_dataSaldoUltima))
+    // What the user changed of the visit taken out reaches the group: a
+    // visit confirmed as it stood changes nothing there.
+    std::optional<Variazione> variazione;
+    if (m_aperta && (m_aperta->nuovo != m_aperta->vecchio || m_aperta->dataSaldo))
+        variazione = *m_aperta;
+    if (variazione && abbinamento >= 1 && !copiaVisiteAbbinamento(d, m_cliente, abbinamento, *variazione))
+        return fallita();
+    // The copy from now on matches the book, with the places of new rows.
+    QVector<Visita> memorizzate;
+    if (!leggiVisite(d, m_cliente, memorizzate))
         return fallita();
     if (!tr.commit())
         return fallita();
-    m_variazioni = variazioni;
+    m_righe = memorizzate;
+    m_memorizzate = memorizzate;
+    if (variazione)
+        m_variazioni << *variazione;
     m_aperta.reset();
+    m_visitaAperta.reset();
     if (ultimaVisita)
         *ultimaVisita = ultima;
     return Esito::riuscito();

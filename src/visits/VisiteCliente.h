@@ -10,6 +10,7 @@
 // store is one transaction (a failure changes nothing).
 #include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -31,11 +32,19 @@ struct Visita {
     double percAss = 0;
     double percTir = 0;
     QString tipoElenco;    // null: never written (stored back as NULL)
+    // Where the visit is stored (0: not stored yet) and its columns as the
+    // book holds them, in the order VsCliente, VsData, VsVersato,
+    // VsPrelevato, VsTrasferitoP, VsTrasferitoN, VsSaldo, VsDataSaldo,
+    // VsPercAss, VsPercTir, VsTipoElenco (empty for a visit not stored): a
+    // column nobody changed is never written, so a NULL stays a NULL and a
+    // figure keeps its last digit.
+    qint64 rowid = 0;
+    QVariantList memorizzati;
 };
 
 // The edit panel's values: the two dates and the seven figures already
 // checked, the figures as typed (blank: 0; rounded to two decimals), or as
-// stored for a box the user did not change (kept whole).
+// stored for a box the user did not change (kept whole, and not written).
 struct CampiVisita {
     int data = 0;
     int dataSaldo = 0;
@@ -64,33 +73,47 @@ public:
     // visit is already out.
     std::optional<Visita> TogliVisita(int giorno);
     bool visitaAperta() const { return m_aperta.has_value(); }
-    // Writes the panel's visit into the copy (delete then insert by day,
-    // figures rounded to 2 decimals); the visit taken out keeps its list
-    // type, a new one gets none; an open date change takes the visit day as
-    // its new day.
+    // Writes the panel's visit into the copy, replacing the copy's visit of
+    // that day (figures typed are rounded to 2 decimals). The visit taken
+    // out changes only in the columns whose box the user changed (a figure
+    // box left as shown, an unchanged date, the list type the panel does
+    // not show: kept as stored); a new one gets no list type. The open
+    // change takes the visit day as its new day and, when the balance date
+    // box was changed, the new balance day.
     void ScriviVisitaInCopia(const CampiVisita& c);
     // The open date change is dropped ("&RIPRISTINA", "&ESCI").
     void ScartaVariazione() { m_aperta.reset(); }
 
-    // Stores the copy: the client's rows of VisiteN replaced by the copy,
-    // Clienti.CliUltimaVisita := the newest day of the copy (0 none), and,
-    // for a pairing group above 0, the date changes applied to the group's
-    // other members; one transaction. On success the open change joins the
-    // stored ones and *ultimaVisita (when given) gets the client's last
-    // visit day.
+    // Stores the copy: what differs from the client's stored rows is
+    // written (a visit gone is deleted, a new one inserted, a changed one
+    // updated in the changed columns only; nothing when nothing changed),
+    // Clienti.CliUltimaVisita := the newest day of the copy (0 none) when it
+    // differs, and, for a pairing group above 0, the open change applied to
+    // the group's other members (their visit of the old day deleted, moved
+    // to the new day, or given the new balance day); one transaction. On
+    // success the open change joins the stored ones and *ultimaVisita (when
+    // given) gets the client's last visit day.
     Esito ConfermaCopiaVisite(int abbinamento, int* ultimaVisita = nullptr);
 
-    // The date changes stored since the copy was first made, in order.
-    const QVector<QPair<int, int>>& VariazioniData() const { return m_variazioni; }
+    // A change of the visit taken out: its day before and after (0 deleted)
+    // and, when the user changed the balance date, the new balance day.
+    struct Variazione {
+        int vecchio = 0;
+        int nuovo = 0;
+        std::optional<int> dataSaldo;
+        bool operator==(const Variazione&) const = default;
+    };
+    // The changes stored since the copy was first made, in order.
+    const QVector<Variazione>& VariazioniData() const { return m_variazioni; }
 
 private:
     int m_cliente = 0;
     bool m_valida = false;
     QVector<Visita> m_righe;
-    QVector<QPair<int, int>> m_variazioni;
-    std::optional<QPair<int, int>> m_aperta;
-    int m_dataSaldoUltima = 0;   // balance day of the last panel written
-    QString m_tipoElencoAperta;  // list type of the visit taken out
+    QVector<Visita> m_memorizzate;   // the client's rows as stored
+    QVector<Variazione> m_variazioni;
+    std::optional<Variazione> m_aperta;
+    std::optional<Visita> m_visitaAperta;   // the visit taken out, as stored
 };
 
 // ---- Relative view ------------------------------------------------------

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -274,6 +276,46 @@ TEST(Ini, EachEncodingIsReadAndWrittenBackAsItWas)
     ScriviIni(ascii, "PATH", "FILE", QString::fromUtf8("/srv/Società/"));
     EXPECT_EQ(readAll(ascii), QByteArray("[PATH]\r\nFILE=/srv/Societ\xE0/\r\n"));
     EXPECT_EQ(LeggiIni(ascii, "PATH", "FILE"), QString::fromUtf8("/srv/Società/"));
+}
+
+// A key written back with the value a read gave of it: the line stays as
+// the file holds it (its comment after " ;", its quotes, a value longer than
+// the 149 characters a read hands over, the blanks around it), in every
+// encoding, and the file is not written at all. A value that differs still
+// replaces the line's.
+TEST(Ini, AValueWrittenBackUnchangedLeavesItsLineAsItStands)
+{
+    QTemporaryDir dir;
+    const QString lungo = QString::fromUtf8("/srv/Società Rossi/") + QString(160, u'c') + QStringLiteral(".xlsx");
+    const struct {
+        const char* nome;
+        QString riga;   // after "KEY="
+    } righe[] = {
+        {"comment", QString::fromUtf8("FOGLIO SALDI ;il foglio perché")},
+        {"quotes", QString::fromUtf8("\"/srv/Società Rossi/Rendimento.xlsx\"")},
+        {"longer than 149", lungo},
+        {"blanks and tab", QStringLiteral("   3\triga   ")},
+    };
+    for (const Codifica& c : kCodifiche) {
+        for (const auto& r : righe) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + r.nome);
+            const QString file = dir.filePath(QStringLiteral("%1 %2.ini").arg(QString::fromLatin1(c.nome),
+                                                                                QString::fromLatin1(r.nome)));
+            const QByteArray bytes = c.marca + c.codifica(QStringLiteral("[PARAMETRI]\r\nKEY=") + r.riga
+                                                          + QStringLiteral("\r\nALTRA=1\r\n"));
+            writeAll(file, bytes);
+            const QDateTime scritto = QFileInfo(file).lastModified();
+            QThread::msleep(20);
+            const QString letto = LeggiIni(file, "PARAMETRI", "KEY");
+            ASSERT_FALSE(letto.isEmpty());
+            ScriviIni(file, "parametri", "key", letto);
+            EXPECT_EQ(readAll(file), bytes);
+            EXPECT_EQ(QFileInfo(file).lastModified(), scritto) << "the file was written again";
+
+            ScriviIni(file, "PARAMETRI", "KEY", QStringLiteral("X"));
+            EXPECT_EQ(readAll(file), c.marca + c.codifica(QStringLiteral("[PARAMETRI]\r\nKEY=X\r\nALTRA=1\r\n")));
+        }
+    }
 }
 
 // Two files joined into one: the second one's mark at the start of a line

@@ -212,8 +212,9 @@ TEST_F(Visite, AnUnchangedBoxKeepsTheVisitsStoredFigure)
     }
 }
 
-// Every column of a client's visits as stored: its SQL type and value (a
-// NULL, an empty text and a number read as different things).
+// Every column of a client's visits as stored (its SQL type and value: a
+// NULL, an empty text and a number read as different things), then the
+// rowid.
 static QStringList righeVisite(int cliente)
 {
     static const char* const colonne[] = {"VsCliente",     "VsData",        "VsVersato", "VsPrelevato",
@@ -234,7 +235,7 @@ static QStringList righeVisite(int cliente)
                                                   : q.value(i + 1).toString())
                  + QLatin1Char('|');
         }
-        righe << r;
+        righe << r + q.value(22).toString();
     }
     return righe;
 }
@@ -288,10 +289,139 @@ TEST_F(Visite, AnUnchangedConfirmKeepsEveryColumnOfTheVisits)
         EXPECT_TRUE(w.cambiato());
         const QStringList dopo = righeVisite(7);
         ASSERT_EQ(dopo.size(), 2);
-        for (int i = 0; i < 2; ++i) {
-            // The rowid (the last cell) may change: the rows are written again.
-            EXPECT_EQ(dopo.at(i).section(QLatin1Char('|'), 0, 10), prima.at(i).section(QLatin1Char('|'), 0, 10));
+        // Not written again: the rowid (the last cell) is the same too.
+        EXPECT_EQ(dopo, prima);
+        w.reject();
+    }
+}
+
+// Every column of the pairing group's visits and client rows, each row
+// named by its client and rowid.
+static QMap<QString, QStringList> libroAbbinamento()
+{
+    QMap<QString, QStringList> righe;
+    for (const int cliente : {21, 22}) {
+        for (const QString& r : righeVisite(cliente)) {
+            const QStringList celle = r.split(QLatin1Char('|'));
+            righe.insert(QStringLiteral("VisiteN %1 %2").arg(cliente).arg(celle.at(11)), celle.mid(0, 11));
         }
+    }
+    QStringList colonne;
+    QSqlQuery info = db().query(QStringLiteral("PRAGMA table_info(Clienti)"));
+    while (info.next())
+        colonne << info.value(1).toString();
+    info.finish();
+    QString sql = QStringLiteral("SELECT ");
+    for (const QString& c : std::as_const(colonne))
+        sql += QStringLiteral("typeof(%1) || ':' || COALESCE(quote(%1), ''), ").arg(c);
+    sql += QStringLiteral("CliCodice FROM Clienti WHERE CliCodice IN (21, 22)");
+    QSqlQuery q = db().query(sql);
+    while (q.next()) {
+        QStringList celle;
+        for (int i = 0; i < colonne.size(); ++i)
+            celle << colonne.at(i) + QLatin1Char('=') + q.value(i).toString();
+        righe.insert(QStringLiteral("Clienti %1").arg(q.value(colonne.size()).toInt()), celle);
+    }
+    return righe;
+}
+
+// Client 21's visit of a day shared with partner 22, opened with a double
+// click and confirmed by a click or by Alt+C, the stored figures awkward (more
+// decimals than shown, NULL, 0, negative, 1e-9, a long list type). Left as it
+// stands, no row of either client changes in any column; a box the user
+// changed writes that column only, and reaches the partner only as a new day
+// (moved) or a new balance day, the partner's figures and list type kept.
+TEST_F(Visite, TheConfirmWritesOnlyWhatTheUserChangedThePartnerIncluded)
+{
+    const int giorno = d(10, 3, 2005);
+    const QString lungo = QString(QStringLiteral("VISITA CON TESTO MOLTO LUNGO ")).repeated(12);
+    struct Modifica {
+        int cliente;        // whose visit of `giorno`
+        int colonna;        // index in righeVisite's cells
+        QString valore;     // "type:value"
+    };
+    struct Caso {
+        const char* nome;
+        bool conAltC;
+        int casella;        // 0: nothing typed
+        const char* testo;
+        QVector<Modifica> modifiche;
+        bool ultimaVisita;  // Clienti.CliUltimaVisita of 21 brought up to date
+    };
+    const QString versato = QStringLiteral("real:99.5");
+    const QString saldo21 = QStringLiteral("real:%1").arg(d(1, 2, 2005));
+    const QString spostata = QStringLiteral("real:%1").arg(d(12, 3, 2005));
+    const Caso casi[] = {
+        {"unchanged, click", false, 0, "", {}, false},
+        {"unchanged, Alt+C", true, 0, "", {}, false},
+        {"Vers. typed, click", false, 4, "99,5", {{21, 2, versato}}, true},
+        {"Vers. typed, Alt+C", true, 4, "99,5", {{21, 2, versato}}, true},
+        {"balance day typed, Alt+C", true, 9, "01", {{21, 7, saldo21}, {22, 7, saldo21}}, true},
+        {"visit day typed, click", false, 1, "12", {{21, 1, spostata}, {22, 1, spostata}}, true},
+    };
+    sessione().glCliCodice = 21;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        run(QStringLiteral("DELETE FROM VisiteN"));
+        run(QStringLiteral("UPDATE Clienti SET CliUltimaVisita = NULL WHERE CliCodice IN (21, 22)"));
+        const QString colonne = QStringLiteral(
+            "INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsPrelevato, VsTrasferitoP, VsTrasferitoN, VsSaldo,"
+            " VsDataSaldo, VsPercAss, VsPercTir, VsTipoElenco)");
+        run(colonne + QStringLiteral(" VALUES (21, ?, 1234.5678, NULL, NULL, -0.005, 1e-9, ?, 0, ?, ?),"
+                                     " (21, ?, 1000, 0, 0, 0, 1010.1, ?, 1.01, 0.7, NULL)"),
+            {giorno, d(28, 2, 2005), 2.0 / 3, lungo, d(1, 6, 2004), d(31, 5, 2004)});
+        run(colonne + QStringLiteral(" VALUES (22, ?, 98765.4321, NULL, NULL, -30, 2000, ?, 1.23456, -0.5, 'SOLO'),"
+                                     " (22, ?, 5, 0, 0, 0, 5, ?, 0, 0, 'TUTTO')"),
+            {giorno, d(15, 1, 2005), d(1, 6, 2004), d(31, 5, 2004)});
+        const QMap<QString, QStringList> prima = libroAbbinamento();
+        ASSERT_EQ(prima.size(), 6);
+        QMap<QString, QStringList> attese = prima;
+        for (const Modifica& m : c.modifiche) {
+            for (auto it = attese.begin(); it != attese.end(); ++it) {
+                if (it.key().startsWith(QStringLiteral("VisiteN %1 ").arg(m.cliente))
+                    && it.value().at(1) == QStringLiteral("real:%1").arg(giorno))
+                    (*it)[m.colonna] = m.valore;
+            }
+        }
+        if (c.ultimaVisita) {
+            const int ultima = c.casella == 1 ? d(12, 3, 2005) : giorno;
+            for (QString& cella : attese[QStringLiteral("Clienti 21")])
+                if (cella.startsWith(QLatin1String("CliUltimaVisita=")))
+                    cella = QStringLiteral("CliUltimaVisita=integer:%1").arg(ultima);
+        }
+
+        GesVisit w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTableView* g = w.TDBGrid1();
+        ASSERT_EQ(w.modelloAssoluto()->righe().at(0).data, giorno);
+        const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, riga);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, riga);
+        ASSERT_TRUE(w.pctModifica()->isVisible()) << "the visit is not in the panel";
+        if (c.casella) {
+            QLineEdit* box = w.Txt(c.casella);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_End);
+            for (qsizetype i = box->text().size(); i > 0; --i)
+                QTest::keyClick(box, Qt::Key_Backspace);
+            prova::tastiIn(box, QString::fromLatin1(c.testo));
+        }
+        msgbox_script::clear();
+        if (c.conAltC) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            altC(QApplication::focusWidget(), w.cmdCli(2));
+        } else {
+            QTest::mouseClick(w.cmdCli(2), Qt::LeftButton);
+        }
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_FALSE(w.pctModifica()->isVisible()) << "not confirmed";
+        const QMap<QString, QStringList> dopo = libroAbbinamento();
+        EXPECT_EQ(dopo.keys(), attese.keys());
+        for (auto it = attese.cbegin(); it != attese.cend(); ++it)
+            EXPECT_EQ(dopo.value(it.key()).join(QLatin1Char('|')).toStdString(), it.value().join(QLatin1Char('|')).toStdString())
+                << it.key().toStdString();
         w.reject();
     }
 }
@@ -417,7 +547,8 @@ TEST_F(Visite, ThePairingGroupFollowsMovedAndDeletedVisitsOnly)
         EXPECT_EQ(giorni(22), QList<int>{giorno});
         EXPECT_EQ(giorni(21), (QList<int>{giorno, d(15, 3, 2005)}));
 
-        // Moved: B's visit moves with its figures and A's balance date.
+        // Moved with a new balance date: B's visit moves with its figures,
+        // its list type and A's new balance date.
         ASSERT_EQ(w.modelloAssoluto()->righe().at(1).data, giorno);
         w.ApriVisita(1);
         // A second visit is not taken out while one is in the panel.
@@ -436,7 +567,7 @@ TEST_F(Visite, ThePairingGroupFollowsMovedAndDeletedVisitsOnly)
         EXPECT_DOUBLE_EQ(q.value(1).toDouble(), -30);
         EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 2000);
         EXPECT_EQ(q.value(3).toInt(), d(28, 2, 2005));
-        EXPECT_EQ(q.value(4).toString(), "");
+        EXPECT_EQ(q.value(4).toString(), "TUTTO");
         q.finish();
 
         // Deleted: B's visit of that day goes too.

@@ -257,6 +257,14 @@ bool Startup::Carica()
     LeggiParametriCornice();
     applicaTipoPersonalizzazione();
     m_aspetta->clear();
+
+    // An ordinary start (no function asked for, which would size the frame
+    // for itself) opens maximised when the program was left maximised, over
+    // the place worked out above for when it is restored.
+    if (m_avvio.Livello > 4
+        && LeggiIni(percorsi().gsFileIni, kParametri, QStringLiteral("StartUp")).trimmed().compare(
+               QLatin1String("M"), Qt::CaseInsensitive) == 0)
+        ImpostaStatoFinestra(this, 2);
     return true;
 }
 
@@ -309,8 +317,17 @@ void Startup::Form_Activate()
     m_inAttivazione = true;
     sessione().gyChiamante = 70;
     statoCore().gfColoriGrpAperto = false;
-    if (sessione().glCliCodice == 0)
-        Mu_PersPort_Click(m_avvio.Livello);
+    if (sessione().glCliCodice == 0) {
+        // The level's function runs as from its menu entry, unless it opens
+        // nothing (level 9) or its window is open already: then the frame
+        // keeps its state and size, and a frame maximised by the user stays
+        // so when a window over it closes.
+        const int livello = m_avvio.Livello;
+        if (livello >= 0 && livello <= 4 && m_finestre[slotDiFunzione(livello)])
+            mostraFunzione(livello);
+        else if (livello != 9)
+            Mu_PersPort_Click(livello);
+    }
     m_inAttivazione = false;
 }
 

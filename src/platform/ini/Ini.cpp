@@ -307,6 +307,22 @@ std::shared_ptr<const Parsed> load(const QString& file)
     return parsed;
 }
 
+// What a read hands over of a value as the file holds it (after
+// systemValue): at most 149 characters, cut at the first tab, then at the
+// first " ;", trimmed.
+QString valoreLetto(const QString& grezzo)
+{
+    // The system fills at most 149 characters; the cuts come afterwards.
+    QString v = TroncaAlNull(grezzo.left(kMaxValue));
+    const qsizetype tab = v.indexOf(u'\t');
+    if (tab >= 0)
+        v.truncate(tab);
+    const qsizetype comment = v.indexOf(QLatin1String(" ;"));
+    if (comment >= 0)
+        v.truncate(comment);
+    return v.trimmed();
+}
+
 // A line break inside a name or value would end the line early and let the
 // rest of the text become settings of its own: it is written as a blank.
 QString oneLine(QString text)
@@ -381,15 +397,7 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
     const auto val = sec->constFind(fold(key));
     if (val == sec->constEnd() || val->isEmpty())
         return QString();
-    // The system fills at most 149 characters; the cuts come afterwards.
-    QString v = TroncaAlNull(val->left(kMaxValue));
-    const qsizetype tab = v.indexOf(u'\t');
-    if (tab >= 0)
-        v.truncate(tab);
-    const qsizetype comment = v.indexOf(QLatin1String(" ;"));
-    if (comment >= 0)
-        v.truncate(comment);
-    return v.trimmed();
+    return valoreLetto(*val);
 }
 
 void ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value)
@@ -471,6 +479,11 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
         const QString old = testoDi(keyLine);
         const QString body = chopEol(old);
         const qsizetype eq = body.indexOf(u'=');
+        // A line that already reads as the value is left as it stands: its
+        // comment, its quotes and a value longer than a read hands over stay.
+        const QString riga = senzaMarca(body);
+        if (valoreLetto(systemValue(riga.mid(riga.indexOf(u'=') + 1))) == value)
+            return;
         lines[keyLine] = byteDi(body.left(eq + 1) + oneLine(value) + eolOf(old));
     } else if (secLine >= 0) {
         ensureEnded(lastInSection);

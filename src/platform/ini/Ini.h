@@ -17,7 +17,9 @@ namespace vestra {
 QString LeggiIni(const QString& file, const QString& section, const QString& key);
 // Writes value exactly as given (an empty value leaves "key="), replacing the
 // key's value or creating the key, the section or the file; every other line
-// stays byte-for-byte. Programs writing one file at once take turns through
+// stays byte-for-byte. A key whose line already reads as value (what
+// LeggiIni gives) is left as it stands, comment, quotes and a value longer
+// than 149 characters included, and the file is not written. Programs writing one file at once take turns through
 // a lock file beside it (file + ".lock"), and the new text replaces the old
 // in one step (temporary file + rename). A refused write (read-only file or
 // folder, missing folder, a file that cannot be read, the lock not free

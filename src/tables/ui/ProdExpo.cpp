@@ -214,6 +214,7 @@ ProdExpo::ProdExpo(QWidget* parent) : QDialog(parent)
     m_txt[9]->setText(s.rigaRendimento);
     m_txt[10]->setText(s.colonnaRendimento);
     m_txt[11]->setText(s.fileGrafici);
+    m_mostrate = caselle();
     caricaProdotti();
     caricaCategorie();
     ImpostaDimensioniProgetto(this, 11500, 6500);
@@ -338,7 +339,7 @@ void ProdExpo::ordinaCategorie(int colonna, bool ascendente)
         caricaCategorie(colonna, ascendente);
 }
 
-void ProdExpo::Salva()
+ImpostazioniEsportaSaldi ProdExpo::caselle() const
 {
     ImpostazioniEsportaSaldi s;
     for (int i = 0; i < 4; ++i)
@@ -351,7 +352,14 @@ void ProdExpo::Salva()
     s.rigaRendimento = m_txt[9]->text();
     s.colonnaRendimento = m_txt[10]->text();
     s.fileGrafici = m_txt[11]->text();
-    ScriviImpostazioniEsportaSaldi(percorsi().gsFileIni, s);
+    return s;
+}
+
+void ProdExpo::Salva()
+{
+    const ImpostazioniEsportaSaldi s = caselle();
+    ScriviImpostazioniEsportaSaldi(percorsi().gsFileIni, s, m_mostrate);
+    m_mostrate = s;
 }
 
 void ProdExpo::scegliFile(int box)

@@ -49,6 +49,8 @@ private:
     void caricaCategorie(int colonna = 1, bool ascendente = true);
     void scegliFile(int box);
     void mostraErrore(const Esito& e);
+    // The settings as the boxes hold them.
+    ImpostazioniEsportaSaldi caselle() const;
 
     std::array<QLineEdit*, 12> m_txt{};
     QCheckBox* m_chkFoglio = nullptr;
@@ -59,6 +61,9 @@ private:
     QStringList m_descrizioniProdotto;
     QStringList m_codiciCategoria;
     bool m_caricamento = false;
+    // The settings as the boxes showed them when last filled or stored: a
+    // key is written only when its box changed since.
+    ImpostazioniEsportaSaldi m_mostrate;
 };
 
 // Fills menuHooks().apriProdExpo.

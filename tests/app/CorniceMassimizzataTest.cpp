@@ -1,0 +1,71 @@
+// The main frame maximised by the user: a window opened over it and closed
+// again leaves it maximised, and the program left maximised starts again
+// maximised, normal size coming back when restored.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "app/Modali.h"
+#include "app/ProgrammaProva.h"
+#include "clients/ui/GesCli.h"
+#include "personalisation/ui/CkPersCl.h"
+#include "platform/ui/MsgBox.h"
+
+namespace vestra::test {
+namespace {
+
+class CorniceMassimizzata : public ProgrammaProva {};
+
+TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheClientEditorClosesAndAfterARestart)
+{
+    const auto messaggi = [] { return msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString(); };
+    // The check from the main frame sizes the frame for itself; then the
+    // title bar's maximise button, the window system's own.
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck, nullptr) << "no check";
+    frame().setWindowState(frame().windowState() | Qt::WindowMaximized);
+    QTest::qWait(20);
+    ASSERT_TRUE(frame().isMaximized());
+    const QRect area = frame().screen()->availableGeometry();
+    ASSERT_EQ(frame().frameGeometry().size(), area.size());
+
+    // "Varie..." > "Gestione Anagrafica", a new client inserted, "&USCITA".
+    bool aperta = false;
+    quandoApre<GesCli>(
+        [&](GesCli* w) {
+            tab(w->Txt(0));
+            ASSERT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
+            scrivi(w->Txt(3), QStringLiteral("CLIENTE NUOVO"));
+            premi(w, w->CmdI(0)->text());
+            premi(w, QStringLiteral("&USCITA"));
+            EXPECT_FALSE(w->isVisible()) << messaggi();
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
+    ASSERT_TRUE(aperta) << "no client editor from the check";
+    QTest::qWait(20);
+    EXPECT_TRUE(frame().isMaximized()) << "the frame went back to its normal size";
+    EXPECT_EQ(frame().frameGeometry().size(), area.size());
+
+    // Left maximised ("Uscita"), started again: maximised, and restored it
+    // is whole on the screen.
+    riavvia();
+    QTest::qWait(20);
+    EXPECT_TRUE(frame().isMaximized()) << "the frame opened at its normal size";
+    EXPECT_EQ(frame().frameGeometry().size(), area.size());
+    frame().setWindowState(frame().windowState() & ~Qt::WindowMaximized);
+    QTest::qWait(20);
+    EXPECT_FALSE(frame().isMaximized());
+    EXPECT_LT(frame().frameGeometry().width(), area.width());
+    EXPECT_TRUE(area.contains(frame().frameGeometry()));
+
+    // Left at its normal size, it starts at its normal size.
+    riavvia();
+    QTest::qWait(20);
+    EXPECT_FALSE(frame().isMaximized());
+}
+
+} // namespace
+} // namespace vestra::test
