@@ -1,5 +1,6 @@
 #include "situation/CicloSituazione.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "core/Impostazioni.h"
@@ -80,6 +81,34 @@ QString nienteDaValutare(const EsitoSituazione& e, int dataA)
     return QStringLiteral("NESSUN MANDATO DA VALUTARE AL ") + alGiorno(dataA);
 }
 
+// The movements a period ending on the last unit-value day leaves out:
+// from which day, and the two ways to value them.
+QString movimentiDopo(int primo, int dataA)
+{
+    return QStringLiteral("MOVIMENTI DAL %1 NON VALUTATI: LA SITUAZIONE ARRIVA AL %2, ULTIMO GIORNO CON INDICI."
+                          " PER VALUTARLI INSERIRE GLI INDICI DI UN GIORNO SUCCESSIVO (GESTIONE INDICI)"
+                          " OPPURE IMPOSTARE UltIndOggi=N IN [PARAMETRI] DI %3")
+        .arg(alGiorno(primo), alGiorno(dataA), QFileInfo(percorsi().gsFileIniServer).fileName());
+}
+
+// The first movement of the client after the end, when the end is held back
+// by the unit values: it follows them, it is before today and no unit value
+// of a later day up to today would move it. None otherwise (an end of the
+// user's choosing leaves later movements out on purpose).
+std::optional<int> primoDopoLaFine(const RichiestaSituazione& r, int dataA)
+{
+    if (!r.fineAgliIndici || dataA <= 0 || dataA >= r.oggi)
+        return std::nullopt;
+    try {
+        if (const std::optional<int> ultimo = UltimaDataIndici(r.oggi); ultimo && *ultimo > dataA)
+            return std::nullopt;
+        return primoMovimentoDopo(r.cliente, r.cointestazioni, r.saldi.tabMovimenti, filtroTipoEC(0), dataA);
+    } catch (const ErroreDati&) {
+        // Only a note: a failed read leaves it out.
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& ratei)
@@ -136,6 +165,8 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     c.cache = &cache;
     e.valutazione = CalcolaSituazioneMandati(c, ratei, r.ganci);
     e.valutata = e.valutazione.calcolata;
+    if (const std::optional<int> primo = primoDopoLaFine(r, periodo.dataA))
+        e.movimentiDopo = movimentiDopo(*primo, periodo.dataA);
 
     ContestoGriglia cg = r.contestoGriglia;
     cg.dataA = periodo.dataA;

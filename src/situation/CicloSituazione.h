@@ -44,6 +44,9 @@ struct RichiestaSituazione {
     bool periodoLibero = true;     // no period option: the start follows the first movement
     int raggruppamento = -1;       // product grouping of the sub-totals; -1: setting "Gruppo"
     const GanciValutazione* ganci = nullptr;   // handed every movement and kept mandate
+    // The end follows the last unit value (setting UltIndOggi not "N"):
+    // movements after it are told (EsitoSituazione::movimentiDopo).
+    bool fineAgliIndici = false;
     // What the window takes from the settings and the session
     // (situation/ui/ContestiSessione.h): the copies' options (team, day
     // shift, tables, causals), the first-movement look-up's joint-holdings
@@ -73,6 +76,10 @@ struct EsitoSituazione {
     // shows in place of the rows (no movement up to the end, every mandate
     // in a product to exclude, nothing else to list).
     QString nienteDaValutare;
+    // Set when the end is the last unit-value day, before today, and the
+    // client has movements after it: the line that says so and how to
+    // value them, shown above the grid whether it lists anything or not.
+    QString movimentiDopo;
     QString tabella;               // the work table valued
     int primoMovimento = 0;
 };

@@ -30,6 +30,11 @@ QString ultIndOggiDaIni()
     return LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
 }
 
+bool fineAOggi(const QString& ultIndOggi)
+{
+    return ultIndOggi.trimmed().toUpper() == QLatin1String("N");
+}
+
 int DataUltimoIndice(int data, const QString& ultIndOggi, StatoPeriodo& stato)
 {
     if (const std::optional<int> trovata = UltimaDataIndici(data))
@@ -39,7 +44,7 @@ int DataUltimoIndice(int data, const QString& ultIndOggi, StatoPeriodo& stato)
         // rows are no unit value): the day itself stands for it, so that
         // the situation, its prints and its visits run to that day.
         stato.dataIndiciTrovata = data;
-    if (ultIndOggi == QLatin1String("N"))
+    if (fineAOggi(ultIndOggi))
         return data;
     return stato.dataIndiciTrovata;
 }
@@ -70,6 +75,18 @@ TestiPeriodo LeggiPeriodo(const TestiPeriodo& testi, int periodo, int saldoIniOg
         fuori.giornoA = formatDate(d, QStringLiteral("dd"));
         fuori.meseA = formatDate(d, QStringLiteral("mm"));
         fuori.annoA = formatDate(d, QStringLiteral("yyyy"));
+    }
+    // Never a period that starts after its end (a client whose first
+    // movement comes after the last unit value): it starts on its end, as
+    // the date picker's periods do.
+    if (da > 0 && stato.dataA > 0 && stato.dataDa > stato.dataA) {
+        stato.dataDa = stato.dataA;
+        stato.dataSaldoIniziale = stato.dataA + (periodo != 0 ? saldoIniOggi : 0);
+        stato.dataInizioCoperta = stato.dataA;
+        const QDate d = dateFromDayNumber(stato.dataA);
+        fuori.giornoDa = formatDate(d, QStringLiteral("dd"));
+        fuori.meseDa = formatDate(d, QStringLiteral("mm"));
+        fuori.annoDa = formatDate(d, QStringLiteral("yyyy"));
     }
     stato.dataValutazione = std::min(stato.dataA, stato.dataUltimoIndice);
     return fuori;

@@ -30,12 +30,15 @@ int DataUltimoIndice(int data, const QString& ultIndOggi, StatoPeriodo& stato);
 
 // Reads the boxes into stato. An invalid start becomes 2 and its boxes are
 // emptied; an invalid end becomes the last unit-value day known, written back
-// into its boxes (dd, mm, yyyy). periodo and saldoIniOggi are the session's
+// into its boxes (dd, mm, yyyy). A start after the end becomes the end. periodo and saldoIniOggi are the session's
 // giPeriodo and gySaldoIniOggi. Returns the boxes as the window must show them.
 TestiPeriodo LeggiPeriodo(const TestiPeriodo& testi, int periodo, int saldoIniOggi, const QString& ultIndOggi,
                           StatoPeriodo& stato);
 
 // The setting UltIndOggi of the shared settings file.
 QString ultIndOggiDaIni();
+// Whether that setting runs the situation to its end day whatever the unit
+// values ("N"), rather than to the last unit-value day.
+bool fineAOggi(const QString& ultIndOggi);
 
 } // namespace vestra

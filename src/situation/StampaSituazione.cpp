@@ -22,6 +22,7 @@
 #include "platform/util/Format.h"
 #include "situation/DatiMandato.h"
 #include "situation/LayoutGriglia.h"
+#include "situation/Periodo.h"
 
 namespace vestra {
 
@@ -163,7 +164,7 @@ void Preparazione::testata(ScritturaVeloce& w)
     r.t(10, c_.dataVisita > 0 ? dataSit(c_.dataVisita, "dd/mm/yyyy") : QStringLiteral(" "));
     r.t(11, TestoPercentoZero(t.percTotale));
     r.t(12, TestoPercentoZero(t.tirTotale));
-    r.t(13, dataSit(c_.ultIndOggi.trimmed().toUpper() == QLatin1String("N") ? c_.dataProposta : c_.dataUltimoIndice,
+    r.t(13, dataSit(fineAOggi(c_.ultIndOggi) ? c_.dataProposta : c_.dataUltimoIndice,
                     "dd/mm/yy"));
     r.t(14, c_.rischio);
     r.t(15, c_.rischioData > 0 ? dataSit(c_.rischioData, "dd/mm/yyyy") : QString(""));

@@ -860,6 +860,259 @@ TEST_F(LibroNuovo, ANewBooksFirstFundIsValuedAndLeadsToItsUnitValues)
     EXPECT_TRUE(rigaValutata.contains(QStringLiteral("20.000,00"))) << rigaValutata.join('|').toStdString();
 }
 
+// The road from an empty book with only the boxes a user must fill, each
+// value typed key by key at a user's speed after a click into its box: a
+// client (his name); in his situation, below the empty grid, a mandate (its
+// code, its product, its purchase day); the product made from the product
+// search (its code, "Gestione", its name, its category) and its category
+// from the product editor (its code and its good/bad class, nothing else:
+// "Svincolata dagli Indici / Titolo" left as the new category shows it); the
+// first movement (the mandate, the empty book's causal "001", the day, the
+// amount and the fund's first unit value). Then from the mandate's movement
+// list and its movement ("MOVIMENTI SIMULATI - VARIAZIONE") the unit-value
+// window, where the new fund is listed: a unit value typed and stored, and
+// the situation valued at it. After a restart the situation ends on that
+// day; the same road stores a unit value of a later day, and the situation
+// is valued at that one.
+TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
+{
+    guardia();
+    ASSERT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndData > ?"), {kDayNumberOrderingRow}).toInt(), 0);
+    const QString mandato = QStringLiteral("000000001");
+    const QDate giornoValore(2025, 12, 15);
+    // A click into the box, then the keys as a keyboard sends them.
+    const auto digita = [](QWidget* box, const QString& testo) {
+        auto* e = qobject_cast<QLineEdit*>(box);
+        ASSERT_NE(e, nullptr) << "not a box to type in";
+        clic(e);
+        QTest::qWait(12);
+        if (!e->hasFocus() || (!e->text().trimmed().isEmpty() && e->selectedText() != e->text()))
+            ADD_FAILURE() << "the click does not make the box ready for the keys: " << e->objectName().toStdString()
+                          << " \"" << e->text().toStdString() << "\"";
+        prova::tasti(testo);
+    };
+    const auto giornoTesto = [](const QDate& d) { return d.toString(QStringLiteral("ddMMyyyy")); };
+    const auto rigaDi = [](SitCliente* sit, const QString& m) {
+        const int r = rigaDelMandato(sit, m);
+        return r < 0 ? QStringList() : sit->modello()->riga(r).celle;
+    };
+    const auto fine = [](SitCliente* sit) {
+        return sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/') + sit->campo(8)->text();
+    };
+
+    // 1. A client, from the check: the code box left empty, his name.
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    bool anagrafica = false;
+    quandoApre<GesCli>(
+        [&](GesCli* w) {
+            tab(w->Txt(0));
+            ASSERT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
+            digita(w->Txt(3), QStringLiteral("ROSSI MARIO"));
+            premi(w, w->CmdI(0)->text());
+            premi(w, QStringLiteral("&USCITA"));
+        },
+        &anagrafica);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
+    ASSERT_TRUE(anagrafica) << "no client editor from the check";
+    const int cliente =
+        valore(QStringLiteral("SELECT CliCodice FROM Clienti WHERE TRIM(CliRagsoc) = 'ROSSI MARIO'")).toInt();
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+
+    // The unit-value window from the situation: the mandate's movements, its
+    // movement, the unit-value box; the fund's value typed on the day.
+    const auto valoreDalMovimento = [&](SitCliente* sit, const QDate& giorno, const QString& testo) {
+        const int riga = rigaDelMandato(sit, mandato);
+        ASSERT_GE(riga, 0) << "the mandate is not listed; " << messaggi().toStdString();
+        bool elenco = false, editore = false, indici = false, elencato = false;
+        QString titolo;
+        quandoApre<EleMovCl>(
+            [&](EleMovCl* l) {
+                quandoApre<AggMovCl>(
+                    [&](AggMovCl* e) {
+                        titolo = e->windowTitle();
+                        quandoApre<GesIndici>(
+                            [&](GesIndici* g) {
+                                digita(g->Txt(1), giornoTesto(giorno) + QStringLiteral("\t"));
+                                ASSERT_EQ(g->DataCorrente(), LibroNuovo::giorno(giorno)) << messaggi().toStdString();
+                                int r = -1;
+                                for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+                                    if (g->modello()->righe()[i].codice.trimmed() == QStringLiteral("FEUR"))
+                                        r = i;
+                                elencato = r >= 0;
+                                if (r >= 0) {
+                                    QAbstractItemView* griglia = g->tdbgCambi();
+                                    doppioClic(griglia->viewport(),
+                                               griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
+                                    auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                                    if (!cella) {
+                                        ADD_FAILURE() << "no editor on the cell";
+                                    } else {
+                                        prova::tasti(testo + QStringLiteral("\n"));
+                                        premi(g, QStringLiteral("&CONFERMA"));
+                                    }
+                                }
+                                premi(g, QStringLiteral("&USCITA"));
+                            },
+                            &indici);
+                        auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                        doppioClic(valQuote, valQuote->rect().center());
+                        esci(e);
+                    },
+                    &editore);
+                ASSERT_FALSE(l->modello()->vuoto()) << "no movement listed";
+                QAbstractItemView* g = l->Grid1();
+                doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
+                esci(l);
+            },
+            &elenco);
+        doppioClic(sit->griglia()->viewport(),
+                   sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
+        EXPECT_TRUE(elenco) << "no movement list from the situation";
+        EXPECT_TRUE(editore) << "no movement editor from the list";
+        EXPECT_EQ(titolo.toStdString(), "MOVIMENTI SIMULATI - VARIAZIONE");
+        EXPECT_TRUE(indici) << "no unit values from the unit-value box; " << messaggi().toStdString();
+        EXPECT_TRUE(elencato) << "the new fund is not among the unit values on " << giornoTesto(giorno).toStdString()
+                              << "; category FON: Tipo "
+                              << valore(QStringLiteral("SELECT COALESCE(Tipo, 'NULL') FROM TabCategorie WHERE Codice = 'FON'"))
+                                     .toString()
+                                     .toStdString();
+    };
+
+    // 2. His situation: below the empty grid, the mandate and what it needs.
+    QStringList rigaPrima, rigaValutata;
+    situazione(ck, cliente, [&](SitCliente* sit) {
+        ASSERT_EQ(sit->modello()->rowCount(), 0) << "the grid is not empty";
+        bool ricerca = false, editore = false, prodotti = false, prodotto = false, categorie = false,
+             categoria = false, movimento = false;
+        quandoApre<GesMand>(
+            [&](GesMand* w) {
+                digita(w->Txt(1), mandato + QStringLiteral("\t"));
+                quandoApre<GesMand1>(
+                    [&](GesMand1* e) {
+                        clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
+                        digita(e->Txt(1), QStringLiteral("FEUR"));
+                        quandoApre<RicProd>(
+                            [&](RicProd* r) {
+                                quandoApre<GesProd>(
+                                    [&](GesProd* p) {
+                                        digita(p->findChild<QLineEdit*>(QStringLiteral("Des2")), QStringLiteral("FONDO EURO"));
+                                        quandoApre<GesCategorie>(
+                                            [&](GesCategorie* c) {
+                                                quandoApre<AggCateg>(
+                                                    [&](AggCateg* a) {
+                                                        // Its good/bad class only.
+                                                        scegli(a->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")),
+                                                               QStringLiteral("4"));
+                                                        premi(a, QStringLiteral("&CONFERMA"));
+                                                        if (a->isVisible()) {
+                                                            ADD_FAILURE() << "the category is not stored: " << messaggi().toStdString();
+                                                            esci(a);
+                                                        }
+                                                    },
+                                                    &categoria);
+                                                digita(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FON"));
+                                                premi(c, QStringLiteral("&INSERISCI"));
+                                                premi(c, QStringLiteral("&USCITA"));
+                                            },
+                                            &categorie);
+                                        clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
+                                        scegli(p->findChild<QComboBox*>(QStringLiteral("cmbCateg")), QStringLiteral("FON"));
+                                        premi(p, QStringLiteral("&CONFERMA"));
+                                        if (p->isVisible()) {
+                                            ADD_FAILURE() << "the product is not stored: " << messaggi().toStdString();
+                                            esci(p);
+                                        }
+                                    },
+                                    &prodotto);
+                                spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+                                premi(r, QStringLiteral("&INSERISCI"));
+                                spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+                                digita(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FEUR"));
+                                premi(r, QStringLiteral("&CONFERMA"));
+                            },
+                            &prodotti);
+                        tasto(e->Txt(1), Qt::Key_F4);
+                        digita(e->Txt(10), giornoTesto(kPrimo));
+                        premi(e, QStringLiteral("&CONFERMA"));
+                        if (e->isVisible())
+                            premi(e, QStringLiteral("&USCITA"));
+                    },
+                    &editore);
+                premi(w, QStringLiteral("&INSERISCI"));
+                premi(w, QStringLiteral("&USCITA"));
+            },
+            &ricerca);
+        quandoApre<GesMovim>(
+            [&](GesMovim* w) {
+                EXPECT_EQ(w->windowTitle(), QStringLiteral("GESTIONE MOVIMENTI"));
+                digita(w->txt(2), mandato + QStringLiteral("\t"));
+                digita(w->txt(5), QStringLiteral("001"));
+                digita(w->txt(7), giornoTesto(kPrimo));
+                digita(w->txt(11), QStringLiteral("100000\t"));
+                digita(w->findChild<QLineEdit*>(QStringLiteral("ValQuote")), QStringLiteral("100\t"));
+                premi(w, QStringLiteral("&CONFERMA"));
+                premi(w, QStringLiteral("&USCITA"));
+            },
+            &movimento);
+        doppioClic(sit->griglia()->viewport(), sotto(sit));
+        EXPECT_TRUE(ricerca) << "no mandate search from the grid";
+        EXPECT_TRUE(editore) << "no mandate editor";
+        EXPECT_TRUE(prodotti) << "no product search";
+        EXPECT_TRUE(prodotto) << "no product editor from the product search";
+        EXPECT_TRUE(categorie) << "no categories from the product editor";
+        EXPECT_TRUE(categoria) << "no category editor from the categories";
+        EXPECT_TRUE(movimento) << "no movement editor for the new mandate; " << messaggi().toStdString();
+        rigaPrima = rigaDi(sit, mandato);
+        ASSERT_FALSE(rigaPrima.isEmpty()) << "the mandate is not listed; " << messaggi().toStdString();
+        // 3. The unit-value window: 120 on the second day; the situation
+        //    values the mandate at it.
+        valoreDalMovimento(sit, kSecondo, QStringLiteral("120"));
+        rigaValutata = rigaDi(sit, mandato);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(valore(QStringLiteral("SELECT TRIM(Categoria) FROM TabProdotti WHERE Codice = 'FEUR'")).toString(),
+              QStringLiteral("FON"));
+    EXPECT_EQ(valore(QStringLiteral("SELECT BuoniCattivi FROM TabProdotti WHERE Codice = 'FEUR'")).toString(),
+              QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovMandato = ?"), {mandato}).toDouble(),
+                     1000.0);
+    EXPECT_TRUE(rigaPrima.contains(QStringLiteral("100.000,00"))) << rigaPrima.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = 'FEUR' AND IndData = ?"),
+                            {giorno(kSecondo)})
+                         .toDouble(),
+                     120.0);
+    // 1,000 units at 120: 120,000 euro, 20,000 gained on 100,000.
+    EXPECT_TRUE(rigaValutata.contains(QStringLiteral("120.000,00"))) << rigaValutata.join('|').toStdString();
+    EXPECT_TRUE(rigaValutata.contains(QStringLiteral("20.000,00"))) << rigaValutata.join('|').toStdString();
+
+    // 4. After a restart: the situation ends on the unit value's day and
+    //    values the mandate at it; a unit value of a later day, typed by the
+    //    same road, values it again.
+    riavvia();
+    guardia();
+    CkPersCl* ck2 = controllo();
+    ASSERT_NE(ck2, nullptr);
+    QStringList rigaDopo, rigaRivalutata;
+    QString fineDopo, fineRivalutata;
+    situazione(ck2, cliente, [&](SitCliente* sit) {
+        fineDopo = fine(sit);
+        rigaDopo = rigaDi(sit, mandato);
+        valoreDalMovimento(sit, giornoValore, QStringLiteral("130"));
+        fineRivalutata = fine(sit);
+        rigaRivalutata = rigaDi(sit, mandato);
+    });
+    EXPECT_EQ(fineDopo.toStdString(), "01/12/2025");
+    EXPECT_TRUE(rigaDopo.contains(QStringLiteral("120.000,00"))) << rigaDopo.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = 'FEUR' AND IndData = ?"),
+                            {giorno(giornoValore)})
+                         .toDouble(),
+                     130.0);
+    EXPECT_EQ(fineRivalutata.toStdString(), "15/12/2025");
+    EXPECT_TRUE(rigaRivalutata.contains(QStringLiteral("130.000,00"))) << rigaRivalutata.join('|').toStdString();
+    EXPECT_TRUE(rigaRivalutata.contains(QStringLiteral("30.000,00"))) << rigaRivalutata.join('|').toStdString();
+}
+
 // A book that holds clients (some with limits of their own): the check's
 // box empty, a new client, his mandate of a fund of the book and a deposit.
 class LibroConClienti : public LibroNuovo {

@@ -67,7 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                     d(1, 1, 2020), d(1, 1, 2020), d(31, 12, 2020), d(15, 3, 2021), d(31, 12, 2020),
                     {"1", "1", "2020", "31", "12", "2020"}},
         CasoPeriodo{"EmptyEndTakesTheLastUnitValueDay", {"1", "1", "2024", "", "", ""}, "", 0, 0, d(28, 12), d(1, 1),
-                    d(1, 1), d(28, 12), d(28, 12), d(28, 12), {"1", "1", "2024", "28", "12", "2024"}}),
+                    d(1, 1), d(28, 12), d(28, 12), d(28, 12), {"1", "1", "2024", "28", "12", "2024"}},
+        CasoPeriodo{"LowerCaseNWithBlanks", kAnno, " n ", 0, 0, 0, d(1, 1), d(1, 1), d(31, 12), d(31, 12), d(31, 12), kAnno},
+        // A client whose first movement comes after the end: the period
+        // starts on its end, never after it.
+        CasoPeriodo{"StartAfterTheEndStartsOnTheEnd", {"14", "12", "2024", "10", "12", "2024"}, "N", 0, 0, 0, d(10, 12),
+                    d(10, 12), d(10, 12), d(10, 12), d(10, 12), {"10", "12", "2024", "10", "12", "2024"}},
+        CasoPeriodo{"StartAfterTheEndWithTheOpeningDayShift", {"14", "12", "2024", "10", "12", "2024"}, "", 1, 1, 0,
+                    d(10, 12), d(11, 12), d(10, 12), d(10, 12), d(10, 12), {"10", "12", "2024", "10", "12", "2024"}},
+        CasoPeriodo{"StartOnTheEndKept", {"10", "12", "2024", "10", "12", "2024"}, "N", 0, 0, 0, d(10, 12), d(10, 12),
+                    d(10, 12), d(10, 12), d(10, 12), {"10", "12", "2024", "10", "12", "2024"}}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 // A new book: its funds hold only their ordering rows (01/01/1900), no unit

@@ -400,6 +400,71 @@ TEST_F(Finestra, NothingToValueSaysWhyAboveAnEmptyGrid)
     }
 }
 
+// The situation opened on its own period runs to the last unit value
+// (01/12/2024, before today): a period never starts after its end, and the
+// movements after the end are told above the grid with the two ways to value
+// them, whether the grid lists anything or not. Runs to today when the
+// setting UltIndOggi is "N", and says nothing of movements after an end the
+// user chose before a later unit value.
+TEST_F(Finestra, MovementsAfterTheLastUnitValueAreTold)
+{
+    const QString ini = dir.filePath(QStringLiteral("Server.ini"));
+    percorsi().gsFileIniServer = ini;
+    // Client 6: his first deposit after the last unit value.
+    cliente({6, QStringLiteral("NERI ADA")});
+    mandato("M6", "PAZI", {{6, 0}});
+    movimento("M6", "VER", d(15, 12), 900, 90);
+    const QString dopo = QStringLiteral(
+        "MOVIMENTI DAL %1 NON VALUTATI: LA SITUAZIONE ARRIVA AL 01/12/2024, ULTIMO GIORNO CON INDICI. PER VALUTARLI"
+        " INSERIRE GLI INDICI DI UN GIORNO SUCCESSIVO (GESTIONE INDICI) OPPURE IMPOSTARE UltIndOggi=N IN [PARAMETRI]"
+        " DI Server.ini");
+    struct Caso {
+        const char* nome;
+        int cliente;
+        const char* ultIndOggi;
+        int da, a;   // the session's period; 0: the window's own
+        const char* periodo;   // as the header shows it
+        QString perche, movimentiDopo;
+        int righe;   // mandates listed
+    };
+    const Caso casi[] = {
+        {"withdrawalAfterTheEnd", 1, "", 0, 0, "10/01/2024-01/12/2024", QString(), dopo.arg("20/12/2024"), 4},
+        {"firstDepositAfterTheEnd", 6, "", 0, 0, "01/12/2024-01/12/2024",
+         QStringLiteral("NESSUN MOVIMENTO DA VALUTARE FINO AL 01/12/2024"), dopo.arg("15/12/2024"), 0},
+        {"lowerCaseSettingRunsToToday", 6, " n ", 0, 0, "15/12/2024-31/12/2024", QString(), QString(), 1},
+        {"endChosenBeforeALaterUnitValue", 1, "", d(1, 1), d(30, 6), "01/01/2024-30/06/2024", QString(), QString(), 3},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"), QString::fromLatin1(c.ultIndOggi));
+        sessione().glCliCodice = c.cliente;
+        sessione().glDataDa = c.da;
+        sessione().glDataA = c.a;
+        sessione().giPeriodo = 0;
+        sessione().gyChiamante = 11;
+        SitCliente w;
+        w.show();
+        ASSERT_EQ(w.calcoli(), 1);
+        const auto data = [&w](int primo) {
+            return w.campo(primo)->text() + QLatin1Char('/') + w.campo(primo + 1)->text() + QLatin1Char('/')
+                   + w.campo(primo + 2)->text();
+        };
+        EXPECT_EQ((data(3) + QLatin1Char('-') + data(6)).toStdString(), c.periodo);
+        auto* perche = w.findChild<QLabel*>(QStringLiteral("MsgNienteDaValutare"));
+        auto* seguiti = w.findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo"));
+        ASSERT_TRUE(perche && seguiti);
+        EXPECT_EQ(perche->isVisible() ? perche->text().toStdString() : std::string(), c.perche.toStdString());
+        EXPECT_EQ(seguiti->isVisible() ? seguiti->text().toStdString() : std::string(), c.movimentiDopo.toStdString());
+        int mandati = 0;
+        for (int r = 0; r < w.modello()->rowCount(); ++r)
+            mandati += w.modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato;
+        EXPECT_EQ(mandati, c.righe);
+        EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shown().front().text.toStdString();
+        w.reject();
+        msgbox_script::clear();
+    }
+}
+
 TEST_F(Finestra, BatchModeValuesAndCloses)
 {
     sessione().gyChiamante = 11;

@@ -193,16 +193,23 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
     }
 }
 
-int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovimenti,
-                       const QString& filtroTipoEC, bool ultimo)
+namespace {
+
+// The first (MIN) or last (MAX) movement day of the client under each of the
+// two holder conditions: the mandates where he has a holder row, and those
+// that another holder row marks as really his; only days after `dopo` when
+// it is above 0.
+struct GiorniCliente {
+    std::optional<double> titolare, reale;
+};
+GiorniCliente giorniCliente(int cliente, bool cointestazioni, const QString& tabMovimenti,
+                            const QString& filtroTipoEC, bool ultimo, int dopo)
 {
     if (!nomeTabellaValido(tabMovimenti))
         throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(tabMovimenti));
     const QString& M = tabMovimenti;
     const bool filtro = !tipoECTutti(filtroTipoEC);
 
-    // The first query reads the mandates where the client has a holder row,
-    // the second those that another holder row marks as really the client's.
     auto interroga = [&](bool comeTitolare) -> std::optional<double> {
         QString sql = QStringLiteral("SELECT %1(MovData) FROM %2 WHERE MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE ")
                           .arg(ultimo ? QStringLiteral("MAX") : QStringLiteral("MIN"), M);
@@ -215,18 +222,29 @@ int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovim
                 " AND MovMandato IN (SELECT Mandati.ManMandato FROM Mandati"
                 " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
                 " WHERE TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?))");
+        if (dopo > 0)
+            sql += QStringLiteral(" AND MovData > ?");
         QueryCached q(sql);
-        q.bind(0, cliente);
+        int i = 0;
+        q.bind(i++, cliente);
         if (filtro)
-            q.bind(1, filtroTipoEC.trimmed());
+            q.bind(i++, filtroTipoEC.trimmed());
+        if (dopo > 0)
+            q.bind(i++, dopo);
         q.exec();
         if (q.next() && !q.value(0).isNull())
             return q.value(0).toDouble();
         return std::nullopt;
     };
+    return {interroga(true), interroga(false)};
+}
 
-    const std::optional<double> titolare = interroga(true);
-    const std::optional<double> reale = interroga(false);
+} // namespace
+
+int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovimenti,
+                       const QString& filtroTipoEC, bool ultimo)
+{
+    const auto [titolare, reale] = giorniCliente(cliente, cointestazioni, tabMovimenti, filtroTipoEC, ultimo, 0);
     if (!ultimo) {
         double r = titolare.value_or(oggiGiorno());
         if (reale && *reale < r)
@@ -237,6 +255,15 @@ int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovim
     if (!titolare && !reale)
         return oggiGiorno();
     return static_cast<int>(std::max(titolare.value_or(*reale), reale.value_or(*titolare)));
+}
+
+std::optional<int> primoMovimentoDopo(int cliente, bool cointestazioni, const QString& tabMovimenti,
+                                      const QString& filtroTipoEC, int dopo)
+{
+    const auto [titolare, reale] = giorniCliente(cliente, cointestazioni, tabMovimenti, filtroTipoEC, false, dopo);
+    if (!titolare && !reale)
+        return std::nullopt;
+    return static_cast<int>(std::min(titolare.value_or(*reale), reale.value_or(*titolare)));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Movement codes, the copy of a client's movements into a work table, and
 // the first/last movement dates that frame a valuation.
 #include <QString>
+#include <optional>
 
 #include "core/lookups/ErroreDati.h"
 
@@ -48,6 +49,10 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o);
 // is none. cointestazioni: the mandates he is a joint holder of count too.
 int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovimenti,
                        const QString& filtroTipoEC, bool ultimo);
+// The client's first movement day after the day `dopo` (above 0), by the
+// same holder and statement-type rules; none when nothing is dated later.
+std::optional<int> primoMovimentoDopo(int cliente, bool cointestazioni, const QString& tabMovimenti,
+                                      const QString& filtroTipoEC, int dopo);
 // First / last movement day of a mandate; today when there is none. The
 // first date is asked only for a client (cliente above 0, else today).
 int DataPrimoMovimentoMandato(const QString& mandato, int cliente);

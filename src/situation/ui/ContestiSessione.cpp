@@ -185,6 +185,7 @@ EsitoSituazione CalcolaSituazioneCorrente(RichiestaSituazione r, StatoRatei& rat
     r.cointestazioni = s.gfCointestazioni;
     r.contesto = contestoSituazioneCorrente(r.periodo, r.mostraChiusi);
     r.contestoGriglia = contestoGrigliaCorrente(r.periodo.dataA, r.periodo.dataSaldoIniziale, 0);
+    r.fineAgliIndici = !fineAOggi(ultIndOggiDaIni());
     EsitoSituazione e = CalcolaSituazione(r, ratei);
     if (r.cliente > 0) {
         s.glCliCodice = r.cliente;

@@ -104,6 +104,12 @@ SitCliente::SitCliente(QWidget* parent)
     MsgNienteDaValutare->setWordWrap(true);
     MsgNienteDaValutare->hide();
     radice->addWidget(MsgNienteDaValutare);
+    MsgMovimentiDopo = new QLabel(this);
+    MsgMovimentiDopo->setObjectName(QStringLiteral("MsgMovimentiDopo"));
+    MsgMovimentiDopo->setFont(grassetto);
+    MsgMovimentiDopo->setWordWrap(true);
+    MsgMovimentiDopo->hide();
+    radice->addWidget(MsgMovimentiDopo);
     Grid1 = new VistaSituazione(this);
     adattaTestiGriglia(Grid1);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -251,7 +257,7 @@ void SitCliente::carica()
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
     }
-    const int dataUltimoIndice = msUltIndOggi.trimmed().toUpper() == QLatin1String("N")
+    const int dataUltimoIndice = fineAOggi(msUltIndOggi)
                                      ? oggiGiorno()
                                      : (periodo_.dataIndiciTrovata ? periodo_.dataIndiciTrovata : oggiGiorno());
     s.glSquadraCodice = 0;
@@ -279,6 +285,7 @@ void SitCliente::carica()
     Grid1->hide();
     MsgAspetta->hide();
     MsgNienteDaValutare->hide();
+    MsgMovimentiDopo->hide();
     Combo1->clear();
     Combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
     // The view and the product column as the settings file has them now:
@@ -326,7 +333,7 @@ void SitCliente::carica()
         mfAttivato = false;
         msSezioneFinestra = QStringLiteral("AF");
     }
-    if (msUltIndOggi.trimmed().toUpper() == QLatin1String("N"))
+    if (fineAOggi(msUltIndOggi))
         msTitolo += QStringLiteral(" indici al ") + testoData(periodo_.dataIndiciTrovata, "dd/MM/yy");
     miPeriodo = s.giPeriodo;
     setWindowTitle(msTitolo);
@@ -483,6 +490,8 @@ void SitCliente::mostraCalcolo()
     MsgAspetta->hide();
     MsgNienteDaValutare->setText(calcolo_.nienteDaValutare);
     MsgNienteDaValutare->setVisible(!calcolo_.nienteDaValutare.isEmpty());
+    MsgMovimentiDopo->setText(calcolo_.movimentiDopo);
+    MsgMovimentiDopo->setVisible(!calcolo_.movimentiDopo.isEmpty());
     caricaSquadre();
     // Every valuation ends with the entries of the client in hand: the
     // co-holder button shows only when the client shares a mandate.

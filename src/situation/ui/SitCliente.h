@@ -246,6 +246,8 @@ private:
     // Why the grid lists nothing, when a valuation ran and found nothing
     // to value (over the grid, which stays in sight empty).
     QLabel* MsgNienteDaValutare = nullptr;
+    // Movements after an end held back by the unit values, and how to value them.
+    QLabel* MsgMovimentiDopo = nullptr;
     QMenuBar* menuBar_ = nullptr;
     ModelloSituazione* modello_ = nullptr;
     ModelloXlsSint* modelloXls_ = nullptr;

@@ -163,7 +163,7 @@ void SitCliente::RegistraVisita()
     v.data = mlDataVisita;
     v.saldoClassi = calcolo_.valutazione.saldoClassi;
     v.dataA = periodo_.dataA;
-    v.dataSaldo = msUltIndOggi.trimmed().toUpper() == QLatin1String("N") ? periodo_.dataUltimoIndice
+    v.dataSaldo = fineAOggi(msUltIndOggi) ? periodo_.dataUltimoIndice
                                                                           : periodo_.dataIndiciTrovata;
     v.tipoElenco = impostazioni().gasTipoEC[0];
     v.valutazione = opzioniValutazioneCorrenti(kTipoECVisite);
