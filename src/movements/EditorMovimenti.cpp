@@ -8,6 +8,7 @@
 #include "core/lookups/Indici.h"
 #include "core/lookups/QueryCached.h"
 #include "core/lookups/TipoCategoria.h"
+#include "movements/ScritturaMovimenti.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -39,10 +40,11 @@ std::optional<RigaMovimento> LeggiMovimento(const QString& tabella, int codice)
     // The name becomes part of the statement: only the known movement tables.
     if (!TabellaMovimentiValida(tabella) && !TabellaMovLavoroValida(tabella))
         throw ErroreDati(QStringLiteral("TABELLA MOVIMENTI NON VALIDA: %1").arg(tabella));
+    const QStringList& scritte = ColonneScritte();
     QueryCached q(QStringLiteral(
         "SELECT MovCodice, MovTipo, MovMandato, MovCausale, MovData, MovMonetaImp, MovImportoMon,"
         " MovSpese, MovCommissioni, MovMonetaInd, MovIndiceCmb, MovPerc1, MovPerc2, MovQuote,"
-        " MovIndiceMon, MovIndice FROM %1 WHERE MovCodice = ?").arg(tabella));
+        " MovIndiceMon, MovIndice, %2 FROM %1 WHERE MovCodice = ?").arg(tabella, scritte.join(QStringLiteral(", "))));
     q.bind(0, codice).exec();
     if (!q.next())
         return std::nullopt;
@@ -63,6 +65,8 @@ std::optional<RigaMovimento> LeggiMovimento(const QString& tabella, int codice)
     r.perc2 = ValoreNumerico(q.value(12));
     r.quote = ValoreNumerico(q.value(13));
     r.indiceMon = q.value(14).isNull() ? ValoreNumerico(q.value(15)) : ValoreNumerico(q.value(14));
+    for (int i = 0; i < scritte.size(); ++i)
+        r.salvate.insert(scritte.at(i), q.value(16 + i));
     return r;
 }
 
@@ -76,6 +80,13 @@ std::optional<TitolareMandato> PrimoTitolareMandato(const QString& mandato)
     if (!q.next())
         return std::nullopt;
     return TitolareMandato{q.value(0).toInt(), q.value(1).toString().trimmed()};
+}
+
+bool TitolareDelMandato(const QString& mandato, int cliente)
+{
+    QueryCached q(QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ? LIMIT 1"));
+    q.bind(0, mandato.trimmed()).bind(1, cliente).exec();
+    return q.next();
 }
 
 QString NomeClienteMovimento(int cliente)

@@ -5,6 +5,7 @@
 // units and the commission share. Database failures raise ErroreDati.
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 #include "platform/util/Convert.h"
 #include "services/ProdottiRicerca.h"   // CalcolaFee
@@ -29,6 +30,9 @@ struct RigaMovimento {
     double perc2 = 0;
     double quote = 0;
     double indiceMon = 0;                   // MovIndiceMon, MovIndice when that is Null
+    // The columns a save writes, as stored (Null kept): what a save over
+    // the loaded movement writes back where the user changed nothing.
+    QVariantMap salvate;
 };
 
 // The movement of that code in a movement table (the active one or a
@@ -43,6 +47,9 @@ struct TitolareMandato {
     QString nome;           // blank when the client is not in Clienti
 };
 std::optional<TitolareMandato> PrimoTitolareMandato(const QString& mandato);
+
+// Whether the client is one of the mandate's holders.
+bool TitolareDelMandato(const QString& mandato, int cliente);
 
 // The name of a client, blank when there is no such client.
 QString NomeClienteMovimento(int cliente);

@@ -61,13 +61,35 @@ std::optional<QString> tipoDi(const QString& tabella, int codice)
 }
 
 // Writes the columns of a save into the row of that code, adding it when
-// nuovo; the row's other columns are left as they are.
-void scriviRiga(const QString& tabella, int codice, bool nuovo, const ColonneMovimento& c, const QString& tipo)
+// nuovo; the row's other columns are left as they are. A column the save
+// keeps (ColonneMovimento::invariate) goes back as it was read. True when
+// some column was worked out anew (always for a new row).
+bool scriviRiga(const QString& tabella, int codice, bool nuovo, const ColonneMovimento& c, const QString& tipo)
 {
-    QVariantList valori{c.mandato,     c.causale,  c.data,        c.quote,         c.monetaImp,
-                        c.importoMon,  c.spese,    c.commissioni, c.monetaInd,     c.indiceMon,
-                        c.indiceCmb,   c.importo,  c.indice,      tipo,            c.perc1,
-                        c.perc2,       codice};
+    const QVariantList calcolati{c.mandato,   c.causale,   c.data,       c.quote,    c.monetaImp, c.importoMon,
+                                 c.spese,     c.commissioni, c.monetaInd, c.indiceMon, c.indiceCmb, c.importo,
+                                 c.indice,    tipo,        c.perc1,      c.perc2};
+    const QStringList& nomi = ColonneScritte();
+    QVariantList valori;
+    bool anew = nuovo;
+    int posTipo = -1;
+    for (int i = 0; i < nomi.size(); ++i) {
+        const auto tenuto = c.invariate.constFind(nomi.at(i));
+        if (nomi.at(i) == QLatin1String("MovTipo")) {
+            posTipo = i;
+            valori << tipo;
+            continue;
+        }
+        const bool tieni = tenuto != c.invariate.cend();
+        valori << (tieni ? *tenuto : calcolati.at(i));
+        anew = anew || !tieni;
+    }
+    if (const auto tipoLetto = c.invariate.constFind(QStringLiteral("MovTipo")); tipoLetto != c.invariate.cend()) {
+        if (!anew || ValoreTesto(*tipoLetto, QStringLiteral(" ")) == tipo)
+            valori[posTipo] = *tipoLetto;
+    }
+    anew = anew || valori.at(posTipo) != c.invariate.value(QStringLiteral("MovTipo"));
+    valori << codice;
     if (nuovo) {
         QString extra, segnaposti;
         if (c.rapporto) {
@@ -82,23 +104,16 @@ void scriviRiga(const QString& tabella, int codice, bool nuovo, const ColonneMov
             extra += QStringLiteral(", MovDataBc");
             valori << *c.dataBc;
         }
-        for (int i = 17; i < valori.size(); ++i)
-            segnaposti += QStringLiteral(",?");
-        esegui(QStringLiteral(
-                   "INSERT INTO %1 (MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp, MovImportoMon,"
-                   " MovSpese, MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovImporto, MovIndice,"
-                   " MovTipo, MovPerc1, MovPerc2, MovCodice%2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?%3)")
-                   .arg(tabella, extra, segnaposti),
+        segnaposti = QStringLiteral(",?").repeated(int(valori.size()) - 1);
+        esegui(QStringLiteral("INSERT INTO %1 (%2, MovCodice%3) VALUES (?%4)")
+                   .arg(tabella, nomi.join(QStringLiteral(", ")), extra, segnaposti),
                valori);
     } else {
-        esegui(QStringLiteral(
-                   "UPDATE %1 SET MovMandato = ?, MovCausale = ?, MovData = ?, MovQuote = ?, MovMonetaImp = ?,"
-                   " MovImportoMon = ?, MovSpese = ?, MovCommissioni = ?, MovMonetaInd = ?, MovIndiceMon = ?,"
-                   " MovIndiceCmb = ?, MovImporto = ?, MovIndice = ?, MovTipo = ?, MovPerc1 = ?, MovPerc2 = ?"
-                   " WHERE MovCodice = ?")
-                   .arg(tabella),
+        esegui(QStringLiteral("UPDATE %1 SET %2 = ? WHERE MovCodice = ?")
+                   .arg(tabella, nomi.join(QStringLiteral(" = ?, "))),
                valori);
     }
+    return anew;
 }
 
 void riapriCliente(int cliente)
@@ -141,7 +156,73 @@ QDate passo(const QDate& d, int n, int unita)
 
 } // namespace
 
-ColonneCalcolate CalcolaColonne(const CampiMovimento& c)
+const QStringList& ColonneScritte()
+{
+    static const QStringList nomi{
+        QStringLiteral("MovMandato"),    QStringLiteral("MovCausale"),    QStringLiteral("MovData"),
+        QStringLiteral("MovQuote"),      QStringLiteral("MovMonetaImp"),  QStringLiteral("MovImportoMon"),
+        QStringLiteral("MovSpese"),      QStringLiteral("MovCommissioni"), QStringLiteral("MovMonetaInd"),
+        QStringLiteral("MovIndiceMon"),  QStringLiteral("MovIndiceCmb"),  QStringLiteral("MovImporto"),
+        QStringLiteral("MovIndice"),     QStringLiteral("MovTipo"),       QStringLiteral("MovPerc1"),
+        QStringLiteral("MovPerc2")};
+    return nomi;
+}
+
+namespace {
+
+bool stessaCifra(const TestoCifra& a, const TestoCifra& b)
+{
+    return a.testo == b.testo && a.cifra == b.cifra;
+}
+
+bool stessoCodice(const QString& a, const QString& b)
+{
+    return a.trimmed() == b.trimmed();
+}
+
+// The columns whose boxes are as the load filled them, with their stored
+// values.
+QVariantMap colonneInvariate(const CampiMovimento& c, const MovimentoCaricato& caricato)
+{
+    const CampiMovimento& p = caricato.campi;
+    const bool data = c.data == p.data;
+    const bool monetaImp = stessoCodice(c.monetaImporto, p.monetaImporto);
+    const bool importo = stessaCifra(c.importo, p.importo);
+    const bool monetaInd = stessoCodice(c.monetaIndice, p.monetaIndice);
+    const bool valore = stessaCifra(c.valoreQuota, p.valoreQuota);
+    const bool cambio = stessaCifra(c.cambioIndice, p.cambioIndice);
+    const std::pair<const char*, bool> dipendenze[] = {
+        {"MovMandato", stessoCodice(c.mandato, p.mandato)},
+        {"MovCausale", stessoCodice(c.causale, p.causale)},
+        {"MovData", data},
+        {"MovQuote", c.quote == p.quote},
+        {"MovMonetaImp", monetaImp},
+        {"MovImportoMon", importo},
+        {"MovSpese", stessaCifra(c.spese, p.spese)},
+        {"MovCommissioni", stessaCifra(c.commissioni, p.commissioni)},
+        {"MovMonetaInd", monetaInd},
+        {"MovIndiceMon", valore},
+        {"MovIndiceCmb", cambio},
+        // From the day's rate list of the amount's currency.
+        {"MovImporto", importo && monetaImp && data && cambio},
+        {"MovIndice", valore && monetaInd && cambio && data && c.quoteFisse == p.quoteFisse},
+        // Worked out by the save from Extra and the type loaded.
+        {"MovTipo", c.extra == p.extra},
+        {"MovPerc1", stessaCifra(c.perc1, p.perc1)},
+        {"MovPerc2", stessaCifra(c.perc2, p.perc2)},
+    };
+    QVariantMap tenute;
+    for (const auto& [colonna, invariata] : dipendenze) {
+        const QString nome = QString::fromLatin1(colonna);
+        if (invariata && caricato.colonne.contains(nome))
+            tenute.insert(nome, caricato.colonne.value(nome));
+    }
+    return tenute;
+}
+
+} // namespace
+
+ColonneCalcolate CalcolaColonne(const CampiMovimento& c, const MovimentoCaricato* caricato)
 {
     const Impostazioni& imp = impostazioni();
     ColonneCalcolate r;
@@ -187,6 +268,8 @@ ColonneCalcolate CalcolaColonne(const CampiMovimento& c)
     }
     decimale(c.perc1, 16, m.perc1);
     decimale(c.perc2, 17, m.perc2);
+    if (caricato)
+        m.invariate = colonneInvariate(c, *caricato);
     if (r.campoErrato == 0)
         r.colonne = m;
     return r;
@@ -226,32 +309,39 @@ EsitoScrittura SalvaGesMovim(const SalvataggioGesMovim& s)
     EsitoScrittura r;
     r.esito = inTransazione([&] {
         const QString t = tabellaMovimenti();
+        const QString mandato = s.colonne.mandato;
+        QString tipoMandato = QStringLiteral(" ");
+        {
+            // The movement editor never creates a mandate: that is the
+            // mandate editor's, with its holders.
+            QueryCached q(QStringLiteral("SELECT ManTipo FROM Mandati WHERE ManMandato = ?"));
+            q.bind(0, mandato).exec();
+            if (!q.next())
+                throw ErroreDati(QStringLiteral("MANDATO INESISTENTE: %1").arg(mandato));
+            tipoMandato = ValoreTesto(q.value(0), QStringLiteral(" "));
+        }
         r.codice = s.codice;
         r.nuovo = s.codice < 1 || !esiste(t, s.codice);
         if (r.nuovo)
             r.codice = UltimoCodiceMovimento();
-        scriviRiga(t, r.codice, r.nuovo, s.colonne, TipoGesMovim(s.extra, r.nuovo, s.tipoCaricato));
+        const bool scritto =
+            scriviRiga(t, r.codice, r.nuovo, s.colonne, TipoGesMovim(s.extra, r.nuovo, s.tipoCaricato));
 
-        const QString mandato = s.colonne.mandato;
+        const QString prodotto = s.prodotto.trimmed();
         const QString piano = s.piano.trimmed().isEmpty() ? QStringLiteral("00") : s.piano.trimmed();
-        QString tipoMandato = QStringLiteral(" ");
-        {
-            QueryCached q(QStringLiteral("SELECT ManTipo FROM Mandati WHERE ManMandato = ?"));
-            q.bind(0, mandato).exec();
-            if (q.next()) {
-                tipoMandato = ValoreTesto(q.value(0), QStringLiteral(" "));
-                q.query().finish();
-                esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = ?, ManPiano = ? WHERE ManMandato = ?"),
-                       {s.prodotto.trimmed(), piano, mandato});
-            } else {
-                q.query().finish();
-                esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano) VALUES (?, ?, ?)"),
-                       {mandato, s.prodotto.trimmed(), piano});
-            }
-        }
-        if (tipoMandato.trimmed() != QLatin1String("4"))
+        const MovimentoCaricato* c = s.caricato && !r.nuovo ? &*s.caricato : nullptr;
+        if (!c || s.prodotto != c->prodotto)
+            esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = ? WHERE ManMandato = ?"), {prodotto, mandato});
+        if (!c || s.piano != c->piano)
+            esegui(QStringLiteral("UPDATE Mandati SET ManPiano = ? WHERE ManMandato = ?"), {piano, mandato});
+        const auto tenuta = [&](const char* colonna) {
+            return s.colonne.invariate.contains(QString::fromLatin1(colonna));
+        };
+        const bool comeSalvato = c && tenuta("MovMandato") && tenuta("MovData") && tenuta("MovImportoMon");
+        if (tipoMandato.trimmed() != QLatin1String("4") && !comeSalvato)
             RicostruisciCedole(mandato, s.colonne.data, s.colonne.importoMon);
-        riapriCliente(s.cliente);
+        if (scritto)
+            riapriCliente(s.cliente);
     });
     return r;
 }
@@ -265,8 +355,8 @@ EsitoScrittura SalvaReale(const SalvataggioReale& s)
         r.nuovo = s.codice < 1 || !esiste(t, s.codice);
         if (r.nuovo)
             r.codice = UltimoCodiceMovimento();
-        scriviRiga(t, r.codice, r.nuovo, s.colonne, TipoReale(s.extra, r.nuovo, s.tipoCaricato));
-        riapriCliente(s.cliente);
+        if (scriviRiga(t, r.codice, r.nuovo, s.colonne, TipoReale(s.extra, r.nuovo, s.tipoCaricato)))
+            riapriCliente(s.cliente);
         if (s.copia) {
             // The copy keeps the real code, so the two rows stay paired.
             const QString a = tabellaArchivio(s.archivio);

@@ -9,6 +9,8 @@
 // The active movement table is gsTabMovimenti; the simulated archive is a
 // work table of the known names (gsTabMovLavoro).
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 #include "core/lookups/ErroreDati.h"
@@ -29,6 +31,7 @@ struct CampiMovimento {
     TestoCifra cambioIndice;        // the rate box of the unit-value currency
     TestoCifra perc1, perc2;
     bool quoteFisse = false;        // category type "S"
+    bool extra = false;             // the Extra box
 };
 
 // The columns a save writes, worked out from the fields.
@@ -46,6 +49,28 @@ struct ColonneMovimento {
     // the table's defaults).
     std::optional<QString> rapporto, prodotto;
     std::optional<double> dataBc;
+    // Columns written back as they were read (column name -> stored value,
+    // Null included) in place of the figures above: a save over a loaded
+    // movement whose boxes for that column did not change. MovTipo (here
+    // when the Extra box is as loaded) is written back as read when the type
+    // worked out reads the same, or when no other column is written anew:
+    // the type marks a change, and an unchanged confirm changed nothing.
+    QVariantMap invariate;
+};
+
+// The columns a movement save writes, in the order of ColonneMovimento.
+const QStringList& ColonneScritte();
+
+// A stored movement as an editor loaded it: its boxes as the load filled
+// them and the stored columns a save writes, as read. A save writes a
+// column anew only when a box it is worked out from changed since the load
+// (the euro amount from the amount, its currency, the rate and the date;
+// the euro unit value from the unit value, its currency, the rate and the
+// kind of category); the rest goes back as it was read, to its last digit.
+struct MovimentoCaricato {
+    CampiMovimento campi;
+    QVariantMap colonne;       // column name -> stored value (Null kept)
+    QString prodotto, piano;   // the product and modality boxes as loaded
 };
 
 // The columns, or the number of the field whose text is no number (11
@@ -55,7 +80,10 @@ struct ColonneCalcolate {
     std::optional<ColonneMovimento> colonne;
     int campoErrato = 0;
 };
-ColonneCalcolate CalcolaColonne(const CampiMovimento& c);
+// With the movement as loaded, the columns whose boxes did not change are
+// given back as they were read (ColonneMovimento::invariate); with none,
+// a new movement, everything is worked out.
+ColonneCalcolate CalcolaColonne(const CampiMovimento& c, const MovimentoCaricato* caricato = nullptr);
 
 // The MovTipo a save writes.
 // GesMovim: Extra ticked -> "I" for a new row, else kept when it was "I",
@@ -82,10 +110,13 @@ struct EsitoScrittura {
 };
 
 // GesMovim: the movement (code 0 or a code not in the table: a new row with
-// the next code), its mandate (created when missing; product and modality,
-// "00" for a blank one), the coupon schedule unless the mandate is of type
-// "4", and the client's reopening (cliente above 0). tipo is MovTipo, or
-// nothing to let TipoGesMovim decide with extra / tipoCaricato.
+// the next code), its mandate's product and modality ("00" for a blank
+// one), the coupon schedule unless the mandate is of type "4", and the
+// client's reopening (cliente above 0). The mandate must exist: the editor
+// never creates one. Over a loaded movement (caricato), a product or
+// modality box left as loaded is not written, nor the coupon schedule
+// while the movement's mandate, date and amount are as stored, nor the
+// reopening when nothing of the movement is written anew.
 struct SalvataggioGesMovim {
     int codice = 0;
     ColonneMovimento colonne;
@@ -93,6 +124,7 @@ struct SalvataggioGesMovim {
     bool extra = false;
     QString tipoCaricato = QStringLiteral(" ");
     int cliente = 0;
+    std::optional<MovimentoCaricato> caricato;
 };
 EsitoScrittura SalvaGesMovim(const SalvataggioGesMovim& s);
 

@@ -324,8 +324,9 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
 
 // A movement stored with more decimals than the editor's boxes show, opened
 // from the mandate's list and confirmed as it stands: every column is
-// stored again as it was. In euro, and in dollars with the rate stored with
-// more digits than the day's list gives (the day's rate is another).
+// stored again as it was. In euro, and in dollars saved when the day's rate
+// was another (stored with more digits than the box shows): its euro amount
+// stays the one worked out then.
 // The check window reads its client's movements once: each currency runs
 // on a book of its own.
 class ConfermaInvariata : public RitornoDalleFinestre, public ::testing::WithParamInterface<bool> {
@@ -335,7 +336,7 @@ TEST_P(ConfermaInvariata, AMovementConfirmedUnchangedKeepsItsStoredFigures)
 {
     const bool dollari = GetParam();
     indice(kFondo, giorno(kVersamento), 10);
-    const double cambioSalvato = 1.0852345678901234, cambioDelGiorno = 1.0937;
+    const double cambioSalvato = 1.0852345678901234, cambioDelGiorno = 1.09371234;
     const int codice = valore(QStringLiteral("SELECT MIN(MovCodice) FROM Movimenti WHERE MovMandato = ?"), {kMandato})
                            .toInt();
     auto riga = [&] {
@@ -358,7 +359,7 @@ TEST_P(ConfermaInvariata, AMovementConfirmedUnchangedKeepsItsStoredFigures)
         cambio(QStringLiteral("USD"), giorno(kVersamento.addDays(-7)), cambioDelGiorno);
         esegui(QStringLiteral("UPDATE Movimenti SET MovMonetaImp = 'USD', MovMonetaInd = 'USD', MovIndiceCmb = ?,"
                               " MovImporto = ?, MovIndice = ? WHERE MovCodice = ?"),
-               {cambioSalvato, 1234.5678 / cambioDelGiorno, 9.87654321 / cambioSalvato, codice});
+               {cambioSalvato, 1234.5678 / cambioSalvato, 9.87654321 / cambioSalvato, codice});
     }
     const QMap<QString, QVariant> prima = riga();
     ASSERT_FALSE(prima.isEmpty());

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QSqlRecord>
 #include <QTimer>
+#include <bit>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -732,6 +733,7 @@ void riempi(EditorMovimento& w, const QDate& data = QDate(2024, 6, 10))
 {
     w.txt(2)->setText(kMandato);
     w.txt(3)->setText(QStringLiteral("ROSSI MARIO"));
+    sessione().glCliCodice = kCliente;   // as the client's box sets it
     w.txt(4)->setText(QStringLiteral("0012"));
     w.txt(5)->setText(QStringLiteral("002"));
     w.txt(7)->setText(data.toString(QStringLiteral("dd")));
@@ -1214,11 +1216,11 @@ public:
         m[QStringLiteral("MovTipo")] = QStringLiteral("M");   // Extra: the save asks nothing
         return m;
     }
-    // The same movement in a fund quoted in dollars: its rate stored with
-    // all its digits, another rate on the day's list; the euro figures as a
-    // save works them out.
+    // The same movement in a fund quoted in dollars, saved when the day's
+    // rate was kCambioSalvato (stored with all its digits); the day's rate
+    // corrected since.
     static constexpr double kCambioSalvato = 1.0852345678901234;
-    static constexpr double kCambioDelGiorno = 1.0937;
+    static constexpr double kCambioDelGiorno = 1.09371234;
     const QString kMandatoDollari = QStringLiteral("555555555");
     QVariantMap inDollari()
     {
@@ -1234,8 +1236,33 @@ public:
         m[QStringLiteral("MovMonetaImp")] = QStringLiteral("USD");
         m[QStringLiteral("MovMonetaInd")] = QStringLiteral("USD");
         m[QStringLiteral("MovIndiceCmb")] = kCambioSalvato;
-        m[QStringLiteral("MovImporto")] = 1234.5678 / kCambioDelGiorno;
+        m[QStringLiteral("MovImporto")] = 1234.5678 / kCambioSalvato;
         m[QStringLiteral("MovIndice")] = 9.87654321 / kCambioSalvato;
+        return m;
+    }
+    // A fund quoted in crowns as older books hold it: the euro figures
+    // rounded (22,7365 / 10,670977 = 2,1306858...).
+    const QString kMandatoCorone = QStringLiteral("666666666");
+    QVariantMap inCorone()
+    {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = '0014'")) == 0) {
+            run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('SEK')"));
+            prodotto(QStringLiteral("0014"), QStringLiteral("SEK"), 0, QStringLiteral("AZI"));
+            cambio(QStringLiteral("SEK"), d(3, 5, 2024), 10.670977);
+            mandato(kMandatoCorone, QStringLiteral("0014"), {{kCliente, 0}});
+        }
+        QVariantMap m = movimentoTipico();
+        m[QStringLiteral("MovMandato")] = kMandatoCorone;
+        m[QStringLiteral("MovMonetaImp")] = QStringLiteral("SEK");
+        m[QStringLiteral("MovMonetaInd")] = QStringLiteral("SEK");
+        m[QStringLiteral("MovImportoMon")] = 5000;
+        m[QStringLiteral("MovImporto")] = 468.56;
+        m[QStringLiteral("MovSpese")] = 0;
+        m[QStringLiteral("MovIndiceMon")] = 22.7365;
+        m[QStringLiteral("MovIndiceCmb")] = 10.670977;
+        m[QStringLiteral("MovIndice")] = 2.1307;
+        m[QStringLiteral("MovQuote")] = 219.911;
+        m[QStringLiteral("MovTipo")] = QStringLiteral("Y");
         return m;
     }
     std::unique_ptr<EditorMovimento> apri(VarianteEditor v, QVariantMap m = {})
@@ -1246,11 +1273,13 @@ public:
             m = conDecimali(movimentoTipico());
         movimentoCon(QStringLiteral("Movimenti"), kCodice, m);
         movimentoCon(QStringLiteral("MovCliente"), kCodice, m);
-        const bool dollari = m.value(QStringLiteral("MovMandato")).toString() == kMandatoDollari;
+        const QString mandatoMov = m.value(QStringLiteral("MovMandato")).toString();
         sessione().glMovimento = kCodice;
         sessione().glCliCodice = kCliente;
-        sessione().gsMandato = dollari ? kMandatoDollari : kMandato;
-        sessione().gsProdotto = dollari ? QStringLiteral("0013") : QStringLiteral("0012");
+        sessione().gsMandato = mandatoMov;
+        sessione().gsProdotto = mandatoMov == kMandatoDollari ? QStringLiteral("0013")
+                                : mandatoMov == kMandatoCorone ? QStringLiteral("0014")
+                                                               : QStringLiteral("0012");
         std::unique_ptr<EditorMovimento> w;
         if (v == VarianteEditor::GesMovim)
             w = std::make_unique<GesMovim>();
@@ -1533,38 +1562,129 @@ TEST_F(CifreMovimento, AFullFigureBoxTakesNoMoreKeys)
     }
 }
 
-// A movement in euro and one in dollars (its rate stored with more digits
-// than the day's list gives), confirmed as they stand: by a click on the
-// confirm button, which leaves the box in hand, and in GesMovim by Alt+C,
-// which leaves none. Every column is stored again as it was.
-TEST_F(CifreMovimento, AnUnchangedConfirmKeepsEveryColumnInEuroAndInDollars)
+// Every row of the tables a movement save writes, column by column.
+QMap<QString, QList<QVariantMap>> tabelleScritte()
 {
+    QMap<QString, QList<QVariantMap>> t;
+    for (const char* tabella : {"Movimenti", "MovCliente", "Mandati", "Cointestatari", "Clienti", "Cedole"}) {
+        auto q = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QString::fromLatin1(tabella)));
+        QList<QVariantMap>& righe = t[QString::fromLatin1(tabella)];
+        while (q.next()) {
+            QVariantMap r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r[q.record().fieldName(i)] = q.value(i);
+            righe << r;
+        }
+    }
+    return t;
+}
+
+// Null stays Null, a number keeps its every bit, a text every character.
+void stesseTabelle(const QMap<QString, QList<QVariantMap>>& dopo, const QMap<QString, QList<QVariantMap>>& prima)
+{
+    ASSERT_EQ(dopo.keys(), prima.keys());
+    for (auto t = prima.begin(); t != prima.end(); ++t) {
+        const QList<QVariantMap>& righe = dopo.value(t.key());
+        ASSERT_EQ(righe.size(), t.value().size()) << t.key().toStdString();
+        for (int r = 0; r < righe.size(); ++r) {
+            const QVariantMap& a = t.value().at(r);
+            const QVariantMap& b = righe.at(r);
+            ASSERT_EQ(b.keys(), a.keys());
+            for (auto c = a.begin(); c != a.end(); ++c) {
+                const QVariant& v = b.value(c.key());
+                const std::string dove = t.key().toStdString() + "." + c.key().toStdString();
+                EXPECT_EQ(v.isNull(), c.value().isNull()) << dove;
+                if (c.value().typeId() == QMetaType::Double || v.typeId() == QMetaType::Double)
+                    EXPECT_EQ(std::bit_cast<quint64>(v.toDouble()), std::bit_cast<quint64>(c.value().toDouble()))
+                        << dove << " " << v.toDouble() << " was " << c.value().toDouble();
+                else
+                    EXPECT_EQ(v.toString(), c.value().toString()) << dove;
+            }
+        }
+    }
+}
+
+// Stored movements confirmed as they stand, in both editors, by a click on
+// the confirm button and in GesMovim by Alt+C from the box in hand: every
+// column of every row the save may write stays to its last bit. Figures
+// with more decimals than the boxes show, 0, Null, negative, 1e-9, long
+// texts; a dollar movement saved at an earlier rate of its day (the euro
+// amount worked out again from today's list would be another); a crown
+// movement whose euro unit value older books hold rounded; the mandate's
+// modality Null and a coupon schedule not built yet; the holder's category.
+TEST_F(CifreMovimento, AnUnchangedConfirmKeepsEveryColumnOfEveryRow)
+{
+    const QString lungo = QStringLiteral("NOTA ").repeated(60);
+    QVariantMap strani = conDecimali(movimentoTipico());
+    strani[QStringLiteral("MovMonetaImp")] = QVariant();
+    strani[QStringLiteral("MovIndiceCmb")] = QVariant();
+    strani[QStringLiteral("MovIndiceMon")] = QVariant();   // MovIndice shown
+    strani[QStringLiteral("MovTipo")] = QVariant();
+    strani[QStringLiteral("MovSpese")] = -10.125;
+    strani[QStringLiteral("MovCommissioni")] = 1e-9;
+    strani[QStringLiteral("MovPerc2")] = 0;
+    strani[QStringLiteral("MovRapporto")] = lungo;
+    strani[QStringLiteral("MovProdotto")] = lungo;
+    strani[QStringLiteral("MovSaldo")] = -0.5;
+    const std::pair<const char*, QVariantMap> righe[] = {
+        {"EUR", conDecimali(movimentoTipico())},
+        {"EUR awkward", strani},
+        {"USD earlier rate", inDollari()},
+        {"SEK rounded", inCorone()},
+    };
+    run(QStringLiteral("UPDATE Clienti SET CliCategoria = 'PRIV'"));
+    run(QStringLiteral("UPDATE Mandati SET ManPiano = NULL WHERE ManMandato = ?"), {kMandatoCorone});
+    run(QStringLiteral("UPDATE Mandati SET ManPeriodo = 6, ManTipoPeriodo = 2, ManCedola = 2.5, ManScadenza = ?,"
+                       " ManAcquistoDat = NULL WHERE ManMandato = ?"),
+        {d(3, 5, 2026), kMandato});
     enum class Via { Clic, AltC };
-    for (const bool dollari : {false, true}) {
+    for (const auto& [nome, m] : righe) {
         for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
             for (const Via via : {Via::Clic, Via::AltC}) {
                 if (via == Via::AltC && v == VarianteEditor::AggMovCl)
                     continue;   // its confirm buttons have no Alt key
-                SCOPED_TRACE(std::string(dollari ? "USD " : "EUR ") + (v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ")
+                SCOPED_TRACE(std::string(nome) + (v == VarianteEditor::GesMovim ? " GesMovim " : " AggMovCl ")
                              + (via == Via::Clic ? "click" : "Alt+C"));
-                auto w = apri(v, dollari ? inDollari() : QVariantMap{});
+                auto w = apri(v, m);
                 ASSERT_NE(w, nullptr);
-                const QVariantMap prima = riga();
-                if (dollari) {
-                    ASSERT_EQ(prima.value(QStringLiteral("MovIndiceCmb")).toDouble(), kCambioSalvato);
-                }
+                const auto prima = tabelleScritte();
                 msgbox_script::clear();
+                if (v == VarianteEditor::AggMovCl)
+                    msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                msgbox_script::pushAnswer(vbNo);        // not Extra, when asked
                 if (via == Via::Clic)
                     conferma(*w);
                 else
                     altC(*w);
                 EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
-                for (const ShownMessage& m : msgbox_script::shown())
-                    EXPECT_FALSE(m.title.contains(QStringLiteral("ERRORE"))) << m.text.toStdString();
-                stessaRiga(riga(), prima);
+                for (const ShownMessage& s : msgbox_script::shown())
+                    EXPECT_FALSE(s.title.contains(QStringLiteral("ERRORE"))) << s.text.toStdString();
+                stesseTabelle(tabelleScritte(), prima);
             }
         }
     }
+}
+
+// Alt+C with a new amount typed and the box still in hand: the box is left
+// as a click on the button leaves it first, so the units stored are those
+// worked out from the new amount (2000 - 10,125 - 2,3456 over 9,87654321),
+// not the loaded ones.
+TEST_F(CifreMovimento, AltCFromATypedAmountStoresTheUnitsOfTheNewAmount)
+{
+    auto w = apri(VarianteEditor::GesMovim);
+    ASSERT_NE(w, nullptr);
+    QLineEdit* box = txt(*w, 11);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QTest::qWait(1);
+    box->selectAll();
+    prova::tastiIn(box, QStringLiteral("2000"), 1);
+    ASSERT_TRUE(box->hasFocus());
+    msgbox_script::clear();
+    altC(*w);
+    EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+    const std::map<QString, double> f = figure();
+    EXPECT_EQ(f.at(QStringLiteral("MovImportoMon")), 2000);
+    EXPECT_NEAR(f.at(QStringLiteral("MovQuote")), 201.237, 1e-9);
 }
 
 // A box made wrong and the confirm given straight from it: by Alt+C, which
@@ -1770,6 +1890,69 @@ TEST_F(EditorMovimentoUi, ACodeTypedAfterAClickFillsItsEmptyBox)
 // box reached; the user moves into the list with the Down arrow or a click,
 // and the line taken there (Enter, a double click) gives its mandate and
 // client. Tab out of the list takes nothing and goes back to that box.
+// A mandate code no mandate has, typed after a look-up that found nothing
+// (which leaves the box's check out), with the client and product of a
+// mandate typed before: the confirm checks the mandate again, says so as
+// leaving the box would, and stores nothing: no movement, no mandate.
+TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExist)
+{
+    mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
+    sessione().glMovimento = 0;
+    sessione().glCliCodice = 0;
+    GesMovim w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+    auto tasti = [](const QString& testo) {
+        QTest::keyClicks(QApplication::focusWidget(), testo);
+        QApplication::processEvents();
+    };
+    auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    auto clic = [](QWidget* dove) {
+        QTest::mouseClick(dove, Qt::LeftButton, {}, QPoint(4, dove->height() / 2));
+        QApplication::processEvents();
+    };
+    tasti(QStringLiteral("0"));
+    tasto(Qt::Key_Return);
+    tasti(QStringLiteral("777"));
+    tasto(Qt::Key_Return);
+    ASSERT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO"));
+    clic(txt(w, 2));
+    ASSERT_EQ(QApplication::focusWidget(), txt(w, 2));
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    tasti(QStringLiteral("99"));
+    msgbox_script::clear();
+    tasto(Qt::Key_F4);
+    for (const QListWidget* l : w.findChildren<QListWidget*>())
+        EXPECT_EQ(l->count(), 0) << "no mandate begins with 99";
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    tasti(QStringLiteral("424242"));
+    tasto(Qt::Key_Tab);
+    clic(txt(w, 5));
+    tasti(QStringLiteral("002"));
+    clic(txt(w, 7));
+    tasti(QStringLiteral("03"));
+    tasti(QStringLiteral("05"));
+    tasti(QStringLiteral("2024"));
+    clic(txt(w, 11));
+    tasto(Qt::Key_A, Qt::ControlModifier);
+    tasti(QStringLiteral("250"));
+    msgbox_script::clear();
+    msgbox_script::pushAnswer(vbNo);   // not Extra, if asked
+    clic(figlio<QPushButton>(w, "CmdI(0)"));
+    QTest::qWait(5);
+    const QStringList testi = msgbox_script::shownTexts();
+    EXPECT_TRUE(testi.contains(QStringLiteral("MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'")))
+        << testi.join('|').toStdString();
+    EXPECT_FALSE(testi.join('|').contains(QStringLiteral("INSERITO"))) << testi.join('|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = '424242'")), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), txt(w, 2));
+}
+
 TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
 {
     mandato(QStringLiteral("770"), QStringLiteral("0012"), {{kCliente, 0}});

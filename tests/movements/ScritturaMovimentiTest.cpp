@@ -154,11 +154,19 @@ TEST_F(ScritturaDb, GesMovimSaveWritesMovementMandateAndClient)
     prossimoMovimento(41);
     movimento(QStringLiteral("M1"), QStringLiteral("002"), d(2, 1, 2024), 50);
 
+    // A mandate that does not exist is not created: nothing is written.
     SalvataggioGesMovim s;
     s.colonne = colonneSemplici(QStringLiteral("M9"), d(5, 1, 2024));
     s.prodotto = QStringLiteral("0099");
     s.extra = true;
     s.cliente = 15;
+    const QString prima = stato();
+    const EsitoScrittura rifiutato = SalvaGesMovim(s);
+    EXPECT_FALSE(rifiutato.esito.ok);
+    EXPECT_EQ(stato(), prima);
+
+    mandato(QStringLiteral("M9"), QStringLiteral("0012"), {{15, 0}});
+    run(QStringLiteral("UPDATE Mandati SET ManPiano = NULL WHERE ManMandato = 'M9'"));
     const EsitoScrittura r = SalvaGesMovim(s);
     ASSERT_TRUE(r.esito.ok) << r.esito.testo().toStdString();
     EXPECT_TRUE(r.nuovo);
@@ -167,7 +175,7 @@ TEST_F(ScritturaDb, GesMovimSaveWritesMovementMandateAndClient)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M9' AND ManProdotto = '0099'"
                                    " AND ManPiano = '00'")),
               1)
-        << "a missing mandate is created, a blank modality stored as 00";
+        << "the mandate takes the product, a blank modality stored as 00";
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 15")).toString(),
               QString());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 16")).toString(),
@@ -187,6 +195,90 @@ TEST_F(ScritturaDb, GesMovimSaveWritesMovementMandateAndClient)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovImportoMon FROM Movimenti WHERE MovCodice = 42")).toDouble(), 77);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = 'M9'")).toString(),
               QStringLiteral("01"));
+}
+
+// Over a loaded movement a column is worked out anew only when a box it
+// depends on changed; the others are given back as read. The euro amount
+// hangs on the amount, its currency, the rate and the date; the euro unit
+// value on the unit value, its currency, the rate, the date and the kind of
+// category. A figure retyped as it was shown counts as changed: it is the
+// figure typed that is stored.
+TEST_F(ScritturaDb, AColumnIsWorkedOutAnewOnlyWhenABoxItDependsOnChanged)
+{
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD')"));
+    cambio(QStringLiteral("USD"), d(1, 5, 2024), 1.09371234);
+    CampiMovimento caricati;
+    caricati.mandato = QStringLiteral("M1");
+    caricati.causale = QStringLiteral("002");
+    caricati.data = d(3, 5, 2024);
+    caricati.quote = 123.456789;
+    caricati.monetaImporto = QStringLiteral("USD");
+    caricati.importo = TestoCifra(QStringLiteral("1.234,57"), 1234.5678);
+    caricati.spese = TestoCifra(QStringLiteral("0"), 0.0);
+    caricati.commissioni = TestoCifra(QStringLiteral("0"), 0.0);
+    caricati.monetaIndice = QStringLiteral("USD");
+    caricati.valoreQuota = TestoCifra(QStringLiteral("9,877"), 9.87654321);
+    caricati.cambioIndice = TestoCifra(QStringLiteral("1,085235"), 1.0852345678901234);
+    caricati.perc1 = TestoCifra(QStringLiteral("0"), 0.0);
+    caricati.perc2 = TestoCifra(QStringLiteral("50"), 50.0);
+    MovimentoCaricato m;
+    m.campi = caricati;
+    for (const QString& c : ColonneScritte())
+        m.colonne.insert(c, QStringLiteral("stored ") + c);
+    m.colonne.insert(QStringLiteral("MovIndiceMon"), QVariant());
+
+    struct Caso {
+        const char* nome;
+        std::function<void(CampiMovimento&)> cambia;
+        QStringList anew;
+    };
+    const Caso casi[] = {
+        {"nothing", [](CampiMovimento&) {}, {}},
+        {"blanks around the codes", [](CampiMovimento& c) { c.causale = QStringLiteral("002 "); }, {}},
+        {"amount", [](CampiMovimento& c) { c.importo = TestoCifra(QStringLiteral("2000")); },
+         {"MovImportoMon", "MovImporto"}},
+        {"amount retyped as shown", [](CampiMovimento& c) { c.importo = TestoCifra(QStringLiteral("1.234,57")); },
+         {"MovImportoMon", "MovImporto"}},
+        {"amount currency", [](CampiMovimento& c) { c.monetaImporto = QStringLiteral("EUR"); },
+         {"MovMonetaImp", "MovImporto"}},
+        {"date", [](CampiMovimento& c) { c.data += 1; }, {"MovData", "MovImporto", "MovIndice"}},
+        {"rate", [](CampiMovimento& c) { c.cambioIndice = TestoCifra(QStringLiteral("1,1")); },
+         {"MovIndiceCmb", "MovImporto", "MovIndice"}},
+        {"unit value", [](CampiMovimento& c) { c.valoreQuota = TestoCifra(QStringLiteral("10")); },
+         {"MovIndiceMon", "MovIndice"}},
+        {"unit value currency", [](CampiMovimento& c) { c.monetaIndice = QStringLiteral("EUR"); },
+         {"MovMonetaInd", "MovIndice"}},
+        {"fixed units", [](CampiMovimento& c) { c.quoteFisse = true; }, {"MovIndice"}},
+        {"units", [](CampiMovimento& c) { c.quote = 100; }, {"MovQuote"}},
+        {"fees", [](CampiMovimento& c) { c.spese = TestoCifra(QStringLiteral("5")); }, {"MovSpese"}},
+        {"commissions", [](CampiMovimento& c) { c.commissioni = TestoCifra(QStringLiteral("5")); },
+         {"MovCommissioni"}},
+        {"percentage", [](CampiMovimento& c) { c.perc2 = TestoCifra(QStringLiteral("40")); }, {"MovPerc2"}},
+        {"mandate", [](CampiMovimento& c) { c.mandato = QStringLiteral("M2"); }, {"MovMandato"}},
+        {"causal", [](CampiMovimento& c) { c.causale = QStringLiteral("003"); }, {"MovCausale"}},
+        {"Extra", [](CampiMovimento& c) { c.extra = true; }, {"MovTipo"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        CampiMovimento c = caricati;
+        caso.cambia(c);
+        const ColonneCalcolate r = CalcolaColonne(c, &m);
+        ASSERT_TRUE(r.colonne);
+        QStringList attese;
+        for (const QString& col : ColonneScritte())
+            if (!caso.anew.contains(col))
+                attese << col;
+        attese.sort();
+        EXPECT_EQ(QStringList(r.colonne->invariate.keys()), attese);
+        for (auto it = r.colonne->invariate.begin(); it != r.colonne->invariate.end(); ++it)
+            EXPECT_EQ(it.value(), m.colonne.value(it.key())) << it.key().toStdString();
+    }
+    // With no movement loaded everything is worked out, the euro amount from
+    // the day's list.
+    const ColonneCalcolate nuovo = CalcolaColonne(caricati);
+    ASSERT_TRUE(nuovo.colonne);
+    EXPECT_TRUE(nuovo.colonne->invariate.isEmpty());
+    EXPECT_DOUBLE_EQ(nuovo.colonne->importo, 1234.5678 / 1.09371234);
 }
 
 TEST_F(ScritturaDb, DuplicateTestSkipsTheMovementItself)

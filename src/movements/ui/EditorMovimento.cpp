@@ -277,6 +277,7 @@ void EditorMovimento::PulisciMovimento()
     m_lista->clear();
     m_pick->nascondi();
     m_quote = 0;
+    m_caricato.reset();
     m_indiciMancanti.clear();
     m_valoreDigitato.clear();
     m_prodottoLetto.clear();
@@ -384,6 +385,7 @@ void EditorMovimento::CaricaMovimento(const RigaMovimento* riga)
     leggiProdotto(m_txt[4]->text());
     leggiTipoCategoria();
     caricaRiga(r);
+    ricordaCaricato(r);
     m_cmd[2]->show();
     m_cmd[3]->show();
 }
@@ -415,6 +417,7 @@ void EditorMovimento::caricaDaSessione()
     std::optional<RigaMovimento> r;
     if (s.glMovimento != 0)
         r = LeggiMovimento(s.gsTabMovLavoro, s.glMovimento);
+    m_caricato.reset();
     if (!r) {
         m_tipoCaricato = QStringLiteral("I");
     } else {
@@ -427,6 +430,8 @@ void EditorMovimento::caricaDaSessione()
     }
     m_ltipo->setText(m_tipoCaricato);
     m_check1->setChecked(m_tipoCaricato == QLatin1String("M") || m_tipoCaricato == QLatin1String("I"));
+    if (r)
+        ricordaCaricato(*r);
 }
 
 // ---- Openers --------------------------------------------------------------------------

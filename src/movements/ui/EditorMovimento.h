@@ -135,6 +135,11 @@ private:
     void applicaCliente(const RiempimentoLista& r, int clientePrima);
     void lineaScelta(const SceltaLista& l);
     std::optional<int> controlliSalvataggio();
+    // The boxes as a save reads them.
+    CampiMovimento campi(int giorno) const;
+    // The loaded movement kept as the load left the boxes: a save writes a
+    // column anew only where a box it depends on changed since.
+    void ricordaCaricato(const RigaMovimento& r);
     std::optional<ColonneMovimento> colonne(int giorno);
     bool domandaDuplicato(int giorno, int codice);
     void domandaExtra(bool chiedi);
@@ -196,6 +201,7 @@ private:
     QString m_tipoCaricato = QStringLiteral(" ");   // AggMovCl
     bool m_daReale = false;           // AggMovCl
     double m_quote = 0;
+    std::optional<MovimentoCaricato> m_caricato;   // none for a new movement
     bool m_tabelleAperte = false;
     bool m_primoFuoco = false;        // the next focus is the window's first
 };

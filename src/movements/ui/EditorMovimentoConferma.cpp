@@ -137,7 +137,18 @@ std::optional<int> EditorMovimento::controlliSalvataggio()
     }
     // Every box is checked again as leaving it checks it: a confirm from the
     // keyboard leaves no box, and a box refused on leaving may have been
-    // passed by a click elsewhere. Nothing is stored past the first refusal.
+    // passed by a click elsewhere, or skipped after a look-up that found
+    // nothing. Nothing is stored past the first refusal.
+    if (gesMovim()) {
+        if (!LeggiMandatoMovimento(m_txt[2]->text())) {
+            rifiutaAlSalvataggio(2, m_txt[2]);
+            return std::nullopt;
+        }
+        if (!TitolareDelMandato(m_txt[2]->text(), sessione().glCliCodice)) {
+            rifiutaAlSalvataggio(3, m_txt[3]);
+            return std::nullopt;
+        }
+    }
     const Impostazioni& imp = impostazioni();
     if (!LeggiProdottoMovimento(m_txt[4]->text(), imp.gsCodEuro)) {
         rifiutaAlSalvataggio(4, m_txt[4]);
@@ -252,7 +263,7 @@ bool EditorMovimento::vuota(const QLineEdit* t)
     return t->isEnabled() && t->text().trimmed().isEmpty();
 }
 
-std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)
+CampiMovimento EditorMovimento::campi(int giorno) const
 {
     CampiMovimento c;
     c.mandato = m_txt[2]->text();
@@ -271,7 +282,23 @@ std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)
     c.perc1 = CifraCasella(m_txt[16]);
     c.perc2 = CifraCasella(m_txt[17]);
     c.quoteFisse = m_tipoCategoria == QLatin1String("S");
-    const ColonneCalcolate r = CalcolaColonne(c);
+    c.extra = m_check1->isChecked();
+    return c;
+}
+
+void EditorMovimento::ricordaCaricato(const RigaMovimento& r)
+{
+    MovimentoCaricato m;
+    m.campi = campi(r.data);
+    m.colonne = r.salvate;
+    m.prodotto = m_txt[4]->text();
+    m.piano = m_txt[6]->text();
+    m_caricato = m;
+}
+
+std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)
+{
+    const ColonneCalcolate r = CalcolaColonne(campi(giorno), m_caricato ? &*m_caricato : nullptr);
     if (!r.colonne) {
         ErroreMovimento(r.campoErrato);
         daiFuoco(r.campoErrato);
@@ -325,12 +352,14 @@ void EditorMovimento::confermaGesMovim()
     domandaExtra(true);
     SalvataggioGesMovim s;
     s.codice = codice;
-    s.colonne = *c;
+    // Again with the answer on Extra, which the type depends on.
+    s.colonne = colonne(*giorno).value_or(*c);
     s.prodotto = m_txt[4]->text();
     s.piano = m_txt[6]->text();
     s.extra = m_check1->isChecked();
     s.tipoCaricato = m_ltipo->isHidden() ? QStringLiteral(" ") : m_ltipo->text();
     s.cliente = sessione().glCliCodice;
+    s.caricato = m_caricato;
     const EsitoScrittura r = SalvaGesMovim(s);
     if (!mostraEsito(r.esito))
         return;
@@ -405,7 +434,7 @@ void EditorMovimento::confermaReale(int giorno)
     domandaExtra(m_tipoCaricato != QLatin1String("K"));
     SalvataggioReale s;
     s.codice = codice;
-    s.colonne = *c;
+    s.colonne = colonne(giorno).value_or(*c);
     s.extra = m_check1->isChecked();
     s.tipoCaricato = m_tipoCaricato;
     s.cliente = se.glCliCodice;

@@ -74,6 +74,7 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         const int codice = t->text().trimmed().toInt();
         if (codice < 1) {
             m_modo = 1;
+            m_caricato.reset();
             m_check1->setChecked(true);
             m_cmd[2]->show();
             // A new movement takes its own mandate and client, also in a
