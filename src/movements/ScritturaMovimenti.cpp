@@ -266,6 +266,11 @@ EsitoScrittura SalvaReale(const SalvataggioReale& s)
         if (r.nuovo)
             r.codice = UltimoCodiceMovimento();
         scriviRiga(t, r.codice, r.nuovo, s.colonne, TipoReale(s.extra, r.nuovo, s.tipoCaricato));
+        if (s.piano) {
+            const QString piano = s.piano->trimmed().isEmpty() ? QStringLiteral("00") : s.piano->trimmed();
+            esegui(QStringLiteral("UPDATE Mandati SET ManPiano = ? WHERE ManMandato = ?"),
+                   {piano, s.colonne.mandato.trimmed()});
+        }
         riapriCliente(s.cliente);
         if (s.copia) {
             // The copy keeps the real code, so the two rows stay paired.
