@@ -357,6 +357,11 @@ EsitoScrittura SalvaReale(const SalvataggioReale& s)
             r.codice = UltimoCodiceMovimento();
         if (scriviRiga(t, r.codice, r.nuovo, s.colonne, TipoReale(s.extra, r.nuovo, s.tipoCaricato)))
             riapriCliente(s.cliente);
+        if (s.piano) {
+            const QString piano = s.piano->trimmed().isEmpty() ? QStringLiteral("00") : s.piano->trimmed();
+            esegui(QStringLiteral("UPDATE Mandati SET ManPiano = ? WHERE ManMandato = ?"),
+                   {piano, s.colonne.mandato.trimmed()});
+        }
         if (s.copia) {
             // The copy keeps the real code, so the two rows stay paired.
             const QString a = tabellaArchivio(s.archivio);

@@ -130,8 +130,8 @@ EsitoScrittura SalvaGesMovim(const SalvataggioGesMovim& s);
 
 // AggMovCl, real save: the movement row (a code not in the real table, a
 // simulated one included, becomes a new row with the next real code), the
-// client's reopening and, when copia is set, the copy into the simulated
-// archive under the real code.
+// client's reopening, the mandate's modality when it changed and, when
+// copia is set, the copy into the simulated archive under the real code.
 struct SalvataggioReale {
     int codice = 0;
     ColonneMovimento colonne;
@@ -140,6 +140,9 @@ struct SalvataggioReale {
     int cliente = 0;
     bool copia = false;
     QString archivio;
+    // The mandate's modality (ManPiano), when its box was changed; a
+    // mandate the table does not hold is not created.
+    std::optional<QString> piano;
 };
 EsitoScrittura SalvaReale(const SalvataggioReale& s);
 

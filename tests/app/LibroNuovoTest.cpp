@@ -123,10 +123,10 @@ protected:
     }
     static void dataIn(QWidget* giorno, QWidget* mese, QWidget* anno, const QDate& d)
     {
-        scrivi(giorno, d.toString(QStringLiteral("dd")));
-        scrivi(mese, d.toString(QStringLiteral("MM")));
-        scrivi(anno, d.toString(QStringLiteral("yyyy")));
-        tab(anno);
+        prova::scrivi(giorno, d.toString(QStringLiteral("dd")));
+        prova::scrivi(mese, d.toString(QStringLiteral("MM")));
+        prova::scrivi(anno, d.toString(QStringLiteral("yyyy")));
+        prova::tab(anno);
     }
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
@@ -186,9 +186,9 @@ protected:
         quandoApre<GesCli>(
             [&](GesCli* w) {
                 EXPECT_TRUE(w->Txt(0)->isEnabled()) << "the editor is not on a new client";
-                tab(w->Txt(0));
+                prova::tab(w->Txt(0));
                 EXPECT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
-                scrivi(w->Txt(3), nome);
+                prova::scrivi(w->Txt(3), nome);
                 premi(w, w->CmdI(0)->text());
                 premi(w, QStringLiteral("&USCITA"));
             },
@@ -204,14 +204,14 @@ protected:
     // situation opened.
     bool situazione(CkPersCl* ck, int cliente, const std::function<void(SitCliente*)>& passo)
     {
-        scrivi(ck->Txt(1), QString::number(cliente));
-        tab(ck->Txt(1));
+        prova::scrivi(ck->Txt(1), QString::number(cliente));
+        prova::tab(ck->Txt(1));
         QTest::qWait(20);   // the box is checked once the focus has settled
         const QString nome =
             valore(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"), {cliente}).toString();
         EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
         EXPECT_TRUE(ck->Txt(2)->hasFocus());
-        tab(ck->Txt(2));
+        prova::tab(ck->Txt(2));
         QTest::qWait(20);
         EXPECT_FALSE(messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"))) << messaggi().toStdString();
         EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(cliente));
@@ -221,7 +221,7 @@ protected:
                 EXPECT_EQ(sit->campo(1)->text().trimmed(), QString::number(cliente));
                 passo(sit);
                 if (sit->isVisible())
-                    tasto(sit, Qt::Key_Escape);
+                    prova::tasto(sit, Qt::Key_Escape);
                 if (sit->isVisible())
                     sit->reject();
             },
@@ -269,23 +269,23 @@ protected:
             [&](GesMand* w) {
                 EXPECT_TRUE(w->Txt(1)->text().trimmed().isEmpty()) << "the search opened on a mandate";
                 EXPECT_EQ(w->Txt(2)->text().trimmed(), QString::number(cliente)) << "not his search";
-                scrivi(w->Txt(1), mandato);
-                tab(w->Txt(1));
+                prova::scrivi(w->Txt(1), mandato);
+                prova::tab(w->Txt(1));
                 quandoApre<GesMand1>(
                     [&](GesMand1* e) {
                         clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
-                        scrivi(e->Txt(1), prodotto);
+                        prova::scrivi(e->Txt(1), prodotto);
                         quandoApre<RicProd>(
                             [&](RicProd* r) {
                                 if (deviazioni.ricercaProdotti) {
                                     deviazioni.ricercaProdotti(r);
                                     return;
                                 }
-                                scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), prodotto);
+                                prova::scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), prodotto);
                                 premi(r, QStringLiteral("&CONFERMA"));
                             },
                             &prodotti);
-                        tasto(e->Txt(1), Qt::Key_F4);
+                        prova::tasto(e->Txt(1), Qt::Key_F4);
                         dataIn(e->Txt(10), e->Txt(11), e->Txt(12), giorno);
                         premi(e, QStringLiteral("&CONFERMA"));
                         if (e->isVisible())
@@ -303,19 +303,19 @@ protected:
                     m_nelMovimento(w);
                     return;
                 }
-                scrivi(w->txt(2), mandato);
-                tab(w->txt(2));
+                prova::scrivi(w->txt(2), mandato);
+                prova::tab(w->txt(2));
                 if (deviazioni.primaDellaCausale)
                     deviazioni.primaDellaCausale(w);
-                scrivi(w->txt(5), QStringLiteral("VER"));
-                tab(w->txt(5));
+                prova::scrivi(w->txt(5), QStringLiteral("VER"));
+                prova::tab(w->txt(5));
                 dataIn(w->txt(7), w->txt(8), w->txt(9), giorno);
-                scrivi(w->txt(11), importo);
-                tab(w->txt(11));
+                prova::scrivi(w->txt(11), importo);
+                prova::tab(w->txt(11));
                 if (!deviazioni.valoreQuota.isEmpty()) {
                     auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-                    scrivi(valQuote, deviazioni.valoreQuota);
-                    tab(valQuote);
+                    prova::scrivi(valQuote, deviazioni.valoreQuota);
+                    prova::tab(valQuote);
                 }
                 premi(w, QStringLiteral("&CONFERMA"));
                 premi(w, QStringLiteral("&USCITA"));
@@ -368,7 +368,7 @@ protected:
         premi(r, QStringLiteral("&INSERISCI"));
         EXPECT_TRUE(editore) << "no product editor from the product search";
         spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
-        scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), codice);
+        prova::scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), codice);
         premi(r, QStringLiteral("&CONFERMA"));
     }
 
@@ -383,7 +383,7 @@ protected:
     // ("Categoria" opens the categories), chosen; its good/bad class.
     void datiProdotto(GesProd* p)
     {
-        scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")), QStringLiteral("FONDO EURO"));
+        prova::scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")), QStringLiteral("FONDO EURO"));
         bool categorie = false;
         quandoApre<GesCategorie>([&](GesCategorie* c) { categoriaNuova(c); }, &categorie);
         clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
@@ -408,13 +408,13 @@ protected:
         bool editore = false;
         quandoApre<AggCateg>(
             [&](AggCateg* a) {
-                scrivi(a->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")), QStringLiteral("A"));
+                prova::scrivi(a->findChild<QLineEdit*>(QStringLiteral("Btxt(1)")), QStringLiteral("A"));
                 scegli(a->findChild<QComboBox*>(QStringLiteral("cmbSvInd")), QStringLiteral("N"));
                 scegli(a->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")), m_classeCategoria);
                 premi(a, QStringLiteral("&CONFERMA"));
             },
             &editore);
-        scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), m_categoria);
+        prova::scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), m_categoria);
         premi(c, QStringLiteral("&INSERISCI"));
         EXPECT_TRUE(editore) << "no category editor from the categories";
         premi(c, QStringLiteral("&USCITA"));
@@ -435,21 +435,21 @@ protected:
             [&](GesCaus* c) {
                 for (const Causale& k : {Causale{"VER", "VERSAMENTO", "V=VERSAMENTO", "+"},
                                          Causale{"PRE", "PRELIEVO", "P=PRELIEVO", "-"}}) {
-                    scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QString::fromLatin1(k.codice));
+                    prova::scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QString::fromLatin1(k.codice));
                     clic(c->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
-                    scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(1)")), QString::fromLatin1(k.descrizione));
+                    prova::scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(1)")), QString::fromLatin1(k.descrizione));
                     scegli(c->findChild<QComboBox*>(QStringLiteral("cmbCaus")), QString::fromLatin1(k.tipo));
                     auto* azione = c->findChild<QComboBox*>(QStringLiteral("cmbAzione"));
                     if (azione->currentIndex() < 0)
                         scegli(azione, azione->itemText(0));
-                    scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(k.segno));
+                    prova::scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(k.segno));
                     premi(c, QStringLiteral("&CONFERMA"));
                 }
                 premi(c, QStringLiteral("&USCITA"));
             },
             &tabella);
         clic(w->txt(5));
-        tasto(w->txt(5), Qt::Key_F4);
+        prova::tasto(w->txt(5), Qt::Key_F4);
         EXPECT_TRUE(tabella) << "no causal table from the movement editor";
     }
 
@@ -495,11 +495,11 @@ protected:
         auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
         doppioClic(valQuote, valQuote->rect().center());
         EXPECT_TRUE(indici) << "no unit values from the movement editor";
-        scrivi(e->txt(5), QStringLiteral("PRE"));
-        tab(e->txt(5));
+        prova::scrivi(e->txt(5), QStringLiteral("PRE"));
+        prova::tab(e->txt(5));
         dataIn(e->txt(7), e->txt(8), e->txt(9), kSecondo);
-        scrivi(e->txt(11), QStringLiteral("240"));
-        tab(e->txt(11));
+        prova::scrivi(e->txt(11), QStringLiteral("240"));
+        prova::tab(e->txt(11));
         msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
         clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
         if (e->isVisible())
@@ -524,8 +524,8 @@ protected:
             doppioClic(griglia->viewport(), cella.center());
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             ASSERT_NE(editor, nullptr) << "no editor on the cell";
-            scrivi(editor, QString::fromLatin1(v));
-            tasto(QApplication::focusWidget(), Qt::Key_Return);
+            prova::scrivi(editor, QString::fromLatin1(v));
+            prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
             premi(g, QStringLiteral("&CONFERMA"));
         }
         premi(g, QStringLiteral("&USCITA"));
@@ -823,8 +823,8 @@ TEST_F(LibroNuovo, ANewBooksFirstFundIsValuedAndLeadsToItsUnitValues)
                                            griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
                                 auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                                 ASSERT_NE(cella, nullptr) << "no editor on the cell";
-                                scrivi(cella, QStringLiteral("120"));
-                                tasto(QApplication::focusWidget(), Qt::Key_Return);
+                                prova::scrivi(cella, QStringLiteral("120"));
+                                prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
                                 premi(g, QStringLiteral("&CONFERMA"));
                                 premi(g, QStringLiteral("&USCITA"));
                             },
@@ -1212,7 +1212,7 @@ TEST_F(LibroConClienti, BoxesEnteredByAClickTakeTheKeysInPlaceOfWhatTheyShow)
         battuta(QStringLiteral("moneta"), w->txt(10), QStringLiteral("EUR"));
         battuta(QStringLiteral("cambio"), w->txt(15), QStringLiteral("1"));
         battuta(QStringLiteral("importo"), w->txt(11), QStringLiteral("100.000"));
-        tab(w->txt(11));
+        prova::tab(w->txt(11));
         premi(w, QStringLiteral("&CONFERMA"));
         premi(w, QStringLiteral("&USCITA"));
     };
@@ -1301,8 +1301,8 @@ TEST_F(LibroConClienti, AMandateCodeTypedAtSpeedKeepsItsKeys)
         visto.causale = w->txt(5)->text().trimmed();
         visto.data = w->txt(7)->text() + w->txt(8)->text() + w->txt(9)->text();
         visto.elimina = pulsante(w, QStringLiteral("&ELIMINA")) != nullptr;
-        scrivi(w->txt(11), QStringLiteral("500"));
-        tab(w->txt(11));
+        prova::scrivi(w->txt(11), QStringLiteral("500"));
+        prova::tab(w->txt(11));
         premi(w, QStringLiteral("&CONFERMA"));
         premi(w, QStringLiteral("&USCITA"));
     };

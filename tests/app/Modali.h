@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QScreen>
 #include <QPoint>
 #include <QPushButton>
 #include <QTest>
@@ -60,67 +59,10 @@ void quandoApre(std::function<void(W*)> passo, bool* aperta, QWidget* tranne = n
     t->start();
 }
 
-// Whether a user can reach the point `punto` of w (its middle when null):
-// w shown and enabled, the point inside w and inside the area of its window
-// that is on the screen, no other widget over it, no modal window in front
-// of its window. QTest delivers events to any widget, hidden or covered:
-// every click, double click and key of the road tests goes through here,
-// and a target out of reach fails the test instead of being reached.
-[[nodiscard]] inline bool raggiungibile(QWidget* w, QPoint punto = QPoint())
-{
-    if (!w) {
-        ADD_FAILURE() << "no widget to reach";
-        return false;
-    }
-    if (punto.isNull())
-        punto = w->rect().center();
-    const auto nome = [](const QWidget* x) {
-        return std::string(x->metaObject()->className()) + " \"" + x->objectName().toStdString() + "\"";
-    };
-    if (!w->isVisible()) {
-        ADD_FAILURE() << nome(w) << " is hidden";
-        return false;
-    }
-    if (!w->isEnabled()) {
-        ADD_FAILURE() << nome(w) << " is disabled";
-        return false;
-    }
-    // A window is all in sight of itself; a widget in it, where its
-    // parents and the siblings over it leave it uncovered.
-    if (!w->rect().contains(punto) || (!w->isWindow() && !w->visibleRegion().contains(punto))) {
-        ADD_FAILURE() << nome(w) << ": the point (" << punto.x() << ", " << punto.y()
-                      << ") is outside its visible part";
-        return false;
-    }
-    QWidget* finestra = w->window();
-    const QPoint inFinestra = w->mapTo(finestra, punto);
-    if (!finestra->rect().contains(inFinestra)) {
-        ADD_FAILURE() << nome(w) << " lies outside its window";
-        return false;
-    }
-    // The screen counts when the tests run on one of a user's size
-    // (VESTRA_SCHERMO); the bare offscreen default is smaller than any.
-    if (QScreen* schermo = finestra->screen(); schermo && !qEnvironmentVariableIsEmpty("VESTRA_SCHERMO")
-                                               && !schermo->geometry().contains(w->mapToGlobal(punto))) {
-        ADD_FAILURE() << nome(w) << " lies outside the screen";
-        return false;
-    }
-    if (QWidget* sopra = finestra->childAt(inFinestra); sopra && sopra != w && !w->isAncestorOf(sopra)) {
-        ADD_FAILURE() << nome(w) << " is covered by " << nome(sopra);
-        return false;
-    }
-    QWidget* modale = QApplication::activeModalWidget();
-    if (modale && finestra != modale && finestra->windowType() != Qt::Popup && !modale->isAncestorOf(finestra)) {
-        ADD_FAILURE() << nome(w) << " is behind the modal window " << nome(modale);
-        return false;
-    }
-    return true;
-}
-
 // A click as a user makes it, on a widget within reach.
 inline void clic(QWidget* w, QPoint punto = QPoint(), Qt::MouseButton tasto = Qt::LeftButton)
 {
-    if (!raggiungibile(w, punto))
+    if (!prova::raggiungibile(w, punto))
         return;
     QTest::mouseClick(w, tasto, {}, punto.isNull() ? w->rect().center() : punto);
     QCoreApplication::processEvents();
@@ -129,38 +71,11 @@ inline void clic(QWidget* w, QPoint punto = QPoint(), Qt::MouseButton tasto = Qt
 // A double click as a user makes it: press, release, double click.
 inline void doppioClic(QWidget* w, const QPoint& punto)
 {
-    if (!raggiungibile(w, punto))
+    if (!prova::raggiungibile(w, punto))
         return;
     QTest::mousePress(w, Qt::LeftButton, {}, punto);
     QTest::mouseRelease(w, Qt::LeftButton, {}, punto);
     QTest::mouseDClick(w, Qt::LeftButton, {}, punto);
-    QCoreApplication::processEvents();
-}
-
-// A key pressed in a widget within reach.
-inline void tasto(QWidget* w, Qt::Key k, Qt::KeyboardModifiers modificatori = {})
-{
-    if (!raggiungibile(w))
-        return;
-    QTest::keyClick(w, k, modificatori);
-    QCoreApplication::processEvents();
-}
-
-// Clicks into the box and types over what it holds, key by key.
-inline void scrivi(QWidget* box, const QString& testo)
-{
-    auto* e = qobject_cast<QLineEdit*>(box);
-    if (!e) {
-        ADD_FAILURE() << "not a box to type in";
-        return;
-    }
-    if (!raggiungibile(e))
-        return;
-    QTest::mouseClick(e, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, testo);
     QCoreApplication::processEvents();
 }
 
@@ -185,7 +100,6 @@ inline void premi(QWidget* w, const QString& testo)
     clic(b);
 }
 
-inline void tab(QWidget* box) { tasto(box, Qt::Key_Tab); }
 
 // A click at the right end of the box, where a click in a box that has no
 // focus yet would leave the cursor after what it shows, then the keys at a
@@ -204,9 +118,9 @@ inline void scegli(QComboBox* c, const QString& testo)
     ASSERT_NE(c, nullptr);
     clic(c);   // opens the list
     if (QWidget* p = QApplication::activePopupWidget())
-        tasto(p, Qt::Key_Escape);
+        prova::tasto(p, Qt::Key_Escape);
     for (int i = 0; i < c->count() && !c->currentText().startsWith(testo); ++i)
-        tasto(c, Qt::Key_Down);
+        prova::tasto(c, Qt::Key_Down);
     ASSERT_TRUE(c->currentText().startsWith(testo)) << "no " << testo.toStdString() << " in " << c->objectName().toStdString();
 }
 

@@ -80,8 +80,8 @@ protected:
         menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
         auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
         ASSERT_NE(ck, nullptr) << "no check";
-        scrivi(ck->Txt(1), QString::number(kCliente));
-        tab(ck->Txt(1));
+        prova::scrivi(ck->Txt(1), QString::number(kCliente));
+        prova::tab(ck->Txt(1));
         QTest::qWait(20);
         bool aperta = false;
         quandoApre<SitCliente>(
@@ -129,50 +129,34 @@ protected:
         ASSERT_TRUE(elenco && editore) << "list " << elenco << " editor " << editore;
     }
 
-    // Types into a box key by key, as scrivi does; a "|" is the numeric
-    // keypad's decimal key, which types what the machine's locale gives it.
-    static void digita(QLineEdit* box, const QString& testo)
-    {
-        scrivi(box, QString());
-        const Qt::Key decimaleTastierino =
-            QLocale().decimalPoint() == QLatin1String(",") ? Qt::Key_Comma : Qt::Key_Period;
-        for (const QChar c : testo) {
-            if (c == QLatin1Char('|'))
-                QTest::keyClick(box, decimaleTastierino, Qt::KeypadModifier);
-            else
-                QTest::keyClicks(box, QString(c));
-        }
-        QCoreApplication::processEvents();
-    }
-
     // In the editor: the causal of a deposit and today's date, typed.
     static void depositoDiOggi(AggMovCl* e)
     {
-        scrivi(e->txt(5), QStringLiteral("VER"));
-        tab(e->txt(5));
-        scrivi(e->txt(7), kOggi.toString(QStringLiteral("dd")));
-        scrivi(e->txt(8), kOggi.toString(QStringLiteral("MM")));
-        scrivi(e->txt(9), kOggi.toString(QStringLiteral("yyyy")));
-        tab(e->txt(9));
+        prova::scrivi(e->txt(5), QStringLiteral("VER"));
+        prova::tab(e->txt(5));
+        prova::scrivi(e->txt(7), kOggi.toString(QStringLiteral("dd")));
+        prova::scrivi(e->txt(8), kOggi.toString(QStringLiteral("MM")));
+        prova::scrivi(e->txt(9), kOggi.toString(QStringLiteral("yyyy")));
+        prova::tab(e->txt(9));
     }
 
     // In the editor: a real deposit today, the amount and the unit value
-    // typed (see digita), the focus through the units box, "CONFERMA".
+    // typed (see prova::digita), the focus through the units box, "CONFERMA".
     // valoreDigitato: what the unit-value box showed once typed.
     static void versamento(AggMovCl* e, const QString& importo, const QString& valoreQuota,
                            QString* valoreDigitato = nullptr)
     {
         depositoDiOggi(e);
-        digita(e->txt(11), importo);
-        tab(e->txt(11));
+        prova::digita(e->txt(11), importo);
+        prova::tab(e->txt(11));
         auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-        digita(valQuote, valoreQuota);
+        prova::digita(valQuote, valoreQuota);
         if (valoreDigitato)
             *valoreDigitato = valQuote->text();
-        tab(valQuote);
+        prova::tab(valQuote);
         auto* numQuote = e->findChild<QLineEdit*>(QStringLiteral("NumQuote"));
         ASSERT_TRUE(numQuote->hasFocus()) << "the focus does not pass the units box";
-        tab(numQuote);   // leaves it: the units are read back from it
+        prova::tab(numQuote);   // leaves it: the units are read back from it
         clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));   // "CONFERMA" of the real movements
     }
 
@@ -276,10 +260,10 @@ TEST_P(NumeriDigitati, TypedUnitValueIsStoredAsTyped)
 // typed into it key by key, Enter.
 void NumeriDigitati::valoreNellaGriglia(GesIndici* g, const QString& prodotto, int giorno, const QString& testo)
 {
-    scrivi(g->Txt(1), kOggi.toString(QStringLiteral("dd")));
-    scrivi(g->Txt(2), kOggi.toString(QStringLiteral("MM")));
-    scrivi(g->Txt(3), kOggi.toString(QStringLiteral("yyyy")));
-    tab(g->Txt(3));
+    prova::scrivi(g->Txt(1), kOggi.toString(QStringLiteral("dd")));
+    prova::scrivi(g->Txt(2), kOggi.toString(QStringLiteral("MM")));
+    prova::scrivi(g->Txt(3), kOggi.toString(QStringLiteral("yyyy")));
+    prova::tab(g->Txt(3));
     ASSERT_EQ(g->DataCorrente(), giorno) << messaggi().toStdString();
     int r = -1;
     for (int i = 0; i < int(g->modello()->righe().size()); ++i)
@@ -359,8 +343,8 @@ TEST_P(NumeriDigitati, AnAmountNoReadingFitsIsRefusedAndNothingIsStored)
         nuovoMovimento(sit, mandato, [&](AggMovCl* e) {
             depositoDiOggi(e);
             msgbox_script::clear();
-            scrivi(e->txt(11), QStringLiteral("1,2,3"));
-            tab(e->txt(11));
+            prova::scrivi(e->txt(11), QStringLiteral("1,2,3"));
+            prova::tab(e->txt(11));
             QTest::qWait(20);
             rifiuti = messaggi();
             fuoco = e->txt(11)->hasFocus();
@@ -440,8 +424,8 @@ TEST_P(NumeriDigitati, PensionFiguresSurviveAConfirmAndATypedOneIsReadAsTyped)
                 EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
                 // A figure typed.
                 pannello();
-                scrivi(w->Txt(12), QStringLiteral("1.000,50"));
-                scrivi(w->Txt(13), QStringLiteral("100.000"));
+                prova::scrivi(w->Txt(12), QStringLiteral("1.000,50"));
+                prova::scrivi(w->Txt(13), QStringLiteral("100.000"));
                 conferma();
                 EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
                 esci(w);
@@ -477,16 +461,16 @@ TEST_P(NumeriDigitati, AClickIntoANewMovementsBoxThenKeysReplaceWhatItShowed)
                 mostrato[nome] = box->text();
                 clicETasti(box, testo);
                 digitato[nome] = box->text();
-                tab(box);
+                prova::tab(box);
             };
             depositoDiOggi(e);
             battuta(QStringLiteral("moneta"), e->txt(10), QStringLiteral("EUR"));
             battuta(QStringLiteral("importo"), e->txt(11), QStringLiteral("100.000"));
             battuta(QStringLiteral("cambio"), e->txt(15), QStringLiteral("1"));
             auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-            scrivi(valQuote, QStringLiteral("100"));
-            tab(valQuote);
-            tab(e->findChild<QLineEdit*>(QStringLiteral("NumQuote")));
+            prova::scrivi(valQuote, QStringLiteral("100"));
+            prova::tab(valQuote);
+            prova::tab(e->findChild<QLineEdit*>(QStringLiteral("NumQuote")));
             msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
             clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
         });
@@ -513,15 +497,15 @@ TEST_P(NumeriDigitati, AClickIntoTheChecksClientBoxSelectsTheClientShown)
     auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
     ASSERT_NE(ck, nullptr) << "no check";
     QLineEdit* cliente = ck->Txt(1);
-    scrivi(cliente, QStringLiteral("1"));
-    tab(cliente);
+    prova::scrivi(cliente, QStringLiteral("1"));
+    prova::tab(cliente);
     QTest::qWait(20);
     ASSERT_FALSE(cliente->hasFocus());
     ASSERT_EQ(cliente->text().trimmed(), QStringLiteral("1"));
     msgbox_script::clear();
     clicETasti(cliente, QStringLiteral("3"));
     EXPECT_EQ(cliente->text().trimmed(), QStringLiteral("3"));
-    tab(cliente);
+    prova::tab(cliente);
     QTest::qWait(20);
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
 }

@@ -34,7 +34,7 @@ namespace {
 void tastoFinestra(QWidget* w, Qt::Key k)
 {
     clic(w);
-    if (!raggiungibile(w))
+    if (!prova::raggiungibile(w))
         return;
     QTest::keyClick(w->window()->windowHandle(), k);
     QCoreApplication::processEvents();
@@ -49,10 +49,10 @@ void inserisciCliente(GesCli* w, const QString& nome, int* inserito)
 {
     EXPECT_EQ(w->myModo(), 0);
     EXPECT_TRUE(w->Txt(0)->isEnabled());
-    tasto(w->Txt(0), Qt::Key_Tab);
+    prova::tasto(w->Txt(0), Qt::Key_Tab);
     EXPECT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
     *inserito = sessione().glCliCodice;
-    scrivi(w->Txt(3), nome);
+    prova::scrivi(w->Txt(3), nome);
     clic(w->CmdI(0));
     clic(uscita(w));
 }
@@ -104,13 +104,13 @@ void PrimoCliente::editorESituazione()
     msgbox_script::clear();
     quandoApre<ChkCli>([](ChkCli* w) { w->reject(); }, &aperta);
     clic(ck->Txt(1));
-    tasto(ck->Txt(1), Qt::Key_F4);
+    prova::tasto(ck->Txt(1), Qt::Key_F4);
     EXPECT_TRUE(aperta) << "F4 opened no client search";
     EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
 
     // The new client typed: "Varie..." and its situation stay.
-    scrivi(ck->Txt(1), QString::number(atteso));
-    tasto(ck->Txt(1), Qt::Key_Tab);
+    prova::scrivi(ck->Txt(1), QString::number(atteso));
+    prova::tasto(ck->Txt(1), Qt::Key_Tab);
     QTest::qWait(20);
     EXPECT_TRUE(varie->isVisible()) << "no \"Varie...\" for a client without limits";
     EXPECT_TRUE(ck->findChild<QAction*>(QStringLiteral("Mcp_sitxcli"))->isVisible());

@@ -187,8 +187,8 @@ void ProgrammaProva::apriSituazione(int cliente)
     menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
     auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
     ASSERT_NE(ck, nullptr) << "no check";
-    scrivi(ck->Txt(1), QString::number(cliente));
-    tasto(ck->Txt(1), Qt::Key_Tab);
+    prova::scrivi(ck->Txt(1), QString::number(cliente));
+    prova::tasto(ck->Txt(1), Qt::Key_Tab);
     QTest::qWait(20);   // the box is checked once the focus has settled
     menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
 }

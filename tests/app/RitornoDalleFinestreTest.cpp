@@ -99,8 +99,8 @@ protected:
             ADD_FAILURE() << "no check";
             return nullptr;
         }
-        scrivi(ck->Txt(1), QString::number(cliente));
-        tab(ck->Txt(1));
+        prova::scrivi(ck->Txt(1), QString::number(cliente));
+        prova::tab(ck->Txt(1));
         QTest::qWait(20);
         return ck;
     }
@@ -118,8 +118,8 @@ protected:
         }
         if (cliente > 0) {
             auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-            scrivi(codice, QString::number(cliente));
-            tab(codice);
+            prova::scrivi(codice, QString::number(cliente));
+            prova::tab(codice);
             QTest::qWait(20);
         }
         return limiti;
@@ -250,14 +250,14 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
             // "NUOVO": a withdrawal today, made real.
             quandoApre<AggMovCl>(
                 [&](AggMovCl* e) {
-                    scrivi(e->txt(5), QStringLiteral("PRE"));
-                    tab(e->txt(5));
-                    scrivi(e->txt(7), oggi.toString(QStringLiteral("dd")));
-                    scrivi(e->txt(8), oggi.toString(QStringLiteral("MM")));
-                    scrivi(e->txt(9), oggi.toString(QStringLiteral("yyyy")));
-                    tab(e->txt(9));
-                    scrivi(e->txt(11), QStringLiteral("200"));
-                    tab(e->txt(11));
+                    prova::scrivi(e->txt(5), QStringLiteral("PRE"));
+                    prova::tab(e->txt(5));
+                    prova::scrivi(e->txt(7), oggi.toString(QStringLiteral("dd")));
+                    prova::scrivi(e->txt(8), oggi.toString(QStringLiteral("MM")));
+                    prova::scrivi(e->txt(9), oggi.toString(QStringLiteral("yyyy")));
+                    prova::tab(e->txt(9));
+                    prova::scrivi(e->txt(11), QStringLiteral("200"));
+                    prova::tab(e->txt(11));
                     msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
                     clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
                     if (e->isVisible()) {
@@ -276,8 +276,8 @@ TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFr
             // A double click on it: the amount changed.
             quandoApre<AggMovCl>(
                 [&](AggMovCl* e) {
-                    scrivi(e->txt(11), QStringLiteral("300"));
-                    tab(e->txt(11));
+                    prova::scrivi(e->txt(11), QStringLiteral("300"));
+                    prova::tab(e->txt(11));
                     msgbox_script::pushAnswer(vbYes);
                     clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));
                     if (e->isVisible())
@@ -416,8 +416,8 @@ TEST_F(RitornoDalleFinestre, AUnitValueTypedForAFundWithoutOneIsKeptAndToldOnce)
             quandoApre<AggMovCl>(
                 [&](AggMovCl* e) {
                     auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-                    scrivi(e->txt(5), QStringLiteral("PRE"));
-                    tab(e->txt(5));
+                    prova::scrivi(e->txt(5), QStringLiteral("PRE"));
+                    prova::tab(e->txt(5));
                     if (calendario) {
                         // The calendar opens on today: one day back, Enter.
                         quandoApre<Datario>(
@@ -434,22 +434,22 @@ TEST_F(RitornoDalleFinestre, AUnitValueTypedForAFundWithoutOneIsKeptAndToldOnce)
                             &datario, e);
                         clic(e->findChild<QPushButton*>(QStringLiteral("cmdData")));
                         // Straight to the unit value, then the amount.
-                        scrivi(valQuote, QStringLiteral("12"));
-                        tab(valQuote);
-                        scrivi(e->txt(11), QStringLiteral("240"));
-                        tab(e->txt(11));
+                        prova::scrivi(valQuote, QStringLiteral("12"));
+                        prova::tab(valQuote);
+                        prova::scrivi(e->txt(11), QStringLiteral("240"));
+                        prova::tab(e->txt(11));
                     } else {
-                        scrivi(e->txt(7), giornoPrelievo.toString(QStringLiteral("dd")));
-                        scrivi(e->txt(8), giornoPrelievo.toString(QStringLiteral("MM")));
-                        scrivi(e->txt(9), giornoPrelievo.toString(QStringLiteral("yyyy")));
-                        scrivi(e->txt(11), QStringLiteral("240"));
-                        tab(e->txt(11));
-                        scrivi(valQuote, QStringLiteral("12"));
-                        tab(valQuote);
+                        prova::scrivi(e->txt(7), giornoPrelievo.toString(QStringLiteral("dd")));
+                        prova::scrivi(e->txt(8), giornoPrelievo.toString(QStringLiteral("MM")));
+                        prova::scrivi(e->txt(9), giornoPrelievo.toString(QStringLiteral("yyyy")));
+                        prova::scrivi(e->txt(11), QStringLiteral("240"));
+                        prova::tab(e->txt(11));
+                        prova::scrivi(valQuote, QStringLiteral("12"));
+                        prova::tab(valQuote);
                     }
                     // Leaving "valore" once more changes nothing.
                     QTest::mouseClick(valQuote, Qt::LeftButton);
-                    tab(valQuote);
+                    prova::tab(valQuote);
                     valoreVisto = valQuote->text();
                     quoteViste = e->findChild<QLineEdit*>(QStringLiteral("NumQuote"))->text();
                     msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
@@ -510,14 +510,14 @@ TEST_F(RitornoDalleFinestre, TheLimitsNameBoxFindsANewClient)
         ASSERT_NE(limiti, nullptr);
         auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
         auto* nome = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(2)"));
-        scrivi(codice, QString::fromLatin1(c.codice));
-        tab(codice);
+        prova::scrivi(codice, QString::fromLatin1(c.codice));
+        prova::tab(codice);
         QTest::qWait(20);
         if (*c.nome)
-            scrivi(nome, QString::fromLatin1(c.nome));
+            prova::scrivi(nome, QString::fromLatin1(c.nome));
         else
             QTest::mouseClick(nome, Qt::LeftButton);
-        tab(nome);
+        prova::tab(nome);
         QTest::qWait(20);
         const bool rifiutato = messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"));
         EXPECT_EQ(rifiutato, !*c.atteso) << messaggi().toStdString();
@@ -551,7 +551,7 @@ TEST_F(RitornoDalleFinestre, TheProductSearchListsAProductMadeFromIt)
                                         // window manager: the search is not told by
                                         // a focus coming back.
                                         QObject::disconnect(p, &QDialog::finished, nullptr, nullptr);
-                                        scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")),
+                                        prova::scrivi(p->findChild<QLineEdit*>(QStringLiteral("Des2")),
                                                QStringLiteral("FONDO NUOVO"));
                                         scegli(p->findChild<QComboBox*>(QStringLiteral("cmbCateg")),
                                                QStringLiteral("AZI"));
@@ -565,7 +565,7 @@ TEST_F(RitornoDalleFinestre, TheProductSearchListsAProductMadeFromIt)
                                 // Managing: the code of a product not there yet.
                                 auto* gestisci = r->findChild<QCheckBox*>(QStringLiteral("Check1"));
                                 clic(gestisci, QPoint(6, gestisci->height() / 2));
-                                scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FNUOVO"));
+                                prova::scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FNUOVO"));
                                 premi(r, QStringLiteral("&INSERISCI"));
                                 for (int i = 0; i < r->modello()->rowCount(); ++i)
                                     elencati << r->modello()->riga(i).codice.trimmed();
@@ -579,9 +579,9 @@ TEST_F(RitornoDalleFinestre, TheProductSearchListsAProductMadeFromIt)
                             esci(e);
                     },
                     &mandato, w);
-                scrivi(w->Txt(1), kMandato);
-                scrivi(w->Txt(2), QStringLiteral("1"));
-                tab(w->Txt(2));
+                prova::scrivi(w->Txt(1), kMandato);
+                prova::scrivi(w->Txt(2), QStringLiteral("1"));
+                prova::tab(w->Txt(2));
                 premi(w, QStringLiteral("&GESTISCI"));
                 if (w->isVisible())
                     esci(w);

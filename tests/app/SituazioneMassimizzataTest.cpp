@@ -25,7 +25,7 @@ protected:
             [&](SitCliente* sit) {
                 passo(sit);
                 if (sit->isVisible())
-                    tasto(sit, Qt::Key_Escape);
+                    prova::tasto(sit, Qt::Key_Escape);
                 EXPECT_FALSE(sit->isVisible()) << "the situation did not close";
             },
             &aperta);

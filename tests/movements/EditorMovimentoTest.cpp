@@ -576,13 +576,15 @@ TEST_F(EditorMovimentoUi, FieldChecksRefuseWithTheirNumberAndCompleteCodes)
         {"product unknown", G, 4, "99", 4, "0099"},
         {"modality padded", G, 6, "1", 0, "01"},
         {"modality unknown", A, 6, "7", 6, "07"},
-        {"empty amount currency is the euro", G, 10, " ", 0, "EUR"},
+        // Blank: no euro taken for it; leaving it proposes the product's,
+        // the save refuses it blank.
+        {"empty amount currency", G, 10, " ", 0, " "},
         {"currency nobody knows", G, 10, "XYZ", 10, nullptr},
         {"currency with no rate", A, 10, "USD", 10, nullptr},
         {"currency with a rate", A, 10, "CHF", 0, nullptr},
         {"lira", G, 10, "LIT", 0, nullptr},
         {"unit-value currency unknown", G, 14, "XYZ", 14, nullptr},
-        {"empty unit-value currency", G, 14, " ", 0, "EUR"},
+        {"empty unit-value currency", G, 14, " ", 0, " "},
     };
     for (const Caso& c : casi) {
         sessione().glMovimento = 0;
@@ -1701,9 +1703,6 @@ TEST_F(CifreMovimento, AConfirmFromAWrongBoxIsRefusedAndStoresNothing)
         {"11", "", "IMPORTO ERRATO O NON INDICATO"},
         {"5", "999", "CAUSALE NON CODIFICATA"},
         {"10", "XY", "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO"},
-        {"ValQuote", "", "INDICE ERRATO"},
-        {"NumQuote", "", "NUMERO QUOTE ERRATO"},
-        {"15", "", "CAMBIO ERRATO"},
     };
     enum class Via { Clic, AltC };
     for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
@@ -1740,35 +1739,260 @@ TEST_F(CifreMovimento, AConfirmFromAWrongBoxIsRefusedAndStoresNothing)
     }
 }
 
-// The same boxes emptied and left for the next box, not for the confirm:
-// no refusal and no focus held. A blank unit value asks for the day's (the
-// fund's 11 euro), blank units read as none, as the user moving on expects.
-TEST_F(CifreMovimento, ABlankUnitValueOrUnitsLeftForTheNextBoxIsNoMistake)
+// A box made blank or wrong in a stored movement, left and confirmed every
+// way a user can: left by Tab or by a click into another box, then
+// confirmed by a click, by Space on the button (reached by Tab) or by
+// Alt+C; or confirmed straight from the box, by a click or Alt+C. A blank
+// box is filled with what the window proposes (the day's rate or unit
+// value, the product's currency, the units worked out), shown in the box
+// before anything is stored: a confirm given from the box stops there, the
+// next one stores it. With nothing to propose, or a wrong figure, the box
+// is refused and nothing is stored. Ctrl+R gives the box in hand back what
+// it held, whatever box it is.
+TEST_F(CifreMovimento, ABlankOrWrongBoxIsFilledAndShownOrRefused)
 {
     indice(QStringLiteral("0012"), d(3, 5, 2024), 11.0);
+    // The units the stored amount, fees and unit value give.
+    const double quote = std::round((1234.5678 - 10.125 - 2.3456) / 9.87654321 * 1000) / 1000;
+    const QString ctrlR = QStringLiteral("^R");
+    struct Caso {
+        const char* nome;
+        bool dollari;
+        const char* casella;
+        QString testo;            // "" empties the box, "^R" types 5 and Ctrl+R
+        const char* messaggio;    // refused: the message
+        const char* colonna;      // taken: the column the box fills ("" the row as it was)
+        QVariant valore;          // and what box and column then hold
+    };
+    const Caso casi[] = {
+        {"blank rate", true, "15", "", "", "MovIndiceCmb", kCambioDelGiorno},
+        {"blank unit value", false, "ValQuote", "", "", "MovIndiceMon", 11.0},
+        {"blank unit value, none stored", true, "ValQuote", "", "INDICE ERRATO", "", {}},
+        {"blank units", false, "NumQuote", "", "", "MovQuote", quote},
+        {"blank amount currency", true, "10", "", "", "MovMonetaImp", QStringLiteral("USD")},
+        {"blank unit-value currency", true, "14", "", "", "MovMonetaInd", QStringLiteral("USD")},
+        {"unit value 0", false, "ValQuote", "0", "INDICE ERRATO", "", {}},
+        {"12.345 %", false, "16", "12.345", kMsgUsareVirgola, "", {}},
+        {"150 %", false, "17", "150", "PERCENTUALE ERRATA", "", {}},
+        {"no digit", false, "13", "-", "COMMISSIONI ERRATE", "", {}},
+        {"Ctrl+R amount", true, "11", ctrlR, "", "", {}},
+        {"Ctrl+R rate", true, "15", ctrlR, "", "", {}},
+        {"Ctrl+R unit value", true, "ValQuote", ctrlR, "", "", {}},
+        {"Ctrl+R units", false, "NumQuote", ctrlR, "", "", {}},
+        {"Ctrl+R percentage", false, "16", ctrlR, "", "", {}},
+    };
+    enum class Lascia { Tab, Clic, Conferma };
+    enum class Conferma { Clic, Spazio, AltC };
+    const std::pair<Lascia, Conferma> vie[] = {
+        {Lascia::Tab, Conferma::Clic},      {Lascia::Tab, Conferma::Spazio},   {Lascia::Tab, Conferma::AltC},
+        {Lascia::Clic, Conferma::Clic},     {Lascia::Clic, Conferma::Spazio},  {Lascia::Clic, Conferma::AltC},
+        {Lascia::Conferma, Conferma::Clic}, {Lascia::Conferma, Conferma::AltC},
+    };
+    const char* const nomiLascia[] = {"Tab", "click elsewhere", "from the box"};
+    const char* const nomiConferma[] = {"click", "Space", "Alt+C"};
     for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
-        for (const char* nome : {"ValQuote", "NumQuote"}) {
-            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + nome);
-            auto w = apri(v);
-            ASSERT_NE(w, nullptr);
-            QLineEdit* box = casella(*w, QString::fromLatin1(nome));
-            msgbox_script::clear();
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-            QTest::qWait(1);
-            box->selectAll();
-            QTest::keyClick(box, Qt::Key_Backspace);
-            QTest::keyClick(box, Qt::Key_Tab);
-            QTest::qWait(1);
-            EXPECT_NE(QApplication::focusWidget(), box);
-            const QStringList testi = msgbox_script::shownTexts();
-            EXPECT_FALSE(testi.contains(QStringLiteral("INDICE ERRATO"))) << testi.join('|').toStdString();
-            EXPECT_FALSE(testi.contains(QStringLiteral("NUMERO QUOTE ERRATO"))) << testi.join('|').toStdString();
-            if (box->objectName() == QLatin1String("ValQuote"))
-                EXPECT_EQ(ValoreDaTesto(box->text()), 11.0) << box->text().toStdString();
-            else
-                EXPECT_EQ(box->text(), QStringLiteral("0"));
+        const bool ges = v == VarianteEditor::GesMovim;
+        for (const Caso& c : casi) {
+            for (const auto& [lascia, via] : vie) {
+                if (via == Conferma::AltC && !ges)
+                    continue;   // AggMovCl's confirm buttons have no Alt key
+                SCOPED_TRACE(std::string(ges ? "GesMovim " : "AggMovCl ") + c.nome + ", left by "
+                             + nomiLascia[int(lascia)] + ", confirmed by " + nomiConferma[int(via)]);
+                auto w = apri(v, c.dollari ? inDollari() : QVariantMap{});
+                ASSERT_NE(w, nullptr);
+                const QVariantMap prima = riga();
+                QPushButton* bottone = figlio<QPushButton>(*w, ges ? "CmdI(0)" : "CmdI(2)");
+                QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+                ASSERT_TRUE(box->isEnabled());
+                const QString testoPrima = box->text();
+                // The amount entered first: Ctrl+R once gave the box in hand
+                // the text of the last numbered box entered.
+                QLineEdit* primo = box == txt(*w, 11) ? txt(*w, 15) : txt(*w, 11);
+                const QString testoPrimo = primo->text();
+                QTest::mouseClick(primo, Qt::LeftButton, {}, QPoint(4, primo->height() / 2));
+                QTest::qWait(1);
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                QTest::qWait(1);
+                msgbox_script::clear();
+                if (c.testo == ctrlR) {
+                    box->selectAll();
+                    prova::tastiIn(box, QStringLiteral("5"), 1);
+                    ASSERT_EQ(box->text(), QStringLiteral("5"));
+                    QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+                    EXPECT_EQ(box->text(), testoPrima);
+                    EXPECT_EQ(primo->text(), testoPrimo);
+                } else {
+                    box->selectAll();
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                    prova::tastiIn(box, c.testo, 1);
+                }
+                ASSERT_TRUE(box->hasFocus());
+                const bool propone = !*c.messaggio && *c.colonna;
+                auto mostra = [&] {
+                    if (c.valore.typeId() == QMetaType::Double) {
+                        EXPECT_NEAR(ValoreDaTesto(box->text()), c.valore.toDouble(), 5e-7) << box->text().toStdString();
+                    } else {
+                        EXPECT_EQ(box->text(), c.valore.toString());
+                    }
+                };
+                auto confermaCon = [&](Conferma come) {
+                    if (come == Conferma::Clic) {
+                        conferma(*w);
+                    } else if (come == Conferma::AltC) {
+                        prova::altC(QApplication::focusWidget(), bottone);
+                    } else {
+                        // Tab on to the button, as far as the boxes let the focus go.
+                        for (int i = 0; i < 60 && QApplication::focusWidget() != bottone; ++i) {
+                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                            QTest::qWait(1);
+                        }
+                        if (QApplication::focusWidget() == bottone)
+                            QTest::keyClick(bottone, Qt::Key_Space);
+                        else
+                            EXPECT_TRUE(*c.messaggio) << "Tab does not reach the button";
+                    }
+                    QTest::qWait(5);
+                };
+                if (lascia != Lascia::Conferma) {
+                    if (lascia == Lascia::Tab)
+                        QTest::keyClick(box, Qt::Key_Tab);
+                    else
+                        QTest::mouseClick(txt(*w, 5), Qt::LeftButton, {}, QPoint(4, txt(*w, 5)->height() / 2));
+                    QTest::qWait(2);
+                    if (propone)
+                        mostra();   // shown before any confirm
+                    confermaCon(via);
+                } else {
+                    confermaCon(via);
+                    if (propone) {
+                        // The confirm held back: nothing stored, the figure
+                        // shown; the next confirm stores it.
+                        EXPECT_TRUE(w->isVisible());
+                        stessaRiga(riga(), prima);
+                        mostra();
+                        EXPECT_TRUE(box->hasFocus());
+                        conferma(*w);
+                    }
+                }
+                const QStringList testi = msgbox_script::shownTexts();
+                if (*c.messaggio) {
+                    EXPECT_TRUE(testi.contains(QString::fromLatin1(c.messaggio))) << testi.join('|').toStdString();
+                    EXPECT_TRUE(w->isVisible());
+                    stessaRiga(riga(), prima);
+                    continue;
+                }
+                EXPECT_EQ(w->result(), QDialog::Accepted) << testi.join('|').toStdString();
+                for (const ShownMessage& m : msgbox_script::shown())
+                    EXPECT_FALSE(m.title.contains(QStringLiteral("ERRORE"))) << m.text.toStdString();
+                if (!*c.colonna) {
+                    stessaRiga(riga(), prima);
+                } else if (c.valore.typeId() == QMetaType::Double) {
+                    EXPECT_NEAR(riga().value(QString::fromLatin1(c.colonna)).toDouble(), c.valore.toDouble(), 1e-9);
+                } else {
+                    EXPECT_EQ(riga().value(QString::fromLatin1(c.colonna)).toString(), c.valore.toString());
+                }
+            }
         }
     }
+}
+
+// Every box a user can reach, by Tab or by a click, takes the key typed in
+// it: the key lands there, the focus stays. In "MOVIMENTI SIMULATI -
+// INSERIMENTO" the modality too: the mandate's, typed and confirmed with the
+// real movement, it is the mandate's modality from then on.
+TEST_F(CifreMovimento, EveryBoxReachedByTabOrByAClickTakesTheKeys)
+{
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        const bool ges = v == VarianteEditor::GesMovim;
+        // In their Tab order.
+        QStringList caselle;
+        for (int i = 1; i <= 15; ++i)
+            caselle << QString::number(i);
+        caselle << QStringLiteral("ValQuote") << QStringLiteral("NumQuote") << QStringLiteral("16")
+                << QStringLiteral("17");
+        for (const bool perTab : {false, true}) {
+            for (int k = 0; k < caselle.size(); ++k) {
+                auto w = apri(v);
+                ASSERT_NE(w, nullptr);
+                QLineEdit* box = casella(*w, caselle[k]);
+                if (!box->isEnabled())
+                    continue;   // the loaded movement's code, mandate, client, product
+                SCOPED_TRACE(std::string(ges ? "GesMovim " : "AggMovCl ") + caselle[k].toStdString()
+                             + (perTab ? " by Tab" : " by a click"));
+                msgbox_script::clear();
+                if (perTab) {
+                    // From the box before it that can take the focus.
+                    QLineEdit* prima = nullptr;
+                    for (int j = k - 1; j >= 0 && !prima; --j)
+                        if (casella(*w, caselle[j])->isEnabled())
+                            prima = casella(*w, caselle[j]);
+                    if (!prima)
+                        prima = casella(*w, caselle.last());
+                    QTest::mouseClick(prima, Qt::LeftButton, {}, QPoint(4, prima->height() / 2));
+                    QTest::qWait(1);
+                    for (int i = 0; i < 12 && QApplication::focusWidget() != box; ++i) {
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                        QTest::qWait(1);
+                    }
+                    ASSERT_EQ(QApplication::focusWidget(), box) << msgbox_script::shownTexts().join('|').toStdString();
+                } else {
+                    // From another box: a click into the box in hand places
+                    // the cursor instead of selecting.
+                    QLineEdit* altra = box == txt(*w, 11) ? txt(*w, 12) : txt(*w, 11);
+                    QTest::mouseClick(altra, Qt::LeftButton, {}, QPoint(4, altra->height() / 2));
+                    QTest::qWait(1);
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                    QTest::qWait(1);
+                    ASSERT_EQ(QApplication::focusWidget(), box);
+                }
+                prova::tasti(QStringLiteral("7"), 1);
+                EXPECT_EQ(box->text(), QStringLiteral("7"));
+                EXPECT_EQ(QApplication::focusWidget(), box);
+            }
+        }
+    }
+
+    // A new simulated movement: the modality typed after a click.
+    run(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('02', 'ASSEGNO')"));
+    run(QStringLiteral("DELETE FROM Movimenti"));
+    sessione().glMovimento = 0;
+    sessione().glCliCodice = kCliente;
+    sessione().gsMandato = kMandato;
+    sessione().gsProdotto = QStringLiteral("0012");
+    AggMovCl w;
+    ASSERT_TRUE(w.prepara());
+    attiva(&w);
+    ASSERT_TRUE(w.windowTitle().endsWith(QStringLiteral("INSERIMENTO")));
+    EXPECT_EQ(txt(w, 6)->text(), QStringLiteral("01"));   // the mandate's
+    msgbox_script::clear();
+    QTest::mouseClick(txt(w, 5), Qt::LeftButton);
+    QTest::qWait(1);
+    prova::tasti(QStringLiteral("002\t"), 1);
+    EXPECT_EQ(QApplication::focusWidget(), txt(w, 6));
+    QTest::mouseClick(txt(w, 5), Qt::LeftButton);
+    QTest::qWait(1);
+    QTest::mouseClick(txt(w, 6), Qt::LeftButton);
+    QTest::qWait(1);
+    prova::tasti(QStringLiteral("02"), 1);
+    EXPECT_EQ(txt(w, 6)->text(), QStringLiteral("02"));
+    EXPECT_TRUE(txt(w, 7)->text().isEmpty());
+    QTest::mouseClick(txt(w, 7), Qt::LeftButton);
+    QTest::qWait(1);
+    prova::tasti(QStringLiteral("03052024"), 1);
+    EXPECT_EQ(figlio<QLineEdit>(w, "ModDes")->text(), QStringLiteral("ASSEGNO"));
+    QTest::mouseClick(txt(w, 11), Qt::LeftButton);
+    QTest::qWait(1);
+    prova::tasti(QStringLiteral("100"), 1);
+    auto* valQuote = figlio<QLineEdit>(w, "ValQuote");
+    QTest::mouseClick(valQuote, Qt::LeftButton);
+    QTest::qWait(1);
+    prova::tasti(QStringLiteral("10\t"), 1);
+    QTest::mouseClick(figlio<QPushButton>(w, "CmdI(2)"), Qt::LeftButton);
+    QTest::qWait(5);
+    EXPECT_EQ(w.result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = ?"), {kMandato}).toString(),
+              QStringLiteral("02"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MovQuote FROM Movimenti")).toDouble(), 10.0);
 }
 
 // The questions a confirm may bring on an unchanged movement, answered with

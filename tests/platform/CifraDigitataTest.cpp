@@ -37,6 +37,10 @@ TEST(CifraDigitata, TypedFiguresAreReadByTheirBoxsKind)
         {"1,000,5", importo, R::Illeggibile, 0},
         {"1,2,3", importo, R::Illeggibile, 0},
         {"  ", importo, R::Nessuno, 0},
+        // No digit at all: no figure, never 0.
+        {"-", importo, R::Illeggibile, 0},
+        {",", quote, R::Illeggibile, 0},
+        {"+.", generica, R::Illeggibile, 0},
         // Three decimals and more: the comma is asked for.
         {"12.345", quote, R::UsareVirgola, 0},
         {"123.456", quote, R::UsareVirgola, 0},

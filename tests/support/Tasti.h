@@ -5,6 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPoint>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -64,6 +67,108 @@ inline void tasti(const QString& testo, int attesa = 12)
                 << "the focus left the box after '" << QString(c).toStdString() << "'";
         }
     }
+}
+
+// Whether a user can reach the point `punto` of w (its middle when null):
+// w shown and enabled, the point inside w and inside the area of its window
+// that is on the screen, no other widget over it, no modal window in front
+// of its window. QTest delivers events to any widget, hidden or covered:
+// every click, double click and key of the road tests goes through here,
+// and a target out of reach fails the test instead of being reached.
+[[nodiscard]] inline bool raggiungibile(QWidget* w, QPoint punto = QPoint())
+{
+    if (!w) {
+        ADD_FAILURE() << "no widget to reach";
+        return false;
+    }
+    if (punto.isNull())
+        punto = w->rect().center();
+    const auto nome = [](const QWidget* x) {
+        return std::string(x->metaObject()->className()) + " \"" + x->objectName().toStdString() + "\"";
+    };
+    if (!w->isVisible()) {
+        ADD_FAILURE() << nome(w) << " is hidden";
+        return false;
+    }
+    if (!w->isEnabled()) {
+        ADD_FAILURE() << nome(w) << " is disabled";
+        return false;
+    }
+    // A window is all in sight of itself; a widget in it, where its
+    // parents and the siblings over it leave it uncovered.
+    if (!w->rect().contains(punto) || (!w->isWindow() && !w->visibleRegion().contains(punto))) {
+        ADD_FAILURE() << nome(w) << ": the point (" << punto.x() << ", " << punto.y()
+                      << ") is outside its visible part";
+        return false;
+    }
+    QWidget* finestra = w->window();
+    const QPoint inFinestra = w->mapTo(finestra, punto);
+    if (!finestra->rect().contains(inFinestra)) {
+        ADD_FAILURE() << nome(w) << " lies outside its window";
+        return false;
+    }
+    // The screen counts when the tests run on one of a user's size
+    // (VESTRA_SCHERMO); the bare offscreen default is smaller than any.
+    if (QScreen* schermo = finestra->screen(); schermo && !qEnvironmentVariableIsEmpty("VESTRA_SCHERMO")
+                                               && !schermo->geometry().contains(w->mapToGlobal(punto))) {
+        ADD_FAILURE() << nome(w) << " lies outside the screen";
+        return false;
+    }
+    if (QWidget* sopra = finestra->childAt(inFinestra); sopra && sopra != w && !w->isAncestorOf(sopra)) {
+        ADD_FAILURE() << nome(w) << " is covered by " << nome(sopra);
+        return false;
+    }
+    QWidget* modale = QApplication::activeModalWidget();
+    if (modale && finestra != modale && finestra->windowType() != Qt::Popup && !modale->isAncestorOf(finestra)) {
+        ADD_FAILURE() << nome(w) << " is behind the modal window " << nome(modale);
+        return false;
+    }
+    return true;
+}
+
+// A key pressed in a widget within reach.
+inline void tasto(QWidget* w, Qt::Key k, Qt::KeyboardModifiers modificatori = {})
+{
+    if (!raggiungibile(w))
+        return;
+    QTest::keyClick(w, k, modificatori);
+    QCoreApplication::processEvents();
+}
+
+// Clicks into the box and types over what it holds, key by key.
+inline void scrivi(QWidget* box, const QString& testo)
+{
+    auto* e = qobject_cast<QLineEdit*>(box);
+    if (!e) {
+        ADD_FAILURE() << "not a box to type in";
+        return;
+    }
+    if (!raggiungibile(e))
+        return;
+    QTest::mouseClick(e, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, testo);
+    QCoreApplication::processEvents();
+}
+
+inline void tab(QWidget* box) { tasto(box, Qt::Key_Tab); }
+
+// Types into a box key by key, as scrivi does; a "|" is the numeric
+// keypad's decimal key, which types what the machine's locale gives it.
+inline void digita(QLineEdit* box, const QString& testo)
+{
+    scrivi(box, QString());
+    const Qt::Key decimaleTastierino =
+        QLocale().decimalPoint() == QLatin1String(",") ? Qt::Key_Comma : Qt::Key_Period;
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('|'))
+            QTest::keyClick(box, decimaleTastierino, Qt::KeypadModifier);
+        else
+            QTest::keyClicks(box, QString(c));
+    }
+    QCoreApplication::processEvents();
 }
 
 } // namespace vestra::prova

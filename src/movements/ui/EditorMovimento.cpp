@@ -406,8 +406,16 @@ void EditorMovimento::caricaDaSessione()
     m_txt[3]->setText(nome);
     m_lbCcli->setText(QString::number(s.glCliCodice));
     m_txt[4]->setText(s.gsProdotto);
-    // No default modality is proposed: the box stays blank.
+    // The modality is the mandate's ("00", the one a save writes for none,
+    // shown blank).
     m_txt[6]->clear();
+    if (const auto m = LeggiMandatoMovimento(s.gsMandato); m && m->piano.trimmed() != QLatin1String("00"))
+        m_txt[6]->setText(m->piano.trimmed());
+    m_pianoCaricato = m_txt[6]->text().trimmed();
+    statoCore().gsNomeTabella = QStringLiteral("TabModalita");
+    const auto modalita = CercaCodiceTabella(m_pianoCaricato, 1);
+    m_modDes->setText(modalita ? modalita->descrizione : QString());
+    ChiudiTabella();
     statoCore().gsNomeTabella = QStringLiteral("TabProdotti");
     const auto p = CercaCodiceTabella(m_txt[4]->text().trimmed(), 1);
     ChiudiTabella();

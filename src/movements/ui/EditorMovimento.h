@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/lookups/ErroreDati.h"
 #include "movements/EditorMovimenti.h"
@@ -102,6 +103,18 @@ private:
     void daiFuoco(int campo);
     void spostaFuoco(int campo);
     void spostaFuoco(QLineEdit* casella);
+    // What a blank box is filled with as it is left: the product's currency
+    // (10, 14), the day's rate of the unit value's currency (15, and with a
+    // currency of 14). Nothing when there is none to propose; the save
+    // refuses the blank box then.
+    void proponiSeVuota(int campo);
+    QString monetaProposta() const;
+    std::optional<double> cambioProposto(const QString& moneta) const;
+    // The day's rate of the currency in 14 into 15 (blank when it has none);
+    // false when it has none.
+    bool proponiCambio();
+    // The boxes a blank of which the window fills with what it proposes.
+    std::array<QLineEdit*, 5> caselleProposte() const;
     // A figure box whose text no reading fits, refused on leaving it.
     void rifiutaCasella(int errore, QLineEdit* casella);
     // At a save: the error of the first box from the currency on that its
@@ -113,9 +126,8 @@ private:
     // false when it is refused (or its date not confirmed).
     bool lasciaCasellaInMano();
     // The box is being left for a confirm button (clicked, or Alt+C): a
-    // blank rate, unit value or units box stays blank for the save to refuse
-    // it, instead of taking the figure a blank stands for when the user
-    // moves on to another box (Tab onto the button included).
+    // blank box filled on the way holds the confirm back, so that what the
+    // window proposed is seen before it is stored.
     bool uscitaVersoConferma(Qt::FocusReason motivo) const;
     static bool vuota(const QLineEdit* t);
     // A refusal shown while the focus goes back to its box: a confirm
@@ -186,6 +198,10 @@ private:
     bool m_rifiutoInSospeso = false;  // see segnaRifiuto
     bool m_uscitaPerConferma = false; // Alt+C leaving the box in hand
     bool m_versoConferma = false;     // the box being left goes to a confirm
+    // The box last entered, with its text and figure then (Ctrl+R).
+    QLineEdit* m_casellaEntrata = nullptr;
+    QString m_testoEntrata;
+    std::optional<double> m_cifraEntrata;
     GiorniFinestra m_giorni;
     QString m_monetaProdotto;
     QString m_dataEntrata;
@@ -199,6 +215,7 @@ private:
     int m_modo = 0;                   // GesMovim: 0 nothing, 1 insert, 2 change
     bool m_apertoSuMovimento = false; // GesMovim
     QString m_tipoCaricato = QStringLiteral(" ");   // AggMovCl
+    QString m_pianoCaricato;          // AggMovCl: the mandate's modality as loaded
     bool m_daReale = false;           // AggMovCl
     double m_quote = 0;
     std::optional<MovimentoCaricato> m_caricato;   // none for a new movement

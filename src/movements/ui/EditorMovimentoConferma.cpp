@@ -186,6 +186,9 @@ std::optional<int> EditorMovimento::controlliSalvataggio()
 int EditorMovimento::casellaErrata()
 {
     const Impostazioni& imp = impostazioni();
+    // A blank currency is refused, never taken as the euro.
+    if (vuota(m_txt[10]))
+        return 10;
     for (int campo : {10, 11}) {
         if (const int errore = ControllaCampoMovimento(campo))
             return errore;
@@ -196,6 +199,8 @@ int EditorMovimento::casellaErrata()
             return errore;
     }
     const QString monetaIndice = m_txt[14]->text().trimmed();
+    if (vuota(m_txt[14]))
+        return 14;
     if (!monetaIndice.isEmpty()
         && !MonetaConosciuta(monetaIndice, imp.gsCodEuro, gesMovim() ? QString() : imp.gsCodLire))
         return 14;
@@ -205,7 +210,7 @@ int EditorMovimento::casellaErrata()
             return errore;
     }
     for (int campo : {16, 17}) {
-        if (illeggibile(m_txt[size_t(campo)]))
+        if (ControllaCampoMovimento(campo))
             return campo;
     }
     return 0;
@@ -440,6 +445,8 @@ void EditorMovimento::confermaReale(int giorno)
     s.cliente = se.glCliCodice;
     s.copia = reale && (prodottoVitaRivOBancaRete(se.gsProdotto) || giorno <= se.glDataA);
     s.archivio = se.gsTabMovLavoro;
+    if (m_txt[6]->text().trimmed() != m_pianoCaricato)
+        s.piano = m_txt[6]->text().trimmed();
     const EsitoScrittura r = SalvaReale(s);
     ChiudiMovimenti();
     if (!mostraEsito(r.esito))

@@ -51,6 +51,14 @@ int numeroIniziale(const QString& testo)
     return fine == 0 ? 0 : t.left(fine).toInt();
 }
 
+// A typed percentage above 100 (a stored one shown unchanged stays).
+bool oltreCento(const QLineEdit* t)
+{
+    if (CifraMostrata(t))
+        return false;
+    return LeggiCifraDigitata(t->text(), RegolaCasella(t)).valore > 100;
+}
+
 
 } // namespace
 
@@ -241,8 +249,12 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
         return 0;
     }
     case 10: {
-        if (t->text().trimmed().isEmpty())
-            t->setText(imp.gsCodEuro);
+        // Blank, once the product's currency could not be proposed: the
+        // save refuses it, never takes the euro for it.
+        if (t->text().trimmed().isEmpty()) {
+            m_lbCmb->setText(gesMovim() ? QStringLiteral(" ") : QString());
+            return 0;
+        }
         const QString moneta = t->text().trimmed();
         const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
         double cambio = 1;
@@ -264,27 +276,23 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     case 11:
         return t->text().trimmed().isEmpty() || illeggibile(t) ? rifiuta(11) : 0;
     case 15:
-        // Blank, it stands for 1 as the units are worked out; blank at the
-        // confirm, it is refused.
-        return illeggibile(t) || (vuota(t) && m_versoConferma) ? rifiuta(campo) : 0;
     case 12:
     case 13:
+        return illeggibile(t) ? rifiuta(campo) : 0;
     case 16:
     case 17:
-        return illeggibile(t) ? rifiuta(campo) : 0;
+        return illeggibile(t) || oltreCento(t) ? rifiuta(campo) : 0;
     case 14: {
-        if (t->text().trimmed().isEmpty()) {
-            t->setText(imp.gsCodEuro);
-            m_txt[15]->setText(QStringLiteral("1"));
+        // Blank, once the product's currency could not be proposed: the
+        // save refuses it.
+        if (t->text().trimmed().isEmpty())
             return 0;
-        }
         if (!MonetaConosciuta(t->text(), imp.gsCodEuro, gesMovim() ? QString() : imp.gsCodLire))
             return rifiuta(14);
         if (!m_txt[15]->text().trimmed().isEmpty() && t->text().trimmed() == statoFinestre().gsTestoAttivo)
             return 0;
-        const double r = cambioDataMovimento(t->text(), false);
-        m_txt[15]->setText(r > 0 ? formatNumber(r, QStringLiteral("#0.000000")) : QStringLiteral("1"));
-        return 0;
+        // A currency with no rate up to the day gives none, never 1.
+        return proponiCambio() ? 0 : rifiuta(14);
     }
     default:
         return 0;
@@ -348,6 +356,64 @@ void EditorMovimento::ProdottoMandato()
         if (gesMovim())
             CalcolaQuote();
     }
+}
+
+QString EditorMovimento::monetaProposta() const
+{
+    const auto p = LeggiProdottoMovimento(m_txt[4]->text(), impostazioni().gsCodEuro);
+    return p ? p->moneta.trimmed() : QString();
+}
+
+std::optional<double> EditorMovimento::cambioProposto(const QString& moneta) const
+{
+    const Impostazioni& imp = impostazioni();
+    const QString m = moneta.trimmed();
+    if (m.isEmpty())
+        return std::nullopt;
+    if (m == imp.gsCodEuro)
+        return 1.0;
+    const int giorno = int(dayNumber(QDate::fromString(testoData(), QStringLiteral("dd/MM/yyyy"))));
+    const Cambio c = CambioAllaData(m, double(giorno));
+    if (c.valore <= 0 || (m != imp.gsCodLire && c.data == 99999))
+        return std::nullopt;
+    return c.valore;
+}
+
+bool EditorMovimento::proponiCambio()
+{
+    const std::optional<double> r = cambioProposto(m_txt[14]->text());
+    if (r)
+        MostraCifra(m_txt[15], *r, formatNumber(*r, QStringLiteral("#0.000000")));
+    else
+        m_txt[15]->clear();
+    return r.has_value();
+}
+
+void EditorMovimento::proponiSeVuota(int campo)
+{
+    if (campo != 10 && campo != 14 && campo != 15)
+        return;
+    QLineEdit* t = m_txt[size_t(campo)];
+    if (!vuota(t))
+        return;
+    if (campo == 15) {
+        proponiCambio();
+        return;
+    }
+    // A currency box takes the product's currency; the unit value's, its
+    // rate of the day with it.
+    const QString moneta = monetaProposta();
+    if (moneta.isEmpty())
+        return;
+    t->setText(moneta);
+    // The rate goes with another currency; the same one back keeps its rate.
+    if (campo == 14 && (moneta != statoFinestre().gsTestoAttivo || vuota(m_txt[15])))
+        proponiCambio();
+}
+
+std::array<QLineEdit*, 5> EditorMovimento::caselleProposte() const
+{
+    return {m_txt[10], m_txt[14], m_txt[15], m_valQuote, m_numQuote};
 }
 
 void EditorMovimento::rifiutaCasella(int errore, QLineEdit* casella)

@@ -186,12 +186,15 @@ void EditorMovimento::costruisci()
         q->installEventFilter(this);
     }
     // The figure boxes: how a typed figure is read (amounts keep the
-    // thousands point; unit values, rates and units, with three decimals and
-    // more, want the comma), and a full one takes no more keys.
+    // thousands point; unit values, rates, units and the percentages, with
+    // three decimals and more, want the comma), and a full one takes no more
+    // keys. A rate and a unit value are above 0.
     for (int i : {11, 12, 13})
         CasellaCifra(m_txt[size_t(i)], {GenereCifra::Importo, SegnoCifra::Qualsiasi});
     CasellaCifra(m_txt[15], {GenereCifra::Decimali, SegnoCifra::Positiva});
-    CasellaCifra(m_valQuote, {GenereCifra::Decimali, SegnoCifra::NonNegativa});
+    for (int i : {16, 17})
+        CasellaCifra(m_txt[size_t(i)], {GenereCifra::Decimali, SegnoCifra::NonNegativa});
+    CasellaCifra(m_valQuote, {GenereCifra::Decimali, SegnoCifra::Positiva});
     CasellaCifra(m_numQuote, {GenereCifra::Decimali, SegnoCifra::NonNegativa});
     // The unit value as the user last typed it: the box shows the user's
     // value as long as it holds that text.
@@ -304,8 +307,10 @@ void EditorMovimento::costruisci()
         sfondo(m_txt[size_t(i)], evid);
     if (!ges)
         sfondo(m_valQuote, evid);
+    // The modality stays open in both: the mandate's, it takes the keys
+    // typed in it (AggMovCl's real save writes it to the mandate).
     if (!ges)
-        for (int i : {1, 2, 3, 4, 6})
+        for (int i : {1, 2, 3, 4})
             m_txt[size_t(i)]->setEnabled(false);
 
     // Tab order as the field table gives it.

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 #include <utility>
 
 #include "core/Impostazioni.h"
@@ -111,6 +112,7 @@ void EditorMovimento::uscito(int campo)
     m_occupato = true;
     int esito = 0;
     try {
+        proponiSeVuota(campo);
         esito = ControllaCampoMovimento(campo);
     } catch (const ErroreDati& e) {
         m_occupato = false;
@@ -151,6 +153,11 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         const bool primo = std::exchange(m_primoFuoco, false);
         if (!primo && !vero)
             break;
+        if (auto* t = qobject_cast<QLineEdit*>(o); t && (campo >= 1 || o == m_numQuote || o == m_valQuote)) {
+            m_casellaEntrata = t;
+            m_testoEntrata = t->text();
+            m_cifraEntrata = CifraMostrata(t);
+        }
         if (campo >= 1)
             entrato(campo);
         else if (o == m_numQuote || o == m_valQuote) {
@@ -159,6 +166,11 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
             if (!m_salta) {
                 statoFinestre().gfCampoGestito = false;
                 m_giI = 0;
+                // The date and product the unit value belongs to, as for a
+                // numbered box: leaving this one looks it up again only
+                // for a blank box or another date or product.
+                m_dataEntrata = testoData();
+                m_prodottoEntrata = m_txt[4]->text().trimmed();
                 SelezionaTestoCampo(static_cast<QLineEdit*>(o));
             }
         } else if (o == m_check1) {
@@ -173,18 +185,19 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
             break;
         m_versoConferma = uscitaVersoConferma(static_cast<QFocusEvent*>(e)->reason());
         const auto finita = qScopeGuard([this] { m_versoConferma = false; });
+        const std::array<QLineEdit*, 5> proposte = caselleProposte();
+        std::array<bool, 5> vuotePrima{};
+        for (size_t i = 0; i < proposte.size(); ++i)
+            vuotePrima[i] = vuota(proposte[i]);
         if (campo >= 1)
             uscito(campo);
         else if (o == m_valQuote) {
-            // A unit value the user did not change changes nothing. A blank
-            // one left for another box asks for the day's value; left for
-            // the confirm, it stays blank and the save refuses it.
+            // A unit value the user did not change changes nothing; a blank
+            // one takes the day's, and the units follow.
             if (m_salta)
                 m_salta = false;
             else if (illeggibile(m_valQuote))
                 rifiutaCasella(kErroreValore, m_valQuote);
-            else if (vuota(m_valQuote) && m_versoConferma)
-                break;
             else if (!CifraMostrata(m_valQuote))
                 CalcolaQuote();
         } else if (o == m_numQuote) {
@@ -192,21 +205,34 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 rifiutaCasella(kErroreQuote, m_numQuote);
                 break;
             }
-            if (vuota(m_numQuote) && m_versoConferma)
-                break;
+            // Blank units are worked out from the amount and the unit value
+            // (they stay blank, for the save to refuse, when they cannot).
+            if (vuota(m_numQuote))
+                CalcolaQuote();
             m_occupato = true;
             // Units the box shows as the program wrote them stay the units
-            // computed; a typed text is read as typed, a blank one as none.
-            if (const std::optional<double> q = CifraMostrata(m_numQuote)) {
+            // computed; a typed text is read as typed.
+            if (const std::optional<double> q = CifraMostrata(m_numQuote))
                 m_quote = *q;
-            } else {
-                if (m_numQuote->text().trimmed().isEmpty())
-                    m_numQuote->setText(QStringLiteral("0"));
+            else if (!vuota(m_numQuote))
                 m_quote = ValoreDaTesto(m_numQuote->text());
-            }
             m_occupato = false;
         } else if (o == m_check1) {
             sfondo(m_check1, kGrigio);
+        }
+        // Left for the confirm, a blank box the program has just filled
+        // holds the confirm back: the user sees the figure before it is
+        // stored, as after Tab.
+        if (m_versoConferma && !m_rifiutoInSospeso) {
+            QLineEdit* riempita = nullptr;
+            for (size_t i = 0; i < proposte.size(); ++i) {
+                if (vuotePrima[i] && !vuota(proposte[i]) && (!riempita || proposte[i] == o))
+                    riempita = proposte[i];
+            }
+            if (riempita) {
+                segnaRifiuto();
+                spostaFuoco(riempita);
+            }
         }
         break;
     }
@@ -267,9 +293,18 @@ bool EditorMovimento::tastoFinestra(QWidget* w, QKeyEvent* ke)
     const int tasto = ke->key();
     const bool ctrl = ke->modifiers() & Qt::ControlModifier;
     if (ctrl && tasto == Qt::Key_R) {
-        QLineEdit* t = m_txt[size_t(m_campoCorrente)];
-        t->setText(statoFinestre().gsTestoAttivo);
-        SelezionaTestoCampo(t);
+        // The box in hand, whatever box it is, gets back what it held when
+        // the focus came into it (a stored figure to its last digit).
+        auto* t = qobject_cast<QLineEdit*>(w);
+        if (t && t == m_casellaEntrata) {
+            m_occupato = true;
+            if (m_cifraEntrata)
+                MostraCifra(t, *m_cifraEntrata, m_testoEntrata);
+            else
+                t->setText(m_testoEntrata);
+            m_occupato = false;
+            SelezionaTestoCampo(t);
+        }
         return true;
     }
     if (tasto == Qt::Key_F4) {

@@ -112,8 +112,10 @@ void EditorMovimento::CalcolaQuote()
     } ripristina{m_occupato, eraOccupato};
 
     const auto dataMov = DataDaCampi(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
-    // A blank box takes its default; a text no reading fits stays as typed
-    // for its box's check to refuse, and nothing is worked out from it.
+    // A blank amount or fee is none; a text no reading fits stays as typed
+    // for its box's check to refuse, and nothing is worked out from it. A
+    // blank rate or unit value stands for no figure: it is proposed (the
+    // day's) or stays blank for the save to refuse.
     auto predefinito = [](QLineEdit* t, const char* difetto) {
         if (t->text().trimmed().isEmpty())
             t->setText(QLatin1String(difetto));
@@ -122,14 +124,14 @@ void EditorMovimento::CalcolaQuote()
         predefinito(m_txt[11], "0");
         predefinito(m_txt[12], "0");
         predefinito(m_txt[13], "0");
-        predefinito(m_txt[15], "1");
-        predefinito(m_valQuote, "0");
     }
     if (!dataMov)
         return;
     for (const QLineEdit* t : {m_txt[11], m_txt[12], m_txt[13], m_txt[15], m_valQuote})
         if (illeggibile(t))
             return;
+    if (vuota(m_txt[15]))
+        proponiCambio();
     const QString prodotto = m_txt[4]->text().trimmed();
     const QString dataTesto = testoData();
     double v = 0;
@@ -142,18 +144,32 @@ void EditorMovimento::CalcolaQuote()
         // to put in its place.
         const double digitato =
             m_valQuote->text() == m_valoreDigitato ? ValoreDaTesto(m_valQuote->text()) : 0;
+        const std::optional<double> mostrato = CifraMostrata(m_valQuote);
         QString monetaIndice;
         v = ValoreQuotaMovimento(prodotto, int(dayNumber(*dataMov)), &monetaIndice);
-        m_txt[14]->setText(monetaIndice);
-        if (m_txt[10]->text().trimmed().isEmpty()) {
+        // The rate is read again only for another currency (or a blank
+        // rate): the unit value looked up leaves the rate in hand alone.
+        const bool altraMoneta = !monetaIndice.trimmed().isEmpty()
+                                 && monetaIndice.trimmed() != m_txt[14]->text().trimmed();
+        if (altraMoneta)
+            m_txt[14]->setText(monetaIndice);
+        if (m_txt[10]->text().trimmed().isEmpty() && !monetaIndice.trimmed().isEmpty()) {
             m_txt[10]->setText(monetaIndice);
             cambioDataMovimento(monetaIndice, true);
         }
-        if (v == 0 && digitato != 0)
-            v = digitato;
-        else
+        // None stored for the day: the box keeps what it shows (typed, or
+        // stored: a stored 0 is a fund valued by what was put in it); a
+        // blank one stays blank for the save to refuse.
+        if (v > 0)
             MostraCifra(m_valQuote, v, formatNumber(v, impostazioni().gsFormatoImporti));
-        ControllaCampoMovimento(14);
+        else if (digitato != 0)
+            v = digitato;
+        else if (mostrato)
+            v = *mostrato;
+        else
+            v = ValoreDaTesto(m_valQuote->text());
+        if (altraMoneta || vuota(m_txt[15]))
+            proponiCambio();
         // Looked up for this day and product: leaving the unit-value box,
         // which is no numbered field, keeps what the user types there.
         m_dataEntrata = dataTesto;
@@ -162,10 +178,11 @@ void EditorMovimento::CalcolaQuote()
         v = CifraMostrata(m_valQuote).value_or(ValoreDaTesto(m_valQuote->text()));
     }
     if (v == 0) {
-        // No units follow from no unit value: a blank units box shows the
-        // none the save would store (a fund valued by what was put in it).
-        if (m_numQuote->isEnabled() && m_numQuote->text().trimmed().isEmpty()) {
-            m_numQuote->setText(QStringLiteral("0"));
+        // No units follow from no unit value: a blank units box stays blank
+        // for the save to refuse, unless the fund is valued by what was put
+        // in it (its stored unit value 0 shown), which has none.
+        if (vuota(m_numQuote) && CifraMostrata(m_valQuote)) {
+            MostraCifra(m_numQuote, 0, QStringLiteral("0"));
             m_quote = 0;
         }
         // Told once for a product and day, not at every box left after.
@@ -178,12 +195,19 @@ void EditorMovimento::CalcolaQuote()
         }
         return;
     }
-    if (m_txt[10]->text().trimmed().isEmpty()) {
+    // A blank currency takes the product's, shown in its box.
+    if (m_txt[10]->text().trimmed().isEmpty() && !m_monetaProdotto.trimmed().isEmpty()) {
         m_txt[10]->setText(m_monetaProdotto);
         cambioDataMovimento(m_monetaProdotto, true);
     }
-    if (m_txt[14]->text().trimmed().isEmpty())
+    if (m_txt[14]->text().trimmed().isEmpty() && !m_monetaProdotto.trimmed().isEmpty()) {
         m_txt[14]->setText(m_monetaProdotto);
+        proponiCambio();
+    }
+    // A blank rate (the unit value's currency has none for the day) gives
+    // no units.
+    if (vuota(m_txt[15]))
+        return;
     // The figures of the boxes the user did not change, not their rounded
     // texts.
     DatiQuote d;

@@ -1,6 +1,7 @@
 #include "platform/util/CifraDigitata.h"
 
 #include <QList>
+#include <algorithm>
 
 #include "platform/util/Format.h"
 
@@ -57,6 +58,11 @@ CifraDigitata LeggiCifraDigitata(const QString& testo, const RegolaCifra& regola
     const QString t = testo.trimmed();
     if (t.isEmpty())
         return r;
+    // A text with no digit ("-", ",") is no figure, never 0.
+    if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) {
+        r.rifiuto = RifiutoCifra::Illeggibile;
+        return r;
+    }
     bool ok = false;
     const double v = parseNumber(t, &ok);
     if (!ok) {
