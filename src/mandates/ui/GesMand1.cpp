@@ -215,18 +215,28 @@ void GesMand1::Carica()
     }
     // 10-11. Real holder and holders.
     mostraNomeIntestatoReale();
-    // 12-13. The product's figures, the instalment amount and the first
-    // coupon are proposed to a mandate without a row, never over what a
-    // stored one holds (choosing another product, or the purchase, proposes
+    // 12. The product's figures are proposed to a mandate without a row,
+    // never over what a stored one holds (choosing another product proposes
     // them again).
-    if (!m) {
+    if (!m)
         DatiDalProdotto(testo(5));
-        if (ValoreNumerico(testo(19)) == 0)
-            impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14)));
-        PrimaCedolaDaAcquisto();
-    }
     cmbTipoMand->setEnabled(false);
     cmdTipo->show();
+    // 13. The instalment amount and the first coupon, worked out from the
+    // mandate's own purchase, where it has none: shown, and stored when left.
+    QList<const QWidget*> proposte;
+    if (ValoreNumerico(testo(19)) == 0) {
+        const QString rata = CalcolaPrezzoRata(testo(13), testo(14));
+        impostaTesto(19, rata);
+        if (!rata.isEmpty())
+            proposte << Txt(19);
+    }
+    if (!m || m->rata == 0) {
+        const QString prima = testo(16) + testo(17) + testo(18);
+        PrimaCedolaDaAcquisto();
+        if (testo(16) + testo(17) + testo(18) != prima)
+            proposte << Txt(16) << Txt(17) << Txt(18);
+    }
     // 14.
     cmdCreaCedole->setVisible(CedoleGenerabili() && s.gdImportoIniziale == 0);
     PctCedole->hide();
@@ -249,6 +259,8 @@ void GesMand1::Carica()
         m_caricate.carica(caselleMandato());
     else
         m_caricate.nuovo();
+    for (const QWidget* p : std::as_const(proposte))
+        m_caricate.proposta(p);
     m_righeCaricate = righePac();
 }
 

@@ -34,6 +34,9 @@ public:
     // A stored record: the boxes as they show it now.
     void carica(const QList<const QWidget*>& caselle);
     bool caricato() const { return m_caricato; }
+    // The box shows a proposal over what was loaded: it counts as changed,
+    // so what it shows is stored.
+    void proposta(const QWidget* casella) { m_stati.remove(casella); }
     // True for a new record, or when the box shows other than at loading (a
     // box not given to carica counts as changed).
     bool cambiata(const QWidget* casella) const;
