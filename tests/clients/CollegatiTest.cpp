@@ -220,7 +220,9 @@ TEST_F(CollegatiTest, ConfirmQuestionsAndTheBirthDate)
     msgbox_script::pushAnswer(vbYes);
     editor->Conferma();
     EXPECT_EQ(colonna(40, "CliRagsoc").toString(), QStringLiteral("NUOVO NOME"));
-    EXPECT_EQ(colonna(40, "CliTipoCollegamento").toString(), QStringLiteral(" "));
+    // A kind of link the list does not hold showed no entry: left so, it
+    // stays as stored.
+    EXPECT_EQ(colonna(40, "CliTipoCollegamento").toString(), QStringLiteral("FIGLIO"));
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(sessione().gyRicalcola, 1);
     EXPECT_EQ(sessione().glCliCodice, 25);

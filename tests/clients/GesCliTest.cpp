@@ -258,7 +258,8 @@ TEST_F(GesCliTest, ConfirmOfAStoredStandardClientClosesTheWindow)
     EXPECT_EQ(sessione().gyRicalcola, 1);
     EXPECT_EQ(sessione().glCliCodice, 12);
     EXPECT_EQ(colonna(12, "CliIndirizzo").toString(), QStringLiteral("VIA NUOVA 2"));
-    EXPECT_EQ(colonna(12, "CliAgevolazione").toString(), QStringLiteral(" "));
+    // The network edition's flag, which this edition does not show, stays.
+    EXPECT_EQ(colonna(12, "CliAgevolazione").toString(), QStringLiteral("A"));
     EXPECT_EQ(colonna(12, "CliTelefono").toString(), QStringLiteral("0511234"));
     EXPECT_EQ(colonna(12, "CliCategoria").toString(), QStringLiteral("ZZZZZ"));
 }

@@ -86,6 +86,7 @@ TEST_F(ScritturaClienteTest, NewStandardClientStartsClosedWithTrimmedTexts)
     c.CliUltimaVisita = 1;   // a stale copy
     c.CliSesso = QStringLiteral("M");
     c.CliAgevolazione = QStringLiteral("A");
+    c.CliCategoria = QStringLiteral("ZZZZZ");   // what the editor's "Chiuso" shows a new client
     RecCliente scritto;
     const Esito e = ConfermaCliente(c, EdizioneCliente::Standard, true, &scritto);
     ASSERT_TRUE(e.ok) << qPrintable(e.testo());

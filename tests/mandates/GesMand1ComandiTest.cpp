@@ -248,7 +248,7 @@ TEST_F(GesMand1Comandi, SaveForcesTheTypeAndKeepsTheRest)
         const char* tipo;
         const char* mappa;
     };
-    for (const Caso& c : {Caso{"nulla", false, false, "0", "F"}, Caso{"piano", true, false, "3", "R"},
+    for (const Caso& c : {Caso{"nulla", false, false, "", "F"}, Caso{"piano", true, false, "3", "R"},
                           Caso{"cedole", true, true, "1", "T"}}) {
         SCOPED_TRACE(c.nome);
         run("DELETE FROM Mandati");
@@ -277,11 +277,13 @@ TEST_F(GesMand1Comandi, SaveForcesTheTypeAndKeepsTheRest)
         }
         w->CmdI_Click(0);
         EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        // The type is written when it changed; the plan code, the
+        // instalments' split and a Null closing mark of the holder stay.
         EXPECT_EQ(testo("SELECT ManTipo FROM Mandati WHERE ManMandato = 'M1'"), c.tipo);
         EXPECT_EQ(testo("SELECT ManMappa FROM Mandati WHERE ManMandato = 'M1'"), c.mappa);
-        EXPECT_EQ(testo("SELECT ManPiano FROM Mandati WHERE ManMandato = 'M1'"), "00");
+        EXPECT_EQ(testo("SELECT ManPiano FROM Mandati WHERE ManMandato = 'M1'"), "05");
         EXPECT_EQ(testo("SELECT ManFrazionamento FROM Mandati WHERE ManMandato = 'M1'"), "TRIM");
-        EXPECT_EQ(testo("SELECT CoChiuso FROM Cointestatari WHERE CoMandato = 'M1' AND CoCliente = 1"), " ");
+        EXPECT_EQ(testo("SELECT CoChiuso FROM Cointestatari WHERE CoMandato = 'M1' AND CoCliente = 1"), "");
         EXPECT_EQ(conta("SELECT COUNT(*) FROM MandatiPac WHERE PacMandato = 'M1'"), c.piano ? 1 : 0);
         // The first coupons come with the confirm when there are none.
         EXPECT_EQ(conta("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'M1'") > 0, c.cedole);

@@ -132,10 +132,11 @@ TEST_F(GesMand1Ui, OpeningShowsTheRecord)
     EXPECT_FALSE(visibile(w.get(), "PctCedole"));
     w = apri("M2");
     EXPECT_EQ(figlio<QComboBox>(w.get(), "cmbTipoMand")->currentIndex(), 0);
-    // No record: empty boxes, blank type.
+    // No record: empty boxes; the type a fund, as every reader takes a
+    // mandate without one.
     w = apri("NESSUNO");
     EXPECT_EQ(w->testo(13), "");
-    EXPECT_EQ(figlio<QComboBox>(w.get(), "cmbTipoMand")->currentIndex(), 0);
+    EXPECT_TRUE(figlio<QComboBox>(w.get(), "cmbTipoMand")->currentText().startsWith("F-FONDO"));
 }
 
 // A current account shows its IBAN on white where the policy holder stands

@@ -140,8 +140,15 @@ TEST_F(GesProdTest, OpeningShowsTheProductOrStartsANewOne)
         EXPECT_EQ(c<QLabel>(*w, "lbTot")->text(), QStringLiteral("100,00"));
     }
     {
+        // A stored 0 is shown as stored; a Null shows the settings' figure,
+        // as the fee statement takes it; a new product is proposed it.
         run("UPDATE TabProdotti SET PercSpese = 0");
         auto w = apri(QStringLiteral("F001"));
+        EXPECT_EQ(w->testo(22), QStringLiteral("0"));
+        run("UPDATE TabProdotti SET PercSpese = NULL");
+        w = apri(QStringLiteral("F001"));
+        EXPECT_EQ(w->testo(22), QStringLiteral("1,25"));
+        w = apri(QStringLiteral("ZX02"));
         EXPECT_EQ(w->testo(22), QStringLiteral("1,25"));
     }
     {

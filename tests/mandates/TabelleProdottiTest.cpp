@@ -78,8 +78,8 @@ struct TabelleProdotti : test::DbPrincipale {
 
 TEST_F(TabelleProdotti, CategoryEditorInsertsChangesAndDeletes)
 {
-    // A new code saved with only its class chosen: empty totaliser and
-    // type, the class, black.
+    // A new code saved with only its class chosen: empty totaliser, the
+    // type the box showed ("N=No"), the class, black.
     {
         AggCateg w;
         w.show();
@@ -93,7 +93,7 @@ TEST_F(TabelleProdotti, CategoryEditorInsertsChangesAndDeletes)
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
     EXPECT_EQ(riga(QStringLiteral("SELECT Codice, Totale, Tipo, ColonnaBC, BuoniCattivi, Colore FROM TabCategorie")),
-              (QVariantList{QStringLiteral("OBBL"), QString(), QString(), 0, QStringLiteral("2"), 0}));
+              (QVariantList{QStringLiteral("OBBL"), QString(), QStringLiteral("N"), 0, QStringLiteral("2"), 0}));
 
     // The first letters of the only code beginning with them show it for change.
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore) "
@@ -134,8 +134,11 @@ TEST_F(TabelleProdotti, CategoryEditorInsertsChangesAndDeletes)
         pulsante(w, QStringLiteral("Cmdv(1)"))->click();
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(riga(QStringLiteral("SELECT Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE Codice = 'AZIONI'")),
-              (QVariantList{QStringLiteral("A"), QStringLiteral("N"), QStringLiteral("0"), 0xFF0000}));
+    // The class and the colour changed; the totaliser and the Null type,
+    // untouched, stay as stored.
+    EXPECT_EQ(riga(QStringLiteral("SELECT Totale, Tipo IS NULL, BuoniCattivi, Colore FROM TabCategorie"
+                                  " WHERE Codice = 'AZIONI'")),
+              (QVariantList{QStringLiteral(" A "), 1, QStringLiteral("0"), 0xFF0000}));
 
     statoCore().gsCodiceScelto = QStringLiteral("AZIONI");
     {
@@ -389,9 +392,9 @@ TEST_F(TabelleProdotti, AnUnknownCodeIsInsertedThroughTheEditorAndListed)
     ASSERT_EQ(w.modello()->rowCount(), 1);
     EXPECT_EQ(w.modello()->riga(0).codice, QStringLiteral("ZZZ"));
 
-    // The buttons keep their state until the text changes; then confirming
-    // hands the current code back.
-    EXPECT_FALSE(pulsante(w, QStringLiteral("cmdRt(0)"))->isEnabled());
+    // The category just added can be handed back at once; the text
+    // changed, confirming hands the current code back.
+    EXPECT_TRUE(pulsante(w, QStringLiteral("cmdRt(0)"))->isEnabled());
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QLineEdit* cod = campo(w, QStringLiteral("CodTab"));
