@@ -4,6 +4,7 @@
 // why not, and never closes the situation.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -180,13 +181,11 @@ TEST_F(EsportaSaldiSituazione, TheSettingsWindowConfirmedUnchangedKeepsTheFileBy
                             EXPECT_EQ(e->Txt(7)->text(), QString::fromUtf8("/srv/Società Rossi/Rendimento medio.xlsx"));
                             EXPECT_EQ(e->Txt(11)->text(), lungo.left(149));
                             EXPECT_TRUE(e->chkFoglio()->isChecked());
-                            QWidget* fuoco = QApplication::focusWidget();
-                            ASSERT_NE(fuoco, nullptr);
                             if (conAlt) {
-                                tasto(fuoco, Qt::Key_A, Qt::AltModifier);
+                                tasto(e, Qt::Key_A, Qt::AltModifier);
                                 QTest::qWait(150);
                                 EXPECT_EQ(leggiFile(ini), bytes) << "after &AGGIORNA";
-                                tasto(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+                                tasto(e, Qt::Key_U, Qt::AltModifier);
                                 for (int i = 0; i < 100 && e->isVisible(); ++i)
                                     QTest::qWait(10);
                             } else {
@@ -195,6 +194,8 @@ TEST_F(EsportaSaldiSituazione, TheSettingsWindowConfirmedUnchangedKeepsTheFileBy
                                 clic(e->Command1(1));
                             }
                             EXPECT_FALSE(e->isVisible()) << "&USCITA did not close the window";
+                            if (e->isVisible())
+                                e->reject();
                         },
                         &parametri, w);
                     clic(p->cmdExcel[2]);

@@ -71,7 +71,8 @@ TEST_F(Expo, SettingsDefaultAndAreStoredInTheExportsForm)
     w.Command1(0)->click();
     EXPECT_EQ(ini("PARAMETRI", "EspSaldiC"), "00260000");
     EXPECT_EQ(ini("PARAMETRI", "EspSaldiF"), "SALDI");
-    EXPECT_EQ(ini("ESPSALDI", "NOMEXCLI"), "0");
+    // The box left as shown: its line stays as it was (not ticked either way).
+    EXPECT_EQ(ini("ESPSALDI", "NOMEXCLI"), "S");
 
     // Letters do not reach the column boxes.
     w.show();
@@ -269,7 +270,8 @@ TEST_F(Expo, ADoubleClickOnAFileBoxChoosesTheFile)
 }
 
 // Digits only in the column, day, row and column boxes; capitals in the
-// sheet and file boxes; "&USCITA" stores the boxes unchanged and closes.
+// sheet and file boxes; "&USCITA" with the boxes as shown stores nothing
+// and closes.
 TEST_F(Expo, TypingRulesAndExitStoresTheDefaults)
 {
     ProdExpo w;
@@ -296,6 +298,8 @@ TEST_F(Expo, TypingRulesAndExitStoresTheDefaults)
     }
     w.Command1(1)->click();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(ini("PARAMETRI", "EspSaldiC"), "00260000");
-    EXPECT_EQ(ini("ESPSALDI", "NOMEXCLI"), "0");
+    // Every box as the window showed it: no key written, the export keeps
+    // reading its defaults.
+    EXPECT_EQ(ini("PARAMETRI", "EspSaldiC"), "");
+    EXPECT_EQ(ini("ESPSALDI", "NOMEXCLI"), "");
 }

@@ -401,11 +401,15 @@ TEST_F(Visite, TheConfirmWritesOnlyWhatTheUserChangedThePartnerIncluded)
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, riga);
         ASSERT_TRUE(w.pctModifica()->isVisible()) << "the visit is not in the panel";
         if (c.casella) {
+            // Into the box from the one beside it: Tab (Shift+Tab for the
+            // first) selects its text, the first key replaces it.
             QLineEdit* box = w.Txt(c.casella);
-            QTest::mouseClick(box, Qt::LeftButton);
-            QTest::keyClick(box, Qt::Key_End);
-            for (qsizetype i = box->text().size(); i > 0; --i)
-                QTest::keyClick(box, Qt::Key_Backspace);
+            QLineEdit* accanto = w.Txt(c.casella == 1 ? 2 : c.casella - 1);
+            QTest::mouseClick(accanto, Qt::LeftButton);
+            QTest::qWait(12);
+            QTest::keyClick(accanto, Qt::Key_Tab, c.casella == 1 ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::qWait(12);
+            ASSERT_TRUE(box->hasFocus());
             prova::tastiIn(box, QString::fromLatin1(c.testo));
         }
         msgbox_script::clear();

@@ -203,17 +203,25 @@ ProdExpo::ProdExpo(QWidget* parent) : QDialog(parent)
     principale->addLayout(destra);
 
     // Settings and rows.
+    // A stored text longer than its box is shown whole: the box shows what
+    // the export uses.
+    const auto mostra = [this](int i, const QString& testo) {
+        QLineEdit* t = m_txt[size_t(i)];
+        if (t->maxLength() < testo.size())
+            t->setMaxLength(int(testo.size()));
+        t->setText(testo);
+    };
     const ImpostazioniEsportaSaldi s = LeggiImpostazioniEsportaSaldi(percorsi().gsFileIni);
     for (int i = 0; i < 4; ++i)
-        m_txt[size_t(i + 1)]->setText(s.colonne[size_t(i)]);
-    m_txt[5]->setText(s.foglio);
-    m_txt[6]->setText(s.giorni);
+        mostra(i + 1, s.colonne[size_t(i)]);
+    mostra(5, s.foglio);
+    mostra(6, s.giorni);
     m_chkFoglio->setChecked(s.perCliente);
-    m_txt[7]->setText(s.fileRendimento);
-    m_txt[8]->setText(s.foglioRendimento);
-    m_txt[9]->setText(s.rigaRendimento);
-    m_txt[10]->setText(s.colonnaRendimento);
-    m_txt[11]->setText(s.fileGrafici);
+    mostra(7, s.fileRendimento);
+    mostra(8, s.foglioRendimento);
+    mostra(9, s.rigaRendimento);
+    mostra(10, s.colonnaRendimento);
+    mostra(11, s.fileGrafici);
     m_mostrate = caselle();
     caricaProdotti();
     caricaCategorie();
