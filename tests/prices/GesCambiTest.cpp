@@ -494,10 +494,18 @@ TEST_F(GesCambiTest, CambioRifiutatoTieneLaCella)
         ASSERT_NE(aperto, nullptr) << "the refused cell is not open";
         EXPECT_TRUE(w->tdbgCambi()->viewport()->isAncestorOf(aperto));
         EXPECT_EQ(aperto->text(), testo);
-        // Given up with Esc: the row as loaded, and still nothing stored.
-        QTest::keyClick(aperto, Qt::Key_Escape);
-        QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
-        QTest::qWait(20);
+        if (c.uscita == Tab) {
+            // "&USCITA" with the cell open: out, with no second message.
+            QTest::mouseClick(w->CmdRp(0), Qt::LeftButton);
+            QTest::qWait(20);
+            EXPECT_FALSE(w->isVisible());
+        } else {
+            // Given up with Esc: the row as loaded, and still nothing stored.
+            QTest::keyClick(aperto, Qt::Key_Escape);
+            QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
+            QTest::qWait(20);
+        }
+        EXPECT_EQ(msgbox_script::shownTexts().size(), 1);
         EXPECT_EQ(test::istantanea("TabCambi"), prima);
         w.reset();
     }

@@ -230,6 +230,12 @@ TEST_F(IndiciInvariati, TestiRifiutati)
         ASSERT_NE(aperto, nullptr) << "the refused cell is not open";
         EXPECT_TRUE(w->tdbgCambi()->viewport()->isAncestorOf(aperto));
         EXPECT_EQ(aperto->text(), testo);
+        // "&USCITA" with the cell open: out, with no second message.
+        QTest::mouseClick(w->Cmdc(0), Qt::LeftButton);
+        QTest::qWait(20);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(msgbox_script::shownTexts().size(), 1);
+        EXPECT_EQ(test::istantanea("Indici"), prima);
         w.reset();
     }
 }

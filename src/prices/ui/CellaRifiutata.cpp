@@ -59,4 +59,15 @@ void RiprendiCellaRifiutata(QAbstractItemView* griglia, const QModelIndex& cella
     });
 }
 
+void ChiudiCellaSenzaScrivere(QAbstractItemView* griglia)
+{
+    for (QLineEdit* e : griglia->viewport()->findChildren<QLineEdit*>()) {
+        if (!e->isVisible())
+            continue;
+        const QModelIndex i = griglia->indexAt(e->geometry().center());
+        if (QAbstractItemDelegate* d = griglia->itemDelegateForIndex(i))
+            Q_EMIT d->closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
 } // namespace vestra

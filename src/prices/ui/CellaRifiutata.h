@@ -16,4 +16,8 @@ namespace vestra {
 void RiprendiCellaRifiutata(QAbstractItemView* griglia, const QModelIndex& cella, const QString& testo,
                             const QString& messaggio, std::function<void()> dopo);
 
+// The cell open in the grid closed as Esc closes it, its text not handed
+// over: a window on its way out checks no cell.
+void ChiudiCellaSenzaScrivere(QAbstractItemView* griglia);
+
 } // namespace vestra

@@ -636,6 +636,7 @@ void GesCambi::resizeEvent(QResizeEvent* e)
 void GesCambi::done(int r)
 {
     m_uscita = true;
+    ChiudiCellaSenzaScrivere(m_griglia);
     SalvaFinestra(this);
     QDialog::done(r);
 }
