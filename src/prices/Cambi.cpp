@@ -22,6 +22,14 @@ QString testoONulla(const QVariant& v)
     return t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
+// "RAPPORTO" as loaded: the stored rate behind its rounded text, or the 0
+// of a currency with no rate.
+TestoCifra comeCaricato(const RigaCambio& r)
+{
+    return r.caricato ? TestoCifra(formatNumber(*r.caricato, kFormatoCambio), *r.caricato)
+                      : TestoCifra(QStringLiteral("0"), 0.0);
+}
+
 } // namespace
 
 QVector<RigaCambio> CaricaValute(int modo)
@@ -48,25 +56,43 @@ void CaricaCambiAllaData(QVector<RigaCambio>& righe, int giorno, const OpzioniIn
         const Cambio c = CambioAllaData(r.codice, giorno, opzioni);
         r.variazione = QStringLiteral(" ");
         if (c.data == kNessunaRiga) {
-            r.rapporto = QStringLiteral("0");
+            r.caricato.reset();
+            r.rapporto = comeCaricato(r);
             r.flag = QStringLiteral("N");
             r.originale = QStringLiteral(" ");
             continue;
         }
-        r.rapporto = formatNumber(c.valore, kFormatoCambio);
+        r.caricato = c.valore;
+        r.rapporto = comeCaricato(r);
         r.flag = c.data == giorno ? QStringLiteral(" ") : QStringLiteral("N");
-        r.originale = r.rapporto;
+        r.originale = r.rapporto.testo;
     }
 }
 
-void ScriviRapporto(RigaCambio& riga, const QString& testo)
+CifraDigitata LeggiRapporto(const QString& testo)
 {
-    bool ok = false;
-    const double v = ValoreDecimale(testo.trimmed(), &ok);
-    riga.rapporto = ok && !testo.trimmed().isEmpty() ? testo : QStringLiteral("0");
-    const double originale = ValoreDecimale(riga.originale.trimmed());
+    CifraDigitata c = LeggiCifraDigitata(testo, {GenereCifra::Decimali, SegnoCifra::NonNegativa});
+    if (c.ok() && testo.trimmed().isEmpty())
+        c.rifiuto = RifiutoCifra::Illeggibile;
+    return c;
+}
+
+CifraDigitata ScriviRapporto(RigaCambio& riga, const QString& testo)
+{
+    const CifraDigitata c = LeggiRapporto(testo);
+    if (!c.ok())
+        return c;
+    const TestoCifra caricato = comeCaricato(riga);
+    if (LeggiRapporto(caricato.testo).valore == c.valore) {
+        riga.rapporto = caricato;
+        riga.variazione = QStringLiteral(" ");
+        return c;
+    }
+    riga.rapporto = TestoCifra(testo);
+    const double originale = LeggiRapporto(riga.originale).valore;
     if (originale != 0)
-        riga.variazione = formatNumber((v - originale) * 100 / originale, kFormatoVariazione);
+        riga.variazione = formatNumber((c.valore - originale) * 100 / originale, kFormatoVariazione);
+    return c;
 }
 
 Esito SalvaCambi(const QVector<RigaCambio>& righe, int giorno)
@@ -81,7 +107,9 @@ Esito SalvaCambi(const QVector<RigaCambio>& righe, int giorno)
         " ON CONFLICT (CmbMoneta, CmbData) DO UPDATE SET CmbValore = excluded.CmbValore");
     const QString togli = QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ?");
     for (const RigaCambio& r : righe) {
-        const double v = ValoreDecimale(r.rapporto.trimmed());
+        if (!r.cambiato())
+            continue;
+        const double v = ValoreCifra(r.rapporto);
         const bool ok = v > 0 ? d.exec(scrivi, {r.codice, giorno, v}) : d.exec(togli, {r.codice, giorno});
         if (!ok)
             return Esito::fallito(titolo, d.lastError());
@@ -89,6 +117,13 @@ Esito SalvaCambi(const QVector<RigaCambio>& righe, int giorno)
     if (!tr.commit())
         return Esito::fallito(titolo, d.lastError());
     return Esito::riuscito();
+}
+
+void CambiSalvati(QVector<RigaCambio>& righe)
+{
+    for (RigaCambio& r : righe)
+        if (r.cambiato())
+            r.rapporto.cifra = ValoreCifra(r.rapporto);
 }
 
 Esito SalvaOrdineValute(const QStringList& codici)

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
+#include "platform/util/CifraDigitata.h"
+#include "platform/util/Convert.h"
 
 namespace vestra {
 
@@ -21,12 +24,17 @@ inline constexpr int kCambiRicerca = 3;
 struct RigaCambio {
     QString codice = QStringLiteral(" ");        // "COD."
     QString descrizione = QStringLiteral(" ");   // "DESCRIZIONE"
-    QString rapporto = QStringLiteral("0");      // "RAPPORTO": as loaded or typed
+    // "RAPPORTO": the text shown and, while the user has not changed it,
+    // the rate stored behind it (the text rounds it to six decimals).
+    TestoCifra rapporto{QStringLiteral("0"), 0.0};
     QString flag = QStringLiteral(" ");          // "N": the rate is older than the date, or missing
     QString variazione = QStringLiteral(" ");    // "VAR. %"
     QString originale = QStringLiteral(" ");     // "RAPP. ORIGIN.": the rate loaded
+    std::optional<double> caricato;              // the rate loaded, as stored; none for no rate
 
     bool vecchio() const { return flag == QLatin1String("N"); }
+    // The user typed another rate over the one loaded.
+    bool cambiato() const { return !rapporto.cifra.has_value(); }
 };
 
 // The currencies with a position (GesCmb above 0), in that order; in dated
@@ -39,14 +47,27 @@ QVector<RigaCambio> CaricaValute(int modo);
 // original when the currency has none.
 void CaricaCambiAllaData(QVector<RigaCambio>& righe, int giorno, const OpzioniIndici& opzioni);
 
-// A rate typed over a row: a text that is not a number becomes "0"; the
-// variation against the loaded rate is computed when there is one.
-void ScriviRapporto(RigaCambio& riga, const QString& testo);
+// A rate as typed in its cell: read as the movement editor reads a rate
+// (a point before three digits asks for the comma; one sign for both
+// separators, a rate below 0, a blank or a text with no digit are
+// refused). 0 is taken: it takes the rate of the day away.
+CifraDigitata LeggiRapporto(const QString& testo);
 
-// Stores the rates at the day in one transaction: a rate above 0 is written
-// (also one loaded from an earlier day, which is so copied forward), a rate
-// of 0 removes that day's row. On a failure nothing is stored.
+// A rate typed over a row. A refused text leaves the row as it was. The
+// figure the row shows typed again, however written, leaves the row as
+// loaded, with the rate stored behind it; another figure is the row's new
+// rate, and its variation against the loaded rate is computed when there
+// is one.
+CifraDigitata ScriviRapporto(RigaCambio& riga, const QString& testo);
+
+// Stores the rates the user changed at the day, in one transaction: a rate
+// above 0 is written, a rate of 0 removes that day's row. A row left as
+// loaded is not written: its stored rate, or the earlier day's it shows,
+// stays as it is. On a failure nothing is stored.
 Esito SalvaCambi(const QVector<RigaCambio>& righe, int giorno);
+
+// After a save: the rates written are the rows' stored rates.
+void CambiSalvati(QVector<RigaCambio>& righe);
 
 // The positions 1..n of the currencies in the order given (GesCmb), in one
 // transaction.

@@ -75,6 +75,8 @@ QString testoCaricamento(bool esatta, bool variazione)
 void svuotaValori(RigaIndice& r)
 {
     r.valore.reset();
+    r.memorizzato.reset();
+    r.digitato = false;
     r.marca = QStringLiteral(" ");
     r.nonAllaData = false;
     r.data = 0;
@@ -192,6 +194,9 @@ void CaricaIndiciAllaData(QVector<RigaIndice>& righe, const RichiestaValori& r)
             riga.valore = cur == riga.monetaRiga ? roundByFormat(v, r.decimali) : 0.0;
             riga.moneta = riga.monetaRiga;
         }
+        // A value of another currency is shown as 0: no stored figure.
+        if (!q.isNull(3) && (d == r.giorno || cur == riga.monetaRiga))
+            riga.memorizzato = v;
         riga.data = d;
         if (r.variazione && !q.isNull(4)) {
             const double p = q.real(5);

@@ -48,6 +48,10 @@ struct RigaIndice {
     QString descrizione;                  // "DESCRIZIONE"
     QString moneta;                       // "MON": currency of the value shown
     std::optional<double> valore;         // "VALORE", rounded as amounts
+    // The value stored behind "VALORE" as loaded, not rounded (none when the
+    // row shows no stored value), and whether the user typed another one.
+    std::optional<double> memorizzato;
+    bool digitato = false;
     QString marca = QStringLiteral(" ");  // "M": "M" marked; " " or "" not
     bool nonAllaData = false;             // the value is dated before the date in hand
     QChar tipo = QLatin1Char('N');        // category type; "S" not priced, "C" closed

@@ -1,6 +1,7 @@
 // The exchange-rate window: the rates at the date shown and their colours,
 // what is typed and stored, the currency search with its read-only use, the
 // date fields, and the order of the currencies.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -12,8 +13,10 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/CifraDigitata.h"
 #include "prices/FixtureCambi.h"
+#include "prices/Istantanea.h"
 #include "prices/ui/GesCambi.h"
 #include "prices/ui/ModelloCambi.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 using test::CambiTest;
@@ -79,8 +82,11 @@ TEST_F(GesCambiTest, RapportiAllaData)
     EXPECT_EQ(cella(0, ModelloCambi::ColVariazione), QStringLiteral("25,000"));
     w->scriviRapporto(2, QStringLiteral("3"));
     EXPECT_EQ(cella(2, ModelloCambi::ColVariazione), QStringLiteral(" "));
+    // Not a number: refused, the row keeps its rate.
     w->scriviRapporto(1, QStringLiteral("abc"));
-    EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0"));
+    EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0,850000"));
+    QTest::qWait(10);
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("CAMBIO ERRATO")});
 
     // The day back reloads: the rate of the 9th is black there.
     w->imgDown()->click();
@@ -164,15 +170,17 @@ TEST_F(GesCambiTest, ConfermaAllaDataMostrata)
     w->scriviRapporto(0, QStringLiteral("0"));         // same date: deleted
     w->CmdRp(1)->click();
     EXPECT_FALSE(cambioAl("USD", giorno).isValid());
-    EXPECT_EQ(cambioAl("GBP", giorno).toDouble(), 0.85);   // copied to the date shown
+    EXPECT_FALSE(cambioAl("GBP", giorno).isValid());       // an earlier day's, untouched: left there
     EXPECT_FALSE(cambioAl("CHF", giorno).isValid());       // untouched "0"
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCambi")).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCambi")).toInt(), 1);
     EXPECT_TRUE(msgbox_script::shown().empty());
 
+    w->scriviRapporto(1, QStringLiteral("0,86"));
     w->scriviRapporto(2, QStringLiteral("0,95"));
     w->CmdRp(1)->click();
+    EXPECT_EQ(cambioAl("GBP", giorno).toDouble(), 0.86);
     EXPECT_EQ(cambioAl("CHF", giorno).toDouble(), 0.95);
-    // After a reload the copied rate is of that day: black.
+    // After a reload the rate typed is of that day: black.
     w->CaricaCambiAllaData();
     EXPECT_FALSE(rossa(1));
 }
@@ -314,6 +322,193 @@ TEST_F(GesCambiTest, OrdineDelleValute)
     // Onto itself: nothing moves.
     w->spostaRiga(2, 2);
     EXPECT_EQ(codici(), QStringList({"SEK", "USD", "GBP", "CHF"}));
+}
+
+// Ways to confirm the rates with nothing changed.
+enum class ConfermaCambi { Clic, AltC, CellaApertaClic, CellaApertaAltC, InvioSuOgniCella };
+
+class CambiInvariati : public GesCambiTest, public ::testing::WithParamInterface<ConfermaCambi> {
+protected:
+    // The rate cell of a row opened with F2, left as it shows.
+    QWidget* apriCella(int riga)
+    {
+        w->tdbgCambi()->setFocus();
+        w->tdbgCambi()->setCurrentIndex(w->modello()->index(riga, ModelloCambi::ColRapporto));
+        QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        EXPECT_TRUE(editor && editor != w->tdbgCambi());
+        return editor;
+    }
+};
+
+// "&CONFERMA" with nothing changed stores nothing: a rate stored with more
+// decimals than shown, one of 1e-9 (shown 0), a long one, one of an earlier
+// day, the rows of other days and of currencies the window does not list
+// stay bit-exact, by a click or by Alt+C, and with a cell opened and left
+// as it shows.
+TEST_P(CambiInvariati, NonScriveNulla)
+{
+    const int giorno = d(10, 6, 2025);
+    nazione("SEK", "SVEZIA", "N", 5);
+    nazione("NOK", "NORVEGIA", "N", 6);   // no rate at all
+    cambio("USD", giorno, 1.0852345678901234);
+    cambio("USD", giorno - 1, 1.07);
+    cambio("GBP", d(2, 6, 2025), 0.8512345678);
+    cambio("CHF", giorno, 1e-9);
+    cambio("SEK", giorno, 123456789.123456789);
+    cambio("JPY", giorno, 162.123456789);
+    cambio("LIT", giorno, 1936.27);
+    esegui("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('CHF', ?, NULL)", {giorno + 3});
+    const auto prima = test::istantanea("TabCambi");
+    apri(kCambiDatati, giorno);
+    ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF", "SEK", "NOK"}));
+    EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("1,085235"));
+    EXPECT_EQ(cella(2, ModelloCambi::ColRapporto), QStringLiteral("0,000000"));
+    EXPECT_EQ(cella(3, ModelloCambi::ColRapporto), QStringLiteral("123.456.789,123457"));
+    EXPECT_TRUE(rossa(1));
+    switch (GetParam()) {
+    case ConfermaCambi::Clic:
+        QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
+        break;
+    case ConfermaCambi::AltC:
+        prova::altC(w->tdbgCambi(), w->CmdRp(1));
+        break;
+    case ConfermaCambi::CellaApertaClic:
+        apriCella(0);
+        QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
+        break;
+    case ConfermaCambi::CellaApertaAltC:
+        prova::altC(apriCella(3), w->CmdRp(1));
+        break;
+    case ConfermaCambi::InvioSuOgniCella:
+        for (int r = 0; r < w->modello()->rowCount(); ++r) {
+            QTest::keyClick(apriCella(r), Qt::Key_Return);
+            QTest::qWait(10);
+        }
+        QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
+        break;
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(test::istantanea("TabCambi"), prima);
+    EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("1,085235"));
+    EXPECT_EQ(cella(0, ModelloCambi::ColVariazione), QStringLiteral(" "));
+    // Once more, after the first.
+    QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
+    EXPECT_EQ(test::istantanea("TabCambi"), prima);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modi, CambiInvariati,
+                         ::testing::Values(ConfermaCambi::Clic, ConfermaCambi::AltC, ConfermaCambi::CellaApertaClic,
+                                           ConfermaCambi::CellaApertaAltC, ConfermaCambi::InvioSuOgniCella));
+
+// A rate changed is stored as typed, and only its row: the other rows of
+// the day, rounded as they show, stay as stored; the figure shown typed
+// again changes nothing.
+TEST_F(GesCambiTest, SoloIlCambioDigitatoSiScrive)
+{
+    const int giorno = d(10, 6, 2025);
+    cambio("USD", giorno, 1.0852345678901234);
+    cambio("GBP", giorno, 0.8512345678);
+    cambio("CHF", giorno, 0.9412345678);
+    apri(kCambiDatati, giorno);
+    w->scriviRapporto(0, QStringLiteral("1,093712"));
+    w->scriviRapporto(1, QStringLiteral("0,851235"));   // as shown
+    w->scriviRapporto(2, QStringLiteral("0"));          // taken away
+    EXPECT_EQ(cella(1, ModelloCambi::ColVariazione), QStringLiteral(" "));
+    QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
+    EXPECT_EQ(cambioAl("USD", giorno).toDouble(), 1.093712);
+    EXPECT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678);
+    EXPECT_FALSE(cambioAl("CHF", giorno).isValid());
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+}
+
+// A rate refused in its cell keeps the focus there, however the cell is
+// left: the message, the row as it was, the cell current and open again on
+// the text typed; a confirm given meanwhile stores nothing. Letters typed
+// are dropped by the cell; pasted, they are refused.
+TEST_F(GesCambiTest, CambioRifiutatoTieneLaCella)
+{
+    const int giorno = d(10, 6, 2025);
+    cambio("USD", giorno, 1.0852345678901234);
+    cambio("GBP", giorno, 0.85);
+    enum Uscita { Invio, Tab, ClicAltraRiga, ClicConferma, AltC };
+    const struct {
+        const char* testo;   // "" a blank: the text rubbed out
+        bool incollato;
+        Uscita uscita;
+        const char* messaggio;   // "" taken
+    } casi[] = {
+        {"-", false, Invio, "CAMBIO ERRATO"},
+        {"-", false, Tab, "CAMBIO ERRATO"},
+        {"-", false, ClicConferma, "CAMBIO ERRATO"},
+        {"-", false, AltC, "CAMBIO ERRATO"},
+        {"", false, Invio, "CAMBIO ERRATO"},
+        {"", false, ClicAltraRiga, "CAMBIO ERRATO"},
+        {"abc", true, Invio, "CAMBIO ERRATO"},
+        {"abc", true, AltC, "CAMBIO ERRATO"},
+        {"1.085", false, ClicConferma, kMsgUsareVirgola},
+        {"abc", false, Invio, ""},
+    };
+    const auto prima = test::istantanea("TabCambi");
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.testo) + (c.incollato ? " pasted" : "") + " by " + std::to_string(c.uscita));
+        apri(kCambiDatati, giorno);
+        msgbox_script::clear();
+        w->tdbgCambi()->setFocus();
+        w->tdbgCambi()->setCurrentIndex(w->modello()->index(0, ModelloCambi::ColRapporto));
+        QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        const QString testo = QString::fromLatin1(c.testo);
+        if (c.incollato) {
+            QApplication::clipboard()->setText(testo);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else if (testo.isEmpty()) {
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        } else {
+            prova::tastiIn(editor, testo);
+        }
+        switch (c.uscita) {
+        case Invio: QTest::keyClick(editor, Qt::Key_Return); break;
+        case Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+        case ClicAltraRiga:
+            QTest::mouseClick(w->tdbgCambi()->viewport(), Qt::LeftButton, {},
+                              w->tdbgCambi()->visualRect(w->modello()->index(1, ModelloCambi::ColDescrizione)).center());
+            break;
+        case ClicConferma: QTest::mouseClick(w->CmdRp(1), Qt::LeftButton); break;
+        case AltC: prova::altC(editor, w->CmdRp(1)); break;
+        }
+        QTest::qWait(30);
+        EXPECT_EQ(test::istantanea("TabCambi"), prima);
+        EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("1,085235"));
+        if (!*c.messaggio) {
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty());
+            EXPECT_EQ(w->tdbgCambi()->currentIndex().row(), 1);
+            w.reset();
+            continue;
+        }
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QString::fromLatin1(c.messaggio)});
+        EXPECT_EQ(w->tdbgCambi()->currentIndex(), w->modello()->index(0, ModelloCambi::ColRapporto));
+        auto* aperto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(aperto, nullptr) << "the refused cell is not open";
+        EXPECT_TRUE(w->tdbgCambi()->viewport()->isAncestorOf(aperto));
+        EXPECT_EQ(aperto->text(), testo);
+        if (c.uscita == Tab) {
+            // "&USCITA" with the cell open: out, with no second message.
+            QTest::mouseClick(w->CmdRp(0), Qt::LeftButton);
+            QTest::qWait(20);
+            EXPECT_FALSE(w->isVisible());
+        } else {
+            // Given up with Esc: the row as loaded, and still nothing stored.
+            QTest::keyClick(aperto, Qt::Key_Escape);
+            QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
+            QTest::qWait(20);
+        }
+        EXPECT_EQ(msgbox_script::shownTexts().size(), 1);
+        EXPECT_EQ(test::istantanea("TabCambi"), prima);
+        w.reset();
+    }
 }
 
 } // namespace

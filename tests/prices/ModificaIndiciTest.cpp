@@ -64,8 +64,7 @@ TEST_F(ModificaIndici, ValoreScrittoEMarca)
     } casi[] = {
         {"7,10", 7.1, "7,1", "7,10", false},               // the same number written otherwise
         {"7,10", 7.1, "7.10", "7,10", false},
-        {"", std::nullopt, "1/1/2024", "45.292,00", true}, // two "/": the day number
-        {"", std::nullopt, "abc", "0,00", true},           // not a number: 0
+        {"", std::nullopt, "", "", false},                 // a blank left blank
         {"5,00", 5.0, "12,5", "12,50", true},
     };
     for (const auto& c : casi) {
@@ -75,6 +74,14 @@ TEST_F(ModificaIndici, ValoreScrittoEMarca)
         EXPECT_EQ(cella(1, ModelloIndici::ColValore), QString::fromLatin1(c.atteso)) << c.scritto;
         EXPECT_EQ(riga(1).marcata(), c.marcata) << c.scritto;
     }
+    // Refused, each with its message: the row keeps "7,13" and its mark.
+    for (const char* rifiutato : {"1/1/2024", "abc", "-", "0", ""}) {
+        w->scriviValore(0, QString::fromLatin1(rifiutato));
+        EXPECT_EQ(cella(0, ModelloIndici::ColValore), QStringLiteral("7,13")) << rifiutato;
+        EXPECT_TRUE(riga(0).marcata()) << rifiutato;
+    }
+    QTest::qWait(10);
+    EXPECT_EQ(msgbox_script::shownTexts(), QStringList(5, QStringLiteral("INDICE ERRATO")));
 
     // "M" clicked twice: empty, unmarked.
     w->cambiaMarca(2);
@@ -285,14 +292,18 @@ TEST_F(ModificaIndici, LaValutazioneVedeIlValoreSalvato)
     EXPECT_EQ(saldi(&nuova)[QStringLiteral("M2")], 1200);
 }
 
-TEST_F(ModificaIndici, TitoliSalvanoAncheLoZero)
+// A security's value typed as 0 is refused: 0 is no value, and nothing is
+// stored in its place.
+TEST_F(ModificaIndici, TitoliRifiutanoLoZero)
 {
     apri(kIndiciDaSituazione);
     w->scriviValore(0, QStringLiteral("0"));
-    ASSERT_TRUE(riga(0).marcata());
-    w->Cmdc(1)->click();
-    EXPECT_EQ(indice("T1", 109574), QVariantList({0.0, 0.0, QStringLiteral("EUR")}));
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(riga(0).marcata());
+    EXPECT_EQ(cella(0, ModelloIndici::ColValore), QStringLiteral("101,00"));
+    QTest::qWait(10);
+    EXPECT_EQ(messaggio(), QStringLiteral("INDICE ERRATO"));
+    EXPECT_EQ(indice("T1", 109574), QVariantList({101.0, 101.0, QStringLiteral("EUR")}));
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(ModificaIndici, OrdineDelleRighe)

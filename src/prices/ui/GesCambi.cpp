@@ -28,6 +28,7 @@
 #include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "prices/ui/AggNazioni.h"
+#include "prices/ui/CellaRifiutata.h"
 #include "prices/ui/ModelloCambi.h"
 #include "prices/ui/FinestreStorici.h"
 #include "services/ui/Datario.h"
@@ -46,7 +47,8 @@ QString titoloProgramma()
 }
 
 // The rate cell takes at most 11 characters, selected whole on entry, and
-// only what can be part of a number.
+// only what can be part of a number. What it is given is read by the row
+// (ScriviRapporto): a refused rate leaves the row as it was.
 class EditorRapporto : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -68,26 +70,6 @@ public:
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->selectAll();
     }
-    void setModelData(QWidget* w, QAbstractItemModel* m, const QModelIndex& i) const override
-    {
-        // A rate is read as the movement editor reads it: separators that
-        // fit no reading ("1.000.50"), a point before three digits ("1.085":
-        // the comma is asked for) and a rate below 0 are refused, and the
-        // row keeps what it had. A 0 (or a blank) still takes the rate of
-        // the day away. The message waits for the editor to close.
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            const CifraDigitata c = LeggiCifraDigitata(e->text(), {GenereCifra::Decimali, SegnoCifra::NonNegativa});
-            if (!c.ok()) {
-                const QString messaggio = MessaggioRifiuto(c.rifiuto, QStringLiteral("CAMBIO ERRATO"));
-                QTimer::singleShot(0, m, [messaggio] {
-                    MsgBox(messaggio, vbOKOnly | vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
-                });
-                return;
-            }
-        }
-        QStyledItemDelegate::setModelData(w, m, i);
-    }
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -237,6 +219,12 @@ void GesCambi::costruisci()
     m_griglia->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                | QAbstractItemView::AnyKeyPressed);
     m_modello = new ModelloCambi(this);
+    m_modello->rapportoRifiutato = [this](int rifiutata, const QString& testo, RifiutoCifra rifiuto) {
+        m_rifiutato = true;
+        RiprendiCellaRifiutata(m_griglia, m_modello->index(rifiutata, ModelloCambi::ColRapporto), testo,
+                               MessaggioRifiuto(rifiuto, QStringLiteral("CAMBIO ERRATO")),
+                               [this] { m_rifiutato = false; });
+    };
     m_griglia->setModel(m_modello);
     m_griglia->setItemDelegateForColumn(ModelloCambi::ColRapporto, new EditorRapporto(m_griglia));
     m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 6);
@@ -314,14 +302,21 @@ void GesCambi::Conferma()
     if (m_solaLettura)
         return;
     // A cell still being typed counts: the editor hands its text over as
-    // it loses the focus.
+    // it loses the focus. A rate it refuses, then or on the way to the
+    // button, stops the confirm: the cell takes the focus back and nothing
+    // is stored.
     QWidget* editore = QApplication::focusWidget();
     if (editore && editore != m_griglia && m_griglia->isAncestorOf(editore))
         m_griglia->setFocus(Qt::OtherFocusReason);
+    if (m_rifiutato)
+        return;
     BusyCursor attesa;
     const Esito e = SalvaCambi(m_modello->righe(), m_dataMostrata);
-    if (!e)
+    if (!e) {
         mostraErrore(e);
+        return;
+    }
+    CambiSalvati(m_modello->righe());
 }
 
 void GesCambi::Monete()
@@ -641,6 +636,7 @@ void GesCambi::resizeEvent(QResizeEvent* e)
 void GesCambi::done(int r)
 {
     m_uscita = true;
+    ChiudiCellaSenzaScrivere(m_griglia);
     SalvaFinestra(this);
     QDialog::done(r);
 }

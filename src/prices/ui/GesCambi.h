@@ -89,6 +89,7 @@ private:
     int m_erroreData = 0;
     bool m_uscita = false;        // a field losing the focus is not checked
     bool m_occupato = false;      // the window writes its own fields
+    bool m_rifiutato = false;     // a rate typed was refused; the user is not told yet
     QString m_testoAttivo;
     int m_rigaSorgente = -1;      // the row being dragged
 

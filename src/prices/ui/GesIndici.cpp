@@ -39,6 +39,7 @@
 #include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "prices/RigheOrdine.h"
+#include "prices/ui/CellaRifiutata.h"
 #include "prices/StatoPrezzi.h"
 #include "prices/ui/ModelloIndici.h"
 #include "prices/ui/VarIndici.h"
@@ -718,6 +719,7 @@ void GesIndici::resizeEvent(QResizeEvent* e)
 
 void GesIndici::done(int r)
 {
+    ChiudiCellaSenzaScrivere(m_griglia);
     if (m_tabellaAprivo)
         ChiudiTabProdotti();
     m_tabellaAprivo = false;

@@ -203,6 +203,7 @@ private:
     bool m_saltaAttivazione = false;
     int m_campoAttivo = 0;
     int m_erroreCampo = 0;          // giI of the window: the field error pending
+    bool m_rifiutato = false;       // a value typed was refused; the user is not told yet
     QString m_testoAttivo;          // the field's trimmed text on entry
     int m_lunghezzaCodice = 2;
     int m_lunghezzaDescrizione = 20;
@@ -212,6 +213,7 @@ private:
     int m_rigaModifica = -1;
     QString m_monetaModifica;
     std::optional<double> ValoreModifica;
+    bool m_digitatoModifica = false;
     QString MarcaModifica;
     int m_primaRigaVisibile = 0;
     // The cell of the last mouse release and its product.

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -35,6 +34,7 @@
 #include "platform/util/Format.h"
 #include "prices/ScritturaIndici.h"
 #include "prices/StatoPrezzi.h"
+#include "prices/ui/CellaRifiutata.h"
 #include "prices/ui/GesIndici.h"
 
 #include "core/ui/MenuHooks.h"
@@ -167,6 +167,7 @@ void GesIndici::inizioModifica(int riga)
     m_rigaModifica = riga;
     m_monetaModifica = r.moneta;
     ValoreModifica = r.valore;
+    m_digitatoModifica = r.digitato;
     MarcaModifica = r.marca;
 }
 
@@ -178,30 +179,36 @@ void GesIndici::scriviValore(int riga, const QString& testo)
         inizioModifica(riga);
     RigaIndice& r = m_modello->righe()[riga];
     const QString formato = impostazioni().gsFormatoImporti;
-    // A unit value is read as the movement editor reads it: digits whose
-    // separators fit no reading ("1,2,3", "1.000.50"), a point before three
-    // digits ("12.345": the comma is asked for) and a value below 0 are
-    // refused. The row gets back what it had, rather than a value nobody
-    // typed, and the user is told why. The message waits for the cell's
-    // editor to close: shown while the cell is being written, it would take
-    // the editor's focus and have the value written again.
-    static const QRegularExpression cifre(QStringLiteral("^\\s*[+-]?[0-9.,]+\\s*$"));
-    const bool digitato = cifre.match(testo).hasMatch();
-    const CifraDigitata letta = LeggiCifraDigitata(testo, {GenereCifra::Decimali, SegnoCifra::NonNegativa});
-    if (digitato && !letta.ok()) {
+    const QString mostrato = m_modello->testo(riga, ModelloIndici::ColValore);
+    // A cell with no value left blank: nothing was typed.
+    if (testo.trimmed().isEmpty() && mostrato.isEmpty())
+        return;
+    // A unit value is read as the movement editor reads it, and must be
+    // above 0: digits whose separators fit no reading ("1,2,3",
+    // "1.000.50"), a point before three digits ("12.345": the comma is
+    // asked for), a blank, a text with no digit ("-") and a value of 0 or
+    // below are refused. The row keeps what it had, rather than a value
+    // nobody typed, the user is told why and the cell takes the focus back.
+    CifraDigitata letta = LeggiCifraDigitata(testo, {GenereCifra::Decimali, SegnoCifra::Positiva});
+    if (letta.ok() && testo.trimmed().isEmpty())
+        letta.rifiuto = RifiutoCifra::Illeggibile;
+    if (!letta.ok()) {
         ripristinaModifica();
-        const QString messaggio = MessaggioRifiuto(letta.rifiuto, QStringLiteral("INDICE ERRATO"));
-        QTimer::singleShot(0, this, [messaggio] {
-            MsgBox(messaggio, vbOKOnly + vbCritical, titoloProgramma() + QStringLiteral(" -ERRORE"));
-        });
+        m_rifiutato = true;
+        RiprendiCellaRifiutata(m_griglia, m_modello->index(riga, ModelloIndici::ColValore), testo,
+                               MessaggioRifiuto(letta.rifiuto, QStringLiteral("INDICE ERRATO")),
+                               [this] { m_rifiutato = false; });
         return;
     }
+    const double v = letta.valore;
+    // The same number, however written: nothing changes.
+    if (mostrato == formatNumber(v, formato))
+        return;
     try {
-        const double v = digitato ? letta.valore : ValoreNumerico(testo);
-        // The same number, however written: nothing changes.
-        if (m_modello->testo(riga, ModelloIndici::ColValore) == formatNumber(v, formato))
-            return;
-        r.valore = roundByFormat(v, decimalsOfPattern(formato));
+        // The stored value typed again as it shows: the row keeps it as
+        // stored, not as rounded.
+        r.digitato = !(r.memorizzato && formatNumber(*r.memorizzato, formato) == formatNumber(v, formato));
+        r.valore = roundByFormat(r.digitato ? v : *r.memorizzato, decimalsOfPattern(formato));
         r.marca = QStringLiteral("M");
         statoModificato();
         const IndicePrecedenteTrovato p = IndicePrecedente(r.codice, int(statoPrezzi().gdtDataRiferimento));
@@ -228,6 +235,7 @@ void GesIndici::ripristinaModifica()
     RigaIndice& r = m_modello->righe()[m_rigaModifica];
     r.moneta = m_monetaModifica;
     r.valore = ValoreModifica;
+    r.digitato = m_digitatoModifica;
     r.marca = MarcaModifica;
     bool marcate = false;
     for (const RigaIndice& x : m_modello->righe())
@@ -265,19 +273,36 @@ void GesIndici::ModificaTutti()
 
 void GesIndici::Conferma()
 {
+    // A value still being typed counts (Alt+C leaves the cell open): the
+    // editor hands its text over as it loses the focus. A value it refuses,
+    // then or on the way to the button, stops the confirm: the cell takes
+    // the focus back, nothing is stored.
+    QWidget* editore = QApplication::focusWidget();
+    if (editore && editore != m_griglia && m_griglia->isAncestorOf(editore))
+        m_griglia->setFocus(Qt::OtherFocusReason);
+    if (m_rifiutato)
+        return;
     const bool titoli = m_chiamante == kIndiciDaSituazione;
+    const int giorno = int(statoPrezzi().gdtDataRiferimento);
     QVector<IndiceDaSalvare> valori;
     for (const RigaIndice& r : m_modello->righe()) {
         if (!r.marcata())
             continue;
-        const double v = r.valore.value_or(0);
-        // In the dated mode a value of 0 or less is never stored.
-        if (v <= 0 && !titoli)
+        // A marked row writes the value typed in it, or the value of an
+        // earlier day it shows, copied to the date in hand as stored. A
+        // value stored at the date in hand and not typed over stays as it
+        // is, to the last decimal; a row with no value writes nothing.
+        std::optional<double> v;
+        if (r.digitato)
+            v = r.valore;
+        else if (r.memorizzato && r.data != giorno)
+            v = r.memorizzato;
+        if (!v || *v <= 0)
             continue;
-        valori.push_back({r.codice, r.moneta, v});
+        valori.push_back({r.codice, r.moneta, *v});
     }
     BusyCursor attesa;
-    const EsitoSalvaIndici e = SalvaIndici(valori, int(statoPrezzi().gdtDataRiferimento), OpzioniIndici::daGlobali());
+    const EsitoSalvaIndici e = SalvaIndici(valori, giorno, OpzioniIndici::daGlobali());
     if (!e.esito.ok) {
         attesa.release();
         // Nothing was stored: every row keeps its value and its mark.

@@ -25,7 +25,7 @@ QString ModelloCambi::testo(int riga, int colonna) const
     switch (colonna) {
     case ColCodice: return r.codice;
     case ColDescrizione: return r.descrizione;
-    case ColRapporto: return r.rapporto;
+    case ColRapporto: return r.rapporto.testo;
     case ColFlag: return r.flag;
     case ColVariazione: return r.variazione;
     case ColOriginale: return r.originale;
@@ -56,7 +56,12 @@ bool ModelloCambi::setData(const QModelIndex& i, const QVariant& v, int role)
 {
     if (!i.isValid() || role != Qt::EditRole || i.column() != ColRapporto || m_bloccato)
         return false;
-    ScriviRapporto(m_righe[i.row()], v.toString());
+    const CifraDigitata c = ScriviRapporto(m_righe[i.row()], v.toString());
+    if (!c.ok()) {
+        if (rapportoRifiutato)
+            rapportoRifiutato(i.row(), v.toString(), c.rifiuto);
+        return false;
+    }
     emit dataChanged(index(i.row(), 0), index(i.row(), NumeroColonne - 1));
     return true;
 }

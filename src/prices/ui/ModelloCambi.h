@@ -4,6 +4,7 @@
 // date shown, or missing, is drawn red.
 #include <QAbstractTableModel>
 #include <QVector>
+#include <functional>
 
 #include "prices/Cambi.h"
 
@@ -21,6 +22,10 @@ public:
     const QVector<RigaCambio>& righe() const { return m_righe; }
     void setBloccato(bool b) { m_bloccato = b; }
     QString testo(int riga, int colonna) const;
+
+    // A rate typed and refused: the row kept what it had; the window tells
+    // the user and takes the cell back.
+    std::function<void(int riga, const QString& testo, RifiutoCifra rifiuto)> rapportoRifiutato;
 
     int rowCount(const QModelIndex& p = QModelIndex()) const override { return p.isValid() ? 0 : int(m_righe.size()); }
     int columnCount(const QModelIndex& p = QModelIndex()) const override { return p.isValid() ? 0 : NumeroColonne; }
