@@ -37,8 +37,7 @@ public:
         run("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES ('VER', 'VERSAMENTO', '+', 'V', 0)");
         run("INSERT INTO TabCategorie (Codice, Descrizione, Tipo, BuoniCattivi) VALUES ('FON', 'FONDI', ?, '1')",
             {GetParam().tipo});
-        prodotto("P1", "EUR", 0, "FON");
-        indice("P1", d(2, 1), 10);
+        prodotto("P1", "EUR", 0, "FON");   // no unit value yet: the window gives it an ordering row
         cliente({1, QStringLiteral("CLIENTE 1")});
         mandato("M1", "P1");
         movimento("M1", "VER", d(3, 1), 1000, 100);
@@ -87,8 +86,7 @@ TEST_P(TipoCategoriaVecchio, EveryReaderTakesANullOrBlankTypeForN)
     ASSERT_EQ(p.righe.size(), 1);
     EXPECT_EQ(p.righe[0].tipoCategoria, QStringLiteral("N")) << "product search";
 
-    EXPECT_FALSE(leggiFattiProdotto(QStringLiteral("P1")).senzaIndici);
-    EXPECT_DOUBLE_EQ(ValoreIndiceProdotto(QStringLiteral("P1"), d(10, 1)).valore, 10);
+    EXPECT_FALSE(leggiFattiProdotto(QStringLiteral("P1")).senzaIndici) << "unit-value look-up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Categorie, TipoCategoriaVecchio,

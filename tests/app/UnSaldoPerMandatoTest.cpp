@@ -262,7 +262,8 @@ TEST_F(UnSaldo, EveryOutputShowsEachMandatesBalanceInEitherViewWhateverTheStart)
                 lm.opzioni = OpzioniIndici::daGlobali();
                 const EsitoEleMov el = CaricaMovimenti(lm);
                 ASSERT_TRUE(el.esito.ok) << el.esito.testo().toStdString();
-                viste["movement list"] = el.valoreAttuale;
+                // In euro as the list shows it beside the currency's figure.
+                viste["movement list"] = el.cambio > 0 ? el.valoreAttuale / el.cambio : el.valoreAttuale;
 
                 // A visit registered from the situation.
                 VisitaDaRegistrare v;

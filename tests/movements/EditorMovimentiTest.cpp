@@ -75,7 +75,7 @@ TEST_F(EditorMovimentiDb, CategoryTypeAndCurrencyOfAProduct)
     };
     const Caso casi[] = {
         {"0001", true, "S", "USD"},
-        {"0002", true, " ", "EUR"},
+        {"0002", true, "N", "EUR"},   // no Tipo stored: "N", as the category window shows it
         {"0003", false, " ", "EUR"},   // no category row: nothing applies
         {"9999", false, " ", "EUR"},
     };

@@ -78,8 +78,9 @@ TEST_F(LimitiProdotto, CompletamentoDaRigheATuttiIProdottiEElencaSoloQuelliConTi
     prodotto("O2", "OBB");
     EXPECT_EQ(CompletaPerformance(), 0);
 
+    // A category without Tipo is read as "N", as the category window shows it.
     const auto righe = leggiPerformance(TipoLimiti::Rendimenti);
-    EXPECT_EQ(codici(righe), (QStringList{"A1", "O1", "o2"}));
+    EXPECT_EQ(codici(righe), (QStringList{"A1", "O1", "o2", "V1"}));
     ASSERT_FALSE(righe.isEmpty());
     EXPECT_EQ(righe[0].limiti[0], 5.0);
     EXPECT_EQ(righe[0].limiti[3], 8.0);
