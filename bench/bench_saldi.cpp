@@ -81,7 +81,7 @@ void BM_SaldoClienteTipoEC(benchmark::State& state)
     const book::Riepilogo& r = libro();
     double saldo = 0;
     for (auto _ : state) {
-        const EsitoSaldoTipoEC e = SaldoClienteTipoEC(1, r.ultimoGiorno);
+        const EsitoSaldoTipoEC e = SaldoClienteTipoEC(1, r.ultimoGiorno, true);
         if (!e.esito.ok)
             state.SkipWithError(qPrintable(e.esito.testo()));
         saldo = e.totale;

@@ -47,7 +47,7 @@ bool CollegatoMemorizzato(int codice)
     return gdbDati().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati WHERE CliCodice = ?"), {codice}).toInt() > 0;
 }
 
-Esito ConfermaCollegato(const RecClienteCollegato& c)
+Esito ConfermaCollegato(const RecClienteCollegato& c, const ColonneScritte& colonne)
 {
     Database& d = gdbDati();
     const QString sesso = c.CliSesso.isEmpty() ? QStringLiteral(" ") : c.CliSesso.left(1);
@@ -73,13 +73,20 @@ Esito ConfermaCollegato(const RecClienteCollegato& c)
         d.scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati WHERE CliCodice = ?"), {c.CliCodice}, &ok).toInt() > 0;
     if (ok && esiste) {
         QStringList assegna;
-        for (const QString& n : kColonne.split(QStringLiteral(", ")))
-            assegna << n.trimmed() + QStringLiteral(" = ?");
-        QVariantList v = valori;
+        QVariantList v;
+        const QStringList nomi = kColonne.split(QLatin1Char(','));
+        for (int i = 0; i < int(nomi.size()); ++i) {
+            const QString n = nomi.at(i).trimmed();
+            if (!colonne.scrive(n))
+                continue;
+            assegna << n + QStringLiteral(" = ?");
+            v << valori.at(i);
+        }
         v << c.CliCodice;
-        ok = d.exec(QStringLiteral("UPDATE CliCollegati SET ") + assegna.join(QStringLiteral(", "))
-                        + QStringLiteral(" WHERE CliCodice = ?"),
-                    v);
+        if (!assegna.isEmpty())
+            ok = d.exec(QStringLiteral("UPDATE CliCollegati SET ") + assegna.join(QStringLiteral(", "))
+                            + QStringLiteral(" WHERE CliCodice = ?"),
+                        v);
     } else if (ok) {
         QVariantList v{c.CliCodice};
         v += valori;

@@ -12,6 +12,7 @@
 #include "clients/EditorCliente.h"
 #include "core/RecCliente.h"
 #include "core/lookups/ErroreDati.h"
+#include "platform/db/ColonneScritte.h"
 
 namespace vestra {
 
@@ -26,8 +27,9 @@ bool CollegatoMemorizzato(int codice);
 
 // Stores the person by its code (inserted when missing, else updated):
 // texts trimmed, " " when empty, the sex as its one character, the birth
-// date as a day number (0: none).
-Esito ConfermaCollegato(const RecClienteCollegato& c);
+// date as a day number (0: none). A stored row gets only the columns named
+// (the ones whose boxes the user changed).
+Esito ConfermaCollegato(const RecClienteCollegato& c, const ColonneScritte& colonne = ColonneScritte::tutte());
 
 // Removes the person and its contacts in one transaction. rimossi: the
 // persons removed (0 for a code never stored, which is no failure).

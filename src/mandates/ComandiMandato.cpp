@@ -44,10 +44,10 @@ Esito ConfermaMandato(const RichiestaConferma& r)
     if (!t.active())
         return fallimento(testo, db.lastError());
     QString errore;
-    if (!ScriviCointestatario(codice, r.cliente, r.intestato, &errore))
+    if (!ScriviCointestatario(codice, r.cliente, r.intestato, &errore, r.scriviIntestato))
         return fallimento(testo, errore);
     bool pianoCompleto = false;
-    if (!SalvaRighePac(codice, r.righe, &pianoCompleto, &errore))
+    if (r.scriviRighe && !SalvaRighePac(codice, r.righe, &pianoCompleto, &errore))
         return fallimento(testo, errore);
     RecMandato m = r.record;
     m.mandato = codice;
@@ -57,7 +57,7 @@ Esito ConfermaMandato(const RichiestaConferma& r)
     } catch (const ErroreDati& e) {
         return fallimento(testo, e.testo());
     }
-    if (!ScriviRecMandato(m, &errore))
+    if (!ScriviRecMandato(m, &errore, r.colonne))
         return fallimento(testo, errore);
     if (r.cedole) {
         int righe = 0;

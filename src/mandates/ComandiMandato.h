@@ -24,9 +24,13 @@ struct RichiestaConferma {
     int cliente = 0;        // the holder the editor shows (TxtCodCli)
     int intestato = 0;      // CoIntestato: the real holder, 0 none
     RighePac righe{};
+    bool scriviRighe = true;        // false: the plan rows stay as stored
+    bool scriviIntestato = true;    // false: CoIntestato stays as stored
     // The fields the editor writes; ManFrazionamento and ManMandato are
     // taken from the stored row (a new row gets the code).
     RecMandato record;
+    // The columns of a stored row the user changed (a new row: every one).
+    ColonneScritte colonne = ColonneScritte::tutte();
     // The coupon data when they allow a schedule: the whole schedule is
     // created when the mandate has no coupon row yet.
     std::optional<DatiCedole> cedole;

@@ -51,16 +51,22 @@ std::optional<RecMandato> LeggiRecMandato(const QString& codice)
     return m;
 }
 
-bool ScriviRecMandato(const RecMandato& m, QString* errore)
+bool ScriviRecMandato(const RecMandato& m, QString* errore, const ColonneScritte& colonne)
 {
     const QString codice = m.mandato.trimmed();
     const QString testo = QStringLiteral("ERRORE IN SCRITTURA MANDATO %1").arg(codice);
     Recordset rs(Database::current(), QStringLiteral("Mandati"));
-    if (!ApriRigaPerChiave(rs, QStringLiteral("ManMandato"), codice, testo, errore))
+    bool trovato = false;
+    if (!ApriRigaPerChiave(rs, QStringLiteral("ManMandato"), codice, testo, errore, &trovato))
         return false;
-    auto t = [&](const char* c, const QString& v) { rs.setField(QLatin1String(c), testoSalvato(v)); };
-    auto n = [&](const char* c, double v) { rs.setField(QLatin1String(c), v); };
-    auto g = [&](const char* c, int v) { rs.setField(QLatin1String(c), v); };
+    auto scrive = [&](const char* c) { return !trovato || colonne.scrive(c); };
+    auto v = [&](const char* c, const QVariant& x) {
+        if (scrive(c))
+            rs.setField(QLatin1String(c), x);
+    };
+    auto t = [&](const char* c, const QString& x) { v(c, testoSalvato(x)); };
+    auto n = [&](const char* c, double x) { v(c, x); };
+    auto g = [&](const char* c, int x) { v(c, x); };
     t("ManProdotto", m.prodotto.trimmed());
     t("ManPiano", m.piano);
     t("ManTipo", m.tipo);
@@ -87,9 +93,9 @@ bool ScriviRecMandato(const RecMandato& m, QString* errore)
     t("ManPassWd", m.passWd);
     t("ManFrazionamento", m.frazionamento);
     t("ManPercorso", m.percorso);
-    rs.setField(QStringLiteral("ManDAS"), m.das ? QStringLiteral("S") : QStringLiteral(" "));
+    v("ManDAS", m.das ? QStringLiteral("S") : QStringLiteral(" "));
     t("ManMappa", LetteraTipoMandato(m.mappa));
-    rs.setField(QStringLiteral("ManChiuso"), m.chiuso ? QStringLiteral("S") : QStringLiteral(" "));
+    v("ManChiuso", m.chiuso ? QStringLiteral("S") : QStringLiteral(" "));
     if (!rs.update())
         return fallito(errore, testo, rs.lastError());
     return true;
@@ -119,7 +125,7 @@ int IntestatoReale(const QString& mandato, int cliente)
     return intestato < 1 ? 0 : intestato;
 }
 
-bool ScriviCointestatario(const QString& mandato, int cliente, int intestato, QString* errore)
+bool ScriviCointestatario(const QString& mandato, int cliente, int intestato, QString* errore, bool scriviIntestato)
 {
     const QString codice = mandato.trimmed();
     const QString testo = QStringLiteral("ERRORE IN SCRITTURA COINTESTATARIO %1").arg(codice);
@@ -135,8 +141,10 @@ bool ScriviCointestatario(const QString& mandato, int cliente, int intestato, QS
         rs.setField(QStringLiteral("CoMandato"), codice);
         rs.setField(QStringLiteral("CoCliente"), cliente);
     }
-    rs.setField(QStringLiteral("CoIntestato"), intestato < 1 ? 0 : intestato);
-    rs.setField(QStringLiteral("CoChiuso"), QStringLiteral(" "));
+    if (!trovato || scriviIntestato)
+        rs.setField(QStringLiteral("CoIntestato"), intestato < 1 ? 0 : intestato);
+    if (!trovato || !rs.text(QStringLiteral("CoChiuso")).trimmed().isEmpty())
+        rs.setField(QStringLiteral("CoChiuso"), QStringLiteral(" "));
     if (!rs.update())
         return fallito(errore, testo, rs.lastError());
     return true;

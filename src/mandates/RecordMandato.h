@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/db/ColonneScritte.h"
 #include "services/Liste.h"
 
 namespace vestra {
@@ -54,10 +55,12 @@ struct RecMandato {
 // Raises ErroreDati when the table cannot be read.
 std::optional<RecMandato> LeggiRecMandato(const QString& codice);
 
-// Writes the row: seeks the code, edits the row found or adds one (the key
-// set only when adding). Inside the caller's Transaction. False with the
-// Italian text in errore when the database refused it.
-bool ScriviRecMandato(const RecMandato& m, QString* errore = nullptr);
+// Writes the row: seeks the code, edits the columns named of the row found
+// or adds a whole one (the key set only when adding). Inside the caller's
+// Transaction. False with the Italian text in errore when the database
+// refused it.
+bool ScriviRecMandato(const RecMandato& m, QString* errore = nullptr,
+                      const ColonneScritte& colonne = ColonneScritte::tutte());
 
 // ---- Holders -------------------------------------------------------------
 
@@ -69,9 +72,12 @@ int ContaIntestatari(const QString& mandato);
 int IntestatoReale(const QString& mandato, int cliente);
 // The holder row (mandate, client): found, it is updated, else added; a file
 // may already repeat a pair, so the pair is sought first and only the first
-// row found is written. CoChiuso becomes " ". Inside the caller's
-// Transaction; false with the Italian text when refused.
-bool ScriviCointestatario(const QString& mandato, int cliente, int intestato, QString* errore = nullptr);
+// row found is written. CoChiuso becomes " " (a blank or Null one is left
+// as stored); CoIntestato is written when `scriviIntestato` or the row is
+// new. Inside the caller's Transaction; false with the Italian text when
+// refused.
+bool ScriviCointestatario(const QString& mandato, int cliente, int intestato, QString* errore = nullptr,
+                          bool scriviIntestato = true);
 
 // ---- Types ---------------------------------------------------------------
 

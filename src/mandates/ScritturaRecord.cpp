@@ -17,7 +17,7 @@ bool fallito(QString* errore, const QString& testo, const QString& motivo)
 }
 
 bool ApriRigaPerChiave(Recordset& rs, const QString& campoChiave, const QString& codice, const QString& testo,
-                       QString* errore)
+                       QString* errore, bool* trovatoRiga)
 {
     if (codice.isEmpty())
         return fallito(errore, testo, QStringLiteral("codice mancante"));
@@ -30,6 +30,8 @@ bool ApriRigaPerChiave(Recordset& rs, const QString& campoChiave, const QString&
         return fallito(errore, testo, rs.lastError());
     if (!trovato)
         rs.setField(campoChiave, codice);
+    if (trovatoRiga)
+        *trovatoRiga = trovato;
     return true;
 }
 

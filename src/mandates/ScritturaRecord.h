@@ -16,7 +16,8 @@ bool fallito(QString* errore, const QString& testo, const QString& motivo);
 // Seeks `codice` on the recordset's "primaria" index and starts the edit of
 // its row, or adds a row with campoChiave = codice. False, with the text in
 // *errore, when the table cannot be read or the row cannot be opened.
+// *trovato tells whether the row was there.
 bool ApriRigaPerChiave(Recordset& rs, const QString& campoChiave, const QString& codice, const QString& testo,
-                       QString* errore);
+                       QString* errore, bool* trovato = nullptr);
 
 } // namespace vestra

@@ -7,6 +7,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/QueryCached.h"
+#include "core/lookups/TipoCategoria.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -119,7 +120,7 @@ TipoCategoria LeggiTipoCategoria(const QString& prodotto, const QString& codEuro
     if (!q.next())
         return t;
     t.trovato = true;
-    t.tipo = q.value(0).isNull() ? QStringLiteral(" ") : q.value(0).toString();
+    t.tipo = tipoCategoriaLetto(q.value(0));
     t.moneta = q.value(1).isNull() ? codEuro : q.value(1).toString();
     return t;
 }

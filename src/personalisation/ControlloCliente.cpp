@@ -172,7 +172,7 @@ void controlla(const OpzioniCheck& o, EsitoControllo& e)
 
         double saldoTipoEC = 0;
         if (o.scostamentoSaldo) {
-            const EsitoSaldoTipoEC s = SaldoClienteTipoEC(o.cliente, o.dataA);
+            const EsitoSaldoTipoEC s = SaldoClienteTipoEC(o.cliente, o.dataA, o.netto);
             richiedi(s.esito.ok, s.esito.testo());
             saldoTipoEC = s.totale;
         }

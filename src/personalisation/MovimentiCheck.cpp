@@ -13,9 +13,11 @@
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
+#include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -328,7 +330,7 @@ std::shared_ptr<const LibroCheck> LeggiLibroCheck(const OpzioniMovimentiCheck& b
     }
 }
 
-EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC)
+EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, bool netto, int tipoEC)
 {
     EsitoSaldoTipoEC e;
     try {
@@ -338,7 +340,8 @@ EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC)
             throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(M));
         const bool perCategoria = !tipoECTutti(filtro);
         QString sql = QStringLiteral(
-            "SELECT M.MovData, M.MovMandato, M.MovQuote, TabCausali.Segno, TabProdotti.Codice, TabProdotti.Moneta"
+            "SELECT M.MovData, M.MovMandato, M.MovQuote, TabCausali.Segno, TabProdotti.Codice, TabProdotti.Moneta,"
+            " TabCausali.Tipo, M.MovImporto, M.MovSpese, M.MovCommissioni"
             " FROM %1 AS M"
             " INNER JOIN Mandati ON M.MovMandato = Mandati.ManMandato"
             " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
@@ -364,11 +367,15 @@ EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC)
         ProdottiCache cache;
         double totale = 0;
         double quote = 0;
+        ImportiMandato importi;   // what was put in: the worth of a fund valued by amount
         QString mandato, prodotto, moneta;
         bool primo = true;
+        // Held and valued as the situation holds and values a mandate.
         auto chiudi = [&] {
-            if (roundByFormat(quote, 3) > 0) {
-                double valore = roundByFormat(ValoreIndiceProdotto(prodotto, dataA, &cache).valore * quote, 2);
+            const double indice = ValoreIndiceProdotto(prodotto, dataA, &cache).valore;
+            const double investito = InvestitoEffettivo(importi, netto);
+            if (MandatoDetenuto(quote, indice, investito, moneta == euro)) {
+                double valore = roundByFormat(ValoreQuote(quote, indice, investito, moneta == euro), 2);
                 if (moneta != euro) {
                     const double cambio = CambioAllaData(moneta, dataA).valore;
                     if (cambio > 0)
@@ -377,6 +384,7 @@ EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC)
                 totale += valore;
             }
             quote = 0;
+            importi = ImportiMandato();
         };
         while (q.next()) {
             const QString m = q.value(1).toString();
@@ -392,6 +400,12 @@ EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC)
                 quote += u;
             else if (segno == QLatin1String("-"))
                 quote -= u;
+            const QString tipo = q.value(6).toString();
+            if (segno.size() == 1 && tipo.size() == 1) {
+                const double importo = ValoreNumerico(q.value(7));
+                SommaImporti(importi, segno.front().toLatin1(), tipo.front().toLatin1(), importo,
+                             importo - ValoreNumerico(q.value(8)) - ValoreNumerico(q.value(9)));
+            }
         }
         if (q.lastError().isValid())
             throw ErroreDati(testoErrore(q.lastError()));

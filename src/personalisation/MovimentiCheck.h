@@ -107,10 +107,12 @@ struct EsitoSaldoTipoEC {
 // Value at the valuation day, in euro, of every mandate of the client (as
 // holder or as the real holder of another's) in the products of the
 // statement type: units up to that day of every causal by its sign, times
-// the unit value, through the rate for another currency. Read from the
-// active movement table (gsTabMovimenti). A read failure fails the whole
-// total (totale 0 and the reason), never a partial sum.
-EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, int tipoEC = kTipoECSaldo);
+// the unit value, through the rate for another currency; a euro fund valued
+// by amount is worth what was put in it in the view (netto), whatever its
+// units, as in the situation. Read from the active movement table
+// (gsTabMovimenti). A read failure fails the whole total (totale 0 and the
+// reason), never a partial sum.
+EsitoSaldoTipoEC SaldoClienteTipoEC(int cliente, int dataA, bool netto, int tipoEC = kTipoECSaldo);
 
 // Empties the table of check rows (WWkPersCli by default).
 Esito SvuotaRisultati(const QString& tabRisultati = QStringLiteral("WWkPersCli"));

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -144,7 +145,8 @@ QVector<RigaPerformance> leggiPerformance(TipoLimiti tipo, const OrdinePerforman
         sql += QStringLiteral(", Performance.") + campoLimitePerformance(c, tipo);
     sql += QStringLiteral(" FROM (Performance INNER JOIN TabProdotti ON Performance.PfCodice = TabProdotti.Codice)"
                           " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
-                          " WHERE TabCategorie.Tipo <> 'S'")
+                          " WHERE ")
+        + sqlTipoCategoria() + QStringLiteral(" <> 'S'")
         + clausolaOrdinePerformance(ordine, tipo);
     QSqlQuery q = db().query(sql);
     if (!q.isActive())

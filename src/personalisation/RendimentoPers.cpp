@@ -30,6 +30,7 @@ struct Mandato {
     double quote = 0, quotePrima = 0;
     ImportiMandato somme, sommePrima;
     int origine = 0;
+    bool primaDaAprire = false;   // rows before the start whose opening value is not in the flows yet
 
     double investimento(bool netto) const { return InvestitoEffettivo(somme, netto); }
 };
@@ -46,6 +47,14 @@ double valoreAl(const QString& prodotto, const QString& moneta, double quote, do
             v /= cambio;
     }
     return roundByFormat(v, 2);
+}
+
+// Whether the mandate holds something at the day, by the rule every output
+// follows (a fund valued by amount: what was put in it, whatever its units).
+bool detenutoAl(const QString& prodotto, const QString& moneta, double quote, double investito, int giorno,
+                const QString& euro, AnagraficheCopia& anagrafiche)
+{
+    return MandatoDetenuto(quote, anagrafiche.valoreIndice(prodotto, giorno), investito, moneta == euro);
 }
 
 // A row as the yields read it: the codes point into the movement and its
@@ -129,7 +138,7 @@ RendimentiGruppi RendimentiGruppi::leggi(const OpzioniRendimento& o, const QVect
         const double quote = o.editorLimiti ? roundByFormat(m.quote, 3) : m.quote;
         const double saldo = valoreAl(m.prodotto, m.moneta, quote, m.investimento(netto), o.dataA, o.codEuro,
                                       anagrafiche);
-        if (roundByFormat(m.quote, 3) > 0) {
+        if (detenutoAl(m.prodotto, m.moneta, m.quote, m.investimento(netto), o.dataA, o.codEuro, anagrafiche)) {
             g->segno = segnoDi(saldo - m.investimento(netto));
             g->flussi.add(-saldo, o.dataA - m.origine + 1);
         }
@@ -249,27 +258,26 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
     bool aperto = false;
     // The value held before the start enters once, on day 1 of the period.
     auto apertura = [&] {
-        // Asked at every row of the period: without units held before the
-        // start there is nothing to round (0 rounds to 0).
-        if (m.quotePrima == 0)
+        // Asked at every row of the period: it enters once, and only after
+        // rows before the start.
+        if (!m.primaDaAprire)
             return;
+        m.primaDaAprire = false;
+        const double investitoPrima = InvestitoEffettivo(m.sommePrima, netto);
         const double quote = roundByFormat(m.quotePrima, 3);
-        if (quote > 0) {
-            const double v = valoreAl(m.prodotto, m.moneta, quote, InvestitoEffettivo(m.sommePrima, netto), o.dataDa - 1,
-                                      o.codEuro, anagrafiche);
+        if (detenutoAl(m.prodotto, m.moneta, quote, investitoPrima, o.dataDa - 1, o.codEuro, anagrafiche)) {
+            const double v = valoreAl(m.prodotto, m.moneta, quote, investitoPrima, o.dataDa - 1, o.codEuro, anagrafiche);
             stato.segno = segnoDi(v);
             m.origine = o.dataDa;
             stato.flussi.add(v, 1);
         }
-        m.quotePrima = 0;
     };
     auto chiudi = [&] {
         apertura();
         const double quote = roundByFormat(m.quote, 3);
-        const double saldo = valoreAl(m.prodotto, m.moneta, quote,
-                                      InvestitoEffettivo(m.sommePrima, netto) + m.investimento(netto), o.dataA, o.codEuro,
-                                      anagrafiche);
-        if (quote > 0) {
+        const double investito = InvestitoEffettivo(m.sommePrima, netto) + m.investimento(netto);
+        const double saldo = valoreAl(m.prodotto, m.moneta, quote, investito, o.dataA, o.codEuro, anagrafiche);
+        if (detenutoAl(m.prodotto, m.moneta, quote, investito, o.dataA, o.codEuro, anagrafiche)) {
             stato.segno = segnoDi(saldo - m.investimento(netto));
             // At its true day, as the group yield places it: a closing value
             // held at day 365 stood before the deposits of a longer period
@@ -304,6 +312,7 @@ double CalcolaTirPortafoglio(const OpzioniRendimento& o, const QVector<Movimento
             m.quote -= r.quote;
         if (r.data < o.dataDa) {
             m.quotePrima = m.quote;
+            m.primaDaAprire = true;
             if (r.segno == u'+' || r.segno == u'-')
                 somma(m.sommePrima, r, r.segno == u'+');
             continue;

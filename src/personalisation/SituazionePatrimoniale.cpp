@@ -89,15 +89,17 @@ SituazionePatrimoniale CalcolaSituazionePatrimoniale(const OpzioniSituazione& o)
     bool aperto = false;
 
     auto chiudi = [&] {
+        // Held and valued as the situation holds and values a mandate: a
+        // euro fund valued by amount is worth what was put in it, whatever
+        // its units.
         const double possedute = roundByFormat(m.quote, 3);
-        if (!(possedute > 0))
+        const bool euro = m.moneta.isEmpty() || m.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) == 0;
+        const double investito = InvestitoEffettivo(m.importi, o.netto);
+        if (!MandatoDetenuto(possedute, m.indiceAtt, investito, euro))
             return;
         ++s.mandati;
         s.totaleIniziale += m.importoIniz;
-        // Valued as the situation values a mandate: a euro fund valued by
-        // amount is worth what was put in it.
-        const bool euro = m.moneta.isEmpty() || m.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) == 0;
-        double valore = ValoreQuote(possedute, m.indiceAtt, InvestitoEffettivo(m.importi, o.netto), euro);
+        double valore = ValoreQuote(possedute, m.indiceAtt, investito, euro);
         if (!euro) {
             const double cambio = cache.cambio(m.moneta, o.oggi).valore;
             if (cambio > 0)

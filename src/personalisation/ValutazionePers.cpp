@@ -71,12 +71,14 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
 
     const bool tutti = o.vediChiusi && !o.editorLimiti;
     auto valuta = [&] {
-        const bool quote = roundByFormat(m.quote, 3) > 0;
-        if (!quote && !(m.plusMinus > 0) && !tutti) {
+        const double invEff = netto ? m.depN + m.tinN + m.toutN - m.preG : m.depG + m.tinG + m.toutG - m.preN;
+        // Held as on every other screen: units, or for a fund valued by
+        // amount what was put in it, whatever its units.
+        const bool detenuto = MandatoDetenuto(m.quote, m.valoreQuota, invEff, m.moneta == o.codEuro);
+        if (!detenuto && !(m.plusMinus > 0) && !tutti) {
             stato.flussi.clear();
             return;
         }
-        const double invEff = netto ? m.depN + m.tinN + m.toutN - m.preG : m.depG + m.tinG + m.toutG - m.preN;
         const double trasferimenti = netto ? m.tinN + m.toutN : m.tinG + m.toutG;
         const double depositi = netto ? m.depN : m.depG;
         double cambio = 0;

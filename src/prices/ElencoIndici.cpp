@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/lookups/ErroreDati.h"
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/util/Convert.h"
@@ -87,17 +88,19 @@ void svuotaValori(RigaIndice& r)
 QVector<RigaIndice> CaricaProdotti(const FiltroIndici& f)
 {
     const bool datato = f.chiamante == kIndiciDaMovimenti;
+    // A category's type as the category window shows it (NULL or blank: "N").
+    const QString tipoSql = sqlTipoCategoria();
     QString sql = QStringLiteral(
-        "SELECT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Moneta, TabProdotti.NoIndici, TabCategorie.Tipo"
+        "SELECT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Moneta, TabProdotti.NoIndici, %1"
         " FROM (TabProdotti INNER JOIN Indici ON TabProdotti.Codice = Indici.IndProdotto)"
-        " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice");
+        " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice").arg(tipoSql);
     QVariantList binds;
     if (datato && f.stato == StatoProdotti::Svincolati)
-        sql += QStringLiteral(" WHERE TabCategorie.Tipo <> 'T'");
+        sql += QStringLiteral(" WHERE %1 <> 'T'").arg(tipoSql);
     else if (datato)
-        sql += QStringLiteral(" WHERE TabCategorie.Tipo = 'N'");
+        sql += QStringLiteral(" WHERE %1 = 'N'").arg(tipoSql);
     else
-        sql += QStringLiteral(" WHERE TabCategorie.Tipo = 'T'");
+        sql += QStringLiteral(" WHERE %1 = 'T'").arg(tipoSql);
     sql += QStringLiteral(" AND Indici.IndData = 2");
     if (f.stato == StatoProdotti::Svincolati)
         sql += QStringLiteral(" AND TabProdotti.NoIndici = 1");

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -40,8 +41,9 @@ EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
     QSqlQuery q = d.query(
         QStringLiteral("SELECT TabProdotti.Codice, TabProdotti.Moneta"
                        " FROM TabCategorie INNER JOIN TabProdotti ON TabCategorie.Codice = TabProdotti.Categoria"
-                       " WHERE TabCategorie.Tipo = ? AND TabProdotti.NoIndici <> 1"
-                       " AND NOT EXISTS (SELECT 1 FROM Indici WHERE Indici.IndProdotto = TabProdotti.Codice)"),
+                       " WHERE %1 = ? AND TabProdotti.NoIndici <> 1"
+                       " AND NOT EXISTS (SELECT 1 FROM Indici WHERE Indici.IndProdotto = TabProdotti.Codice)")
+            .arg(sqlTipoCategoria()),
         {chiamante == kIndiciDaSituazione ? QStringLiteral("T") : QStringLiteral("N")});
     if (!q.isActive())
         return fallito(QStringLiteral("ERRORE IN LETTURA DEI PRODOTTI SENZA INDICI"));
@@ -71,7 +73,7 @@ EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
     if (!d.exec(QStringLiteral(
                     "DELETE FROM Indici WHERE IndData = ? AND IndProdotto IN"
                     " (SELECT TabProdotti.Codice FROM TabCategorie INNER JOIN TabProdotti"
-                    " ON TabCategorie.Codice = TabProdotti.Categoria WHERE TabCategorie.Tipo <> 'T')"),
+                    " ON TabCategorie.Codice = TabProdotti.Categoria WHERE %1 <> 'T')").arg(sqlTipoCategoria()),
                 {kGiornoValoreFisso}, &e.cancellati))
         return fallito(QStringLiteral("ERRORE IN CANCELLAZIONE DEGLI INDICI FISSI"));
     if (!tr.commit())

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
@@ -98,7 +99,7 @@ EsitoVariazioni CalcolaVariazioni(const RichiestaVariazioni& r)
         QVariantList binds;
         const QString tipo = r.tipoElenco.trimmed();
         if (tipoECTutti(tipo)) {
-            sql += QStringLiteral(" AND c.Tipo = 'N'");
+            sql += QStringLiteral(" AND %1 = 'N'").arg(sqlTipoCategoria(QStringLiteral("c.Tipo")));
         } else {
             sql += QStringLiteral(" AND c.Codice IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
             binds << tipo;

@@ -1,5 +1,6 @@
 #include "services/ProdottiRicerca.h"
 
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -111,7 +112,7 @@ EsitoProdotti CercaProdotti(const FiltroProdotti& f)
         r.descrizione = q.value(1).toString();
         r.categoria = q.value(2).toString();
         r.noIndici = q.value(3).toInt();
-        r.tipoCategoria = q.value(4).toString();
+        r.tipoCategoria = tipoCategoriaLetto(q.value(4));
         r.gruppo = q.value(5).toString();
         r.gruppo2 = q.value(6).toString();
         r.moneta = q.value(7).toString();

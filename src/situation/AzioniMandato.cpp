@@ -7,6 +7,7 @@
 #include "core/Percorsi.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/Ini.h"
@@ -352,7 +353,7 @@ std::optional<IndiceTitolo> LeggiIndiceTitolo(const QString& prodotto, const QSt
     const QVariant tipo = db().scalar(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"), {categoria}, &ok);
     if (!ok)
         throw ErroreDati(db().lastError());
-    if (tipo.isNull() || tipo.toString().trimmed() != QLatin1String("T"))
+    if (tipoCategoriaLetto(tipo).trimmed() != QLatin1String("T"))
         return std::nullopt;
     t.valore = ValoreIndiceProdotto(prodotto, kDataIndiceFisso).valore;
     return t;

@@ -81,21 +81,25 @@ bool bcSommeClassi(const ContestoBuoniCattivi& c, const QString& tabella, double
         return false;
     CacheIndici cache(c.indici);
     QHash<QString, BcQuote> ripartizioni;
-    // A closed mandate counts while it still holds units, as on every other
-    // screen; with nothing held it is left out like any other.
+    // A closed mandate counts while it still holds something, as on every
+    // other screen (a fund valued by amount what was put in it, whatever
+    // its units); with nothing held, or nothing worth it, it is left out
+    // as the situation leaves it out.
     auto chiudi = [&](const BcMandato& m) {
-        if (roundByFormat(m.quote, 3) <= 0)
-            return;
         const bool euro = m.moneta.compare(c.indici.codEuro, Qt::CaseInsensitive) == 0;
-        double saldo = ValoreQuote(m.quote, cache.valore(m.prodotto, c.dataSituazione).valore,
-                                   InvestitoEffettivo(m.importi, c.netto), euro)
-                       + m.importiX;
+        const double indice = cache.valore(m.prodotto, c.dataSituazione).valore;
+        const double investito = InvestitoEffettivo(m.importi, c.netto);
+        if (!MandatoDetenuto(m.quote, indice, investito, euro))
+            return;
+        double saldo = ValoreQuote(m.quote, indice, investito, euro) + m.importiX;
         if (!euro) {
             const double cambio = cache.cambio(m.moneta, c.dataSituazione).valore;
             if (cambio > 0)
                 saldo /= cambio;
         }
         saldo = bcDue(saldo);
+        if (!(saldo > 0))
+            return;
         if (m.classe == 9) {
             auto it = ripartizioni.find(m.prodotto);
             if (it == ripartizioni.end())

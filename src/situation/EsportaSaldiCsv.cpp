@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/lookups/MovimentiCliente.h"
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -67,21 +68,26 @@ TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
              q);
     double s = 0, v = 0, p = 0, tp = 0, tn = 0;
     struct Mandato {
-        QString codice, prodotto, moneta;
-        double quote = 0, vN = 0, vL = 0, pN = 0, pL = 0, tpN = 0, tpL = 0, tnN = 0, tnL = 0;
+        QString codice, prodotto;
+        double quote = 0;
+        ImportiMandato importi;
     } m;
+    // Held and valued as the situation holds and values a mandate: a euro
+    // fund valued by amount is worth what was put in it, whatever its units.
     const auto chiudi = [&] {
         if (m.codice.isNull())
             return;
         const ValoreIndice u = ValoreIndiceProdotto(m.prodotto, o.dataA, o.indici);
-        const double quote = roundByFormat(m.quote, u.valore == 1 ? 2 : 3);
-        if (o.mostraChiusi || quote > 0) {
-            const double valore = u.valore == 1 ? quote : roundByFormat(quote * u.valore, 2);
+        const bool euro = u.moneta.isEmpty() || u.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) == 0;
+        const double investito = InvestitoEffettivo(m.importi, !o.lordo);
+        if (o.mostraChiusi || MandatoDetenuto(m.quote, u.valore, investito, euro)) {
+            const double valore = roundByFormat(ValoreQuote(roundByFormat(m.quote, 3), u.valore, investito, euro), 2);
             s += csvEuro(valore, u.moneta, o.dataA, o.indici);
-            v += o.lordo ? m.vL : m.vN;
-            p += o.lordo ? m.pL : m.pN;
-            tp += o.lordo ? m.tpL : m.tpN;
-            tn += o.lordo ? m.tnL : m.tnN;
+            const ImportiMandato& i = m.importi;
+            v += o.lordo ? i.versatoLordo : i.versatoNetto;
+            p += o.lordo ? i.prelevatoLordo : i.prelevatoNetto;
+            tp += o.lordo ? i.trasferitoPLordo : i.trasferitoPNetto;
+            tn += o.lordo ? i.trasferitoNLordo : i.trasferitoNNetto;
         }
         m = Mandato();
     };
@@ -91,32 +97,17 @@ TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o)
             chiudi();
             m.codice = codice;
             m.prodotto = q.value(7).toString();
-            m.moneta = q.value(8).toString();
         }
         const double importo = ValoreNumerico(q.value(1));
         const double netto = importo - ValoreNumerico(q.value(3)) - ValoreNumerico(q.value(4));
         const QString segno = q.value(5).toString();
         const QString tipo = q.value(6).toString().toUpper();
-        const bool trasf = tipo == QLatin1String("T") || tipo == QLatin1String("S");
-        if (segno == QLatin1String("+")) {
+        if (segno == QLatin1String("+"))
             m.quote += ValoreNumerico(q.value(2));
-            if (tipo == QLatin1String("V")) {
-                m.vN += netto;
-                m.vL += importo;
-            } else if (trasf) {
-                m.tpN += netto;
-                m.tpL += importo;
-            }
-        } else if (segno == QLatin1String("-")) {
+        else if (segno == QLatin1String("-"))
             m.quote -= ValoreNumerico(q.value(2));
-            if (tipo == QLatin1String("P")) {
-                m.pN += netto;
-                m.pL += importo;
-            } else if (trasf) {
-                m.tnN -= netto;
-                m.tnL -= importo;
-            }
-        }
+        if (segno.size() == 1 && tipo.size() == 1)
+            SommaImporti(m.importi, segno.front().toLatin1(), tipo.front().toLatin1(), importo, netto);
     }
     chiudi();
     if (o.saldoSituazione)
@@ -162,28 +153,43 @@ QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, co
     bool righe = false;
     struct Mandato {
         QString codice, prodotto;
-        double quote = 0, quotePrima = 0, vN = 0, vL = 0, tpN = 0, tpL = 0, pN = 0, pL = 0, tnN = 0, tnL = 0;
+        double quote = 0, quotePrima = 0;
+        ImportiMandato prima, periodo;   // what was put in before the start and in the period
     } m;
-    const auto valoreEuro = [&](const QString& prodotto, int giorno, double quote) {
-        const ValoreIndice u = ValoreIndiceProdotto(prodotto, giorno, o.indici);
-        return std::pair{u.valore, csvEuro(quote * u.valore, u.moneta, giorno, o.indici)};
+    // The units' value in euro at the day, as the situation values them (a
+    // euro fund valued by amount: what was put in it).
+    const auto valoreEuro = [&](int giorno, double quote, double investito, bool* detenuto = nullptr) {
+        const ValoreIndice u = ValoreIndiceProdotto(m.prodotto, giorno, o.indici);
+        const bool euro = u.moneta.isEmpty() || u.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) == 0;
+        if (detenuto)
+            *detenuto = MandatoDetenuto(quote, u.valore, investito, euro);
+        return csvEuro(ValoreQuote(quote, u.valore, investito, euro), u.moneta, giorno, o.indici);
     };
     const auto chiudi = [&] {
         if (m.codice.isNull())
             return;
-        const double prima = roundByFormat(m.quotePrima, 3);
-        const double apertura = prima != 0 ? roundByFormat(valoreEuro(m.prodotto, dataDa - 1, prima).second, 2) : 0;
-        const double quote = roundByFormat(m.quote, 3);
-        if (quote > 0 || o.mandatiChiusi) {
-            const double investito = o.netto ? m.vN + m.tpN + m.tnN - m.pL : m.vL + m.tpL + m.tnL - m.pN;
-            const double versato = o.netto ? m.vN : m.vL;
-            const double saldoTrasf = o.netto ? m.tpN + m.tnN : m.tpL + m.tnL;
-            const auto [u, euro] = valoreEuro(m.prodotto, dataA, quote);
-            const double saldo = roundByFormat(u == 1 ? investito : euro, 2);
+        const double investitoPrima = InvestitoEffettivo(m.prima, o.netto);
+        const double quotePrima = roundByFormat(m.quotePrima, 3);
+        bool primaDetenuto = false;
+        double apertura = 0;
+        if (quotePrima != 0 || investitoPrima != 0) {   // else nothing before the start: no look-up
+            apertura = roundByFormat(valoreEuro(dataDa - 1, quotePrima, investitoPrima, &primaDetenuto), 2);
+            if (!primaDetenuto)
+                apertura = 0;
+        }
+        const double investito = InvestitoEffettivo(m.periodo, o.netto);
+        bool detenuto = false;
+        const double saldo =
+            roundByFormat(valoreEuro(dataA, roundByFormat(m.quote, 3), investitoPrima + investito, &detenuto), 2);
+        if (detenuto || o.mandatiChiusi) {
+            const ImportiMandato& i = m.periodo;
+            const double versato = o.netto ? i.versatoNetto : i.versatoLordo;
+            const double saldoTrasf = o.netto ? i.trasferitoPNetto + i.trasferitoNNetto
+                                              : i.trasferitoPLordo + i.trasferitoNLordo;
             valore += saldo;
             riferimento += investito + apertura;
             base += versato + std::max(saldoTrasf, 0.0) + apertura;
-            trasferitoCat += o.netto ? m.tpN : m.tpL;
+            trasferitoCat += o.netto ? i.trasferitoPNetto : i.trasferitoPLordo;
         }
         m = Mandato();
     };
@@ -200,28 +206,15 @@ QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, co
         const double netto = importo - ValoreNumerico(q.value(4)) - ValoreNumerico(q.value(5));
         const QString segno = q.value(6).toString();
         const QString tipo = q.value(7).toString().toUpper();
-        const bool trasf = tipo == QLatin1String("T") || tipo == QLatin1String("S");
         if (segno == QLatin1String("+"))
             m.quote += ValoreNumerico(q.value(3));
         else if (segno == QLatin1String("-"))
             m.quote -= ValoreNumerico(q.value(3));
-        if (giorno >= dataDa) {
-            if (segno == QLatin1String("+") && tipo == QLatin1String("V")) {
-                m.vN += netto;
-                m.vL += importo;
-            } else if (segno == QLatin1String("+") && trasf) {
-                m.tpN += netto;
-                m.tpL += importo;
-            } else if (segno == QLatin1String("-") && tipo == QLatin1String("P")) {
-                m.pN += netto;
-                m.pL += importo;
-            } else if (segno == QLatin1String("-") && trasf) {
-                m.tnN -= netto;
-                m.tnL -= importo;
-            }
-        } else {
+        if (segno.size() == 1 && tipo.size() == 1)
+            SommaImporti(giorno >= dataDa ? m.periodo : m.prima, segno.front().toLatin1(), tipo.front().toLatin1(),
+                         importo, netto);
+        if (giorno < dataDa)
             m.quotePrima = m.quote;
-        }
     }
     chiudi();
     if (!righe)
@@ -274,9 +267,9 @@ QStringList SerieSettimanale(const OpzioniSettimane& o)
                            " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice)"
                            " INNER JOIN TabCausali ON %1.MovCausale = TabCausali.Codice"
                            " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
-                           " WHERE TabCategorie.Tipo = 'N' AND %1.MovData < ? AND %1.MovMandato IN"
+                           " WHERE %3 = 'N' AND %1.MovData < ? AND %1.MovMandato IN"
                            " (SELECT CoMandato FROM Cointestatari WHERE %2 OR CoIntestato = ?)")
-                           .arg(t, titolare),
+                           .arg(t, titolare, sqlTipoCategoria()),
                        {o.dataSituazione, o.cliente, o.cliente}))
         transitorio();
     if (!tr.commit())

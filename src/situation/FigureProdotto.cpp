@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -98,23 +99,19 @@ QString InvestitoProdotto(const QString& prodotto, const OpzioniFigure& o)
                                                    " AND Cointestatari.CoCliente = ?")
                                         .arg(t),
                               {prodotto.trimmed(), o.dataA, o.cliente});
-    double entrNetto = 0, entrLordo = 0, uscLordo = 0, uscNetto = 0;
+    // Summed as the situation sums a mandate's effective investment: in the
+    // net view transfers out count net and withdrawals gross, in the gross
+    // view the other way round.
+    ImportiMandato importi;
     while (q.next()) {
         const double importo = ValoreNumerico(q.value(0));
         const double netto = importo - ValoreNumerico(q.value(1)) - ValoreNumerico(q.value(2));
         const QString tipo = q.value(3).toString().toUpper();
         const QString segno = q.value(4).toString();
-        if (segno == QLatin1String("+")
-            && (tipo == QLatin1String("V") || tipo == QLatin1String("T") || tipo == QLatin1String("S"))) {
-            entrNetto += netto;
-            entrLordo += importo;
-        } else if (segno == QLatin1String("-")
-                   && (tipo == QLatin1String("P") || tipo == QLatin1String("T") || tipo == QLatin1String("S"))) {
-            uscLordo += importo;
-            uscNetto += netto;
-        }
+        if (segno.size() == 1 && tipo.size() == 1)
+            SommaImporti(importi, segno.front().toLatin1(), tipo.front().toLatin1(), importo, netto);
     }
-    return formatNumber(o.lordo ? entrLordo - uscNetto : entrNetto - uscLordo, QStringLiteral("#0.00"));
+    return formatNumber(InvestitoEffettivo(importi, !o.lordo), QStringLiteral("#0.00"));
 }
 
 double ValoreInizialeProdotto(const QString& prodotto, const OpzioniFigure& o)
@@ -127,23 +124,33 @@ double ValoreInizialeProdotto(const QString& prodotto, const OpzioniFigure& o)
     QVariantList binds{f, prodotto, o.cliente};
     if (o.cointestati)
         binds << o.cliente;
-    QSqlQuery q = figureQuery(QStringLiteral("SELECT %1.MovQuote, TabCausali.Segno").arg(t) + figureFromProdotto(t)
+    QSqlQuery q = figureQuery(QStringLiteral("SELECT %1.MovQuote, TabCausali.Segno, %1.MovImporto, %1.MovSpese,"
+                                             " %1.MovCommissioni, TabCausali.Tipo").arg(t)
+                                  + figureFromProdotto(t)
                                   + QStringLiteral(" WHERE %1.MovData = ? AND Mandati.ManProdotto = ?").arg(t)
                                   + titolari,
                               binds);
     double quote = 0;
+    ImportiMandato importi;   // what was put in that day: the worth of a fund valued by amount
     while (q.next()) {
         const QString segno = q.value(1).toString();
         if (segno == QLatin1String("+"))
             quote += ValoreNumerico(q.value(0));
         else if (segno == QLatin1String("-"))
             quote -= ValoreNumerico(q.value(0));
+        const double importo = ValoreNumerico(q.value(2));
+        const QString tipo = q.value(5).toString().toUpper();
+        if (segno.size() == 1 && tipo.size() == 1)
+            SommaImporti(importi, segno.front().toLatin1(), tipo.front().toLatin1(), importo,
+                         importo - ValoreNumerico(q.value(3)) - ValoreNumerico(q.value(4)));
     }
     const ValoreIndice u = ValoreIndiceProdotto(prodotto, f, o.indici);
-    quote = roundByFormat(quote, u.valore == 1 ? 2 : 3);
-    double valore = u.valore * quote;
+    const bool euro = u.moneta.isEmpty() || u.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) == 0;
+    // Valued as the situation values a mandate: a euro fund valued by
+    // amount is worth what was put in it, whatever its units.
+    double valore = ValoreQuote(roundByFormat(quote, 3), u.valore, InvestitoEffettivo(importi, !o.lordo), euro);
     // The unit value is in the product's currency: to euro as the balance is.
-    if (!u.moneta.isEmpty() && u.moneta.compare(o.indici.codEuro, Qt::CaseInsensitive) != 0) {
+    if (!euro) {
         const Cambio r = CambioAllaData(u.moneta, f, o.indici);
         if (r.valore > 0)
             valore /= r.valore;

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/util/Format.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -381,22 +382,23 @@ void TotaliCategoria::Dati::calcolaMandato(MandatoTotCat& m)
     m.calcolato = true;
     const bool lordoVista = o.lordo;
     FlussiTir& f = m.flussi;
-    m.conQuote = roundByFormat(m.quote, 3) > 0;
+    const double investito = lordoVista ? m.versatoL + m.trasfInL + m.trasfOutL - m.prelevatoN
+                                        : m.versatoN + m.trasfInN + m.trasfOutN - m.prelevatoL;
+    const bool euro = uguali(m.moneta, o.indici.codEuro);
+    // Held and valued as on every other screen: units, or for a fund
+    // valued by amount what was put in it, whatever its units.
+    const double indice = cache->valore(m.prodotto, o.dataA).valore;
+    m.conQuote = MandatoDetenuto(m.quote, indice, investito, euro);
     m.tenuto = m.conQuote || o.mandatiChiusi;
     if (!m.tenuto) {
         f.clear();
         return;
     }
-    const double investito = lordoVista ? m.versatoL + m.trasfInL + m.trasfOutL - m.prelevatoN
-                                        : m.versatoN + m.trasfInN + m.trasfOutN - m.prelevatoL;
-    const double indice = cache->valore(m.prodotto, o.dataA).valore;
-    double saldo = indice * m.quote + m.soloImporto;
-    if (!uguali(m.moneta, o.indici.codEuro)) {
+    double saldo = ValoreQuote(m.quote, indice, investito, euro) + m.soloImporto;
+    if (!euro) {
         const double cambio = cache->cambio(m.moneta, o.dataA).valore;
         if (cambio > 0)
             saldo /= cambio;
-    } else if (indice == 1) {
-        saldo = investito;
     }
     saldo = roundByFormat(saldo, 2);
     if (m.conQuote) {

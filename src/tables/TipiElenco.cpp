@@ -1,5 +1,6 @@
 #include "tables/TipiElenco.h"
 
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -65,9 +66,12 @@ QVector<CategoriaSelezionabile> CategorieSelezionabili(const QString& tipo, int 
     QString ordine = QLatin1String(campi[c]) + verso;
     if (c != SelCodice)
         ordine += QStringLiteral(", Codice");
-    const QString dove = tipoElenco == kTipoSoloNonIndici ? QStringLiteral(" WHERE Tipo = 'N'") : QString();
-    QSqlQuery q = db().query(
-        QStringLiteral("SELECT Codice, Tipo, Totale, BuoniCattivi FROM TabCategorie%1 ORDER BY %2").arg(dove, ordine));
+    // The type as the category window shows it (NULL or blank: "N").
+    const QString tipoCat = sqlTipoCategoria(QStringLiteral("TabCategorie.Tipo"));
+    const QString dove = tipoElenco == kTipoSoloNonIndici ? QStringLiteral(" WHERE %1 = 'N'").arg(tipoCat) : QString();
+    QSqlQuery q = db().query(QStringLiteral("SELECT Codice, %3 AS Tipo, Totale, BuoniCattivi FROM TabCategorie%1"
+                                            " ORDER BY %2")
+                                 .arg(dove, ordine, tipoCat));
     richiedi(q.isActive(), db().lastError());
     QSet<QString> presenti;
     for (const QString& k : CategorieTipoElenco(tipo))

@@ -1,11 +1,13 @@
 // One balance per mandate, whatever reads it and whatever the period: on a
-// small book of four clients, each holding one mandate of a kind that is
+// small book of six clients, each holding one mandate of a kind that is
 // easy to value twice (a euro fund with no unit value stored, a deposit
 // account whose units do not match its amounts, a fund with unit values
 // and a fee on a transfer out, a balance-only mandate with an amount-only
-// movement before the period), the balance of each mandate is the same in
-// the situation over the whole history, over the last twelve months and
-// from the first of the year, in its statement, the balances export, the
+// movement before the period, a euro fund valued by amount that holds no
+// units, a dollar fund with no unit value stored and fees on every
+// movement), the balance of each mandate is the same in the situation over
+// the whole history, over the last twelve months and from the first of the
+// year, in its statement, the good/bad table, the balances export, the
 // check of the client and of every client, the limits window, the movement
 // list opened on the situation's copy, the client valuation, the yearly
 // situation and a visit registered from the situation; in the net view
@@ -34,6 +36,7 @@
 #include "platform/util/Orologio.h"
 #include "services/ui/SaldiInizialiUi.h"
 #include "services/ui/ValutazioneClienteUi.h"
+#include "situation/BuoniCattivi.h"
 #include "situation/CicloSituazione.h"
 #include "situation/EsportaSaldi.h"
 #include "situation/EsportaSaldiCsv.h"
@@ -66,6 +69,12 @@ const Conto kConti[] = {
     {3, "100000003", "PFONDO", 19618.18, 19618.18, false},
     // 3,095.238 units at 10.8, less an amount of 650 before the period.
     {4, "100000004", "PBIL", 32778.57, 32778.57, false},
+    // 5,000 (50 of charges) at 0 units, as the movement editor stores a
+    // deposit with no unit value typed: worth what was put in it.
+    {5, "100000005", "PZERO", 4950, 5000, true},
+    // 1,100 dollars' units in, 215 transferred out and 105 withdrawn, each
+    // with fees: 780 units at 1 dollar, 1.08 dollars to the euro.
+    {6, "100000006", "PUSD", 722.22, 722.22, false},
 };
 
 class UnSaldo : public LookupDb
@@ -88,6 +97,12 @@ public:
         prodotto("PCONTO", "EUR", 1, "MON");   // released from unit values
         prodotto("PFONDO", "EUR", 0, "AZI");
         prodotto("PBIL", "EUR", 0, "AZI");
+        prodotto("PZERO", "EUR", 0, "MON");   // no unit value stored
+        prodotto("PUSD", "USD", 0, "AZI");    // no unit value stored
+        for (const auto& [giorno, tasso] : std::initializer_list<std::pair<int, double>>{
+                 {d(1, 1, 2025), 1.1}, {d(1, 10, 2025), 1.075}, {d(14, 12, 2025), 1.05},
+                 {d(31, 12, 2025), 1.04}, {d(1, 6, 2026), 1.05}, {d(15, 12, 2026), 1.08}})
+            cambio(QStringLiteral("USD"), giorno, tasso);
         run("UPDATE TabProdotti SET Descrizione = 'PRODOTTO ' || Codice, Gruppo = 'A'");
         using Valori = std::initializer_list<std::pair<int, double>>;
         for (const auto& [giorno, valore] : Valori{{d(1, 3, 2025), 10}, {d(1, 10, 2025), 11},
@@ -117,6 +132,10 @@ public:
         movimento("100000004", "VER", d(1, 2, 2025), 30000, 3000);
         movimento("100000004", "PM-", d(15, 7, 2025), 650);
         movimento("100000004", "VER", d(1, 6, 2026), 1000, 95.238);
+        movimento("100000005", "VER", d(10, 3, 2025), 5000, 0, 50);
+        movimento("100000006", "VER", d(10, 3, 2025), 1000, 1100, 10);
+        movimento("100000006", "TRU", d(1, 10, 2025), 200, 215, 5);
+        movimento("100000006", "PRE", d(1, 6, 2026), 100, 105, 2);
 
         // Every client personalised, so that both checks take each one.
         run("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpOut)"
@@ -209,6 +228,21 @@ TEST_F(UnSaldo, EveryOutputShowsEachMandatesBalanceInEitherViewWhateverTheStart)
                 ASSERT_TRUE(st.esito.ok) << st.esito.testo().toStdString();
                 viste["statement"] = numero(QStringLiteral("SELECT SUM(CNumero4) FROM PrtCorpo WHERE CCampo2 = ?"),
                                             {mandato});
+
+                // The good/bad table on the situation's copy (every fund
+                // here is of class 1).
+                ContestoBuoniCattivi bc;
+                bc.cliente = c.cliente;
+                bc.netto = netto;
+                bc.dataSituazione = dataA;
+                bc.dataInizio = bc.dataMovimenti = inizio;
+                bc.oggi = dataA;
+                bc.tabLavoro = e.tabella;
+                bc.indici = OpzioniIndici::daGlobali();
+                bc.saldi = opzioniSaldiInizialiCorrenti();
+                const EsitoBuoniCattivi buoni = CalcolaBuoniCattivi(false, bc, PannelloBuoniCattivi());
+                ASSERT_TRUE(buoni.ok()) << buoni.esito.testo().toStdString();
+                viste["good/bad table"] = buoni.classi[1];
 
                 OpzioniSaldiProdotti os;
                 os.dataInizio = inizio;

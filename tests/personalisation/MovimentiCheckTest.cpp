@@ -111,7 +111,7 @@ TEST_F(Check, SaldoPerTipoEC)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         tipi[kTipoECSaldo] = c.filtro;
-        const EsitoSaldoTipoEC e = SaldoClienteTipoEC(1, kValutazione);
+        const EsitoSaldoTipoEC e = SaldoClienteTipoEC(1, kValutazione, true);
         EXPECT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
         EXPECT_NEAR(e.totale, c.totale, 1e-9);
     }
@@ -123,7 +123,7 @@ TEST_F(Check, SaldoDallaTabellaMovimentiAttiva)
     run("INSERT INTO Movimenti_CV SELECT * FROM Movimenti WHERE MovMandato = 'M3'");
     modificaImpostazioni().gasTipoEC[kTipoECSaldo] = "TUTTO";
     percorsi().gsTabMovimenti = "Movimenti_CV";
-    EXPECT_NEAR(SaldoClienteTipoEC(1, kValutazione).totale, 10, 1e-9);
+    EXPECT_NEAR(SaldoClienteTipoEC(1, kValutazione, true).totale, 10, 1e-9);
 }
 
 TEST_F(Check, SaldoContaOgniMovimentoUnaVolta)
@@ -133,18 +133,18 @@ TEST_F(Check, SaldoContaOgniMovimentoUnaVolta)
     mandato("M6", "PEUR", {{1, 0}, {2, 1}});
     movimento("M6", "VER", test::d(1, 2, 2023), 20, 2);
     modificaImpostazioni().gasTipoEC[kTipoECSaldo] = "TUTTO";
-    EXPECT_NEAR(SaldoClienteTipoEC(1, kValutazione).totale, 820, 1e-9);
+    EXPECT_NEAR(SaldoClienteTipoEC(1, kValutazione, true).totale, 820, 1e-9);
 }
 
 TEST_F(Check, SaldoNonParzialeSeLaLetturaFallisce)
 {
     modificaImpostazioni().gasTipoEC[kTipoECSaldo] = "TUTTO";
     run("DROP TABLE Indici");
-    const EsitoSaldoTipoEC e = SaldoClienteTipoEC(1, kValutazione);
+    const EsitoSaldoTipoEC e = SaldoClienteTipoEC(1, kValutazione, true);
     EXPECT_FALSE(e.esito.ok);
     EXPECT_EQ(e.totale, 0);
     percorsi().gsTabMovimenti = "Movimenti; DROP TABLE Clienti";
-    EXPECT_FALSE(SaldoClienteTipoEC(1, kValutazione).esito.ok);
+    EXPECT_FALSE(SaldoClienteTipoEC(1, kValutazione, true).esito.ok);
 }
 
 TEST_F(Check, CopiaDelPeriodoConSaldiIniziali)

@@ -8,6 +8,7 @@
 #include "SituazioneFixture.h"
 #include "platform/ini/Ini.h"
 #include "situation/EsportaSaldi.h"
+#include "services/valuation/ValutazioneLavoro.h"
 #include "situation/FigureProdotto.h"
 
 namespace vestra::test {
@@ -248,6 +249,26 @@ TEST_F(EspSaldiDati, InvestmentOfAProductIgnoresSignNAndTheEndDate)
     EXPECT_EQ(InvestitoProdotto("P1", figure), QStringLiteral("804,00"));     // 1000 - 196
 }
 
+// The investment of a product is the situation's effective investment: a
+// transfer out counts net in the net view and gross in the gross one, a
+// withdrawal the other way round.
+TEST_F(EspSaldiDati, InvestmentOfAProductTakesTransfersOutAsTheSituationDoes)
+{
+    mandato("M1", "P1");
+    movimento("M1", "VER", d(1, 2), 11000, 0, 100);
+    movimento("M1", "TRU", d(1, 3), 150, 0, 30);
+    movimento("M1", "PRE", d(1, 4), 100, 0, 10);
+    ImportiMandato i;
+    SommaImporti(i, '+', 'V', 11000, 10900);
+    SommaImporti(i, '-', 'T', 150, 120);
+    SommaImporti(i, '-', 'P', 100, 90);
+    EXPECT_EQ(InvestitoProdotto("P1", figure), QStringLiteral("10680,00"));   // 10900 - 120 - 100
+    EXPECT_DOUBLE_EQ(InvestitoEffettivo(i, true), 10680);
+    figure.lordo = true;
+    EXPECT_EQ(InvestitoProdotto("P1", figure), QStringLiteral("10760,00"));   // 11000 - 150 - 90
+    EXPECT_DOUBLE_EQ(InvestitoEffettivo(i, false), 10760);
+}
+
 TEST_F(EspSaldiDati, OpeningValueOfAProductOnTheFirstDayInEuro)
 {
     prodotto("UNO");
@@ -264,10 +285,24 @@ TEST_F(EspSaldiDati, OpeningValueOfAProductOnTheFirstDayInEuro)
     movimento("M2", "VER", d(5, 1), 80, 10);
     movimento("M3", "VER", d(5, 1), 80, 10);
     figure.dataPrimoMovimento = d(5, 1);
-    EXPECT_DOUBLE_EQ(ValoreInizialeProdotto("UNO", figure), 9.01);   // units to two decimals
+    EXPECT_DOUBLE_EQ(ValoreInizialeProdotto("UNO", figure), 90);     // valued by amount: what was put in
     EXPECT_DOUBLE_EQ(ValoreInizialeProdotto("USX", figure), 40);     // 10 x 8 USD at 2 per euro
     figure.cointestati = true;
     EXPECT_DOUBLE_EQ(ValoreInizialeProdotto("USX", figure), 80);
+}
+
+// A euro fund valued by amount opens at what was put in it on the first
+// day, in the view, whatever its units (2,000 units for 9,900 net).
+TEST_F(EspSaldiDati, OpeningValueOfAFundValuedByAmountIsWhatWasPutInThatDay)
+{
+    prodotto("PN");                                      // no unit value stored
+    mandato("M1", "PN");
+    movimento("M1", "VER", d(5, 1), 10000, 2000, 100);
+    movimento("M1", "VER", d(6, 1), 500, 100);           // another day: not counted
+    figure.dataPrimoMovimento = d(5, 1);
+    EXPECT_DOUBLE_EQ(ValoreInizialeProdotto("PN", figure), 9900);
+    figure.lordo = true;
+    EXPECT_DOUBLE_EQ(ValoreInizialeProdotto("PN", figure), 10000);
 }
 
 } // namespace

@@ -446,7 +446,10 @@ void GesCli::MostraCliente()
     // The check boxes first: "Finto" writes the sex box of the network
     // edition, which the record then fills.
     m_chkFinto->setChecked(c.CliSesso == QLatin1String("X"));
-    m_chkChiuso->setChecked(c.CliCategoria == QLatin1String("ZZZZZ"));
+    // A new client starts closed until his first movement: the box shows it,
+    // and the save stores what the box shows.
+    const bool memorizzato = m_myModo != 1 && ClienteMemorizzato(s.glCliCodice);
+    m_chkChiuso->setChecked(!memorizzato || c.CliCategoria == QLatin1String("ZZZZZ"));
     m_labAbb->setText(QString::number(c.CliAbbinamento).trimmed());
 
     auto t = [](const QString& v) { return v.trimmed(); };
@@ -533,8 +536,13 @@ void GesCli::MostraCliente()
         }
     }
     m_mfRiempimento = false;
+    if (memorizzato) {
+        m_caricate.carica(caselleCliente());
+        m_visiteCaricate = visiteMostrate();
+    } else {
+        m_caricate.nuovo();
+    }
     // Pairing and team only for a stored client.
-    const bool memorizzato = ClienteMemorizzato(s.glCliCodice);
     m_cmdAbbin->setEnabled(memorizzato);
     m_cmdTeam->setEnabled(memorizzato);
     // The interventions.
@@ -738,10 +746,7 @@ RecCliente GesCli::clienteDaFinestra() const
     c.CliNatoIl = GiornoDaCaselle(testo(14), testo(15), testo(16));
     const int u = primoUltimaVisita();
     c.CliUltimaVisita = GiornoDaCaselle(testo(u), testo(u + 1), testo(u + 2));
-    bool mesi[12];
-    for (int m = 1; m <= 12; ++m)
-        mesi[m - 1] = meseProgrammato(m);
-    c.CliVisite = VisiteDaMesi(mesi);
+    c.CliVisite = visiteMostrate();
     c.CliCategoria = m_chkChiuso->isChecked() ? QStringLiteral("ZZZZZ") : QStringLiteral(" ");
     bool numerico = false;
     const int abbinamento = m_labAbb->text().trimmed().toInt(&numerico);
@@ -791,6 +796,86 @@ RecCliente GesCli::clienteDaFinestra() const
     return c;
 }
 
+QString GesCli::visiteMostrate() const
+{
+    bool mesi[12];
+    for (int m = 1; m <= 12; ++m)
+        mesi[m - 1] = meseProgrammato(m);
+    return VisiteDaMesi(mesi);
+}
+
+QList<const QWidget*> GesCli::caselleCliente() const
+{
+    QList<const QWidget*> c{m_chkChiuso, m_chkFinto, m_chkPosta, m_chkCorvel, m_cmbSesso, m_cmbEta};
+    for (QWidget* w : m_txt)
+        c << w;
+    return c;
+}
+
+ColonneScritte GesCli::colonneCambiate() const
+{
+    ColonneScritte c = m_caricate.colonne();
+    const auto segna = [this, &c](const char* colonna, std::initializer_list<const QWidget*> caselle) {
+        m_caricate.segna(c, QLatin1String(colonna), caselle);
+    };
+    const auto t = [this](int i) -> const QWidget* { return m_txt[size_t(i)]; };
+    segna("CliCodiceFiscale", {t(1)});
+    segna("CliPartitaIva", {t(2)});
+    segna("CliRagsoc", {t(3)});
+    segna("CliIndirizzo", {t(5)});
+    segna("CliCap", {t(7)});
+    segna("CliLocalita", {t(8)});
+    segna("CliProvincia", {t(9)});
+    segna("CliNazione", {t(10)});
+    segna("CliNatoIl", {t(14), t(15), t(16)});
+    const int u = primoUltimaVisita();
+    segna("CliUltimaVisita", {t(u), t(u + 1), t(u + 2)});
+    segna("CliCategoria", {m_chkChiuso});
+    const int mappa = primoCodiceMappa();
+    segna("CliRelazione", {t(mappa)});
+    segna("CliRiconosci", {t(mappa + 1)});
+    segna("CliReferenze", {t(mappa + 2)});
+    segna("CliAttivita", {t(mappa + 3)});
+    if (m_caricate.caricato() && visiteMostrate() != m_visiteCaricate)
+        c.aggiungi(QStringLiteral("CliVisite"));
+    if (standard()) {
+        segna("CliDossier", {t(4)});
+        segna("CliNatoA", {t(12)});
+        segna("CliNatoProv", {t(13)});
+        segna("CliContoCo", {t(17)});
+        segna("CliOraVisita", {t(26)});
+        segna("CliCorRagsoc", {t(27)});
+        segna("CliCorIndirizzo", {t(28)});
+        segna("CliCorCap", {t(29)});
+        segna("CliCorLocalita", {t(30)});
+        segna("CliCorProvincia", {t(31)});
+        segna("CliNote", {t(36)});
+        segna("CliSesso", {m_cmbSesso});
+        segna("CliCorrispondenza", {m_chkPosta});
+    } else {
+        segna("CliRagsocEstesa", {t(4)});
+        segna("CliSesso", {t(6), m_chkFinto});
+        segna("CliTelefono", {t(12)});
+        segna("CliNatoA", {t(13)});
+        segna("CliDocumento", {t(17)});
+        segna("CliDocumTipo", {t(18)});
+        segna("CliDocRilascA", {t(19)});
+        segna("CliDocRilascIl", {t(20)});
+        segna("CliContoCo", {t(21)});
+        segna("CliOraVisita", {t(25)});
+        segna("CliTelefono1", {t(26)});
+        segna("CliTelefono2", {t(27)});
+        segna("CliTelefono3", {t(28)});
+        segna("CliRischio", {t(33)});
+        segna("CliRischioData", {t(34), t(35), t(36)});
+        segna("CliNote", {t(37)});
+        segna("CliDossier", {t(38)});
+        segna("CliEta", {m_cmbEta});
+        segna("CliAgevolazione", {m_chkCorvel});
+    }
+    return c;
+}
+
 void GesCli::Conferma()
 {
     statoFinestre().gfCampoGestito = true;
@@ -804,7 +889,7 @@ void GesCli::Conferma()
     Esito e;
     {
         BusyCursor attesa;
-        e = ConfermaCliente(c, m_edizione, m_myModo == 1, &scritto);
+        e = ConfermaCliente(c, m_edizione, m_myModo == 1, &scritto, colonneCambiate());
     }
     if (!e) {
         // Nothing stored: the client stays in hand as typed.

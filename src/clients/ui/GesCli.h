@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "core/db/Clienti.h"
+#include "platform/ui/CaselleCaricate.h"
 
 class QCheckBox;
 class QComboBox;
@@ -156,6 +157,12 @@ private:
     void vaiA(int i);
     void apriFiglio(const std::function<void()>& apri);
     RecCliente clienteDaFinestra() const;
+    // The visit plan the month boxes show.
+    QString visiteMostrate() const;
+    QList<const QWidget*> caselleCliente() const;
+    // The columns of a stored client whose boxes the user changed (every
+    // one for a new client).
+    ColonneScritte colonneCambiate() const;
     int primoUltimaVisita() const { return standard() ? 23 : 22; }
     int primoCodiceMappa() const { return standard() ? 32 : 29; }
     void aggiornaMappa();
@@ -195,6 +202,10 @@ private:
     QComboBox* m_cmbEta = nullptr;
     QComboBox* m_cmbAzioni = nullptr;
     QLabel* m_labAbb = nullptr;
+    // The stored client as the boxes showed him: a confirm writes only what
+    // the user changed.
+    CaselleCaricate m_caricate;
+    QString m_visiteCaricate;
     QLabel* m_lbPMappa = nullptr;
     QLabel* m_lbNote = nullptr;
     QGroupBox* m_frmVisite = nullptr;

@@ -379,6 +379,14 @@ void GesCliC::CaricaCollegato()
     mostraContatti();
     m_cmdTipColl->setVisible(c.CliCodice > 0);
     m_mfRiempimento = false;
+    if (m_myModo != 1 && c.CliCodice > 0 && CollegatoMemorizzato(c.CliCodice)) {
+        QList<const QWidget*> caselle{m_cmbSesso, m_cmbTipColl};
+        for (QWidget* w : m_txt)
+            caselle << w;
+        m_caricate.carica(caselle);
+    } else {
+        m_caricate.nuovo();
+    }
 }
 
 void GesCliC::CaricaTipiCollegamento()
@@ -439,7 +447,26 @@ void GesCliC::Conferma()
     Esito e;
     {
         BusyCursor attesa;
-        e = ConfermaCollegato(c);
+        ColonneScritte colonne = m_caricate.colonne();
+        const auto segna = [this, &colonne](const char* colonna, std::initializer_list<const QWidget*> caselle) {
+            m_caricate.segna(colonne, QLatin1String(colonna), caselle);
+        };
+        const auto t = [this](int i) -> const QWidget* { return m_txt[size_t(i)]; };
+        segna("CliBase", {t(1)});
+        segna("CliCodiceFiscale", {t(3)});
+        segna("CliPartitaIva", {t(4)});
+        segna("CliRagsoc", {t(5)});
+        segna("CliIndirizzo", {t(6)});
+        segna("CliCap", {t(7)});
+        segna("CliLocalita", {t(8)});
+        segna("CliProvincia", {t(9)});
+        segna("CliNatoA", {t(10)});
+        segna("CliNatoProv", {t(11)});
+        segna("CliNatoIl", {t(12), t(13), t(14)});
+        segna("CliNote", {t(15)});
+        segna("CliSesso", {m_cmbSesso});
+        segna("CliTipoCollegamento", {m_cmbTipColl});
+        e = ConfermaCollegato(c, colonne);
     }
     if (!e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo() + QStringLiteral(" -ERRORE"));

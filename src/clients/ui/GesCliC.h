@@ -9,6 +9,7 @@
 //
 // Split: GesCliC.cpp (load, show, commands), GesCliCCampi.cpp (keys, the
 // box checks, the look-ups, the copy of a client).
+#include "platform/ui/CaselleCaricate.h"
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -97,6 +98,9 @@ private:
     QString m_capSalvato;
     QString m_localitaSalvata;
     QString m_provinciaSalvata;
+    // The stored person as the boxes showed him: a confirm writes only what
+    // the user changed.
+    CaselleCaricate m_caricate;
 
     std::array<QWidget*, kCampi> m_txt{};
     std::array<bool, kCampi> m_ricerca{};

@@ -12,6 +12,7 @@
 #include "platform/util/Format.h"
 
 #include <QDate>
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -410,16 +411,18 @@ QVariant valoreScritto(const RecCliente& c, const ColonnaCliente& k)
     return c.*std::get<double RecCliente::*>(k.campo);
 }
 
-// The latest visit of the client in the visits file; the record's own
-// value when that file is not there.
-int ultimaVisita(const RecCliente& c)
+// The latest visit of the client in the visits file; nothing when that
+// file is not there or cannot be read (the record keeps its own value).
+std::optional<int> ultimaVisita(const RecCliente& c)
 {
     Database& d = Database::current();
     if (!d.hasTable(QStringLiteral("VisiteN")))
-        return c.CliUltimaVisita;
+        return std::nullopt;
     bool ok = false;
     const QVariant v = d.scalar(QStringLiteral("SELECT MAX(VsData) FROM VisiteN WHERE VsCliente = ?"), {c.CliCodice}, &ok);
-    return ok ? int(ValoreNumerico(v)) : c.CliUltimaVisita;
+    if (!ok)
+        return std::nullopt;
+    return int(ValoreNumerico(v));
 }
 
 } // namespace
@@ -475,13 +478,15 @@ int GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& a
     return data.isValid() ? int(dayNumber(data)) : 0;
 }
 
-Esito ConfermaCliente(const RecCliente& cliente, EdizioneCliente edizione, bool solaInserzione, RecCliente* scritto)
+Esito ConfermaCliente(const RecCliente& cliente, EdizioneCliente edizione, bool solaInserzione, RecCliente* scritto,
+                      const ColonneScritte& scelte)
 {
     Database& d = Database::current();
     RecCliente c = cliente;
     if (edizione == EdizioneCliente::Standard)
         c.CliAgevolazione = QStringLiteral(" ");
-    c.CliUltimaVisita = ultimaVisita(c);
+    const std::optional<int> dalleVisite = ultimaVisita(c);
+    c.CliUltimaVisita = dalleVisite.value_or(c.CliUltimaVisita);
     Transaction t(d);
     if (!t.active())
         return Esito::fallito(kErroreScrittura, d.lastError());
@@ -508,16 +513,35 @@ Esito ConfermaCliente(const RecCliente& cliente, EdizioneCliente edizione, bool 
         aggiungi(kColonneRete);
     }
     if (!esiste) {
-        c.CliCategoria = QStringLiteral("ZZZZZ");
         c.CliRagsocEstesa = QStringLiteral(" ");
         c.CliAbbinamento = 0;
         colonne << QStringLiteral("CliRagsocEstesa") << QStringLiteral("CliAbbinamento");
     }
-    colonne << QStringLiteral("CliCategoria") << QStringLiteral("CliUltimaVisita");
+    colonne << QStringLiteral("CliCategoria");
+    if (esiste) {
+        // What the user did not change stays as stored.
+        colonne.erase(std::remove_if(colonne.begin(), colonne.end(),
+                                     [&scelte](const QString& n) { return !scelte.scrive(n); }),
+                      colonne.end());
+        bool scrivi = scelte.scrive("CliUltimaVisita");
+        if (!scrivi && dalleVisite) {
+            const QVariant memorizzata = d.scalar(
+                QStringLiteral("SELECT CliUltimaVisita FROM Clienti WHERE CliCodice = ?"), {c.CliCodice}, &ok);
+            if (!ok)
+                return Esito::fallito(kErroreScrittura, d.lastError());
+            scrivi = ValoreNumerico(memorizzata) != *dalleVisite;
+        }
+        if (scrivi)
+            colonne << QStringLiteral("CliUltimaVisita");
+    } else {
+        colonne << QStringLiteral("CliUltimaVisita");
+    }
     QVariantList valori;
     for (const QString& n : colonne)
         valori << valoreScritto(c, *colonnaCliente(n));
-    if (esiste) {
+    if (esiste && colonne.isEmpty()) {
+        ok = true;
+    } else if (esiste) {
         QStringList assegna;
         for (const QString& n : colonne)
             assegna << n + QStringLiteral(" = ?");

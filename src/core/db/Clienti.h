@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/lookups/ErroreDati.h"
+#include "platform/db/ColonneScritte.h"
 
 namespace vestra {
 
@@ -95,8 +96,12 @@ int GiornoDaCaselle(const QString& giorno, const QString& mese, const QString& a
 // One transaction: on failure nothing is stored and the message is
 // "Errore in scrittura: operazione impossibile" with the engine's reason.
 // The record written comes back in scritto.
+// An existing row gets only the columns of the edition named in `colonne`
+// (the ones whose boxes the user changed), and the last visit only when the
+// visits file gives another one than stored; a new row gets every column of
+// the edition, its category (closed "ZZZZZ", or open " ") as given.
 Esito ConfermaCliente(const RecCliente& cliente, EdizioneCliente edizione, bool solaInserzione,
-                      RecCliente* scritto = nullptr);
+                      RecCliente* scritto = nullptr, const ColonneScritte& colonne = ColonneScritte::tutte());
 // Removes the client's rows of Clienti and ClientiNew in one transaction.
 Esito EliminaCliente(int codice);
 // Removes the client's row of ClientiNew (none: nothing to do).

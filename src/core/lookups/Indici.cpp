@@ -5,6 +5,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/lookups/QueryCached.h"
+#include "core/lookups/TipoCategoria.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
@@ -107,9 +108,7 @@ FattiProdotto leggiFattiProdotto(const QString& codice)
         QueryCached q(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"));
         q.bind(0, categoria).exec();
         if (q.next()) {
-            const QVariant t = q.value(0);
-            const QString tipo = t.isNull() ? QStringLiteral("N") : t.toString();
-            if (tipo == QLatin1String("S"))
+            if (tipoCategoriaLetto(q.value(0)) == QLatin1String("S"))
                 f.senzaIndici = true;
         }
     }
@@ -144,8 +143,7 @@ FattiProdotto leggiFattiPerCache(const QString& codice)
             if (categoria != categoria.trimmed()) {
                 categoriaDaCercare = true;
             } else if (q.integer(3) != 0) {
-                const QVariant t = q.value(4);
-                if (!t.isNull() && t.toString() == QLatin1String("S"))
+                if (tipoCategoriaLetto(q.value(4)) == QLatin1String("S"))
                     f.senzaIndici = true;
             }
         }

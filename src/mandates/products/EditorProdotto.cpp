@@ -114,10 +114,11 @@ Esito SalvaProdotto(const SalvataggioProdotto& s)
     if (!t.active())
         return Esito::fallito(testo, d.lastError());
     QString errore;
-    if (!ScriviProdotto(s.prodotto, &errore))
+    if (!ScriviProdotto(s.prodotto, &errore, s.duplicato ? ColonneScritte::tutte() : s.colonne))
         return Esito::fallito(errore);
     const bool ripartizione = s.duplicato ? CopiaRipartizione(s.ripartizione, codice, &errore)
-                                          : ScriviRipartizione(codice, s.ripartizione, &errore);
+                              : !s.scriviRipartizione ? true
+                                                      : ScriviRipartizione(codice, s.ripartizione, &errore);
     if (!ripartizione)
         return Esito::fallito(errore);
     // The export row is added to a copy of the rows known, kept only once the
@@ -129,7 +130,11 @@ Esito SalvaProdotto(const SalvataggioProdotto& s)
         if (!AggiungiProdExpo(esportazione, codice, &errore))
             return Esito::fallito(errore);
     }
-    if (!PassoIndiciProdotto(codice, true, s.prodotto.noIndici, s.prodotto.moneta, s.codEuro, &errore))
+    // The unit-value step follows the choice and the currency: a confirm
+    // that left both as stored adds and changes no unit-value row.
+    const bool passoIndici = s.duplicato || s.colonne.scrive("NoIndici") || s.colonne.scrive("Moneta");
+    if (passoIndici
+        && !PassoIndiciProdotto(codice, true, s.prodotto.noIndici, s.prodotto.moneta, s.codEuro, &errore))
         return Esito::fallito(errore);
     if (!t.commit())
         return Esito::fallito(testo, d.lastError());

@@ -36,7 +36,11 @@ bool ProdottoEsiste(const QString& codice);
 // A confirmation of the editor.
 struct SalvataggioProdotto {
     RecProdotto prodotto;                  // code: the one saved under
+    // The columns of a stored product the user changed (a duplicate is a new
+    // row: every column).
+    ColonneScritte colonne = ColonneScritte::tutte();
     QVector<RigaRipartizione> ripartizione;
+    bool scriviRipartizione = true;        // false: the split stays as stored
     bool duplicato = false;                // saved under a new code
     RigheEsportazione* esportazione = nullptr;
     QString codEuro;

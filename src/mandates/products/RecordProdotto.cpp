@@ -55,6 +55,7 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
     p.perc1 = n("Perc1");
     p.perc2 = n("Perc2");
     p.percSpese = n("PercSpese");
+    p.percSpeseNulla = rs.isNull(QStringLiteral("PercSpese"));
     p.perc3 = n("Perc3");
     p.perc4 = n("Perc4");
     p.categMacro = t("CategMacro");
@@ -63,16 +64,27 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
     return p;
 }
 
-bool ScriviProdotto(const RecProdotto& p, QString* errore)
+bool ScriviProdotto(const RecProdotto& p, QString* errore, const ColonneScritte& colonne)
 {
     const QString codice = p.codice.trimmed();
     const QString testo = QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(codice);
     Recordset rs(Database::current(), QStringLiteral("TabProdotti"));
-    if (!ApriRigaPerChiave(rs, QStringLiteral("Codice"), codice, testo, errore))
+    bool trovato = false;
+    if (!ApriRigaPerChiave(rs, QStringLiteral("Codice"), codice, testo, errore, &trovato))
         return false;
-    auto t = [&](const char* f, const QString& v) { rs.setField(QLatin1String(f), testoSalvato(v)); };
-    auto n = [&](const char* f, double v) { rs.setField(QLatin1String(f), v); };
-    auto g = [&](const char* f, int v) { rs.setField(QLatin1String(f), v); };
+    auto scrive = [&](const char* f) { return !trovato || colonne.scrive(f); };
+    auto t = [&](const char* f, const QString& v) {
+        if (scrive(f))
+            rs.setField(QLatin1String(f), testoSalvato(v));
+    };
+    auto n = [&](const char* f, double v) {
+        if (scrive(f))
+            rs.setField(QLatin1String(f), v);
+    };
+    auto g = [&](const char* f, int v) {
+        if (scrive(f))
+            rs.setField(QLatin1String(f), v);
+    };
     t("Descrizione", p.descrizione);
     t("DescrDitta", p.descrDitta);
     t("Finanziaria", p.finanziaria);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/lookups/ErroreDati.h"
+#include "platform/db/ColonneScritte.h"
 
 namespace vestra {
 
@@ -48,6 +49,7 @@ struct RecProdotto {
     double tasso = 0;
     double tassazione = 0;
     double perc1 = 0, perc2 = 0, percSpese = 0, perc3 = 0, perc4 = 0;
+    bool percSpeseNulla = false;   // PercSpese Null: the fee statement takes the default
     QString categMacro, categAssoGest, codiceRKT;
 };
 
@@ -55,10 +57,12 @@ struct RecProdotto {
 // Raises ErroreDati when the table cannot be read.
 std::optional<RecProdotto> LeggiProdotto(const QString& codice);
 
-// Writes the row (seek on the trimmed code, edit or add). The three network
+// Writes the row (seek on the trimmed code, edit or add). A stored row gets
+// only the columns named; a missing one is added whole. The three network
 // fields (CategMacro, CategAssoGest, CodiceRKT) are never written: they come
 // with the product table. Inside the caller's Transaction.
-bool ScriviProdotto(const RecProdotto& p, QString* errore = nullptr);
+bool ScriviProdotto(const RecProdotto& p, QString* errore = nullptr,
+                    const ColonneScritte& colonne = ColonneScritte::tutte());
 
 // The sizes of the code and description boxes: the declared sizes of the
 // columns, else 10 and 60 (a description is never longer than 60).

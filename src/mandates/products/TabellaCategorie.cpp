@@ -18,6 +18,8 @@ QString testo(const QVariant& v)
 
 // The field of each list column, as the ORDER BY names it.
 const char* const kCampi[NumeroColonneCategorie] = {"Codice", "BuoniCattivi", "Totale", "Tipo", "Colore"};
+// The columns the editor writes, in the order of SalvaCategoria's values.
+const char* const kCampiScritti[] = {"Totale", "Tipo", "BuoniCattivi", "Colore"};
 
 } // namespace
 
@@ -59,19 +61,32 @@ int ContaCategorie()
     return v.toInt();
 }
 
-Esito SalvaCategoria(const RecordCategoria& r)
+Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
 {
     Transaction t;
     if (!t.active())
         return Esito::fallito(kErroreScrittura, db().lastError());
-    int righe = 0;
-    bool ok = db().exec(QStringLiteral("UPDATE TabCategorie SET Totale = ?, Tipo = ?, BuoniCattivi = ?, Colore = ? "
-                                       "WHERE Codice = ?"),
-                        {r.totale, r.tipo, r.buoniCattivi, r.colore, r.codice}, &righe);
-    if (ok && righe == 0)
+    const QVariantList valori{r.totale, r.tipo, r.buoniCattivi, r.colore};
+    QStringList assegna;
+    QVariantList binds;
+    for (int i = 0; i < int(valori.size()); ++i)
+        if (colonne.scrive(QLatin1String(kCampiScritti[i]))) {
+            assegna << QLatin1String(kCampiScritti[i]) + QStringLiteral(" = ?");
+            binds << valori.at(i);
+        }
+    bool ok = false;
+    const bool esiste = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE Codice = ?"), {r.codice}, &ok)
+                            .toInt() > 0;
+    if (ok && esiste && !assegna.isEmpty()) {
+        binds << r.codice;
+        ok = db().exec(QStringLiteral("UPDATE TabCategorie SET ") + assegna.join(QStringLiteral(", "))
+                           + QStringLiteral(" WHERE Codice = ?"),
+                       binds);
+    } else if (ok && !esiste) {
         ok = db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore, ColonnaBC) "
                                       "VALUES (?, ?, ?, ?, ?, 0)"),
                        {r.codice, r.totale, r.tipo, r.buoniCattivi, r.colore});
+    }
     if (!ok || !t.commit())
         return Esito::fallito(kErroreScrittura, db().lastError());
     return Esito::riuscito();

@@ -6,6 +6,7 @@
 // Codes compare as the column does (without regard to case), and every value
 // reaches SQL as a bound parameter.
 #include "core/lookups/ErroreDati.h"
+#include "platform/db/ColonneScritte.h"
 
 #include <QString>
 #include <QVariant>
@@ -29,10 +30,11 @@ std::optional<QString> CercaCodiceCategoria(const QString& testo);
 std::optional<RecordCategoria> LeggiCategoria(const QString& codice);
 int ContaCategorie();
 
-// Writes one category in its own transaction: the row of the code is
-// changed, or added (code as typed, ColonnaBC 0) when there is none. An
-// existing row keeps its description and ColonnaBC.
-Esito SalvaCategoria(const RecordCategoria& r);
+// Writes one category in its own transaction: the columns named of the row
+// of the code are changed, or the row is added whole (code as typed,
+// ColonnaBC 0) when there is none. An existing row keeps its description,
+// its ColonnaBC and every column not named.
+Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne = ColonneScritte::tutte());
 Esito EliminaCategoria(const QString& codice);
 
 // The list of the category window: columns as shown there.

@@ -162,9 +162,10 @@ void GesMand1::Carica()
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical);
     }
-    int rataLetta = 0;
     if (!m) {
         cmbStato->setCurrentIndex(std::clamp(m_plTipo, 0, int(cmbStato->count()) - 1));
+        // A mandate without a type is a fund to every reader: so it shows.
+        m_posizioneTipo = PosizioneMappaMandato(m_tipi, LetteraTipoMandato(QString()));
     } else {
         chkClose->setChecked(m->chiuso);
         CodiceProdotto = m->prodotto.isEmpty() ? QStringLiteral(" ") : m->prodotto;
@@ -175,11 +176,10 @@ void GesMand1::Carica()
         cmbPeriodo->setCurrentIndex(m->tipoPeriodo >= 0 && m->tipoPeriodo < cmbPeriodo->count() ? m->tipoPeriodo : 0);
         mostraData(5, m->emissioneDat);
         MostraCifra(casella(8), m->emissioneImp);
-        mostraData(10, m->acquistoDat != 0 ? m->acquistoDat : s.glDataDa);
-        MostraCifra(casella(13), m->acquistoImp != 0 ? m->acquistoImp : s.gdImportoIniziale);
+        mostraData(10, m->acquistoDat);
+        MostraCifra(casella(13), m->acquistoImp);
         MostraCifra(casella(14), m->cedola);
         MostraCifra(casella(15), m->tassazione);
-        rataLetta = m->rata;
         mostraData(16, m->rata);
         MostraCifra(casella(19), m->rataImp);
         MostraCifra(casella(20), m->commissioni);
@@ -215,15 +215,18 @@ void GesMand1::Carica()
     }
     // 10-11. Real holder and holders.
     mostraNomeIntestatoReale();
-    // 12.
-    DatiDalProdotto(testo(5));
+    // 12-13. The product's figures, the instalment amount and the first
+    // coupon are proposed to a mandate without a row, never over what a
+    // stored one holds (choosing another product, or the purchase, proposes
+    // them again).
+    if (!m) {
+        DatiDalProdotto(testo(5));
+        if (ValoreNumerico(testo(19)) == 0)
+            impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14)));
+        PrimaCedolaDaAcquisto();
+    }
     cmbTipoMand->setEnabled(false);
     cmdTipo->show();
-    // 13. The proposed instalment amount.
-    if (ValoreNumerico(testo(19)) == 0)
-        impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14)));
-    if (!m || rataLetta == 0)
-        PrimaCedolaDaAcquisto();
     // 14.
     cmdCreaCedole->setVisible(CedoleGenerabili() && s.gdImportoIniziale == 0);
     PctCedole->hide();
@@ -242,6 +245,21 @@ void GesMand1::Carica()
         cmbTipoMand->setCurrentIndex(m_posizioneTipo);
     }
     cmbTipoMand_Click();
+    if (m)
+        m_caricate.carica(caselleMandato());
+    else
+        m_caricate.nuovo();
+    m_righeCaricate = righePac();
+}
+
+QList<const QWidget*> GesMand1::caselleMandato() const
+{
+    QList<const QWidget*> c{chkClose, chkDAS, cmbTipoMand, cmbPeriodo, cmbStato, cmbPercor};
+    for (int i = 1; i <= kCampi; ++i)
+        c << m_txt[size_t(i)];
+    for (int r = 0; r < int(cmbPac.size()); ++r)
+        c << cmbPac[size_t(r)] << cmbTipo[size_t(r)];
+    return c;
 }
 
 void GesMand1::mostraNomeIntestatoReale()

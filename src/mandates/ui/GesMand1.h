@@ -19,6 +19,7 @@
 #include "mandates/Cedole.h"
 #include "mandates/PianiPac.h"
 #include "mandates/RecordMandato.h"
+#include "platform/ui/CaselleCaricate.h"
 #include "services/Liste.h"
 
 class QCheckBox;
@@ -104,6 +105,9 @@ public:
     // The mandate record as the save writes it, after the type was forced
     // by a complete plan row (3) or complete coupon data (1).
     RecMandato SalvaMandato(const RighePac& righe);
+    // The columns of the stored row whose boxes the user changed (every one
+    // for a mandate without a row).
+    ColonneScritte colonneCambiate() const;
     void cmdData_Click(int indice);
     void cmdPercorso_Click();
 
@@ -172,6 +176,8 @@ private:
     void mostraRecord();
     void mostraData(int primo, int giorno);
     void mostraNomeIntestatoReale();
+    // The boxes that show the mandate's columns and plan rows.
+    QList<const QWidget*> caselleMandato() const;
 
     // Editor values.
     QString CodiceMandato;
@@ -191,6 +197,10 @@ private:
     QList<VoceLista> m_tipi;
     int DataRigenerazione = 0;
     class ModelloCedole* m_modelloCedole = nullptr;
+    // The mandate as its boxes showed the stored row, and its plan rows: a
+    // confirm writes only what the user changed.
+    CaselleCaricate m_caricate;
+    RighePac m_righeCaricate{};
 
     // Controls, named as the window has always named them.
     std::array<QWidget*, kCampi + 1> m_txt{};

@@ -117,6 +117,44 @@ RecMandato GesMand1::SalvaMandato(const RighePac& righe)
     return m;
 }
 
+ColonneScritte GesMand1::colonneCambiate() const
+{
+    ColonneScritte c = m_caricate.colonne();
+    const auto segna = [this, &c](const char* colonna, std::initializer_list<const QWidget*> caselle) {
+        m_caricate.segna(c, QLatin1String(colonna), caselle);
+    };
+    segna("ManProdotto", {Txt(1)});
+    segna("ManChiuso", {chkClose});
+    segna("ManTipo", {cmbTipoMand});
+    segna("ManMappa", {cmbTipoMand});
+    segna("ManRata", {Txt(16), Txt(17), Txt(18)});
+    segna("ManRataImp", {Txt(19)});
+    segna("ManPeriodo", {Txt(9)});
+    segna("ManTipoPeriodo", {cmbPeriodo});
+    segna("ManStato", {cmbStato});
+    segna("ManISIN", {Txt(4)});
+    segna("ManEmissioneDat", {Txt(5), Txt(6), Txt(7)});
+    segna("ManEmissioneImp", {Txt(8)});
+    segna("ManAcquistoDat", {Txt(10), Txt(11), Txt(12)});
+    segna("ManAcquistoImp", {Txt(13)});
+    segna("ManCedola", {Txt(14)});
+    segna("ManCommissioni", {Txt(20)});
+    segna("ManTassazione", {Txt(15)});
+    segna("ManScadenza", {Txt(21), Txt(22), Txt(23)});
+    segna("ManScadenzaImp", {Txt(24)});
+    segna("ManContraente", {Txt(25)});
+    segna("ManAssicurato", {Txt(27)});
+    segna("ManSito", {Txt(29)});
+    // The plan's panel has its own name and note boxes: which one is read
+    // follows the type.
+    segna("ManUId", {Txt(30), Txt(83), cmbTipoMand});
+    segna("ManPassWd", {Txt(31)});
+    segna("ManPercorso", {cmbPercor});
+    segna("ManNote", {Txt(32), Txt(84), cmbTipoMand});
+    segna("ManDAS", {chkDAS});
+    return c;
+}
+
 bool GesMand1::Conferma()
 {
     // The product and every box are checked again: a click on the button
@@ -151,6 +189,9 @@ bool GesMand1::Conferma()
     r.intestato = numerico ? reale : 0;
     r.righe = righePac();
     r.record = SalvaMandato(r.righe);
+    r.colonne = colonneCambiate();
+    r.scriviRighe = !m_caricate.caricato() || r.righe != m_righeCaricate;
+    r.scriviIntestato = m_caricate.cambiata(Txt(2));
     if (CedoleGenerabili())
         r.cedole = datiCedole();
     Esito e;

@@ -1,4 +1,5 @@
 #include "services/valuation/Valutazione.h"
+#include "core/lookups/TipoCategoria.h"
 #include "services/valuation/ValutazioneClienti.h"
 #include "services/valuation/ValutazioneLavoro.h"
 
@@ -137,9 +138,9 @@ public:
         m.investitoEffettivo = InvestitoEffettivo(m, n);
         // Valued as the situation values it: a fund valued by amount holds
         // what was put in it before the start and in the period.
-        double saldo = ValoreQuote(m.quote, indici_.valore(m.prodotto, dataVal_).valore,
-                                   InvestitoEffettivo(prima_, n) + m.investitoEffettivo, euro())
-                       + m.sommaPlusMinus + m.sommaPlusMinusPrima;
+        const double indiceFinale = indici_.valore(m.prodotto, dataVal_).valore;
+        const double investito = InvestitoEffettivo(prima_, n) + m.investitoEffettivo;
+        double saldo = ValoreQuote(m.quote, indiceFinale, investito, euro()) + m.sommaPlusMinus + m.sommaPlusMinusPrima;
         if (m.moneta != o_.indici.codEuro) {
             const double r = indici_.cambio(m.moneta, dataVal_).valore;
             if (r > 0)
@@ -161,16 +162,25 @@ public:
         m.baseCalcoloPerc = versato + (trasfP + trasfN > 0 ? trasfP + trasfN : 0);
         m.saldo = arrotonda(m.saldo, 2);
         m.plusMinus = m.saldo - m.saldoIniziale - m.investitoEffettivo;
-        if (m.quote != 0) {
+        if (m.quote != 0 || MandatoDetenuto(m.quote, indiceFinale, investito, euro())) {
             c_->segno = segnoArrotondato6(m.plusMinus);
             c_->flussi.add(-m.saldo, static_cast<double>(dataVal_) - m.origine + 1);
         }
     }
 
 private:
-    bool haPosizionePrima() const
+    // Held before the start: units, or a fund valued by amount with
+    // something put in it (whatever its units), or plus/minus amounts.
+    bool haPosizionePrima()
     {
-        return arrotonda(c_->m.quotePrima, 3) != 0 || c_->m.sommaPlusMinusPrima != 0;
+        const MandatoValutato& m = c_->m;
+        if (arrotonda(m.quotePrima, 3) != 0 || m.sommaPlusMinusPrima != 0)
+            return true;
+        const double investito = InvestitoEffettivo(prima_, o_.netto);
+        if (!euro() || investito == 0)   // nothing the rule below could hold: no look-up
+            return false;
+        const double indice = indici_.valore(m.prodotto, inizio_ - 1 + o_.saldoIniOggi).valore;
+        return MandatoDetenuto(m.quotePrima, indice, investito, euro());
     }
 
     bool euro() const { return c_->m.moneta == o_.indici.codEuro; }
@@ -501,7 +511,7 @@ CategorieSenzaIndici leggiCategorie(Database& d)
     while (q.next()) {
         // A code stored as a blob never equals a text category.
         if (q.isText(0))
-            c.emplace(chiaveNoCase(q.bytes(0)), !q.isNull(1) && q.bytes(1) == QByteArrayView("S"));
+            c.emplace(chiaveNoCase(q.bytes(0)), tipoCategoriaLetto(q.value(1)) == QLatin1String("S"));
     }
     if (!q.ok())
         throw ErroreDati(q.error());

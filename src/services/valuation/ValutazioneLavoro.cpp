@@ -125,9 +125,14 @@ public:
             quote = importo;
         if (saldoIniziale) {
             // In the view: the opening row of a fund valued by amount
-            // carries the gross value, and the net one less its charges.
+            // carries the gross value, and the net one less its charges;
+            // its units are that value. A foreign fund keeps the row's
+            // units whatever its unit value: its euro amount is at the
+            // start day's rate, and taken for units it would be converted
+            // again at the valuation day's, so the balance would follow
+            // the period's start.
             m.saldoIniziale += o_.netto ? netto : importo;
-            if (quote != importo && indici_.valore(m.prodotto, mv.data).valore == 1)
+            if (quote != importo && moneta == o_.indici.codEuro && indici_.valore(m.prodotto, mv.data).valore == 1)
                 quote = importo;
         }
         if (ganci_ && ganci_->movimento)
@@ -276,6 +281,11 @@ private:
 double ValoreQuote(double quote, double indice, double investito, bool euro)
 {
     return euro && indice == 1 ? investito : quote * indice;
+}
+
+bool MandatoDetenuto(double quote, double indice, double investito, bool euro)
+{
+    return euro && indice == 1 ? roundByFormat(investito, 2) != 0 : roundByFormat(quote, 3) > 0;
 }
 
 void SommaImporti(ImportiMandato& m, char segno, char tipo, double importo, double netto)

@@ -60,6 +60,14 @@ struct EsitoMandatiLavoro {
 // that values a mandate's units as the situation does goes through here.
 double ValoreQuote(double quote, double indice, double investito, bool euro);
 
+// Whether a mandate holds something, by the rule every output follows
+// before it values it: a fund valued by amount (as ValoreQuote tells it)
+// while what was put in it is not 0, whatever its units (0 units is what a
+// movement of such a fund stores when no unit value is typed); any other
+// fund while it holds units (to the thousandth). An output that keeps only
+// what is worth something then looks at the balance itself.
+bool MandatoDetenuto(double quote, double indice, double investito, bool euro);
+
 // A deposit, a withdrawal or a transfer (switches are transfers) into a
 // mandate's gross and net sums: what the effective investment is made of.
 // Any other movement adds nothing here.

@@ -172,6 +172,10 @@ void AggCateg::esciCodice()
             MostraCategoria(*trovato);
         } else {
             PulisciCampiCategoria();
+            // A new category is normal unless chosen otherwise: what the box
+            // shows is what is stored.
+            m_cmbSvInd->setCurrentIndex(1);
+            m_caricate.nuovo();
             m_stato = Stato::Inserimento;
             mostraColore(0, kTestoColore);
             m_cmdv[1]->setEnabled(true);
@@ -211,6 +215,8 @@ void AggCateg::MostraCategoria(const QString& codice)
             break;
         }
     m_cmbBuoniCattivi->setCurrentIndex(scelta);
+    m_caricate.carica({m_btxt1, m_cmbSvInd, m_cmbBuoniCattivi});
+    m_coloreCaricato = r->colore;
 }
 
 void AggCateg::PulisciCampiCategoria()
@@ -235,10 +241,16 @@ void AggCateg::conferma()
     RecordCategoria r;
     r.codice = m_cod1->text();
     r.totale = m_btxt1->text();
-    r.tipo = m_cmbSvInd->currentIndex() < 0 ? QString() : m_cmbSvInd->currentText().left(1);
+    r.tipo = m_cmbSvInd->currentText().left(1);
     r.buoniCattivi = QString::number(m_cmbBuoniCattivi->currentIndex());
     r.colore = colore();
-    const Esito esito = SalvaCategoria(r);
+    ColonneScritte colonne = m_caricate.colonne();
+    m_caricate.segna(colonne, QStringLiteral("Totale"), {m_btxt1});
+    m_caricate.segna(colonne, QStringLiteral("Tipo"), {m_cmbSvInd});
+    m_caricate.segna(colonne, QStringLiteral("BuoniCattivi"), {m_cmbBuoniCattivi});
+    if (r.colore != m_coloreCaricato)
+        colonne.aggiungi(QStringLiteral("Colore"));
+    const Esito esito = SalvaCategoria(r, colonne);
     if (!esito) {
         MsgBox(esito.testo(), vbCritical, titoloProgramma());
         return;

@@ -4,7 +4,13 @@
 // first letters of an existing code are enough to show it; a code that
 // begins no stored one is inserted without a question. Save and delete close
 // the window; a refused write says why and keeps it open.
+//
+// A new category shows "N=No" as its type and stores it when left so; its
+// class is asked for. A stored one shows a Null or blank type as "N=No", as
+// every reader takes it, and a confirm writes only the columns whose boxes
+// changed.
 #include "mandates/products/ui/EditorTabellaProdotti.h"
+#include "platform/ui/CaselleCaricate.h"
 
 class QComboBox;
 
@@ -43,6 +49,9 @@ private:
     bool m_attivata = false;
     bool m_inRicerca = false;
     int m_tipoCaricato = 1;   // iTipoCaricato
+    // The boxes as the stored row showed: an unchanged confirm keeps its columns.
+    CaselleCaricate m_caricate;
+    qint64 m_coloreCaricato = 0;
 };
 
 } // namespace vestra

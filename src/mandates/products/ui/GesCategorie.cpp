@@ -270,6 +270,9 @@ void GesCategorie::pulsante(int indice)
     }
     statoCore().gsCodiceScelto.clear();
     FiltraCategorie(m_codTab->text());
+    // A category just added is the row the list now shows: it can be
+    // handed back at once.
+    AggiornaPulsanti();
 }
 
 void GesCategorie::apriEditor()

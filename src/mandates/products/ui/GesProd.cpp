@@ -41,6 +41,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Format.h"
 #include "services/PeriodDates.h"
 #include "services/ProdottiRicerca.h"
 #include "services/ui/ListeCombo.h"
@@ -494,7 +495,10 @@ void GesProd::MostraProdotto()
         CmdT[3]->setEnabled(false);
         m_ripartizione->setCategorie(m_vociCategorie);
         m_ripartizione->imposta(Cod2->text(), {});
+        MostraCifra(Txt(22), PercentualeCommissioni());
         CalcolaFee();
+        m_caricate.nuovo();
+        m_righeCaricate.clear();
         fSaltaControllo = false;
         return;
     }
@@ -535,9 +539,32 @@ void GesProd::MostraProdotto()
     m_ripartizione->setCategorie(m_vociCategorie);
     m_ripartizione->imposta(gsCodiceTrovato, righe);
     TotaleRipartizione();
-    if (nuovo)
+    if (nuovo) {
         m_modo = 1;
+        // A new product is proposed the settings' fee percentage, stored
+        // when left so.
+        MostraCifra(Txt(22), PercentualeCommissioni());
+        m_caricate.nuovo();
+        m_righeCaricate.clear();
+    } else {
+        m_caricate.carica(caselleProdotto());
+        m_righeCaricate = righe;
+    }
     fSaltaControllo = false;
+}
+
+QList<const QWidget*> GesProd::caselleProdotto() const
+{
+    QList<const QWidget*> c{Des2,      DesDitta,         chkCorvel, cmbCateg, cmbGruppi[0],
+                            cmbGruppi[1], cmbBuoniCattivi, cmbIndici, cmbInvEff, Combo3};
+    for (int i = 1; i <= kCampi; ++i)
+        c << m_txt[size_t(i)];
+    return c;
+}
+
+double GesProd::PercentualeCommissioni()
+{
+    return ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("PercCommissioni")));
 }
 
 void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
@@ -594,12 +621,15 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
         MostraCifra(Txt(19), p->perc2);
         MostraCifra(Txt(20), p->perc3);
         MostraCifra(Txt(21), p->perc4);
-        float spese = float(p->percSpese);
-        if (spese == 0)
-            spese = float(ValoreMemorizzato(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"),
-                                                  QStringLiteral("PercCommissioni"))));
-        // A single-precision figure, shown with the digits it has.
-        MostraCifra(Txt(22), QString::number(spese, 'g', 7).toDouble());
+        if (p->percSpeseNulla) {
+            // What the fee statement takes for a product without one.
+            MostraCifra(Txt(22), PercentualeCommissioni());
+        } else {
+            // A single-precision figure, shown with the digits it has; the
+            // box keeps the stored one behind its text.
+            const double mostrata = QString::number(float(p->percSpese), 'g', 7).toDouble();
+            MostraCifra(Txt(22), p->percSpese, formatNumber(mostrata, QString()));
+        }
         txtRKT[0]->setText(p->categMacro);
         txtRKT[1]->setText(p->categAssoGest);
         txtRKT[2]->setText(p->codiceRKT);

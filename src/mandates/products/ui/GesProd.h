@@ -9,6 +9,8 @@
 // keys and field entry) and GesProdComandi.cpp (the four commands, the field
 // checks, the look-ups and the buttons beside the lists).
 #include "mandates/products/EsportazioneProdotto.h"
+#include "mandates/products/RipartizioneProdotto.h"
+#include "platform/ui/CaselleCaricate.h"
 
 #include <QDialog>
 #include <QString>
@@ -107,6 +109,10 @@ private:
     QWidget* nuovaData(int primo, int pulsante);
     bool ApriArchivioProdotti();
     void MostraProdotto();
+    // The boxes that show the product's columns.
+    QList<const QWidget*> caselleProdotto() const;
+    // The fee percentage of the settings ("PercCommissioni"), 0 without it.
+    static double PercentualeCommissioni();
     void entrato(int i);
     void uscito(int i);
     bool tastoGiu(QKeyEvent* e);
@@ -137,6 +143,10 @@ private:
     QString gsDescrizioneTrovata;
     bool m_pgChange = false;
     QStringList m_vociCategorie{QStringLiteral(" ")};
+    // The product as its boxes showed it when loaded, and its split: a
+    // confirm writes only what the user changed.
+    CaselleCaricate m_caricate;
+    QVector<RigaRipartizione> m_righeCaricate;
 
     std::array<QLineEdit*, kCampi + 1> m_txt{};
     QLineEdit* Cod2 = nullptr;

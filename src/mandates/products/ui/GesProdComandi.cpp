@@ -262,7 +262,38 @@ void GesProd::conferma()
 
     SalvataggioProdotto s;
     s.prodotto = p;
+    s.colonne = m_caricate.colonne();
+    const auto segna = [this, &s](const char* colonna, std::initializer_list<const QWidget*> caselle) {
+        m_caricate.segna(s.colonne, QLatin1String(colonna), caselle);
+    };
+    segna("Descrizione", {Des2});
+    segna("DescrDitta", {DesDitta});
+    segna("Finanziaria", {chkCorvel});
+    segna("Categoria", {cmbCateg});
+    segna("Gruppo", {cmbGruppi[0]});
+    segna("Gruppo2", {cmbGruppi[1]});
+    segna("Moneta", {Txt(1)});
+    segna("ISIN", {Txt(2)});
+    segna("Periodo", {Txt(15)});
+    segna("TipoPeriodo", {Combo3});
+    segna("AcqInvEff", {cmbInvEff});
+    segna("BuoniCattivi", {cmbBuoniCattivi});
+    segna("NoIndici", {cmbIndici});
+    segna("EmissioneDat", {Txt(3), Txt(4), Txt(5)});
+    segna("EmissioneImp", {Txt(6)});
+    segna("AcquistoDat", {Txt(7), Txt(8), Txt(9)});
+    segna("AcquistoImp", {Txt(10)});
+    segna("ScadenzaDat", {Txt(11), Txt(12), Txt(13)});
+    segna("ScadenzaImp", {Txt(14)});
+    segna("Tasso", {Txt(16)});
+    segna("Tassazione", {Txt(17)});
+    segna("Perc1", {Txt(18)});
+    segna("Perc2", {Txt(19)});
+    segna("Perc3", {Txt(20)});
+    segna("Perc4", {Txt(21)});
+    segna("PercSpese", {Txt(22)});
     s.ripartizione = m_ripartizione->righe();
+    s.scriviRipartizione = !m_caricate.caricato() || s.ripartizione != m_righeCaricate;
     s.duplicato = duplicato;
     s.esportazione = &m_esportazione;
     s.codEuro = codEuro;
@@ -381,10 +412,18 @@ void GesProd::cmdCateg_Click()
     const QString ricordata = cmbCateg->currentText();
     if (menuHooks().apriGesCategorie)
         menuHooks().apriGesCategorie(this);
+    // The code the list handed back with "&CONFERMA" (none after "&USCITA").
+    const QString scelta = statoCore().gsCodiceScelto.trimmed();
+    statoCore().gsCodiceScelto.clear();
     CaricaCategorie();
     m_delegato->setVoci(CategorieRipartibili());
-    if (!ricordata.trimmed().isEmpty())
+    const int posizione = scelta.isEmpty() ? -1 : CercaCategoria(m_vociCategorie, scelta);
+    if (posizione > 0) {
+        cmbCateg->setCurrentIndex(posizione);
+        cmbCateg_Click();
+    } else if (!ricordata.trimmed().isEmpty()) {
         cmbCateg->setCurrentIndex(CercaCategoria(m_vociCategorie, ricordata));
+    }
 }
 
 void GesProd::cmdGruppi_Click(int g)
