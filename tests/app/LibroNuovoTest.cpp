@@ -952,7 +952,9 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
                                     if (!cella) {
                                         ADD_FAILURE() << "no editor on the cell";
                                     } else {
-                                        prova::tasti(testo + QStringLiteral("\n"));
+                                        // Enter closes the cell's editor: pressed on its own.
+                                        prova::tasti(testo);
+                                        tasto(QApplication::focusWidget(), Qt::Key_Return);
                                         premi(g, QStringLiteral("&CONFERMA"));
                                     }
                                 }
