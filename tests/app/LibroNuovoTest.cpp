@@ -884,8 +884,12 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
     const auto digita = [](QWidget* box, const QString& testo) {
         auto* e = qobject_cast<QLineEdit*>(box);
         ASSERT_NE(e, nullptr) << "not a box to type in";
-        clic(e);
-        QTest::qWait(12);
+        // A box in hand with what it shows selected takes the keys as it is
+        // (a click there would place the cursor); any other is clicked into.
+        if (!(e->hasFocus() && e->selectedText() == e->text())) {
+            clic(e);
+            QTest::qWait(12);
+        }
         if (!e->hasFocus() || (!e->text().trimmed().isEmpty() && e->selectedText() != e->text()))
             ADD_FAILURE() << "the click does not make the box ready for the keys: " << e->objectName().toStdString()
                           << " \"" << e->text().toStdString() << "\"";
@@ -934,13 +938,13 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
                         quandoApre<GesIndici>(
                             [&](GesIndici* g) {
                                 digita(g->Txt(1), giornoTesto(giorno) + QStringLiteral("\t"));
-                                ASSERT_EQ(g->DataCorrente(), LibroNuovo::giorno(giorno)) << messaggi().toStdString();
+                                EXPECT_EQ(g->DataCorrente(), LibroNuovo::giorno(giorno)) << messaggi().toStdString();
                                 int r = -1;
                                 for (int i = 0; i < int(g->modello()->righe().size()); ++i)
                                     if (g->modello()->righe()[i].codice.trimmed() == QStringLiteral("FEUR"))
                                         r = i;
                                 elencato = r >= 0;
-                                if (r >= 0) {
+                                if (r >= 0 && g->DataCorrente() == LibroNuovo::giorno(giorno)) {
                                     QAbstractItemView* griglia = g->tdbgCambi();
                                     doppioClic(griglia->viewport(),
                                                griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
@@ -948,7 +952,9 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
                                     if (!cella) {
                                         ADD_FAILURE() << "no editor on the cell";
                                     } else {
-                                        prova::tasti(testo + QStringLiteral("\n"));
+                                        // Enter closes the cell's editor: pressed on its own.
+                                        prova::tasti(testo);
+                                        tasto(QApplication::focusWidget(), Qt::Key_Return);
                                         premi(g, QStringLiteral("&CONFERMA"));
                                     }
                                 }

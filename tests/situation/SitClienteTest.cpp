@@ -428,11 +428,11 @@ TEST_F(Finestra, MovementsAfterTheLastUnitValueAreTold)
         int righe;   // mandates listed
     };
     const Caso casi[] = {
-        {"withdrawalAfterTheEnd", 1, "", 0, 0, "10/01/2024-01/12/2024", QString(), dopo.arg("20/12/2024"), 4},
+        {"withdrawalAfterTheEnd", 1, "", 0, 0, "02/01/2024-01/12/2024", QString(), dopo.arg("20/12/2024"), 3},
         {"firstDepositAfterTheEnd", 6, "", 0, 0, "01/12/2024-01/12/2024",
          QStringLiteral("NESSUN MOVIMENTO DA VALUTARE FINO AL 01/12/2024"), dopo.arg("15/12/2024"), 0},
         {"lowerCaseSettingRunsToToday", 6, " n ", 0, 0, "15/12/2024-31/12/2024", QString(), QString(), 1},
-        {"endChosenBeforeALaterUnitValue", 1, "", d(1, 1), d(30, 6), "01/01/2024-30/06/2024", QString(), QString(), 3},
+        {"endChosenBeforeALaterUnitValue", 1, "", d(1, 1), d(30, 6), "02/01/2024-30/06/2024", QString(), QString(), 3},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -20,6 +20,7 @@
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/db/Clienti.h"
+#include "core/lookups/Indici.h"
 #include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
@@ -29,6 +30,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "services/PeriodDates.h"
 #include "services/ui/CampiPeriodo.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/VistaSituazione.h"
@@ -333,6 +335,13 @@ void SitCliente::carica()
         mfAttivato = false;
         msSezioneFinestra = QStringLiteral("AF");
     }
+    {
+        const QDate fine = DataDaCampi({Txt[6]->text(), Txt[7]->text(), Txt[8]->text()});
+        mlFineSeguita = !fineAOggi(msUltIndOggi) && !Txt[6]->isEnabled() && fine.isValid()
+                                && int(dayNumber(fine)) == dataUltimoIndice
+                            ? dataUltimoIndice
+                            : 0;
+    }
     if (fineAOggi(msUltIndOggi))
         msTitolo += QStringLiteral(" indici al ") + testoData(periodo_.dataIndiciTrovata, "dd/MM/yy");
     miPeriodo = s.giPeriodo;
@@ -352,8 +361,33 @@ void SitCliente::scriviData(int primo, int giorno)
     Txt[size_t(primo + 2)]->setText(testoData(giorno, "yyyy"));
 }
 
+void SitCliente::seguiUltimoIndice()
+{
+    if (mlFineSeguita <= 0 || Txt[6]->isEnabled())
+        return;
+    const QDate fine = DataDaCampi({Txt[6]->text(), Txt[7]->text(), Txt[8]->text()});
+    if (!fine.isValid() || int(dayNumber(fine)) != mlFineSeguita) {
+        mlFineSeguita = 0;   // the end was changed: it is the user's own now
+        return;
+    }
+    int ultimo = 0;
+    try {
+        ultimo = UltimaDataIndici(oggiGiorno()).value_or(oggiGiorno());
+    } catch (const ErroreDati&) {
+        return;
+    }
+    if (ultimo == mlFineSeguita)
+        return;
+    mlFineSeguita = ultimo;
+    const bool prima = mfInAggiornamento;
+    mfInAggiornamento = true;
+    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo);
+    mfInAggiornamento = prima;
+}
+
 StatoPeriodo SitCliente::leggiPeriodo()
 {
+    seguiUltimoIndice();
     const TestiPeriodo in{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
                           Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
     try {

@@ -231,6 +231,9 @@ private:
     void mostraUltimaVisita();
     void impostaDataPrimoMovimento();
     StatoPeriodo leggiPeriodo();
+    // The end that follows the last unit value moves with it: a unit value
+    // of a later day stored meanwhile (from the situation's own windows).
+    void seguiUltimoIndice();
     void scriviData(int primo, int data);
     void mostraCalcolo();
     void creaMenu();
@@ -264,6 +267,9 @@ private:
     int myFiltroCausali = 0;
     int mlClientePrincipale = 0;
     int mlDataCambioMinima = 99999;
+    // The end day the window set from the last unit value (0: the end is
+    // today or the user's own).
+    int mlFineSeguita = 0;
     int mdtPrimoMovimento = 0;
     QString msSezioneFinestra;
     QString msTitolo;
