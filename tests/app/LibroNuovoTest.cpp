@@ -1247,6 +1247,116 @@ TEST_F(LibroConClienti, BoxesEnteredByAClickTakeTheKeysInPlaceOfWhatTheyShow)
     EXPECT_EQ(q.value(3).toInt(), giorno(QDate(2025, 12, 1)));
 }
 
+// "GESTIONE MOVIMENTI" reached as the user reaches it (a new mandate of a
+// new client, from his situation), and in it a stored dollar movement of
+// the book called up by its code: saved when the day's rate was another,
+// figures with more decimals than the boxes show, Null where the editor
+// shows a default. Confirmed as it stands by "&CONFERMA" and, called up
+// again, by Alt+C: its row, its mandate, its holder and the mandate's
+// coupons stay to the last bit.
+TEST_F(LibroConClienti, GesMovimConfirmsAStoredDollarMovementUnchanged)
+{
+    guardia();
+    const QString mandato = QStringLiteral("100000000");
+    const int codice = valore(QStringLiteral("SELECT MIN(v.MovCodice) FROM Movimenti v JOIN Mandati m"
+                                             " ON m.ManMandato = v.MovMandato WHERE v.MovQuote > 0"
+                                             " AND v.MovData > ?"),
+                              {giorno(kSecondo.addYears(-2))})
+                           .toInt();
+    ASSERT_GT(codice, 0);
+    const QString mandatoMov =
+        valore(QStringLiteral("SELECT MovMandato FROM Movimenti WHERE MovCodice = ?"), {codice}).toString();
+    const int data = valore(QStringLiteral("SELECT MovData FROM Movimenti WHERE MovCodice = ?"), {codice}).toInt();
+    const double cambioSalvato = 1.0852345678901234;
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabNazioni (CODICE) SELECT 'USD' WHERE NOT EXISTS"
+                                         " (SELECT 1 FROM TabNazioni WHERE CODICE = 'USD')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT OR REPLACE INTO TabCambi (CmbMoneta, CmbData, CmbValore)"
+                                         " VALUES ('USD', ?, ?)"),
+                          {data, 1.09371234}));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabProdotti SET Moneta = 'USD' WHERE Codice ="
+                                         " (SELECT ManProdotto FROM Mandati WHERE ManMandato = ?)"),
+                          {mandatoMov}));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Movimenti SET MovMonetaImp = 'USD', MovMonetaInd = 'USD',"
+                                         " MovImportoMon = 1234.5678, MovImporto = ?, MovSpese = NULL,"
+                                         " MovCommissioni = 1e-9, MovIndiceMon = 9.87654321, MovIndiceCmb = ?,"
+                                         " MovIndice = ?, MovQuote = 123.456789, MovPerc1 = ?, MovPerc2 = -0.5,"
+                                         " MovTipo = NULL WHERE MovCodice = ?"),
+                          {1234.5678 / cambioSalvato, cambioSalvato, 9.87654321 / cambioSalvato, 2.0 / 3, codice}));
+    const auto righe = [&] {
+        QStringList r;
+        const std::pair<const char*, QVariantList> tabelle[] = {
+            {"SELECT * FROM Movimenti WHERE MovCodice = ?", {codice}},
+            {"SELECT * FROM Mandati WHERE ManMandato = ?", {mandatoMov}},
+            {"SELECT * FROM Cedole WHERE CeMandato = ? ORDER BY CeData", {mandatoMov}},
+            {"SELECT * FROM Clienti WHERE CliCodice IN (SELECT CoCliente FROM Cointestatari WHERE CoMandato = ?)",
+             {mandatoMov}},
+        };
+        for (const auto& [sql, b] : tabelle) {
+            auto q = db().query(QString::fromLatin1(sql), b);
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QVariant v = q.value(i);
+                    r << q.record().fieldName(i) + QLatin1Char('=')
+                             + (v.isNull()                              ? QStringLiteral("NULL")
+                                : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                        : v.toString());
+                }
+        }
+        return r;
+    };
+    QStringList prima, dopoClic, dopoAltC;
+    int movimentoNuovo = 0;
+    m_nelMovimento = [&](GesMovim* w) {
+        for (int via = 0; via < 2; ++via) {
+            clic(w->txt(1));
+            tasto(w->txt(1), Qt::Key_A, Qt::ControlModifier);
+            prova::tasti(QString::number(codice) + QStringLiteral("\n"));
+            EXPECT_EQ(w->txt(2)->text().trimmed(), mandatoMov.trimmed()) << messaggi().toStdString();
+            if (via == 0)
+                prima = righe();
+            msgbox_script::pushAnswer(vbNo);   // not Extra
+            if (via == 0) {
+                premi(w, QStringLiteral("&CONFERMA"));
+                dopoClic = righe();
+            } else {
+                prova::altC(QApplication::focusWidget(), pulsante(w, QStringLiteral("&CONFERMA")));
+                dopoAltC = righe();
+            }
+            msgbox_script::clear();
+        }
+        // The new mandate's first deposit, written as the book's builder
+        // writes one, so that the road ends on its listed mandate.
+        movimentoNuovo = valore(QStringLiteral("SELECT MAX(MovCodice) + 1 FROM Movimenti")).toInt();
+        EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData,"
+                                             " MovImporto, MovImportoMon, MovMonetaImp, MovMonetaInd, MovIndiceCmb,"
+                                             " MovQuote, MovIndiceMon, MovIndice, MovTipo)"
+                                             " VALUES (?, ?, 'VER', ?, 500, 500, 'EUR', 'EUR', 1, 50, 10, 10, ' ')"),
+                              {movimentoNuovo, mandato, giorno(kSecondo)}));
+        premi(w, QStringLiteral("&USCITA"));
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("BIANCHI ANNA"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+    // A euro fund of the book with a unit value by the deposit's day.
+    const QString prodotto =
+        valore(QStringLiteral("SELECT m.ManProdotto FROM Mandati m JOIN TabProdotti p ON p.Codice = m.ManProdotto"
+                              " JOIN Indici i ON i.IndProdotto = m.ManProdotto AND i.IndData <= ?"
+                              " WHERE p.Moneta = 'EUR' ORDER BY m.ManMandato LIMIT 1"),
+               {giorno(kSecondo)})
+            .toString()
+            .trimmed();
+    ASSERT_FALSE(prodotto.isEmpty());
+    situazione(ck, cliente, [&](SitCliente* sit) {
+        mandatoEMovimento(sit, cliente, mandato, prodotto, kSecondo, QStringLiteral("500"));
+    });
+    ASSERT_FALSE(prima.isEmpty()) << "the movement editor did not open; " << messaggi().toStdString();
+    for (int i = 0; i < prima.size(); ++i) {
+        EXPECT_EQ(dopoClic.value(i).toStdString(), prima.at(i).toStdString()) << "click";
+        EXPECT_EQ(dopoAltC.value(i).toStdString(), prima.at(i).toStdString()) << "Alt+C";
+    }
+}
+
 // The new mandate's nine-character code typed at a user's speed, after a
 // click in the mandate box of the movement editor, on a book where its first
 // eight characters begin mandates of other clients; then on as the user

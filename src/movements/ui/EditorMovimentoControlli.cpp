@@ -342,6 +342,12 @@ void EditorMovimento::lineaScelta(const SceltaLista& l)
 void EditorMovimento::ProdottoMandato()
 {
     QLineEdit* prodotto = m_txt[4];
+    // The loaded movement's own mandate, its box left as loaded: the product
+    // was read with the movement, whose currencies, rate and units stay as
+    // stored.
+    if (m_caricato && m_txt[2]->text().trimmed() == m_caricato->campi.mandato.trimmed()
+        && prodotto->text() == m_caricato->prodotto)
+        return;
     prodotto->setText(QStringLiteral(" "));
     prodotto->setEnabled(true);
     const auto m = LeggiMandatoMovimento(m_txt[2]->text());
