@@ -40,7 +40,7 @@ std::optional<RigaMovimento> LeggiMovimento(const QString& tabella, int codice)
     // The name becomes part of the statement: only the known movement tables.
     if (!TabellaMovimentiValida(tabella) && !TabellaMovLavoroValida(tabella))
         throw ErroreDati(QStringLiteral("TABELLA MOVIMENTI NON VALIDA: %1").arg(tabella));
-    const QStringList& scritte = ColonneScritte();
+    const QStringList& scritte = ColonneMovimentoScritte();
     QueryCached q(QStringLiteral(
         "SELECT MovCodice, MovTipo, MovMandato, MovCausale, MovData, MovMonetaImp, MovImportoMon,"
         " MovSpese, MovCommissioni, MovMonetaInd, MovIndiceCmb, MovPerc1, MovPerc2, MovQuote,"

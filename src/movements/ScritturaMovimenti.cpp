@@ -69,7 +69,7 @@ bool scriviRiga(const QString& tabella, int codice, bool nuovo, const ColonneMov
     const QVariantList calcolati{c.mandato,   c.causale,   c.data,       c.quote,    c.monetaImp, c.importoMon,
                                  c.spese,     c.commissioni, c.monetaInd, c.indiceMon, c.indiceCmb, c.importo,
                                  c.indice,    tipo,        c.perc1,      c.perc2};
-    const QStringList& nomi = ColonneScritte();
+    const QStringList& nomi = ColonneMovimentoScritte();
     QVariantList valori;
     bool anew = nuovo;
     int posTipo = -1;
@@ -156,7 +156,7 @@ QDate passo(const QDate& d, int n, int unita)
 
 } // namespace
 
-const QStringList& ColonneScritte()
+const QStringList& ColonneMovimentoScritte()
 {
     static const QStringList nomi{
         QStringLiteral("MovMandato"),    QStringLiteral("MovCausale"),    QStringLiteral("MovData"),

@@ -59,7 +59,7 @@ struct ColonneMovimento {
 };
 
 // The columns a movement save writes, in the order of ColonneMovimento.
-const QStringList& ColonneScritte();
+const QStringList& ColonneMovimentoScritte();
 
 // A stored movement as an editor loaded it: its boxes as the load filled
 // them and the stored columns a save writes, as read. A save writes a

@@ -223,7 +223,7 @@ TEST_F(ScritturaDb, AColumnIsWorkedOutAnewOnlyWhenABoxItDependsOnChanged)
     caricati.perc2 = TestoCifra(QStringLiteral("50"), 50.0);
     MovimentoCaricato m;
     m.campi = caricati;
-    for (const QString& c : ColonneScritte())
+    for (const QString& c : ColonneMovimentoScritte())
         m.colonne.insert(c, QStringLiteral("stored ") + c);
     m.colonne.insert(QStringLiteral("MovIndiceMon"), QVariant());
 
@@ -265,7 +265,7 @@ TEST_F(ScritturaDb, AColumnIsWorkedOutAnewOnlyWhenABoxItDependsOnChanged)
         const ColonneCalcolate r = CalcolaColonne(c, &m);
         ASSERT_TRUE(r.colonne);
         QStringList attese;
-        for (const QString& col : ColonneScritte())
+        for (const QString& col : ColonneMovimentoScritte())
             if (!caso.anew.contains(col))
                 attese << col;
         attese.sort();
