@@ -419,7 +419,7 @@ TEST_F(ConfermaInvariata, ACategoryAddedFromTheProductEditorIsHandedBack)
                     test::premi(a, QStringLiteral("&CONFERMA"));
                 },
                 &editore);
-            test::scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FON"));
+            prova::scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("FON"));
             test::premi(c, QStringLiteral("&INSERISCI"));
             QPushButton* ok = test::pulsante(c, QStringLiteral("&CONFERMA"));
             ASSERT_NE(ok, nullptr);
