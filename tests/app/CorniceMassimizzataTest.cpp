@@ -35,9 +35,9 @@ TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheClientEditorClosesAndAfterARe
     bool aperta = false;
     quandoApre<GesCli>(
         [&](GesCli* w) {
-            tab(w->Txt(0));
+            prova::tab(w->Txt(0));
             ASSERT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
-            scrivi(w->Txt(3), QStringLiteral("CLIENTE NUOVO"));
+            prova::scrivi(w->Txt(3), QStringLiteral("CLIENTE NUOVO"));
             premi(w, w->CmdI(0)->text());
             premi(w, QStringLiteral("&USCITA"));
             EXPECT_FALSE(w->isVisible()) << messaggi();

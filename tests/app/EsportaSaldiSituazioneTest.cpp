@@ -182,10 +182,10 @@ TEST_F(EsportaSaldiSituazione, TheSettingsWindowConfirmedUnchangedKeepsTheFileBy
                             EXPECT_EQ(e->Txt(11)->text(), lungo.left(149));
                             EXPECT_TRUE(e->chkFoglio()->isChecked());
                             if (conAlt) {
-                                tasto(e, Qt::Key_A, Qt::AltModifier);
+                                prova::tasto(e, Qt::Key_A, Qt::AltModifier);
                                 QTest::qWait(150);
                                 EXPECT_EQ(leggiFile(ini), bytes) << "after &AGGIORNA";
-                                tasto(e, Qt::Key_U, Qt::AltModifier);
+                                prova::tasto(e, Qt::Key_U, Qt::AltModifier);
                                 for (int i = 0; i < 100 && e->isVisible(); ++i)
                                     QTest::qWait(10);
                             } else {
@@ -206,7 +206,7 @@ TEST_F(EsportaSaldiSituazione, TheSettingsWindowConfirmedUnchangedKeepsTheFileBy
                 }
             }
             clic(p->cmdExcel[0]);
-            tasto(w, Qt::Key_Escape);
+            prova::tasto(w, Qt::Key_Escape);
         },
         &aperta);
     apriSituazione(kCliente);

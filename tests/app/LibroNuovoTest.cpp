@@ -910,7 +910,7 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
     bool anagrafica = false;
     quandoApre<GesCli>(
         [&](GesCli* w) {
-            tab(w->Txt(0));
+            prova::tab(w->Txt(0));
             ASSERT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
             digita(w->Txt(3), QStringLiteral("ROSSI MARIO"));
             premi(w, w->CmdI(0)->text());
@@ -954,7 +954,7 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
                                     } else {
                                         // Enter closes the cell's editor: pressed on its own.
                                         prova::tasti(testo);
-                                        tasto(QApplication::focusWidget(), Qt::Key_Return);
+                                        prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
                                         premi(g, QStringLiteral("&CONFERMA"));
                                     }
                                 }
@@ -1038,7 +1038,7 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
                                 premi(r, QStringLiteral("&CONFERMA"));
                             },
                             &prodotti);
-                        tasto(e->Txt(1), Qt::Key_F4);
+                        prova::tasto(e->Txt(1), Qt::Key_F4);
                         digita(e->Txt(10), giornoTesto(kPrimo));
                         premi(e, QStringLiteral("&CONFERMA"));
                         if (e->isVisible())
@@ -1309,7 +1309,7 @@ TEST_F(LibroConClienti, GesMovimConfirmsAStoredDollarMovementUnchanged)
     m_nelMovimento = [&](GesMovim* w) {
         for (int via = 0; via < 2; ++via) {
             clic(w->txt(1));
-            tasto(w->txt(1), Qt::Key_A, Qt::ControlModifier);
+            prova::tasto(w->txt(1), Qt::Key_A, Qt::ControlModifier);
             prova::tasti(QString::number(codice) + QStringLiteral("\n"));
             EXPECT_EQ(w->txt(2)->text().trimmed(), mandatoMov.trimmed()) << messaggi().toStdString();
             if (via == 0)
