@@ -121,7 +121,12 @@ GesCambi::GesCambi(int modo, int dataRiferimento, bool solaLettura, QWidget* par
         QTimer::singleShot(0, m_griglia, [this] { m_griglia->setFocus(Qt::OtherFocusReason); });
 }
 
-GesCambi::~GesCambi() = default;
+GesCambi::~GesCambi()
+{
+    // Hiding the dialog on its way out moves the focus off a cell still open,
+    // and the grid commits it: by then the window is no longer there to tell.
+    m_modello->rapportoRifiutato = nullptr;
+}
 
 const QVector<RigaCambio>& GesCambi::righe() const
 {

@@ -67,7 +67,13 @@ GesIndici::GesIndici(int chiamante, QWidget* parent) : QDialog(parent), m_chiama
     caricaFinestra();
 }
 
-GesIndici::~GesIndici() = default;
+GesIndici::~GesIndici()
+{
+    // Hiding the dialog on its way out moves the focus off a cell still open,
+    // and the grid commits it: by then the window is no longer there to take it.
+    if (m_modello)
+        m_modello->valoreScritto = nullptr;
+}
 
 void GesIndici::apri(QWidget* opener, int chiamante)
 {
