@@ -203,9 +203,11 @@ QVariantMap colonneInvariate(const CampiMovimento& c, const MovimentoCaricato& c
         {"MovMonetaInd", monetaInd},
         {"MovIndiceMon", valore},
         {"MovIndiceCmb", cambio},
-        // From the day's rate list of the amount's currency.
-        {"MovImporto", importo && monetaImp && data && cambio},
-        {"MovIndice", valore && monetaInd && cambio && data && c.quoteFisse == p.quoteFisse},
+        // From the day's rate list of the amount's currency, not from the
+        // rate box (that is the unit value's).
+        {"MovImporto", importo && monetaImp && data},
+        // From the unit value and the rate in its box (never 0).
+        {"MovIndice", valore && monetaInd && cambio && c.quoteFisse == p.quoteFisse},
         // Worked out by the save from Extra and the type loaded.
         {"MovTipo", c.extra == p.extra},
         {"MovPerc1", stessaCifra(c.perc1, p.perc1)},

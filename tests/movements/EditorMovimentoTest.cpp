@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "core/LookupFixture.h"
@@ -2229,6 +2230,284 @@ TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
         EXPECT_EQ(sessione().glCliCodice, 40);
         EXPECT_EQ(txt(w, 4)->text(), QStringLiteral("0012"));
         EXPECT_EQ(QApplication::focusWidget(), txt(w, 5)) << "on past the client to the causal";
+    }
+}
+
+// ---- What a changed box works out -----------------------------------------------
+
+// One box of a stored movement typed key by key, in euro and in dollar
+// funds, then confirmed: in GesMovim by a click after Tab and by Alt+C from
+// the box in hand, in AggMovCl by the REALI "CONFERMA " after Tab. A
+// percentage changes its own column and nothing else: the units stored from
+// a fund statement stay to their last bit. The amount and the unit value
+// still work the units out (and their euro figures).
+TEST_F(CifreMovimento, AChangedBoxWorksOutOnlyWhatComesFromIt)
+{
+    struct Caso {
+        const char* casella;
+        const char* testo;
+        std::map<QString, double> cambiate;
+    };
+    const Caso casi[] = {
+        {"16", "5", {{"MovPerc1", 5}}},
+        {"16", "2,5", {{"MovPerc1", 2.5}}},
+        {"17", "40", {{"MovPerc2", 40}}},
+        {"11", "2000", {{"MovImportoMon", 2000}, {"MovImporto", 2000}, {"MovQuote", 201.237}}},
+        {"ValQuote", "10", {{"MovIndiceMon", 10}, {"MovIndice", 10}, {"MovQuote", 122.21}}},
+    };
+    enum class Via { Clic, AltC };
+    for (const bool dollari : {false, true}) {
+        for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+            for (const Via via : {Via::Clic, Via::AltC}) {
+                if (via == Via::AltC && v == VarianteEditor::AggMovCl)
+                    continue;   // its confirm buttons have no Alt key
+                for (const Caso& c : casi) {
+                    SCOPED_TRACE(std::string(dollari ? "USD " : "EUR ")
+                                 + (v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ")
+                                 + (via == Via::Clic ? "click " : "Alt+C ") + c.casella + " " + c.testo);
+                    auto w = apri(v, dollari ? inDollari() : conDecimali(movimentoTipico()));
+                    ASSERT_NE(w, nullptr);
+                    QVariantMap attesa = riga();
+                    ASSERT_EQ(attesa.value(QStringLiteral("MovQuote")).toDouble(), 123.456789);
+                    // In dollars the euro figures go by the rate: the amount's
+                    // by the day's, the unit value's by the rate in its box.
+                    for (auto [colonna, valore] : c.cambiate) {
+                        if (dollari && colonna == QLatin1String("MovImporto"))
+                            valore /= kCambioDelGiorno;
+                        else if (dollari && colonna == QLatin1String("MovIndice"))
+                            valore /= kCambioSalvato;
+                        attesa[colonna] = valore;
+                    }
+                    QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+                    msgbox_script::clear();
+                    if (v == VarianteEditor::AggMovCl)
+                        msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                    msgbox_script::pushAnswer(vbNo);        // not Extra, when asked
+                    if (via == Via::Clic) {
+                        digita(box, QString::fromLatin1(c.testo));
+                        conferma(*w);
+                    } else {
+                        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                        QTest::qWait(1);
+                        box->selectAll();
+                        prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+                        ASSERT_TRUE(box->hasFocus());
+                        altC(*w);
+                    }
+                    EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+                    const QVariantMap dopo = riga();
+                    ASSERT_EQ(dopo.keys(), attesa.keys());
+                    for (auto it = attesa.begin(); it != attesa.end(); ++it) {
+                        const std::string colonna = it.key().toStdString();
+                        const QVariant& scritto = dopo.value(it.key());
+                        if (c.cambiate.count(it.key())) {
+                            EXPECT_NEAR(scritto.toDouble(), it.value().toDouble(), 1e-9) << colonna;
+                        } else if (it.value().typeId() == QMetaType::Double || scritto.typeId() == QMetaType::Double) {
+                            EXPECT_EQ(std::bit_cast<quint64>(scritto.toDouble()),
+                                      std::bit_cast<quint64>(it.value().toDouble()))
+                                << colonna << " " << scritto.toDouble() << " was " << it.value().toDouble();
+                        } else {
+                            EXPECT_EQ(scritto, it.value()) << colonna;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The rate of a stored movement emptied and left by Tab: the day's rate is
+// proposed and stored, with the unit value's euro figure. With the amount and
+// the unit value both in dollars the rate enters no units: those of the
+// fund statement stay to their last bit. With the amount in euros it does:
+// the units follow the rate proposed, and a rate typed.
+TEST_F(CifreMovimento, ARateChangedWorksTheUnitsOutOnlyWhereItEntersThem)
+{
+    const double netto = 1234.5678 - 10.125 - 2.3456;
+    auto quote = [netto](double cambio) { return std::round(netto * cambio / 9.87654321 * 1000) / 1000; };
+    struct Caso {
+        const char* nome;
+        const char* monetaImporto;
+        const char* testo;   // "" empties the box
+        double cambio;       // the rate stored
+        std::optional<double> quote;   // none: as stored
+    };
+    const Caso casi[] = {
+        {"USD/USD blank", "USD", "", kCambioDelGiorno, std::nullopt},
+        {"USD/USD typed", "USD", "1,2", 1.2, std::nullopt},
+        {"EUR/USD blank", "EUR", "", kCambioDelGiorno, quote(kCambioDelGiorno)},
+        {"EUR/USD typed", "EUR", "1,2", 1.2, quote(1.2)},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + c.nome);
+            QVariantMap m = inDollari();
+            m[QStringLiteral("MovMonetaImp")] = QString::fromLatin1(c.monetaImporto);
+            if (QLatin1String(c.monetaImporto) == QLatin1String("EUR"))
+                m[QStringLiteral("MovImporto")] = 1234.5678;
+            auto w = apri(v, m);
+            ASSERT_NE(w, nullptr);
+            QVariantMap attesa = riga();
+            attesa[QStringLiteral("MovIndiceCmb")] = c.cambio;
+            attesa[QStringLiteral("MovIndice")] = 9.87654321 / c.cambio;
+            if (c.quote)
+                attesa[QStringLiteral("MovQuote")] = *c.quote;
+            QLineEdit* box = txt(*w, 15);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            QTest::qWait(1);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QTest::qWait(2);
+            EXPECT_NEAR(ValoreDaTesto(box->text()), c.cambio, 5e-7) << box->text().toStdString();
+            msgbox_script::clear();
+            if (v == VarianteEditor::AggMovCl)
+                msgbox_script::pushAnswer(vbYes);
+            msgbox_script::pushAnswer(vbNo);
+            conferma(*w);
+            EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+            const QVariantMap dopo = riga();
+            for (const char* colonna : {"MovIndiceCmb", "MovIndice", "MovQuote"}) {
+                EXPECT_NEAR(dopo.value(QString::fromLatin1(colonna)).toDouble(),
+                            attesa.value(QString::fromLatin1(colonna)).toDouble(), 1e-9)
+                    << colonna;
+            }
+            if (!c.quote) {
+                EXPECT_EQ(std::bit_cast<quint64>(dopo.value(QStringLiteral("MovQuote")).toDouble()),
+                          std::bit_cast<quint64>(123.456789));
+            }
+            for (auto it = attesa.begin(); it != attesa.end(); ++it) {
+                if (it.key() != QLatin1String("MovIndiceCmb") && it.key() != QLatin1String("MovIndice")
+                    && it.key() != QLatin1String("MovQuote")) {
+                    EXPECT_EQ(dopo.value(it.key()), it.value()) << it.key().toStdString();
+                }
+            }
+        }
+    }
+}
+
+// A text refused as its box is left ("0" for a unit value or a rate, a
+// percentage over 100, units below 0, no number at all): the message, the
+// focus back in the box, and Ctrl+R there gives back what the box held
+// before it was typed over, not the refused text. The box then left as it
+// was works nothing out, and the confirm stores the row as it was.
+TEST_F(CifreMovimento, CtrlRAfterARefusalGivesBackWhatTheBoxHeld)
+{
+    struct Caso {
+        const char* casella;
+        const char* testo;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"ValQuote", "0", "INDICE ERRATO"},
+        {"15", "0", "CAMBIO ERRATO"},
+        {"11", "1,2,3", "IMPORTO ERRATO O NON INDICATO"},
+        {"16", "150", "PERCENTUALE ERRATA"},
+        {"NumQuote", "-5", "NUMERO QUOTE ERRATO"},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + c.casella);
+            auto w = apri(v);
+            ASSERT_NE(w, nullptr);
+            const auto prima = tabelleScritte();
+            QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+            const QString testoPrima = box->text();
+            msgbox_script::clear();
+            digita(box, QString::fromLatin1(c.testo));
+            ASSERT_EQ(msgbox_script::shownTexts(), QStringList{QString::fromLatin1(c.messaggio)});
+            ASSERT_TRUE(box->hasFocus());
+            ASSERT_EQ(box->text(), QString::fromLatin1(c.testo));
+            QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), testoPrima);
+            // Refused twice: still what it held before the first.
+            box->selectAll();
+            prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QTest::qWait(2);
+            ASSERT_TRUE(box->hasFocus());
+            QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), testoPrima);
+            msgbox_script::clear();
+            QTest::keyClick(box, Qt::Key_Tab);
+            QTest::qWait(2);
+            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+            if (v == VarianteEditor::AggMovCl)
+                msgbox_script::pushAnswer(vbYes);
+            msgbox_script::pushAnswer(vbNo);
+            conferma(*w);
+            EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+            stesseTabelle(tabelleScritte(), prima);
+        }
+    }
+}
+
+// "MOVIMENTI SIMULATI": the modality is the mandate's and the simulation
+// keeps none. A changed one is refused at the SIMULATI "CONFERMA", with the
+// word that only the REALI confirm stores it; nothing is stored and the
+// focus goes to the modality. Put back as it was, the same confirm stores
+// the simulated movement; the REALI confirm stores a changed one.
+TEST_F(CifreMovimento, TheSimulatedConfirmRefusesAChangedModality)
+{
+    run(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('02', 'ASSEGNO')"));
+    auto piano = [this] {
+        return db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = ?"), {kMandato}).toString();
+    };
+    auto simulato = [] {
+        QVariantMap r;
+        auto q = db().query(QStringLiteral("SELECT * FROM MovCliente ORDER BY MovCodice"));
+        int n = 0;
+        while (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                r[QString::number(n) + q.record().fieldName(i)] = q.value(i);
+            ++n;
+        }
+        return r;
+    };
+    for (const bool rimessa : {false, true}) {
+        SCOPED_TRACE(rimessa ? "put back" : "changed");
+        auto w = apri(VarianteEditor::AggMovCl);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->windowTitle().startsWith(QStringLiteral("MOVIMENTI SIMULATI")));
+        auto* simulati = figlio<QPushButton>(*w, "CmdI(1)");
+        ASSERT_TRUE(simulati->isVisible() && simulati->isEnabled());
+        ASSERT_EQ(txt(*w, 6)->text(), QStringLiteral("01"));
+        const QVariantMap reale = riga();
+        const QVariantMap copia = simulato();
+        digita(txt(*w, 6), QStringLiteral("02"));
+        ASSERT_EQ(txt(*w, 6)->text(), QStringLiteral("02"));
+        msgbox_script::clear();
+        QTest::mouseClick(simulati, Qt::LeftButton);
+        QTest::qWait(2);
+        if (!rimessa) {
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(msgbox_script::shown()[0].text,
+                      QStringLiteral("LA MODALITA' SI MEMORIZZA SOLO CON LA CONFERMA DEI MOVIMENTI REALI"));
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(txt(*w, 6)->hasFocus());
+            EXPECT_EQ(piano(), QStringLiteral("01"));
+            EXPECT_EQ(simulato(), copia);
+            stessaRiga(riga(), reale);
+            // The REALI confirm stores it with the mandate.
+            msgbox_script::clear();
+            msgbox_script::pushAnswer(vbYes);
+            msgbox_script::pushAnswer(vbNo);
+            conferma(*w);
+            EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(piano(), QStringLiteral("02"));
+            run(QStringLiteral("UPDATE Mandati SET ManPiano = '01' WHERE ManMandato = ?"), {kMandato});
+        } else {
+            // Refused, put back by hand, confirmed again.
+            ASSERT_TRUE(txt(*w, 6)->hasFocus());
+            QTest::keyClick(txt(*w, 6), Qt::Key_Backspace);
+            prova::tastiIn(txt(*w, 6), QStringLiteral("01"), 1);
+            msgbox_script::clear();
+            QTest::mouseClick(simulati, Qt::LeftButton);
+            QTest::qWait(2);
+            EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(piano(), QStringLiteral("01"));
+        }
     }
 }
 

@@ -241,9 +241,11 @@ TEST_F(ScritturaDb, AColumnIsWorkedOutAnewOnlyWhenABoxItDependsOnChanged)
          {"MovImportoMon", "MovImporto"}},
         {"amount currency", [](CampiMovimento& c) { c.monetaImporto = QStringLiteral("EUR"); },
          {"MovMonetaImp", "MovImporto"}},
-        {"date", [](CampiMovimento& c) { c.data += 1; }, {"MovData", "MovImporto", "MovIndice"}},
+        // The euro amount comes from the day's list, the euro unit value
+        // from the rate box: neither from the other.
+        {"date", [](CampiMovimento& c) { c.data += 1; }, {"MovData", "MovImporto"}},
         {"rate", [](CampiMovimento& c) { c.cambioIndice = TestoCifra(QStringLiteral("1,1")); },
-         {"MovIndiceCmb", "MovImporto", "MovIndice"}},
+         {"MovIndiceCmb", "MovIndice"}},
         {"unit value", [](CampiMovimento& c) { c.valoreQuota = TestoCifra(QStringLiteral("10")); },
          {"MovIndiceMon", "MovIndice"}},
         {"unit value currency", [](CampiMovimento& c) { c.monetaIndice = QStringLiteral("EUR"); },

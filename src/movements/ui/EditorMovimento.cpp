@@ -107,6 +107,17 @@ EditorMovimento::EditorMovimento(VarianteEditor variante, QWidget* parent)
     : QDialog(parent), m_var(variante)
 {
     costruisci();
+    // The units come from the amount, the fees, the commissions, the two
+    // currencies, the rate, the unit value, the date and the product, and
+    // from nothing else: a percentage or the causal changed works nothing
+    // out. AggMovCl takes no changed day for a source (its month and year
+    // are).
+    QList<const QWidget*> fonti{m_txt[4],  m_txt[8],  m_txt[9],  m_txt[10], m_txt[11],
+                                m_txt[12], m_txt[13], m_txt[14], m_valQuote};
+    if (gesMovim())
+        fonti << m_txt[7];
+    m_figure.figura(fonti, [this] { CalcolaQuote(); });
+    m_figure.figura({m_txt[15]}, [this] { quoteDalCambio(); });
 }
 
 GesMovim::GesMovim(QWidget* parent) : EditorMovimento(VarianteEditor::GesMovim, parent) {}
@@ -281,6 +292,8 @@ void EditorMovimento::PulisciMovimento()
     m_indiciMancanti.clear();
     m_valoreDigitato.clear();
     m_prodottoLetto.clear();
+    m_figure.azzera();
+    m_ritorno = nullptr;
     if (gesMovim()) {
         sessione().gsMandato.clear();
         sessione().glCliCodice = 0;

@@ -16,6 +16,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "movements/EditorMovimenti.h"
 #include "movements/ScritturaMovimenti.h"
+#include "platform/ui/FigureDerivate.h"
 
 class QCheckBox;
 class QFrame;
@@ -97,7 +98,8 @@ private:
     void chiudiTabelle();
     void caricaDaSessione();
     bool tastoFinestra(QWidget* w, QKeyEvent* ke);
-    void entrato(int campo);
+    // `ritorno`: the focus is back in a box whose leaving was refused.
+    void entrato(int campo, bool ritorno);
     void uscito(int campo);
     bool puoFuoco(int campo) const;
     void daiFuoco(int campo);
@@ -108,6 +110,10 @@ private:
     // currency of 14). Nothing when there is none to propose; the save
     // refuses the blank box then.
     void proponiSeVuota(int campo);
+    // The units worked out again for a changed rate, where the rate enters
+    // them: not with the amount and the unit value in one currency, nor
+    // with units fixed at 1.
+    void quoteDalCambio();
     QString monetaProposta() const;
     std::optional<double> cambioProposto(const QString& moneta) const;
     // The day's rate of the currency in 14 into 15 (blank when it has none);
@@ -202,6 +208,13 @@ private:
     QLineEdit* m_casellaEntrata = nullptr;
     QString m_testoEntrata;
     std::optional<double> m_cifraEntrata;
+    // The box the focus is sent back to after its leaving was refused: going
+    // back into it is no new entry (what it held when the user came into it
+    // stays what Ctrl+R gives back and what tells a change).
+    QLineEdit* m_ritorno = nullptr;
+    // The figures worked out from other boxes (the units), each anew only
+    // when a box it comes from was changed.
+    FigureDerivate m_figure;
     GiorniFinestra m_giorni;
     QString m_monetaProdotto;
     QString m_dataEntrata;

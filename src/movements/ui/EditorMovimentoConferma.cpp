@@ -475,6 +475,14 @@ void EditorMovimento::eliminaReale()
 
 void EditorMovimento::salvaSimulato(int giorno)
 {
+    // The modality is the mandate's, and a simulation keeps none: a changed
+    // one would be lost without a word. Only the real confirm writes it.
+    if (m_txt[6]->text().trimmed() != m_pianoCaricato) {
+        MsgBox(QStringLiteral("LA MODALITA' SI MEMORIZZA SOLO CON LA CONFERMA DEI MOVIMENTI REALI"),
+               vbOKOnly + vbExclamation, titolo() + QStringLiteral(" -MODALITA'"));
+        daiFuoco(6);
+        return;
+    }
     sessione().gyRicalcola = 1;
     const std::optional<ColonneMovimento> c = colonne(giorno);
     if (!c)

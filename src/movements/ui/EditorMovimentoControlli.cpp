@@ -428,6 +428,7 @@ void EditorMovimento::rifiutaCasella(int errore, QLineEdit* casella)
     // focus goes back.
     m_salta = true;
     ErroreMovimento(errore);
+    m_ritorno = casella;
     spostaFuoco(casella);
 }
 

@@ -81,7 +81,7 @@ bool EditorMovimento::evidenziato(int campo) const
            == ColoreDaNumero(impostazioni().glColoreEvidenza);
 }
 
-void EditorMovimento::entrato(int campo)
+void EditorMovimento::entrato(int campo, bool ritorno)
 {
     if (gesMovim()) {
         m_occupato = false;
@@ -92,6 +92,11 @@ void EditorMovimento::entrato(int campo)
     statoFinestre().gfCampoGestito = false;
     m_giI = 0;
     m_campoCorrente = campo;
+    if (ritorno) {
+        // Back after a refusal: the date, product and text of the entry stay.
+        SelezionaTesto(m_txt[size_t(campo)]);
+        return;
+    }
     m_dataEntrata = testoData();
     m_prodottoEntrata = m_txt[4]->text().trimmed();
     SelezionaTestoCampo(m_txt[size_t(campo)]);
@@ -124,14 +129,14 @@ void EditorMovimento::uscito(int campo)
         // The box reached meanwhile is not entered; the focus goes back.
         m_salta = true;
         ErroreMovimento(esito);
+        if (m_giI == campo)
+            m_ritorno = m_txt[size_t(campo)];
         spostaFuoco(m_giI);
         return;
     }
     QLineEdit* t = m_txt[size_t(campo)];
-    const bool cambiato = t->text().trimmed() != statoFinestre().gsTestoAttivo;
-    const bool ricalcola = campo == 4 || (gesMovim() ? campo >= 7 : campo > 7);
-    if (cambiato && ricalcola)
-        CalcolaQuote();
+    // What comes from the box is worked out again only when it changed.
+    m_figure.uscita(t);
     if (campo >= 11 && campo <= 13) {
         // Shown in the amount's format, the figure behind the box as typed
         // (or as stored), however the text rounds it.
@@ -153,13 +158,25 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         const bool primo = std::exchange(m_primoFuoco, false);
         if (!primo && !vero)
             break;
-        if (auto* t = qobject_cast<QLineEdit*>(o); t && (campo >= 1 || o == m_numQuote || o == m_valQuote)) {
-            m_casellaEntrata = t;
-            m_testoEntrata = t->text();
-            m_cifraEntrata = CifraMostrata(t);
+        // Back in a box whose leaving was refused: no new entry. What it
+        // held when the user came into it stays what Ctrl+R gives back and
+        // what a change is told from, not the refused text.
+        const bool ritorno = o == m_ritorno;
+        if (ritorno)
+            m_ritorno = nullptr;
+        if (auto* t = qobject_cast<QLineEdit*>(o);
+            t && !ritorno && (campo >= 1 || o == m_numQuote || o == m_valQuote)) {
+            // A box passed on the way back to a refused one is no box in
+            // hand for Ctrl+R.
+            if (!m_salta) {
+                m_casellaEntrata = t;
+                m_testoEntrata = t->text();
+                m_cifraEntrata = CifraMostrata(t);
+            }
+            m_figure.entrata(t);
         }
         if (campo >= 1)
-            entrato(campo);
+            entrato(campo, ritorno);
         else if (o == m_numQuote || o == m_valQuote) {
             if (gesMovim())
                 m_pick->nascondi();
@@ -169,9 +186,13 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 // The date and product the unit value belongs to, as for a
                 // numbered box: leaving this one looks it up again only
                 // for a blank box or another date or product.
-                m_dataEntrata = testoData();
-                m_prodottoEntrata = m_txt[4]->text().trimmed();
-                SelezionaTestoCampo(static_cast<QLineEdit*>(o));
+                if (ritorno) {
+                    SelezionaTesto(static_cast<QLineEdit*>(o));
+                } else {
+                    m_dataEntrata = testoData();
+                    m_prodottoEntrata = m_txt[4]->text().trimmed();
+                    SelezionaTestoCampo(static_cast<QLineEdit*>(o));
+                }
             }
         } else if (o == m_check1) {
             sfondo(m_check1, kBluScuro);
@@ -185,6 +206,10 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
             break;
         m_versoConferma = uscitaVersoConferma(static_cast<QFocusEvent*>(e)->reason());
         const auto finita = qScopeGuard([this] { m_versoConferma = false; });
+        // A box left is no longer one the focus goes back to (its leaving
+        // may be refused again below).
+        if (o == m_ritorno)
+            m_ritorno = nullptr;
         const std::array<QLineEdit*, 5> proposte = caselleProposte();
         std::array<bool, 5> vuotePrima{};
         for (size_t i = 0; i < proposte.size(); ++i)
@@ -198,8 +223,10 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 m_salta = false;
             else if (illeggibile(m_valQuote))
                 rifiutaCasella(kErroreValore, m_valQuote);
-            else if (!CifraMostrata(m_valQuote))
+            else if (vuota(m_valQuote))
                 CalcolaQuote();
+            else
+                m_figure.uscita(m_valQuote);
         } else if (o == m_numQuote) {
             if (illeggibile(m_numQuote)) {
                 rifiutaCasella(kErroreQuote, m_numQuote);
@@ -492,7 +519,7 @@ void EditorMovimento::RicercaCampoMovimento()
             const QString primo = formatNumber(ValoreDaTesto(statoFinestre().gsTestoAttivo),
                                                QStringLiteral("#0.000000"));
             if (testo != primo)
-                CalcolaQuote();
+                quoteDalCambio();
             SelezionaTestoCampo(m_txt[15]);
         }
         break;

@@ -101,6 +101,19 @@ void EditorMovimento::CalcolaFee()
         m_lbFee->setText(vestra::CalcolaFee(m_txt[16]->text(), m_txt[17]->text()));
 }
 
+void EditorMovimento::quoteDalCambio()
+{
+    // The rate turns the amount into the unit value's currency: with both in
+    // one currency, or units fixed at 1, it enters no units, and units stored
+    // from a fund statement stay as stored.
+    if (m_tipoCategoria == QLatin1String("S"))
+        return;
+    const QString monetaImporto = m_txt[10]->text().trimmed();
+    if (!monetaImporto.isEmpty() && monetaImporto == m_txt[14]->text().trimmed())
+        return;
+    CalcolaQuote();
+}
+
 void EditorMovimento::CalcolaQuote()
 {
     const bool eraOccupato = m_occupato;
