@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "movements/EditorMovimenti.h"
 #include "platform/db/Database.h"
 #include "platform/db/ScritturaVeloce.h"
 #include "platform/db/Transaction.h"
@@ -482,6 +483,10 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     if (u < kCategorie[k].peso) { pr.categoria = k; break; }
                     u -= kCategorie[k].peso;
                 }
+                // An account's units are its euro amount (the editors do not
+                // convert it): with the editors' units it is in euros.
+                if (d.quoteComeEditori && std::strcmp(kCategorie[pr.categoria].tipo, "S") == 0)
+                    pr.moneta = -1;
                 const QString moneta = pr.moneta < 0 ? QStringLiteral("EUR") : QString::fromLatin1(kMonete[pr.moneta]);
                 const int noIndici = rng.prob(0.01) ? 1 : 0;
                 QString classe = rng.prob(0.02) ? QStringLiteral("0") : QString::number(rng.intero(1, 8));
@@ -697,18 +702,67 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     const Causale& cau = d.causaliFondi && c == 0 && i > 0 && codice % 3 != 0
                                              ? kCausaliFondi[codice % 3 - 1]
                                              : *estratte[c];
+                    const bool conSpese = (c == 0 || c == 1) && rng.prob(0.3);
+                    const double comm = c == 0 && rng.prob(0.2) ? 5.0 : 0.0;
+                    auto speseDi = [&](double a) { return conSpese ? cent(a * 0.01) : 0.0; };
+                    // The units of an amount: by the editors' rule, from the
+                    // figures the row stores, or the amount over the euro
+                    // unit value.
+                    auto quoteDi = [&](double a) {
+                        if (!d.quoteComeEditori)
+                            return mill(a / valoreEuro);
+                        auto cifra = [](double x) { return TestoCifra(QString::number(x, 'g', 17), x); };
+                        DatiQuote dq;
+                        dq.importo = cifra(a);
+                        dq.spese = cifra(speseDi(a));
+                        dq.commissioni = cifra(comm);
+                        dq.segnoCausale = QString::fromLatin1(cau.segno);
+                        dq.monetaImporto = QStringLiteral("EUR");
+                        dq.monetaIndice = moneta;
+                        dq.cambioImporto = 1;
+                        dq.cambioIndice = cmb;
+                        dq.valoreQuota = valore;
+                        dq.quoteFisse = std::strcmp(kCategorie[pr.categoria].tipo, "S") == 0;
+                        return QuoteProposte(dq).value_or(0.0);
+                    };
                     double q = 0;
                     const char t = cau.tipo[0];
                     if (t != 'X' && t != 'Y' && t != 'R' && cau.segno[0] != 'N')
-                        q = mill(importo / valoreEuro);
-                    if (c == 1 && chiuso && i == n - 1)
-                        q = mill(quote);
+                        q = quoteDi(importo);
+                    if (c == 1 && chiuso && i == n - 1) {
+                        // Every unit held goes: by the editors' rule, an
+                        // amount they follow from (to the cent when one
+                        // does, the nearest first; else to the fewest
+                        // decimals that do).
+                        const double tenute = mill(quote);
+                        if (d.quoteComeEditori && std::fabs(q - tenute) > 1e-9) {
+                            const double valoreTenute = tenute * valoreEuro;
+                            bool trovato = false;
+                            for (int k = 1; k <= 5 && !trovato; ++k)
+                                for (int verso : {-1, 1}) {
+                                    const double a = cent(importo + verso * k * 0.01);
+                                    if (a > 0 && std::fabs(quoteDi(a) - tenute) < 1e-9) {
+                                        importo = a;
+                                        trovato = true;
+                                        break;
+                                    }
+                                }
+                            for (int cifre = 3; cifre <= 9 && !trovato; ++cifre) {
+                                const double f = std::pow(10.0, cifre);
+                                const double a = std::round(valoreTenute * f) / f;
+                                if (std::fabs(quoteDi(a) - tenute) < 1e-9) {
+                                    importo = a;
+                                    trovato = true;
+                                }
+                            }
+                        }
+                        q = d.quoteComeEditori ? quoteDi(importo) : tenute;
+                    }
                     if (cau.segno[0] == '+')
                         quote += q;
                     else if (cau.segno[0] == '-')
                         quote -= q;
-                    const double spese = (c == 0 || c == 1) && rng.prob(0.3) ? cent(importo * 0.01) : 0.0;
-                    const double comm = c == 0 && rng.prob(0.2) ? 5.0 : 0.0;
+                    const double spese = speseDi(importo);
                     // The amount is paid in euros: its currency is the euro and the
                     // amount in that currency is the same figure (a fund of another
                     // currency shows it through the unit value and its rate).

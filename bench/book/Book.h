@@ -77,6 +77,13 @@ struct Dimensioni {
     // Management-fee percentages on every product (Perc1..Perc4, PercSpese),
     // drawn apart so that nothing else of the book changes.
     bool percentualiFee = false;
+    // Units as the movement editors work them out (QuoteProposte,
+    // movements/EditorMovimenti.h): a deposit's amount net of its fees and
+    // commissions, at the unit value's rate, over the unit value. A closed
+    // mandate's last withdrawal takes its units held and an amount they
+    // follow from; accounts (fixed units) are in euros. Off: the amount over
+    // the euro unit value, fees or not.
+    bool quoteComeEditori = false;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients
     // A book of a few clients and many products (product windows and lists),

@@ -28,6 +28,7 @@
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
 #include "core/startup/LibroVuoto.h"
+#include "movements/EditorMovimenti.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
@@ -285,6 +286,10 @@ bool scriviLibro(QTextStream& err)
         // mandates stay in their own currency, as the screens show.
         dim.classiDaCategoria = true;
         dim.giorniCambiUltimaMoneta = 200;
+        // Units as the movement editors work them out from the stored
+        // figures (net of a deposit's fees): emptying a units box gives
+        // back the units stored.
+        dim.quoteComeEditori = true;
         QString errore;
         ok = book::genera(d, dim, nullptr, &errore);
         if (!ok)
@@ -795,13 +800,24 @@ bool scriviFondiPensione(QTextStream& err)
                 if (!ok)
                     break;
                 const double v = valore(m.data);
-                const bool conQuote = QByteArray(m.causale) != "PM+";
-                const double quote = conQuote ? std::round(m.importo / v * 1000) / 1000 : 0;
+                const QString causale = QString::fromLatin1(m.causale);
+                // Units by the movement editors' rule (a plus/minus value
+                // has none).
+                const bool conQuote = causale != QLatin1String("PM+");
+                DatiQuote dq;
+                dq.importo = TestoCifra(QString::number(m.importo, 'g', 17), m.importo);
+                dq.spese = TestoCifra(QString::number(m.spese, 'g', 17), m.spese);
+                dq.commissioni = TestoCifra(QStringLiteral("0"), 0.0);
+                dq.segnoCausale =
+                    d.scalar(QStringLiteral("SELECT Segno FROM TabCausali WHERE Codice = ?"), {causale}).toString().trimmed();
+                dq.monetaImporto = dq.monetaIndice = QStringLiteral("EUR");
+                dq.valoreQuota = v;
+                const double quote = conQuote ? QuoteProposte(dq).value_or(0.0) : 0;
                 ok = d.exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto,"
                                            " MovMonetaImp, MovImportoMon, MovSpese, MovCommissioni, MovQuote, MovIndice,"
                                            " MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovTipo)"
                                            " VALUES (?, ?, ?, ?, ?, 'EUR', ?, ?, 0, ?, ?, 'EUR', ?, 1, 'N')"),
-                            {++codice, mandato, QString::fromLatin1(m.causale), dayNumber(m.data), m.importo, m.importo,
+                            {++codice, mandato, causale, dayNumber(m.data), m.importo, m.importo,
                              m.spese, quote, v, v});
             }
         }

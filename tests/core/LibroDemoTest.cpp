@@ -1,7 +1,8 @@
 // The demo written by its command (`vestra_mkdemo`): it holds every causal
-// code the program writes into movements of its own and movements whose
-// amount matches its currency code; a demo written by an older generator is
-// mended (the missing codes, the amounts) when the command runs again.
+// code the program writes into movements of its own, movements whose
+// amount matches its currency code and units as the movement editors work
+// them out; a demo written by an older generator is mended (the missing
+// codes, the amounts) when the command runs again.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include "core/db/CausaliStandard.h"
 #include "platform/db/Database.h"
+#include "support/QuoteLibro.h"
 
 using namespace vestra;
 
@@ -119,6 +121,25 @@ TEST_F(LibroDemo, EuroAmountsHoldTheEuroFigureAndARunMendsAnOlderDemo)
     EXPECT_EQ(sulDemo(storti), QStringLiteral("0"));
     EXPECT_EQ(sulDemo(resto), prima);
     EXPECT_EQ(sulDemo(tutto), importiPrima);
+}
+
+// Every movement whose units count holds the units the movement editors
+// work out from its stored figures (amount, fees, commissions, currencies,
+// unit value and rate): emptying its units box gives them back. Deposits
+// with fees (their fees buy no units), funds of another currency among
+// them, and mandates emptied by a last withdrawal are all there.
+TEST_F(LibroDemo, EveryMovementHoldsTheUnitsTheEditorsWorkOut)
+{
+    Database d(QStringLiteral("prova-demo-quote"));
+    ASSERT_TRUE(d.open(demo() + QStringLiteral("/DEMO/DatiDV.mdb"), Database::kSchemaMain)) << d.lastError().toStdString();
+    const test::QuoteDelLibro r = test::QuoteDelLibroAllaRegola(d);
+    d.close();
+    EXPECT_GT(r.contate, 1000);
+    EXPECT_EQ(r.difformi.join(QLatin1Char('\n')), QString());
+    EXPECT_GT(r.conSpese, 100) << "deposits whose fees buy no units";
+    EXPECT_GT(r.conSpeseEstere, 5) << "the same in funds of another currency";
+    EXPECT_EQ(r.sottoZero.join(QLatin1Char(' ')), QString()) << "mandates holding fewer than no units";
+    EXPECT_GT(r.vuotati, 3) << "mandates emptied by their last withdrawal";
 }
 
 #endif

@@ -8,6 +8,7 @@
 #include "book/Book.h"
 #include "core/LookupFixture.h"
 #include "services/valuation/Valutazione.h"
+#include "support/QuoteLibro.h"
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -128,6 +129,38 @@ TEST_F(LookupDb, ShortBookKeepsEveryMovementWithinItsDays)
                         .arg(r.primoGiorno)
                         .arg(dim.fine)),
               0);
+}
+
+} // namespace
+
+namespace {
+
+// With the editors' units, a book of many currencies (units worth a few
+// cents of a euro among them) holds on every movement the units the
+// movement editors work out from its figures, fees with a foreign fund
+// included; a mandate emptied by its last withdrawal is emptied to the last
+// thousandth of a unit, where no cent amount gives its units back too.
+TEST_F(LookupDb, BookWithTheEditorsUnitsHoldsThemOnEveryMovement)
+{
+    book::Dimensioni dim = book::Dimensioni::piccolo();
+    dim.fine = test::d(31, 12, 2025);
+    dim.monete = 40;
+    dim.quotaEstere = 0.6;
+    dim.quoteComeEditori = true;
+    book::Riepilogo r;
+    QString errore;
+    ASSERT_TRUE(book::genera(db(), dim, &r, &errore)) << errore.toStdString();
+    const test::QuoteDelLibro q = test::QuoteDelLibroAllaRegola(db());
+    EXPECT_GT(q.contate, 1000);
+    EXPECT_EQ(q.difformi.join(QLatin1Char('\n')), QString());
+    EXPECT_GT(q.conSpeseEstere, 100);
+    EXPECT_EQ(q.sottoZero.join(QLatin1Char(' ')), QString());
+    EXPECT_GT(q.vuotati, 3);
+    // Accounts (fixed units) are in euros: their units are the amount's.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TabProdotti INNER JOIN TabCategorie ON TabCategorie.Codice = Categoria"
+                    " WHERE TabCategorie.Tipo = 'S' AND Moneta <> 'EUR'"),
+              0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM Movimenti WHERE abs(MovImporto * 100 - round(MovImporto * 100)) > 1e-6"), 0);
 }
 
 } // namespace
