@@ -206,14 +206,24 @@ protected:
             return;
         cliente({.codice = 1, .nome = QStringLiteral("ROSSI MARIO"), .categoria = QStringLiteral(" ")});
         prodotto(QStringLiteral("FEUR"));
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO EURO' WHERE Codice = 'FEUR'")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES ('AZI', 'AZIONARI', 'A')")));
+        // The mark the product editor leaves on a product with unit values.
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                             " VALUES ('FEUR', 2, 999999999, 'EUR', 0)")));
         mandato(QStringLiteral("000000001"), QStringLiteral("FEUR"));
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('VER', 'VER', '+')")));
-        movimento(QStringLiteral("000000001"), QStringLiteral("VER"), giornoDi(QDate(2025, 3, 3)), 1000, 100);
+        const int v = movimento(QStringLiteral("000000001"), QStringLiteral("VER"), giornoDi(QDate(2025, 11, 3)), 1000, 100);
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Movimenti SET MovIndice = 10, MovIndiceMon = 10, MovImportoMon = 1000,"
+                                             " MovMonetaImp = 'EUR', MovMonetaInd = 'EUR', MovIndiceCmb = 1, MovTipo = ' '"
+                                             " WHERE MovCodice = ?"),
+                              {v}));
+        indice(QStringLiteral("FEUR"), giornoDi(QDate(2025, 11, 3)), 10);
         // Limits, so that the check offers him.
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin,"
                                              " PpPercPrfMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
                                              " VALUES (1, '   z', -3, 6, 4, 6, ?, ' ')"),
-                              {giornoDi(QDate(2025, 3, 3))}));
+                              {giornoDi(QDate(2025, 11, 3))}));
     }
 };
 

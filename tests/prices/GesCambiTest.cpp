@@ -587,15 +587,17 @@ TEST_F(GesCambiTest, DopoLaConfermaIlCaricatoEQuelloMemorizzato)
             digita(0, QString::fromLatin1(c.primo));
             conferma(altC);
             EXPECT_EQ(dollaroAl(), c.dopoIlPrimo);
-            if (c.dopoIlPrimo == dollaro)
+            if (c.dopoIlPrimo == dollaro) {
                 EXPECT_EQ(test::istantanea("TabCambi"), iniziale);
+            }
             const auto primo = test::istantanea("TabCambi");
 
             digita(0, QString::fromLatin1(c.secondo));
             conferma(altC);
             EXPECT_EQ(dollaroAl(), c.dopoIlSecondo);
-            if (c.dopoIlSecondo == c.dopoIlPrimo)
+            if (c.dopoIlSecondo == c.dopoIlPrimo) {
                 EXPECT_EQ(test::istantanea("TabCambi"), primo);
+            }
             EXPECT_EQ(LeggiRapporto(cella(0, ModelloCambi::ColRapporto)).valore,
                       LeggiRapporto(QString::fromLatin1(c.secondo)).valore);
             // The other rows, and the day before, as stored.
