@@ -204,26 +204,25 @@ protected:
         ProgrammaProva::SetUp();
         if (HasFatalFailure())
             return;
+        const auto esegui = [](const char* sql, const QVariantList& valori = {}) {
+            EXPECT_TRUE(db().exec(QString::fromLatin1(sql), valori)) << sql << ": " << db().lastError().toStdString();
+        };
+        const int versamento = giornoDi(QDate(2025, 11, 3));
         cliente({.codice = 1, .nome = QStringLiteral("ROSSI MARIO"), .categoria = QStringLiteral(" ")});
         prodotto(QStringLiteral("FEUR"));
-        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'FONDO EURO' WHERE Codice = 'FEUR'")));
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES ('AZI', 'AZIONARI', 'A')")));
-        // The mark the product editor leaves on a product with unit values.
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
-                                             " VALUES ('FEUR', 2, 999999999, 'EUR', 0)")));
+        esegui("UPDATE TabProdotti SET Descrizione = 'FONDO EURO' WHERE Codice = 'FEUR'");
+        esegui("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES ('AZI', 'AZIONARI', 'A')");
+        indice(QStringLiteral("FEUR"), versamento, 10);
         mandato(QStringLiteral("000000001"), QStringLiteral("FEUR"));
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('VER', 'VER', '+')")));
-        const int v = movimento(QStringLiteral("000000001"), QStringLiteral("VER"), giornoDi(QDate(2025, 11, 3)), 1000, 100);
-        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Movimenti SET MovIndice = 10, MovIndiceMon = 10, MovImportoMon = 1000,"
-                                             " MovMonetaImp = 'EUR', MovMonetaInd = 'EUR', MovIndiceCmb = 1, MovTipo = ' '"
-                                             " WHERE MovCodice = ?"),
-                              {v}));
-        indice(QStringLiteral("FEUR"), giornoDi(QDate(2025, 11, 3)), 10);
+        esegui("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('VER', 'VER', '+')");
+        const int v = movimento(QStringLiteral("000000001"), QStringLiteral("VER"), versamento, 1000, 100);
+        esegui("UPDATE Movimenti SET MovIndice = 10, MovIndiceMon = 10, MovImportoMon = 1000, MovMonetaImp = 'EUR',"
+               " MovMonetaInd = 'EUR', MovIndiceCmb = 1, MovTipo = ' ' WHERE MovCodice = ?",
+               {v});
         // Limits, so that the check offers him.
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin,"
-                                             " PpPercPrfMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
-                                             " VALUES (1, '   z', -3, 6, 4, 6, ?, ' ')"),
-                              {giornoDi(QDate(2025, 11, 3))}));
+        esegui("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpPercRendim,"
+               " PpPercVarian, PpData, PpOut) VALUES (1, '   z', -3, 6, 4, 6, ?, ' ')",
+               {versamento});
     }
 };
 
