@@ -107,10 +107,13 @@ Esito SalvaCambi(const QVector<RigaCambio>& righe, int giorno)
         " ON CONFLICT (CmbMoneta, CmbData) DO UPDATE SET CmbValore = excluded.CmbValore");
     const QString togli = QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ?");
     for (const RigaCambio& r : righe) {
-        if (!r.cambiato())
-            continue;
-        const double v = ValoreCifra(r.rapporto);
-        const bool ok = v > 0 ? d.exec(scrivi, {r.codice, giorno, v}) : d.exec(togli, {r.codice, giorno});
+        bool ok = true;
+        if (r.cambiato()) {
+            const double v = ValoreCifra(r.rapporto);
+            ok = v > 0 ? d.exec(scrivi, {r.codice, giorno, v}) : d.exec(togli, {r.codice, giorno});
+        } else if (r.copiaDelGiornoPrima()) {
+            ok = d.exec(scrivi, {r.codice, giorno, *r.caricato});
+        }
         if (!ok)
             return Esito::fallito(titolo, d.lastError());
     }
@@ -121,9 +124,24 @@ Esito SalvaCambi(const QVector<RigaCambio>& righe, int giorno)
 
 void CambiSalvati(QVector<RigaCambio>& righe)
 {
-    for (RigaCambio& r : righe)
-        if (r.cambiato())
-            r.rapporto.cifra = ValoreCifra(r.rapporto);
+    for (RigaCambio& r : righe) {
+        if (r.copiaDelGiornoPrima()) {
+            r.flag = QStringLiteral(" ");
+            continue;
+        }
+        if (!r.cambiato())
+            continue;
+        // The text stays as typed; behind it, what the day now holds.
+        const double v = ValoreCifra(r.rapporto);
+        r.rapporto.cifra = v;
+        if (v > 0) {
+            r.caricato = v;
+            r.flag = QStringLiteral(" ");
+        } else {
+            r.caricato.reset();
+            r.flag = QStringLiteral("N");
+        }
+    }
 }
 
 Esito SalvaOrdineValute(const QStringList& codici)

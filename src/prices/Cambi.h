@@ -35,6 +35,9 @@ struct RigaCambio {
     bool vecchio() const { return flag == QLatin1String("N"); }
     // The user typed another rate over the one loaded.
     bool cambiato() const { return !rapporto.cifra.has_value(); }
+    // Left as loaded, the row shows an earlier day's rate (red): the
+    // confirm copies it to the date shown, as stored.
+    bool copiaDelGiornoPrima() const { return !cambiato() && vecchio() && caricato && *caricato > 0; }
 };
 
 // The currencies with a position (GesCmb above 0), in that order; in dated
@@ -60,13 +63,16 @@ CifraDigitata LeggiRapporto(const QString& testo);
 // is one.
 CifraDigitata ScriviRapporto(RigaCambio& riga, const QString& testo);
 
-// Stores the rates the user changed at the day, in one transaction: a rate
-// above 0 is written, a rate of 0 removes that day's row. A row left as
-// loaded is not written: its stored rate, or the earlier day's it shows,
-// stays as it is. On a failure nothing is stored.
+// Stores the rates of the day, in one transaction: a rate typed above 0 is
+// written, a rate of 0 typed removes that day's row; an earlier day's rate
+// the row shows, left as loaded, is copied to the day as stored (to the
+// last decimal, not as its rounded text). A row of the day left as loaded,
+// and one with no rate, are not written. On a failure nothing is stored.
 Esito SalvaCambi(const QVector<RigaCambio>& righe, int giorno);
 
-// After a save: the rates written are the rows' stored rates.
+// After a save: what was stored is each row's new "as loaded" (the rate
+// written, of the day; no rate where the day's row was removed), so that a
+// figure typed next is weighed against the book, not against the opening.
 void CambiSalvati(QVector<RigaCambio>& righe);
 
 // The positions 1..n of the currencies in the order given (GesCmb), in one

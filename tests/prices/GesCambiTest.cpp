@@ -50,6 +50,39 @@ protected:
     {
         return w->modello()->data(w->modello()->index(riga, 0), Qt::ForegroundRole).value<QColor>() == QColor(0xFF, 0, 0);
     }
+    // The rate cell of a row opened with F2.
+    QWidget* apriCella(int riga)
+    {
+        w->tdbgCambi()->setFocus();
+        w->tdbgCambi()->setCurrentIndex(w->modello()->index(riga, ModelloCambi::ColRapporto));
+        QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        EXPECT_TRUE(editor && editor != w->tdbgCambi());
+        return editor;
+    }
+    // A rate typed key by key over what the cell shows, the cell left open.
+    QWidget* digita(int riga, const QString& testo)
+    {
+        QWidget* editor = apriCella(riga);
+        prova::tastiIn(editor, testo);
+        return editor;
+    }
+    // "&CONFERMA" by a click, or by Alt+C from the widget in hand.
+    void conferma(bool altC)
+    {
+        if (altC)
+            prova::altC(QApplication::focusWidget() ? QApplication::focusWidget() : w->tdbgCambi(), w->CmdRp(1));
+        else
+            QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
+        QTest::qWait(20);
+    }
+    // TabCambi as it was, with the rows a confirm added after it (a new
+    // row comes last).
+    static void righeAggiunte(const std::vector<std::string>& prima, const std::vector<std::string>& dopo, size_t nuove)
+    {
+        ASSERT_EQ(dopo.size(), prima.size() + nuove);
+        EXPECT_EQ(std::vector<std::string>(dopo.begin(), dopo.begin() + std::ptrdiff_t(prima.size())), prima);
+    }
 
     std::unique_ptr<GesCambi> w;
 };
@@ -161,28 +194,40 @@ TEST_F(GesCambiTest, UnCambioDigitatoSiLeggeComeNelMovimento)
     QLocale::setDefault(prima);
 }
 
+// "&CONFERMA" stores the rates at the date shown: a rate of 0 typed
+// removes the day's row; an earlier day's rate shown in red is copied to
+// the day as stored, not as its rounded text, and the row is of the day
+// (black) from then on; an untouched "0" writes nothing.
 TEST_F(GesCambiTest, ConfermaAllaDataMostrata)
 {
     const int giorno = d(10, 6, 2025);
+    const double sterlina = 0.8512345678901;   // shown 0,851235
     cambio("USD", giorno, 1.0);
-    cambio("GBP", d(2, 6, 2025), 0.85);
+    cambio("GBP", d(2, 6, 2025), sterlina);
     apri(kCambiDatati, giorno);
+    EXPECT_TRUE(rossa(1));
     w->scriviRapporto(0, QStringLiteral("0"));         // same date: deleted
     w->CmdRp(1)->click();
     EXPECT_FALSE(cambioAl("USD", giorno).isValid());
-    EXPECT_FALSE(cambioAl("GBP", giorno).isValid());       // an earlier day's, untouched: left there
-    EXPECT_FALSE(cambioAl("CHF", giorno).isValid());       // untouched "0"
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCambi")).toInt(), 1);
+    EXPECT_EQ(cambioAl("GBP", giorno).toDouble(), sterlina);            // copied to the date shown
+    EXPECT_EQ(cambioAl("GBP", d(2, 6, 2025)).toDouble(), sterlina);     // and kept at its own
+    EXPECT_FALSE(cambioAl("CHF", giorno).isValid());                   // untouched "0"
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCambi")).toInt(), 2);
     EXPECT_TRUE(msgbox_script::shown().empty());
+    EXPECT_FALSE(rossa(1));
+    EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0,851235"));
 
     w->scriviRapporto(1, QStringLiteral("0,86"));
     w->scriviRapporto(2, QStringLiteral("0,95"));
     w->CmdRp(1)->click();
     EXPECT_EQ(cambioAl("GBP", giorno).toDouble(), 0.86);
     EXPECT_EQ(cambioAl("CHF", giorno).toDouble(), 0.95);
-    // After a reload the rate typed is of that day: black.
+    EXPECT_FALSE(rossa(2));
+    // After a reload the rates are of that day: black.
     w->CaricaCambiAllaData();
     EXPECT_FALSE(rossa(1));
+    EXPECT_FALSE(rossa(2));
+    EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0,860000"));
 }
 
 TEST_F(GesCambiTest, ConfermaFallitaNonScriveNulla)
@@ -327,25 +372,14 @@ TEST_F(GesCambiTest, OrdineDelleValute)
 // Ways to confirm the rates with nothing changed.
 enum class ConfermaCambi { Clic, AltC, CellaApertaClic, CellaApertaAltC, InvioSuOgniCella };
 
-class CambiInvariati : public GesCambiTest, public ::testing::WithParamInterface<ConfermaCambi> {
-protected:
-    // The rate cell of a row opened with F2, left as it shows.
-    QWidget* apriCella(int riga)
-    {
-        w->tdbgCambi()->setFocus();
-        w->tdbgCambi()->setCurrentIndex(w->modello()->index(riga, ModelloCambi::ColRapporto));
-        QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
-        QWidget* editor = QApplication::focusWidget();
-        EXPECT_TRUE(editor && editor != w->tdbgCambi());
-        return editor;
-    }
-};
+class CambiInvariati : public GesCambiTest, public ::testing::WithParamInterface<ConfermaCambi> {};
 
-// "&CONFERMA" with nothing changed stores nothing: a rate stored with more
-// decimals than shown, one of 1e-9 (shown 0), a long one, one of an earlier
-// day, the rows of other days and of currencies the window does not list
-// stay bit-exact, by a click or by Alt+C, and with a cell opened and left
-// as it shows.
+// "&CONFERMA" with nothing changed stores nothing but the copy of an
+// earlier day's rate (red) to the day, as stored: a rate stored with more
+// decimals than shown, one of 1e-9 (shown 0), a long one, the rows of other
+// days and of currencies the window does not list stay bit-exact, by a
+// click or by Alt+C, and with a cell opened and left as it shows. A confirm
+// after it stores nothing new.
 TEST_P(CambiInvariati, NonScriveNulla)
 {
     const int giorno = d(10, 6, 2025);
@@ -390,12 +424,15 @@ TEST_P(CambiInvariati, NonScriveNulla)
     }
     QTest::qWait(20);
     EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
-    EXPECT_EQ(test::istantanea("TabCambi"), prima);
+    const auto dopo = test::istantanea("TabCambi");
+    righeAggiunte(prima, dopo, 1);
+    EXPECT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678);
+    EXPECT_FALSE(rossa(1));
     EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("1,085235"));
     EXPECT_EQ(cella(0, ModelloCambi::ColVariazione), QStringLiteral(" "));
     // Once more, after the first.
     QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
-    EXPECT_EQ(test::istantanea("TabCambi"), prima);
+    EXPECT_EQ(test::istantanea("TabCambi"), dopo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modi, CambiInvariati,
@@ -507,6 +544,133 @@ TEST_F(GesCambiTest, CambioRifiutatoTieneLaCella)
         }
         EXPECT_EQ(msgbox_script::shownTexts().size(), 1);
         EXPECT_EQ(test::istantanea("TabCambi"), prima);
+        w.reset();
+    }
+}
+
+// Two confirms in a row, the rates typed key by key into USD's cell (stored
+// 1,0852345678901234, shown 1,085235): what the first stored is what the
+// second weighs the cell against, so the figure shown at the opening typed
+// back is stored again, and a figure typed again as the first stored it
+// stores nothing new. By a click and by Alt+C, the cell still open.
+TEST_F(GesCambiTest, DopoLaConfermaIlCaricatoEQuelloMemorizzato)
+{
+    const int giorno = d(10, 6, 2025);
+    const double dollaro = 1.0852345678901234;
+    const struct {
+        const char* primo;
+        std::optional<double> dopoIlPrimo;   // USD at the day; none: no row
+        const char* secondo;
+        std::optional<double> dopoIlSecondo;
+    } casi[] = {
+        {"1,2", 1.2, "1,085235", 1.085235},
+        {"0", std::nullopt, "1,085235", 1.085235},
+        {"1,2", 1.2, "1,2", 1.2},
+        {"1,2", 1.2, "1,200000", 1.2},
+        {"0", std::nullopt, "0", std::nullopt},
+        {"1,085235", dollaro, "1,2", 1.2},   // the figure shown: as loaded, nothing written
+    };
+    for (const bool altC : {false, true}) {
+        for (const auto& c : casi) {
+            SCOPED_TRACE(std::string(c.primo) + " then " + c.secondo + (altC ? " by Alt+C" : " by a click"));
+            esegui("DELETE FROM TabCambi");
+            cambio("USD", giorno, dollaro);
+            cambio("USD", giorno - 1, 1.07);
+            cambio("GBP", giorno, 0.8512345678);
+            const auto iniziale = test::istantanea("TabCambi");
+            apri(kCambiDatati, giorno);
+            const auto dollaroAl = [&] {
+                const QVariant v = cambioAl("USD", giorno);
+                return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
+            };
+
+            digita(0, QString::fromLatin1(c.primo));
+            conferma(altC);
+            EXPECT_EQ(dollaroAl(), c.dopoIlPrimo);
+            if (c.dopoIlPrimo == dollaro) {
+                EXPECT_EQ(test::istantanea("TabCambi"), iniziale);
+            }
+            const auto primo = test::istantanea("TabCambi");
+
+            digita(0, QString::fromLatin1(c.secondo));
+            conferma(altC);
+            EXPECT_EQ(dollaroAl(), c.dopoIlSecondo);
+            if (c.dopoIlSecondo == c.dopoIlPrimo) {
+                EXPECT_EQ(test::istantanea("TabCambi"), primo);
+            }
+            EXPECT_EQ(LeggiRapporto(cella(0, ModelloCambi::ColRapporto)).valore,
+                      LeggiRapporto(QString::fromLatin1(c.secondo)).valore);
+            // The other rows, and the day before, as stored.
+            EXPECT_EQ(cambioAl("USD", giorno - 1).toDouble(), 1.07);
+            EXPECT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678);
+
+            // Untouched, once more: nothing new.
+            const auto secondo = test::istantanea("TabCambi");
+            conferma(altC);
+            EXPECT_EQ(test::istantanea("TabCambi"), secondo);
+            // The window shows what the book holds at the day.
+            const QString mostrato = cella(0, ModelloCambi::ColRapporto);
+            w->CaricaCambiAllaData();
+            if (c.dopoIlSecondo) {
+                EXPECT_EQ(LeggiRapporto(mostrato).valore, LeggiRapporto(cella(0, ModelloCambi::ColRapporto)).valore);
+                EXPECT_FALSE(rossa(0));
+            } else {
+                EXPECT_TRUE(rossa(0));   // the day before's, for the day
+            }
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+            w.reset();
+        }
+    }
+}
+
+// A currency whose last rate is of an earlier day (13 decimals, shown
+// 0,851235, red): the confirm stores it at the date shown to the last
+// decimal, untouched or with the figure shown typed over it, by a click and
+// by Alt+C; the row is then of the day, and a confirm after it stores
+// nothing new. Another figure typed is stored as typed, and a 0 typed takes
+// the copy away. A currency with no rate ("0") writes nothing.
+TEST_F(GesCambiTest, IlCambioDiUnGiornoPrimaSiCopiaComeMemorizzato)
+{
+    const int giorno = d(10, 6, 2025);
+    const double sterlina = 0.8512345678901;
+    const struct {
+        const char* digitato;   // nullptr: the row left untouched
+        bool altC;
+        std::optional<double> copia;   // GBP at the day; none: no row
+    } casi[] = {
+        {nullptr, false, sterlina},
+        {nullptr, true, sterlina},
+        {"0,851235", false, sterlina},
+        {"0,851235", true, sterlina},
+        {"0,8512346", false, 0.8512346},
+        {"0", true, std::nullopt},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.digitato ? c.digitato : "untouched") + (c.altC ? " by Alt+C" : " by a click"));
+        esegui("DELETE FROM TabCambi");
+        cambio("USD", giorno, 1.0852345678901234);
+        cambio("GBP", d(2, 6, 2025), sterlina);
+        const auto prima = test::istantanea("TabCambi");
+        apri(kCambiDatati, giorno);
+        ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF"}));
+        EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0,851235"));
+        EXPECT_TRUE(rossa(1));
+        EXPECT_TRUE(rossa(2));
+        if (c.digitato)
+            digita(1, QString::fromLatin1(c.digitato));
+        else
+            apriCella(1);   // opened and left as it shows
+        conferma(c.altC);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        const auto dopo = test::istantanea("TabCambi");
+        righeAggiunte(prima, dopo, c.copia ? 1 : 0);
+        const QVariant v = cambioAl("GBP", giorno);
+        EXPECT_EQ(v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt, c.copia);
+        EXPECT_FALSE(cambioAl("CHF", giorno).isValid());
+        EXPECT_EQ(rossa(1), !c.copia);
+
+        conferma(c.altC);
+        EXPECT_EQ(test::istantanea("TabCambi"), dopo);
         w.reset();
     }
 }

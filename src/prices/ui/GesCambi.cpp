@@ -321,7 +321,10 @@ void GesCambi::Conferma()
         mostraErrore(e);
         return;
     }
+    // What was stored is what the rows now hold as loaded (a rate copied
+    // from an earlier day is of the day: black).
     CambiSalvati(m_modello->righe());
+    m_modello->aggiorna();
 }
 
 void GesCambi::Monete()
