@@ -239,7 +239,9 @@ bool GesMand1::ricontrolla()
         if (m_giI >= 1) {
             fSaltaControllo = true;
             ErroreMandato();
+            m_ritornoDaErrore = true;
             VaiACampo(m_giI);
+            m_ritornoDaErrore = false;
             fSaltaControllo = false;
             m_giI = 0;
             return false;
