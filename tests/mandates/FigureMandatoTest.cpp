@@ -256,3 +256,25 @@ TEST_F(FigureMandato, AChangedBoxWorksOutWhatComesFromIt)
     EXPECT_EQ(primaCedola(*w), QStringLiteral("15/03/2027"));
     EXPECT_EQ(w->testo(19), QStringLiteral("300"));
 }
+
+// The real holder's code comes from his name: a name left as it was is not
+// sought again. A holder no client record names shows "???", which no
+// search finds.
+TEST_F(FigureMandato, AHolderNameLeftAsItWasIsNotSoughtAgain)
+{
+    run("UPDATE Cointestatari SET CoIntestato = 9 WHERE CoMandato = 'PROPRIA'");
+    auto w = apri(QStringLiteral("PROPRIA"));
+    EXPECT_EQ(w->testo(2), QStringLiteral("9"));
+    EXPECT_EQ(w->testo(3), QStringLiteral("???"));
+    for (const Qt::Key via : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(via == Qt::Key_Tab ? "Tab" : "Enter");
+        ASSERT_TRUE(prova::raggiungibile(w->casella(3)));
+        QTest::mouseClick(w->casella(3), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w->casella(3));
+        prova::tasto(w->casella(3), via);
+        EXPECT_NE(QApplication::focusWidget(), w->casella(3));
+        EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(w->testo(2), QStringLiteral("9"));
+        EXPECT_EQ(w->testo(3), QStringLiteral("???"));
+    }
+}
