@@ -187,17 +187,36 @@ TEST_F(ConfermaInvariata, AProductConfirmedUntouchedKeepsItsRowsAndSplit)
             EXPECT_EQ(testoRighe(righe()), testoRighe(prima));
         }
     }
-    // A stored 0 shows 0; the box typed anew stores what was typed, the other
-    // columns stay.
+    // A stored 0 shows the settings' percentage, the one the fee statement
+    // charges for it, and an untouched confirm keeps the 0; the box typed
+    // anew stores what was typed, the other columns stay.
     run("UPDATE TabProdotti SET PercSpese = 0 WHERE Codice = 'FEUR'");
     const QStringList prima = righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("Codice = 'FUSD'"));
+    const QStringList primaFeur = righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("Codice = 'FEUR'"));
+    for (const Modo& m : kModi) {
+        SCOPED_TRACE(m.nome);
+        GesProd w;
+        ParametriGesProd p;
+        p.plCodProd = QStringLiteral("FEUR");
+        w.Carica(p);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(w.testo(22), QStringLiteral("1,5"));
+        // Into the box and out of it, by a click and by Tab.
+        QTest::mouseClick(w.Txt(22), Qt::LeftButton);
+        prova::tab(w.Txt(22));
+        EXPECT_EQ(w.testo(22), QStringLiteral("1,5"));
+        conferma(m.conAltC, w.Txt(21), w.findChild<QPushButton*>(QStringLiteral("CmdT(0)")));
+        EXPECT_TRUE(w.pgChange()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(testoRighe(righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("Codice = 'FEUR'"))),
+                  testoRighe(primaFeur));
+    }
     GesProd w;
     ParametriGesProd p;
     p.plCodProd = QStringLiteral("FEUR");
     w.Carica(p);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    EXPECT_EQ(w.testo(22), QStringLiteral("0"));
     digita(w.Txt(22), QStringLiteral("2,25"));
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("CmdT(0)")), Qt::LeftButton);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT PercSpese FROM TabProdotti WHERE Codice = 'FEUR'")).toDouble(), 2.25);

@@ -145,14 +145,14 @@ TEST_F(PianiUi, CouponPanel)
 {
     test::Libro::mandato("T1", "X");
     ASSERT_TRUE(gdbDati().exec("UPDATE Mandati SET ManMappa = 'T', ManPeriodo = 1, ManTipoPeriodo = 2,"
-                               " ManAcquistoDat = ?, ManAcquistoImp = 1000, ManCedola = 12, ManRata = 0,"
-                               " ManRataImp = 0, ManScadenza = ? WHERE ManMandato = 'T1'",
-                               {d(15, 3, 2024), d(15, 9, 2024)}));
+                               " ManAcquistoDat = ?, ManAcquistoImp = 1000, ManCedola = 12, ManRata = ?,"
+                               " ManRataImp = 120, ManScadenza = ? WHERE ManMandato = 'T1'",
+                               {d(15, 3, 2024), d(15, 4, 2024), d(15, 9, 2024)}));
     auto w = apri("T1");
-    // The first coupon proposed one period after the purchase.
+    // The first coupon and its amount as stored.
     EXPECT_EQ(w->testo(16), "15");
     EXPECT_EQ(w->testo(17), "04");
-    EXPECT_EQ(w->testo(19), "120,00");
+    EXPECT_EQ(w->testo(19), "120");
     auto* crea = w->findChild<QPushButton*>("cmdCreaCedole");
     ASSERT_TRUE(crea->isVisibleTo(w.get()));
     w->cmdCreaCedole_Click();

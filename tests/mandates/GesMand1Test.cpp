@@ -109,10 +109,10 @@ TEST_F(GesMand1Ui, OpeningShowsTheRecord)
         const char* testo;
     };
     for (const Caso& c : {Caso{"M1", 10, " "}, Caso{"M1", 11, " "}, Caso{"M1", 12, " "}, Caso{"M1", 13, "10000"},
-                          Caso{"M1", 19, "250,00"}, Caso{"M1", 21, "31"}, Caso{"M1", 22, "12"}, Caso{"M1", 23, "2030"},
+                          Caso{"M1", 19, "0"}, Caso{"M1", 21, "31"}, Caso{"M1", 22, "12"}, Caso{"M1", 23, "2030"},
                           Caso{"M1", 9, "6"}, Caso{"M1", 15, "12,5"}, Caso{"M1", 31, "segreta"},
                           Caso{"M1", 32, "PRIMA\nSECONDA"}, Caso{"M2", 10, "05"}, Caso{"M2", 12, "2021"},
-                          Caso{"M2", 13, "0"}, Caso{"M2", 19, ""}}) {
+                          Caso{"M2", 13, "0"}, Caso{"M2", 19, "0"}}) {
         SCOPED_TRACE(std::string(c.mandato) + " Txt(" + std::to_string(c.campo) + ")");
         auto w = apri(c.mandato);
         EXPECT_EQ(w->testo(c.campo), c.testo);

@@ -140,11 +140,11 @@ TEST_F(GesProdTest, OpeningShowsTheProductOrStartsANewOne)
         EXPECT_EQ(c<QLabel>(*w, "lbTot")->text(), QStringLiteral("100,00"));
     }
     {
-        // A stored 0 is shown as stored; a Null shows the settings' figure,
-        // as the fee statement takes it; a new product is proposed it.
+        // A stored 0 and a Null show the settings' figure, as the fee
+        // statement charges it for both; a new product is proposed it.
         run("UPDATE TabProdotti SET PercSpese = 0");
         auto w = apri(QStringLiteral("F001"));
-        EXPECT_EQ(w->testo(22), QStringLiteral("0"));
+        EXPECT_EQ(w->testo(22), QStringLiteral("1,25"));
         run("UPDATE TabProdotti SET PercSpese = NULL");
         w = apri(QStringLiteral("F001"));
         EXPECT_EQ(w->testo(22), QStringLiteral("1,25"));

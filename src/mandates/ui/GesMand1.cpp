@@ -52,12 +52,18 @@ GesMand1::GesMand1(QWidget* parent)
                 if (PctCedole->isVisible())
                     txtC_Uscita(i);
             });
-    // Choosing the unit proposes the first coupon.
+    // The figures worked out from other boxes, each from the boxes it
+    // comes from: a box entered and left as it was works nothing out again,
+    // so a stored coupon amount or first coupon day stays as stored.
+    m_figure.figura({Txt(13), Txt(14)}, [this] { impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14))); });
+    m_figure.figura({Txt(9), cmbPeriodo, Txt(10), Txt(11), Txt(12)}, [this] { PrimaCedolaDaAcquisto(); });
+    // Choosing another unit proposes the first coupon; the same one chosen
+    // again proposes nothing.
     connect(cmbPeriodo, &QComboBox::activated, this, [this] {
         if (InCaricamento)
             return;
         InCaricamento = true;
-        PrimaCedolaDaAcquisto();
+        m_figure.uscita(cmbPeriodo);
         InCaricamento = false;
     });
     for (int i = 0; i < 4; ++i) {
@@ -122,6 +128,7 @@ void GesMand1::Carica()
     fSaltaControllo = false;
     m_giI = 0;
     InCaricamento = true;
+    m_figure.azzera();
     ImpostaTipiCampo();
     // 3. The fixed lists.
     cmbPeriodo->clear();
@@ -222,20 +229,13 @@ void GesMand1::Carica()
         DatiDalProdotto(testo(5));
     cmbTipoMand->setEnabled(false);
     cmdTipo->show();
-    // 13. The instalment amount and the first coupon, worked out from the
-    // mandate's own purchase, where it has none: shown, and stored when left.
-    QList<const QWidget*> proposte;
-    if (ValoreNumerico(testo(19)) == 0) {
-        const QString rata = CalcolaPrezzoRata(testo(13), testo(14));
-        impostaTesto(19, rata);
-        if (!rata.isEmpty())
-            proposte << Txt(19);
-    }
-    if (!m || m->rata == 0) {
-        const QString prima = testo(16) + testo(17) + testo(18);
+    // 13. A new mandate is proposed the instalment amount and the first
+    // coupon from its purchase; a stored one shows what it holds, 0
+    // included (a box it comes from changed proposes them again).
+    if (!m) {
+        if (ValoreNumerico(testo(19)) == 0)
+            impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14)));
         PrimaCedolaDaAcquisto();
-        if (testo(16) + testo(17) + testo(18) != prima)
-            proposte << Txt(16) << Txt(17) << Txt(18);
     }
     // 14.
     cmdCreaCedole->setVisible(CedoleGenerabili() && s.gdImportoIniziale == 0);
@@ -259,8 +259,6 @@ void GesMand1::Carica()
         m_caricate.carica(caselleMandato());
     else
         m_caricate.nuovo();
-    for (const QWidget* p : std::as_const(proposte))
-        m_caricate.proposta(p);
     m_righeCaricate = righePac();
 }
 
@@ -346,20 +344,33 @@ void GesMand1::DatiDalProdotto(const QString& t)
         return;
     const bool eraInCaricamento = InCaricamento;
     InCaricamento = true;
-    impostaTesto(4, d->isin);
-    impostaTesto(9, d->periodo);
-    cmbPeriodo->setCurrentIndex(d->tipoPeriodo >= 0 && d->tipoPeriodo < cmbPeriodo->count() ? d->tipoPeriodo : 0);
-    if (d->emissione)
-        for (int k = 0; k < 3; ++k)
-            impostaTesto(5 + k, d->emissione->at(k));
-    impostaTesto(8, d->emissioneImp);
-    impostaTesto(14, d->tasso);
-    impostaTesto(15, d->tassazione);
-    if (d->scadenza)
-        for (int k = 0; k < 3; ++k)
-            impostaTesto(21 + k, d->scadenza->at(k));
-    impostaTesto(24, d->scadenzaImp);
+    // The period and the rate the product gives work out the figures that
+    // come from them, as a box changed by the user would.
+    impostaCaselle({Txt(9), cmbPeriodo, Txt(14)}, [this, &d] {
+        impostaTesto(4, d->isin);
+        impostaTesto(9, d->periodo);
+        cmbPeriodo->setCurrentIndex(d->tipoPeriodo >= 0 && d->tipoPeriodo < cmbPeriodo->count() ? d->tipoPeriodo : 0);
+        if (d->emissione)
+            for (int k = 0; k < 3; ++k)
+                impostaTesto(5 + k, d->emissione->at(k));
+        impostaTesto(8, d->emissioneImp);
+        impostaTesto(14, d->tasso);
+        impostaTesto(15, d->tassazione);
+        if (d->scadenza)
+            for (int k = 0; k < 3; ++k)
+                impostaTesto(21 + k, d->scadenza->at(k));
+        impostaTesto(24, d->scadenzaImp);
+    });
     InCaricamento = eraInCaricamento;
+}
+
+void GesMand1::impostaCaselle(const QList<const QWidget*>& caselle, const std::function<void()>& imposta)
+{
+    for (const QWidget* c : caselle)
+        m_figure.entrata(c);
+    imposta();
+    for (const QWidget* c : caselle)
+        m_figure.uscita(c);
 }
 
 void GesMand1::cmdDalProd_Click()

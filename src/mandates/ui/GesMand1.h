@@ -15,11 +15,13 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "mandates/Cedole.h"
 #include "mandates/PianiPac.h"
 #include "mandates/RecordMandato.h"
 #include "platform/ui/CaselleCaricate.h"
+#include "platform/ui/FigureDerivate.h"
 #include "services/Liste.h"
 
 class QCheckBox;
@@ -170,6 +172,9 @@ private:
     void cercaNomeCampo(int f);
     // GesMand1Comandi.cpp
     void chiudi(bool ricalcola);
+    // Whether a box the coupon data come from changed (always, for a
+    // mandate without a row).
+    bool datiCedoleCambiati() const;
     void eliminaMandato();
     void scollegaIntestatario();
     // GesMand1.cpp
@@ -178,6 +183,9 @@ private:
     void mostraNomeIntestatoReale();
     // The boxes that show the mandate's columns and plan rows.
     QList<const QWidget*> caselleMandato() const;
+    // Sets boxes by the program (a product's figures, a picked date) and
+    // works out what comes from those the setting changed.
+    void impostaCaselle(const QList<const QWidget*>& caselle, const std::function<void()>& imposta);
 
     // Editor values.
     QString CodiceMandato;
@@ -201,6 +209,13 @@ private:
     // confirm writes only what the user changed.
     CaselleCaricate m_caricate;
     RighePac m_righeCaricate{};
+    // The coupon amount (from the purchase price and the coupon rate) and
+    // the first coupon day (from the period and the purchase date): worked
+    // out anew only from a box the user changed.
+    FigureDerivate m_figure;
+    // The focus goes back to a refused box: what it held when the user
+    // first entered it stays what a change is told from.
+    bool m_ritornoDaErrore = false;
 
     // Controls, named as the window has always named them.
     std::array<QWidget*, kCampi + 1> m_txt{};

@@ -83,6 +83,11 @@ void GesMand1::VaiACampo(int i)
 
 void GesMand1::entrato(int i)
 {
+    // What the box shows now is what a change is told from, however the
+    // focus came (a look-up, a confirm's check); not when it came back to
+    // a refused box, whose change counts from the user's own entry.
+    if (!m_ritornoDaErrore)
+        m_figure.entrata(m_txt[size_t(i)]);
     if (fSaltaControllo)
         return;
     m_giI = 0;
@@ -106,10 +111,8 @@ void GesMand1::uscito(int i)
     InCaricamento = false;
     if (m_giI < 1) {
         InCaricamento = true;
-        if (i == 13 || i == 14)
-            impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14)));
-        if (i == 5 || (i >= 10 && i <= 12))
-            PrimaCedolaDaAcquisto();
+        // Only a changed box works out what comes from it.
+        m_figure.uscita(m_txt[size_t(i)]);
         cmdCreaCedole->setVisible(CedoleGenerabili());
         InCaricamento = false;
         return;
@@ -117,7 +120,9 @@ void GesMand1::uscito(int i)
     fSaltaControllo = true;
     ErroreMandato();
     fSaltaControllo = false;
+    m_ritornoDaErrore = true;
     VaiACampo(m_giI);
+    m_ritornoDaErrore = false;
 }
 
 bool GesMand1::tastoGiu(QKeyEvent* e)
@@ -172,8 +177,13 @@ bool GesMand1::eventFilter(QObject* obj, QEvent* ev)
     case QEvent::FocusIn:
         if ((i == 32 || i == 84) && CambioFuocoVero(obj, ev))
             entrato(i);
-        else if (i == 0 && qobject_cast<QComboBox*>(obj))
+        else if (i == 0 && qobject_cast<QComboBox*>(obj)) {
             iCampoAttivo = 0;
+            // Back from the list's popup is no entry: the choice made there
+            // is told against what the list showed when it was entered.
+            if (obj == cmbPeriodo && CambioFuocoVero(obj, ev))
+                m_figure.entrata(cmbPeriodo);
+        }
         break;
     case QEvent::FocusOut: {
         // Another window taking the focus is no leaving of the box (the

@@ -84,9 +84,12 @@ RecMandato GesMand1::SalvaMandato(const RighePac& righe)
     m.piano = QStringLiteral("00");
     // A complete plan row makes an accumulation plan; complete coupon data
     // (the button that creates them is offered) make it a bond, above all.
-    if (std::any_of(righe.begin(), righe.end(), [](const RigaPac& r) { return r.completa(); }))
+    // Each is worked out from the boxes it comes from, so only when one of
+    // them changed: a stored mandate confirmed as it was keeps its type.
+    const bool righeCambiate = !m_caricate.caricato() || righe != m_righeCaricate;
+    if (righeCambiate && std::any_of(righe.begin(), righe.end(), [](const RigaPac& r) { return r.completa(); }))
         cmbTipoMand->setCurrentIndex(PosizioneTipoMandato(m_tipi, kTipoPac));
-    if (!cmdCreaCedole->isHidden())
+    if (datiCedoleCambiati() && !cmdCreaCedole->isHidden())
         cmbTipoMand->setCurrentIndex(PosizioneTipoMandato(m_tipi, kTipoTitoli));
     const int tipo = tipoMandato();
     m.tipo = QString::number(std::max(0, tipo));
@@ -115,6 +118,12 @@ RecMandato GesMand1::SalvaMandato(const RighePac& righe)
     m.das = chkDAS->isChecked();
     m.mappa = cmbTipoMand->currentText().left(1);
     return m;
+}
+
+bool GesMand1::datiCedoleCambiati() const
+{
+    return m_caricate.cambiata({Txt(9), cmbPeriodo, Txt(10), Txt(11), Txt(12), Txt(15), Txt(16), Txt(17), Txt(18),
+                                Txt(19), Txt(20), Txt(21), Txt(22), Txt(23)});
 }
 
 ColonneScritte GesMand1::colonneCambiate() const
@@ -192,7 +201,9 @@ bool GesMand1::Conferma()
     r.colonne = colonneCambiate();
     r.scriviRighe = !m_caricate.caricato() || r.righe != m_righeCaricate;
     r.scriviIntestato = m_caricate.cambiata(Txt(2));
-    if (CedoleGenerabili())
+    // The first coupons come with a confirm that changed their data; a
+    // mandate confirmed as it was gets them from "Crea Cedole".
+    if (CedoleGenerabili() && datiCedoleCambiati())
         r.cedole = datiCedole();
     Esito e;
     {
@@ -274,9 +285,12 @@ void GesMand1::cmdData_Click(int indice)
         return;
     const DataInCampi c = CampiDaData(dateFromDayNumber(s.gdtData));
     InCaricamento = true;
-    impostaTesto(primo, c.giorno);
-    impostaTesto(primo + 1, c.mese);
-    impostaTesto(primo + 2, c.anno);
+    // Another day picked works out what comes from the date, as typing it.
+    impostaCaselle({Txt(primo), Txt(primo + 1), Txt(primo + 2)}, [this, primo, &c] {
+        impostaTesto(primo, c.giorno);
+        impostaTesto(primo + 1, c.mese);
+        impostaTesto(primo + 2, c.anno);
+    });
     InCaricamento = false;
 }
 

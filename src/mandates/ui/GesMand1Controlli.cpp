@@ -134,7 +134,10 @@ void GesMand1::ControllaMandato(int i)
         return;
     }
     case 3: {
-        if (x.isEmpty())
+        // The holder's code comes from the name: a name left as it was is
+        // not sought again (a name several clients share would open the
+        // list, one no client has would be refused).
+        if (x.isEmpty() || !m_figure.cambiata(Txt(3)))
             return;
         iCampoAttivo = 3;
         const SceltaCliente c = cercaNomi(x, true);
@@ -239,7 +242,9 @@ bool GesMand1::ricontrolla()
         if (m_giI >= 1) {
             fSaltaControllo = true;
             ErroreMandato();
+            m_ritornoDaErrore = true;
             VaiACampo(m_giI);
+            m_ritornoDaErrore = false;
             fSaltaControllo = false;
             m_giI = 0;
             return false;

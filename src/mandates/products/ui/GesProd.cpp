@@ -192,6 +192,7 @@ void GesProd::costruisci()
     cmdCateg = pulsante(QStringLiteral("cmdCateg"), QStringLiteral("C&ategoria"), this);
     cmbCateg = lista(QStringLiteral("cmbCateg"), this);
     cmbCateg->setMinimumContentsLength(14);
+    cmbCateg->installEventFilter(this);
     lbBC_Categ = new QLabel(this);
     lbBC_Categ->setObjectName(QStringLiteral("lbBC_Categ"));
     // The category's class shows here once one is chosen: its room is kept
@@ -366,7 +367,8 @@ void GesProd::costruisci()
     connect(cmdCateg, &QPushButton::clicked, this, [this] { cmdCateg_Click(); });
     for (int g = 0; g < 2; ++g)
         connect(cmdGruppiBtn[size_t(g)], &QPushButton::clicked, this, [this, g] { cmdGruppi_Click(g); });
-    connect(cmbCateg, &QComboBox::activated, this, [this] { cmbCateg_Click(); });
+    m_figure.figura({cmbCateg}, [this] { cmbCateg_Click(); });
+    connect(cmbCateg, &QComboBox::activated, this, [this] { m_figure.uscita(cmbCateg); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_ripartizione, &ModelloRipartizione::totaleCambiato, this, [this] { TotaleRipartizione(); });
     connect(m_ripartizione, &ModelloRipartizione::categoriaRifiutata, this, [this] {
@@ -624,6 +626,11 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
         if (p->percSpeseNulla) {
             // What the fee statement takes for a product without one.
             MostraCifra(Txt(22), PercentualeCommissioni());
+        } else if (p->percSpese == 0) {
+            // The fee statement charges the settings' percentage for 0 too:
+            // the box shows that, and keeps the stored 0 behind it until
+            // the user changes it.
+            MostraCifra(Txt(22), 0.0, formatNumber(PercentualeCommissioni(), QString()));
         } else {
             // A single-precision figure, shown with the digits it has; the
             // box keeps the stored one behind its text.
@@ -822,6 +829,9 @@ bool GesProd::eventFilter(QObject* obj, QEvent* ev)
             fSaltaControllo = false;
         } else if (obj == Des2) {
             SelezionaTestoCampo(Des2);
+        } else if (obj == cmbCateg && CambioFuocoVero(obj, ev)) {
+            // Back from the list's popup is no entry.
+            m_figure.entrata(cmbCateg);
         }
         break;
     case QEvent::FocusOut: {

@@ -11,6 +11,7 @@
 #include "mandates/products/EsportazioneProdotto.h"
 #include "mandates/products/RipartizioneProdotto.h"
 #include "platform/ui/CaselleCaricate.h"
+#include "platform/ui/FigureDerivate.h"
 
 #include <QDialog>
 #include <QString>
@@ -147,6 +148,9 @@ private:
     // confirm writes only what the user changed.
     CaselleCaricate m_caricate;
     QVector<RigaRipartizione> m_righeCaricate;
+    // The class proposed by the category: only when another category is
+    // chosen, never for the one chosen again.
+    FigureDerivate m_figure;
 
     std::array<QLineEdit*, kCampi + 1> m_txt{};
     QLineEdit* Cod2 = nullptr;

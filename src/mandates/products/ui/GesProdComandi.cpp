@@ -408,6 +408,9 @@ void GesProd::cmdData_Click(int k)
 
 void GesProd::cmdCateg_Click()
 {
+    // The category shown before the list is read again: the one handed
+    // back proposes its class only when it is another.
+    m_figure.entrata(cmbCateg);
     statoCore().gsCodiceScelto.clear();
     const QString ricordata = cmbCateg->currentText();
     if (menuHooks().apriGesCategorie)
@@ -420,7 +423,7 @@ void GesProd::cmdCateg_Click()
     const int posizione = scelta.isEmpty() ? -1 : CercaCategoria(m_vociCategorie, scelta);
     if (posizione > 0) {
         cmbCateg->setCurrentIndex(posizione);
-        cmbCateg_Click();
+        m_figure.uscita(cmbCateg);
     } else if (!ricordata.trimmed().isEmpty()) {
         cmbCateg->setCurrentIndex(CercaCategoria(m_vociCategorie, ricordata));
     }
