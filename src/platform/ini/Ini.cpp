@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -12,11 +13,13 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSysInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 
+#include "platform/shell/Processi.h"
 #include "platform/util/Format.h"
 
 #ifdef Q_OS_UNIX
@@ -38,8 +41,10 @@ constexpr int kMaxValue = 149;
 // A write holds the lock file for a few milliseconds: one older than this
 // belongs to a writer that hung or to another computer's dead program.
 constexpr int kBloccoVecchioMs = 10000;
-// How long a write waits for another program's write to finish.
+// How long a write waits for another program's write to finish, and how
+// often it looks again meanwhile.
 constexpr int kAttesaBloccoMs = 15000;
+constexpr int kPausaBloccoMs = 20;
 
 // Windows-1252 in 0x80-0x9F; 0 marks the five unassigned bytes, which map
 // to the C1 control of the same number as Windows itself does.
@@ -400,6 +405,47 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
     return valoreLetto(*val);
 }
 
+namespace {
+
+// True when the lock file names a writer of this computer whose process is
+// gone: killed while writing, or ended and not yet collected by its parent
+// (which the lock file's own check takes for a live one).
+bool titolareFinito(const QLockFile& blocco)
+{
+    qint64 pid = 0;
+    QString host, programma;
+    if (!blocco.getLockInfo(&pid, &host, &programma) || pid <= 0)
+        return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    return shell::processoFinito(pid);
+}
+
+// Takes the lock, waiting up to kAttesaBloccoMs for a live writer. A lock
+// whose writer is gone is taken over at once, not after the stale time: the
+// lock file's own wait grows its pauses to seconds, and a killed writer
+// would hold the next one up for about as long as the stale time and more.
+bool prendiBlocco(QLockFile& blocco)
+{
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        if (blocco.tryLock(0))
+            return true;
+        if (blocco.error() != QLockFile::LockFailedError)
+            return false;
+        // Removed only when no process holds it (the file's own lock is
+        // free): a writer that took it meanwhile keeps it.
+        if (titolareFinito(blocco) && blocco.removeStaleLockFile())
+            continue;
+        if (attesa.hasExpired(kAttesaBloccoMs))
+            return false;
+        QThread::msleep(kPausaBloccoMs);
+    }
+}
+
+} // namespace
+
 void ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value)
 {
     if (file.isEmpty() || section.trimmed().isEmpty() || key.trimmed().isEmpty())
@@ -407,10 +453,10 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
     // Two programs may change the same file at once: the read, the change
     // and the write happen under a lock file beside it, or one of them would
     // write back a copy without the other's lines. A lock file left by a
-    // program that died (its process is gone) is taken over.
+    // program that died (its process is gone) is taken over at once.
     QLockFile blocco(file + QStringLiteral(".lock"));
     blocco.setStaleLockTime(kBloccoVecchioMs);
-    if (!blocco.tryLock(kAttesaBloccoMs))
+    if (!prendiBlocco(blocco))
         return;
     QByteArray data;
     {
