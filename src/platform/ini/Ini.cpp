@@ -45,6 +45,9 @@ constexpr int kBloccoVecchioMs = 10000;
 // often it looks again meanwhile.
 constexpr int kAttesaBloccoMs = 15000;
 constexpr int kPausaBloccoMs = 20;
+// A writer fills its lock file right after making it: one still empty after
+// this long was left by a writer that died in between.
+constexpr int kBloccoVuotoMs = 500;
 
 // Windows-1252 in 0x80-0x9F; 0 marks the five unassigned bytes, which map
 // to the C1 control of the same number as Windows itself does.
@@ -407,25 +410,30 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
 
 namespace {
 
-// True when the lock file names a writer of this computer whose process is
-// gone: killed while writing, or ended and not yet collected by its parent
-// (which the lock file's own check takes for a live one).
-bool titolareFinito(const QLockFile& blocco)
+// True when the lock file's writer is gone: it names a process of this
+// computer that ended (killed while writing, or ended and not yet collected
+// by its parent), or it names nobody (its writer was killed between making
+// it and writing in it) and is older than a writer takes to fill it.
+bool titolareFinito(const QLockFile& blocco, const QString& percorso)
 {
     qint64 pid = 0;
     QString host, programma;
-    if (!blocco.getLockInfo(&pid, &host, &programma) || pid <= 0)
-        return false;
-    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+    if (!blocco.getLockInfo(&pid, &host, &programma)) {
+        const QFileInfo fi(percorso);
+        return fi.exists() && fi.size() == 0
+               && fi.lastModified().msecsTo(QDateTime::currentDateTime()) > kBloccoVuotoMs;
+    }
+    if (pid <= 0 || (!host.isEmpty() && host != QSysInfo::machineHostName()))
         return false;
     return shell::processoFinito(pid);
 }
 
-// Takes the lock, waiting up to kAttesaBloccoMs for a live writer. A lock
-// whose writer is gone is taken over at once, not after the stale time: the
-// lock file's own wait grows its pauses to seconds, and a killed writer
-// would hold the next one up for about as long as the stale time and more.
-bool prendiBlocco(QLockFile& blocco)
+// Takes the lock, waiting up to kAttesaBloccoMs for a live writer and
+// looking again every kPausaBloccoMs. A lock whose writer is gone is taken
+// over at once, not once it is stale by age: the lock file's own wait
+// doubles its pauses up to seconds, and held up the next write by more than
+// the stale time after a writer killed while making its lock.
+bool prendiBlocco(QLockFile& blocco, const QString& percorso)
 {
     QElapsedTimer attesa;
     attesa.start();
@@ -436,7 +444,7 @@ bool prendiBlocco(QLockFile& blocco)
             return false;
         // Removed only when no process holds it (the file's own lock is
         // free): a writer that took it meanwhile keeps it.
-        if (titolareFinito(blocco) && blocco.removeStaleLockFile())
+        if (titolareFinito(blocco, percorso) && blocco.removeStaleLockFile())
             continue;
         if (attesa.hasExpired(kAttesaBloccoMs))
             return false;
@@ -454,9 +462,10 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
     // and the write happen under a lock file beside it, or one of them would
     // write back a copy without the other's lines. A lock file left by a
     // program that died (its process is gone) is taken over at once.
-    QLockFile blocco(file + QStringLiteral(".lock"));
+    const QString fileBlocco = file + QStringLiteral(".lock");
+    QLockFile blocco(fileBlocco);
     blocco.setStaleLockTime(kBloccoVecchioMs);
-    if (!prendiBlocco(blocco))
+    if (!prendiBlocco(blocco, fileBlocco))
         return;
     QByteArray data;
     {
