@@ -507,8 +507,8 @@ TEST_F(PannelloFondo, OptionRowOpensThePanelOfItsMandate)
 
 // A confirm that changes nothing keeps the fund's row and the mandate's
 // notes as stored, to the bit: a Null figure shown blank, a 0, figures with
-// more digits than shown, a Null note; by a click and by Alt+C, after the
-// boxes were entered and left. A figure changed writes that figure alone.
+// more digits than shown, a Null note, after the boxes were entered and
+// left. A figure changed writes that figure alone.
 TEST_F(PannelloFondo, AnUnchangedConfirmKeepsTheStoredFiguresAndNotes)
 {
     run("UPDATE Mandati SET ManNote = NULL WHERE ManMandato = 'M1'");
@@ -525,21 +525,20 @@ TEST_F(PannelloFondo, AnUnchangedConfirmKeepsTheStoredFiguresAndNotes)
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
-    for (const bool conAltC : {false, true}) {
-        SCOPED_TRACE(conAltC ? "Alt+C" : "click");
+    for (const bool dalleNote : {false, true}) {
+        SCOPED_TRACE(dalleNote ? "from the notes" : "from the first figure");
         doppioClickUtente(w, riga(w, TipoRigaFondi::Mandato));
         ASSERT_TRUE(w.pannelloMandato()->isVisible());
         EXPECT_EQ(w.Txt(10)->text(), " ");
         EXPECT_EQ(w.Txt(11)->text(), " ");
-        // Every box entered and left by Tab.
+        // The boxes entered and left by clicks and Tab.
+        if (dalleNote)
+            QTest::mouseClick(w.note()->viewport(), Qt::LeftButton);
         QTest::mouseClick(w.Txt(10), Qt::LeftButton);
         for (int i = 10; i < 17; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         msgbox_script::clear();
-        if (conAltC)
-            prova::altC(QApplication::focusWidget(), pulsante(w, 0));
-        else
-            QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
+        QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
         EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
         EXPECT_FALSE(w.pannelloMandato()->isVisible());
         EXPECT_EQ(righe(), prima) << prova::testoRighe(righe());
