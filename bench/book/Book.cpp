@@ -21,17 +21,18 @@ namespace vestra::book {
 
 namespace {
 // The book's own causal codes; the standard ones (opening balances, plus
-// and minus values...) are the program's own list.
+// and minus values...) are the program's own list. Each action is one of
+// its type's (the causal editor's list); the signs are the book's own.
 const Causale kCausaliProprie[] = {
     {"VER", "VERSAMENTO", "+", "V", 0},
-    {"PRE", "PRELIEVO", "-", "P", 0},
-    {"TRI", "TRASFERIMENTO IN ENTRATA", "+", "T", 0},
-    {"TRU", "TRASFERIMENTO IN USCITA", "-", "T", 0},
-    {"SWI", "SWITCH IN ENTRATA", "+", "S", 0},
-    {"SWU", "SWITCH IN USCITA", "-", "S", 0},
-    {"CED", "CEDOLA", "N", "Y", 0},
+    {"PRE", "PRELIEVO", "-", "P", 10},
+    {"TRI", "TRASFERIMENTO IN ENTRATA", "+", "T", 20},
+    {"TRU", "TRASFERIMENTO IN USCITA", "-", "T", 20},
+    {"SWI", "SWITCH IN ENTRATA", "+", "S", 30},
+    {"SWU", "SWITCH IN USCITA", "-", "S", 30},
+    {"CED", "CEDOLA", "N", "Y", 90},
     {"CEV", "CEDOLA A RIDUZIONE VERSATO", "N", "Y", 91},
-    {"REI", "REINVESTIMENTO CEDOLA", "+", "R", 0},
+    {"REI", "REINVESTIMENTO CEDOLA", "+", "R", 60},
     {"RET", "RETTIFICA QUOTE", "N", "V", 0},
 };
 // The pension causals of option causaliFondi: subsequent and additional

@@ -7,6 +7,7 @@
 #include "services/ProdottiRicerca.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <algorithm>
 
 namespace vestra {
@@ -89,30 +90,53 @@ std::optional<Causale> LeggiCausale(const QString& codice)
     return leggi(q);
 }
 
-Esito SalvaCausale(const Causale& c)
+Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
 {
     const QString codice = c.codice.trimmed();
     if (codice.isEmpty())
         return Esito::fallito(QStringLiteral("INDICARE UN CODICE"));
-    if (c.tipo.trimmed().isEmpty() || c.azione < 0)
-        return Esito::fallito(QStringLiteral("INDICARE TIPO E AZIONE DELLA CAUSALE"));
-    const LunghezzeCausali l = LunghezzeCampiCausali();
-    const QString descrizione = c.descrizione.left(l.descrizione);
-    const QString segno = c.segno.isEmpty() ? QStringLiteral(" ") : c.segno;
-    const QString tipo = c.tipo.left(1);
     const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO DELLA CAUSALE ") + codice;
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
-    int cambiate = 0;
-    if (!db().exec(QStringLiteral("UPDATE TabCausali SET Codice = ?, Descrizione = ?, Segno = ?, Tipo = ?, Azione = ?"
-                                  " WHERE Codice = ?"),
-                   {codice, descrizione, segno, tipo, c.azione, codice}, &cambiate))
+    QSqlQuery q = db().query(QStringLiteral("SELECT Descrizione FROM TabCausali WHERE Codice = ?"), {codice});
+    if (!q.isActive())
         return Esito::fallito(errore, db().lastError());
-    if (cambiate == 0
-        && !db().exec(QStringLiteral("INSERT INTO TabCausali (%1) VALUES (?, ?, ?, ?, ?)").arg(kCampi),
-                      {codice, descrizione, segno, tipo, c.azione}))
+    const bool memorizzata = q.next();
+    const qsizetype lunghezzaMemorizzata = memorizzata ? q.value(0).toString().size() : 0;
+    q.finish();
+    // A new row gets every column.
+    const ColonneScritte scritte = memorizzata ? colonne : ColonneScritte::tutte();
+    if ((scritte.scrive("Tipo") && c.tipo.trimmed().isEmpty()) || (scritte.scrive("Azione") && c.azione < 0))
+        return Esito::fallito(QStringLiteral("INDICARE TIPO E AZIONE DELLA CAUSALE"));
+    const LunghezzeCausali l = LunghezzeCampiCausali();
+    const QString descrizione = c.descrizione.left(std::max<qsizetype>(l.descrizione, lunghezzaMemorizzata));
+    const QString segno = c.segno.isEmpty() ? QStringLiteral(" ") : c.segno;
+    const QString tipo = c.tipo.left(1);
+    if (memorizzata) {
+        QStringList assegnazioni;
+        QVariantList valori;
+        const auto assegna = [&](const char* colonna, const QVariant& v) {
+            if (!scritte.scrive(colonna))
+                return;
+            assegnazioni << QLatin1String(colonna) + QStringLiteral(" = ?");
+            valori << v;
+        };
+        assegna("Codice", codice);
+        assegna("Descrizione", descrizione);
+        assegna("Segno", segno);
+        assegna("Tipo", tipo);
+        assegna("Azione", c.azione);
+        if (!assegnazioni.isEmpty()) {
+            valori << codice;
+            if (!db().exec(QStringLiteral("UPDATE TabCausali SET %1 WHERE Codice = ?").arg(assegnazioni.join(QStringLiteral(", "))),
+                           valori))
+                return Esito::fallito(errore, db().lastError());
+        }
+    } else if (!db().exec(QStringLiteral("INSERT INTO TabCausali (%1) VALUES (?, ?, ?, ?, ?)").arg(kCampi),
+                          {codice, descrizione, segno, tipo, c.azione})) {
         return Esito::fallito(errore, db().lastError());
+    }
     if (!tr.commit())
         return Esito::fallito(errore, db().lastError());
     return Esito::riuscito();

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/lookups/ErroreDati.h"
+#include "platform/db/ColonneScritte.h"
 
 namespace vestra {
 
@@ -56,10 +57,14 @@ LunghezzeCausali LunghezzeCampiCausali();
 std::optional<Causale> LeggiCausale(const QString& codice);
 
 // Writes the causal under its trimmed code: changes the row when the code
-// is there, adds it otherwise; the description is cut to its width and a
-// blank sign is stored as " ". Refused: a blank code ("INDICARE UN CODICE"),
-// no type or no action ("INDICARE TIPO E AZIONE DELLA CAUSALE").
-Esito SalvaCausale(const Causale& c);
+// is there, adds it otherwise; the description is cut to its width (or to
+// the length of the stored one, when that is longer: a long stored text is
+// kept whole in its box) and a blank sign is stored as " ". Of a stored row
+// only the named columns (Codice, Descrizione, Segno, Tipo, Azione) are
+// written; a new row gets every column. Refused: a blank code ("INDICARE UN
+// CODICE"), no type or no action where they are written ("INDICARE TIPO E
+// AZIONE DELLA CAUSALE").
+Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne = ColonneScritte::tutte());
 
 // True when a stored movement (of either network's movements table) uses
 // the code. A failed read raises ErroreDati.

@@ -9,7 +9,9 @@
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/GesCli.h"
+#include "core/Percorsi.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 
 namespace vestra::test {
@@ -65,6 +67,39 @@ TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheClientEditorClosesAndAfterARe
     riavvia();
     QTest::qWait(20);
     EXPECT_FALSE(frame().isMaximized());
+}
+
+// Maximised before any function opens: "Funzioni" > "Controllo" opens over
+// it without taking it back to its normal size, the check's "Fine" leaves
+// it maximised, and the program left so starts maximised.
+TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheCheckOpensOverItAndAfterTheChecksEnd)
+{
+    frame().setWindowState(frame().windowState() | Qt::WindowMaximized);
+    QTest::qWait(20);
+    ASSERT_TRUE(frame().isMaximized());
+    const QRect area = frame().screen()->availableGeometry();
+    ASSERT_EQ(frame().frameGeometry().size(), area.size());
+
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck, nullptr) << "no check";
+    QTest::qWait(20);
+    EXPECT_TRUE(frame().isMaximized()) << "the check took the frame back to its normal size";
+    EXPECT_EQ(frame().frameGeometry().size(), area.size());
+
+    menu(ck, {QStringLiteral("Fine")});
+    QTest::qWait(20);
+    EXPECT_TRUE(!frame().finestraFunzione(0) || !frame().finestraFunzione(0)->isVisible())
+        << "the check is still open";
+    EXPECT_TRUE(frame().isMaximized());
+    EXPECT_EQ(frame().frameGeometry().size(), area.size());
+
+    riavvia();
+    QTest::qWait(20);
+    EXPECT_EQ(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("StartUp")),
+              QStringLiteral("M"));
+    EXPECT_TRUE(frame().isMaximized()) << "the frame opened at its normal size";
+    EXPECT_EQ(frame().frameGeometry().size(), area.size());
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Orologio.h"
+#include "support/RigheEsatte.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 using vestra::test::d;
@@ -501,6 +503,58 @@ TEST_F(PannelloFondo, OptionRowOpensThePanelOfItsMandate)
     // A summary row has no mandate: nothing opens.
     doppioClick(w, riga(w, TipoRigaFondi::TotaleGruppo), w.layout().ColonnaNomeFondo);
     EXPECT_FALSE(w.pannelloMandato()->isVisible());
+}
+
+// A confirm that changes nothing keeps the fund's row and the mandate's
+// notes as stored, to the bit: a Null figure shown blank, a 0, figures with
+// more digits than shown, a Null note, after the boxes were entered and
+// left. A figure changed writes that figure alone.
+TEST_F(PannelloFondo, AnUnchangedConfirmKeepsTheStoredFiguresAndNotes)
+{
+    run("UPDATE Mandati SET ManNote = NULL WHERE ManMandato = 'M1'");
+    run("INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3, FpImporto4, FpImporto5, FpImporto6,"
+        " FpImporto7, FpImporto8) VALUES ('M1', NULL, 0, 1234.5678901234567, 0.1 + 0.2, 1e15 / 3, NULL,"
+        " -0.000000123456789, 12.3456789)");
+    const auto righe = [] {
+        return prova::righeEsatte(QStringLiteral("FondiPensione"), QStringLiteral("FpMandato = 'M1'"))
+               + prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManMandato = 'M1'"));
+    };
+    const QStringList prima = righe();
+    daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+    Pensioni w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    for (const bool dalleNote : {false, true}) {
+        SCOPED_TRACE(dalleNote ? "from the notes" : "from the first figure");
+        doppioClickUtente(w, riga(w, TipoRigaFondi::Mandato));
+        ASSERT_TRUE(w.pannelloMandato()->isVisible());
+        EXPECT_EQ(w.Txt(10)->text(), " ");
+        EXPECT_EQ(w.Txt(11)->text(), " ");
+        // The boxes entered and left by clicks and Tab.
+        if (dalleNote)
+            QTest::mouseClick(w.note()->viewport(), Qt::LeftButton);
+        QTest::mouseClick(w.Txt(10), Qt::LeftButton);
+        for (int i = 10; i < 17; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        msgbox_script::clear();
+        QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_FALSE(w.pannelloMandato()->isVisible());
+        EXPECT_EQ(righe(), prima) << prova::testoRighe(righe());
+    }
+
+    // One figure typed: that column alone changes.
+    doppioClickUtente(w, riga(w, TipoRigaFondi::Mandato));
+    ASSERT_TRUE(w.pannelloMandato()->isVisible());
+    QTest::mouseClick(w.Txt(15), Qt::LeftButton);
+    w.Txt(15)->selectAll();
+    QTest::keyClicks(w.Txt(15), "500");
+    QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
+    EXPECT_FALSE(w.pannelloMandato()->isVisible());
+    QStringList attese = prima;
+    attese[0].replace(QStringLiteral("FpImporto6=null:"), QStringLiteral("FpImporto6=real:500"));
+    EXPECT_EQ(righe(), attese) << prova::testoRighe(righe());
 }
 
 } // namespace

@@ -3,14 +3,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QStringEncoder>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <chrono>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "platform/ini/Ini.h"
 
@@ -454,4 +462,88 @@ TEST(Ini, TwoProcessesWritingOneFileLoseNothing)
     EXPECT_EQ(testo.count("\n"), 5 + 2 * kChiaviPerProcesso);
     // No lock or temporary file is left beside the settings.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"condiviso.ini"});
+}
+
+// A writer killed while it held the settings lock leaves its lock file
+// behind: with its process number, or empty when it was killed between
+// making the file and writing in it. Once that writer is gone (collected by
+// its parent, or ended and not yet collected) the next write takes the lock
+// over at once, not after the ten seconds that make a lock stale by age.
+TEST(Ini, ALockLeftByAWriterThatIsGoneIsTakenOverAtOnce)
+{
+    enum class Lasciato { Raccolto, NonRaccolto, Vuoto, VuotoAppena };
+    const struct {
+        Lasciato come;
+        const char* nome;
+    } casi[] = {{Lasciato::Raccolto, "writer collected"},
+                {Lasciato::NonRaccolto, "writer not yet collected"},
+                {Lasciato::Vuoto, "empty, left a while ago"},
+                {Lasciato::VuotoAppena, "empty, left just now"}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("a.ini");
+        const QString blocco = file + ".lock";
+        writeAll(file, "[S]\r\nK=1\r\n");
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0)
+            _exit(0);
+        // Ended: its state reads Z until it is collected.
+        bool finito = false;
+        for (int i = 0; i < 500 && !finito; ++i) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(figlio));
+            finito = stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ");
+            if (!finito)
+                QThread::msleep(10);
+        }
+        ASSERT_TRUE(finito);
+        if (k.come != Lasciato::NonRaccolto) {
+            ASSERT_EQ(waitpid(figlio, nullptr, 0), figlio);
+        }
+        if (k.come == Lasciato::Vuoto || k.come == Lasciato::VuotoAppena) {
+            writeAll(blocco, QByteArray());
+            if (k.come == Lasciato::Vuoto) {
+                QFile f(blocco);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3), QFileDevice::FileModificationTime));
+            }
+        } else {
+            // As the writer left it: its process, program and computer.
+            writeAll(blocco, QByteArray::number(figlio) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
+                                 + QSysInfo::machineHostName().toUtf8() + '\n');
+        }
+        QElapsedTimer attesa;
+        attesa.start();
+        ScriviIni(file, "S", "K", "2");
+        const qint64 ms = attesa.elapsed();
+        if (k.come == Lasciato::NonRaccolto)
+            waitpid(figlio, nullptr, 0);
+        EXPECT_EQ(LeggiIni(file, "S", "K"), "2");
+        EXPECT_LT(ms, 5000) << "the write waited for the lock to grow stale";
+        EXPECT_FALSE(QFile::exists(blocco));
+    }
+}
+
+// A lock held by a live writer is not taken: the write waits for it, and
+// goes on as soon as it is freed.
+TEST(Ini, ALiveWritersLockIsWaitedFor)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.ini");
+    writeAll(file, "[S]\r\nK=1\r\n");
+    QLockFile altro(file + ".lock");
+    ASSERT_TRUE(altro.tryLock(0));
+    QElapsedTimer attesa;
+    attesa.start();
+    std::thread libera([&altro] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        altro.unlock();
+    });
+    ScriviIni(file, "S", "K", "2");
+    const qint64 ms = attesa.elapsed();
+    libera.join();
+    EXPECT_EQ(LeggiIni(file, "S", "K"), "2");
+    EXPECT_GE(ms, 350) << "the live writer's lock was taken";
+    EXPECT_LT(ms, 5000);
 }

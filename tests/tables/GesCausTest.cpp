@@ -18,6 +18,8 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DbPrincipale.h"
+#include "support/RigheEsatte.h"
+#include "support/Tasti.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/RegistraTabelle.h"
 
@@ -304,4 +306,61 @@ TEST_F(GesCausTest, ADoubleClickPicksTheRow)
     EXPECT_EQ(c<QLineEdit>(*g, "Cod2")->text(), QStringLiteral("PRE"));
     EXPECT_EQ(c<QLineEdit>(*g, "Txt(1)")->text(), QStringLiteral("PRELIEVO"));
     EXPECT_TRUE(statoCore().gsCodiceScelto.isEmpty());
+}
+
+// A stored causal shows its own sign and action, whatever its type's list
+// would propose (a withdrawal of a code in "Causali0" included), and a
+// confirm after every box was entered and left changes nothing stored; a
+// description longer than the box is shown whole.
+TEST_F(GesCausTest, AStoredCausalKeepsItsOwnSignAndActionThroughAnUnchangedConfirm)
+{
+    const QString lunga = QStringLiteral("RISCATTO ") + QString(246, QLatin1Char('R'));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
+                                         " ('RIS', ?, '-', 'P', 10), ('REI', NULL, '+', 'R', 0),"
+                                         " ('NUA', 'SENZA AZIONE', 'N', 'Y', NULL)"),
+                          {lunga}));
+    struct Caso {
+        const char* codice;
+        const char* segno;
+        const char* azione;
+        int lunghezza;
+    } casi[] = {{"RIS", "-", "Liquidazione Parziale", 255},
+                {"REI", "+", "Versamento Iniziale", 0},
+                {"NUA", "N", "", 12}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.codice);
+        const QString codice = QString::fromLatin1(k.codice);
+        const QStringList prima = prova::righeEsatte(QStringLiteral("TabCausali"), QStringLiteral("Codice = ?"), {codice});
+        auto w = apri(codice);
+        EXPECT_EQ(c<QLineEdit>(*w, "Txt(2)")->text(), QString::fromLatin1(k.segno));
+        EXPECT_EQ(c<QComboBox>(*w, "cmbAzione")->currentText(), QString::fromLatin1(k.azione));
+        EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text().size(), k.lunghezza);
+        c(*w, "Txt(1)")->setFocus();
+        prova::tasti(QStringLiteral("\t\t\t"));
+        EXPECT_EQ(QApplication::focusWidget(), c(*w, "cmbAzione"));
+        c(*w, "Txt(1)")->setFocus();
+        EXPECT_EQ(c<QComboBox>(*w, "cmbAzione")->currentText(), QString::fromLatin1(k.azione));
+        QTest::mouseClick(c<QPushButton>(*w, "CmdT(0)"), Qt::LeftButton);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_TRUE(c(*w, "pctDati")->isHidden());
+        EXPECT_EQ(prova::righeEsatte(QStringLiteral("TabCausali"), QStringLiteral("Codice = ?"), {codice}), prima);
+    }
+}
+
+// The description edited of a stored one longer than the box is stored as
+// the box shows it, not cut to the box's own width.
+TEST_F(GesCausTest, ALongStoredDescriptionEditedIsStoredAsShown)
+{
+    const QString lunga = QString(60, QLatin1Char('L'));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                         " VALUES ('LUN', ?, '-', 'P', 10)"),
+                          {lunga}));
+    auto w = apri(QStringLiteral("LUN"));
+    auto* descrizione = c<QLineEdit>(*w, "Txt(1)");
+    ASSERT_EQ(descrizione->text(), lunga);
+    descrizione->setFocus();
+    descrizione->end(false);
+    QTest::keyClick(descrizione, Qt::Key_Backspace);
+    QTest::mouseClick(c<QPushButton>(*w, "CmdT(0)"), Qt::LeftButton);
+    EXPECT_EQ(LeggiCausale(QStringLiteral("LUN"))->descrizione, QString(59, QLatin1Char('L')));
 }

@@ -7,8 +7,8 @@ namespace vestra {
 namespace {
 constexpr CausaleStandard kCausali[] = {
     {"SI+", "SALDO INIZIALE +", "+", "V", 3}, {"SI-", "SALDO INIZIALE -", "-", "P", 13},
-    {"PM+", "PLUSVALENZA", "+", "X", 0},      {"PM-", "MINUSVALENZA", "-", "X", 0},
-    {"RTT", "RATEO CEDOLA", "+", "R", 0},     {"001", "VERSAMENTO INIZIALE", "+", "V", 0},
+    {"PM+", "PLUSVALENZA", "+", "X", 70},     {"PM-", "MINUSVALENZA", "-", "X", 70},
+    {"RTT", "RATEO CEDOLA", "+", "R", 60},    {"001", "VERSAMENTO INIZIALE", "+", "V", 0},
 };
 } // namespace
 

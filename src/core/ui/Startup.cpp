@@ -379,42 +379,53 @@ void Startup::mostraFunzione(int indice)
 
 void Startup::Mu_PersPort_Click(int indice)
 {
-    if (StatoFinestra(this) != 0)
+    // Each function sizes the frame for itself, unless the user maximised
+    // it: a maximised frame keeps its state and its size whatever window
+    // opens over it, and a frame left maximised starts maximised next time.
+    // A minimised frame comes back to the function's size.
+    const bool massimizzata = StatoFinestra(this) == 2;
+    if (StatoFinestra(this) == 1)
         ImpostaStatoFinestra(this, 0);
     sessione().glCliCodice = 0;
     m_inRidimensionamento = true;
     switch (indice) {
     case 0:
     case 1: {
-        int h = static_cast<int>(std::llround(ValoreMemorizzato(LeggiIni(percorsi().gsFileIniServer, kParametri,
-                                                                      QStringLiteral("PpEleCLiH")))));
-        if (h == 0)
-            h = m_avvio.AltezzaBase;
-        if (h > impostazioni().giAltezzaArea)
-            h = impostazioni().giAltezzaArea - 40;
-        ImpostaWidthTwips(this, m_avvio.LarghezzaBase);
-        ImpostaHeightTwips(this, h);
+        if (!massimizzata) {
+            int h = static_cast<int>(std::llround(ValoreMemorizzato(
+                LeggiIni(percorsi().gsFileIniServer, kParametri, QStringLiteral("PpEleCLiH")))));
+            if (h == 0)
+                h = m_avvio.AltezzaBase;
+            if (h > impostazioni().giAltezzaArea)
+                h = impostazioni().giAltezzaArea - 40;
+            ImpostaWidthTwips(this, m_avvio.LarghezzaBase);
+            ImpostaHeightTwips(this, h);
+        }
         mostraFunzione(indice);
         break;
     }
     case 2:
         MostraMenuPrincipali(false);
-        ImpostaWidthTwips(this, 10500);
-        ImpostaHeightTwips(this, impostazioni().giAltezzaArea - TopTwips(this));
+        if (!massimizzata) {
+            ImpostaWidthTwips(this, 10500);
+            ImpostaHeightTwips(this, impostazioni().giAltezzaArea - TopTwips(this));
+        }
         mostraFunzione(indice);
         break;
     case 3:
         MostraMenuPrincipali(false);
-        if (impostazioni().giModoTraccia == 0)
+        if (impostazioni().giModoTraccia == 0 && !massimizzata)
             CentraForm(this);
         mostraFunzione(indice);
         break;
     case 4: {
-        ImpostaHeightTwips(this, m_avvio.AltezzaBase);
-        int larghezza = m_avvio.LarghezzaBase;
-        if (impostazioni().gyTipoPersonalizzazione == 0 && schermo().larghezza > 13000)
-            larghezza = 13620;
-        ImpostaWidthTwips(this, larghezza);
+        if (!massimizzata) {
+            ImpostaHeightTwips(this, m_avvio.AltezzaBase);
+            int larghezza = m_avvio.LarghezzaBase;
+            if (impostazioni().gyTipoPersonalizzazione == 0 && schermo().larghezza > 13000)
+                larghezza = 13620;
+            ImpostaWidthTwips(this, larghezza);
+        }
         mostraFunzione(indice);
         break;
     }

@@ -25,6 +25,7 @@
 #include "pensions/GrigliaFondi.h"
 #include "pensions/MovimentiPensione.h"
 #include "pensions/ValutazioneFondi.h"
+#include "platform/ui/CaselleCaricate.h"
 
 class QCheckBox;
 class QComboBox;
@@ -194,6 +195,9 @@ private:
     QFrame* pctMemo = nullptr;
     QLineEdit* Text1 = nullptr;
     DatiBaseMandato datiBase_;
+    // What the panel's notes and figures showed when the mandate was read:
+    // a confirm writes only what the user changed.
+    CaselleCaricate caselleFondo_;
     QString NomeFondo;
 
     // Window state.

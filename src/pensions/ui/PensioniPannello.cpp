@@ -241,6 +241,7 @@ bool Pensioni::LeggiDatiBaseMandato()
         const double v = datiBase_.ImportiFondo[size_t(i - 10)];
         MostraCifra(Txt_[size_t(i)], v, v == 0 ? QStringLiteral(" ") : formatNumber(v, QString()));
     }
+    caselleFondo_.carica({txtNote_, Txt_[10], Txt_[11], Txt_[12], Txt_[13], Txt_[14], Txt_[15], Txt_[16], Txt_[17]});
     return datiBase_.trovato;
 }
 
@@ -308,7 +309,13 @@ void Pensioni::cmdNoteMand_Click(int indice)
             }
             importi[size_t(i - 10)] = *v;
         }
-        const Esito e = SalvaDatiFondo(s.gsMandato, txtNote_->toPlainText(), importi);
+        // What the user did not change stays as stored: a Null figure shown
+        // blank, a figure with more decimals than shown, the notes.
+        ColonneScritte colonne = caselleFondo_.colonne();
+        caselleFondo_.segna(colonne, QStringLiteral("ManNote"), {txtNote_});
+        for (int i = 10; i <= 17; ++i)
+            caselleFondo_.segna(colonne, QStringLiteral("FpImporto%1").arg(i - 9), {Txt_[size_t(i)]});
+        const Esito e = SalvaDatiFondo(s.gsMandato, txtNote_->toPlainText(), importi, colonne);
         if (!e) {
             // Nothing was written: the panel stays open with what was typed.
             MsgBox(e.testo(), vbExclamation, QStringLiteral("ATTENZIONE"));

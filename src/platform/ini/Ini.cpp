@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -12,11 +13,13 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSysInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 
+#include "platform/shell/Processi.h"
 #include "platform/util/Format.h"
 
 #ifdef Q_OS_UNIX
@@ -38,8 +41,13 @@ constexpr int kMaxValue = 149;
 // A write holds the lock file for a few milliseconds: one older than this
 // belongs to a writer that hung or to another computer's dead program.
 constexpr int kBloccoVecchioMs = 10000;
-// How long a write waits for another program's write to finish.
+// How long a write waits for another program's write to finish, and how
+// often it looks again meanwhile.
 constexpr int kAttesaBloccoMs = 15000;
+constexpr int kPausaBloccoMs = 20;
+// A writer fills its lock file right after making it: one still empty after
+// this long was left by a writer that died in between.
+constexpr int kBloccoVuotoMs = 500;
 
 // Windows-1252 in 0x80-0x9F; 0 marks the five unassigned bytes, which map
 // to the C1 control of the same number as Windows itself does.
@@ -400,6 +408,52 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
     return valoreLetto(*val);
 }
 
+namespace {
+
+// True when the lock file's writer is gone: it names a process of this
+// computer that ended (killed while writing, or ended and not yet collected
+// by its parent), or it names nobody (its writer was killed between making
+// it and writing in it) and is older than a writer takes to fill it.
+bool titolareFinito(const QLockFile& blocco, const QString& percorso)
+{
+    qint64 pid = 0;
+    QString host, programma;
+    if (!blocco.getLockInfo(&pid, &host, &programma)) {
+        const QFileInfo fi(percorso);
+        return fi.exists() && fi.size() == 0
+               && fi.lastModified().msecsTo(QDateTime::currentDateTime()) > kBloccoVuotoMs;
+    }
+    if (pid <= 0 || (!host.isEmpty() && host != QSysInfo::machineHostName()))
+        return false;
+    return shell::processoFinito(pid);
+}
+
+// Takes the lock, waiting up to kAttesaBloccoMs for a live writer and
+// looking again every kPausaBloccoMs. A lock whose writer is gone is taken
+// over at once, not once it is stale by age: the lock file's own wait
+// doubles its pauses up to seconds, and held up the next write by more than
+// the stale time after a writer killed while making its lock.
+bool prendiBlocco(QLockFile& blocco, const QString& percorso)
+{
+    QElapsedTimer attesa;
+    attesa.start();
+    for (;;) {
+        if (blocco.tryLock(0))
+            return true;
+        if (blocco.error() != QLockFile::LockFailedError)
+            return false;
+        // Removed only when no process holds it (the file's own lock is
+        // free): a writer that took it meanwhile keeps it.
+        if (titolareFinito(blocco, percorso) && blocco.removeStaleLockFile())
+            continue;
+        if (attesa.hasExpired(kAttesaBloccoMs))
+            return false;
+        QThread::msleep(kPausaBloccoMs);
+    }
+}
+
+} // namespace
+
 void ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value)
 {
     if (file.isEmpty() || section.trimmed().isEmpty() || key.trimmed().isEmpty())
@@ -407,10 +461,11 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
     // Two programs may change the same file at once: the read, the change
     // and the write happen under a lock file beside it, or one of them would
     // write back a copy without the other's lines. A lock file left by a
-    // program that died (its process is gone) is taken over.
-    QLockFile blocco(file + QStringLiteral(".lock"));
+    // program that died (its process is gone) is taken over at once.
+    const QString fileBlocco = file + QStringLiteral(".lock");
+    QLockFile blocco(fileBlocco);
     blocco.setStaleLockTime(kBloccoVecchioMs);
-    if (!blocco.tryLock(kAttesaBloccoMs))
+    if (!prendiBlocco(blocco, fileBlocco))
         return;
     QByteArray data;
     {

@@ -19,12 +19,14 @@ QString LeggiIni(const QString& file, const QString& section, const QString& key
 // key's value or creating the key, the section or the file; every other line
 // stays byte-for-byte. A key whose line already reads as value (what
 // LeggiIni gives) is left as it stands, comment, quotes and a value longer
-// than 149 characters included, and the file is not written. Programs writing one file at once take turns through
-// a lock file beside it (file + ".lock"), and the new text replaces the old
-// in one step (temporary file + rename). A refused write (read-only file or
-// folder, missing folder, a file that cannot be read, the lock not free
-// within 15 s) is silently lost and leaves the file as it was. Pending events
-// run afterwards when an application exists.
+// than 149 characters included, and the file is not written. Programs
+// writing one file at once take turns through a lock file beside it (file +
+// ".lock"; one whose writer's process is gone is taken over at once), and
+// the new text replaces the old in one step (temporary file + rename). A
+// refused write (read-only file or folder, missing folder, a file that
+// cannot be read, the lock not free within 15 s) is silently lost and leaves
+// the file as it was. Pending events run afterwards when an application
+// exists.
 void ScriviIni(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // The "Windows folder": environment variable VESTRA_WINDIR, else the user's

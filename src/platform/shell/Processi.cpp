@@ -8,6 +8,10 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
 namespace vestra::shell {
 
 namespace {
@@ -187,6 +191,29 @@ bool eseguibile(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.exists() && fi.isFile() && fi.isExecutable();
+}
+
+bool processoFinito(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+        return true;
+#ifdef Q_OS_LINUX
+    // Only a state read says zombie: a /proc that hides other users'
+    // processes must not make a live one look gone.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray s = stat.readAll();
+    const int p = s.lastIndexOf(')');
+    if (p < 0 || p + 2 >= s.size())
+        return false;
+    const char state = s.at(p + 2);
+    return state == 'Z' || state == 'X';
+#else
+    return false;
+#endif
 }
 
 bool processoDelProgramma(qint64 pid, const QString& programma)

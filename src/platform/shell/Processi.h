@@ -28,6 +28,11 @@ Avvio avviaProgramma(const QString& programma, const QStringList& argomenti,
 // True when an ordinary file at path can be executed by us.
 bool eseguibile(const QString& path);
 
+// True when pid names no process of this computer any more, or one that has
+// ended and waits for its parent to collect it (a zombie): nothing it held
+// is in use. A process that exists but cannot be examined counts as live.
+bool processoFinito(qint64 pid);
+
 // True when pid is a live process (not a zombie) running programma: its
 // executable is programma, or programma is the script its interpreter runs.
 bool processoDelProgramma(qint64 pid, const QString& programma);

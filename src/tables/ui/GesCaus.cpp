@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vestra {
 
@@ -206,13 +207,23 @@ GesCaus::GesCaus(QWidget* parent)
     m_campiDati->addWidget(m_cmbCaus, 3, 1, 1, 2, Qt::AlignLeft);
     m_campiDati->addWidget(lbAzione, 4, 0);
     m_campiDati->addWidget(m_cmbAzione, 4, 1, 1, 2, Qt::AlignLeft);
+    // A choice in a list is its change: what comes from it is worked out
+    // there, and only when it differs from what the list showed.
+    m_figure.figura({m_cmbCaus}, [this] { scegliTipo(); });
+    m_figure.figura({m_cmbAzione}, [this] { scegliAzione(); });
     connect(m_cmbCaus, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_caricamento)
-            scegliTipo();
+            m_figure.uscita(m_cmbCaus);
     });
     connect(m_cmbAzione, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_caricamento)
-            scegliAzione();
+            m_figure.uscita(m_cmbAzione);
+    });
+    // A stored description longer than the box is shown whole; the box's own
+    // limit comes back once what it holds fits it.
+    connect(m_txt[1], &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (m_txt[1]->maxLength() > m_limiteDescrizione && t.size() <= m_limiteDescrizione)
+            m_txt[1]->setMaxLength(m_limiteDescrizione);
     });
 
     setTabOrder(m_cod2, m_txt[1]);
@@ -284,6 +295,7 @@ bool GesCaus::prepara()
 
     const LunghezzeCausali l = LunghezzeCampiCausali();
     impostaLarghezze(l.codice, l.descrizione, l.descrizione);
+    m_limiteDescrizione = l.descrizione;
     m_txt[1]->setMaxLength(l.descrizione);
     m_txt[1]->setFixedWidth(m_descTab->width());
     adattaLarghezza();
@@ -293,6 +305,7 @@ bool GesCaus::prepara()
         m_txt[1]->setText(sc.gsDescrizioneScelta);
         m_txt[2]->setText(m_segno);
         m_cmdT[2]->hide();
+        caselleMostrate(false);
         if (m_cedola) {
             m_caricamento = false;
             m_cmbCaus->setCurrentIndex(m_cmbCaus->count() - 1);   // "Y=CEDOLA"
@@ -303,16 +316,16 @@ bool GesCaus::prepara()
     } else if (suDati) {
         // Opened on a code: its panel shows that causal (or a new one).
         m_cod2->setText(sc.gsCodiceScelto.trimmed());
+        std::optional<Causale> c;
         try {
-            if (const auto c = LeggiCausale(sc.gsCodiceScelto.trimmed())) {
-                m_txt[1]->setText(c->descrizione);
-                m_caricamento = false;
-                mostraCausale(*c);
-                m_caricamento = true;
-            }
+            c = LeggiCausale(sc.gsCodiceScelto.trimmed());
         } catch (const ErroreDati& e) {
             MsgBox(e.testo(), vbExclamation, kTitolo);
         }
+        if (c)
+            mostraCausale(*c);
+        else
+            caselleMostrate(false);
     }
 
     preparaRicerca(sc.gsCodiceScelto, sc.gsDescrizioneScelta,
@@ -446,6 +459,12 @@ void GesCaus::uscitoRicerca(QLineEdit* campo)
 
 void GesCaus::mostraCausale(const Causale& c)
 {
+    // What is stored, as it is: the type's list gives neither the sign nor
+    // the action of a stored causal.
+    const bool prima = m_caricamento;
+    m_caricamento = true;
+    m_txt[1]->setMaxLength(std::max(m_limiteDescrizione, int(c.descrizione.size())));
+    m_txt[1]->setText(c.descrizione);
     m_txt[2]->setText(c.segno);
     int tipo = -1;
     for (int i = 0; i < m_cmbCaus->count(); ++i)
@@ -453,18 +472,43 @@ void GesCaus::mostraCausale(const Causale& c)
             tipo = i;
             break;
         }
-    if (tipo < 0)
-        return;
-    if (m_cmbCaus->currentIndex() == tipo)
-        scegliTipo();
-    else
-        m_cmbCaus->setCurrentIndex(tipo);
-    if (c.azione >= 0 && m_cmbAzione->count() > 0) {
-        const int posizione = c.azione % 10;
-        const QSignalBlocker b(m_cmbAzione);
-        m_cmbAzione->setCurrentIndex(posizione < m_cmbAzione->count() ? posizione : -1);
+    m_cmbCaus->setCurrentIndex(tipo);
+    mostraAzioni(tipo, c.azione);
+    m_caricamento = prima;
+    caselleMostrate(true);
+}
+
+void GesCaus::mostraAzioni(int tipo, int azione)
+{
+    const QSignalBlocker b(m_cmbAzione);
+    if (tipo >= 0) {
+        int codice = m_cmbCaus->itemData(tipo).toInt() * 10;
+        QString segno;
+        CaricaAzioniTipoCausale(m_cmbAzione, codice, segno);
+    } else {
+        m_cmbAzione->clear();
     }
-    scegliAzione();
+    int i = azione < 0 ? -1 : m_cmbAzione->findData(azione);
+    if (i < 0 && azione >= 0) {
+        // An action outside the type's list is shown as stored, as an entry
+        // of its own.
+        const QString etichetta = EtichettaAzione(azione);
+        m_cmbAzione->addItem(etichetta.trimmed().isEmpty() ? QString::number(azione) : etichetta, azione);
+        i = m_cmbAzione->count() - 1;
+    }
+    m_cmbAzione->setCurrentIndex(i);
+}
+
+void GesCaus::caselleMostrate(bool memorizzata)
+{
+    if (memorizzata)
+        m_caselle.carica({m_cod2, m_txt[1], m_txt[2], m_cmbCaus, m_cmbAzione});
+    else
+        m_caselle.nuovo();
+    m_figure.azzera();
+    m_figure.entrata(m_cmbCaus);
+    m_figure.entrata(m_cmbAzione);
+    m_tipoCambiato = false;
 }
 
 void GesCaus::pulsanteElenco(int indice)
@@ -482,15 +526,16 @@ void GesCaus::pulsanteElenco(int indice)
         codice = m_codTab->text().trimmed();
     m_txt[2]->setText(QStringLiteral(" "));
     sc.gsCodiceScelto = codice;
+    std::optional<Causale> c;
     try {
-        if (const auto c = LeggiCausale(codice)) {
-            sc.gsCodiceScelto = c->codice;
-            mostraCausale(*c);
-            sc.gsDescrizioneScelta = c->descrizione;
-        }
+        c = LeggiCausale(codice);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation, kTitolo);
         return;
+    }
+    if (c) {
+        sc.gsCodiceScelto = c->codice;
+        sc.gsDescrizioneScelta = c->descrizione;
     }
     if (indice == 0) {
         accept();
@@ -498,7 +543,12 @@ void GesCaus::pulsanteElenco(int indice)
     }
     mostraPannello(1);
     m_cod2->setText(sc.gsCodiceScelto);
-    m_txt[1]->setText(sc.gsDescrizioneScelta);
+    if (c) {
+        mostraCausale(*c);
+    } else {
+        m_txt[1]->setText(sc.gsDescrizioneScelta);
+        caselleMostrate(false);
+    }
 }
 
 void GesCaus::scegliRigaGriglia()
@@ -545,6 +595,9 @@ void GesCaus::scegliTipo()
     }
     if (segno != QLatin1String("!"))
         m_txt[2]->setText(segno);
+    // The new list is what the action box now shows.
+    m_figure.entrata(m_cmbAzione);
+    m_tipoCambiato = true;
 }
 
 void GesCaus::scegliAzione()
@@ -559,6 +612,10 @@ void GesCaus::scegliAzione()
 
 void GesCaus::uscitoTipo()
 {
+    // Proposed only for a type the user changed.
+    if (!m_tipoCambiato)
+        return;
+    m_tipoCambiato = false;
     if (m_cod2->text().trimmed().isEmpty() || !m_cmbCaus->currentText().startsWith(QLatin1Char('P')))
         return;
     if (CausaleLiquidazioneTotale(m_cod2->text(), m_causali0) && m_cmbAzione->count() > 1)
@@ -603,10 +660,18 @@ void GesCaus::pulsanteDati(int indice)
     const Causale c = causaleInModifica();
     sc.gsCodiceScelto = c.codice;
     if (indice == 0) {
-        // A sign typed wrong is never stored (a blank one stays blank).
-        if (!c.segno.trimmed().isEmpty() && !segnoAccettato())
+        // A sign typed wrong is never stored (a blank one stays blank, a
+        // stored one untouched is not written).
+        if (m_caselle.cambiata(m_txt[2]) && !c.segno.trimmed().isEmpty() && !segnoAccettato())
             return;
-        const Esito e = SalvaCausale(c);
+        // What the user did not change stays as stored; another code is a
+        // causal of its own, written whole.
+        ColonneScritte colonne = m_caselle.cambiata(m_cod2) ? ColonneScritte::tutte() : m_caselle.colonne();
+        m_caselle.segna(colonne, QStringLiteral("Descrizione"), {m_txt[1]});
+        m_caselle.segna(colonne, QStringLiteral("Segno"), {m_txt[2]});
+        m_caselle.segna(colonne, QStringLiteral("Tipo"), {m_cmbCaus});
+        m_caselle.segna(colonne, QStringLiteral("Azione"), {m_cmbAzione});
+        const Esito e = SalvaCausale(c, colonne);
         if (!e) {
             MsgBox(e.testo(), vbExclamation, kTitolo);
             return;   // the edit panel stays, with what was typed

@@ -13,6 +13,8 @@
 // To create a missing causal directly: preset gsCodiceScelto and
 // gsDescrizioneScelta, set plInsCau, plSegno and the position; after a save
 // the window closes with the code in gsCodiceScelto.
+#include "platform/ui/CaselleCaricate.h"
+#include "platform/ui/FigureDerivate.h"
 #include "tables/Causali.h"
 #include "tables/ui/FinestraCodici.h"
 
@@ -99,6 +101,8 @@ private:
     void uscitoTipo();
     bool segnoAccettato();
     void mostraCausale(const Causale& c);
+    void mostraAzioni(int tipo, int azione);
+    void caselleMostrate(bool memorizzata);
     void scegliRigaGriglia();
     Causale causaleInModifica() const;
     void posiziona();
@@ -121,6 +125,15 @@ private:
     std::array<QLineEdit*, 3> m_txt{};   // 1 description, 2 sign (0 unused)
     QComboBox* m_cmbCaus = nullptr;
     QComboBox* m_cmbAzione = nullptr;
+
+    // What the edit panel showed when it was filled: a save writes only the
+    // columns whose boxes changed. The sign and the action list come from
+    // the type, the sign from the action, each worked out only when the
+    // user changes the box it comes from.
+    CaselleCaricate m_caselle;
+    FigureDerivate m_figure;
+    bool m_tipoCambiato = false;   // since the type box was entered
+    int m_limiteDescrizione = 40;
 };
 
 } // namespace vestra
