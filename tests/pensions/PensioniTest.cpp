@@ -525,8 +525,9 @@ TEST_F(PannelloFondo, AnUnchangedConfirmKeepsTheStoredFiguresAndNotes)
     w.show();
     QApplication::setActiveWindow(&w);
     QApplication::processEvents();
-    for (const bool dalleNote : {false, true}) {
+    for (const auto& [dalleNote, conAlt] : {std::pair{false, false}, {true, false}, {false, true}}) {
         SCOPED_TRACE(dalleNote ? "from the notes" : "from the first figure");
+        SCOPED_TRACE(conAlt ? "Alt+C" : "click");
         doppioClickUtente(w, riga(w, TipoRigaFondi::Mandato));
         ASSERT_TRUE(w.pannelloMandato()->isVisible());
         EXPECT_EQ(w.Txt(10)->text(), " ");
@@ -538,7 +539,10 @@ TEST_F(PannelloFondo, AnUnchangedConfirmKeepsTheStoredFiguresAndNotes)
         for (int i = 10; i < 17; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         msgbox_script::clear();
-        QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
+        if (conAlt)
+            prova::altC(QApplication::focusWidget(), pulsante(w, 0));
+        else
+            QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
         EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
         EXPECT_FALSE(w.pannelloMandato()->isVisible());
         EXPECT_EQ(righe(), prima) << prova::testoRighe(righe());

@@ -282,6 +282,9 @@ void Pensioni::ApriPannelloMandato(int riga)
     pctNoteMand->raise();
     pctNoteMand->show();
     pctBase->setEnabled(false);
+    // As for the memo panel: the menu bar's "S&cheda" would take the
+    // panel's Alt+C away from "&CONFERMA".
+    menuBar_->setEnabled(false);
     txtNote_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -292,6 +295,7 @@ void Pensioni::cmdNoteMand_Click(int indice)
     auto chiudi = [this] {
         SaltaControllo = false;
         pctBase->setEnabled(true);
+        menuBar_->setEnabled(true);
         pctNoteMand->hide();
     };
     switch (indice) {
