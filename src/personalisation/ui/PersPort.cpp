@@ -454,6 +454,8 @@ PersPort::PersPort(QWidget* parent)
         };
         campiData(3, sessione().glDataDa);
         campiData(6, sessione().glDataA);
+        // Asked from a window with a period of its own: that period.
+        scriviPeriodoOspite({m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]});
         m_percSuInvestito = imp.percAss != QStringLiteral("V");
     } else {
         sessione().gfCointestazioni = imp.cointestazioni;
@@ -1332,7 +1334,7 @@ void PersPort::impostaInizioCliente()
     // The period starts at the client's first movement unless the date
     // picker chose a period.
     const int cliente = m_txt[1]->text().trimmed().toInt();
-    if (cliente <= 0 || sessione().giPeriodo > 0)
+    if (cliente <= 0 || sessione().giPeriodo > 0 || conPeriodoOspite())
         return;
     sessione().glCliCodice = cliente;
     double d = 0;
