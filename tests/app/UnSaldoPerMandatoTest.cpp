@@ -518,8 +518,9 @@ TEST_F(UnSaldo, AFundValuedByAmountThatPaidOutMoreThanWentInIsClosedOnEveryOutpu
                 if (mv.mandato.trimmed() == mandato && mv.tenuto) {
                     ++tenuti;
                     saldi["client valuation"] = mv.saldo;
-                    tassi["client valuation"] = mv.tir;
                 }
+            // The client's rate: his one mandate's.
+            tassi["client valuation"] = val.tir;
             EXPECT_EQ(tenuti, 1) << "the closed mandate is not kept by the client valuation";
 
             for (auto it = saldi.cbegin(); it != saldi.cend(); ++it)
