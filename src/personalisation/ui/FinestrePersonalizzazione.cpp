@@ -204,6 +204,12 @@ void ApriControlloPortafoglioPeriodo(QWidget* opener, int cliente, bool conLimit
     SessioneSalvata salvata;
     // The limits window reads its client as it is built.
     sessione().glCliCodice = cliente;
+    // The limits window takes the period handed over in the session as it
+    // is built (the session comes back as it was).
+    if (dataA > 0) {
+        sessione().glDataDa = dataDa;
+        sessione().glDataA = dataA;
+    }
     FinestraPersonalizzazione* funzione =
         conLimiti ? static_cast<FinestraPersonalizzazione*>(new CkPersCl) : new PersPort;
     if (auto* ck = qobject_cast<CkPersCl*>(funzione))

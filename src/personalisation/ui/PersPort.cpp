@@ -454,8 +454,6 @@ PersPort::PersPort(QWidget* parent)
         };
         campiData(3, sessione().glDataDa);
         campiData(6, sessione().glDataA);
-        // Asked from a window with a period of its own: that period.
-        scriviPeriodoOspite({m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]});
         m_percSuInvestito = imp.percAss != QStringLiteral("V");
     } else {
         sessione().gfCointestazioni = imp.cointestazioni;
