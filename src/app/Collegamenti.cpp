@@ -38,6 +38,7 @@ void collegaFinestre()
     MenuHooks& hooks = menuHooks();
     hooks.creaFinestraFunzione = creaFinestraPersonalizzazione;
     hooks.controlloPortafoglioCliente = ApriControlloPortafoglioCliente;
+    hooks.controlloPortafoglioPeriodo = ApriControlloPortafoglioPeriodo;
     hooks.caricaListaCli = [] { ListaCli::istanza(); };
     hooks.suVestra = Mu_hlpexe;
     hooks.verificaAggiornamenti = Mu_newexe;

@@ -123,7 +123,11 @@ MandatiPers ValutaMandatiPers(const OpzioniValutazionePers& o, const QVector<Mov
         out.totVersato += r.versato;
 
         stato.segno = segnoDi(r.saldo - r.invEff);
-        stato.flussi.add(-r.saldo, o.dataA - m.origine + 1);
+        // A mandate kept at nothing (shown with the closed ones) has no
+        // closing flow, as in the situation: a flow of 0 on the end day
+        // would still move the rate's last day.
+        if (r.saldo != 0)
+            stato.flussi.add(-r.saldo, o.dataA - m.origine + 1);
         double tir = 0;
         if (!o.editorLimiti || o.solveTirMandato) {
             const RendimentoPers rp = CalcolaTirPersonalizzazione(stato.flussi, stato.segno, m.codice);

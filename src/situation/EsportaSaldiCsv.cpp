@@ -322,7 +322,8 @@ double SaldoSettimana(int data, const OpzioniSettimane& o)
         // Valued as the situation values a mandate: a euro fund valued by
         // amount is worth what was put in it (read only for such a fund).
         const bool euro = u.moneta.trimmed().isEmpty() || u.moneta.trimmed() == o.indici.codEuro;
-        const double investito = euro && u.valore == 1 ? InvestitoEffettivo(importiSettimana(prodotto, data), !o.lordo) : 0;
+        const double investito =
+            ValutatoPerImporto(u.valore, euro) ? InvestitoEffettivo(importiSettimana(prodotto, data), !o.lordo) : 0;
         totale += roundByFormat(csvEuro(ValoreQuote(quote, u.valore, investito, euro), u.moneta, giorno, o.indici), 2);
     }
     return totale;

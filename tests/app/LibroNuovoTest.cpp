@@ -79,6 +79,8 @@ namespace {
 // second (today is 31/12/2025 in the tests of this folder).
 const QDate kPrimo(2025, 11, 3);
 const QDate kSecondo(2025, 12, 1);
+// A day after the last unit value, before today.
+const QDate kTerzo(2025, 12, 15);
 
 class LibroNuovo : public ProgrammaProva {
 protected:
@@ -485,9 +487,12 @@ protected:
         EXPECT_TRUE(elenco) << "no movement list from the situation";
     }
 
+    // The day of the withdrawal prelievo() makes.
+    QDate m_giornoPrelievo = kSecondo;
+
     // In the movement editor: a double click on the unit-value box opens
     // the fund's unit values; then a withdrawal of 240 euro on the second
-    // day, made real.
+    // day (m_giornoPrelievo), made real.
     void prelievo(AggMovCl* e)
     {
         bool indici = false;
@@ -497,7 +502,7 @@ protected:
         EXPECT_TRUE(indici) << "no unit values from the movement editor";
         prova::scrivi(e->txt(5), QStringLiteral("PRE"));
         prova::tab(e->txt(5));
-        dataIn(e->txt(7), e->txt(8), e->txt(9), kSecondo);
+        dataIn(e->txt(7), e->txt(8), e->txt(9), m_giornoPrelievo);
         prova::scrivi(e->txt(11), QStringLiteral("240"));
         prova::tab(e->txt(11));
         msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
@@ -703,6 +708,109 @@ TEST_F(LibroNuovo, FromTheMainFrameThroughTheWindowsToTheStatement)
     situazione(ck2, cliente, [&](SitCliente* sit) {
         EXPECT_EQ(mandatiInGriglia(sit), QStringList{mandato}) << messaggi().toStdString();
     });
+}
+
+// A situation open on a book with no unit value yet ends today; the fund's
+// first unit values, stored from its windows (10 euro on the first day, 12
+// on the second), move its end to the last of them, as the situation opened
+// again ends there: a withdrawal of a later day (before today) made then is
+// left out by both and told as coming after the end. The open situation,
+// the one opened again, its statement and its balances export show one end
+// and the same figures: 100 units at 12, 1,200 on 1,000 put in.
+TEST_F(LibroNuovo, TheFirstUnitValueStoredWhileTheSituationIsOpenGivesItTheEndItOpensWith)
+{
+    guardia();
+    const QString cartella = m_env->root() + QStringLiteral("uscite/");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    report::print_script::clear();
+    report::print_script::setCartella(cartella);
+    report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    shell::impostaApritore([](const QUrl&) { return true; });
+    const QString mandato = QStringLiteral("000000001");
+    const auto fine = [](SitCliente* sit) {
+        return sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/') + sit->campo(8)->text();
+    };
+    const auto rigaDi = [](SitCliente* sit, RigaSituazione::Tipo tipo, const QString& m = QString()) {
+        for (int r = 0; r < sit->modello()->rowCount(); ++r) {
+            const RigaSituazione& x = sit->modello()->riga(r);
+            if (x.tipo == tipo && (m.isEmpty() || x.mandato == m))
+                return x.celle;
+        }
+        return QStringList();
+    };
+    const auto dopo = [](SitCliente* sit) {
+        auto* l = sit->findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo"));
+        return l && l->isVisible() ? l->text() : QString();
+    };
+
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+
+    // The deposit with no unit value stored: the situation runs to today.
+    // Then the unit values and the later withdrawal from its windows.
+    QString fineSenzaIndici, fineAperta, dopoAperta;
+    QStringList rigaAperta, totaleAperto;
+    m_giornoPrelievo = kTerzo;
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        Deviazioni primoLibro;
+        primoLibro.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FEUR")); };
+        primoLibro.primaDellaCausale = [this](GesMovim* w) { causaliNuove(w); };
+        primoLibro.valoreQuota = QStringLiteral("10");
+        ASSERT_TRUE(mandatoEMovimento(sit, cliente, mandato, QStringLiteral("FEUR"), kPrimo, QStringLiteral("1000"),
+                                      primoLibro));
+        fineSenzaIndici = fine(sit);
+        ASSERT_NO_FATAL_FAILURE(prelievoDallElenco(sit, mandato));
+        fineAperta = fine(sit);
+        rigaAperta = rigaDi(sit, RigaSituazione::Tipo::Mandato, mandato);
+        totaleAperto = rigaDi(sit, RigaSituazione::Tipo::Totale);
+        dopoAperta = dopo(sit);
+    }));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = 'PRE' AND MovData = ?"),
+                     {giorno(kTerzo)})
+                  .toInt(),
+              1);
+
+    // Opened again, with its statement and its balances export.
+    QString fineRiaperta, dopoRiaperta, testoPdf, testoCsv;
+    QStringList rigaRiaperta, totaleRiaperto;
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        fineRiaperta = fine(sit);
+        rigaRiaperta = rigaDi(sit, RigaSituazione::Tipo::Mandato, mandato);
+        totaleRiaperto = rigaDi(sit, RigaSituazione::Tipo::Totale);
+        dopoRiaperta = dopo(sit);
+        ASSERT_NO_FATAL_FAILURE(estrattoConto(sit, &testoPdf));
+        ASSERT_NO_FATAL_FAILURE(saldiEsportati(sit, &testoCsv));
+    }));
+    shell::impostaApritore({});
+
+    EXPECT_EQ(fineSenzaIndici.toStdString(), "31/12/2025");
+    EXPECT_EQ(fineAperta.toStdString(), "01/12/2025");
+    EXPECT_EQ(fineRiaperta.toStdString(), "01/12/2025");
+    EXPECT_FALSE(dopoAperta.isEmpty()) << "the withdrawal after the end is not told";
+    EXPECT_EQ(dopoAperta.toStdString(), dopoRiaperta.toStdString());
+    EXPECT_EQ(rigaAperta.join('|').toStdString(), rigaRiaperta.join('|').toStdString());
+    EXPECT_EQ(totaleAperto.join('|').toStdString(), totaleRiaperto.join('|').toStdString());
+    // 100 units at 12: 1,200 on 1,000 put in, the withdrawal left out.
+    for (const char* cifra : {"1.000,00", "1.200,00", "200,00", "20,00", "100,000"})
+        EXPECT_TRUE(rigaRiaperta.contains(QString::fromLatin1(cifra)))
+            << cifra << " not in " << rigaRiaperta.join('|').toStdString();
+    EXPECT_FALSE(rigaRiaperta.contains(QStringLiteral("240,00"))) << rigaRiaperta.join('|').toStdString();
+    const auto nelPdf = [&testoPdf](const QString& modello) {
+        return QRegularExpression(modello).match(testoPdf).hasMatch();
+    };
+    EXPECT_TRUE(nelPdf(QStringLiteral("000000001\\s+FEUR\\s+FONDO EURO\\s+EUR\\s+100,000\\s+12,000\\s+01/12/25"
+                                      "\\s+1\\.000,00\\s+1\\.200,00\\s+200,00\\s+20,00%")))
+        << testoPdf.toStdString();
+    EXPECT_TRUE(nelPdf(QStringLiteral("SALDO TOTALE\\s+1\\.200,00"))) << testoPdf.toStdString();
+    EXPECT_FALSE(nelPdf(QStringLiteral("240,00"))) << testoPdf.toStdString();
+    const QStringList righe = testoCsv.split(QStringLiteral("\r\n"));
+    ASSERT_GE(righe.size(), 2) << testoCsv.toStdString();
+    EXPECT_TRUE(righe[1].startsWith(QStringLiteral("Saldo Totale;;1.200,00;Versato;1.000,00;Prelev.;0,00;")))
+        << righe[1].toStdString();
 }
 
 // A new book's first fund, with no unit value stored anywhere: its category

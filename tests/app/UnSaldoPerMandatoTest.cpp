@@ -1,11 +1,12 @@
 // One balance per mandate, whatever reads it and whatever the period: on a
-// small book of six clients, each holding one mandate of a kind that is
+// small book of seven clients, each holding one mandate of a kind that is
 // easy to value twice (a euro fund with no unit value stored, a deposit
 // account whose units do not match its amounts, a fund with unit values
 // and a fee on a transfer out, a balance-only mandate with an amount-only
 // movement before the period, a euro fund valued by amount that holds no
 // units, a dollar fund with no unit value stored and fees on every
-// movement), the balance of each mandate is the same in the situation over
+// movement, a euro fund valued by amount from which more came out than went
+// in: closed), the balance of each mandate is the same in the situation over
 // the whole history, over the last twelve months and from the first of the
 // year, in its statement, the good/bad table, the balances export, the
 // check of the client and of every client, the limits window, the movement
@@ -75,6 +76,9 @@ const Conto kConti[] = {
     // 1,100 dollars' units in, 215 transferred out and 105 withdrawn, each
     // with fees: 780 units at 1 dollar, 1.08 dollars to the euro.
     {6, "100000006", "PUSD", 722.22, 722.22, false},
+    // 10,000 (50 of charges) at 0 units, 15,000 withdrawn at 0 units: more
+    // taken out than put in, so closed, worth nothing (not -5,050).
+    {7, "100000007", "PVUOTO", 0, 0, true},
 };
 
 class UnSaldo : public LookupDb
@@ -99,6 +103,7 @@ public:
         prodotto("PBIL", "EUR", 0, "AZI");
         prodotto("PZERO", "EUR", 0, "MON");   // no unit value stored
         prodotto("PUSD", "USD", 0, "AZI");    // no unit value stored
+        prodotto("PVUOTO", "EUR", 0, "MON");  // no unit value stored
         for (const auto& [giorno, tasso] : std::initializer_list<std::pair<int, double>>{
                  {d(1, 1, 2025), 1.1}, {d(1, 10, 2025), 1.075}, {d(14, 12, 2025), 1.05},
                  {d(31, 12, 2025), 1.04}, {d(1, 6, 2026), 1.05}, {d(15, 12, 2026), 1.08}})
@@ -136,6 +141,8 @@ public:
         movimento("100000006", "VER", d(10, 3, 2025), 1000, 1100, 10);
         movimento("100000006", "TRU", d(1, 10, 2025), 200, 215, 5);
         movimento("100000006", "PRE", d(1, 6, 2026), 100, 105, 2);
+        movimento("100000007", "VER", d(10, 3, 2025), 10000, 0, 50);
+        movimento("100000007", "PRE", d(1, 6, 2026), 15000, 0);
 
         // Every client personalised, so that both checks take each one.
         run("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpOut)"
@@ -346,7 +353,7 @@ TEST_F(UnSaldo, TheClientYieldsOfAFundValuedByAmountAreTheSituationsRate)
         SCOPED_TRACE(netto ? "net view" : "gross view");
         sessione().gsNettoLordo = netto ? QStringLiteral("N") : QStringLiteral("L");
         for (const Conto& c : kConti) {
-            if (!c.perImporto)
+            if (!c.perImporto || c.saldoNetto == 0)   // a closed fund: the next test
                 continue;
             SCOPED_TRACE(c.mandato);
             RichiestaSituazione r;
@@ -387,6 +394,139 @@ TEST_F(UnSaldo, TheClientYieldsOfAFundValuedByAmountAreTheSituationsRate)
             EXPECT_NEAR(ev.tir, tasso, 0.01) << "visit's rate";
             EXPECT_NEAR(ev.percAss, std::round((saldo - investito) * 10000 / std::fabs(investito)) / 100, 0.005)
                 << "visit's percentage";
+        }
+    }
+}
+
+// A fund valued by amount from which more came out than went in (10,000
+// put in, 50 of it charges, 15,000 taken out, no units) is closed: with
+// the closed mandates shown and kept, every output that lists it shows it
+// at 0, none holds it at what was put in less what was taken out, and its
+// rate has no closing flow at the valuation day: it is the rate of what
+// went in and came out, on their days, whatever that day.
+TEST_F(UnSaldo, AFundValuedByAmountThatPaidOutMoreThanWentInIsClosedOnEveryOutput)
+{
+    const Conto& c = kConti[6];
+    ASSERT_EQ(c.cliente, 7);
+    const QString mandato = QString::fromLatin1(c.mandato);
+    const QVariantList m{mandato};
+    modificaImpostazioni().gyMandatiChiusi = 1;
+    for (const bool netto : {true, false}) {
+        SCOPED_TRACE(netto ? "net view" : "gross view");
+        sessione().gsNettoLordo = netto ? QStringLiteral("N") : QStringLiteral("L");
+        // 9,950 (net) or 10,000 (gross) in on 10/03/2025, 15,000 out on
+        // 01/06/2026, 448 days on: the yearly rate of that alone.
+        const double dentro = netto ? 9950 : 10000;
+        const double atteso = (std::pow(15000 / dentro, 365.0 / (d(1, 6, 2026) - d(10, 3, 2025))) - 1) * 100;
+        for (const int giorno : {dataA, d(1, 6, 2026), d(2, 6, 2026)}) {
+            SCOPED_TRACE(giorno);
+            Letture saldi, tassi;
+
+            RichiestaSituazione r;
+            r.cliente = c.cliente;
+            r.periodo.dataDa = r.periodo.dataSaldoIniziale = 2;
+            r.periodo.dataA = giorno;
+            r.oggi = giorno;
+            r.mostraChiusi = true;
+            StatoRatei ratei;
+            const EsitoSituazione e = CalcolaSituazioneCorrente(r, ratei);
+            ASSERT_TRUE(e.valutata);
+            ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti WHERE FinMandato = ?"), m), 1)
+                << "the closed mandate is not listed";
+            saldi["situation"] = numero(QStringLiteral("SELECT FinSaldo FROM MovimentiFinti WHERE FinMandato = ?"), m);
+            saldi["situation total"] = e.valutazione.saldoClassi;
+            tassi["situation"] = numero(QStringLiteral("SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = ?"), m);
+
+            CacheIndici cache{OpzioniIndici()};
+            ContestoStampaSituazione cs;
+            cs.codiceTesto = QString::number(c.cliente);
+            cs.dataInizio = 2;
+            cs.dataSituazione = giorno;
+            cs.dataUltimoMovimento = giorno;
+            cs.totali.saldo = e.valutazione.saldoClassi;
+            cs.categorie = e.griglia.categorie;
+            cs.classi = e.griglia.classi;
+            cs.totaliClassi = e.riepilogo.classi;
+            cs.gruppi = e.riepilogo.gruppi;
+            cs.nettoLordo = sessione().gsNettoLordo;
+            cs.lordo = !netto;
+            cs.cache = &cache;
+            const EsitoStampaSituazione st = PreparaStampaSituazione(cs);
+            ASSERT_TRUE(st.esito.ok) << st.esito.testo().toStdString();
+            saldi["statement"] = numero(QStringLiteral("SELECT SUM(CNumero4) FROM PrtCorpo WHERE CCampo2 = ?"), m);
+
+            // The balances CSV's total, summed by the export itself over
+            // the mandates with no units too.
+            OpzioniTotaliSaldi ot;
+            ot.saldi = opzioniSaldiInizialiCorrenti();
+            ot.saldi.cliente = c.cliente;
+            ot.dataA = giorno;
+            ot.mostraChiusi = true;
+            ot.lordo = !netto;
+            const TotaliSaldi testa = TotaliSaldiAllaData(2, ot);
+            ASSERT_TRUE(testa.esito.ok) << testa.esito.testo().toStdString();
+            EXPECT_TRUE(testa.testo.startsWith(QStringLiteral("Saldo Totale;;0,00;"))) << testa.testo.toStdString();
+
+            OpzioniCheck oc;
+            oc.saldi = opzioniSaldiInizialiCorrenti();
+            oc.cliente = c.cliente;
+            oc.dataDa = 2;
+            oc.dataA = giorno;
+            oc.netto = netto;
+            oc.vediChiusi = true;
+            ASSERT_TRUE(PreparaMovimentiCliente(oc.movimenti()).ok());
+            const EsitoControllo ck = ControllaPersCliente(oc);
+            ASSERT_TRUE(ck.esito.ok) << ck.esito.testo().toStdString();
+            ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM WWkPersCli WHERE WkMandato = ?"), m), 1)
+                << "the closed mandate is not in the check";
+            saldi["check"] = numero(QStringLiteral("SELECT WkSaldo FROM WWkPersCli WHERE WkMandato = ?"), m);
+            saldi["check total"] = numero(QStringLiteral("SELECT WkSaldo FROM WWkPersCli WHERE WkMandato = '   z'"));
+            tassi["check"] = numero(QStringLiteral("SELECT WkTirx FROM WWkPersCli WHERE WkMandato = ?"), m);
+
+            OpzioniCheck tutti = oc;
+            tutti.cliente = 0;
+            tutti.analisiTutti = true;
+            {
+                AnalisiTuttiClienti a(tutti);
+                ASSERT_TRUE(a.avvia().ok);
+                while (a.inCorso())
+                    ASSERT_TRUE(a.prossimo().esito.ok);
+                ASSERT_TRUE(a.concludi().ok);
+            }
+            saldi["check of every client"] =
+                numero(QStringLiteral("SELECT CliSaldo FROM CliCkPersCli WHERE CliCodice = ?"), {c.cliente});
+
+            OpzioniPortafoglioPers op;
+            op.saldi = opzioniSaldiInizialiCorrenti();
+            op.cliente = c.cliente;
+            op.dataDa = 2;
+            op.dataA = giorno;
+            op.netto = netto;
+            const EsitoPortafoglioPers pp = CalcolaPortafoglioPers(op);
+            ASSERT_TRUE(pp.esito.ok) << pp.esito.testo().toStdString();
+            saldi["limits window"] =
+                numero(QStringLiteral("SELECT SUM(WkSaldo) FROM WkPersPortafoglio WHERE WkMandato = ?"), m);
+
+            OpzioniValutazione ov = opzioniValutazioneCorrenti(0);
+            ov.cliente = c.cliente;
+            ov.dataA = giorno;
+            ov.mandatiChiusi = true;
+            const EsitoValutazione val = valutaCliente(2, giorno, ov);
+            ASSERT_TRUE(val.ok) << val.errore.toStdString();
+            int tenuti = 0;
+            for (const MandatoValutato& mv : val.mandati)
+                if (mv.mandato.trimmed() == mandato && mv.tenuto) {
+                    ++tenuti;
+                    saldi["client valuation"] = mv.saldo;
+                }
+            // The client's rate: his one mandate's.
+            tassi["client valuation"] = val.tir;
+            EXPECT_EQ(tenuti, 1) << "the closed mandate is not kept by the client valuation";
+
+            for (auto it = saldi.cbegin(); it != saldi.cend(); ++it)
+                EXPECT_NEAR(it.value(), 0, 0.005) << it.key().toStdString();
+            for (auto it = tassi.cbegin(); it != tassi.cend(); ++it)
+                EXPECT_NEAR(it.value(), atteso, 0.05) << it.key().toStdString();
         }
     }
 }

@@ -60,6 +60,7 @@ protected:
         };
         CkPersCl::motore().controllaCliente = [this](const OpzioniCheck& o) {
             controllati.push_back(o.cliente);
+            periodi.push_back({o.dataDa, o.dataA});
             EsitoControllo e;
             e.eseguito = true;
             e.mostra = true;
@@ -146,6 +147,7 @@ protected:
     }
 
     std::vector<int> controllati;
+    std::vector<std::pair<int, int>> periodi;   // the period of each check run
 };
 
 } // namespace
@@ -285,6 +287,60 @@ TEST_F(CkPersClTest, CheckOpenedFromAnotherWindowStaysInThisProgram)
         EXPECT_EQ(sessione().gsTabMovLavoro, "MovCliente");
         EXPECT_EQ(sessione().giPeriodo, 3);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// Asked with the opener's period (the situation's), the check runs over it
+// and its boxes show it, whatever the date picker's period: the start
+// empty for the whole history, the end a day before today included. The
+// limits window shows the same period.
+TEST_F(CkPersClTest, CheckOpenedWithAPeriodRunsOverIt)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    clienti({3, 5, 7});
+    frame->show();
+    QWidget opener(frame.get(), Qt::Dialog);
+    opener.show();
+    const int fine = static_cast<int>(dayNumber(QDate(2024, 6, 10)));
+    const int inizio = static_cast<int>(dayNumber(QDate(2023, 6, 11)));
+    struct Caso {
+        bool conLimiti;
+        int dataDa;
+        QString da;
+    };
+    for (const Caso& c : {Caso{true, 2, "//"}, Caso{true, inizio, "11/06/2023"}, Caso{false, inizio, "11/06/2023"}}) {
+        SCOPED_TRACE(c.conLimiti ? "check" : "limits window");
+        SCOPED_TRACE(c.dataDa);
+        sessione().glCliCodice = 7;
+        sessione().giPeriodo = 3;   // the last twelve months up to today
+        periodi.clear();
+        QString da, a;
+        QTimer::singleShot(0, [&] {
+            QWidget* ospite = QApplication::activeModalWidget();
+            ASSERT_NE(ospite, nullptr);
+            auto* f = ospite->findChild<FinestraPersonalizzazione*>();
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
+            (void)QTest::qWaitFor([&] { return !c.conLimiti || !periodi.empty(); }, 2000);
+            const auto campo = [f](int i) {
+                auto* e = f->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i));
+                if (!e)
+                    e = f->findChild<QLineEdit*>(QStringLiteral("txt(%1)").arg(i));
+                return e ? e->text().trimmed() : QStringLiteral("?");
+            };
+            da = campo(3) + "/" + campo(4) + "/" + campo(5);
+            a = campo(6) + "/" + campo(7) + "/" + campo(8);
+            f->close();
+        });
+        ApriControlloPortafoglioPeriodo(&opener, 5, c.conLimiti, c.dataDa, fine);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(da, c.da);
+        EXPECT_EQ(a, "10/06/2024");
+        if (c.conLimiti) {
+            ASSERT_FALSE(periodi.empty());
+            EXPECT_EQ(periodi.back(), (std::pair<int, int>{c.dataDa <= 2 ? 2 : c.dataDa, fine}));
+        }
+        EXPECT_EQ(sessione().glCliCodice, 7);
     }
 }
 
@@ -676,8 +732,10 @@ TEST_F(CkPersClTest, RunOverAllClients)
         ASSERT_NE(autom, nullptr);
         EXPECT_TRUE(autom->isVisible());
         ck->Mcp_Autom_Click();
+        // The end it runs to told: the end boxes' day, today here.
         EXPECT_EQ(ck->findChild<QLabel*>("lbTitPP")->text(),
-                  "ANALISI AUTOMATICA DEI CLIENTI\nCON PERSONALIZZAZIONE (5)");
+                  "ANALISI AUTOMATICA DEI CLIENTI\nCON PERSONALIZZAZIONE (5)\nFINO AL " +
+                      oggi().toString("dd/MM/yyyy"));
         EXPECT_TRUE(ck->findChild<QRadioButton*>("optPP(0)")->isChecked());
 
         QStringList progresso;

@@ -339,6 +339,19 @@ TEST_F(Navigazione, OpenedFunctionsHandOverAndAfterSteps)
         << db().lastError().toStdString();
     w.voce("Msc_chkPort")->trigger();
     EXPECT_EQ(controlli, (QList<std::pair<int, bool>>{{cliente, false}, {cliente, true}}));
+    // Where the check can take a period, it gets the situation's own: from
+    // the client's first movement (10/01) to the end handed over.
+    QList<std::pair<int, int>> periodi;
+    menuHooks().controlloPortafoglioPeriodo = [&](QWidget* opener, int c, bool conLimiti, int dataDa, int dataA) {
+        EXPECT_EQ(opener, &w);
+        EXPECT_EQ(c, cliente);
+        EXPECT_TRUE(conLimiti);
+        periodi.append({dataDa, dataA});
+    };
+    w.voce("Msc_chkPort")->trigger();
+    EXPECT_EQ(periodi, (QList<std::pair<int, int>>{{d(10, 1), d(31, 12)}}));
+    EXPECT_EQ(controlli.size(), 2);
+    menuHooks().controlloPortafoglioPeriodo = nullptr;
     menuHooks().controlloPortafoglioCliente = nullptr;
     w.reject();
 }

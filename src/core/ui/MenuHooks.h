@@ -172,6 +172,11 @@ struct MenuHooks {
     // situation): the check when the client has limits (conLimiti), else
     // his limits window. The session comes back as the opener left it.
     std::function<void(QWidget* opener, int cliente, bool conLimiti)> controlloPortafoglioCliente;
+    // The same over the opener's own period (day numbers: dataDa 2 or less
+    // the whole history, dataA the end, included), so that the check shows
+    // the figures of the window it is asked from.
+    std::function<void(QWidget* opener, int cliente, bool conLimiti, int dataDa, int dataA)>
+        controlloPortafoglioPeriodo;
     // The town picker (GesLocalita), modal, searching the towns that begin
     // with `localita`: true when a town was taken, whose name, postal code
     // and province are then in the three texts (otherwise they come back

@@ -565,20 +565,21 @@ void CkPersCl::creaControlli()
                      [this, i] { cmdScostamentoSaldo_Click(i); });
     }
     m_pctPP = creaPannello(QStringLiteral("pctPP"), QString(), &m_lbTitPP, QStringLiteral("lbTitPP"));
-    MuoviTwips(m_lbTitPP, 0, 0, 4000, 500);
+    // Three lines: the run, the clients it takes, the end it runs to.
+    MuoviTwips(m_lbTitPP, 0, 0, 4000, 750);
     m_lbTitPP->setWordWrap(true);
     const char* testiAnalisi[] = {"Analisi con Adeguamento", "Analisi senza Adeguamento (dati base)"};
     for (int i = 0; i < 2; ++i) {
         m_optPP[i] = new QRadioButton(QString::fromLatin1(testiAnalisi[i]), m_pctPP);
         m_optPP[i]->setObjectName(nomeIndice("optPP", i));
-        MuoviTwips(m_optPP[i], 120, 560 + i * 300, 3800, 285);
+        MuoviTwips(m_optPP[i], 120, 810 + i * 300, 3800, 285);
     }
     const char* testiPP[] = {"&CONFERMA", "&USCITA", "&ANNULLA"};
     for (int i = 0; i < 3; ++i)
-        m_cmdPP[i] = pulsante(m_pctPP, nomeIndice("cmdPP", i), QString::fromLatin1(testiPP[i]), 60 + i * 1300, 1220,
+        m_cmdPP[i] = pulsante(m_pctPP, nomeIndice("cmdPP", i), QString::fromLatin1(testiPP[i]), 60 + i * 1300, 1470,
                               [this, i] { cmdPP_Click(i); });
     m_cmdPP[2]->hide();
-    MuoviTwips(m_pctPP, 0, 0, 4000, 1650);
+    MuoviTwips(m_pctPP, 0, 0, 4000, 1900);
 }
 
 void CkPersCl::creaMenu()
@@ -857,9 +858,12 @@ void CkPersCl::Form_Load()
     if (dataValida(m_imp.dataRendim.trimmed()) && !m_tipoPerformance)
         sessione().giPeriodo = 6;
 
-    // The period boxes start on today.
+    // The period boxes start on today; asked from a window with a period
+    // of its own (the situation), on that period, so that both show one
+    // figure per mandate.
     sessione().gdtData = oggiGiorno();
     DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, oggiGiorno());
+    scriviPeriodoOspite({m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]});
     // "Con adeguamento"; its action colours the adjustment columns.
     m_optAdeg[1]->setChecked(true);
     optAdeg_Click();
@@ -1693,7 +1697,7 @@ void CkPersCl::VaiACliente()
     m_inCaricamento = true;
     m_txt[1]->setText(QString::number(sessione().glCliCodice));
     m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
-    if (sessione().giPeriodo <= 0) {
+    if (sessione().giPeriodo <= 0 && !conPeriodoOspite()) {
         const int primo = DataPrimoMovimentoCliente(kTipoECCheck);
         if (primo > 0) {
             const QDate q = dateFromDayNumber(primo);
@@ -2222,13 +2226,24 @@ void CkPersCl::Mcp_Autom_Click()
     m_pctBase->setEnabled(false);
     m_picture1->setEnabled(false);
     m_optPP[0]->setChecked(true);
+    // The end the run values every client at (the end boxes, today when
+    // they hold no date), told as the situation tells its end.
+    const int fine = periodoAnalisi().dataA;
     m_lbTitPP->setText(QStringLiteral("ANALISI AUTOMATICA DEI CLIENTI") + QLatin1Char('\n') +
                        QStringLiteral("CON PERSONALIZZAZIONE (") + QString::number(m_clientiElenco) +
-                       QLatin1Char(')'));
+                       QLatin1Char(')') + QLatin1Char('\n') + QStringLiteral("FINO AL ") +
+                       dateFromDayNumber(fine).toString(QStringLiteral("dd/MM/yyyy")));
     m_cmdPP[0]->setEnabled(true);
     m_cmdPP[1]->setEnabled(true);
     m_cmdPP[2]->hide();
     alMargineDestro(m_pctPP);
+}
+
+PeriodoCheck CkPersCl::periodoAnalisi() const
+{
+    // The run leaves the start empty: every client from its first movement.
+    return LeggiDatePeriodo({QString(), QString(), QString()},
+                            {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
 }
 
 void CkPersCl::cmdPP_Click(int i)
@@ -2243,9 +2258,7 @@ void CkPersCl::cmdPP_Click(int i)
         return;
     if (i == 0) {
         OpzioniCheck o = opzioniCheck();
-        // The run leaves the start empty: every client from its first movement.
-        const PeriodoCheck p =
-            LeggiDatePeriodo({QString(), QString(), QString()}, {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+        const PeriodoCheck p = periodoAnalisi();
         o.dataDa = p.dataDa;
         o.dataA = p.dataA;
         o.nomeCliente.clear();

@@ -14,6 +14,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "personalisation/ClientiPersonalizzati.h"
 #include "personalisation/ControlloCliente.h"
+#include "personalisation/MovimentiCheck.h"
 #include "personalisation/OpzioniCheck.h"
 #include "personalisation/VistaControllo.h"
 #include "personalisation/ui/DisposizioneControllo.h"
@@ -90,6 +91,9 @@ public:
     // its buttons 0 "&CONFERMA" (start), 1 "&USCITA", 2 "&ANNULLA" (stop).
     void Mcp_Autom_Click();
     void cmdPP_Click(int i);
+    // The period of the run over all clients: no start, the end boxes' day
+    // (today when they hold no date).
+    PeriodoCheck periodoAnalisi() const;
     bool analisiInCorso() const { return m_analisi != nullptr; }
     // "&Esporta su Excel": the check rows to "expppc" + code + ".csv".
     void Mcp_ExpExcel_Click();

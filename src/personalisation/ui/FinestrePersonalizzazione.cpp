@@ -13,8 +13,11 @@
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
+#include "platform/util/DayNumber.h"
 
 #include <QCloseEvent>
+#include <QDate>
+#include <QLineEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QVBoxLayout>
@@ -106,8 +109,34 @@ void FinestraPersonalizzazione::closeEvent(QCloseEvent* e)
 
 void FinestraPersonalizzazione::ospita(QDialog* ospite, int cliente)
 {
+    ospita(ospite, cliente, 0, 0);
+}
+
+void FinestraPersonalizzazione::ospita(QDialog* ospite, int cliente, int dataDa, int dataA)
+{
     m_ospite = ospite;
     m_clienteOspite = cliente;
+    m_inizioOspite = dataDa;
+    m_fineOspite = dataA;
+}
+
+void FinestraPersonalizzazione::scriviPeriodoOspite(const std::array<QLineEdit*, 6>& caselle) const
+{
+    if (!conPeriodoOspite())
+        return;
+    const auto scrivi = [&](int primo, int giorno) {
+        if (giorno <= 2) {
+            for (int i = primo; i < primo + 3; ++i)
+                caselle[size_t(i)]->clear();
+            return;
+        }
+        const QDate d = dateFromDayNumber(giorno);
+        caselle[size_t(primo)]->setText(d.toString(QStringLiteral("dd")));
+        caselle[size_t(primo + 1)]->setText(d.toString(QStringLiteral("MM")));
+        caselle[size_t(primo + 2)]->setText(d.toString(QStringLiteral("yyyy")));
+    };
+    scrivi(0, m_inizioOspite);
+    scrivi(3, m_fineOspite);
 }
 
 int FinestraPersonalizzazione::clienteAvvio() const
@@ -165,17 +194,28 @@ QWidget* creaFinestraPersonalizzazione(int indice)
 
 void ApriControlloPortafoglioCliente(QWidget* opener, int cliente, bool conLimiti)
 {
+    ApriControlloPortafoglioPeriodo(opener, cliente, conLimiti, 0, 0);
+}
+
+void ApriControlloPortafoglioPeriodo(QWidget* opener, int cliente, bool conLimiti, int dataDa, int dataA)
+{
     if (cliente <= 0)
         return;
     SessioneSalvata salvata;
     // The limits window reads its client as it is built.
     sessione().glCliCodice = cliente;
+    // The limits window takes the period handed over in the session as it
+    // is built (the session comes back as it was).
+    if (dataA > 0) {
+        sessione().glDataDa = dataDa;
+        sessione().glDataA = dataA;
+    }
     FinestraPersonalizzazione* funzione =
         conLimiti ? static_cast<FinestraPersonalizzazione*>(new CkPersCl) : new PersPort;
     if (auto* ck = qobject_cast<CkPersCl*>(funzione))
         ck->setPlXcliente(true);
     OspiteFunzione ospite(opener, funzione);
-    funzione->ospita(&ospite, cliente);
+    funzione->ospita(&ospite, cliente, dataDa, dataA);
 
     // The size the main frame takes for that function, at the opener's
     // top left, on the screen.

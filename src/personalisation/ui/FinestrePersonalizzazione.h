@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 
+class QLineEdit;
 
 
 namespace vestra {
@@ -27,6 +29,10 @@ public:
     // the client is the host's, not the command line's, and closing ends
     // the host, never the program.
     void ospita(QDialog* ospite, int cliente);
+    // The same over the host's period (day numbers: dataDa 2 or less the
+    // whole history, dataA the end, included): the window's period boxes
+    // show it in place of the date picker's and the client's first movement.
+    void ospita(QDialog* ospite, int cliente, int dataDa, int dataA);
     QDialog* ospite() const { return m_ospite; }
 
 protected:
@@ -34,6 +40,11 @@ protected:
     // command line's (0 none, -1 a client without limits: close at once).
     int clienteAvvio() const;
     void impostaClienteAvvio(int cliente);
+    // The host's period (ospita), when hosted with one.
+    bool conPeriodoOspite() const { return m_ospite && m_fineOspite > 0; }
+    // Writes the host's period into the six day, month and year boxes (a
+    // start of 2 or less leaves the start boxes empty: the whole history).
+    void scriviPeriodoOspite(const std::array<QLineEdit*, 6>& caselle) const;
     // The end of Form_Unload: the host closes when hosted, else the program
     // ends.
     void fineFinestra();
@@ -56,6 +67,7 @@ protected:
 private:
     QPointer<QDialog> m_ospite;
     int m_clienteOspite = 0;
+    int m_inizioOspite = 0, m_fineOspite = 0;
 };
 
 // The portfolio check: CkPersCl.h. The default limits per product: GesPerformance.h.
@@ -73,5 +85,9 @@ QWidget* creaFinestraPersonalizzazione(int indice);
 // else his limits window. The session is left as it was found, so the
 // opener goes on with its own client, work table and period.
 void ApriControlloPortafoglioCliente(QWidget* opener, int cliente, bool conLimiti);
+// The same over the opener's period (dataDa 2 or less: the whole history;
+// dataA the end, included): the check or the limits window shows the
+// figures of that period, as the opener does.
+void ApriControlloPortafoglioPeriodo(QWidget* opener, int cliente, bool conLimiti, int dataDa, int dataA);
 
 } // namespace vestra

@@ -1332,7 +1332,7 @@ void PersPort::impostaInizioCliente()
     // The period starts at the client's first movement unless the date
     // picker chose a period.
     const int cliente = m_txt[1]->text().trimmed().toInt();
-    if (cliente <= 0 || sessione().giPeriodo > 0)
+    if (cliente <= 0 || sessione().giPeriodo > 0 || conPeriodoOspite())
         return;
     sessione().glCliCodice = cliente;
     double d = 0;

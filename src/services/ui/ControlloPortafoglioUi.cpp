@@ -28,6 +28,11 @@ void impostaAvvioControllo(std::function<bool(const QString& programma, const QS
 
 void AvviaControlloPortafoglio(QWidget* finestra, int cliente)
 {
+    AvviaControlloPortafoglio(finestra, cliente, 0, 0);
+}
+
+void AvviaControlloPortafoglio(QWidget* finestra, int cliente, int dataDa, int dataA)
+{
     if (cliente <= 0)
         return;
     bool limiti = false;
@@ -37,11 +42,15 @@ void AvviaControlloPortafoglio(QWidget* finestra, int cliente)
         MsgBox(e.testo(), vbExclamation);
         return;
     }
-    if (menuHooks().controlloPortafoglioCliente) {
+    const bool conPeriodo = dataA > 0 && menuHooks().controlloPortafoglioPeriodo;
+    if (conPeriodo || menuHooks().controlloPortafoglioCliente) {
         // The check belongs to this very program: it opens here, over the
         // window, rather than in a second copy that the operator's lock
         // would refuse.
-        menuHooks().controlloPortafoglioCliente(finestra, cliente, limiti);
+        if (conPeriodo)
+            menuHooks().controlloPortafoglioPeriodo(finestra, cliente, limiti, dataDa, dataA);
+        else
+            menuHooks().controlloPortafoglioCliente(finestra, cliente, limiti);
         if (finestra)
             finestra->activateWindow();
         return;

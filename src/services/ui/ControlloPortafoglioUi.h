@@ -14,6 +14,11 @@ class QWidget;
 namespace vestra {
 
 void AvviaControlloPortafoglio(QWidget* finestra, int cliente);
+// The same asked from a window with a period of its own (the situation):
+// the check runs over that period, dataA (its end) included, as long as it
+// opens in this program (controlloPortafoglioPeriodo); dataDa 2 or less is
+// the whole history.
+void AvviaControlloPortafoglio(QWidget* finestra, int cliente, int dataDa, int dataA);
 
 // Tests: what would be started instead of starting it (empty: the default).
 void impostaAvvioControllo(std::function<bool(const QString& programma, const QStringList& argomenti)> avvio);

@@ -162,7 +162,10 @@ public:
         m.baseCalcoloPerc = versato + (trasfP + trasfN > 0 ? trasfP + trasfN : 0);
         m.saldo = arrotonda(m.saldo, 2);
         m.plusMinus = m.saldo - m.saldoIniziale - m.investitoEffettivo;
-        if (m.quote != 0 || MandatoDetenuto(m.quote, indiceFinale, investito, euro())) {
+        // A fund valued by amount closes by what was put in it, whatever
+        // its units: not held, it has no closing flow.
+        if (ValutatoPerImporto(indiceFinale, euro()) ? MandatoDetenuto(m.quote, indiceFinale, investito, euro())
+                                                     : m.quote != 0) {
             c_->segno = segnoArrotondato6(m.plusMinus);
             c_->flussi.add(-m.saldo, static_cast<double>(dataVal_) - m.origine + 1);
         }

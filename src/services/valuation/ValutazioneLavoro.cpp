@@ -132,7 +132,8 @@ public:
             // again at the valuation day's, so the balance would follow
             // the period's start.
             m.saldoIniziale += o_.netto ? netto : importo;
-            if (quote != importo && moneta == o_.indici.codEuro && indici_.valore(m.prodotto, mv.data).valore == 1)
+            if (quote != importo && moneta == o_.indici.codEuro
+                && ValutatoPerImporto(indici_.valore(m.prodotto, mv.data).valore, true))
                 quote = importo;
         }
         if (ganci_ && ganci_->movimento)
@@ -278,14 +279,21 @@ private:
 
 } // namespace
 
+bool ValutatoPerImporto(double indice, bool euro)
+{
+    return euro && indice == 1;
+}
+
 double ValoreQuote(double quote, double indice, double investito, bool euro)
 {
-    return euro && indice == 1 ? investito : quote * indice;
+    if (ValutatoPerImporto(indice, euro))
+        return MandatoDetenuto(quote, indice, investito, euro) ? investito : 0;
+    return quote * indice;
 }
 
 bool MandatoDetenuto(double quote, double indice, double investito, bool euro)
 {
-    return euro && indice == 1 ? roundByFormat(investito, 2) != 0 : roundByFormat(quote, 3) > 0;
+    return ValutatoPerImporto(indice, euro) ? roundByFormat(investito, 2) > 0 : roundByFormat(quote, 3) > 0;
 }
 
 void SommaImporti(ImportiMandato& m, char segno, char tipo, double importo, double netto)

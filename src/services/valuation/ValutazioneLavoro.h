@@ -53,19 +53,26 @@ struct EsitoMandatiLavoro {
     std::vector<AvvisoMandato> avvisi;   // in the order met
 };
 
+// Whether a mandate is valued by amount rather than by its units: a euro
+// product whose unit value is exactly 1 (a product released from unit
+// values, or a fund with none stored yet).
+bool ValutatoPerImporto(double indice, bool euro);
+
 // What a mandate's units are worth in the product's currency: the units at
-// the unit value. A euro product whose unit value is exactly 1 (a product
-// released from unit values, or a fund with none stored yet) is valued by
-// amount: it is worth what was put in it, whatever its units. Every figure
-// that values a mandate's units as the situation does goes through here.
+// the unit value. A fund valued by amount is worth what was put in it,
+// whatever its units, while it is held (MandatoDetenuto); once as much or
+// more was taken out as was put in it is closed and worth nothing. Every
+// figure that values a mandate's units as the situation does goes through
+// here.
 double ValoreQuote(double quote, double indice, double investito, bool euro);
 
 // Whether a mandate holds something, by the rule every output follows
-// before it values it: a fund valued by amount (as ValoreQuote tells it)
-// while what was put in it is not 0, whatever its units (0 units is what a
-// movement of such a fund stores when no unit value is typed); any other
-// fund while it holds units (to the thousandth). An output that keeps only
-// what is worth something then looks at the balance itself.
+// before it values it: a fund valued by amount while what was put in it is
+// above 0 (to the cent), whatever its units (0 units is what a movement of
+// such a fund stores when no unit value is typed); any other fund while it
+// holds units (to the thousandth). A mandate not held has no closing
+// balance, so no closing flow in its rate. An output that keeps only what
+// is worth something then looks at the balance itself.
 bool MandatoDetenuto(double quote, double indice, double investito, bool euro);
 
 // A deposit, a withdrawal or a transfer (switches are transfers) into a

@@ -582,7 +582,24 @@ void SitCliente::Ricalcola()
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
     r.raggruppamento = miRaggruppamento;
+    const int fineCopiata = periodo_.dataA;
     r.periodo = leggiPeriodo();
+    if (fineCopiata > 0 && r.periodo.dataA != fineCopiata) {
+        // The end followed a unit value stored meanwhile (the first one of
+        // the book, or one of a later day): the work table was copied up to
+        // the old end, so it is copied again up to the new one, as the
+        // situation opened again copies it.
+        if (chiamante_ >= kChiamanteConTabella) {
+            r.copia = CopiaSituazione::DaTabella;
+            r.tabLavoro = tabellaOpener_;
+        } else {
+            r.copia = CopiaSituazione::DaArchivio;
+            s.gsTabMovLavoro = kTabMovCliente;
+        }
+        s.glDataDa = r.periodo.dataDa;
+        s.glDataA = r.periodo.dataA;
+        ratei_ = StatoRatei();
+    }
     r.ganci = ganciEspSaldi();
     calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
     generazione_ = ++gGenerazioneSituazione;

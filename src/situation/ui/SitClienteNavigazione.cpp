@@ -187,7 +187,10 @@ void SitCliente::rivalutaSenzaCopia()
 
 void SitCliente::controlloPortafoglio()
 {
-    AvviaControlloPortafoglio(this, sessione().glCliCodice);
+    // Over the period whose figures the window shows: its end may be the
+    // last unit value's day rather than today.
+    const StatoPeriodo p = periodo_.dataA > 0 ? periodo_ : leggiPeriodo();
+    AvviaControlloPortafoglio(this, sessione().glCliCodice, p.dataDa, p.dataA);
 }
 
 } // namespace vestra
