@@ -124,20 +124,27 @@ TEST_F(Titolari, AFundValuedByAmountShowsItsEffectiveInvestment)
 
 TEST_F(Titolari, ClosedPositionsGoUnlessKept)
 {
+    // A balance counts to the thousandth; a euro fund at unit value 1 is
+    // valued by amount, held only while what was put in it is above 0 to
+    // the cent.
     struct Caso {
         const char* nome;
-        double quote;           // left at the end, in units and in amount (unit value 1)
+        double quote;           // left at the end, in units and in amount
+        double indice;
         bool chiusi;
         QString quotati, causali0;
         bool resta;
     } casi[] = {
-        {"0,0004 is nothing", 0.0004, false, {}, {}, false},
-        {"0,0006 stays", 0.0006, false, {}, {}, true},
-        {"negative goes", -5, false, {}, {}, false},
-        {"chiusi keeps all", -5, true, {}, {}, true},
-        {"listed product stays", 0, false, QStringLiteral("0012|"), QStringLiteral("XXX"), true},
-        {"listed, last causal in the list", 0, false, QStringLiteral("0012|"), QStringLiteral("PRE"), false},
-        {"listed, empty list", 0, false, QStringLiteral("0012|"), QString(), true},
+        {"worth 0,0004 is nothing", 0.0002, 2, false, {}, {}, false},
+        {"worth 0,0006 stays", 0.0003, 2, false, {}, {}, true},
+        {"0,0006 euro by amount is nothing", 0.0006, 1, false, {}, {}, false},
+        {"0,006 euro by amount stays", 0.006, 1, false, {}, {}, true},
+        {"negative goes", -5, 2, false, {}, {}, false},
+        {"negative by amount goes", -5, 1, false, {}, {}, false},
+        {"chiusi keeps all", -5, 1, true, {}, {}, true},
+        {"listed product stays", 0, 1, false, QStringLiteral("0012|"), QStringLiteral("XXX"), true},
+        {"listed, last causal in the list", 0, 1, false, QStringLiteral("0012|"), QStringLiteral("PRE"), false},
+        {"listed, empty list", 0, 1, false, QStringLiteral("0012|"), QString(), true},
     };
     indice(QStringLiteral("0012"), d(30, 12, 2024), 1);
     run(QStringLiteral("DELETE FROM Indici WHERE IndData = ?"), {d(31, 12, 2024)});
@@ -147,6 +154,8 @@ TEST_F(Titolari, ClosedPositionsGoUnlessKept)
     for (const Caso& c : casi) {
         run(QStringLiteral("UPDATE Movimenti SET MovQuote = ?, MovImporto = ? WHERE MovCodice = ?"),
             {10 - c.quote, 10 - c.quote, prelievo});
+        run(QStringLiteral("UPDATE Indici SET IndValore = ?, IndValoreMon = ? WHERE IndProdotto = '0012'"),
+            {c.indice, c.indice});
         OpzioniTitolari o = opzioni(c.chiusi);
         o.prodottiQuotati = c.quotati;
         o.causali0 = c.causali0;
