@@ -1,11 +1,12 @@
 // The check opened from a client's situation (F3) on a book whose unit values
-// stop before today, reached as the user reaches it: the check from the main
-// frame, the client's code, his appointments ("Varie..." > "Imposta
-// Appuntamento") and a double click on his code, which opens his situation
-// with no period handed over. The check runs over the situation's period,
-// its start and end as the situation shows them, and shows each mandate at
-// the balance the situation's grid shows, a fund with a deposit after the
-// last unit value too.
+// stop three weeks before today, reached as the user reaches it: the check
+// from the main frame, the client's code, his appointments ("Varie..." >
+// "Imposta Appuntamento") and a double click on his code, which opens his
+// situation with no period handed over. It opens up to today; the user types
+// the last unit value's day as its end. The check then runs over the
+// situation's period, its start and end as the situation shows them, and
+// shows each mandate at the balance the situation's grid shows, a deposit
+// made after that day left out alike.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
@@ -76,10 +77,20 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
                        " FROM Movimenti"),
         {mandatoDopo, giorno(QDate(2025, 12, 20))}));
 
-    QString inizioSit, fineSit, inizioCk, fineCk;
+    QString fineAperta, inizioSit, fineSit, inizioCk, fineCk;
     QMap<QString, double> saldiSit, saldiCk;
     bool aperta = false, controllo = false, elenco = false;
     const std::function<void(SitCliente*)> suSituazione = [&](SitCliente* sit) {
+            // It ends today; the user moves its end back to the last
+            // unit value's day, box by box, and leaves the year box.
+            fineAperta = periodo(sit->campo(6), sit->campo(7), sit->campo(8));
+            const QDate fine = dateFromDayNumber(ultimo);
+            clic(sit->campo(6));
+            prova::scrivi(sit->campo(6), fine.toString(QStringLiteral("dd")));
+            prova::scrivi(sit->campo(7), fine.toString(QStringLiteral("MM")));
+            prova::scrivi(sit->campo(8), fine.toString(QStringLiteral("yyyy")));
+            prova::tab(sit->campo(8));
+            QCoreApplication::processEvents();
             inizioSit = periodo(sit->campo(3), sit->campo(4), sit->campo(5));
             fineSit = periodo(sit->campo(6), sit->campo(7), sit->campo(8));
             const LayoutGriglia& l = sit->modello()->layout();
@@ -152,6 +163,8 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
     ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(controllo) << "no check from the situation; " << messaggi().toStdString();
 
+    EXPECT_EQ(fineAperta.toStdString(), "31/12/2025");
+    EXPECT_EQ(fineSit.toStdString(), dateFromDayNumber(ultimo).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
     EXPECT_EQ(fineCk.toStdString(), fineSit.toStdString());
     EXPECT_EQ(inizioCk.toStdString(), inizioSit.toStdString());
     ASSERT_TRUE(saldiSit.contains(mandatoDopo));
