@@ -12,6 +12,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 #include "services/LayoutGriglie.h"
+#include "services/valuation/ValutazioneLavoro.h"
 
 namespace vestra {
 
@@ -219,8 +220,13 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
             *v = ValoreNumerico(q.value(i++));
         const QString totale = ValoreTesto(q.value(i++));
         r.totale = totale.isEmpty() ? QLatin1Char(' ') : totale.at(0);
-        r.indice = indici.valore(r.prodotto, o.dataFine).valore;
-        r.b = (r.indice == 1 ? r.effettivo : roundByFormat(r.quote * r.indice, 2)) + r.rNetto;
+        const ValoreIndice& vi = indici.valore(r.prodotto, o.dataFine);
+        r.indice = vi.valore;
+        // Valued as every other output values a mandate: a fund valued by
+        // amount is worth its effective investment while that is above 0.
+        const bool euro = vi.moneta == o.indici.codEuro;
+        const double valore = ValoreQuote(r.quote, r.indice, r.effettivo, euro);
+        r.b = (ValutatoPerImporto(r.indice, euro) ? valore : roundByFormat(valore, 2)) + r.rNetto;
         g.saldoMostrato += r.b;
         righe.push_back(r);
     }

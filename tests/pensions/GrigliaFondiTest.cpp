@@ -170,4 +170,42 @@ TEST_F(GrigliaFondiTest, SummaryByTotalGroup)
     EXPECT_EQ(tt[0]->celle[9], "1.500,00");
 }
 
+// The balance of a mandate is the one every output gives it: a euro fund at
+// unit value 1 is worth its effective investment while that is above 0, and
+// nothing once more came out of it than went in; a fund in another currency
+// at unit value 1 is still worth its units.
+TEST_F(GrigliaFondiTest, BalanceOfAFundValuedByAmount)
+{
+    Libro::prodotto("FPE", "EUR", 0, "PREV", "8");
+    Libro::prodotto("FPU", "USD", 0, "PREV", "8");
+    indice("FPE", d(1, 1, 2024), 1);
+    indice("FPU", d(1, 1, 2024), 1);
+    struct Caso {
+        const char* mandato;
+        const char* prodotto;
+        double quote, effettivo, saldo;
+        const char* cella;
+    };
+    const Caso casi[] = {
+        {"M1", "FPE", 0, -5000, 0, ""},                // put in 10.000, taken out 15.000: closed
+        {"M2", "FPE", 0, 2500.5, 2500.5, "2.500,50"},  // still held, whatever its units
+        {"M3", "FPE", 40, 0, 0, ""},                   // units left over, nothing put in: closed
+        {"M4", "FPU", 300, 250, 300, "300,00"},        // another currency: its units
+    };
+    for (const Caso& c : casi) {
+        Libro::mandato(c.mandato, c.prodotto);
+        finto(c.mandato, c.prodotto, "PREV", c.quote, c.effettivo);
+    }
+    const GrigliaFondi g = RiempiGrigliaFondi(predefinito(), opzioni());
+    const auto m = diTipo(g, TipoRigaFondi::Mandato);
+    ASSERT_EQ(m.size(), std::size(casi));
+    for (size_t i = 0; i < m.size(); ++i) {
+        SCOPED_TRACE(casi[i].mandato);
+        EXPECT_EQ(m[i]->mandato, casi[i].mandato);
+        EXPECT_DOUBLE_EQ(m[i]->saldo, casi[i].saldo);
+        EXPECT_EQ(m[i]->celle[9], casi[i].cella);
+    }
+    EXPECT_DOUBLE_EQ(g.saldoMostrato, 2800.5);
+}
+
 } // namespace
