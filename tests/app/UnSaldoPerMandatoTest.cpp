@@ -156,6 +156,43 @@ public:
         return db().scalar(sql, binds).toDouble();
     }
 
+    // The client's situation from `inizio` to `giorno`, as the window asks
+    // for it; its copy is left in MovimentiFinti.
+    static EsitoSituazione situazione(int cliente, int inizio, int giorno, bool mostraChiusi = false)
+    {
+        RichiestaSituazione r;
+        r.cliente = cliente;
+        r.periodo.dataDa = r.periodo.dataSaldoIniziale = inizio;
+        r.periodo.dataA = giorno;
+        r.oggi = giorno;
+        r.mostraChiusi = mostraChiusi;
+        StatoRatei ratei;
+        return CalcolaSituazioneCorrente(r, ratei);
+    }
+
+    // The statement printed from that situation: the mandate's balance in it.
+    static double saldoStampato(int cliente, const EsitoSituazione& e, int inizio, int giorno, bool netto,
+                                const QString& mandato)
+    {
+        CacheIndici cache{OpzioniIndici()};
+        ContestoStampaSituazione cs;
+        cs.codiceTesto = QString::number(cliente);
+        cs.dataInizio = inizio;
+        cs.dataSituazione = giorno;
+        cs.dataUltimoMovimento = giorno;
+        cs.totali.saldo = e.valutazione.saldoClassi;
+        cs.categorie = e.griglia.categorie;
+        cs.classi = e.griglia.classi;
+        cs.totaliClassi = e.riepilogo.classi;
+        cs.gruppi = e.riepilogo.gruppi;
+        cs.nettoLordo = sessione().gsNettoLordo;
+        cs.lordo = !netto;
+        cs.cache = &cache;
+        const EsitoStampaSituazione st = PreparaStampaSituazione(cs);
+        EXPECT_TRUE(st.esito.ok) << st.esito.testo().toStdString();
+        return numero(QStringLiteral("SELECT SUM(CNumero4) FROM PrtCorpo WHERE CCampo2 = ?"), {mandato});
+    }
+
     // The starts the situation offers: the whole history, the last twelve
     // months, the first of the year.
     const int dataA = d(15, 12, 2026);
@@ -205,36 +242,13 @@ TEST_F(UnSaldo, EveryOutputShowsEachMandatesBalanceInEitherViewWhateverTheStart)
                 Letture viste;
 
                 // The situation, and what is printed and exported from it.
-                RichiestaSituazione r;
-                r.cliente = c.cliente;
-                r.periodo.dataDa = r.periodo.dataSaldoIniziale = inizio;
-                r.periodo.dataA = dataA;
-                r.oggi = dataA;
-                StatoRatei ratei;
-                const EsitoSituazione e = CalcolaSituazioneCorrente(r, ratei);
+                const EsitoSituazione e = situazione(c.cliente, inizio, dataA);
                 ASSERT_TRUE(e.valutata);
                 viste["situation"] =
                     numero(QStringLiteral("SELECT FinSaldo FROM MovimentiFinti WHERE FinMandato = ?"), {mandato});
                 viste["situation total"] = e.valutazione.saldoClassi;
 
-                CacheIndici cache{OpzioniIndici()};
-                ContestoStampaSituazione cs;
-                cs.codiceTesto = QString::number(c.cliente);
-                cs.dataInizio = inizio;
-                cs.dataSituazione = dataA;
-                cs.dataUltimoMovimento = dataA;
-                cs.totali.saldo = e.valutazione.saldoClassi;
-                cs.categorie = e.griglia.categorie;
-                cs.classi = e.griglia.classi;
-                cs.totaliClassi = e.riepilogo.classi;
-                cs.gruppi = e.riepilogo.gruppi;
-                cs.nettoLordo = sessione().gsNettoLordo;
-                cs.lordo = !netto;
-                cs.cache = &cache;
-                const EsitoStampaSituazione st = PreparaStampaSituazione(cs);
-                ASSERT_TRUE(st.esito.ok) << st.esito.testo().toStdString();
-                viste["statement"] = numero(QStringLiteral("SELECT SUM(CNumero4) FROM PrtCorpo WHERE CCampo2 = ?"),
-                                            {mandato});
+                viste["statement"] = saldoStampato(c.cliente, e, inizio, dataA, netto, mandato);
 
                 // The good/bad table on the situation's copy (every fund
                 // here is of class 1).
@@ -422,14 +436,7 @@ TEST_F(UnSaldo, AFundValuedByAmountThatPaidOutMoreThanWentInIsClosedOnEveryOutpu
             SCOPED_TRACE(giorno);
             Letture saldi, tassi;
 
-            RichiestaSituazione r;
-            r.cliente = c.cliente;
-            r.periodo.dataDa = r.periodo.dataSaldoIniziale = 2;
-            r.periodo.dataA = giorno;
-            r.oggi = giorno;
-            r.mostraChiusi = true;
-            StatoRatei ratei;
-            const EsitoSituazione e = CalcolaSituazioneCorrente(r, ratei);
+            const EsitoSituazione e = situazione(c.cliente, 2, giorno, true);
             ASSERT_TRUE(e.valutata);
             ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti WHERE FinMandato = ?"), m), 1)
                 << "the closed mandate is not listed";
@@ -437,23 +444,7 @@ TEST_F(UnSaldo, AFundValuedByAmountThatPaidOutMoreThanWentInIsClosedOnEveryOutpu
             saldi["situation total"] = e.valutazione.saldoClassi;
             tassi["situation"] = numero(QStringLiteral("SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = ?"), m);
 
-            CacheIndici cache{OpzioniIndici()};
-            ContestoStampaSituazione cs;
-            cs.codiceTesto = QString::number(c.cliente);
-            cs.dataInizio = 2;
-            cs.dataSituazione = giorno;
-            cs.dataUltimoMovimento = giorno;
-            cs.totali.saldo = e.valutazione.saldoClassi;
-            cs.categorie = e.griglia.categorie;
-            cs.classi = e.griglia.classi;
-            cs.totaliClassi = e.riepilogo.classi;
-            cs.gruppi = e.riepilogo.gruppi;
-            cs.nettoLordo = sessione().gsNettoLordo;
-            cs.lordo = !netto;
-            cs.cache = &cache;
-            const EsitoStampaSituazione st = PreparaStampaSituazione(cs);
-            ASSERT_TRUE(st.esito.ok) << st.esito.testo().toStdString();
-            saldi["statement"] = numero(QStringLiteral("SELECT SUM(CNumero4) FROM PrtCorpo WHERE CCampo2 = ?"), m);
+            saldi["statement"] = saldoStampato(c.cliente, e, 2, giorno, netto, mandato);
 
             // The balances CSV's total, summed by the export itself over
             // the mandates with no units too.
