@@ -1,6 +1,7 @@
 // The linked persons: the search ChkCliC, and the editor GesCliC with its
 // new codes, Confirm, Delete, the copy of a client and the contacts grid.
 #include "Fissaggio.h"
+#include "support/Tasti.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -147,6 +148,48 @@ TEST_F(CollegatiTest, ThePrintKeepsOneRowPerNameAndAddress)
         nomi << q.value(0).toString();
     EXPECT_EQ(nomi, (QStringList{QStringLiteral("ALFA BETA"), QStringLiteral("GAMMA")}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TCampo6 FROM PrtTesta")).toString(), QStringLiteral("25"));
+}
+
+TEST_F(CollegatiTest, CtrlRAfterARefusedTextGivesBackWhatTheBoxHeldBefore)
+{
+    struct Caso {
+        int casella;
+        const char* prima; // typed and accepted first
+        const char* rifiutato;
+        Qt::Key uscita;
+    };
+    const Caso casi[] = {{12, "5", "32", Qt::Key_Tab},
+                         {12, "5", "32", Qt::Key_Return},
+                         {13, "4", "13", Qt::Key_Tab},
+                         {3, "", "RSSMRA70A01H501", Qt::Key_Return}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
+        apriEditor(0, 0);
+        lasciaCodice();
+        QLineEdit* box = casella(c.casella);
+        box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        if (*c.prima) {
+            prova::tastiIn(box, QString::fromLatin1(c.prima));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            ASSERT_NE(QApplication::focusWidget(), box);
+            box->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+        }
+        const QString prima = box->text();
+        ASSERT_EQ(prima.trimmed(), QString::fromLatin1(c.prima));
+        prova::tastiIn(box, QString::fromLatin1(c.rifiutato));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.rifiutato));
+        msgbox_script::clear();
+        QTest::keyClick(box, c.uscita);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(box->text().trimmed(), prima.trimmed());
+        editor.reset();
+    }
 }
 
 TEST_F(CollegatiTest, NewCodes)

@@ -3,6 +3,7 @@
 // date, namesakes, and the month boxes that delete a month's periodic
 // visits.
 #include "Fissaggio.h"
+#include "support/Tasti.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -128,6 +129,50 @@ TEST_F(ControlliClienteTest, BirthDate)
         ASSERT_EQ(msgbox_script::shown().size(), 1u);
         EXPECT_TRUE(msgbox_script::shown().front().title.endsWith(QStringLiteral(" -ERRORE N. ") + QString::number(c.errore)));
         EXPECT_EQ(QApplication::focusWidget(), w->Txt(c.fuoco));
+    }
+}
+
+TEST_F(ControlliClienteTest, CtrlRAfterARefusedTextGivesBackWhatTheBoxHeldBefore)
+{
+    anagrafica(41, QStringLiteral("QUARANTUNO"), QStringLiteral(" "),
+               {{QStringLiteral("CliCodiceFiscale"), QStringLiteral("BNCLRA80A41F205X")}});
+    struct Caso {
+        int casella;
+        const char* prima; // typed and accepted first; none: the stored text
+        const char* rifiutato;
+        Qt::Key uscita;
+    };
+    const Caso casi[] = {{1, nullptr, "RSSMRA70A01H501", Qt::Key_Tab},
+                         {1, nullptr, "RSSMRA70A01H501", Qt::Key_Return},
+                         {14, "5", "32", Qt::Key_Tab},
+                         {15, "4", "13", Qt::Key_Return}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
+        apri(41);
+        QLineEdit* box = casella(c.casella);
+        box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        if (c.prima) {
+            prova::tastiIn(box, QString::fromLatin1(c.prima));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            ASSERT_NE(QApplication::focusWidget(), box);
+            box->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+        }
+        const QString prima = box->text();
+        ASSERT_EQ(box->selectedText(), prima);
+        prova::tastiIn(box, QString::fromLatin1(c.rifiutato));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.rifiutato));
+        msgbox_script::clear();
+        QTest::keyClick(box, c.uscita);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), prima);
+        EXPECT_TRUE(msgbox_script::shown().size() == 1u);
+        w.reset();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "mandates/ui/GesMand1.h"
 #include "platform/ui/MsgBox.h"
 #include "support/Libro.h"
+#include "support/Tasti.h"
 #include "support/TestEnv.h"
 
 using namespace vestra;
@@ -139,6 +140,48 @@ TEST_F(GesMandUi, RowsTitleAndJointList)
     EXPECT_EQ(w->lista()->item(1)->text(), "M2" + QString(16, ' ') + "5 ALFA; " + QString(8, ' ') + "7 BETA; "
                                                + QString(8, ' ') + "9 GAMMA");
     EXPECT_EQ(w->lista()->item(1)->data(Qt::UserRole).toInt(), 9);
+}
+
+TEST_F(GesMandUi, CtrlRAfterARefusedTextGivesBackWhatTheBoxHeldBefore)
+{
+    struct Caso {
+        int casella;
+        const char* prima; // typed and accepted first
+        const char* rifiutato;
+        Qt::Key uscita;
+    };
+    const Caso casi[] = {{1, "", "12345678", Qt::Key_Tab},
+                         {1, "", "12345678", Qt::Key_Return},
+                         {2, "5", "999", Qt::Key_Tab},
+                         {2, "5", "999", Qt::Key_Return}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
+        auto w = apri();
+        QLineEdit* box = w->Txt(c.casella);
+        box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        if (*c.prima) {
+            prova::tastiIn(box, QString::fromLatin1(c.prima));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            ASSERT_NE(QApplication::focusWidget(), box);
+            box->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+        }
+        const QString prima = box->text();
+        ASSERT_EQ(prima.trimmed(), QString::fromLatin1(c.prima));
+        box->selectAll();
+        prova::tastiIn(box, QString::fromLatin1(c.rifiutato));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.rifiutato));
+        msgbox_script::clear();
+        QTest::keyClick(box, c.uscita);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(box->text().trimmed(), prima.trimmed());
+        msgbox_script::clear();
+    }
 }
 
 TEST_F(GesMandUi, CodeCheckAndInsertion)

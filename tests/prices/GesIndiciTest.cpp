@@ -30,6 +30,7 @@
 #include "prices/ui/GesIndici.h"
 #include "prices/ui/ModelloIndici.h"
 #include "prices/FixtureIndici.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 using test::d;
@@ -265,6 +266,41 @@ TEST_F(GesIndiciTest, ErroreSulCampoRiportaAlGiorno)
     QCoreApplication::processEvents();
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList({"DATA INDICE ERRATA"}));
     EXPECT_EQ(w->focusWidget(), w->Txt(1));
+}
+
+TEST_F(GesIndiciTest, CtrlRAfterARefusedDateGivesBackWhatTheBoxHeldBefore)
+{
+    struct Caso {
+        int casella;
+        const char* rifiutato;
+        Qt::Key uscita;
+    };
+    const Caso casi[] = {{1, "0", Qt::Key_Tab}, {1, "0", Qt::Key_Return}, {1, "32", Qt::Key_Tab}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
+        apri(kIndiciDaMovimenti);
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QLineEdit* box = w->Txt(c.casella);
+        box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        const QString prima = box->text();
+        ASSERT_NE(prima, QString::fromLatin1(c.rifiutato));
+        box->selectAll();
+        msgbox_script::clear();
+        prova::tastiIn(box, QString::fromLatin1(c.rifiutato));
+        // A full box moves on by itself; otherwise the key leaves it.
+        if (msgbox_script::shown().empty() && box->hasFocus())
+            QTest::keyClick(box, c.uscita);
+        QTest::qWait(20);
+        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.rifiutato));
+        QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), prima);
+        w.reset();
+    }
 }
 
 TEST_F(GesIndiciTest, RicercaRapidaEChiavi)

@@ -34,6 +34,7 @@
 #include "prices/ui/ModelloVariazioni.h"
 #include "prices/ui/VarIndici.h"
 #include "support/TestEnv.h"
+#include "support/Tasti.h"
 
 namespace vestra::test {
 namespace {
@@ -321,6 +322,41 @@ TEST_F(VariazioniTest, FieldChecks)
     ASSERT_EQ(w->ControllaCampoVariazione(3), 3);
     w->ErroreVariazione();
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("DATA INDICE ERRATA")});
+}
+
+TEST_F(VariazioniTest, CtrlRAfterARefusedDateGivesBackWhatTheBoxHeldBefore)
+{
+    struct Caso {
+        int casella;
+        const char* rifiutato;
+        Qt::Key uscita;
+    };
+    const Caso casi[] = {{1, "0", Qt::Key_Tab}, {1, "0", Qt::Key_Return}, {1, "32", Qt::Key_Tab}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
+        apriFinestra();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QLineEdit* box = w->Txt(c.casella);
+        box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        const QString prima = box->text();
+        ASSERT_NE(prima, QString::fromLatin1(c.rifiutato));
+        box->selectAll();
+        msgbox_script::clear();
+        prova::tastiIn(box, QString::fromLatin1(c.rifiutato));
+        // A full box moves on by itself; otherwise the key leaves it.
+        if (msgbox_script::shown().empty() && box->hasFocus())
+            QTest::keyClick(box, c.uscita);
+        QTest::qWait(20);
+        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.rifiutato));
+        QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), prima);
+        w.reset();
+    }
 }
 
 TEST_F(VariazioniTest, StatisticsProgramGetsOneArgumentFromTheProgramFolder)

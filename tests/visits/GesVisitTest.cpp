@@ -620,6 +620,62 @@ TEST_F(Visite, PanelDateErrorsNameTheirBoxAndWriteNothing)
     EXPECT_FALSE(w.cambiato());
 }
 
+TEST_F(Visite, CtrlRAfterARefusedFigureGivesBackWhatTheBoxHeldBefore)
+{
+    struct Caso {
+        int casella;
+        const char* testo;
+        Qt::Key uscita;
+    };
+    const Caso casi[] = {{4, "1,2,3", Qt::Key_Tab},
+                         {4, "1,2,3", Qt::Key_Return},
+                         {8, "12.34.5", Qt::Key_Tab},
+                         {12, "1,2,3", Qt::Key_Return},
+                         {13, "12.34.5", Qt::Key_Tab}};
+    for (const bool aperta : {false, true}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(QStringLiteral("%1 box %2 key %3")
+                             .arg(aperta ? "opened visit" : "new visit")
+                             .arg(c.casella)
+                             .arg(int(c.uscita))
+                             .toStdString());
+            run(QStringLiteral("DELETE FROM VisiteN"));
+            if (aperta)
+                visita(7, d(1, 2, 2005), 1000, 1000);
+            GesVisit w;
+            w.show();
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            if (aperta) {
+                QTableView* g = w.TDBGrid1();
+                const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, riga);
+                QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, riga);
+            } else {
+                QTest::mouseClick(w.cmdCli(4), Qt::LeftButton);
+            }
+            ASSERT_TRUE(w.pctModifica()->isVisible());
+            QLineEdit* box = w.Txt(c.casella);
+            QTest::mouseClick(w.Txt(c.casella - 1), Qt::LeftButton);
+            QTest::qWait(12);
+            QTest::keyClick(w.Txt(c.casella - 1), Qt::Key_Tab);
+            QTest::qWait(12);
+            ASSERT_TRUE(box->hasFocus());
+            const QString prima = box->text();
+            prova::tastiIn(box, QString::fromLatin1(c.testo));
+            ASSERT_EQ(box->text().trimmed(), QString::fromLatin1(c.testo));
+            msgbox_script::clear();
+            QTest::keyClick(box, c.uscita);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), prima);
+            w.reject();
+        }
+    }
+}
+
 TEST_F(Visite, PanelKeysMoveAmongTheBoxesAndCtrlRRestores)
 {
     GesVisit w;

@@ -6,6 +6,7 @@
 #include "clients/StatoClienti.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
+#include "platform/ui/EditFields.h"
 
 namespace vestra {
 
@@ -45,9 +46,12 @@ void EntraCasellaCliente(QWidget* casella, const QString& testo)
         return;
     }
     statoClienti().giI = 0;
-    if (auto* e = qobject_cast<QLineEdit*>(casella))
+    const bool ritorno = RitornoCasella(casella);
+    if (auto* e = qobject_cast<QLineEdit*>(casella); e && ritorno)
+        SelezionaTesto(e);
+    else if (e)
         SelezionaTestoCampo(e);
-    else
+    else if (!ritorno)
         sf.gsTestoAttivo = testo.trimmed();
 }
 

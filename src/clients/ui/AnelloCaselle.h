@@ -21,7 +21,9 @@ int CasellaVicina(std::span<QWidget* const> caselle, int corrente, int verso, co
 // A box entered, once the window holds it as the box in hand: when the
 // window's own handling moved the focus (gfCampoGestito) the flag is only
 // cleared; otherwise giI is cleared and the box's text selected, its trimmed
-// text kept in gsTestoAttivo (`testo` for a box that is no line).
+// text kept in gsTestoAttivo (`testo` for a box that is no line). Back in a
+// box whose leaving was refused (SegnaRitorno) its text is selected and
+// gsTestoAttivo keeps what it held when the user came into it.
 void EntraCasellaCliente(QWidget* casella, const QString& testo);
 // Ctrl+R: the box gets back the text it had when entered (gsTestoAttivo),
 // selected.

@@ -87,6 +87,8 @@ void GesCliC::uscito(int i)
     ErroreCollegato();
     m_mfSaltaAttivazione = false;
     const int errore = statoClienti().giI;
+    if (errore == i)
+        SegnaRitorno(m_txt[size_t(i)]);
     if (errore >= 1 && errore < kCampi)
         m_txt[size_t(errore)]->setFocus(Qt::OtherFocusReason);
 }

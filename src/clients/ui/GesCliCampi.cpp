@@ -95,6 +95,8 @@ void GesCli::uscito(int i)
     ErroreCliente();
     m_mfSaltaAttivazione = false;
     const int errore = statoClienti().giI;
+    if (errore == i)
+        SegnaRitorno(m_txt[size_t(i)]);
     if (errore >= 1 && errore < kCampi && m_txt[size_t(errore)])
         m_txt[size_t(errore)]->setFocus(Qt::OtherFocusReason);
 }

@@ -444,6 +444,8 @@ void GesMand::uscito(int i)
         fSaltaControllo = true;
         ErroreCodiceMandato();
         fSaltaControllo = false;
+        if (campo == i)
+            SegnaRitorno(m_txt[size_t(campo)]);
         m_txt[size_t(campo)]->setFocus();
         return;
     }

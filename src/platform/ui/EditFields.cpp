@@ -133,6 +133,21 @@ QString SelezionaTesto(QLineEdit* campo)
     return campo->text().trimmed();
 }
 
+namespace {
+const char* const kRitorno = "vestraRitorno";
+} // namespace
+
+void SegnaRitorno(QWidget* campo)
+{
+    if (campo)
+        campo->setProperty(kRitorno, true);
+}
+
+bool RitornoCasella(const QObject* campo)
+{
+    return campo && campo->property(kRitorno).toBool();
+}
+
 bool CambioFuocoVero(QObject* campo, const QEvent* e)
 {
     if (!campo || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut))
@@ -144,6 +159,11 @@ bool CambioFuocoVero(QObject* campo, const QEvent* e)
         r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason;
     if (e->type() == QEvent::FocusOut) {
         campo->setProperty(kSospeso, altrove);
+        // Really left: no longer the box the focus was sent back to. The
+        // late copy of the refused leave, reaching the box once the focus
+        // is back in it, leaves the mark.
+        if (!altrove && QApplication::focusWidget() != campo)
+            campo->setProperty(kRitorno, false);
         return !altrove;
     }
     // The first entry of a window that opens comes with the window's own

@@ -103,6 +103,16 @@ double LeggiCifra(const QLineEdit* campo);
 // entry. Any other event gives true. Safe to ask more than once per event.
 bool CambioFuocoVero(QObject* campo, const QEvent* e);
 
+// A box whose leaving was refused, with the focus sent back to it: call
+// before moving the focus. Coming back into it is no new entry, so what it
+// held when the user came into it stays what Ctrl+R gives back, not the
+// refused text. The mark lasts until the box is really left again (a
+// FocusOut seen by CambioFuocoVero once the focus is elsewhere).
+void SegnaRitorno(QWidget* campo);
+// On the FocusIn of a box (safe to ask more than once per event): whether
+// it is the way back into a box marked by SegnaRitorno.
+bool RitornoCasella(const QObject* campo);
+
 enum class TipoCampo {
     Testo,      // any character
     Cifre,      // SoloCifre

@@ -302,7 +302,7 @@ void GesIndici::campoUscito(int i)
         m_saltaControllo = false;
         m_erroreCampo = campo;
         SelezionaTesto(m_txt[size_t(i)]);
-        QTimer::singleShot(0, this, [this, campo] {
+        QTimer::singleShot(0, this, [this, campo, i, entrata = m_testoAttivo] {
             QLineEdit* t = m_txt[size_t(campo)];
             // Entering the field again clears the pending error.
             m_erroreCampo = 0;
@@ -310,6 +310,10 @@ void GesIndici::campoUscito(int i)
                 t->setFocus(Qt::OtherFocusReason);
                 m_campoAttivo = campo;
                 m_testoAttivo = SelezionaTesto(t);
+                // Back in the box whose leaving was refused: no new entry.
+                // Ctrl+R gives back what it held when the user came into it.
+                if (campo == i)
+                    m_testoAttivo = entrata;
             }
         });
         return;

@@ -351,9 +351,13 @@ void VarIndici::campoUscito(int i)
     m_sospeso = false;
     const int campo = m_erroreCampo;
     SelezionaTesto(m_txt[size_t(i)]);
-    QTimer::singleShot(0, this, [this, campo] {
+    QTimer::singleShot(0, this, [this, campo, i, entrata = m_testoAttivo] {
         m_erroreCampo = 0;
         vaiCampo(campo);
+        // Back in the box whose leaving was refused: no new entry. Ctrl+R
+        // gives back what it held when the user came into it.
+        if (campo == i && m_txt[size_t(i)]->hasFocus())
+            m_testoAttivo = entrata;
     });
 }
 

@@ -518,7 +518,10 @@ bool GesVisit::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::FocusIn && !m_salta) {
             m_errore = 0;
             m_casellaAttiva = i;
-            m_testoEntrata = m_txt[i]->text();
+            // Back in a box whose leaving was refused: what Ctrl+R gives
+            // back stays what it held when the user came into it.
+            if (!RitornoCasella(o))
+                m_testoEntrata = m_txt[i]->text();
         } else if (e->type() == QEvent::FocusOut) {
             EsciCampo(i);
         }

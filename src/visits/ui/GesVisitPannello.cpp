@@ -156,6 +156,8 @@ void GesVisit::EsciCampo(int i)
     SegnalaErroreVisita(errore);
     m_salta = false;
     QLineEdit* t = m_txt[CasellaErroreVisita(errore)];
+    if (CasellaErroreVisita(errore) == i)
+        SegnaRitorno(t);
     t->setFocus();
     t->selectAll();
     m_errore = 0;

@@ -43,9 +43,11 @@ CampoEdit* campo(QLineEdit* e, TipoCampo tipo, int lunghezzaMassima)
     const bool nuovo = CampoEdit::di(e) == nullptr;
     CampoEdit* c = CampoEdit::installa(e, tipo, o);
     if (nuovo) {
-        QObject::connect(c, &CampoEdit::entrato, c, [](QLineEdit*, const QString& testo) {
+        QObject::connect(c, &CampoEdit::entrato, c, [](QLineEdit* campo, const QString& testo) {
             statoFinestre().gfCampoGestito = false;
-            statoFinestre().gsTestoAttivo = testo;
+            // Back in a box whose leaving was refused: the entry text stays.
+            if (!RitornoCasella(campo))
+                statoFinestre().gsTestoAttivo = testo;
         });
         // Another window's boxes take over the shared entry text: back from
         // it, the box in hand has its own again.
