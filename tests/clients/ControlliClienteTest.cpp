@@ -149,29 +149,8 @@ TEST_F(ControlliClienteTest, CtrlRAfterARefusedTextGivesBackWhatTheBoxHeldBefore
     for (const Caso& c : casi) {
         SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
         apri(41);
-        QLineEdit* box = casella(c.casella);
-        box->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        if (c.prima) {
-            prova::tastiIn(box, QString::fromLatin1(c.prima));
-            QTest::keyClick(box, Qt::Key_Tab);
-            QCoreApplication::processEvents();
-            ASSERT_NE(QApplication::focusWidget(), box);
-            box->setFocus(Qt::OtherFocusReason);
-            QCoreApplication::processEvents();
-        }
-        const QString prima = box->text();
-        ASSERT_EQ(box->selectedText(), prima);
-        prova::tastiIn(box, QString::fromLatin1(c.rifiutato));
-        ASSERT_EQ(box->text(), QString::fromLatin1(c.rifiutato));
-        msgbox_script::clear();
-        QTest::keyClick(box, c.uscita);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
-        ASSERT_EQ(QApplication::focusWidget(), box);
-        QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
-        EXPECT_EQ(box->text(), prima);
-        EXPECT_TRUE(msgbox_script::shown().size() == 1u);
+        const prova::CtrlRDopoRifiuto r = prova::ctrlRDopoRifiuto(casella(c.casella), c.prima, c.rifiutato, c.uscita);
+        EXPECT_EQ(r.dopo, r.prima);
         w.reset();
     }
 }

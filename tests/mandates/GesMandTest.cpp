@@ -157,29 +157,9 @@ TEST_F(GesMandUi, CtrlRAfterARefusedTextGivesBackWhatTheBoxHeldBefore)
     for (const Caso& c : casi) {
         SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
         auto w = apri();
-        QLineEdit* box = w->Txt(c.casella);
-        box->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        if (*c.prima) {
-            prova::tastiIn(box, QString::fromLatin1(c.prima));
-            QTest::keyClick(box, Qt::Key_Tab);
-            QCoreApplication::processEvents();
-            ASSERT_NE(QApplication::focusWidget(), box);
-            box->setFocus(Qt::OtherFocusReason);
-            QCoreApplication::processEvents();
-        }
-        const QString prima = box->text();
-        ASSERT_EQ(prima.trimmed(), QString::fromLatin1(c.prima));
-        box->selectAll();
-        prova::tastiIn(box, QString::fromLatin1(c.rifiutato));
-        ASSERT_EQ(box->text(), QString::fromLatin1(c.rifiutato));
-        msgbox_script::clear();
-        QTest::keyClick(box, c.uscita);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
-        ASSERT_EQ(QApplication::focusWidget(), box);
-        QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
-        EXPECT_EQ(box->text().trimmed(), prima.trimmed());
+        const prova::CtrlRDopoRifiuto r = prova::ctrlRDopoRifiuto(w->Txt(c.casella), c.prima, c.rifiutato, c.uscita);
+        EXPECT_EQ(r.prima.trimmed(), QString::fromLatin1(c.prima));
+        EXPECT_EQ(r.dopo.trimmed(), r.prima.trimmed());
         msgbox_script::clear();
     }
 }

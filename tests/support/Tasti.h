@@ -2,6 +2,8 @@
 // Keys as a user gives them, shared by the window tests.
 #include <gtest/gtest.h>
 
+#include "platform/ui/MsgBox.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -169,6 +171,41 @@ inline void digita(QLineEdit* box, const QString& testo)
             QTest::keyClicks(box, QString(c));
     }
     QCoreApplication::processEvents();
+}
+
+// Ctrl+R after a refused text: `prima` typed into the box and accepted
+// (nullptr: the box as it stands), the box entered again, `rifiutato` typed
+// over it and the box left by `uscita`; the one message the refusal shows is
+// answered and the focus must be back in the box. Gives what the box held
+// before the refused text and what Ctrl+R gave back.
+struct CtrlRDopoRifiuto {
+    QString prima, dopo;
+};
+inline CtrlRDopoRifiuto ctrlRDopoRifiuto(QLineEdit* box, const char* prima, const char* rifiutato, Qt::Key uscita)
+{
+    CtrlRDopoRifiuto r;
+    box->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    if (prima && *prima) {
+        tastiIn(box, QString::fromLatin1(prima));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), box) << "the first text was not accepted";
+        box->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+    r.prima = box->text();
+    box->selectAll();
+    tastiIn(box, QString::fromLatin1(rifiutato));
+    EXPECT_EQ(box->text(), QString::fromLatin1(rifiutato));
+    msgbox_script::clear();
+    QTest::keyClick(box, uscita);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the focus is not back in the refused box";
+    QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+    r.dopo = box->text();
+    return r;
 }
 
 } // namespace vestra::prova
