@@ -281,24 +281,9 @@ TEST_F(GesIndiciTest, CtrlRAfterARefusedDateGivesBackWhatTheBoxHeldBefore)
         apri(kIndiciDaMovimenti);
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QLineEdit* box = w->Txt(c.casella);
-        box->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(box->hasFocus());
-        const QString prima = box->text();
-        ASSERT_NE(prima, QString::fromLatin1(c.rifiutato));
-        box->selectAll();
-        msgbox_script::clear();
-        prova::tastiIn(box, QString::fromLatin1(c.rifiutato));
-        // A full box moves on by itself; otherwise the key leaves it.
-        if (msgbox_script::shown().empty() && box->hasFocus())
-            QTest::keyClick(box, c.uscita);
-        QTest::qWait(20);
-        ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
-        ASSERT_EQ(QApplication::focusWidget(), box);
-        ASSERT_EQ(box->text(), QString::fromLatin1(c.rifiutato));
-        QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
-        EXPECT_EQ(box->text(), prima);
+        const prova::CtrlRDopoRifiuto r = prova::ctrlRDopoRifiuto(w->Txt(c.casella), nullptr, c.rifiutato, c.uscita);
+        EXPECT_NE(r.prima, QString::fromLatin1(c.rifiutato));
+        EXPECT_EQ(r.dopo, r.prima);
         w.reset();
     }
 }

@@ -196,11 +196,13 @@ inline CtrlRDopoRifiuto ctrlRDopoRifiuto(QLineEdit* box, const char* prima, cons
     }
     r.prima = box->text();
     box->selectAll();
+    msgbox_script::clear();
     tastiIn(box, QString::fromLatin1(rifiutato));
     EXPECT_EQ(box->text(), QString::fromLatin1(rifiutato));
-    msgbox_script::clear();
-    QTest::keyClick(box, uscita);
-    QCoreApplication::processEvents();
+    // A full box moves on by itself; otherwise the key leaves it.
+    if (msgbox_script::shown().empty() && box->hasFocus())
+        QTest::keyClick(box, uscita);
+    QTest::qWait(20);
     EXPECT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
     EXPECT_EQ(QApplication::focusWidget(), box) << "the focus is not back in the refused box";
     QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
