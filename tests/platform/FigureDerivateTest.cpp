@@ -17,11 +17,8 @@ TEST(FigureDerivate, ABoxWorksOutOnlyWhatComesFromItAndOnlyWhenChanged)
     tipo.addItems({"A", "B"});
     int cedola = 0, giorno = 0;
     FigureDerivate f;
-    const int nCedola = f.figura({&prezzo, &tasso}, [&] { ++cedola; });
+    f.figura({&prezzo, &tasso}, [&] { ++cedola; });
     f.figura({&data, &tipo}, [&] { ++giorno; });
-    EXPECT_TRUE(f.dipende(nCedola, &tasso));
-    EXPECT_FALSE(f.dipende(nCedola, &data));
-    EXPECT_TRUE(f.fonte(&tipo));
 
     // Left without an entry seen: nothing to compare with, nothing worked out.
     prezzo.setText("100");

@@ -4,15 +4,14 @@
 
 namespace vestra {
 
-int FigureDerivate::figura(std::initializer_list<const QWidget*> fonti, Calcolo calcola)
+void FigureDerivate::figura(std::initializer_list<const QWidget*> fonti, Calcolo calcola)
 {
-    return figura(QList<const QWidget*>(fonti), std::move(calcola));
+    figura(QList<const QWidget*>(fonti), std::move(calcola));
 }
 
-int FigureDerivate::figura(const QList<const QWidget*>& fonti, Calcolo calcola)
+void FigureDerivate::figura(const QList<const QWidget*>& fonti, Calcolo calcola)
 {
     m_figure.append(Figura{fonti, std::move(calcola)});
-    return int(m_figure.size()) - 1;
 }
 
 void FigureDerivate::entrata(const QWidget* casella)
@@ -25,19 +24,6 @@ bool FigureDerivate::cambiata(const QWidget* casella) const
 {
     const auto it = m_entrate.constFind(casella);
     return it != m_entrate.cend() && *it != StatoCasella(casella);
-}
-
-bool FigureDerivate::dipende(int n, const QWidget* casella) const
-{
-    return n >= 0 && n < m_figure.size() && m_figure.at(n).fonti.contains(casella);
-}
-
-bool FigureDerivate::fonte(const QWidget* casella) const
-{
-    for (const Figura& f : m_figure)
-        if (f.fonti.contains(casella))
-            return true;
-    return false;
 }
 
 bool FigureDerivate::uscita(const QWidget* casella)

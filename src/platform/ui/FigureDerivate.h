@@ -27,10 +27,9 @@ class FigureDerivate {
 public:
     using Calcolo = std::function<void()>;
 
-    // A figure worked out by `calcola` from the boxes `fonti`. Returns its
-    // number, for dipende().
-    int figura(std::initializer_list<const QWidget*> fonti, Calcolo calcola);
-    int figura(const QList<const QWidget*>& fonti, Calcolo calcola);
+    // A figure worked out by `calcola` from the boxes `fonti`.
+    void figura(std::initializer_list<const QWidget*> fonti, Calcolo calcola);
+    void figura(const QList<const QWidget*>& fonti, Calcolo calcola);
 
     // The box was entered: what it shows is kept to tell a change at leave.
     void entrata(const QWidget* casella);
@@ -40,10 +39,6 @@ public:
     // True when the box shows other than when it was entered; a box whose
     // entry was not seen counts as unchanged (nothing to compare with).
     bool cambiata(const QWidget* casella) const;
-    // Whether the figure `n` comes from the box.
-    bool dipende(int n, const QWidget* casella) const;
-    // Whether any figure comes from the box.
-    bool fonte(const QWidget* casella) const;
 
     // The box was left: when it changed, works out anew, once each and in
     // the order they were named, the figures that come from it, and takes
