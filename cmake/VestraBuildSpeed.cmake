@@ -1,0 +1,60 @@
+# What the build spends its time on, and how it is kept short.
+#
+# A cold build (CI: two cores, an empty compile cache) used to spend most of
+# its time parsing the same Qt and GoogleTest headers in every file, writing
+# and then linking full debug information into some eighty executables. So:
+# - line-level debug information (-g1): backtraces and profiles keep file,
+#   function and line; locals are not described (a Debug build has them);
+# - mold, Debian's fast linker, when installed (scripts/install-deps does);
+# - precompiled headers: one set per kind of target, compiled once and reused
+#   by every target of that kind (vestra_precompiled below).
+
+if(NOT VESTRA_SANITIZE)
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG")
+endif()
+
+find_program(VESTRA_MOLD mold)
+if(VESTRA_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# ccache reuses objects built with a precompiled header only when told the
+# header's macros and time stamps do not matter to it.
+if(CCACHE_PROGRAM)
+  set(_launcher "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${CCACHE_PROGRAM}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+endif()
+
+option(VESTRA_PCH "Precompile the headers most files include" ON)
+
+set(VESTRA_PCH_ENGINE
+  <algorithm> <array> <cmath> <functional> <memory> <optional> <vector>
+  <QString> <QStringList> <QVector> <QList> <QHash> <QMap> <QSet> <QVariant>
+  <QDate> <QDateTime> <QFile> <QDir> <QFileInfo> <QCoreApplication> <QTimer>
+  <QSqlQuery> <QSqlError> <QSqlRecord>)
+set(VESTRA_PCH_UI ${VESTRA_PCH_ENGINE}
+  <QApplication> <QWidget> <QDialog> <QFrame> <QLabel> <QLineEdit> <QPushButton>
+  <QComboBox> <QCheckBox> <QRadioButton> <QGroupBox> <QListWidget> <QTableView>
+  <QHeaderView> <QAbstractTableModel> <QAction> <QMenu> <QKeyEvent> <QMouseEvent>
+  <QVBoxLayout> <QHBoxLayout> <QGridLayout> <QPointer>)
+set(VESTRA_PCH_TEST ${VESTRA_PCH_UI} <QTest> <QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>)
+set(VESTRA_PCH_BENCH ${VESTRA_PCH_UI} <QTemporaryDir> <benchmark/benchmark.h>)
+
+# vestra_precompiled(target kind): kind is engine, ui, test or bench. The first
+# target of a kind compiles the headers; the others reuse its result (the
+# targets of one kind share their compile options, which the compiler checks).
+function(vestra_precompiled target kind)
+  if(NOT VESTRA_PCH)
+    return()
+  endif()
+  string(TOUPPER "${kind}" _k)
+  get_property(_donor GLOBAL PROPERTY VESTRA_PCH_DONOR_${_k})
+  if(_donor)
+    target_precompile_headers(${target} REUSE_FROM ${_donor})
+  else()
+    target_precompile_headers(${target} PRIVATE ${VESTRA_PCH_${_k}})
+    set_property(GLOBAL PROPERTY VESTRA_PCH_DONOR_${_k} ${target})
+  endif()
+endfunction()
