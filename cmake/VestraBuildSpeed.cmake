@@ -20,9 +20,10 @@ if(VESTRA_MOLD)
 endif()
 
 # ccache reuses objects built with a precompiled header only when told the
-# header's macros and time stamps do not matter to it.
+# header's macros and time stamps do not matter to it; in depend mode a miss
+# costs no extra preprocessor run (the compiler's own dependency list is used).
 if(CCACHE_PROGRAM)
-  set(_launcher "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${CCACHE_PROGRAM}")
+  set(_launcher "${CMAKE_COMMAND}" -E env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" CCACHE_DEPEND=1 "${CCACHE_PROGRAM}")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
 endif()
