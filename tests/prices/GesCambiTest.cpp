@@ -2,6 +2,9 @@
 // what is typed and stored, the currency search with its read-only use, the
 // date fields, and the order of the currencies.
 #include <QClipboard>
+#include <QImage>
+#include <QScreen>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -671,6 +674,60 @@ TEST_F(GesCambiTest, IlCambioDiUnGiornoPrimaSiCopiaComeMemorizzato)
 
         conferma(c.altC);
         EXPECT_EQ(test::istantanea("TabCambi"), dopo);
+        w.reset();
+    }
+}
+
+// What the screen shows after a confirm, not only what the grid's rows
+// hold: the earlier day's rate copied to the day by the confirm turns black
+// in the grid as drawn, and loses its flag; a currency with no rate stays
+// red. By a click and by Alt+C.
+TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
+{
+    const int giorno = d(10, 6, 2025);
+    // The pixels of a row's code and description cells as the screen shows
+    // them: whether any is red, and whether any is dark (black text).
+    struct Tinte {
+        bool rosso = false;
+        bool nero = false;
+    };
+    const auto tinte = [this](int riga) {
+        QTableView* griglia = w->tdbgCambi();
+        QRect r = griglia->visualRect(w->modello()->index(riga, 0))
+                      .united(griglia->visualRect(w->modello()->index(riga, 1)));
+        r.moveTopLeft(griglia->viewport()->mapTo(w.get(), r.topLeft()));
+        const QImage schermo = w->screen()->grabWindow(w->winId()).toImage();
+        const QImage cella = schermo.copy(QRect(r.topLeft() * schermo.devicePixelRatio(),
+                                                r.size() * schermo.devicePixelRatio()));
+        Tinte t;
+        for (int y = 0; y < cella.height(); ++y) {
+            for (int x = 0; x < cella.width(); ++x) {
+                const QColor c = cella.pixelColor(x, y);
+                t.rosso = t.rosso || (c.red() > 150 && c.green() < 90 && c.blue() < 90);
+                t.nero = t.nero || (c.red() < 90 && c.green() < 90 && c.blue() < 90);
+            }
+        }
+        return t;
+    };
+    for (const bool altC : {false, true}) {
+        SCOPED_TRACE(altC ? "Alt+C" : "click");
+        esegui("DELETE FROM TabCambi");
+        cambio("USD", giorno, 1.0852345678901234);
+        cambio("GBP", d(2, 6, 2025), 0.8512345678901);
+        apri(kCambiDatati, giorno);
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF"}));
+        QTRY_VERIFY(tinte(1).rosso);
+        QTRY_VERIFY(tinte(2).rosso);
+        ASSERT_EQ(cella(1, ModelloCambi::ColFlag), QStringLiteral("N"));
+        w->tdbgCambi()->setFocus(Qt::TabFocusReason);
+        conferma(altC);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678901);
+        QTRY_VERIFY_WITH_TIMEOUT(!tinte(1).rosso && tinte(1).nero, 5000);
+        EXPECT_TRUE(tinte(2).rosso) << "a currency with no rate stays red";
+        EXPECT_EQ(cella(1, ModelloCambi::ColFlag).trimmed(), QString());
         w.reset();
     }
 }
