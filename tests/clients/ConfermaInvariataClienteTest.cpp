@@ -219,7 +219,7 @@ TEST_F(ConfermaInvariataCliente, WithVisitsAnUntouchedConfirmStoresNothingNew)
                 } else {
                     QTest::mouseClick(conferma, Qt::LeftButton);
                 }
-                QTRY_VERIFY(w->myModo() == 0 || !w->isVisible());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return w->myModo() == 0 || !w->isVisible(); }, 5000));
                 EXPECT_EQ(testoRighe(riga(c.codice)), testoRighe(aperta));
                 EXPECT_EQ(righeEsatte(QStringLiteral("VisiteN"), QStringLiteral("1 = 1")), visite);
                 w.reset();

@@ -613,7 +613,7 @@ TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
         ASSERT_TRUE(prova::raggiungibile(categorie));
         QTest::mouseClick(categorie, Qt::LeftButton);
         QAbstractItemView* righe = categorie->view();
-        QTRY_VERIFY(righe->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return righe->isVisible(); }, 5000));
         const int scelta = categorie->currentIndex() + k.passi;
         ASSERT_LT(scelta, categorie->count());
         for (int i = 0; i < k.passi; ++i) {
@@ -621,12 +621,15 @@ TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
             QApplication::processEvents();
         }
         if (k.clic) {
+            // The popup takes no click in its first moments (the release of
+            // the click that opened it): a user's click comes after.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
             const QPoint punto = righe->visualRect(righe->model()->index(scelta, 0)).center();
             QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, punto);
         } else {
             QTest::keyClick(righe, Qt::Key_Return);
         }
-        QTRY_VERIFY(!righe->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !righe->isVisible(); }, 5000));
         ASSERT_EQ(categorie->currentIndex(), scelta);
         const QString categoria = categorie->currentText().trimmed();
         if (k.passi == 0) {

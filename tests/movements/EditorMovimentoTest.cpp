@@ -2178,7 +2178,7 @@ TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherCl
         msgbox_script::clear();
         msgbox_script::pushAnswer(vbNo);   // not Extra, if asked
         clic(figlio<QPushButton>(w, "CmdI(0)"));
-        QTRY_VERIFY(!msgbox_script::shown().empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
         const QStringList testi = msgbox_script::shownTexts();
         EXPECT_EQ(testi.value(0), QString::fromLatin1(c.messaggio)) << testi.join('|').toStdString();
         EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -ERRORE N. %1").arg(c.errore));
@@ -2190,7 +2190,8 @@ TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherCl
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = '771'")), 1)
             << "the holders stay as they were";
         EXPECT_TRUE(w.isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(txt(w, c.fuoco)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(txt(w, c.fuoco)); }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(txt(w, c.fuoco)));
     }
 }
 
@@ -2572,27 +2573,30 @@ TEST_F(CifreMovimento, ACurrencyWithNoRateUpToTheDayIsRefused)
                     msgbox_script::pushAnswer(vbYes);
                 msgbox_script::pushAnswer(vbNo);
                 conferma(*w);
-                QTRY_COMPARE(w->result(), int(QDialog::Accepted));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+                EXPECT_EQ(w->result(), int(QDialog::Accepted));
                 EXPECT_EQ(riga().value(QString::fromLatin1(c.colonna)).toString(), QString::fromLatin1(c.moneta));
                 EXPECT_EQ(riga().value(QStringLiteral("MovIndiceCmb")).toDouble(), 0.85);
                 continue;
             }
-            QTRY_VERIFY(!msgbox_script::shown().empty());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
             EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromLatin1(c.messaggio));
             EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -ERRORE N. %1").arg(c.errore));
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box); }, 5000));
+            EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
             EXPECT_EQ(box->text().trimmed(), QString::fromLatin1(c.moneta));
             msgbox_script::clear();
             if (v == VarianteEditor::AggMovCl)
                 msgbox_script::pushAnswer(vbYes);
             msgbox_script::pushAnswer(vbNo);
             conferma(*w);
-            QTRY_VERIFY(!msgbox_script::shown().empty());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
             EXPECT_TRUE(msgbox_script::shownTexts().contains(QString::fromLatin1(c.messaggio)))
                 << msgbox_script::shownTexts().join('|').toStdString();
             EXPECT_TRUE(w->isVisible());
             EXPECT_NE(w->result(), int(QDialog::Accepted));
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box); }, 5000));
+            EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
             stesseTabelle(tabelleScritte(), prima);
         }
     }
@@ -2623,7 +2627,7 @@ TEST_F(CifreMovimento, AUnitValueTypedAsItWasWorksNoUnitsOut)
             msgbox_script::clear();
             if (conAltC) {
                 QTest::mouseClick(valore, Qt::LeftButton, {}, QPoint(4, valore->height() / 2));
-                QTRY_VERIFY(valore->hasFocus());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return valore->hasFocus(); }, 5000));
                 valore->selectAll();
                 prova::tastiIn(valore, mostrato, 1);
                 ASSERT_EQ(valore->text(), mostrato);
@@ -2636,7 +2640,8 @@ TEST_F(CifreMovimento, AUnitValueTypedAsItWasWorksNoUnitsOut)
                     msgbox_script::pushAnswer(vbYes);
                 conferma(*w);
             }
-            QTRY_COMPARE(w->result(), int(QDialog::Accepted));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+            EXPECT_EQ(w->result(), int(QDialog::Accepted));
             EXPECT_TRUE(msgbox_script::shown().size() <= 1u) << msgbox_script::shownTexts().join('|').toStdString();
             stessaRiga(riga(), prima);
         }
@@ -2685,17 +2690,18 @@ TEST_F(CifreMovimento, TheSimulatedConfirmBySpaceOnItsButton)
         ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
         QTest::keyClick(simulati, Qt::Key_Space);
         if (c.salvato) {
-            QTRY_COMPARE(w->result(), int(QDialog::Accepted));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+            EXPECT_EQ(w->result(), int(QDialog::Accepted));
             EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
             const QVariantMap dopo = simulato();
             EXPECT_EQ(dopo.value(QStringLiteral("MovImportoMon")).toDouble(), 2000.0);
             EXPECT_EQ(dopo.value(QStringLiteral("MovTipo")).toString(), QStringLiteral("V"));
         } else {
-            QTRY_VERIFY(!msgbox_script::shown().empty());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
             EXPECT_EQ(msgbox_script::shownTexts(),
                       QStringList{QStringLiteral("LA MODALITA' SI MEMORIZZA SOLO CON LA CONFERMA DEI MOVIMENTI REALI")});
             EXPECT_TRUE(w->isVisible());
-            QTRY_VERIFY(txt(*w, 6)->hasFocus());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return txt(*w, 6)->hasFocus(); }, 5000));
             EXPECT_EQ(simulato(), copia);
         }
         stessaRiga(riga(), reale);

@@ -678,10 +678,10 @@ TEST_F(GesCambiTest, IlCambioDiUnGiornoPrimaSiCopiaComeMemorizzato)
     }
 }
 
-// What the screen shows after a confirm, not only what the grid's rows
-// hold: the earlier day's rate copied to the day by the confirm turns black
-// in the grid as drawn, and loses its flag; a currency with no rate stays
-// red. By a click and by Alt+C.
+// The colours of the grid as the screen shows them after a confirm, the
+// window left open: a rate typed 0 removes the day's row and turns it red
+// (no rate of the day); an earlier day's rate copied to the day, and a rate
+// typed where there was none, turn black. By a click and by Alt+C.
 TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
 {
     const int giorno = d(10, 6, 2025);
@@ -718,16 +718,22 @@ TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF"}));
-        QTRY_VERIFY(tinte(1).rosso);
-        QTRY_VERIFY(tinte(2).rosso);
-        ASSERT_EQ(cella(1, ModelloCambi::ColFlag), QStringLiteral("N"));
-        w->tdbgCambi()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(0).rosso && tinte(0).nero; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(2).rosso; }, 5000));
+        digita(0, QStringLiteral("0"));
+        digita(2, QStringLiteral("0,95"));
         conferma(altC);
         EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_FALSE(cambioAl("USD", giorno).isValid());
         ASSERT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678901);
-        QTRY_VERIFY_WITH_TIMEOUT(!tinte(1).rosso && tinte(1).nero, 5000);
-        EXPECT_TRUE(tinte(2).rosso) << "a currency with no rate stays red";
+        ASSERT_EQ(cambioAl("CHF", giorno).toDouble(), 0.95);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(0).rosso; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(1).rosso && tinte(1).nero; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(2).rosso; }, 5000));
+        EXPECT_EQ(cella(0, ModelloCambi::ColFlag), QStringLiteral("N"));
         EXPECT_EQ(cella(1, ModelloCambi::ColFlag).trimmed(), QString());
+        EXPECT_EQ(cella(2, ModelloCambi::ColFlag).trimmed(), QString());
         w.reset();
     }
 }
