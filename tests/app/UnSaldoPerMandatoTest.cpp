@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 #include "core/Impostazioni.h"
@@ -435,6 +436,10 @@ TEST_F(UnSaldo, AFundValuedByAmountThatPaidOutMoreThanWentInIsClosedOnEveryOutpu
         const char* mandato;
     };
     modificaImpostazioni().gyMandatiChiusi = 1;
+    // The rates of the first, by view, day and output: the second went in
+    // and came out by the same amounts on the same days, so its rates are
+    // the same to the last digit (its units add no flow).
+    std::map<std::string, double> tassiPrimo;
     for (const Chiuso& c : {Chiuso{7, "100000007"}, Chiuso{8, "100000008"}}) {
         SCOPED_TRACE(c.mandato);
         const QString mandato = QString::fromLatin1(c.mandato);
@@ -530,10 +535,48 @@ TEST_F(UnSaldo, AFundValuedByAmountThatPaidOutMoreThanWentInIsClosedOnEveryOutpu
 
                 for (auto it = saldi.cbegin(); it != saldi.cend(); ++it)
                     EXPECT_NEAR(it.value(), 0, 0.005) << it.key().toStdString();
-                for (auto it = tassi.cbegin(); it != tassi.cend(); ++it)
+                for (auto it = tassi.cbegin(); it != tassi.cend(); ++it) {
                     EXPECT_NEAR(it.value(), atteso, 0.05) << it.key().toStdString();
+                    const std::string chiave =
+                        std::to_string(netto) + " " + std::to_string(giorno) + " " + it.key().toStdString();
+                    if (c.cliente == 7)
+                        tassiPrimo[chiave] = it.value();
+                    else
+                        EXPECT_EQ(it.value(), tassiPrimo.at(chiave)) << chiave;
+                }
             }
         }
+    }
+    // Over a period that starts after it closed, the fund with units left
+    // has no flow at all: no rate in the situation, the check or the client
+    // valuation.
+    for (const bool netto : {true, false}) {
+        SCOPED_TRACE(netto ? "after it closed, net view" : "after it closed, gross view");
+        sessione().gsNettoLordo = netto ? QStringLiteral("N") : QStringLiteral("L");
+        const int da = d(1, 7, 2026);
+        const QVariantList m{QStringLiteral("100000008")};
+        const EsitoSituazione e = situazione(8, da, dataA, true);
+        ASSERT_TRUE(e.valutata);
+        EXPECT_EQ(numero(QStringLiteral("SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = ?"), m), 0);
+        EXPECT_EQ(e.riepilogo.totTir, 0);
+        OpzioniCheck oc;
+        oc.saldi = opzioniSaldiInizialiCorrenti();
+        oc.cliente = 8;
+        oc.dataDa = da;
+        oc.dataA = dataA;
+        oc.netto = netto;
+        oc.vediChiusi = true;
+        ASSERT_TRUE(PreparaMovimentiCliente(oc.movimenti()).ok());
+        const EsitoControllo ck = ControllaPersCliente(oc);
+        ASSERT_TRUE(ck.esito.ok) << ck.esito.testo().toStdString();
+        EXPECT_EQ(numero(QStringLiteral("SELECT WkTirx FROM WWkPersCli WHERE WkMandato = ?"), m), 0);
+        OpzioniValutazione ov = opzioniValutazioneCorrenti(0);
+        ov.cliente = 8;
+        ov.dataA = dataA;
+        ov.mandatiChiusi = true;
+        const EsitoValutazione val = valutaCliente(da, dataA, ov);
+        ASSERT_TRUE(val.ok) << val.errore.toStdString();
+        EXPECT_EQ(val.tir, 0);
     }
 }
 
