@@ -681,7 +681,9 @@ TEST_F(GesCambiTest, IlCambioDiUnGiornoPrimaSiCopiaComeMemorizzato)
 // The colours of the grid as the screen shows them after a confirm, the
 // window left open: a rate typed 0 removes the day's row and turns it red
 // (no rate of the day); an earlier day's rate copied to the day, and a rate
-// typed where there was none, turn black. By a click and by Alt+C.
+// typed where there was none, turn black; so too with nothing typed and
+// the day box in hand, the grid never given the focus. By a click and by
+// Alt+C.
 TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
 {
     const int giorno = d(10, 6, 2025);
@@ -734,6 +736,26 @@ TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
         EXPECT_EQ(cella(0, ModelloCambi::ColFlag), QStringLiteral("N"));
         EXPECT_EQ(cella(1, ModelloCambi::ColFlag).trimmed(), QString());
         EXPECT_EQ(cella(2, ModelloCambi::ColFlag).trimmed(), QString());
+        w.reset();
+    }
+    // Nothing typed, the day box in hand: the grid never has the focus, and
+    // the copy of the earlier day's rate turns black all the same.
+    for (const bool altC : {false, true}) {
+        SCOPED_TRACE(altC ? "untouched, Alt+C" : "untouched, click");
+        esegui("DELETE FROM TabCambi");
+        cambio("GBP", d(2, 6, 2025), 0.8512345678901);
+        apri(kCambiDatati, giorno);
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, 5000));
+        ASSERT_TRUE(prova::raggiungibile(w->Txt(1)));
+        QTest::mouseClick(w->Txt(1), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->Txt(1)->hasFocus(); }, 5000));
+        conferma(altC);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678901);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tinte(1).rosso && tinte(1).nero; }, 5000));
+        EXPECT_TRUE(tinte(2).rosso) << "a currency with no rate stays red";
         w.reset();
     }
 }
