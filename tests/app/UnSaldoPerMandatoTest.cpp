@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 #include "core/Impostazioni.h"
@@ -413,112 +414,169 @@ TEST_F(UnSaldo, TheClientYieldsOfAFundValuedByAmountAreTheSituationsRate)
 }
 
 // A fund valued by amount from which more came out than went in (10,000
-// put in, 50 of it charges, 15,000 taken out, no units) is closed: with
-// the closed mandates shown and kept, every output that lists it shows it
-// at 0, none holds it at what was put in less what was taken out, and its
-// rate has no closing flow at the valuation day: it is the rate of what
-// went in and came out, on their days, whatever that day.
+// put in, 50 of it charges, 15,000 taken out) is closed, with no units left
+// or with units its amounts never matched (100 in, 60 out): with the closed
+// mandates shown and kept, every output that lists it shows it at 0, none
+// holds it at what was put in less what was taken out, and its rate has no
+// closing flow at the valuation day: it is the rate of what went in and
+// came out, on their days, whatever that day.
 TEST_F(UnSaldo, AFundValuedByAmountThatPaidOutMoreThanWentInIsClosedOnEveryOutput)
 {
-    const Conto& c = kConti[6];
-    ASSERT_EQ(c.cliente, 7);
-    const QString mandato = QString::fromLatin1(c.mandato);
-    const QVariantList m{mandato};
+    ASSERT_EQ(kConti[6].cliente, 7);
+    cliente({8, QStringLiteral("CLIENTE 8")});
+    mandato(QStringLiteral("100000008"), QStringLiteral("PVUOTO"), {{8, 0}});
+    run("UPDATE Mandati SET ManChiuso = ' ', ManTipo = '1' WHERE ManMandato = '100000008'");
+    movimento("100000008", "VER", d(10, 3, 2025), 10000, 100, 50);
+    movimento("100000008", "PRE", d(1, 6, 2026), 15000, 60);
+    run("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpOut)"
+        " VALUES (8, '   z', -50, 50, ' ')");
+    ASSERT_TRUE(RicreaElencoClientiPers().ok);
+    struct Chiuso {
+        int cliente;
+        const char* mandato;
+    };
     modificaImpostazioni().gyMandatiChiusi = 1;
-    for (const bool netto : {true, false}) {
-        SCOPED_TRACE(netto ? "net view" : "gross view");
-        sessione().gsNettoLordo = netto ? QStringLiteral("N") : QStringLiteral("L");
-        // 9,950 (net) or 10,000 (gross) in on 10/03/2025, 15,000 out on
-        // 01/06/2026, 448 days on: the yearly rate of that alone.
-        const double dentro = netto ? 9950 : 10000;
-        const double atteso = (std::pow(15000 / dentro, 365.0 / (d(1, 6, 2026) - d(10, 3, 2025))) - 1) * 100;
-        for (const int giorno : {dataA, d(1, 6, 2026), d(2, 6, 2026)}) {
-            SCOPED_TRACE(giorno);
-            Letture saldi, tassi;
+    // The rates of the first, by view, day and output: the second went in
+    // and came out by the same amounts on the same days, so its rates are
+    // the same to the last digit (its units add no flow).
+    std::map<std::string, double> tassiPrimo;
+    for (const Chiuso& c : {Chiuso{7, "100000007"}, Chiuso{8, "100000008"}}) {
+        SCOPED_TRACE(c.mandato);
+        const QString mandato = QString::fromLatin1(c.mandato);
+        const QVariantList m{mandato};
+        for (const bool netto : {true, false}) {
+            SCOPED_TRACE(netto ? "net view" : "gross view");
+            sessione().gsNettoLordo = netto ? QStringLiteral("N") : QStringLiteral("L");
+            // 9,950 (net) or 10,000 (gross) in on 10/03/2025, 15,000 out on
+            // 01/06/2026, 448 days on: the yearly rate of that alone.
+            const double dentro = netto ? 9950 : 10000;
+            const double atteso = (std::pow(15000 / dentro, 365.0 / (d(1, 6, 2026) - d(10, 3, 2025))) - 1) * 100;
+            for (const int giorno : {dataA, d(1, 6, 2026), d(2, 6, 2026)}) {
+                SCOPED_TRACE(giorno);
+                Letture saldi, tassi;
 
-            const EsitoSituazione e = situazione(c.cliente, 2, giorno, true);
-            ASSERT_TRUE(e.valutata);
-            ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti WHERE FinMandato = ?"), m), 1)
-                << "the closed mandate is not listed";
-            saldi["situation"] = numero(QStringLiteral("SELECT FinSaldo FROM MovimentiFinti WHERE FinMandato = ?"), m);
-            saldi["situation total"] = e.valutazione.saldoClassi;
-            tassi["situation"] = numero(QStringLiteral("SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = ?"), m);
+                const EsitoSituazione e = situazione(c.cliente, 2, giorno, true);
+                ASSERT_TRUE(e.valutata);
+                ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti WHERE FinMandato = ?"), m), 1)
+                    << "the closed mandate is not listed";
+                saldi["situation"] = numero(QStringLiteral("SELECT FinSaldo FROM MovimentiFinti WHERE FinMandato = ?"), m);
+                saldi["situation total"] = e.valutazione.saldoClassi;
+                tassi["situation"] = numero(QStringLiteral("SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = ?"), m);
 
-            saldi["statement"] = saldoStampato(c.cliente, e, 2, giorno, netto, mandato);
+                saldi["statement"] = saldoStampato(c.cliente, e, 2, giorno, netto, mandato);
 
-            // The balances CSV's total, summed by the export itself over
-            // the mandates with no units too.
-            OpzioniTotaliSaldi ot;
-            ot.saldi = opzioniSaldiInizialiCorrenti();
-            ot.saldi.cliente = c.cliente;
-            ot.dataA = giorno;
-            ot.mostraChiusi = true;
-            ot.lordo = !netto;
-            const TotaliSaldi testa = TotaliSaldiAllaData(2, ot);
-            ASSERT_TRUE(testa.esito.ok) << testa.esito.testo().toStdString();
-            EXPECT_TRUE(testa.testo.startsWith(QStringLiteral("Saldo Totale;;0,00;"))) << testa.testo.toStdString();
+                // The balances CSV's total, summed by the export itself over
+                // the mandates with no units too.
+                OpzioniTotaliSaldi ot;
+                ot.saldi = opzioniSaldiInizialiCorrenti();
+                ot.saldi.cliente = c.cliente;
+                ot.dataA = giorno;
+                ot.mostraChiusi = true;
+                ot.lordo = !netto;
+                const TotaliSaldi testa = TotaliSaldiAllaData(2, ot);
+                ASSERT_TRUE(testa.esito.ok) << testa.esito.testo().toStdString();
+                EXPECT_TRUE(testa.testo.startsWith(QStringLiteral("Saldo Totale;;0,00;"))) << testa.testo.toStdString();
 
-            OpzioniCheck oc;
-            oc.saldi = opzioniSaldiInizialiCorrenti();
-            oc.cliente = c.cliente;
-            oc.dataDa = 2;
-            oc.dataA = giorno;
-            oc.netto = netto;
-            oc.vediChiusi = true;
-            ASSERT_TRUE(PreparaMovimentiCliente(oc.movimenti()).ok());
-            const EsitoControllo ck = ControllaPersCliente(oc);
-            ASSERT_TRUE(ck.esito.ok) << ck.esito.testo().toStdString();
-            ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM WWkPersCli WHERE WkMandato = ?"), m), 1)
-                << "the closed mandate is not in the check";
-            saldi["check"] = numero(QStringLiteral("SELECT WkSaldo FROM WWkPersCli WHERE WkMandato = ?"), m);
-            saldi["check total"] = numero(QStringLiteral("SELECT WkSaldo FROM WWkPersCli WHERE WkMandato = '   z'"));
-            tassi["check"] = numero(QStringLiteral("SELECT WkTirx FROM WWkPersCli WHERE WkMandato = ?"), m);
+                OpzioniCheck oc;
+                oc.saldi = opzioniSaldiInizialiCorrenti();
+                oc.cliente = c.cliente;
+                oc.dataDa = 2;
+                oc.dataA = giorno;
+                oc.netto = netto;
+                oc.vediChiusi = true;
+                ASSERT_TRUE(PreparaMovimentiCliente(oc.movimenti()).ok());
+                const EsitoControllo ck = ControllaPersCliente(oc);
+                ASSERT_TRUE(ck.esito.ok) << ck.esito.testo().toStdString();
+                ASSERT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM WWkPersCli WHERE WkMandato = ?"), m), 1)
+                    << "the closed mandate is not in the check";
+                saldi["check"] = numero(QStringLiteral("SELECT WkSaldo FROM WWkPersCli WHERE WkMandato = ?"), m);
+                saldi["check total"] = numero(QStringLiteral("SELECT WkSaldo FROM WWkPersCli WHERE WkMandato = '   z'"));
+                tassi["check"] = numero(QStringLiteral("SELECT WkTirx FROM WWkPersCli WHERE WkMandato = ?"), m);
 
-            OpzioniCheck tutti = oc;
-            tutti.cliente = 0;
-            tutti.analisiTutti = true;
-            {
-                AnalisiTuttiClienti a(tutti);
-                ASSERT_TRUE(a.avvia().ok);
-                while (a.inCorso())
-                    ASSERT_TRUE(a.prossimo().esito.ok);
-                ASSERT_TRUE(a.concludi().ok);
-            }
-            saldi["check of every client"] =
-                numero(QStringLiteral("SELECT CliSaldo FROM CliCkPersCli WHERE CliCodice = ?"), {c.cliente});
-
-            OpzioniPortafoglioPers op;
-            op.saldi = opzioniSaldiInizialiCorrenti();
-            op.cliente = c.cliente;
-            op.dataDa = 2;
-            op.dataA = giorno;
-            op.netto = netto;
-            const EsitoPortafoglioPers pp = CalcolaPortafoglioPers(op);
-            ASSERT_TRUE(pp.esito.ok) << pp.esito.testo().toStdString();
-            saldi["limits window"] =
-                numero(QStringLiteral("SELECT SUM(WkSaldo) FROM WkPersPortafoglio WHERE WkMandato = ?"), m);
-
-            OpzioniValutazione ov = opzioniValutazioneCorrenti(0);
-            ov.cliente = c.cliente;
-            ov.dataA = giorno;
-            ov.mandatiChiusi = true;
-            const EsitoValutazione val = valutaCliente(2, giorno, ov);
-            ASSERT_TRUE(val.ok) << val.errore.toStdString();
-            int tenuti = 0;
-            for (const MandatoValutato& mv : val.mandati)
-                if (mv.mandato.trimmed() == mandato && mv.tenuto) {
-                    ++tenuti;
-                    saldi["client valuation"] = mv.saldo;
+                OpzioniCheck tutti = oc;
+                tutti.cliente = 0;
+                tutti.analisiTutti = true;
+                {
+                    AnalisiTuttiClienti a(tutti);
+                    ASSERT_TRUE(a.avvia().ok);
+                    while (a.inCorso())
+                        ASSERT_TRUE(a.prossimo().esito.ok);
+                    ASSERT_TRUE(a.concludi().ok);
                 }
-            // The client's rate: his one mandate's.
-            tassi["client valuation"] = val.tir;
-            EXPECT_EQ(tenuti, 1) << "the closed mandate is not kept by the client valuation";
+                saldi["check of every client"] =
+                    numero(QStringLiteral("SELECT CliSaldo FROM CliCkPersCli WHERE CliCodice = ?"), {c.cliente});
 
-            for (auto it = saldi.cbegin(); it != saldi.cend(); ++it)
-                EXPECT_NEAR(it.value(), 0, 0.005) << it.key().toStdString();
-            for (auto it = tassi.cbegin(); it != tassi.cend(); ++it)
-                EXPECT_NEAR(it.value(), atteso, 0.05) << it.key().toStdString();
+                OpzioniPortafoglioPers op;
+                op.saldi = opzioniSaldiInizialiCorrenti();
+                op.cliente = c.cliente;
+                op.dataDa = 2;
+                op.dataA = giorno;
+                op.netto = netto;
+                const EsitoPortafoglioPers pp = CalcolaPortafoglioPers(op);
+                ASSERT_TRUE(pp.esito.ok) << pp.esito.testo().toStdString();
+                saldi["limits window"] =
+                    numero(QStringLiteral("SELECT SUM(WkSaldo) FROM WkPersPortafoglio WHERE WkMandato = ?"), m);
+
+                OpzioniValutazione ov = opzioniValutazioneCorrenti(0);
+                ov.cliente = c.cliente;
+                ov.dataA = giorno;
+                ov.mandatiChiusi = true;
+                const EsitoValutazione val = valutaCliente(2, giorno, ov);
+                ASSERT_TRUE(val.ok) << val.errore.toStdString();
+                int tenuti = 0;
+                for (const MandatoValutato& mv : val.mandati)
+                    if (mv.mandato.trimmed() == mandato && mv.tenuto) {
+                        ++tenuti;
+                        saldi["client valuation"] = mv.saldo;
+                    }
+                // The client's rate: his one mandate's.
+                tassi["client valuation"] = val.tir;
+                EXPECT_EQ(tenuti, 1) << "the closed mandate is not kept by the client valuation";
+
+                for (auto it = saldi.cbegin(); it != saldi.cend(); ++it)
+                    EXPECT_NEAR(it.value(), 0, 0.005) << it.key().toStdString();
+                for (auto it = tassi.cbegin(); it != tassi.cend(); ++it) {
+                    EXPECT_NEAR(it.value(), atteso, 0.05) << it.key().toStdString();
+                    const std::string chiave =
+                        std::to_string(netto) + " " + std::to_string(giorno) + " " + it.key().toStdString();
+                    if (c.cliente == 7)
+                        tassiPrimo[chiave] = it.value();
+                    else
+                        EXPECT_EQ(it.value(), tassiPrimo.at(chiave)) << chiave;
+                }
+            }
         }
+    }
+    // Over a period that starts after it closed, the fund with units left
+    // has no flow at all: no rate in the situation, the check or the client
+    // valuation.
+    for (const bool netto : {true, false}) {
+        SCOPED_TRACE(netto ? "after it closed, net view" : "after it closed, gross view");
+        sessione().gsNettoLordo = netto ? QStringLiteral("N") : QStringLiteral("L");
+        const int da = d(1, 7, 2026);
+        const QVariantList m{QStringLiteral("100000008")};
+        const EsitoSituazione e = situazione(8, da, dataA, true);
+        ASSERT_TRUE(e.valutata);
+        EXPECT_EQ(numero(QStringLiteral("SELECT FinRlordo FROM MovimentiFinti WHERE FinMandato = ?"), m), 0);
+        EXPECT_EQ(e.riepilogo.totTir, 0);
+        OpzioniCheck oc;
+        oc.saldi = opzioniSaldiInizialiCorrenti();
+        oc.cliente = 8;
+        oc.dataDa = da;
+        oc.dataA = dataA;
+        oc.netto = netto;
+        oc.vediChiusi = true;
+        ASSERT_TRUE(PreparaMovimentiCliente(oc.movimenti()).ok());
+        const EsitoControllo ck = ControllaPersCliente(oc);
+        ASSERT_TRUE(ck.esito.ok) << ck.esito.testo().toStdString();
+        EXPECT_EQ(numero(QStringLiteral("SELECT WkTirx FROM WWkPersCli WHERE WkMandato = ?"), m), 0);
+        OpzioniValutazione ov = opzioniValutazioneCorrenti(0);
+        ov.cliente = 8;
+        ov.dataA = dataA;
+        ov.mandatiChiusi = true;
+        const EsitoValutazione val = valutaCliente(da, dataA, ov);
+        ASSERT_TRUE(val.ok) << val.errore.toStdString();
+        EXPECT_EQ(val.tir, 0);
     }
 }
 

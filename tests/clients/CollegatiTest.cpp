@@ -23,6 +23,7 @@
 #include "clients/ui/ModelloContatti.h"
 #include "platform/ui/Griglia.h"
 #include "core/Sessione.h"
+#include "support/RigheEsatte.h"
 #include "platform/util/DayNumber.h"
 
 using namespace vestra;
@@ -250,6 +251,55 @@ TEST_F(CollegatiTest, ConfirmQuestionsAndTheBirthDate)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(sessione().gyRicalcola, 1);
     EXPECT_EQ(sessione().glCliCodice, 25);
+}
+
+// A stored linked person confirmed with nothing touched, by a click or by
+// Alt+C, his base client with visits in the visits file (his last visit
+// stored in step with them): his row keeps every column to the bit (Null
+// texts, blank-padded texts, a birth day with a fraction, a kind of link
+// the list holds and one it does not), and the base client and his visits
+// stay as they were.
+TEST_F(CollegatiTest, AStoredPersonConfirmedUntouchedKeepsHisRow)
+{
+    anagrafica(25, QStringLiteral("VENTICINQUE"), QStringLiteral(" "),
+               {{QStringLiteral("CliUltimaVisita"), test::d(5, 3, 2024)}});
+    for (const int giorno : {test::d(1, 2, 2024), test::d(5, 3, 2024)})
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData) VALUES (25, ?)"), {giorno}));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TipiCollegati (Codice) VALUES ('FIGLIO')")))
+        << qPrintable(db().lastError());
+    persona(40, 25, QStringLiteral("QUARANTA"));
+    persona(41, 25, QStringLiteral("QUARANTUNO"), QStringLiteral("CUGINO"));
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE CliCollegati SET CliIndirizzo = '  VIA ROMA 1  ', CliCap = NULL,"
+                                         " CliSesso = NULL, CliNatoIl = 12345.5, CliNote = NULL, CliNatoA = ''")));
+    const auto riga = [](const char* tabella, const char* colonna, int codice) {
+        return prova::righeEsatte(QString::fromLatin1(tabella), QStringLiteral("%1 = ?").arg(QLatin1String(colonna)),
+                                  {codice});
+    };
+    for (const int codice : {40, 41}) {
+        for (const bool conAltC : {false, true}) {
+            SCOPED_TRACE(std::to_string(codice) + (conAltC ? " Alt+C" : " click"));
+            const QStringList prima = riga("CliCollegati", "CliCodice", codice);
+            const QStringList base = riga("Clienti", "CliCodice", 25);
+            const QStringList visite = riga("VisiteN", "VsCliente", 25);
+            apriEditor(25, codice);
+            ASSERT_EQ(casella(5)->text().trimmed(), colonna(codice, "CliRagsoc").toString());
+            msgbox_script::pushAnswer(vbYes);   // a kind of link the list does not hold: confirmed as it is
+            QPushButton* conferma = editor->CmdI(0);
+            ASSERT_TRUE(prova::raggiungibile(conferma));
+            if (conAltC) {
+                editor->Txt(5)->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+                prova::altC(editor->Txt(5), conferma);
+            } else {
+                QTest::mouseClick(conferma, Qt::LeftButton);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 5000));
+            EXPECT_EQ(prova::testoRighe(riga("CliCollegati", "CliCodice", codice)), prova::testoRighe(prima));
+            EXPECT_EQ(prova::testoRighe(riga("Clienti", "CliCodice", 25)), prova::testoRighe(base));
+            EXPECT_EQ(riga("VisiteN", "VsCliente", 25), visite);
+            editor.reset();
+        }
+    }
 }
 
 TEST_F(CollegatiTest, DeleteTakesTheContactsAlong)

@@ -171,3 +171,59 @@ TEST_F(ConfermaInvariataCliente, ANewClientStoresWhatHisUntouchedBoxesShow)
         w.reset();
     }
 }
+
+// A client with visits in the visits file, his stored last visit behind
+// them or in step: the opening puts it in step (as every reading of a
+// client does); the confirm, untouched, by a click or by Alt+C, stores
+// nothing new in either edition. His visits stay as they were.
+TEST_F(ConfermaInvariataCliente, WithVisitsAnUntouchedConfirmStoresNothingNew)
+{
+    const int ultima = test::d(5, 3, 2024);
+    const QVariantMap colonne{{QStringLiteral("CliCap"), QVariant()},
+                              {QStringLiteral("CliEta"), QVariant()},
+                              {QStringLiteral("CliNatoIl"), 12345.5},
+                              {QStringLiteral("CliNote"), QStringLiteral("  NOTA  ")},
+                              {QStringLiteral("CliVisite"), QStringLiteral("S  S")}};
+    struct Caso {
+        int codice;
+        QVariant memorizzata;   // CliUltimaVisita before the opening
+    };
+    const Caso casi[] = {{12, test::d(1, 2, 2024)}, {13, ultima}, {14, QVariant()}};
+    for (const Caso& c : casi) {
+        QVariantMap altro = colonne;
+        altro[QStringLiteral("CliUltimaVisita")] = c.memorizzata;
+        anagrafica(c.codice, QStringLiteral("CLIENTE %1").arg(c.codice), QString(), altro);
+        for (const int giorno : {test::d(1, 2, 2024), ultima})
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) VALUES (?, ?, 1000)"),
+                                  {c.codice, giorno}))
+                << qPrintable(db().lastError());
+    }
+    const QStringList visite = righeEsatte(QStringLiteral("VisiteN"), QStringLiteral("1 = 1"));
+    for (EdizioneCliente ed : {EdizioneCliente::Standard, EdizioneCliente::Rete}) {
+        for (const Caso& c : casi) {
+            for (bool conAltC : {false, true}) {
+                SCOPED_TRACE(std::string(nome(ed)) + " " + std::to_string(c.codice) + (conAltC ? " Alt+C" : " click"));
+                msgbox_script::clear();
+                apri(ed, c.codice);
+                const QStringList aperta = riga(c.codice);
+                EXPECT_EQ(db().scalar(QStringLiteral("SELECT CliUltimaVisita FROM Clienti WHERE CliCodice = ?"),
+                                      {c.codice})
+                              .toInt(),
+                          ultima);
+                QPushButton* conferma = w->CmdI(0);
+                ASSERT_TRUE(prova::raggiungibile(conferma));
+                if (conAltC) {
+                    w->Txt(3)->setFocus(Qt::OtherFocusReason);
+                    QApplication::processEvents();
+                    prova::altC(w->Txt(3), conferma);
+                } else {
+                    QTest::mouseClick(conferma, Qt::LeftButton);
+                }
+                ASSERT_TRUE(QTest::qWaitFor([&] { return w->myModo() == 0 || !w->isVisible(); }, 5000));
+                EXPECT_EQ(testoRighe(riga(c.codice)), testoRighe(aperta));
+                EXPECT_EQ(righeEsatte(QStringLiteral("VisiteN"), QStringLiteral("1 = 1")), visite);
+                w.reset();
+            }
+        }
+    }
+}

@@ -210,6 +210,7 @@ TEST_F(FigureMandato, AChangedBoxWorksOutWhatComesFromIt)
         QStringList colonne;   // the columns that change
         double rataImp;
         int rata;
+        bool cedole = true;    // coupon rows come with the confirm
     };
     const Caso casi[] = {
         {"price", 13, "20000\t", "500,00", "30/06/2021", {"ManAcquistoImp", "ManRataImp"}, 500, test::d(30, 6, 2021)},
@@ -217,12 +218,17 @@ TEST_F(FigureMandato, AChangedBoxWorksOutWhatComesFromIt)
         {"purchase day", 10, "01\t", "300", "01/09/2021", {"ManAcquistoDat", "ManRata"}, 300, test::d(1, 9, 2021)},
         {"purchase year", 12, "2022\t", "300", "15/09/2022", {"ManAcquistoDat", "ManRata"}, 300,
          test::d(15, 9, 2022)},
+        // The first coupon is one period after the purchase: the period
+        // count proposes it again, the issue day (no source of it) does not.
+        {"period count", 9, "3\t", "300", "15/06/2021", {"ManPeriodo", "ManRata"}, 300, test::d(15, 6, 2021)},
+        {"issue day", 5, "01\t", "300", "30/06/2021", {"ManEmissioneDat"}, 300, test::d(30, 6, 2021), false},
     };
     const auto daCapo = [] {
         run("DELETE FROM Mandati WHERE ManMandato = 'PROPRIA'");
         run("DELETE FROM Cointestatari WHERE CoMandato = 'PROPRIA'");
         run("DELETE FROM Cedole WHERE CeMandato = 'PROPRIA'");
         mandato("PROPRIA", "'1'", "'T'", "10000", "2.5", "300", test::d(30, 6, 2021));
+        run("UPDATE Mandati SET ManEmissioneDat = ? WHERE ManMandato = 'PROPRIA'", {test::d(10, 2, 2021)});
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -240,7 +246,8 @@ TEST_F(FigureMandato, AChangedBoxWorksOutWhatComesFromIt)
         EXPECT_EQ(cifra(QStringLiteral("PROPRIA"), "ManRata"), double(c.rata));
         EXPECT_EQ(testoRighe(senza(riga(), c.colonne)), testoRighe(senza(prima, c.colonne)));
         // Changed coupon data bring the first coupons with the confirm.
-        EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'PROPRIA'")).toInt(), 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Cedole WHERE CeMandato = 'PROPRIA'")).toInt() > 0,
+                  c.cedole);
     }
     // Another unit chosen by keys proposes the first coupon, and nothing
     // else.

@@ -3,6 +3,7 @@
 // tables, the checks of the boxes, the class hint and the quote page.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -574,6 +575,71 @@ TEST_F(GesProdTest, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
             EXPECT_TRUE(w->isVisible());
             EXPECT_FALSE(w->pgChange());
             EXPECT_EQ(db().scalar(riga).toString(), prima);
+        }
+    }
+}
+
+// The category's class is proposed (and shown beside the list) only when
+// another category is chosen: the stored one chosen again from the list's
+// popup, by keys or by a click, proposes nothing and leaves the product
+// without a class as it was stored.
+TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
+{
+    run("UPDATE TabProdotti SET Categoria = 'AZIONI', BuoniCattivi = NULL WHERE Codice = 'F001'");
+    const QMap<QString, int> classi{
+        {QStringLiteral("AZIONI"), 5}, {QStringLiteral("OBBL"), 3}, {QStringLiteral("MISTO"), 9}};
+    struct Caso {
+        const char* nome;
+        int passi;    // rows moved in the popup from the category shown
+        bool clic;    // the row taken by a click, else by Enter
+    };
+    const Caso casi[] = {
+        {"the same one by Enter", 0, false},
+        {"the same one by a click", 0, true},
+        {"another one by Enter", 1, false},
+        {"another one by a click", 1, true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        auto w = apri(QStringLiteral("F001"));
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* categorie = c<QComboBox>(*w, "cmbCateg");
+        auto* classe = c<QComboBox>(*w, "cmbBuoniCattivi");
+        auto* suggerita = c<QLabel>(*w, "lbBC_Categ");
+        ASSERT_EQ(categorie->currentText().trimmed(), QStringLiteral("AZIONI"));
+        ASSERT_EQ(classe->currentIndex(), -1);
+        ASSERT_FALSE(suggerita->isVisible());
+        ASSERT_TRUE(prova::raggiungibile(categorie));
+        QTest::mouseClick(categorie, Qt::LeftButton);
+        QAbstractItemView* righe = categorie->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return righe->isVisible(); }, 5000));
+        const int scelta = categorie->currentIndex() + k.passi;
+        ASSERT_LT(scelta, categorie->count());
+        for (int i = 0; i < k.passi; ++i) {
+            QTest::keyClick(righe, Qt::Key_Down);
+            QApplication::processEvents();
+        }
+        if (k.clic) {
+            // The popup takes no click in its first moments (the release of
+            // the click that opened it): a user's click comes after.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            const QPoint punto = righe->visualRect(righe->model()->index(scelta, 0)).center();
+            QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, punto);
+        } else {
+            QTest::keyClick(righe, Qt::Key_Return);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !righe->isVisible(); }, 5000));
+        ASSERT_EQ(categorie->currentIndex(), scelta);
+        const QString categoria = categorie->currentText().trimmed();
+        if (k.passi == 0) {
+            EXPECT_EQ(classe->currentIndex(), -1);
+            EXPECT_FALSE(suggerita->isVisible());
+        } else {
+            ASSERT_TRUE(classi.contains(categoria)) << categoria.toStdString();
+            EXPECT_EQ(classe->currentIndex(), classi.value(categoria));
+            EXPECT_TRUE(suggerita->isVisible());
+            EXPECT_EQ(suggerita->text(), QStringLiteral("Buoni/Cattivi = %1").arg(classi.value(categoria)));
         }
     }
 }

@@ -2109,75 +2109,98 @@ TEST_F(EditorMovimentoUi, ACodeTypedAfterAClickFillsItsEmptyBox)
     }
 }
 
+// A mandate code typed after a look-up that found nothing (which leaves the
+// box's check out), with the client and product of a mandate typed before:
+// the confirm checks the mandate again, says why as leaving the box would,
+// and stores nothing: no movement, no mandate. A code no mandate has is
+// refused at the mandate; the mandate of another client, at the client
+// who is not its holder.
+TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherClients)
+{
+    mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
+    mandato(QStringLiteral("771"), QStringLiteral("0012"), {{40, 0}});
+    struct Caso {
+        const char* mandato;
+        const char* messaggio;
+        int errore;
+        int fuoco;   // the box the refusal puts the focus in
+    };
+    const Caso casi[] = {
+        {"424242", "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2, 2},
+        {"771", "CLIENTE NON ABBINATO AL MANDATO", 3, 3},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.mandato);
+        sessione().glMovimento = 0;
+        sessione().glCliCodice = 0;
+        sessione().gsMandato.clear();
+        GesMovim w;
+        ASSERT_TRUE(w.prepara());
+        attiva(&w);
+        auto tasti = [](const QString& testo) {
+            QTest::keyClicks(QApplication::focusWidget(), testo);
+            QApplication::processEvents();
+        };
+        auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+            QApplication::processEvents();
+        };
+        auto clic = [](QWidget* dove) {
+            QTest::mouseClick(dove, Qt::LeftButton, {}, QPoint(4, dove->height() / 2));
+            QApplication::processEvents();
+        };
+        tasti(QStringLiteral("0"));
+        tasto(Qt::Key_Return);
+        tasti(QStringLiteral("777"));
+        tasto(Qt::Key_Return);
+        ASSERT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO"));
+        clic(txt(w, 2));
+        ASSERT_EQ(QApplication::focusWidget(), txt(w, 2));
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        tasti(QStringLiteral("99"));
+        msgbox_script::clear();
+        tasto(Qt::Key_F4);
+        for (const QListWidget* l : w.findChildren<QListWidget*>())
+            EXPECT_EQ(l->count(), 0) << "no mandate begins with 99";
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        tasti(QString::fromLatin1(c.mandato));
+        tasto(Qt::Key_Tab);
+        ASSERT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO")) << "the client of the mandate typed before";
+        clic(txt(w, 5));
+        tasti(QStringLiteral("002"));
+        clic(txt(w, 7));
+        tasti(QStringLiteral("03"));
+        tasti(QStringLiteral("05"));
+        tasti(QStringLiteral("2024"));
+        clic(txt(w, 11));
+        tasto(Qt::Key_A, Qt::ControlModifier);
+        tasti(QStringLiteral("250"));
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbNo);   // not Extra, if asked
+        clic(figlio<QPushButton>(w, "CmdI(0)"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
+        const QStringList testi = msgbox_script::shownTexts();
+        EXPECT_EQ(testi.value(0), QString::fromLatin1(c.messaggio)) << testi.join('|').toStdString();
+        EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -ERRORE N. %1").arg(c.errore));
+        EXPECT_FALSE(testi.join('|').contains(QStringLiteral("INSERITO"))) << testi.join('|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = ?"),
+                        {QString::fromLatin1(c.mandato)}),
+                  QLatin1String(c.mandato) == QLatin1String("771") ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = '771'")), 1)
+            << "the holders stay as they were";
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(txt(w, c.fuoco)); }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(txt(w, c.fuoco)));
+    }
+}
+
 // A prefix of two mandates typed and left with Tab at a user's speed (each
 // key to the widget with the focus, the event loop running between keys):
 // the list shows the two without taking the keys typed on, which stay in the
 // box reached; the user moves into the list with the Down arrow or a click,
 // and the line taken there (Enter, a double click) gives its mandate and
 // client. Tab out of the list takes nothing and goes back to that box.
-// A mandate code no mandate has, typed after a look-up that found nothing
-// (which leaves the box's check out), with the client and product of a
-// mandate typed before: the confirm checks the mandate again, says so as
-// leaving the box would, and stores nothing: no movement, no mandate.
-TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExist)
-{
-    mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
-    sessione().glMovimento = 0;
-    sessione().glCliCodice = 0;
-    GesMovim w;
-    ASSERT_TRUE(w.prepara());
-    attiva(&w);
-    auto tasti = [](const QString& testo) {
-        QTest::keyClicks(QApplication::focusWidget(), testo);
-        QApplication::processEvents();
-    };
-    auto tasto = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
-        QApplication::processEvents();
-    };
-    auto clic = [](QWidget* dove) {
-        QTest::mouseClick(dove, Qt::LeftButton, {}, QPoint(4, dove->height() / 2));
-        QApplication::processEvents();
-    };
-    tasti(QStringLiteral("0"));
-    tasto(Qt::Key_Return);
-    tasti(QStringLiteral("777"));
-    tasto(Qt::Key_Return);
-    ASSERT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO"));
-    clic(txt(w, 2));
-    ASSERT_EQ(QApplication::focusWidget(), txt(w, 2));
-    tasto(Qt::Key_A, Qt::ControlModifier);
-    tasti(QStringLiteral("99"));
-    msgbox_script::clear();
-    tasto(Qt::Key_F4);
-    for (const QListWidget* l : w.findChildren<QListWidget*>())
-        EXPECT_EQ(l->count(), 0) << "no mandate begins with 99";
-    tasto(Qt::Key_A, Qt::ControlModifier);
-    tasti(QStringLiteral("424242"));
-    tasto(Qt::Key_Tab);
-    clic(txt(w, 5));
-    tasti(QStringLiteral("002"));
-    clic(txt(w, 7));
-    tasti(QStringLiteral("03"));
-    tasti(QStringLiteral("05"));
-    tasti(QStringLiteral("2024"));
-    clic(txt(w, 11));
-    tasto(Qt::Key_A, Qt::ControlModifier);
-    tasti(QStringLiteral("250"));
-    msgbox_script::clear();
-    msgbox_script::pushAnswer(vbNo);   // not Extra, if asked
-    clic(figlio<QPushButton>(w, "CmdI(0)"));
-    QTest::qWait(5);
-    const QStringList testi = msgbox_script::shownTexts();
-    EXPECT_TRUE(testi.contains(QStringLiteral("MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'")))
-        << testi.join('|').toStdString();
-    EXPECT_FALSE(testi.join('|').contains(QStringLiteral("INSERITO"))) << testi.join('|').toStdString();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = '424242'")), 0);
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), txt(w, 2));
-}
-
 TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
 {
     mandato(QStringLiteral("770"), QStringLiteral("0012"), {{kCliente, 0}});
@@ -2508,6 +2531,180 @@ TEST_F(CifreMovimento, TheSimulatedConfirmRefusesAChangedModality)
             EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
             EXPECT_EQ(piano(), QStringLiteral("01"));
         }
+    }
+}
+
+// A currency typed for the unit value, or for the amount, that has a rate
+// only from a later day than the movement's: refused as the box is left
+// (error 14 or 10, never taken at a rate of 1) and again at the confirm, the
+// focus back in the box; nothing is stored. A currency with a rate up to
+// the day is taken with that rate.
+TEST_F(CifreMovimento, ACurrencyWithNoRateUpToTheDayIsRefused)
+{
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('CHF'), ('GBP')"));
+    cambio(QStringLiteral("CHF"), d(1, 6, 2024), 0.95);    // after the movement's day (03/05/2024)
+    cambio(QStringLiteral("GBP"), d(2, 1, 2024), 0.85);
+    struct Caso {
+        int casella;
+        const char* moneta;
+        int errore;   // 0: taken
+        const char* messaggio;
+        const char* colonna;   // the currency's column when taken
+    };
+    const Caso casi[] = {
+        {14, "CHF", 14, "MONETA DELL'INDICE ERRATA O SENZA CAMBIO", nullptr},
+        {10, "CHF", 10, "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", nullptr},
+        {14, "GBP", 0, nullptr, "MovMonetaInd"},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ")
+                         + std::to_string(c.casella) + " " + c.moneta);
+            auto w = apri(v);
+            ASSERT_NE(w, nullptr);
+            const auto prima = tabelleScritte();
+            QLineEdit* box = txt(*w, c.casella);
+            msgbox_script::clear();
+            digita(box, QString::fromLatin1(c.moneta));
+            if (!c.errore) {
+                EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+                EXPECT_EQ(ValoreDaTesto(txt(*w, 15)->text()), 0.85);
+                if (v == VarianteEditor::AggMovCl)
+                    msgbox_script::pushAnswer(vbYes);
+                msgbox_script::pushAnswer(vbNo);
+                conferma(*w);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+                EXPECT_EQ(w->result(), int(QDialog::Accepted));
+                EXPECT_EQ(riga().value(QString::fromLatin1(c.colonna)).toString(), QString::fromLatin1(c.moneta));
+                EXPECT_EQ(riga().value(QStringLiteral("MovIndiceCmb")).toDouble(), 0.85);
+                continue;
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
+            EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromLatin1(c.messaggio));
+            EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -ERRORE N. %1").arg(c.errore));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box); }, 5000));
+            EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            EXPECT_EQ(box->text().trimmed(), QString::fromLatin1(c.moneta));
+            msgbox_script::clear();
+            if (v == VarianteEditor::AggMovCl)
+                msgbox_script::pushAnswer(vbYes);
+            msgbox_script::pushAnswer(vbNo);
+            conferma(*w);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
+            EXPECT_TRUE(msgbox_script::shownTexts().contains(QString::fromLatin1(c.messaggio)))
+                << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_NE(w->result(), int(QDialog::Accepted));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box); }, 5000));
+            EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            stesseTabelle(tabelleScritte(), prima);
+        }
+    }
+}
+
+// The unit value typed over with the figure it shows, key by key, and
+// left: nothing changed, so the units are not worked out again; the
+// confirm keeps the row as stored (the units of the fund statement, not
+// those the amount and unit value would give).
+TEST_F(CifreMovimento, AUnitValueTypedAsItWasWorksNoUnitsOut)
+{
+    QVariantMap m = movimentoTipico();   // 9,9 shown whole; (1.234,56 - 10) / 9,9 = 123,693 units, 123,688 stored
+    m[QStringLiteral("MovTipo")] = QStringLiteral("M");
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const bool conAltC : {false, true}) {
+            if (conAltC && v == VarianteEditor::AggMovCl)
+                continue;   // its confirm buttons have no Alt key
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim" : "AggMovCl") + (conAltC ? " Alt+C" : " Tab"));
+            auto w = apri(v, m);
+            ASSERT_NE(w, nullptr);
+            const QVariantMap prima = riga();
+            ASSERT_EQ(prima.value(QStringLiteral("MovQuote")).toDouble(), 123.688);
+            auto* valore = casella(*w, QStringLiteral("ValQuote"));
+            auto* quote = casella(*w, QStringLiteral("NumQuote"));
+            const QString mostrato = valore->text();
+            const QString unita = quote->text();
+            ASSERT_EQ(ValoreDaTesto(mostrato), 9.9) << mostrato.toStdString();
+            msgbox_script::clear();
+            if (conAltC) {
+                QTest::mouseClick(valore, Qt::LeftButton, {}, QPoint(4, valore->height() / 2));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return valore->hasFocus(); }, 5000));
+                valore->selectAll();
+                prova::tastiIn(valore, mostrato, 1);
+                ASSERT_EQ(valore->text(), mostrato);
+                altC(*w);
+            } else {
+                digita(valore, mostrato);
+                EXPECT_EQ(valore->text(), mostrato);
+                EXPECT_EQ(quote->text(), unita) << "units worked out again";
+                if (v == VarianteEditor::AggMovCl)
+                    msgbox_script::pushAnswer(vbYes);
+                conferma(*w);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+            EXPECT_EQ(w->result(), int(QDialog::Accepted));
+            EXPECT_TRUE(msgbox_script::shown().size() <= 1u) << msgbox_script::shownTexts().join('|').toStdString();
+            stessaRiga(riga(), prima);
+        }
+    }
+}
+
+// "MOVIMENTI SIMULATI": its "CONFERMA" reached by Tab and given by Space on
+// the focused button does what a click does: a changed amount is stored in
+// the simulation (the real movement untouched), a changed modality is
+// refused and nothing is stored.
+TEST_F(CifreMovimento, TheSimulatedConfirmBySpaceOnItsButton)
+{
+    run(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('02', 'ASSEGNO')"));
+    const auto simulato = [] {
+        QVariantMap r;
+        auto q = db().query(QStringLiteral("SELECT * FROM MovCliente WHERE MovCodice = ?"), {kCodice});
+        if (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                r[q.record().fieldName(i)] = q.value(i);
+        }
+        return r;
+    };
+    struct Caso {
+        const char* casella;
+        const char* testo;
+        bool salvato;
+    };
+    const Caso casi[] = {{"11", "2000", true}, {"6", "02", false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.casella) + " " + c.testo);
+        auto w = apri(VarianteEditor::AggMovCl);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->windowTitle().startsWith(QStringLiteral("MOVIMENTI SIMULATI")));
+        auto* simulati = figlio<QPushButton>(*w, "CmdI(1)");
+        ASSERT_TRUE(simulati->isVisible() && simulati->isEnabled());
+        const QVariantMap reale = riga();
+        const QVariantMap copia = simulato();
+        msgbox_script::clear();
+        digita(casella(*w, QString::fromLatin1(c.casella)), QString::fromLatin1(c.testo));
+        ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != simulati; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), simulati);
+        ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        QTest::keyClick(simulati, Qt::Key_Space);
+        if (c.salvato) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+            EXPECT_EQ(w->result(), int(QDialog::Accepted));
+            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+            const QVariantMap dopo = simulato();
+            EXPECT_EQ(dopo.value(QStringLiteral("MovImportoMon")).toDouble(), 2000.0);
+            EXPECT_EQ(dopo.value(QStringLiteral("MovTipo")).toString(), QStringLiteral("V"));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
+            EXPECT_EQ(msgbox_script::shownTexts(),
+                      QStringList{QStringLiteral("LA MODALITA' SI MEMORIZZA SOLO CON LA CONFERMA DEI MOVIMENTI REALI")});
+            EXPECT_TRUE(w->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return txt(*w, 6)->hasFocus(); }, 5000));
+            EXPECT_EQ(simulato(), copia);
+        }
+        stessaRiga(riga(), reale);
     }
 }
 

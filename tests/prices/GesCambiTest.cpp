@@ -2,6 +2,9 @@
 // what is typed and stored, the currency search with its read-only use, the
 // date fields, and the order of the currencies.
 #include <QClipboard>
+#include <QImage>
+#include <QScreen>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -671,6 +674,88 @@ TEST_F(GesCambiTest, IlCambioDiUnGiornoPrimaSiCopiaComeMemorizzato)
 
         conferma(c.altC);
         EXPECT_EQ(test::istantanea("TabCambi"), dopo);
+        w.reset();
+    }
+}
+
+// The colours of the grid as the screen shows them after a confirm, the
+// window left open: a rate typed 0 removes the day's row and turns it red
+// (no rate of the day); an earlier day's rate copied to the day, and a rate
+// typed where there was none, turn black; so too with nothing typed and
+// the day box in hand, the grid never given the focus. By a click and by
+// Alt+C.
+TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
+{
+    const int giorno = d(10, 6, 2025);
+    // The pixels of a row's code and description cells as the screen shows
+    // them: whether any is red, and whether any is dark (black text).
+    struct Tinte {
+        bool rosso = false;
+        bool nero = false;
+    };
+    const auto tinte = [this](int riga) {
+        QTableView* griglia = w->tdbgCambi();
+        QRect r = griglia->visualRect(w->modello()->index(riga, 0))
+                      .united(griglia->visualRect(w->modello()->index(riga, 1)));
+        r.moveTopLeft(griglia->viewport()->mapTo(w.get(), r.topLeft()));
+        const QImage schermo = w->screen()->grabWindow(w->winId()).toImage();
+        const QImage cella = schermo.copy(QRect(r.topLeft() * schermo.devicePixelRatio(),
+                                                r.size() * schermo.devicePixelRatio()));
+        Tinte t;
+        for (int y = 0; y < cella.height(); ++y) {
+            for (int x = 0; x < cella.width(); ++x) {
+                const QColor c = cella.pixelColor(x, y);
+                t.rosso = t.rosso || (c.red() > 150 && c.green() < 90 && c.blue() < 90);
+                t.nero = t.nero || (c.red() < 90 && c.green() < 90 && c.blue() < 90);
+            }
+        }
+        return t;
+    };
+    for (const bool altC : {false, true}) {
+        SCOPED_TRACE(altC ? "Alt+C" : "click");
+        esegui("DELETE FROM TabCambi");
+        cambio("USD", giorno, 1.0852345678901234);
+        cambio("GBP", d(2, 6, 2025), 0.8512345678901);
+        apri(kCambiDatati, giorno);
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF"}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(0).rosso && tinte(0).nero; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(2).rosso; }, 5000));
+        digita(0, QStringLiteral("0"));
+        digita(2, QStringLiteral("0,95"));
+        conferma(altC);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_FALSE(cambioAl("USD", giorno).isValid());
+        ASSERT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678901);
+        ASSERT_EQ(cambioAl("CHF", giorno).toDouble(), 0.95);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(0).rosso; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(1).rosso && tinte(1).nero; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(2).rosso; }, 5000));
+        EXPECT_EQ(cella(0, ModelloCambi::ColFlag), QStringLiteral("N"));
+        EXPECT_EQ(cella(1, ModelloCambi::ColFlag).trimmed(), QString());
+        EXPECT_EQ(cella(2, ModelloCambi::ColFlag).trimmed(), QString());
+        w.reset();
+    }
+    // Nothing typed, the day box in hand: the grid never has the focus, and
+    // the copy of the earlier day's rate turns black all the same.
+    for (const bool altC : {false, true}) {
+        SCOPED_TRACE(altC ? "untouched, Alt+C" : "untouched, click");
+        esegui("DELETE FROM TabCambi");
+        cambio("GBP", d(2, 6, 2025), 0.8512345678901);
+        apri(kCambiDatati, giorno);
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, 5000));
+        ASSERT_TRUE(prova::raggiungibile(w->Txt(1)));
+        QTest::mouseClick(w->Txt(1), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->Txt(1)->hasFocus(); }, 5000));
+        conferma(altC);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678901);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tinte(1).rosso && tinte(1).nero; }, 5000));
+        EXPECT_TRUE(tinte(2).rosso) << "a currency with no rate stays red";
         w.reset();
     }
 }

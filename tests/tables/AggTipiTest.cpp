@@ -198,5 +198,5 @@ TEST_F(TipiTest, TheListEditorCutsCodesAndClosesOnAMissingTable)
     EXPECT_FALSE(assente.aperta());
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"ERRORE IN APERTURA TABELLA 'X'"});
     assente.show();
-    QTRY_VERIFY(!assente.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !assente.isVisible(); }, 5000));
 }
