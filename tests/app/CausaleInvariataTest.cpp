@@ -229,5 +229,48 @@ TEST_F(CausaleInvariata, ATypeOrActionChangedWorksTheSignOutAnew)
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
 }
 
+// The code of the causal in hand typed over with another stored causal's,
+// key by key, in the editor reached from the movement editor: "&CONFERMA"
+// asks first, No the default. No keeps both rows to the bit and the panel
+// as typed; Yes writes the causal in hand over the other, as the confirm
+// did before; the causal opened is kept.
+TEST_F(CausaleInvariata, ACodeTypedOverAnotherStoredOneIsAskedFirst)
+{
+    const QStringList ze = riga(QStringLiteral("ZRE"));
+    const QStringList zc = riga(QStringLiteral("ZCE"));
+    nelleCausali([&](GesCaus* g) {
+        auto* codice = g->findChild<QLineEdit*>(QStringLiteral("Cod2"));
+        for (const int risposta : {vbNo, vbYes}) {
+            SCOPED_TRACE(risposta == vbYes ? "Yes" : "No");
+            msgbox_script::clear();
+            gestisci(g, QStringLiteral("ZRE"));
+            clic(codice, QPoint(codice->width() - 4, codice->height() / 2));
+            prova::tasto(codice, Qt::Key_End);
+            for (int i = 0; i < 3; ++i)
+                prova::tasto(codice, Qt::Key_Backspace);
+            prova::tasti(QStringLiteral("ZCE"));
+            ASSERT_EQ(codice->text(), QStringLiteral("ZCE"));
+            msgbox_script::pushAnswer(risposta);
+            premi(g, QStringLiteral("&CONFERMA"));
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << messaggi().toStdString();
+            EXPECT_EQ(msgbox_script::shown()[0].text, QStringLiteral("CODICE ZCE GIA' ESISTENTE: LO SOSTITUISCO?"));
+            EXPECT_EQ(msgbox_script::shown()[0].buttons, vbYesNo + vbExclamation + vbDefaultButton2);
+            EXPECT_EQ(riga(QStringLiteral("ZRE")), ze) << prova::testoRighe(riga(QStringLiteral("ZRE")));
+            if (risposta == vbNo) {
+                EXPECT_EQ(riga(QStringLiteral("ZCE")), zc) << prova::testoRighe(riga(QStringLiteral("ZCE")));
+                EXPECT_FALSE(g->findChild<QWidget*>(QStringLiteral("pctDati"))->isHidden());
+                EXPECT_EQ(QApplication::focusWidget(), codice);
+                premi(g->findChild<QWidget*>(QStringLiteral("pctDati")), QStringLiteral("&USCITA"));
+            } else {
+                EXPECT_EQ(db().scalar(QStringLiteral("SELECT Descrizione || Segno || Tipo || Azione FROM TabCausali"
+                                                     " WHERE Codice = 'ZCE'"))
+                              .toString(),
+                          QStringLiteral("REINVESTIMENTO+R0"));
+                EXPECT_TRUE(g->findChild<QWidget*>(QStringLiteral("pctDati"))->isHidden());
+            }
+        }
+    });
+}
+
 } // namespace
 } // namespace vestra::test

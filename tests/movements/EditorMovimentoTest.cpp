@@ -2339,6 +2339,114 @@ TEST_F(CifreMovimento, AChangedBoxWorksOutOnlyWhatComesFromIt)
     }
 }
 
+// The day and the causal are sources of the units too, in both editors:
+// a day typed looks the new day's unit value up and works the units out
+// from it, as a day picked with the calendar does; a causal of the other
+// kind of sign works them out again, its fees and commissions off for a
+// "+" one alone (1234,5678 / 9,87654321 = 125,000). A causal of the same
+// kind keeps the units stored from a fund statement to their last bit.
+TEST_F(CifreMovimento, TheDayAndTheCausalsSignWorkTheUnitsOut)
+{
+    run(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('003', 'PRELIEVO', '-'),"
+                       " ('004', 'VERSAMENTO AGGIUNTIVO', '+')"));
+    indice(QStringLiteral("0012"), d(10, 5, 2024), 10);
+    struct Caso {
+        const char* casella;
+        const char* testo;
+        QVariantMap cambiate;
+    };
+    const Caso casi[] = {
+        {"7", "10",
+         {{"MovData", d(10, 5, 2024)}, {"MovIndiceMon", 10.0}, {"MovIndice", 10.0}, {"MovQuote", 122.21}}},
+        {"5", "003", {{"MovCausale", "003"}, {"MovQuote", 125.0}}},
+        {"5", "004", {{"MovCausale", "004"}}},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + c.casella + " "
+                         + c.testo);
+            auto w = apri(v);
+            ASSERT_NE(w, nullptr);
+            const QVariantMap prima = riga();
+            ASSERT_EQ(prima.value(QStringLiteral("MovQuote")).toDouble(), 123.456789);
+            ASSERT_EQ(prima.value(QStringLiteral("MovCausale")).toString(), QStringLiteral("002"));
+            msgbox_script::clear();
+            if (v == VarianteEditor::AggMovCl)
+                msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+            msgbox_script::pushAnswer(vbNo);        // not Extra, when asked
+            digita(casella(*w, QString::fromLatin1(c.casella)), QString::fromLatin1(c.testo));
+            conferma(*w);
+            EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+            const QVariantMap dopo = riga();
+            ASSERT_EQ(dopo.keys(), prima.keys());
+            for (auto it = prima.begin(); it != prima.end(); ++it) {
+                const std::string colonna = it.key().toStdString();
+                const QVariant& scritto = dopo.value(it.key());
+                if (c.cambiate.contains(it.key())) {
+                    const QVariant& atteso = c.cambiate.value(it.key());
+                    if (atteso.typeId() == QMetaType::QString)
+                        EXPECT_EQ(scritto.toString(), atteso.toString()) << colonna;
+                    else
+                        EXPECT_NEAR(scritto.toDouble(), atteso.toDouble(), 1e-9) << colonna;
+                } else if (it.value().typeId() == QMetaType::Double || scritto.typeId() == QMetaType::Double) {
+                    EXPECT_EQ(std::bit_cast<quint64>(scritto.toDouble()),
+                              std::bit_cast<quint64>(it.value().toDouble()))
+                        << colonna << " " << scritto.toDouble() << " was " << it.value().toDouble();
+                } else {
+                    EXPECT_EQ(scritto, it.value()) << colonna;
+                }
+            }
+        }
+    }
+}
+
+// A mandate's modality stored on one digit, which the modality box pads to
+// two when it is left: the box entered and left by Tab, nothing typed, then
+// confirmed. No refusal of a changed modality at the SIMULATI "CONFERMA",
+// and the mandate keeps its modality as stored, whichever confirm stores.
+TEST_F(CifreMovimento, AModalityStoredOnOneDigitAndLeftAsItWasIsNoChange)
+{
+    const auto piano = [this] {
+        return db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = ?"), {kMandato}).toString();
+    };
+    struct Caso {
+        const char* nome;
+        VarianteEditor v;
+        const char* pulsante;
+        bool domanda;   // the REALI confirm asks first
+    };
+    const Caso casi[] = {
+        {"GesMovim", VarianteEditor::GesMovim, "CmdI(0)", false},
+        {"SIMULATI", VarianteEditor::AggMovCl, "CmdI(1)", false},
+        {"REALI", VarianteEditor::AggMovCl, "CmdI(2)", true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        run(QStringLiteral("UPDATE Mandati SET ManPiano = '1' WHERE ManMandato = ?"), {kMandato});
+        auto w = apri(c.v);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(txt(*w, 6)->text().trimmed(), QStringLiteral("1"));
+        QLineEdit* modalita = txt(*w, 6);
+        ASSERT_TRUE(prova::raggiungibile(modalita));
+        QTest::mouseClick(modalita, Qt::LeftButton, {}, QPoint(4, modalita->height() / 2));
+        QTest::qWait(1);
+        prova::tasto(modalita, Qt::Key_Tab);
+        ASSERT_EQ(txt(*w, 6)->text(), QStringLiteral("01"));   // the box's own padding
+        msgbox_script::clear();
+        if (c.domanda)
+            msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+        msgbox_script::pushAnswer(vbNo);        // not Extra, when asked
+        auto* b = figlio<QPushButton>(*w, c.pulsante);
+        ASSERT_TRUE(prova::raggiungibile(b));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::qWait(2);
+        EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_FALSE(msgbox_script::shownTexts().contains(
+            QStringLiteral("LA MODALITA' SI MEMORIZZA SOLO CON LA CONFERMA DEI MOVIMENTI REALI")));
+        EXPECT_EQ(piano(), QStringLiteral("1"));
+    }
+}
+
 // The rate of a stored movement emptied and left by Tab: the day's rate is
 // proposed and stored, with the unit value's euro figure. With the amount and
 // the unit value both in dollars the rate enters no units: those of the

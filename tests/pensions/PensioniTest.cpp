@@ -561,6 +561,41 @@ TEST_F(PannelloFondo, AnUnchangedConfirmKeepsTheStoredFiguresAndNotes)
     EXPECT_EQ(righe(), attese) << prova::testoRighe(righe());
 }
 
+// Tab in the notes moves on to the first figure, as from every other box,
+// and puts no tab character in them: a Null note and a written one, entered
+// by a click, left by Tab and confirmed, stay as stored.
+TEST_F(PannelloFondo, TabLeavesTheNotesAndTypesNothingInThem)
+{
+    const QVariant note[] = {QVariant(), QStringLiteral("RISCATTO PARZIALE")};
+    for (const QVariant& stored : note) {
+        SCOPED_TRACE(stored.isNull() ? "Null note" : "written note");
+        run("UPDATE Mandati SET ManNote = ? WHERE ManMandato = 'M1'", {stored});
+        const QStringList prima = prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManMandato = 'M1'"));
+        daSituazione(1234, d(1, 1, 2010), d(31, 12, 2012));
+        Pensioni w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+        doppioClickUtente(w, riga(w, TipoRigaFondi::Mandato));
+        ASSERT_TRUE(w.pannelloMandato()->isVisible());
+        ASSERT_TRUE(prova::raggiungibile(w.note()->viewport()));
+        QTest::mouseClick(w.note()->viewport(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.note()->hasFocus());
+        const QString mostrate = w.note()->toPlainText();
+        QTest::keyClick(w.note(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w.Txt(10));
+        EXPECT_EQ(w.note()->toPlainText(), mostrate);
+        msgbox_script::clear();
+        QTest::mouseClick(pulsante(w, 0), Qt::LeftButton);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_FALSE(w.pannelloMandato()->isVisible());
+        EXPECT_EQ(prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManMandato = 'M1'")), prima)
+            << prova::testoRighe(prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManMandato = 'M1'")));
+    }
+}
+
 } // namespace
 
 namespace {

@@ -36,6 +36,7 @@
 #include "platform/util/Orologio.h"
 #include "services/PeriodDates.h"
 #include "support/Libro.h"
+#include "support/Tasti.h"
 #include "book/Book.h"
 
 using namespace vestra;
@@ -895,4 +896,39 @@ TEST_F(CkPersClTest, LimitsWindowOpensOnce)
     EXPECT_EQ(l[0]->findChild<QLineEdit*>("Txt(1)")->text(), "3");
     l[0]->close();   // opened for a client: back to the check screen
     EXPECT_TRUE(aperte().isEmpty());
+}
+
+// A client checked with a zero balance is told so, then asked whether his
+// limits go: the question keeps them unless Yes is chosen (Enter keeps
+// them, since such a balance may only mean no unit value yet for the
+// period).
+TEST_F(CkPersClTest, TheZeroBalanceQuestionKeepsTheLimitsUnlessYes)
+{
+    const auto controlla = CkPersCl::motore().controllaCliente;
+    CkPersCl::motore().controllaCliente = [controlla](const OpzioniCheck& o) {
+        EsitoControllo e = controlla(o);
+        e.saldoZero = o.cliente == 5;
+        e.clienteInLista = true;
+        return e;
+    };
+    for (const int risposta : {vbNo, vbYes}) {
+        SCOPED_TRACE(risposta == vbYes ? "Yes" : "No");
+        ASSERT_NO_FATAL_FAILURE(avvia());
+        clienti({3, 5});
+        CkPersCl* ck = apri(0);
+        ASSERT_NE(ck, nullptr);
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbOK);
+        msgbox_script::pushAnswer(risposta);
+        prova::scrivi(ck->Txt(1), QStringLiteral("5"));
+        prova::tab(ck->Txt(1));
+        QTRY_COMPARE(msgbox_script::shown().size(), size_t(2));
+        EXPECT_EQ(msgbox_script::shown()[0].text, "CLIENTE CON SALDO A ZERO");
+        EXPECT_EQ(msgbox_script::shown()[1].text,
+                  "CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE 5 - CLIENTE 5");
+        EXPECT_EQ(msgbox_script::shown()[1].buttons, vbYesNo | vbQuestion | vbDefaultButton2);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = 5").toInt(),
+                  risposta == vbYes ? 0 : 1);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM CliCkPersCli WHERE CliCodice = 3").toInt(), 1);
+    }
 }

@@ -364,3 +364,109 @@ TEST_F(GesCausTest, ALongStoredDescriptionEditedIsStoredAsShown)
     QTest::mouseClick(c<QPushButton>(*w, "CmdT(0)"), Qt::LeftButton);
     EXPECT_EQ(LeggiCausale(QStringLiteral("LUN"))->descrizione, QString(59, QLatin1Char('L')));
 }
+
+// The edit panel's code typed over, key by key, then "&CONFERMA" clicked:
+// another stored causal, which movements count by, is written over only
+// after the question (Yes/No, No the default); No writes nothing and leaves
+// the panel with what was typed. A new code adds its causal, the code opened
+// saves its own, both without a word.
+TEST_F(GesCausTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
+{
+    const auto tabella = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT Codice, Descrizione, Segno, Tipo, Azione FROM TabCausali"
+                                           " ORDER BY Codice"));
+        while (q.next())
+            r << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toString(), q.value(4).toString()}
+                     .join(QLatin1Char(' '));
+        return r;
+    };
+    const QStringList prima = tabella();
+    ASSERT_EQ(prima, (QStringList{"007 SETTE + V 1", "DAB D'A'B SPECIALE N X 70", "PRE PRELIEVO - P 10",
+                                  "VER VERSAMENTO + V 0"}));
+    const auto con = [&prima](const QString& da, const QString& riga) {
+        QStringList r = prima;
+        r.removeIf([&da](const QString& s) { return s.startsWith(da + QLatin1Char(' ')); });
+        r << riga;
+        r.sort();
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        const char* aperto;     // typed in the search box, then "&GESTISCI" or "&INSERISCI"
+        const char* digitato;   // typed over it in Cod2
+        const char* segno;      // typed in the sign box (nullptr: left alone)
+        int risposta;           // 0: nothing asked
+        QStringList righe;      // the table afterwards
+    };
+    const Caso casi[] = {
+        {"another stored code, No", "VER", "PRE", nullptr, vbNo, prima},
+        {"another stored code, Yes", "VER", "PRE", nullptr, vbYes, con("PRE", "PRE NUOVA + V 0")},
+        {"a stored code over a new one, No", "NUO", "PRE", "+", vbNo, prima},
+        {"a new code", "VER", "NUO", nullptr, 0, con("NUO", "NUO NUOVA + V 0")},
+        {"the code opened", "VER", "VER", nullptr, 0, con("VER", "VER NUOVA + V 0")},
+    };
+    // A click into the box, what it holds typed over key by key.
+    const auto digita = [](QLineEdit* box, const QString& testo) {
+        ASSERT_TRUE(prova::raggiungibile(box));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::qWait(1);   // the box's entry has run before the first key
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        prova::tastiIn(box, testo, 1);
+    };
+    const auto clic = [](QWidget* b) {
+        ASSERT_TRUE(prova::raggiungibile(b));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali WHERE Codice NOT IN ('VER', 'PRE', 'DAB',"
+                                             " '007')")));
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabCausali SET Descrizione = 'VERSAMENTO', Segno = '+',"
+                                             " Tipo = 'V', Azione = 0 WHERE Codice = 'VER'")));
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabCausali SET Descrizione = 'PRELIEVO', Segno = '-',"
+                                             " Tipo = 'P', Azione = 10 WHERE Codice = 'PRE'")));
+        ASSERT_EQ(tabella(), prima);
+        auto w = apri();
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromLatin1(k.aperto)));
+        ASSERT_NO_FATAL_FAILURE(clic(c<QPushButton>(*w, "cmdRt(1)")));
+        ASSERT_FALSE(c(*w, "pctDati")->isHidden());
+        auto* codice = c<QLineEdit>(*w, "Cod2");
+        ASSERT_EQ(codice->text(), QString::fromLatin1(k.aperto));
+        if (k.segno) {
+            // A new causal: its sign first, as leaving the description asks.
+            ASSERT_TRUE(c(*w, "Txt(1)")->hasFocus());
+            prova::tasto(c<QLineEdit>(*w, "Txt(1)"), Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Txt(2)"), QString::fromLatin1(k.segno)));
+        }
+        ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Txt(1)"), QStringLiteral("NUOVA")));
+        ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        msgbox_script::clear();
+        if (k.risposta)
+            msgbox_script::pushAnswer(k.risposta);
+        ASSERT_NO_FATAL_FAILURE(clic(c<QPushButton>(*w, "CmdT(0)")));
+        if (k.risposta) {
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(msgbox_script::shown().front().text, QStringLiteral("CODICE %1 GIA' ESISTENTE: LO SOSTITUISCO?")
+                                                                .arg(QString::fromLatin1(k.digitato)));
+            EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo + vbExclamation + vbDefaultButton2);
+        } else {
+            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        }
+        EXPECT_EQ(tabella(), k.righe);
+        if (k.risposta == vbNo) {
+            // Nothing written: the panel stays with what was typed.
+            EXPECT_FALSE(c(*w, "pctDati")->isHidden());
+            EXPECT_TRUE(codice->hasFocus());
+            EXPECT_EQ(codice->text(), QString::fromLatin1(k.digitato));
+            EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("NUOVA"));
+        } else {
+            EXPECT_TRUE(c(*w, "pctDati")->isHidden());
+        }
+    }
+}

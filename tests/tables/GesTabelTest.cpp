@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DbPrincipale.h"
+#include "support/Tasti.h"
 #include "tables/ui/GesTabel.h"
 #include "tables/ui/RegistraTabelle.h"
 
@@ -272,4 +273,89 @@ TEST_F(GesTabelTest, TheOpenerHookRunsTheWindowModally)
     EXPECT_EQ(statoCore().gsNomeTabella, QStringLiteral("TabModalita"));
     EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("RZ"));
     EXPECT_EQ(statoCore().gsDescrizioneScelta, QStringLiteral("RIMBORSO"));
+}
+
+// The edit panel's code typed over, key by key, then "&CONFERMA" clicked:
+// the code of another stored row is written over only after the question
+// (Yes/No, No the default); No writes nothing and leaves the panel with
+// what was typed. A new code adds its row, the code opened saves its own,
+// both without a word.
+TEST_F(GesTabelTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
+{
+    struct Caso {
+        const char* nome;
+        const char* aperto;     // typed in the search box, then "&GESTISCI" or "&INSERISCI"
+        const char* digitato;   // typed over it in Cod2
+        int risposta;           // 0: nothing asked
+        QStringList righe;      // the table afterwards
+    };
+    const QStringList prima{"01=UNICA SOLUZIONE", "R=RATE", "RA=RATEALE", "RZ=RIMBORSO", "S=SINGOLO"};
+    const Caso casi[] = {
+        {"another stored code, No", "RA", "RZ", vbNo, prima},
+        {"another stored code, Yes", "RA", "RZ", vbYes,
+         {"01=UNICA SOLUZIONE", "R=RATE", "RA=RATEALE", "RZ=NUOVA", "S=SINGOLO"}},
+        {"a stored code over a new one, No", "MI", "RZ", vbNo, prima},
+        {"a new code", "RA", "MI", 0,
+         {"01=UNICA SOLUZIONE", "MI=NUOVA", "R=RATE", "RA=RATEALE", "RZ=RIMBORSO", "S=SINGOLO"}},
+        {"the code opened", "RA", "RA", 0, {"01=UNICA SOLUZIONE", "R=RATE", "RA=NUOVA", "RZ=RIMBORSO", "S=SINGOLO"}},
+    };
+    const auto tabella = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT Codice, Descrizione FROM TabModalita ORDER BY Codice"));
+        while (q.next())
+            r << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+        return r;
+    };
+    // A click into the box, what it holds typed over key by key.
+    const auto digita = [](QLineEdit* box, const QString& testo) {
+        ASSERT_TRUE(prova::raggiungibile(box));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::qWait(1);   // the box's entry has run before the first key
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        prova::tastiIn(box, testo, 1);
+    };
+    const auto clic = [](QWidget* b) {
+        ASSERT_TRUE(prova::raggiungibile(b));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabModalita")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('R', 'RATE'),"
+                                             " ('RA', 'RATEALE'), ('RZ', 'RIMBORSO'), ('S', 'SINGOLO'),"
+                                             " ('01', 'UNICA SOLUZIONE')")));
+        ASSERT_EQ(tabella(), prima);
+        auto w = apri(QStringLiteral("TabModalita"), QString());
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromLatin1(k.aperto)));
+        ASSERT_NO_FATAL_FAILURE(clic(c<QPushButton>(*w, "cmdRt(1)")));
+        ASSERT_FALSE(c(*w, "Picture2")->isHidden());
+        auto* codice = c<QLineEdit>(*w, "Cod2");
+        ASSERT_EQ(codice->text(), QString::fromLatin1(k.aperto));
+        ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Des2"), QStringLiteral("NUOVA")));
+        msgbox_script::clear();
+        if (k.risposta)
+            msgbox_script::pushAnswer(k.risposta);
+        ASSERT_NO_FATAL_FAILURE(clic(c<QPushButton>(*w, "CmdT(0)")));
+        if (k.risposta) {
+            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(msgbox_script::shown().front().text, QStringLiteral("CODICE %1 GIA' ESISTENTE: LO SOSTITUISCO?")
+                                                                .arg(QString::fromLatin1(k.digitato)));
+            EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo + vbExclamation + vbDefaultButton2);
+        } else {
+            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        }
+        EXPECT_EQ(tabella(), k.righe);
+        if (k.risposta == vbNo) {
+            // Nothing written: the panel stays with what was typed.
+            EXPECT_FALSE(c(*w, "Picture2")->isHidden());
+            EXPECT_TRUE(codice->hasFocus());
+            EXPECT_EQ(codice->text(), QString::fromLatin1(k.digitato));
+            EXPECT_EQ(c<QLineEdit>(*w, "Des2")->text(), QStringLiteral("NUOVA"));
+        } else {
+            EXPECT_TRUE(c(*w, "Picture2")->isHidden());
+        }
+    }
 }

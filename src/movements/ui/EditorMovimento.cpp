@@ -108,16 +108,14 @@ EditorMovimento::EditorMovimento(VarianteEditor variante, QWidget* parent)
 {
     costruisci();
     // The units come from the amount, the fees, the commissions, the two
-    // currencies, the rate, the unit value, the date and the product, and
-    // from nothing else: a percentage or the causal changed works nothing
-    // out. AggMovCl takes no changed day for a source (its month and year
-    // are).
-    QList<const QWidget*> fonti{m_txt[4],  m_txt[8],  m_txt[9],  m_txt[10], m_txt[11],
-                                m_txt[12], m_txt[13], m_txt[14], m_valQuote};
-    if (gesMovim())
-        fonti << m_txt[7];
+    // currencies, the rate, the unit value, the date (a day typed as much as
+    // one picked with the calendar), the product and the causal's sign, and
+    // from nothing else: a percentage changed works nothing out.
+    const QList<const QWidget*> fonti{m_txt[4],  m_txt[7],  m_txt[8],  m_txt[9], m_txt[10],
+                                      m_txt[11], m_txt[12], m_txt[13], m_txt[14], m_valQuote};
     m_figure.figura(fonti, [this] { CalcolaQuote(); });
     m_figure.figura({m_txt[15]}, [this] { quoteDalCambio(); });
+    m_figure.figura({m_txt[5]}, [this] { quoteDallaCausale(); });
 }
 
 GesMovim::GesMovim(QWidget* parent) : EditorMovimento(VarianteEditor::GesMovim, parent) {}

@@ -114,6 +114,9 @@ private:
     // them: not with the amount and the unit value in one currency, nor
     // with units fixed at 1.
     void quoteDalCambio();
+    // The units worked out again for another causal, where its sign enters
+    // them: fees and commissions come off for a "+" causal alone.
+    void quoteDallaCausale();
     QString monetaProposta() const;
     std::optional<double> cambioProposto(const QString& moneta) const;
     // The day's rate of the currency in 14 into 15 (blank when it has none);
@@ -223,6 +226,7 @@ private:
     QString m_indiciMancanti;         // product|day already told to have no unit value
     QString m_valoreDigitato;         // the text last typed into ValQuote
     QString m_segnoCausale;
+    QString m_segnoCausaleEntrata;    // the causal's sign when its box was entered
     QString m_tipoCategoria = QStringLiteral(" ");
     int m_giI = 0;
     int m_modo = 0;                   // GesMovim: 0 nothing, 1 insert, 2 change

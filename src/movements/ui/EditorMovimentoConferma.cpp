@@ -33,6 +33,17 @@ namespace vestra {
 
 using namespace editore;
 
+namespace {
+
+// The modality as its box's check leaves it (a number on two digits): a
+// stored "1" the box pads to "01" is the same modality, not a change.
+bool stessaModalita(const QString& a, const QString& b)
+{
+    return ZeriSinistra(a, 2) == ZeriSinistra(b, 2);
+}
+
+} // namespace
+
 // ---- Calendar and buttons -----------------------------------------------------------
 
 void EditorMovimento::cmdDataClick()
@@ -360,7 +371,9 @@ void EditorMovimento::confermaGesMovim()
     // Again with the answer on Extra, which the type depends on.
     s.colonne = colonne(*giorno).value_or(*c);
     s.prodotto = m_txt[4]->text();
-    s.piano = m_txt[6]->text();
+    // An untouched modality stays as stored, however its box pads it.
+    s.piano = m_caricato && stessaModalita(m_txt[6]->text(), m_caricato->piano) ? m_caricato->piano
+                                                                               : m_txt[6]->text();
     s.extra = m_check1->isChecked();
     s.tipoCaricato = m_ltipo->isHidden() ? QStringLiteral(" ") : m_ltipo->text();
     s.cliente = sessione().glCliCodice;
@@ -445,7 +458,7 @@ void EditorMovimento::confermaReale(int giorno)
     s.cliente = se.glCliCodice;
     s.copia = reale && (prodottoVitaRivOBancaRete(se.gsProdotto) || giorno <= se.glDataA);
     s.archivio = se.gsTabMovLavoro;
-    if (m_txt[6]->text().trimmed() != m_pianoCaricato)
+    if (!stessaModalita(m_txt[6]->text(), m_pianoCaricato))
         s.piano = m_txt[6]->text().trimmed();
     const EsitoScrittura r = SalvaReale(s);
     ChiudiMovimenti();
@@ -477,7 +490,7 @@ void EditorMovimento::salvaSimulato(int giorno)
 {
     // The modality is the mandate's, and a simulation keeps none: a changed
     // one would be lost without a word. Only the real confirm writes it.
-    if (m_txt[6]->text().trimmed() != m_pianoCaricato) {
+    if (!stessaModalita(m_txt[6]->text(), m_pianoCaricato)) {
         MsgBox(QStringLiteral("LA MODALITA' SI MEMORIZZA SOLO CON LA CONFERMA DEI MOVIMENTI REALI"),
                vbOKOnly + vbExclamation, titolo() + QStringLiteral(" -MODALITA'"));
         daiFuoco(6);

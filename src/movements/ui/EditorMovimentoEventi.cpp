@@ -174,6 +174,8 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 m_cifraEntrata = CifraMostrata(t);
             }
             m_figure.entrata(t);
+            if (campo == 5)
+                m_segnoCausaleEntrata = m_segnoCausale;
         }
         if (campo >= 1)
             entrato(campo, ritorno);

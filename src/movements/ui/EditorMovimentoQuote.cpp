@@ -114,6 +114,15 @@ void EditorMovimento::quoteDalCambio()
     CalcolaQuote();
 }
 
+void EditorMovimento::quoteDallaCausale()
+{
+    // Another causal of the same kind of sign leaves the units as they
+    // are: those stored from a fund statement stay.
+    const auto piu = [](const QString& segno) { return segno == QLatin1String("+"); };
+    if (piu(m_segnoCausale) != piu(m_segnoCausaleEntrata))
+        CalcolaQuote();
+}
+
 void EditorMovimento::CalcolaQuote()
 {
     const bool eraOccupato = m_occupato;

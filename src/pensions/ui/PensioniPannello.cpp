@@ -81,6 +81,8 @@ void Pensioni::costruisciPannello()
     txtNote_ = new QPlainTextEdit(pctNoteMand);
     txtNote_->setObjectName(QStringLiteral("Txt(9)"));
     txtNote_->setFixedHeight(60);
+    // Tab moves on, as from every other box; it is never a character of the notes.
+    txtNote_->setTabChangesFocus(true);
 
     auto* importi = new QGridLayout;
     for (int k = 0; k < 4; ++k) {

@@ -1804,8 +1804,12 @@ void CkPersCl::Mcp_Cancel_Click()
     const int cliente = sessione().glCliCodice;
     if (cliente <= 0)
         return;
-    if (MsgBox(DomandaCancellaPersonalizzazione(cliente, m_txt[2]->text()), vbYesNo | vbQuestion,
-               kTitoloCancellaPersonalizzazione) != vbYes)
+    // No by default: Enter on the question keeps the client's limits (it
+    // follows a zero balance that may come from a period with no unit
+    // values yet).
+    if (MsgBox(DomandaCancellaPersonalizzazione(cliente, m_txt[2]->text()),
+               vbYesNo | vbQuestion | vbDefaultButton2, kTitoloCancellaPersonalizzazione)
+        != vbYes)
         return;
     const Esito e = CancellaPersonalizzazione(cliente);
     mostraEsito(e);

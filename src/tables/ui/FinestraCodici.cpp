@@ -2,6 +2,7 @@
 
 #include "core/ui/Geometria.h"
 #include "platform/ui/EditFields.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/Pulsanti.h"
 #include "platform/ui/Twips.h"
 #include "services/ui/CampiRicerca.h"
@@ -156,6 +157,23 @@ void FinestraCodici::mostraPannello(int pannello)
         // "&ELIMINA" only for a row that the search found.
         m_cmdT[2]->setVisible(m_marcatore == 1);
     }
+}
+
+bool FinestraCodici::codiceCambiato() const
+{
+    return m_cod2->text().trimmed() != m_codiceAperto;
+}
+
+bool FinestraCodici::sostituzioneConfermata()
+{
+    const QString codice = m_cod2->text().trimmed();
+    if (MsgBox(QStringLiteral("CODICE ") + codice + QStringLiteral(" GIA' ESISTENTE: LO SOSTITUISCO?"),
+               vbYesNo + vbExclamation + vbDefaultButton2, windowTitle())
+        == vbYes)
+        return true;
+    m_cod2->setFocus();
+    m_cod2->selectAll();
+    return false;
 }
 
 void FinestraCodici::tornaAllaRicerca()

@@ -78,6 +78,13 @@ protected:
     // The widget that is getting the focus is a button: the leave checks of
     // the search boxes do not run.
     bool fuocoVersoComandi() const;
+    // The code in Cod2, trimmed, is other than the one the edit panel was
+    // opened on (m_codiceAperto).
+    bool codiceCambiato() const;
+    // Cod2 typed over with the code of another stored row: that row is
+    // written over only on Yes (No the default). On No nothing is written
+    // and the code box takes the focus, with what was typed.
+    bool sostituzioneConfermata();
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -100,6 +107,7 @@ protected:
     bool m_elencoConFuoco = false;
     int m_marcatore = 0;
     QString m_pulsanteMolti;
+    QString m_codiceAperto;           // the code the edit panel was opened on, trimmed
 
 private:
     void entrato(QLineEdit* campo);

@@ -501,6 +501,7 @@ void GesCaus::mostraAzioni(int tipo, int azione)
 
 void GesCaus::caselleMostrate(bool memorizzata)
 {
+    m_codiceAperto = m_cod2->text().trimmed();
     if (memorizzata)
         m_caselle.carica({m_cod2, m_txt[1], m_txt[2], m_cmbCaus, m_cmbAzione});
     else
@@ -664,6 +665,19 @@ void GesCaus::pulsanteDati(int indice)
         // stored one untouched is not written).
         if (m_caselle.cambiata(m_txt[2]) && !c.segno.trimmed().isEmpty() && !segnoAccettato())
             return;
+        // The code typed over with another stored causal's: that causal,
+        // which movements may count by, is written over only when asked.
+        if (codiceCambiato()) {
+            bool memorizzata = false;
+            try {
+                memorizzata = LeggiCausale(c.codice).has_value();
+            } catch (const ErroreDati& e) {
+                MsgBox(e.testo(), vbExclamation, kTitolo);
+                return;
+            }
+            if (memorizzata && !sostituzioneConfermata())
+                return;
+        }
         // What the user did not change stays as stored; another code is a
         // causal of its own, written whole.
         ColonneScritte colonne = m_caselle.cambiata(m_cod2) ? ColonneScritte::tutte() : m_caselle.colonne();

@@ -253,6 +253,7 @@ void GesTabel::pulsanteElenco(int indice)
     }
     m_cod2->setText(sc.gsCodiceScelto);
     m_des2->setText(sc.gsDescrizioneScelta);
+    m_codiceAperto = m_cod2->text().trimmed();
     mostraPannello(1);
 }
 
@@ -271,6 +272,19 @@ void GesTabel::pulsanteDati(int indice)
     sc.gsCodiceScelto.clear();
     sc.gsDescrizioneScelta.clear();
     if (indice == 0) {
+        // The code typed over with another stored row's: that row is
+        // written over only when asked.
+        if (codiceCambiato()) {
+            std::optional<RigaCodice> r;
+            try {
+                r = LeggiCodiceTabella(m_tabella, m_cod2->text().trimmed());
+            } catch (const ErroreDati& e) {
+                MsgBox(e.testo(), vbExclamation, windowTitle());
+                return;
+            }
+            if (r && !sostituzioneConfermata())
+                return;
+        }
         const Esito e = SalvaCodiceTabella(m_tabella, m_cod2->text(), m_des2->text());
         if (!e) {
             // The edit panel stays, with what was typed.
