@@ -3,7 +3,8 @@
 // arrows, by a double click and by F2, the figure typed key by key at a
 // user's speed, Enter. The cell shows the figure typed and, after
 // "CONFERMA" where the grid saves on it (else at once), the stored row
-// holds it.
+// holds it. Each case opens its window afresh on the book, as the program
+// opens it (a confirm there may end the program, or close the window).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "core/ui/Riprova.h"
 #include "personalisation/Performance.h"
 #include "personalisation/ui/GesPerformance.h"
+#include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
@@ -27,6 +29,8 @@
 #include "prices/ui/GesIndici.h"
 #include "prices/ui/ModelloCambi.h"
 #include "prices/ui/ModelloIndici.h"
+#include "services/ProdottiRicerca.h"
+#include "services/ui/RicProd.h"
 #include "support/Tasti.h"
 #include "tables/ui/ProdExpo.h"
 
@@ -72,10 +76,13 @@ public:
 
     // Shown as the program shows it, and made the active window as a
     // window manager makes a new window.
-    static void mostra(QWidget* w)
+    static void mostra(QWidget* w, bool massimizzata = false)
     {
         w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
+        if (massimizzata)
+            w->showMaximized();
+        else
+            w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         QApplication::setActiveWindow(w->window());
         QCoreApplication::processEvents();
@@ -154,6 +161,69 @@ public:
         return a;
     }
 
+    // The product search in management, on the codes that begin as the
+    // book's first product's (left empty, the code field would take back the
+    // focus a click on the list gives), edited in place after F5.
+    GrigliaAperta ricProd()
+    {
+        GrigliaAperta a;
+        const QString inizio = valore(QStringLiteral("SELECT MIN(Codice) FROM TabProdotti")).toString().left(1);
+        auto* w = new RicProd(&frame());
+        w->setPlModo(1);
+        w->setPlSqlRic(inizio);
+        EXPECT_TRUE(w->prepara());
+        mostra(w);
+        a.finestra = w;
+        a.griglia = w->griglia();
+        if (w->modello()->rowCount() <= kRiga) {
+            ADD_FAILURE() << "no products listed";
+            return a;
+        }
+        clic(w->griglia()->viewport(), w->griglia()->visualRect(w->modello()->index(0, ColCodice)).center());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->modello()->modifica()) << "F5 did not start the editing";
+        a.colonna = ColPerc1;
+        const QString codice = w->modello()->riga(kRiga).codice;
+        a.memorizzato = [codice] {
+            return valore(QStringLiteral("SELECT Perc1 FROM TabProdotti WHERE Codice = ?"), {codice});
+        };
+        return a;
+    }
+
+    // The limits of the client in hand (its "CONFERMA" closes it): a
+    // mandate's first limit shown.
+    GrigliaAperta persPort()
+    {
+        GrigliaAperta a;
+        suCliente(kCliente);
+        auto* w = new PersPort;
+        // As the main frame shows it: maximized.
+        mostra(w, true);
+        a.finestra = w;
+        ModelloPersPort* m = w->modello(GrigliaPersPort::Mandati);
+        // The grid itself, not the view of its frozen columns over it.
+        a.griglia = w->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1(0)"));
+        int colonna = 0;
+        while (colonna < m->columnCount()
+               && !(m->colonne()[colonna].visibile && (m->flags(m->index(kRiga, colonna)) & Qt::ItemIsEditable)))
+            ++colonna;
+        if (!a.griglia || m->rowCount() <= kRiga || colonna == m->columnCount()) {
+            ADD_FAILURE() << "no mandate rows with limits";
+            return a;
+        }
+        a.colonna = colonna;
+        const QString mandato = m->riga(kRiga).mandato;
+        const QString campo = QStringLiteral("Pp") + m->colonne()[colonna].campo.mid(2);
+        a.conferma = [w] { premi(w, QStringLiteral("CONFERMA")); };
+        a.memorizzato = [mandato, campo] {
+            return valore(QStringLiteral("SELECT %1 FROM PersPortafoglio WHERE PpCliente = ? AND PpMandato = ?")
+                              .arg(campo),
+                          {kCliente, mandato});
+        };
+        return a;
+    }
+
     // The cell opened as `a` says, the figure typed key by key, Enter.
     static void digitaNellaCella(const GrigliaAperta& g, Apertura a, const QString& cifra)
     {
@@ -210,6 +280,9 @@ TEST_F(CelleDigitate, UnaCifraDigitataNellaCellaEQuellaScritta)
         {"GesPerformance", &CelleDigitate::gesPerformance, tutte, cifre},
         {"ProdExpo", &CelleDigitate::prodExpo, {Apertura::Clic, Apertura::Tasto, Apertura::DoppioClic},
          {"123", "45", "105"}},
+        {"RicProd", &CelleDigitate::ricProd, tutte, {"11,25", "12,5", "10,5", "45"}},
+        // A double click there opens the mandate's movements.
+        {"PersPort", &CelleDigitate::persPort, {Apertura::Clic, Apertura::Tasto, Apertura::F2}, {"11,25", "12,5", "45"}},
     };
     for (const Caso& c : casi) {
         for (size_t k = 0; k < c.aperture.size(); ++k) {
