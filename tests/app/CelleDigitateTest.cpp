@@ -16,6 +16,8 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "mandates/products/ui/GesProd.h"
+#include "mandates/products/ui/ModelloRipartizione.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/Riprova.h"
 #include "personalisation/Performance.h"
@@ -62,7 +64,7 @@ struct GrigliaAperta {
     QAbstractItemView* griglia = nullptr;
     int colonna = -1;
     std::function<void()> conferma;         // null: the cell is written at once
-    std::function<QVariant()> memorizzato;  // what the book holds, read after the confirm
+    std::function<QVariant()> memorizzato;  // what the book holds, read after the confirm (null: not asked)
 };
 
 class CelleDigitate : public ProgrammaProva {
@@ -224,6 +226,28 @@ public:
         return a;
     }
 
+    // The product editor's split over categories, a product split 50 and
+    // 50: the percentage is written with the product, whose confirm wants a
+    // total of 100, so the cell is what is looked at.
+    GrigliaAperta gesProd()
+    {
+        GrigliaAperta a;
+        const QString codice = valore(QStringLiteral("SELECT MIN(Codice) FROM TabProdotti")).toString();
+        db().exec(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {codice});
+        db().exec(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale)"
+                                 " SELECT ?, Codice, 50 FROM TabCategorie ORDER BY Codice LIMIT 2"),
+                  {codice});
+        auto* w = new GesProd(&frame());
+        ParametriGesProd par;
+        par.plCodProd = codice;
+        w->Carica(par);
+        mostra(w);
+        a.finestra = w;
+        a.griglia = w->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
+        a.colonna = ModelloRipartizione::ColPercentuale;
+        return a;
+    }
+
     // The cell opened as `a` says, the figure typed key by key, Enter.
     static void digitaNellaCella(const GrigliaAperta& g, Apertura a, const QString& cifra)
     {
@@ -281,6 +305,7 @@ TEST_F(CelleDigitate, UnaCifraDigitataNellaCellaEQuellaScritta)
         {"ProdExpo", &CelleDigitate::prodExpo, {Apertura::Clic, Apertura::Tasto, Apertura::DoppioClic},
          {"123", "45", "105"}},
         {"RicProd", &CelleDigitate::ricProd, tutte, {"11,25", "12,5", "10,5", "45"}},
+        {"GesProd", &CelleDigitate::gesProd, tutte, {"11,25", "12,5", "10,5", "45"}},
         // A double click there opens the mandate's movements.
         {"PersPort", &CelleDigitate::persPort, {Apertura::Clic, Apertura::Tasto, Apertura::F2}, {"11,25", "12,5", "45"}},
     };
@@ -307,9 +332,11 @@ TEST_F(CelleDigitate, UnaCifraDigitataNellaCellaEQuellaScritta)
             if (g.conferma)
                 g.conferma();
             QCoreApplication::processEvents();
-            const QVariant v = g.memorizzato();
-            EXPECT_TRUE(v.isValid() && !v.isNull()) << "nothing stored";
-            EXPECT_DOUBLE_EQ(v.toDouble(), atteso);
+            if (g.memorizzato) {
+                const QVariant v = g.memorizzato();
+                EXPECT_TRUE(v.isValid() && !v.isNull()) << "nothing stored";
+                EXPECT_DOUBLE_EQ(v.toDouble(), atteso);
+            }
             EXPECT_EQ(msgbox_script::shownTexts().join(QLatin1Char('|')), QString());
             if (g.finestra && g.finestra->isVisible()) {
                 g.finestra->close();
