@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPoint>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -59,11 +60,12 @@ inline void tastiIn(QWidget* w, const QString& testo, int attesa = 12)
 inline void tasti(const QString& testo, int attesa = 12)
 {
     for (const QChar c : testo) {
-        QWidget* f = QApplication::focusWidget();
+        // The key may close the box it went to (Enter in a grid's cell).
+        const QPointer<QWidget> f = QApplication::focusWidget();
         ASSERT_NE(f, nullptr) << "no focus for " << QString(c).toStdString();
         unTasto(f, c);
         QTest::qWait(attesa);
-        auto* box = qobject_cast<QLineEdit*>(f);
+        auto* box = qobject_cast<QLineEdit*>(f.data());
         if (c.isLetterOrNumber() && box && box->text().size() < box->maxLength()) {
             EXPECT_EQ(QApplication::focusWidget(), f)
                 << "the focus left the box after '" << QString(c).toStdString() << "'";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QVariant>
 #include <QFocusEvent>
@@ -25,6 +26,16 @@ bool codiceControlloAmmesso(int c)
 bool cifra(int c) { return c >= '0' && c <= '9'; }
 
 constexpr int kLunghezzaQtPredefinita = 32767;
+
+// A box a grid opened on one of its cells. The grid selects the cell's text
+// as it opens the box and may hand it the key that opened it; Enter, Tab and
+// the move to the next cell are the grid's.
+bool editorDiCella(const QWidget* campo)
+{
+    const QWidget* p = campo ? campo->parentWidget() : nullptr;
+    const auto* vista = p ? qobject_cast<const QAbstractItemView*>(p->parentWidget()) : nullptr;
+    return vista && vista->viewport() == p;
+}
 
 // The dynamic properties behind a box filled by MostraCifra.
 constexpr const char* kPropCifra = "vestraCifra";
@@ -282,7 +293,8 @@ bool CampoEdit::tastoPremuto(QKeyEvent* ke)
 {
     QLineEdit* campo = m_campo;
     const int key = ke->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_opzioni.invioAvanza
+    const bool cella = editorDiCella(campo);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_opzioni.invioAvanza && !cella
         && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         InviaTab(campo);
         return true;
@@ -301,7 +313,7 @@ bool CampoEdit::tastoPremuto(QKeyEvent* ke)
     QKeyEvent copia(ke->type(), key, ke->modifiers(), QString(QChar(nuovo)), ke->isAutoRepeat(),
                     ushort(ke->count()));
     static_cast<QObject*>(campo)->event(&copia);
-    if (m_opzioni.avanzaPieno && campo->text() != prima)
+    if (m_opzioni.avanzaPieno && !cella && campo->text() != prima)
         AvanzaCampoPieno(campo);
     return true;
 }
@@ -331,7 +343,10 @@ bool CampoEdit::eventFilter(QObject* obj, QEvent* ev)
             m_evidenziato = true;
         }
         Q_EMIT entrato(campo, campo->text().trimmed());
-        if (m_opzioni.selezionaEntrando) {
+        // A cell's box: the grid selected its text on opening it, and the
+        // key that opened it may be in it already (a selection made after
+        // pending events would take that key as the text to type over).
+        if (m_opzioni.selezionaEntrando && !editorDiCella(campo)) {
             // After pending events (Qt's own focus handling, the mouse press
             // that gave the focus), as the rule wants.
             QPointer<QLineEdit> p(campo);

@@ -123,6 +123,8 @@ enum class TipoCampo {
 class CampoEdit : public QObject {
     Q_OBJECT
 public:
+    // In a box a grid opens on a cell, Enter, the move on when full and the
+    // selection on entry are the grid's: the first three options do not act.
     struct Opzioni {
         bool invioAvanza = true;       // Enter moves to the next field
         bool avanzaPieno = true;       // a full field moves on after a typed character
