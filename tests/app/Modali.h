@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -37,17 +38,18 @@ inline int& riattivazioniInSospeso()
     static int n = 0;
     return n;
 }
-// Gives the activation back to w as riattivazione() says.
-inline void riattiva(QWidget* w)
+// The activation of w given as a window manager gives it: once the event
+// loop of the closed window (at `livello`) has returned to its opener and
+// the opener's code that follows has run, from the loop under it.
+inline void riattivaDopo(QPointer<QWidget> finestra, int livello)
 {
-    if (riattivazione() == Riattivazione::NellaChiusura) {
-        QApplication::setActiveWindow(w);
-        return;
-    }
-    ++riattivazioniInSospeso();
     QMetaObject::invokeMethod(
         qApp,
-        [finestra = QPointer<QWidget>(w)] {
+        [finestra, livello] {
+            if (QThread::currentThread()->loopLevel() >= livello) {
+                riattivaDopo(finestra, livello);   // still inside the closed window's loop
+                return;
+            }
             --riattivazioniInSospeso();
             // A window manager activates the window on top: none when the
             // opener is gone, a window opened meanwhile rather than it.
@@ -56,6 +58,18 @@ inline void riattiva(QWidget* w)
                 QApplication::setActiveWindow(finestra);
         },
         Qt::QueuedConnection);
+}
+
+// Gives the activation back to w as riattivazione() says, from the closing
+// window's event loop.
+inline void riattiva(QWidget* w)
+{
+    if (riattivazione() == Riattivazione::NellaChiusura) {
+        QApplication::setActiveWindow(w);
+        return;
+    }
+    ++riattivazioniInSospeso();
+    riattivaDopo(QPointer<QWidget>(w), QThread::currentThread()->loopLevel());
 }
 
 // Runs `passo` on the window of class W as soon as it is the modal window in
