@@ -128,6 +128,7 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
         p.oggi = r.oggi;
         p.saldi = r.saldi;
         p.cointestazioni = r.cointestazioni;
+        p.tieniSimulati = r.tieniSimulati;
         e.copia = r.squadra ? PreparaMovSquadra(p, r.membri, r.periodoLibero) : PreparaMovCliente(p);
         e.copiata = e.copia.esito.ok;
         if (!e.copia.esito.ok)

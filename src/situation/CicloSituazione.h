@@ -34,6 +34,9 @@ struct RichiestaSituazione {
     QString nomeCliente;
     CopiaSituazione copia = CopiaSituazione::DaArchivio;
     QString tabLavoro;             // the opener's table (DaTabella)
+    // DaArchivio over a copy the user may have simulated in: the simulated
+    // rows (MovTipo "X", "V") go back into the new copy.
+    bool tieniSimulati = false;
     StatoPeriodo periodo;          // as read from the header
     bool cointestati = false;      // chkMarry
     bool mostraChiusi = false;     // CheckClose

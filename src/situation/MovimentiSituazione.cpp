@@ -1,6 +1,7 @@
 #include "situation/MovimentiSituazione.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 
@@ -78,6 +79,60 @@ Esito inUnaTransazione(Lavoro&& lavoro)
     }
 }
 
+// The rows of a simulation in MovCliente: their columns by name.
+struct RigheSimulate {
+    QStringList colonne;
+    std::vector<QVariantList> righe;
+};
+
+RigheSimulate leggiSimulati()
+{
+    RigheSimulate s;
+    QSqlQuery q = Database::current().query(
+        QStringLiteral("SELECT * FROM %1 WHERE MovTipo IN ('X', 'V') ORDER BY MovCodice").arg(kTabMovCliente));
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        s.colonne << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < rec.count(); ++i)
+            r << q.value(i);
+        s.righe.push_back(std::move(r));
+    }
+    return s;
+}
+
+// The simulated rows back into the new copy: a changed copy of a real
+// movement replaces the row of its code; a movement made in the simulation
+// keeps its code unless a row of the new copy (an opening row, a movement
+// stored meanwhile) took it, and then takes the next free one.
+Esito rimettiSimulati(const RigheSimulate& s)
+{
+    const int posCodice = s.colonne.indexOf(QStringLiteral("MovCodice"));
+    const int posTipo = s.colonne.indexOf(QStringLiteral("MovTipo"));
+    if (s.righe.empty() || posCodice < 0 || posTipo < 0)
+        return Esito::riuscito();
+    Database& d = Database::current();
+    QStringList segnaposti;
+    for (int i = 0; i < s.colonne.size(); ++i)
+        segnaposti << QStringLiteral("?");
+    const QString inserisci = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                                  .arg(kTabMovCliente, s.colonne.join(QStringLiteral(", ")),
+                                       segnaposti.join(QStringLiteral(", ")));
+    for (QVariantList r : s.righe) {
+        if (r.at(posTipo).toString().trimmed() == QLatin1String("X")
+            && d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MovCodice = ?").arg(kTabMovCliente),
+                        {r.at(posCodice)})
+                       .toInt()
+                   > 0)
+            r[posCodice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
+        if (!d.exec(inserisci, r))
+            return Esito::fallito(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente),
+                                  d.lastError());
+    }
+    return Esito::riuscito();
+}
+
 } // namespace
 
 EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
@@ -87,7 +142,10 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
         return r;
     Esito e = inUnaTransazione([&] {
         r.primoMovimento = primoMovimentoCliente(p.cliente, p);
+        const RigheSimulate simulati = p.tieniSimulati ? leggiSimulati() : RigheSimulate{};
         Esito c = copiaCliente(p.cliente, true, p, r.primoMovimento);
+        if (c.ok)
+            c = rimettiSimulati(simulati);
         if (c.ok)
             r.righe = righeMovCliente();
         return c;

@@ -25,6 +25,11 @@ struct ParametriMovCliente {
     // the settings' tables and causals (client and work table are set here).
     OpzioniSaldiIniziali saldi;
     bool cointestazioni = false;   // gfCointestazioni: the first-movement look-up counts joint holdings
+    // The simulated rows of the copy being replaced (MovTipo "X", made in
+    // the simulation; "V", a copy of a real movement changed there) go back
+    // into the new copy: a changed copy in place of its movement, a made one
+    // under a code of its own.
+    bool tieniSimulati = false;
 };
 
 struct EsitoMovCliente {
@@ -35,7 +40,8 @@ struct EsitoMovCliente {
 
 // Rebuilds MovCliente from empty for one client: the period's movements,
 // one opening row per mandate when the start is after the first movement,
-// then the listed products after the end. Any failure empties the table.
+// then the listed products after the end (and, asked, the simulated rows
+// it held). Any failure empties the table.
 EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p);
 
 // MovCliente emptied and filled with the rows of an opener's work table, in

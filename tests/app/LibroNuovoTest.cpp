@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 #include <functional>
 
 #include "app/Modali.h"
@@ -1549,6 +1550,304 @@ TEST_F(LibroConClienti, AMandateCodeTypedAtSpeedKeepsItsKeys)
         EXPECT_TRUE(nuove.removeOne(riga)) << "changed or gone: " << riga.toStdString();
     EXPECT_EQ(nuove.size(), 1) << nuove.join('|').toStdString();
 }
+
+// The situation left open while unit values are stored from its own windows
+// (its mandate's movements, "VARIAZIONE", a double click on the unit-value
+// box, "GESTIONE INDICI"), with the activation given back to each closed
+// window's opener inside the close and as a window manager gives it (later,
+// once the opener's code that follows the close has run). A simulated
+// deposit made before (its "CONFERMA" among SIMULATI, dated today) stays in
+// the situation's copy when the end moves: the situation reopened, where
+// the same deposit is simulated again, shows the same.
+class FineAperta : public LibroNuovo, public ::testing::WithParamInterface<Riattivazione> {
+protected:
+    void SetUp() override
+    {
+        LibroNuovo::SetUp();
+        riattivazione() = GetParam();
+    }
+    void TearDown() override
+    {
+        riattivazione() = Riattivazione::NellaChiusura;
+        LibroNuovo::TearDown();
+    }
+
+    // What a situation shows: its period, every row of its grid, the line
+    // about movements after its end, its printed statement and its exported
+    // balances.
+    struct Vista {
+        QString periodo;
+        QStringList griglia;
+        QString dopo;
+        QString pdf;
+        QString csv;
+    };
+    static Vista vista(SitCliente* sit, bool conStampe = true)
+    {
+        Vista v;
+        const auto data = [sit](int primo) {
+            return sit->campo(primo)->text() + QLatin1Char('/') + sit->campo(primo + 1)->text() + QLatin1Char('/')
+                   + sit->campo(primo + 2)->text();
+        };
+        v.periodo = QStringLiteral("Dal ") + data(3) + QStringLiteral(" al ") + data(6);
+        for (int r = 0; r < sit->modello()->rowCount(); ++r)
+            v.griglia << sit->modello()->riga(r).celle.join(QLatin1Char('|'));
+        auto* l = sit->findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo"));
+        v.dopo = l && l->isVisible() ? l->text() : QString();
+        if (!conStampe)
+            return v;
+        report::print_script::clear();
+        estrattoConto(sit, &v.pdf);
+        saldiEsportati(sit, &v.csv);
+        return v;
+    }
+    static void stesse(const Vista& aperta, const Vista& riaperta, const char* passo)
+    {
+        SCOPED_TRACE(passo);
+        EXPECT_EQ(aperta.periodo.toStdString(), riaperta.periodo.toStdString());
+        EXPECT_EQ(aperta.griglia.join('\n').toStdString(), riaperta.griglia.join('\n').toStdString());
+        EXPECT_EQ(aperta.dopo.toStdString(), riaperta.dopo.toStdString());
+        EXPECT_EQ(aperta.pdf.toStdString(), riaperta.pdf.toStdString());
+        EXPECT_EQ(aperta.csv.toStdString(), riaperta.csv.toStdString());
+    }
+    // The row of the mandate in a grid held as text.
+    static QString rigaMandato(const Vista& v, const QString& mandato)
+    {
+        for (const QString& r : v.griglia)
+            for (const QString& cella : r.split(QLatin1Char('|')))
+                if (cella.trimmed() == mandato)
+                    return r;
+        return QString();
+    }
+
+    // The activations a window manager still owes, given: what the user
+    // sees once the windows have settled.
+    static void attivazioniDate()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(riattivazioniInSospeso(), 0, 10000);
+        QCoreApplication::processEvents();
+    }
+
+    // The simulated rows of the situation's copy.
+    static int simulati()
+    {
+        return valore(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'X'")).toInt();
+    }
+
+    // The movement list of the mandate, from a double click on it in the
+    // situation; `passo` runs in it.
+    void nellElenco(SitCliente* sit, const QString& mandato, const std::function<void(EleMovCl*)>& passo)
+    {
+        const int riga = rigaDelMandato(sit, mandato);
+        ASSERT_GE(riga, 0) << "the mandate is not listed; " << messaggi().toStdString();
+        bool elenco = false;
+        quandoApre<EleMovCl>(
+            [&](EleMovCl* l) {
+                passo(l);
+                esci(l);
+            },
+            &elenco);
+        doppioClic(sit->griglia()->viewport(),
+                   sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
+        EXPECT_TRUE(elenco) << "no movement list from the situation";
+        attivazioniDate();
+    }
+
+    // A new movement from the list's "&NUOVO": the causal, the day, the
+    // amount and the unit value typed, then `conferma` (SIMULATI "CONFERMA"
+    // or the real one).
+    void movimentoNuovo(SitCliente* sit, const QString& mandato, const QString& causale, const QDate& giorno,
+                        const QString& importo, const QString& valoreQuota, const char* conferma)
+    {
+        nellElenco(sit, mandato, [&](EleMovCl* l) {
+            bool editore = false;
+            quandoApre<AggMovCl>(
+                [&](AggMovCl* e) {
+                    prova::scrivi(e->txt(5), causale);
+                    prova::tab(e->txt(5));
+                    dataIn(e->txt(7), e->txt(8), e->txt(9), giorno);
+                    prova::scrivi(e->txt(11), importo);
+                    prova::tab(e->txt(11));
+                    auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                    prova::scrivi(valQuote, valoreQuota);
+                    prova::tab(valQuote);
+                    const QString bottone = QString::fromLatin1(conferma);
+                    if (bottone == QLatin1String("CmdI(2)"))
+                        msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                    clic(e->findChild<QPushButton*>(bottone));
+                    if (e->isVisible()) {
+                        ADD_FAILURE() << "the movement is not stored: " << messaggi().toStdString();
+                        esci(e);
+                    }
+                },
+                &editore);
+            premi(l, QStringLiteral("&NUOVO"));
+            EXPECT_TRUE(editore) << "no movement editor from the list";
+        });
+    }
+
+    // The fund's unit value of the day, from the situation: the mandate's
+    // movements, its first movement ("VARIAZIONE"), a double click on its
+    // unit-value box, "GESTIONE INDICI": the day typed, a double click on
+    // the fund's value, the value typed, "&CONFERMA".
+    void valoreDaIndici(SitCliente* sit, const QString& mandato, const QString& prodotto, const QDate& giorno,
+                        const QString& testo)
+    {
+        bool editore = false, indici = false;
+        QString titolo;
+        nellElenco(sit, mandato, [&](EleMovCl* l) {
+            quandoApre<AggMovCl>(
+                [&](AggMovCl* e) {
+                    titolo = e->windowTitle();
+                    quandoApre<GesIndici>(
+                        [&](GesIndici* g) {
+                            // The day box opens in hand with its day selected: the keys
+                            // go over it (a click there would place the cursor).
+                            auto* data = qobject_cast<QLineEdit*>(g->Txt(1));
+                            if (!(data && data->hasFocus() && data->selectedText() == data->text())) {
+                                clic(g->Txt(1));
+                                QTest::qWait(12);
+                            }
+                            prova::tasti(giorno.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("\t"));
+                            int r = -1;
+                            for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+                                if (g->modello()->righe()[i].codice.trimmed() == prodotto)
+                                    r = i;
+                            if (r < 0 || g->DataCorrente() != LibroNuovo::giorno(giorno)) {
+                                ADD_FAILURE() << prodotto.toStdString() << " not among the unit values of "
+                                              << giorno.toString().toStdString() << " (" << g->DataCorrente() << " "
+                                              << g->modello()->righe().size() << " " << g->Txt(1)->text().toStdString()
+                                              << g->Txt(2)->text().toStdString() << g->Txt(3)->text().toStdString()
+                                              << "); " << messaggi().toStdString();
+                                premi(g, QStringLiteral("&USCITA"));
+                                return;
+                            }
+                            QAbstractItemView* griglia = g->tdbgCambi();
+                            doppioClic(griglia->viewport(),
+                                       griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
+                            if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                                ADD_FAILURE() << "no editor on the cell";
+                            } else {
+                                prova::tasti(testo);
+                                prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
+                                premi(g, QStringLiteral("&CONFERMA"));
+                            }
+                            premi(g, QStringLiteral("&USCITA"));
+                        },
+                        &indici);
+                    auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                    doppioClic(valQuote, valQuote->rect().center());
+                    esci(e);
+                },
+                &editore);
+            ASSERT_FALSE(l->modello()->vuoto()) << "no movement listed";
+            QAbstractItemView* g = l->Grid1();
+            doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
+        });
+        EXPECT_TRUE(editore) << "no movement editor from the list";
+        EXPECT_EQ(titolo.toStdString(), "MOVIMENTI SIMULATI - VARIAZIONE");
+        EXPECT_TRUE(indici) << "no unit values from the unit-value box; " << messaggi().toStdString();
+        EXPECT_DOUBLE_EQ(valore(QStringLiteral("SELECT IndValore FROM Indici WHERE IndProdotto = ? AND IndData = ?"),
+                                {prodotto, LibroNuovo::giorno(giorno)})
+                             .toDouble(),
+                         testo.toDouble())
+            << "the unit value is not stored";
+    }
+
+    // A deposit dated today simulated in the situation (SIMULATI
+    // "CONFERMA"): the one simulated row of its copy.
+    void simula(SitCliente* sit, const QString& mandato, const QString& valoreQuota)
+    {
+        movimentoNuovo(sit, mandato, QStringLiteral("VER"), kOggi, QStringLiteral("5000"), valoreQuota, "CmdI(1)");
+        EXPECT_EQ(simulati(), 1) << "no simulated movement; " << messaggi().toStdString();
+    }
+
+    static inline const QDate kOggi{2025, 12, 31};
+};
+
+// An empty book: a deposit of 100,000 euro at 100 a unit on 01/12; the
+// situation open up to today. The fund's first unit value, 105 on 10/12:
+// the open situation ends there (105,000); a withdrawal of 20,000 on 12/12
+// (190.476 units at 105) is not valued and is told. Reopened, the same
+// end, figures, statement, balances and line. In it, a later unit value,
+// 108 on 12/12: the end moves there, the withdrawal is valued (809.524
+// units at 108: 87,428.57) and the line goes, as reopened again.
+TEST_P(FineAperta, TheEndFollowsTheUnitValuesStoredFromItsWindows)
+{
+    guardia();
+    const QString cartella = m_env->root() + QStringLiteral("uscite/");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    report::print_script::setCartella(cartella);
+    report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    shell::impostaApritore([](const QUrl&) { return true; });
+    const QString mandato = QStringLiteral("000000001");
+    const QString prodotto = QStringLiteral("FEUR");
+    const QDate deposito(2025, 12, 1), primoValore(2025, 12, 10), prelievo(2025, 12, 12);
+
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+
+    Vista aperta, riaperta, apertaDopo, riapertaDopo;
+    QString finePrima;
+    int simulatiPrima = -1, simulatiDopo = -1;
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        Deviazioni primoLibro;
+        primoLibro.ricercaProdotti = [this, &prodotto](RicProd* r) { prodottoNuovo(r, prodotto); };
+        primoLibro.primaDellaCausale = [this](GesMovim* w) { causaliNuove(w); };
+        primoLibro.valoreQuota = QStringLiteral("100");
+        ASSERT_TRUE(mandatoEMovimento(sit, cliente, mandato, prodotto, deposito, QStringLiteral("100000"), primoLibro));
+        attivazioniDate();
+        finePrima = vista(sit, false).periodo;
+        simula(sit, mandato, QStringLiteral("100"));
+        valoreDaIndici(sit, mandato, prodotto, primoValore, QStringLiteral("105"));
+        simulatiPrima = simulati();
+        movimentoNuovo(sit, mandato, QStringLiteral("PRE"), prelievo, QStringLiteral("20000"), QStringLiteral("105"),
+                       "CmdI(2)");
+        aperta = vista(sit);
+    }));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NEAR(valore(QStringLiteral("SELECT MovQuote FROM Movimenti WHERE MovCausale = 'PRE'")).toDouble(), 190.476,
+                1e-9);
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        simula(sit, mandato, QStringLiteral("100"));
+        riaperta = vista(sit);
+        valoreDaIndici(sit, mandato, prodotto, prelievo, QStringLiteral("108"));
+        simulatiDopo = simulati();
+        apertaDopo = vista(sit);
+    }));
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        simula(sit, mandato, QStringLiteral("100"));
+        riapertaDopo = vista(sit);
+    }));
+
+    EXPECT_EQ(finePrima.toStdString(), "Dal 01/12/2025 al 31/12/2025");
+    EXPECT_EQ(aperta.periodo.toStdString(), "Dal 01/12/2025 al 10/12/2025");
+    // 1,000 units and the 50 simulated at 105; the withdrawal left out.
+    EXPECT_TRUE(rigaMandato(aperta, mandato).contains(QStringLiteral("|110.250,00|")))
+        << rigaMandato(aperta, mandato).toStdString();
+    EXPECT_TRUE(aperta.dopo.startsWith(QStringLiteral("MOVIMENTI DAL 12/12/2025 NON VALUTATI")))
+        << aperta.dopo.toStdString();
+    stesse(aperta, riaperta, "the first unit value");
+    EXPECT_EQ(apertaDopo.periodo.toStdString(), "Dal 01/12/2025 al 12/12/2025");
+    // 1,050 units less the 190.476 withdrawn, at 108.
+    EXPECT_TRUE(rigaMandato(apertaDopo, mandato).contains(QStringLiteral("|92.828,59|")))
+        << rigaMandato(apertaDopo, mandato).toStdString();
+    EXPECT_TRUE(apertaDopo.dopo.isEmpty()) << apertaDopo.dopo.toStdString();
+    stesse(apertaDopo, riapertaDopo, "a later unit value");
+    EXPECT_EQ(simulatiPrima, 1) << "the simulated movement is lost when the end moves";
+    EXPECT_EQ(simulatiDopo, 1) << "the simulated movement is lost when the end moves";
+}
+
+const auto nomeRiattivazione = [](const ::testing::TestParamInfo<Riattivazione>& i) {
+    return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
+                                                               : "ActivatedAsAWindowManagerDoes");
+};
+INSTANTIATE_TEST_SUITE_P(Riattivazioni, FineAperta,
+                         ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
+                         nomeRiattivazione);
 
 } // namespace
 } // namespace vestra::test

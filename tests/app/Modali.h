@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPoint>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -19,10 +21,61 @@
 
 namespace vestra::test {
 
+// When a window closed by quandoApre gives the activation back to the window
+// under it. Offscreen nothing else gives it, and these tests give it at once,
+// inside the close, before the opener's code that follows the close has run.
+// A window manager gives it later, from the event loop, once that code has
+// run: ComeGestoreFinestre gives it so (a test that sets it puts it back).
+enum class Riattivazione { NellaChiusura, ComeGestoreFinestre };
+inline Riattivazione& riattivazione()
+{
+    static Riattivazione r = Riattivazione::NellaChiusura;
+    return r;
+}
+// Activations given back ComeGestoreFinestre and not delivered yet.
+inline int& riattivazioniInSospeso()
+{
+    static int n = 0;
+    return n;
+}
+// The activation of w given as a window manager gives it: once the event
+// loop of the closed window (at `livello`) has returned to its opener and
+// the opener's code that follows has run, from the loop under it.
+inline void riattivaDopo(QPointer<QWidget> finestra, int livello)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [finestra, livello] {
+            if (QThread::currentThread()->loopLevel() >= livello) {
+                riattivaDopo(finestra, livello);   // still inside the closed window's loop
+                return;
+            }
+            --riattivazioniInSospeso();
+            // A window manager activates the window on top: none when the
+            // opener is gone, a window opened meanwhile rather than it.
+            QWidget* modale = QApplication::activeModalWidget();
+            if (finestra && finestra->isVisible() && (!modale || modale == finestra))
+                QApplication::setActiveWindow(finestra);
+        },
+        Qt::QueuedConnection);
+}
+
+// Gives the activation back to w as riattivazione() says, from the closing
+// window's event loop.
+inline void riattiva(QWidget* w)
+{
+    if (riattivazione() == Riattivazione::NellaChiusura) {
+        QApplication::setActiveWindow(w);
+        return;
+    }
+    ++riattivazioniInSospeso();
+    riattivaDopo(QPointer<QWidget>(w), QThread::currentThread()->loopLevel());
+}
+
 // Runs `passo` on the window of class W as soon as it is the modal window in
 // use and is not `tranne`. Closed, it gives the activation back to the window
-// under it, as a window manager does (offscreen nothing else would, and that
-// window's field checks would never run again). *aperta tells whether it came
+// under it (riattiva), as a window manager does (offscreen nothing else
+// would, and that window's field checks would never run again). *aperta tells whether it came
 // within ten seconds; when none did, the test fails and a dialog still in use
 // is closed, so that the test goes on instead of hanging.
 template <class W>
@@ -42,7 +95,7 @@ void quandoApre(std::function<void(W*)> passo, bool* aperta, QWidget* tranne = n
             if (auto* d = qobject_cast<QDialog*>(m))
                 QObject::connect(d, &QDialog::finished, d, [d] {
                     if (QWidget* sotto = d->parentWidget())
-                        QApplication::setActiveWindow(sotto->window());
+                        riattiva(sotto->window());
                 });
             QCoreApplication::processEvents();
             passo(w);

@@ -300,6 +300,8 @@ void SitCliente::carica()
     mfInAggiornamento = true;
     s.gyRicalcola = 0;
     myRicalcolato = 0;
+    // The period option the window opens with is its own from here on.
+    miPeriodo = s.giPeriodo;
     chiamante_ = s.gyChiamante;
     tabellaOpener_ = s.gsTabMovLavoro;
 
@@ -344,7 +346,6 @@ void SitCliente::carica()
     }
     if (fineAOggi(msUltIndOggi))
         msTitolo += QStringLiteral(" indici al ") + testoData(periodo_.dataIndiciTrovata, "dd/MM/yy");
-    miPeriodo = s.giPeriodo;
     setWindowTitle(msTitolo);
     CaricaCointestatari();
 
@@ -385,8 +386,14 @@ void SitCliente::seguiUltimoIndice()
     mfInAggiornamento = prima;
 }
 
+void SitCliente::riprendiPeriodo()
+{
+    sessione().giPeriodo = miPeriodo;
+}
+
 StatoPeriodo SitCliente::leggiPeriodo()
 {
+    riprendiPeriodo();
     seguiUltimoIndice();
     const TestiPeriodo in{Txt[3]->text(), Txt[4]->text(), Txt[5]->text(),
                           Txt[6]->text(), Txt[7]->text(), Txt[8]->text()};
@@ -453,7 +460,7 @@ void SitCliente::attiva()
     if (chiuso_)
         return;
     Sessione& s = sessione();
-    s.giPeriodo = miPeriodo;
+    riprendiPeriodo();
     mfInAggiornamento = true;
     s.glCliCodice = int(ValoreNumerico(Txt[1]->text()));
     if (!mfAttivato) {
@@ -491,6 +498,7 @@ void SitCliente::Calcola()
         mostraUltimaVisita();
     } else {
         s.gsTabMovLavoro = kTabMovCliente;
+        riprendiPeriodo();
         impostaDataPrimoMovimento();
     }
     r.periodo = leggiPeriodo();
@@ -572,6 +580,10 @@ void SitCliente::Ricalcola()
     const int cliente = int(ValoreNumerico(Txt[1]->text()));
     if (cliente <= 0)
         return;
+    // Run as soon as a window of its own closes, before this one may be
+    // activated again: the period option is the window's, not the one the
+    // closed window (the movement editor's plain date) left in the session.
+    riprendiPeriodo();
     impostaDataPrimoMovimento();
     // The work table stays as it is: only the valuation and the grid.
     RichiestaSituazione r;
@@ -588,12 +600,14 @@ void SitCliente::Ricalcola()
         // The end followed a unit value stored meanwhile (the first one of
         // the book, or one of a later day): the work table was copied up to
         // the old end, so it is copied again up to the new one, as the
-        // situation opened again copies it.
+        // situation opened again copies it. What the user simulated in the
+        // copy (movements added or changed there) goes back into it.
         if (chiamante_ >= kChiamanteConTabella) {
             r.copia = CopiaSituazione::DaTabella;
             r.tabLavoro = tabellaOpener_;
         } else {
             r.copia = CopiaSituazione::DaArchivio;
+            r.tieniSimulati = true;
             s.gsTabMovLavoro = kTabMovCliente;
         }
         s.glDataDa = r.periodo.dataDa;

@@ -231,6 +231,11 @@ private:
     void mostraUltimaVisita();
     void impostaDataPrimoMovimento();
     StatoPeriodo leggiPeriodo();
+    // The window's own period option back in the session, where the shared
+    // period code reads it: a window opened from here (the movement editor,
+    // the date picker) leaves its own there, and under a window manager this
+    // one is activated again only after its code that follows the close.
+    void riprendiPeriodo();
     // The end that follows the last unit value moves with it: a unit value
     // of a later day stored meanwhile (from the situation's own windows).
     void seguiUltimoIndice();

@@ -144,6 +144,7 @@ void SitCliente::creaNavigazione()
         // A new list type: the copy and the valuation again, on the default
         // period.
         mfInAggiornamento = true;
+        riprendiPeriodo();
         DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 0, 0);
         mfInAggiornamento = false;
         if (mfSituazioneSquadra)

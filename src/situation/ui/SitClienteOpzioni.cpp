@@ -102,6 +102,10 @@ const GanciValutazione* SitCliente::ganciEspSaldi()
 {
     if (!impEspSaldi_.attiva)
         return nullptr;
+    // Read again at each valuation: a product or a category made meanwhile
+    // from the situation's own windows is exported as the reopened
+    // situation exports it.
+    espSaldi_ = CaricaTabelleEspSaldi();
     saldiRecenti_.inizia(impEspSaldi_, espSaldi_.prodotti, periodo_.dataA);
     ganci_.movimento = [this](const MovimentoLavoro& m) { saldiRecenti_.movimento(m); };
     ganci_.mandatoTenuto = [this](const MandatoValutato&) { saldiRecenti_.mandatoTenuto(); };

@@ -249,6 +249,7 @@ void SitCliente::valutaSquadra(int squadra)
     r.nomeCliente = s.gCliente.CliRagsoc;
     r.squadra = true;
     r.membri = MembriSquadra(squadra);
+    riprendiPeriodo();
     r.periodoLibero = s.giPeriodo == 0;
     r.cointestati = chkMarry->isChecked();
     r.mostraChiusi = CheckClose->isChecked();
