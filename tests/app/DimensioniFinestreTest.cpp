@@ -4,6 +4,7 @@
 // screen, so the frame the windows get is not the main frame's (which has
 // none): the size must not depend on a guess of the frame.
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -42,6 +43,13 @@ protected:
                 if (++giri > 1000) {
                     t->stop();
                     t->deleteLater();
+                    // Another window in its place: closed, so that the test
+                    // goes on instead of hanging.
+                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                        ADD_FAILURE() << "opened " << d->objectName().toStdString() << " instead of "
+                                      << nome.toStdString();
+                        d->reject();
+                    }
                     chiusa = true;
                 }
                 return;
@@ -50,11 +58,11 @@ protected:
             t->deleteLater();
             QApplication::setActiveWindow(w);
             // Shown, framed by the window system, and its events run.
-            QTest::qWaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
+            (void)QTest::qWaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
             QTest::qWait(20);
             misura = w->frameGeometry().size();
             esci(w);
-            QTest::qWaitFor([w] { return !w->isVisible(); });
+            EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); })) << nome.toStdString() << " did not close";
             chiusa = true;
         });
         t->start();
@@ -105,7 +113,7 @@ TEST_F(DimensioniFinestre, EachWindowOpenedAndClosedFiveTimesKeepsItsSize)
 
     // Windows opened from the check.
     cinqueVolte(QStringLiteral("SitCliente"), daControllo({QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")}));
-    cinqueVolte(QStringLiteral("GesCli"), daControllo({QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")}));
+    cinqueVolte(QStringLiteral("GesCliB"), daControllo({QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")}));
     cinqueVolte(QStringLiteral("EleAppun"),
                 daControllo({QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")}));
 

@@ -410,11 +410,19 @@ void TieniNelloSchermo(QWidget* w)
         return;
     // The frame still to come on a window not framed yet, in twips; the
     // frame will start where the window starts.
-    const QMargins attesa = incorniciata(o) ? QMargins() : corniceAttesa(o);
+    const bool incorniciato = incorniciata(o);
+    const QMargins attesa = incorniciato ? QMargins() : corniceAttesa(o);
     const int extraL = pxToTwips(attesa.left() + attesa.right());
     const int extraA = pxToTwips(attesa.top() + attesa.bottom());
-    const int larghezza = std::min(WidthTwips(o) + extraL, a.width());
-    const int altezza = std::min(HeightTwips(o) + extraA, a.height());
+    // A window sized before it was framed, framed now: as large as it was
+    // asked to be, frame included, whatever frame it got.
+    const QVariant voluto = o->property(kEsternoVoluto);
+    const bool daCorreggere =
+        voluto.isValid() && incorniciato && o->size() == o->property(kInternoDato).toSize();
+    const int esternoL = daCorreggere ? ricorda(o, kMemW, voluto.toSize().width()) : WidthTwips(o);
+    const int esternoA = daCorreggere ? ricorda(o, kMemH, voluto.toSize().height()) : HeightTwips(o);
+    const int larghezza = std::min(esternoL + extraL, a.width());
+    const int altezza = std::min(esternoA + extraA, a.height());
     const int sinistra = std::clamp(LeftTwips(o), a.left(), a.left() + a.width() - larghezza);
     const int alto = std::clamp(TopTwips(o), a.top(), a.top() + a.height() - altezza);
     // A window laid out for a larger screen still opens whole: it gives up
@@ -428,8 +436,8 @@ void TieniNelloSchermo(QWidget* w)
         o->setMinimumWidth(internoL);
     if (o->minimumHeight() > internoA)
         o->setMinimumHeight(internoA);
-    if (larghezza != WidthTwips(o) + extraL || altezza != HeightTwips(o) + extraA || sinistra != LeftTwips(o)
-        || alto != TopTwips(o))
+    if (daCorreggere || larghezza != WidthTwips(o) + extraL || altezza != HeightTwips(o) + extraA
+        || sinistra != LeftTwips(o) || alto != TopTwips(o))
         MuoviTwips(o, sinistra, alto, larghezza - extraL, altezza - extraA);
 }
 
@@ -456,16 +464,15 @@ void installaTieniNelloSchermo()
             default:    // pop-ups, tooltips, splash: placed by Qt where they belong
                 return false;
             }
-            if (t == QEvent::Show) {
+                    if (t == QEvent::Show)
                 TieniNelloSchermo(w);
-                // A window manager frames the window some time after it is
-                // shown: looked at again once the events of the show ran.
-                if (w->property(kEsternoVoluto).isValid())
-                    QTimer::singleShot(0, w, [w] { correggiCornice(w); });
-            }
-            // The frame comes with a move or resize the window system
-            // reports, at the latest when the window is activated.
-            correggiCornice(w);
+            // The frame comes with the show, or with a move or resize the
+            // window system reports once a window manager framed it, at the
+            // latest when the window is activated. Looked at once the events
+            // of the show have run: a size set in the middle of them would
+            // be overwritten by the one the window system is still to report.
+            if (w->property(kEsternoVoluto).isValid())
+                QTimer::singleShot(0, w, [w] { correggiCornice(w); });
             return false;
         }
     };
