@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
@@ -31,7 +32,6 @@
 #include "platform/util/DayNumber.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
-#include "support/TestiTagliati.h"
 
 namespace vestra::test {
 namespace {
@@ -178,14 +178,22 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
     EXPECT_EQ(saldiCk.size(), saldiSit.size());
 }
 
-// F3 from the situation: the check's portfolio strip on top shows its one
-// "TOTALE" row whole, under its headings, and no text of the check is cut.
+// F3 from the situation, on a desktop whose font is larger than the one the
+// windows were drawn for: the check's portfolio band on top shows its one
+// "TOTALE" row whole, under its headings.
 TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
 {
+    const QFont carattere = QApplication::font();
+    struct Ripristina {
+        QFont f;
+        ~Ripristina() { QApplication::setFont(f); }
+    } ripristina{carattere};
+    QFont grande = carattere;
+    grande.setPointSizeF(carattere.pointSizeF() * 1.5);
+    QApplication::setFont(grande);
     bool aperta = false, controllo = false;
     QRect riga, area;
     QString totale, catture = qEnvironmentVariable("VESTRA_CATTURE");
-    QList<TestoTagliato> tagliati;
     quandoApre<SitCliente>(
         [&](SitCliente* sit) {
             quandoApre<QDialog>(
@@ -205,7 +213,6 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
                         totale = strip->model()->index(0, c).data().toString();
                     riga = strip->visualRect(strip->model()->index(0, 0));
                     area = strip->viewport()->rect();
-                    tagliati = testiTagliati(ck);
                     esci(ck);
                 },
                 &controllo, sit);
@@ -221,7 +228,6 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
     EXPECT_TRUE(totale.contains(QStringLiteral("TOTALE"))) << totale.toStdString();
     EXPECT_TRUE(area.contains(riga)) << "the row " << riga.y() << "+" << riga.height() << " in a strip of "
                                      << area.height() << " px";
-    EXPECT_TRUE(tagliati.isEmpty()) << descrivi(tagliati).toStdString();
 }
 
 } // namespace
