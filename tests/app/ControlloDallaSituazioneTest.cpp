@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
@@ -175,6 +176,58 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
         EXPECT_NEAR(saldiCk.value(it.key()), it.value(), 0.005);
     }
     EXPECT_EQ(saldiCk.size(), saldiSit.size());
+}
+
+// F3 from the situation, on a desktop whose font is larger than the one the
+// windows were drawn for: the check's portfolio band on top shows its one
+// "TOTALE" row whole, under its headings.
+TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
+{
+    const QFont carattere = QApplication::font();
+    struct Ripristina {
+        QFont f;
+        ~Ripristina() { QApplication::setFont(f); }
+    } ripristina{carattere};
+    QFont grande = carattere;
+    grande.setPointSizeF(carattere.pointSizeF() * 1.5);
+    QApplication::setFont(grande);
+    bool aperta = false, controllo = false;
+    QRect riga, area;
+    QString totale, catture = qEnvironmentVariable("VESTRA_CATTURE");
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            quandoApre<QDialog>(
+                [&](QDialog* ospite) {
+                    CkPersCl* ck = ospite->findChild<CkPersCl*>();
+                    ASSERT_NE(ck, nullptr) << "not the check";
+                    auto* strip = ck->findChild<Griglia*>(QStringLiteral("TDBGrid1(2)"));
+                    ASSERT_NE(strip, nullptr);
+                    (void)QTest::qWaitFor([strip] { return strip->model()->rowCount() > 0; }, 5000);
+                    QTest::qWait(20);
+                    if (!catture.isEmpty())
+                        ospite->grab().save(catture + QStringLiteral("/ControlloF3.png"));
+                    ASSERT_TRUE(strip->isVisible());
+                    ASSERT_GT(strip->model()->rowCount(), 0);
+                    totale = strip->model()->index(0, 0).data().toString();
+                    for (int c = 0; c < strip->model()->columnCount() && !totale.contains(QStringLiteral("TOTALE")); ++c)
+                        totale = strip->model()->index(0, c).data().toString();
+                    riga = strip->visualRect(strip->model()->index(0, 0));
+                    area = strip->viewport()->rect();
+                    esci(ck);
+                },
+                &controllo, sit);
+            QWidget* dentro = QApplication::focusWidget() ? QApplication::focusWidget() : sit;
+            prova::tasto(dentro, Qt::Key_F3);
+            (void)QTest::qWaitFor([&] { return controllo && QApplication::activeModalWidget() == sit; }, 15000);
+            sit->reject();
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(controllo) << "no check from the situation; " << messaggi().toStdString();
+    EXPECT_TRUE(totale.contains(QStringLiteral("TOTALE"))) << totale.toStdString();
+    EXPECT_TRUE(area.contains(riga)) << "the row " << riga.y() << "+" << riga.height() << " in a strip of "
+                                     << area.height() << " px";
 }
 
 } // namespace

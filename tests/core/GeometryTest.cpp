@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <cstdlib>
 
 #include "core/ui/Geometria.h"
@@ -343,6 +345,58 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
             << w->frameGeometry().height();
         delete w;
     }
+}
+
+// A window opened at the size it was closed with, whatever frame the window
+// system gives it: the frame it gets may not be the main frame's (a main
+// frame not shown yet, full screen, or a window without a frame of its own).
+// Opened and closed five times, it keeps its outer size to the pixel.
+TEST_F(GeometryTest, OpenedAndClosedAgainAWindowKeepsItsSizeWhateverFrameItGets)
+{
+    struct Caso {
+        const char* nome;
+        Qt::WindowStates principale;   // how the main frame is shown
+        bool mostrata;                 // the main frame shown at all
+        bool senzaCornice;             // the window has no frame of its own
+    } casi[] = {
+        {"principale non mostrata", Qt::WindowNoState, false, false},
+        {"principale a tutto schermo", Qt::WindowFullScreen, true, false},
+        {"principale normale", Qt::WindowNoState, true, false},
+        {"finestra senza cornice", Qt::WindowNoState, true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        frame.setWindowState(c.principale);
+        frame.setVisible(c.mostrata);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isVisible() == c.mostrata; }));
+        const QString nome = QStringLiteral("Cornice") + QString::fromLatin1(c.nome).remove(QLatin1Char(' '));
+        luogoSalvato(nome, QStringLiteral("1500"), QStringLiteral("1500"), QStringLiteral("4500"));
+        std::vector<QSize> aperture;
+        QStringList salvate;
+        for (int i = 0; i < 5; ++i) {
+            auto* w = new QDialog(nullptr, c.senzaCornice ? Qt::FramelessWindowHint : Qt::WindowFlags());
+            w->setObjectName(nome);
+            w->resize(400, 300);
+            RipristinaFinestra(w, true);
+            w->show();
+            // Framed (a frame of none for the frameless one) and settled.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->isVisible() && w->windowHandle(); }));
+            QCoreApplication::processEvents();
+            aperture.push_back(w->frameGeometry().size());
+            SalvaFinestra(w);
+            salvate << ini(nome, QStringLiteral("DIMX")) + QLatin1Char('x') + ini(nome, QStringLiteral("DIMY"));
+            delete w;
+        }
+        for (int i = 1; i < 5; ++i)
+            EXPECT_EQ(aperture[i], aperture[0]) << "opening " << i + 1 << ": " << aperture[i].width() << "x"
+                                                << aperture[i].height() << " against " << aperture[0].width() << "x"
+                                                << aperture[0].height();
+        // The size stored is the one read: 6000 x 4500 twips, 400 x 300 px.
+        EXPECT_EQ(aperture[0], QSize(400, 300));
+        EXPECT_EQ(salvate.join(QLatin1Char(' ')).toStdString(), QStringList(5, QStringLiteral("6000x4500")).join(QLatin1Char(' ')).toStdString());
+    }
+    frame.setWindowState(Qt::WindowNoState);
+    frame.hide();
 }
 
 TEST_F(GeometryTest, TaskbarSideFollowsItsPlace)

@@ -154,6 +154,34 @@ TEST(ReportLayout, ShippedLayoutsParse)
     }
 }
 
+// The column headings of the statement's summary by category and of the
+// movement list are printed whole, as the reader needs them to tell the
+// columns apart: never cut short to "Rend...." or "Costo m..." by a column
+// too narrow for them in the layout's bold font.
+TEST(ReportLayout, ColumnHeadingsArePrintedWhole)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // The PDF's text with its ligatures ("ff") spelled out, blanks as one.
+    const auto semplice = [](const QString& t) { return t.normalized(QString::NormalizationForm_KC).simplified(); };
+    for (const char* nome : {"SitxCat.vrpt", "Elemov.vrpt"}) {
+        const QString f = QString::fromLatin1(nome);
+        SCOPED_TRACE(nome);
+        const auto layout = Layout::load(QDir(reportsDir()).filePath(f));
+        ASSERT_TRUE(layout);
+        ASSERT_FALSE(layout->colonne.isEmpty());
+        // No rows: the headings alone, on the one page.
+        const QString pdf = QDir(tmp.path()).filePath(f + QStringLiteral(".pdf"));
+        ASSERT_TRUE(scriviPdf(Documento(*layout, DatiReport{}), pdf));
+        const QString testo = semplice(pdfPages(pdf).join(QLatin1Char('\n')));
+        for (const Colonna& c : layout->colonne)
+            EXPECT_TRUE(testo.contains(semplice(c.intestazione)))
+                << "\"" << c.intestazione.toStdString() << "\" (" << c.larghezza << " mm) is not printed whole";
+    }
+}
+
 TEST(ReportLayout, RefusesWhatCouldReachTheStatement)
 {
     const struct { const char* json; const char* why; } cases[] = {

@@ -331,7 +331,10 @@ TEST_F(VariazioniTest, CtrlRAfterARefusedDateGivesBackWhatTheBoxHeldBefore)
         const char* rifiutato;
         Qt::Key uscita;
     };
-    const Caso casi[] = {{1, "0", Qt::Key_Tab}, {1, "0", Qt::Key_Return}, {1, "32", Qt::Key_Tab}};
+    // A wrong month moves on to the year by itself: one message, for the
+    // month, not one more for the date and the day as the focus comes back.
+    const Caso casi[] = {
+        {1, "0", Qt::Key_Tab}, {1, "0", Qt::Key_Return}, {1, "32", Qt::Key_Tab}, {2, "13", Qt::Key_Tab}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
         apriFinestra();

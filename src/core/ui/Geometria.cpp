@@ -15,6 +15,7 @@
 #include <QMargins>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +35,13 @@ const char* const kMemH = "_vestraTwH";
 // it stores the same numbers it read.
 const char* const kMemNormale = "_vestraTwNormale";
 const char* const kMemNormalePx = "_vestraPxNormale";
+// A top-level window sized before the window system framed it: the outer
+// size (pixels) it was given, the frame taken off for it, and the client size
+// that left. Once the real frame is known the client size is set again, so
+// that the window is as large, frame included, as it was asked to be.
+const char* const kEsternoVoluto = "_vestraPxEsternoVoluto";
+const char* const kCorniceSupposta = "_vestraPxCorniceSupposta";
+const char* const kInternoDato = "_vestraPxInternoDato";
 
 std::optional<Schermo>& schermoDiProva()
 {
@@ -134,6 +142,48 @@ QSize corniceDaTogliere(const QWidget* o)
     return QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
+// Gives a top-level window the outer size `esterno` (pixels): the client
+// size is that less its frame, or, before it is framed, less the frame it
+// is expected to get; in that case the size is checked again once framed
+// (correggiCornice).
+void dimensionaEsterno(QWidget* o, QSize esterno)
+{
+    const QSize c = corniceDaTogliere(o);
+    const QSize interno(std::max(0, esterno.width() - c.width()), std::max(0, esterno.height() - c.height()));
+    const bool finestra = o->isWindow();
+    if (finestra)
+        o->setProperty(kEsternoVoluto, QVariant());
+    o->resize(interno);
+    if (finestra && !incorniciata(o)) {
+        o->setProperty(kEsternoVoluto, esterno);
+        o->setProperty(kCorniceSupposta, c);
+        o->setProperty(kInternoDato, o->size());
+    }
+}
+
+// A window sized before it was framed, now framed: when the frame it got is
+// not the one expected, its client size is set again so that it keeps the
+// outer size it was given (a window restored at the size it was closed
+// with does not open larger, or smaller, by the difference at every
+// opening). Left alone when something else sized it since, or it is
+// maximised: then the window system or that code decided.
+void correggiCornice(QWidget* o)
+{
+    const QVariant voluto = o->property(kEsternoVoluto);
+    if (!voluto.isValid() || !incorniciata(o))
+        return;
+    o->setProperty(kEsternoVoluto, QVariant());
+    if (o->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (o->size() != o->property(kInternoDato).toSize())
+        return;
+    const QSize reale = cornice(o);
+    if (reale == o->property(kCorniceSupposta).toSize())
+        return;
+    const QSize esterno = voluto.toSize();
+    o->resize(std::max(0, esterno.width() - reale.width()), std::max(0, esterno.height() - reale.height()));
+}
+
 int leggiNumero(const QString& sezione, const QString& chiave)
 {
     const QString v = LeggiIni(percorsi().gsFileIni, sezione, chiave);
@@ -227,13 +277,12 @@ int InnerHeightTwips(const QWidget* w)
 void MuoviTwips(QWidget* w, int left, int top, int width, int height)
 {
     QWidget* o = esterna(w);
-    const QSize c = corniceDaTogliere(o);
     o->setProperty(kMemL, left);
     o->setProperty(kMemT, top);
     o->setProperty(kMemW, width);
     o->setProperty(kMemH, height);
     o->move(twipsToPx(left), twipsToPx(top));
-    o->resize(std::max(0, twipsToPx(width) - c.width()), std::max(0, twipsToPx(height) - c.height()));
+    dimensionaEsterno(o, QSize(twipsToPx(width), twipsToPx(height)));
 }
 
 void ImpostaLeftTwips(QWidget* w, int left)
@@ -254,14 +303,14 @@ void ImpostaWidthTwips(QWidget* w, int width)
 {
     QWidget* o = esterna(w);
     o->setProperty(kMemW, width);
-    o->resize(std::max(0, twipsToPx(width) - corniceDaTogliere(o).width()), o->height());
+    dimensionaEsterno(o, QSize(twipsToPx(width), o->height() + corniceDaTogliere(o).height()));
 }
 
 void ImpostaHeightTwips(QWidget* w, int height)
 {
     QWidget* o = esterna(w);
     o->setProperty(kMemH, height);
-    o->resize(o->width(), std::max(0, twipsToPx(height) - corniceDaTogliere(o).height()));
+    dimensionaEsterno(o, QSize(o->width() + corniceDaTogliere(o).width(), twipsToPx(height)));
 }
 
 int StatoFinestra(const QWidget* w)
@@ -361,11 +410,19 @@ void TieniNelloSchermo(QWidget* w)
         return;
     // The frame still to come on a window not framed yet, in twips; the
     // frame will start where the window starts.
-    const QMargins attesa = incorniciata(o) ? QMargins() : corniceAttesa(o);
+    const bool incorniciato = incorniciata(o);
+    const QMargins attesa = incorniciato ? QMargins() : corniceAttesa(o);
     const int extraL = pxToTwips(attesa.left() + attesa.right());
     const int extraA = pxToTwips(attesa.top() + attesa.bottom());
-    const int larghezza = std::min(WidthTwips(o) + extraL, a.width());
-    const int altezza = std::min(HeightTwips(o) + extraA, a.height());
+    // A window sized before it was framed, framed now: as large as it was
+    // asked to be, frame included, whatever frame it got.
+    const QVariant voluto = o->property(kEsternoVoluto);
+    const bool daCorreggere =
+        voluto.isValid() && incorniciato && o->size() == o->property(kInternoDato).toSize();
+    const int esternoL = daCorreggere ? ricorda(o, kMemW, voluto.toSize().width()) : WidthTwips(o);
+    const int esternoA = daCorreggere ? ricorda(o, kMemH, voluto.toSize().height()) : HeightTwips(o);
+    const int larghezza = std::min(esternoL + extraL, a.width());
+    const int altezza = std::min(esternoA + extraA, a.height());
     const int sinistra = std::clamp(LeftTwips(o), a.left(), a.left() + a.width() - larghezza);
     const int alto = std::clamp(TopTwips(o), a.top(), a.top() + a.height() - altezza);
     // A window laid out for a larger screen still opens whole: it gives up
@@ -379,8 +436,8 @@ void TieniNelloSchermo(QWidget* w)
         o->setMinimumWidth(internoL);
     if (o->minimumHeight() > internoA)
         o->setMinimumHeight(internoA);
-    if (larghezza != WidthTwips(o) + extraL || altezza != HeightTwips(o) + extraA || sinistra != LeftTwips(o)
-        || alto != TopTwips(o))
+    if (daCorreggere || larghezza != WidthTwips(o) + extraL || altezza != HeightTwips(o) + extraA
+        || sinistra != LeftTwips(o) || alto != TopTwips(o))
         MuoviTwips(o, sinistra, alto, larghezza - extraL, altezza - extraA);
 }
 
@@ -391,7 +448,9 @@ void installaTieniNelloSchermo()
         using QObject::QObject;
         bool eventFilter(QObject* oggetto, QEvent* e) override
         {
-            if (e->type() != QEvent::Show || !oggetto->isWidgetType())
+            const QEvent::Type t = e->type();
+            if ((t != QEvent::Show && t != QEvent::Move && t != QEvent::Resize && t != QEvent::WindowActivate)
+                || !oggetto->isWidgetType())
                 return false;
             auto* w = static_cast<QWidget*>(oggetto);
             if (!w->isWindow())
@@ -401,11 +460,19 @@ void installaTieniNelloSchermo()
             case Qt::Dialog:
             case Qt::Sheet:
             case Qt::Tool:
-                TieniNelloSchermo(w);
                 break;
             default:    // pop-ups, tooltips, splash: placed by Qt where they belong
-                break;
+                return false;
             }
+                    if (t == QEvent::Show)
+                TieniNelloSchermo(w);
+            // The frame comes with the show, or with a move or resize the
+            // window system reports once a window manager framed it, at the
+            // latest when the window is activated. Looked at once the events
+            // of the show have run: a size set in the middle of them would
+            // be overwritten by the one the window system is still to report.
+            if (w->property(kEsternoVoluto).isValid())
+                QTimer::singleShot(0, w, [w] { correggiCornice(w); });
             return false;
         }
     };

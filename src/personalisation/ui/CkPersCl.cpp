@@ -323,15 +323,22 @@ void CkPersCl::creaControlli()
     // heading.
     m_griglie[2]->verticalHeader()->setMinimumSectionSize(0);
     m_griglie[2]->verticalHeader()->setDefaultSectionSize(m_griglie[2]->fontMetrics().height() + 4);
-    // Portfolio on top, groups below it, mandates at the bottom.
+    // Portfolio on top, groups below it, mandates at the bottom. The band
+    // holds its headings and its row whole in the font the desktop gives
+    // (a larger one than the band was drawn for pushes what is below down).
+    Griglia* striscia = m_griglie[2];
+    const int serve = pxToTwips(striscia->horizontalHeader()->sizeHint().height()
+                                + striscia->verticalHeader()->defaultSectionSize() + 2 * striscia->frameWidth());
+    const int altezzaStriscia = std::max(600, serve);
+    const int giu = altezzaStriscia - 600;
     MuoviTwips(m_lbTitolo[2], 7218, 30, 3000, 240);
-    MuoviTwips(m_griglie[2], 0, 270, 11800, 600);
-    MuoviTwips(m_lbTitolo[1], 7218, 900, 3000, 240);
-    MuoviTwips(m_lbTitAll[1], 10300, 900, 3000, 240);
-    MuoviTwips(m_griglie[1], 0, 1140, 11800, 900);
-    MuoviTwips(m_lbTitolo[0], 7218, 2070, 3000, 240);
-    MuoviTwips(m_lbTitAll[0], 10300, 2070, 3000, 240);
-    MuoviTwips(m_griglie[0], 0, 2300, 11800, 1600);
+    MuoviTwips(striscia, 0, 270, 11800, altezzaStriscia);
+    MuoviTwips(m_lbTitolo[1], 7218, 900 + giu, 3000, 240);
+    MuoviTwips(m_lbTitAll[1], 10300, 900 + giu, 3000, 240);
+    MuoviTwips(m_griglie[1], 0, 1140 + giu, 11800, 900);
+    MuoviTwips(m_lbTitolo[0], 7218, 2070 + giu, 3000, 240);
+    MuoviTwips(m_lbTitAll[0], 10300, 2070 + giu, 3000, 240);
+    MuoviTwips(m_griglie[0], 0, 2300 + giu, 11800, 1600);
     m_pctLine = new QFrame(m_picture1);
     m_pctLine->setObjectName(QStringLiteral("pctLine"));
     m_pctLine->setStyleSheet(QStringLiteral("background:#000080"));

@@ -200,6 +200,10 @@ private:
     int VersoOrdineApplicato = 2;
     bool m_bloccaEventi = false;
     bool m_saltaControllo = false;
+    // A box whose leaving was refused, while the focus is on its way back
+    // to it: the box the refusal moved on to is not checked as it is left
+    // (one wrong month, one message).
+    bool m_ritornoInCorso = false;
     bool m_saltaAttivazione = false;
     int m_campoAttivo = 0;
     int m_erroreCampo = 0;          // giI of the window: the field error pending

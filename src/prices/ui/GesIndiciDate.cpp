@@ -287,7 +287,7 @@ void GesIndici::campoUscito(int i)
         m_saltaControllo = false;
         return;
     }
-    if (m_erroreCampo > 0)
+    if (m_erroreCampo > 0 || m_ritornoInCorso)
         return;
     if (i > 10) {
         m_pctChkProd->hide();
@@ -302,6 +302,7 @@ void GesIndici::campoUscito(int i)
         m_saltaControllo = false;
         m_erroreCampo = campo;
         SelezionaTesto(m_txt[size_t(i)]);
+        m_ritornoInCorso = true;
         QTimer::singleShot(0, this, [this, campo, i, entrata = m_testoAttivo] {
             QLineEdit* t = m_txt[size_t(campo)];
             // Entering the field again clears the pending error.
@@ -315,6 +316,7 @@ void GesIndici::campoUscito(int i)
                 if (campo == i)
                     m_testoAttivo = entrata;
             }
+            m_ritornoInCorso = false;
         });
         return;
     }

@@ -142,6 +142,10 @@ private:
     int m_erroreCampo = 0;          // giI of the window
     QString m_testoAttivo;
     bool m_sospeso = false;
+    // A box whose leaving was refused, while the focus is on its way back
+    // to it: the box the refusal moved on to is not checked as it is left
+    // (one wrong month, one message).
+    bool m_ritornoInCorso = false;
     bool m_inRiempimento = false;
     bool m_saltaAggiornamento = false;
     int m_lunghezzaCodice = 2;

@@ -336,7 +336,7 @@ void VarIndici::campoUscito(int i)
         m_sospeso = false;
         return;
     }
-    if (m_erroreCampo > 0)
+    if (m_erroreCampo > 0 || m_ritornoInCorso)
         return;
     if (i == 7) {
         m_pctChkProd->hide();
@@ -351,9 +351,11 @@ void VarIndici::campoUscito(int i)
     m_sospeso = false;
     const int campo = m_erroreCampo;
     SelezionaTesto(m_txt[size_t(i)]);
+    m_ritornoInCorso = true;
     QTimer::singleShot(0, this, [this, campo, i, entrata = m_testoAttivo] {
         m_erroreCampo = 0;
         vaiCampo(campo);
+        m_ritornoInCorso = false;
         // Back in the box whose leaving was refused: no new entry. Ctrl+R
         // gives back what it held when the user came into it.
         if (campo == i && m_txt[size_t(i)]->hasFocus())

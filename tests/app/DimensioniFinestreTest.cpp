@@ -1,0 +1,146 @@
+// The windows that keep their place and size: opened from the main frame by
+// their menus, closed as the user closes them, five times over, each opens
+// at the size it was closed with, to the pixel. The main frame is full
+// screen, so the frame the windows get is not the main frame's (which has
+// none): the size must not depend on a guess of the frame.
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/Modali.h"
+#include "app/ProgrammaProva.h"
+#include "core/Percorsi.h"
+#include "personalisation/ui/CkPersCl.h"
+#include "platform/ini/Ini.h"
+#include "platform/ui/MsgBox.h"
+#include "situation/ui/SitCliente.h"
+
+namespace vestra::test {
+namespace {
+
+constexpr int kAperture = 5;
+
+class DimensioniFinestre : public ProgrammaProva {
+protected:
+    // The window named `nome` (its settings section) opened by `apri`, as it
+    // shows once settled: its outer size; then closed as the user closes it.
+    // An empty size when none opened.
+    QSize apriMisuraChiudi(const QString& nome, const std::function<void()>& apri)
+    {
+        QSize misura;
+        bool chiusa = false;
+        auto* t = new QTimer;
+        t->setInterval(10);
+        int giri = 0;
+        QObject::connect(t, &QTimer::timeout, [&, t] {
+            QWidget* w = nullptr;
+            for (QWidget* c : QApplication::topLevelWidgets())
+                if (c->isVisible() && c->objectName() == nome)
+                    w = c;
+            if (!w) {
+                if (++giri > 1000) {
+                    t->stop();
+                    t->deleteLater();
+                    // Another window in its place: closed, so that the test
+                    // goes on instead of hanging.
+                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                        ADD_FAILURE() << "opened " << d->objectName().toStdString() << " instead of "
+                                      << nome.toStdString();
+                        d->reject();
+                    }
+                    chiusa = true;
+                }
+                return;
+            }
+            t->stop();
+            t->deleteLater();
+            QApplication::setActiveWindow(w);
+            // Shown, framed by the window system, and its events run.
+            (void)QTest::qWaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
+            QTest::qWait(20);
+            misura = w->frameGeometry().size();
+            esci(w);
+            EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); })) << nome.toStdString() << " did not close";
+            chiusa = true;
+        });
+        t->start();
+        apri();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chiusa; }, 15000)) << nome.toStdString() << " was not closed";
+        return misura;
+    }
+
+    // Opened and closed five times: the sizes it opened at, all the same.
+    void cinqueVolte(const QString& nome, const std::function<void()>& apri)
+    {
+        SCOPED_TRACE(nome.toStdString());
+        QList<QSize> misure;
+        for (int i = 0; i < kAperture; ++i) {
+            const QSize s = apriMisuraChiudi(nome, apri);
+            ASSERT_TRUE(s.isValid()) << nome.toStdString() << " did not open (opening " << i + 1 << ") "
+                                     << msgbox_script::shownTexts().join('|').toStdString();
+            misure << s;
+        }
+        QStringList testi;
+        for (const QSize& s : misure)
+            testi << QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+        EXPECT_EQ(testi.join(QLatin1Char(' ')).toStdString(),
+                  QStringList(kAperture, testi.front()).join(QLatin1Char(' ')).toStdString())
+            << nome.toStdString() << " changed its size between openings";
+        // It is one of the windows that store their place (in its own
+        // section, or its second role's).
+        const auto salvata = [&](const QString& sezione) {
+            return !LeggiIni(percorsi().gsFileIni, sezione, QStringLiteral("WSTATE")).isEmpty();
+        };
+        EXPECT_TRUE(salvata(nome) || salvata(nome + QStringLiteral("AF"))) << nome.toStdString() << " stored no place";
+    }
+};
+
+TEST_F(DimensioniFinestre, EachWindowOpenedAndClosedFiveTimesKeepsItsSize)
+{
+    frame().setWindowState(Qt::WindowFullScreen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame().isFullScreen(); }));
+
+    // The check from the main frame, the client's code typed.
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck, nullptr) << "no check";
+    prova::scrivi(ck->Txt(1), QString::number(kCliente));
+    prova::tasto(ck->Txt(1), Qt::Key_Tab);
+    QTest::qWait(20);   // the box is checked once the focus has settled
+    const auto daControllo = [&](const QStringList& voci) { return [&, voci] { menu(ck, voci); }; };
+
+    // Windows opened from the check.
+    cinqueVolte(QStringLiteral("SitCliente"), daControllo({QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")}));
+    cinqueVolte(QStringLiteral("GesCliB"), daControllo({QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")}));
+    cinqueVolte(QStringLiteral("EleAppun"),
+                daControllo({QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")}));
+
+    // Windows opened from the client's situation.
+    struct Caso {
+        const char* nome;
+        QStringList voci;
+    };
+    const Caso dallaSituazione[] = {
+        {"CopiaMan", {QStringLiteral("Varie..."), QStringLiteral("Duplica Mandati x Saldo")}},
+        {"CopiaMov", {QStringLiteral("Varie..."), QStringLiteral("Duplica Movimenti")}},
+        {"SitAnnua", {QStringLiteral("Varie..."), QStringLiteral("Rendimento % annuo")}},
+        {"EleMFee", {QStringLiteral("Varie..."), QStringLiteral("Management Fee")}},
+        {"VarIndici", {QStringLiteral("Varie..."), QStringLiteral("Variazione Indici")}},
+        {"GesTipEC", {QStringLiteral("Impostazioni..."), QStringLiteral("Tipo Elenco")}},
+    };
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            for (const Caso& c : dallaSituazione)
+                cinqueVolte(QString::fromLatin1(c.nome), [&] { menu(sit, c.voci); });
+            prova::tasto(sit, Qt::Key_Escape);
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
+    ASSERT_TRUE(aperta) << "no situation";
+}
+
+} // namespace
+} // namespace vestra::test
