@@ -1624,7 +1624,7 @@ protected:
     // sees once the windows have settled.
     static void attivazioniDate()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(riattivazioniInSospeso(), 0, 10000);
+        ASSERT_TRUE(QTest::qWaitFor([] { return riattivazioniInSospeso() == 0; }, 10000));
         QCoreApplication::processEvents();
     }
 

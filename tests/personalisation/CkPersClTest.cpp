@@ -922,7 +922,7 @@ TEST_F(CkPersClTest, TheZeroBalanceQuestionKeepsTheLimitsUnlessYes)
         msgbox_script::pushAnswer(risposta);
         prova::scrivi(ck->Txt(1), QStringLiteral("5"));
         prova::tab(ck->Txt(1));
-        QTRY_COMPARE(msgbox_script::shown().size(), size_t(2));
+        ASSERT_TRUE(QTest::qWaitFor([] { return msgbox_script::shown().size() == 2; }, 10000));
         EXPECT_EQ(msgbox_script::shown()[0].text, "CLIENTE CON SALDO A ZERO");
         EXPECT_EQ(msgbox_script::shown()[1].text,
                   "CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE 5 - CLIENTE 5");
