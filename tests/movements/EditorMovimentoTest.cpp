@@ -1669,13 +1669,14 @@ TEST_F(CifreMovimento, AnUnchangedConfirmKeepsEveryColumnOfEveryRow)
 }
 
 // Alt+C with a new amount typed and the box still in hand: the box is left
-// as a click on the button leaves it first, so the units stored are those
-// worked out from the new amount (2000 - 10,125 - 2,3456 over 9,87654321),
-// not the loaded ones.
+// as a click on the button leaves it first, so the units are worked out
+// from the new amount (2000 - 10,125 - 2,3456 over 9,87654321), not the
+// loaded ones; the first Alt+C shows them, the second stores them.
 TEST_F(CifreMovimento, AltCFromATypedAmountStoresTheUnitsOfTheNewAmount)
 {
     auto w = apri(VarianteEditor::GesMovim);
     ASSERT_NE(w, nullptr);
+    const QVariantMap prima = riga();
     QLineEdit* box = txt(*w, 11);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     QTest::qWait(1);
@@ -1683,6 +1684,11 @@ TEST_F(CifreMovimento, AltCFromATypedAmountStoresTheUnitsOfTheNewAmount)
     prova::tastiIn(box, QStringLiteral("2000"), 1);
     ASSERT_TRUE(box->hasFocus());
     msgbox_script::clear();
+    altC(*w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("NumQuote"))->text(), QStringLiteral("201,237"));
+    stessaRiga(riga(), prima);
+    EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
     altC(*w);
     EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
     const std::map<QString, double> f = figure();
@@ -2293,6 +2299,13 @@ TEST_F(CifreMovimento, AChangedBoxWorksOutOnlyWhatComesFromIt)
                         prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
                         ASSERT_TRUE(box->hasFocus());
                         altC(*w);
+                        // Units worked out by the leave are shown first; the
+                        // next Alt+C stores them.
+                        if (w->isVisible()) {
+                            EXPECT_EQ(c.cambiate.count(QStringLiteral("MovQuote")), 1u);
+                            EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+                            altC(*w);
+                        }
                     }
                     EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
                     const QVariantMap dopo = riga();
@@ -2507,6 +2520,66 @@ TEST_F(CifreMovimento, TheSimulatedConfirmRefusesAChangedModality)
             QTest::qWait(2);
             EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
             EXPECT_EQ(piano(), QStringLiteral("01"));
+        }
+    }
+}
+
+// A source of the units typed and the confirm given straight from its box,
+// by a click on the confirm button or by Alt+C, in both editors: the leave
+// works the units out and the confirm stops to show them; the next one
+// stores them. The units stored are those the box showed at the confirm
+// that stored them.
+TEST_F(CifreMovimento, AConfirmStraightFromASourceStoresTheUnitsShown)
+{
+    struct Caso {
+        const char* casella;
+        const char* testo;
+        const char* quote;   // shown, then stored
+    };
+    const Caso casi[] = {
+        {"11", "2000", "201,237"},
+        {"12", "100", "114,637"},
+        {"13", "50", "118,912"},
+        {"ValQuote", "10", "122,21"},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const bool conAltC : {false, true}) {
+            if (conAltC && v == VarianteEditor::AggMovCl)
+                continue;   // its confirm buttons have no Alt key
+            for (const Caso& c : casi) {
+                SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ")
+                             + (conAltC ? "Alt+C " : "click ") + c.casella + " " + c.testo);
+                auto w = apri(v);
+                ASSERT_NE(w, nullptr);
+                const QVariantMap prima = riga();
+                QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+                auto* quote = w->findChild<QLineEdit*>(QStringLiteral("NumQuote"));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                QTest::qWait(1);
+                box->selectAll();
+                prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+                ASSERT_TRUE(box->hasFocus());
+                msgbox_script::clear();
+                if (v == VarianteEditor::AggMovCl)
+                    msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                msgbox_script::pushAnswer(vbNo);        // not Extra, when asked
+                QStringList viste;
+                for (int n = 0; n < 3 && w->isVisible(); ++n) {
+                    viste << quote->text();
+                    if (conAltC)
+                        altC(*w);
+                    else
+                        conferma(*w);
+                    if (n == 0 && w->isVisible()) {
+                        stessaRiga(riga(), prima);
+                        EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+                    }
+                }
+                EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+                ASSERT_EQ(viste.size(), 2);
+                EXPECT_EQ(viste.last(), QString::fromLatin1(c.quote));
+                EXPECT_NEAR(riga().value(QStringLiteral("MovQuote")).toDouble(), ValoreDaTesto(viste.last()), 1e-9);
+            }
         }
     }
 }
