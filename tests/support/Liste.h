@@ -58,10 +58,18 @@ inline void portaA(QComboBox* lista, int riga, ViaLista via)
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         const QModelIndex indice = lista->model()->index(riga, lista->modelColumn(), lista->rootModelIndex());
         vista->scrollTo(indice);
-        const QPoint punto = vista->visualRect(indice).center();
-        QTest::mouseMove(vista->viewport(), punto);
-        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
-        ASSERT_TRUE(QTest::qWaitFor([vista] { return !vista->isVisible(); })) << "the list did not close";
+        // Across the row where the open list shows it (a row may be laid
+        // out wider than the list).
+        const QPoint punto(vista->viewport()->width() / 2, vista->visualRect(indice).center().y());
+        // A click the list takes for the one that opened it is given
+        // again, as a user would.
+        bool chiusa = false;
+        for (int n = 0; n < 3 && !chiusa; ++n) {
+            QTest::mouseMove(vista->viewport(), punto);
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
+            chiusa = QTest::qWaitFor([vista] { return !vista->isVisible(); }, 1000);
+        }
+        ASSERT_TRUE(chiusa) << "the list did not close";
         // A desktop gives the activation back to the window under the
         // closed list; the test platform may leave it nowhere, and keys
         // such as Alt+C then reach no window.
