@@ -1086,6 +1086,11 @@ TEST_F(EditorMovimentoUi, ANewMovementTypedFromAnEmptyEditor)
     scrivi(QStringLiteral("250"));
     msgbox_script::clear();
     msgbox_script::pushAnswer(vbNo);
+    // The click leaves the amount, whose units are shown first; the next
+    // click stores them.
+    clic(figlio<QPushButton>(w, "CmdI(0)"));
+    EXPECT_EQ(salvati("777", "250"), 0) << msgbox_script::shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fuoco() == 11; }));
     clic(figlio<QPushButton>(w, "CmdI(0)"));
     EXPECT_EQ(salvati("777", "250"), 1) << msgbox_script::shownTexts().join(QStringLiteral(" | ")).toStdString();
 }

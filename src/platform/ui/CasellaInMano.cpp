@@ -29,7 +29,12 @@ VistaCaselle::VistaCaselle(const QWidget* finestra, const QWidget* esclusa)
         return;
     for (const QWidget* w : finestra->findChildren<QWidget*>()) {
         // A list's own line edit is the list.
-        if (w == esclusa || !EUnaCasella(w) || !w->isVisibleTo(finestra)
+        // A description the program fills (read only) is none of what a
+        // confirm stores; a check box a leave ticks marks the kind of
+        // record (a new movement), no figure.
+        const auto* testo = qobject_cast<const QLineEdit*>(w);
+        if (w == esclusa || !EUnaCasella(w) || !w->isVisibleTo(finestra) || (testo && testo->isReadOnly())
+            || qobject_cast<const QAbstractButton*>(w)
             || (esclusa && esclusa->isAncestorOf(w)) || qobject_cast<const QComboBox*>(w->parentWidget()))
             continue;
         m_stati.append({QPointer<const QWidget>(w), StatoCasella(w)});
@@ -68,21 +73,13 @@ bool LasciaCasellaInMano(QWidget* finestra, const std::function<bool(QWidget*)>&
     if (!EUnaCasella(casella) || !casella->isVisible())
         return true;
     const VistaCaselle prima(finestra, casella);
-    // A blank box the leave fills (a proposal) is shown before it is stored
-    // too; a box's own text put in its form is not.
-    const auto vuota = [casella] {
-        const QVariant s = StatoCasella(casella);
-        return s.typeId() == QMetaType::QString && s.toString().trimmed().isEmpty();
-    };
-    const bool vuotaPrima = vuota();
-    QPointer<QWidget> c(casella);
     if (lascia) {
         if (!lascia(casella))
             return false;
     } else {
         LasciaComeTab(casella);
     }
-    return !prima.cambiata() && !(c && vuotaPrima && !vuota());
+    return !prima.cambiata();
 }
 
 } // namespace vestra

@@ -27,7 +27,8 @@ namespace vestra {
 bool EUnaCasella(const QWidget* w);
 
 // What the visible boxes of a window show, but for one (the box being
-// left, whose own text a leave may put in its form).
+// left, whose own text a leave may put in its form) and the read-only
+// descriptions.
 class VistaCaselle {
 public:
     VistaCaselle(const QWidget* finestra, const QWidget* esclusa);
@@ -46,8 +47,8 @@ void LasciaComeTab(QWidget* casella);
 // Leaves the box in hand of `finestra`, if any, with `lascia` (LasciaComeTab
 // when not given: it returns false when the leave was refused, the window
 // having said why) and tells whether the confirm goes on: not after a
-// refusal, nor when the leave changed what another box shows or filled the
-// box itself, blank before.
+// refusal, nor when the leave changed what another box shows (a window
+// whose leave fills a blank box itself tells that in `lascia`).
 bool LasciaCasellaInMano(QWidget* finestra, const std::function<bool(QWidget*)>& lascia = {});
 
 } // namespace vestra
