@@ -27,6 +27,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
 #include "support/Libro.h"
+#include "support/Liste.h"
 #include "support/RigheEsatte.h"
 #include "support/Tasti.h"
 #include "support/TestEnv.h"
@@ -223,6 +224,45 @@ TEST_F(ConfermaInvariata, AProductConfirmedUntouchedKeepsItsRowsAndSplit)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Perc1 FROM TabProdotti WHERE Codice = 'FEUR'")).toDouble(), 1.23456789);
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Tasso IS NULL FROM TabProdotti WHERE Codice = 'FEUR'")).toBool());
     EXPECT_EQ(testoRighe(righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("Codice = 'FUSD'"))), testoRighe(prima));
+}
+
+// Products: every list moved one row and back, by the wheel, by the keys or
+// by clicks in it, and the confirm given from it: nothing stored changes
+// (a category moved and back gives back the class shown as loaded).
+TEST_F(ConfermaInvariata, AProductListMovedAndBackChangesNothingStored)
+{
+    run("DELETE FROM TabProdotti");
+    run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, Periodo, TipoPeriodo, AcqInvEff,"
+        " BuoniCattivi, NoIndici, EmissioneImp, Perc1, PercSpese) VALUES"
+        " ('FEUR', 'FONDO EURO', 'AZI', 'A', 'EUR', 6, 2, 1, '5', 0, 1234.5678, 1.23456789, 2.123456789)");
+    const auto righe = [] { return righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1")); };
+    for (const char* nome : {"cmbCateg", "cmbGruppi(0)", "cmbBuoniCattivi", "cmbIndici", "cmbInvEff", "Combo3"}) {
+        for (const prova::ModoLista& via : prova::kModiLista) {
+            for (const Modo& m : kModi) {
+                SCOPED_TRACE(std::string(nome) + " by " + via.nome + ", " + m.nome);
+                msgbox_script::clear();
+                const QStringList prima = righe();
+                GesProd w;
+                ParametriGesProd p;
+                p.plCodProd = QStringLiteral("FEUR");
+                w.Carica(p);
+                w.show();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                auto* lista = w.findChild<QComboBox*>(QString::fromLatin1(nome));
+                ASSERT_NE(lista, nullptr);
+                if (!lista->isVisible() || lista->count() < 2)
+                    continue;
+                const int riga = lista->currentIndex();
+                const QString classe = w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->currentText();
+                prova::viaERitorno(lista, via.via);
+                ASSERT_EQ(lista->currentIndex(), riga);
+                EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->currentText(), classe);
+                conferma(m.conAltC, lista, w.findChild<QPushButton*>(QStringLiteral("CmdT(0)")));
+                EXPECT_TRUE(w.pgChange()) << msgbox_script::shownTexts().join('|').toStdString();
+                EXPECT_EQ(testoRighe(righe()), testoRighe(prima));
+            }
+        }
+    }
 }
 
 // Mandates: one without an emission date whose product has its emission

@@ -4,7 +4,8 @@
 // included; its price, rate and purchase-date boxes entered and left as
 // they were (by a click, Tab or Enter) work nothing out again, and a confirm
 // by a click or Alt+C keeps the row to the bit. A box changed by keys works
-// out what comes from it, and only that.
+// out what comes from it, and only that, and a confirm given straight from
+// it stores what the boxes showed; a list moved and back changes nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,13 +14,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <ostream>
 
 #include "core/Sessione.h"
 #include "mandates/ui/GesMand1.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/util/Convert.h"
 #include "platform/util/Orologio.h"
 #include "support/Libro.h"
+#include "support/Liste.h"
 #include "support/RigheEsatte.h"
 #include "support/Tasti.h"
 #include "support/TestEnv.h"
@@ -283,5 +287,103 @@ TEST_F(FigureMandato, AHolderNameLeftAsItWasIsNotSoughtAgain)
         EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
         EXPECT_EQ(w->testo(2), QStringLiteral("9"));
         EXPECT_EQ(w->testo(3), QStringLiteral("???"));
+    }
+}
+
+namespace {
+
+// The coupon amount and the first coupon day as the window shows them.
+struct Figure {
+    QString importo;
+    QString prima;
+    bool operator==(const Figure&) const = default;
+};
+
+void PrintTo(const Figure& f, std::ostream* os)
+{
+    *os << f.importo.toStdString() << " from " << f.prima.toStdString();
+}
+
+} // namespace
+
+// A box changed by keys and the confirm given straight from it, by a click
+// on "CONFERMA" (which takes no focus) or by Alt+C: the box is left as Tab
+// leaves it, a figure its leave works out stops the confirm to be seen, and
+// the row stored is what the boxes showed at the confirm that stored it.
+TEST_F(FigureMandato, AConfirmStraightFromAChangedBoxStoresWhatTheBoxesShow)
+{
+    struct Caso {
+        const char* nome;
+        int casella;          // 0: the period unit list
+        const char* tasti;
+        Figure attese;        // shown and stored
+    };
+    const Caso casi[] = {
+        {"price", 13, "20000", {"500,00", "30/06/2021"}},
+        {"rate", 14, "4", {"400,00", "30/06/2021"}},
+        {"period count", 9, "12", {"300", "15/03/2022"}},
+        {"purchase day", 10, "01", {"300", "01/09/2021"}},
+        {"purchase month", 11, "05", {"300", "15/11/2021"}},
+        {"first coupon day", 16, "01", {"300", "01/06/2021"}},
+        {"period unit", 0, nullptr, {"300", "15/03/2027"}},
+    };
+    for (const Caso& c : casi) {
+        for (const bool conAltC : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (conAltC ? ", Alt+C" : ", click"));
+            run("DELETE FROM Mandati WHERE ManMandato = 'PROPRIA'");
+            run("DELETE FROM Cointestatari WHERE CoMandato = 'PROPRIA'");
+            run("DELETE FROM Cedole WHERE CeMandato = 'PROPRIA'");
+            mandato("PROPRIA", "'1'", "'T'", "10000", "2.5", "300", test::d(30, 6, 2021));
+            msgbox_script::clear();
+            auto w = apri(QStringLiteral("PROPRIA"));
+            if (c.casella > 0) {
+                prova::scrivi(w->casella(c.casella), QString());
+                prova::tastiIn(w->casella(c.casella), QString::fromLatin1(c.tasti));
+            } else {
+                auto* unita = w->findChild<QComboBox*>(QStringLiteral("cmbPeriodo"));
+                prova::portaA(unita, unita->currentIndex() + 1, prova::ViaLista::Tasti);   // "anni"
+                ASSERT_EQ(unita->currentText(), QStringLiteral("anni"));
+            }
+            QList<Figure> viste;
+            for (int n = 0; n < 3 && w->isVisible(); ++n) {
+                viste << Figure{w->testo(19), primaCedola(*w)};
+                conferma(*w, conAltC);
+            }
+            EXPECT_FALSE(w->isVisible()) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+            ASSERT_FALSE(viste.isEmpty());
+            EXPECT_EQ(viste.last(), c.attese);
+            const QString importo = QString::number(cifra(QStringLiteral("PROPRIA"), "ManRataImp"), 'f', 2);
+            EXPECT_EQ(importo, QString::number(ValoreNumerico(c.attese.importo), 'f', 2));
+            const QStringList giorno = c.attese.prima.split(QLatin1Char('/'));
+            EXPECT_EQ(cifra(QStringLiteral("PROPRIA"), "ManRata"),
+                      double(test::d(giorno.at(0).toInt(), giorno.at(1).toInt(), giorno.at(2).toInt())));
+        }
+    }
+}
+
+// Every list of the window moved one row and back, by the wheel, by the
+// keys or by clicks in it, and the confirm given from it: the first coupon
+// day shows and keeps what is stored, and a bond writes no coupons.
+TEST_F(FigureMandato, AListMovedAndBackChangesNothingStored)
+{
+    for (const char* nomeLista : {"cmbPeriodo", "cmbStato"}) {
+        for (const prova::ModoLista& via : prova::kModiLista) {
+            for (const bool conAltC : {false, true}) {
+                SCOPED_TRACE(std::string(nomeLista) + " by " + via.nome + (conAltC ? ", Alt+C" : ", click"));
+                msgbox_script::clear();
+                const QStringList prima = righe(QStringLiteral("PROPRIA"));
+                auto w = apri(QStringLiteral("PROPRIA"));
+                auto* lista = w->findChild<QComboBox*>(QString::fromLatin1(nomeLista));
+                ASSERT_NE(lista, nullptr);
+                prova::viaERitorno(lista, via.via);
+                ASSERT_EQ(QApplication::focusWidget(), lista);
+                EXPECT_EQ(primaCedola(*w), QStringLiteral("30/06/2021"));
+                EXPECT_EQ(w->testo(19), QStringLiteral("300"));
+                conferma(*w, conAltC);
+                EXPECT_FALSE(w->isVisible()) << msgbox_script::shownTexts().join('|').toStdString();
+                EXPECT_EQ(testoRighe(righe(QStringLiteral("PROPRIA"))), testoRighe(prima));
+            }
+        }
     }
 }

@@ -322,6 +322,10 @@ TEST_F(GesMand1Comandi, ConfirmRefusesAndRollsBack)
         auto w = apri("M1");
         w->findChild<QPushButton*>("cmdProdotto")->click();
         w->impostaTesto(1, "P8");
+        // The first confirm leaves the product box, whose leave shows the
+        // product's figures; the next one reads the rule.
+        w->CmdI_Click(0);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
         w->CmdI_Click(0);
         EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"NON PENSIONE, MA IL PRODOTTO HA '8' COME BUONICATTIVI"});
     }

@@ -1086,6 +1086,11 @@ TEST_F(EditorMovimentoUi, ANewMovementTypedFromAnEmptyEditor)
     scrivi(QStringLiteral("250"));
     msgbox_script::clear();
     msgbox_script::pushAnswer(vbNo);
+    // The click leaves the amount, whose units are shown first; the next
+    // click stores them.
+    clic(figlio<QPushButton>(w, "CmdI(0)"));
+    EXPECT_EQ(salvati("777", "250"), 0) << msgbox_script::shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fuoco() == 11; }));
     clic(figlio<QPushButton>(w, "CmdI(0)"));
     EXPECT_EQ(salvati("777", "250"), 1) << msgbox_script::shownTexts().join(QStringLiteral(" | ")).toStdString();
 }
@@ -1669,13 +1674,14 @@ TEST_F(CifreMovimento, AnUnchangedConfirmKeepsEveryColumnOfEveryRow)
 }
 
 // Alt+C with a new amount typed and the box still in hand: the box is left
-// as a click on the button leaves it first, so the units stored are those
-// worked out from the new amount (2000 - 10,125 - 2,3456 over 9,87654321),
-// not the loaded ones.
+// as a click on the button leaves it first, so the units are worked out
+// from the new amount (2000 - 10,125 - 2,3456 over 9,87654321), not the
+// loaded ones; the first Alt+C shows them, the second stores them.
 TEST_F(CifreMovimento, AltCFromATypedAmountStoresTheUnitsOfTheNewAmount)
 {
     auto w = apri(VarianteEditor::GesMovim);
     ASSERT_NE(w, nullptr);
+    const QVariantMap prima = riga();
     QLineEdit* box = txt(*w, 11);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
     QTest::qWait(1);
@@ -1683,6 +1689,11 @@ TEST_F(CifreMovimento, AltCFromATypedAmountStoresTheUnitsOfTheNewAmount)
     prova::tastiIn(box, QStringLiteral("2000"), 1);
     ASSERT_TRUE(box->hasFocus());
     msgbox_script::clear();
+    altC(*w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("NumQuote"))->text(), QStringLiteral("201,237"));
+    stessaRiga(riga(), prima);
+    EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
     altC(*w);
     EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
     const std::map<QString, double> f = figure();
@@ -2316,6 +2327,13 @@ TEST_F(CifreMovimento, AChangedBoxWorksOutOnlyWhatComesFromIt)
                         prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
                         ASSERT_TRUE(box->hasFocus());
                         altC(*w);
+                        // Units worked out by the leave are shown first; the
+                        // next Alt+C stores them.
+                        if (w->isVisible()) {
+                            EXPECT_EQ(c.cambiate.count(QStringLiteral("MovQuote")), 1u);
+                            EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+                            altC(*w);
+                        }
                     }
                     EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
                     const QVariantMap dopo = riga();
@@ -2752,6 +2770,66 @@ TEST_F(CifreMovimento, AUnitValueTypedAsItWasWorksNoUnitsOut)
             EXPECT_EQ(w->result(), int(QDialog::Accepted));
             EXPECT_TRUE(msgbox_script::shown().size() <= 1u) << msgbox_script::shownTexts().join('|').toStdString();
             stessaRiga(riga(), prima);
+        }
+    }
+}
+
+// A source of the units typed and the confirm given straight from its box,
+// by a click on the confirm button or by Alt+C, in both editors: the leave
+// works the units out and the confirm stops to show them; the next one
+// stores them. The units stored are those the box showed at the confirm
+// that stored them.
+TEST_F(CifreMovimento, AConfirmStraightFromASourceStoresTheUnitsShown)
+{
+    struct Caso {
+        const char* casella;
+        const char* testo;
+        const char* quote;   // shown, then stored
+    };
+    const Caso casi[] = {
+        {"11", "2000", "201,237"},
+        {"12", "100", "114,637"},
+        {"13", "50", "118,912"},
+        {"ValQuote", "10", "122,21"},
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const bool conAltC : {false, true}) {
+            if (conAltC && v == VarianteEditor::AggMovCl)
+                continue;   // its confirm buttons have no Alt key
+            for (const Caso& c : casi) {
+                SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ")
+                             + (conAltC ? "Alt+C " : "click ") + c.casella + " " + c.testo);
+                auto w = apri(v);
+                ASSERT_NE(w, nullptr);
+                const QVariantMap prima = riga();
+                QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+                auto* quote = w->findChild<QLineEdit*>(QStringLiteral("NumQuote"));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                QTest::qWait(1);
+                box->selectAll();
+                prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+                ASSERT_TRUE(box->hasFocus());
+                msgbox_script::clear();
+                if (v == VarianteEditor::AggMovCl)
+                    msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                msgbox_script::pushAnswer(vbNo);        // not Extra, when asked
+                QStringList viste;
+                for (int n = 0; n < 3 && w->isVisible(); ++n) {
+                    viste << quote->text();
+                    if (conAltC)
+                        altC(*w);
+                    else
+                        conferma(*w);
+                    if (n == 0 && w->isVisible()) {
+                        stessaRiga(riga(), prima);
+                        EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+                    }
+                }
+                EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+                ASSERT_EQ(viste.size(), 2);
+                EXPECT_EQ(viste.last(), QString::fromLatin1(c.quote));
+                EXPECT_NEAR(riga().value(QStringLiteral("MovQuote")).toDouble(), ValoreDaTesto(viste.last()), 1e-9);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 // The causal codes editor: searches with any typed text, the code box on
 // leaving, type, action and sign, the direct creation of a missing causal,
-// deleting, the grid's colours, tips and sort, and the movement search's F4.
+// deleting, the grid's colours, tips and sort, and the movement search's F4;
+// the lists moved and back, and a confirm given straight from a box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
@@ -18,6 +22,7 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DbPrincipale.h"
+#include "support/Liste.h"
 #include "support/RigheEsatte.h"
 #include "support/Tasti.h"
 #include "tables/ui/GesCaus.h"
@@ -467,6 +472,152 @@ TEST_F(GesCausTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
             EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("NUOVA"));
         } else {
             EXPECT_TRUE(c(*w, "pctDati")->isHidden());
+        }
+    }
+}
+
+namespace {
+
+// What the edit panel shows of a causal: sign, type letter, action.
+struct Mostrata {
+    QString segno;
+    QString tipo;
+    int azione = -1;
+    bool operator==(const Mostrata&) const = default;
+};
+
+void PrintTo(const Mostrata& m, std::ostream* os)
+{
+    *os << '\'' << m.segno.toStdString() << "' " << m.tipo.toStdString() << ' ' << m.azione;
+}
+
+Mostrata mostrata(const GesCaus& w)
+{
+    auto* tipo = w.findChild<QComboBox*>(QStringLiteral("cmbCaus"));
+    auto* azione = w.findChild<QComboBox*>(QStringLiteral("cmbAzione"));
+    return {w.findChild<QLineEdit*>(QStringLiteral("Txt(2)"))->text(), tipo->currentText().left(1),
+            azione->currentIndex() >= 0 ? azione->currentData().toInt() : -1};
+}
+
+Mostrata memorizzata(const QString& codice)
+{
+    const std::optional<Causale> c = LeggiCausale(codice);
+    return c ? Mostrata{c->segno, c->tipo, c->azione} : Mostrata{};
+}
+
+// The confirm given straight from the box in hand, by a click on
+// "CONFERMA" or by Alt+C, until the edit panel closes (three at most); what
+// the boxes showed at each.
+QList<Mostrata> confermaDallaCasella(GesCaus& w, bool conAltC)
+{
+    auto* pulsante = w.findChild<QPushButton*>(QStringLiteral("CmdT(0)"));
+    auto* pannello = w.findChild<QWidget*>(QStringLiteral("pctDati"));
+    QList<Mostrata> viste;
+    for (int n = 0; n < 3 && !pannello->isHidden(); ++n) {
+        viste << mostrata(w);
+        if (!prova::raggiungibile(pulsante))
+            break;
+        if (conAltC)
+            prova::altC(QApplication::focusWidget(), pulsante);
+        else
+            QTest::mouseClick(pulsante, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(pannello->isHidden()) << msgbox_script::shownTexts().join('|').toStdString();
+    return viste;
+}
+
+} // namespace
+
+// The type or the action list moved one row and back, by the wheel, by the
+// keys or by clicks in it, shows the stored sign and action again, and a
+// confirm given from the list changes nothing stored.
+TEST_F(GesCausTest, AListMovedAndBackKeepsTheStoredSignAndAction)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
+                                         " ('REI', 'REINVESTIMENTO', '+', 'R', 0), ('SWI', 'SWITCH', '-', 'T', 22),"
+                                         " ('LQT', 'LIQUIDAZIONE', '-', 'P', 10)")));
+    for (const char* codice : {"REI", "SWI", "LQT", "VER", "DAB"}) {
+        for (const char* nomeLista : {"cmbCaus", "cmbAzione"}) {
+            for (const prova::ModoLista& via : prova::kModiLista) {
+                for (const bool conAltC : {false, true}) {
+                    SCOPED_TRACE(std::string(codice) + " " + nomeLista + " by " + via.nome
+                                 + (conAltC ? ", Alt+C" : ", click"));
+                    const QString cod = QString::fromLatin1(codice);
+                    const QStringList prima =
+                        prova::righeEsatte(QStringLiteral("TabCausali"), QStringLiteral("Codice = ?"), {cod});
+                    const Mostrata stored = memorizzata(cod);
+                    auto w = apri(cod);
+                    ASSERT_EQ(mostrata(*w), stored);
+                    auto* lista = c<QComboBox>(*w, nomeLista);
+                    if (lista->count() < 2)
+                        continue;
+                    prova::viaERitorno(lista, via.via);
+                    ASSERT_EQ(QApplication::focusWidget(), lista);
+                    EXPECT_EQ(mostrata(*w), stored);
+                    confermaDallaCasella(*w, conAltC);
+                    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty())
+                        << msgbox_script::shownTexts().join('|').toStdString();
+                    EXPECT_EQ(prova::righeEsatte(QStringLiteral("TabCausali"), QStringLiteral("Codice = ?"), {cod}),
+                              prima);
+                }
+            }
+        }
+    }
+}
+
+// Each box changed and the confirm given straight from it, by a click or
+// Alt+C: what its leave proposes (the total liquidation of a code in
+// "Causali0" and its sign) is shown by a first confirm, and the row stored
+// is what the boxes showed at the confirm that stored it.
+TEST_F(GesCausTest, AConfirmStraightFromAChangedBoxStoresWhatTheBoxesShow)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
+                                         " ('LQT', 'LIQUIDAZIONE', '+', 'V', 0)")));
+    struct Caso {
+        const char* nome;
+        const char* codice;
+        std::function<void(GesCaus&)> cambia;
+        Mostrata attesa;   // stored at last
+        int conferme;      // confirms given to store it
+    };
+    const auto tipo = [](const char* etichetta) {
+        return [etichetta](GesCaus& w) {
+            auto* l = w.findChild<QComboBox*>(QStringLiteral("cmbCaus"));
+            prova::portaA(l, l->findText(QString::fromLatin1(etichetta)), prova::ViaLista::Tasti);
+        };
+    };
+    const Caso casi[] = {
+        {"type to a withdrawal of a code in Causali0", "LQT", tipo("P=PRELIEVO"), {"-", "P", 11}, 2},
+        {"type to a withdrawal", "VER", tipo("P=PRELIEVO"), {"+", "P", 10}, 1},
+        {"action", "VER",
+         [](GesCaus& w) {
+             auto* l = w.findChild<QComboBox*>(QStringLiteral("cmbAzione"));
+             prova::portaA(l, 2, prova::ViaLista::Tasti);
+         },
+         {"+", "V", 2}, 1},
+        {"sign", "VER",
+         [](GesCaus& w) {
+             auto* segno = w.findChild<QLineEdit*>(QStringLiteral("Txt(2)"));
+             prova::scrivi(segno, QStringLiteral("-"));
+         },
+         {"-", "V", 0}, 1},
+    };
+    for (const Caso& k : casi) {
+        for (const bool conAltC : {false, true}) {
+            SCOPED_TRACE(std::string(k.nome) + (conAltC ? ", Alt+C" : ", click"));
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabCausali SET Segno = '+', Tipo = 'V', Azione = 0"
+                                                 " WHERE Codice IN ('LQT', 'VER')")));
+            msgbox_script::clear();
+            const QString cod = QString::fromLatin1(k.codice);
+            auto w = apri(cod);
+            k.cambia(*w);
+            const QList<Mostrata> viste = confermaDallaCasella(*w, conAltC);
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+            ASSERT_FALSE(viste.isEmpty());
+            EXPECT_EQ(viste.size(), k.conferme);
+            EXPECT_EQ(memorizzata(cod), viste.last());
+            EXPECT_EQ(memorizzata(cod), k.attesa);
         }
     }
 }

@@ -54,9 +54,12 @@ GesMand1::GesMand1(QWidget* parent)
             });
     // The figures worked out from other boxes, each from the boxes it
     // comes from: a box entered and left as it was works nothing out again,
-    // so a stored coupon amount or first coupon day stays as stored.
-    m_figure.figura({Txt(13), Txt(14)}, [this] { impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14))); });
-    m_figure.figura({Txt(9), cmbPeriodo, Txt(10), Txt(11), Txt(12)}, [this] { PrimaCedolaDaAcquisto(); });
+    // so a stored coupon amount or first coupon day stays as stored, and
+    // comes back once the boxes it comes from are back as loaded.
+    m_figure.figura({Txt(13), Txt(14)}, {Txt(19)},
+                    [this] { impostaTesto(19, CalcolaPrezzoRata(testo(13), testo(14))); });
+    m_figure.figura({Txt(9), cmbPeriodo, Txt(10), Txt(11), Txt(12)}, {Txt(16), Txt(17), Txt(18)},
+                    [this] { PrimaCedolaDaAcquisto(); });
     // Choosing another unit proposes the first coupon; the same one chosen
     // again proposes nothing.
     connect(cmbPeriodo, &QComboBox::activated, this, [this] {
@@ -255,10 +258,12 @@ void GesMand1::Carica()
         cmbTipoMand->setCurrentIndex(m_posizioneTipo);
     }
     cmbTipoMand_Click();
-    if (m)
+    if (m) {
         m_caricate.carica(caselleMandato());
-    else
+        m_figure.carica();
+    } else {
         m_caricate.nuovo();
+    }
     m_righeCaricate = righePac();
 }
 

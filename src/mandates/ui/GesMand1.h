@@ -104,6 +104,8 @@ public:
     void CmdI_Click(int indice);
     // The confirm's checks and writes: true when the mandate was saved.
     bool Conferma();
+    // The box in hand left for a confirm; false when the confirm stops.
+    bool lasciaCasellaInMano();
     // The mandate record as the save writes it, after the type was forced
     // by a complete plan row (3) or complete coupon data (1).
     RecMandato SalvaMandato(const RighePac& righe);

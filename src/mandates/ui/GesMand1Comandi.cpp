@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,6 +17,7 @@
 #include "mandates/ComandiMandato.h"
 #include "mandates/EditorMandato.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CasellaInMano.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
@@ -47,6 +49,10 @@ void GesMand1::CmdI_Click(int indice)
     // A click leaves the box being edited without its check: the confirm
     // repeats them all.
     fSaltaControllo = false;
+    // A confirm leaves the box in hand first, as Tab would: what its leave
+    // works out is shown before anything is stored.
+    if ((indice == 0 || indice == 3) && !lasciaCasellaInMano())
+        return;
     switch (indice) {
     case 0:
         if (Conferma())
@@ -73,6 +79,25 @@ void GesMand1::CmdI_Click(int indice)
     default:
         break;
     }
+}
+
+bool GesMand1::lasciaCasellaInMano()
+{
+    return LasciaCasellaInMano(this, [this](QWidget* casella) {
+        m_giI = 0;
+        QFocusEvent uscita(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(casella, &uscita);
+        // A refused box has had its message and the focus back.
+        if (m_giI >= 1) {
+            m_giI = 0;
+            return false;
+        }
+        if (casella->hasFocus()) {
+            QFocusEvent entrata(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(casella, &entrata);
+        }
+        return true;
+    });
 }
 
 RecMandato GesMand1::SalvaMandato(const RighePac& righe)

@@ -113,7 +113,11 @@ EditorMovimento::EditorMovimento(VarianteEditor variante, QWidget* parent)
     // from nothing else: a percentage changed works nothing out.
     const QList<const QWidget*> fonti{m_txt[4],  m_txt[7],  m_txt[8],  m_txt[9], m_txt[10],
                                       m_txt[11], m_txt[12], m_txt[13], m_txt[14], m_valQuote};
-    m_figure.figura(fonti, [this] { CalcolaQuote(); });
+    // Every source back at what the stored row showed gives back its units
+    // (to their last digit), not the ones the rule would work out.
+    m_figure.figura(fonti, {m_numQuote}, [this] { CalcolaQuote(); }, [this] {
+        m_quote = CifraMostrata(m_numQuote).value_or(ValoreDaTesto(m_numQuote->text()));
+    });
     m_figure.figura({m_txt[15]}, [this] { quoteDalCambio(); });
     m_figure.figura({m_txt[5]}, [this] { quoteDallaCausale(); });
 }
@@ -437,6 +441,7 @@ void EditorMovimento::caricaDaSessione()
     if (s.glMovimento != 0)
         r = LeggiMovimento(s.gsTabMovLavoro, s.glMovimento);
     m_caricato.reset();
+    m_figure.azzera();
     if (!r) {
         m_tipoCaricato = QStringLiteral("I");
     } else {

@@ -21,6 +21,7 @@
 #include "movements/ElencoProdotti.h"
 #include "movements/ScritturaMovimenti.h"
 #include "platform/db/Database.h"
+#include "platform/ui/CasellaInMano.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
@@ -242,22 +243,23 @@ bool EditorMovimento::lasciaCasellaInMano()
     // A confirm from the keyboard (Alt+C) leaves the box in hand as a click
     // on the button would: its check and what follows from it (the units
     // recomputed, a question on the date) run first.
-    QWidget* f = focusWidget();
-    if (!f || (indiceCampo(f) < 1 && f != m_valQuote && f != m_numQuote))
-        return true;
-    QFocusEvent uscita(QEvent::FocusOut, Qt::OtherFocusReason);
-    m_uscitaPerConferma = true;
-    eventFilter(f, &uscita);
-    m_uscitaPerConferma = false;
-    const bool rifiutata = m_rifiutoInSospeso;
-    // The box stays in hand: it is entered again, as when the focus comes
-    // back to a refused box.
-    m_salta = false;
-    if (focusWidget() == f) {
-        QFocusEvent entrata(QEvent::FocusIn, Qt::OtherFocusReason);
-        eventFilter(f, &entrata);
-    }
-    return !rifiutata;
+    return LasciaCasellaInMano(this, [this](QWidget* f) {
+        if (indiceCampo(f) < 1 && f != m_valQuote && f != m_numQuote)
+            return true;
+        QFocusEvent uscita(QEvent::FocusOut, Qt::OtherFocusReason);
+        m_uscitaPerConferma = true;
+        eventFilter(f, &uscita);
+        m_uscitaPerConferma = false;
+        const bool rifiutata = m_rifiutoInSospeso;
+        // The box stays in hand: it is entered again, as when the focus
+        // comes back to a refused box.
+        m_salta = false;
+        if (focusWidget() == f) {
+            QFocusEvent entrata(QEvent::FocusIn, Qt::OtherFocusReason);
+            eventFilter(f, &entrata);
+        }
+        return !rifiutata;
+    });
 }
 
 bool EditorMovimento::uscitaVersoConferma(Qt::FocusReason motivo) const
@@ -310,6 +312,7 @@ void EditorMovimento::ricordaCaricato(const RigaMovimento& r)
     m.prodotto = m_txt[4]->text();
     m.piano = m_txt[6]->text();
     m_caricato = m;
+    m_figure.carica();
 }
 
 std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)

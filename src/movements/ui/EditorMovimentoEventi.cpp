@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "core/Impostazioni.h"
@@ -30,6 +31,7 @@
 #include "movements/ui/HooksMovimenti.h"
 #include "movements/ui/ListeMovimento.h"
 #include "platform/db/Database.h"
+#include "platform/ui/CasellaInMano.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
@@ -216,6 +218,9 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         std::array<bool, 5> vuotePrima{};
         for (size_t i = 0; i < proposte.size(); ++i)
             vuotePrima[i] = vuota(proposte[i]);
+        std::optional<VistaCaselle> vista;
+        if (m_versoConferma)
+            vista.emplace(this, static_cast<QWidget*>(o));
         if (campo >= 1)
             uscito(campo);
         else if (o == m_valQuote) {
@@ -249,18 +254,21 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
         } else if (o == m_check1) {
             sfondo(m_check1, kGrigio);
         }
-        // Left for the confirm, a blank box the program has just filled
-        // holds the confirm back: the user sees the figure before it is
-        // stored, as after Tab.
+        // Left for the confirm, a leave that changed what another box
+        // shows (units worked out, a blank box filled) holds the confirm
+        // back: the user sees the figures before they are stored, as after
+        // Tab. The focus goes to a blank box just filled, else back to the
+        // box left.
         if (m_versoConferma && !m_rifiutoInSospeso) {
             QLineEdit* riempita = nullptr;
             for (size_t i = 0; i < proposte.size(); ++i) {
                 if (vuotePrima[i] && !vuota(proposte[i]) && (!riempita || proposte[i] == o))
                     riempita = proposte[i];
             }
-            if (riempita) {
+            if (riempita || (vista && vista->cambiata())) {
                 segnaRifiuto();
-                spostaFuoco(riempita);
+                if (QLineEdit* torna = riempita ? riempita : qobject_cast<QLineEdit*>(o))
+                    spostaFuoco(torna);
             }
         }
         break;

@@ -7,6 +7,7 @@
 #include "core/ui/Riprova.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
+#include "platform/ui/CasellaInMano.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
@@ -208,9 +209,13 @@ GesCaus::GesCaus(QWidget* parent)
     m_campiDati->addWidget(lbAzione, 4, 0);
     m_campiDati->addWidget(m_cmbAzione, 4, 1, 1, 2, Qt::AlignLeft);
     // A choice in a list is its change: what comes from it is worked out
-    // there, and only when it differs from what the list showed.
-    m_figure.figura({m_cmbCaus}, [this] { scegliTipo(); });
-    m_figure.figura({m_cmbAzione}, [this] { scegliAzione(); });
+    // there, and only when it differs from what the list showed. A list
+    // back at the stored row shows the stored sign and action again.
+    m_figure.figura({m_cmbCaus}, {m_txt[2], m_cmbAzione}, [this] { scegliTipo(); });
+    m_figure.figura({m_cmbAzione}, {m_txt[2]}, [this] { scegliAzione(); });
+    // A click on CONFERMA leaves the focus in the box: the confirm leaves it
+    // itself, and stops when that leave shows another action or sign.
+    m_cmdT[0]->setFocusPolicy(Qt::TabFocus);
     connect(m_cmbCaus, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_caricamento)
             m_figure.uscita(m_cmbCaus);
@@ -507,6 +512,8 @@ void GesCaus::caselleMostrate(bool memorizzata)
     else
         m_caselle.nuovo();
     m_figure.azzera();
+    if (memorizzata)
+        m_figure.carica();
     m_figure.entrata(m_cmbCaus);
     m_figure.entrata(m_cmbAzione);
     m_tipoCambiato = false;
@@ -613,10 +620,13 @@ void GesCaus::scegliAzione()
 
 void GesCaus::uscitoTipo()
 {
-    // Proposed only for a type the user changed.
+    // Proposed only for a type the user changed, and left other than
+    // stored.
     if (!m_tipoCambiato)
         return;
     m_tipoCambiato = false;
+    if (!m_caselle.cambiata(m_cmbCaus))
+        return;
     if (m_cod2->text().trimmed().isEmpty() || !m_cmbCaus->currentText().startsWith(QLatin1Char('P')))
         return;
     if (CausaleLiquidazioneTotale(m_cod2->text(), m_causali0) && m_cmbAzione->count() > 1)
@@ -658,6 +668,14 @@ void GesCaus::pulsanteDati(int indice)
         campoRicerca()->setFocus();
         return;
     }
+    // A confirm leaves the box in hand first, as Tab would: an action and
+    // sign the type's leave proposes are shown before anything is stored.
+    if (indice == 0 && !LasciaCasellaInMano(this, [this](QWidget* casella) {
+            if (casella == m_cmbCaus)
+                uscitoTipo();
+            return true;
+        }))
+        return;
     const Causale c = causaleInModifica();
     sc.gsCodiceScelto = c.codice;
     if (indice == 0) {

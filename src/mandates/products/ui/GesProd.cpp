@@ -367,7 +367,8 @@ void GesProd::costruisci()
     connect(cmdCateg, &QPushButton::clicked, this, [this] { cmdCateg_Click(); });
     for (int g = 0; g < 2; ++g)
         connect(cmdGruppiBtn[size_t(g)], &QPushButton::clicked, this, [this, g] { cmdGruppi_Click(g); });
-    m_figure.figura({cmbCateg}, [this] { cmbCateg_Click(); });
+    // The class a category proposes goes back with the stored category.
+    m_figure.figura({cmbCateg}, {cmbBuoniCattivi}, [this] { cmbCateg_Click(); }, [this] { lbBC_Categ->hide(); });
     connect(cmbCateg, &QComboBox::activated, this, [this] { m_figure.uscita(cmbCateg); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_ripartizione, &ModelloRipartizione::totaleCambiato, this, [this] { TotaleRipartizione(); });
@@ -548,9 +549,12 @@ void GesProd::MostraProdotto()
         MostraCifra(Txt(22), PercentualeCommissioni());
         m_caricate.nuovo();
         m_righeCaricate.clear();
+        m_figure.azzera();
     } else {
         m_caricate.carica(caselleProdotto());
         m_righeCaricate = righe;
+        m_figure.azzera();
+        m_figure.carica();
     }
     fSaltaControllo = false;
 }
