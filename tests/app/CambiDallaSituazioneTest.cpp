@@ -79,7 +79,7 @@ protected:
         prova::scrivi(c->Txt(1), quando.toString(QStringLiteral("dd")));
         prova::scrivi(c->Txt(2), quando.toString(QStringLiteral("MM")));
         prova::scrivi(c->Txt(3), quando.toString(QStringLiteral("yyyy")));
-        QTest::qWait(20);
+        prova::calma();
     }
     static int riga(GesCambi* c, const QString& moneta)
     {
@@ -109,7 +109,7 @@ protected:
             prova::altC(QApplication::focusWidget(), c->CmdRp(1));
         else
             premi(c, QStringLiteral("&CONFERMA"));
-        QTest::qWait(20);
+        prova::calma();
     }
     // TabCambi as it was with `nuove` rows more after it.
     static void righeAggiunte(const std::vector<std::string>& prima, const std::vector<std::string>& dopo, size_t nuove)
@@ -240,7 +240,7 @@ TEST_F(CambiSuLibroVuoto, ACurrencyAddedThenARateTypedIsCopiedToTheNextDayAsType
                 msgbox_script::pushAnswer(vbYes);   // "NAZIONE INESISTENTE: INSERISCI"
                 prova::scrivi(n->Cod1(), usd);
                 prova::tab(n->Cod1());
-                QTest::qWait(20);
+                prova::finche([n] { return n->Btxt(1)->hasFocus(); });
                 prova::scrivi(n->Btxt(1), QStringLiteral("DOLLARO USA"));
                 prova::scrivi(n->Btxt(4), QStringLiteral("N"));
                 prova::scrivi(n->Btxt(5), QStringLiteral("S"));

@@ -70,7 +70,7 @@ protected:
         ASSERT_NE(ck, nullptr) << "no check";
         prova::scrivi(ck->Txt(1), QString::number(kCliente));
         prova::tab(ck->Txt(1));
-        QTest::qWait(20);
+        prova::finche([ck] { return ck->clienteCorrente() == kCliente; });
         bool situazione = false, elenco = false, editore = false, causali = false;
         quandoApre<SitCliente>(
             [&](SitCliente* sit) {

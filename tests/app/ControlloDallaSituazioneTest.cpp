@@ -141,7 +141,7 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
     ASSERT_NE(ck, nullptr) << "no check";
     prova::scrivi(ck->Txt(1), QString::number(kCliente));
     prova::tasto(ck->Txt(1), Qt::Key_Tab);
-    QTest::qWait(20);
+    prova::finche([ck] { return ck->clienteCorrente() == kCliente; });
     quandoApre<EleAppun>(
         [&](EleAppun* app) {
             Griglia* g = app->TDBGrid1();

@@ -28,7 +28,10 @@ TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheClientEditorClosesAndAfterARe
     auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
     ASSERT_NE(ck, nullptr) << "no check";
     frame().setWindowState(frame().windowState() | Qt::WindowMaximized);
-    QTest::qWait(20);
+    prova::finche([this] {
+        return frame().isMaximized()
+            && frame().frameGeometry().size() == frame().screen()->availableGeometry().size();
+    });
     ASSERT_TRUE(frame().isMaximized());
     const QRect area = frame().screen()->availableGeometry();
     ASSERT_EQ(frame().frameGeometry().size(), area.size());
@@ -47,25 +50,25 @@ TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheClientEditorClosesAndAfterARe
         &aperta);
     menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
     ASSERT_TRUE(aperta) << "no client editor from the check";
-    QTest::qWait(20);
+    prova::finche([&] { return frame().isMaximized() && frame().frameGeometry().size() == area.size(); });
     EXPECT_TRUE(frame().isMaximized()) << "the frame went back to its normal size";
     EXPECT_EQ(frame().frameGeometry().size(), area.size());
 
     // Left maximised ("Uscita"), started again: maximised, and restored it
     // is whole on the screen.
     riavvia();
-    QTest::qWait(20);
+    prova::finche([&] { return frame().isMaximized() && frame().frameGeometry().size() == area.size(); });
     EXPECT_TRUE(frame().isMaximized()) << "the frame opened at its normal size";
     EXPECT_EQ(frame().frameGeometry().size(), area.size());
     frame().setWindowState(frame().windowState() & ~Qt::WindowMaximized);
-    QTest::qWait(20);
+    prova::finche([&] { return !frame().isMaximized() && frame().frameGeometry().width() < area.width(); });
     EXPECT_FALSE(frame().isMaximized());
     EXPECT_LT(frame().frameGeometry().width(), area.width());
     EXPECT_TRUE(area.contains(frame().frameGeometry()));
 
     // Left at its normal size, it starts at its normal size.
     riavvia();
-    QTest::qWait(20);
+    prova::finche([this] { return !frame().isMaximized(); });
     EXPECT_FALSE(frame().isMaximized());
 }
 
@@ -75,7 +78,10 @@ TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheClientEditorClosesAndAfterARe
 TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheCheckOpensOverItAndAfterTheChecksEnd)
 {
     frame().setWindowState(frame().windowState() | Qt::WindowMaximized);
-    QTest::qWait(20);
+    prova::finche([this] {
+        return frame().isMaximized()
+            && frame().frameGeometry().size() == frame().screen()->availableGeometry().size();
+    });
     ASSERT_TRUE(frame().isMaximized());
     const QRect area = frame().screen()->availableGeometry();
     ASSERT_EQ(frame().frameGeometry().size(), area.size());
@@ -83,19 +89,20 @@ TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheCheckOpensOverItAndAfterTheCh
     menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
     auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
     ASSERT_NE(ck, nullptr) << "no check";
-    QTest::qWait(20);
+    prova::finche([&] { return frame().isMaximized() && frame().frameGeometry().size() == area.size(); });
     EXPECT_TRUE(frame().isMaximized()) << "the check took the frame back to its normal size";
     EXPECT_EQ(frame().frameGeometry().size(), area.size());
 
     menu(ck, {QStringLiteral("Fine")});
-    QTest::qWait(20);
+    prova::finche(
+        [this] { return !frame().finestraFunzione(0) || !frame().finestraFunzione(0)->isVisible(); });
     EXPECT_TRUE(!frame().finestraFunzione(0) || !frame().finestraFunzione(0)->isVisible())
         << "the check is still open";
     EXPECT_TRUE(frame().isMaximized());
     EXPECT_EQ(frame().frameGeometry().size(), area.size());
 
     riavvia();
-    QTest::qWait(20);
+    prova::finche([&] { return frame().isMaximized() && frame().frameGeometry().size() == area.size(); });
     EXPECT_EQ(LeggiIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("StartUp")),
               QStringLiteral("M"));
     EXPECT_TRUE(frame().isMaximized()) << "the frame opened at its normal size";

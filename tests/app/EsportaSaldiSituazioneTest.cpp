@@ -183,11 +183,10 @@ TEST_F(EsportaSaldiSituazione, TheSettingsWindowConfirmedUnchangedKeepsTheFileBy
                             EXPECT_TRUE(e->chkFoglio()->isChecked());
                             if (conAlt) {
                                 prova::tasto(e, Qt::Key_A, Qt::AltModifier);
-                                QTest::qWait(150);
+                                prova::finche([e] { return !e->Command1(0)->isDown(); });
                                 EXPECT_EQ(leggiFile(ini), bytes) << "after &AGGIORNA";
                                 prova::tasto(e, Qt::Key_U, Qt::AltModifier);
-                                for (int i = 0; i < 100 && e->isVisible(); ++i)
-                                    QTest::qWait(10);
+                                prova::finche([e] { return !e->isVisible(); });
                             } else {
                                 clic(e->Command1(0));
                                 EXPECT_EQ(leggiFile(ini), bytes) << "after &AGGIORNA";

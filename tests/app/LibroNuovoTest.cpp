@@ -209,13 +209,14 @@ protected:
     {
         prova::scrivi(ck->Txt(1), QString::number(cliente));
         prova::tab(ck->Txt(1));
-        QTest::qWait(20);   // the box is checked once the focus has settled
+        // The box is checked once the focus has settled.
+        prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente && ck->Txt(2)->hasFocus(); });
         const QString nome =
             valore(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"), {cliente}).toString();
         EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
         EXPECT_TRUE(ck->Txt(2)->hasFocus());
         prova::tab(ck->Txt(2));
-        QTest::qWait(20);
+        prova::calma();
         EXPECT_FALSE(messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"))) << messaggi().toStdString();
         EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(cliente));
         bool aperta = false;
@@ -860,7 +861,7 @@ TEST_F(LibroNuovo, ANewBooksFirstFundIsValuedAndLeadsToItsUnitValues)
         EXPECT_TRUE(perche(sit)->isVisible());
         EXPECT_EQ(perche(sit)->text().toStdString(), "NESSUN MOVIMENTO DA VALUTARE FINO AL 31/12/2025");
         sit->setWindowState(sit->windowState() | Qt::WindowMaximized);   // the title bar's button
-        QTest::qWait(20);
+        prova::finche([sit] { return sit->isMaximized(); });
         ASSERT_TRUE(sit->isMaximized());
         Deviazioni primoFondo;
         primoFondo.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FEUR")); };
@@ -997,7 +998,7 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
         // (a click there would place the cursor); any other is clicked into.
         if (!(e->hasFocus() && e->selectedText() == e->text())) {
             clic(e);
-            QTest::qWait(12);
+            prova::finche([e] { return e->hasFocus(); });
         }
         if (!e->hasFocus() || (!e->text().trimmed().isEmpty() && e->selectedText() != e->text()))
             ADD_FAILURE() << "the click does not make the box ready for the keys: " << e->objectName().toStdString()
@@ -1516,7 +1517,7 @@ TEST_F(LibroConClienti, AMandateCodeTypedAtSpeedKeepsItsKeys)
         clic(w->txt(2));
         prova::tasti(mandato + QStringLiteral("\t001\t\t01122025"));
         QWidget* dopo = QApplication::focusWidget();
-        QTest::qWait(50);
+        prova::calma();
         EXPECT_EQ(QApplication::focusWidget(), dopo) << "the focus moved with no key typed";
         EXPECT_NE(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("Lista")));
         visto.codice = w->txt(1)->text().trimmed();

@@ -160,7 +160,7 @@ inline void premi(QWidget* w, const QString& testo)
 inline void clicETasti(QLineEdit* box, const QString& testo)
 {
     clic(box, QPoint(box->width() - 4, box->height() / 2));
-    QTest::qWait(12);
+    prova::finche([box] { return box->hasFocus(); });
     prova::tasti(testo);
 }
 

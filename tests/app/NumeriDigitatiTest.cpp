@@ -82,7 +82,7 @@ protected:
         ASSERT_NE(ck, nullptr) << "no check";
         prova::scrivi(ck->Txt(1), QString::number(kCliente));
         prova::tab(ck->Txt(1));
-        QTest::qWait(20);
+        prova::finche([ck] { return ck->clienteCorrente() == kCliente; });
         bool aperta = false;
         quandoApre<SitCliente>(
             [&](SitCliente* sit) {
@@ -279,7 +279,7 @@ void NumeriDigitati::valoreNellaGriglia(GesIndici* g, const QString& prodotto, i
     editor->selectAll();
     QTest::keyClicks(editor, testo);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(20);
+    prova::calma();
 }
 
 void NumeriDigitati::nelleQuotazioni(const QString& mandato, const std::function<void(GesIndici*)>& passo)
@@ -345,13 +345,13 @@ TEST_P(NumeriDigitati, AnAmountNoReadingFitsIsRefusedAndNothingIsStored)
             msgbox_script::clear();
             prova::scrivi(e->txt(11), QStringLiteral("1,2,3"));
             prova::tab(e->txt(11));
-            QTest::qWait(20);
+            prova::finche([e] { return !msgbox_script::shown().empty() && e->txt(11)->hasFocus(); });
             rifiuti = messaggi();
             fuoco = e->txt(11)->hasFocus();
             testo = e->txt(11)->text();
             msgbox_script::clear();
             clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(2)")));   // "CONFERMA" of the real movements
-            QTest::qWait(20);
+            prova::finche([] { return !msgbox_script::shown().empty(); });
             aperto = e->isVisible();
         });
     });
@@ -499,14 +499,14 @@ TEST_P(NumeriDigitati, AClickIntoTheChecksClientBoxSelectsTheClientShown)
     QLineEdit* cliente = ck->Txt(1);
     prova::scrivi(cliente, QStringLiteral("1"));
     prova::tab(cliente);
-    QTest::qWait(20);
+    prova::finche([cliente] { return !cliente->hasFocus(); });
     ASSERT_FALSE(cliente->hasFocus());
     ASSERT_EQ(cliente->text().trimmed(), QStringLiteral("1"));
     msgbox_script::clear();
     clicETasti(cliente, QStringLiteral("3"));
     EXPECT_EQ(cliente->text().trimmed(), QStringLiteral("3"));
     prova::tab(cliente);
-    QTest::qWait(20);
+    prova::calma();
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
 }
 

@@ -111,7 +111,7 @@ void PrimoCliente::editorESituazione()
     // The new client typed: "Varie..." and its situation stay.
     prova::scrivi(ck->Txt(1), QString::number(atteso));
     prova::tasto(ck->Txt(1), Qt::Key_Tab);
-    QTest::qWait(20);
+    prova::finche([varie] { return varie->isVisible(); });
     EXPECT_TRUE(varie->isVisible()) << "no \"Varie...\" for a client without limits";
     EXPECT_TRUE(ck->findChild<QAction*>(QStringLiteral("Mcp_sitxcli"))->isVisible());
 }
@@ -140,10 +140,7 @@ TEST_F(PrimoCliente, NoEntryOfFunzioniEndsTheProgramSilently)
     bool fine = false;
     impostaUscitaProcesso([&fine](int) { fine = true; });
     ASSERT_NE(apriControllo(), nullptr);
-    const auto attendi = [] {
-        for (int i = 0; i < 20; ++i)
-            QTest::qWait(5);
-    };
+    const auto attendi = [] { prova::calma(); };
     for (int chiusura : {0, 1}) {
         SCOPED_TRACE(chiusura);
         msgbox_script::clear();

@@ -189,7 +189,8 @@ void ProgrammaProva::apriSituazione(int cliente)
     ASSERT_NE(ck, nullptr) << "no check";
     prova::scrivi(ck->Txt(1), QString::number(cliente));
     prova::tasto(ck->Txt(1), Qt::Key_Tab);
-    QTest::qWait(20);   // the box is checked once the focus has settled
+    // The box is checked once the focus has settled.
+    prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente; });
     menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
 }
 

@@ -101,7 +101,7 @@ protected:
         }
         prova::scrivi(ck->Txt(1), QString::number(cliente));
         prova::tab(ck->Txt(1));
-        QTest::qWait(20);
+        prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente; });
         return ck;
     }
 
@@ -110,7 +110,7 @@ protected:
     PersPort* limitiSuCliente(int cliente)
     {
         menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
-        QTest::qWait(20);
+        prova::finche([this] { return qobject_cast<PersPort*>(frame().finestraFunzione(4)) != nullptr; });
         auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
         if (!limiti) {
             ADD_FAILURE() << "no limits window";
@@ -120,7 +120,7 @@ protected:
             auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
             prova::scrivi(codice, QString::number(cliente));
             prova::tab(codice);
-            QTest::qWait(20);
+            prova::finche([limiti, cliente] { return limiti->clienteRighe() == cliente; });
         }
         return limiti;
     }
@@ -149,7 +149,7 @@ protected:
                     for (QCheckBox* c : sit->findChildren<QCheckBox*>())
                         if (c->text() == QStringLiteral("chiusi") && c->isVisible() && !c->isChecked())
                             clic(c);
-                    QTest::qWait(20);
+                    prova::finche([&rigaMandato] { return rigaMandato() >= 0; });
                     riga = rigaMandato();
                 }
                 if (riga < 0) {
@@ -512,20 +512,20 @@ TEST_F(RitornoDalleFinestre, TheLimitsNameBoxFindsANewClient)
         auto* nome = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(2)"));
         prova::scrivi(codice, QString::fromLatin1(c.codice));
         prova::tab(codice);
-        QTest::qWait(20);
+        prova::calma();
         if (*c.nome)
             prova::scrivi(nome, QString::fromLatin1(c.nome));
         else
             QTest::mouseClick(nome, Qt::LeftButton);
         prova::tab(nome);
-        QTest::qWait(20);
+        prova::calma();
         const bool rifiutato = messaggi().contains(QStringLiteral("CLIENTE NON CODIFICATO"));
         EXPECT_EQ(rifiutato, !*c.atteso) << messaggi().toStdString();
         if (*c.atteso) {
             EXPECT_EQ(codice->text().trimmed(), QString::fromLatin1(c.atteso));
         }
         menu(limiti, {QStringLiteral("Fine")});
-        QTest::qWait(20);
+        prova::calma();
     }
 }
 

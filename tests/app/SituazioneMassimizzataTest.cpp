@@ -41,7 +41,7 @@ TEST_F(SituazioneMassimizzata, ClosedMaximisedItReopensMaximisedAfterARestart)
         normale = sit->frameGeometry();
         // The title bar's maximise button: the window system's own.
         sit->setWindowState(sit->windowState() | Qt::WindowMaximized);
-        QTest::qWait(20);
+        prova::finche([sit] { return sit->isMaximized(); });
         EXPECT_TRUE(sit->isMaximized());
     });
     riavvia();
@@ -51,7 +51,7 @@ TEST_F(SituazioneMassimizzata, ClosedMaximisedItReopensMaximisedAfterARestart)
         EXPECT_EQ(sit->frameGeometry().size(), area.size());
         // Restored, it has its place and size of before.
         sit->setWindowState(sit->windowState() & ~Qt::WindowMaximized);
-        QTest::qWait(20);
+        prova::finche([&] { return !sit->isMaximized() && sit->frameGeometry() == normale; });
         EXPECT_FALSE(sit->isMaximized());
         EXPECT_EQ(sit->frameGeometry(), normale);
         EXPECT_TRUE(area.contains(sit->frameGeometry()));

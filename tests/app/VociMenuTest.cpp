@@ -38,6 +38,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Tasti.h"
 
 namespace vestra::test {
 namespace {
@@ -328,10 +329,10 @@ protected:
         // would seem a change made by the press. Likewise a box that adapts
         // its width after the window shows.
         finestra->activateWindow();
-        (void)QTest::qWaitForWindowActive(finestra, 2000);
+        (void)QTest::qWaitForWindowActive(finestra, 10000);
         QImage immagine = finestra->grab().toImage();
         for (int i = 0, stabili = 0; i < 40 && stabili < 3; ++i) {
-            QTest::qWait(10);
+            prova::calma();
             const QImage dopo = finestra->grab().toImage();
             stabili = dopo == immagine ? stabili + 1 : 0;
             immagine = dopo;

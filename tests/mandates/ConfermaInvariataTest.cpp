@@ -91,7 +91,7 @@ protected:
 void digita(QLineEdit* box, const QString& testo)
 {
     QTest::mouseClick(box, Qt::LeftButton);
-    QTest::qWait(50);
+    prova::finche([box] { return box->hasFocus(); });
     box->selectAll();
     prova::tastiIn(box, testo);
 }

@@ -528,7 +528,7 @@ TEST_F(GesMand1Comandi, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
             ASSERT_NE(box, nullptr);
             ASSERT_TRUE(box->isVisible());
             QTest::mouseClick(box, Qt::LeftButton);
-            QTest::qWait(12);
+            prova::finche([box] { return box->hasFocus(); });
             ASSERT_TRUE(box->hasFocus());
             QTest::keyClick(box, Qt::Key_End);
             for (qsizetype k = box->text().size(); k > 0; --k)

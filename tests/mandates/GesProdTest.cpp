@@ -553,7 +553,7 @@ TEST_F(GesProdTest, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
             ASSERT_NE(box, nullptr);
             ASSERT_TRUE(box->isVisible());
             QTest::mouseClick(box, Qt::LeftButton);
-            QTest::qWait(12);
+            prova::finche([box] { return box->hasFocus(); });
             ASSERT_TRUE(box->hasFocus());
             QTest::keyClick(box, Qt::Key_End);
             for (qsizetype n = box->text().size(); n > 0; --n)

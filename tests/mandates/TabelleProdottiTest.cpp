@@ -25,6 +25,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/ui/Griglia.h"
 #include "support/DbPrincipale.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 
@@ -203,8 +204,7 @@ TEST_F(TabelleProdotti, CategoryEditorAsksForAClass)
             classi->setCurrentIndex(c.classe);
         if (c.altC) {
             // The mnemonic presses the button as a click does, a moment later.
-            QTest::keyClick(campo(w, QStringLiteral("Btxt(1)")), Qt::Key_C, Qt::AltModifier);
-            QTest::qWait(200);
+            prova::altC(campo(w, QStringLiteral("Btxt(1)")), pulsante(w, QStringLiteral("Cmdv(1)")));
         } else {
             QTest::mouseClick(pulsante(w, QStringLiteral("Cmdv(1)")), Qt::LeftButton);
         }

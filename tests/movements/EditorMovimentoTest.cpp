@@ -1310,11 +1310,11 @@ public:
     static void digita(QLineEdit* box, const QString& testo)
     {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-        QTest::qWait(1);
+        prova::finche([&] { return box->hasFocus(); });
         box->selectAll();
-        prova::tastiIn(box, testo, 1);
+        prova::tastiIn(box, testo);
         QTest::keyClick(box, Qt::Key_Tab);
-        QTest::qWait(1);
+        prova::calma();
     }
     // The save button a user presses: "&CONFERMA", or AggMovCl's real one.
     static void conferma(EditorMovimento& w)
@@ -1324,7 +1324,7 @@ public:
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isVisible() && b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
-        QTest::qWait(1);
+        prova::calma();
     }
     // "&CONFERMA" from the keyboard: Alt+C to the box in hand, which is
     // left by nothing.
@@ -1404,7 +1404,7 @@ TEST_F(CifreMovimento, AnUnchangedBoxKeepsItsStoredFigure)
                 QTest::mouseClick(txt(*w, 5), Qt::LeftButton);
                 for (int i = 0; i < 25; ++i) {
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    QTest::qWait(1);
+                    prova::calma();
                 }
                 ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
             } else if (*c.casella) {
@@ -1557,8 +1557,8 @@ TEST_F(CifreMovimento, AFullFigureBoxTakesNoMoreKeys)
             for (const QString& d : dopo)
                 testi[d] = casella(*w, d)->text();
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-            QTest::qWait(1);
-            prova::tasti(cifre, 1);
+            prova::finche([&] { return box->hasFocus(); });
+            prova::tasti(cifre);
             EXPECT_EQ(QApplication::focusWidget(), box);
             EXPECT_EQ(box->text(), cifre.left(box->maxLength()));
             for (const QString& d : dopo) {
@@ -1684,9 +1684,9 @@ TEST_F(CifreMovimento, AltCFromATypedAmountStoresTheUnitsOfTheNewAmount)
     const QVariantMap prima = riga();
     QLineEdit* box = txt(*w, 11);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-    QTest::qWait(1);
+    prova::finche([&] { return box->hasFocus(); });
     box->selectAll();
-    prova::tastiIn(box, QStringLiteral("2000"), 1);
+    prova::tastiIn(box, QStringLiteral("2000"));
     ASSERT_TRUE(box->hasFocus());
     msgbox_script::clear();
     altC(*w);
@@ -1730,17 +1730,17 @@ TEST_F(CifreMovimento, AConfirmFromAWrongBoxIsRefusedAndStoresNothing)
                 QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
                 ASSERT_TRUE(box->isEnabled());
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-                QTest::qWait(1);
+                prova::finche([&] { return box->hasFocus(); });
                 box->selectAll();
                 QTest::keyClick(box, Qt::Key_Backspace);
-                prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+                prova::tastiIn(box, QString::fromLatin1(c.testo));
                 ASSERT_TRUE(box->hasFocus());
                 msgbox_script::clear();
                 if (via == Via::Clic)
                     conferma(*w);
                 else
                     altC(*w);
-                QTest::qWait(5);
+                prova::finche([&] { return !msgbox_script::shown().empty() && box->hasFocus(); });
                 const QStringList testi = msgbox_script::shownTexts();
                 EXPECT_EQ(testi.count(QString::fromLatin1(c.messaggio)), 1) << testi.join('|').toStdString();
                 EXPECT_TRUE(w->isVisible());
@@ -1822,13 +1822,13 @@ TEST_F(CifreMovimento, ABlankOrWrongBoxIsFilledAndShownOrRefused)
                 QLineEdit* primo = box == txt(*w, 11) ? txt(*w, 15) : txt(*w, 11);
                 const QString testoPrimo = primo->text();
                 QTest::mouseClick(primo, Qt::LeftButton, {}, QPoint(4, primo->height() / 2));
-                QTest::qWait(1);
+                prova::finche([&] { return primo->hasFocus(); });
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-                QTest::qWait(1);
+                prova::finche([&] { return box->hasFocus(); });
                 msgbox_script::clear();
                 if (c.testo == ctrlR) {
                     box->selectAll();
-                    prova::tastiIn(box, QStringLiteral("5"), 1);
+                    prova::tastiIn(box, QStringLiteral("5"));
                     ASSERT_EQ(box->text(), QStringLiteral("5"));
                     QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
                     EXPECT_EQ(box->text(), testoPrima);
@@ -1836,7 +1836,7 @@ TEST_F(CifreMovimento, ABlankOrWrongBoxIsFilledAndShownOrRefused)
                 } else {
                     box->selectAll();
                     QTest::keyClick(box, Qt::Key_Backspace);
-                    prova::tastiIn(box, c.testo, 1);
+                    prova::tastiIn(box, c.testo);
                 }
                 ASSERT_TRUE(box->hasFocus());
                 const bool propone = !*c.messaggio && *c.colonna;
@@ -1856,21 +1856,21 @@ TEST_F(CifreMovimento, ABlankOrWrongBoxIsFilledAndShownOrRefused)
                         // Tab on to the button, as far as the boxes let the focus go.
                         for (int i = 0; i < 60 && QApplication::focusWidget() != bottone; ++i) {
                             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                            QTest::qWait(1);
+                            prova::calma();
                         }
                         if (QApplication::focusWidget() == bottone)
                             QTest::keyClick(bottone, Qt::Key_Space);
                         else
                             EXPECT_TRUE(*c.messaggio) << "Tab does not reach the button";
                     }
-                    QTest::qWait(5);
+                    prova::calma();
                 };
                 if (lascia != Lascia::Conferma) {
                     if (lascia == Lascia::Tab)
                         QTest::keyClick(box, Qt::Key_Tab);
                     else
                         QTest::mouseClick(txt(*w, 5), Qt::LeftButton, {}, QPoint(4, txt(*w, 5)->height() / 2));
-                    QTest::qWait(2);
+                    prova::calma();
                     if (propone)
                         mostra();   // shown before any confirm
                     confermaCon(via);
@@ -1941,10 +1941,10 @@ TEST_F(CifreMovimento, EveryBoxReachedByTabOrByAClickTakesTheKeys)
                     if (!prima)
                         prima = casella(*w, caselle.last());
                     QTest::mouseClick(prima, Qt::LeftButton, {}, QPoint(4, prima->height() / 2));
-                    QTest::qWait(1);
+                    prova::finche([&] { return prima->hasFocus(); });
                     for (int i = 0; i < 12 && QApplication::focusWidget() != box; ++i) {
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                        QTest::qWait(1);
+                        prova::calma();
                     }
                     ASSERT_EQ(QApplication::focusWidget(), box) << msgbox_script::shownTexts().join('|').toStdString();
                 } else {
@@ -1952,12 +1952,12 @@ TEST_F(CifreMovimento, EveryBoxReachedByTabOrByAClickTakesTheKeys)
                     // the cursor instead of selecting.
                     QLineEdit* altra = box == txt(*w, 11) ? txt(*w, 12) : txt(*w, 11);
                     QTest::mouseClick(altra, Qt::LeftButton, {}, QPoint(4, altra->height() / 2));
-                    QTest::qWait(1);
+                    prova::finche([&] { return altra->hasFocus(); });
                     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-                    QTest::qWait(1);
+                    prova::finche([&] { return box->hasFocus(); });
                     ASSERT_EQ(QApplication::focusWidget(), box);
                 }
-                prova::tasti(QStringLiteral("7"), 1);
+                prova::tasti(QStringLiteral("7"));
                 EXPECT_EQ(box->text(), QStringLiteral("7"));
                 EXPECT_EQ(QApplication::focusWidget(), box);
             }
@@ -1978,29 +1978,29 @@ TEST_F(CifreMovimento, EveryBoxReachedByTabOrByAClickTakesTheKeys)
     EXPECT_EQ(txt(w, 6)->text(), QStringLiteral("01"));   // the mandate's
     msgbox_script::clear();
     QTest::mouseClick(txt(w, 5), Qt::LeftButton);
-    QTest::qWait(1);
-    prova::tasti(QStringLiteral("002\t"), 1);
+    prova::finche([&] { return txt(w, 5)->hasFocus(); });
+    prova::tasti(QStringLiteral("002\t"));
     EXPECT_EQ(QApplication::focusWidget(), txt(w, 6));
     QTest::mouseClick(txt(w, 5), Qt::LeftButton);
-    QTest::qWait(1);
+    prova::finche([&] { return txt(w, 5)->hasFocus(); });
     QTest::mouseClick(txt(w, 6), Qt::LeftButton);
-    QTest::qWait(1);
-    prova::tasti(QStringLiteral("02"), 1);
+    prova::finche([&] { return txt(w, 6)->hasFocus(); });
+    prova::tasti(QStringLiteral("02"));
     EXPECT_EQ(txt(w, 6)->text(), QStringLiteral("02"));
     EXPECT_TRUE(txt(w, 7)->text().isEmpty());
     QTest::mouseClick(txt(w, 7), Qt::LeftButton);
-    QTest::qWait(1);
-    prova::tasti(QStringLiteral("03052024"), 1);
+    prova::finche([&] { return txt(w, 7)->hasFocus(); });
+    prova::tasti(QStringLiteral("03052024"));
     EXPECT_EQ(figlio<QLineEdit>(w, "ModDes")->text(), QStringLiteral("ASSEGNO"));
     QTest::mouseClick(txt(w, 11), Qt::LeftButton);
-    QTest::qWait(1);
-    prova::tasti(QStringLiteral("100"), 1);
+    prova::finche([&] { return txt(w, 11)->hasFocus(); });
+    prova::tasti(QStringLiteral("100"));
     auto* valQuote = figlio<QLineEdit>(w, "ValQuote");
     QTest::mouseClick(valQuote, Qt::LeftButton);
-    QTest::qWait(1);
-    prova::tasti(QStringLiteral("10\t"), 1);
+    prova::finche([&] { return valQuote->hasFocus(); });
+    prova::tasti(QStringLiteral("10\t"));
     QTest::mouseClick(figlio<QPushButton>(w, "CmdI(2)"), Qt::LeftButton);
-    QTest::qWait(5);
+    prova::finche([&w] { return w.result() == QDialog::Accepted; });
     EXPECT_EQ(w.result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = ?"), {kMandato}).toString(),
               QStringLiteral("02"));
@@ -2045,12 +2045,15 @@ TEST_F(CifreMovimento, EnterOnTheConfirmsQuestionsKeepsTheMovement)
             const QVariantMap prima = riga();
             QLineEdit* anno = txt(*w, 9);
             QTest::mouseClick(anno, Qt::LeftButton, {}, QPoint(4, anno->height() / 2));
-            QTest::qWait(1);
+            prova::finche([&] { return anno->hasFocus(); });
             domande.clear();
             // AggMovCl asks "CONFERMI IL MOVIMENTO REALE" first: Enter there
             // is Yes.
             conferma(*w);
-            QTest::qWait(200);
+            prova::finche([&] {
+                return domande.contains(QString::fromLatin1(c.domanda))
+                    && (c.salvato ? w->result() == QDialog::Accepted : w->focusWidget() == txt(*w, 7));
+            });
             EXPECT_TRUE(domande.contains(QString::fromLatin1(c.domanda))) << domande.join('|').toStdString();
             if (c.salvato) {
                 EXPECT_EQ(w->result(), QDialog::Accepted);
@@ -2105,10 +2108,10 @@ TEST_F(EditorMovimentoUi, ACodeTypedAfterAClickFillsItsEmptyBox)
         }
         ASSERT_TRUE(box->isEnabled());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-        QTest::qWait(1);
+        prova::finche([&] { return box->hasFocus(); });
         msgbox_script::clear();
         prova::tasti(QString::fromLatin1(c.testo));
-        QTest::qWait(12);
+        prova::calma();
         EXPECT_EQ(box->text(), QString::fromLatin1(c.dopo));
         if (c.campo != 1) {
             EXPECT_TRUE(txt(*w, 7)->text().isEmpty()) << "a key ran on into the day";
@@ -2232,7 +2235,7 @@ TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
         auto* lista = figlio<QListWidget>(w, "Lista");
         QTest::mouseClick(txt(w, 2), Qt::LeftButton, {}, QPoint(4, txt(w, 2)->height() / 2));
         digita(QStringLiteral("77\tAB"));
-        QTest::qWait(100);
+        prova::finche([lista] { return lista->isVisible(); });
         ASSERT_TRUE(lista->isVisible());
         EXPECT_EQ(lista->count(), 2);
         EXPECT_EQ(QApplication::focusWidget(), txt(w, 3)) << "the list took the focus";
@@ -2243,7 +2246,7 @@ TEST_F(EditorMovimentoUi, ThePickListTakesOnlyTheKeysOfAUserInIt)
             QTest::mousePress(lista->viewport(), Qt::LeftButton, {}, punto);
             QTest::mouseRelease(lista->viewport(), Qt::LeftButton, {}, punto);
             QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
-            QTest::qWait(12);
+            prova::finche([lista] { return !lista->isVisible(); });
         } else {
             digita(QString(prova::kGiu));
             ASSERT_EQ(QApplication::focusWidget(), lista);
@@ -2322,9 +2325,9 @@ TEST_F(CifreMovimento, AChangedBoxWorksOutOnlyWhatComesFromIt)
                         conferma(*w);
                     } else {
                         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-                        QTest::qWait(1);
+                        prova::finche([&] { return box->hasFocus(); });
                         box->selectAll();
-                        prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+                        prova::tastiIn(box, QString::fromLatin1(c.testo));
                         ASSERT_TRUE(box->hasFocus());
                         altC(*w);
                         // Units worked out by the leave are shown first; the
@@ -2503,12 +2506,12 @@ TEST_F(CifreMovimento, ARateChangedWorksTheUnitsOutOnlyWhereItEntersThem)
                 attesa[QStringLiteral("MovQuote")] = *c.quote;
             QLineEdit* box = txt(*w, 15);
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-            QTest::qWait(1);
+            prova::finche([&] { return box->hasFocus(); });
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Backspace);
-            prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+            prova::tastiIn(box, QString::fromLatin1(c.testo));
             QTest::keyClick(box, Qt::Key_Tab);
-            QTest::qWait(2);
+            prova::calma();
             EXPECT_NEAR(ValoreDaTesto(box->text()), c.cambio, 5e-7) << box->text().toStdString();
             msgbox_script::clear();
             if (v == VarianteEditor::AggMovCl)
@@ -2572,15 +2575,15 @@ TEST_F(CifreMovimento, CtrlRAfterARefusalGivesBackWhatTheBoxHeld)
             EXPECT_EQ(box->text(), testoPrima);
             // Refused twice: still what it held before the first.
             box->selectAll();
-            prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+            prova::tastiIn(box, QString::fromLatin1(c.testo));
             QTest::keyClick(box, Qt::Key_Tab);
-            QTest::qWait(2);
+            prova::finche([&] { return box->hasFocus(); });
             ASSERT_TRUE(box->hasFocus());
             QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
             EXPECT_EQ(box->text(), testoPrima);
             msgbox_script::clear();
             QTest::keyClick(box, Qt::Key_Tab);
-            QTest::qWait(2);
+            prova::calma();
             EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
             if (v == VarianteEditor::AggMovCl)
                 msgbox_script::pushAnswer(vbYes);
@@ -2628,7 +2631,7 @@ TEST_F(CifreMovimento, TheSimulatedConfirmRefusesAChangedModality)
         ASSERT_EQ(txt(*w, 6)->text(), QStringLiteral("02"));
         msgbox_script::clear();
         QTest::mouseClick(simulati, Qt::LeftButton);
-        QTest::qWait(2);
+        prova::finche([&] { return txt(*w, 6)->hasFocus(); });
         if (!rimessa) {
             ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
             EXPECT_EQ(msgbox_script::shown()[0].text,
@@ -2650,10 +2653,10 @@ TEST_F(CifreMovimento, TheSimulatedConfirmRefusesAChangedModality)
             // Refused, put back by hand, confirmed again.
             ASSERT_TRUE(txt(*w, 6)->hasFocus());
             QTest::keyClick(txt(*w, 6), Qt::Key_Backspace);
-            prova::tastiIn(txt(*w, 6), QStringLiteral("01"), 1);
+            prova::tastiIn(txt(*w, 6), QStringLiteral("01"));
             msgbox_script::clear();
             QTest::mouseClick(simulati, Qt::LeftButton);
-            QTest::qWait(2);
+            prova::finche([&] { return w->result() == QDialog::Accepted; });
             EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
             EXPECT_EQ(piano(), QStringLiteral("01"));
         }

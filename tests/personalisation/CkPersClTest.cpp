@@ -270,7 +270,7 @@ TEST_F(CkPersClTest, CheckOpenedFromAnotherWindowStaysInThisProgram)
                 campo = f->findChild<QLineEdit*>(QStringLiteral("txt(1)"));
             // The check runs when its window becomes active.
             EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
-            (void)QTest::qWaitFor([&] { return !conLimiti || !controllati.empty(); }, 2000);
+            (void)QTest::qWaitFor([&] { return !conLimiti || !controllati.empty(); }, 10000);
             cliente = campo ? campo->text() : QString();
             f->close();
         });
@@ -322,7 +322,7 @@ TEST_F(CkPersClTest, CheckOpenedWithAPeriodRunsOverIt)
             auto* f = ospite->findChild<FinestraPersonalizzazione*>();
             ASSERT_NE(f, nullptr);
             EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
-            (void)QTest::qWaitFor([&] { return !c.conLimiti || !periodi.empty(); }, 2000);
+            (void)QTest::qWaitFor([&] { return !c.conLimiti || !periodi.empty(); }, 10000);
             const auto campo = [f](int i) {
                 auto* e = f->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i));
                 if (!e)

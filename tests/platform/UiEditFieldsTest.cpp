@@ -2,6 +2,7 @@
 
 #include "platform/ui/CaselleCifra.h"
 #include "platform/ui/EditFields.h"
+#include "support/Tasti.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -283,7 +284,7 @@ TEST(UiEditFields, AClickIntoABoxSelectsItsTextAsTab)
     for (const auto& c : casi) {
         f.sigla->setFocus(Qt::TabFocusReason);
         QTest::mouseClick(c.casella, Qt::LeftButton, {}, allaFine(c.casella));
-        QTest::qWait(12);
+        prova::finche([&] { return f.fuoco() == c.casella; });
         ASSERT_EQ(f.fuoco(), c.casella) << c.atteso;
         QTest::keyClicks(c.casella, QString::fromLatin1(c.digitato));
         EXPECT_EQ(c.casella->text().toStdString(), c.atteso);
@@ -297,7 +298,7 @@ TEST(UiEditFields, AClickIntoABoxSelectsItsTextAsTab)
 
     f.nome->setText(QStringLiteral("ROSSI"));
     f.importo->setFocus(Qt::MouseFocusReason);
-    QTest::qWait(12);
+    prova::calma();
     QTest::mouseClick(f.importo, Qt::LeftButton, {}, allaFine(f.importo));
     QTest::keyClicks(f.importo, QStringLiteral("5"));
     EXPECT_EQ(f.importo->text(), QStringLiteral("100.0005"));

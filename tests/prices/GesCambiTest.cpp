@@ -77,7 +77,7 @@ protected:
             prova::altC(QApplication::focusWidget() ? QApplication::focusWidget() : w->tdbgCambi(), w->CmdRp(1));
         else
             QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
-        QTest::qWait(20);
+        prova::calma();
     }
     // TabCambi as it was, with the rows a confirm added after it (a new
     // row comes last).
@@ -121,7 +121,7 @@ TEST_F(GesCambiTest, RapportiAllaData)
     // Not a number: refused, the row keeps its rate.
     w->scriviRapporto(1, QStringLiteral("abc"));
     EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0,850000"));
-    QTest::qWait(10);
+    prova::finche([] { return !msgbox_script::shown().empty(); });
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("CAMBIO ERRATO")});
 
     // The day back reloads: the rate of the 9th is black there.
@@ -184,7 +184,7 @@ TEST_F(GesCambiTest, UnCambioDigitatoSiLeggeComeNelMovimento)
             for (const char* k = c.testo; *k; ++k)
                 QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(*k)));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::qWait(20);
+            prova::finche([&c] { return !*c.messaggio || !msgbox_script::shown().empty(); });
             EXPECT_EQ(cella(0, ModelloCambi::ColRapporto).toStdString(), c.cella);
             if (*c.messaggio) {
                 EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QString::fromLatin1(c.messaggio)});
@@ -420,12 +420,12 @@ TEST_P(CambiInvariati, NonScriveNulla)
     case ConfermaCambi::InvioSuOgniCella:
         for (int r = 0; r < w->modello()->rowCount(); ++r) {
             QTest::keyClick(apriCella(r), Qt::Key_Return);
-            QTest::qWait(10);
+            prova::calma();
         }
         QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
         break;
     }
-    QTest::qWait(20);
+    prova::calma();
     EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
     const auto dopo = test::istantanea("TabCambi");
     righeAggiunte(prima, dopo, 1);
@@ -519,7 +519,12 @@ TEST_F(GesCambiTest, CambioRifiutatoTieneLaCella)
         case ClicConferma: QTest::mouseClick(w->CmdRp(1), Qt::LeftButton); break;
         case AltC: prova::altC(editor, w->CmdRp(1)); break;
         }
-        QTest::qWait(30);
+        prova::finche([&] {
+            QWidget* f = QApplication::focusWidget();
+            return !*c.messaggio
+                || (!msgbox_script::shown().empty() && qobject_cast<QLineEdit*>(f)
+                    && w->tdbgCambi()->viewport()->isAncestorOf(f));
+        });
         EXPECT_EQ(test::istantanea("TabCambi"), prima);
         EXPECT_EQ(cella(0, ModelloCambi::ColRapporto), QStringLiteral("1,085235"));
         if (!*c.messaggio) {
@@ -537,13 +542,13 @@ TEST_F(GesCambiTest, CambioRifiutatoTieneLaCella)
         if (c.uscita == Tab) {
             // "&USCITA" with the cell open: out, with no second message.
             QTest::mouseClick(w->CmdRp(0), Qt::LeftButton);
-            QTest::qWait(20);
+            prova::finche([this] { return !w->isVisible(); });
             EXPECT_FALSE(w->isVisible());
         } else {
             // Given up with Esc: the row as loaded, and still nothing stored.
             QTest::keyClick(aperto, Qt::Key_Escape);
             QTest::mouseClick(w->CmdRp(1), Qt::LeftButton);
-            QTest::qWait(20);
+            prova::calma();
         }
         EXPECT_EQ(msgbox_script::shownTexts().size(), 1);
         EXPECT_EQ(test::istantanea("TabCambi"), prima);

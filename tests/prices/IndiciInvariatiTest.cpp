@@ -75,7 +75,7 @@ protected:
                 prova::altC(e, w->Cmdc(1));
             break;
         }
-        QTest::qWait(20);
+        prova::calma();
     }
 };
 
@@ -214,7 +214,12 @@ TEST_F(IndiciInvariati, TestiRifiutati)
         case ClicConferma: QTest::mouseClick(w->Cmdc(1), Qt::LeftButton); break;
         case AltC: prova::altC(editor, w->Cmdc(1)); break;
         }
-        QTest::qWait(30);
+        prova::finche([&] {
+            QWidget* f = QApplication::focusWidget();
+            return !*c.messaggio
+                || (!msgbox_script::shown().empty() && qobject_cast<QLineEdit*>(f)
+                    && w->tdbgCambi()->viewport()->isAncestorOf(f));
+        });
         EXPECT_EQ(test::istantanea("Indici"), prima);
         EXPECT_EQ(cella(0, ModelloIndici::ColValore), mostrato);
         EXPECT_FALSE(w->modello()->righe()[0].marcata());
@@ -232,7 +237,7 @@ TEST_F(IndiciInvariati, TestiRifiutati)
         EXPECT_EQ(aperto->text(), testo);
         // "&USCITA" with the cell open: out, with no second message.
         QTest::mouseClick(w->Cmdc(0), Qt::LeftButton);
-        QTest::qWait(20);
+        prova::finche([this] { return !w->isVisible(); });
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(msgbox_script::shownTexts().size(), 1);
         EXPECT_EQ(test::istantanea("Indici"), prima);

@@ -13,6 +13,7 @@
 #include "platform/util/CifraDigitata.h"
 #include "prices/ScritturaIndici.h"
 #include "services/valuation/Valutazione.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 using test::d;
@@ -80,7 +81,7 @@ TEST_F(ModificaIndici, ValoreScrittoEMarca)
         EXPECT_EQ(cella(0, ModelloIndici::ColValore), QStringLiteral("7,13")) << rifiutato;
         EXPECT_TRUE(riga(0).marcata()) << rifiutato;
     }
-    QTest::qWait(10);
+    prova::finche([] { return msgbox_script::shown().size() >= 5; });
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList(5, QStringLiteral("INDICE ERRATO")));
 
     // "M" clicked twice: empty, unmarked.
@@ -161,7 +162,7 @@ TEST_F(ModificaIndici, UnValoreDigitatoSiLeggeComeNelMovimento)
             for (const char* k = c.testo; *k; ++k)
                 QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(*k)));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QTest::qWait(20);
+            prova::finche([&c] { return !*c.messaggio || !msgbox_script::shown().empty(); });
             EXPECT_EQ(cella(1, ModelloIndici::ColValore).toStdString(), c.cella);
             EXPECT_EQ(riga(1).marcata(), !*c.messaggio);
             if (*c.messaggio) {
@@ -300,7 +301,7 @@ TEST_F(ModificaIndici, TitoliRifiutanoLoZero)
     w->scriviValore(0, QStringLiteral("0"));
     EXPECT_FALSE(riga(0).marcata());
     EXPECT_EQ(cella(0, ModelloIndici::ColValore), QStringLiteral("101,00"));
-    QTest::qWait(10);
+    prova::finche([this] { return !messaggio().isEmpty(); });
     EXPECT_EQ(messaggio(), QStringLiteral("INDICE ERRATO"));
     EXPECT_EQ(indice("T1", 109574), QVariantList({101.0, 101.0, QStringLiteral("EUR")}));
     EXPECT_TRUE(w->isVisible());

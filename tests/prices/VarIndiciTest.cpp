@@ -364,9 +364,10 @@ TEST_F(VariazioniTest, StatisticsProgramGetsOneArgumentFromTheProgramFolder)
     QFile::setPermissions(stub, QFile::permissions(stub) | QFileDevice::ExeOwner);
     EXPECT_FALSE(AvviaStatistiche(cartella, QStringLiteral("OP1"), 600, 450, QStringLiteral("  ")));   // no code
     ASSERT_TRUE(AvviaStatistiche(cartella, QStringLiteral("OP1"), 600, 450, QStringLiteral("X1")));
-    for (int i = 0; i < 100 && !QFile::exists(uscita); ++i)
-        QTest::qWait(50);
-    QTest::qWait(50);
+    prova::finche([&uscita] {
+        QFile scritto(uscita);
+        return scritto.open(QIODevice::ReadOnly) && scritto.readAll() == "1|OP1|0|600|450|X1|";
+    });
     QFile f(uscita);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("1|OP1|0|600|450|X1|"));

@@ -12,9 +12,42 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <source_location>
 
 namespace vestra::prova {
+
+// Runs the event loop until what is queued now has run, and what that
+// queues in turn (posted calls, zero timers, deferred deletes): a marker
+// posted behind them, round after round, tells when. No fixed time, so a
+// slow or busy machine only makes it longer; a test that must show that
+// something does not happen checks after this.
+inline void calma(int giri = 5)
+{
+    for (int i = 0; i < giri; ++i) {
+        QObject segno;
+        bool passato = false;
+        QTimer::singleShot(0, &segno, [&passato] { passato = true; });
+        if (!QTest::qWaitFor([&passato] { return passato; }, 30000))
+            ADD_FAILURE() << "the event loop did not come round";
+    }
+}
+
+// Runs the event loop, as calma does, then until `condizione` holds, for
+// what comes after the event loop has run (a message, a focus, a window, a
+// timer). The limit is generous for a busy machine; when it runs out the
+// test fails at the caller's line, and the checks that follow say more.
+template <class F>
+inline bool finche(
+    F condizione, int limite = 10000, const std::source_location dove = std::source_location::current())
+{
+    calma();
+    if (QTest::qWaitFor(condizione, limite))
+        return true;
+    ADD_FAILURE_AT(dove.file_name(), int(dove.line())) << "waited " << limite << " ms for what did not come";
+    return false;
+}
 
 // Alt+C on the box in hand, as a user confirms without leaving it. The
 // button clicks itself a moment later (its animated press): wait until it
@@ -22,8 +55,7 @@ namespace vestra::prova {
 inline void altC(QWidget* casella, QAbstractButton* conferma)
 {
     QTest::keyClick(casella, Qt::Key_C, Qt::AltModifier);
-    for (int i = 0; i < 100 && conferma->isDown(); ++i)
-        QTest::qWait(10);
+    finche([b = QPointer<QAbstractButton>(conferma)] { return !b || !b->isDown(); });
 }
 
 // The Down arrow in a text of keys for tasti.
@@ -43,13 +75,13 @@ inline void unTasto(QWidget* w, QChar c)
         QTest::keyClicks(w, QString(c));
 }
 
-// Keys to one widget, the event loop running between them (`attesa` ms)
-// so that what the window does on each key has happened before the next.
-inline void tastiIn(QWidget* w, const QString& testo, int attesa = 12)
+// Keys to one widget, the event loop running between them (calma) so that
+// what the window does on each key has happened before the next.
+inline void tastiIn(QWidget* w, const QString& testo)
 {
     for (const QChar c : testo) {
         unTasto(w, c);
-        QTest::qWait(attesa);
+        calma();
     }
 }
 
@@ -57,14 +89,14 @@ inline void tastiIn(QWidget* w, const QString& testo, int attesa = 12)
 // that moment, the event loop running between them as at a user's speed.
 // A character typed into a box that is not full leaves the focus in that
 // box: no list shown meanwhile takes it, then or a moment later.
-inline void tasti(const QString& testo, int attesa = 12)
+inline void tasti(const QString& testo)
 {
     for (const QChar c : testo) {
         // The key may close the box it went to (Enter in a grid's cell).
         const QPointer<QWidget> f = QApplication::focusWidget();
         ASSERT_NE(f, nullptr) << "no focus for " << QString(c).toStdString();
         unTasto(f, c);
-        QTest::qWait(attesa);
+        calma();
         auto* box = qobject_cast<QLineEdit*>(f.data());
         if (c.isLetterOrNumber() && box && box->text().size() < box->maxLength()) {
             EXPECT_EQ(QApplication::focusWidget(), f)
@@ -204,7 +236,7 @@ inline CtrlRDopoRifiuto ctrlRDopoRifiuto(QLineEdit* box, const char* prima, cons
     // A full box moves on by itself; otherwise the key leaves it.
     if (msgbox_script::shown().empty() && box->hasFocus())
         QTest::keyClick(box, uscita);
-    QTest::qWait(20);
+    finche([box] { return !msgbox_script::shown().empty() && QApplication::focusWidget() == box; });
     EXPECT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
     EXPECT_EQ(QApplication::focusWidget(), box) << "the focus is not back in the refused box";
     QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);

@@ -182,7 +182,7 @@ TEST_F(GesCausTest, AWrongSignIsRefusedOnLeavingAndOnSaving)
     tipo->setCurrentIndex(0);
     scrivi(*w, "Txt(2)", QStringLiteral("X"));
     c(*w, "Cod2")->setFocus();
-    QTest::qWait(1);
+    prova::finche([&w] { return !msgbox_script::shown().empty() && c(*w, "Txt(2)")->hasFocus(); });
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown().front().text, QStringLiteral("SEGNO ERRATO O ESISTENTE"));
     EXPECT_EQ(msgbox_script::shown().front().title,

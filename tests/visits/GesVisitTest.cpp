@@ -406,9 +406,9 @@ TEST_F(Visite, TheConfirmWritesOnlyWhatTheUserChangedThePartnerIncluded)
             QLineEdit* box = w.Txt(c.casella);
             QLineEdit* accanto = w.Txt(c.casella == 1 ? 2 : c.casella - 1);
             QTest::mouseClick(accanto, Qt::LeftButton);
-            QTest::qWait(12);
+            prova::finche([accanto] { return accanto->hasFocus(); });
             QTest::keyClick(accanto, Qt::Key_Tab, c.casella == 1 ? Qt::ShiftModifier : Qt::NoModifier);
-            QTest::qWait(12);
+            prova::finche([box] { return box->hasFocus(); });
             ASSERT_TRUE(box->hasFocus());
             prova::tastiIn(box, QString::fromLatin1(c.testo));
         }
@@ -478,9 +478,9 @@ TEST_F(Visite, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
                 // the first key replaces it.
                 QLineEdit* box = w.Txt(c.casella);
                 QTest::mouseClick(w.Txt(c.casella - 1), Qt::LeftButton);
-                QTest::qWait(12);
+                prova::finche([&] { return w.Txt(c.casella - 1)->hasFocus(); });
                 QTest::keyClick(w.Txt(c.casella - 1), Qt::Key_Tab);
-                QTest::qWait(12);
+                prova::finche([box] { return box->hasFocus(); });
                 ASSERT_TRUE(box->hasFocus());
                 prova::tastiIn(box, QString::fromLatin1(c.testo));
                 ASSERT_EQ(box->text().trimmed(), QString::fromLatin1(c.testo));
@@ -657,9 +657,9 @@ TEST_F(Visite, CtrlRAfterARefusedFigureGivesBackWhatTheBoxHeldBefore)
             ASSERT_TRUE(w.pctModifica()->isVisible());
             QLineEdit* box = w.Txt(c.casella);
             QTest::mouseClick(w.Txt(c.casella - 1), Qt::LeftButton);
-            QTest::qWait(12);
+            prova::finche([&] { return w.Txt(c.casella - 1)->hasFocus(); });
             QTest::keyClick(w.Txt(c.casella - 1), Qt::Key_Tab);
-            QTest::qWait(12);
+            prova::finche([box] { return box->hasFocus(); });
             ASSERT_TRUE(box->hasFocus());
             const QString prima = box->text();
             prova::tastiIn(box, QString::fromLatin1(c.testo));
