@@ -203,7 +203,7 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
                     auto* strip = ck->findChild<Griglia*>(QStringLiteral("TDBGrid1(2)"));
                     ASSERT_NE(strip, nullptr);
                     (void)QTest::qWaitFor([strip] { return strip->model()->rowCount() > 0; }, 5000);
-                    QTest::qWait(20);
+                    prova::calma();
                     if (!catture.isEmpty())
                         ospite->grab().save(catture + QStringLiteral("/ControlloF3.png"));
                     ASSERT_TRUE(strip->isVisible());

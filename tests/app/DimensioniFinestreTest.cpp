@@ -59,7 +59,7 @@ protected:
             QApplication::setActiveWindow(w);
             // Shown, framed by the window system, and its events run.
             (void)QTest::qWaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
-            QTest::qWait(20);
+            prova::calma();
             misura = w->frameGeometry().size();
             esci(w);
             EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); })) << nome.toStdString() << " did not close";
@@ -108,7 +108,7 @@ TEST_F(DimensioniFinestre, EachWindowOpenedAndClosedFiveTimesKeepsItsSize)
     ASSERT_NE(ck, nullptr) << "no check";
     prova::scrivi(ck->Txt(1), QString::number(kCliente));
     prova::tasto(ck->Txt(1), Qt::Key_Tab);
-    QTest::qWait(20);   // the box is checked once the focus has settled
+    prova::calma();   // the box is checked once the focus has settled
     const auto daControllo = [&](const QStringList& voci) { return [&, voci] { menu(ck, voci); }; };
 
     // Windows opened from the check.

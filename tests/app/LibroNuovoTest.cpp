@@ -1707,7 +1707,7 @@ protected:
                             auto* data = qobject_cast<QLineEdit*>(g->Txt(1));
                             if (!(data && data->hasFocus() && data->selectedText() == data->text())) {
                                 clic(g->Txt(1));
-                                QTest::qWait(12);
+                                prova::calma();
                             }
                             prova::tasti(giorno.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("\t"));
                             int r = -1;

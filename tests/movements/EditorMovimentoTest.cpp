@@ -2450,7 +2450,7 @@ TEST_F(CifreMovimento, AModalityStoredOnOneDigitAndLeftAsItWasIsNoChange)
         QLineEdit* modalita = txt(*w, 6);
         ASSERT_TRUE(prova::raggiungibile(modalita));
         QTest::mouseClick(modalita, Qt::LeftButton, {}, QPoint(4, modalita->height() / 2));
-        QTest::qWait(1);
+        prova::calma();
         prova::tasto(modalita, Qt::Key_Tab);
         ASSERT_EQ(txt(*w, 6)->text(), QStringLiteral("01"));   // the box's own padding
         msgbox_script::clear();
@@ -2460,7 +2460,7 @@ TEST_F(CifreMovimento, AModalityStoredOnOneDigitAndLeftAsItWasIsNoChange)
         auto* b = figlio<QPushButton>(*w, c.pulsante);
         ASSERT_TRUE(prova::raggiungibile(b));
         QTest::mouseClick(b, Qt::LeftButton);
-        QTest::qWait(2);
+        prova::finche([&] { return w->result() == QDialog::Accepted; });
         EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
         EXPECT_FALSE(msgbox_script::shownTexts().contains(
             QStringLiteral("LA MODALITA' SI MEMORIZZA SOLO CON LA CONFERMA DEI MOVIMENTI REALI")));
@@ -2758,7 +2758,7 @@ TEST_F(CifreMovimento, AUnitValueTypedAsItWasWorksNoUnitsOut)
                 QTest::mouseClick(valore, Qt::LeftButton, {}, QPoint(4, valore->height() / 2));
                 ASSERT_TRUE(QTest::qWaitFor([&] { return valore->hasFocus(); }, 5000));
                 valore->selectAll();
-                prova::tastiIn(valore, mostrato, 1);
+                prova::tastiIn(valore, mostrato);
                 ASSERT_EQ(valore->text(), mostrato);
                 altC(*w);
             } else {
@@ -2808,9 +2808,9 @@ TEST_F(CifreMovimento, AConfirmStraightFromASourceStoresTheUnitsShown)
                 QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
                 auto* quote = w->findChild<QLineEdit*>(QStringLiteral("NumQuote"));
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-                QTest::qWait(1);
+                prova::calma();
                 box->selectAll();
-                prova::tastiIn(box, QString::fromLatin1(c.testo), 1);
+                prova::tastiIn(box, QString::fromLatin1(c.testo));
                 ASSERT_TRUE(box->hasFocus());
                 msgbox_script::clear();
                 if (v == VarianteEditor::AggMovCl)

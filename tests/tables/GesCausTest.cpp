@@ -416,10 +416,10 @@ TEST_F(GesCausTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
     const auto digita = [](QLineEdit* box, const QString& testo) {
         ASSERT_TRUE(prova::raggiungibile(box));
         QTest::mouseClick(box, Qt::LeftButton);
-        QTest::qWait(1);   // the box's entry has run before the first key
+        prova::calma();   // the box's entry has run before the first key
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        prova::tastiIn(box, testo, 1);
+        prova::tastiIn(box, testo);
     };
     const auto clic = [](QWidget* b) {
         ASSERT_TRUE(prova::raggiungibile(b));
