@@ -25,6 +25,7 @@
 #include "support/Liste.h"
 #include "support/RigheEsatte.h"
 #include "support/Tasti.h"
+#include "tables/CodiceSostituito.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/RegistraTabelle.h"
 
@@ -451,28 +452,9 @@ TEST_F(GesCausTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
         ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Txt(1)"), QStringLiteral("NUOVA")));
         ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
-        msgbox_script::clear();
-        if (k.risposta)
-            msgbox_script::pushAnswer(k.risposta);
-        ASSERT_NO_FATAL_FAILURE(clic(c<QPushButton>(*w, "CmdT(0)")));
-        if (k.risposta) {
-            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
-            EXPECT_EQ(msgbox_script::shown().front().text, QStringLiteral("CODICE %1 GIA' ESISTENTE: LO SOSTITUISCO?")
-                                                                .arg(QString::fromLatin1(k.digitato)));
-            EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo + vbExclamation + vbDefaultButton2);
-        } else {
-            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
-        }
-        EXPECT_EQ(tabella(), k.righe);
-        if (k.risposta == vbNo) {
-            // Nothing written: the panel stays with what was typed.
-            EXPECT_FALSE(c(*w, "pctDati")->isHidden());
-            EXPECT_TRUE(codice->hasFocus());
-            EXPECT_EQ(codice->text(), QString::fromLatin1(k.digitato));
-            EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("NUOVA"));
-        } else {
-            EXPECT_TRUE(c(*w, "pctDati")->isHidden());
-        }
+        test::confermaCodiceDigitato(
+            QString::fromLatin1(k.digitato), k.risposta, [&] { clic(c<QPushButton>(*w, "CmdT(0)")); },
+            [&] { EXPECT_EQ(tabella(), k.righe); }, c(*w, "pctDati"), codice, c<QLineEdit>(*w, "Txt(1)"));
     }
 }
 

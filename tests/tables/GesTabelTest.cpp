@@ -17,6 +17,7 @@
 #include "platform/ui/MsgBox.h"
 #include "support/DbPrincipale.h"
 #include "support/Tasti.h"
+#include "tables/CodiceSostituito.h"
 #include "tables/ui/GesTabel.h"
 #include "tables/ui/RegistraTabelle.h"
 
@@ -335,27 +336,8 @@ TEST_F(GesTabelTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
         ASSERT_EQ(codice->text(), QString::fromLatin1(k.aperto));
         ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Des2"), QStringLiteral("NUOVA")));
-        msgbox_script::clear();
-        if (k.risposta)
-            msgbox_script::pushAnswer(k.risposta);
-        ASSERT_NO_FATAL_FAILURE(clic(c<QPushButton>(*w, "CmdT(0)")));
-        if (k.risposta) {
-            ASSERT_EQ(msgbox_script::shown().size(), 1u) << msgbox_script::shownTexts().join('|').toStdString();
-            EXPECT_EQ(msgbox_script::shown().front().text, QStringLiteral("CODICE %1 GIA' ESISTENTE: LO SOSTITUISCO?")
-                                                                .arg(QString::fromLatin1(k.digitato)));
-            EXPECT_EQ(msgbox_script::shown().front().buttons, vbYesNo + vbExclamation + vbDefaultButton2);
-        } else {
-            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
-        }
-        EXPECT_EQ(tabella(), k.righe);
-        if (k.risposta == vbNo) {
-            // Nothing written: the panel stays with what was typed.
-            EXPECT_FALSE(c(*w, "Picture2")->isHidden());
-            EXPECT_TRUE(codice->hasFocus());
-            EXPECT_EQ(codice->text(), QString::fromLatin1(k.digitato));
-            EXPECT_EQ(c<QLineEdit>(*w, "Des2")->text(), QStringLiteral("NUOVA"));
-        } else {
-            EXPECT_TRUE(c(*w, "Picture2")->isHidden());
-        }
+        test::confermaCodiceDigitato(
+            QString::fromLatin1(k.digitato), k.risposta, [&] { clic(c<QPushButton>(*w, "CmdT(0)")); },
+            [&] { EXPECT_EQ(tabella(), k.righe); }, c(*w, "Picture2"), codice, c<QLineEdit>(*w, "Des2"));
     }
 }
