@@ -83,6 +83,21 @@ const QDate kSecondo(2025, 12, 1);
 // A day after the last unit value, before today.
 const QDate kTerzo(2025, 12, 15);
 
+// The unit value of row `r` typed into its cell, opened by a double
+// click, and confirmed: Enter closes the cell's editor, pressed on its own.
+void valoreNellaCella(GesIndici* g, int r, const QString& testo)
+{
+    QAbstractItemView* griglia = g->tdbgCambi();
+    doppioClic(griglia->viewport(), griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
+    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        ADD_FAILURE() << "no editor on the cell";
+        return;
+    }
+    prova::tasti(testo);
+    prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
+    premi(g, QStringLiteral("&CONFERMA"));
+}
+
 class LibroNuovo : public ProgrammaProva {
 protected:
     LibroNuovo() { m_conLibro = false; }
@@ -1055,18 +1070,7 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
                                         r = i;
                                 elencato = r >= 0;
                                 if (r >= 0 && g->DataCorrente() == LibroNuovo::giorno(giorno)) {
-                                    QAbstractItemView* griglia = g->tdbgCambi();
-                                    doppioClic(griglia->viewport(),
-                                               griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
-                                    auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                                    if (!cella) {
-                                        ADD_FAILURE() << "no editor on the cell";
-                                    } else {
-                                        // Enter closes the cell's editor: pressed on its own.
-                                        prova::tasti(testo);
-                                        prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
-                                        premi(g, QStringLiteral("&CONFERMA"));
-                                    }
+                                    valoreNellaCella(g, r, testo);
                                 }
                                 premi(g, QStringLiteral("&USCITA"));
                             },
@@ -1723,16 +1727,7 @@ protected:
                                 premi(g, QStringLiteral("&USCITA"));
                                 return;
                             }
-                            QAbstractItemView* griglia = g->tdbgCambi();
-                            doppioClic(griglia->viewport(),
-                                       griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
-                            if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-                                ADD_FAILURE() << "no editor on the cell";
-                            } else {
-                                prova::tasti(testo);
-                                prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
-                                premi(g, QStringLiteral("&CONFERMA"));
-                            }
+                            valoreNellaCella(g, r, testo);
                             premi(g, QStringLiteral("&USCITA"));
                         },
                         &indici);
