@@ -1347,6 +1347,29 @@ public:
         }
         return r;
     }
+    // The row after a confirm: the columns in `cambiate` hold what it gives
+    // (texts as they are, figures to 1e-9), every other one what it held
+    // before, figures to the last bit.
+    static void rigaCambiata(const QVariantMap& dopo, const QVariantMap& prima, const QVariantMap& cambiate)
+    {
+        ASSERT_EQ(dopo.keys(), prima.keys());
+        for (auto it = prima.begin(); it != prima.end(); ++it) {
+            const std::string colonna = it.key().toStdString();
+            const QVariant& scritto = dopo.value(it.key());
+            if (cambiate.contains(it.key())) {
+                const QVariant& atteso = cambiate.value(it.key());
+                if (atteso.typeId() == QMetaType::QString)
+                    EXPECT_EQ(scritto.toString(), atteso.toString()) << colonna;
+                else
+                    EXPECT_NEAR(scritto.toDouble(), atteso.toDouble(), 1e-9) << colonna;
+            } else if (it.value().typeId() == QMetaType::Double || scritto.typeId() == QMetaType::Double) {
+                EXPECT_EQ(std::bit_cast<quint64>(scritto.toDouble()), std::bit_cast<quint64>(it.value().toDouble()))
+                    << colonna << " " << scritto.toDouble() << " was " << it.value().toDouble();
+            } else {
+                EXPECT_EQ(scritto, it.value()) << colonna;
+            }
+        }
+    }
     static void stessaRiga(const QVariantMap& dopo, const QVariantMap& prima)
     {
         ASSERT_FALSE(prima.isEmpty());
@@ -2339,21 +2362,10 @@ TEST_F(CifreMovimento, AChangedBoxWorksOutOnlyWhatComesFromIt)
                         }
                     }
                     EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
-                    const QVariantMap dopo = riga();
-                    ASSERT_EQ(dopo.keys(), attesa.keys());
-                    for (auto it = attesa.begin(); it != attesa.end(); ++it) {
-                        const std::string colonna = it.key().toStdString();
-                        const QVariant& scritto = dopo.value(it.key());
-                        if (c.cambiate.count(it.key())) {
-                            EXPECT_NEAR(scritto.toDouble(), it.value().toDouble(), 1e-9) << colonna;
-                        } else if (it.value().typeId() == QMetaType::Double || scritto.typeId() == QMetaType::Double) {
-                            EXPECT_EQ(std::bit_cast<quint64>(scritto.toDouble()),
-                                      std::bit_cast<quint64>(it.value().toDouble()))
-                                << colonna << " " << scritto.toDouble() << " was " << it.value().toDouble();
-                        } else {
-                            EXPECT_EQ(scritto, it.value()) << colonna;
-                        }
-                    }
+                    QVariantMap cambiate;
+                    for (const auto& [colonna, valore] : c.cambiate)
+                        cambiate[colonna] = attesa.value(colonna);
+                    rigaCambiata(riga(), attesa, cambiate);
                 }
             }
         }
@@ -2398,25 +2410,7 @@ TEST_F(CifreMovimento, TheDayAndTheCausalsSignWorkTheUnitsOut)
             digita(casella(*w, QString::fromLatin1(c.casella)), QString::fromLatin1(c.testo));
             conferma(*w);
             EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
-            const QVariantMap dopo = riga();
-            ASSERT_EQ(dopo.keys(), prima.keys());
-            for (auto it = prima.begin(); it != prima.end(); ++it) {
-                const std::string colonna = it.key().toStdString();
-                const QVariant& scritto = dopo.value(it.key());
-                if (c.cambiate.contains(it.key())) {
-                    const QVariant& atteso = c.cambiate.value(it.key());
-                    if (atteso.typeId() == QMetaType::QString)
-                        EXPECT_EQ(scritto.toString(), atteso.toString()) << colonna;
-                    else
-                        EXPECT_NEAR(scritto.toDouble(), atteso.toDouble(), 1e-9) << colonna;
-                } else if (it.value().typeId() == QMetaType::Double || scritto.typeId() == QMetaType::Double) {
-                    EXPECT_EQ(std::bit_cast<quint64>(scritto.toDouble()),
-                              std::bit_cast<quint64>(it.value().toDouble()))
-                        << colonna << " " << scritto.toDouble() << " was " << it.value().toDouble();
-                } else {
-                    EXPECT_EQ(scritto, it.value()) << colonna;
-                }
-            }
+            rigaCambiata(riga(), prima, c.cambiate);
         }
     }
 }
