@@ -1,10 +1,11 @@
 // The windows that keep their place and size: opened from the main frame by
-// their menus, closed as the user closes them, five times over, each opens
-// at the size it was closed with, to the pixel. The main frame is full
+// their menus and by double clicks, closed as the user closes them, five
+// times over, each opens at the size it was closed with, to the pixel. The main frame is full
 // screen, so the frame the windows get is not the main frame's (which has
 // none): the size must not depend on a guess of the frame.
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -12,9 +13,12 @@
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "core/Percorsi.h"
+#include "movements/ui/EleMovCl.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
+#include "prices/ui/GesIndici.h"
+#include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 
 namespace vestra::test {
@@ -130,16 +134,53 @@ TEST_F(DimensioniFinestre, EachWindowOpenedAndClosedFiveTimesKeepsItsSize)
         {"VarIndici", {QStringLiteral("Varie..."), QStringLiteral("Variazione Indici")}},
         {"GesTipEC", {QStringLiteral("Impostazioni..."), QStringLiteral("Tipo Elenco")}},
     };
-    bool aperta = false;
+    // Windows opened by a double click on a box of the mandate's movement
+    // list: the product editor on the product, the mandate window on the
+    // mandate. Closed, the list is the window in use again.
+    const char* const dallElenco[][2] = {{"GesProd", "lbMerce"}, {"GesMand", "LMandato"}};
+    bool aperta = false, elenco = false, indici = false;
     quandoApre<SitCliente>(
         [&](SitCliente* sit) {
             for (const Caso& c : dallaSituazione)
                 cinqueVolte(QString::fromLatin1(c.nome), [&] { menu(sit, c.voci); });
+
+            // The exchange rates from the unit values' "Varie" (the unit
+            // values' window reads its place and never stores it).
+            quandoApre<GesIndici>(
+                [&](GesIndici* g) {
+                    cinqueVolte(QStringLiteral("GesCambi"), [&] { menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")}); });
+                    esci(g);
+                },
+                &indici);
+            menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
+
+            int riga = -1;
+            for (int r = 0; r < sit->modello()->rowCount() && riga < 0; ++r)
+                if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
+                    riga = r;
+            ASSERT_GE(riga, 0) << "no mandate in the situation";
+            quandoApre<EleMovCl>(
+                [&](EleMovCl* l) {
+                    for (const auto& [nome, casella] : dallElenco)
+                        cinqueVolte(QString::fromLatin1(nome), [&, casella] {
+                            QLabel* etichetta = l->etichetta(QString::fromLatin1(casella));
+                            ASSERT_NE(etichetta, nullptr) << casella;
+                            doppioClic(etichetta, etichetta->rect().center());
+                            QApplication::setActiveWindow(l);
+                            prova::calma();
+                        });
+                    esci(l);
+                },
+                &elenco);
+            doppioClic(sit->griglia()->viewport(),
+                       sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
             prova::tasto(sit, Qt::Key_Escape);
         },
         &aperta);
     menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
     ASSERT_TRUE(aperta) << "no situation";
+    EXPECT_TRUE(indici) << "no unit values from the situation";
+    EXPECT_TRUE(elenco) << "no movement list from the situation";
 }
 
 } // namespace

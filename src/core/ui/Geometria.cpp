@@ -165,8 +165,9 @@ void dimensionaEsterno(QWidget* o, QSize esterno)
 // not the one expected, its client size is set again so that it keeps the
 // outer size it was given (a window restored at the size it was closed
 // with does not open larger, or smaller, by the difference at every
-// opening). Left alone when something else sized it since, or it is
-// maximised: then the window system or that code decided.
+// opening). Width and height each: one that something else set since (a
+// window whose height is always its design's, say) is left as that code set
+// it; both when it is maximised: then the window system decided.
 void correggiCornice(QWidget* o)
 {
     const QVariant voluto = o->property(kEsternoVoluto);
@@ -175,13 +176,17 @@ void correggiCornice(QWidget* o)
     o->setProperty(kEsternoVoluto, QVariant());
     if (o->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
-    if (o->size() != o->property(kInternoDato).toSize())
-        return;
+    const QSize dato = o->property(kInternoDato).toSize();
     const QSize reale = cornice(o);
-    if (reale == o->property(kCorniceSupposta).toSize())
-        return;
+    const QSize supposta = o->property(kCorniceSupposta).toSize();
     const QSize esterno = voluto.toSize();
-    o->resize(std::max(0, esterno.width() - reale.width()), std::max(0, esterno.height() - reale.height()));
+    QSize nuovo = o->size();
+    if (o->width() == dato.width() && reale.width() != supposta.width())
+        nuovo.setWidth(std::max(0, esterno.width() - reale.width()));
+    if (o->height() == dato.height() && reale.height() != supposta.height())
+        nuovo.setHeight(std::max(0, esterno.height() - reale.height()));
+    if (nuovo != o->size())
+        o->resize(nuovo);
 }
 
 int leggiNumero(const QString& sezione, const QString& chiave)
