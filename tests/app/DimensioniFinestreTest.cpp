@@ -1,8 +1,8 @@
 // The windows that keep their place and size: opened from the main frame by
 // their menus and by double clicks, closed as the user closes them, five
-// times over, each opens at the size it was closed with, to the pixel. The main frame is full
-// screen, so the frame the windows get is not the main frame's (which has
-// none): the size must not depend on a guess of the frame.
+// times over, each opens at the size it was closed with, to the pixel. The
+// main frame is full screen, so the frame the windows get is not the main
+// frame's (which has none): the size must not depend on a guess of the frame.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
