@@ -3020,6 +3020,9 @@ TEST_F(CifreMovimento, ASourceMovedAwayAndBackGivesBackWhatWasStored)
         }
         for (const Strada& s : strade) {
             const bool causale = QLatin1String(s.via.casella) == QLatin1String("5");
+            // AggMovCl shows the product of the mandate, its box locked.
+            if (v == VarianteEditor::AggMovCl && QLatin1String(s.via.casella) == QLatin1String("4"))
+                continue;
             for (const Mossa* altra : {static_cast<const Mossa*>(nullptr), causale ? &importo : &causaleMeno}) {
                 SCOPED_TRACE(editore + s.nome + (altra ? std::string(" with ") + altra->casella : std::string()));
                 auto w = apri(v, m);

@@ -137,6 +137,8 @@ void EditorMovimento::uscito(int campo)
         return;
     }
     QLineEdit* t = m_txt[size_t(campo)];
+    // A box entered and left as it was works nothing out.
+    const bool cambiata = t != m_casellaEntrata || t->text() != m_testoEntrata;
     if (campo >= 11 && campo <= 13) {
         // Shown in the amount's format, the figure behind the box as typed
         // (or as stored), however the text rounds it: the text the figures
@@ -146,7 +148,10 @@ void EditorMovimento::uscito(int campo)
         MostraCifra(t, v, FormattaNumeroGrande(m_txt[10]->text(), v, QStringLiteral("0")));
         m_occupato = false;
     }
-    figureDalleFonti();
+    // The boxes of the movement's code, mandate, client and modality are no
+    // source of the figures (the mandate's product comes by its own road).
+    if (cambiata && campo >= 4 && campo != 6)
+        figureDalleFonti();
 }
 
 bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
@@ -227,7 +232,7 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 m_salta = false;
             else if (illeggibile(m_valQuote))
                 rifiutaCasella(kErroreValore, m_valQuote);
-            else
+            else if (vuota(m_valQuote) || m_valQuote != m_casellaEntrata || m_valQuote->text() != m_testoEntrata)
                 figureDalleFonti(vuota(m_valQuote));
         } else if (o == m_numQuote) {
             if (illeggibile(m_numQuote)) {

@@ -177,10 +177,14 @@ void EditorMovimento::figureDalleFonti(bool forza)
     // A figure box typed back to the text it was loaded with, or to the
     // very figure behind that text, is back: it takes that figure again, so
     // that what depends on it and the save see the stored figure, not the
-    // rounded text.
+    // rounded text. A rate or unit value the window itself filled (the
+    // day's, looked up) is another figure, whatever its text: those come
+    // back with their sources below.
     if (m_caricato && m_figureCaricate) {
         for (const CasellaCaricata& c : m_figureCaricate->caselle) {
             if (c.casella == m_numQuote || !c.cifra || !c.casella->isEnabled())
+                continue;
+            if ((c.casella == m_txt[15] || c.casella == m_valQuote) && CifraMostrata(c.casella))
                 continue;
             bool ok = false;
             const double letta = ValoreCifra(CifraCasella(c.casella), &ok);
