@@ -35,6 +35,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "support/RigheEsatte.h"
 #include "support/Tasti.h"
 
 namespace vestra::test {
@@ -399,10 +400,10 @@ TEST_F(EditorMovimentoUi, LookupsByFieldAndVariant)
     };
     struct Caso {
         VarianteEditor variante;
-        const char* cauDes;   // after the causal lookup
+        const char* cauDes;   // after the causal lookup: the code picked is checked at once
         int ricerche;         // after F4 on the code
     };
-    const Caso casi[] = {{VarianteEditor::GesMovim, "", 1}, {VarianteEditor::AggMovCl, "VERSAMENTO", 0}};
+    const Caso casi[] = {{VarianteEditor::GesMovim, "VERSAMENTO", 1}, {VarianteEditor::AggMovCl, "VERSAMENTO", 0}};
     for (const Caso& c : casi) {
         ricerche = 0;
         sessione().glMovimento = 0;
@@ -2888,6 +2889,160 @@ TEST_F(CifreMovimento, TheSimulatedConfirmBySpaceOnItsButton)
             EXPECT_EQ(simulato(), copia);
         }
         stessaRiga(riga(), reale);
+    }
+}
+
+
+// Each source of the unit value and of the units moved away and back, in
+// both editors, by the road a user takes (keys, the calendar button, the
+// causal's look-up): alone, the confirm stores the movement as it was, to
+// its last bit (the unit value 9,87654321 and the units 123,456789 of a
+// fund statement, which the window would not work out itself); with
+// another source still changed (the "-" causal 003, or for the causal the
+// amount), the row the other source alone gives, nothing loaded brought
+// back. Either way the row holds what the boxes showed at the click.
+TEST_F(CifreMovimento, ASourceMovedAwayAndBackGivesBackWhatWasStored)
+{
+    run(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('003', 'PRELIEVO', '-')"));
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD')"));
+    cambio(QStringLiteral("USD"), d(2, 4, 2024), kCambioDelGiorno);
+    indice(QStringLiteral("0012"), d(10, 5, 2024), 10);
+    prodotto(QStringLiteral("0015"), QStringLiteral("EUR"), 0, QStringLiteral("AZI"));
+    indice(QStringLiteral("0015"), d(3, 5, 2024), 20);
+    QVariantMap m = conDecimali(movimentoTipico());
+    m[QStringLiteral("MovPerc1")] = 12.5;   // a percentage a user can type back
+
+    int giornoScelto = 0;
+    EditorMovimento::impostaCalendario([&giornoScelto](QWidget*) { sessione().gdtData = giornoScelto; });
+    QString causaleScelta;
+    hooksMovimenti().gesCaus = [&causaleScelta](QWidget*) {
+        statoCore().gsCodiceScelto = causaleScelta;
+        statoCore().gsDescrizioneScelta = QStringLiteral("SCELTA");
+    };
+    enum class Via { Tasti, Calendario, Ricerca };
+    struct Mossa {
+        Via via;
+        const char* casella;   // a box's number or name
+        const char* testo;     // typed, or the code the look-up gives; null: the text shown at loading
+        int giorno;            // the day the calendar gives
+    };
+    // Typed as a user types it: the amount's thousands point left out.
+    const auto tornaA = [](const QString& caricato) { return QString(caricato).remove(QLatin1Char('.')); };
+    const auto muovi = [&](EditorMovimento& w, const Mossa& mossa, const QString& caricato) {
+        switch (mossa.via) {
+        case Via::Tasti: {
+            QLineEdit* box = casella(w, QString::fromLatin1(mossa.casella));
+            ASSERT_TRUE(prova::raggiungibile(box));
+            digita(box, mossa.testo ? QString::fromLatin1(mossa.testo) : tornaA(caricato));
+            break;
+        }
+        case Via::Calendario: {
+            auto* b = figlio<QPushButton>(w, "cmdData");
+            ASSERT_TRUE(prova::raggiungibile(b));
+            giornoScelto = mossa.giorno;
+            QTest::mouseClick(b, Qt::LeftButton);
+            prova::calma();
+            break;
+        }
+        case Via::Ricerca: {
+            QLineEdit* box = casella(w, QString::fromLatin1(mossa.casella));
+            ASSERT_TRUE(prova::raggiungibile(box));
+            causaleScelta = mossa.testo ? QString::fromLatin1(mossa.testo) : caricato;
+            QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            prova::calma();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            prova::calma();
+            break;
+        }
+        }
+    };
+    struct Strada {
+        const char* nome;
+        Mossa via, ritorno;
+    };
+    const Strada strade[] = {
+        {"day typed", {Via::Tasti, "7", "10", 0}, {Via::Tasti, "7", nullptr, 0}},
+        {"day by the calendar", {Via::Calendario, "", nullptr, d(10, 5, 2024)},
+         {Via::Calendario, "", nullptr, d(3, 5, 2024)}},
+        {"causal typed", {Via::Tasti, "5", "003", 0}, {Via::Tasti, "5", nullptr, 0}},
+        {"causal looked up", {Via::Ricerca, "5", "003", 0}, {Via::Ricerca, "5", nullptr, 0}},
+        {"product", {Via::Tasti, "4", "0015", 0}, {Via::Tasti, "4", nullptr, 0}},
+        {"amount currency", {Via::Tasti, "10", "USD", 0}, {Via::Tasti, "10", nullptr, 0}},
+        {"unit value currency", {Via::Tasti, "14", "USD", 0}, {Via::Tasti, "14", nullptr, 0}},
+        {"rate", {Via::Tasti, "15", "1,2", 0}, {Via::Tasti, "15", nullptr, 0}},
+        {"amount", {Via::Tasti, "11", "2000", 0}, {Via::Tasti, "11", nullptr, 0}},
+        {"fees", {Via::Tasti, "12", "20", 0}, {Via::Tasti, "12", nullptr, 0}},
+        {"commissions", {Via::Tasti, "13", "5", 0}, {Via::Tasti, "13", nullptr, 0}},
+        {"percentage", {Via::Tasti, "16", "5", 0}, {Via::Tasti, "16", nullptr, 0}},
+        {"unit value", {Via::Tasti, "ValQuote", "10", 0}, {Via::Tasti, "ValQuote", nullptr, 0}},
+    };
+    const Mossa causaleMeno{Via::Tasti, "5", "003", 0};
+    const Mossa importo{Via::Tasti, "11", "2000", 0};
+    const auto rigaScritta = [] {
+        return prova::righeEsatte(QStringLiteral("Movimenti"), QStringLiteral("MovCodice = ?"), {kCodice});
+    };
+    // The confirm clicked; the row it stored is what the boxes showed then.
+    const auto conferma = [&](EditorMovimento& w) {
+        QLineEdit* quote = casella(w, QStringLiteral("NumQuote"));
+        QLineEdit* valore = casella(w, QStringLiteral("ValQuote"));
+        const QString quoteMostrate = quote->text();
+        const QString valoreMostrato = valore->text();
+        const QString causale = txt(w, 5)->text().trimmed();
+        const int giorno = int(dayNumber(*DataDaCampi(txt(w, 7)->text(), txt(w, 8)->text(), txt(w, 9)->text())));
+        const QString importoMostrato = txt(w, 11)->text();
+        msgbox_script::clear();
+        if (w.variante() == VarianteEditor::AggMovCl)
+            msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+        CifreMovimento::conferma(w);
+        ASSERT_EQ(w.result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+        const QVariantMap r = riga();
+        EXPECT_NEAR(r.value(QStringLiteral("MovQuote")).toDouble(), ValoreDaTesto(quoteMostrate), 5e-4)
+            << quoteMostrate.toStdString();
+        EXPECT_NEAR(r.value(QStringLiteral("MovIndiceMon")).toDouble(), ValoreDaTesto(valoreMostrato), 5e-3)
+            << valoreMostrato.toStdString();
+        EXPECT_NEAR(r.value(QStringLiteral("MovImportoMon")).toDouble(),
+                    ValoreDaTesto(QString(importoMostrato).remove(QLatin1Char('.'))), 5e-3)
+            << importoMostrato.toStdString();
+        EXPECT_EQ(r.value(QStringLiteral("MovCausale")).toString(), causale);
+        EXPECT_EQ(r.value(QStringLiteral("MovData")).toInt(), giorno);
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        const std::string editore = v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ";
+        // The rows another source alone gives.
+        std::map<const Mossa*, QStringList> daSola;
+        for (const Mossa* altra : {&causaleMeno, &importo}) {
+            SCOPED_TRACE(editore + "alone: " + altra->casella + " " + altra->testo);
+            auto w = apri(v, m);
+            ASSERT_NE(w, nullptr);
+            muovi(*w, *altra, QString());
+            conferma(*w);
+            daSola[altra] = rigaScritta();
+        }
+        for (const Strada& s : strade) {
+            const bool causale = QLatin1String(s.via.casella) == QLatin1String("5");
+            // AggMovCl shows the product of the mandate, its box locked.
+            if (v == VarianteEditor::AggMovCl && QLatin1String(s.via.casella) == QLatin1String("4"))
+                continue;
+            for (const Mossa* altra : {static_cast<const Mossa*>(nullptr), causale ? &importo : &causaleMeno}) {
+                SCOPED_TRACE(editore + s.nome + (altra ? std::string(" with ") + altra->casella : std::string()));
+                auto w = apri(v, m);
+                ASSERT_NE(w, nullptr);
+                const QStringList caricata = rigaScritta();
+                ASSERT_EQ(riga().value(QStringLiteral("MovQuote")).toDouble(), 123.456789);
+                const QString quoteCaricate = casella(*w, QStringLiteral("NumQuote"))->text();
+                const QString testoCaricato =
+                    s.via.via == Via::Calendario ? QString() : casella(*w, QString::fromLatin1(s.via.casella))->text();
+                if (altra)
+                    muovi(*w, *altra, QString());
+                const QString quotePrima = casella(*w, QStringLiteral("NumQuote"))->text();
+                muovi(*w, s.via, testoCaricato);
+                muovi(*w, s.ritorno, testoCaricato);
+                EXPECT_EQ(casella(*w, QStringLiteral("NumQuote"))->text(), altra ? quotePrima : quoteCaricate);
+                conferma(*w);
+                EXPECT_EQ(rigaScritta(), altra ? daSola.at(altra) : caricata)
+                    << prova::testoRighe(rigaScritta());
+            }
+        }
     }
 }
 

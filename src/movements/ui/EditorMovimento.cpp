@@ -107,19 +107,6 @@ EditorMovimento::EditorMovimento(VarianteEditor variante, QWidget* parent)
     : QDialog(parent), m_var(variante)
 {
     costruisci();
-    // The units come from the amount, the fees, the commissions, the two
-    // currencies, the rate, the unit value, the date (a day typed as much as
-    // one picked with the calendar), the product and the causal's sign, and
-    // from nothing else: a percentage changed works nothing out.
-    const QList<const QWidget*> fonti{m_txt[4],  m_txt[7],  m_txt[8],  m_txt[9], m_txt[10],
-                                      m_txt[11], m_txt[12], m_txt[13], m_txt[14], m_valQuote};
-    // Every source back at what the stored row showed gives back its units
-    // (to their last digit), not the ones the rule would work out.
-    m_figure.figura(fonti, {m_numQuote}, [this] { CalcolaQuote(); }, [this] {
-        m_quote = CifraMostrata(m_numQuote).value_or(ValoreDaTesto(m_numQuote->text()));
-    });
-    m_figure.figura({m_txt[15]}, [this] { quoteDalCambio(); });
-    m_figure.figura({m_txt[5]}, [this] { quoteDallaCausale(); });
 }
 
 GesMovim::GesMovim(QWidget* parent) : EditorMovimento(VarianteEditor::GesMovim, parent) {}
@@ -294,7 +281,7 @@ void EditorMovimento::PulisciMovimento()
     m_indiciMancanti.clear();
     m_valoreDigitato.clear();
     m_prodottoLetto.clear();
-    m_figure.azzera();
+    m_figureCaricate.reset();
     m_ritorno = nullptr;
     if (gesMovim()) {
         sessione().gsMandato.clear();
@@ -307,6 +294,7 @@ void EditorMovimento::PulisciMovimento()
     for (QWidget* w : {static_cast<QWidget*>(m_numQuote), static_cast<QWidget*>(m_valQuote),
                        static_cast<QWidget*>(m_txt[14]), static_cast<QWidget*>(m_txt[15])})
         w->setEnabled(true);
+    m_fontiInPasso = fonti();
     m_occupato = false;
 }
 
@@ -441,7 +429,7 @@ void EditorMovimento::caricaDaSessione()
     if (s.glMovimento != 0)
         r = LeggiMovimento(s.gsTabMovLavoro, s.glMovimento);
     m_caricato.reset();
-    m_figure.azzera();
+    m_figureCaricate.reset();
     if (!r) {
         m_tipoCaricato = QStringLiteral("I");
     } else {
@@ -456,6 +444,7 @@ void EditorMovimento::caricaDaSessione()
     m_check1->setChecked(m_tipoCaricato == QLatin1String("M") || m_tipoCaricato == QLatin1String("I"));
     if (r)
         ricordaCaricato(*r);
+    m_fontiInPasso = fonti();
 }
 
 // ---- Openers --------------------------------------------------------------------------

@@ -9,14 +9,15 @@
 // recompute.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/lookups/ErroreDati.h"
 #include "movements/EditorMovimenti.h"
 #include "movements/ScritturaMovimenti.h"
-#include "platform/ui/FigureDerivate.h"
 
 class QCheckBox;
 class QFrame;
@@ -110,13 +111,45 @@ private:
     // currency of 14). Nothing when there is none to propose; the save
     // refuses the blank box then.
     void proponiSeVuota(int campo);
-    // The units worked out again for a changed rate, where the rate enters
-    // them: not with the amount and the unit value in one currency, nor
-    // with units fixed at 1.
-    void quoteDalCambio();
-    // The units worked out again for another causal, where its sign enters
-    // them: fees and commissions come off for a "+" causal alone.
-    void quoteDallaCausale();
+    // What the figures the window works out (the rate, the unit value, the
+    // units) come from, each source as far as it enters them: the rate from
+    // the product and the unit value's currency; the unit value from the
+    // product and the day; the units from those, the causal's sign ("+" or
+    // not: fees and commissions come off for a "+" causal alone), the two
+    // currencies, the amount, the fees, the commissions, the rate (where it
+    // converts the amount: not with both in one currency, nor with units
+    // fixed at 1) and the unit value. A percentage enters none of them.
+    struct FontiFigure {
+        QString cambio, valore;
+        QStringList quote;
+        bool operator==(const FontiFigure&) const = default;
+    };
+    FontiFigure fonti() const;
+    // The one road to the figures after a source may have changed (a box
+    // left, the calendar, a look-up, the mandate's product): a source typed
+    // back to what the loaded movement showed takes back the figure behind
+    // it; a figure all of whose sources are back at what was loaded shows
+    // what was loaded again; one whose sources differ is worked out anew,
+    // and nothing loaded comes back. Nothing when no source changed since
+    // the figures were last in step with them, unless `forza` (a blank unit
+    // value left, which the window fills with the day's).
+    void figureDalleFonti(bool forza = false);
+    // A box as the loaded movement showed it.
+    struct CasellaCaricata {
+        QLineEdit* casella = nullptr;
+        QString testo;
+        std::optional<double> cifra;
+    };
+    struct FigureCaricate {
+        FontiFigure fonti;
+        // The rate, the unit value, the units and the other figure boxes
+        // the user types.
+        std::vector<CasellaCaricata> caselle;
+        double quote = 0;
+    };
+    void ricordaFigure();
+    const CasellaCaricata* caricata(const QLineEdit* casella) const;
+    void mostraCaricata(const QLineEdit* casella);
     QString monetaProposta() const;
     std::optional<double> cambioProposto(const QString& moneta) const;
     // The day's rate of the currency in 14 into 15 (blank when it has none);
@@ -215,9 +248,10 @@ private:
     // back into it is no new entry (what it held when the user came into it
     // stays what Ctrl+R gives back and what tells a change).
     QLineEdit* m_ritorno = nullptr;
-    // The figures worked out from other boxes (the units), each anew only
-    // when a box it comes from was changed.
-    FigureDerivate m_figure;
+    // The figures as the loaded movement showed them (none for a new one),
+    // and the sources as they stood when the figures were last worked out.
+    std::optional<FigureCaricate> m_figureCaricate;
+    FontiFigure m_fontiInPasso;
     GiorniFinestra m_giorni;
     QString m_monetaProdotto;
     QString m_dataEntrata;
@@ -226,7 +260,6 @@ private:
     QString m_indiciMancanti;         // product|day already told to have no unit value
     QString m_valoreDigitato;         // the text last typed into ValQuote
     QString m_segnoCausale;
-    QString m_segnoCausaleEntrata;    // the causal's sign when its box was entered
     QString m_tipoCategoria = QStringLiteral(" ");
     int m_giI = 0;
     int m_modo = 0;                   // GesMovim: 0 nothing, 1 insert, 2 change

@@ -61,10 +61,10 @@ void EditorMovimento::cmdDataClick()
         m_txt[9]->setText(AnnoQuattroCifre(scelto));
         m_occupato = false;
     }
-    if (testoData() != entrata) {
-        m_dataEntrata = entrata;
-        CalcolaQuote();
-    }
+    // The day is a source of the unit value and of the units: picked, it
+    // goes the road a typed day goes.
+    if (testoData() != entrata)
+        figureDalleFonti();
 }
 
 void EditorMovimento::azionePulsante(int indice)
@@ -312,7 +312,7 @@ void EditorMovimento::ricordaCaricato(const RigaMovimento& r)
     m.prodotto = m_txt[4]->text();
     m.piano = m_txt[6]->text();
     m_caricato = m;
-    m_figure.carica();
+    ricordaFigure();
 }
 
 std::optional<ColonneMovimento> EditorMovimento::colonne(int giorno)

@@ -360,7 +360,7 @@ void EditorMovimento::ProdottoMandato()
         leggiProdotto(prodotto->text());
         leggiTipoCategoria();
         if (gesMovim())
-            CalcolaQuote();
+            figureDalleFonti();
     }
 }
 

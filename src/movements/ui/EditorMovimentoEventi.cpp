@@ -137,16 +137,21 @@ void EditorMovimento::uscito(int campo)
         return;
     }
     QLineEdit* t = m_txt[size_t(campo)];
-    // What comes from the box is worked out again only when it changed.
-    m_figure.uscita(t);
+    // A box entered and left as it was works nothing out.
+    const bool cambiata = t != m_casellaEntrata || t->text() != m_testoEntrata;
     if (campo >= 11 && campo <= 13) {
         // Shown in the amount's format, the figure behind the box as typed
-        // (or as stored), however the text rounds it.
+        // (or as stored), however the text rounds it: the text the figures
+        // are told from.
         m_occupato = true;
         const double v = CifraMostrata(t).value_or(ValoreDaTesto(t->text()));
         MostraCifra(t, v, FormattaNumeroGrande(m_txt[10]->text(), v, QStringLiteral("0")));
         m_occupato = false;
     }
+    // The boxes of the movement's code, mandate, client and modality are no
+    // source of the figures (the mandate's product comes by its own road).
+    if (cambiata && campo >= 4 && campo != 6)
+        figureDalleFonti();
 }
 
 bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
@@ -175,9 +180,6 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 m_testoEntrata = t->text();
                 m_cifraEntrata = CifraMostrata(t);
             }
-            m_figure.entrata(t);
-            if (campo == 5)
-                m_segnoCausaleEntrata = m_segnoCausale;
         }
         if (campo >= 1)
             entrato(campo, ritorno);
@@ -230,10 +232,8 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
                 m_salta = false;
             else if (illeggibile(m_valQuote))
                 rifiutaCasella(kErroreValore, m_valQuote);
-            else if (vuota(m_valQuote))
-                CalcolaQuote();
-            else
-                m_figure.uscita(m_valQuote);
+            else if (vuota(m_valQuote) || m_valQuote != m_casellaEntrata || m_valQuote->text() != m_testoEntrata)
+                figureDalleFonti(vuota(m_valQuote));
         } else if (o == m_numQuote) {
             if (illeggibile(m_numQuote)) {
                 rifiutaCasella(kErroreQuote, m_numQuote);
@@ -529,7 +529,7 @@ void EditorMovimento::RicercaCampoMovimento()
             const QString primo = formatNumber(ValoreDaTesto(statoFinestre().gsTestoAttivo),
                                                QStringLiteral("#0.000000"));
             if (testo != primo)
-                quoteDalCambio();
+                figureDalleFonti();
             SelezionaTestoCampo(m_txt[15]);
         }
         break;
@@ -537,8 +537,20 @@ void EditorMovimento::RicercaCampoMovimento()
     default:
         break;
     }
-    if (ritorno && !sc.gsCodiceScelto.trimmed().isEmpty())
-        m_txt[size_t(campo)]->setText(sc.gsCodiceScelto);
+    if (ritorno && !sc.gsCodiceScelto.trimmed().isEmpty()) {
+        QLineEdit* t = m_txt[size_t(campo)];
+        const QString prima = t->text();
+        t->setText(sc.gsCodiceScelto);
+        // A code picked is a source moved as much as one typed: its check
+        // brings what comes with it (the causal's sign, the product's
+        // currencies), and the figures follow at once, also where leaving
+        // the box checks nothing after a look-up.
+        if ((campo == 4 || campo == 5 || campo == 10 || campo == 14) && t->text() != prima) {
+            if (ControllaCampoMovimento(campo) == 0)
+                figureDalleFonti();
+            m_giI = 0;
+        }
+    }
     m_occupato = false;
     statoFinestre().gfCampoGestito = gesMovim();
 }

@@ -5,6 +5,7 @@
 #include "movements/ui/EditorMovimentoComune.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -101,26 +102,132 @@ void EditorMovimento::CalcolaFee()
         m_lbFee->setText(vestra::CalcolaFee(m_txt[16]->text(), m_txt[17]->text()));
 }
 
-void EditorMovimento::quoteDalCambio()
+EditorMovimento::FontiFigure EditorMovimento::fonti() const
 {
-    // The rate turns the amount into the unit value's currency: with both in
-    // one currency, or units fixed at 1, it enters no units, and units stored
-    // from a fund statement stay as stored.
-    if (m_tipoCategoria == QLatin1String("S"))
-        return;
+    FontiFigure f;
+    const QString prodotto = m_txt[4]->text().trimmed();
     const QString monetaImporto = m_txt[10]->text().trimmed();
-    if (!monetaImporto.isEmpty() && monetaImporto == m_txt[14]->text().trimmed())
-        return;
-    CalcolaQuote();
+    const QString monetaIndice = m_txt[14]->text().trimmed();
+    // The day the three boxes form ("3" is "03"); boxes that form none are
+    // told apart by their texts.
+    const auto dataMov = DataDaCampi(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
+    const QString giorno = dataMov ? dataMov->toString(Qt::ISODate)
+                                : QStringLiteral("?%1/%2/%3").arg(m_txt[7]->text(), m_txt[8]->text(),
+                                                                  m_txt[9]->text());
+    f.cambio = prodotto + QLatin1Char('|') + monetaIndice;
+    f.valore = prodotto + QLatin1Char('|') + giorno;
+    const bool cambioEntra = m_tipoCategoria != QLatin1String("S")
+                             && (monetaImporto.isEmpty() || monetaImporto != monetaIndice);
+    f.quote = QStringList{f.valore,
+                          m_segnoCausale == QLatin1String("+") ? QStringLiteral("+") : QString(),
+                          monetaImporto,
+                          m_txt[11]->text().trimmed(),
+                          m_txt[12]->text().trimmed(),
+                          m_txt[13]->text().trimmed(),
+                          monetaIndice,
+                          cambioEntra ? m_txt[15]->text().trimmed() : QString(),
+                          m_valQuote->text().trimmed()};
+    return f;
 }
 
-void EditorMovimento::quoteDallaCausale()
+void EditorMovimento::ricordaFigure()
 {
-    // Another causal of the same kind of sign leaves the units as they
-    // are: those stored from a fund statement stay.
-    const auto piu = [](const QString& segno) { return segno == QLatin1String("+"); };
-    if (piu(m_segnoCausale) != piu(m_segnoCausaleEntrata))
+    FigureCaricate c;
+    for (QLineEdit* t : {m_txt[11], m_txt[12], m_txt[13], m_txt[15], m_txt[16], m_txt[17], m_valQuote, m_numQuote})
+        c.caselle.push_back(CasellaCaricata{t, t->text(), CifraMostrata(t)});
+    c.quote = m_quote;
+    c.fonti = fonti();
+    m_figureCaricate = c;
+    m_fontiInPasso = c.fonti;
+}
+
+const EditorMovimento::CasellaCaricata* EditorMovimento::caricata(const QLineEdit* casella) const
+{
+    if (!m_caricato || !m_figureCaricate)
+        return nullptr;
+    for (const CasellaCaricata& c : m_figureCaricate->caselle)
+        if (c.casella == casella)
+            return &c;
+    return nullptr;
+}
+
+void EditorMovimento::mostraCaricata(const QLineEdit* casella)
+{
+    const CasellaCaricata* c = caricata(casella);
+    if (!c)
+        return;
+    if (c->cifra) {
+        if (c->casella->text() != c->testo || CifraMostrata(c->casella) != c->cifra)
+            MostraCifra(c->casella, *c->cifra, c->testo);
+    } else if (c->casella->text() != c->testo) {
+        c->casella->setText(c->testo);
+    }
+}
+
+void EditorMovimento::figureDalleFonti(bool forza)
+{
+    const bool eraOccupato = m_occupato;
+    m_occupato = true;
+    struct Ripristina {
+        bool& f;
+        bool v;
+        ~Ripristina() { f = v; }
+    } ripristina{m_occupato, eraOccupato};
+
+    // A figure box typed back to the text it was loaded with, or to the
+    // very figure behind that text, is back: it takes that figure again, so
+    // that what depends on it and the save see the stored figure, not the
+    // rounded text. A rate or unit value the window itself filled (the
+    // day's, looked up) is another figure, whatever its text: those come
+    // back with their sources below.
+    if (m_caricato && m_figureCaricate) {
+        for (const CasellaCaricata& c : m_figureCaricate->caselle) {
+            if (c.casella == m_numQuote || !c.cifra || !c.casella->isEnabled())
+                continue;
+            if ((c.casella == m_txt[15] || c.casella == m_valQuote) && CifraMostrata(c.casella))
+                continue;
+            bool ok = false;
+            const double letta = ValoreCifra(CifraCasella(c.casella), &ok);
+            if (c.casella->text() == c.testo || (ok && letta == *c.cifra))
+                mostraCaricata(c.casella);
+        }
+    }
+    const FontiFigure prima = m_fontiInPasso;
+    FontiFigure ora = fonti();
+    if (ora == prima && !forza)
+        return;
+    const FigureCaricate* caricate = m_caricato && m_figureCaricate ? &*m_figureCaricate : nullptr;
+    // The rate: its product and currency back as loaded give back the
+    // loaded rate, which the window proposed over on the way.
+    if (caricate && ora.cambio != prima.cambio && ora.cambio == caricate->fonti.cambio)
+        mostraCaricata(m_txt[15]);
+    // The unit value: its product and day back as loaded give back the
+    // loaded one; another product or day looks it up.
+    if (ora.valore != prima.valore) {
+        if (caricate && ora.valore == caricate->fonti.valore) {
+            mostraCaricata(m_valQuote);
+            m_dataEntrata = testoData();
+            m_prodottoEntrata = m_txt[4]->text().trimmed();
+        } else {
+            m_dataEntrata.clear();
+        }
+    } else {
+        // The unit value shown is the one of this day and product.
+        m_dataEntrata = testoData();
+        m_prodottoEntrata = m_txt[4]->text().trimmed();
+    }
+    ora = fonti();
+    if (!caricate || ora.quote != caricate->fonti.quote) {
         CalcolaQuote();
+        // The look-up may itself bring the last source back (a blank unit
+        // value taking the loaded one).
+        ora = fonti();
+    }
+    if (caricate && ora.quote == caricate->fonti.quote) {
+        mostraCaricata(m_numQuote);
+        m_quote = caricate->quote;
+    }
+    m_fontiInPasso = fonti();
 }
 
 void EditorMovimento::CalcolaQuote()
