@@ -35,8 +35,9 @@ bool checkFields(const QList<Riga>& righe, const Tabella& t, const QString& tabe
 {
     for (const Riga& r : righe)
         for (const Cella& c : r)
-            if (!c.campo.isEmpty() && t.indice(c.campo) < 0)
-                return fail(error, QStringLiteral("Campo %1 inesistente nella tabella %2").arg(c.campo, tabella));
+            for (const QString& campo : QStringList(c.quando) << c.campo)
+                if (!campo.isEmpty() && t.indice(campo) < 0)
+                    return fail(error, QStringLiteral("Campo %1 inesistente nella tabella %2").arg(campo, tabella));
     return true;
 }
 
