@@ -164,8 +164,11 @@ TEST(ReportLayout, ColumnHeadingsArePrintedWhole)
         GTEST_SKIP() << "pdftotext missing";
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    // The PDF's text with its ligatures ("ff") spelled out, blanks as one.
-    const auto semplice = [](const QString& t) { return t.normalized(QString::NormalizationForm_KC).simplified(); };
+    // The PDF's text with its ligatures ("ff") spelled out and no blanks
+    // (the text reader may leave out a narrow one, "% 2" read "%2").
+    const auto semplice = [](QString t) {
+        return t.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
     const QStringList files = QDir(reportsDir()).entryList({QStringLiteral("*.vrpt")});
     ASSERT_FALSE(files.isEmpty());
     for (const QString& f : files) {
