@@ -132,6 +132,13 @@ bool uguali(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The total class of a category: one character, blank read as "0".
+QString classeTotale(const QString& c)
+{
+    const QString t = c.trimmed();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
 } // namespace
 
 void CambiUsati::svuota()
@@ -422,7 +429,9 @@ RisultatoTotaleCategoria TotaliCategoria::calcola(TipoTotale tipo, const QString
         case TipoTotale::Categoria:
             return m.categoriaNota && uguali(m.categoria, codice) && (grp.isEmpty() || uguali(g, gruppo));
         case TipoTotale::Classe:
-            return m.categoriaNota && uguali(m.classe, codice);
+            // A category without a class is summed in class "0", as the
+            // summary lists it: its class total is rated over it too.
+            return m.categoriaNota && uguali(classeTotale(m.classe), classeTotale(codice));
         case TipoTotale::Gruppo:
             return uguali(g, codice);
         case TipoTotale::Tutti:

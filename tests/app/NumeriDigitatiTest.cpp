@@ -189,7 +189,8 @@ protected:
     std::string m_localeC;
 };
 
-// 100.000 at 100: the units box shows "1.000" and reads back 1.000 units;
+// 100.000 at 100: the units box shows "1000,000" (three decimals, as a
+// stored movement's units show) and reads back 1.000 units;
 // typed key by key, "1.000,50" in the amount is 1000,50 and a point on the
 // main keyboard is the thousands point before three digits ("100.000",
 // "25.000"), the decimal one otherwise ("12.5"); the keypad's decimal key
@@ -207,11 +208,12 @@ TEST_P(NumeriDigitati, MovementUnitsAndTypedAmountAreStoredAsShownAndTyped)
         const char* quoteMostrate;
     };
     const Caso casi[] = {
-        {"100000", "100", "100", 100000, 1000, "1.000"},
+        {"100000", "100", "100", 100000, 1000, "1000,000"},
         {"1.000,50", "100", "100", 1000.5, 10.005, "10,005"},
-        {"100.000", "100", "100", 100000, 1000, "1.000"},
-        {"25.000", "12.5", "12.5", 25000, 2000, "2.000"},
-        {"25.000", "12|5", "12,5", 25000, 2000, "2.000"},
+        {"2502", "100", "100", 2502, 25.02, "25,020"},
+        {"100.000", "100", "100", 100000, 1000, "1000,000"},
+        {"25.000", "12.5", "12.5", 25000, 2000, "2000,000"},
+        {"25.000", "12|5", "12,5", 25000, 2000, "2000,000"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.importo) + " at " + c.valoreQuota);

@@ -21,6 +21,7 @@
 #include "platform/util/Orologio.h"
 #include "services/valuation/ValutazioneLavoro.h"
 #include "services/ui/EsportaCsv.h"
+#include "support/TestiTagliati.h"
 
 namespace vestra::test {
 namespace {
@@ -411,6 +412,29 @@ TEST_F(ElencoMovimenti, WindowShowsTheMandateAndItsTotals)
     EXPECT_EQ(w.colonnaOrdine(), EmData);
     w.PremiIntestazione(EmImporto, 2);
     EXPECT_EQ(w.modello()->cella(0, EmMovimento), "11");
+}
+
+// A simulated movement's code, longer than the stored ones, shows whole in
+// "MOVIM.": cut to "90000..." it reads as another code.
+TEST_F(ElencoMovimenti, ASimulatedMovementsCodeShowsWhole)
+{
+    casoEuro();
+    lavoro(900000001, QStringLiteral("VER"), d(10, 4), 500, 40, 12.5);
+    run(QStringLiteral("UPDATE MovCliente SET MovTipo = 'X' WHERE MovCodice = 900000001"));
+    EleMovCl w;
+    w.resize(1200, 500);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int riga = -1;
+    for (int r = 0; r < w.modello()->rowCount(); ++r)
+        if (w.modello()->cella(r, EmMovimento).trimmed() == QLatin1String("900000001"))
+            riga = r;
+    ASSERT_GE(riga, 0);
+    QList<TestoTagliato> codici;
+    for (const TestoTagliato& t : testiTagliati(&w))
+        if (t.controllo.endsWith(QStringLiteral(" colonna %1").arg(EmMovimento)))
+            codici << t;
+    EXPECT_TRUE(codici.isEmpty()) << descrivi(codici).toStdString();
 }
 
 TEST_F(ElencoMovimenti, WindowOfAForeignProductShowsTheCurrency)

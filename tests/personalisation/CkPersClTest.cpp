@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
@@ -37,6 +38,7 @@
 #include "services/PeriodDates.h"
 #include "support/Libro.h"
 #include "support/Tasti.h"
+#include "support/TestiTagliati.h"
 #include "book/Book.h"
 
 using namespace vestra;
@@ -517,6 +519,46 @@ TEST_F(CkPersClTest, TitlesAndGridsFollowTheColumns)
     ImpostaWidthTwips(frame.get(), 10000);
     QCoreApplication::processEvents();
     EXPECT_GE(WidthTwips(frame.get()), 11600);
+}
+
+// The portfolio's band of totals shows its figures and headings whole, at
+// the desktop's font and at one half larger: a comma clipped by a scroll
+// bar reads "17.860.00", a heading past the window's edge is not read.
+TEST_F(CkPersClTest, TheTotalBandShowsItsFiguresAndHeadingsWhole)
+{
+    const QFont carattere = QApplication::font();
+    struct Ripristina {
+        QFont f;
+        ~Ripristina() { QApplication::setFont(f); }
+    } ripristina{carattere};
+    for (double scala : {1.0, 1.5}) {
+        SCOPED_TRACE(scala);
+        QFont f = carattere;
+        f.setPointSizeF(carattere.pointSizeF() * scala);
+        QApplication::setFont(f);
+        ASSERT_NO_FATAL_FAILURE(avvia());
+        clienti({3, 5});
+        CkPersCl* ck = apri(0);
+        ASSERT_NE(ck, nullptr);
+        ck->Naviga('P');
+        Griglia* banda = ck->TDBGrid1(2);
+        ASSERT_TRUE(prova::finche([&] { return banda->model()->rowCount() > 0 && banda->isVisible(); }));
+        prova::calma();
+        EXPECT_FALSE(banda->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(banda->verticalScrollBar()->isVisible());
+        // The figures' descent (the commas' tails) lies inside the row, the
+        // row inside what the band shows.
+        const QRect riga = banda->visualRect(banda->model()->index(0, 0));
+        EXPECT_GE(riga.height(), banda->fontMetrics().height());
+        EXPECT_TRUE(banda->viewport()->rect().contains(riga))
+            << riga.y() << "+" << riga.height() << " in " << banda->viewport()->height();
+        QList<test::TestoTagliato> tagliati;
+        for (const test::TestoTagliato& t : test::testiTagliati(ck->window()))
+            if (t.controllo.startsWith(banda->objectName()) || t.controllo.startsWith(ck->LbTitolo(2)->objectName()))
+                tagliati << t;
+        EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+        frame.reset();
+    }
 }
 
 TEST_F(CkPersClTest, ScreenshotOfTheCheckScreenOnTheDemoBook)

@@ -154,31 +154,58 @@ TEST(ReportLayout, ShippedLayoutsParse)
     }
 }
 
-// The column headings of the statement's summary by category and of the
-// movement list are printed whole, as the reader needs them to tell the
-// columns apart: never cut short to "Rend...." or "Costo m..." by a column
-// too narrow for them in the layout's bold font.
+// Every heading and fixed text of every shipped layout is printed whole, as
+// the reader needs them to tell the columns apart: never cut short to
+// "Rend...." or "PLUS/MINU..." (read as a second "PLUS/MINUS" column) by a
+// column too narrow for it in the layout's bold font.
 TEST(ReportLayout, ColumnHeadingsArePrintedWhole)
 {
     if (!havePdfToText())
         GTEST_SKIP() << "pdftotext missing";
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    // The PDF's text with its ligatures ("ff") spelled out, blanks as one.
-    const auto semplice = [](const QString& t) { return t.normalized(QString::NormalizationForm_KC).simplified(); };
-    for (const char* nome : {"SitxCat.vrpt", "Elemov.vrpt"}) {
-        const QString f = QString::fromLatin1(nome);
-        SCOPED_TRACE(nome);
+    // The PDF's text with its ligatures ("ff") spelled out and no blanks
+    // (the text reader may leave out a narrow one, "% 2" read "%2").
+    const auto semplice = [](QString t) {
+        return t.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    const QStringList files = QDir(reportsDir()).entryList({QStringLiteral("*.vrpt")});
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
         const auto layout = Layout::load(QDir(reportsDir()).filePath(f));
         ASSERT_TRUE(layout);
-        ASSERT_FALSE(layout->colonne.isEmpty());
-        // No rows: the headings alone, on the one page.
+        // One blank row in each table: the group heading and footer, the
+        // totals and the list print their fixed texts.
+        QStringList testi;
+        DatiReport dati;
+        const auto riga = [&testi](Tabella& t, const QList<Riga>& righe, QStringList campi) {
+            for (const Riga& r : righe)
+                for (const Cella& c : r) {
+                    if (!c.campo.isEmpty())
+                        campi << c.campo;
+                    if (c.campo.isEmpty() && c.quando.isEmpty() && !c.testo.trimmed().isEmpty())
+                        testi << c.testo;
+                }
+            campi.removeDuplicates();
+            t.setCampi(campi);
+            t.righe().push_back(QVariantList(campi.size()));
+        };
+        QStringList campiCorpo = layout->gruppo.campi;
+        for (const Colonna& c : layout->colonne) {
+            campiCorpo << c.campo;
+            testi << c.intestazione;
+        }
+        riga(dati.testata, layout->testata.righe, {});
+        riga(dati.corpo, layout->gruppo.testa + layout->gruppo.piede, campiCorpo);
+        riga(dati.totali, layout->totali.righe, {});
+        riga(dati.elenco, layout->elenco.testa + layout->elenco.righe, {});
         const QString pdf = QDir(tmp.path()).filePath(f + QStringLiteral(".pdf"));
-        ASSERT_TRUE(scriviPdf(Documento(*layout, DatiReport{}), pdf));
+        ASSERT_TRUE(scriviPdf(Documento(*layout, dati), pdf));
         const QString testo = semplice(pdfPages(pdf).join(QLatin1Char('\n')));
-        for (const Colonna& c : layout->colonne)
-            EXPECT_TRUE(testo.contains(semplice(c.intestazione)))
-                << "\"" << c.intestazione.toStdString() << "\" (" << c.larghezza << " mm) is not printed whole";
+        EXPECT_FALSE(testo.contains(QChar(0x2026))) << testo.toStdString();
+        for (const QString& s : testi)
+            EXPECT_TRUE(testo.contains(semplice(s))) << "\"" << s.toStdString() << "\" is not printed whole";
     }
 }
 
@@ -190,6 +217,7 @@ TEST(ReportLayout, RefusesWhatCouldReachTheStatement)
         {R"({"body":{"table":"PrtCorpo","columns":[{"field":"CCampo1) --"}]}})", "column name"},
         {R"({"body":{"table":"PrtCorpo","order":["rowid DESC"],"columns":[{"field":"CCampo1"}]}})", "order"},
         {R"({"header":{"table":"PrtTesta","lines":[[{"field":"a b"}]]}})", "cell field"},
+        {R"({"header":{"table":"PrtTesta","lines":[[{"text":"x","when":["TCampo1","1=1"]}]]}})", "cell condition"},
         {R"({"body":{"table":"PrtCorpo","columns":[{"field":"CCampo1","align":"diagonal"}]}})", "alignment"},
         {R"({"body":{"table":"PrtCorpo","columns":[]}})", "no columns"},
         {R"({"page":{"size":"B7"}})", "page size"},
@@ -258,6 +286,7 @@ TEST_F(ReportDb, MissingTableOrFieldIsAnError)
         R"({"body":{"table":"NonEsiste","columns":[{"field":"CCampo1"}]}})",
         R"({"body":{"table":"PrtCorpo","columns":[{"field":"CCampo99"}]}})",
         R"({"header":{"table":"PrtTesta","lines":[[{"field":"TCampo40"}]]}})",
+        R"({"header":{"table":"PrtTesta","lines":[[{"field":"TCampo1","when":"TCampo40"}]]}})",
     };
     for (const char* json : layouts) {
         auto layout = Layout::parse(json);

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "core/Impostazioni.h"
 #include "core/Lookup.h"
@@ -109,6 +111,21 @@ TEST_F(RicProdTest, TheTypedTextListsByCodeOrDescriptionLiterally)
     EXPECT_EQ(cella(ColIndPr), QStringLiteral("N"));
     EXPECT_EQ(cella(ColIndCt), QStringLiteral("N"));
     EXPECT_EQ(cella(ColYPercTot), QStringLiteral("0,750"));
+    // The stored percentages in their own form, a whole one without a
+    // trailing comma, in both modes of the grid (F5 switches editing).
+    auto* griglia = w->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+    ASSERT_NE(griglia, nullptr);
+    for (bool modifica : {false, true}) {
+        SCOPED_TRACE(modifica ? "editing" : "browsing");
+        if (modifica) {
+            w->show();
+            griglia->setFocus();
+            QTest::keyClick(griglia, Qt::Key_F5);
+            ASSERT_TRUE(w->modello()->modifica());
+        }
+        EXPECT_EQ(cella(ColPerc1), QStringLiteral("1,5"));
+        EXPECT_EQ(cella(ColPerc2), QStringLiteral("50"));
+    }
 }
 
 TEST_F(RicProdTest, ButtonRulesByModeAndRows)

@@ -115,6 +115,25 @@ INSTANTIATE_TEST_SUITE_P(
 // The rows of the copy that count: a mandate on file on a classified
 // product and a known causal, codes matched without regard to case
 // (one mandate however its code is written); the others are left out.
+// A category without a class (blank or NULL, as a new category is stored)
+// is listed in class "0": that class total is rated over it, as its
+// category row and the portfolio are, never 0 beside them.
+TEST_F(TotaliCat, ACategoryWithoutClassIsRatedInClassZero)
+{
+    for (const QVariant& totale : {QVariant(QString()), QVariant(QStringLiteral(" ")), QVariant()}) {
+        SCOPED_TRACE(totale.isNull() ? "NULL" : ("'" + totale.toString() + "'").toStdString());
+        run("DELETE FROM TabCategorie WHERE Codice = 'LIB'");
+        run("INSERT INTO TabCategorie (Codice, Totale) VALUES ('LIB', ?)", {totale});
+        if (!db().scalar("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'ML'").toInt())
+            semplice("ML", "LIB", "1", 12);   // 20 %
+        const RisultatoTotaleCategoria categoria = tir(TipoTotale::Categoria, "LIB");
+        const RisultatoTotaleCategoria classe = tir(TipoTotale::Classe, "0");
+        EXPECT_NEAR(categoria.tir, 20, 0.5);
+        EXPECT_EQ(classe.flussi, categoria.flussi);
+        EXPECT_DOUBLE_EQ(classe.tir, categoria.tir);
+    }
+}
+
 TEST_F(TotaliCat, RowsCountedWithTheirMandateAndCausalOnFile)
 {
     semplice("MA", "AZI", "1", 11);

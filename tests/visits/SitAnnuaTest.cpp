@@ -20,6 +20,7 @@
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Orologio.h"
+#include "situation/TestoPdf.h"
 #include "visits/SituazioneAnnua.h"
 #include "visits/ui/SitAnnua.h"
 
@@ -100,6 +101,50 @@ TEST_F(SitAnnuaFix, EveryYearFromTheFirstMovementCarriesItsBalance)
     EXPECT_DOUBLE_EQ(db().scalar("SELECT CNumero3 FROM PrtCorpo WHERE CCampo1 = '2023'").toDouble(), 0);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT TNumero1 FROM PrtTesta").toDouble(), 0);
     EXPECT_DOUBLE_EQ(db().scalar("SELECT TNumero2 FROM PrtTesta").toDouble(), 0);
+}
+
+// The print's totals line holds the totals the user asked for ("Totali" and
+// the total's own option) and no other: a total not asked for is written as
+// 0 and would read, under years of deposits, as none made.
+TEST_F(SitAnnuaFix, ThePrintShowsTheTotalsAskedForAndNoOther)
+{
+    if (!conPdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    const EsitoSitAnnua e = CalcolaSitAnnua(opzioni());
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    const struct {
+        const char* totali;
+        bool versamenti, trasferimenti;
+    } casi[] = {
+        {"110000001", true, true},
+        {"110000000", false, false},
+        {"010000001", false, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.totali);
+        TestataSitAnnua t;
+        t.totali = QString::fromLatin1(c.totali);
+        for (int i = 0; i < 9; ++i)
+            t.caselle[size_t(i)] = t.totali.at(i) == QLatin1Char('1');
+        ASSERT_TRUE(ScriviSitAnnua(e, t).ok);
+        const QString testo = testoLayout(QStringLiteral("SitAnnua"), dir.filePath("SitAnnua.pdf"));
+        QString riga;
+        for (const QString& r : testo.split(QLatin1Char('\n')))
+            if (r.contains(QStringLiteral("Cedole")))
+                riga = r;
+        ASSERT_FALSE(riga.isEmpty()) << testo.toStdString();
+        EXPECT_EQ(riga.contains(QStringLiteral("Versamenti")), c.versamenti) << riga.toStdString();
+        EXPECT_EQ(riga.contains(QStringLiteral("Trasfer. +")), c.trasferimenti) << riga.toStdString();
+        EXPECT_FALSE(riga.contains(QStringLiteral("Prelievi"))) << riga.toStdString();
+        // The deposits first when shown, then a transfer of none, the coupons.
+        QList<double> attesi;
+        if (c.versamenti)
+            attesi << 2200;
+        if (c.trasferimenti)
+            attesi << 0;
+        attesi << 0;
+        EXPECT_EQ(importiRiga(testo, QStringLiteral("Cedole")), attesi) << riga.toStdString();
+    }
 }
 
 TEST_F(SitAnnuaFix, SummaryExportLeavesZeroEmptyAndMarksThePercentages)

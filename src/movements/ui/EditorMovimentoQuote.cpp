@@ -354,7 +354,8 @@ void EditorMovimento::CalcolaQuote()
     d.lireEuro = impostazioni().gdLireEuro;
     if (const auto q = QuoteProposte(d)) {
         m_quote = *q;
-        MostraCifra(m_numQuote, *q, testoNumero(*q));
+        // Shown as a stored movement's units are: three decimals.
+        mostraQuote(*q);
     }
 }
 

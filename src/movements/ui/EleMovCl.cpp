@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -316,6 +317,21 @@ void EleMovCl::IntestaGriglia()
 {
     for (int c = 0; c < EmNumeroColonne; ++c)
         m_griglia->setLarghezzaTwips(c, LarghezzaEleMov(c));
+    AdattaColonnaMovimento();
+}
+
+// A simulated movement's code is longer than the stored ones the column
+// was drawn for: the column widens to show every code whole, never cut to
+// "90000..." where it would read as another code.
+void EleMovCl::AdattaColonnaMovimento()
+{
+    const int margine = 2 * (m_griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_griglia) + 1);
+    const QFontMetrics fm(m_griglia->font());
+    int serve = 0;
+    for (int r = 0; r < m_modello->rowCount(); ++r)
+        serve = std::max(serve, fm.horizontalAdvance(m_modello->index(r, EmMovimento).data().toString()) + margine);
+    if (serve > m_griglia->columnWidth(EmMovimento))
+        m_griglia->setColumnWidth(EmMovimento, serve);
 }
 
 void EleMovCl::CaricaMovimenti()
@@ -389,6 +405,7 @@ void EleMovCl::CaricaMovimenti()
     e.indiceAttuale = m_indiceAttuale;
     const bool estero = !m_griglia->isColumnHidden(EmCambio);
     m_modello->imposta(e.righe, estero, formati());
+    AdattaColonnaMovimento();
     etichetta(QStringLiteral("LbNL"))->setText(r.netto ? QStringLiteral("Netto") : QStringLiteral("Lordo"));
     m_valori = ValoriStato(e, m_valutaMandato, imp.gsCodEuro, formati());
     m_esito = std::move(e);

@@ -74,6 +74,7 @@ public:
 
     // The window's routines, reachable like its controls.
     void IntestaGriglia();
+    void AdattaColonnaMovimento();
     void CaricaMovimenti();
     void MostraTotali();
     void MostraIntestatari();

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -333,6 +334,14 @@ void CkPersCl::creaControlli()
     const int giu = altezzaStriscia - 600;
     MuoviTwips(m_lbTitolo[2], 7218, 30, 3000, 240);
     MuoviTwips(striscia, 0, 270, 11800, altezzaStriscia);
+    // The band has room for its one row only: a scroll bar of its own would
+    // lie over it (its commas' tails cut: "80.000,00" read "80.000.00"). It
+    // scrolls with the grids under it, whose columns it shares.
+    striscia->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    striscia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int i = 0; i < 2; ++i)
+        connect(m_griglie[i]->horizontalScrollBar(), &QScrollBar::valueChanged, striscia->horizontalScrollBar(),
+                &QScrollBar::setValue);
     MuoviTwips(m_lbTitolo[1], 7218, 900 + giu, 3000, 240);
     MuoviTwips(m_lbTitAll[1], 10300, 900 + giu, 3000, 240);
     MuoviTwips(m_griglie[1], 0, 1140 + giu, 11800, 900);
@@ -1128,13 +1137,19 @@ void CkPersCl::Form_Resize()
 void CkPersCl::AdattaLarghezzaTotale()
 {
     ImpostaWidthTwips(m_griglie[2], LarghezzaTotale(colonne(2)));
-    // Never narrower than its columns and frame: a horizontal scroll bar
-    // would cover the strip's one row.
+    // As wide as its columns and frame, but never past the window's edge,
+    // where its last headings and figures would be cut: a window narrower
+    // than the columns shows the band as far as the grids under it reach,
+    // scrolled with them.
     Griglia* g = m_griglie[2];
     const int serve = g->horizontalHeader()->length() + 2 * g->frameWidth()
                       + (g->verticalHeader()->isVisible() ? g->verticalHeader()->width() : 0);
-    if (g->width() < serve)
-        g->resize(serve, g->height());
+    int larghezza = std::max(g->width(), serve);
+    const int spazio = twipsToPx(InnerWidthTwips(m_corpo) - 50) - g->x();
+    if (spazio > 0)
+        larghezza = std::min(larghezza, spazio);
+    if (g->width() != larghezza)
+        g->resize(larghezza, g->height());
 }
 
 void CkPersCl::CalcolaPosizioniTitoli()

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <utility>
 
 namespace vestra::report {
 
@@ -83,6 +84,18 @@ struct Parser {
                 c.allineamento = alignment(o.value(QStringLiteral("align")), where);
                 c.formato = o.value(QStringLiteral("format")).toString();
                 c.grassetto = o.value(QStringLiteral("bold")).toBool(false);
+                const QJsonValue quando = o.value(QStringLiteral("when"));
+                if (quando.isArray()) {
+                    for (const QJsonValue& q : quando.toArray())
+                        c.quando << q.toString();
+                } else if (!quando.isUndefined()) {
+                    c.quando << quando.toString();
+                }
+                for (const QString& q : std::as_const(c.quando)) {
+                    if (q.isEmpty())
+                        fail(where + QStringLiteral(": \"when\" vuoto"));
+                    identifier(q, where);
+                }
                 line.append(c);
             }
             out.append(line);

@@ -19,6 +19,10 @@ struct Cella {
     Qt::Alignment allineamento = Qt::AlignLeft;
     QString formato;
     bool grassetto = false;
+    // Fields of the block's table that must all be on (not empty, not 0)
+    // for the cell to print: a figure the user did not ask for is left out
+    // rather than printed as a 0 that reads as a real one.
+    QStringList quando;
 };
 using Riga = QList<Cella>;
 

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace vestra::report {
 
@@ -34,9 +35,13 @@ bool fail(QString* error, const QString& text)
 bool checkFields(const QList<Riga>& righe, const Tabella& t, const QString& tabella, QString* error)
 {
     for (const Riga& r : righe)
-        for (const Cella& c : r)
-            if (!c.campo.isEmpty() && t.indice(c.campo) < 0)
-                return fail(error, QStringLiteral("Campo %1 inesistente nella tabella %2").arg(c.campo, tabella));
+        for (const Cella& c : r) {
+            QStringList campi = c.quando;
+            campi << c.campo;
+            for (const QString& campo : std::as_const(campi))
+                if (!campo.isEmpty() && t.indice(campo) < 0)
+                    return fail(error, QStringLiteral("Campo %1 inesistente nella tabella %2").arg(campo, tabella));
+        }
     return true;
 }
 

@@ -274,6 +274,14 @@ private:
 
     QString valore(const Cella& c, const Tabella* t, size_t riga) const
     {
+        for (const QString& q : c.quando) {
+            const QVariant v = t ? t->valore(riga, t->indice(q)) : QVariant();
+            const QString s = v.toString().trimmed();
+            bool numero = false;
+            const double n = s.toDouble(&numero);
+            if (s.isEmpty() || (numero && n == 0))
+                return QString();
+        }
         if (c.campo.isEmpty())
             return c.testo;
         if (!t)

@@ -61,7 +61,9 @@ QString numero(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
-    return formatNumber(v.toDouble(), QStringLiteral("0.###"));
+    // Up to three decimals, as stored: a whole percentage shows no decimal
+    // comma after it ("20", never "20,").
+    return formatNumber(roundByFormat(v.toDouble(), 3), QString());
 }
 
 QString indPr(int noIndici)
