@@ -340,7 +340,7 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
         w->resize(400, std::max(300, c.minimaAltezza));
         RipristinaFinestra(w, true);
         w->show();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(prova::incorniciata(w));   // where the user sees it
         EXPECT_TRUE(c.area.contains(w->frameGeometry()))
             << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
             << w->frameGeometry().height();
