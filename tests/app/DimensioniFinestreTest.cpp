@@ -12,6 +12,7 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "support/Cornice.h"
 #include "core/Percorsi.h"
 #include "movements/ui/EleMovCl.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -28,9 +29,10 @@ constexpr int kAperture = 5;
 
 class DimensioniFinestre : public ProgrammaProva {
 protected:
-    // The window named `nome` (its settings section) opened by `apri`, as it
-    // shows once settled: its outer size; then closed as the user closes it.
-    // An empty size when none opened.
+    // The window named `nome` (its settings section) opened by `apri`, as the
+    // user sees it (framed by the window system): its outer size; then closed
+    // as the user closes it. An empty size when none opened or it was never
+    // framed.
     QSize apriMisuraChiudi(const QString& nome, const std::function<void()>& apri)
     {
         QSize misura;
@@ -61,10 +63,8 @@ protected:
             t->stop();
             t->deleteLater();
             QApplication::setActiveWindow(w);
-            // Shown, framed by the window system, and its events run.
-            (void)QTest::qWaitFor([w] { return w->windowHandle() && w->windowHandle()->isExposed(); });
-            prova::calma();
-            misura = w->frameGeometry().size();
+            if (prova::incorniciata(w))
+                misura = w->frameGeometry().size();
             esci(w);
             EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); })) << nome.toStdString() << " did not close";
             chiusa = true;
@@ -112,7 +112,7 @@ TEST_F(DimensioniFinestre, EachWindowOpenedAndClosedFiveTimesKeepsItsSize)
     ASSERT_NE(ck, nullptr) << "no check";
     prova::scrivi(ck->Txt(1), QString::number(kCliente));
     prova::tasto(ck->Txt(1), Qt::Key_Tab);
-    prova::calma();   // the box is checked once the focus has settled
+    prova::finche([ck] { return ck->clienteCorrente() == kCliente; });   // the box is checked
     const auto daControllo = [&](const QStringList& voci) { return [&, voci] { menu(ck, voci); }; };
 
     // Windows opened from the check.

@@ -10,12 +10,31 @@
 // on an untouched window they rightly do nothing visible, and a delete
 // would change the book under the next presses. Their captions are listed
 // in `soloSalvaOChiude`.
+//
+// What the window shows is read as a user reads it (`stato`), not as a
+// picture: the focus frame, a selected text or the current cell follow the
+// window's activation, which comes when the window system delivers it, and
+// would make a press that does nothing seem to act on a busy machine.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QBrush>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTextEdit>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -66,6 +85,8 @@ const QHash<QString, QString>& eccezioni()
         {QStringLiteral("VarIndici: BASE > Statistiche"), kMenuDiRiga},
         {QStringLiteral("EleAppun: MuA_Base > Agenda"), kMenuDiRiga},
         {QStringLiteral("EleAppun: MuS_Base > Agenda"), kMenuDiRiga},
+        {QStringLiteral("SitCliente: Impostazioni... > Ordina per Gruppo 1"),
+         QStringLiteral("the grouping already in force: the same rows come back in the same order")},
         {QStringLiteral("PensioniStampe: Stampe... > Dettaglio movimenti"),
          QStringLiteral("the print panel that entry opens is the one already shown")},
         {QStringLiteral("GAgenda: MuA_Extra > Nuovo "),
@@ -93,6 +114,8 @@ const QHash<QString, QString>& eccezioni()
         {QStringLiteral("EleVisit: [ESTRAI]"), kStessiDati},
         {QStringLiteral("EleVisitLayout: [ESTRAI]"), kStessiDati},
         {QStringLiteral("EleCMProdotto: [?]"), kStessiDati},
+        {QStringLiteral("MovxProd: [ESTRAI]"), kStessiDati},
+        {QStringLiteral("GesIndiciEsportazione: [ESPORTA CmdExp]"), kGiaMostrato},
         {QStringLiteral("SitAnnua: [Inizio]"), kStessiDati},
         {QStringLiteral("SitAnnua: [Parametri]"), kGiaMostrato},
         {QStringLiteral("EleVisitLayout: [LAYOUT]"), kGiaMostrato},
@@ -254,6 +277,120 @@ QString nomeFinestra(const QWidget* w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
+// Widgets that change by themselves as time passes, each with the reason:
+// not read, or every press on their window would seem to act.
+bool cambiaDaSolo(const QWidget* w)
+{
+    // The picker's clock, a second at a time.
+    return w->objectName() == QStringLiteral("Orario") && w->window()->objectName() == QStringLiteral("Datario");
+}
+
+// A widget of the program's own that paints what it shows (a pie, a bar),
+// with no text or model to read it by.
+bool dipingeDaSe(const QWidget* w)
+{
+    const QMetaObject* m = w->metaObject();
+    if (QLatin1String(m->className()).startsWith(QLatin1Char('Q')))
+        return false;
+    while (m && !QLatin1String(m->className()).startsWith(QLatin1Char('Q')))
+        m = m->superClass();
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject;
+}
+
+QString colore(const QVariant& v)
+{
+    return v.isValid() ? qvariant_cast<QBrush>(v).color().name(QColor::HexArgb) : QString();
+}
+
+// What the window shows as a user reads it, in a fixed order: which widgets
+// are shown and take input, the boxes' texts and choices, the grids' rows,
+// the pages and panels shown, the drawings, the window's title and size.
+// Not the focus, the selected text, the current cell or the scroll: they
+// follow the window's activation and the focus, not the press.
+QStringList stato(QWidget* finestra)
+{
+    QStringList r{finestra->windowTitle(), QString::number(finestra->width()) + QLatin1Char('x')
+                                               + QString::number(finestra->height())};
+    QList<QWidget*> widget{finestra};
+    widget += finestra->findChildren<QWidget*>();
+    for (QWidget* c : widget) {
+        // Windows of their own (dialogs, menus) are what the press opened;
+        // a hidden widget shows nothing, whether it is there or not.
+        if (c->window() != finestra || !c->isVisibleTo(finestra) || cambiaDaSolo(c))
+            continue;
+        QStringList v{QString::fromLatin1(c->metaObject()->className()) + QLatin1Char('#') + c->objectName(),
+                      c->isEnabled() ? QStringLiteral("e") : QStringLiteral("d")};
+        if (auto* s = qobject_cast<QMdiSubWindow*>(c))
+            v << s->windowTitle() << QString::number(s->width()) + QLatin1Char('x') + QString::number(s->height());
+        if (auto* l = qobject_cast<QLabel*>(c)) {
+            v << l->text();
+            const QImage img = l->pixmap().toImage();
+            v << QString::number(qHash(QByteArrayView(img.constBits(), img.sizeInBytes())));
+        } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            v << e->text() << (e->isReadOnly() ? QStringLiteral("ro") : QStringLiteral("rw"));
+        } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+            v << b->text() << (b->isChecked() ? QStringLiteral("x") : QStringLiteral("o"));
+        } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+            v << QString::number(cb->count()) << QString::number(cb->currentIndex()) << cb->currentText();
+        } else if (auto* sb = qobject_cast<QAbstractSpinBox*>(c)) {
+            v << sb->text();
+        } else if (auto* t = qobject_cast<QTextEdit*>(c)) {
+            v << t->toPlainText();
+        } else if (auto* pt = qobject_cast<QPlainTextEdit*>(c)) {
+            v << pt->toPlainText();
+        } else if (auto* tb = qobject_cast<QTabBar*>(c)) {
+            v << QString::number(tb->currentIndex());
+            for (int i = 0; i < tb->count(); ++i)
+                v << tb->tabText(i) + (tb->isTabEnabled(i) ? QString() : QStringLiteral("(d)"));
+        } else if (auto* sw = qobject_cast<QStackedWidget*>(c)) {
+            v << QString::number(sw->currentIndex());
+        } else if (auto* cal = qobject_cast<QCalendarWidget*>(c)) {
+            v << cal->selectedDate().toString(Qt::ISODate) << QString::number(cal->yearShown())
+              << QString::number(cal->monthShown());
+        } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+            v << g->title() << (g->isChecked() ? QStringLiteral("x") : QStringLiteral("o"));
+        } else if (auto* pb = qobject_cast<QProgressBar*>(c)) {
+            v << QString::number(pb->value());
+        } else if (auto* sl = qobject_cast<QSlider*>(c)) {
+            v << QString::number(sl->value());
+        } else if (auto* vista = qobject_cast<QAbstractItemView*>(c); vista && vista->model()) {
+            const QAbstractItemModel* m = vista->model();
+            const auto* tabella = qobject_cast<QTableView*>(vista);
+            v << QString::number(m->rowCount()) + QLatin1Char('x') + QString::number(m->columnCount());
+            for (int col = 0; col < m->columnCount(); ++col)
+                v << m->headerData(col, Qt::Horizontal).toString()
+                         + (tabella && tabella->isColumnHidden(col) ? QStringLiteral("(h)") : QString());
+            for (int riga = 0; riga < std::min(m->rowCount(), 500); ++riga) {
+                if (tabella && tabella->isRowHidden(riga))
+                    v << QStringLiteral("(h)");
+                for (int col = 0; col < m->columnCount(); ++col) {
+                    const QModelIndex i = m->index(riga, col);
+                    v << i.data().toString() + QLatin1Char('|') + i.data(Qt::CheckStateRole).toString()
+                             + QLatin1Char('|') + colore(i.data(Qt::BackgroundRole)) + QLatin1Char('|')
+                             + colore(i.data(Qt::ForegroundRole));
+                }
+            }
+        }
+        // Colours and fonts the window's code gave it (a figure turned red).
+        if (c->testAttribute(Qt::WA_SetPalette))
+            for (const QPalette::ColorRole ruolo : {QPalette::Window, QPalette::WindowText, QPalette::Base,
+                                                    QPalette::Text, QPalette::Button, QPalette::ButtonText})
+                v << c->palette().color(QPalette::Active, ruolo).name(QColor::HexArgb);
+        if (c->testAttribute(Qt::WA_SetFont))
+            v << c->font().toString();
+        v << c->styleSheet();
+        if (dipingeDaSe(c)) {
+            // Its own painting only: the widgets in it are read above.
+            QImage img(c->size(), QImage::Format_ARGB32);
+            img.fill(Qt::transparent);
+            c->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            v << QString::number(qHash(QByteArrayView(img.constBits(), img.sizeInBytes())));
+        }
+        r << v.join(QLatin1Char(' '));
+    }
+    return r;
+}
+
 // What pressing the entry did.
 struct Effetto {
     QStringList aperte;    // windows and dialogs that opened
@@ -323,28 +460,24 @@ protected:
         const QSet<QWidget*> prima = finestreVisibili();
         const QSet<QMdiSubWindow*> primaSotto = sottofinestre(&frame());
         QWidget* finestra = w->window();
-        // The picture is taken once the window is active and has settled:
-        // on a loaded machine the activation can arrive late, and the field
-        // that then takes the focus lights up and selects its text, which
-        // would seem a change made by the press. Likewise a box that adapts
-        // its width after the window shows.
+        // Read once the window is active and what its showing queued has
+        // run: the field that takes the focus then may show its text as it
+        // is typed rather than as it is stored.
         finestra->activateWindow();
         (void)QTest::qWaitForWindowActive(finestra, 10000);
-        QImage immagine = finestra->grab().toImage();
-        for (int i = 0, stabili = 0; i < 40 && stabili < 3; ++i) {
-            prova::calma();
-            const QImage dopo = finestra->grab().toImage();
-            stabili = dopo == immagine ? stabili + 1 : 0;
-            immagine = dopo;
-        }
+        prova::calma();
+        const QStringList statoPrima = stato(finestra);
         const std::size_t detti = msgbox_script::shown().size();
+        // The menus: their entries' captions, marks and whether they are
+        // offered.
         const auto segni = [&] {
-            QList<bool> r;
+            QStringList r;
             for (QAction* a : voci(w))
-                r << a->isChecked();
+                r << a->text() + QLatin1Char(a->isChecked() ? 'x' : 'o') + QLatin1Char(a->isEnabled() ? 'e' : 'd')
+                         + QLatin1Char(a->isVisible() ? 'v' : 'h');
             return r;
         };
-        const QList<bool> segniPrima = segni();
+        const QStringList segniPrima = segni();
 
         // Modal windows and pop-up menus run their own loop: they are noted
         // and closed from inside it.
@@ -367,7 +500,8 @@ protected:
         });
         chiusore.start();
         premuto();
-        QCoreApplication::processEvents();
+        // What the press queued runs too (still closing what it opens).
+        prova::calma();
         chiusore.stop();
         shell::impostaApritore({});
         e.altrove = desktop || report::print_script::lavori().size() != stampe;
@@ -388,7 +522,7 @@ protected:
         // entries of the next press are the window's own.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         e.chiusa = !w || !w->isVisible();
-        e.cambiata = !e.chiusa && (w->window()->grab().toImage() != immagine || segni() != segniPrima);
+        e.cambiata = !e.chiusa && (stato(w->window()) != statoPrima || segni() != segniPrima);
         e.fine = fine;
         QCoreApplication::processEvents();
         if (fine) {
@@ -420,9 +554,6 @@ protected:
     // the dead ends and the exceptions that now do something.
     void percorri(bool pulsante)
     {
-        // A blinking text cursor would change the window's picture by itself
-        // on a slow machine, and a press that does nothing would seem to act.
-        QApplication::setCursorFlashTime(0);
         const FinestraRegistrata& f = registrata();
         int quante = 0;
         {

@@ -20,6 +20,7 @@
 #include "core/Versione.h"
 #include "platform/ini/Ini.h"
 #include "vestra/BuildInfo.h"
+#include "support/Cornice.h"
 
 using namespace vestra;
 
@@ -339,7 +340,7 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
         w->resize(400, std::max(300, c.minimaAltezza));
         RipristinaFinestra(w, true);
         w->show();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(prova::incorniciata(w));   // where the user sees it
         EXPECT_TRUE(c.area.contains(w->frameGeometry()))
             << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
             << w->frameGeometry().height();
@@ -369,6 +370,9 @@ TEST_F(GeometryTest, OpenedAndClosedAgainAWindowKeepsItsSizeWhateverFrameItGets)
         frame.setWindowState(c.principale);
         frame.setVisible(c.mostrata);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isVisible() == c.mostrata; }));
+        if (c.mostrata) {   // as the user sees it before opening a window
+            ASSERT_TRUE(prova::incorniciata(&frame));
+        }
         const QString nome = QStringLiteral("Cornice") + QString::fromLatin1(c.nome).remove(QLatin1Char(' '));
         luogoSalvato(nome, QStringLiteral("1500"), QStringLiteral("1500"), QStringLiteral("4500"));
         std::vector<QSize> aperture;
@@ -379,9 +383,8 @@ TEST_F(GeometryTest, OpenedAndClosedAgainAWindowKeepsItsSizeWhateverFrameItGets)
             w->resize(400, 300);
             RipristinaFinestra(w, true);
             w->show();
-            // Framed (a frame of none for the frameless one) and settled.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return w->isVisible() && w->windowHandle(); }));
-            QCoreApplication::processEvents();
+            // Measured as the user sees it: framed by the window system.
+            EXPECT_TRUE(prova::incorniciata(w));
             aperture.push_back(w->frameGeometry().size());
             SalvaFinestra(w);
             salvate << ini(nome, QStringLiteral("DIMX")) + QLatin1Char('x') + ini(nome, QStringLiteral("DIMY"));
@@ -396,6 +399,37 @@ TEST_F(GeometryTest, OpenedAndClosedAgainAWindowKeepsItsSizeWhateverFrameItGets)
         EXPECT_EQ(salvate.join(QLatin1Char(' ')).toStdString(), QStringList(5, QStringLiteral("6000x4500")).join(QLatin1Char(' ')).toStdString());
     }
     frame.setWindowState(Qt::WindowNoState);
+    frame.hide();
+}
+
+// A window closed before the window system framed it (never shown, or
+// closed as soon as shown, before a window manager framed it) stores the
+// size it was given, not its client size without a frame: opened and closed
+// so five times, it stores the same size each time. The main frame is shown
+// framed, so the frame the window is expected to get is not nothing.
+TEST_F(GeometryTest, AWindowClosedBeforeItIsFramedKeepsItsSize)
+{
+    frame.show();
+    ASSERT_TRUE(prova::incorniciata(&frame));
+    for (const bool mostrata : {false, true}) {
+        SCOPED_TRACE(mostrata ? "chiusa appena mostrata" : "mai mostrata");
+        const QString nome = mostrata ? QStringLiteral("Mostrata") : QStringLiteral("MaiMostrata");
+        luogoSalvato(nome, QStringLiteral("1500"), QStringLiteral("1500"), QStringLiteral("4500"));
+        QStringList salvate;
+        for (int i = 0; i < 5; ++i) {
+            auto* w = new QDialog;
+            w->setObjectName(nome);
+            w->resize(400, 300);
+            RipristinaFinestra(w, true);
+            if (mostrata)
+                w->show();
+            SalvaFinestra(w);
+            salvate << ini(nome, QStringLiteral("DIMX")) + QLatin1Char('x') + ini(nome, QStringLiteral("DIMY"));
+            delete w;
+        }
+        EXPECT_EQ(salvate.join(QLatin1Char(' ')).toStdString(),
+                  QStringList(5, QStringLiteral("6000x4500")).join(QLatin1Char(' ')).toStdString());
+    }
     frame.hide();
 }
 

@@ -567,10 +567,23 @@ void SalvaFinestra(QWidget* w, const QString& suffisso)
     if (ws == 1)
         ws = 2;
     std::optional<QRect> luogo;
-    if (ws == 0)
+    if (ws == 0) {
         luogo = QRect(LeftTwips(w), TopTwips(w), WidthTwips(w), HeightTwips(w));
-    else
+        // Closed before the window system framed it: its outer size is the
+        // one it was given, not the client size it has without a frame yet
+        // (stored, it would open smaller by the frame at every opening).
+        const QWidget* o = esterna(w);
+        const QVariant voluto = o->property(kEsternoVoluto);
+        if (voluto.isValid() && !incorniciata(o)) {
+            const QSize dato = o->property(kInternoDato).toSize();
+            if (o->width() == dato.width())
+                luogo->setWidth(ricorda(o, kMemW, voluto.toSize().width()));
+            if (o->height() == dato.height())
+                luogo->setHeight(ricorda(o, kMemH, voluto.toSize().height()));
+        }
+    } else {
         luogo = luogoNormale(w);   // where it goes back to when restored
+    }
     if (luogo) {
         if (Ridimensionabile(w)) {
             scriviNumero(sezione, QStringLiteral("DIMX"), luogo->width());

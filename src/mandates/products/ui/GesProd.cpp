@@ -471,12 +471,17 @@ void GesProd::Carica(const ParametriGesProd& p)
 
     // 10.
     PulisciCampi();
-    // 12. Network panels; the height is the design's, never a stored one.
+    // 12. Network panels; the height is the design's, never a stored one:
+    // an outer height, frame included, as every size the window is given
+    // (taken as the client's, the window would open one frame taller once
+    // a size was stored than the first time).
     const QString rete = impostazioni().gsCodiceRete;
     chkCorvel->setVisible(rete == QLatin1String("CRV"));
     const bool rkt = rete == QLatin1String("RKT") || rete == QLatin1String("RKW");
     pctRKT->setVisible(rkt);
-    resize(width(), std::max(twipsToPx(rkt ? kAltezzaRKT : kAltezzaBase), minimumSizeHint().height()));
+    ImpostaHeightTwips(this, rkt ? kAltezzaRKT : kAltezzaBase);
+    if (height() < minimumSizeHint().height())
+        resize(width(), minimumSizeHint().height());
     // 13-14.
     statoCore().gsCodiceScelto = p.plCodProd;
     statoCore().gsDescrizioneScelta = p.plDesProd;
