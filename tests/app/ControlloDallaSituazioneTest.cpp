@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <string>
 
 #include "agenda/ElencoAppuntamenti.h"
 #include "agenda/ui/EleAppun.h"
@@ -32,6 +33,7 @@
 #include "platform/util/DayNumber.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/TestiTagliati.h"
 
 namespace vestra::test {
 namespace {
@@ -178,22 +180,34 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
     EXPECT_EQ(saldiCk.size(), saldiSit.size());
 }
 
-// F3 from the situation, on a desktop whose font is larger than the one the
-// windows were drawn for: the check's portfolio band on top shows its one
-// "TOTALE" row whole, under its headings.
-TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
+// F3 from the situation, in the font the windows were drawn for and on a
+// desktop whose font is half as large again: the check's portfolio band on
+// top shows its one "TOTALE" row whole, under its headings, in both. In the
+// font the windows were drawn for no text of the check is cut either; the
+// larger font outgrows boxes and labels of a fixed size, which only the band
+// makes room for.
+struct Carattere {
+    const char* nome;
+    double scala;
+    bool testiInteri;
+};
+
+class ControlloNelCarattere : public ControlloDallaSituazione, public ::testing::WithParamInterface<Carattere> {};
+
+TEST_P(ControlloNelCarattere, TheCheckFromTheSituationShowsItsTotalRowAndItsTextsWhole)
 {
     const QFont carattere = QApplication::font();
     struct Ripristina {
         QFont f;
         ~Ripristina() { QApplication::setFont(f); }
     } ripristina{carattere};
-    QFont grande = carattere;
-    grande.setPointSizeF(carattere.pointSizeF() * 1.5);
-    QApplication::setFont(grande);
+    QFont scelto = carattere;
+    scelto.setPointSizeF(carattere.pointSizeF() * GetParam().scala);
+    QApplication::setFont(scelto);
     bool aperta = false, controllo = false;
     QRect riga, area;
     QString totale, catture = qEnvironmentVariable("VESTRA_CATTURE");
+    QList<TestoTagliato> tagliati;
     quandoApre<SitCliente>(
         [&](SitCliente* sit) {
             quandoApre<QDialog>(
@@ -205,7 +219,8 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
                     (void)QTest::qWaitFor([strip] { return strip->model()->rowCount() > 0; }, 5000);
                     prova::calma();
                     if (!catture.isEmpty())
-                        ospite->grab().save(catture + QStringLiteral("/ControlloF3.png"));
+                        ospite->grab().save(catture + QStringLiteral("/ControlloF3-%1.png")
+                                                          .arg(QLatin1String(GetParam().nome)));
                     ASSERT_TRUE(strip->isVisible());
                     ASSERT_GT(strip->model()->rowCount(), 0);
                     totale = strip->model()->index(0, 0).data().toString();
@@ -213,6 +228,7 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
                         totale = strip->model()->index(0, c).data().toString();
                     riga = strip->visualRect(strip->model()->index(0, 0));
                     area = strip->viewport()->rect();
+                    tagliati = testiTagliati(ck);
                     esci(ck);
                 },
                 &controllo, sit);
@@ -228,7 +244,14 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsTotalRowWhole)
     EXPECT_TRUE(totale.contains(QStringLiteral("TOTALE"))) << totale.toStdString();
     EXPECT_TRUE(area.contains(riga)) << "the row " << riga.y() << "+" << riga.height() << " in a strip of "
                                      << area.height() << " px";
+    if (GetParam().testiInteri) {
+        EXPECT_TRUE(tagliati.isEmpty()) << descrivi(tagliati).toStdString();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(ControlloDallaSituazione, ControlloNelCarattere,
+                         ::testing::Values(Carattere{"Normale", 1.0, true}, Carattere{"UnoEMezzo", 1.5, false}),
+                         [](const ::testing::TestParamInfo<Carattere>& p) { return std::string(p.param.nome); });
 
 } // namespace
 } // namespace vestra::test

@@ -17,27 +17,17 @@ struct ScriptState {
     bool enabled = false;
     std::deque<int> answers;
     std::vector<ShownMessage> shown;
+    int ripetute = 0; // the same retry question answered Retry unscripted, in a row
 };
+
+// A step that fails for good, asked again on every Retry, loops for ever in
+// a test that did not queue its Cancel: stop the test and say why.
+constexpr int kRiprovaSenzaFine = 100;
 
 ScriptState& state()
 {
     static ScriptState s;
     return s;
-}
-
-// The answer a scripted box gives when no answer was queued: the first
-// button, except for Retry/Cancel, where "Retry" would make a failing step
-// repeat for ever in a test that did not expect the question.
-int defaultAnswer(int buttons)
-{
-    switch (buttons & 7) {
-    case vbOKCancel: return vbOK;
-    case vbAbortRetryIgnore: return vbAbort;
-    case vbYesNoCancel:
-    case vbYesNo: return vbYes;
-    case vbRetryCancel: return vbCancel;
-    default: return vbOK;
-    }
 }
 
 QMessageBox::StandardButtons qtButtons(int buttons)
@@ -66,6 +56,12 @@ int fromQt(int b)
     }
 }
 
+// Which of the box's buttons, counted from the first, Enter presses.
+int indiceDefault(int buttons)
+{
+    return (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
+}
+
 QMessageBox::StandardButton nthButton(QMessageBox::StandardButtons set, int n)
 {
     int i = 0;
@@ -78,6 +74,17 @@ QMessageBox::StandardButton nthButton(QMessageBox::StandardButtons set, int n)
     }
     return QMessageBox::NoButton;
 }
+
+// The answer a scripted box gives when no answer was queued: the default
+// button, the one Enter presses on the real box. A default past the last
+// button leaves the box its own choice, the first button.
+int defaultAnswer(int buttons)
+{
+    const auto set = qtButtons(buttons);
+    const auto b = nthButton(set, indiceDefault(buttons));
+    return fromQt(b != QMessageBox::NoButton ? b : nthButton(set, 0));
+}
+
 QString didascalia(const QString& title)
 {
     return title.isEmpty() ? QApplication::applicationName() : title;
@@ -117,8 +124,7 @@ void preparaMsgBox(QMessageBox& box, const QString& text, int buttons, const QSt
     for (const auto& t : kTesti)
         if (QAbstractButton* pulsante = box.button(t.b))
             pulsante->setText(QString::fromUtf8(t.testo));
-    const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
-    const auto defButton = nthButton(set, def);
+    const auto defButton = nthButton(set, indiceDefault(buttons));
     if (defButton != QMessageBox::NoButton)
         box.setDefaultButton(defButton);
     // A short text would give a box narrower than its title ("VESTR...E N.
@@ -140,6 +146,16 @@ int MsgBox(const QString& text, int buttons, const QString& title)
         if (!s.answers.empty()) {
             answer = s.answers.front();
             s.answers.pop_front();
+            s.ripetute = 0;
+        } else if (answer == vbRetry) {
+            const bool ancora = !s.shown.empty() && s.shown.back().text == text && s.shown.back().buttons == buttons;
+            s.ripetute = ancora ? s.ripetute + 1 : 1;
+            if (s.ripetute >= kRiprovaSenzaFine)
+                qFatal("scripted message box: \"%s\" answered Retry %d times in a row; queue the answer the test"
+                       " means (msgbox_script::pushAnswer)",
+                       qPrintable(text), s.ripetute);
+        } else {
+            s.ripetute = 0;
         }
         s.shown.push_back({text, didascalia(title), buttons, answer});
         return answer;
@@ -162,6 +178,7 @@ void clear()
 {
     state().answers.clear();
     state().shown.clear();
+    state().ripetute = 0;
 }
 const std::vector<ShownMessage>& shown() { return state().shown; }
 QStringList shownTexts()

@@ -34,9 +34,11 @@ struct ShownMessage {
 
 namespace msgbox_script {
 // Scripted mode: no window is ever shown. Answers are taken from the queue;
-// when it is empty the default answer for the buttons is used (the first
-// button: OK, Yes, Abort; Cancel for Retry/Cancel, so an unexpected retry
-// question cannot loop) and the message is recorded all the same.
+// when it is empty the box answers as Enter would, with its default button
+// (the first one unless vbDefaultButton2/3 says otherwise), and the message is
+// recorded all the same. A retry question answered Retry unscripted a hundred
+// times in a row ends the process: the test loops on a step that keeps
+// failing and should have queued its Cancel.
 void enable(bool on = true);
 bool enabled();
 void pushAnswer(int answer);
