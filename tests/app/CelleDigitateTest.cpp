@@ -1,23 +1,34 @@
 // A figure typed into a grid cell, in every grid where a cell is edited:
-// the cell opened by a click and a key, by a key after moving to it with the
-// arrows, by a double click and by F2, the figure typed key by key at a
-// user's speed, Enter. The cell shows the figure typed and, after
-// "CONFERMA" where the grid saves on it (else at once), the stored row
-// holds it. Each case opens its window afresh on the book, as the program
-// opens it (a confirm there may end the program, or close the window).
+// the cell opened by a click and a key, by a second click on it and the
+// keys at once (before the click could be half of a double click), by a
+// key after moving to it with an arrow (from the left, from above), by a
+// double click and by F2, the figure typed key by key at a user's speed,
+// Enter. The cell shows the figure typed and, after "CONFERMA" where the
+// grid saves on it (else at once), the stored row holds it; no other row
+// changes, shown or stored. Each case opens its window afresh on the book,
+// as the program opens it (a confirm there may end the program, or close
+// the window).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
 
 #include "app/Modali.h"
+#include "agenda/Agenda.h"
+#include "agenda/ui/GAgenda.h"
 #include "app/ProgrammaProva.h"
+#include "clients/ui/GesCli.h"
+#include "clients/ui/ModelloContatti.h"
 #include "mandates/products/ui/GesProd.h"
 #include "mandates/products/ui/ModelloRipartizione.h"
+#include "mandates/ui/GesTipiPac.h"
+#include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "core/ui/Riprova.h"
 #include "personalisation/Performance.h"
@@ -34,19 +45,22 @@
 #include "services/ProdottiRicerca.h"
 #include "services/ui/RicProd.h"
 #include "support/Tasti.h"
+#include "tables/ui/GesTipi.h"
 #include "tables/ui/ProdExpo.h"
 
 namespace vestra::test {
 namespace {
 
 // How the cell is opened before the figure is typed.
-enum class Apertura { Clic, Tasto, DoppioClic, F2 };
+enum class Apertura { Clic, Riclic, Tasto, Giu, DoppioClic, F2 };
 
 const char* nomeApertura(Apertura a)
 {
     switch (a) {
     case Apertura::Clic: return "a click, then the keys";
-    case Apertura::Tasto: return "the arrow onto the cell, then the keys";
+    case Apertura::Riclic: return "a click, a second click on the cell, then the keys at once";
+    case Apertura::Tasto: return "the Right arrow onto the cell, then the keys";
+    case Apertura::Giu: return "the Down arrow onto the cell, then the keys";
     case Apertura::DoppioClic: return "a double click";
     case Apertura::F2: return "a click and F2";
     }
@@ -58,13 +72,15 @@ const char* nomeApertura(Apertura a)
 constexpr int kRiga = 1;
 
 // One grid open on its window: the column typed into, the confirm where the
-// grid saves on it, and what the book holds for the cell.
+// grid saves on it, what the book holds for the cell and for the other rows.
 struct GrigliaAperta {
     QPointer<QWidget> finestra;
     QAbstractItemView* griglia = nullptr;
     int colonna = -1;
+    bool testo = false;                     // the cell holds a text, compared as typed
     std::function<void()> conferma;         // null: the cell is written at once
     std::function<QVariant()> memorizzato;  // what the book holds, read after the confirm (null: not asked)
+    std::function<QString()> altreRighe;    // the stored rows but the one typed into (null: not asked)
 };
 
 class CelleDigitate : public ProgrammaProva {
@@ -74,6 +90,23 @@ public:
         if (!db().isOpen())
             ApriDataBase(nullptr);
         return db().scalar(sql, b);
+    }
+
+    // Every row a query reads, a line each; a NULL reads as `nullo`.
+    static QString righe(const QString& sql, const QVariantList& b = {}, const QString& nullo = QStringLiteral("NULL"))
+    {
+        if (!db().isOpen())
+            ApriDataBase(nullptr);
+        QSqlQuery q = db().query(sql, b);
+        EXPECT_TRUE(q.isActive()) << sql.toStdString();
+        QStringList r;
+        while (q.next()) {
+            QStringList campi;
+            for (int i = 0; i < q.record().count(); ++i)
+                campi << (q.value(i).isNull() ? nullo : q.value(i).toString());
+            r << campi.join(QLatin1Char('|'));
+        }
+        return r.join(QLatin1Char('\n'));
     }
 
     // Shown as the program shows it, and made the active window as a
@@ -105,6 +138,11 @@ public:
             return valore(QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData = ?"),
                           {prodotto, giorno});
         };
+        a.altreRighe = [prodotto, giorno] {
+            return righe(QStringLiteral("SELECT * FROM Indici WHERE NOT (IndProdotto = ? AND IndData = ?)"
+                                        " ORDER BY IndProdotto, IndData"),
+                         {prodotto, giorno});
+        };
         return a;
     }
 
@@ -126,6 +164,11 @@ public:
             return valore(QStringLiteral("SELECT CmbValore FROM TabCambi WHERE CmbMoneta = ? AND CmbData = ?"),
                           {moneta, giorno});
         };
+        a.altreRighe = [moneta, giorno] {
+            return righe(QStringLiteral("SELECT * FROM TabCambi WHERE NOT (CmbMoneta = ? AND CmbData = ?)"
+                                        " ORDER BY CmbMoneta, CmbData"),
+                         {moneta, giorno});
+        };
         return a;
     }
 
@@ -145,6 +188,9 @@ public:
         a.memorizzato = [codice, campo] {
             return valore(QStringLiteral("SELECT %1 FROM Performance WHERE PfCodice = ?").arg(campo), {codice});
         };
+        a.altreRighe = [codice] {
+            return righe(QStringLiteral("SELECT * FROM Performance WHERE PfCodice <> ? ORDER BY PfCodice"), {codice});
+        };
         return a;
     }
 
@@ -159,6 +205,9 @@ public:
         const int riga = w->TDBGrid2()->item(kRiga, 2)->text().toInt();
         a.memorizzato = [riga] {
             return valore(QStringLiteral("SELECT Colonna FROM TabProdExpo WHERE Riga = ?"), {riga});
+        };
+        a.altreRighe = [riga] {
+            return righe(QStringLiteral("SELECT * FROM TabProdExpo WHERE Riga <> ? ORDER BY Riga, Colonna"), {riga});
         };
         return a;
     }
@@ -189,6 +238,9 @@ public:
         const QString codice = w->modello()->riga(kRiga).codice;
         a.memorizzato = [codice] {
             return valore(QStringLiteral("SELECT Perc1 FROM TabProdotti WHERE Codice = ?"), {codice});
+        };
+        a.altreRighe = [codice] {
+            return righe(QStringLiteral("SELECT * FROM TabProdotti WHERE Codice <> ? ORDER BY Codice"), {codice});
         };
         return a;
     }
@@ -223,6 +275,14 @@ public:
                               .arg(campo),
                           {kCliente, mandato});
         };
+        // The mandates' rows, a limit not set read as 0 (stored NULL or 0):
+        // the group rows the confirm writes and what it does to the limits
+        // nobody typed are not what this test is about.
+        a.altreRighe = [mandato] {
+            return righe(QStringLiteral("SELECT * FROM PersPortafoglio WHERE NOT (PpCliente = ? AND PpMandato = ?)"
+                                        " AND PpMandato NOT LIKE '   %' ORDER BY PpCliente, PpMandato"),
+                         {kCliente, mandato}, QStringLiteral("0"));
+        };
         return a;
     }
 
@@ -248,6 +308,123 @@ public:
         return a;
     }
 
+    // The codes of a table of types, edited in place: each is written at
+    // once and the list read again in code order, where the code typed
+    // keeps its place between its neighbours.
+    GrigliaAperta gesTipi()
+    {
+        db().exec(QStringLiteral("DELETE FROM TipiCollegati"));
+        db().exec(QStringLiteral("INSERT INTO TipiCollegati (Codice) VALUES ('AAA'), ('BBB'), ('CCC')"));
+        GrigliaAperta a;
+        auto* w = new GesTipi(QStringLiteral("TipiCollegati"), QStringLiteral("TIPI COLLEGAMENTO CLIENTI"), 10, 0, 0,
+                              &frame());
+        mostra(w);
+        a.finestra = w;
+        a.griglia = w->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
+        a.colonna = 0;
+        a.testo = true;
+        const QString secondo = QStringLiteral("(SELECT Codice FROM TipiCollegati ORDER BY Codice LIMIT 1 OFFSET 1)");
+        a.memorizzato = [secondo] { return valore(QStringLiteral("SELECT ") + secondo); };
+        a.altreRighe = [secondo] {
+            return righe(QStringLiteral("SELECT * FROM TipiCollegati WHERE Codice <> %1 ORDER BY Codice").arg(secondo));
+        };
+        return a;
+    }
+
+    // The PAC types: the two-digit code typed over, written at once; the
+    // row is known by its name.
+    GrigliaAperta gesTipiPac()
+    {
+        db().exec(QStringLiteral("DELETE FROM TabTipiPac"));
+        db().exec(QStringLiteral("INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (10, 'PRIMO'), (20, 'SECONDO'),"
+                                 " (30, 'TERZO')"));
+        GrigliaAperta a;
+        auto* w = new GesTipiPac(&frame());
+        EXPECT_TRUE(w->Carica());
+        mostra(w);
+        a.finestra = w;
+        a.griglia = w->griglia();
+        a.colonna = ModelloTipiPac::CCodice;
+        a.memorizzato = [] { return valore(QStringLiteral("SELECT Codice FROM TabTipiPac WHERE Descrizione = 'SECONDO'")); };
+        a.altreRighe = [] {
+            return righe(QStringLiteral("SELECT * FROM TabTipiPac WHERE Descrizione <> 'SECONDO' ORDER BY Codice"));
+        };
+        return a;
+    }
+
+    // The agenda's day, two appointments at 08:00 and 08:30 (the first two
+    // slots): the note of the second, written at once.
+    GrigliaAperta agenda()
+    {
+        db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo) SELECT 'A', 'DA FARE', ' '"
+                                 " WHERE NOT EXISTS (SELECT 1 FROM tabStatiApp WHERE Codice = 'A')"));
+        const int giorno = dataA();
+        db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApData >= ? AND ApData < ?"), {giorno, giorno + 1});
+        qint64 bersaglio = 0;
+        for (const double ora : {8.0, 8.5}) {
+            db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApDelete)"
+                                     " VALUES (?, ?, 'VIS', 'NOTA', 'A', 'N')"),
+                      {kCliente, giorno + ora / 24});
+            bersaglio = valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        }
+        GrigliaAperta a;
+        const int primaData = sessione().glDataDa;
+        sessione().glDataDa = giorno;
+        auto* w = new GAgenda(&frame());
+        mostra(w);
+        premi(w, QStringLiteral("DAY"));
+        sessione().glDataDa = primaData;
+        prova::finche([w] { return w->tdbgAgenda()->isVisible(); });
+        a.finestra = w;
+        a.griglia = w->tdbgAgenda();
+        a.colonna = GgNote;
+        a.testo = true;
+        const auto& righeGiorno = w->modelloGiorno()->righe();
+        if (righeGiorno.size() <= kRiga || righeGiorno.at(kRiga).vuota()) {
+            ADD_FAILURE() << "no appointment in the second slot";
+            return a;
+        }
+        a.memorizzato = [bersaglio] {
+            return valore(QStringLiteral("SELECT ApNote FROM Appuntamenti WHERE rowid = ?"), {bersaglio});
+        };
+        a.altreRighe = [bersaglio] {
+            return righe(QStringLiteral("SELECT rowid, * FROM Appuntamenti WHERE rowid <> ? ORDER BY rowid"),
+                         {bersaglio});
+        };
+        return a;
+    }
+
+    // The client editor's contacts, three of one type (shown in the order
+    // they were stored): the number of the second, written at once.
+    GrigliaAperta contatti()
+    {
+        db().exec(QStringLiteral("DELETE FROM TabTelefoni WHERE TelCliente = ?"), {kCliente});
+        qint64 bersaglio = 0;
+        for (const char* numero : {"0211111", "0222222", "0233333"}) {
+            db().exec(QStringLiteral("INSERT INTO TabTelefoni (TelCliente, TelTipo, TelNumero) VALUES (?, 'TEL', ?)"),
+                      {kCliente, QString::fromLatin1(numero)});
+            if (bersaglio == 0 || QLatin1String(numero) == QLatin1String("0222222"))
+                bersaglio = valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        }
+        GrigliaAperta a;
+        sessione().glCliCodice = kCliente;
+        auto* w = new GesCli(EdizioneCliente::Standard, &frame());
+        w->Carica();
+        mostra(w);
+        a.finestra = w;
+        a.griglia = w->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
+        a.colonna = ModelloContatti::Numero;
+        a.testo = true;
+        a.memorizzato = [bersaglio] {
+            return valore(QStringLiteral("SELECT TelNumero FROM TabTelefoni WHERE rowid = ?"), {bersaglio});
+        };
+        a.altreRighe = [bersaglio] {
+            return righe(QStringLiteral("SELECT rowid, * FROM TabTelefoni WHERE rowid <> ? ORDER BY rowid"),
+                         {bersaglio});
+        };
+        return a;
+    }
+
     // The cell opened as `a` says, the figure typed key by key, Enter.
     static void digitaNellaCella(const GrigliaAperta& g, Apertura a, const QString& cifra)
     {
@@ -266,9 +443,23 @@ public:
         case Apertura::Clic:
             clic(v->viewport(), punto(cella));
             break;
+        case Apertura::Riclic:
+            clic(v->viewport(), punto(cella));
+            clic(v->viewport(), punto(cella));
+            break;
         case Apertura::Tasto:
-            clic(v->viewport(), punto(cella.siblingAtColumn(cella.column() - 1)));
-            tasto(Qt::Key_Right);
+            // From the left, or from the right onto a first column.
+            if (cella.column() > 0) {
+                clic(v->viewport(), punto(cella.siblingAtColumn(cella.column() - 1)));
+                tasto(Qt::Key_Right);
+            } else {
+                clic(v->viewport(), punto(cella.siblingAtColumn(cella.column() + 1)));
+                tasto(Qt::Key_Left);
+            }
+            break;
+        case Apertura::Giu:
+            clic(v->viewport(), punto(cella.siblingAtRow(cella.row() - 1)));
+            tasto(Qt::Key_Down);
             break;
         case Apertura::DoppioClic:
             doppioClic(v->viewport(), punto(cella));
@@ -280,9 +471,8 @@ public:
         }
         ASSERT_TRUE(g.finestra && g.finestra->isVisible()) << "the window is gone";
         ASSERT_EQ(v->currentIndex(), cella) << "the cell is not the one in hand";
-        // Past the double-click interval: the click is no half of a double
-        // click with a later one.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // At once: a second click on the cell in hand may still be half of a
+        // double click when the keys come.
         prova::tasti(cifra + QLatin1Char('\n'));
     }
 };
@@ -293,49 +483,83 @@ TEST_F(CelleDigitate, UnaCifraDigitataNellaCellaEQuellaScritta)
         const char* griglia;
         GrigliaAperta (CelleDigitate::*apri)();
         std::vector<Apertura> aperture;   // the ways the grid opens a cell
-        std::vector<const char*> cifre;   // one per way
+        std::vector<const char*> cifre;   // taken in turn, one per way
     };
-    const std::vector<Apertura> tutte{Apertura::Clic, Apertura::Tasto, Apertura::DoppioClic, Apertura::F2};
-    const std::vector<const char*> cifre{"11,25", "123,45", "10,5", "45"};
+    using A = Apertura;
+    const std::vector<Apertura> tutte{A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::F2};
+    const std::vector<const char*> cifre{"11,25", "123,45", "10,5", "45", "7", "0,5"};
     const Caso casi[] = {
         // F2 is the program's exit key there.
-        {"GESTIONE INDICI", &CelleDigitate::gesIndici, {Apertura::Clic, Apertura::Tasto, Apertura::DoppioClic}, cifre},
+        {"GESTIONE INDICI", &CelleDigitate::gesIndici, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic}, cifre},
         {"cambi", &CelleDigitate::gesCambi, tutte, cifre},
         {"GesPerformance", &CelleDigitate::gesPerformance, tutte, cifre},
-        {"ProdExpo", &CelleDigitate::prodExpo, {Apertura::Clic, Apertura::Tasto, Apertura::DoppioClic},
-         {"123", "45", "105"}},
-        {"RicProd", &CelleDigitate::ricProd, tutte, {"11,25", "12,5", "10,5", "45"}},
-        {"GesProd", &CelleDigitate::gesProd, tutte, {"11,25", "12,5", "10,5", "45"}},
+        {"ProdExpo", &CelleDigitate::prodExpo, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic},
+         {"123", "45", "105", "7"}},
+        {"RicProd", &CelleDigitate::ricProd, tutte, {"11,25", "12,5", "10,5", "45", "7"}},
+        {"GesProd", &CelleDigitate::gesProd, tutte, {"11,25", "12,5", "10,5", "45", "7"}},
         // A double click there opens the mandate's movements.
-        {"PersPort", &CelleDigitate::persPort, {Apertura::Clic, Apertura::Tasto, Apertura::F2}, {"11,25", "12,5", "45"}},
+        {"PersPort", &CelleDigitate::persPort, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2},
+         {"11,25", "12,5", "45", "7"}},
+        // One column: no arrow from beside it.
+        {"GesTipi", &CelleDigitate::gesTipi, {A::Clic, A::Riclic, A::Giu, A::DoppioClic, A::F2},
+         {"B1", "B22", "BA", "BC4", "B5"}},
+        {"GesTipiPac", &CelleDigitate::gesTipiPac, tutte, {"15", "12", "25", "21", "18", "22"}},
+        // A double click there opens the appointment.
+        {"agenda", &CelleDigitate::agenda, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2},
+         {"12,5 DA RIVEDERE", "1 VOLTA", "45", "7 A", "RICHIAMARE 3"}},
+        {"contatti", &CelleDigitate::contatti, tutte, {"0245", "3331234", "1", "0299", "45", "7"}},
     };
     for (const Caso& c : casi) {
         for (size_t k = 0; k < c.aperture.size(); ++k) {
-            const QString cifra = QString::fromLatin1(c.cifre[k]);
-            SCOPED_TRACE(std::string(c.griglia) + ", " + nomeApertura(c.aperture[k]) + ": " + c.cifre[k]);
+            const char* digitata = c.cifre[k % c.cifre.size()];
+            const QString cifra = QString::fromLatin1(digitata);
+            SCOPED_TRACE(std::string(c.griglia) + ", " + nomeApertura(c.aperture[k]) + ": " + digitata);
             msgbox_script::clear();
             const GrigliaAperta g = (this->*c.apri)();
             ASSERT_TRUE(g.finestra && g.griglia && g.colonna >= 0);
+            // What the other rows show and hold before the keys.
+            QAbstractItemModel* m = g.griglia->model();
+            const auto colonnaMostrata = [m, &g] {
+                QStringList r;
+                for (int i = 0; i < m->rowCount(); ++i)
+                    if (i != kRiga)
+                        r << m->index(i, g.colonna).data(Qt::DisplayRole).toString();
+                return r;
+            };
+            const QStringList altreMostrate = colonnaMostrata();
+            const QString altreMemorizzate = g.altreRighe ? g.altreRighe() : QString();
             digitaNellaCella(g, c.aperture[k], cifra);
             // Enter closed the cell's box.
             EXPECT_TRUE(QTest::qWaitFor([&g] {
                 const QWidget* f = QApplication::focusWidget();
                 return !f || !g.griglia->viewport()->isAncestorOf(f);
             }));
-            bool letta = false;
-            const double atteso = parseNumber(cifra);
             // By its place: a grid that reads its rows again after a write
             // leaves the cell where it was.
-            const QString mostrato = g.griglia->model()->index(kRiga, g.colonna).data(Qt::DisplayRole).toString();
-            EXPECT_EQ(parseNumber(mostrato, &letta), atteso) << "the cell shows " << mostrato.toStdString();
-            EXPECT_TRUE(letta) << mostrato.toStdString();
+            const QString mostrato = m->index(kRiga, g.colonna).data(Qt::DisplayRole).toString();
+            const double atteso = g.testo ? 0 : parseNumber(cifra);
+            if (g.testo) {
+                EXPECT_EQ(mostrato.trimmed(), cifra);
+            } else {
+                bool letta = false;
+                EXPECT_EQ(parseNumber(mostrato, &letta), atteso) << "the cell shows " << mostrato.toStdString();
+                EXPECT_TRUE(letta) << mostrato.toStdString();
+            }
+            EXPECT_EQ(colonnaMostrata(), altreMostrate) << "another row changed";
             if (g.conferma)
                 g.conferma();
             QCoreApplication::processEvents();
             if (g.memorizzato) {
                 const QVariant v = g.memorizzato();
                 EXPECT_TRUE(v.isValid() && !v.isNull()) << "nothing stored";
-                EXPECT_DOUBLE_EQ(v.toDouble(), atteso);
+                if (g.testo) {
+                    EXPECT_EQ(v.toString().trimmed(), cifra);
+                } else {
+                    EXPECT_DOUBLE_EQ(v.toDouble(), atteso);
+                }
+            }
+            if (g.altreRighe) {
+                EXPECT_EQ(g.altreRighe().toStdString(), altreMemorizzate.toStdString()) << "another stored row changed";
             }
             EXPECT_EQ(msgbox_script::shownTexts().join(QLatin1Char('|')), QString());
             if (g.finestra && g.finestra->isVisible()) {

@@ -22,6 +22,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 
@@ -260,6 +261,54 @@ TEST_F(GesPerformanceTest, NellaGrigliaSoloNumeriEInvioPassaAllaCellaSuccessiva)
     EXPECT_EQ(tabella()[1], QStringLiteral("P2|-1.52|0|0|0|0|0|0|0"));
     EXPECT_EQ(g->currentIndex().row(), 1);
     EXPECT_EQ(g->currentIndex().column(), ColPfLimite2);   // Enter moved on
+}
+
+// In the grid an arrow moves one cell its own way, from the cell or from
+// its box (which it closes, the figure stored); Enter moves to the next
+// cell. The event loop runs after each key, so that a move posted by the
+// key has landed.
+TEST_F(GesPerformanceTest, UnaFrecciaSpostaDiUnaCellaNelSuoVerso)
+{
+    struct Caso {
+        const char* tasto;
+        Qt::Key k;
+        const char* digitato;   // typed into the cell first (empty: none)
+        int riga, colonna;
+        const char* p2;         // P2's stored row afterwards
+    };
+    const Caso casi[] = {
+        {"Down", Qt::Key_Down, "", 2, ColPfLimite2, "P2|0|0|0|0|0|0|0|0"},
+        {"Up", Qt::Key_Up, "", 0, ColPfLimite2, "P2|0|0|0|0|0|0|0|0"},
+        {"Right", Qt::Key_Right, "", 1, ColPfLimite3, "P2|0|0|0|0|0|0|0|0"},
+        {"Left", Qt::Key_Left, "", 1, ColPfLimite1, "P2|0|0|0|0|0|0|0|0"},
+        {"Enter", Qt::Key_Return, "", 1, ColPfLimite3, "P2|0|0|0|0|0|0|0|0"},
+        {"Down from the box", Qt::Key_Down, "8", 2, ColPfLimite2, "P2|0|8|0|0|0|0|0|0"},
+        {"Up from the box", Qt::Key_Up, "8", 0, ColPfLimite2, "P2|0|8|0|0|0|0|0|0"},
+        {"Enter from the box", Qt::Key_Return, "8", 1, ColPfLimite3, "P2|0|8|0|0|0|0|0|0"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tasto);
+        GesPerformance* w = apri(0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QApplication::setActiveWindow(w);
+        Griglia* g = w->griglia();
+        g->setFocus();
+        g->setCurrentIndex(w->modello()->index(1, ColPfLimite2));
+        prova::calma();
+        if (*c.digitato)
+            prova::tasti(QString::fromLatin1(c.digitato));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), c.k);
+        prova::calma();
+        EXPECT_EQ(g->currentIndex().row(), c.riga);
+        EXPECT_EQ(g->currentIndex().column(), c.colonna);
+        EXPECT_EQ(tabella()[1], QString::fromLatin1(c.p2));
+        EXPECT_EQ(tabella()[2], QStringLiteral("P3|0|0|0|0|0|0|0|0"));
+        finestra.reset();
+        if (!db().isOpen())
+            ApriDataBase(nullptr);
+        db().exec(QStringLiteral("UPDATE Performance SET PfPrfMax = 0 WHERE PfCodice = 'P2'"));
+    }
 }
 
 TEST_F(GesPerformanceTest, DalMenuDellaCorniceEChiusuraRidaIMenu)

@@ -14,6 +14,7 @@
 #include "core/db/Connessioni.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TastiCella.h"
 #include "platform/ui/Twips.h"
 
 namespace vestra {
@@ -263,6 +264,7 @@ void collegaGrigliaContatti(QTableView* griglia, ModelloContatti* modello, bool 
     });
     griglia->horizontalHeader()->setStretchLastSection(true);
     griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    TastiCella::installa(griglia);
     auto* tasti = new TastiGriglia(griglia, modello, invioGiu);
     griglia->installEventFilter(tasti);
     if (invioGiu) {

@@ -17,6 +17,7 @@
 #include "core/ui/TastiFunzione.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TastiCella.h"
 #include "platform/ui/Twips.h"
 #include "services/ui/EsportaCsv.h"
 
@@ -138,6 +139,7 @@ GesTipiPac::GesTipiPac(QWidget* parent)
     TDBGrid1->setColumnWidth(ModelloTipiPac::CCodice, fm.horizontalAdvance(QStringLiteral("COD88")) + 16);
     TDBGrid1->setColumnWidth(ModelloTipiPac::CDescrizione,
                              fm.horizontalAdvance(QString(kLunghezzaDescrizione, QLatin1Char('N'))) + 16);
+    TastiCella::installa(TDBGrid1);
     TDBGrid1->installEventFilter(this);
     TDBGrid1->setMinimumWidth(TDBGrid1->columnWidth(0) + TDBGrid1->columnWidth(1) + 40);
     TDBGrid1->setMinimumHeight(fm.lineSpacing() * 12);

@@ -467,14 +467,17 @@ bool GesPerformance::eventFilter(QObject* o, QEvent* e)
                 return true;
         }
     }
-    // Enter and Down move on to the next field, Up to the previous one;
-    // the key itself still does its own work.
+    // Enter moves on to the next field or cell; in the two boxes Down moves
+    // on too and Up goes back. In the grid an arrow moves one cell its own
+    // way and no further. The key itself still does its own work.
     const int tasto = ke->key();
-    const bool avanti = tasto == Qt::Key_Return || tasto == Qt::Key_Enter || tasto == Qt::Key_Down;
-    const bool indietro = tasto == Qt::Key_Up;
+    const bool casella = o == m_text1[0] || o == m_text1[1];
+    const bool invio = tasto == Qt::Key_Return || tasto == Qt::Key_Enter;
+    const bool avanti = invio || (casella && tasto == Qt::Key_Down);
+    const bool indietro = casella && tasto == Qt::Key_Up;
     if ((avanti || indietro) && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QObject* destinazione = o;
-        if (o != m_griglia && o != m_text1[0] && o != m_text1[1])
+        if (o != m_griglia && !casella)
             destinazione = m_griglia;   // the cell editor closes with the key
         QCoreApplication::postEvent(destinazione,
                                     avanti ? new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier)

@@ -2,6 +2,7 @@
 #include "platform/ui/TestoAdattato.h"
 
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TastiCella.h"
 #include "platform/ui/Twips.h"
 
 #include <algorithm>
@@ -76,6 +77,8 @@ Griglia::Griglia(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSortIndicatorShown(false);
     // Stored widths go down to 80 twips (about 5 pixels).
     horizontalHeader()->setMinimumSectionSize(1);
+    // Before any window's own key filter, which sees the keys first.
+    TastiCella::installa(this);
 }
 
 QAbstractButton* Griglia::pulsanteAngolo() const

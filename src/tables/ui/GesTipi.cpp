@@ -4,6 +4,7 @@
 #include "core/Sessione.h"
 #include "core/ui/Geometria.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TastiCella.h"
 #include "platform/ui/Twips.h"
 #include "services/ui/EsportaCsv.h"
 
@@ -54,6 +55,7 @@ GesTipi::GesTipi(const QString& plTabNome, const QString& plTitolo, int plMaxLen
     m_righe->setHeaderData(0, Qt::Horizontal, QStringLiteral("CODICE"));
     m_tdbGrid1->setModel(m_righe);
     m_tdbGrid1->setItemDelegate(new EditorCodice(plMaxLen, m_tdbGrid1));
+    TastiCella::installa(m_tdbGrid1);
     m_tdbGrid1->horizontalHeader()->setStretchLastSection(true);
     m_tdbGrid1->installEventFilter(this);
     principale->addWidget(m_tdbGrid1, 1);

@@ -23,6 +23,7 @@
 #include "core/ui/TastiFunzione.h"
 #include "platform/ui/EditFields.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TastiCella.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Convert.h"
 
@@ -77,6 +78,7 @@ QTableWidget* nuovaGriglia(const QString& nome, const QStringList& titoli, QWidg
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    TastiCella::installa(g);
     return g;
 }
 
