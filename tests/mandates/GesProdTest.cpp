@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "support/Liste.h"
+#include "support/RigheEsatte.h"
 #include "support/Tasti.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -642,4 +644,120 @@ TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
             EXPECT_EQ(suggerita->text(), QStringLiteral("Buoni/Cattivi = %1").arg(classi.value(categoria)));
         }
     }
+}
+
+// A window opened without a code is a new product: the code of a stored
+// product typed in it is refused as the duplicate refuses it, by a click on
+// "&CONFERMA" or by Alt+C with the code box in hand or left, and the stored
+// product, its split and its unit-value mark stay as they were; a code no
+// product has is stored.
+TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
+{
+    struct Caso {
+        const char* nome;
+        const char* codice;
+        bool codiceUltimo;   // the code typed last: the confirm is given from its box
+        bool conAltC;
+        bool rifiutato;
+    };
+    const Caso casi[] = {
+        {"stored code left, click", "F001", false, false, true},
+        {"stored code in hand, click", "F001", true, false, true},
+        {"stored code in hand, Alt+C", "F001", true, true, true},
+        {"stored code typed lower case, Alt+C", "f001", false, true, true},
+        {"new code, click", "N009", true, false, false},
+        {"new code, Alt+C", "N009", false, true, false},
+    };
+    const auto tabelle = [] {
+        QStringList r = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
+        r << prova::righeEsatte(QStringLiteral("TabMultiPartner"), QStringLiteral("1 = 1"));
+        r << QString::number(segna(QStringLiteral("F001")));
+        return r;
+    };
+    const QStringList prima = tabelle();
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        run("DELETE FROM TabProdotti WHERE Codice <> 'F001'");
+        msgbox_script::clear();
+        auto w = apri(QString());
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* codice = c<QLineEdit>(*w, "Cod2");
+        auto* descrizione = c<QLineEdit>(*w, "Des2");
+        ASSERT_TRUE(codice->isEnabled());
+        const auto scriviCodice = [&] { prova::scrivi(codice, QString::fromLatin1(k.codice)); };
+        if (!k.codiceUltimo)
+            scriviCodice();
+        prova::scrivi(descrizione, QStringLiteral("NUOVO"));
+        ASSERT_NO_FATAL_FAILURE(prova::portaA(c<QComboBox>(*w, "cmbBuoniCattivi"), 3, prova::ViaLista::Tasti));
+        auto* categorie = c<QComboBox>(*w, "cmbCateg");
+        ASSERT_NO_FATAL_FAILURE(
+            prova::portaA(categorie, categorie->findText(QStringLiteral("OBBL")), prova::ViaLista::Tasti));
+        if (k.codiceUltimo)
+            scriviCodice();
+        auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+        ASSERT_TRUE(prova::raggiungibile(conferma));
+        if (k.conAltC)
+            altC(QApplication::focusWidget(), conferma);
+        else
+            QTest::mouseClick(conferma, Qt::LeftButton);
+        prova::calma();
+        if (k.rifiutato) {
+            EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("NUOVO CODICE GIA' ESISTENTE")});
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(w->pgChange());
+            EXPECT_TRUE(codice->hasFocus());
+            EXPECT_EQ(codice->text(), QString::fromLatin1(k.codice).toUpper());
+            EXPECT_EQ(tabelle(), prima);
+        } else {
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_TRUE(w->pgChange());
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT Descrizione || '/' || Categoria || '/' || BuoniCattivi"
+                                                 " FROM TabProdotti WHERE Codice = ?"),
+                                  {QString::fromLatin1(k.codice)})
+                          .toString(),
+                      QStringLiteral("NUOVO/OBBL/3"));
+            QStringList resto = tabelle();
+            resto.removeIf([](const QString& r) { return r.contains(QStringLiteral("N009")); });
+            EXPECT_EQ(resto, prima);
+        }
+    }
+}
+
+// The category list filled again by "C&ategoria" with a category sorted
+// before the stored one: the stored category chosen again, by the wheel,
+// the keys or clicks, gives back the stored class (none) and no hint, as
+// before the list was filled again.
+TEST_F(GesProdTest, TheStoredCategoryChosenAgainAfterTheListGrewGivesBackTheStoredClass)
+{
+    run("UPDATE TabProdotti SET Categoria = 'AZIONI', BuoniCattivi = NULL WHERE Codice = 'F001'");
+    const auto apertura = menuHooks().apriGesCategorie;
+    for (const prova::ModoLista& via : prova::kModiLista) {
+        SCOPED_TRACE(via.nome);
+        run("DELETE FROM TabCategorie WHERE Codice = 'AAA'");
+        // What the category editor leaves: a category added, "&USCITA".
+        menuHooks().apriGesCategorie = [](QWidget*) {
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, BuoniCattivi) VALUES ('AAA', '1')")));
+        };
+        auto w = apri(QStringLiteral("F001"));
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* categorie = c<QComboBox>(*w, "cmbCateg");
+        auto* classe = c<QComboBox>(*w, "cmbBuoniCattivi");
+        auto* suggerita = c<QLabel>(*w, "lbBC_Categ");
+        const int primaRiga = categorie->currentIndex();
+        ASSERT_EQ(categorie->currentText().trimmed(), QStringLiteral("AZIONI"));
+        auto* pulsante = c<QPushButton>(*w, "cmdCateg");
+        ASSERT_TRUE(prova::raggiungibile(pulsante));
+        QTest::mouseClick(pulsante, Qt::LeftButton);
+        prova::calma();
+        ASSERT_EQ(categorie->currentText().trimmed(), QStringLiteral("AZIONI"));
+        ASSERT_EQ(categorie->currentIndex(), primaRiga + 1);
+        ASSERT_EQ(classe->currentIndex(), -1);
+        ASSERT_NO_FATAL_FAILURE(prova::viaERitorno(categorie, via.via));
+        EXPECT_EQ(categorie->currentText().trimmed(), QStringLiteral("AZIONI"));
+        EXPECT_EQ(classe->currentIndex(), -1);
+        EXPECT_FALSE(suggerita->isVisible());
+    }
+    menuHooks().apriGesCategorie = apertura;
 }

@@ -398,20 +398,42 @@ TEST_F(GesCausTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
         r.sort();
         return r;
     };
+    // A short number is the causal it pads to, as the movement editors pad
+    // it: in the search box before "&INSERISCI", in the code box before the
+    // confirm, whether the box was left or the confirm given from it.
+    enum Via { Clic, AltC };
     struct Caso {
         const char* nome;
-        const char* aperto;     // typed in the search box, then "&GESTISCI" or "&INSERISCI"
+        const char* aperto;     // typed in the search box, then "&INSERISCI" or "&GESTISCI"
+        const char* inCodice;   // what the code box then shows
         const char* digitato;   // typed over it in Cod2
+        const char* chiesto;    // what the code box shows at the confirm, and the question asks
         const char* segno;      // typed in the sign box (nullptr: left alone)
+        bool codiceUltimo;      // Cod2 typed last: the confirm is given from it
+        Via via;
         int risposta;           // 0: nothing asked
         QStringList righe;      // the table afterwards
     };
     const Caso casi[] = {
-        {"another stored code, No", "VER", "PRE", nullptr, vbNo, prima},
-        {"another stored code, Yes", "VER", "PRE", nullptr, vbYes, con("PRE", "PRE NUOVA + V 0")},
-        {"a stored code over a new one, No", "NUO", "PRE", "+", vbNo, prima},
-        {"a new code", "VER", "NUO", nullptr, 0, con("NUO", "NUO NUOVA + V 0")},
-        {"the code opened", "VER", "VER", nullptr, 0, con("VER", "VER NUOVA + V 0")},
+        {"another stored code, No", "VER", "VER", "PRE", "PRE", nullptr, false, Clic, vbNo, prima},
+        {"another stored code, Yes", "VER", "VER", "PRE", "PRE", nullptr, false, Clic, vbYes,
+         con("PRE", "PRE NUOVA + V 0")},
+        {"a stored code over a new one, No", "NUO", "NUO", "PRE", "PRE", "+", false, Clic, vbNo, prima},
+        {"a new code", "VER", "VER", "NUO", "NUO", nullptr, false, Clic, 0, con("NUO", "NUO NUOVA + V 0")},
+        {"the code opened", "VER", "VER", "VER", "VER", nullptr, false, Clic, 0, con("VER", "VER NUOVA + V 0")},
+        {"a short stored number left, No", "VER", "VER", "7", "007", nullptr, false, Clic, vbNo, prima},
+        {"a short stored number in hand, No", "VER", "VER", "7", "007", nullptr, true, Clic, vbNo, prima},
+        {"a short stored number in hand by Alt+C, No", "VER", "VER", "7", "007", nullptr, true, AltC, vbNo, prima},
+        {"a short stored number in hand, Yes", "VER", "VER", "7", "007", nullptr, true, Clic, vbYes,
+         con("007", "007 NUOVA + V 0")},
+        {"a short new number in hand", "VER", "VER", "5", "005", nullptr, true, Clic, 0,
+         con("005", "005 NUOVA + V 0")},
+        {"a short new number in hand by Alt+C", "VER", "VER", "5", "005", nullptr, true, AltC, 0,
+         con("005", "005 NUOVA + V 0")},
+        {"a short stored number inserted", "7", "007", "007", "007", nullptr, false, Clic, 0,
+         con("007", "007 NUOVA + V 1")},
+        {"a short stored number inserted and typed again", "7", "007", "7", "007", nullptr, true, AltC, 0,
+         con("007", "007 NUOVA + V 1")},
     };
     // A click into the box, what it holds typed over key by key.
     const auto digita = [](QLineEdit* box, const QString& testo) {
@@ -436,24 +458,41 @@ TEST_F(GesCausTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
                                              " Tipo = 'V', Azione = 0 WHERE Codice = 'VER'")));
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabCausali SET Descrizione = 'PRELIEVO', Segno = '-',"
                                              " Tipo = 'P', Azione = 10 WHERE Codice = 'PRE'")));
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabCausali SET Descrizione = 'SETTE', Segno = '+',"
+                                             " Tipo = 'V', Azione = 1 WHERE Codice = '007'")));
         ASSERT_EQ(tabella(), prima);
         auto w = apri();
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromLatin1(k.aperto)));
         ASSERT_NO_FATAL_FAILURE(clic(c<QPushButton>(*w, "cmdRt(1)")));
         ASSERT_FALSE(c(*w, "pctDati")->isHidden());
         auto* codice = c<QLineEdit>(*w, "Cod2");
-        ASSERT_EQ(codice->text(), QString::fromLatin1(k.aperto));
+        ASSERT_EQ(codice->text(), QString::fromLatin1(k.inCodice));
         if (k.segno) {
             // A new causal: its sign first, as leaving the description asks.
             ASSERT_TRUE(c(*w, "Txt(1)")->hasFocus());
             prova::tasto(c<QLineEdit>(*w, "Txt(1)"), Qt::Key_Return);
             ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Txt(2)"), QString::fromLatin1(k.segno)));
         }
-        ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
+        if (!k.codiceUltimo) {
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
+        }
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Txt(1)"), QStringLiteral("NUOVA")));
+        if (k.codiceUltimo) {
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
+            ASSERT_TRUE(codice->hasFocus());
+        }
         ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+        auto* conferma = c<QPushButton>(*w, "CmdT(0)");
         test::confermaCodiceDigitato(
-            QString::fromLatin1(k.digitato), k.risposta, [&] { clic(c<QPushButton>(*w, "CmdT(0)")); },
+            QString::fromLatin1(k.chiesto), k.risposta,
+            [&] {
+                if (k.via == AltC) {
+                    ASSERT_TRUE(prova::raggiungibile(conferma));
+                    prova::altC(QApplication::focusWidget(), conferma);
+                } else {
+                    clic(conferma);
+                }
+            },
             [&] { EXPECT_EQ(tabella(), k.righe); }, c(*w, "pctDati"), codice, c<QLineEdit>(*w, "Txt(1)"));
     }
 }

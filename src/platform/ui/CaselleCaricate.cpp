@@ -23,6 +23,23 @@ QVariant StatoCasella(const QWidget* casella)
     return {};
 }
 
+QVariant StatoRiletto(const QWidget* lista, const QVariant& stato)
+{
+    const auto* c = qobject_cast<const QComboBox*>(lista);
+    const QVariantList l = stato.toList();
+    if (!c || l.size() != 2 || l.at(0).toInt() < 0)
+        return stato;
+    const int riga = c->findText(l.at(1).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return riga < 0 ? stato : QVariant(QVariantList{riga, l.at(1)});
+}
+
+void CaselleCaricate::listaRiempita(const QWidget* lista)
+{
+    const auto it = m_stati.find(lista);
+    if (it != m_stati.end())
+        *it = StatoRiletto(lista, *it);
+}
+
 void CaselleCaricate::nuovo()
 {
     m_caricato = false;

@@ -26,6 +26,11 @@ namespace vestra {
 // The state a box shows: what tells a change (invalid for a widget of no kind
 // above).
 QVariant StatoCasella(const QWidget* casella);
+// A state StatoCasella took of a list whose rows were filled again since (a
+// table of codes edited meanwhile): the same text at the row it has now, so
+// a row is told by its code and not by its place. Any other state, or a text
+// no row has any more, as it was.
+QVariant StatoRiletto(const QWidget* lista, const QVariant& stato);
 
 class CaselleCaricate {
 public:
@@ -37,6 +42,9 @@ public:
     // The box shows a proposal over what was loaded: it counts as changed,
     // so what it shows is stored.
     void proposta(const QWidget* casella) { m_stati.remove(casella); }
+    // The list's rows were filled again: what it showed at loading is told
+    // by its text from now on (StatoRiletto).
+    void listaRiempita(const QWidget* lista);
     // True for a new record, or when the box shows other than at loading (a
     // box not given to carica counts as changed).
     bool cambiata(const QWidget* casella) const;

@@ -55,6 +55,18 @@ void FigureDerivate::carica()
     }
 }
 
+void FigureDerivate::listaRiempita(const QWidget* lista)
+{
+    const auto entrata = m_entrate.find(lista);
+    if (entrata != m_entrate.end())
+        *entrata = StatoRiletto(lista, *entrata);
+    const auto caricata = m_caricate.find(lista);
+    if (caricata != m_caricate.end()) {
+        caricata->stato = StatoRiletto(lista, caricata->stato);
+        caricata->righe = mostrato(lista).righe;
+    }
+}
+
 bool FigureDerivate::cambiata(const QWidget* casella) const
 {
     const auto it = m_entrate.constFind(casella);

@@ -54,6 +54,12 @@ public:
     // now is what a figure goes back to.
     void carica();
 
+    // The list's rows were filled again (a table of codes edited meanwhile):
+    // the row it showed when entered and when loaded is told by its text
+    // from now on, at the place it has now, and the rows it shows now are
+    // the ones a figure gives back.
+    void listaRiempita(const QWidget* lista);
+
     // True when the box shows other than when it was entered; a box whose
     // entry was not seen counts as unchanged (nothing to compare with).
     bool cambiata(const QWidget* casella) const;

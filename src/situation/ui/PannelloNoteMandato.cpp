@@ -20,6 +20,8 @@ PannelloNoteMandato::PannelloNoteMandato(QWidget* parent)
     v->addWidget(lbNoteTit);
     txtNoteMand = new QPlainTextEdit(this);
     txtNoteMand->setObjectName(QStringLiteral("txtNoteMand"));
+    // Tab moves on to the buttons: it is never a character of the notes.
+    txtNoteMand->setTabChangesFocus(true);
     v->addWidget(txtNoteMand);
     auto* h = new QHBoxLayout;
     const QString testi[] = {QStringLiteral("&CONFERMA"), QStringLiteral("&RIPRISTINA"), QStringLiteral("&USCITA"),

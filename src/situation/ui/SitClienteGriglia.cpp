@@ -153,6 +153,9 @@ struct SitCliente::StatoGriglia : QObject {
     QAction* Mp_end = nullptr;
     PannelloInfoMandato* pctVitariv = nullptr;
     PannelloNoteMandato* pctNoteMand = nullptr;
+    // The notes as the panel showed them read from the mandate: a confirm
+    // that finds them so writes nothing.
+    QString noteLette;
     PannelloLiquida* pctLiquida = nullptr;
     PannelloNumeroCC* pctNumeCC = nullptr;
 
@@ -589,6 +592,7 @@ void SitCliente::StatoGriglia::apriNote()
     p->lbNoteTit->setText(QStringLiteral("Note del Mandato  ") + sessione().gsMandato);
     try {
         p->impostaTesto(LeggiDatiMandato(sessione().gsMandato).note);
+        noteLette = p->testo();
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
         return;
@@ -604,6 +608,7 @@ void SitCliente::StatoGriglia::bottoneNote(int i)
     if (i == 1) {
         try {
             p->impostaTesto(LeggiDatiMandato(mandato).note);
+            noteLette = p->testo();
         } catch (const ErroreDati& e) {
             MsgBox(e.testo(), vbExclamation);
         }
@@ -614,7 +619,9 @@ void SitCliente::StatoGriglia::bottoneNote(int i)
         if (i == 3 && MsgBox(QStringLiteral("Confermi la cancellazione delle Note"), vbYesNo + vbQuestion,
                              kNomeProdotto.toUpper() + QStringLiteral(" -CANCELLA NOTE")) != vbYes)
             return;
-        const Esito e = SalvaNoteMandato(mandato, i == 3 ? QStringLiteral(" ") : p->testo());
+        const bool invariate = i == 0 && p->testo() == noteLette;
+        const Esito e = invariate ? Esito::riuscito()
+                                  : SalvaNoteMandato(mandato, i == 3 ? QStringLiteral(" ") : p->testo());
         if (!e.ok) {
             // The panel stays open with its text.
             MsgBox(e.testo(), vbExclamation);

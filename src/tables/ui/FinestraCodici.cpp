@@ -84,6 +84,7 @@ FinestraCodici::FinestraCodici(const Nomi& nomi, QWidget* parent) : QDialog(pare
     m_cod2 = new QLineEdit(m_dati);
     m_cod2->setObjectName(QStringLiteral("Cod2"));
     CampoEdit::installa(m_cod2, TipoCampo::Maiuscolo);
+    m_cod2->installEventFilter(this);
     m_campiDati->addWidget(lCod2, 0, 0);
     m_campiDati->addWidget(m_cod2, 0, 1, Qt::AlignLeft);
     layoutDati->addLayout(m_campiDati);
@@ -162,6 +163,13 @@ void FinestraCodici::mostraPannello(int pannello)
 bool FinestraCodici::codiceCambiato() const
 {
     return m_cod2->text().trimmed() != m_codiceAperto;
+}
+
+void FinestraCodici::completaCodice()
+{
+    const QString completo = codiceCompleto(m_cod2->text());
+    if (completo != m_cod2->text())
+        m_cod2->setText(completo);
 }
 
 bool FinestraCodici::sostituzioneConfermata()
@@ -283,6 +291,8 @@ bool FinestraCodici::eventFilter(QObject* o, QEvent* e)
             entrato(campo);
         else if (e->type() == QEvent::FocusOut)
             uscito(campo);
+    } else if (o == m_cod2 && e->type() == QEvent::FocusOut && !m_caricamento && CambioFuocoVero(o, e)) {
+        completaCodice();
     }
     return QDialog::eventFilter(o, e);
 }

@@ -85,6 +85,14 @@ protected:
     // written over only on Yes (No the default). On No nothing is written
     // and the code box takes the focus, with what was typed.
     bool sostituzioneConfermata();
+    // The code as the table keeps it, made of what was typed (the text as it
+    // stands unless the window completes its codes).
+    virtual QString codiceCompleto(const QString& testo) const { return testo; }
+    // Cod2 shown as its leave shows it: run by the leave and by every command
+    // before it reads the code, so a command given with the box in hand (a
+    // button that takes no focus, its Alt key) looks up and stores the code
+    // the leave would have shown.
+    void completaCodice();
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -454,12 +454,17 @@ void GesCaus::entratoRicerca(QLineEdit* campo)
 void GesCaus::uscitoRicerca(QLineEdit* campo)
 {
     if (campo == m_codTab && !m_codTab->text().trimmed().isEmpty()) {
-        const QString completo = CodiceCausaleCompleto(m_codTab->text());
+        const QString completo = codiceCompleto(m_codTab->text());
         if (completo != m_codTab->text())
             m_codTab->setText(completo);
         return;
     }
     FinestraCodici::uscitoRicerca(campo);
+}
+
+QString GesCaus::codiceCompleto(const QString& testo) const
+{
+    return CodiceCausaleCompleto(testo);
 }
 
 void GesCaus::mostraCausale(const Causale& c)
@@ -530,8 +535,10 @@ void GesCaus::pulsanteElenco(int indice)
     }
     const QModelIndex corrente = m_griglia->currentIndex();
     QString codice = corrente.isValid() ? m_modello->riga(corrente.row()).codice.trimmed() : QString();
+    // No row listed: the code typed, as leaving its box would have shown it
+    // (the buttons take no focus, so the box was never left).
     if (codice.isEmpty())
-        codice = m_codTab->text().trimmed();
+        codice = codiceCompleto(m_codTab->text());
     m_txt[2]->setText(QStringLiteral(" "));
     sc.gsCodiceScelto = codice;
     std::optional<Causale> c;
@@ -668,6 +675,9 @@ void GesCaus::pulsanteDati(int indice)
         campoRicerca()->setFocus();
         return;
     }
+    // The code looked up, asked about and stored is the one the code box's
+    // leave shows, whichever box the command was given from.
+    completaCodice();
     // A confirm leaves the box in hand first, as Tab would: an action and
     // sign the type's leave proposes are shown before anything is stored.
     if (indice == 0 && !LasciaCasellaInMano(this, [this](QWidget* casella) {

@@ -92,6 +92,9 @@ protected:
     void uscitoRicerca(QLineEdit* campo) override;
     void mostraPannello(int pannello) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // A short numeric code is padded with zeros to three, as the movement
+    // editors pad the causal they are given: "1" is causal 001.
+    QString codiceCompleto(const QString& testo) const override;
 
 private:
     void FiltraCausali(RicercaCausali::Campo campo, const QString& testo);

@@ -191,6 +191,22 @@ void GesProd::conferma()
     if (duplicato && !NuovoCodiceValido())
         return;
     const QString codice = Cod2->text().trimmed();
+    // A new product goes only to a code no product has: the code typed in
+    // a window opened without one never writes over a stored product.
+    if (!duplicato && !m_caricate.caricato() && !codice.isEmpty()) {
+        bool esiste = false;
+        try {
+            esiste = ProdottoEsiste(codice);
+        } catch (const ErroreDati& e) {
+            MsgBox(e.testo(), vbOKOnly + vbCritical);
+            return;
+        }
+        if (esiste) {
+            MsgBox(QStringLiteral("NUOVO CODICE GIA' ESISTENTE"), vbOKOnly);
+            (Cod2->isEnabled() ? static_cast<QWidget*>(Cod2) : Des2)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     const double totale = TotaleMostrato(m_ripartizione->righe());
     if (Des2->text().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("INDICARE LA DESCRIZIONE"), vbOKOnly);
@@ -419,6 +435,11 @@ void GesProd::cmdCateg_Click()
     const QString scelta = statoCore().gsCodiceScelto.trimmed();
     statoCore().gsCodiceScelto.clear();
     CaricaCategorie();
+    // A category added before the stored one moves it down the list: the
+    // stored category is told by its code, so choosing it again gives back
+    // what was stored.
+    m_figure.listaRiempita(cmbCateg);
+    m_caricate.listaRiempita(cmbCateg);
     m_delegato->setVoci(CategorieRipartibili());
     const int posizione = scelta.isEmpty() ? -1 : CercaCategoria(m_vociCategorie, scelta);
     if (posizione > 0) {
@@ -440,6 +461,7 @@ void GesProd::cmdGruppi_Click(int g)
     }
     statoCore().gsCodiceScelto.clear();
     CaricaGruppi(g);
+    m_caricate.listaRiempita(c);
     if (!lettera.trimmed().isEmpty())
         for (int k = 0; k < c->count(); ++k)
             if (c->itemText(k).left(1) == lettera) {
