@@ -1,0 +1,215 @@
+// The client situation opened from the check ("Funzioni" > "Controllo", the
+// client's code, "Varie..." > "Situazione cliente") shows one period and one
+// set of figures whatever window was opened and closed in between: each of
+// the windows that set the period option for their own boxes (a plain date
+// for their calendar buttons, a period of their own) gives it back when it
+// closes. Walked by events from the main frame, on the generated book and on
+// an empty book of one's own given the same rows, with the activation given
+// back to a closed window's opener inside the close and as a window manager
+// gives it (later, once the opener's code that follows the close has run).
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <tuple>
+
+#include "agenda/ui/EleAppun.h"
+#include "app/Modali.h"
+#include "app/ProgrammaProva.h"
+#include "book/Book.h"
+#include "movements/ui/CopiaMan.h"
+#include "movements/ui/CopiaMov.h"
+#include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EleMovCl.h"
+#include "pensions/ui/Pensioni.h"
+#include "personalisation/ui/CkPersCl.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/util/DayNumber.h"
+#include "prices/ui/VarIndici.h"
+#include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/SitCliente.h"
+#include "visits/ui/EleMFee.h"
+
+namespace vestra::test {
+namespace {
+
+// Where a window is reached from.
+enum class Da { Controllo, Situazione };
+
+// A window of the table: its menu entry and what the user does in it
+// before leaving it (by default only its exit).
+struct Finestra {
+    const char* nome;
+    Da da;
+    QStringList voci;
+    // Waits for the window and walks it; *aperta tells whether it came.
+    std::function<void(bool* aperta)> attendi;
+};
+
+template <class W>
+std::function<void(bool*)> soloUscita()
+{
+    return [](bool* aperta) { quandoApre<W>([](W* w) { esci(w); }, aperta); };
+}
+
+// A window left with Escape, as the user left it.
+template <class W>
+std::function<void(bool*)> conEsc()
+{
+    return [](bool* aperta) { quandoApre<W>([](W* w) { prova::tasto(w, Qt::Key_Escape); }, aperta); };
+}
+
+const Finestra kFinestre[] = {
+    {"AppointmentsFromTheCheck", Da::Controllo, {"Varie...", "Imposta Appuntamento"}, soloUscita<EleAppun>()},
+    {"AppointmentsFromTheSituation", Da::Situazione, {"Varie...", "Imposta Appuntamento"}, soloUscita<EleAppun>()},
+    {"UnitValueChanges", Da::Situazione, {"Varie...", "Variazione Indici"}, conEsc<VarIndici>()},
+    {"ManagementFee", Da::Situazione, {"Varie...", "Management Fee"}, soloUscita<EleMFee>()},
+    {"MandateDuplication", Da::Situazione, {"Varie...", "Duplica Mandati x Saldo"}, soloUscita<CopiaMan>()},
+    {"MovementDuplication", Da::Situazione, {"Varie...", "Duplica Movimenti"}, soloUscita<CopiaMov>()},
+    {"PensionFunds", Da::Situazione, {"Varie...", "Fondi Pensione"}, soloUscita<Pensioni>()},
+};
+
+using Caso = std::tuple<int, Riattivazione, bool>;
+
+class PeriodoDellaSituazione : public ProgrammaProva, public ::testing::WithParamInterface<Caso> {
+protected:
+    PeriodoDellaSituazione() { m_conLibro = !std::get<2>(GetParam()); }
+    void SetUp() override
+    {
+        ProgrammaProva::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (!m_conLibro) {
+            // The empty book given the rows of a few clients.
+            book::Dimensioni dim;
+            dim.clienti = 3;
+            dim.mandati = 8;
+            dim.movimenti = 60;
+            dim.prodotti = 6;
+            dim.cifreProdotto = 3;
+            dim.dateIndici = 40;
+            dim.monete = 1;
+            dim.giorniCambi = 400;
+            dim.squadre = 0;
+            dim.fine = static_cast<int>(dayNumber(QDate(2025, 12, 12)));
+            QString errore;
+            ASSERT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
+        }
+        riattivazione() = std::get<1>(GetParam());
+    }
+    void TearDown() override
+    {
+        riattivazione() = Riattivazione::NellaChiusura;
+        ProgrammaProva::TearDown();
+    }
+
+    // What the situation shows: its title, its period and whether it may be
+    // typed, every row of its grid and its lines about what is not valued.
+    struct Vista {
+        QString titolo, periodo;
+        bool fineLibera = false;
+        QStringList griglia;
+        QString righe;
+    };
+    static Vista vista(SitCliente* sit)
+    {
+        Vista v;
+        v.titolo = sit->windowTitle();
+        for (int i = 3; i <= 8; ++i)
+            v.periodo += sit->campo(i)->text() + QLatin1Char(i == 5 ? '-' : '/');
+        v.fineLibera = sit->campo(6)->isEnabled();
+        for (int r = 0; r < sit->modello()->rowCount(); ++r)
+            v.griglia << sit->modello()->riga(r).celle.join(QLatin1Char('|'));
+        for (const char* nome : {"MsgMovimentiDopo", "MsgNienteDaValutare"})
+            if (auto* l = sit->findChild<QLabel*>(QString::fromLatin1(nome)); l && l->isVisible())
+                v.righe += l->text() + QLatin1Char('\n');
+        return v;
+    }
+
+    // The activations a window manager still owes, given.
+    static void attivazioniDate()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([] { return riattivazioniInSospeso() == 0; }, 10000));
+        QCoreApplication::processEvents();
+    }
+
+    CkPersCl* controllo(int cliente)
+    {
+        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+        if (!ck)
+            return nullptr;
+        prova::scrivi(ck->Txt(1), QString::number(cliente));
+        prova::tasto(ck->Txt(1), Qt::Key_Tab);
+        prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente; });
+        return ck;
+    }
+
+    // The situation from the check; `passo` runs in it, then "Uscita".
+    bool situazione(CkPersCl* ck, const std::function<void(SitCliente*)>& passo)
+    {
+        bool aperta = false;
+        quandoApre<SitCliente>(
+            [&](SitCliente* sit) {
+                passo(sit);
+                attivazioniDate();
+                menu(sit, {QStringLiteral("Uscita")});
+            },
+            &aperta);
+        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
+        attivazioniDate();
+        return aperta;
+    }
+
+    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
+};
+
+TEST_P(PeriodoDellaSituazione, TheSituationShowsTheSamePeriodAndFiguresAfterTheWindow)
+{
+    const Finestra& f = kFinestre[std::get<0>(GetParam())];
+    CkPersCl* ck = controllo(kCliente);
+    ASSERT_NE(ck, nullptr) << "no check";
+
+    Vista prima, dopo;
+    ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) { prima = vista(sit); })) << messaggi().toStdString();
+    ASSERT_FALSE(prima.griglia.isEmpty());
+
+    bool aperta = false;
+    if (f.da == Da::Controllo) {
+        f.attendi(&aperta);
+        menu(ck, f.voci);
+        attivazioniDate();
+    } else {
+        ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) {
+            f.attendi(&aperta);
+            menu(sit, f.voci);
+        }));
+    }
+    ASSERT_TRUE(aperta) << f.nome << " did not open; " << messaggi().toStdString();
+
+    ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) { dopo = vista(sit); })) << messaggi().toStdString();
+    EXPECT_EQ(prima.titolo.toStdString(), dopo.titolo.toStdString());
+    EXPECT_EQ(prima.periodo.toStdString(), dopo.periodo.toStdString());
+    EXPECT_EQ(prima.fineLibera, dopo.fineLibera);
+    EXPECT_EQ(prima.griglia.join('\n').toStdString(), dopo.griglia.join('\n').toStdString());
+    EXPECT_EQ(prima.righe.toStdString(), dopo.righe.toStdString());
+}
+
+std::string nomeCaso(const ::testing::TestParamInfo<Caso>& i)
+{
+    return std::string(kFinestre[std::get<0>(i.param)].nome)
+           + (std::get<1>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
+                                                                   : "_ActivatedAsAWindowManagerDoes")
+           + (std::get<2>(i.param) ? "_EmptyBook" : "_GeneratedBook");
+}
+INSTANTIATE_TEST_SUITE_P(Finestre, PeriodoDellaSituazione,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kFinestre))),
+                                            ::testing::Values(Riattivazione::NellaChiusura,
+                                                              Riattivazione::ComeGestoreFinestre),
+                                            ::testing::Bool()),
+                         nomeCaso);
+
+} // namespace
+} // namespace vestra::test
