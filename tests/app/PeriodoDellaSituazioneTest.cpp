@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <tuple>
 
@@ -31,45 +32,13 @@
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "visits/ui/EleMFee.h"
+#include "visits/ui/GesVisit.h"
 
 namespace vestra::test {
 namespace {
 
 // Where a window is reached from.
 enum class Da { Controllo, Situazione };
-
-// A window of the table: its menu entry and what the user does in it
-// before leaving it (by default only its exit).
-struct Finestra {
-    const char* nome;
-    Da da;
-    QStringList voci;
-    // Waits for the window and walks it; *aperta tells whether it came.
-    std::function<void(bool* aperta)> attendi;
-};
-
-template <class W>
-std::function<void(bool*)> soloUscita()
-{
-    return [](bool* aperta) { quandoApre<W>([](W* w) { esci(w); }, aperta); };
-}
-
-// A window left with Escape, as the user left it.
-template <class W>
-std::function<void(bool*)> conEsc()
-{
-    return [](bool* aperta) { quandoApre<W>([](W* w) { prova::tasto(w, Qt::Key_Escape); }, aperta); };
-}
-
-const Finestra kFinestre[] = {
-    {"AppointmentsFromTheCheck", Da::Controllo, {"Varie...", "Imposta Appuntamento"}, soloUscita<EleAppun>()},
-    {"AppointmentsFromTheSituation", Da::Situazione, {"Varie...", "Imposta Appuntamento"}, soloUscita<EleAppun>()},
-    {"UnitValueChanges", Da::Situazione, {"Varie...", "Variazione Indici"}, conEsc<VarIndici>()},
-    {"ManagementFee", Da::Situazione, {"Varie...", "Management Fee"}, soloUscita<EleMFee>()},
-    {"MandateDuplication", Da::Situazione, {"Varie...", "Duplica Mandati x Saldo"}, soloUscita<CopiaMan>()},
-    {"MovementDuplication", Da::Situazione, {"Varie...", "Duplica Movimenti"}, soloUscita<CopiaMov>()},
-    {"PensionFunds", Da::Situazione, {"Varie...", "Fondi Pensione"}, soloUscita<Pensioni>()},
-};
 
 using Caso = std::tuple<int, Riattivazione, bool>;
 
@@ -164,6 +133,72 @@ protected:
     }
 
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
+
+public:
+    // The menu entries of a window's bar, clicked in turn.
+    static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
+};
+
+// A window of the table: where it is reached from and the user's road to it
+// and out of it (`da` is the check or the situation; *aperta tells whether
+// the window came).
+struct Finestra {
+    const char* nome;
+    Da da;
+    std::function<void(QWidget* da, bool* aperta)> strada;
+};
+
+// A window from a menu entry, left by its exit.
+template <class W>
+std::function<void(QWidget*, bool*)> dalMenu(QStringList voci)
+{
+    return [voci](QWidget* da, bool* aperta) {
+        quandoApre<W>([](W* w) { esci(w); }, aperta);
+        PeriodoDellaSituazione::voce(da, voci);
+    };
+}
+
+const Finestra kFinestre[] = {
+    {"AppointmentsFromTheCheck", Da::Controllo, dalMenu<EleAppun>({"Varie...", "Imposta Appuntamento"})},
+    {"AppointmentsFromTheSituation", Da::Situazione, dalMenu<EleAppun>({"Varie...", "Imposta Appuntamento"})},
+    // Left with Escape, as the user left it.
+    {"UnitValueChanges", Da::Situazione,
+     [](QWidget* da, bool* aperta) {
+         quandoApre<VarIndici>([](VarIndici* w) { prova::tasto(w, Qt::Key_Escape); }, aperta);
+         PeriodoDellaSituazione::voce(da, {"Varie...", "Variazione Indici"});
+     }},
+    {"ManagementFee", Da::Situazione, dalMenu<EleMFee>({"Varie...", "Management Fee"})},
+    {"MandateDuplication", Da::Situazione, dalMenu<CopiaMan>({"Varie...", "Duplica Mandati x Saldo"})},
+    {"MovementDuplication", Da::Situazione, dalMenu<CopiaMov>({"Varie...", "Duplica Movimenti"})},
+    {"PensionFunds", Da::Situazione, dalMenu<Pensioni>({"Varie...", "Fondi Pensione"})},
+    // The visits of the client, from the "V" beside the visit date.
+    {"Visits", Da::Situazione,
+     [](QWidget* da, bool* aperta) {
+         quandoApre<GesVisit>([](GesVisit* w) { esci(w); }, aperta);
+         clic(da->findChild<QToolButton*>(QStringLiteral("cmdVisite")));
+     }},
+    // The movement editor of a new movement, from the first mandate's
+    // movement list ("&NUOVO"), left by its exit.
+    {"MovementEditor", Da::Situazione,
+     [](QWidget* da, bool* aperta) {
+         auto* sit = qobject_cast<SitCliente*>(da);
+         int riga = -1;
+         for (int r = 0; r < sit->modello()->rowCount() && riga < 0; ++r)
+             if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
+                 riga = r;
+         ASSERT_GE(riga, 0) << "no mandate in the situation";
+         bool elenco = false;
+         quandoApre<EleMovCl>(
+             [aperta](EleMovCl* l) {
+                 quandoApre<AggMovCl>([](AggMovCl* e) { esci(e); }, aperta);
+                 premi(l, QStringLiteral("&NUOVO"));
+                 esci(l);
+             },
+             &elenco);
+         doppioClic(sit->griglia()->viewport(),
+                    sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
+         EXPECT_TRUE(elenco) << "no movement list";
+     }},
 };
 
 TEST_P(PeriodoDellaSituazione, TheSituationShowsTheSamePeriodAndFiguresAfterTheWindow)
@@ -178,14 +213,10 @@ TEST_P(PeriodoDellaSituazione, TheSituationShowsTheSamePeriodAndFiguresAfterTheW
 
     bool aperta = false;
     if (f.da == Da::Controllo) {
-        f.attendi(&aperta);
-        menu(ck, f.voci);
+        f.strada(ck, &aperta);
         attivazioniDate();
     } else {
-        ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) {
-            f.attendi(&aperta);
-            menu(sit, f.voci);
-        }));
+        ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) { f.strada(sit, &aperta); }));
     }
     ASSERT_TRUE(aperta) << f.nome << " did not open; " << messaggi().toStdString();
 
