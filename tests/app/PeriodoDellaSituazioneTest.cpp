@@ -21,7 +21,6 @@
 #include "book/Book.h"
 #include "movements/ui/CopiaMan.h"
 #include "movements/ui/CopiaMov.h"
-#include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
 #include "pensions/ui/Pensioni.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -190,7 +189,14 @@ const Finestra kFinestre[] = {
          bool elenco = false;
          quandoApre<EleMovCl>(
              [aperta](EleMovCl* l) {
-                 quandoApre<AggMovCl>([](AggMovCl* e) { esci(e); }, aperta);
+                 // The editor's header clashes with the agenda's: it is
+                 // told by its class name.
+                 quandoApre<QDialog>(
+                     [](QDialog* e) {
+                         EXPECT_STREQ(e->metaObject()->className(), "vestra::AggMovCl");
+                         esci(e);
+                     },
+                     aperta, l);
                  premi(l, QStringLiteral("&NUOVO"));
                  esci(l);
              },
