@@ -18,6 +18,7 @@
 #include "agenda/ui/EleAppun.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "core/Sessione.h"
 #include "book/Book.h"
 #include "movements/ui/CopiaMan.h"
 #include "movements/ui/CopiaMov.h"
@@ -217,6 +218,9 @@ TEST_P(PeriodoDellaSituazione, TheSituationShowsTheSamePeriodAndFiguresAfterTheW
     ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) { prima = vista(sit); })) << messaggi().toStdString();
     ASSERT_FALSE(prima.griglia.isEmpty());
 
+    // The picker's last choice, which the situation opened from any window
+    // starts from: the window must not leave its own behind.
+    const int sceltaPrima = sessione().giPeriodo;
     bool aperta = false;
     if (f.da == Da::Controllo) {
         f.strada(ck, &aperta);
@@ -225,6 +229,7 @@ TEST_P(PeriodoDellaSituazione, TheSituationShowsTheSamePeriodAndFiguresAfterTheW
         ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) { f.strada(sit, &aperta); }));
     }
     ASSERT_TRUE(aperta) << f.nome << " did not open; " << messaggi().toStdString();
+    EXPECT_EQ(sessione().giPeriodo, sceltaPrima) << "the window left its period option behind";
 
     ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) { dopo = vista(sit); })) << messaggi().toStdString();
     EXPECT_EQ(prima.titolo.toStdString(), dopo.titolo.toStdString());
