@@ -110,24 +110,4 @@ TEST(PeriodoCustodito, WindowsOverEachOtherGiveBackInTurn)
     EXPECT_EQ(sessione().giPeriodo, kPeriodoAperturaRapporto);
 }
 
-// A window opened from one that holds a plain date (the situation from the
-// appointments) runs on the picker's last choice; a period chosen in it is
-// the one the session keeps once both are closed.
-TEST(PeriodoCustodito, AWindowOpenedFromItRunsOnTheSessionsOwnPeriod)
-{
-    resetGlobals();
-    sessione().giPeriodo = kPeriodoUltimi12Mesi;
-    int visto = -1;
-    {
-        FinestraDate w;
-        w.m_periodo.sulPeriodoDellaSessione([&visto] {
-            visto = sessione().giPeriodo;
-            sessione().giPeriodo = kPeriodoDal1Gennaio;   // chosen in the picker there
-        });
-        EXPECT_EQ(sessione().giPeriodo, kPeriodoDataSemplice);
-    }
-    EXPECT_EQ(visto, kPeriodoUltimi12Mesi);
-    EXPECT_EQ(sessione().giPeriodo, kPeriodoDal1Gennaio);
-}
-
 } // namespace

@@ -297,10 +297,8 @@ void EleAppun::DoppioClick(int colonna)
     m_clienteFinestra = m_riga.Codice;
     s.glCliCodice = m_clienteFinestra;
     if (colonna == PaCodice || colonna == PaRagsoc) {
-        // The situation runs on the period the picker last chose, not on
-        // this list's plain date.
         if (m_riga.Codice < kClienteMemo && menuHooks().apriSituazioneCliente)
-            m_periodo.sulPeriodoDellaSessione([this] { menuHooks().apriSituazioneCliente(this); });
+            menuHooks().apriSituazioneCliente(this);
     } else if (colonna >= PaIndirizzo && colonna <= PaData) {
         ApriAnagraficaClienti();
     } else {

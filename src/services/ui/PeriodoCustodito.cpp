@@ -33,30 +33,6 @@ void PeriodoCustodito::imposta(int opzione)
     sessione().giPeriodo = opzione;
 }
 
-void PeriodoCustodito::sulPeriodoDellaSessione(const std::function<void()>& passo)
-{
-    if (!m_custodito) {
-        passo();
-        return;
-    }
-    Sessione& s = sessione();
-    const int proprio = s.giPeriodo, annoProprio = s.giAnno;
-    s.giPeriodo = m_periodo;
-    s.giAnno = m_anno;
-    struct Dopo {
-        PeriodoCustodito* c;
-        int periodo, anno;
-        ~Dopo()
-        {
-            c->m_periodo = sessione().giPeriodo;
-            c->m_anno = sessione().giAnno;
-            sessione().giPeriodo = periodo;
-            sessione().giAnno = anno;
-        }
-    } dopo{this, proprio, annoProprio};
-    passo();
-}
-
 void PeriodoCustodito::riprendi()
 {
     if (!m_custodito)

@@ -8,7 +8,6 @@
 // destroyed; a handler that only asks the picker for a date keeps one on the
 // stack for that call.
 #include <QMetaObject>
-#include <functional>
 
 #include "services/PeriodDates.h"
 
@@ -34,11 +33,6 @@ public:
     // Puts back what was kept, once; nothing when nothing is kept.
     void riprendi();
     bool custodisce() const { return m_custodito; }
-    // Runs `passo` (a window opened from this one, the situation) on the
-    // session's own period, as if this window had set none; what it leaves
-    // (a period chosen in it) is the session's own from then on, and this
-    // window's option is back after it.
-    void sulPeriodoDellaSessione(const std::function<void()>& passo);
 
 private:
     QMetaObject::Connection m_fine;
