@@ -378,7 +378,7 @@ void EleAppun::apertura()
     Sessione& s = sessione();
     m_grigliaFuoco = false;
     m_saltaUscita = false;
-    s.giPeriodo = -99;
+    m_periodo.imposta(kPeriodoDataSemplice);
     m_clienteChiamante = s.glCliCodice;
     if (!ApriTabellaAppuntamenti())
         return;

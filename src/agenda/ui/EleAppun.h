@@ -14,6 +14,7 @@
 
 #include "agenda/ElencoAppuntamenti.h"
 #include "agenda/GestioneAppuntamento.h"
+#include "services/ui/PeriodoCustodito.h"
 
 class QCheckBox;
 class QComboBox;
@@ -263,6 +264,7 @@ private:
     QStringList m_didascalie;
     std::array<bool, 12> m_selezionati{};
     int m_statiMenu = -1;
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
 };
 
 // A check box's value as the list stores it: 0, 1, or 2 for greyed.

@@ -369,12 +369,11 @@ void GAgenda::carica()
 {
     RipristinaFinestra(this, true);
     Sessione& s = sessione();
-    m_periodoIniziale = s.giPeriodo;
     s.gyRicalcola = 0;
-    s.giPeriodo = -99;
+    m_periodo.imposta(kPeriodoDataSemplice);
     m_clienteIniziale = s.glCliCodice;
     if (!ApriTabellaAppuntamenti()) {
-        s.giPeriodo = m_periodoIniziale;
+        m_periodo.riprendi();
         return;
     }
     m_cmdWekDay->setText(QStringLiteral("&DAY"));
@@ -737,7 +736,7 @@ void GAgenda::done(int r)
     if (m_pronta) {
         Sessione& s = sessione();
         SalvaFinestra(this);
-        s.giPeriodo = m_periodoIniziale;
+        m_periodo.riprendi();
         QStringList date;
         for (int i = 1; i < m_cmbDate->count(); ++i)
             if (QDate::fromString(m_cmbDate->itemText(i).trimmed(), QStringLiteral("dd/MM/yyyy")).isValid())

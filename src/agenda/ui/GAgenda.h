@@ -11,6 +11,7 @@
 #include "agenda/AppuntiAgenda.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/GestioneAgenda.h"
+#include "services/ui/PeriodoCustodito.h"
 
 class QCheckBox;
 class QComboBox;
@@ -259,7 +260,7 @@ private:
 
     bool m_pronta = false;
     bool m_aggiornamento = false;
-    int m_periodoIniziale = 0;
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
     int m_clienteIniziale = 0;
     int m_primoGiorno = 0;
     int m_istruzioni = 0;

@@ -20,6 +20,7 @@
 #include "platform/util/Orologio.h"
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
+#include "services/ui/PeriodoCustodito.h"
 #include "core/Sessione.h"
 
 namespace vestra {
@@ -200,8 +201,11 @@ void GesMand1::cmdDataC_Click()
     if (!mostrata.isValid())
         mostrata = oggi();
     s.gdtData = dayNumber(mostrata);
-    s.giPeriodo = -99;
-    Datario::mostra(this);
+    {
+        PeriodoCustodito periodo;
+        periodo.imposta(kPeriodoDataSemplice);
+        Datario::mostra(this);
+    }
     if (s.gdtData <= 0)
         return;
     const DataInCampi c = CampiDaData(dateFromDayNumber(s.gdtData));

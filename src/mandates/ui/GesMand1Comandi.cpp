@@ -25,6 +25,7 @@
 #include "platform/util/Orologio.h"
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
+#include "services/ui/PeriodoCustodito.h"
 
 namespace vestra {
 
@@ -301,9 +302,12 @@ void GesMand1::cmdData_Click(int indice)
     if (!mostrata.isValid())
         mostrata = oggi();
     s.gdtData = dayNumber(mostrata);
-    s.giPeriodo = -99;
     fSaltaControllo = true;
-    Datario::mostra(this);
+    {
+        PeriodoCustodito periodo;
+        periodo.imposta(kPeriodoDataSemplice);
+        Datario::mostra(this);
+    }
     fSaltaControllo = false;
     // Left with F2: the boxes keep what they held.
     if (s.gdtData <= 0)

@@ -281,7 +281,7 @@ ChkMov::ChkMov(QWidget* parent) : QDialog(parent)
     m_inAggiornamento = true;
     m_modoSelezione = false;
     m_cmdR[1]->hide();
-    sessione().giPeriodo = -99;
+    m_periodo.imposta(kPeriodoDataSemplice);
     m_colonnaOrdine = 0;
     m_tastoOrdine = 1;
     const int larghezze[RcNumeroColonne] = {520, 700, (cifre + 1) * 100, 940, 3800, 1400, 3000,

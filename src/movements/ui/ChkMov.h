@@ -12,6 +12,7 @@
 #include <array>
 
 #include "movements/RicercaMovimenti.h"
+#include "services/ui/PeriodoCustodito.h"
 
 class QLabel;
 class QLineEdit;
@@ -116,6 +117,7 @@ private:
     int m_colonnaOrdine = 0;
     int m_tastoOrdine = 1;
     bool m_chiuso = false;
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
 };
 
 } // namespace vestra

@@ -364,7 +364,7 @@ CopiaMan::CopiaMan(int modo, QWidget* parent) : QDialog(parent), m_investito(mod
     s.gsMandato.clear();
     m_lordoIniziale = s.gsNettoLordo;
     m_combo1->setCurrentIndex(lordo(s.gsNettoLordo) ? 1 : 0);
-    s.giPeriodo = -99;
+    m_periodo.imposta(kPeriodoDataSemplice);
     const QDate o = oggi();
     m_txt[8]->setText(giorno2(o));
     m_txt[9]->setText(mese2(o));
@@ -844,7 +844,7 @@ void CopiaMan::calendario(bool registrazione)
     const int prima = DataDaTesti(Txt(b)->text(), Txt(b + 1)->text(), Txt(b + 2)->text()).value_or(oggiGiorno());
     Sessione& s = sessione();
     s.gdtData = prima;
-    s.giPeriodo = -99;
+    m_periodo.imposta(kPeriodoDataSemplice);
     Datario::mostra(this);
     const QDate d = dateFromDayNumber(s.gdtData > 0 ? s.gdtData : prima);
     impostaTesto(b, giorno2(d));

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "movements/DuplicaMandati.h"
+#include "services/ui/PeriodoCustodito.h"
 
 class QCheckBox;
 class QComboBox;
@@ -122,6 +123,7 @@ private:
     QString m_lordoIniziale;
     int m_dataIniziale = 0;
     bool m_chiuso = false;
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
 };
 
 // The two mandate choices of the movement duplication: the client's

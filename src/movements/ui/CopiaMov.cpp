@@ -251,8 +251,7 @@ CopiaMov::CopiaMov(QWidget* parent) : QDialog(parent)
     } else {
         s.giAnno = impostazioni().giAnnoSolare;
     }
-    m_periodoIniziale = s.giPeriodo;
-    m_annoIniziale = s.giAnno;
+    m_periodo.custodisci();
     DataDefault(CampiPeriodo{m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7]}, 1, riferimento, 99);
     m_txt[10]->setText(oggi().toString(QStringLiteral("ddMMyy")));
     m_aggiornamento = false;
@@ -789,9 +788,7 @@ void CopiaMov::done(int r)
     if (!m_chiuso) {
         m_chiuso = true;
         SalvaFinestra(this);
-        Sessione& s = sessione();
-        s.giPeriodo = m_periodoIniziale;
-        s.giAnno = m_annoIniziale;
+        m_periodo.riprendi();
     }
     QDialog::done(r);
 }

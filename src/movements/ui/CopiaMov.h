@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include "movements/DuplicaMovimenti.h"
+#include "services/ui/PeriodoCustodito.h"
 
 class QCheckBox;
 class QComboBox;
@@ -90,8 +91,7 @@ private:
     QString m_testoAttivo;
     int m_dataDa = 2;
     int m_dataA = 0;
-    int m_periodoIniziale = 0;
-    int m_annoIniziale = 0;
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
     bool m_chiuso = false;
 };
 

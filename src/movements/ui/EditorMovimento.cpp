@@ -172,7 +172,7 @@ bool EditorMovimento::prepara()
         RipristinaFinestra(this, true);
     else
         CentraForm(this);
-    sessione().giPeriodo = -99;
+    m_periodo.imposta(kPeriodoDataSemplice);
     if (gesMovim())
         setWindowTitle(QStringLiteral("GESTIONE MOVIMENTI"));
     const int cifre = impostazioni().gyCifreMandato2;

@@ -18,6 +18,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "movements/EditorMovimenti.h"
 #include "movements/ScritturaMovimenti.h"
+#include "services/ui/PeriodoCustodito.h"
 
 class QCheckBox;
 class QFrame;
@@ -271,6 +272,7 @@ private:
     std::optional<MovimentoCaricato> m_caricato;   // none for a new movement
     bool m_tabelleAperte = false;
     bool m_primoFuoco = false;        // the next focus is the window's first
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
 };
 
 class GesMovim : public EditorMovimento {

@@ -51,7 +51,7 @@ void EditorMovimento::cmdDataClick()
 {
     const QString entrata = testoData();
     sessione().gdtData = dayNumber(QDate::fromString(entrata, QStringLiteral("dd/MM/yyyy")));
-    sessione().giPeriodo = -99;
+    m_periodo.imposta(kPeriodoDataSemplice);
     calendario()(this);
     const double scelto = sessione().gdtData;
     if (scelto > 0) {

@@ -42,6 +42,7 @@
 #include "platform/util/SubRoutines.h"
 #include "services/SaldiIniziali.h"
 #include "services/ValutaBase.h"
+#include "services/ui/PeriodoCustodito.h"
 #include "services/ui/ValutaBaseUi.h"
 #include "services/ui/Datario.h"
 #include "services/ui/EsportaCsv.h"
@@ -687,8 +688,11 @@ void MovxProd::calendario(int lato)
     const int b = lato == 0 ? 2 : 5;
     Sessione& s = sessione();
     s.gdtData = dataDa(Txt(b), Txt(b + 1), Txt(b + 2)).value_or(oggiGiorno());
-    s.giPeriodo = -99;
-    Datario::mostra(this);
+    {
+        PeriodoCustodito periodo;
+        periodo.imposta(kPeriodoDataSemplice);
+        Datario::mostra(this);
+    }
     if (s.gdtData > 0) {
         const QDate d = dateFromDayNumber(s.gdtData);
         impostaTesto(b, d.toString(QStringLiteral("dd")));

@@ -281,6 +281,9 @@ void Pensioni::carica()
                                            QStringLiteral("PesoIEoGen")))) & 0xFF;
     ImpostaTastiCampi();
     PulisciCampiPensioni();
+    // The window runs on a period option of its own (none with no client);
+    // the session gets its own back at the close.
+    m_periodo.custodisci();
     InAggiornamento = true;
     s.gyRicalcola = 0;
     VariatoInSituazione = 0;

@@ -26,6 +26,7 @@
 #include "pensions/MovimentiPensione.h"
 #include "pensions/ValutazioneFondi.h"
 #include "platform/ui/CaselleCaricate.h"
+#include "services/ui/PeriodoCustodito.h"
 
 class QCheckBox;
 class QComboBox;
@@ -216,6 +217,7 @@ private:
     int VariatoInSituazione = 0;
     bool SituazioneCalcolata = false;
     int PeriodoFinestra = 0;
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
     QString TestoIngresso;
     int BasePesi = 0;
     bool FondiAperti = false;

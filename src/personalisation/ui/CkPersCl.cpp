@@ -654,6 +654,7 @@ void CkPersCl::creaMenu()
         Sessione& s = sessione();
         s.glDataDa = m_dataDa;
         s.glDataA = m_dataA;
+        s.giPeriodo = m_periodoCheck;
         if (!menuHooks().apriSituazioneCliente)
             return;
         // The situation values the movements this screen copied for its
@@ -878,6 +879,7 @@ void CkPersCl::Form_Load()
     // of its own (the situation), on that period, so that both show one
     // figure per mandate.
     sessione().gdtData = oggiGiorno();
+    m_periodoCheck = sessione().giPeriodo;
     DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, oggiGiorno());
     scriviPeriodoOspite({m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]});
     // "Con adeguamento"; its action colours the adjustment columns.
@@ -1574,6 +1576,7 @@ void CkPersCl::cmdData_Click(int indice)
     const double giorno = dayNumber(QDate::fromString(d, QStringLiteral("d/M/yyyy")));
     sessione().gdtData = giorno;
     Datario::mostra(this);
+    m_periodoCheck = sessione().giPeriodo;
     m_inCaricamento = true;
     DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, indice, 0);
     m_inCaricamento = false;
@@ -1719,7 +1722,7 @@ void CkPersCl::VaiACliente()
     m_inCaricamento = true;
     m_txt[1]->setText(QString::number(sessione().glCliCodice));
     m_txt[2]->setText(sessione().gCliente.CliRagsoc.trimmed());
-    if (sessione().giPeriodo <= 0 && !conPeriodoOspite()) {
+    if (m_periodoCheck <= 0 && !conPeriodoOspite()) {
         const int primo = DataPrimoMovimentoCliente(kTipoECCheck);
         if (primo > 0) {
             const QDate q = dateFromDayNumber(primo);

@@ -309,6 +309,9 @@ private:
     int m_clienteCorrente = 0;
     int m_clientePreparato = 0;   // the client whose movements the check copied
     int m_dataDa = 0, m_dataA = 0;
+    // The period option the period boxes were filled with: the situation
+    // opened from here runs on it, whatever another window left meanwhile.
+    int m_periodoCheck = 0;
     int m_trovati = 0;
     int m_numeroClienti = 0;
     int m_clientiFuoriLimiti = 0;

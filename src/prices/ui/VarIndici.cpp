@@ -269,7 +269,7 @@ void VarIndici::impostaDate()
     }
     const QString periodo =
         LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("PeriodoVI")).trimmed();
-    s.giPeriodo = periodo.isEmpty() ? kPeriodoRangeDate : int(ValoreMemorizzato(periodo));
+    m_periodo.imposta(periodo.isEmpty() ? kPeriodoRangeDate : int(ValoreMemorizzato(periodo)));
     if (s.giPeriodo == kPeriodoRangeDate)
         s.gdtData = dayNumber(dateFromDayNumber(p.gdtDataRiferimento).addMonths(-2));
     DataDefault(CampiPeriodo{m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_txt[6]}, 0, p.gdtDataRiferimento,

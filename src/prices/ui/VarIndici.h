@@ -16,6 +16,7 @@
 #include <array>
 
 #include "prices/VariazioniIndici.h"
+#include "services/ui/PeriodoCustodito.h"
 
 class QAction;
 class QCheckBox;
@@ -174,6 +175,7 @@ private:
     QPushButton* m_cmdT = nullptr;
     QPushButton* m_cmdExcel = nullptr;
     QFrame* m_pctChkProd = nullptr;
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
 };
 
 // Fills menuHooks().apriVarIndici.

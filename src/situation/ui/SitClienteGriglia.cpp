@@ -34,6 +34,7 @@
 #include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "services/ui/Datario.h"
+#include "services/ui/PeriodoCustodito.h"
 #include "situation/AzioniMandato.h"
 #include "situation/DatiMandato.h"
 #include "situation/GrigliaSituazione.h"
@@ -689,8 +690,11 @@ void SitCliente::StatoGriglia::dataLiquida()
     Sessione& s = sessione();
     for (;;) {
         s.gdtData = giornoDaTesto(pctLiquida->lbLdata->text());
-        s.giPeriodo = -99;
-        Datario::mostra(w);
+        {
+            PeriodoCustodito periodo;
+            periodo.imposta(kPeriodoDataSemplice);
+            Datario::mostra(w);
+        }
         if (s.gdtData < 1)
             return;   // left without a date
         pctLiquida->lbLdata->setText(testoGiorno(int(s.gdtData)));

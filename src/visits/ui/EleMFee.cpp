@@ -32,6 +32,7 @@
 #include "services/ui/Datario.h"
 #include "services/ui/EsportaCsv.h"
 #include "services/ui/Gstampe.h"
+#include "services/ui/PeriodoCustodito.h"
 
 namespace vestra {
 
@@ -425,16 +426,16 @@ void EleMFee::ApriCalendario(int quale)
     const int primo = 3 * quale + 1;
     const QDate d = DataDaCampi({m_txt[primo]->text().trimmed(), m_txt[primo + 1]->text().trimmed(),
                                  m_txt[primo + 2]->text().trimmed()});
-    const int salvato = s.giPeriodo;
-    s.giPeriodo = -99;
     s.gdtData = d.isValid() ? dayNumber(d) : dayNumber(oggi());
+    PeriodoCustodito periodo;
+    periodo.imposta(kPeriodoDataSemplice);
     Datario::mostra(this);
     // The chosen date (today when the picker was left with F2) goes into the
     // boxes of its side, the start never after the end.
     m_caricamento = true;
     DataDefault(CampiPeriodo{m_txt[1], m_txt[2], m_txt[3], m_txt[4], m_txt[5], m_txt[6]}, quale, 0);
     m_caricamento = false;
-    s.giPeriodo = salvato;
+    periodo.riprendi();
     if (!m_senzaCliente)
         EstraiManagementFee();
 }

@@ -17,6 +17,7 @@
 #include "platform/util/Orologio.h"
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
+#include "services/ui/PeriodoCustodito.h"
 #include "visits/ui/EleVisit.h"
 
 namespace vestra {
@@ -189,11 +190,12 @@ void EleVisit::ApriCalendario(int quale)
     const int primo = 3 * quale + 1;
     const QDate d = DataDaCampi({m_txt[primo]->text().trimmed(), m_txt[primo + 1]->text().trimmed(),
                                  m_txt[primo + 2]->text().trimmed()});
-    const int salvato = s.giPeriodo;
-    s.giPeriodo = -99;
     s.gdtData = d.isValid() ? dayNumber(d) : dayNumber(oggi());
-    Datario::mostra(this);
-    s.giPeriodo = salvato;
+    {
+        PeriodoCustodito periodo;
+        periodo.imposta(kPeriodoDataSemplice);
+        Datario::mostra(this);
+    }
     if (s.gdtData <= 0)
         return;
     m_caricamento = true;

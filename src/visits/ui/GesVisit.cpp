@@ -195,8 +195,7 @@ GesVisit::GesVisit(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GesVisit"));
     Sessione& s = sessione();
-    m_giPeriodo = s.giPeriodo;
-    s.giPeriodo = -99;
+    m_periodo.imposta(kPeriodoDataSemplice);
     setWindowTitle(QStringLiteral("GESTIONE DELLE VISITE AI CLIENTI") + QStringLiteral("   | Tipo: ")
                    + impostazioni().gasTipoEC[1]);
 
@@ -563,7 +562,7 @@ void GesVisit::done(int r)
 {
     if (!m_chiuso) {
         m_chiuso = true;
-        sessione().giPeriodo = m_giPeriodo;
+        m_periodo.riprendi();
         ScriviIni(percorsi().gsFileIni, QStringLiteral("PARAMETRI"), QStringLiteral("VISASSREL"),
                   m_opzioni[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
         SalvaFinestra(this);

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <array>
 
+#include "services/ui/PeriodoCustodito.h"
 #include "visits/VisiteCliente.h"
 
 class QFrame;
@@ -129,7 +130,7 @@ private:
     int m_errore = 0;
     int m_casellaAttiva = 0;
     QString m_testoEntrata;
-    int m_giPeriodo = 0;
+    PeriodoCustodito m_periodo{this};   // the session's period option, back when the window closes
     int m_abbinamento = 0;
     int m_dataVisita = 0;
 

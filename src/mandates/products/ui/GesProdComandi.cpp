@@ -34,6 +34,7 @@
 #include "services/PeriodDates.h"
 #include "services/ProdottiRicerca.h"
 #include "services/ui/Datario.h"
+#include "services/ui/PeriodoCustodito.h"
 
 namespace vestra {
 
@@ -409,9 +410,12 @@ void GesProd::cmdData_Click(int k)
     QDate mostrata = DataDaCampi({testo(primo), testo(primo + 1), testo(primo + 2)});
     if (!mostrata.isValid())
         mostrata = oggi();
-    s.giPeriodo = -99;
     s.gdtData = dayNumber(mostrata);
-    Datario::mostra(this);
+    {
+        PeriodoCustodito periodo;
+        periodo.imposta(kPeriodoDataSemplice);
+        Datario::mostra(this);
+    }
     if (s.gdtData <= 0)
         return;
     const DataInCampi c = CampiDaData(dateFromDayNumber(s.gdtData));
