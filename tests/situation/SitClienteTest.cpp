@@ -294,8 +294,9 @@ TEST_F(Copia, AnEndMovedKeepsWhatTheUserSimulated)
             EXPECT_EQ(contaS(), 3);
             EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M1' AND MovData = ?", {d(1, 10)}), 1)
                 << "the movement up to the new end";
-            if (s.tabella)
+            if (s.tabella) {
                 EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 777"), 1);
+            }
             EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice"
                             " HAVING COUNT(*) > 1)"),
                       0);
