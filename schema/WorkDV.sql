@@ -27,6 +27,31 @@ CREATE TABLE IF NOT EXISTS MovCliente (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovCliente_primaria ON MovCliente (MovCodice);
 CREATE INDEX IF NOT EXISTS MovCliente_PerMandato ON MovCliente (MovMandato, MovData);
+-- MovCliente as the situation copied it, before the user simulated in it.
+CREATE TABLE IF NOT EXISTS MovClienteOrigine (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS MovClienteOrigine_primaria ON MovClienteOrigine (MovCodice);
 CREATE TABLE IF NOT EXISTS MovPersCli (
     MovCodice INTEGER NOT NULL DEFAULT 0,
     MovMandato TEXT COLLATE NOCASE,

@@ -32,6 +32,7 @@
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
+#include "services/Liste.h"
 #include "vestra/BuildInfo.h"
 #include <QFile>
 #include "platform/util/Format.h"
@@ -776,8 +777,8 @@ bool scriviFondiPensione(QTextStream& err)
                  && d.exec(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria,"
                                           " BuoniCattivi) VALUES (?, ?, 'EUR', 0, 'PREV', '8')"),
                            {prodotto, QString::fromLatin1(f.descrizione)})
-                 && d.exec(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManTipo, ManChiuso)"
-                                          " VALUES (?, ?, 'F', ' ')"),
+                 && d.exec(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManTipo, ManMappa, ManChiuso)"
+                                          " VALUES (?, ?, '2', 'P', ' ')"),
                            {mandato, prodotto})
                  && d.exec(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, 1, 0)"),
                            {mandato});
@@ -884,6 +885,44 @@ bool scriviPercorsi(QTextStream& err)
     return ok;
 }
 
+// Every mandate holds its type as the mandate editor stores it: the digit
+// in ManTipo, the letter in ManMappa, and a type its product allows (a
+// product of good/bad class 8 only a pension mandate, a pension mandate only
+// such a product), so that each one opens on its type and is confirmed
+// untouched. Generators before this one wrote the letter "F" where the
+// digit goes, left the letter empty, and wrote funds and policies on
+// class-8 products: a run on an older demo mends them.
+bool scriviTipiMandati(QTextStream& err)
+{
+    if (!apriLibroDemo(err, 0))
+        return false;
+    Database& d = db();
+    // The type table's standard rows, where the editor's list comes from.
+    CreaTabTipiMand();
+    const QString classe8 = QStringLiteral("SELECT Codice FROM TabProdotti WHERE substr(BuoniCattivi, 1, 1) = '8'");
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE Mandati SET ManMappa = trim(ManTipo),"
+                              " ManTipo = (SELECT trim(Tipo) FROM TabTipiMand WHERE Codice = trim(Mandati.ManTipo))"
+                              " WHERE trim(ManTipo) NOT GLOB '[0-9]'"
+                              " AND EXISTS (SELECT 1 FROM TabTipiMand WHERE Codice = trim(Mandati.ManTipo))"))
+        && d.exec(QStringLiteral("UPDATE Mandati SET ManTipo = '2',"
+                                 " ManMappa = (SELECT Codice FROM TabTipiMand WHERE trim(Tipo) = '2' ORDER BY Codice"
+                                 " LIMIT 1) WHERE trim(ManTipo) <> '2' AND ManProdotto IN (%1)")
+                      .arg(classe8))
+        && d.exec(QStringLiteral("UPDATE Mandati SET ManTipo = '0',"
+                                 " ManMappa = (SELECT Codice FROM TabTipiMand WHERE trim(Tipo) = '0' ORDER BY Codice"
+                                 " LIMIT 1) WHERE trim(ManTipo) = '2' AND ManProdotto NOT IN (%1)")
+                      .arg(classe8))
+        && d.exec(QStringLiteral("UPDATE Mandati SET ManMappa = (SELECT Codice FROM TabTipiMand"
+                                 " WHERE trim(Tipo) = trim(Mandati.ManTipo) ORDER BY Codice LIMIT 1)"
+                                 " WHERE (ManMappa IS NULL OR trim(ManMappa) = '')"
+                                 " AND EXISTS (SELECT 1 FROM TabTipiMand WHERE trim(Tipo) = trim(Mandati.ManTipo))"));
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    d.close();
+    return ok;
+}
+
 // An empty book of one's own (see core/startup/LibroVuoto.h).
 static int scriviLibroVuoto(const Demo& d, QTextStream& err)
 {
@@ -954,6 +993,8 @@ int main(int argc, char** argv)
     if (!scriviElenchiAgenda(err))
         return 1;
     if (!scriviPercorsi(err))
+        return 1;
+    if (!scriviTipiMandati(err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -140,7 +140,7 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
         }
     } else {
         if (r.copia == CopiaSituazione::DaTabella) {
-            e.copia.esito = CopiaTabellaLavoro(r.tabLavoro);
+            e.copia.esito = CopiaTabellaLavoro(r.tabLavoro, r.tieniSimulati);
             e.copiata = e.copia.esito.ok;
             if (!e.copia.esito.ok)
                 return e;

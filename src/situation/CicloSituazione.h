@@ -34,8 +34,8 @@ struct RichiestaSituazione {
     QString nomeCliente;
     CopiaSituazione copia = CopiaSituazione::DaArchivio;
     QString tabLavoro;             // the opener's table (DaTabella)
-    // DaArchivio over a copy the user may have simulated in: the simulated
-    // rows (MovTipo "X", "V") go back into the new copy.
+    // A copy made again over one the user may have simulated in: what he
+    // simulated (rows added, changed, deleted) is done again on the new one.
     bool tieniSimulati = false;
     StatoPeriodo periodo;          // as read from the header
     bool cointestati = false;      // chkMarry

@@ -3,7 +3,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QSqlError>
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -28,6 +31,7 @@ int righeMovCliente()
 EsitoMovCliente fallimento(Esito e)
 {
     Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente));
+    Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteOrigine));
     EsitoMovCliente r;
     r.esito = std::move(e);
     return r;
@@ -79,56 +83,170 @@ Esito inUnaTransazione(Lavoro&& lavoro)
     }
 }
 
-// The rows of a simulation in MovCliente: their columns by name.
-struct RigheSimulate {
+const QString& messaggioCopia()
+{
+    static const QString m = QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente);
+    return m;
+}
+
+// Codes above this one are rows the copy made (opening balances,
+// plus/minus) or rows made in a simulation; below, stored movements.
+constexpr qint64 kUltimoCodiceReale = 9000000;
+
+// MovCliente as just built becomes the copy the user's simulation is told
+// from.
+Esito salvaOrigine()
+{
+    Database& d = Database::current();
+    if (d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteOrigine))
+        && d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovClienteOrigine, kTabMovCliente)))
+        return Esito::riuscito();
+    return Esito::fallito(messaggioCopia(), d.lastError());
+}
+
+// What the user did in the copy since it was built: MovCliente against the
+// copy as built. The automatic accrued-coupon rows ("R") are the
+// valuation's own, written again at each valuation: not the user's.
+struct Simulazione {
     QStringList colonne;
-    std::vector<QVariantList> righe;
+    int codice = -1, mandato = -1, tipo = -1, causale = -1;
+    std::vector<QVariantList> eliminate;                           // as built
+    std::vector<std::pair<QVariantList, QVariantList>> cambiate;   // as built, as changed
+    std::vector<QVariantList> aggiunte;                            // made in the simulation, or stored meanwhile
+    bool vuota() const { return eliminate.empty() && cambiate.empty() && aggiunte.empty(); }
 };
 
-RigheSimulate leggiSimulati()
+std::map<qint64, QVariantList> righePerCodice(const QString& tabella, const QStringList& colonne, int posCodice,
+                                              int posTipo)
 {
-    RigheSimulate s;
+    std::map<qint64, QVariantList> righe;
     QSqlQuery q = Database::current().query(
-        QStringLiteral("SELECT * FROM %1 WHERE MovTipo IN ('X', 'V') ORDER BY MovCodice").arg(kTabMovCliente));
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        s.colonne << rec.fieldName(i);
+        QStringLiteral("SELECT %1 FROM %2").arg(colonne.join(QStringLiteral(", ")), tabella));
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
     while (q.next()) {
         QVariantList r;
-        for (int i = 0; i < rec.count(); ++i)
+        for (int i = 0; i < colonne.size(); ++i)
             r << q.value(i);
-        s.righe.push_back(std::move(r));
+        if (r.at(posTipo).toString().trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0)
+            continue;
+        righe.emplace(r.at(posCodice).toLongLong(), std::move(r));
     }
+    return righe;
+}
+
+Simulazione leggiSimulazione()
+{
+    Simulazione s;
+    {
+        QSqlQuery q = Database::current().query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(kTabMovCliente));
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            s.colonne << rec.fieldName(i);
+    }
+    s.codice = s.colonne.indexOf(QStringLiteral("MovCodice"));
+    s.mandato = s.colonne.indexOf(QStringLiteral("MovMandato"));
+    s.tipo = s.colonne.indexOf(QStringLiteral("MovTipo"));
+    s.causale = s.colonne.indexOf(QStringLiteral("MovCausale"));
+    if (s.codice < 0 || s.mandato < 0 || s.tipo < 0 || s.causale < 0)
+        return s;
+    const auto origine = righePerCodice(kTabMovClienteOrigine, s.colonne, s.codice, s.tipo);
+    const auto attuale = righePerCodice(kTabMovCliente, s.colonne, s.codice, s.tipo);
+    for (const auto& [codice, riga] : origine) {
+        const auto it = attuale.find(codice);
+        if (it == attuale.end())
+            s.eliminate.push_back(riga);
+        else if (it->second != riga)
+            s.cambiate.emplace_back(riga, it->second);
+    }
+    for (const auto& [codice, riga] : attuale)
+        if (origine.find(codice) == origine.end())
+            s.aggiunte.push_back(riga);
     return s;
 }
 
-// The simulated rows back into the new copy: a changed copy of a real
-// movement replaces the row of its code; a movement made in the simulation
-// keeps its code unless a row of the new copy (an opening row, a movement
-// stored meanwhile) took it, and then takes the next free one.
-Esito rimettiSimulati(const RigheSimulate& s)
+// The row of the new copy that stands for a row of the old copy as built:
+// a stored movement by its code; a row the copy made by its mandate, kind
+// and causal, the n-th of them as it was the n-th in the old copy (a
+// mandate may have two plus/minus rows).
+std::optional<qint64> corrispondente(const Simulazione& s, const QVariantList& b)
 {
-    const int posCodice = s.colonne.indexOf(QStringLiteral("MovCodice"));
-    const int posTipo = s.colonne.indexOf(QStringLiteral("MovTipo"));
-    if (s.righe.empty() || posCodice < 0 || posTipo < 0)
+    Database& d = Database::current();
+    const qint64 codice = b.at(s.codice).toLongLong();
+    if (codice <= kUltimoCodiceReale) {
+        const QVariant v =
+            d.scalar(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovCodice = ?").arg(kTabMovCliente), {codice});
+        return v.isValid() && !v.isNull() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+    }
+    const QString stessi = QStringLiteral("MovCodice > %1 AND MovMandato IS ? AND MovTipo IS ? AND MovCausale IS ?")
+                               .arg(kUltimoCodiceReale);
+    const QVariantList chiave{b.at(s.mandato), b.at(s.tipo), b.at(s.causale)};
+    QVariantList primaDi = chiave;
+    primaDi << codice;
+    const qint64 n = d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND MovCodice < ?")
+                                  .arg(kTabMovClienteOrigine, stessi),
+                              primaDi)
+                         .toLongLong();
+    QVariantList conPosto = chiave;
+    conPosto << n;
+    const QVariant v = d.scalar(QStringLiteral("SELECT MovCodice FROM %1 WHERE %2 ORDER BY MovCodice LIMIT 1 OFFSET ?")
+                                    .arg(kTabMovCliente, stessi),
+                                conPosto);
+    return v.isValid() && !v.isNull() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+}
+
+// What the user simulated, done again on the new copy (already saved as
+// the new copy as built): the rows deleted go, a changed row takes the
+// place of the row that stands for it, an added row keeps its code unless
+// a row of the new copy took it (then the next free one); a stored
+// movement's copy added meanwhile (a real save from the situation's own
+// windows) replaces the row of its code.
+Esito rifaiSimulazione(const Simulazione& s)
+{
+    if (s.vuota())
         return Esito::riuscito();
     Database& d = Database::current();
+    // Every row found first, on the new copy as built.
+    std::vector<qint64> via;
+    std::vector<std::pair<std::optional<qint64>, QVariantList>> alPosto;
+    for (const QVariantList& b : s.eliminate)
+        if (const auto c = corrispondente(s, b))
+            via.push_back(*c);
+    for (const auto& [b, cambiata] : s.cambiate) {
+        const auto c = corrispondente(s, b);
+        if (c)
+            via.push_back(*c);
+        alPosto.emplace_back(c, cambiata);
+    }
+    for (qint64 c : via)
+        if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(kTabMovCliente), {c}))
+            return Esito::fallito(messaggioCopia(), d.lastError());
     QStringList segnaposti;
     for (int i = 0; i < s.colonne.size(); ++i)
         segnaposti << QStringLiteral("?");
+    const QString campi = s.colonne.join(QStringLiteral(", "));
     const QString inserisci = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                                  .arg(kTabMovCliente, s.colonne.join(QStringLiteral(", ")),
-                                       segnaposti.join(QStringLiteral(", ")));
-    for (QVariantList r : s.righe) {
-        if (r.at(posTipo).toString().trimmed() == QLatin1String("X")
-            && d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MovCodice = ?").arg(kTabMovCliente),
-                        {r.at(posCodice)})
-                       .toInt()
-                   > 0)
-            r[posCodice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
+                                  .arg(kTabMovCliente, campi, segnaposti.join(QStringLiteral(", ")));
+    const auto libero = [&](const QVariant& codice) {
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MovCodice = ?").arg(kTabMovCliente), {codice})
+                   .toInt()
+               == 0;
+    };
+    const auto scrivi = [&](QVariantList r) {
         if (!d.exec(inserisci, r))
-            return Esito::fallito(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente),
-                                  d.lastError());
+            throw ErroreDati(d.lastError());
+    };
+    for (auto [posto, r] : alPosto) {
+        if (posto)
+            r[s.codice] = *posto;
+        else if (!libero(r.at(s.codice)))
+            r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
+        scrivi(r);
+    }
+    for (QVariantList r : s.aggiunte) {
+        if (r.at(s.codice).toLongLong() > kUltimoCodiceReale && !libero(r.at(s.codice)))
+            r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
+        scrivi(r);
     }
     return Esito::riuscito();
 }
@@ -142,10 +260,12 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
         return r;
     Esito e = inUnaTransazione([&] {
         r.primoMovimento = primoMovimentoCliente(p.cliente, p);
-        const RigheSimulate simulati = p.tieniSimulati ? leggiSimulati() : RigheSimulate{};
+        const Simulazione simulata = p.tieniSimulati ? leggiSimulazione() : Simulazione{};
         Esito c = copiaCliente(p.cliente, true, p, r.primoMovimento);
         if (c.ok)
-            c = rimettiSimulati(simulati);
+            c = salvaOrigine();
+        if (c.ok)
+            c = rifaiSimulazione(simulata);
         if (c.ok)
             r.righe = righeMovCliente();
         return c;
@@ -155,22 +275,29 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
     return r;
 }
 
-Esito CopiaTabellaLavoro(const QString& tabella)
+Esito CopiaTabellaLavoro(const QString& tabella, bool tieniSimulati)
 {
-    const QString messaggio = QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: %1").arg(kTabMovCliente);
     if (!nomeTabellaValido(tabella))
-        return fallimento(Esito::fallito(messaggio, QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(tabella))).esito;
+        return fallimento(Esito::fallito(messaggioCopia(), QStringLiteral("NOME TABELLA NON VALIDO: %1").arg(tabella)))
+            .esito;
+    // The opener's table is this one: nothing to copy, and the simulation
+    // in it stays as it is.
     if (tabella.compare(kTabMovCliente, Qt::CaseInsensitive) == 0)
         return Esito::riuscito();
-    Database& d = Database::current();
-    {
-        Transaction tr(d);
-        if (tr.active() && d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente))
-            && d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovCliente, tabella)) && tr.commit())
-            return Esito::riuscito();
-    }
-    const QString causa = d.lastError();
-    return fallimento(Esito::fallito(messaggio, causa)).esito;
+    Esito e = inUnaTransazione([&] {
+        const Simulazione simulata = tieniSimulati ? leggiSimulazione() : Simulazione{};
+        Database& d = Database::current();
+        if (!d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente))
+            || !d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovCliente, tabella)))
+            return Esito::fallito(messaggioCopia(), d.lastError());
+        Esito c = salvaOrigine();
+        if (c.ok)
+            c = rifaiSimulazione(simulata);
+        return c;
+    });
+    if (!e.ok)
+        return fallimento(std::move(e)).esito;
+    return e;
 }
 
 std::vector<int> MembriSquadra(int squadra)
@@ -216,8 +343,9 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
                 return c;
             primo = false;
         }
+        Esito c = salvaOrigine();
         r.righe = righeMovCliente();
-        return Esito::riuscito();
+        return c;
     });
     if (!e.ok)
         return fallimento(std::move(e));

@@ -12,6 +12,10 @@
 namespace vestra {
 
 inline const QString kTabMovCliente = QStringLiteral("MovCliente");
+// MovCliente as the copy built it, before the user simulated in it (the
+// movement editor's simulated saves and deletions change MovCliente only):
+// what the user simulated is MovCliente against it.
+inline const QString kTabMovClienteOrigine = QStringLiteral("MovClienteOrigine");
 
 struct ParametriMovCliente {
     int cliente = 0;               // the window's client (0: nothing is done)
@@ -25,10 +29,10 @@ struct ParametriMovCliente {
     // the settings' tables and causals (client and work table are set here).
     OpzioniSaldiIniziali saldi;
     bool cointestazioni = false;   // gfCointestazioni: the first-movement look-up counts joint holdings
-    // The simulated rows of the copy being replaced (MovTipo "X", made in
-    // the simulation; "V", a copy of a real movement changed there) go back
-    // into the new copy: a changed copy in place of its movement, a made one
-    // under a code of its own.
+    // What the user simulated in the copy being replaced (rows added,
+    // changed or deleted there, opening rows too) is done again on the new
+    // copy: a changed row in place of the row that stands for it, an added
+    // one under a code of its own, a deleted one left out.
     bool tieniSimulati = false;
 };
 
@@ -40,14 +44,15 @@ struct EsitoMovCliente {
 
 // Rebuilds MovCliente from empty for one client: the period's movements,
 // one opening row per mandate when the start is after the first movement,
-// then the listed products after the end (and, asked, the simulated rows
-// it held). Any failure empties the table.
+// then the listed products after the end (and, asked, what the user
+// simulated in the copy it held). Any failure empties the table.
 EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p);
 
 // MovCliente emptied and filled with the rows of an opener's work table, in
-// one transaction (the opener's table is only read). On failure MovCliente is
-// left empty and the message names it.
-Esito CopiaTabellaLavoro(const QString& tabella);
+// one transaction (the opener's table is only read), and, asked, what the
+// user simulated in the copy it held done again on it. On failure MovCliente
+// is left empty and the message names it.
+Esito CopiaTabellaLavoro(const QString& tabella, bool tieniSimulati = false);
 
 // The members of a client team in the order stored, each once.
 std::vector<int> MembriSquadra(int squadra);

@@ -142,6 +142,56 @@ TEST_F(LibroDemo, EveryMovementHoldsTheUnitsTheEditorsWorkOut)
     EXPECT_GT(r.vuotati, 3) << "mandates emptied by their last withdrawal";
 }
 
+// Every mandate holds its type as the mandate editor stores it: the digit
+// in ManTipo, its letter in ManMappa, a pension type on a product of class 8
+// and on no other (the pension funds of client 1 among them). An older demo
+// held the letter "F" where the digit goes, no letter, and funds and
+// policies on class-8 products: a run mends it, to the same types.
+TEST_F(LibroDemo, EveryMandateHoldsItsTypeDigitAndLetterAndARunMendsAnOlderDemo)
+{
+    const QString tipi = QStringLiteral("SELECT group_concat(ManMandato || ':' || ManTipo || ManMappa, ' ')"
+                                        " FROM (SELECT * FROM Mandati ORDER BY ManMandato)");
+    const QString classe8 = QStringLiteral("(SELECT Codice FROM TabProdotti WHERE substr(BuoniCattivi, 1, 1) = '8')");
+    struct Regola {
+        const char* nome;
+        QString sql;
+    };
+    const Regola regole[] = {
+        {"a digit in ManTipo", QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManTipo IS NULL"
+                                              " OR ManTipo NOT GLOB '[0-9]'")},
+        {"the digit's letter in ManMappa",
+         QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE NOT EXISTS (SELECT 1 FROM TabTipiMand"
+                        " WHERE Codice = Mandati.ManMappa AND trim(Tipo) = Mandati.ManTipo)")},
+        {"a pension type on class 8", QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManTipo <> '2'"
+                                                     " AND ManProdotto IN %1").arg(classe8)},
+        {"class 8 under a pension type", QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManTipo = '2'"
+                                                        " AND ManProdotto NOT IN %1").arg(classe8)},
+    };
+    const auto rispettate = [&](const char* passo) {
+        SCOPED_TRACE(passo);
+        for (const Regola& r : regole)
+            EXPECT_EQ(sulDemo(r.sql), QStringLiteral("0")) << r.nome;
+        EXPECT_EQ(sulDemo(QStringLiteral("SELECT group_concat(ManTipo || ManMappa, ' ') FROM Mandati"
+                                         " WHERE ManMandato IN ('900000001', '900000002')")),
+                  QStringLiteral("2P 2P"));
+    };
+    ASSERT_GT(sulDemo(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManProdotto IN %1").arg(classe8)).toInt(), 2)
+        << "the demo has too few mandates on class-8 products";
+    rispettate("as written");
+    const QString scritti = sulDemo(tipi);
+
+    // The older demo.
+    ASSERT_EQ(sulDemo(QStringLiteral("UPDATE Mandati SET ManTipo = 'F', ManMappa = NULL WHERE ManTipo IN ('0', '2')")),
+              QString());
+    ASSERT_EQ(sulDemo(QStringLiteral("UPDATE Mandati SET ManTipo = '6' WHERE ManMandato = (SELECT MIN(ManMandato)"
+                                     " FROM Mandati WHERE ManProdotto IN %1 AND ManMandato < '9')")
+                          .arg(classe8)),
+              QString());
+    ASSERT_EQ(scriviDemo(), QString());
+    rispettate("mended");
+    EXPECT_EQ(sulDemo(tipi), scritti);
+}
+
 #endif
 
 } // namespace

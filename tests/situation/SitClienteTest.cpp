@@ -21,6 +21,7 @@
 #include "services/ui/SaldiInizialiUi.h"
 #include "situation/CicloSituazione.h"
 #include "situation/MovimentiSituazione.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "situation/ui/ContestiSessione.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
@@ -218,6 +219,96 @@ TEST_F(Copia, TeamEachMemberOnceAndRepeatable)
     EXPECT_EQ(a.primoMovimento, d(2, 1));
     EXPECT_EQ(sessione().glCliCodice, 0);
     EXPECT_EQ(db().transactionDepth(), 0);   // the rows are written out, not left pending
+}
+
+// The copy made again over a later end, from the archive and from an
+// opener's table: what the user simulated in it (a movement added, a copy
+// of a stored movement changed, an opening row changed, a copy deleted) is
+// done again on the new copy, twice over, and the valuation's own accrued
+// coupon is not carried; a movement stored meanwhile whose copy the opener's
+// table lacks stays. A copy made afresh starts clean.
+TEST_F(Copia, AnEndMovedKeepsWhatTheUserSimulated)
+{
+    movimento("M2", "VER", d(1, 7), 400, 30);
+    movimento("M1", "VER", d(1, 10), 250, 20);   // between the old and the new end
+    const auto simula = [] {
+        run("UPDATE MovCliente SET MovImporto = 555, MovTipo = 'V' WHERE MovMandato = 'M1' AND MovData = ?",
+            {d(10, 6)});
+        run("UPDATE MovCliente SET MovImporto = 4321 WHERE MovTipo = 'S' AND MovMandato = 'M2'");
+        run("DELETE FROM MovCliente WHERE MovMandato = 'M2' AND MovData = ?", {d(1, 7)});
+        const int codice = UltimoCodiceMovimentoLavoro(QStringLiteral("MovCliente"));
+        run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovTipo)"
+            " VALUES (?, 'M1', 'VER', ?, 100, 8, 'X')",
+            {codice, d(15, 8)});
+        run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovTipo)"
+            " VALUES (9000999, 'M2', 'RTT', ?, 7, 'R')",
+            {d(1, 9)});
+    };
+    struct Strada {
+        const char* nome;
+        bool tabella;   // from an opener's table
+    };
+    for (const Strada& s : {Strada{"archive", false}, Strada{"opener's table", true}}) {
+        SCOPED_TRACE(s.nome);
+        const auto copia = [&](int fine, bool tieni) {
+            if (s.tabella) {
+                const Esito e = CopiaTabellaLavoro(QStringLiteral("MovCkPersCli"), tieni);
+                ASSERT_TRUE(e.ok) << e.testo().toStdString();
+                return;
+            }
+            ParametriMovCliente p = parametri(1, d(1, 4), fine);
+            p.tieniSimulati = tieni;
+            const EsitoMovCliente e = PreparaMovCliente(p);
+            ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
+        };
+        if (s.tabella) {
+            // The opener's copy, up to the new end already.
+            ASSERT_TRUE(PreparaMovCliente(parametri(1, d(1, 4), d(1, 11))).esito.ok);
+            run("DELETE FROM MovCkPersCli");
+            run("INSERT INTO MovCkPersCli SELECT * FROM MovCliente");
+        }
+        copia(d(1, 9), false);
+        ASSERT_EQ(contaS(), 3);
+        simula();
+        if (s.tabella) {
+            // A movement stored meanwhile from the situation's windows: its
+            // copy is in MovCliente only.
+            run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovTipo)"
+                " VALUES (777, 'M2', 'VER', ?, 60, 5, 'I')",
+                {d(2, 8)});
+        }
+        for (int fine : {d(1, 11), d(30, 11)}) {
+            SCOPED_TRACE(fine);
+            copia(fine, true);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'X' AND MovImporto = 100"), 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M1' AND MovData = ?"
+                            " AND MovImporto = 555 AND MovTipo = 'V'",
+                            {d(10, 6)}),
+                      1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2' AND MovTipo = 'S'"), 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2' AND MovTipo = 'S'"
+                            " AND MovImporto = 4321"),
+                      1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2' AND MovData = ?", {d(1, 7)}), 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'R'"), 0);
+            EXPECT_EQ(contaS(), 3);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M1' AND MovData = ?", {d(1, 10)}), 1)
+                << "the movement up to the new end";
+            if (s.tabella) {
+                EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = 777"), 1);
+            }
+            EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice"
+                            " HAVING COUNT(*) > 1)"),
+                      0);
+        }
+        copia(d(1, 11), false);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo IN ('X', 'V')"), 0) << "a fresh copy starts clean";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2' AND MovData = ?", {d(1, 7)}), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2' AND MovTipo = 'S'"
+                        " AND MovImporto = 4321"),
+                  0);
+        EXPECT_EQ(db().transactionDepth(), 0);
+    }
 }
 
 // ---- The window ----------------------------------------------------------------

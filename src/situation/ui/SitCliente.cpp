@@ -601,13 +601,14 @@ void SitCliente::Ricalcola()
         // the book, or one of a later day): the work table was copied up to
         // the old end, so it is copied again up to the new one, as the
         // situation opened again copies it. What the user simulated in the
-        // copy (movements added or changed there) goes back into it.
+        // copy (movements added, changed or deleted there, opening rows
+        // too) is done again on it, whichever table it came from.
+        r.tieniSimulati = true;
         if (chiamante_ >= kChiamanteConTabella) {
             r.copia = CopiaSituazione::DaTabella;
             r.tabLavoro = tabellaOpener_;
         } else {
             r.copia = CopiaSituazione::DaArchivio;
-            r.tieniSimulati = true;
             s.gsTabMovLavoro = kTabMovCliente;
         }
         s.glDataDa = r.periodo.dataDa;
