@@ -200,8 +200,10 @@ std::optional<qint64> corrispondente(const Simulazione& s, const QVariantList& b
 // place of the row that stands for it, an added row keeps its code unless
 // a row of the new copy took it (then the next free one); a stored
 // movement's copy added meanwhile (a real save from the situation's own
-// windows) replaces the row of its code.
-Esito rifaiSimulazione(const Simulazione& s)
+// windows) replaces the row of its code. A copy built from the book
+// already holds every stored movement of its period, and none after its
+// end: there such a row is not the user's simulation and is not carried.
+Esito rifaiSimulazione(const Simulazione& s, bool copiaDalLibro)
 {
     if (s.vuota())
         return Esito::riuscito();
@@ -244,6 +246,8 @@ Esito rifaiSimulazione(const Simulazione& s)
         scrivi(r);
     }
     for (QVariantList r : s.aggiunte) {
+        if (copiaDalLibro && r.at(s.codice).toLongLong() <= kUltimoCodiceReale)
+            continue;
         if (r.at(s.codice).toLongLong() > kUltimoCodiceReale && !libero(r.at(s.codice)))
             r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
         scrivi(r);
@@ -265,7 +269,7 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
         if (c.ok)
             c = salvaOrigine();
         if (c.ok)
-            c = rifaiSimulazione(simulata);
+            c = rifaiSimulazione(simulata, true);
         if (c.ok)
             r.righe = righeMovCliente();
         return c;
@@ -292,7 +296,7 @@ Esito CopiaTabellaLavoro(const QString& tabella, bool tieniSimulati)
             return Esito::fallito(messaggioCopia(), d.lastError());
         Esito c = salvaOrigine();
         if (c.ok)
-            c = rifaiSimulazione(simulata);
+            c = rifaiSimulazione(simulata, false);
         return c;
     });
     if (!e.ok)

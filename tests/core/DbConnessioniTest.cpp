@@ -96,6 +96,11 @@ TEST(DbConnessioni, DataFileThatLostItsTablesIsReportedNeverRefilled)
         }
 
         ms::clear();
+        if (quale == Quale::Indici) {
+            // Enter would retry for ever: the user cancels both questions.
+            ms::pushAnswer(vbCancel);
+            ms::pushAnswer(vbCancel);
+        }
         ApriDataBase(nullptr);
         QStringList attesi;
         switch (quale) {

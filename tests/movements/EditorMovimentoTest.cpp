@@ -2788,7 +2788,7 @@ TEST_F(CifreMovimento, AConfirmStraightFromASourceStoresTheUnitsShown)
         {"11", "2000", "201,237"},
         {"12", "100", "114,637"},
         {"13", "50", "118,912"},
-        {"ValQuote", "10", "122,21"},
+        {"ValQuote", "10", "122,210"},
     };
     for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
         for (const bool conAltC : {false, true}) {

@@ -251,6 +251,7 @@ TEST_F(GesTabelTest, ATableThatDoesNotOpenShowsNoWindow)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt(), clienti);
     // A missing table: the open message with Retry and Cancel.
     statoCore().gyTabellaAperta = 0;
+    msgbox_script::pushAnswer(vbCancel);
     EXPECT_FALSE(menuHooks().apriGesTabel(nullptr, QStringLiteral("TabProvincieX")));
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_TRUE(msgbox_script::shown().front().text.startsWith(QStringLiteral("ERRORE IN APERTURA TABELLA TabProvincieX")));
