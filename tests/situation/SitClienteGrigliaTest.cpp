@@ -24,6 +24,8 @@
 #include "platform/util/Orologio.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/RigheEsatte.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 using vestra::test::d;
@@ -270,6 +272,44 @@ TEST_F(Griglia, NotesPanel)
     EXPECT_FALSE(pannello->isVisible());
     EXPECT_EQ(campo("ManNote", "N1"), QStringLiteral("nuova"));
     EXPECT_EQ(testoCella("N1"), QStringLiteral("N1=  "));
+}
+
+// The notes left by Tab: the focus moves on and the notes take no tab; a
+// confirm of notes as they were read stores nothing new (Null notes stay
+// Null).
+TEST_F(Griglia, NotesLeftByTabAndConfirmedUnchangedStoreNothingNew)
+{
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* pannello = controllo<QWidget>("pctNoteMand");
+    auto* testo = controllo<QPlainTextEdit>("txtNoteMand");
+    auto* conferma = controllo<QPushButton>("cmdNoteMand_0");
+    for (const char* mandato : {"M1", "N1"}) {
+        SCOPED_TRACE(mandato);
+        const QString dove = QStringLiteral("ManMandato = '%1'").arg(QLatin1String(mandato));
+        const QStringList prima = prova::righeEsatte(QStringLiteral("Mandati"), dove);
+        premi(QString::fromLatin1(mandato));
+        voce("Mp_note")->trigger();
+        ASSERT_TRUE(pannello->isVisible());
+        // The pop-up gone (its own activation let through first), the
+        // situation is the window in use again.
+        prova::calma();
+        w->activateWindow();
+        ASSERT_TRUE(prova::finche([this] { return QApplication::activeWindow() == w.get(); }));
+        ASSERT_TRUE(prova::raggiungibile(testo->viewport()));
+        QTest::mouseClick(testo->viewport(), Qt::LeftButton);
+        prova::calma();
+        ASSERT_TRUE(testo->hasFocus());
+        const QString mostrate = testo->toPlainText();
+        prova::tasti(QStringLiteral("\t"));
+        EXPECT_FALSE(testo->hasFocus());
+        EXPECT_EQ(testo->toPlainText(), mostrate);
+        ASSERT_TRUE(prova::raggiungibile(conferma));
+        QTest::mouseClick(conferma, Qt::LeftButton);
+        prova::calma();
+        EXPECT_FALSE(pannello->isVisible());
+        EXPECT_EQ(prova::righeEsatte(QStringLiteral("Mandati"), dove), prima);
+    }
 }
 
 TEST_F(Griglia, GroupingRecomputes)
