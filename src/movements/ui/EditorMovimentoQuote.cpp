@@ -4,6 +4,7 @@
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EditorMovimentoComune.h"
 
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -166,13 +167,7 @@ void EditorMovimento::mostraCaricata(const QLineEdit* casella)
 
 void EditorMovimento::figureDalleFonti(bool forza)
 {
-    const bool eraOccupato = m_occupato;
-    m_occupato = true;
-    struct Ripristina {
-        bool& f;
-        bool v;
-        ~Ripristina() { f = v; }
-    } ripristina{m_occupato, eraOccupato};
+    const QScopedValueRollback<bool> occupato(m_occupato, true);
 
     // A figure box typed back to the text it was loaded with, or to the
     // very figure behind that text, is back: it takes that figure again, so
@@ -232,13 +227,7 @@ void EditorMovimento::figureDalleFonti(bool forza)
 
 void EditorMovimento::CalcolaQuote()
 {
-    const bool eraOccupato = m_occupato;
-    m_occupato = true;
-    struct Ripristina {
-        bool& f;
-        bool v;
-        ~Ripristina() { f = v; }
-    } ripristina{m_occupato, eraOccupato};
+    const QScopedValueRollback<bool> occupato(m_occupato, true);
 
     const auto dataMov = DataDaCampi(m_txt[7]->text(), m_txt[8]->text(), m_txt[9]->text());
     // A blank amount or fee is none; a text no reading fits stays as typed
