@@ -16,6 +16,7 @@
 #include "app/RegistroFinestre.h"
 #include "core/FineProgramma.h"
 #include "platform/ui/MsgBoxFinestra.h"
+#include "support/Cornice.h"
 #include "support/TestiTagliati.h"
 
 
@@ -69,7 +70,9 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(w) << "the opener gave no window";
     ASSERT_TRUE(w->isVisible());
-    QCoreApplication::processEvents();
+    // As the user sees it: framed by the window system, then placed by the
+    // program where the frame lies whole.
+    ASSERT_TRUE(prova::incorniciata(w->window()));
     // VESTRA_CATTURE=<folder>: a picture of each window, as the user sees it
     // (a window inside the main frame with the frame).
     const QString cartella = qEnvironmentVariable("VESTRA_CATTURE");
@@ -80,7 +83,7 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
     }
     const QWidget* esterna = w->window();
     const QRect area = esterna->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(esterna->frameGeometry()))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(esterna->frameGeometry()); }))
         << GetParam().toStdString() << ": the window's frame " << descriviRettangolo(esterna->frameGeometry())
         << " leaves the screen's free area " << descriviRettangolo(area);
     const auto tagliati = testiTagliati(w);
@@ -119,7 +122,7 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
     w = it->apri(*this);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(w) << "the opener gave no window the second time";
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(prova::incorniciata(w->window()));
     const QSize dopo = dimensioni(w);
     EXPECT_EQ(dopo, prima) << GetParam().toStdString() << ": opened at " << prima.width() << "x" << prima.height()
                            << ", again at " << dopo.width() << "x" << dopo.height();

@@ -324,10 +324,15 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
         const char* dimy;      // stored outer height, twips
         int minimaAltezza;     // px
         QRect area;            // px: the free area
+        bool creata = false;   // its native window made before it is placed
     } casi[] = {
         {"salvata a filo del fondo", QRect(0, 626, 1000, 40), "1000", "600", "9000", 0, QRect(0, 0, 1000, 626)},
         {"salvata fuori in basso a destra", QRect(), "14000", "9000", "6000", 0, QRect(0, 0, 1000, 666)},
         {"piu' alta del minimo possibile", QRect(0, 0, 1000, 40), "1000", "0", "", 900, QRect(0, 40, 1000, 626)},
+        // Its title bar too: a window manager frames the window around the
+        // place asked for, so a frame put at the top would start above it.
+        {"salvata in cima", QRect(), "1000", "0", "6000", 0, QRect(0, 0, 1000, 666)},
+        {"salvata in cima, gia' creata", QRect(), "1000", "0", "6000", 0, QRect(0, 0, 1000, 666), true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -338,10 +343,14 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
         w->setObjectName(nome);
         w->setMinimumHeight(c.minimaAltezza);
         w->resize(400, std::max(300, c.minimaAltezza));
+        if (c.creata)
+            w->winId();
         RipristinaFinestra(w, true);
         w->show();
         EXPECT_TRUE(prova::incorniciata(w));   // where the user sees it
-        EXPECT_TRUE(c.area.contains(w->frameGeometry()))
+        // A window manager places the frame, then the window moves it on
+        // the screen: the frame gets there when the window system says so.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.area.contains(w->frameGeometry()); }))
             << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
             << w->frameGeometry().height();
         delete w;

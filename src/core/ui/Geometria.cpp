@@ -42,6 +42,10 @@ const char* const kMemNormalePx = "_vestraPxNormale";
 const char* const kEsternoVoluto = "_vestraPxEsternoVoluto";
 const char* const kCorniceSupposta = "_vestraPxCorniceSupposta";
 const char* const kInternoDato = "_vestraPxInternoDato";
+// A window kept on the screen when it showed, before the window system framed
+// it: where its frame would land was a guess (a window manager may put the
+// frame above the place asked for the client). Once framed it is fitted again.
+const char* const kDaRiadattare = "_vestraDaRiadattare";
 
 std::optional<Schermo>& schermoDiProva()
 {
@@ -187,6 +191,19 @@ void correggiCornice(QWidget* o)
         nuovo.setHeight(std::max(0, esterno.height() - reale.height()));
     if (nuovo != o->size())
         o->resize(nuovo);
+}
+
+// A window framed since it showed: its size made good for the frame it got,
+// then, once only, its frame fitted whole on the free area: the title bar
+// above the screen, or the bottom under the panel, come back where the user
+// can reach them.
+void cornicePronta(QWidget* o)
+{
+    correggiCornice(o);
+    if (o->property(kDaRiadattare).isValid() && incorniciata(o)) {
+        o->setProperty(kDaRiadattare, QVariant());
+        TieniNelloSchermo(o);
+    }
 }
 
 int leggiNumero(const QString& sezione, const QString& chiave)
@@ -469,15 +486,17 @@ void installaTieniNelloSchermo()
             default:    // pop-ups, tooltips, splash: placed by Qt where they belong
                 return false;
             }
-                    if (t == QEvent::Show)
+            if (t == QEvent::Show) {
                 TieniNelloSchermo(w);
+                w->setProperty(kDaRiadattare, incorniciata(w) ? QVariant() : QVariant(true));
+            }
             // The frame comes with the show, or with a move or resize the
             // window system reports once a window manager framed it, at the
             // latest when the window is activated. Looked at once the events
             // of the show have run: a size set in the middle of them would
             // be overwritten by the one the window system is still to report.
-            if (w->property(kEsternoVoluto).isValid())
-                QTimer::singleShot(0, w, [w] { correggiCornice(w); });
+            if (w->property(kEsternoVoluto).isValid() || w->property(kDaRiadattare).isValid())
+                QTimer::singleShot(0, w, [w] { cornicePronta(w); });
             return false;
         }
     };
