@@ -48,6 +48,7 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/SottoLeRighe.h"
 #include "clients/ui/GesCli.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -150,41 +151,6 @@ protected:
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
 
-    // Scrolls the grid to its end as a user does: clicks on the scroll
-    // bar's track below its slider until the slider reaches the end.
-    static void finoInFondo(QAbstractScrollArea* g)
-    {
-        QScrollBar* b = g->verticalScrollBar();
-        for (int i = 0; i < 50 && b->isVisible() && b->value() < b->maximum(); ++i) {
-            QStyleOptionSlider o;
-            o.initFrom(b);
-            o.orientation = b->orientation();
-            o.minimum = b->minimum();
-            o.maximum = b->maximum();
-            o.sliderPosition = b->sliderPosition();
-            o.sliderValue = b->value();
-            o.singleStep = b->singleStep();
-            o.pageStep = b->pageStep();
-            o.upsideDown = b->invertedAppearance();
-            o.subControls = QStyle::SC_All;
-            clic(b, b->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarAddPage, b).center());
-        }
-        EXPECT_EQ(b->value(), b->maximum()) << "the grid does not scroll to its end";
-    }
-
-    // A point of the situation's grid below its rows, where a double click
-    // leads to a new mandate: when the rows fill the grid, in sight once
-    // the grid is scrolled to its end.
-    static QPoint sotto(SitCliente* sit)
-    {
-        QTableView* g = sit->griglia();
-        finoInFondo(g);
-        const int n = sit->modello()->rowCount();
-        const int y = n == 0 ? g->viewport()->height() / 2
-                             : g->rowViewportPosition(n - 1) + g->rowHeight(n - 1) + 6;
-        EXPECT_LT(y, g->viewport()->height()) << "no room below the rows";
-        return QPoint(g->viewport()->width() / 2, y);
-    }
     // The check screen, from the main frame.
     CkPersCl* controllo()
     {

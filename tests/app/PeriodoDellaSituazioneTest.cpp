@@ -10,18 +10,23 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <tuple>
 
 #include "agenda/ui/EleAppun.h"
+#include "agenda/ui/GAgenda.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/SottoLeRighe.h"
 #include "core/Sessione.h"
 #include "book/Book.h"
 #include "movements/ui/CopiaMan.h"
 #include "movements/ui/CopiaMov.h"
+#include "mandates/ui/GesMand.h"
+#include "mandates/ui/GesMand1.h"
 #include "movements/ui/EleMovCl.h"
 #include "pensions/ui/Pensioni.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -161,6 +166,43 @@ std::function<void(QWidget*, bool*)> dalMenu(QStringList voci)
 const Finestra kFinestre[] = {
     {"AppointmentsFromTheCheck", Da::Controllo, dalMenu<EleAppun>({"Varie...", "Imposta Appuntamento"})},
     {"AppointmentsFromTheSituation", Da::Situazione, dalMenu<EleAppun>({"Varie...", "Imposta Appuntamento"})},
+    // The agenda, from the appointments' "&Agenda".
+    {"AgendaFromTheAppointments", Da::Controllo,
+     [](QWidget* da, bool* aperta) {
+         bool elenco = false;
+         quandoApre<EleAppun>(
+             [aperta](EleAppun* w) {
+                 quandoApre<GAgenda>([](GAgenda* a) { esci(a); }, aperta);
+                 PeriodoDellaSituazione::voce(w, {"Agenda"});
+                 esci(w);
+             },
+             &elenco);
+         PeriodoDellaSituazione::voce(da, {"Varie...", "Imposta Appuntamento"});
+         EXPECT_TRUE(elenco) << "no appointments";
+     }},
+    // The mandate editor on the client's first mandate: a double click
+    // below the grid's rows, the mandate's code in the search, "&GESTISCI".
+    {"MandateEditor", Da::Situazione,
+     [](QWidget* da, bool* aperta) {
+         auto* sit = qobject_cast<SitCliente*>(da);
+         QString mandato;
+         for (int r = 0; r < sit->modello()->rowCount() && mandato.isEmpty(); ++r)
+             if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
+                 mandato = sit->modello()->riga(r).mandato.trimmed();
+         ASSERT_FALSE(mandato.isEmpty()) << "no mandate in the situation";
+         bool ricerca = false;
+         quandoApre<GesMand>(
+             [aperta, mandato](GesMand* w) {
+                 prova::scrivi(w->Txt(1), mandato);
+                 prova::tab(w->Txt(1));
+                 quandoApre<GesMand1>([](GesMand1* e) { premi(e, QStringLiteral("&USCITA")); }, aperta);
+                 premi(w, QStringLiteral("&GESTISCI"));
+                 premi(w, QStringLiteral("&USCITA"));
+             },
+             &ricerca);
+         doppioClic(sit->griglia()->viewport(), sotto(sit));
+         EXPECT_TRUE(ricerca) << "no mandate search";
+     }},
     // Left with Escape, as the user left it.
     {"UnitValueChanges", Da::Situazione,
      [](QWidget* da, bool* aperta) {
