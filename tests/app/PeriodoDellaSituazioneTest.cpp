@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -28,11 +29,14 @@
 #include "mandates/ui/GesMand.h"
 #include "mandates/ui/GesMand1.h"
 #include "movements/ui/EleMovCl.h"
+#include "movements/ui/MovxProd.h"
 #include "pensions/ui/Pensioni.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
+#include "prices/ui/GesIndici.h"
+#include "prices/ui/ModelloIndici.h"
 #include "prices/ui/VarIndici.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
@@ -247,6 +251,65 @@ const Finestra kFinestre[] = {
          doppioClic(sit->griglia()->viewport(),
                     sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
          EXPECT_TRUE(elenco) << "no movement list";
+     }},
+    // The product's movements: in the first mandate's movement list, the
+    // first movement's editor, a double click on its unit-value box, in
+    // "GESTIONE INDICI" a right click on the first product and "Movimenti per
+    // il prodotto" from its menu; each left by its exit.
+    {"ProductMovements", Da::Situazione,
+     [](QWidget* da, bool* aperta) {
+         auto* sit = qobject_cast<SitCliente*>(da);
+         int riga = -1;
+         for (int r = 0; r < sit->modello()->rowCount() && riga < 0; ++r)
+             if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
+                 riga = r;
+         ASSERT_GE(riga, 0) << "no mandate in the situation";
+         bool elenco = false, editore = false, indici = false;
+         quandoApre<EleMovCl>(
+             [&](EleMovCl* l) {
+                 quandoApre<QDialog>(
+                     [&](QDialog* e) {
+                         quandoApre<GesIndici>(
+                             [&](GesIndici* g) {
+                                 QAbstractItemView* griglia = g->tdbgCambi();
+                                 if (g->modello()->righe().isEmpty()) {
+                                     ADD_FAILURE() << "no product among the unit values";
+                                 } else {
+                                     const QPoint p = griglia->visualRect(g->modello()->index(0, ModelloIndici::ColValore)).center();
+                                     if (prova::raggiungibile(griglia->viewport(), p))
+                                         QTest::mouseClick(griglia->viewport(), Qt::RightButton, {}, p);
+                                     QMenu* voci = nullptr;
+                                     prova::finche([&] {
+                                         voci = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                                         return voci != nullptr;
+                                     });
+                                     auto* movimenti = voci ? voci->findChild<QAction*>(QStringLiteral("Mu_MovxProd")) : nullptr;
+                                     if (!movimenti) {
+                                         ADD_FAILURE() << "no product menu";
+                                     } else {
+                                         quandoApre<MovxProd>([](MovxProd* m) { esci(m); }, aperta);
+                                         clic(voci, voci->actionGeometry(movimenti).center());
+                                     }
+                                 }
+                                 premi(g, QStringLiteral("&USCITA"));
+                             },
+                             &indici);
+                         auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                         doppioClic(valQuote, valQuote->rect().center());
+                         esci(e);
+                     },
+                     &editore, l);
+                 ASSERT_FALSE(l->modello()->vuoto()) << "no movement listed";
+                 QAbstractItemView* g = l->Grid1();
+                 doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
+                 esci(l);
+             },
+             &elenco);
+         doppioClic(sit->griglia()->viewport(),
+                    sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
+         EXPECT_TRUE(elenco) << "no movement list";
+         EXPECT_TRUE(editore) << "no movement editor";
+         EXPECT_TRUE(indici) << "no unit values";
      }},
 };
 
