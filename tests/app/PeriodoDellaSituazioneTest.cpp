@@ -26,6 +26,7 @@
 #include "book/Book.h"
 #include "movements/ui/CopiaMan.h"
 #include "movements/ui/CopiaMov.h"
+#include "mandates/products/ui/GesProd.h"
 #include "mandates/ui/GesMand.h"
 #include "mandates/ui/GesMand1.h"
 #include "movements/ui/EleMovCl.h"
@@ -38,6 +39,7 @@
 #include "prices/ui/GesIndici.h"
 #include "prices/ui/ModelloIndici.h"
 #include "prices/ui/VarIndici.h"
+#include "services/ui/Datario.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "visits/ui/EleMFee.h"
@@ -167,6 +169,22 @@ std::function<void(QWidget*, bool*)> dalMenu(QStringList voci)
     };
 }
 
+// The calendar of the window's button `pulsante` (which sets the period
+// option to a plain date while it shows), left with Escape.
+void calendario(QWidget* w, const char* pulsante)
+{
+    bool datario = false;
+    quandoApre<Datario>(
+        [](Datario* d) {
+            prova::tasto(d, Qt::Key_Escape);
+            if (d->isVisible())
+                d->reject();
+        },
+        &datario, w);
+    clic(w->findChild<QPushButton*>(QString::fromLatin1(pulsante)));
+    EXPECT_TRUE(datario) << "no calendar from " << pulsante;
+}
+
 const Finestra kFinestre[] = {
     {"AppointmentsFromTheCheck", Da::Controllo, dalMenu<EleAppun>({"Varie...", "Imposta Appuntamento"})},
     {"AppointmentsFromTheSituation", Da::Situazione, dalMenu<EleAppun>({"Varie...", "Imposta Appuntamento"})},
@@ -199,7 +217,12 @@ const Finestra kFinestre[] = {
              [aperta, mandato](GesMand* w) {
                  prova::scrivi(w->Txt(1), mandato);
                  prova::tab(w->Txt(1));
-                 quandoApre<GesMand1>([](GesMand1* e) { premi(e, QStringLiteral("&USCITA")); }, aperta);
+                 quandoApre<GesMand1>(
+                     [](GesMand1* e) {
+                         calendario(e, "cmdData(0)");
+                         premi(e, QStringLiteral("&USCITA"));
+                     },
+                     aperta);
                  premi(w, QStringLiteral("&GESTISCI"));
                  premi(w, QStringLiteral("&USCITA"));
              },
@@ -287,7 +310,12 @@ const Finestra kFinestre[] = {
                                      if (!movimenti) {
                                          ADD_FAILURE() << "no product menu";
                                      } else {
-                                         quandoApre<MovxProd>([](MovxProd* m) { esci(m); }, aperta);
+                                         quandoApre<MovxProd>(
+                                             [](MovxProd* m) {
+                                                 calendario(m, "cmdData(0)");
+                                                 esci(m);
+                                             },
+                                             aperta);
                                          clic(voci, voci->actionGeometry(movimenti).center());
                                      }
                                  }
@@ -310,6 +338,35 @@ const Finestra kFinestre[] = {
          EXPECT_TRUE(elenco) << "no movement list";
          EXPECT_TRUE(editore) << "no movement editor";
          EXPECT_TRUE(indici) << "no unit values";
+     }},
+    // The product editor, from a double click on the product's name in the
+    // first mandate's movement list.
+    {"ProductEditor", Da::Situazione,
+     [](QWidget* da, bool* aperta) {
+         auto* sit = qobject_cast<SitCliente*>(da);
+         int riga = -1;
+         for (int r = 0; r < sit->modello()->rowCount() && riga < 0; ++r)
+             if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
+                 riga = r;
+         ASSERT_GE(riga, 0) << "no mandate in the situation";
+         bool elenco = false;
+         quandoApre<EleMovCl>(
+             [aperta](EleMovCl* l) {
+                 auto* prodotto = l->findChild<QLabel*>(QStringLiteral("lbMerce"));
+                 ASSERT_NE(prodotto, nullptr);
+                 quandoApre<GesProd>(
+                     [](GesProd* g) {
+                         calendario(g, "cmdData(0)");
+                         esci(g);
+                     },
+                     aperta);
+                 doppioClic(prodotto, prodotto->rect().center());
+                 esci(l);
+             },
+             &elenco);
+         doppioClic(sit->griglia()->viewport(),
+                    sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
+         EXPECT_TRUE(elenco) << "no movement list";
      }},
 };
 
