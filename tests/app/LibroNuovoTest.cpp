@@ -48,7 +48,7 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
-#include "app/SottoLeRighe.h"
+#include "app/StradeSituazione.h"
 #include "clients/ui/GesCli.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -86,19 +86,6 @@ const QDate kTerzo(2025, 12, 15);
 
 // The unit value of row `r` typed into its cell, opened by a double
 // click, and confirmed: Enter closes the cell's editor, pressed on its own.
-void valoreNellaCella(GesIndici* g, int r, const QString& testo)
-{
-    QAbstractItemView* griglia = g->tdbgCambi();
-    doppioClic(griglia->viewport(), griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
-    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-        ADD_FAILURE() << "no editor on the cell";
-        return;
-    }
-    prova::tasti(testo);
-    prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
-    premi(g, QStringLiteral("&CONFERMA"));
-}
-
 class LibroNuovo : public ProgrammaProva {
 protected:
     LibroNuovo() { m_conLibro = false; }
@@ -436,16 +423,6 @@ protected:
         clic(w->txt(5));
         prova::tasto(w->txt(5), Qt::Key_F4);
         EXPECT_TRUE(tabella) << "no causal table from the movement editor";
-    }
-
-    // The grid row of the mandate; -1 when it is not listed.
-    static int rigaDelMandato(SitCliente* sit, const QString& mandato)
-    {
-        for (int r = 0; r < sit->modello()->rowCount(); ++r)
-            if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato
-                && sit->modello()->riga(r).mandato == mandato)
-                return r;
-        return -1;
     }
 
     // A double click on the mandate in the situation opens its movements;
@@ -1591,37 +1568,11 @@ protected:
         return QString();
     }
 
-    // The activations a window manager still owes, given: what the user
-    // sees once the windows have settled.
-    static void attivazioniDate()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([] { return riattivazioniInSospeso() == 0; }, 10000));
-        QCoreApplication::processEvents();
-    }
 
     // The simulated rows of the situation's copy.
     static int simulati()
     {
         return valore(QStringLiteral("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'X'")).toInt();
-    }
-
-    // The movement list of the mandate, from a double click on it in the
-    // situation; `passo` runs in it.
-    void nellElenco(SitCliente* sit, const QString& mandato, const std::function<void(EleMovCl*)>& passo)
-    {
-        const int riga = rigaDelMandato(sit, mandato);
-        ASSERT_GE(riga, 0) << "the mandate is not listed; " << messaggi().toStdString();
-        bool elenco = false;
-        quandoApre<EleMovCl>(
-            [&](EleMovCl* l) {
-                passo(l);
-                esci(l);
-            },
-            &elenco);
-        doppioClic(sit->griglia()->viewport(),
-                   sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
-        EXPECT_TRUE(elenco) << "no movement list from the situation";
-        attivazioniDate();
     }
 
     // A new movement from the list's "&NUOVO": the causal, the day, the
@@ -1670,32 +1621,7 @@ protected:
             quandoApre<AggMovCl>(
                 [&](AggMovCl* e) {
                     titolo = e->windowTitle();
-                    quandoApre<GesIndici>(
-                        [&](GesIndici* g) {
-                            // The day box opens in hand with its day selected: the keys
-                            // go over it (a click there would place the cursor).
-                            auto* data = qobject_cast<QLineEdit*>(g->Txt(1));
-                            if (!(data && data->hasFocus() && data->selectedText() == data->text())) {
-                                clic(g->Txt(1));
-                                prova::calma();
-                            }
-                            prova::tasti(giorno.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("\t"));
-                            int r = -1;
-                            for (int i = 0; i < int(g->modello()->righe().size()); ++i)
-                                if (g->modello()->righe()[i].codice.trimmed() == prodotto)
-                                    r = i;
-                            if (r < 0 || g->DataCorrente() != LibroNuovo::giorno(giorno)) {
-                                ADD_FAILURE() << prodotto.toStdString() << " not among the unit values of "
-                                              << giorno.toString().toStdString() << " (" << g->DataCorrente() << " "
-                                              << g->modello()->righe().size() << " " << g->Txt(1)->text().toStdString()
-                                              << g->Txt(2)->text().toStdString() << g->Txt(3)->text().toStdString()
-                                              << "); " << messaggi().toStdString();
-                                premi(g, QStringLiteral("&USCITA"));
-                                return;
-                            }
-                            valoreNellaCella(g, r, testo);
-                            premi(g, QStringLiteral("&USCITA"));
-                        },
+                    quandoApre<GesIndici>([&](GesIndici* g) { valoreDelGiorno(g, prodotto, giorno, testo); },
                         &indici);
                     auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
                     doppioClic(valQuote, valQuote->rect().center());

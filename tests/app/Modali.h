@@ -60,6 +60,14 @@ inline void riattivaDopo(QPointer<QWidget> finestra, int livello)
         Qt::QueuedConnection);
 }
 
+// The activations a window manager still owes, given: what the user sees
+// once the windows have settled.
+inline void attivazioniDate()
+{
+    ASSERT_TRUE(QTest::qWaitFor([] { return riattivazioniInSospeso() == 0; }, 10000));
+    QCoreApplication::processEvents();
+}
+
 // Gives the activation back to w as riattivazione() says, from the closing
 // window's event loop.
 inline void riattiva(QWidget* w)

@@ -21,7 +21,7 @@
 #include "agenda/ui/GAgenda.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
-#include "app/SottoLeRighe.h"
+#include "app/StradeSituazione.h"
 #include "core/Sessione.h"
 #include "book/Book.h"
 #include "movements/ui/CopiaMan.h"
@@ -108,12 +108,6 @@ protected:
         return v;
     }
 
-    // The activations a window manager still owes, given.
-    static void attivazioniDate()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([] { return riattivazioniInSospeso() == 0; }, 10000));
-        QCoreApplication::processEvents();
-    }
 
     CkPersCl* controllo(int cliente)
     {
@@ -185,6 +179,39 @@ void calendario(QWidget* w, const char* pulsante)
     EXPECT_TRUE(datario) << "no calendar from " << pulsante;
 }
 
+// In "GESTIONE INDICI": a right click on the first product, "Movimenti per
+// il prodotto" from its menu, the calendar there opened and left, its exit;
+// then the unit values' exit.
+void movimentiDelProdotto(GesIndici* g, bool* aperta)
+{
+    QAbstractItemView* griglia = g->tdbgCambi();
+    if (g->modello()->righe().isEmpty()) {
+        ADD_FAILURE() << "no product among the unit values";
+    } else {
+        const QPoint p = griglia->visualRect(g->modello()->index(0, ModelloIndici::ColValore)).center();
+        if (prova::raggiungibile(griglia->viewport(), p))
+            QTest::mouseClick(griglia->viewport(), Qt::RightButton, {}, p);
+        QMenu* voci = nullptr;
+        prova::finche([&] {
+            voci = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return voci != nullptr;
+        });
+        auto* movimenti = voci ? voci->findChild<QAction*>(QStringLiteral("Mu_MovxProd")) : nullptr;
+        if (!movimenti) {
+            ADD_FAILURE() << "no product menu";
+        } else {
+            quandoApre<MovxProd>(
+                [](MovxProd* m) {
+                    calendario(m, "cmdData(0)");
+                    esci(m);
+                },
+                aperta);
+            clic(voci, voci->actionGeometry(movimenti).center());
+        }
+    }
+    premi(g, QStringLiteral("&USCITA"));
+}
+
 const Finestra kFinestre[] = {
     {"AppointmentsFromTheCheck", Da::Controllo, dalMenu<EleAppun>({"Varie...", "Imposta Appuntamento"})},
     {"AppointmentsFromTheSituation", Da::Situazione, dalMenu<EleAppun>({"Varie...", "Imposta Appuntamento"})},
@@ -207,11 +234,9 @@ const Finestra kFinestre[] = {
     {"MandateEditor", Da::Situazione,
      [](QWidget* da, bool* aperta) {
          auto* sit = qobject_cast<SitCliente*>(da);
-         QString mandato;
-         for (int r = 0; r < sit->modello()->rowCount() && mandato.isEmpty(); ++r)
-             if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
-                 mandato = sit->modello()->riga(r).mandato.trimmed();
-         ASSERT_FALSE(mandato.isEmpty()) << "no mandate in the situation";
+         const int riga = rigaDelMandato(sit);
+         ASSERT_GE(riga, 0) << "no mandate in the situation";
+         const QString mandato = sit->modello()->riga(riga).mandato.trimmed();
          bool ricerca = false;
          quandoApre<GesMand>(
              [aperta, mandato](GesMand* w) {
@@ -250,123 +275,57 @@ const Finestra kFinestre[] = {
     // movement list ("&NUOVO"), left by its exit.
     {"MovementEditor", Da::Situazione,
      [](QWidget* da, bool* aperta) {
-         auto* sit = qobject_cast<SitCliente*>(da);
-         int riga = -1;
-         for (int r = 0; r < sit->modello()->rowCount() && riga < 0; ++r)
-             if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
-                 riga = r;
-         ASSERT_GE(riga, 0) << "no mandate in the situation";
-         bool elenco = false;
-         quandoApre<EleMovCl>(
-             [aperta](EleMovCl* l) {
-                 // The editor's header clashes with the agenda's: it is
-                 // told by its class name.
-                 quandoApre<QDialog>(
-                     [](QDialog* e) {
-                         EXPECT_STREQ(e->metaObject()->className(), "vestra::AggMovCl");
-                         esci(e);
-                     },
-                     aperta, l);
-                 premi(l, QStringLiteral("&NUOVO"));
-                 esci(l);
-             },
-             &elenco);
-         doppioClic(sit->griglia()->viewport(),
-                    sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
-         EXPECT_TRUE(elenco) << "no movement list";
+         nellElenco(qobject_cast<SitCliente*>(da), {}, [aperta](EleMovCl* l) {
+             // The editor's header clashes with the agenda's: it is told by
+             // its class name.
+             quandoApre<QDialog>(
+                 [](QDialog* e) {
+                     EXPECT_STREQ(e->metaObject()->className(), "vestra::AggMovCl");
+                     esci(e);
+                 },
+                 aperta, l);
+             premi(l, QStringLiteral("&NUOVO"));
+         });
      }},
     // The product's movements: in the first mandate's movement list, the
     // first movement's editor, a double click on its unit-value box, in
     // "GESTIONE INDICI" a right click on the first product and "Movimenti per
-    // il prodotto" from its menu; each left by its exit.
+    // il prodotto" from its menu, where the calendar is opened and left;
+    // each left by its exit.
     {"ProductMovements", Da::Situazione,
      [](QWidget* da, bool* aperta) {
-         auto* sit = qobject_cast<SitCliente*>(da);
-         int riga = -1;
-         for (int r = 0; r < sit->modello()->rowCount() && riga < 0; ++r)
-             if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
-                 riga = r;
-         ASSERT_GE(riga, 0) << "no mandate in the situation";
-         bool elenco = false, editore = false, indici = false;
-         quandoApre<EleMovCl>(
-             [&](EleMovCl* l) {
-                 quandoApre<QDialog>(
-                     [&](QDialog* e) {
-                         quandoApre<GesIndici>(
-                             [&](GesIndici* g) {
-                                 QAbstractItemView* griglia = g->tdbgCambi();
-                                 if (g->modello()->righe().isEmpty()) {
-                                     ADD_FAILURE() << "no product among the unit values";
-                                 } else {
-                                     const QPoint p = griglia->visualRect(g->modello()->index(0, ModelloIndici::ColValore)).center();
-                                     if (prova::raggiungibile(griglia->viewport(), p))
-                                         QTest::mouseClick(griglia->viewport(), Qt::RightButton, {}, p);
-                                     QMenu* voci = nullptr;
-                                     prova::finche([&] {
-                                         voci = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                                         return voci != nullptr;
-                                     });
-                                     auto* movimenti = voci ? voci->findChild<QAction*>(QStringLiteral("Mu_MovxProd")) : nullptr;
-                                     if (!movimenti) {
-                                         ADD_FAILURE() << "no product menu";
-                                     } else {
-                                         quandoApre<MovxProd>(
-                                             [](MovxProd* m) {
-                                                 calendario(m, "cmdData(0)");
-                                                 esci(m);
-                                             },
-                                             aperta);
-                                         clic(voci, voci->actionGeometry(movimenti).center());
-                                     }
-                                 }
-                                 premi(g, QStringLiteral("&USCITA"));
-                             },
-                             &indici);
-                         auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-                         doppioClic(valQuote, valQuote->rect().center());
-                         esci(e);
-                     },
-                     &editore, l);
-                 ASSERT_FALSE(l->modello()->vuoto()) << "no movement listed";
-                 QAbstractItemView* g = l->Grid1();
-                 doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
-                 esci(l);
-             },
-             &elenco);
-         doppioClic(sit->griglia()->viewport(),
-                    sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
-         EXPECT_TRUE(elenco) << "no movement list";
+         bool editore = false, indici = false;
+         nellElenco(qobject_cast<SitCliente*>(da), {}, [&](EleMovCl* l) {
+             quandoApre<QDialog>(
+                 [&](QDialog* e) {
+                     quandoApre<GesIndici>([aperta](GesIndici* g) { movimentiDelProdotto(g, aperta); }, &indici);
+                     auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                     doppioClic(valQuote, valQuote->rect().center());
+                     esci(e);
+                 },
+                 &editore, l);
+             ASSERT_FALSE(l->modello()->vuoto()) << "no movement listed";
+             QAbstractItemView* g = l->Grid1();
+             doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
+         });
          EXPECT_TRUE(editore) << "no movement editor";
          EXPECT_TRUE(indici) << "no unit values";
      }},
     // The product editor, from a double click on the product's name in the
-    // first mandate's movement list.
+    // first mandate's movement list; its calendar opened and left.
     {"ProductEditor", Da::Situazione,
      [](QWidget* da, bool* aperta) {
-         auto* sit = qobject_cast<SitCliente*>(da);
-         int riga = -1;
-         for (int r = 0; r < sit->modello()->rowCount() && riga < 0; ++r)
-             if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato)
-                 riga = r;
-         ASSERT_GE(riga, 0) << "no mandate in the situation";
-         bool elenco = false;
-         quandoApre<EleMovCl>(
-             [aperta](EleMovCl* l) {
-                 auto* prodotto = l->findChild<QLabel*>(QStringLiteral("lbMerce"));
-                 ASSERT_NE(prodotto, nullptr);
-                 quandoApre<GesProd>(
-                     [](GesProd* g) {
-                         calendario(g, "cmdData(0)");
-                         esci(g);
-                     },
-                     aperta);
-                 doppioClic(prodotto, prodotto->rect().center());
-                 esci(l);
-             },
-             &elenco);
-         doppioClic(sit->griglia()->viewport(),
-                    sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
-         EXPECT_TRUE(elenco) << "no movement list";
+         nellElenco(qobject_cast<SitCliente*>(da), {}, [aperta](EleMovCl* l) {
+             auto* prodotto = l->findChild<QLabel*>(QStringLiteral("lbMerce"));
+             ASSERT_NE(prodotto, nullptr);
+             quandoApre<GesProd>(
+                 [](GesProd* g) {
+                     calendario(g, "cmdData(0)");
+                     esci(g);
+                 },
+                 aperta);
+             doppioClic(prodotto, prodotto->rect().center());
+         });
      }},
 };
 

@@ -17,6 +17,7 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/StradeSituazione.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -102,12 +103,6 @@ protected:
         ProgrammaProva::TearDown();
     }
 
-    // The activations a window manager still owes, given.
-    static void attivazioniDate()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([] { return riattivazioniInSospeso() == 0; }, 10000));
-        QCoreApplication::processEvents();
-    }
 
     // The client's code typed in the opener; the situation from the
     // opener's menu, `passo` in it.
@@ -147,34 +142,6 @@ protected:
         else
             menu(opener, {QStringLiteral("Utilità"), QStringLiteral("Situazione Cliente")});
         ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
-        attivazioniDate();
-    }
-
-    static int rigaMandato(SitCliente* sit)
-    {
-        for (int r = 0; r < sit->modello()->rowCount(); ++r)
-            if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Mandato
-                && sit->modello()->riga(r).mandato.trimmed() == kMandato)
-                return r;
-        return -1;
-    }
-
-    // The mandate's movement list from a double click on its row; `passo`
-    // runs in it.
-    static void nellElenco(SitCliente* sit, const std::function<void(EleMovCl*)>& passo)
-    {
-        const int riga = rigaMandato(sit);
-        ASSERT_GE(riga, 0) << "the mandate is not listed; " << messaggi().toStdString();
-        bool elenco = false;
-        quandoApre<EleMovCl>(
-            [&](EleMovCl* l) {
-                passo(l);
-                esci(l);
-            },
-            &elenco);
-        doppioClic(sit->griglia()->viewport(),
-                   sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
-        ASSERT_TRUE(elenco) << "no movement list from the situation";
         attivazioniDate();
     }
 
@@ -224,38 +191,7 @@ protected:
     {
         bool indici = false;
         nelMovimento(l, codice, [&](AggMovCl* e) {
-            quandoApre<GesIndici>(
-                [&](GesIndici* g) {
-                    auto* data = qobject_cast<QLineEdit*>(g->Txt(1));
-                    if (!(data && data->hasFocus() && data->selectedText() == data->text())) {
-                        clic(g->Txt(1));
-                        prova::calma();
-                    }
-                    prova::tasti(d.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("\t"));
-                    int r = -1;
-                    for (int i = 0; i < int(g->modello()->righe().size()); ++i)
-                        if (g->modello()->righe()[i].codice.trimmed() == kFondo)
-                            r = i;
-                    if (r < 0 || g->DataCorrente() != giorno(d)) {
-                        ADD_FAILURE() << "the fund is not among the unit values of " << d.toString().toStdString()
-                                      << " (" << g->DataCorrente() << " " << g->modello()->righe().size() << " "
-                                      << g->Txt(1)->text().toStdString() << g->Txt(2)->text().toStdString()
-                                      << g->Txt(3)->text().toStdString() << "); " << messaggi().toStdString();
-                        premi(g, QStringLiteral("&USCITA"));
-                        return;
-                    }
-                    QAbstractItemView* griglia = g->tdbgCambi();
-                    doppioClic(griglia->viewport(),
-                               griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
-                    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-                        ADD_FAILURE() << "no editor on the cell";
-                    } else {
-                        prova::tasti(testo);
-                        prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
-                        premi(g, QStringLiteral("&CONFERMA"));
-                    }
-                    premi(g, QStringLiteral("&USCITA"));
-                },
+            quandoApre<GesIndici>([&](GesIndici* g) { valoreDelGiorno(g, kFondo, d, testo); },
                 &indici);
             auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
             doppioClic(valQuote, valQuote->rect().center());
@@ -293,7 +229,7 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
     QString codiceCambiato, codiceEliminato, codiceApertura;
     situazione([&](SitCliente* sit) {
         finePrima = fine(sit);
-        nellElenco(sit, [&](EleMovCl* l) {
+        nellElenco(sit, kMandato, [&](EleMovCl* l) {
             // The list: the opening row (a code of the copy's own), the
             // two later deposits under their stored codes.
             const QStringList c = codici(l);
@@ -346,14 +282,14 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
         });
         ASSERT_FALSE(HasFatalFailure());
         primaDellaFine = copia();
-        rigaPrima = sit->modello()->riga(rigaMandato(sit)).celle.join(QLatin1Char('|'));
+        rigaPrima = sit->modello()->riga(rigaDelMandato(sit, kMandato)).celle.join(QLatin1Char('|'));
         // The unit value of a later day, the same as the last: only the end
         // moves.
-        nellElenco(sit, [&](EleMovCl* l) { valoreDaIndici(l, codiceCambiato, kNuovaFine, QStringLiteral("10")); });
+        nellElenco(sit, kMandato, [&](EleMovCl* l) { valoreDaIndici(l, codiceCambiato, kNuovaFine, QStringLiteral("10")); });
         fineDopo = fine(sit);
         dopoLaFine = copia();
-        if (rigaMandato(sit) >= 0)
-            rigaDopo = sit->modello()->riga(rigaMandato(sit)).celle.join(QLatin1Char('|'));
+        if (rigaDelMandato(sit, kMandato) >= 0)
+            rigaDopo = sit->modello()->riga(rigaDelMandato(sit, kMandato)).celle.join(QLatin1Char('|'));
     });
     ASSERT_FALSE(HasFatalFailure());
 

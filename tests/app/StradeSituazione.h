@@ -1,0 +1,137 @@
+#pragma once
+// The user's roads in the client situation's grid: to a mandate's movement
+// list, and below the rows, where a double click leads to the mandate search
+// for a new mandate.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QTableView>
+#include <functional>
+
+#include "app/Modali.h"
+#include "movements/ui/EleMovCl.h"
+#include "platform/util/DayNumber.h"
+#include "prices/ui/GesIndici.h"
+#include "prices/ui/ModelloIndici.h"
+#include "platform/ui/MsgBox.h"
+#include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/SitCliente.h"
+
+namespace vestra::test {
+
+// Scrolls the grid to its end as a user does: clicks on the scroll bar's
+// track below its slider until the slider reaches the end.
+inline void finoInFondo(QAbstractScrollArea* g)
+{
+    QScrollBar* b = g->verticalScrollBar();
+    for (int i = 0; i < 50 && b->isVisible() && b->value() < b->maximum(); ++i) {
+        QStyleOptionSlider o;
+        o.initFrom(b);
+        o.orientation = b->orientation();
+        o.minimum = b->minimum();
+        o.maximum = b->maximum();
+        o.sliderPosition = b->sliderPosition();
+        o.sliderValue = b->value();
+        o.singleStep = b->singleStep();
+        o.pageStep = b->pageStep();
+        o.upsideDown = b->invertedAppearance();
+        o.subControls = QStyle::SC_All;
+        clic(b, b->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarAddPage, b).center());
+    }
+    EXPECT_EQ(b->value(), b->maximum()) << "the grid does not scroll to its end";
+}
+
+// A point of the situation's grid below its rows: when the rows fill the
+// grid, in sight once the grid is scrolled to its end.
+inline QPoint sotto(SitCliente* sit)
+{
+    QTableView* g = sit->griglia();
+    finoInFondo(g);
+    const int n = sit->modello()->rowCount();
+    const int y = n == 0 ? g->viewport()->height() / 2 : g->rowViewportPosition(n - 1) + g->rowHeight(n - 1) + 6;
+    EXPECT_LT(y, g->viewport()->height()) << "no room below the rows";
+    return QPoint(g->viewport()->width() / 2, y);
+}
+
+// The grid row of the mandate `mandato` (codes compared trimmed), or of the
+// first mandate when `mandato` is empty; -1 when none is listed.
+inline int rigaDelMandato(SitCliente* sit, const QString& mandato = QString())
+{
+    for (int r = 0; r < sit->modello()->rowCount(); ++r) {
+        const RigaSituazione& riga = sit->modello()->riga(r);
+        if (riga.tipo == RigaSituazione::Tipo::Mandato
+            && (mandato.isEmpty() || riga.mandato.trimmed() == mandato.trimmed()))
+            return r;
+    }
+    return -1;
+}
+
+// The movement list of the mandate (the first when `mandato` is empty), from
+// a double click on its row; `passo` runs in it, then its exit.
+inline void nellElenco(SitCliente* sit, const QString& mandato, const std::function<void(EleMovCl*)>& passo)
+{
+    const int riga = rigaDelMandato(sit, mandato);
+    ASSERT_GE(riga, 0) << "the mandate is not listed; "
+                       << msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString();
+    bool elenco = false;
+    quandoApre<EleMovCl>(
+        [&](EleMovCl* l) {
+            passo(l);
+            esci(l);
+        },
+        &elenco);
+    doppioClic(sit->griglia()->viewport(),
+               sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
+    ASSERT_TRUE(elenco) << "no movement list from the situation";
+    attivazioniDate();
+}
+
+// In "GESTIONE INDICI": a double click on the value of row `r`, `testo`
+// typed, Enter, "&CONFERMA".
+inline void valoreNellaCella(GesIndici* g, int r, const QString& testo)
+{
+    QAbstractItemView* griglia = g->tdbgCambi();
+    doppioClic(griglia->viewport(), griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center());
+    if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        ADD_FAILURE() << "no editor on the cell";
+        return;
+    }
+    prova::tasti(testo);
+    prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
+    premi(g, QStringLiteral("&CONFERMA"));
+}
+
+// In "GESTIONE INDICI": the day typed over the day box, then the unit value
+// `testo` of `prodotto` on that day (valoreNellaCella); then its exit.
+inline void valoreDelGiorno(GesIndici* g, const QString& prodotto, const QDate& giorno, const QString& testo)
+{
+    // The day box opens in hand with its day selected: the keys go over
+    // it (a click there would place the cursor).
+    auto* data = qobject_cast<QLineEdit*>(g->Txt(1));
+    if (!(data && data->hasFocus() && data->selectedText() == data->text())) {
+        clic(g->Txt(1));
+        prova::calma();
+    }
+    prova::tasti(giorno.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("\t"));
+    int r = -1;
+    for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+        if (g->modello()->righe()[i].codice.trimmed() == prodotto)
+            r = i;
+    if (r < 0 || g->DataCorrente() != static_cast<int>(dayNumber(giorno))) {
+        ADD_FAILURE() << prodotto.toStdString() << " not among the unit values of " << giorno.toString().toStdString()
+                      << " (" << g->DataCorrente() << " " << g->modello()->righe().size() << " "
+                      << g->Txt(1)->text().toStdString() << g->Txt(2)->text().toStdString()
+                      << g->Txt(3)->text().toStdString()
+                      << "); " << msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString();
+    } else {
+        valoreNellaCella(g, r, testo);
+    }
+    premi(g, QStringLiteral("&USCITA"));
+}
+
+} // namespace vestra::test
