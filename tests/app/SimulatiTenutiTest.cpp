@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
+#include "agenda/ElencoAppuntamenti.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "app/StradeSituazione.h"
@@ -52,7 +54,7 @@ void esegui(const QString& sql, const QVariantList& valori = {})
 QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
 // Where the situation is opened from.
-enum class Da { Controllo, Limiti };
+enum class Da { Controllo, Limiti, Appuntamenti };
 struct Strada {
     const char* nome;
     Da da;
@@ -92,6 +94,13 @@ protected:
                                   " WHERE MovCodice = ?"),
                    {v});
         }
+        if (GetParam().da == Da::Appuntamenti) {
+            // An appointment of the client today: his row in the list.
+            esegui(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo) VALUES ('A', 'DA FARE', ' ')"));
+            esegui(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApDelete)"
+                                  " VALUES (1, ?, 'VIS', 'VISITA', 'A', 'N')"),
+                   {giorno(kOggi) + 0.5});
+        }
         if (GetParam().conLimiti)
             esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax,"
                                   " PpPercRendim, PpPercVarian, PpData, PpOut) VALUES (1, '   z', -3, 6, 4, 6, ?, ' ')"),
@@ -110,7 +119,7 @@ protected:
     {
         QWidget* opener = nullptr;
         std::function<QLineEdit*(int)> casella;
-        if (GetParam().da == Da::Controllo) {
+        if (GetParam().da != Da::Limiti) {
             menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
             auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
             ASSERT_NE(ck, nullptr) << "no check";
@@ -137,10 +146,32 @@ protected:
                     sit->reject();
             },
             &aperta);
-        if (GetParam().da == Da::Controllo)
+        if (GetParam().da == Da::Controllo) {
             menu(opener, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
-        else
+        } else if (GetParam().da == Da::Limiti) {
             menu(opener, {QStringLiteral("Utilità"), QStringLiteral("Situazione Cliente")});
+        } else {
+            // The appointments from the check, a double click on the
+            // client's code in his appointment's row. (The list's header
+            // clashes with the movement editor's: it is told by its class.)
+            bool elenco = false;
+            quandoApre<QDialog>(
+                [&](QDialog* w) {
+                    EXPECT_STREQ(w->metaObject()->className(), "vestra::EleAppun");
+                    auto* g = w->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+                    ASSERT_NE(g, nullptr);
+                    int r = -1;
+                    for (int i = 0; i < g->model()->rowCount() && r < 0; ++i)
+                        if (g->model()->index(i, PaCodice).data().toString().trimmed() == QLatin1String("1"))
+                            r = i;
+                    ASSERT_GE(r, 0) << "the client's appointment is not listed";
+                    doppioClic(g->viewport(), g->visualRect(g->model()->index(r, PaCodice)).center());
+                    esci(w);
+                },
+                &elenco, opener);
+            menu(opener, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+            ASSERT_TRUE(elenco) << "no appointments";
+        }
         ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
         attivazioniDate();
     }
@@ -324,6 +355,8 @@ const Strada kStrade[] = {
     {"FromTheCheckOverTheArchiveActivatedAtOnce", Da::Controllo, false, Riattivazione::NellaChiusura, true},
     {"FromTheLimitsWindow", Da::Limiti, true, Riattivazione::ComeGestoreFinestre, false},
     {"FromTheLimitsWindowOverTheArchive", Da::Limiti, false, Riattivazione::ComeGestoreFinestre, false},
+    {"FromTheAppointments", Da::Appuntamenti, false, Riattivazione::ComeGestoreFinestre, true},
+    {"FromTheAppointmentsActivatedAtOnce", Da::Appuntamenti, false, Riattivazione::NellaChiusura, true},
 };
 INSTANTIATE_TEST_SUITE_P(Strade, SimulatiTenuti, ::testing::ValuesIn(kStrade),
                          [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });

@@ -297,8 +297,15 @@ void EleAppun::DoppioClick(int colonna)
     m_clienteFinestra = m_riga.Codice;
     s.glCliCodice = m_clienteFinestra;
     if (colonna == PaCodice || colonna == PaRagsoc) {
-        if (m_riga.Codice < kClienteMemo && menuHooks().apriSituazioneCliente)
+        if (m_riga.Codice < kClienteMemo && menuHooks().apriSituazioneCliente) {
+            // The list has no copy of movements of its own: the situation
+            // makes its own (the work table in use may be another window's,
+            // without this client's movements).
+            const int chiamante = s.gyChiamante;
+            s.gyChiamante = 0;
             menuHooks().apriSituazioneCliente(this);
+            s.gyChiamante = chiamante;
+        }
     } else if (colonna >= PaIndirizzo && colonna <= PaData) {
         ApriAnagraficaClienti();
     } else {

@@ -300,8 +300,11 @@ void SitCliente::carica()
     mfInAggiornamento = true;
     s.gyRicalcola = 0;
     myRicalcolato = 0;
-    // The period option the window opens with is its own from here on.
-    miPeriodo = s.giPeriodo;
+    // The period option the window opens with is its own from here on: the
+    // date picker's last choice, or the one the opener handed on; not one a
+    // window still open set for its own boxes (a plain date).
+    miPeriodo = PeriodoCustodito::periodoScelto();
+    riprendiPeriodo();
     chiamante_ = s.gyChiamante;
     tabellaOpener_ = s.gsTabMovLavoro;
 
@@ -388,7 +391,7 @@ void SitCliente::seguiUltimoIndice()
 
 void SitCliente::riprendiPeriodo()
 {
-    sessione().giPeriodo = miPeriodo;
+    periodoSessione_.imposta(miPeriodo);
 }
 
 StatoPeriodo SitCliente::leggiPeriodo()
