@@ -61,6 +61,7 @@ struct Strada {
     bool conLimiti;   // the client has limits: the check copies his movements, and the situation reads that copy
     Riattivazione riattivazione;
     bool fineAgliIndici;   // the situation ends on the last unit value (else on the check's end, today)
+    bool apertura = true;  // the period starts after the first deposit: an opening row is listed
 };
 
 class SimulatiTenuti : public ProgrammaProva, protected Libro, public ::testing::WithParamInterface<Strada> {
@@ -273,7 +274,7 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
             for (const QString& k : c)
                 if (k.toLongLong() > 9000000)
                     codiceApertura = k;
-            ASSERT_FALSE(codiceApertura.isEmpty()) << "no opening row listed: " << c.join(' ').toStdString();
+            ASSERT_EQ(codiceApertura.isEmpty(), !GetParam().apertura) << "opening row: " << c.join(' ').toStdString();
             ASSERT_TRUE(c.contains(codiceCambiato) && c.contains(codiceEliminato)) << c.join(' ').toStdString();
 
             nelMovimento(l, codiceCambiato, [](AggMovCl* e) {
@@ -284,10 +285,11 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
                 msgbox_script::pushAnswer(vbYes);   // "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"
                 clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(3)")));
             });
-            nelMovimento(l, codiceApertura, [](AggMovCl* e) {
-                importo(e, QStringLiteral("1200"));
-                confermaSimulato(e);
-            });
+            if (GetParam().apertura)
+                nelMovimento(l, codiceApertura, [](AggMovCl* e) {
+                    importo(e, QStringLiteral("1200"));
+                    confermaSimulato(e);
+                });
             bool nuovo = false;
             quandoApre<AggMovCl>(
                 [&](AggMovCl* e) {
@@ -341,7 +343,9 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
     EXPECT_TRUE(primaDellaFine.contains(riga(kCambiato, "700", "70", "V"))) << joined.toStdString();
     EXPECT_TRUE(primaDellaFine.contains(riga(kAggiunto, "200", "20", "X"))) << joined.toStdString();
     EXPECT_FALSE(joined.contains(QStringLiteral(";%1;").arg(giorno(kEliminato)))) << joined.toStdString();
-    EXPECT_TRUE(joined.contains(QStringLiteral(";1200;"))) << "the opening row unchanged: " << joined.toStdString();
+    if (GetParam().apertura) {
+        EXPECT_TRUE(joined.contains(QStringLiteral(";1200;"))) << "the opening row unchanged: " << joined.toStdString();
+    }
     EXPECT_EQ(dopoLaFine.join('\n').toStdString(), joined.toStdString());
     EXPECT_FALSE(rigaPrima.isEmpty());
     // The same figures; only the day of the last unit value is the new one.
@@ -355,8 +359,10 @@ const Strada kStrade[] = {
     {"FromTheCheckOverTheArchiveActivatedAtOnce", Da::Controllo, false, Riattivazione::NellaChiusura, true},
     {"FromTheLimitsWindow", Da::Limiti, true, Riattivazione::ComeGestoreFinestre, false},
     {"FromTheLimitsWindowOverTheArchive", Da::Limiti, false, Riattivazione::ComeGestoreFinestre, false},
-    {"FromTheAppointments", Da::Appuntamenti, false, Riattivazione::ComeGestoreFinestre, true},
-    {"FromTheAppointmentsActivatedAtOnce", Da::Appuntamenti, false, Riattivazione::NellaChiusura, true},
+    // The appointments hold a plain date for their own boxes: the situation
+    // from them runs up to today from each mandate's start.
+    {"FromTheAppointments", Da::Appuntamenti, false, Riattivazione::ComeGestoreFinestre, false, false},
+    {"FromTheAppointmentsActivatedAtOnce", Da::Appuntamenti, false, Riattivazione::NellaChiusura, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Strade, SimulatiTenuti, ::testing::ValuesIn(kStrade),
                          [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });

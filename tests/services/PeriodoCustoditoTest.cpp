@@ -110,28 +110,4 @@ TEST(PeriodoCustodito, WindowsOverEachOtherGiveBackInTurn)
     EXPECT_EQ(sessione().giPeriodo, kPeriodoAperturaRapporto);
 }
 
-// The option no window set for its own boxes, for a window opened from one
-// that did (the situation from the appointments): what the first guard
-// still holding kept, whatever the windows over it set since.
-TEST(PeriodoCustodito, TheChosenOptionIsTheOneTheFirstGuardKept)
-{
-    resetGlobals();
-    sessione().giPeriodo = kPeriodoUltimi12Mesi;
-    EXPECT_EQ(PeriodoCustodito::periodoScelto(), kPeriodoUltimi12Mesi);
-    {
-        PeriodoCustodito sotto;
-        sotto.imposta(kPeriodoDataSemplice);
-        {
-            PeriodoCustodito sopra;
-            sopra.imposta(kPeriodoRangeDate);
-            EXPECT_EQ(PeriodoCustodito::periodoScelto(), kPeriodoUltimi12Mesi);
-        }
-        EXPECT_EQ(PeriodoCustodito::periodoScelto(), kPeriodoUltimi12Mesi);
-        sotto.riprendi();
-        sessione().giPeriodo = kPeriodoAnno;   // the picker's new choice
-        EXPECT_EQ(PeriodoCustodito::periodoScelto(), kPeriodoAnno);
-    }
-    EXPECT_EQ(sessione().giPeriodo, kPeriodoAnno);
-}
-
 } // namespace

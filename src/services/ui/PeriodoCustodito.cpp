@@ -1,23 +1,10 @@
 #include "services/ui/PeriodoCustodito.h"
 
 #include <QDialog>
-#include <algorithm>
-#include <vector>
 
 #include "core/Sessione.h"
 
 namespace vestra {
-
-namespace {
-
-// The guards holding a kept option, in the order they took it.
-std::vector<const PeriodoCustodito*>& custodi()
-{
-    static std::vector<const PeriodoCustodito*> v;
-    return v;
-}
-
-} // namespace
 
 PeriodoCustodito::PeriodoCustodito(QDialog* finestra)
 {
@@ -38,7 +25,6 @@ void PeriodoCustodito::custodisci()
     m_custodito = true;
     m_periodo = sessione().giPeriodo;
     m_anno = sessione().giAnno;
-    custodi().push_back(this);
 }
 
 void PeriodoCustodito::imposta(int opzione)
@@ -52,15 +38,8 @@ void PeriodoCustodito::riprendi()
     if (!m_custodito)
         return;
     m_custodito = false;
-    auto& v = custodi();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
     sessione().giPeriodo = m_periodo;
     sessione().giAnno = m_anno;
-}
-
-int PeriodoCustodito::periodoScelto()
-{
-    return custodi().empty() ? sessione().giPeriodo : custodi().front()->m_periodo;
 }
 
 } // namespace vestra

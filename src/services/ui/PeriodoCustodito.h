@@ -33,10 +33,6 @@ public:
     // Puts back what was kept, once; nothing when nothing is kept.
     void riprendi();
     bool custodisce() const { return m_custodito; }
-    // The option as no window has set it for its own boxes: what the first
-    // guard still holding kept (the date picker's last choice, or the one
-    // an opener handed on), else the session's.
-    static int periodoScelto();
 
 private:
     QMetaObject::Connection m_fine;

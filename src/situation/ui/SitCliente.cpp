@@ -300,11 +300,8 @@ void SitCliente::carica()
     mfInAggiornamento = true;
     s.gyRicalcola = 0;
     myRicalcolato = 0;
-    // The period option the window opens with is its own from here on: the
-    // date picker's last choice, or the one the opener handed on; not one a
-    // window still open set for its own boxes (a plain date).
-    miPeriodo = PeriodoCustodito::periodoScelto();
-    riprendiPeriodo();
+    // The period option the window opens with is its own from here on.
+    miPeriodo = s.giPeriodo;
     chiamante_ = s.gyChiamante;
     tabellaOpener_ = s.gsTabMovLavoro;
 
@@ -391,7 +388,7 @@ void SitCliente::seguiUltimoIndice()
 
 void SitCliente::riprendiPeriodo()
 {
-    periodoSessione_.imposta(miPeriodo);
+    sessione().giPeriodo = miPeriodo;
 }
 
 StatoPeriodo SitCliente::leggiPeriodo()

@@ -15,7 +15,6 @@
 #include <QList>
 #include <QPointer>
 #include "services/FileSituazione.h"
-#include "services/ui/PeriodoCustodito.h"
 
 class QAction;
 class QCheckBox;
@@ -269,10 +268,6 @@ private:
     bool chiuso_ = false;
     int myRicalcolato = 0;
     int miPeriodo = 0;
-    // The session's option as the window found it, back when it closes: the
-    // window sets its own for every read, whatever an opener still open
-    // holds for its boxes.
-    PeriodoCustodito periodoSessione_{this};
     int miCampoAttivo = 0;
     int myFiltroCausali = 0;
     int mlClientePrincipale = 0;
