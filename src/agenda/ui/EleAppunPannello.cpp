@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -301,10 +302,8 @@ void EleAppun::DoppioClick(int colonna)
             // The list has no copy of movements of its own: the situation
             // makes its own (the work table in use may be another window's,
             // without this client's movements).
-            const int chiamante = s.gyChiamante;
-            s.gyChiamante = 0;
+            const QScopedValueRollback<int> copiaPropria(s.gyChiamante, 0);
             menuHooks().apriSituazioneCliente(this);
-            s.gyChiamante = chiamante;
         }
     } else if (colonna >= PaIndirizzo && colonna <= PaData) {
         ApriAnagraficaClienti();
