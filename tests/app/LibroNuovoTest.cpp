@@ -32,12 +32,9 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QMap>
 #include <QTest>
@@ -84,8 +81,6 @@ const QDate kSecondo(2025, 12, 1);
 // A day after the last unit value, before today.
 const QDate kTerzo(2025, 12, 15);
 
-// The unit value of row `r` typed into its cell, opened by a double
-// click, and confirmed: Enter closes the cell's editor, pressed on its own.
 class LibroNuovo : public ProgrammaProva {
 protected:
     LibroNuovo() { m_conLibro = false; }
@@ -99,7 +94,6 @@ protected:
         shell::impostaApritore({});
         ProgrammaProva::TearDown();
     }
-
 
     // A step that failed leaves its window open and the test waiting in
     // the loop of the window under it: after a while every modal window
@@ -1567,7 +1561,6 @@ protected:
                     return r;
         return QString();
     }
-
 
     // The simulated rows of the situation's copy.
     static int simulati()

@@ -24,11 +24,11 @@
 #include "app/StradeSituazione.h"
 #include "core/Sessione.h"
 #include "book/Book.h"
-#include "movements/ui/CopiaMan.h"
-#include "movements/ui/CopiaMov.h"
 #include "mandates/products/ui/GesProd.h"
 #include "mandates/ui/GesMand.h"
 #include "mandates/ui/GesMand1.h"
+#include "movements/ui/CopiaMan.h"
+#include "movements/ui/CopiaMov.h"
 #include "movements/ui/EleMovCl.h"
 #include "movements/ui/MovxProd.h"
 #include "pensions/ui/Pensioni.h"
@@ -107,7 +107,6 @@ protected:
                 v.righe += l->text() + QLatin1Char('\n');
         return v;
     }
-
 
     CkPersCl* controllo(int cliente)
     {

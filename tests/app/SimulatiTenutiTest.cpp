@@ -29,7 +29,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
-#include "prices/ui/ModelloIndici.h"
 #include "services/PeriodDates.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
@@ -112,7 +111,6 @@ protected:
         riattivazione() = Riattivazione::NellaChiusura;
         ProgrammaProva::TearDown();
     }
-
 
     // The client's code typed in the opener; the situation from the
     // opener's menu, `passo` in it.
@@ -315,14 +313,17 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
         });
         ASSERT_FALSE(HasFatalFailure());
         primaDellaFine = copia();
-        rigaPrima = sit->modello()->riga(rigaDelMandato(sit, kMandato)).celle.join(QLatin1Char('|'));
+        const auto celle = [sit] {
+            const int r = rigaDelMandato(sit, kMandato);
+            return r < 0 ? QString() : sit->modello()->riga(r).celle.join(QLatin1Char('|'));
+        };
+        rigaPrima = celle();
         // The unit value of a later day, the same as the last: only the end
         // moves.
         nellElenco(sit, kMandato, [&](EleMovCl* l) { valoreDaIndici(l, codiceCambiato, kNuovaFine, QStringLiteral("10")); });
         fineDopo = fine(sit);
         dopoLaFine = copia();
-        if (rigaDelMandato(sit, kMandato) >= 0)
-            rigaDopo = sit->modello()->riga(rigaDelMandato(sit, kMandato)).celle.join(QLatin1Char('|'));
+        rigaDopo = celle();
     });
     ASSERT_FALSE(HasFatalFailure());
 

@@ -4,21 +4,21 @@
 // for a new mandate.
 #include <gtest/gtest.h>
 
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <functional>
 
 #include "app/Modali.h"
 #include "movements/ui/EleMovCl.h"
 #include "platform/util/DayNumber.h"
+#include "platform/ui/MsgBox.h"
 #include "prices/ui/GesIndici.h"
 #include "prices/ui/ModelloIndici.h"
-#include "platform/ui/MsgBox.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 
