@@ -47,7 +47,10 @@ void ProgrammaProva::SetUp()
         ImpostaDimensioniSchermo(std::nullopt);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_env->root() + QStringLiteral("registro"));
     impostaUscitaProcesso([](int) {});
-    fissaOggi(QDate(2025, 12, 31));
+    // The clock stands at an hour of the working day: what a window does
+    // with "now" (the agenda's "OGGI" picks the current half hour among
+    // 08:00 to 23:00) must not hang on when the tests run.
+    fissaOggi(QDate(2025, 12, 31), QTime(10, 0));
     if (!m_conLibro) {
         // The empty book of one's own, written as `vestra_mkdemo --empty`
         // writes it, and the program started on it as the user starts it.

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
 
 using namespace vestra;
 
@@ -48,4 +49,20 @@ TEST(DayNumber, OutsideTheDateRangeIsInvalid)
         EXPECT_EQ(dateFromDayNumber(c.n), c.d) << c.n;
         EXPECT_EQ(dateTimeFromDayNumber(c.n).date(), c.d) << c.n;
     }
+}
+
+// A day pinned with an hour holds "now" still, whatever the system clock
+// says; an invalid day gives the day and the hour back to the system clock.
+TEST(Orologio, PinnedDayAndHour)
+{
+    fissaOggi(QDate(2025, 12, 31), QTime(10, 0));
+    EXPECT_EQ(adesso(), QDateTime(QDate(2025, 12, 31), QTime(10, 0)));
+    EXPECT_EQ(oggi(), QDate(2025, 12, 31));
+    EXPECT_EQ(oggiGiorno(), int(dayNumber(QDate(2025, 12, 31))));
+
+    fissaOggi(QDate());
+    const QDateTime sistema = QDateTime::currentDateTime();
+    const QDateTime ora = adesso();
+    EXPECT_GE(ora, sistema);
+    EXPECT_LT(ora, sistema.addSecs(3600));
 }

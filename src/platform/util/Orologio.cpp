@@ -11,6 +11,12 @@ QDate& giornoFissato()
     static QDate d;
     return d;
 }
+
+QTime& oraFissata()
+{
+    static QTime t;
+    return t;
+}
 } // namespace
 
 QDate oggi()
@@ -21,7 +27,9 @@ QDate oggi()
 QDateTime adesso()
 {
     const QDateTime ora = QDateTime::currentDateTime();
-    return giornoFissato().isValid() ? QDateTime(giornoFissato(), ora.time()) : ora;
+    if (!giornoFissato().isValid())
+        return ora;
+    return QDateTime(giornoFissato(), oraFissata().isValid() ? oraFissata() : ora.time());
 }
 
 int oggiGiorno()
@@ -42,9 +50,10 @@ int oggiGiorno()
     return giorno;
 }
 
-void fissaOggi(const QDate& giorno)
+void fissaOggi(const QDate& giorno, const QTime& ora)
 {
     giornoFissato() = giorno;
+    oraFissata() = giorno.isValid() ? ora : QTime();
 }
 
 } // namespace vestra

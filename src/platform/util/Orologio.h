@@ -11,8 +11,9 @@ QDateTime adesso();
 // Today's day number (whole days from 30/12/1899).
 int oggiGiorno();
 
-// Pins today to `giorno` (the time of day keeps running); an invalid date
-// goes back to the system clock.
-void fissaOggi(const QDate& giorno);
+// Pins today to `giorno`. The time of day keeps running unless `ora` is
+// given, when the clock stands at it. An invalid date goes back to the
+// system clock.
+void fissaOggi(const QDate& giorno, const QTime& ora = QTime());
 
 } // namespace vestra
