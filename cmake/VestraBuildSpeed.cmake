@@ -43,10 +43,39 @@ set(VESTRA_PCH_UI ${VESTRA_PCH_ENGINE}
 set(VESTRA_PCH_TEST ${VESTRA_PCH_UI} <QTest> <QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>)
 set(VESTRA_PCH_BENCH ${VESTRA_PCH_UI} <QTemporaryDir> <benchmark/benchmark.h>)
 
+# AUTOMOC gives every target a scan and a compile of its moc file, loading
+# the precompiled headers, even when there is nothing to moc; most libraries,
+# test folders and benchmarks have no meta-object, and on two cores those
+# empty compiles cost minutes. It is turned off where no source of the target,
+# nor the header beside it (the files AUTOMOC reads), declares one or
+# includes a .moc. Every target passes through vestra_precompiled, which
+# calls this.
+function(vestra_moc_dove_serve target)
+  get_target_property(_sorgenti ${target} SOURCES)
+  get_target_property(_cartella ${target} SOURCE_DIR)
+  foreach(_s IN LISTS _sorgenti)
+    if(NOT IS_ABSOLUTE "${_s}")
+      set(_s "${_cartella}/${_s}")
+    endif()
+    get_filename_component(_dir "${_s}" DIRECTORY)
+    get_filename_component(_base "${_s}" NAME_WE)
+    foreach(_f "${_s}" "${_dir}/${_base}.h")
+      if(EXISTS "${_f}")
+        file(STRINGS "${_f}" _meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"")
+        if(_meta)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # vestra_precompiled(target kind): kind is engine, ui, test or bench. The first
 # target of a kind compiles the headers; the others reuse its result (the
 # targets of one kind share their compile options, which the compiler checks).
 function(vestra_precompiled target kind)
+  vestra_moc_dove_serve(${target})
   if(NOT VESTRA_PCH)
     return()
   endif()
