@@ -225,13 +225,9 @@ public:
         return a;
     }
 
-    // Its "CONFERMA" ends the program: the window alone, as often as asked,
-    // on the book opened again as that program opens it (closed, the window
-    // closes the book too).
+    // Its "CONFERMA" ends the program: the window alone, as often as asked.
     GrigliaAperta gesPerformance()
     {
-        if (!db().isOpen())
-            ApriDataBase(nullptr);
         GrigliaAperta a;
         auto* w = new GesPerformance;
         mostra(w);
@@ -640,6 +636,16 @@ public:
 
     void provaCella(GrigliaAperta (CelleDigitate::*apri)(), const std::function<void(const GrigliaAperta&)>& tasti,
                     const QString& cifra);
+
+    // The grid's window opened by `apri`, on the book opened again where
+    // the last window ended the program with it (the performance window,
+    // a program of its own, closes the book when it closes).
+    GrigliaAperta apriGriglia(GrigliaAperta (CelleDigitate::*apri)())
+    {
+        if (!db().isOpen())
+            ApriDataBase(nullptr);
+        return (this->*apri)();
+    }
 };
 
 // The window opened afresh by `apri`, the keys given by `tasti` (which open
@@ -649,7 +655,7 @@ void CelleDigitate::provaCella(GrigliaAperta (CelleDigitate::*apri)(),
                                const std::function<void(const GrigliaAperta&)>& tasti, const QString& cifra)
 {
     msgbox_script::clear();
-    const GrigliaAperta g = (this->*apri)();
+    const GrigliaAperta g = apriGriglia(apri);
     ASSERT_TRUE(g.finestra && g.griglia && g.colonna >= 0);
     // What the other rows show and hold before the keys.
     QAbstractItemModel* m = g.griglia->model();
@@ -772,7 +778,7 @@ TEST_F(CelleDigitate, UnTastoSuUnaCellaLettaLasciaLaRiga)
     for (const GrigliaDigitata& c : grigleDigitate()) {
         std::vector<int> colonne;
         {
-            const GrigliaAperta g = (this->*c.apri)();
+            const GrigliaAperta g = apriGriglia(c.apri);
             ASSERT_TRUE(g.finestra && g.griglia) << c.griglia;
             colonne = colonneLette(g);
             if (g.finestra)
