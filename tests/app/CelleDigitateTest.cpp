@@ -29,6 +29,7 @@
 #include "agenda/ui/GAgenda.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesCliC.h"
 #include "clients/ui/ModelloContatti.h"
 #include "mandates/products/ui/GesProd.h"
 #include "mandates/products/ui/ModelloRipartizione.h"
@@ -473,35 +474,62 @@ public:
         return a;
     }
 
-    // The client editor's contacts, three of one type (shown in the order
-    // they were stored): the number of the second, written at once.
-    GrigliaAperta contatti()
+    // Three contacts of one type of `cliente` in `tabella` (shown in the
+    // order they were stored), the window open on them: the number of the
+    // second, written at once.
+    static GrigliaAperta contattiIn(const QString& tabella, int cliente, const std::function<QWidget*()>& apri)
     {
-        db().exec(QStringLiteral("DELETE FROM TabTelefoni WHERE TelCliente = ?"), {kCliente});
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE TelCliente = ?").arg(tabella), {cliente});
         qint64 bersaglio = 0;
         for (const char* numero : {"0211111", "0222222", "0233333"}) {
-            db().exec(QStringLiteral("INSERT INTO TabTelefoni (TelCliente, TelTipo, TelNumero) VALUES (?, 'TEL', ?)"),
-                      {kCliente, QString::fromLatin1(numero)});
+            db().exec(QStringLiteral("INSERT INTO %1 (TelCliente, TelTipo, TelNumero) VALUES (?, 'TEL', ?)").arg(tabella),
+                      {cliente, QString::fromLatin1(numero)});
             if (bersaglio == 0 || QLatin1String(numero) == QLatin1String("0222222"))
                 bersaglio = valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         }
         GrigliaAperta a;
-        sessione().glCliCodice = kCliente;
-        auto* w = new GesCli(EdizioneCliente::Standard, &frame());
-        w->Carica();
+        QWidget* w = apri();
         mostra(w);
         a.finestra = w;
         a.griglia = w->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
         a.colonna = ModelloContatti::Numero;
         a.testo = true;
-        a.memorizzato = [bersaglio] {
-            return valore(QStringLiteral("SELECT TelNumero FROM TabTelefoni WHERE rowid = ?"), {bersaglio});
+        a.memorizzato = [tabella, bersaglio] {
+            return valore(QStringLiteral("SELECT TelNumero FROM %1 WHERE rowid = ?").arg(tabella), {bersaglio});
         };
-        a.altreRighe = [bersaglio] {
-            return righe(QStringLiteral("SELECT rowid, * FROM TabTelefoni WHERE rowid <> ? ORDER BY rowid"),
+        a.altreRighe = [tabella, bersaglio] {
+            return righe(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid <> ? ORDER BY rowid").arg(tabella),
                          {bersaglio});
         };
         return a;
+    }
+
+    // The client editor's contacts.
+    GrigliaAperta contatti()
+    {
+        return contattiIn(QStringLiteral("TabTelefoni"), kCliente, [this] {
+            sessione().glCliCodice = kCliente;
+            auto* w = new GesCli(EdizioneCliente::Standard, &frame());
+            w->Carica();
+            return w;
+        });
+    }
+
+    // The contacts of a person linked to the client, in the editor of the
+    // linked persons.
+    GrigliaAperta contattiCollegato()
+    {
+        constexpr int kPersona = 1;
+        db().exec(QStringLiteral("INSERT OR IGNORE INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliTipoCollegamento)"
+                                 " VALUES (?, ?, 'ROSSI ANNA', 'CONIUGE')"),
+                  {kPersona, kCliente});
+        return contattiIn(QStringLiteral("TabTelColl"), kPersona, [this] {
+            sessione().glCliCodice = kCliente;
+            sessione().gClienteCollegato.CliCodice = kPersona;
+            auto* w = new GesCliC(&frame());
+            w->Carica();
+            return w;
+        });
     }
 
     // The grid made as tall as its rows down to the row of `i` less a few
@@ -755,6 +783,8 @@ std::vector<GrigliaDigitata> grigleDigitate()
         {"agenda", &CelleDigitate::agenda, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2, A::UltimaRiga},
          {"12,5 DA RIVEDERE", "1 VOLTA", "45", "7 A", "RICHIAMARE 3", "FATTO 2"}},
         {"contatti", &CelleDigitate::contatti, tutte, {"0245", "3331234", "1", "0299", "45", "7", "0266"}},
+        {"contatti del collegato", &CelleDigitate::contattiCollegato, tutte,
+         {"0245", "3331234", "1", "0299", "45", "7", "0266"}},
     };
 }
 
