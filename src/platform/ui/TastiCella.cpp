@@ -77,7 +77,8 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         const QEvent::Type t = ev->type();
-        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseButtonRelease)
+        if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseButtonRelease)
+            && obj->isWidgetType())
             if (auto* tc = qobject_cast<TastiCella*>(obj->property(kPropViewport).value<QObject*>()))
                 tc->mouse(ev);
         return false;
@@ -123,8 +124,8 @@ void TastiCella::mouse(const QEvent* ev)
 // a scroll to the cell pressed for a moment later; both go with its auto
 // scroll, which is turned off from the press to the release, on the view
 // and on the views over it (the current cell is theirs too). A press that
-// opened a window may never see its release: the scroll comes back when
-// the button is up, or with the next key.
+// opened a window or a menu may never see its release here: the scroll
+// comes back once no button is held, or with the next key.
 void TastiCella::fermaScorrimento()
 {
     QList<QAbstractItemView*> viste{m_vista};
@@ -137,10 +138,17 @@ void TastiCella::fermaScorrimento()
             m_ferme << v;
         }
     if (!m_ferme.isEmpty())
-        QTimer::singleShot(0, this, [this] {
-            if (QGuiApplication::mouseButtons() == Qt::NoButton)
-                rimettiScorrimento();
-        });
+        QTimer::singleShot(0, this, &TastiCella::rimettiAPulsanteAlzato);
+}
+
+void TastiCella::rimettiAPulsanteAlzato()
+{
+    if (m_ferme.isEmpty())
+        return;
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        rimettiScorrimento();
+    else
+        QTimer::singleShot(50, this, &TastiCella::rimettiAPulsanteAlzato);
 }
 
 void TastiCella::rimettiScorrimento()

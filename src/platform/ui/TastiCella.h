@@ -52,6 +52,7 @@ private:
     void mouse(const QEvent* ev);
     bool tasto(QEvent* ev);
     void fermaScorrimento();
+    void rimettiAPulsanteAlzato();
     void rimettiScorrimento();
 
     QAbstractItemView* m_vista;
