@@ -2,11 +2,11 @@
 // the cell opened by a click and a key, by a second click on it and the
 // keys at once (before the click could be half of a double click), by a
 // key after moving to it with an arrow (from the left, from above), by a
-// double click and by F2, by two clicks a pause apart on the last row shown,
-// cut by the grid's bottom edge, the figure typed key by key at a user's
-// speed, Enter. The cell shows the figure typed and, after "CONFERMA" where the
-// grid saves on it (else at once), the stored row holds it; no other row
-// changes, shown or stored. Each case opens its window afresh on the book,
+// double click and by F2, by two clicks a pause apart on the last row
+// shown, cut by the grid's bottom edge; the figure typed key by key at a
+// user's speed, Enter. The cell shows the figure typed and, after
+// "CONFERMA" where the grid saves on it (else at once), the stored row holds
+// it; no other row changes, shown or stored. Each case opens its window afresh on the book,
 // as the program opens it (a confirm there may end the program, or close
 // the window). And on each cell that is only read, the keys a user may type
 // there by mistake (Space, a letter, a digit) leave the row in hand: the
@@ -557,6 +557,28 @@ public:
         return (v->visualRect(i) & v->viewport()->rect()).center();
     }
 
+    // On the row cut by the grid's bottom edge (tagliaInBasso): a click on
+    // the cell `i` of the view `cliccata` (the grid or the frozen columns
+    // laid over it), a pause, a second click on the same point; the rows of
+    // `griglia` never move.
+    static void dueClicInBasso(QAbstractItemView* griglia, QAbstractItemView* cliccata, const QModelIndex& i)
+    {
+        const int scorrimento = griglia->verticalScrollBar()->value();
+        const QPoint p = puntoDi(cliccata, i);
+        clic(cliccata->viewport(), p);
+        // The user's pause: past the double-click interval and the moment
+        // after it when a view scrolls to the row clicked, the event loop
+        // running all along, and once more after it.
+        const qint64 pausa = QApplication::doubleClickInterval() + 200;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(QTest::qWaitFor([&t, pausa] { return t.elapsed() > pausa; }, int(pausa) + 30000));
+        prova::calma();
+        EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the click";
+        clic(cliccata->viewport(), p);
+        EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the second click";
+    }
+
     // The cell opened as `a` says, the figure typed key by key, Enter.
     static void digitaNellaCella(const GrigliaAperta& g, Apertura a, const QString& cifra)
     {
@@ -600,25 +622,11 @@ public:
             clic(v->viewport(), punto(cella));
             tasto(Qt::Key_F2);
             break;
-        case Apertura::UltimaRiga: {
+        case Apertura::UltimaRiga:
             if (!tagliaInBasso(v, cella))
                 return;
-            const int scorrimento = v->verticalScrollBar()->value();
-            const QPoint p = puntoDi(v, cella);
-            clic(v->viewport(), p);
-            // The user's pause: past the double-click interval and the
-            // moment after it when a view scrolls to the row clicked, the
-            // event loop running all along, and once more after it.
-            const qint64 pausa = QApplication::doubleClickInterval() + 200;
-            QElapsedTimer t;
-            t.start();
-            EXPECT_TRUE(QTest::qWaitFor([&t, pausa] { return t.elapsed() > pausa; }, int(pausa) + 30000));
-            prova::calma();
-            EXPECT_EQ(v->verticalScrollBar()->value(), scorrimento) << "the rows moved after the click";
-            clic(v->viewport(), p);
-            EXPECT_EQ(v->verticalScrollBar()->value(), scorrimento) << "the rows moved after the second click";
+            dueClicInBasso(v, v, cella);
             break;
-        }
         }
         ASSERT_TRUE(g.finestra && g.finestra->isVisible()) << "the window is gone";
         ASSERT_EQ(v->currentIndex(), cella) << "the cell is not the one in hand";
@@ -628,7 +636,8 @@ public:
     }
 
     // A click on the cell of column `colonna`, only read, on the row typed
-    // into; Space, a letter and a digit there, each of them the beginning
+    // into (on a frozen column, two clicks on the row cut at the bottom);
+    // Space, a letter and a digit there, each of them the beginning
     // of another row's text in that column where one begins so (a search of
     // the rows would move to it); the arrows along the row to the cell typed
     // into, the figure, Enter. The row in hand stays all along.
@@ -639,12 +648,19 @@ public:
         const QModelIndex cella = letta.siblingAtColumn(g.colonna);
         v->scrollTo(letta);
         // A frozen column is drawn by the view laid over the grid: the click
-        // goes there, as the user's does.
+        // goes there, as the user's does, and there on the row cut by the
+        // bottom edge too, twice a pause apart.
         QAbstractItemView* cliccata = v;
         if (auto* gr = qobject_cast<Griglia*>(v);
             gr && gr->vistaCongelata() && gr->vistaCongelata()->isVisible() && colonna < gr->colonneCongelate())
             cliccata = gr->vistaCongelata();
-        clic(cliccata->viewport(), puntoDi(cliccata, letta));
+        if (cliccata == v) {
+            clic(cliccata->viewport(), puntoDi(cliccata, letta));
+        } else {
+            if (!tagliaInBasso(v, letta))
+                return;
+            dueClicInBasso(v, cliccata, letta);
+        }
         ASSERT_EQ(v->currentIndex(), letta) << "the cell clicked is not the one in hand";
         const QString tasti = QString(QLatin1Char(' ')) + inizioDiUnAltraRiga(v, colonna, &QChar::isLetter, u'A')
             + inizioDiUnAltraRiga(v, colonna, &QChar::isDigit, u'1');

@@ -77,8 +77,9 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         const QEvent::Type t = ev->type();
-        if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::MouseButtonRelease)
-            && obj->isWidgetType())
+        const bool pulsante = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick
+                              || t == QEvent::MouseButtonRelease;
+        if (pulsante && obj->isWidgetType())
             if (auto* tc = qobject_cast<TastiCella*>(obj->property(kPropViewport).value<QObject*>()))
                 tc->mouse(ev);
         return false;
@@ -99,7 +100,9 @@ void TastiCella::installa(QAbstractItemView* vista)
 
 void TastiCella::accompagna(QAbstractItemView* vista, QAbstractItemView* compagna)
 {
-    auto* t = vista && compagna ? vista->findChild<TastiCella*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!vista || !compagna)
+        return;
+    auto* t = vista->findChild<TastiCella*>(QString(), Qt::FindDirectChildrenOnly);
     if (!t || t->m_compagne.contains(compagna))
         return;
     t->m_compagne << compagna;
