@@ -2,17 +2,22 @@
 // the cell opened by a click and a key, by a second click on it and the
 // keys at once (before the click could be half of a double click), by a
 // key after moving to it with an arrow (from the left, from above), by a
-// double click and by F2, the figure typed key by key at a user's speed,
-// Enter. The cell shows the figure typed and, after "CONFERMA" where the
-// grid saves on it (else at once), the stored row holds it; no other row
-// changes, shown or stored. Each case opens its window afresh on the book,
+// double click and by F2, by two clicks a pause apart on the last row
+// shown, cut by the grid's bottom edge; the figure typed key by key at a
+// user's speed, Enter. The cell shows the figure typed and, after
+// "CONFERMA" where the grid saves on it (else at once), the stored row holds
+// it; no other row changes, shown or stored. Each case opens its window afresh on the book,
 // as the program opens it (a confirm there may end the program, or close
-// the window).
+// the window). And on each cell that is only read, the keys a user may type
+// there by mistake (Space, a letter, a digit) leave the row in hand: the
+// arrows then lead to the cell typed into on that row.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -24,6 +29,7 @@
 #include "agenda/ui/GAgenda.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesCliC.h"
 #include "clients/ui/ModelloContatti.h"
 #include "mandates/products/ui/GesProd.h"
 #include "mandates/products/ui/ModelloRipartizione.h"
@@ -52,7 +58,7 @@ namespace vestra::test {
 namespace {
 
 // How the cell is opened before the figure is typed.
-enum class Apertura { Clic, Riclic, Tasto, Giu, DoppioClic, F2 };
+enum class Apertura { Clic, Riclic, Tasto, Giu, DoppioClic, F2, UltimaRiga };
 
 const char* nomeApertura(Apertura a)
 {
@@ -63,6 +69,9 @@ const char* nomeApertura(Apertura a)
     case Apertura::Giu: return "the Down arrow onto the cell, then the keys";
     case Apertura::DoppioClic: return "a double click";
     case Apertura::F2: return "a click and F2";
+    case Apertura::UltimaRiga:
+        return "the row shown last, cut by the bottom edge: a click, a pause past the double-click interval, a"
+               " second click on the same point, then the keys";
     }
     return "";
 }
@@ -82,6 +91,34 @@ struct GrigliaAperta {
     std::function<QVariant()> memorizzato;  // what the book holds, read after the confirm (null: not asked)
     std::function<QString()> altreRighe;    // the stored rows but the one typed into (null: not asked)
 };
+
+// The columns shown whose cell on the row typed into is only read.
+std::vector<int> colonneLette(const GrigliaAperta& g)
+{
+    std::vector<int> r;
+    QAbstractItemModel* m = g.griglia->model();
+    auto* t = qobject_cast<QTableView*>(g.griglia);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const bool mostrata = !t || (!t->isColumnHidden(c) && t->columnWidth(c) > 0);
+        if (mostrata && !(m->flags(m->index(kRiga, c)) & Qt::ItemIsEditable))
+            r.push_back(c);
+    }
+    return r;
+}
+
+// A key that searches the rows of a view for a text beginning with it: the
+// first character of another row's text in the column, of the kind asked,
+// so that a search would move the row in hand (else `altrimenti`).
+QChar inizioDiUnAltraRiga(const QAbstractItemView* v, int colonna, bool (QChar::*tipo)() const, QChar altrimenti)
+{
+    const QAbstractItemModel* m = v->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QString t = m->index(r, colonna).data(Qt::DisplayRole).toString();
+        if (r != kRiga && !t.isEmpty() && (t.at(0).*tipo)())
+            return t.at(0);
+    }
+    return altrimenti;
+}
 
 class CelleDigitate : public ProgrammaProva {
 public:
@@ -123,8 +160,19 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // The book's listed products and a copy of each after them (their
+    // codes and names begin with Z): rows below the one typed into.
     GrigliaAperta gesIndici()
     {
+        db().exec(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria,"
+                                 " BuoniCattivi) SELECT 'Z' || Codice, 'ZZZ ' || COALESCE(Descrizione, ''), Moneta,"
+                                 " NoIndici, Categoria, BuoniCattivi FROM TabProdotti AS p WHERE Codice NOT LIKE 'Z%'"
+                                 " AND EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = p.Codice AND IndData = 2)"
+                                 " AND NOT EXISTS (SELECT 1 FROM TabProdotti WHERE Codice = 'Z' || p.Codice)"));
+        db().exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                 " SELECT 'Z' || IndProdotto, 2, IndValore, IndMoneta, IndValoreMon FROM Indici AS i"
+                                 " WHERE IndData = 2 AND IndProdotto NOT LIKE 'Z%' AND NOT EXISTS (SELECT 1 FROM"
+                                 " Indici WHERE IndProdotto = 'Z' || i.IndProdotto AND IndData = 2)"));
         GrigliaAperta a;
         auto* w = new GesIndici(kIndiciDaMovimenti, &frame());
         mostra(w);
@@ -148,7 +196,13 @@ public:
 
     GrigliaAperta gesCambi()
     {
-        // The book's currencies as nations with a rate position.
+        // The book's currencies, and two after them in code order with the
+        // rates of the last, as nations with a rate position.
+        for (const char* nuova : {"ZAR", "ZMW"})
+            db().exec(QStringLiteral("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) SELECT ?, CmbData, CmbValore"
+                                     " FROM TabCambi WHERE CmbMoneta = (SELECT MAX(CmbMoneta) FROM TabCambi"
+                                     " WHERE CmbMoneta < 'Z') AND NOT EXISTS (SELECT 1 FROM TabCambi WHERE CmbMoneta = ?)"),
+                      {QString::fromLatin1(nuova), QString::fromLatin1(nuova)});
         db().exec(QStringLiteral("INSERT OR IGNORE INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb)"
                                  " SELECT DISTINCT CmbMoneta, 'VALUTA ' || CmbMoneta, 'N', 1 FROM TabCambi"));
         GrigliaAperta a;
@@ -208,6 +262,31 @@ public:
         };
         a.altreRighe = [riga] {
             return righe(QStringLiteral("SELECT * FROM TabProdExpo WHERE Riga <> ? ORDER BY Riga, Colonna"), {riga});
+        };
+        return a;
+    }
+
+    // The sheet rows of the balances export's categories: four categories
+    // ten rows apart; the sheet row of the second typed over, written at
+    // once, where the list (in sheet-row order) keeps it in its place.
+    GrigliaAperta prodExpoCategorie()
+    {
+        db().exec(QStringLiteral("DELETE FROM TabCategExpo"));
+        db().exec(QStringLiteral("INSERT INTO TabCategExpo (Codice, Riga) SELECT Codice, 10 * (SELECT COUNT(*)"
+                                 " FROM TabCategorie AS b WHERE b.Codice <= a.Codice) FROM TabCategorie AS a"
+                                 " ORDER BY Codice LIMIT 4"));
+        GrigliaAperta a;
+        auto* w = new ProdExpo(&frame());
+        mostra(w);
+        a.finestra = w;
+        a.griglia = w->TDBGrid1();
+        a.colonna = 1;   // "RIG"
+        const QString codice = w->TDBGrid1()->item(kRiga, 0)->text();
+        a.memorizzato = [codice] {
+            return valore(QStringLiteral("SELECT Riga FROM TabCategExpo WHERE Codice = ?"), {codice});
+        };
+        a.altreRighe = [codice] {
+            return righe(QStringLiteral("SELECT * FROM TabCategExpo WHERE Codice <> ? ORDER BY Riga"), {codice});
         };
         return a;
     }
@@ -286,8 +365,8 @@ public:
         return a;
     }
 
-    // The product editor's split over categories, a product split 50 and
-    // 50: the percentage is written with the product, whose confirm wants a
+    // The product editor's split over categories, a product split 50, 25
+    // and 25: the percentage is written with the product, whose confirm wants a
     // total of 100, so the cell is what is looked at.
     GrigliaAperta gesProd()
     {
@@ -295,7 +374,8 @@ public:
         const QString codice = valore(QStringLiteral("SELECT MIN(Codice) FROM TabProdotti")).toString();
         db().exec(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {codice});
         db().exec(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale)"
-                                 " SELECT ?, Codice, 50 FROM TabCategorie ORDER BY Codice LIMIT 2"),
+                                 " SELECT ?, Codice, CASE WHEN Codice = (SELECT MIN(Codice) FROM TabCategorie)"
+                                 " THEN 50 ELSE 25 END FROM TabCategorie ORDER BY Codice LIMIT 3"),
                   {codice});
         auto* w = new GesProd(&frame());
         ParametriGesProd par;
@@ -394,35 +474,109 @@ public:
         return a;
     }
 
-    // The client editor's contacts, three of one type (shown in the order
-    // they were stored): the number of the second, written at once.
-    GrigliaAperta contatti()
+    // Three contacts of one type of `cliente` in `tabella` (shown in the
+    // order they were stored), the window open on them: the number of the
+    // second, written at once.
+    static GrigliaAperta contattiIn(const QString& tabella, int cliente, const std::function<QWidget*()>& apri)
     {
-        db().exec(QStringLiteral("DELETE FROM TabTelefoni WHERE TelCliente = ?"), {kCliente});
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE TelCliente = ?").arg(tabella), {cliente});
         qint64 bersaglio = 0;
         for (const char* numero : {"0211111", "0222222", "0233333"}) {
-            db().exec(QStringLiteral("INSERT INTO TabTelefoni (TelCliente, TelTipo, TelNumero) VALUES (?, 'TEL', ?)"),
-                      {kCliente, QString::fromLatin1(numero)});
+            db().exec(QStringLiteral("INSERT INTO %1 (TelCliente, TelTipo, TelNumero) VALUES (?, 'TEL', ?)").arg(tabella),
+                      {cliente, QString::fromLatin1(numero)});
             if (bersaglio == 0 || QLatin1String(numero) == QLatin1String("0222222"))
                 bersaglio = valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         }
         GrigliaAperta a;
-        sessione().glCliCodice = kCliente;
-        auto* w = new GesCli(EdizioneCliente::Standard, &frame());
-        w->Carica();
+        QWidget* w = apri();
         mostra(w);
         a.finestra = w;
         a.griglia = w->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
         a.colonna = ModelloContatti::Numero;
         a.testo = true;
-        a.memorizzato = [bersaglio] {
-            return valore(QStringLiteral("SELECT TelNumero FROM TabTelefoni WHERE rowid = ?"), {bersaglio});
+        a.memorizzato = [tabella, bersaglio] {
+            return valore(QStringLiteral("SELECT TelNumero FROM %1 WHERE rowid = ?").arg(tabella), {bersaglio});
         };
-        a.altreRighe = [bersaglio] {
-            return righe(QStringLiteral("SELECT rowid, * FROM TabTelefoni WHERE rowid <> ? ORDER BY rowid"),
+        a.altreRighe = [tabella, bersaglio] {
+            return righe(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid <> ? ORDER BY rowid").arg(tabella),
                          {bersaglio});
         };
         return a;
+    }
+
+    // The client editor's contacts.
+    GrigliaAperta contatti()
+    {
+        return contattiIn(QStringLiteral("TabTelefoni"), kCliente, [this] {
+            sessione().glCliCodice = kCliente;
+            auto* w = new GesCli(EdizioneCliente::Standard, &frame());
+            w->Carica();
+            return w;
+        });
+    }
+
+    // The contacts of a person linked to the client, in the editor of the
+    // linked persons.
+    GrigliaAperta contattiCollegato()
+    {
+        constexpr int kPersona = 1;
+        db().exec(QStringLiteral("INSERT OR IGNORE INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliTipoCollegamento)"
+                                 " VALUES (?, ?, 'ROSSI ANNA', 'CONIUGE')"),
+                  {kPersona, kCliente});
+        return contattiIn(QStringLiteral("TabTelColl"), kPersona, [this] {
+            sessione().glCliCodice = kCliente;
+            sessione().gClienteCollegato.CliCodice = kPersona;
+            auto* w = new GesCliC(&frame());
+            w->Carica();
+            return w;
+        });
+    }
+
+    // The grid made as tall as its rows down to the row of `i` less a few
+    // pixels, the rows from the first shown: that row is the last in sight, cut by
+    // the bottom edge. Its height is fixed, so the window's layout keeps it.
+    [[nodiscard]] static bool tagliaInBasso(QAbstractItemView* v, const QModelIndex& i)
+    {
+        constexpr int kTagliati = 3;
+        v->verticalScrollBar()->setValue(0);
+        const int alto = v->visualRect(i).y() + v->visualRect(i).height() - kTagliati;
+        // A scroll bar that comes or goes changes the viewport: again.
+        for (int giro = 0; giro < 4 && v->viewport()->height() != alto; ++giro) {
+            v->setFixedHeight(v->height() + alto - v->viewport()->height());
+            prova::calma();
+            v->verticalScrollBar()->setValue(0);
+        }
+        EXPECT_EQ(v->viewport()->height(), alto) << "the grid keeps another height";
+        EXPECT_GT(v->verticalScrollBar()->maximum(), 0) << "the grid has nothing to scroll";
+        return v->viewport()->height() == alto && v->verticalScrollBar()->maximum() > 0;
+    }
+
+    // Where a user clicks a cell: in the middle of what is in sight of it.
+    static QPoint puntoDi(QAbstractItemView* v, const QModelIndex& i)
+    {
+        return (v->visualRect(i) & v->viewport()->rect()).center();
+    }
+
+    // On the row cut by the grid's bottom edge (tagliaInBasso): a click on
+    // the cell `i` of the view `cliccata` (the grid or the frozen columns
+    // laid over it), a pause, a second click on the same point; the rows of
+    // `griglia` never move.
+    static void dueClicInBasso(QAbstractItemView* griglia, QAbstractItemView* cliccata, const QModelIndex& i)
+    {
+        const int scorrimento = griglia->verticalScrollBar()->value();
+        const QPoint p = puntoDi(cliccata, i);
+        clic(cliccata->viewport(), p);
+        // The user's pause: past the double-click interval and the moment
+        // after it when a view scrolls to the row clicked, the event loop
+        // running all along, and once more after it.
+        const qint64 pausa = QApplication::doubleClickInterval() + 200;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(QTest::qWaitFor([&t, pausa] { return t.elapsed() > pausa; }, int(pausa) + 30000));
+        prova::calma();
+        EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the click";
+        clic(cliccata->viewport(), p);
+        EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the second click";
     }
 
     // The cell opened as `a` says, the figure typed key by key, Enter.
@@ -468,6 +622,11 @@ public:
             clic(v->viewport(), punto(cella));
             tasto(Qt::Key_F2);
             break;
+        case Apertura::UltimaRiga:
+            if (!tagliaInBasso(v, cella))
+                return;
+            dueClicInBasso(v, v, cella);
+            break;
         }
         ASSERT_TRUE(g.finestra && g.finestra->isVisible()) << "the window is gone";
         ASSERT_EQ(v->currentIndex(), cella) << "the cell is not the one in hand";
@@ -475,100 +634,212 @@ public:
         // double click when the keys come.
         prova::tasti(cifra + QLatin1Char('\n'));
     }
+
+    // A click on the cell of column `colonna`, only read, on the row typed
+    // into (on a frozen column, two clicks on the row cut at the bottom);
+    // Space, a letter and a digit there, each of them the beginning
+    // of another row's text in that column where one begins so (a search of
+    // the rows would move to it); the arrows along the row to the cell typed
+    // into, the figure, Enter. The row in hand stays all along.
+    static void tastiSuCellaLetta(const GrigliaAperta& g, int colonna, const QString& cifra)
+    {
+        QAbstractItemView* v = g.griglia;
+        const QModelIndex letta = v->model()->index(kRiga, colonna);
+        const QModelIndex cella = letta.siblingAtColumn(g.colonna);
+        v->scrollTo(letta);
+        // A frozen column is drawn by the view laid over the grid: the click
+        // goes there, as the user's does, and there on the row cut by the
+        // bottom edge too, twice a pause apart.
+        QAbstractItemView* cliccata = v;
+        if (auto* gr = qobject_cast<Griglia*>(v);
+            gr && gr->vistaCongelata() && gr->vistaCongelata()->isVisible() && colonna < gr->colonneCongelate())
+            cliccata = gr->vistaCongelata();
+        if (cliccata == v) {
+            clic(cliccata->viewport(), puntoDi(cliccata, letta));
+        } else {
+            if (!tagliaInBasso(v, letta))
+                return;
+            dueClicInBasso(v, cliccata, letta);
+        }
+        ASSERT_EQ(v->currentIndex(), letta) << "the cell clicked is not the one in hand";
+        const QString tasti = QString(QLatin1Char(' ')) + inizioDiUnAltraRiga(v, colonna, &QChar::isLetter, u'A')
+            + inizioDiUnAltraRiga(v, colonna, &QChar::isDigit, u'1');
+        for (const QChar t : tasti) {
+            prova::tasti(QString(t));
+            ASSERT_EQ(v->currentIndex(), letta) << "'" << QString(t).toStdString() << "' moved the cell in hand";
+        }
+        const Qt::Key freccia = colonna < g.colonna ? Qt::Key_Right : Qt::Key_Left;
+        for (int passi = 0; passi < v->model()->columnCount() && v->currentIndex() != cella; ++passi) {
+            QTest::keyClick(QApplication::focusWidget(), freccia);
+            prova::calma();
+            ASSERT_EQ(v->currentIndex().row(), kRiga) << "an arrow along the row left it";
+        }
+        ASSERT_EQ(v->currentIndex(), cella) << "the arrows did not reach the cell typed into";
+        prova::tasti(cifra + QLatin1Char('\n'));
+    }
+
+    void provaCella(GrigliaAperta (CelleDigitate::*apri)(), const std::function<void(const GrigliaAperta&)>& tasti,
+                    const QString& cifra);
+
+    // The grid's window opened by `apri`, on the book opened again where
+    // the last window ended the program with it (the performance window,
+    // a program of its own, closes the book when it closes).
+    GrigliaAperta apriGriglia(GrigliaAperta (CelleDigitate::*apri)())
+    {
+        if (!db().isOpen())
+            ApriDataBase(nullptr);
+        return (this->*apri)();
+    }
 };
+
+// The window opened afresh by `apri`, the keys given by `tasti` (which open
+// the cell in hand and type the figure), then what the grid shows and the
+// book holds: the figure on the row typed into, every other row as it was.
+void CelleDigitate::provaCella(GrigliaAperta (CelleDigitate::*apri)(),
+                               const std::function<void(const GrigliaAperta&)>& tasti, const QString& cifra)
+{
+    msgbox_script::clear();
+    const GrigliaAperta g = apriGriglia(apri);
+    ASSERT_TRUE(g.finestra && g.griglia && g.colonna >= 0);
+    // What the other rows show and hold before the keys.
+    QAbstractItemModel* m = g.griglia->model();
+    const auto colonnaMostrata = [m, &g] {
+        QStringList r;
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (i != kRiga)
+                r << m->index(i, g.colonna).data(Qt::DisplayRole).toString();
+        return r;
+    };
+    const QStringList altreMostrate = colonnaMostrata();
+    const QString altreMemorizzate = g.altreRighe ? g.altreRighe() : QString();
+    // A fatal failure of the keys ends this case only (the test's flag of
+    // one would stay up for the cases after it).
+    const ::testing::TestResult* esito = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int partiPrima = esito->total_part_count();
+    tasti(g);
+    bool fermato = false;
+    for (int i = partiPrima; i < esito->total_part_count(); ++i)
+        fermato = fermato || esito->GetTestPartResult(i).fatally_failed();
+    if (!fermato) {
+        // Enter closed the cell's box.
+        EXPECT_TRUE(QTest::qWaitFor([&g] {
+            const QWidget* f = QApplication::focusWidget();
+            return !f || !g.griglia->viewport()->isAncestorOf(f);
+        }));
+        // By its place: a grid that reads its rows again after a write
+        // leaves the cell where it was.
+        const QString mostrato = m->index(kRiga, g.colonna).data(Qt::DisplayRole).toString();
+        const double atteso = g.testo ? 0 : parseNumber(cifra);
+        if (g.testo) {
+            EXPECT_EQ(mostrato.trimmed(), cifra);
+        } else {
+            bool letta = false;
+            EXPECT_EQ(parseNumber(mostrato, &letta), atteso) << "the cell shows " << mostrato.toStdString();
+            EXPECT_TRUE(letta) << mostrato.toStdString();
+        }
+        EXPECT_EQ(colonnaMostrata(), altreMostrate) << "another row changed";
+        if (g.conferma)
+            g.conferma();
+        QCoreApplication::processEvents();
+        if (g.memorizzato) {
+            const QVariant v = g.memorizzato();
+            EXPECT_TRUE(v.isValid() && !v.isNull()) << "nothing stored";
+            if (g.testo) {
+                EXPECT_EQ(v.toString().trimmed(), cifra);
+            } else {
+                EXPECT_DOUBLE_EQ(v.toDouble(), atteso);
+            }
+        }
+        if (g.altreRighe) {
+            EXPECT_EQ(g.altreRighe().toStdString(), altreMemorizzate.toStdString()) << "another stored row changed";
+        }
+        EXPECT_EQ(msgbox_script::shownTexts().join(QLatin1Char('|')), QString());
+    }
+    if (g.finestra && g.finestra->isVisible()) {
+        g.finestra->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Every grid where a cell is typed into, how it is opened, and a figure for
+// it.
+struct GrigliaDigitata {
+    const char* griglia;
+    GrigliaAperta (CelleDigitate::*apri)();
+    std::vector<Apertura> aperture;   // the ways the grid opens a cell
+    std::vector<const char*> cifre;   // taken in turn, one per way
+};
+
+std::vector<GrigliaDigitata> grigleDigitate()
+{
+    using A = Apertura;
+    const std::vector<Apertura> tutte{A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::F2, A::UltimaRiga};
+    const std::vector<const char*> cifre{"11,25", "123,45", "10,5", "45", "7", "0,5", "3,75"};
+    return {
+        // F2 is the program's exit key there.
+        {"GESTIONE INDICI", &CelleDigitate::gesIndici,
+         {A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::UltimaRiga}, cifre},
+        {"cambi", &CelleDigitate::gesCambi, tutte, cifre},
+        {"GesPerformance", &CelleDigitate::gesPerformance, tutte, cifre},
+        {"ProdExpo", &CelleDigitate::prodExpo, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::UltimaRiga},
+         {"123", "45", "105", "7", "33", "64"}},
+        // The sheet rows of the categories keep their order.
+        {"ProdExpo categories", &CelleDigitate::prodExpoCategorie,
+         {A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::UltimaRiga}, {"15", "25", "12", "18", "22", "17"}},
+        {"RicProd", &CelleDigitate::ricProd, tutte, {"11,25", "12,5", "10,5", "45", "7", "3,75"}},
+        {"GesProd", &CelleDigitate::gesProd, tutte, {"11,25", "12,5", "10,5", "45", "7", "3,75"}},
+        // A double click there opens the mandate's movements.
+        {"PersPort", &CelleDigitate::persPort, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2, A::UltimaRiga},
+         {"11,25", "12,5", "45", "7", "3,75"}},
+        // One column: no arrow from beside it.
+        {"GesTipi", &CelleDigitate::gesTipi, {A::Clic, A::Riclic, A::Giu, A::DoppioClic, A::F2, A::UltimaRiga},
+         {"B1", "B22", "BA", "BC4", "B5", "B6"}},
+        {"GesTipiPac", &CelleDigitate::gesTipiPac, tutte, {"15", "12", "25", "21", "18", "22", "19"}},
+        // A double click there opens the appointment.
+        {"agenda", &CelleDigitate::agenda, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2, A::UltimaRiga},
+         {"12,5 DA RIVEDERE", "1 VOLTA", "45", "7 A", "RICHIAMARE 3", "FATTO 2"}},
+        {"contatti", &CelleDigitate::contatti, tutte, {"0245", "3331234", "1", "0299", "45", "7", "0266"}},
+        {"contatti del collegato", &CelleDigitate::contattiCollegato, tutte,
+         {"0245", "3331234", "1", "0299", "45", "7", "0266"}},
+    };
+}
 
 TEST_F(CelleDigitate, UnaCifraDigitataNellaCellaEQuellaScritta)
 {
-    struct Caso {
-        const char* griglia;
-        GrigliaAperta (CelleDigitate::*apri)();
-        std::vector<Apertura> aperture;   // the ways the grid opens a cell
-        std::vector<const char*> cifre;   // taken in turn, one per way
-    };
-    using A = Apertura;
-    const std::vector<Apertura> tutte{A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::F2};
-    const std::vector<const char*> cifre{"11,25", "123,45", "10,5", "45", "7", "0,5"};
-    const Caso casi[] = {
-        // F2 is the program's exit key there.
-        {"GESTIONE INDICI", &CelleDigitate::gesIndici, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic}, cifre},
-        {"cambi", &CelleDigitate::gesCambi, tutte, cifre},
-        {"GesPerformance", &CelleDigitate::gesPerformance, tutte, cifre},
-        {"ProdExpo", &CelleDigitate::prodExpo, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic},
-         {"123", "45", "105", "7"}},
-        {"RicProd", &CelleDigitate::ricProd, tutte, {"11,25", "12,5", "10,5", "45", "7"}},
-        {"GesProd", &CelleDigitate::gesProd, tutte, {"11,25", "12,5", "10,5", "45", "7"}},
-        // A double click there opens the mandate's movements.
-        {"PersPort", &CelleDigitate::persPort, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2},
-         {"11,25", "12,5", "45", "7"}},
-        // One column: no arrow from beside it.
-        {"GesTipi", &CelleDigitate::gesTipi, {A::Clic, A::Riclic, A::Giu, A::DoppioClic, A::F2},
-         {"B1", "B22", "BA", "BC4", "B5"}},
-        {"GesTipiPac", &CelleDigitate::gesTipiPac, tutte, {"15", "12", "25", "21", "18", "22"}},
-        // A double click there opens the appointment.
-        {"agenda", &CelleDigitate::agenda, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2},
-         {"12,5 DA RIVEDERE", "1 VOLTA", "45", "7 A", "RICHIAMARE 3"}},
-        {"contatti", &CelleDigitate::contatti, tutte, {"0245", "3331234", "1", "0299", "45", "7"}},
-    };
-    for (const Caso& c : casi) {
+    for (const GrigliaDigitata& c : grigleDigitate()) {
         for (size_t k = 0; k < c.aperture.size(); ++k) {
             const char* digitata = c.cifre[k % c.cifre.size()];
             const QString cifra = QString::fromLatin1(digitata);
             SCOPED_TRACE(std::string(c.griglia) + ", " + nomeApertura(c.aperture[k]) + ": " + digitata);
-            msgbox_script::clear();
-            const GrigliaAperta g = (this->*c.apri)();
-            ASSERT_TRUE(g.finestra && g.griglia && g.colonna >= 0);
-            // What the other rows show and hold before the keys.
-            QAbstractItemModel* m = g.griglia->model();
-            const auto colonnaMostrata = [m, &g] {
-                QStringList r;
-                for (int i = 0; i < m->rowCount(); ++i)
-                    if (i != kRiga)
-                        r << m->index(i, g.colonna).data(Qt::DisplayRole).toString();
-                return r;
-            };
-            const QStringList altreMostrate = colonnaMostrata();
-            const QString altreMemorizzate = g.altreRighe ? g.altreRighe() : QString();
-            digitaNellaCella(g, c.aperture[k], cifra);
-            // Enter closed the cell's box.
-            EXPECT_TRUE(QTest::qWaitFor([&g] {
-                const QWidget* f = QApplication::focusWidget();
-                return !f || !g.griglia->viewport()->isAncestorOf(f);
-            }));
-            // By its place: a grid that reads its rows again after a write
-            // leaves the cell where it was.
-            const QString mostrato = m->index(kRiga, g.colonna).data(Qt::DisplayRole).toString();
-            const double atteso = g.testo ? 0 : parseNumber(cifra);
-            if (g.testo) {
-                EXPECT_EQ(mostrato.trimmed(), cifra);
-            } else {
-                bool letta = false;
-                EXPECT_EQ(parseNumber(mostrato, &letta), atteso) << "the cell shows " << mostrato.toStdString();
-                EXPECT_TRUE(letta) << mostrato.toStdString();
-            }
-            EXPECT_EQ(colonnaMostrata(), altreMostrate) << "another row changed";
-            if (g.conferma)
-                g.conferma();
-            QCoreApplication::processEvents();
-            if (g.memorizzato) {
-                const QVariant v = g.memorizzato();
-                EXPECT_TRUE(v.isValid() && !v.isNull()) << "nothing stored";
-                if (g.testo) {
-                    EXPECT_EQ(v.toString().trimmed(), cifra);
-                } else {
-                    EXPECT_DOUBLE_EQ(v.toDouble(), atteso);
-                }
-            }
-            if (g.altreRighe) {
-                EXPECT_EQ(g.altreRighe().toStdString(), altreMemorizzate.toStdString()) << "another stored row changed";
-            }
-            EXPECT_EQ(msgbox_script::shownTexts().join(QLatin1Char('|')), QString());
-            if (g.finestra && g.finestra->isVisible()) {
-                g.finestra->close();
-                QCoreApplication::processEvents();
-            }
+            provaCella(c.apri, [&](const GrigliaAperta& g) { digitaNellaCella(g, c.aperture[k], cifra); }, cifra);
         }
     }
 }
+
+// A click on a cell that is only read, Space, a letter and a digit there,
+// the arrows along the row to the cell typed into, a figure and Enter: the
+// figure on the row clicked, no other row changed.
+TEST_F(CelleDigitate, UnTastoSuUnaCellaLettaLasciaLaRiga)
+{
+    for (const GrigliaDigitata& c : grigleDigitate()) {
+        std::vector<int> colonne;
+        {
+            const GrigliaAperta g = apriGriglia(c.apri);
+            ASSERT_TRUE(g.finestra && g.griglia) << c.griglia;
+            colonne = colonneLette(g);
+            if (g.finestra)
+                g.finestra->close();
+            QCoreApplication::processEvents();
+        }
+        for (size_t k = 0; k < colonne.size(); ++k) {
+            const int colonna = colonne[k];
+            const QString cifra = QString::fromLatin1(c.cifre[k % c.cifre.size()]);
+            SCOPED_TRACE(std::string(c.griglia) + ", column " + std::to_string(colonna) + ": " + cifra.toStdString());
+            provaCella(c.apri, [&](const GrigliaAperta& g) { tastiSuCellaLetta(g, colonna, cifra); }, cifra);
+        }
+    }
+}
+
 
 } // namespace
 } // namespace vestra::test

@@ -1,4 +1,5 @@
 #include "platform/ui/ColonneFisse.h"
+#include "platform/ui/TastiCella.h"
 #include "platform/ui/TestoAdattato.h"
 
 #include <algorithm>
@@ -42,6 +43,8 @@ ColonneFisse::ColonneFisse(QTableView* griglia, int colonne)
     connect(this, &QAbstractItemView::clicked, griglia, &QAbstractItemView::clicked);
     connect(this, &QAbstractItemView::doubleClicked, griglia, &QAbstractItemView::doubleClicked);
     connect(this, &QAbstractItemView::activated, griglia, &QAbstractItemView::activated);
+    // Nor does a click here scroll the rows where the grid's would not.
+    TastiCella::accompagna(griglia, this);
 }
 
 void ColonneFisse::setColonne(int n)
