@@ -2150,12 +2150,12 @@ TEST_F(EditorMovimentoUi, ACodeTypedAfterAClickFillsItsEmptyBox)
     }
 }
 
-// A mandate code typed after a look-up that found nothing (which leaves the
-// box's check out), with the client and product of a mandate typed before:
-// the confirm checks the mandate again, says why as leaving the box would,
-// and stores nothing: no movement, no mandate. A code no mandate has is
-// refused at the mandate; the mandate of another client, at the client
-// who is not its holder.
+// A mandate code typed after a look-up that found nothing, with the client
+// and product of a mandate typed before: leaving the box checks it (the
+// look-up leaves that check in place), and the confirm checks the mandate
+// again, says why as leaving the box does, and stores nothing: no movement,
+// no mandate. A code no mandate has, and the mandate of another client
+// (none of the client in hand), are refused at the mandate.
 TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherClients)
 {
     mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
@@ -2168,7 +2168,7 @@ TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherCl
     };
     const Caso casi[] = {
         {"424242", "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2, 2},
-        {"771", "CLIENTE NON ABBINATO AL MANDATO", 3, 3},
+        {"771", "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2, 2},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.mandato);
@@ -2206,6 +2206,7 @@ TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherCl
         tasto(Qt::Key_A, Qt::ControlModifier);
         tasti(QString::fromLatin1(c.mandato));
         tasto(Qt::Key_Tab);
+        EXPECT_EQ(msgbox_script::shownTexts().value(0), QString::fromLatin1(c.messaggio)) << "left unchecked";
         ASSERT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO")) << "the client of the mandate typed before";
         clic(txt(w, 5));
         tasti(QStringLiteral("002"));
