@@ -342,14 +342,15 @@ TEST_F(GesPerformanceTest, OpensWideEnoughForEveryColumnAndItsHeadings)
     frame = std::make_unique<Startup>(env.avvio);
     ASSERT_TRUE(frame->Carica());
     frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     frame->Mu_PersPort(2)->trigger();
     const auto finestre = frame->areaLavoro()->subWindowList();
     ASSERT_EQ(finestre.size(), 1);
     auto* w = qobject_cast<GesPerformance*>(finestre[0]->widget());
     ASSERT_NE(w, nullptr);
-    prova::calma();
-    EXPECT_EQ(w->griglia()->horizontalScrollBar()->maximum(), 0) << "the grid is " << w->griglia()->width()
-                                                                  << " px wide";
+    // A window manager gives the frame its new width a moment later.
+    EXPECT_TRUE(prova::finche([w] { return w->griglia()->horizontalScrollBar()->maximum() == 0; }, 3000))
+        << "the grid is " << w->griglia()->width() << " px wide";
     for (int i = 0; i < 2; ++i) {
         auto* titolo = w->findChild<QLabel*>(QStringLiteral("LbTitolo(%1)").arg(i));
         ASSERT_NE(titolo, nullptr);
