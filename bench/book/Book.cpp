@@ -447,6 +447,11 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             return cambi[size_t(m)][size_t(i)];
         };
 
+        // An account (fixed units) written as the movement editors write it.
+        auto contoAdUno = [&d](const Prodotto& pr) {
+            return d.quoteComeEditori && std::strcmp(kCategorie[pr.categoria].tipo, "S") == 0;
+        };
+
         // ---- Unit-value days: business days back from the end ----
         std::vector<int> giorniFeriali;
         for (int g = fine; int(giorniFeriali.size()) < d.dateIndici; --g) {
@@ -486,7 +491,7 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 }
                 // An account's units are its euro amount (the editors do not
                 // convert it): with the editors' units it is in euros.
-                if (d.quoteComeEditori && std::strcmp(kCategorie[pr.categoria].tipo, "S") == 0)
+                if (contoAdUno(pr))
                     pr.moneta = -1;
                 const QString moneta = pr.moneta < 0 ? QStringLiteral("EUR") : QString::fromLatin1(kMonete[pr.moneta]);
                 const int noIndici = rng.prob(0.01) ? 1 : 0;
@@ -508,10 +513,16 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 double x = 5 + 45 * rng.uniforme();
                 const double deriva = 0.00015 * rng.normale();
                 const double vol = 0.004 + 0.01 * rng.uniforme();
+                // An account at the editors' rule has no unit values: every
+                // valuation takes its units at 1 (the draws are made all the
+                // same, so the rest of the book stays as it was).
+                const bool conto = contoAdUno(pr);
                 for (size_t g = 0; g < giorni.size(); ++g) {
                     x *= std::exp(deriva + vol * rng.normale());
                     const double v = std::round(x * 10000) / 10000;
                     pr.valori[g] = v;
+                    if (conto)
+                        continue;
                     ind.riga(pr.codice, double(giorni[g]), v,
                              std::round(v / cambioAl(pr.moneta, giorni[g]) * 10000) / 10000, moneta);
                     ++r.indici;
@@ -672,6 +683,9 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     cedole->riga(mandato, double(g), 1, rataCedola(m));
                 }
                 const QString moneta = pr.moneta < 0 ? QStringLiteral("EUR") : QString::fromLatin1(kMonete[pr.moneta]);
+                // An account as the editors write it: units equal to the
+                // amount, unit value and rate 1, no fees.
+                const bool conto = contoAdUno(pr);
                 const double passo = double(fine - primo) / double(n);
                 const bool chiuso = rng.prob(0.08);
                 double quote = 0;
@@ -679,8 +693,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                 for (long long i = 0; i < n; ++i) {
                     const int data = std::min(fine, int(giorno));
                     giorno += passo * (0.5 + rng.uniforme());
-                    const double cmb = cambioAl(pr.moneta, data);
-                    const double valore = pr.valoreAl(data);
+                    const double cmb = conto ? 1.0 : cambioAl(pr.moneta, data);
+                    const double valore = conto ? 1.0 : pr.valoreAl(data);
                     const double valoreEuro = valore / cmb;
                     int c;   // index into kCausaliEstratte
                     double importo;
@@ -703,8 +717,8 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
                     const Causale& cau = d.causaliFondi && c == 0 && i > 0 && codice % 3 != 0
                                              ? kCausaliFondi[codice % 3 - 1]
                                              : *estratte[c];
-                    const bool conSpese = (c == 0 || c == 1) && rng.prob(0.3);
-                    const double comm = c == 0 && rng.prob(0.2) ? 5.0 : 0.0;
+                    const bool conSpese = (c == 0 || c == 1) && rng.prob(0.3) && !conto;
+                    const double comm = c == 0 && rng.prob(0.2) && !conto ? 5.0 : 0.0;
                     auto speseDi = [&](double a) { return conSpese ? cent(a * 0.01) : 0.0; };
                     // The units of an amount: by the editors' rule, from the
                     // figures the row stores, or the amount over the euro

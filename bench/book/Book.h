@@ -81,8 +81,9 @@ struct Dimensioni {
     // movements/EditorMovimenti.h): a deposit's amount net of its fees and
     // commissions, at the unit value's rate, over the unit value. A closed
     // mandate's last withdrawal takes its units held and an amount they
-    // follow from; accounts (fixed units) are in euros. Off: the amount over
-    // the euro unit value, fees or not.
+    // follow from; accounts (fixed units) are in euros, with no fees and no
+    // unit values: units equal to the amount, unit value and rate 1. Off:
+    // the amount over the euro unit value, fees or not.
     bool quoteComeEditori = false;
 
     static Dimensioni piccolo();    // the demo: a few dozen clients

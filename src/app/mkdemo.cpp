@@ -268,6 +268,32 @@ bool allineaImportiInEuro(Database& d, QTextStream& err)
     return ok;
 }
 
+// An account (a product of a category of fixed units, Tipo "S") holds
+// units as the movement editors write them: the amount (net of a deposit's
+// fees) at unit value 1, and no unit values, which every valuation takes at
+// 1 anyway. Generators before this one wrote accounts as funds (units over
+// a unit value of their own, one a day): a run on an older demo mends them.
+bool contiAdUno(Database& d, QTextStream& err)
+{
+    const QString conti = QStringLiteral(
+        "SELECT TabProdotti.Codice FROM TabProdotti INNER JOIN TabCategorie"
+        " ON TabCategorie.Codice = TabProdotti.Categoria WHERE TabCategorie.Tipo = 'S'");
+    const bool ok =
+        d.exec(QStringLiteral("UPDATE Movimenti SET MovQuote = CASE WHEN MovQuote = 0 THEN 0 ELSE round(MovImportoMon"
+                              " - CASE WHEN %2 AND MovSpese > 0 THEN MovSpese ELSE 0 END"
+                              " - CASE WHEN %2 AND MovCommissioni > 0 THEN MovCommissioni ELSE 0 END, 3) END,"
+                              " MovIndiceMon = 1, MovIndice = 1, MovIndiceCmb = 1"
+                              " WHERE (MovIndiceMon <> 1 OR MovIndice <> 1)"
+                              " AND MovMandato IN (SELECT ManMandato FROM Mandati WHERE ManProdotto IN (%1))")
+                   .arg(conti, QStringLiteral("(SELECT Segno FROM TabCausali WHERE TabCausali.Codice"
+                                              " = Movimenti.MovCausale) = '+'")))
+        && d.exec(QStringLiteral("DELETE FROM Indici WHERE IndData <> ? AND IndProdotto IN (%1)").arg(conti),
+                  {kDayNumberOrderingRow});
+    if (!ok)
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+    return ok;
+}
+
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
@@ -325,6 +351,8 @@ bool scriviLibro(QTextStream& err)
     }
     if (ok)
         ok = allineaImportiInEuro(d, err);
+    if (ok)
+        ok = contiAdUno(d, err);
     // Limits for every third client, so that the portfolio check and the
     // per-client limits window have personalised clients to show.
     if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")).toInt() == 0) {

@@ -51,11 +51,15 @@ protected:
                    ? QString()
                    : QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAll());
     }
-    // A query's first value, or a statement run ("" when it ran).
-    static QString sulDemo(const QString& sql)
+    // A query's first value, or a statement run ("" when it ran), on the
+    // main file or another.
+    static QString sulDemo(const QString& sql, const char* file = Database::kSchemaMain)
     {
         Database d(QStringLiteral("prova-demo"));
-        if (!d.open(demo() + QStringLiteral("/DEMO/DatiDV.mdb"), Database::kSchemaMain))
+        // The unit values are shared by the operators: beside their folders.
+        const bool indici = QLatin1String(file) == QLatin1String(Database::kSchemaUnitValues);
+        if (!d.open(demo() + (indici ? QStringLiteral("/%1.mdb") : QStringLiteral("/DEMO/%1.mdb")).arg(QLatin1String(file)),
+                    file))
             return d.lastError();
         const QString v = sql.startsWith(QLatin1String("SELECT")) ? d.scalar(sql).toString()
                           : d.exec(sql)                             ? QString()
@@ -190,6 +194,71 @@ TEST_F(LibroDemo, EveryMandateHoldsItsTypeDigitAndLetterAndARunMendsAnOlderDemo)
     ASSERT_EQ(scriviDemo(), QString());
     rispettate("mended");
     EXPECT_EQ(sulDemo(tipi), scritti);
+}
+
+// An account (a product of a category of fixed units, Tipo "S") holds what
+// the movement editors write for one: units equal to its amount, unit value
+// and rate 1, no fees; its product has no unit values (every valuation takes
+// it at 1). An older demo held accounts as funds, a unit value a day and the
+// units over it: a run mends them, a deposit's fees off its units as the
+// editors take them, and touches no other movement.
+TEST_F(LibroDemo, AccountsHoldUnitsEqualToTheAmountAndNoUnitValuesAndARunMendsAnOlderDemo)
+{
+    const QString conti = QStringLiteral("SELECT TabProdotti.Codice FROM TabProdotti INNER JOIN TabCategorie"
+                                         " ON TabCategorie.Codice = TabProdotti.Categoria"
+                                         " WHERE TabCategorie.Tipo = 'S'");
+    const QString deiConti =
+        QStringLiteral(" FROM Movimenti WHERE MovMandato IN (SELECT ManMandato FROM Mandati WHERE ManProdotto IN (%1))")
+            .arg(conti);
+    const QString codici = sulDemo(QStringLiteral("SELECT group_concat(quote(Codice), ',') FROM (%1)").arg(conti));
+    ASSERT_FALSE(codici.isEmpty()) << "the demo has no accounts";
+    const QString valori =
+        QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndData <> 2 AND IndProdotto IN (%1)").arg(codici);
+    const QString difformi = QStringLiteral("SELECT group_concat(MovCodice, ' ')") + deiConti
+                             + QStringLiteral(" AND (MovQuote NOT IN (0, MovImportoMon) OR MovIndiceMon <> 1"
+                                              " OR MovIndice <> 1 OR MovIndiceCmb <> 1 OR MovSpese <> 0"
+                                              " OR MovCommissioni <> 0)");
+    const QString tutto = QStringLiteral(
+        "SELECT group_concat(r, ';') FROM (SELECT MovCodice || ' ' || MovMandato || ' ' || MovCausale || ' ' || MovData"
+        " || ' ' || MovImporto || ' ' || MovMonetaImp || ' ' || MovImportoMon || ' ' || MovQuote || ' ' || MovIndice"
+        " || ' ' || MovMonetaInd || ' ' || MovIndiceMon || ' ' || MovIndiceCmb || ' ' || MovSpese || ' '"
+        " || MovCommissioni || ' ' || MovTipo AS r FROM Movimenti ORDER BY MovCodice)");
+
+    ASSERT_GT(sulDemo(QStringLiteral("SELECT COUNT(*)") + deiConti + QStringLiteral(" AND MovQuote <> 0")).toInt(), 20)
+        << "the demo has too few account movements";
+    EXPECT_EQ(sulDemo(difformi), QString());
+    EXPECT_EQ(sulDemo(valori, Database::kSchemaUnitValues), QStringLiteral("0"));
+    const QString scritto = sulDemo(tutto);
+
+    // The older demo: accounts as funds, a deposit with fees among them.
+    const QString versamento = sulDemo(QStringLiteral("SELECT MIN(MovCodice)") + deiConti
+                                       + QStringLiteral(" AND MovCausale = 'VER'"));
+    ASSERT_FALSE(versamento.isEmpty());
+    ASSERT_EQ(sulDemo(QStringLiteral("UPDATE Movimenti SET MovIndiceMon = 39.5722, MovIndice = 39.5722,"
+                                     " MovQuote = round(MovQuote / 39.5722, 3)")
+                      + deiConti.mid(deiConti.indexOf(QLatin1String(" WHERE")))),
+              QString());
+    ASSERT_EQ(sulDemo(QStringLiteral("UPDATE Movimenti SET MovSpese = 5 WHERE MovCodice = ") + versamento), QString());
+    for (const QString& codice : codici.split(QLatin1Char(',')))
+        ASSERT_EQ(sulDemo(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"
+                                         " VALUES (%1, 46000, 39.5722, 39.5722, 'EUR')")
+                              .arg(codice),
+                          Database::kSchemaUnitValues),
+                  QString());
+    ASSERT_NE(sulDemo(difformi), QString());
+    ASSERT_NE(sulDemo(valori, Database::kSchemaUnitValues), QStringLiteral("0"));
+    ASSERT_EQ(scriviDemo(), QString());
+    EXPECT_EQ(sulDemo(difformi), versamento) << "only the deposit with fees holds other units than its amount";
+    EXPECT_EQ(sulDemo(QStringLiteral("SELECT abs(MovImportoMon - 5 - MovQuote) < 1e-9 FROM Movimenti"
+                                     " WHERE MovCodice = ")
+                      + versamento),
+              QStringLiteral("1"));
+    EXPECT_EQ(sulDemo(valori, Database::kSchemaUnitValues), QStringLiteral("0"));
+    // Every other figure as written.
+    ASSERT_EQ(sulDemo(QStringLiteral("UPDATE Movimenti SET MovSpese = 0, MovQuote = MovImportoMon WHERE MovCodice = ")
+                      + versamento),
+              QString());
+    EXPECT_EQ(sulDemo(tutto), scritto);
 }
 
 #endif

@@ -312,6 +312,34 @@ TEST_F(GesProdTest, DuplicateCopiesSplitAndGivesAnExportRow)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdExpo"), 1);
 }
 
+// After "&DUPLICA", a click on "&USCITA" leaves whatever the new-code box
+// holds (nothing, a code already stored, a new one): no message, nothing
+// written, the window closed.
+TEST_F(GesProdTest, UscitaAfterDuplicaLeavesWhateverTheNewCodeBoxHolds)
+{
+    const QStringList righe = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
+    for (const char* codice : {"", "F001", "Q003"}) {
+        SCOPED_TRACE(codice);
+        msgbox_script::clear();
+        auto w = apri(QStringLiteral("F001"));
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* duplica = c<QPushButton>(*w, "CmdT(3)");
+        ASSERT_TRUE(prova::raggiungibile(duplica));
+        QTest::mouseClick(duplica, Qt::LeftButton);
+        auto* nuovo = c<QLineEdit>(*w, "TxtNC");
+        ASSERT_TRUE(prova::finche([&] { return nuovo->hasFocus(); }));
+        prova::tastiIn(nuovo, QString::fromLatin1(codice));
+        auto* uscita = c<QPushButton>(*w, "CmdT(1)");
+        ASSERT_TRUE(prova::raggiungibile(uscita));
+        QTest::mouseClick(uscita, Qt::LeftButton);
+        EXPECT_TRUE(prova::finche([&] { return !w->isVisible(); }));
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList());
+        EXPECT_FALSE(w->pgChange());
+        EXPECT_EQ(prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1")), righe);
+    }
+}
+
 TEST_F(GesProdTest, DeleteCascadesInOneTransaction)
 {
     run("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'F001'), ('M2', 'F001'), ('M9', 'G001')");

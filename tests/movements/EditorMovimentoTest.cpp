@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +30,7 @@
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
+#include "core/ui/RicercaProdotti.h"
 #include "core/ui/StatoFinestre.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/HooksMovimenti.h"
@@ -1286,9 +1290,8 @@ public:
         sessione().glMovimento = kCodice;
         sessione().glCliCodice = kCliente;
         sessione().gsMandato = mandatoMov;
-        sessione().gsProdotto = mandatoMov == kMandatoDollari ? QStringLiteral("0013")
-                                : mandatoMov == kMandatoCorone ? QStringLiteral("0014")
-                                                               : QStringLiteral("0012");
+        sessione().gsProdotto =
+            db().scalar(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandatoMov}).toString();
         std::unique_ptr<EditorMovimento> w;
         if (v == VarianteEditor::GesMovim)
             w = std::make_unique<GesMovim>();
@@ -2147,12 +2150,12 @@ TEST_F(EditorMovimentoUi, ACodeTypedAfterAClickFillsItsEmptyBox)
     }
 }
 
-// A mandate code typed after a look-up that found nothing (which leaves the
-// box's check out), with the client and product of a mandate typed before:
-// the confirm checks the mandate again, says why as leaving the box would,
-// and stores nothing: no movement, no mandate. A code no mandate has is
-// refused at the mandate; the mandate of another client, at the client
-// who is not its holder.
+// A mandate code typed after a look-up that found nothing, with the client
+// and product of a mandate typed before: leaving the box checks it (the
+// look-up leaves that check in place), and the confirm checks the mandate
+// again, says why as leaving the box does, and stores nothing: no movement,
+// no mandate. A code no mandate has, and the mandate of another client
+// (none of the client in hand), are refused at the mandate.
 TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherClients)
 {
     mandato(QStringLiteral("777"), QStringLiteral("0012"), {{kCliente, 0}});
@@ -2165,7 +2168,7 @@ TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherCl
     };
     const Caso casi[] = {
         {"424242", "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2, 2},
-        {"771", "CLIENTE NON ABBINATO AL MANDATO", 3, 3},
+        {"771", "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2, 2},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.mandato);
@@ -2203,6 +2206,7 @@ TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherCl
         tasto(Qt::Key_A, Qt::ControlModifier);
         tasti(QString::fromLatin1(c.mandato));
         tasto(Qt::Key_Tab);
+        EXPECT_EQ(msgbox_script::shownTexts().value(0), QString::fromLatin1(c.messaggio)) << "left unchecked";
         ASSERT_EQ(txt(w, 3)->text(), QStringLiteral("ROSSI MARIO")) << "the client of the mandate typed before";
         clic(txt(w, 5));
         tasti(QStringLiteral("002"));
@@ -3041,6 +3045,243 @@ TEST_F(CifreMovimento, ASourceMovedAwayAndBackGivesBackWhatWasStored)
                 conferma(*w);
                 EXPECT_EQ(rigaScritta(), altra ? daSola.at(altra) : caricata)
                     << prova::testoRighe(rigaScritta());
+            }
+        }
+    }
+}
+
+
+// A stored movement of each kind of product, a source of its units typed
+// away and typed back (every source back), confirmed: the row stored again
+// as it was, column by column, in both editors. Fixed units (category "S")
+// stored the editors' way (unit value 1) and stored as a fund's (as older
+// books hold their accounts), a security at its fixed unit value, a product
+// valued by its amount (no unit values kept: 1), a fund with no unit values
+// stored (valued by what was put in it).
+TEST_F(CifreMovimento, EveryKindOfProductGivesBackItsStoredRowWithEverySourceBack)
+{
+    run(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('003', 'PRELIEVO', '-')"));
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD')"));
+    cambio(QStringLiteral("USD"), d(2, 4, 2024), kCambioDelGiorno);
+    run(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CCO', 'S'), ('TIT', 'T')"));
+    prodotto(QStringLiteral("0020"), QStringLiteral("EUR"), 0, QStringLiteral("CCO"));
+    prodotto(QStringLiteral("0021"), QStringLiteral("EUR"), 0, QStringLiteral("TIT"));
+    indice(QStringLiteral("0021"), int(kDayNumberFixedValue), 105.5);
+    prodotto(QStringLiteral("0022"), QStringLiteral("EUR"), 1, QStringLiteral("AZI"));
+    prodotto(QStringLiteral("0023"), QStringLiteral("EUR"), 0, QStringLiteral("AZI"));
+    const QString kConto = QStringLiteral("777777777"), kTitolo = QStringLiteral("888888888"),
+                  kPerImporto = QStringLiteral("999999999"), kSenzaValori = QStringLiteral("999999998");
+    mandato(kConto, QStringLiteral("0020"), {{kCliente, 0}});
+    mandato(kTitolo, QStringLiteral("0021"), {{kCliente, 0}});
+    mandato(kPerImporto, QStringLiteral("0022"), {{kCliente, 0}});
+    mandato(kSenzaValori, QStringLiteral("0023"), {{kCliente, 0}});
+
+    const auto con = [](QVariantMap m, const QVariantMap& colonne) {
+        for (auto it = colonne.begin(); it != colonne.end(); ++it)
+            m[it.key()] = it.value();
+        return m;
+    };
+    const QVariantMap conto{{"MovMandato", kConto}, {"MovImportoMon", 500.0}, {"MovImporto", 500.0}, {"MovSpese", 10.0},
+                            {"MovCommissioni", 0.0}, {"MovTipo", " "}};
+    struct Tipo {
+        const char* nome;
+        QVariantMap riga;
+    };
+    const Tipo tipi[] = {
+        {"fund", conDecimali(movimentoTipico())},
+        {"fixed units", con(movimentoTipico(), con(conto, {{"MovIndiceMon", 1.0}, {"MovIndice", 1.0}, {"MovQuote", 490.0}}))},
+        {"fixed units stored as a fund's",
+         con(movimentoTipico(), con(conto, {{"MovIndiceMon", 39.5722}, {"MovIndice", 39.5722}, {"MovQuote", 12.635}}))},
+        {"security", con(movimentoTipico(), {{"MovMandato", kTitolo}, {"MovIndiceMon", 105.5}, {"MovIndice", 105.5},
+                                             {"MovQuote", 11.606}, {"MovTipo", " "}})},
+        {"by amount", con(movimentoTipico(), {{"MovMandato", kPerImporto}, {"MovIndiceMon", 1.0}, {"MovIndice", 1.0},
+                                              {"MovQuote", 1224.56}, {"MovTipo", " "}})},
+        {"no unit values", con(movimentoTipico(), {{"MovMandato", kSenzaValori}, {"MovIndiceMon", 0.0},
+                                                   {"MovIndice", 0.0}, {"MovQuote", 0.0}, {"MovTipo", " "}})},
+    };
+    struct Fonte {
+        const char* nome;
+        const char* casella;
+        const char* via;
+    };
+    const Fonte fonti[] = {
+        {"causal", "5", "003"}, {"amount currency", "10", "USD"}, {"amount", "11", "2000"}, {"fees", "12", "20"}};
+    const auto rigaScritta = [] {
+        return prova::righeEsatte(QStringLiteral("Movimenti"), QStringLiteral("MovCodice = ?"), {kCodice});
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Tipo& t : tipi) {
+            for (const Fonte& f : fonti) {
+                SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + t.nome + ", "
+                             + f.nome);
+                auto w = apri(v, t.riga);
+                ASSERT_NE(w, nullptr);
+                const QStringList caricata = rigaScritta();
+                QLineEdit* box = casella(*w, QString::fromLatin1(f.casella));
+                ASSERT_TRUE(prova::raggiungibile(box));
+                // Typed back as a user types it: the thousands point left out.
+                const QString indietro = QString(box->text()).remove(QLatin1Char('.'));
+                digita(box, QString::fromLatin1(f.via));
+                digita(box, indietro);
+                msgbox_script::clear();
+                if (v == VarianteEditor::AggMovCl)
+                    msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                conferma(*w);
+                ASSERT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+                EXPECT_TRUE(rigaScritta() == caricata) << prova::testoRighe(rigaScritta()) << "\nloaded:\n"
+                                                   << prova::testoRighe(caricata);
+            }
+        }
+    }
+}
+
+// A look-up opened on a box by F4 and left by Esc, nothing picked: the box
+// keeps its text, and a code typed there afterwards is checked when the box
+// is left, by Tab, by Alt+C or by a click on the confirm, with what follows
+// from it: the window shows, and the confirm stores, what the same keys
+// without the look-up give.
+TEST_F(CifreMovimento, ACodeTypedAfterALookUpClosedWithoutAPickIsChecked)
+{
+    run(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES ('003', 'PRELIEVO', '-')"));
+    run(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('02', 'RATEALE')"));
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('USD')"));
+    cambio(QStringLiteral("USD"), d(2, 4, 2024), kCambioDelGiorno);
+    prodotto(QStringLiteral("0015"), QStringLiteral("EUR"), 0, QStringLiteral("AZI"));
+    indice(QStringLiteral("0015"), d(3, 5, 2024), 20);
+
+    // The look-up's window, shown modally and left by Esc.
+    int aperte = 0;
+    const auto chiusaConEsc = [&aperte](QWidget* opener) {
+        ++aperte;
+        QDialog finestra(opener);
+        finestra.resize(300, 200);
+        QTimer::singleShot(0, &finestra, [&finestra] { QTest::keyClick(&finestra, Qt::Key_Escape); });
+        finestra.exec();
+        // The window under it active again, as a window manager makes it.
+        if (opener)
+            QApplication::setActiveWindow(opener->window());
+    };
+    hooksMovimenti().gesCaus = [&](QWidget* o) { chiusaConEsc(o); };
+    hooksMovimenti().gesTabel = [&](QWidget* o) {
+        chiusaConEsc(o);
+        return true;
+    };
+    hooksMovimenti().gesCambi = [&](QWidget* o, int, int) { chiusaConEsc(o); };
+    ImpostaFinestraRicProd([&](int, const QString&, int) { chiusaConEsc(QApplication::activeWindow()); });
+    const auto ripristina = qScopeGuard([] { ImpostaFinestraRicProd(nullptr); });
+
+    struct Caso {
+        const char* nome;
+        const char* casella;
+        const char* codice;
+    };
+    const Caso casi[] = {
+        {"causal", "5", "003"},          {"product", "4", "0015"},         {"amount currency", "10", "USD"},
+        {"unit value currency", "14", "USD"}, {"modality", "6", "02"},
+    };
+    // The mandate as set up: a product or modality typed moves it.
+    const auto mandatoDiPartenza = [this] {
+        run(QStringLiteral("UPDATE Mandati SET ManProdotto = '0012', ManPiano = '01' WHERE ManMandato = ?"), {kMandato});
+    };
+    enum class Uscita { Tab, AltC, Clic };
+    struct Esito {
+        QStringList finestra, righe, messaggi;
+        int risultato = 0;
+    };
+    // What the user sees and what is stored after the code is typed, with
+    // or without the look-up before it, and the box left.
+    const auto esito = [&](VarianteEditor v, const Caso& c, Uscita u, bool ricerca) {
+        Esito e;
+        mandatoDiPartenza();
+        auto w = apri(v);
+        if (!w) {
+            ADD_FAILURE() << "the editor did not open";
+            return e;
+        }
+        QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+        if (!prova::raggiungibile(box))
+            return e;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        prova::finche([&] { return box->hasFocus(); });
+        if (ricerca) {
+            const QString prima = box->text();
+            const int giaAperte = aperte;
+            QTest::keyClick(box, Qt::Key_F4);
+            EXPECT_EQ(aperte, giaAperte + 1) << "F4 opened no look-up";
+            prova::finche([&] { return box->hasFocus(); });
+            EXPECT_EQ(box->text(), prima) << "the look-up closed without a pick changed the box";
+        }
+        box->selectAll();
+        prova::tastiIn(box, QString::fromLatin1(c.codice));
+        msgbox_script::clear();
+        if (v == VarianteEditor::AggMovCl)
+            msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+        const auto finestra = [&] {
+            QStringList t;
+            for (int i = 1; i <= 17; ++i)
+                t << txt(*w, i)->text();
+            for (const char* nome : {"NumQuote", "ValQuote", "CauDes", "MerDes", "ModDes"})
+                t << figlio<QLineEdit>(*w, nome)->text();
+            return t;
+        };
+        // The confirm a leave held back (to show the figures it changed)
+        // is given again.
+        const auto confermaFinoAllaFine = [&](const std::function<void()>& premi) {
+            premi();
+            if (w->isVisible() && w->result() != QDialog::Accepted) {
+                e.finestra = finestra();
+                prova::finche([&] { return QApplication::focusWidget() == box; });
+                premi();
+            }
+        };
+        switch (u) {
+        case Uscita::Tab:
+            QTest::keyClick(box, Qt::Key_Tab);
+            prova::calma();
+            e.finestra = finestra();
+            conferma(*w);
+            break;
+        case Uscita::AltC:
+            confermaFinoAllaFine([&] { altC(*w); });
+            break;
+        case Uscita::Clic:
+            confermaFinoAllaFine([&] { conferma(*w); });
+            break;
+        }
+        e.risultato = w->result();
+        e.messaggi = msgbox_script::shownTexts();
+        e.righe = prova::righeEsatte(QStringLiteral("Movimenti"), QStringLiteral("MovCodice = ?"), {kCodice})
+                  + prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManMandato = ?"), {kMandato});
+        return e;
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const Caso& c : casi) {
+            // AggMovCl shows the product of the mandate, its box locked.
+            if (v == VarianteEditor::AggMovCl && QLatin1String(c.casella) == QLatin1String("4"))
+                continue;
+            for (Uscita u : {Uscita::Tab, Uscita::AltC, Uscita::Clic}) {
+                if (u == Uscita::AltC && v == VarianteEditor::AggMovCl)
+                    continue;   // its confirm has no Alt key
+                SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim " : "AggMovCl ") + c.nome
+                             + (u == Uscita::Tab ? " Tab" : u == Uscita::AltC ? " Alt+C" : " click"));
+                mandatoDiPartenza();
+                auto w = apri(v);
+                ASSERT_NE(w, nullptr);
+                const QStringList caricate =
+                    prova::righeEsatte(QStringLiteral("Movimenti"), QStringLiteral("MovCodice = ?"), {kCodice})
+                    + prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManMandato = ?"), {kMandato});
+                w.reset();
+                const Esito senza = esito(v, c, u, false);
+                ASSERT_EQ(senza.risultato, QDialog::Accepted) << senza.messaggi.join('|').toStdString();
+                ASSERT_TRUE(senza.righe != caricate) << "the code typed changed nothing";
+                const Esito con = esito(v, c, u, true);
+                EXPECT_EQ(con.finestra.join(QLatin1Char('|')).toStdString(),
+                          senza.finestra.join(QLatin1Char('|')).toStdString());
+                EXPECT_EQ(con.messaggi.join(QLatin1Char('|')).toStdString(),
+                          senza.messaggi.join(QLatin1Char('|')).toStdString());
+                EXPECT_EQ(con.risultato, senza.risultato);
+                EXPECT_TRUE(con.righe == senza.righe) << prova::testoRighe(con.righe) << "\nwithout the look-up:\n"
+                                                  << prova::testoRighe(senza.righe);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "support/Tasti.h"
+#include "support/TestiTagliati.h"
 
 using namespace vestra;
 
@@ -329,4 +331,36 @@ TEST_F(GesPerformanceTest, DalMenuDellaCorniceEChiusuraRidaIMenu)
     EXPECT_TRUE(frame->Mu_Base()->menuAction()->isVisible());
     EXPECT_TRUE(frame->Mu_end()->isVisible());
     EXPECT_EQ(uscite, std::vector<int>{0});
+}
+
+// Opened from the frame's menu, the window takes the room its grid needs:
+// every column whole without scrolling ("Min", "MAX" among them) and the
+// headings over them ("PERFORMANCE", "ALLOCATION") whole in their strip.
+TEST_F(GesPerformanceTest, OpensWideEnoughForEveryColumnAndItsHeadings)
+{
+    menuHooks().creaFinestraFunzione = creaFinestraPersonalizzazione;
+    frame = std::make_unique<Startup>(env.avvio);
+    ASSERT_TRUE(frame->Carica());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    frame->Mu_PersPort(2)->trigger();
+    const auto finestre = frame->areaLavoro()->subWindowList();
+    ASSERT_EQ(finestre.size(), 1);
+    auto* w = qobject_cast<GesPerformance*>(finestre[0]->widget());
+    ASSERT_NE(w, nullptr);
+    // A window manager gives the frame its new width a moment later.
+    EXPECT_TRUE(prova::finche([w] { return w->griglia()->horizontalScrollBar()->maximum() == 0; }, 3000))
+        << "the grid is " << w->griglia()->width() << " px wide";
+    for (int i = 0; i < 2; ++i) {
+        auto* titolo = w->findChild<QLabel*>(QStringLiteral("LbTitolo(%1)").arg(i));
+        ASSERT_NE(titolo, nullptr);
+        if (titolo->isHidden())
+            continue;
+        EXPECT_TRUE(titolo->parentWidget()->rect().contains(titolo->geometry()))
+            << titolo->text().toStdString() << " lies past its strip";
+        EXPECT_GE(titolo->width(), titolo->fontMetrics().horizontalAdvance(titolo->text()));
+    }
+    const auto tagliati = test::testiTagliati(w);
+    EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+    finestre[0]->close();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "platform/ui/MsgBox.h"
 #include "services/ui/RicProd.h"
 #include "support/DbPrincipale.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 
@@ -216,4 +218,47 @@ TEST_F(RicProdTest, FirmFilterOnlyInTheCrvNetwork)
     EXPECT_TRUE(orbelix->isChecked());
     EXPECT_FALSE(corvel->isChecked());
     EXPECT_EQ(codici(*w), QStringList{"AB1"});
+}
+
+// Managing ("Gestione" ticked), both search fields empty, every product
+// listed: a click on the list, "&X SELEZIONA" clicked and Alt+X each take
+// the focus to the list, so that F5 and the keys reach it (an empty field
+// left for it sends the focus to the other field no more).
+TEST_F(RicProdTest, TheListIsReachedWithBothSearchFieldsEmpty)
+{
+    enum class Via { ClicSullaLista, ClicSuXSeleziona, AltX };
+    for (Via via : {Via::ClicSullaLista, Via::ClicSuXSeleziona, Via::AltX}) {
+        SCOPED_TRACE(int(via));
+        auto w = apri(1, QString());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* codice = w->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+        auto* griglia = w->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+        ASSERT_TRUE(codice && griglia);
+        ASSERT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked());
+        ASSERT_TRUE(prova::finche([&] { return codice->hasFocus(); }));
+        ASSERT_TRUE(codice->text().isEmpty());
+        ASSERT_GT(w->modello()->rowCount(), 3);
+        switch (via) {
+        case Via::ClicSullaLista: {
+            const QRect cella = griglia->visualRect(w->modello()->index(1, 0));
+            ASSERT_TRUE(prova::raggiungibile(griglia->viewport(), cella.center()));
+            QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella.center());
+            break;
+        }
+        case Via::ClicSuXSeleziona:
+            ASSERT_EQ(rt(*w, 1)->text(), QStringLiteral("&X SELEZIONA"));
+            ASSERT_TRUE(prova::raggiungibile(rt(*w, 1)));
+            QTest::mouseClick(rt(*w, 1), Qt::LeftButton);
+            break;
+        case Via::AltX:
+            QTest::keyClick(codice, Qt::Key_X, Qt::AltModifier);
+            break;
+        }
+        EXPECT_TRUE(prova::finche([&] { return griglia->hasFocus(); }, 3000)) << "the focus stayed in the fields";
+        EXPECT_TRUE(codice->isVisible());
+        QTest::keyClick(griglia, Qt::Key_F5);
+        EXPECT_TRUE(w->modello()->modifica()) << "F5 did not reach the list";
+    }
 }

@@ -377,6 +377,20 @@ void Startup::mostraFunzione(int indice)
     m_area->setActiveSubWindow(slot);
 }
 
+// A function's window that wants more room than the width the frame took
+// for it (the columns of its grid) widens the frame by what it lacks; the
+// frame is then kept on the screen. A frame not on show has laid nothing
+// out yet: there is nothing to measure.
+void Startup::allargaPerFunzione(int indice)
+{
+    const QWidget* w = finestraFunzione(indice);
+    if (!w || !isVisible())
+        return;
+    const int manca = w->sizeHint().width() - w->width();
+    if (manca > 0)
+        resize(width() + manca, height());
+}
+
 void Startup::Mu_PersPort_Click(int indice)
 {
     // Each function sizes the frame for itself, unless the user maximised
@@ -411,6 +425,8 @@ void Startup::Mu_PersPort_Click(int indice)
             ImpostaHeightTwips(this, impostazioni().giAltezzaArea - TopTwips(this));
         }
         mostraFunzione(indice);
+        if (!massimizzata)
+            allargaPerFunzione(indice);
         break;
     case 3:
         MostraMenuPrincipali(false);

@@ -94,6 +94,7 @@ private:
     void applicaTipoPersonalizzazione();
     void caricaSfondo();
     void mostraFunzione(int indice);
+    void allargaPerFunzione(int indice);
 
     ParametriAvvio m_avvio;
     bool m_inRidimensionamento = false;

@@ -681,6 +681,11 @@ void CopiaMov::CercaCodice()
         m_txt[0]->setText(QString::number(s.glCliCodice));
         m_txt[1]->setText(s.gCliente.NomeVisualizzato);
         m_txt[1]->setFocus();
+    } else {
+        // Closed without a pick: the box in hand stays as it was, and what
+        // is typed there now is checked when it is left (coming back from
+        // the search window is no entry that would clear the flag).
+        statoFinestre().gfCampoGestito = false;
     }
     m_aggiornamento = false;
 }

@@ -552,7 +552,12 @@ void EditorMovimento::RicercaCampoMovimento()
         }
     }
     m_occupato = false;
-    statoFinestre().gfCampoGestito = gesMovim();
+    // The look-up is over: the focus is back in the box (coming back from
+    // the look-up's window is no entry that would clear the flag), and a
+    // code typed there now, after a look-up closed without a pick or over
+    // the code picked, is checked when the box is left, with the figures
+    // that follow it.
+    statoFinestre().gfCampoGestito = false;
 }
 
 } // namespace vestra

@@ -117,17 +117,20 @@ EditorMovimento::FontiFigure EditorMovimento::fonti() const
                                                                   m_txt[9]->text());
     f.cambio = prodotto + QLatin1Char('|') + monetaIndice;
     f.valore = prodotto + QLatin1Char('|') + giorno;
-    const bool cambioEntra = m_tipoCategoria != QLatin1String("S")
-                             && (monetaImporto.isEmpty() || monetaImporto != monetaIndice);
+    // Fixed units (category "S") come from the amount alone: the unit value
+    // is the category's 1, whatever the box shows (a stored row may hold
+    // another), and neither its currency nor its rate enters.
+    const bool fisse = m_tipoCategoria == QLatin1String("S");
+    const bool cambioEntra = !fisse && (monetaImporto.isEmpty() || monetaImporto != monetaIndice);
     f.quote = QStringList{f.valore,
                           m_segnoCausale == QLatin1String("+") ? QStringLiteral("+") : QString(),
                           monetaImporto,
                           m_txt[11]->text().trimmed(),
                           m_txt[12]->text().trimmed(),
                           m_txt[13]->text().trimmed(),
-                          monetaIndice,
+                          fisse ? QString() : monetaIndice,
                           cambioEntra ? m_txt[15]->text().trimmed() : QString(),
-                          m_valQuote->text().trimmed()};
+                          fisse ? QString() : m_valQuote->text().trimmed()};
     return f;
 }
 
@@ -220,6 +223,11 @@ void EditorMovimento::figureDalleFonti(bool forza)
     }
     if (caricate && ora.quote == caricate->fonti.quote) {
         mostraCaricata(m_numQuote);
+        // Fixed units: the units worked out on the way wrote the unit value
+        // 1; the stored units come back with the unit value stored beside
+        // them.
+        if (m_tipoCategoria == QLatin1String("S"))
+            mostraCaricata(m_valQuote);
         m_quote = caricate->quote;
     }
     m_fontiInPasso = fonti();

@@ -297,6 +297,11 @@ void Pensioni::CercaClientePensioni()
         TestoIngresso = Txt_[2]->text().trimmed();
         CampoCorrente = 2;
         Txt_[2]->setFocus(Qt::OtherFocusReason);
+    } else {
+        // Closed without a pick: the box in hand stays as it was, and what
+        // is typed there now is checked when it is left (coming back from
+        // the search window is no entry that would clear the flag).
+        statoFinestre().gfCampoGestito = false;
     }
     InAggiornamento = false;
 }

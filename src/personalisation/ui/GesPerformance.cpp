@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/Impostazioni.h"
@@ -414,6 +415,18 @@ void GesPerformance::showEvent(QShowEvent* e)
 {
     FinestraPersonalizzazione::showEvent(e);
     collegaAttivazione();
+}
+
+QSize GesPerformance::sizeHint() const
+{
+    QSize s = FinestraPersonalizzazione::sizeHint();
+    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+    const QHeaderView* righe = m_griglia->verticalHeader();
+    const int griglia = 2 * m_griglia->frameWidth() + (righe->isHidden() ? 0 : righe->sizeHint().width())
+                        + m_griglia->horizontalHeader()->length()
+                        + m_griglia->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_griglia);
+    s.setWidth(std::max(s.width(), m.left() + m.right() + griglia));
+    return s;
 }
 
 void GesPerformance::resizeEvent(QResizeEvent* e)

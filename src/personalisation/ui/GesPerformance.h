@@ -95,6 +95,8 @@ public:
     ModelloPerformance* modello() const { return m_modello; }
     Griglia* griglia() const { return m_griglia; }
     DelegatoPerformance* delegato() const { return m_delegato; }
+    // Wide enough for every column of the grid, the headings over them whole.
+    QSize sizeHint() const override;
 
 protected:
     void Form_Unload() override;

@@ -322,8 +322,13 @@ void PersCliente::ApriRicercaCampo()
     if (m_campoCorrente != 1 || !m_txt[0]->isEnabled() || !menuHooks().apriRicercaClienti)
         return;
     menuHooks().apriRicercaClienti(this);
-    if (sessione().glCliCodice <= 0)
+    if (sessione().glCliCodice <= 0) {
+        // Closed without a pick: the box in hand stays as it was, and what
+        // is typed there now is checked when it is left (coming back from
+        // the search window is no entry that would clear the flag).
+        statoFinestre().gfCampoGestito = false;
         return;
+    }
     m_inCaricamento = true;
     m_txt[0]->setText(QString::number(sessione().glCliCodice));
     m_txt[1]->setText(sessione().gCliente.NomeVisualizzato);

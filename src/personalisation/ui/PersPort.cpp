@@ -987,8 +987,13 @@ void PersPort::CercaDaCampo()
     if (m_campoAttivo != 1 || !menuHooks().apriRicercaClienti)
         return;
     menuHooks().apriRicercaClienti(this);
-    if (sessione().glCliCodice <= 0)
+    if (sessione().glCliCodice <= 0) {
+        // Closed without a pick: the box in hand stays as it was, and what
+        // is typed there now is checked when it is left (coming back from
+        // the search window is no entry that would clear the flag).
+        statoFinestre().gfCampoGestito = false;
         return;
+    }
     m_caricamento = true;
     m_txt[1]->setText(QString::number(sessione().glCliCodice));
     m_txt[2]->setText(sessione().gCliente.NomeVisualizzato.trimmed());

@@ -636,7 +636,10 @@ void RicProd::entrato(QLineEdit* campo)
 
 void RicProd::uscito(QLineEdit* campo)
 {
-    if (m_premutoConMouse || m_grigliaAttiva || campo->isHidden())
+    // Left for the list (a click on it, "&X SELEZIONA") the search stays as
+    // it is: an empty field would otherwise send the focus on to the other
+    // field, and the list, all products on show, could never be reached.
+    if (m_premutoConMouse || m_grigliaAttiva || campo->isHidden() || QApplication::focusWidget() == m_griglia)
         return;
     if (!campo->text().trimmed().isEmpty())
         return;
@@ -705,6 +708,11 @@ void RicProd::correggiDefault()
 bool RicProd::eventFilter(QObject* o, QEvent* e)
 {
     const CampiRicerca campi{m_codTab, m_descTab, m_lcod, m_ldesc};
+    // A field left for a click (on a button, a check box, the list): Qt
+    // moves the focus before the press reaches the widget clicked.
+    if (e->type() == QEvent::FocusOut && (o == m_codTab || o == m_descTab)
+        && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+        m_premutoConMouse = true;
     if (campi.smista(o, e, [this](QLineEdit* c) { entrato(c); }, [this](QLineEdit* c) { uscito(c); }))
         return QDialog::eventFilter(o, e);
     if (o == m_griglia) {

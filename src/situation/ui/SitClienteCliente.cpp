@@ -294,6 +294,11 @@ void SitCliente::ApriRicercaCampo()
             Txt[1]->setText(QString::number(s.glCliCodice));
             Txt[2]->setText(senzaBlanchiFinali(s.gCliente.CliRagsoc));
             Txt[2]->setFocus(Qt::OtherFocusReason);
+        } else {
+            // Closed without a pick: the box in hand stays as it was, and what
+            // is typed there now is checked when it is left (coming back from
+            // the search window is no entry that would clear the flag).
+            statoFinestre().gfCampoGestito = false;
         }
     }
     mfInAggiornamento = false;

@@ -540,6 +540,11 @@ bool SitAnnua::eventFilter(QObject* o, QEvent* e)
                 m_txt[2]->setText(sessione().gCliente.NomeVisualizzato.trimmed());
                 m_caricamento = false;
                 m_txt[2]->setFocus();
+            } else {
+                // Closed without a pick: the box in hand stays as it was, and what
+                // is typed there now is checked when it is left (coming back from
+                // the search window is no entry that would clear the flag).
+                statoFinestre().gfCampoGestito = false;
             }
             return true;
         }

@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -355,6 +354,11 @@ void GesProd::costruisci()
         // once, however it is given.
         if (k == 0)
             CmdT[0]->setFocusPolicy(Qt::TabFocus);
+        // The exit button takes no focus: leaving by it never runs the check
+        // of the box in hand (an empty or stored new code after "&DUPLICA"
+        // would otherwise keep the window open).
+        if (k == 1)
+            CmdT[1]->setFocusPolicy(Qt::NoFocus);
         CmdT[size_t(k)]->installEventFilter(this);
         comandi->addWidget(CmdT[size_t(k)]);
         connect(CmdT[size_t(k)], &QPushButton::clicked, this, [this, k] { CmdT_Click(k); });
@@ -851,11 +855,6 @@ bool GesProd::eventFilter(QObject* obj, QEvent* ev)
             Combo3_Uscita();
         break;
     }
-    case QEvent::MouseButtonPress:
-        // Reaching "&USCITA" with the mouse runs no field check.
-        if (obj == CmdT[1] && static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton)
-            fSaltaControllo = true;
-        break;
     case QEvent::MouseButtonDblClick:
         if (i > 0) {
             iCampoAttivo = i;
