@@ -418,19 +418,27 @@ INSTANTIATE_TEST_SUITE_P(Finestre, PeriodoDellaSituazione,
 
 // ---- The check's situation over each of the check's period options ----
 
-// The check's period chosen as a user chooses it: its start button and the
-// picker's option (for the year option, 2025 in the year list and
-// "CONFERMA").
-void periodoDelControllo(CkPersCl* ck, int opzione)
+// A period chosen as a user chooses it: the calendar button `pulsante` of
+// w and the picker's option `opzione` (for the year option, `anno` in the
+// year list and "CONFERMA").
+void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno = "2025")
 {
     bool datario = false;
     quandoApre<Datario>(
-        [opzione](Datario* d) {
+        [opzione, anno](Datario* d) {
             // On its round mark: "Anno " is short and its row is wide.
             auto* o = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(opzione));
             clic(o, QPoint(8, o->height() / 2));
             if (opzione == kPeriodoAnno && d->isVisible()) {
-                scegli(d->findChild<QComboBox*>(QStringLiteral("Combo1")), QStringLiteral("2025"));
+                // The year list in hand, the arrows to the year.
+                auto* anni = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                clic(anni);
+                if (QWidget* p = QApplication::activePopupWidget())
+                    prova::tasto(p, Qt::Key_Escape);
+                const QString cercato = QString::fromLatin1(anno);
+                for (int i = 0; i < anni->count() && anni->currentText() != cercato; ++i)
+                    prova::tasto(anni, anni->currentText() < cercato ? Qt::Key_Down : Qt::Key_Up);
+                EXPECT_EQ(anni->currentText().toStdString(), anno);
                 premi(d, QStringLiteral("&CONFERMA"));
             }
             if (d->isVisible()) {
@@ -438,11 +446,14 @@ void periodoDelControllo(CkPersCl* ck, int opzione)
                 d->reject();
             }
         },
-        &datario);
-    clic(ck->findChild<QPushButton*>(QStringLiteral("cmdData(0)")));
+        &datario, w);
+    clic(w->findChild<QPushButton*>(QString::fromLatin1(pulsante)));
     attivazioniDate();
-    EXPECT_TRUE(datario) << "no picker from the check";
+    EXPECT_TRUE(datario) << "no picker from " << pulsante;
 }
+
+// The check's period chosen with its start button.
+void periodoDelControllo(CkPersCl* ck, int opzione) { periodoScelto(ck, "cmdData(0)", opzione); }
 
 // The calendar button `pulsante` of w, the picker left with "CONFERMA" as
 // it opens.
@@ -661,6 +672,14 @@ TEST_P(AnnoDellaSessione, EveryDateButtonLeavesTheOptionAndYearAsTheyWere)
             calendarioConfermato(sit, b);
             comePrima(b);
         }
+        // Another year chosen in the situation goes with its option: the
+        // window's own until it closes.
+        periodoScelto(sit, "cmdData_0", kPeriodoAnno, "2024");
+        EXPECT_EQ(sessione().giPeriodo, kPeriodoAnno);
+        EXPECT_EQ(sessione().giAnno, 2024);
+        EXPECT_TRUE(vista(sit).periodo.startsWith(QStringLiteral("01/01/2024-31/12/2024"))) << vista(sit).periodo.toStdString();
+        calendarioConfermato(sit, "cmdData_2");
+        EXPECT_EQ(sessione().giAnno, 2024) << "after the visit date";
     }));
     comePrima("after the situation");
 

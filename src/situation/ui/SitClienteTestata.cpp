@@ -35,7 +35,6 @@
 #include "services/PeriodDates.h"
 #include "services/ui/CampiPeriodo.h"
 #include "services/ui/Datario.h"
-#include "services/ui/PeriodoCustodito.h"
 
 namespace vestra {
 
@@ -519,12 +518,10 @@ void SitCliente::Btxt_LostFocus(int indice)
 void SitCliente::cmdData_Click(int indice)
 {
     Sessione& s = sessione();
-    // The visit's date asks the picker for a plain date, without its period
-    // options: the option and the year (set below for the picker) come back
-    // as they were, whatever the picker left.
-    PeriodoCustodito dataSemplice;
-    if (indice > 1)
-        dataSemplice.imposta(kPeriodoDataSemplice);
+    if (indice > 1) {
+        miPeriodo = s.giPeriodo;
+        s.giPeriodo = kPeriodoDataSemplice;
+    }
     auto dataBox = [this](int k) {
         const QDate d = DataDaCampi({testataTesto(Txt[size_t(k)]), testataTesto(Txt[size_t(k + 1)]),
                                      testataTesto(Txt[size_t(k + 2)])});
@@ -532,28 +529,29 @@ void SitCliente::cmdData_Click(int indice)
     };
     const double prima = dayNumber(dataBox(3 * indice + 3));
     s.gdtData = prima;
-    // The year list proposes the date's year: the picker takes the 2000 off
-    // when it shows its period options.
+    // The year list proposes the date's year (the picker takes the 2000 off
+    // when it shows its period options); the window's own year comes back
+    // with its option unless the year option is chosen.
     s.giAnno = dateFromDayNumber(prima).year() + 2000;
     Datario::condiviso()->setDataEnd(indice == 0 ? dayNumber(dataBox(6)) : 0);
+    // The picker's choice is read here: the window activated again as the
+    // picker closes does not put its own period back over it first.
+    mfInAggiornamento = true;
     calendario()(this);
     if (s.gdtData < 0) {
         s.gdtData = prima;
-        if (indice <= 1)
-            riprendiPeriodo();
+        riprendiPeriodo();
+        mfInAggiornamento = false;
         return;
     }
-    mfInAggiornamento = true;
     if (indice > 1) {
         scriviData(9, int(s.gdtData));
-        dataSemplice.riprendi();
+        riprendiPeriodo();
         if (s.gdtData != prima)
             smarcaDataVisita();
         mfInAggiornamento = false;
         return;
     }
-    // The option chosen is the window's from here; the year goes with it
-    // when it is the year option, and stays the window's otherwise.
     miPeriodo = s.giPeriodo;
     if (miPeriodo == kPeriodoAnno)
         miAnno = s.giAnno;
