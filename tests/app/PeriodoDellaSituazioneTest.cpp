@@ -205,6 +205,8 @@ void calendario(QWidget* w, const char* pulsante)
     EXPECT_TRUE(datario) << "no calendar from " << pulsante;
 }
 
+void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno = "2025");
+
 // In "GESTIONE INDICI": a right click on the first product, "Movimenti per
 // il prodotto" from its menu, the calendar there opened and left, its exit;
 // then the unit values' exit.
@@ -290,7 +292,19 @@ const Finestra kFinestre[] = {
     {"ManagementFee", Da::Situazione, dalMenu<EleMFee>({"Varie...", "Management Fee"})},
     {"MandateDuplication", Da::Situazione, dalMenu<CopiaMan>({"Varie...", "Duplica Mandati x Saldo"})},
     {"MovementDuplication", Da::Situazione, dalMenu<CopiaMov>({"Varie...", "Duplica Movimenti"})},
-    {"PensionFunds", Da::Situazione, dalMenu<Pensioni>({"Varie...", "Fondi Pensione"})},
+    // Another period option chosen with its calendar (the window's own
+    // period), then its exit.
+    {"PensionFunds", Da::Situazione,
+     [](QWidget* da, bool* aperta) {
+         quandoApre<Pensioni>(
+             [](Pensioni* w) {
+                 periodoScelto(w, "cmdData(0)",
+                               sessione().giPeriodo == kPeriodoUltimi12Mesi ? kPeriodoDal1Gennaio : kPeriodoUltimi12Mesi);
+                 esci(w);
+             },
+             aperta);
+         PeriodoDellaSituazione::voce(da, {"Varie...", "Fondi Pensione"});
+     }},
     // The visits of the client, from the "V" beside the visit date.
     {"Visits", Da::Situazione,
      [](QWidget* da, bool* aperta) {
@@ -421,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Finestre, PeriodoDellaSituazione,
 // A period chosen as a user chooses it: the calendar button `pulsante` of
 // w and the picker's option `opzione` (for the year option, `anno` in the
 // year list and "CONFERMA").
-void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno = "2025")
+void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno)
 {
     bool datario = false;
     quandoApre<Datario>(
