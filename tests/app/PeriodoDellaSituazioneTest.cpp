@@ -501,14 +501,25 @@ int rigaDelCliente(EleAppun* w, int cliente)
 
 // Windows between two openings of the check's situation that open a
 // situation of their own or name a work table of their own.
-enum class StradaControllo { AppuntamentiESituazione, LimitiESituazione, ElencoMovimenti };
+enum class StradaControllo { AppuntamentiESituazione, LimitiESituazione, ElencoMovimenti, DallaSituazione };
+int finestra(const char* nome)
+{
+    for (int i = 0; i < int(std::size(kFinestre)); ++i)
+        if (QLatin1String(kFinestre[i].nome) == QLatin1String(nome))
+            return i;
+    return -1;
+}
 const struct {
     const char* nome;
     StradaControllo strada;
+    int finestra = -1;   // DallaSituazione: the window of kFinestre walked from the check's situation
 } kStradeControllo[] = {
     {"TheAppointmentsAndTheirSituation", StradaControllo::AppuntamentiESituazione},
     {"TheLimitsWindowAndItsSituation", StradaControllo::LimitiESituazione},
     {"TheMovementList", StradaControllo::ElencoMovimenti},
+    {"TheVisits", StradaControllo::DallaSituazione, finestra("Visits")},
+    {"TheManagementFee", StradaControllo::DallaSituazione, finestra("ManagementFee")},
+    {"TheProductMovements", StradaControllo::DallaSituazione, finestra("ProductMovements")},
 };
 
 class SituazioneDelControllo : public PeriodoDellaSituazione {
@@ -557,9 +568,16 @@ protected:
         EXPECT_EQ(dopo, prima) << "the appointments' situation left the session changed";
     }
 
-    void cammina(StradaControllo strada, CkPersCl* ck)
+    void cammina(StradaControllo strada, int indice, CkPersCl* ck)
     {
         switch (strada) {
+        case StradaControllo::DallaSituazione: {
+            ASSERT_GE(indice, 0);
+            bool aperta = false;
+            EXPECT_TRUE(situazione(ck, [&](SitCliente* sit) { kFinestre[indice].strada(sit, &aperta); }));
+            EXPECT_TRUE(aperta) << kFinestre[indice].nome << " did not open; " << messaggi().toStdString();
+            break;
+        }
         case StradaControllo::AppuntamentiESituazione: {
             bool elenco = false;
             quandoApre<EleAppun>(
@@ -632,7 +650,7 @@ TEST_P(SituazioneDelControllo, TheSituationValuesTheCheckCopyOverTheCheckPeriodA
         EXPECT_TRUE(prima.periodo.startsWith(inizio + QLatin1Char('-')))
             << prima.periodo.toStdString() << " does not start on the check's " << inizio.toStdString();
 
-        cammina(strada.strada, ck);
+        cammina(strada.strada, strada.finestra, ck);
         ASSERT_FALSE(HasFatalFailure());
 
         const Vista dopo = situazioneDelControllo(ck);
