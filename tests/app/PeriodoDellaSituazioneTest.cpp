@@ -7,6 +7,14 @@
 // an empty book of one's own given the same rows, with the activation given
 // back to a closed window's opener inside the close and as a window manager
 // gives it (later, once the opener's code that follows the close has run).
+// Each window's period option and year are looked at as it closes, before
+// the window under it (which puts its own period back when it is active
+// again) runs anything.
+// Then the check's situation over each of the check's period options, with
+// the windows that open a situation of their own or name a work table of
+// their own in between: the same period, figures and session; and the
+// session's period option and year after every date button of the check,
+// its situation and the appointment list.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -38,13 +46,13 @@
 #include "movements/ui/MovxProd.h"
 #include "pensions/ui/Pensioni.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
 #include "prices/ui/ModelloIndici.h"
 #include "prices/ui/VarIndici.h"
-#include "personalisation/ui/PersPort.h"
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
 #include "situation/ui/ModelliSituazione.h"

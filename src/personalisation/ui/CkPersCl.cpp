@@ -77,9 +77,6 @@ namespace {
 const QString kParametri = QStringLiteral("PARAMETRI");
 const QString kUscita = QStringLiteral("&USCITA");
 constexpr int kColonneCheck = ModelloRigheControllo::NumeroColonne;
-// The caller kind of a window that hands the situation its own copy of the
-// client's movements (50 or more; the main frame's own code).
-constexpr int kChiamanteConCopia = 70;
 
 // The messages of the entry strip, by the index of the box in error.
 const char* const kMessaggiCampo[] = {
@@ -658,22 +655,16 @@ void CkPersCl::creaMenu()
         // What this screen hands the situation is for that opening only:
         // the session comes back as it was.
         Sessione& s = sessione();
-        const QScopedValueRollback<QString> tabella(s.gsTabMovLavoro);
-        const QScopedValueRollback<int> chiamante(s.gyChiamante), periodo(s.giPeriodo), anno(s.giAnno),
-            dataDa(s.glDataDa), dataA(s.glDataA);
+        const QScopedValueRollback<int> chiamante(s.gyChiamante), periodo(s.giPeriodo), dataDa(s.glDataDa),
+            dataA(s.glDataA);
         s.glDataDa = m_dataDa;
         s.glDataA = m_dataA;
         s.giPeriodo = m_periodoCheck;
         // The situation values the movements this screen copied for its
-        // check, in its own work table (a window opened meanwhile may have
-        // named another); a client it did not check (no limits of his own)
-        // has none there: his situation makes its own copy.
-        if (s.glCliCodice == m_clientePreparato) {
-            s.gyChiamante = kChiamanteConCopia;
-            s.gsTabMovLavoro = kTabMovimentiCheck;
-        } else {
+        // check; a client it did not check (no limits of his own) has none
+        // there: his situation makes its own copy.
+        if (s.glCliCodice != m_clientePreparato)
             s.gyChiamante = 0;
-        }
         menuHooks().apriSituazioneCliente(this);
     }, QKeySequence(Qt::Key_F11));
     m_sepSitxcli = varie->addSeparator();
