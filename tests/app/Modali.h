@@ -80,6 +80,16 @@ inline void riattiva(QWidget* w)
     riattivaDopo(QPointer<QWidget>(w), QThread::currentThread()->loopLevel());
 }
 
+// Runs as a dialog driven by quandoApre finishes, before the activation is
+// given back to the window under it: what the dialog leaves behind can be
+// looked at there, before anything else runs (a test that sets it empties
+// it).
+inline std::function<void(QDialog*)>& allaChiusura()
+{
+    static std::function<void(QDialog*)> f;
+    return f;
+}
+
 // Runs `passo` on the window of class W as soon as it is the modal window in
 // use and is not `tranne`. Closed, it gives the activation back to the window
 // under it (riattiva), as a window manager does (offscreen nothing else
@@ -102,6 +112,8 @@ void quandoApre(std::function<void(W*)> passo, bool* aperta, QWidget* tranne = n
             QApplication::setActiveWindow(m);
             if (auto* d = qobject_cast<QDialog*>(m))
                 QObject::connect(d, &QDialog::finished, d, [d] {
+                    if (allaChiusura())
+                        allaChiusura()(d);
                     if (QWidget* sotto = d->parentWidget())
                         riattiva(sotto->window());
                 });

@@ -7,16 +7,29 @@
 // an empty book of one's own given the same rows, with the activation given
 // back to a closed window's opener inside the close and as a window manager
 // gives it (later, once the opener's code that follows the close has run).
+// Each window's period option and year are looked at as it closes, before
+// the window under it (which puts its own period back when it is active
+// again) runs anything.
+// Then the check's situation over each of the check's period options, with
+// the windows that open a situation of their own or name a work table of
+// their own in between: the same period, figures and session; and the
+// session's period option and year after every date button of the check,
+// its situation and the appointment list.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <tuple>
 
+#include "agenda/ElencoAppuntamenti.h"
 #include "agenda/ui/EleAppun.h"
 #include "agenda/ui/GAgenda.h"
 #include "app/Modali.h"
@@ -33,12 +46,14 @@
 #include "movements/ui/MovxProd.h"
 #include "pensions/ui/Pensioni.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
 #include "prices/ui/ModelloIndici.h"
 #include "prices/ui/VarIndici.h"
+#include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
@@ -50,6 +65,25 @@ namespace {
 
 // Where a window is reached from.
 enum class Da { Controllo, Situazione };
+
+// What a window may set in the session for its own use, or hand to the
+// window it opens, and gives back: the work table's name, the caller kind,
+// the period option, its year and the dates.
+struct StatoSessione {
+    QString tabella;
+    int chiamante = 0, periodo = 0, anno = 0, dataDa = 0, dataA = 0;
+    static StatoSessione ora()
+    {
+        const Sessione& s = sessione();
+        return {s.gsTabMovLavoro, s.gyChiamante, s.giPeriodo, s.giAnno, s.glDataDa, s.glDataA};
+    }
+    bool operator==(const StatoSessione&) const = default;
+};
+void PrintTo(const StatoSessione& s, std::ostream* o)
+{
+    *o << "table " << s.tabella.toStdString() << ", caller " << s.chiamante << ", option " << s.periodo << ", year "
+       << s.anno << ", dates " << s.dataDa << "-" << s.dataA;
+}
 
 using Caso = std::tuple<int, Riattivazione, bool>;
 
@@ -81,6 +115,7 @@ protected:
     }
     void TearDown() override
     {
+        allaChiusura() = nullptr;
         riattivazione() = Riattivazione::NellaChiusura;
         ProgrammaProva::TearDown();
     }
@@ -178,6 +213,8 @@ void calendario(QWidget* w, const char* pulsante)
     EXPECT_TRUE(datario) << "no calendar from " << pulsante;
 }
 
+void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno = "2025");
+
 // In "GESTIONE INDICI": a right click on the first product, "Movimenti per
 // il prodotto" from its menu, the calendar there opened and left, its exit;
 // then the unit values' exit.
@@ -263,7 +300,19 @@ const Finestra kFinestre[] = {
     {"ManagementFee", Da::Situazione, dalMenu<EleMFee>({"Varie...", "Management Fee"})},
     {"MandateDuplication", Da::Situazione, dalMenu<CopiaMan>({"Varie...", "Duplica Mandati x Saldo"})},
     {"MovementDuplication", Da::Situazione, dalMenu<CopiaMov>({"Varie...", "Duplica Movimenti"})},
-    {"PensionFunds", Da::Situazione, dalMenu<Pensioni>({"Varie...", "Fondi Pensione"})},
+    // Another period option chosen with its calendar (the window's own
+    // period), then its exit.
+    {"PensionFunds", Da::Situazione,
+     [](QWidget* da, bool* aperta) {
+         quandoApre<Pensioni>(
+             [](Pensioni* w) {
+                 periodoScelto(w, "cmdData(0)",
+                               sessione().giPeriodo == kPeriodoUltimi12Mesi ? kPeriodoDal1Gennaio : kPeriodoUltimi12Mesi);
+                 esci(w);
+             },
+             aperta);
+         PeriodoDellaSituazione::voce(da, {"Varie...", "Fondi Pensione"});
+     }},
     // The visits of the client, from the "V" beside the visit date.
     {"Visits", Da::Situazione,
      [](QWidget* da, bool* aperta) {
@@ -339,16 +388,32 @@ TEST_P(PeriodoDellaSituazione, TheSituationShowsTheSamePeriodAndFiguresAfterTheW
     ASSERT_FALSE(prima.griglia.isEmpty());
 
     // The picker's last choice, which the situation opened from any window
-    // starts from: the window must not leave its own behind.
+    // starts from: the window must not leave its own behind. It is looked
+    // at as the window closes, before anything else runs: the window under
+    // it (the situation) puts its own period back once it is active again.
     const int sceltaPrima = sessione().giPeriodo;
     bool aperta = false;
+    StatoSessione daDove;
+    std::optional<StatoSessione> allaFine;
+    auto cammina = [&](QWidget* da) {
+        daDove = StatoSessione::ora();
+        allaChiusura() = [&allaFine, da](QDialog* d) {
+            if (!allaFine && d->parentWidget() && d->parentWidget()->window() == da->window())
+                allaFine = StatoSessione::ora();
+        };
+        f.strada(da, &aperta);
+        allaChiusura() = nullptr;
+    };
     if (f.da == Da::Controllo) {
-        f.strada(ck, &aperta);
+        cammina(ck);
         attivazioniDate();
     } else {
-        ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) { f.strada(sit, &aperta); }));
+        ASSERT_TRUE(situazione(ck, cammina));
     }
     ASSERT_TRUE(aperta) << f.nome << " did not open; " << messaggi().toStdString();
+    ASSERT_TRUE(allaFine.has_value()) << "the window was not seen closing";
+    EXPECT_EQ(allaFine->periodo, daDove.periodo) << "the window left its period option behind as it closed";
+    EXPECT_EQ(allaFine->anno, daDove.anno) << "the window left its year behind as it closed";
     EXPECT_EQ(sessione().giPeriodo, sceltaPrima) << "the window left its period option behind";
 
     ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) { dopo = vista(sit); })) << messaggi().toStdString();
@@ -372,6 +437,331 @@ INSTANTIATE_TEST_SUITE_P(Finestre, PeriodoDellaSituazione,
                                                               Riattivazione::ComeGestoreFinestre),
                                             ::testing::Bool()),
                          nomeCaso);
+
+// ---- The check's situation over each of the check's period options ----
+
+// A period chosen as a user chooses it: the calendar button `pulsante` of
+// w and the picker's option `opzione` (for the year option, `anno` in the
+// year list and "CONFERMA").
+void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno)
+{
+    bool datario = false;
+    quandoApre<Datario>(
+        [opzione, anno](Datario* d) {
+            // On its round mark: "Anno " is short and its row is wide.
+            auto* o = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(opzione));
+            clic(o, QPoint(8, o->height() / 2));
+            if (opzione == kPeriodoAnno && d->isVisible()) {
+                // The year list in hand, the arrows to the year.
+                auto* anni = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                clic(anni);
+                if (QWidget* p = QApplication::activePopupWidget())
+                    prova::tasto(p, Qt::Key_Escape);
+                const QString cercato = QString::fromLatin1(anno);
+                for (int i = 0; i < anni->count() && anni->currentText() != cercato; ++i)
+                    prova::tasto(anni, anni->currentText() < cercato ? Qt::Key_Down : Qt::Key_Up);
+                EXPECT_EQ(anni->currentText().toStdString(), anno);
+                premi(d, QStringLiteral("&CONFERMA"));
+            }
+            if (d->isVisible()) {
+                ADD_FAILURE() << "the picker stays open on option " << opzione;
+                d->reject();
+            }
+        },
+        &datario, w);
+    clic(w->findChild<QPushButton*>(QString::fromLatin1(pulsante)));
+    attivazioniDate();
+    EXPECT_TRUE(datario) << "no picker from " << pulsante;
+}
+
+// The check's period chosen with its start button.
+void periodoDelControllo(CkPersCl* ck, int opzione) { periodoScelto(ck, "cmdData(0)", opzione); }
+
+// The calendar button `pulsante` of w, the picker left with "CONFERMA" as
+// it opens.
+void calendarioConfermato(QWidget* w, const char* pulsante)
+{
+    SCOPED_TRACE(pulsante);
+    bool datario = false;
+    quandoApre<Datario>(
+        [](Datario* d) {
+            premi(d, QStringLiteral("&CONFERMA"));
+            if (d->isVisible())
+                d->reject();
+        },
+        &datario, w);
+    clic(w->findChild<QPushButton*>(QString::fromLatin1(pulsante)));
+    attivazioniDate();
+    EXPECT_TRUE(datario) << "no calendar from " << pulsante;
+}
+
+// The grid row of client `cliente` in the appointment list; -1 when none.
+int rigaDelCliente(EleAppun* w, int cliente)
+{
+    auto* g = w->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+    if (!g)
+        return -1;
+    for (int i = 0; i < g->model()->rowCount(); ++i)
+        if (g->model()->index(i, PaCodice).data().toString().trimmed() == QString::number(cliente))
+            return i;
+    return -1;
+}
+
+// Windows between two openings of the check's situation that open a
+// situation of their own or name a work table of their own.
+enum class StradaControllo { AppuntamentiESituazione, LimitiESituazione, ElencoMovimenti, DallaSituazione };
+int finestra(const char* nome)
+{
+    for (int i = 0; i < int(std::size(kFinestre)); ++i)
+        if (QLatin1String(kFinestre[i].nome) == QLatin1String(nome))
+            return i;
+    return -1;
+}
+const struct {
+    const char* nome;
+    StradaControllo strada;
+    int finestra = -1;   // DallaSituazione: the window of kFinestre walked from the check's situation
+} kStradeControllo[] = {
+    {"TheAppointmentsAndTheirSituation", StradaControllo::AppuntamentiESituazione},
+    {"TheLimitsWindowAndItsSituation", StradaControllo::LimitiESituazione},
+    {"TheMovementList", StradaControllo::ElencoMovimenti},
+    {"TheVisits", StradaControllo::DallaSituazione, finestra("Visits")},
+    {"TheManagementFee", StradaControllo::DallaSituazione, finestra("ManagementFee")},
+    {"TheProductMovements", StradaControllo::DallaSituazione, finestra("ProductMovements")},
+};
+
+class SituazioneDelControllo : public PeriodoDellaSituazione {
+protected:
+    void SetUp() override
+    {
+        PeriodoDellaSituazione::SetUp();
+        if (HasFatalFailure())
+            return;
+        // An appointment of the client today: his row in the appointment
+        // list.
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp WHERE Codice = 'A'")).toInt() == 0) {
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo)"
+                                                 " VALUES ('A', 'DA FARE', ' ')")));
+        }
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
+                                             " ApDelete) VALUES (?, ?, 'VIS', 'VISITA', 'A', 'N')"),
+                              {kCliente, dayNumber(QDate(2025, 12, 31)) + 0.5}));
+    }
+
+    // The situation from the check, its exit at once; what it shows.
+    Vista situazioneDelControllo(CkPersCl* ck)
+    {
+        Vista v;
+        EXPECT_TRUE(situazione(ck, [&](SitCliente* sit) { v = vista(sit); })) << messaggi().toStdString();
+        return v;
+    }
+
+    // The situation opened by a double click on the client's code in the
+    // appointment list, left by its exit.
+    void situazioneDagliAppuntamenti(EleAppun* w)
+    {
+        const int r = rigaDelCliente(w, kCliente);
+        ASSERT_GE(r, 0) << "the client's appointment is not listed";
+        auto* g = w->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+        const StatoSessione prima = StatoSessione::ora();
+        bool sit = false;
+        quandoApre<SitCliente>([](SitCliente* s) { voce(s, {QStringLiteral("Uscita")}); }, &sit);
+        doppioClic(g->viewport(), g->visualRect(g->model()->index(r, PaCodice)).center());
+        attivazioniDate();
+        ASSERT_TRUE(sit) << "no situation from the appointments; " << messaggi().toStdString();
+        // The list hands the situation no dates (0): those are the list's.
+        StatoSessione dopo = StatoSessione::ora();
+        dopo.dataDa = prima.dataDa;
+        dopo.dataA = prima.dataA;
+        EXPECT_EQ(dopo, prima) << "the appointments' situation left the session changed";
+    }
+
+    void cammina(StradaControllo strada, int indice, CkPersCl* ck)
+    {
+        switch (strada) {
+        case StradaControllo::DallaSituazione: {
+            ASSERT_GE(indice, 0);
+            bool aperta = false;
+            EXPECT_TRUE(situazione(ck, [&](SitCliente* sit) { kFinestre[indice].strada(sit, &aperta); }));
+            EXPECT_TRUE(aperta) << kFinestre[indice].nome << " did not open; " << messaggi().toStdString();
+            break;
+        }
+        case StradaControllo::AppuntamentiESituazione: {
+            bool elenco = false;
+            quandoApre<EleAppun>(
+                [this](EleAppun* w) {
+                    situazioneDagliAppuntamenti(w);
+                    esci(w);
+                },
+                &elenco);
+            voce(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+            attivazioniDate();
+            EXPECT_TRUE(elenco) << "no appointments";
+            break;
+        }
+        case StradaControllo::LimitiESituazione: {
+            // The per-client limits window (F12) opens beside the check, on
+            // the check's client and period; its "Situazione Cliente" opens
+            // the situation over its copy.
+            voce(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta pers. Cliente")});
+            PersPort* limiti = nullptr;
+            prova::finche([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* p = qobject_cast<PersPort*>(w); p && p->isVisible())
+                        limiti = p;
+                return limiti != nullptr;
+            });
+            ASSERT_NE(limiti, nullptr) << "no limits window";
+            QApplication::setActiveWindow(limiti);
+            prova::calma();
+            const StatoSessione prima = StatoSessione::ora();
+            bool sit = false;
+            quandoApre<SitCliente>([](SitCliente* s) { voce(s, {QStringLiteral("Uscita")}); }, &sit);
+            voce(limiti, {QStringLiteral("Utilità"), QStringLiteral("Situazione Cliente")});
+            attivazioniDate();
+            EXPECT_TRUE(sit) << "no situation from the limits window; " << messaggi().toStdString();
+            // The window hands the situation its own dates: those are its.
+            StatoSessione dopo = StatoSessione::ora();
+            dopo.dataDa = prima.dataDa;
+            dopo.dataA = prima.dataA;
+            EXPECT_EQ(dopo, prima) << "the limits window's situation left the session changed";
+            limiti->close();
+            QApplication::setActiveWindow(&frame());
+            prova::calma();
+            break;
+        }
+        case StradaControllo::ElencoMovimenti:
+            EXPECT_TRUE(situazione(ck, [](SitCliente* sit) { nellElenco(sit, {}, [](EleMovCl*) {}); }));
+            break;
+        }
+    }
+};
+
+TEST_P(SituazioneDelControllo, TheSituationValuesTheCheckCopyOverTheCheckPeriodAfterTheWindow)
+{
+    const auto& strada = kStradeControllo[std::get<0>(GetParam())];
+    CkPersCl* ck = controllo(kCliente);
+    ASSERT_NE(ck, nullptr) << "no check";
+    for (int opzione : {kPeriodoAperturaRapporto, kPeriodoUltimi12Mesi, kPeriodoDal1Gennaio, kPeriodoAnno}) {
+        SCOPED_TRACE(testing::Message() << "option " << opzione);
+        periodoDelControllo(ck, opzione);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(sessione().giPeriodo, opzione);
+        const QString inizio = ck->Txt(3)->text() + QLatin1Char('/') + ck->Txt(4)->text() + QLatin1Char('/')
+                               + ck->Txt(5)->text();
+        const StatoSessione delControllo = StatoSessione::ora();
+        const Vista prima = situazioneDelControllo(ck);
+        ASSERT_FALSE(prima.griglia.isEmpty()) << messaggi().toStdString();
+        EXPECT_EQ(StatoSessione::ora(), delControllo) << "the check's situation left the session changed";
+        // The check hands the situation its own period: it starts where the
+        // check's boxes start.
+        EXPECT_TRUE(prima.periodo.startsWith(inizio + QLatin1Char('-')))
+            << prima.periodo.toStdString() << " does not start on the check's " << inizio.toStdString();
+
+        cammina(strada.strada, strada.finestra, ck);
+        ASSERT_FALSE(HasFatalFailure());
+
+        const Vista dopo = situazioneDelControllo(ck);
+        EXPECT_EQ(prima.titolo.toStdString(), dopo.titolo.toStdString());
+        EXPECT_EQ(prima.periodo.toStdString(), dopo.periodo.toStdString());
+        EXPECT_EQ(prima.fineLibera, dopo.fineLibera);
+        EXPECT_EQ(prima.griglia.join('\n').toStdString(), dopo.griglia.join('\n').toStdString());
+        EXPECT_EQ(prima.righe.toStdString(), dopo.righe.toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, SituazioneDelControllo,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kStradeControllo))),
+                                            ::testing::Values(Riattivazione::NellaChiusura,
+                                                              Riattivazione::ComeGestoreFinestre),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<Caso>& i) {
+                             return std::string(kStradeControllo[std::get<0>(i.param)].nome)
+                                    + (std::get<1>(i.param) == Riattivazione::NellaChiusura
+                                           ? "_ActivatedInsideTheClose"
+                                           : "_ActivatedAsAWindowManagerDoes")
+                                    + (std::get<2>(i.param) ? "_EmptyBook" : "_GeneratedBook");
+                         });
+
+// ---- The session's year after the date buttons ----
+
+// The picker's last choice the year option, 2025: every date button of the
+// check, of its situation and of the appointment list, each left with
+// "CONFERMA", leaves the option and the year as they were; a situation
+// over that option then runs over 2025.
+using AnnoDellaSessione = SituazioneDelControllo;
+
+TEST_P(AnnoDellaSessione, EveryDateButtonLeavesTheOptionAndYearAsTheyWere)
+{
+    CkPersCl* ck = controllo(kCliente);
+    ASSERT_NE(ck, nullptr) << "no check";
+    periodoDelControllo(ck, kPeriodoAnno);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(sessione().giPeriodo, kPeriodoAnno);
+    ASSERT_EQ(sessione().giAnno, 2025);
+    const auto comePrima = [](const char* dove) {
+        EXPECT_EQ(sessione().giPeriodo, kPeriodoAnno) << dove;
+        EXPECT_EQ(sessione().giAnno, 2025) << dove;
+    };
+    for (const char* b : {"cmdData(0)", "cmdData(1)"}) {
+        calendarioConfermato(ck, b);
+        comePrima(b);
+    }
+    ASSERT_TRUE(situazione(ck, [&](SitCliente* sit) {
+        for (const char* b : {"cmdData_0", "cmdData_1", "cmdData_2"}) {
+            calendarioConfermato(sit, b);
+            comePrima(b);
+        }
+        // Another year chosen in the situation goes with its option: the
+        // window's own until it closes.
+        periodoScelto(sit, "cmdData_0", kPeriodoAnno, "2024");
+        EXPECT_EQ(sessione().giPeriodo, kPeriodoAnno);
+        EXPECT_EQ(sessione().giAnno, 2024);
+        EXPECT_TRUE(vista(sit).periodo.startsWith(QStringLiteral("01/01/2024-31/12/2024"))) << vista(sit).periodo.toStdString();
+        calendarioConfermato(sit, "cmdData_2");
+        EXPECT_EQ(sessione().giAnno, 2024) << "after the visit date";
+    }));
+    comePrima("after the situation");
+
+    bool elenco = false;
+    quandoApre<EleAppun>(
+        [](EleAppun* w) {
+            for (const char* b : {"cmdData(0)", "cmdData(1)"})
+                calendarioConfermato(w, b);
+            // The appointment's own date, in the panel a double click on
+            // the row's first columns opens.
+            const int r = rigaDelCliente(w, kCliente);
+            ASSERT_GE(r, 0) << "the client's appointment is not listed";
+            auto* g = w->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+            int colonna = PaPrg;
+            while (colonna < PaAbbinamento && (g->isColumnHidden(colonna) || g->columnWidth(colonna) < 4))
+                ++colonna;
+            doppioClic(g->viewport(), g->visualRect(g->model()->index(r, colonna)).center());
+            calendarioConfermato(w, "cmdDataA");
+            for (int i = 0; i < 3 && w->isVisible(); ++i)
+                esci(w);
+        },
+        &elenco);
+    voce(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+    attivazioniDate();
+    EXPECT_TRUE(elenco) << "no appointments";
+    comePrima("after the appointment list");
+
+    const Vista v = situazioneDelControllo(ck);
+    EXPECT_TRUE(v.periodo.startsWith(QStringLiteral("01/01/2025-31/12/2025"))) << v.periodo.toStdString();
+    comePrima("after the last situation");
+}
+
+INSTANTIATE_TEST_SUITE_P(Attivazioni, AnnoDellaSessione,
+                         ::testing::Combine(::testing::Values(0),
+                                            ::testing::Values(Riattivazione::NellaChiusura,
+                                                              Riattivazione::ComeGestoreFinestre),
+                                            ::testing::Values(false)),
+                         [](const ::testing::TestParamInfo<Caso>& i) {
+                             return std::string(std::get<1>(i.param) == Riattivazione::NellaChiusura
+                                                    ? "ActivatedInsideTheClose"
+                                                    : "ActivatedAsAWindowManagerDoes");
+                         });
 
 } // namespace
 } // namespace vestra::test

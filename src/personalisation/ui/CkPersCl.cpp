@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
@@ -649,22 +650,22 @@ void CkPersCl::creaMenu()
     }, QKeySequence(Qt::Key_F9));
     varie->addSeparator();
     m_mcpSitxcli = voce(varie, QStringLiteral("Si&tuazione cliente"), QStringLiteral("Mcp_sitxcli"), [this] {
-        if (prendiCliente() == 0)
+        if (prendiCliente() == 0 || !menuHooks().apriSituazioneCliente)
             return;
+        // What this screen hands the situation is for that opening only:
+        // the session comes back as it was.
         Sessione& s = sessione();
+        const QScopedValueRollback<int> chiamante(s.gyChiamante), periodo(s.giPeriodo), dataDa(s.glDataDa),
+            dataA(s.glDataA);
         s.glDataDa = m_dataDa;
         s.glDataA = m_dataA;
         s.giPeriodo = m_periodoCheck;
-        if (!menuHooks().apriSituazioneCliente)
-            return;
         // The situation values the movements this screen copied for its
         // check; a client it did not check (no limits of his own) has none
         // there: his situation makes its own copy.
-        const int chiamante = s.gyChiamante;
         if (s.glCliCodice != m_clientePreparato)
             s.gyChiamante = 0;
         menuHooks().apriSituazioneCliente(this);
-        s.gyChiamante = chiamante;
     }, QKeySequence(Qt::Key_F11));
     m_sepSitxcli = varie->addSeparator();
     m_vociCliente << voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {

@@ -302,8 +302,13 @@ void SitCliente::carica()
     myRicalcolato = 0;
     // The period option the window opens with is its own from here on.
     miPeriodo = s.giPeriodo;
+    miAnno = s.giAnno;
     chiamante_ = s.gyChiamante;
     tabellaOpener_ = s.gsTabMovLavoro;
+    periodoOpener_ = s.giPeriodo;
+    annoOpener_ = s.giAnno;
+    dataDaOpener_ = s.glDataDa;
+    dataAOpener_ = s.glDataA;
 
     const CampiPeriodo campi{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]};
     // The first time, room for the header, the grid's columns and a good
@@ -389,6 +394,7 @@ void SitCliente::seguiUltimoIndice()
 void SitCliente::riprendiPeriodo()
 {
     sessione().giPeriodo = miPeriodo;
+    sessione().giAnno = miAnno;
 }
 
 StatoPeriodo SitCliente::leggiPeriodo()
@@ -692,9 +698,16 @@ void SitCliente::done(int r)
         chiuso_ = true;
         Sessione& s = sessione();
         s.gyRicalcola = myRicalcolato;
-        // The opener's own work table was only read: it gets its name back.
-        if (chiamante_ >= kChiamanteConTabella)
-            s.gsTabMovLavoro = tabellaOpener_;
+        // The opener finds the session as it left it: its own work table
+        // (only read, or never used), its caller kind, its period option,
+        // year and dates, whatever this window and those it opened set for
+        // their own use meanwhile.
+        s.gsTabMovLavoro = tabellaOpener_;
+        s.gyChiamante = chiamante_;
+        s.giPeriodo = periodoOpener_;
+        s.giAnno = annoOpener_;
+        s.glDataDa = dataDaOpener_;
+        s.glDataA = dataAOpener_;
         SalvaFinestra(this, msSezioneFinestra);
     }
     QDialog::done(r);

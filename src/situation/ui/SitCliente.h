@@ -268,6 +268,7 @@ private:
     bool chiuso_ = false;
     int myRicalcolato = 0;
     int miPeriodo = 0;
+    int miAnno = 0;               // the year of option 3 that goes with miPeriodo
     int miCampoAttivo = 0;
     int myFiltroCausali = 0;
     int mlClientePrincipale = 0;
@@ -281,6 +282,9 @@ private:
     QString msUltIndOggi;
     QString tabellaOpener_;       // the opener's work table, handed back on close
     int chiamante_ = 0;
+    // What the opener left in the session, given back on close whoever
+    // opened the window: the work table and caller kind above, and these.
+    int periodoOpener_ = 0, annoOpener_ = 0, dataDaOpener_ = 0, dataAOpener_ = 0;
     StatoPeriodo periodo_;
     StatoRatei ratei_;
     EsitoSituazione calcolo_;

@@ -529,25 +529,33 @@ void SitCliente::cmdData_Click(int indice)
     };
     const double prima = dayNumber(dataBox(3 * indice + 3));
     s.gdtData = prima;
+    // The year list proposes the date's year (the picker takes the 2000 off
+    // when it shows its period options); the window's own year comes back
+    // with its option unless the year option is chosen.
     s.giAnno = dateFromDayNumber(prima).year() + 2000;
     Datario::condiviso()->setDataEnd(indice == 0 ? dayNumber(dataBox(6)) : 0);
+    // The picker's choice is read here: the window activated again as the
+    // picker closes does not put its own period back over it first.
+    mfInAggiornamento = true;
     calendario()(this);
     if (s.gdtData < 0) {
         s.gdtData = prima;
-        if (indice > 1)
-            s.giPeriodo = miPeriodo;
+        riprendiPeriodo();
+        mfInAggiornamento = false;
         return;
     }
-    mfInAggiornamento = true;
     if (indice > 1) {
         scriviData(9, int(s.gdtData));
-        s.giPeriodo = miPeriodo;
+        riprendiPeriodo();
         if (s.gdtData != prima)
             smarcaDataVisita();
         mfInAggiornamento = false;
         return;
     }
     miPeriodo = s.giPeriodo;
+    if (miPeriodo == kPeriodoAnno)
+        miAnno = s.giAnno;
+    riprendiPeriodo();
     DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, indice, 0, 0);
     mfInAggiornamento = false;
     if (s.gdtData != prima || s.gfPeriodoCambiato)
