@@ -737,6 +737,13 @@ bool scriviVisite(QTextStream& err)
     return ok;
 }
 
+// The pension funds' category: grey in the pie, in the third total class
+// (as the summary gives every category it does not name), of the pension
+// products' good/bad class.
+constexpr int kColorePrev = 8421504;
+constexpr const char* kTotalePrev = "3";
+constexpr const char* kClassePrev = "8";
+
 // The pension screen's book: two pension funds (class "8") of client 1 with
 // their unit values over the last six years, first, subsequent and
 // additional deposits, a withdrawal and a plus/minus, the causals of the
@@ -753,9 +760,11 @@ bool scriviFondiPensione(QTextStream& err)
                                    " SELECT c, de, s, t, a FROM (SELECT 'VES' AS c, 'VERSAMENTO SUCCESSIVO' AS de,"
                                    " '+' AS s, 'V' AS t, 1 AS a UNION ALL SELECT 'VEA', 'VERSAMENTO AGGIUNTIVO', '+', 'V', 2)"
                                    " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = c)"))
-             && d.exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) SELECT 'PREV',"
-                                      " 'FONDI PENSIONE', 'T' WHERE NOT EXISTS (SELECT 1 FROM TabCategorie"
-                                      " WHERE Codice = 'PREV')"));
+             && d.exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Colore, Totale,"
+                                      " BuoniCattivi) SELECT 'PREV', 'FONDI PENSIONE', 'T', %1, '%2', '%3'"
+                                      " WHERE NOT EXISTS (SELECT 1 FROM TabCategorie WHERE Codice = 'PREV')")
+                           .arg(kColorePrev)
+                           .arg(QLatin1String(kTotalePrev), QLatin1String(kClassePrev)));
         const QDate fine = oggi();
         const QDate inizio = fine.addYears(-6);
         const struct {
@@ -828,6 +837,23 @@ bool scriviFondiPensione(QTextStream& err)
                                       " VALUES ('900000001', 3600, 2400, 1800, 1200, 0, 40000, 60000, 80000)"));
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
+    // Generators before this one wrote the category blank: a first run left
+    // it out of every total and class, a second gave it the summary's
+    // defaults (total 3, class 1) against its class-8 products. A run gives
+    // such a demo the category a fresh one holds; a class of its own that
+    // its products share is kept.
+    if (ok
+        && !d.exec(QStringLiteral("UPDATE TabCategorie SET Colore = COALESCE(Colore, %1),"
+                                  " Totale = CASE WHEN TRIM(COALESCE(Totale, '')) = '' THEN '%2' ELSE Totale END,"
+                                  " BuoniCattivi = '%3' WHERE Codice = 'PREV'"
+                                  " AND TRIM(COALESCE(BuoniCattivi, '')) IN ('', '1')"
+                                  " AND NOT EXISTS (SELECT 1 FROM TabProdotti WHERE Categoria = 'PREV'"
+                                  " AND substr(BuoniCattivi, 1, 1) <> '%3')")
+                       .arg(kColorePrev)
+                       .arg(QLatin1String(kTotalePrev), QLatin1String(kClassePrev)))) {
+        ok = false;
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
     d.close();
     return ok;
