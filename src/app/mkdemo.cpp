@@ -223,7 +223,8 @@ bool scriviContraenti(Database& d, QTextStream& err)
 }
 
 // The data of securities and their mandates (ISIN, issue, rate, taxation,
-// maturity, state, web site), written where still missing.
+// maturity, state, web site), written where still missing. What a mandate
+// holds of its own (the pension mandates' site, user and path) stays.
 bool scriviDatiMandati(Database& d, QTextStream& err)
 {
     const int emissione = static_cast<int>(dayNumber(oggi().addYears(-3)));
@@ -240,8 +241,10 @@ bool scriviDatiMandati(Database& d, QTextStream& err)
                                  " ManEmissioneDat = ?, ManEmissioneImp = 100, ManScadenzaImp = 100,"
                                  " ManCedola = COALESCE(ManCedola, CASE WHEN rowid % 3 = 0 THEN 2.5 ELSE 0 END),"
                                  " ManCommissioni = 0, ManTassazione = 12.5, ManStato = rowid % 6,"
-                                 " ManSito = 'https://www.esempio.it/' || ManMandato, ManUId = 'UTENTE' || rowid,"
-                                 " ManPassWd = ' ', ManFrazionamento = ' ', ManPercorso = ' '"
+                                 " ManSito = COALESCE(ManSito, 'https://www.esempio.it/' || ManMandato),"
+                                 " ManUId = COALESCE(ManUId, 'UTENTE' || rowid), ManPassWd = COALESCE(ManPassWd, ' '),"
+                                 " ManFrazionamento = COALESCE(ManFrazionamento, ' '),"
+                                 " ManPercorso = COALESCE(ManPercorso, ' ')"
                                  " WHERE ManISIN IS NULL"),
                   {emissione})
         // The type letter that goes with each type number.
@@ -364,8 +367,6 @@ bool scriviLibro(QTextStream& err)
         ok = scriviRiepilogo(d, err);
     if (ok)
         ok = scriviBuoniCattivi(d, err);
-    if (ok)
-        ok = scriviDatiMandati(d, err);
     d.close();
     return ok;
 }
@@ -714,10 +715,6 @@ bool scriviVisite(QTextStream& err)
                               {giorni[2] + (cliente <= 2 ? 0 : cliente), cliente});
         }
     }
-    // Management fees on the products that have none yet (the fee list).
-    ok = ok
-         && d.exec(QStringLiteral("UPDATE TabProdotti SET Perc1 = 1.5, Perc2 = CASE WHEN rowid % 2 = 0 THEN 50 ELSE 0 END,"
-                                  " Perc3 = 0.25, Perc4 = 0, PercSpese = 20 WHERE Perc1 IS NULL OR Perc1 = 0"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
     d.close();
@@ -949,6 +946,27 @@ bool scriviTipiMandati(QTextStream& err)
     return ok;
 }
 
+// What every product and mandate is given where it is still missing (the
+// securities' data, the management fees of the fee list), once the demo's
+// last ones are written: given before the later ones (the bonds, the pension
+// funds), it was a second run that gave them theirs.
+bool completaProdottiEMandati(QTextStream& err)
+{
+    if (!apriLibroDemo(err, 0))
+        return false;
+    Database& d = db();
+    bool ok = scriviDatiMandati(d, err);
+    if (ok
+        && !d.exec(QStringLiteral("UPDATE TabProdotti SET Perc1 = 1.5, Perc2 = CASE WHEN rowid % 2 = 0 THEN 50"
+                                  " ELSE 0 END, Perc3 = 0.25, Perc4 = 0, PercSpese = 20"
+                                  " WHERE Perc1 IS NULL OR Perc1 = 0"))) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        ok = false;
+    }
+    d.close();
+    return ok;
+}
+
 // An empty book of one's own (see core/startup/LibroVuoto.h).
 static int scriviLibroVuoto(const Demo& d, QTextStream& err)
 {
@@ -1019,6 +1037,8 @@ int main(int argc, char** argv)
     if (!scriviElenchiAgenda(err))
         return 1;
     if (!scriviPercorsi(err))
+        return 1;
+    if (!completaProdottiEMandati(err))
         return 1;
     if (!scriviTipiMandati(err))
         return 1;

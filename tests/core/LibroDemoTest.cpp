@@ -155,7 +155,7 @@ TEST_F(LibroDemo, WrittenTwiceHoldsWhatItHeldOnceAndARunMendsThePensionCategory)
               QStringLiteral("0"));
 
     ASSERT_EQ(scriviDemo(), QString());
-    EXPECT_EQ(differenze(unaVolta, righeDelDemo()), QString());
+    EXPECT_EQ(differenze(unaVolta, righeDelDemo()).toStdString(), "");
 
     const char* vecchie[] = {"UPDATE TabCategorie SET Colore = NULL, Totale = NULL, BuoniCattivi = NULL",
                              "UPDATE TabCategorie SET Colore = 8421504, Totale = '3', BuoniCattivi = '1'"};
@@ -163,7 +163,7 @@ TEST_F(LibroDemo, WrittenTwiceHoldsWhatItHeldOnceAndARunMendsThePensionCategory)
         SCOPED_TRACE(vecchia);
         ASSERT_EQ(sulDemo(QString::fromLatin1(vecchia) + QStringLiteral(" WHERE Codice = 'PREV'")), QString());
         ASSERT_EQ(scriviDemo(), QString());
-        EXPECT_EQ(differenze(unaVolta, righeDelDemo()), QString());
+        EXPECT_EQ(differenze(unaVolta, righeDelDemo()).toStdString(), "");
     }
 }
 
