@@ -40,10 +40,10 @@ protected:
                            {cliente});
     }
 
-    // The road, for `cliente`, the telephone typed and December planned
-    // with the first intervention of the catalogue; true when the editor
-    // opened.
-    bool salvaDalCodice(int cliente, const QString& telefono, bool perAltC)
+    // The road, for `cliente`, the telephone typed and (`mese`) December
+    // planned with the first intervention of the catalogue; true when the
+    // editor opened.
+    bool salvaDalCodice(int cliente, const QString& telefono, bool perAltC, bool mese = true)
     {
         menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Gestione Cliente")});
         auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(1));
@@ -70,20 +70,22 @@ protected:
                 prova::tab(w->Txt(kTelefono));
                 // December's box: its reasons open; a double click on the
                 // catalogue's first intervention, then its "&CONFERMA".
-                bool motivi = false;
-                quandoApre<InsAssis>(
-                    [](InsAssis* m) {
-                        QTableView* catalogo = m->TDBGrid2();
-                        ASSERT_GT(catalogo->model()->rowCount(), 0);
-                        doppioClic(catalogo->viewport(),
-                                   catalogo->visualRect(catalogo->model()->index(0, ModelloAzioni::Codice)).center());
-                        ASSERT_TRUE(prova::finche([m] { return m->scelti()->rowCount() > 0; }));
-                        premi(m, QStringLiteral("&CONFERMA"));
-                    },
-                    &motivi);
-                clic(w->Txt(kDicembre));
-                ASSERT_TRUE(prova::finche([&] { return motivi && QApplication::activeModalWidget() == w; }));
-                EXPECT_TRUE(w->meseProgrammato(12));
+                if (mese) {
+                    bool motivi = false;
+                    quandoApre<InsAssis>(
+                        [](InsAssis* m) {
+                            QTableView* catalogo = m->TDBGrid2();
+                            ASSERT_GT(catalogo->model()->rowCount(), 0);
+                            const QModelIndex primo = catalogo->model()->index(0, ModelloAzioni::Codice);
+                            doppioClic(catalogo->viewport(), catalogo->visualRect(primo).center());
+                            ASSERT_TRUE(prova::finche([m] { return m->scelti()->rowCount() > 0; }));
+                            premi(m, QStringLiteral("&CONFERMA"));
+                        },
+                        &motivi);
+                    clic(w->Txt(kDicembre));
+                    ASSERT_TRUE(prova::finche([&] { return motivi && QApplication::activeModalWidget() == w; }));
+                    EXPECT_TRUE(w->meseProgrammato(12));
+                }
 
                 msgbox_script::clear();
                 if (perAltC)
@@ -189,6 +191,45 @@ TEST_F(AnagraficaRete, AStoredClientReadFromItsCodeBoxIsSavedWithItsVisitMonth)
             << elencati.join('\n').toStdString();
         EXPECT_TRUE(dicembre.value(0).contains(QLatin1Char('|') + QString::fromLatin1(c.telefono) + QLatin1Char('|')))
             << elencati.join('\n').toStdString();
+    }
+}
+
+// On an empty book of one's own: a client made in the editor, then read
+// again from its code box and saved. The empty book has no intervention to
+// plan a visit month with, so only a box changes.
+class AnagraficaReteLibroVuoto : public AnagraficaRete {
+protected:
+    AnagraficaReteLibroVuoto() { m_conLibro = false; }
+};
+
+TEST_F(AnagraficaReteLibroVuoto, AClientMadeThenReadFromItsCodeBoxIsSaved)
+{
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Gestione Cliente")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(1));
+    ASSERT_NE(ck, nullptr);
+    bool aperta = false;
+    quandoApre<GesCli>(
+        [](GesCli* w) {
+            prova::tab(w->Txt(0));
+            EXPECT_EQ(w->CmdI(0)->text(), QStringLiteral("&INSERISCI"));
+            prova::scrivi(w->Txt(3), QStringLiteral("ROSSI MARIO"));
+            premi(w, w->CmdI(0)->text());
+            premi(w, QStringLiteral("&USCITA"));
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
+    prova::calma();
+    ASSERT_TRUE(aperta);
+    const int cliente =
+        db().scalar(QStringLiteral("SELECT CliCodice FROM Clienti WHERE TRIM(CliRagsoc) = 'ROSSI MARIO'")).toInt();
+    ASSERT_GT(cliente, 0) << msgbox_script::shownTexts().join('|').toStdString();
+    for (bool perAltC : {false, true}) {
+        SCOPED_TRACE(perAltC ? "Alt+C" : "click");
+        const QString telefono = perAltC ? QStringLiteral("0655555") : QStringLiteral("0612345");
+        ASSERT_NO_FATAL_FAILURE(riavvia());
+        ASSERT_TRUE(salvaDalCodice(cliente, telefono, perAltC, false));
+        EXPECT_EQ(colonna(cliente, "CliTelefono").toString().trimmed(), telefono);
+        EXPECT_EQ(colonna(cliente, "CliRagsoc").toString().trimmed(), QStringLiteral("ROSSI MARIO"));
     }
 }
 
