@@ -223,7 +223,8 @@ bool scriviContraenti(Database& d, QTextStream& err)
 }
 
 // The data of securities and their mandates (ISIN, issue, rate, taxation,
-// maturity, state, web site), written where still missing.
+// maturity, state, web site), written where still missing. What a mandate
+// holds of its own (the pension mandates' site, user and path) stays.
 bool scriviDatiMandati(Database& d, QTextStream& err)
 {
     const int emissione = static_cast<int>(dayNumber(oggi().addYears(-3)));
@@ -240,8 +241,10 @@ bool scriviDatiMandati(Database& d, QTextStream& err)
                                  " ManEmissioneDat = ?, ManEmissioneImp = 100, ManScadenzaImp = 100,"
                                  " ManCedola = COALESCE(ManCedola, CASE WHEN rowid % 3 = 0 THEN 2.5 ELSE 0 END),"
                                  " ManCommissioni = 0, ManTassazione = 12.5, ManStato = rowid % 6,"
-                                 " ManSito = 'https://www.esempio.it/' || ManMandato, ManUId = 'UTENTE' || rowid,"
-                                 " ManPassWd = ' ', ManFrazionamento = ' ', ManPercorso = ' '"
+                                 " ManSito = COALESCE(ManSito, 'https://www.esempio.it/' || ManMandato),"
+                                 " ManUId = COALESCE(ManUId, 'UTENTE' || rowid), ManPassWd = COALESCE(ManPassWd, ' '),"
+                                 " ManFrazionamento = COALESCE(ManFrazionamento, ' '),"
+                                 " ManPercorso = COALESCE(ManPercorso, ' ')"
                                  " WHERE ManISIN IS NULL"),
                   {emissione})
         // The type letter that goes with each type number.
@@ -392,8 +395,6 @@ bool scriviLibro(QTextStream& err)
         ok = scriviRiepilogo(d, err);
     if (ok)
         ok = scriviBuoniCattivi(d, err);
-    if (ok)
-        ok = scriviDatiMandati(d, err);
     d.close();
     return ok;
 }
@@ -742,10 +743,6 @@ bool scriviVisite(QTextStream& err)
                               {giorni[2] + (cliente <= 2 ? 0 : cliente), cliente});
         }
     }
-    // Management fees on the products that have none yet (the fee list).
-    ok = ok
-         && d.exec(QStringLiteral("UPDATE TabProdotti SET Perc1 = 1.5, Perc2 = CASE WHEN rowid % 2 = 0 THEN 50 ELSE 0 END,"
-                                  " Perc3 = 0.25, Perc4 = 0, PercSpese = 20 WHERE Perc1 IS NULL OR Perc1 = 0"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
     d.close();
@@ -765,6 +762,13 @@ bool scriviVisite(QTextStream& err)
     return ok;
 }
 
+// The pension funds' category: grey in the pie, in the third total class
+// (as the summary gives every category it does not name), of the pension
+// products' good/bad class.
+constexpr int kColorePrev = 8421504;
+constexpr const char* kTotalePrev = "3";
+constexpr const char* kClassePrev = "8";
+
 // The pension screen's book: two pension funds (class "8") of client 1 with
 // their unit values over the last six years, first, subsequent and
 // additional deposits, a withdrawal and a plus/minus, the causals of the
@@ -781,9 +785,11 @@ bool scriviFondiPensione(QTextStream& err)
                                    " SELECT c, de, s, t, a FROM (SELECT 'VES' AS c, 'VERSAMENTO SUCCESSIVO' AS de,"
                                    " '+' AS s, 'V' AS t, 1 AS a UNION ALL SELECT 'VEA', 'VERSAMENTO AGGIUNTIVO', '+', 'V', 2)"
                                    " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = c)"))
-             && d.exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) SELECT 'PREV',"
-                                      " 'FONDI PENSIONE', 'T' WHERE NOT EXISTS (SELECT 1 FROM TabCategorie"
-                                      " WHERE Codice = 'PREV')"));
+             && d.exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Colore, Totale,"
+                                      " BuoniCattivi) SELECT 'PREV', 'FONDI PENSIONE', 'T', %1, '%2', '%3'"
+                                      " WHERE NOT EXISTS (SELECT 1 FROM TabCategorie WHERE Codice = 'PREV')")
+                           .arg(kColorePrev)
+                           .arg(QLatin1String(kTotalePrev), QLatin1String(kClassePrev)));
         const QDate fine = oggi();
         const QDate inizio = fine.addYears(-6);
         const struct {
@@ -856,6 +862,23 @@ bool scriviFondiPensione(QTextStream& err)
                                       " VALUES ('900000001', 3600, 2400, 1800, 1200, 0, 40000, 60000, 80000)"));
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
+    }
+    // Generators before this one wrote the category blank: a first run left
+    // it out of every total and class, a second gave it the summary's
+    // defaults (total 3, class 1) against its class-8 products. A run gives
+    // such a demo the category a fresh one holds; a class of its own that
+    // its products share is kept.
+    if (ok
+        && !d.exec(QStringLiteral("UPDATE TabCategorie SET Colore = COALESCE(Colore, %1),"
+                                  " Totale = CASE WHEN TRIM(COALESCE(Totale, '')) = '' THEN '%2' ELSE Totale END,"
+                                  " BuoniCattivi = '%3' WHERE Codice = 'PREV'"
+                                  " AND TRIM(COALESCE(BuoniCattivi, '')) IN ('', '1')"
+                                  " AND NOT EXISTS (SELECT 1 FROM TabProdotti WHERE Categoria = 'PREV'"
+                                  " AND substr(BuoniCattivi, 1, 1) <> '%3')")
+                       .arg(kColorePrev)
+                       .arg(QLatin1String(kTotalePrev), QLatin1String(kClassePrev)))) {
+        ok = false;
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
     d.close();
     return ok;
@@ -951,6 +974,27 @@ bool scriviTipiMandati(QTextStream& err)
     return ok;
 }
 
+// What every product and mandate is given where it is still missing (the
+// securities' data, the management fees of the fee list), once the demo's
+// last ones are written: given before the later ones (the bonds, the pension
+// funds), it was a second run that gave them theirs.
+bool completaProdottiEMandati(QTextStream& err)
+{
+    if (!apriLibroDemo(err, 0))
+        return false;
+    Database& d = db();
+    bool ok = scriviDatiMandati(d, err);
+    if (ok
+        && !d.exec(QStringLiteral("UPDATE TabProdotti SET Perc1 = 1.5, Perc2 = CASE WHEN rowid % 2 = 0 THEN 50"
+                                  " ELSE 0 END, Perc3 = 0.25, Perc4 = 0, PercSpese = 20"
+                                  " WHERE Perc1 IS NULL OR Perc1 = 0"))) {
+        err << "vestra_mkdemo: " << d.lastError() << "\n";
+        ok = false;
+    }
+    d.close();
+    return ok;
+}
+
 // An empty book of one's own (see core/startup/LibroVuoto.h).
 static int scriviLibroVuoto(const Demo& d, QTextStream& err)
 {
@@ -1021,6 +1065,8 @@ int main(int argc, char** argv)
     if (!scriviElenchiAgenda(err))
         return 1;
     if (!scriviPercorsi(err))
+        return 1;
+    if (!completaProdottiEMandati(err))
         return 1;
     if (!scriviTipiMandati(err))
         return 1;

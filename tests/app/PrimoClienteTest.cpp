@@ -131,6 +131,51 @@ TEST_F(ClienteNuovo, TheCheckScreenOffersTheEditorOnANewClientAndTheSearch)
     editorESituazione();
 }
 
+// A name no client has, typed in the check's name box, is refused and the
+// box keeps the focus; the user goes back to the code box (by click or by
+// Shift+Tab), types the client's code and leaves it with Tab: the client's
+// name comes back, with no new refusal, and the check is on that client.
+TEST_F(ClienteNuovo, AfterANameOfNoClientTheCodeTypedAgainBringsTheNameBack)
+{
+    CkPersCl* ck = apriControllo();
+    ASSERT_NE(ck, nullptr);
+    const QString atteso = nome(kCliente);
+    ASSERT_FALSE(atteso.isEmpty());
+    for (bool perClic : {true, false}) {
+        SCOPED_TRACE(perClic ? "back by click" : "back by Shift+Tab");
+        prova::scrivi(ck->Txt(1), QString::number(kCliente));
+        prova::tab(ck->Txt(1));
+        ASSERT_TRUE(prova::finche([&] { return ck->clienteCorrente() == kCliente && ck->Txt(2)->hasFocus(); }));
+        msgbox_script::clear();
+        prova::tasti(QStringLiteral("NESSUNO COSI\t"));
+        ASSERT_TRUE(prova::finche([] { return !msgbox_script::shownTexts().isEmpty(); }));
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("CLIENTE NON CODIFICATO")});
+        ASSERT_TRUE(prova::finche([ck] { return ck->Txt(2)->hasFocus(); }));
+
+        msgbox_script::clear();
+        if (perClic)
+            clicETasti(static_cast<QLineEdit*>(ck->Txt(1)), QString());
+        else
+            prova::tasto(ck->Txt(2), Qt::Key_Backtab);
+        ASSERT_TRUE(prova::finche([ck] { return ck->Txt(1)->hasFocus(); }))
+            << msgbox_script::shownTexts().join('|').toStdString();
+        // What the box holds, rubbed out as a user does.
+        prova::tasto(ck->Txt(1), Qt::Key_End);
+        while (!ck->Txt(1)->text().isEmpty() && !::testing::Test::HasFailure())
+            prova::tasto(ck->Txt(1), Qt::Key_Backspace);
+        prova::tasti(QString::number(kCliente) + QStringLiteral("\t"));
+        ASSERT_TRUE(prova::finche([ck] { return ck->Txt(2)->hasFocus(); }));
+        prova::calma();
+        EXPECT_EQ(ck->Txt(2)->text().trimmed(), atteso);
+        EXPECT_EQ(ck->clienteCorrente(), kCliente);
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        // The name as the code brought it leaves the box without a word.
+        prova::tab(ck->Txt(2));
+        prova::calma();
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+    }
+}
+
 // Each entry of "Funzioni" clicked with the check screen open: the program
 // goes on, and a window without clients to show says so. The limits window
 // opened there, closed as a user closes it (its "&Fine" menu, its exit

@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include "core/db/CausaliStandard.h"
@@ -68,9 +74,102 @@ protected:
         return v;
     }
 
+    // Every row of every table of every data file of the demo, by file and
+    // table, in an order of their own (rowids and insertion order aside).
+    static QMap<QString, QStringList> righeDelDemo()
+    {
+        QMap<QString, QStringList> righe;
+        QDirIterator file(demo(), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+        while (file.hasNext()) {
+            const QString percorso = file.next();
+            const QString nome = QDir(demo()).relativeFilePath(percorso);
+            {
+                QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("righe-demo"));
+                d.setDatabaseName(percorso);
+                d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                if (!d.open()) {
+                    righe[nome] << d.lastError().text();
+                    continue;
+                }
+                QSqlQuery tabelle(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), d);
+                QStringList nomi;
+                while (tabelle.next())
+                    nomi << tabelle.value(0).toString();
+                for (const QString& t : nomi) {
+                    QStringList& elenco = righe[nome + QLatin1Char('/') + t];
+                    QSqlQuery q(QStringLiteral("SELECT * FROM \"%1\"").arg(t), d);
+                    while (q.next()) {
+                        QStringList campi;
+                        for (int i = 0; i < q.record().count(); ++i)
+                            campi << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+                        elenco << campi.join(QLatin1Char('|'));
+                    }
+                    elenco.sort();
+                }
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("righe-demo"));
+        }
+        return righe;
+    }
+    // The tables of `dopo` whose rows differ from `prima`'s, each with the
+    // rows only one of them holds (a few).
+    static QString differenze(const QMap<QString, QStringList>& prima, const QMap<QString, QStringList>& dopo)
+    {
+        QString testo;
+        QStringList tabelle = prima.keys() + dopo.keys();
+        tabelle.removeDuplicates();
+        for (const QString& t : tabelle) {
+            const QStringList a = prima.value(t), b = dopo.value(t);
+            if (a == b)
+                continue;
+            QStringList via, nuove;
+            for (const QString& r : a)
+                if (!b.contains(r) && via.size() < 3)
+                    via << r;
+            for (const QString& r : b)
+                if (!a.contains(r) && nuove.size() < 3)
+                    nuove << r;
+            testo += QStringLiteral("%1: %2 rows, then %3; gone %4; new %5\n")
+                         .arg(t)
+                         .arg(a.size())
+                         .arg(b.size())
+                         .arg(via.join(QStringLiteral(" / ")), nuove.join(QStringLiteral(" / ")));
+        }
+        return testo;
+    }
+
     static inline QTemporaryDir* s_dir = nullptr;
     static inline QString s_scritto;
 };
+
+// A demo written again holds the rows it held: a run changes nothing a
+// fresh demo wrote, and what it mends in an older one it writes as a fresh
+// demo does. The pension funds' category of older demos: blank (left out of
+// every total) after one run, the summary's defaults (class 1 against its
+// class-8 products) after two.
+TEST_F(LibroDemo, WrittenTwiceHoldsWhatItHeldOnceAndARunMendsThePensionCategory)
+{
+    const QMap<QString, QStringList> unaVolta = righeDelDemo();
+    ASSERT_GT(unaVolta.value(QStringLiteral("DEMO/DatiDV.mdb/Movimenti")).size(), 1000);
+    const QString categoria = QStringLiteral("SELECT Codice || '|' || Colore || '|' || Totale || '|' || BuoniCattivi"
+                                             " FROM TabCategorie WHERE Codice = 'PREV'");
+    EXPECT_EQ(sulDemo(categoria), QStringLiteral("PREV|8421504|3|8"));
+    EXPECT_EQ(sulDemo(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Categoria = 'PREV'"
+                                     " AND substr(BuoniCattivi, 1, 1) <> '8'")),
+              QStringLiteral("0"));
+
+    ASSERT_EQ(scriviDemo(), QString());
+    EXPECT_EQ(differenze(unaVolta, righeDelDemo()).toStdString(), "");
+
+    const char* vecchie[] = {"UPDATE TabCategorie SET Colore = NULL, Totale = NULL, BuoniCattivi = NULL",
+                             "UPDATE TabCategorie SET Colore = 8421504, Totale = '3', BuoniCattivi = '1'"};
+    for (const char* vecchia : vecchie) {
+        SCOPED_TRACE(vecchia);
+        ASSERT_EQ(sulDemo(QString::fromLatin1(vecchia) + QStringLiteral(" WHERE Codice = 'PREV'")), QString());
+        ASSERT_EQ(scriviDemo(), QString());
+        EXPECT_EQ(differenze(unaVolta, righeDelDemo()).toStdString(), "");
+    }
+}
 
 TEST_F(LibroDemo, HoldsTheStandardCausalsAndARunAgainGivesThemToAnOlderDemo)
 {

@@ -522,8 +522,10 @@ TEST_F(CkPersClTest, TitlesAndGridsFollowTheColumns)
 }
 
 // The portfolio's band of totals shows its figures and headings whole, at
-// the desktop's font and at one half larger: a comma clipped by a scroll
-// bar reads "17.860.00", a heading past the window's edge is not read.
+// the desktop's font and at one half larger, in the window as it opens and
+// in one narrower than the columns: a comma clipped by a scroll bar reads
+// "17.860.00", a heading past the window's edge is not read. Narrower, the
+// band scrolls with the grids under it.
 TEST_F(CkPersClTest, TheTotalBandShowsItsFiguresAndHeadingsWhole)
 {
     const QFont carattere = QApplication::font();
@@ -531,8 +533,9 @@ TEST_F(CkPersClTest, TheTotalBandShowsItsFiguresAndHeadingsWhole)
         QFont f;
         ~Ripristina() { QApplication::setFont(f); }
     } ripristina{carattere};
-    for (double scala : {1.0, 1.5}) {
-        SCOPED_TRACE(scala);
+    for (double scala : {1.0, 1.5})
+    for (bool stretta : {false, true}) {
+        SCOPED_TRACE(std::to_string(scala) + (stretta ? " narrow" : " as it opens"));
         QFont f = carattere;
         f.setPointSizeF(carattere.pointSizeF() * scala);
         QApplication::setFont(f);
@@ -543,6 +546,10 @@ TEST_F(CkPersClTest, TheTotalBandShowsItsFiguresAndHeadingsWhole)
         ck->Naviga('P');
         Griglia* banda = ck->TDBGrid1(2);
         ASSERT_TRUE(prova::finche([&] { return banda->model()->rowCount() > 0 && banda->isVisible(); }));
+        if (stretta) {
+            QWidget* finestra = ck->parentWidget() ? ck->parentWidget() : ck;
+            finestra->resize(finestra->width() * 2 / 3, finestra->height());
+        }
         prova::calma();
         EXPECT_FALSE(banda->horizontalScrollBar()->isVisible());
         EXPECT_FALSE(banda->verticalScrollBar()->isVisible());
@@ -557,6 +564,13 @@ TEST_F(CkPersClTest, TheTotalBandShowsItsFiguresAndHeadingsWhole)
             if (t.controllo.startsWith(banda->objectName()) || t.controllo.startsWith(ck->LbTitolo(2)->objectName()))
                 tagliati << t;
         EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+        if (stretta) {
+            QScrollBar* sotto = ck->TDBGrid1(0)->horizontalScrollBar();
+            ASSERT_GT(sotto->maximum(), 0) << "the narrow window needs no scrolling";
+            sotto->setValue(sotto->maximum());
+            prova::calma();
+            EXPECT_GT(banda->horizontalScrollBar()->value(), 0);
+        }
         frame.reset();
     }
 }

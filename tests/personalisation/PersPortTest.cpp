@@ -34,6 +34,12 @@
 #include "personalisation/ui/PersPort.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
+#include "platform/ui/Griglia.h"
+#include "support/Cornice.h"
+#include "support/TestiTagliati.h"
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 
 using namespace vestra;
 using vestra::test::LookupDb;
@@ -178,6 +184,64 @@ TEST_F(FinestraPersPort, MostraIlClienteESalva)
     EXPECT_EQ(count("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 13"), 0);
     ASSERT_EQ(msgbox_script::shown().size(), 1u);
     EXPECT_EQ(msgbox_script::shown()[0].text, kMessaggioClienteCambiato);
+}
+
+// The band of the portfolio's totals shows its figures and its headings
+// whole, at the desktop's font and one half larger, in a window as wide as
+// it opens and in one narrower than the columns: a scroll bar of its own
+// would lie over its one row (its commas' tails cut: "85.000,00" read
+// "85.000.00"), and its last headings would be cut at its edge. It scrolls
+// with the grids under it.
+TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
+{
+    const QFont carattere = QApplication::font();
+    struct Ripristina {
+        QFont f;
+        ~Ripristina() { QApplication::setFont(f); }
+    } ripristina{carattere};
+    for (double scala : {1.0, 1.5}) {
+        for (bool stretta : {false, true}) {
+            SCOPED_TRACE(std::to_string(scala) + (stretta ? " narrow" : " as it opens"));
+            QFont f = carattere;
+            f.setPointSizeF(carattere.pointSizeF() * scala);
+            QApplication::setFont(f);
+            PersPort w;
+            w.show();
+            ASSERT_TRUE(prova::incorniciata(&w));
+            if (stretta) {
+                w.resize(w.width() * 2 / 3, w.height());
+                prova::calma();
+            }
+            auto* banda = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(2)"));
+            auto* mandati = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(0)"));
+            ASSERT_NE(banda, nullptr);
+            ASSERT_TRUE(prova::finche([&] { return banda->model()->rowCount() > 0 && banda->isVisible(); }));
+            EXPECT_FALSE(banda->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(banda->verticalScrollBar()->isVisible());
+            const QRect riga = banda->visualRect(banda->model()->index(0, 0));
+            EXPECT_GE(riga.height(), banda->fontMetrics().height());
+            EXPECT_TRUE(banda->viewport()->rect().contains(riga))
+                << riga.y() << "+" << riga.height() << " in " << banda->viewport()->height();
+            QList<test::TestoTagliato> tagliati;
+            for (const test::TestoTagliato& t : test::testiTagliati(&w))
+                if (t.controllo.startsWith(banda->objectName()) || t.controllo.startsWith(QLatin1String("LbTitolo(2)"))
+                    || t.controllo.startsWith(QLatin1String("LbTitolo(3)")))
+                    tagliati << t;
+            EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+            if (stretta) {
+                // The band follows the mandates' grid as it is scrolled.
+                QScrollBar* sotto = mandati->horizontalScrollBar();
+                ASSERT_GT(sotto->maximum(), 0) << "the narrow window needs no scrolling";
+                sotto->setValue(sotto->maximum());
+                prova::calma();
+                EXPECT_EQ(banda->horizontalScrollBar()->value(),
+                          std::min(sotto->value(), banda->horizontalScrollBar()->maximum()));
+                if (banda->horizontalScrollBar()->maximum() > 0) {
+                    EXPECT_GT(banda->horizontalScrollBar()->value(), 0);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(FinestraPersPort, RendimentiNascondeILimitiDiPrestazione)

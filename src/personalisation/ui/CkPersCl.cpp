@@ -1427,6 +1427,12 @@ void CkPersCl::Txt_LostFocus(int i)
         return;
     if (m_errore >= 1)
         return;
+    // From the name box back to the code box: the client is chosen there,
+    // and leaving the code box brings his name. A name of no client left
+    // behind would otherwise be refused again and keep the user from the
+    // code box.
+    if (i == 2 && m_txt[1]->hasFocus())
+        return;
     ValidaCampo(i);
     m_inCaricamento = false;
     if (m_errore >= 1) {

@@ -641,7 +641,15 @@ void PersPort::creaControlli()
     m_griglie[2]->horizontalHeader()->hide();
     m_griglie[0]->setRitardoSuggerimenti(500);
     m_griglie[1]->setRitardoSuggerimenti(500);
+    // The total band has room for its one row only: a scroll bar of its own
+    // would lie over it (its commas' tails cut: "85.000,00" read
+    // "85.000.00"). It scrolls with the grids under it, whose columns it
+    // shares.
+    m_griglie[2]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_griglie[2]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int g = 0; g < 2; ++g)
+        connect(m_griglie[g]->horizontalScrollBar(), &QScrollBar::valueChanged,
+                m_griglie[2]->horizontalScrollBar(), &QScrollBar::setValue);
     // The bands start where the performance columns start.
     auto banda = [&](int a, int b) {
         auto* h = new QHBoxLayout;
@@ -786,12 +794,16 @@ void PersPort::disponi()
     const int altezzaRiga = m_griglie[1]->verticalHeader()->defaultSectionSize();
     const bool stretta = pxToTwips(width()) < m_misure.colonne;
     m_griglie[1]->setFixedHeight(altezzaRiga * (righeGruppo + (stretta ? 2 : 1)) + 4);
-    m_griglie[2]->setFixedHeight(altezzaRiga + 4 + (stretta ? m_griglie[2]->horizontalScrollBar()->sizeHint().height() : 0));
+    Griglia* banda = m_griglie[2];
+    banda->setFixedHeight(altezzaRiga + 4);
     const int larghezza = stretta ? width() - twipsToPx(50) : twipsToPx(m_misure.colonne + 250);
     if (larghezza > 0) {
         m_griglie[0]->setMaximumWidth(larghezza);
         m_griglie[1]->setMaximumWidth(larghezza);
-        m_griglie[2]->setMaximumWidth(twipsToPx(m_misure.gruppi12 + 20));
+        // As wide as its columns and frame, but never past the grids under
+        // it, where its last figures would be cut: a narrower window shows
+        // the band as far as those grids reach, scrolled with them.
+        banda->setMaximumWidth(std::min(banda->horizontalHeader()->length() + 2 * banda->frameWidth(), larghezza));
     }
 }
 
