@@ -177,11 +177,6 @@ bool SegnoCausaleValido(const QString& segno)
     return segno == QLatin1String("+") || segno == QLatin1String("-") || segno == QLatin1String("N");
 }
 
-QString CodiceCausaleCompleto(const QString& testo)
-{
-    return ZeriSinistra(testo, 3);
-}
-
 bool CausaleLiquidazioneTotale(const QString& codice, const QString& causali0)
 {
     const QString c = codice.trimmed();
