@@ -477,6 +477,10 @@ TEST_F(GesCausTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
             ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
         }
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Txt(1)"), QStringLiteral("NUOVA")));
+        // The code box left shows the code the confirm reads.
+        if (!k.codiceUltimo) {
+            EXPECT_EQ(codice->text(), QString::fromLatin1(k.chiesto));
+        }
         if (k.codiceUltimo) {
             ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
             ASSERT_TRUE(codice->hasFocus());
