@@ -5,6 +5,7 @@
 // book.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "agenda/ElencoAppuntamenti.h"
+#include "agenda/ui/EleAppun.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/ChkCli.h"
@@ -168,6 +171,72 @@ TEST_F(PrimoCliente, NoEntryOfFunzioniEndsTheProgramSilently)
         EXPECT_FALSE(fine) << voce.toStdString() << " ended the program";
     }
     impostaUscitaProcesso([](int) {});
+}
+
+// An appointment made on the empty book: a new client from the check (F9
+// with the code box empty), his code typed, his appointments ("Varie..." >
+// "Imposta Appuntamento"), "Nuovo", the panel as it opens, "CONFERMA". The
+// list shows it at once, with the state the program gives an appointment
+// saved without one, and the state list offers the program's own states
+// (never the cut marker); the list opened again, with the activation given
+// back as a window manager gives it, still shows it.
+TEST_F(PrimoCliente, AnAppointmentMadeOnTheEmptyBookIsListed)
+{
+    CkPersCl* ck = apriControllo();
+    ASSERT_NE(ck, nullptr);
+    bool aperta = false;
+    int cliente = 0;
+    quandoApre<GesCli>([&cliente](GesCli* w) { inserisciCliente(w, QStringLiteral("ROSSI MARIO"), &cliente); },
+                       &aperta);
+    tastoFinestra(ck->Txt(1), Qt::Key_F9);
+    ASSERT_TRUE(aperta) << "F9 opened no client editor";
+    ASSERT_EQ(nome(cliente), QStringLiteral("ROSSI MARIO"));
+    prova::scrivi(ck->Txt(1), QString::number(cliente));
+    prova::tab(ck->Txt(1));
+    ASSERT_TRUE(prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente; }));
+    // The client's code of each listed row, and its state.
+    const auto elencati = [](EleAppun* app) {
+        QStringList r;
+        for (int i = 0; i < app->modello()->rowCount(); ++i)
+            r << app->modello()->testo(i, PaCodice).trimmed() + QLatin1Char('/')
+                     + app->modello()->righe().at(i).Stato.trimmed();
+        return r;
+    };
+    const QStringList atteso{QString::number(cliente) + QStringLiteral("/A")};
+    QStringList dopoConferma, stati, riaperto;
+    quandoApre<EleAppun>(
+        [&](EleAppun* app) {
+            EXPECT_TRUE(elencati(app).isEmpty());
+            menu(app, {QStringLiteral("Nuovo")});
+            auto* pannello = app->findChild<QWidget*>(QStringLiteral("pctGest"));
+            ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+            for (int i = 0; i < app->cmbStato()->count(); ++i)
+                stati << app->cmbStato()->itemText(i);
+            premi(app, QStringLiteral("&CONFERMA"));
+            (void)prova::finche([&] { return !elencati(app).isEmpty(); });
+            dopoConferma = elencati(app);
+            app->reject();
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+    ASSERT_TRUE(aperta) << "no appointments; " << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApStato FROM Appuntamenti WHERE ApCliente = ?"), {cliente}).toString(),
+              QStringLiteral("A"));
+    EXPECT_EQ(dopoConferma, atteso);
+    EXPECT_EQ(stati, (QStringList{QStringLiteral("A=DA FARE"), QStringLiteral("C=CHIUSO")}));
+
+    riattivazione() = Riattivazione::ComeGestoreFinestre;
+    quandoApre<EleAppun>(
+        [&](EleAppun* app) {
+            riaperto = elencati(app);
+            app->reject();
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+    attivazioniDate();
+    riattivazione() = Riattivazione::NellaChiusura;
+    ASSERT_TRUE(aperta) << "no appointments again; " << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(riaperto, atteso);
 }
 
 } // namespace
