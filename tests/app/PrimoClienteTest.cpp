@@ -10,13 +10,16 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "agenda/ElencoAppuntamenti.h"
+#include "agenda/ui/AggAzion.h"
 #include "agenda/ui/EleAppun.h"
+#include "agenda/ui/ElencoAzioni.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/ChkCli.h"
@@ -72,6 +75,8 @@ protected:
         return ck;
     }
     void editorESituazione();
+    void clienteNelControllo(CkPersCl* ck, int* cliente);
+    static QStringList elencati(EleAppun* app);
     static QString nome(int codice)
     {
         return db().scalar(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"), {codice}).toString();
@@ -180,29 +185,44 @@ TEST_F(PrimoCliente, NoEntryOfFunzioniEndsTheProgramSilently)
 // saved without one, and the state list offers the program's own states
 // (never the cut marker); the list opened again, with the activation given
 // back as a window manager gives it, still shows it.
+// A new client made from the check (F9 with the code box empty), then his
+// code typed in the check.
+void PrimoCliente::clienteNelControllo(CkPersCl* ck, int* cliente)
+{
+    bool aperta = false;
+    quandoApre<GesCli>([cliente](GesCli* w) { inserisciCliente(w, QStringLiteral("ROSSI MARIO"), cliente); },
+                       &aperta);
+    tastoFinestra(ck->Txt(1), Qt::Key_F9);
+    ASSERT_TRUE(aperta) << "F9 opened no client editor";
+    ASSERT_EQ(nome(*cliente), QStringLiteral("ROSSI MARIO"));
+    prova::scrivi(ck->Txt(1), QString::number(*cliente));
+    prova::tab(ck->Txt(1));
+    const int c = *cliente;
+    ASSERT_TRUE(prova::finche([ck, c] { return ck->clienteCorrente() == c; }));
+}
+
+// The client's code of each row the appointment list shows, its
+// intervention and its state.
+QStringList PrimoCliente::elencati(EleAppun* app)
+{
+    QStringList r;
+    for (int i = 0; i < app->modello()->rowCount(); ++i) {
+        const RigaElencoAppuntamento& riga = app->modello()->righe().at(i);
+        r << app->modello()->testo(i, PaCodice).trimmed() + QLatin1Char('/') + riga.CauCod.trimmed()
+                 + QLatin1Char('/') + riga.Stato.trimmed();
+    }
+    return r;
+}
+
 TEST_F(PrimoCliente, AnAppointmentMadeOnTheEmptyBookIsListed)
 {
     CkPersCl* ck = apriControllo();
     ASSERT_NE(ck, nullptr);
-    bool aperta = false;
     int cliente = 0;
-    quandoApre<GesCli>([&cliente](GesCli* w) { inserisciCliente(w, QStringLiteral("ROSSI MARIO"), &cliente); },
-                       &aperta);
-    tastoFinestra(ck->Txt(1), Qt::Key_F9);
-    ASSERT_TRUE(aperta) << "F9 opened no client editor";
-    ASSERT_EQ(nome(cliente), QStringLiteral("ROSSI MARIO"));
-    prova::scrivi(ck->Txt(1), QString::number(cliente));
-    prova::tab(ck->Txt(1));
-    ASSERT_TRUE(prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente; }));
-    // The client's code of each listed row, and its state.
-    const auto elencati = [](EleAppun* app) {
-        QStringList r;
-        for (int i = 0; i < app->modello()->rowCount(); ++i)
-            r << app->modello()->testo(i, PaCodice).trimmed() + QLatin1Char('/')
-                     + app->modello()->righe().at(i).Stato.trimmed();
-        return r;
-    };
-    const QStringList atteso{QString::number(cliente) + QStringLiteral("/A")};
+    ASSERT_NO_FATAL_FAILURE(clienteNelControllo(ck, &cliente));
+    bool aperta = false;
+    // No intervention chosen: the list shows its "." placeholder.
+    const QStringList atteso{QString::number(cliente) + QStringLiteral("/./A")};
     QStringList dopoConferma, stati, riaperto;
     quandoApre<EleAppun>(
         [&](EleAppun* app) {
@@ -237,6 +257,68 @@ TEST_F(PrimoCliente, AnAppointmentMadeOnTheEmptyBookIsListed)
     riattivazione() = Riattivazione::NellaChiusura;
     ASSERT_TRUE(aperta) << "no appointments again; " << msgbox_script::shownTexts().join('|').toStdString();
     EXPECT_EQ(riaperto, atteso);
+}
+
+// The intervention catalogue of the empty book, from the appointments: in
+// the panel of a new appointment a double click on the intervention box
+// shows the (empty) catalogue, whose "INTERVENTI" opens its editor; there
+// "VIS" typed, the insert asked and answered Yes, its description,
+// "CONFERMA", "USCITA". The catalogue lists it; a double click on it puts
+// it in the appointment, which "CONFERMA" stores and the list shows.
+TEST_F(PrimoCliente, AnInterventionMadeFromTheAppointmentsIsListedAndChosen)
+{
+    CkPersCl* ck = apriControllo();
+    ASSERT_NE(ck, nullptr);
+    int cliente = 0;
+    ASSERT_NO_FATAL_FAILURE(clienteNelControllo(ck, &cliente));
+    QStringList catalogo, dopoConferma;
+    bool aperta = false, editore = false;
+    quandoApre<EleAppun>(
+        [&](EleAppun* app) {
+            menu(app, {QStringLiteral("Nuovo")});
+            auto* pannello = app->findChild<QWidget*>(QStringLiteral("pctGest"));
+            ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+            auto* azioni = app->findChild<QWidget*>(QStringLiteral("pctAzioni"));
+            auto* griglia = app->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+            const auto mostraCatalogo = [&] {
+                doppioClic(app->Txt(16), app->Txt(16)->rect().center());
+                return prova::finche([azioni] { return azioni->isVisible(); });
+            };
+            ASSERT_TRUE(mostraCatalogo());
+            EXPECT_EQ(griglia->model()->rowCount(), 0);
+            quandoApre<AggAzion>(
+                [](AggAzion* w) {
+                    prova::scrivi(w->Cod1(), QStringLiteral("VIS"));
+                    msgbox_script::pushAnswer(vbYes);
+                    prova::tab(w->Cod1());
+                    ASSERT_TRUE(prova::finche([w] { return w->Btxt(1)->hasFocus(); }));
+                    prova::scrivi(w->Btxt(1), QStringLiteral("VISITA"));
+                    premi(w, QStringLiteral("&CONFERMA"));
+                    premi(w, QStringLiteral("&USCITA"));
+                },
+                &editore);
+            clic(azioni->findChild<QPushButton*>(QStringLiteral("cmzAzioni(1)")));
+            ASSERT_TRUE(editore) << "no intervention editor";
+            if (!azioni->isVisible()) {
+                ASSERT_TRUE(mostraCatalogo());
+            }
+            for (int r = 0; r < griglia->model()->rowCount(); ++r)
+                catalogo << griglia->model()->index(r, ModelloAzioni::Codice).data().toString().trimmed();
+            ASSERT_EQ(catalogo, QStringList{QStringLiteral("VIS")});
+            const QModelIndex vis = griglia->model()->index(0, ModelloAzioni::Codice);
+            doppioClic(griglia->viewport(), griglia->visualRect(vis).center());
+            EXPECT_EQ(app->Txt(16)->text().trimmed(), QStringLiteral("VIS"));
+            premi(app, QStringLiteral("&CONFERMA"));
+            (void)prova::finche([&] { return !elencati(app).isEmpty(); });
+            dopoConferma = elencati(app);
+            app->reject();
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+    ASSERT_TRUE(aperta) << "no appointments; " << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TbaDescrizione FROM TabAzioni WHERE TbaCodice = 'VIS'")).toString(),
+              QStringLiteral("VISITA"));
+    EXPECT_EQ(dopoConferma, QStringList{QString::number(cliente) + QStringLiteral("/VIS/A")});
 }
 
 } // namespace
