@@ -20,6 +20,7 @@
 #include "agenda/ui/AggAzion.h"
 #include "agenda/ui/EleAppun.h"
 #include "agenda/ui/ElencoAzioni.h"
+#include "agenda/ui/GAgenda.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/ChkCli.h"
@@ -223,7 +224,7 @@ TEST_F(PrimoCliente, AnAppointmentMadeOnTheEmptyBookIsListed)
     bool aperta = false;
     // No intervention chosen: the list shows its "." placeholder.
     const QStringList atteso{QString::number(cliente) + QStringLiteral("/./A")};
-    QStringList dopoConferma, stati, riaperto;
+    QStringList dopoConferma, stati, riaperto, nellaSettimana;
     quandoApre<EleAppun>(
         [&](EleAppun* app) {
             EXPECT_TRUE(elencati(app).isEmpty());
@@ -235,6 +236,19 @@ TEST_F(PrimoCliente, AnAppointmentMadeOnTheEmptyBookIsListed)
             premi(app, QStringLiteral("&CONFERMA"));
             (void)prova::finche([&] { return !elencati(app).isEmpty(); });
             dopoConferma = elencati(app);
+            // The agenda, on the appointment's week: its week view shows it.
+            bool giornaliera = false;
+            quandoApre<GAgenda>(
+                [&](GAgenda* g) {
+                    for (const RigaSettimana& r : g->modelloSettimana()->righe())
+                        for (const CellaSettimana& c : r.giorni)
+                            if (c.cliente != 0)
+                                nellaSettimana << QString::number(c.cliente) + QLatin1Char('/') + c.stato.trimmed();
+                    g->reject();
+                },
+                &giornaliera);
+            menu(app, {QStringLiteral("Agenda")});
+            EXPECT_TRUE(giornaliera) << "no agenda from the appointments";
             app->reject();
         },
         &aperta);
@@ -243,6 +257,7 @@ TEST_F(PrimoCliente, AnAppointmentMadeOnTheEmptyBookIsListed)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApStato FROM Appuntamenti WHERE ApCliente = ?"), {cliente}).toString(),
               QStringLiteral("A"));
     EXPECT_EQ(dopoConferma, atteso);
+    EXPECT_EQ(nellaSettimana, QStringList{QString::number(cliente) + QStringLiteral("/A")});
     EXPECT_EQ(stati, (QStringList{QStringLiteral("A=DA FARE"), QStringLiteral("C=CHIUSO")}));
 
     riattivazione() = Riattivazione::ComeGestoreFinestre;
