@@ -735,6 +735,43 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
     }
 }
 
+// The editor opened on a code no product has as typed (the product search's
+// "&INSERISCI" on "12", " 12" or "012", or on "G002" beside a stored
+// "G002 "): the code is the stored product's as the windows that use
+// products read it, and the confirm, by a click or by Alt+C, refuses it as
+// it refuses the stored code itself; nothing is added.
+TEST_F(GesProdTest, ANewProductOpenedOnTheShortFormOfAStoredCodeIsRefused)
+{
+    run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
+        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+    const QStringList prima = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
+    for (const char* aperto : {"12", " 12", "012", "G002"}) {
+        for (const bool conAltC : {false, true}) {
+            SCOPED_TRACE(std::string(aperto) + (conAltC ? " Alt+C" : " click"));
+            msgbox_script::clear();
+            auto w = apri(QString::fromLatin1(aperto));
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            auto* descrizione = c<QLineEdit>(*w, "Des2");
+            prova::scrivi(descrizione, QStringLiteral("NUOVO"));
+            ASSERT_NO_FATAL_FAILURE(prova::portaA(c<QComboBox>(*w, "cmbBuoniCattivi"), 3, prova::ViaLista::Tasti));
+            auto* categorie = c<QComboBox>(*w, "cmbCateg");
+            ASSERT_NO_FATAL_FAILURE(
+                prova::portaA(categorie, categorie->findText(QStringLiteral("OBBL")), prova::ViaLista::Tasti));
+            auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+            ASSERT_TRUE(prova::raggiungibile(conferma));
+            if (conAltC)
+                altC(QApplication::focusWidget(), conferma);
+            else
+                QTest::mouseClick(conferma, Qt::LeftButton);
+            prova::calma();
+            EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("NUOVO CODICE GIA' ESISTENTE")});
+            EXPECT_FALSE(w->pgChange());
+            EXPECT_EQ(prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1")), prima);
+        }
+    }
+}
+
 // "&DUPLICA" under a code typed key by key, confirmed by a click on
 // "&CONFERMA" or by Alt+C from the new code's box: a short number is the
 // product the windows that use products read it as ("12" is 0012), a code
