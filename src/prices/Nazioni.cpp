@@ -124,8 +124,8 @@ Esito EliminaNazione(const QString& codice)
     } catch (const ErroreDati& e) {
         return Esito::fallito(rifiuto, e.testo());
     }
-    if (!db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE ") + CondizioneCodice(QStringLiteral("Codice")),
-                   {codice.trimmed()}))
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    if (!db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE ") + dove, {codice.trimmed()}))
         return Esito::fallito(rifiuto, db().lastError());
     return Esito::riuscito();
 }

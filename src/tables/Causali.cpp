@@ -84,8 +84,8 @@ LunghezzeCausali LunghezzeCampiCausali()
 
 std::optional<Causale> LeggiCausale(const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE %2").arg(kCampi, CondizioneCodice(QStringLiteral("Codice"))),
-                             {codice});
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE %2").arg(kCampi, dove), {codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -133,8 +133,9 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
         assegna("Azione", c.azione);
         if (!assegnazioni.isEmpty()) {
             valori << codice;
+            const QString dove = CondizioneCodice(QStringLiteral("Codice"));
             if (!db().exec(QStringLiteral("UPDATE TabCausali SET %1 WHERE %2")
-                               .arg(assegnazioni.join(QStringLiteral(", ")), CondizioneCodice(QStringLiteral("Codice"))),
+                               .arg(assegnazioni.join(QStringLiteral(", ")), dove),
                            valori))
                 return Esito::fallito(errore, db().lastError());
         }
@@ -172,7 +173,8 @@ Esito EliminaCausale(const QString& codice)
     } catch (const ErroreDati& e) {
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + c, e.testo());
     }
-    if (!db().exec(QStringLiteral("DELETE FROM TabCausali WHERE ") + CondizioneCodice(QStringLiteral("Codice")), {c}))
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    if (!db().exec(QStringLiteral("DELETE FROM TabCausali WHERE ") + dove, {c}))
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DELLA CAUSALE ") + c, db().lastError());
     return Esito::riuscito();
 }

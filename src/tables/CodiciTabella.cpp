@@ -137,7 +137,8 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
 
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nome(t.nome), CondizioneCodice(nome(t.campoCodice))),
+    const QString dove = CondizioneCodice(nome(t.campoCodice));
+    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nome(t.nome), dove),
                    {codice.trimmed()}))
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(),
                               db().lastError());

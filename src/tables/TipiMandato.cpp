@@ -45,9 +45,9 @@ Esito PreparaTipiMandato()
 
 std::optional<TipoMandato> LeggiTipoMandato(const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT Codice, Descrizione, Tipo, Colonna FROM TabTipiMand WHERE ")
-                                 + CondizioneCodice(QStringLiteral("Codice")),
-                             {codice});
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT Codice, Descrizione, Tipo, Colonna FROM TabTipiMand WHERE ") + dove, {codice});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     if (!q.next())
@@ -77,7 +77,8 @@ Esito SalvaTipoMandato(const TipoMandato& t)
                 {t.descrizione, QString::number(t.tipo), t.colonna, t.codice}, &cambiate))
         return Esito::fallito(errore, d.lastError());
     if (cambiate == 0
-        && !d.exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES (?, ?, ?, ?)"),
+        && !d.exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
+                                  " VALUES (?, ?, ?, ?)"),
                    {t.codice, t.descrizione, QString::number(t.tipo), t.colonna}))
         return Esito::fallito(errore, d.lastError());
     if (!tr.commit())

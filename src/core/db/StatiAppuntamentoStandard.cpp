@@ -32,7 +32,8 @@ bool scriviStatiAppuntamentoStandard(Database& d)
         if (!d.exec(QStringLiteral("INSERT INTO main.tabStatiApp (Codice, Descrizione, Colore, Tipo)"
                                    " SELECT ?, ?, ?, ? WHERE NOT EXISTS"
                                    " (SELECT 1 FROM main.tabStatiApp WHERE Codice = ?)"),
-                    {codice, QString::fromLatin1(s.descrizione), s.colore, QString::fromLatin1(s.tipo), codice}))
+                    {codice, QString::fromLatin1(s.descrizione), s.colore, QString::fromLatin1(s.tipo),
+                     codice}))
             return false;
     }
     return true;

@@ -37,7 +37,8 @@ void imposta(QString* errore, const QString& testo)
 bool completaRigheStandard(Database& d, QString* errore)
 {
     Transaction t(d);
-    const bool ok = t.active() && scriviCausaliStandard(d) && scriviStatiAppuntamentoStandard(d) && t.commit();
+    const bool ok =
+        t.active() && scriviCausaliStandard(d) && scriviStatiAppuntamentoStandard(d) && t.commit();
     if (!ok)
         imposta(errore, d.lastError());
     return ok;
@@ -114,8 +115,9 @@ QString mancanti(const QString& tabella, const QStringList& codici, const QStrin
         if (!presente)
             assenti << c;
     }
-    return assenti.isEmpty() ? QString()
-                             : cosa + QStringLiteral(" STANDARD MANCANTI: ") + assenti.join(QStringLiteral(", "));
+    if (assenti.isEmpty())
+        return QString();
+    return cosa + QStringLiteral(" STANDARD MANCANTI: ") + assenti.join(QStringLiteral(", "));
 }
 
 } // namespace

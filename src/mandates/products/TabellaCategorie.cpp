@@ -78,13 +78,14 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
             binds << valori.at(i);
         }
     bool ok = false;
-    const bool esiste = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE ") + CondizioneCodice(QStringLiteral("Codice")),
-                                    {r.codice}, &ok)
-                            .toInt() > 0;
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    const QVariant righe =
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE ") + dove, {r.codice}, &ok);
+    const bool esiste = righe.toInt() > 0;
     if (ok && esiste && !assegna.isEmpty()) {
         binds << r.codice;
         ok = db().exec(QStringLiteral("UPDATE TabCategorie SET ") + assegna.join(QStringLiteral(", "))
-                           + QStringLiteral(" WHERE ") + CondizioneCodice(QStringLiteral("Codice")),
+                           + QStringLiteral(" WHERE ") + dove,
                        binds);
     } else if (ok && !esiste) {
         ok = db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore, ColonnaBC) "
@@ -99,7 +100,9 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
 Esito EliminaCategoria(const QString& codice)
 {
     Transaction t;
-    if (!t.active() || !db().exec(QStringLiteral("DELETE FROM TabCategorie WHERE ") + CondizioneCodice(QStringLiteral("Codice")), {codice}) || !t.commit())
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    if (!t.active() || !db().exec(QStringLiteral("DELETE FROM TabCategorie WHERE ") + dove, {codice})
+        || !t.commit())
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
     return Esito::riuscito();
 }
