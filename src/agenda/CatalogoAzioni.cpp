@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "agenda/Appuntamenti.h"
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -78,8 +79,10 @@ Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore)
         return Esito::fallito(QStringLiteral("INDICARE UN INTERVENTO"));
     Database& d = db();
     Transaction t(d);
-    const bool esiste = d.scalar(QStringLiteral("SELECT 1 FROM TabAzioni WHERE TbaCodice = ?"), {c}).isValid();
-    const bool ok = esiste ? d.exec(QStringLiteral("UPDATE TabAzioni SET TbaDescrizione = ?, TbaColore = ? WHERE TbaCodice = ?"),
+    const QString dove = CondizioneCodice(QStringLiteral("TbaCodice"));
+    const bool esiste = d.scalar(QStringLiteral("SELECT 1 FROM TabAzioni WHERE ") + dove, {c}).isValid();
+    const bool ok = esiste ? d.exec(QStringLiteral("UPDATE TabAzioni SET TbaDescrizione = ?, TbaColore = ? WHERE ")
+                                        + dove,
                                     {descrizione, colore, c})
                            : d.exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"),
                                     {c, descrizione, colore});
@@ -139,7 +142,8 @@ Esito EliminaAzione(const QString& codice)
     const QString c = codice.trimmed();
     Database& d = db();
     Transaction t(d);
-    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM TabAzioni WHERE TbaCodice = ?"), {c})
+    const QString dove = CondizioneCodice(QStringLiteral("TbaCodice"));
+    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM TabAzioni WHERE ") + dove, {c})
                     && CancellaAzioniClienti(c) && CancellaAppuntamentiAzione(c) && t.commit();
     if (!ok) {
         const QString motivo = d.lastError();

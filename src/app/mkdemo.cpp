@@ -25,6 +25,7 @@
 #include "core/Percorsi.h"
 #include "core/db/CausaliStandard.h"
 #include "core/db/Connessioni.h"
+#include "core/db/StatiAppuntamentoStandard.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
 #include "core/startup/LibroVuoto.h"
@@ -568,10 +569,11 @@ bool scriviAgenda(QTextStream& err)
         return false;
     Database& d = db();
     bool ok = true;
+    // The program's own states, and a suspended one of the demo's.
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp")).toInt() == 0)
-        ok = d.exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Colore, Tipo) VALUES"
-                                   " ('A', 'DA FARE', 0, 'A'), ('S', 'SOSPESO', 33023, 'S'),"
-                                   " ('C', 'CHIUSO', 8421504, 'C'), ('#', 'TAGLIATO', 12632256, 'S')"));
+        ok = scriviStatiAppuntamentoStandard(d)
+             && d.exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Colore, Tipo) VALUES"
+                                      " ('S', 'SOSPESO', 33023, 'S')"));
     if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM Appuntamenti")).toInt() == 0) {
         const double g = dayNumber(oggi());
         const QString ins = QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"

@@ -27,15 +27,10 @@ double numeroIniziale(const QString& testo)
 
 } // namespace
 
-QString CodiceProdottoMandato(const QString& testo)
-{
-    return ZeriSinistra(testo.trimmed(), 4);
-}
-
 ProdottoMandato LeggiProdottoMandato(const QString& testo)
 {
     ProdottoMandato p;
-    p.codice = CodiceProdottoMandato(testo);
+    p.codice = CodiceProdotto(testo);
     if (p.codice.isEmpty()) {
         p.trovato = true;
         return p;

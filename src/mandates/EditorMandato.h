@@ -8,13 +8,10 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "mandates/products/RecordProdotto.h"
 
 namespace vestra {
-
-// The product code as the editor holds it: trimmed, a numeric code shorter
-// than 4 characters padded with zeros ("12" -> "0012").
-QString CodiceProdottoMandato(const QString& testo);
 
 // The product of the editor's code field: found or not, its description and
 // its good/bad class (the first character of BuoniCattivi read as a number:

@@ -1,5 +1,6 @@
 #include "prices/Nazioni.h"
 
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -60,7 +61,7 @@ std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva)
 
 std::optional<Nazione> LeggiNazione(const QString& codice)
 {
-    return prima(QStringLiteral(" WHERE Codice = ?"), {codice.trimmed()});
+    return prima(QStringLiteral(" WHERE ") + CondizioneCodice(QStringLiteral("Codice")), {codice.trimmed()});
 }
 
 Esito SalvaNazione(const Nazione& n)
@@ -77,7 +78,8 @@ Esito SalvaNazione(const Nazione& n)
                               oBlank(n.tipoNaz), n.gesCmb, codice};
     int cambiate = 0;
     if (!d.exec(QStringLiteral("UPDATE TabNazioni SET Descrizione = ?, CodiceISO = ?, CodiceISTAT = ?, TipoNaz = ?,"
-                               " GesCmb = ? WHERE Codice = ?"),
+                               " GesCmb = ? WHERE ")
+                    + CondizioneCodice(QStringLiteral("Codice")),
                 valori, &cambiate))
         return Esito::fallito(titolo, d.lastError());
     if (cambiate == 0
@@ -122,7 +124,8 @@ Esito EliminaNazione(const QString& codice)
     } catch (const ErroreDati& e) {
         return Esito::fallito(rifiuto, e.testo());
     }
-    if (!db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = ?"), {codice.trimmed()}))
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    if (!db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE ") + dove, {codice.trimmed()}))
         return Esito::fallito(rifiuto, db().lastError());
     return Esito::riuscito();
 }

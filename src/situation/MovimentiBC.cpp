@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/CodiciTabelle.h"
 #include "core/Formati.h"
 #include "core/Impostazioni.h"
 #include "core/ModuliStampa.h"
@@ -38,7 +39,7 @@ QStringList mbcProdottiElencati()
     for (const QString& pezzo : pezzi) {
         const QString c = FiltraTipoEC(pezzo.trimmed());
         if (!c.isEmpty())
-            codici << ZeriSinistra(c, 4);
+            codici << CodiceProdotto(c);
     }
     return codici;
 }

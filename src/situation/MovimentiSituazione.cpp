@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/lookups/Indici.h"
@@ -383,7 +384,7 @@ int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi)
         const QString c = pezzo.trimmed();
         if (c.isEmpty() || FiltraTipoEC(c).isEmpty())
             continue;
-        codici << ZeriSinistra(c, 4);
+        codici << CodiceProdotto(c);
     }
     if (codici.isEmpty())
         return 0;

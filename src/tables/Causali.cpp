@@ -1,5 +1,6 @@
 #include "tables/Causali.h"
 
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/SubRoutines.h"
@@ -83,7 +84,8 @@ LunghezzeCausali LunghezzeCampiCausali()
 
 std::optional<Causale> LeggiCausale(const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE Codice = ?").arg(kCampi), {codice});
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE %2").arg(kCampi, dove), {codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -99,7 +101,9 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
-    QSqlQuery q = db().query(QStringLiteral("SELECT Descrizione FROM TabCausali WHERE Codice = ?"), {codice});
+    QSqlQuery q = db().query(QStringLiteral("SELECT Descrizione FROM TabCausali WHERE ")
+                                 + CondizioneCodice(QStringLiteral("Codice")),
+                             {codice});
     if (!q.isActive())
         return Esito::fallito(errore, db().lastError());
     const bool memorizzata = q.next();
@@ -129,7 +133,9 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
         assegna("Azione", c.azione);
         if (!assegnazioni.isEmpty()) {
             valori << codice;
-            if (!db().exec(QStringLiteral("UPDATE TabCausali SET %1 WHERE Codice = ?").arg(assegnazioni.join(QStringLiteral(", "))),
+            const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+            if (!db().exec(QStringLiteral("UPDATE TabCausali SET %1 WHERE %2")
+                               .arg(assegnazioni.join(QStringLiteral(", ")), dove),
                            valori))
                 return Esito::fallito(errore, db().lastError());
         }
@@ -167,7 +173,8 @@ Esito EliminaCausale(const QString& codice)
     } catch (const ErroreDati& e) {
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + c, e.testo());
     }
-    if (!db().exec(QStringLiteral("DELETE FROM TabCausali WHERE Codice = ?"), {c}))
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    if (!db().exec(QStringLiteral("DELETE FROM TabCausali WHERE ") + dove, {c}))
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DELLA CAUSALE ") + c, db().lastError());
     return Esito::riuscito();
 }
@@ -175,11 +182,6 @@ Esito EliminaCausale(const QString& codice)
 bool SegnoCausaleValido(const QString& segno)
 {
     return segno == QLatin1String("+") || segno == QLatin1String("-") || segno == QLatin1String("N");
-}
-
-QString CodiceCausaleCompleto(const QString& testo)
-{
-    return ZeriSinistra(testo, 3);
 }
 
 bool CausaleLiquidazioneTotale(const QString& codice, const QString& causali0)

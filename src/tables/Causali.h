@@ -76,9 +76,6 @@ Esito EliminaCausale(const QString& codice);
 // The editor's rules.
 // A sign the editor accepts: "+", "-" or "N".
 bool SegnoCausaleValido(const QString& segno);
-// The code box on leaving: a numeric code shorter than three characters
-// gets zeros before it ("7" -> "007"); any other text comes back trimmed.
-QString CodiceCausaleCompleto(const QString& testo);
 // True when the trimmed code occurs in the list of setting "Causali0"
 // (a withdrawal of such a causal is proposed as a total liquidation).
 bool CausaleLiquidazioneTotale(const QString& codice, const QString& causali0);

@@ -1,5 +1,6 @@
 #include "tables/CodiciTabella.h"
 
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Format.h"
@@ -96,9 +97,10 @@ QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodi
 
 std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
-                                 .arg(nome(t.campoCodice), nome(t.campoDescrizione), nome(t.nome)),
-                             {codice});
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                                 .arg(nome(t.campoCodice), nome(t.campoDescrizione), nome(t.nome),
+                                      CondizioneCodice(nome(t.campoCodice))),
+                             {codice.trimmed()});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -116,8 +118,11 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
     int cambiate = 0;
-    if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %2 = ?")
-                       .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione)),
+    // A row stored with blanks after its code is the same row: it takes
+    // the code as typed.
+    if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
+                       .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione),
+                            CondizioneCodice(nome(t.campoCodice))),
                    {c, d, c}, &cambiate))
         return Esito::fallito(errore, db().lastError());
     if (cambiate == 0
@@ -132,7 +137,8 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
 
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(nome(t.nome), nome(t.campoCodice)),
+    const QString dove = CondizioneCodice(nome(t.campoCodice));
+    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nome(t.nome), dove),
                    {codice.trimmed()}))
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(),
                               db().lastError());

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/Ini.h"
@@ -44,8 +45,9 @@ Esito PreparaTipiMandato()
 
 std::optional<TipoMandato> LeggiTipoMandato(const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT Codice, Descrizione, Tipo, Colonna FROM TabTipiMand WHERE Codice = ?"),
-                             {codice});
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT Codice, Descrizione, Tipo, Colonna FROM TabTipiMand WHERE ") + dove, {codice});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     if (!q.next())
@@ -67,10 +69,17 @@ Esito SalvaTipoMandato(const TipoMandato& t)
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(errore, d.lastError());
-    if (!d.exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES (?, ?, ?, ?)"
-                               " ON CONFLICT (Codice) DO UPDATE SET Descrizione = excluded.Descrizione,"
-                               " Tipo = excluded.Tipo, Colonna = excluded.Colonna"),
-                {t.codice, t.descrizione, QString::number(t.tipo), t.colonna}))
+    // A type stored with a blank after its code is that type: written over,
+    // its code as stored (the mandates name it so).
+    int cambiate = 0;
+    if (!d.exec(QStringLiteral("UPDATE TabTipiMand SET Descrizione = ?, Tipo = ?, Colonna = ? WHERE ")
+                    + CondizioneCodice(QStringLiteral("Codice")),
+                {t.descrizione, QString::number(t.tipo), t.colonna, t.codice}, &cambiate))
+        return Esito::fallito(errore, d.lastError());
+    if (cambiate == 0
+        && !d.exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
+                                  " VALUES (?, ?, ?, ?)"),
+                   {t.codice, t.descrizione, QString::number(t.tipo), t.colonna}))
         return Esito::fallito(errore, d.lastError());
     if (!tr.commit())
         return Esito::fallito(errore, d.lastError());

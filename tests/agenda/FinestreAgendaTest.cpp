@@ -16,6 +16,7 @@
 #include "core/ui/Colori.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 
@@ -231,3 +232,39 @@ TEST_F(FinestreAgendaTest, VisitReasonsOfAMonth)
 }
 
 } // namespace
+
+// An intervention stored with a blank after its code (as an older book may
+// hold) is that intervention: its code typed (in lower case too) and left by
+// Tab shows it, and the confirm, by a click or by Alt+C, writes it over
+// instead of adding the code beside it.
+TEST_F(FinestreAgendaTest, AnInterventionStoredWithABlankAfterItsCodeIsThatIntervention)
+{
+    for (const bool conAltC : {false, true}) {
+        SCOPED_TRACE(conAltC ? "Alt+C" : "click");
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabAzioni")));
+        azione(QStringLiteral("VIS "), QStringLiteral("VECCHIA"));
+        msgbox_script::clear();
+        AggAzion w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        prova::scrivi(w.Cod1(), QStringLiteral("vis"));
+        prova::tab(w.Cod1());
+        ASSERT_TRUE(prova::finche([&w] { return w.Btxt(1)->text() == QLatin1String("VECCHIA"); }))
+            << msgbox_script::shownTexts().join('|').toStdString();
+        prova::scrivi(w.Btxt(1), QStringLiteral("NUOVA"));
+        auto* conferma = w.findChild<QPushButton*>(QStringLiteral("Cmdv(1)"));
+        ASSERT_TRUE(prova::raggiungibile(conferma));
+        if (conAltC)
+            prova::altC(w.Btxt(1), conferma);
+        else
+            QTest::mouseClick(conferma, Qt::LeftButton);
+        prova::calma();
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        auto q = db().query(QStringLiteral("SELECT TbaCodice || '=' || TbaDescrizione FROM TabAzioni"));
+        QStringList righe;
+        while (q.next())
+            righe << q.value(0).toString();
+        EXPECT_EQ(righe, QStringList{QStringLiteral("VIS =NUOVA")});
+    }
+}

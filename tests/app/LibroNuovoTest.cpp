@@ -70,6 +70,7 @@
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/ui/GesCaus.h"
+#include "tables/ui/GesTabel.h"
 
 namespace vestra::test {
 namespace {
@@ -1168,6 +1169,89 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
     EXPECT_EQ(fineRivalutata.toStdString(), "15/12/2025");
     EXPECT_TRUE(rigaRivalutata.contains(QStringLiteral("130.000,00"))) << rigaRivalutata.join('|').toStdString();
     EXPECT_TRUE(rigaRivalutata.contains(QStringLiteral("30.000,00"))) << rigaRivalutata.join('|').toStdString();
+}
+
+// The modalities of an empty book, made where a user meets them: in the
+// movement editor of a new mandate's first movement, F4 on the modality box
+// opens the modality table. There "1" typed and "&INSERISCI" give the code
+// box "01", as the movement editors read "1"; its description, Alt+C: the
+// table holds 01. " 1" and "1 " typed then open the stored 01 rather than a
+// new "1", and the exits leave it as it was. Back in the editor, the box
+// entered again, "1" typed reads as 01, with its description; the deposit confirmed,
+// the mandate keeps the modality 01 and the table holds nothing beside it.
+TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
+{
+    guardia();
+    const QString mandato = QStringLiteral("000000001");
+    QStringList aperti;
+    QString codiceMostrato, descrizioneMostrata;
+    bool tabella = false;
+    m_nelMovimento = [&](GesMovim* w) {
+        prova::scrivi(w->txt(2), mandato);
+        prova::tab(w->txt(2));
+        prova::scrivi(w->txt(5), QStringLiteral("001"));
+        prova::tab(w->txt(5));
+        dataIn(w->txt(7), w->txt(8), w->txt(9), kPrimo);
+        quandoApre<GesTabel>(
+            [&](GesTabel* g) {
+                auto* ricerca = g->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+                auto* codice = g->findChild<QLineEdit*>(QStringLiteral("Cod2"));
+                auto* descrizione = g->findChild<QLineEdit*>(QStringLiteral("Des2"));
+                prova::scrivi(ricerca, QStringLiteral("1"));
+                premi(g, QStringLiteral("&INSERISCI"));
+                aperti << codice->text() + QLatin1Char('=') + descrizione->text();
+                prova::scrivi(descrizione, QStringLiteral("UNICA SOLUZIONE"));
+                prova::altC(descrizione, g->findChild<QPushButton*>(QStringLiteral("CmdT(0)")));
+                for (const QString& digitato : {QStringLiteral(" 1"), QStringLiteral("1 ")}) {
+                    prova::scrivi(ricerca, digitato);
+                    premi(g, QStringLiteral("&INSERISCI"));
+                    aperti << codice->text() + QLatin1Char('=') + descrizione->text();
+                    premi(g, QStringLiteral("&USCITA"));
+                }
+                prova::scrivi(ricerca, QString());
+                premi(g, QStringLiteral("&USCITA"));
+            },
+            &tabella);
+        clic(w->txt(6));
+        prova::tasto(w->txt(6), Qt::Key_F4);
+        // After a look-up the box is left unchecked: the user goes on, and
+        // comes back to type the code.
+        prova::tab(w->txt(6));
+        prova::scrivi(w->txt(6), QStringLiteral("1"));
+        prova::tab(w->txt(6));
+        // The box is checked once the focus has settled.
+        (void)prova::finche([w] { return w->txt(6)->text() != QLatin1String("1"); });
+        codiceMostrato = w->txt(6)->text();
+        descrizioneMostrata = w->findChild<QLineEdit*>(QStringLiteral("ModDes"))->text().trimmed();
+        prova::scrivi(w->txt(11), QStringLiteral("1000"));
+        prova::tab(w->txt(11));
+        auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+        prova::scrivi(valQuote, QStringLiteral("10"));
+        prova::tab(valQuote);
+        premi(w, QStringLiteral("&CONFERMA"));
+        premi(w, QStringLiteral("&USCITA"));
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+    const bool aperta = situazione(ck, cliente, [&](SitCliente* sit) {
+        Deviazioni primoLibro;
+        primoLibro.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FEUR")); };
+        EXPECT_TRUE(mandatoEMovimento(sit, cliente, mandato, QStringLiteral("FEUR"), kPrimo, QStringLiteral("1000"),
+                                      primoLibro));
+    });
+    ASSERT_TRUE(aperta) << "no situation from the check";
+    EXPECT_TRUE(tabella) << "no modality table from the movement editor";
+    EXPECT_EQ(aperti, (QStringList{QStringLiteral("01="), QStringLiteral("01=UNICA SOLUZIONE"),
+                                   QStringLiteral("01=UNICA SOLUZIONE")}));
+    EXPECT_EQ(codiceMostrato, QStringLiteral("01"));
+    EXPECT_EQ(descrizioneMostrata, QStringLiteral("UNICA SOLUZIONE"));
+    EXPECT_EQ(valore(QStringLiteral("SELECT group_concat(Codice || '=' || Descrizione, '|') FROM TabModalita"))
+                  .toString(),
+              QStringLiteral("01=UNICA SOLUZIONE"));
+    EXPECT_EQ(valore(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = ?"), {mandato}).toString().trimmed(),
+              QStringLiteral("01"));
 }
 
 // A book that holds clients (some with limits of their own): the check's

@@ -5,15 +5,22 @@
 // book.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "agenda/ElencoAppuntamenti.h"
+#include "agenda/ui/AggAzion.h"
+#include "agenda/ui/EleAppun.h"
+#include "agenda/ui/ElencoAzioni.h"
+#include "agenda/ui/GAgenda.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "clients/ui/ChkCli.h"
@@ -69,6 +76,8 @@ protected:
         return ck;
     }
     void editorESituazione();
+    void clienteNelControllo(CkPersCl* ck, int* cliente);
+    static QStringList elencati(EleAppun* app);
     static QString nome(int codice)
     {
         return db().scalar(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"), {codice}).toString();
@@ -213,6 +222,163 @@ TEST_F(PrimoCliente, NoEntryOfFunzioniEndsTheProgramSilently)
         EXPECT_FALSE(fine) << voce.toStdString() << " ended the program";
     }
     impostaUscitaProcesso([](int) {});
+}
+
+// An appointment made on the empty book: a new client from the check (F9
+// with the code box empty), his code typed, his appointments ("Varie..." >
+// "Imposta Appuntamento"), "Nuovo", the panel as it opens, "CONFERMA". The
+// list shows it at once, with the state the program gives an appointment
+// saved without one, and the state list offers the program's own states
+// (never the cut marker); the list opened again, with the activation given
+// back as a window manager gives it, still shows it.
+// A new client made from the check (F9 with the code box empty), then his
+// code typed in the check.
+void PrimoCliente::clienteNelControllo(CkPersCl* ck, int* cliente)
+{
+    bool aperta = false;
+    quandoApre<GesCli>([cliente](GesCli* w) { inserisciCliente(w, QStringLiteral("ROSSI MARIO"), cliente); },
+                       &aperta);
+    tastoFinestra(ck->Txt(1), Qt::Key_F9);
+    ASSERT_TRUE(aperta) << "F9 opened no client editor";
+    ASSERT_EQ(nome(*cliente), QStringLiteral("ROSSI MARIO"));
+    prova::scrivi(ck->Txt(1), QString::number(*cliente));
+    prova::tab(ck->Txt(1));
+    const int c = *cliente;
+    ASSERT_TRUE(prova::finche([ck, c] { return ck->clienteCorrente() == c; }));
+}
+
+// The client's code of each row the appointment list shows, its
+// intervention and its state.
+QStringList PrimoCliente::elencati(EleAppun* app)
+{
+    QStringList r;
+    for (int i = 0; i < app->modello()->rowCount(); ++i) {
+        const RigaElencoAppuntamento& riga = app->modello()->righe().at(i);
+        r << app->modello()->testo(i, PaCodice).trimmed() + QLatin1Char('/') + riga.CauCod.trimmed()
+                 + QLatin1Char('/') + riga.Stato.trimmed();
+    }
+    return r;
+}
+
+TEST_F(PrimoCliente, AnAppointmentMadeOnTheEmptyBookIsListed)
+{
+    CkPersCl* ck = apriControllo();
+    ASSERT_NE(ck, nullptr);
+    int cliente = 0;
+    ASSERT_NO_FATAL_FAILURE(clienteNelControllo(ck, &cliente));
+    bool aperta = false;
+    // No intervention chosen: the list shows its "." placeholder.
+    const QStringList atteso{QString::number(cliente) + QStringLiteral("/./A")};
+    QStringList dopoConferma, stati, riaperto, nellaSettimana;
+    quandoApre<EleAppun>(
+        [&](EleAppun* app) {
+            EXPECT_TRUE(elencati(app).isEmpty());
+            menu(app, {QStringLiteral("Nuovo")});
+            auto* pannello = app->findChild<QWidget*>(QStringLiteral("pctGest"));
+            ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+            for (int i = 0; i < app->cmbStato()->count(); ++i)
+                stati << app->cmbStato()->itemText(i);
+            premi(app, QStringLiteral("&CONFERMA"));
+            (void)prova::finche([&] { return !elencati(app).isEmpty(); });
+            dopoConferma = elencati(app);
+            // The agenda, on the appointment's week: its week view shows it.
+            bool giornaliera = false;
+            quandoApre<GAgenda>(
+                [&](GAgenda* g) {
+                    for (const RigaSettimana& r : g->modelloSettimana()->righe())
+                        for (const CellaSettimana& c : r.giorni)
+                            if (c.cliente != 0)
+                                nellaSettimana << QString::number(c.cliente) + QLatin1Char('/') + c.stato.trimmed();
+                    g->reject();
+                },
+                &giornaliera);
+            menu(app, {QStringLiteral("Agenda")});
+            EXPECT_TRUE(giornaliera) << "no agenda from the appointments";
+            app->reject();
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+    ASSERT_TRUE(aperta) << "no appointments; " << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ApStato FROM Appuntamenti WHERE ApCliente = ?"), {cliente}).toString(),
+              QStringLiteral("A"));
+    EXPECT_EQ(dopoConferma, atteso);
+    EXPECT_EQ(nellaSettimana, QStringList{QString::number(cliente) + QStringLiteral("/A")});
+    EXPECT_EQ(stati, (QStringList{QStringLiteral("A=DA FARE"), QStringLiteral("C=CHIUSO")}));
+
+    riattivazione() = Riattivazione::ComeGestoreFinestre;
+    quandoApre<EleAppun>(
+        [&](EleAppun* app) {
+            riaperto = elencati(app);
+            app->reject();
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+    attivazioniDate();
+    riattivazione() = Riattivazione::NellaChiusura;
+    ASSERT_TRUE(aperta) << "no appointments again; " << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(riaperto, atteso);
+}
+
+// The intervention catalogue of the empty book, from the appointments: in
+// the panel of a new appointment a double click on the intervention box
+// shows the (empty) catalogue, whose "INTERVENTI" opens its editor; there
+// "VIS" typed, the insert asked and answered Yes, its description,
+// "CONFERMA", "USCITA". The catalogue lists it; a double click on it puts
+// it in the appointment, which "CONFERMA" stores and the list shows.
+TEST_F(PrimoCliente, AnInterventionMadeFromTheAppointmentsIsListedAndChosen)
+{
+    CkPersCl* ck = apriControllo();
+    ASSERT_NE(ck, nullptr);
+    int cliente = 0;
+    ASSERT_NO_FATAL_FAILURE(clienteNelControllo(ck, &cliente));
+    QStringList catalogo, dopoConferma;
+    bool aperta = false, editore = false;
+    quandoApre<EleAppun>(
+        [&](EleAppun* app) {
+            menu(app, {QStringLiteral("Nuovo")});
+            auto* pannello = app->findChild<QWidget*>(QStringLiteral("pctGest"));
+            ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+            auto* azioni = app->findChild<QWidget*>(QStringLiteral("pctAzioni"));
+            auto* griglia = app->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+            const auto mostraCatalogo = [&] {
+                doppioClic(app->Txt(16), app->Txt(16)->rect().center());
+                return prova::finche([azioni] { return azioni->isVisible(); });
+            };
+            ASSERT_TRUE(mostraCatalogo());
+            EXPECT_EQ(griglia->model()->rowCount(), 0);
+            quandoApre<AggAzion>(
+                [](AggAzion* w) {
+                    prova::scrivi(w->Cod1(), QStringLiteral("VIS"));
+                    msgbox_script::pushAnswer(vbYes);
+                    prova::tab(w->Cod1());
+                    ASSERT_TRUE(prova::finche([w] { return w->Btxt(1)->hasFocus(); }));
+                    prova::scrivi(w->Btxt(1), QStringLiteral("VISITA"));
+                    premi(w, QStringLiteral("&CONFERMA"));
+                    premi(w, QStringLiteral("&USCITA"));
+                },
+                &editore);
+            clic(azioni->findChild<QPushButton*>(QStringLiteral("cmzAzioni(1)")));
+            ASSERT_TRUE(editore) << "no intervention editor";
+            if (!azioni->isVisible()) {
+                ASSERT_TRUE(mostraCatalogo());
+            }
+            for (int r = 0; r < griglia->model()->rowCount(); ++r)
+                catalogo << griglia->model()->index(r, ModelloAzioni::Codice).data().toString().trimmed();
+            ASSERT_EQ(catalogo, QStringList{QStringLiteral("VIS")});
+            const QModelIndex vis = griglia->model()->index(0, ModelloAzioni::Codice);
+            doppioClic(griglia->viewport(), griglia->visualRect(vis).center());
+            EXPECT_EQ(app->Txt(16)->text().trimmed(), QStringLiteral("VIS"));
+            premi(app, QStringLiteral("&CONFERMA"));
+            (void)prova::finche([&] { return !elencati(app).isEmpty(); });
+            dopoConferma = elencati(app);
+            app->reject();
+        },
+        &aperta);
+    menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+    ASSERT_TRUE(aperta) << "no appointments; " << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TbaDescrizione FROM TabAzioni WHERE TbaCodice = 'VIS'")).toString(),
+              QStringLiteral("VISITA"));
+    EXPECT_EQ(dopoConferma, QStringList{QString::number(cliente) + QStringLiteral("/VIS/A")});
 }
 
 } // namespace

@@ -95,8 +95,8 @@ protected:
                    {v});
         }
         if (GetParam().da == Da::Appuntamenti) {
-            // An appointment of the client today: his row in the list.
-            esegui(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo) VALUES ('A', 'DA FARE', ' ')"));
+            // An appointment of the client today, in the state the empty
+            // book holds: his row in the list.
             esegui(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApDelete)"
                                   " VALUES (1, ?, 'VIS', 'VISITA', 'A', 'N')"),
                    {giorno(kOggi) + 0.5});

@@ -94,6 +94,11 @@ TEST_F(LibroVuotoFixture, AFirstRunMakesABookTheProgramOpensWithEveryStandardRow
     EXPECT_EQ(leggiDalLibro(QStringLiteral("SELECT group_concat(Codice, ' ') FROM (SELECT Codice FROM TabCausali"
                                            " ORDER BY Codice)")),
               QStringLiteral("001 PM+ PM- RTT SI+ SI-"));
+    // The states the program gives appointments (none chosen, closed by the
+    // close-all, cut), so that the diary lists them.
+    EXPECT_EQ(leggiDalLibro(QStringLiteral("SELECT group_concat(Codice || Tipo, ' ') FROM (SELECT Codice, Tipo"
+                                           " FROM tabStatiApp ORDER BY Codice)")),
+              QStringLiteral("#S AA CC"));
     EXPECT_EQ(leggiDalLibro(QStringLiteral("SELECT COUNT(*) FROM Clienti")), QStringLiteral("0"));
     // The situation offers the balances export.
     EXPECT_EQ(parametro("EspSaldi"), QStringLiteral("S"));
@@ -107,6 +112,8 @@ TEST_F(LibroVuotoFixture, ARunAgainKeepsTheBookAndMendsWhatIsMissing)
     ASSERT_TRUE(scrivi());
     sulLibro(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI')"));
     sulLibro(QStringLiteral("DELETE FROM TabCausali WHERE Codice = '001'"));
+    sulLibro(QStringLiteral("DELETE FROM tabStatiApp WHERE Codice = 'A'"));
+    sulLibro(QStringLiteral("UPDATE tabStatiApp SET Descrizione = 'FATTO' WHERE Codice = 'C'"));
     scriviParametro("EspSaldi", QStringLiteral("N"));
     {
         QFile vuoto(libro.base() + QStringLiteral("STUDIO/VisiteDV.mdb"));
@@ -124,6 +131,9 @@ TEST_F(LibroVuotoFixture, ARunAgainKeepsTheBookAndMendsWhatIsMissing)
     ASSERT_TRUE(scrivi(&errore)) << errore.toStdString();
     EXPECT_EQ(leggiDalLibro(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 1")), QStringLiteral("ROSSI"));
     EXPECT_EQ(leggiDalLibro(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = '001'")), QStringLiteral("1"));
+    EXPECT_EQ(leggiDalLibro(QStringLiteral("SELECT group_concat(Codice || Descrizione, ' ') FROM (SELECT Codice,"
+                                           " Descrizione FROM tabStatiApp ORDER BY Codice)")),
+              QStringLiteral("#TAGLIATO ADA FARE CFATTO"));
     EXPECT_GT(QFileInfo(libro.base() + QStringLiteral("STUDIO/VisiteDV.mdb")).size(), 0);
     EXPECT_GT(QFileInfo(libro.base() + QStringLiteral("IndiciDV.mdb")).size(), 0);
     EXPECT_FALSE(QFile::exists(libro.base() + QStringLiteral("IndiciDV.mdb.nuovo")));

@@ -399,7 +399,7 @@ TEST(EditorMandatoEngine, InstalmentProductCodeAndMovements)
         EXPECT_EQ(CalcolaPrezzoRata(r.acquisto, r.cedola), r.atteso) << r.acquisto << " " << r.cedola;
     for (const auto& [testo, codice] : std::initializer_list<std::pair<const char*, const char*>>{
              {"12", "0012"}, {" 7 ", "0007"}, {"AB", "AB"}, {"12345", "12345"}, {"", ""}})
-        EXPECT_EQ(CodiceProdottoMandato(testo), codice) << testo;
+        EXPECT_EQ(CodiceProdotto(testo), codice) << testo;
 
     test::TestEnv env;
     ASSERT_TRUE(env.start());

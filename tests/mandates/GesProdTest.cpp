@@ -678,7 +678,9 @@ TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
 // product typed in it is refused as the duplicate refuses it, by a click on
 // "&CONFERMA" or by Alt+C with the code box in hand or left, and the stored
 // product, its split and its unit-value mark stay as they were; a code no
-// product has is stored.
+// product has is stored. A short number is the product the windows that use
+// products read it as ("12" is 0012), and a code stored with a blank after
+// it ("G002 ", as an older book may hold) is that code.
 TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
 {
     struct Caso {
@@ -686,16 +688,25 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
         const char* codice;
         bool codiceUltimo;   // the code typed last: the confirm is given from its box
         bool conAltC;
-        bool rifiutato;
+        const char* memorizzato;   // nullptr: refused
     };
     const Caso casi[] = {
-        {"stored code left, click", "F001", false, false, true},
-        {"stored code in hand, click", "F001", true, false, true},
-        {"stored code in hand, Alt+C", "F001", true, true, true},
-        {"stored code typed lower case, Alt+C", "f001", false, true, true},
-        {"new code, click", "N009", true, false, false},
-        {"new code, Alt+C", "N009", false, true, false},
+        {"stored code left, click", "F001", false, false, nullptr},
+        {"stored code in hand, click", "F001", true, false, nullptr},
+        {"stored code in hand, Alt+C", "F001", true, true, nullptr},
+        {"stored code typed lower case, Alt+C", "f001", false, true, nullptr},
+        {"short stored number, click", "12", true, false, nullptr},
+        {"short stored number, Alt+C", "12", false, true, nullptr},
+        {"stored number with a zero less, click", "012", false, false, nullptr},
+        {"short stored number after a blank, Alt+C", " 12", true, true, nullptr},
+        {"stored code with a blank after it, click", "G002", true, false, nullptr},
+        {"stored code with a blank after it lower case, Alt+C", "g002", false, true, nullptr},
+        {"new code, click", "N009", true, false, "N009"},
+        {"new code, Alt+C", "N009", false, true, "N009"},
+        {"new short number, Alt+C", "13", true, true, "0013"},
     };
+    run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
+        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
     const auto tabelle = [] {
         QStringList r = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
         r << prova::righeEsatte(QStringLiteral("TabMultiPartner"), QStringLiteral("1 = 1"));
@@ -705,7 +716,7 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
     const QStringList prima = tabelle();
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
-        run("DELETE FROM TabProdotti WHERE Codice <> 'F001'");
+        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ')");
         msgbox_script::clear();
         auto w = apri(QString());
         QApplication::setActiveWindow(w.get());
@@ -730,7 +741,7 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
         else
             QTest::mouseClick(conferma, Qt::LeftButton);
         prova::calma();
-        if (k.rifiutato) {
+        if (!k.memorizzato) {
             EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("NUOVO CODICE GIA' ESISTENTE")});
             EXPECT_TRUE(w->isVisible());
             EXPECT_FALSE(w->pgChange());
@@ -742,13 +753,125 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
             EXPECT_TRUE(w->pgChange());
             EXPECT_EQ(db().scalar(QStringLiteral("SELECT Descrizione || '/' || Categoria || '/' || BuoniCattivi"
                                                  " FROM TabProdotti WHERE Codice = ?"),
-                                  {QString::fromLatin1(k.codice)})
+                                  {QString::fromLatin1(k.memorizzato)})
                           .toString(),
                       QStringLiteral("NUOVO/OBBL/3"));
             QStringList resto = tabelle();
-            resto.removeIf([](const QString& r) { return r.contains(QStringLiteral("N009")); });
+            resto.removeIf([&k](const QString& r) { return r.contains(QString::fromLatin1(k.memorizzato)); });
             EXPECT_EQ(resto, prima);
         }
+    }
+}
+
+// The editor opened on a code no product has as typed (the product search's
+// "&INSERISCI" on "12", " 12" or "012", or on "G002" beside a stored
+// "G002 "): the code is the stored product's as the windows that use
+// products read it, and the confirm, by a click or by Alt+C, refuses it as
+// it refuses the stored code itself; nothing is added.
+TEST_F(GesProdTest, ANewProductOpenedOnTheShortFormOfAStoredCodeIsRefused)
+{
+    run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
+        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+    const QStringList prima = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
+    for (const char* aperto : {"12", " 12", "012", "G002"}) {
+        for (const bool conAltC : {false, true}) {
+            SCOPED_TRACE(std::string(aperto) + (conAltC ? " Alt+C" : " click"));
+            msgbox_script::clear();
+            auto w = apri(QString::fromLatin1(aperto));
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            auto* descrizione = c<QLineEdit>(*w, "Des2");
+            prova::scrivi(descrizione, QStringLiteral("NUOVO"));
+            ASSERT_NO_FATAL_FAILURE(prova::portaA(c<QComboBox>(*w, "cmbBuoniCattivi"), 3, prova::ViaLista::Tasti));
+            auto* categorie = c<QComboBox>(*w, "cmbCateg");
+            ASSERT_NO_FATAL_FAILURE(
+                prova::portaA(categorie, categorie->findText(QStringLiteral("OBBL")), prova::ViaLista::Tasti));
+            auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+            ASSERT_TRUE(prova::raggiungibile(conferma));
+            if (conAltC)
+                altC(QApplication::focusWidget(), conferma);
+            else
+                QTest::mouseClick(conferma, Qt::LeftButton);
+            prova::calma();
+            EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("NUOVO CODICE GIA' ESISTENTE")});
+            EXPECT_FALSE(w->pgChange());
+            EXPECT_EQ(prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1")), prima);
+        }
+    }
+}
+
+// "&DUPLICA" under a code typed key by key, confirmed by a click on
+// "&CONFERMA" or by Alt+C from the new code's box: a short number is the
+// product the windows that use products read it as ("12" is 0012), a code
+// stored with a blank after it is that code; either is refused as the
+// stored code itself is, and no product, split or export row is added. A
+// short number no product has is stored padded, with its split and its
+// export row.
+TEST_F(GesProdTest, ADuplicateUnderTheShortFormOfAStoredCodeIsRefused)
+{
+    struct Caso {
+        const char* nome;
+        const char* codice;
+        bool conAltC;
+        const char* memorizzato;   // nullptr: refused
+    };
+    const Caso casi[] = {
+        {"the stored code, click", "0012", false, nullptr},
+        {"short, click", "12", false, nullptr},
+        {"short, Alt+C", "12", true, nullptr},
+        {"a zero less, Alt+C", "012", true, nullptr},
+        {"after a blank, click", " 12", false, nullptr},
+        {"stored with a blank after it, Alt+C", "G002", true, nullptr},
+        {"a new short number, Alt+C", "13", true, "0013"},
+    };
+    run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
+        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+    const auto tabelle = [] {
+        QStringList r = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
+        r << prova::righeEsatte(QStringLiteral("TabMultiPartner"), QStringLiteral("1 = 1"));
+        r << prova::righeEsatte(QStringLiteral("TabProdExpo"), QStringLiteral("1 = 1"));
+        return r;
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ')");
+        run("DELETE FROM TabMultiPartner WHERE MpProdotto <> 'F001'");
+        run("DELETE FROM TabProdExpo");
+        const QStringList prima = tabelle();
+        msgbox_script::clear();
+        auto w = apri(QStringLiteral("F001"));
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* duplica = c<QPushButton>(*w, "CmdT(3)");
+        ASSERT_TRUE(prova::raggiungibile(duplica));
+        QTest::mouseClick(duplica, Qt::LeftButton);
+        prova::calma();
+        auto* nuovo = c<QLineEdit>(*w, "TxtNC");
+        ASSERT_TRUE(prova::finche([nuovo] { return nuovo->hasFocus(); }));
+        prova::tastiIn(nuovo, QString::fromLatin1(k.codice));
+        auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+        ASSERT_TRUE(prova::raggiungibile(conferma));
+        if (k.conAltC)
+            altC(nuovo, conferma);
+        else
+            QTest::mouseClick(conferma, Qt::LeftButton);
+        prova::calma();
+        if (!k.memorizzato) {
+            EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("NUOVO CODICE GIA' ESISTENTE")});
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(w->pgChange());
+            EXPECT_EQ(tabelle(), prima);
+            continue;
+        }
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_TRUE(w->pgChange());
+        const QString codice = QString::fromLatin1(k.memorizzato);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdotti WHERE Codice = ?", {codice}), 1);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TabMultiPartner WHERE MpProdotto = ?", {codice}), 2);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdExpo WHERE Codice = ?", {codice}), 1);
+        QStringList resto = tabelle();
+        resto.removeIf([&codice](const QString& r) { return r.contains(codice); });
+        EXPECT_EQ(resto, prima);
     }
 }
 

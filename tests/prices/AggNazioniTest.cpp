@@ -8,6 +8,7 @@
 #include "prices/FixtureCambi.h"
 #include "prices/Nazioni.h"
 #include "prices/ui/AggNazioni.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 using test::CambiTest;
@@ -184,3 +185,38 @@ TEST_F(AggNazioniTest, RicercaNellaTabella)
 }
 
 } // namespace
+
+// A nation stored with a blank after its code (as an older book may hold) is
+// that nation: its code typed (in lower case too) and the box left by Tab
+// shows it for change, and the confirm, by a click or by Alt+C, writes it
+// over instead of adding the code beside it.
+TEST_F(AggNazioniTest, ANationStoredWithABlankAfterItsCodeIsThatNation)
+{
+    for (const bool conAltC : {false, true}) {
+        SCOPED_TRACE(conAltC ? "Alt+C" : "click");
+        esegui("DELETE FROM TabNazioni WHERE trim(Codice) = 'XPT'");
+        nazione("XPT ", "VECCHIA", "N", 0);
+        msgbox_script::clear();
+        apri();
+        prova::scrivi(w->Cod1(), QStringLiteral("xpt"));
+        prova::tab(w->Cod1());
+        ASSERT_TRUE(prova::finche([this] { return w->Btxt(1)->text() == QLatin1String("VECCHIA"); }))
+            << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("VARIAZIONE NAZIONI"));
+        prova::scrivi(w->Btxt(1), QStringLiteral("NUOVA"));
+        ASSERT_TRUE(prova::raggiungibile(w->Cmdv(1)));
+        if (conAltC)
+            prova::altC(w->Btxt(1), w->Cmdv(1));
+        else
+            QTest::mouseClick(w->Cmdv(1), Qt::LeftButton);
+        prova::calma();
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabNazioni"
+                                           " WHERE trim(Codice) = 'XPT'"));
+        QStringList righe;
+        while (q.next())
+            righe << q.value(0).toString();
+        EXPECT_EQ(righe, QStringList{QStringLiteral("XPT =NUOVA")});
+        w.reset();
+    }
+}

@@ -16,6 +16,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "support/DbPrincipale.h"
+#include "support/Tasti.h"
 #include "tables/TipiMandato.h"
 #include "tables/ui/AggTpMan.h"
 
@@ -223,4 +224,37 @@ TEST_F(TpMan, TheSearchListsTheTypesAndARefusedSaveIsShown)
     EXPECT_TRUE(msgbox_script::shown()[0].text.startsWith("Errore in scrittura"));
     EXPECT_EQ(db().transactionDepth(), 0);
     EXPECT_EQ(riga("Q"), "");
+}
+
+// A type stored with a blank after its code (as an older book may hold) is
+// that type: its code typed (in lower case too), the box left, shows it for
+// change, and the confirm, by a click or by Alt+C, writes it over, its code
+// as stored, instead of adding the code beside it.
+TEST_F(TpMan, ATypeStoredWithABlankAfterItsCodeIsThatType)
+{
+    for (const bool conAltC : {false, true}) {
+        SCOPED_TRACE(conAltC ? "Alt+C" : "click");
+        ASSERT_TRUE(db().exec("DELETE FROM TabTipiMand WHERE trim(Codice) = 'K'"));
+        ASSERT_TRUE(db().exec("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('K ', 'VECCHIO', '1', 6)"));
+        msgbox_script::clear();
+        Form f;
+        // One character fills the box, which is left by itself.
+        prova::scrivi(f.w.Cod1(), QStringLiteral("k"));
+        ASSERT_TRUE(prova::finche([&f] { return f.w.Txt(1)->text() == QLatin1String("VECCHIO"); }))
+            << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(f.w.windowTitle(), "VARIAZIONE TIPI MANDATI");
+        prova::scrivi(f.w.Txt(1), QStringLiteral("NUOVO"));
+        ASSERT_TRUE(prova::raggiungibile(f.w.Cmdv(1)));
+        if (conAltC)
+            prova::altC(f.w.Txt(1), f.w.Cmdv(1));
+        else
+            QTest::mouseClick(f.w.Cmdv(1), Qt::LeftButton);
+        prova::calma();
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        auto q = db().query("SELECT Codice || '|' || Descrizione FROM TabTipiMand WHERE trim(Codice) = 'K'");
+        QStringList righe;
+        while (q.next())
+            righe << q.value(0).toString();
+        EXPECT_EQ(righe, QStringList{"K |NUOVO"});
+    }
 }

@@ -2,6 +2,7 @@
 // and its refusals, and the delete that never orphans a movement.
 #include <gtest/gtest.h>
 
+#include "core/CodiciTabelle.h"
 #include "support/DbPrincipale.h"
 #include "tables/Causali.h"
 
@@ -142,7 +143,7 @@ TEST_F(CausaliTest, EditorRules)
         const char* completo;
     } codici[] = {{"7", "007"}, {"12", "012"}, {"A7", "A7"}, {"1234", "1234"}, {" 5 ", "005"}, {"", ""}};
     for (const Codice& c : codici)
-        EXPECT_EQ(CodiceCausaleCompleto(QString::fromLatin1(c.testo)), QString::fromLatin1(c.completo)) << c.testo;
+        EXPECT_EQ(CodiceCausale(QString::fromLatin1(c.testo)), QString::fromLatin1(c.completo)) << c.testo;
 
     for (const char* s : {"+", "-", "N"})
         EXPECT_TRUE(SegnoCausaleValido(QString::fromLatin1(s))) << s;

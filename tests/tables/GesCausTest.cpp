@@ -477,6 +477,10 @@ TEST_F(GesCausTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
             ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
         }
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Txt(1)"), QStringLiteral("NUOVA")));
+        // The code box left shows the code the confirm reads.
+        if (!k.codiceUltimo) {
+            EXPECT_EQ(codice->text(), QString::fromLatin1(k.chiesto));
+        }
         if (k.codiceUltimo) {
             ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
             ASSERT_TRUE(codice->hasFocus());
@@ -640,5 +644,83 @@ TEST_F(GesCausTest, AConfirmStraightFromAChangedBoxStoresWhatTheBoxesShow)
             EXPECT_EQ(memorizzata(cod), viste.last());
             EXPECT_EQ(memorizzata(cod), k.attesa);
         }
+    }
+}
+
+// A causal stored with a blank after its code (as an older book may hold)
+// is that causal: its code typed in the search box opens it as stored, and
+// its confirm writes it over instead of adding the code beside it; typed
+// (in lower case) over another causal's code it is asked about as a stored
+// code is. By a click and by Alt+C.
+TEST_F(GesCausTest, ACausalStoredWithABlankAfterItsCodeIsThatCausal)
+{
+    const auto tabella = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabCausali"
+                                           " WHERE Codice NOT IN ('VER', 'PRE', 'DAB', '007') ORDER BY Codice"));
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    const auto digita = [](QLineEdit* box, const QString& testo) {
+        ASSERT_TRUE(prova::raggiungibile(box));
+        QTest::mouseClick(box, Qt::LeftButton);
+        prova::calma();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        prova::tastiIn(box, testo);
+    };
+    struct Caso {
+        const char* nome;
+        const char* aperto;     // typed in the search box, then "&GESTISCI"
+        const char* digitato;   // typed over the code (nullptr: left alone)
+        bool conAltC;
+        int risposta;           // 0: nothing asked
+        QStringList righe;
+    };
+    const QStringList prima{QStringLiteral("ABC =VECCHIA")};
+    const Caso casi[] = {
+        {"opened, click", "ABC", nullptr, false, 0, {QStringLiteral("ABC=NUOVA")}},
+        {"opened, Alt+C", "ABC", nullptr, true, 0, {QStringLiteral("ABC=NUOVA")}},
+        {"typed over another code in lower case, No", "VER", "abc", true, vbNo, prima},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali WHERE Codice NOT IN ('VER', 'PRE', 'DAB', '007')")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                             " VALUES ('ABC ', 'VECCHIA', '+', 'V', 1)")));
+        auto w = apri();
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromLatin1(k.aperto)));
+        auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+        ASSERT_TRUE(prova::raggiungibile(gestisci));
+        QTest::mouseClick(gestisci, Qt::LeftButton);
+        prova::calma();
+        ASSERT_FALSE(c(*w, "pctDati")->isHidden());
+        auto* codice = c<QLineEdit>(*w, "Cod2");
+        auto* descrizione = c<QLineEdit>(*w, "Txt(1)");
+        if (!k.digitato) {
+            EXPECT_EQ(descrizione->text(), QStringLiteral("VECCHIA")) << "not opened as stored";
+        }
+        ASSERT_NO_FATAL_FAILURE(digita(descrizione, QStringLiteral("NUOVA")));
+        if (k.digitato) {
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
+        }
+        if (k.risposta)
+            msgbox_script::pushAnswer(k.risposta);
+        auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+        ASSERT_TRUE(prova::raggiungibile(conferma));
+        if (k.conAltC)
+            prova::altC(QApplication::focusWidget(), conferma);
+        else
+            QTest::mouseClick(conferma, Qt::LeftButton);
+        prova::calma();
+        if (k.risposta) {
+            EXPECT_EQ(msgbox_script::shownTexts(),
+                      QStringList{QStringLiteral("CODICE ABC GIA' ESISTENTE: LO SOSTITUISCO?")});
+        } else {
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        }
+        EXPECT_EQ(tabella(), k.righe);
     }
 }

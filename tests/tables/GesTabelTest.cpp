@@ -342,3 +342,103 @@ TEST_F(GesTabelTest, ACodeTypedOverWithAnotherStoredOneAsksFirst)
             [&] { EXPECT_EQ(tabella(), k.righe); }, c(*w, "Picture2"), codice, c<QLineEdit>(*w, "Des2"));
     }
 }
+
+// The modalities' codes are numbers the movement editors pad to two digits
+// ("1" is 01): typed short, after a blank or with one after it, in the
+// search box before "&INSERISCI" or in the code box, the editor reads them
+// so before it looks them up and before it stores, and a stored one is
+// opened or asked about as its own code is; the code box shows the padded
+// code once it is left. A code stored with a blank after it (as an older
+// book may hold) is that code; a code typed in lower case is the upper-case
+// one. Confirmed by a click or by Alt+C from the box in hand.
+TEST_F(GesTabelTest, ACodeIsReadAsTheWindowsThatUseItReadIt)
+{
+    enum Via { Clic, AltC };
+    struct Caso {
+        const char* nome;
+        const char* aperto;     // typed in the search box, then "&INSERISCI" or "&GESTISCI"
+        const char* inCodice;   // what the code box then shows
+        const char* digitato;   // typed over it in Cod2 (nullptr: left alone)
+        bool lasciato;          // Cod2 left by Tab before the description is typed
+        const char* chiesto;    // the code the confirm looks up (what the box shows, left)
+        Via via;
+        int risposta;           // 0: nothing asked
+        QStringList righe;      // the table afterwards
+    };
+    const QStringList prima{"01=UNICA SOLUZIONE", "R=RATE", "RA=RATEALE", "X1 =VECCHIA"};
+    const QStringList con01{"01=NUOVA", "R=RATE", "RA=RATEALE", "X1 =VECCHIA"};
+    const Caso casi[] = {
+        {"short, inserted", "1", "01", nullptr, false, "01", Clic, 0, con01},
+        {"after a blank, inserted", " 1", "01", nullptr, false, "01", AltC, 0, con01},
+        {"with a blank after it, inserted", "1 ", "01", nullptr, false, "01", Clic, 0, con01},
+        {"short over another code, left, No", "RA", "RA", "1", true, "01", Clic, vbNo, prima},
+        {"short over another code, in hand, No", "RA", "RA", "1", false, "01", Clic, vbNo, prima},
+        {"short over another code, in hand by Alt+C, No", "RA", "RA", "1", false, "01", AltC, vbNo, prima},
+        {"after a blank over another code, in hand by Alt+C, Yes", "RA", "RA", " 1", false, "01", AltC, vbYes,
+         con01},
+        {"a new short number, in hand by Alt+C", "RA", "RA", "5", false, "05", AltC, 0,
+         {"01=UNICA SOLUZIONE", "05=NUOVA", "R=RATE", "RA=RATEALE", "X1 =VECCHIA"}},
+        {"stored with a blank after it, opened", "X1", "X1", nullptr, false, "X1", Clic, 0,
+         {"01=UNICA SOLUZIONE", "R=RATE", "RA=RATEALE", "X1=NUOVA"}},
+        {"stored with a blank after it, over another code, No", "RA", "RA", "X1", false, "X1", AltC, vbNo, prima},
+        {"lower case over another code, No", "RA", "RA", "r", true, "R", Clic, vbNo, prima},
+    };
+    const auto tabella = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT Codice, Descrizione FROM TabModalita ORDER BY Codice"));
+        while (q.next())
+            r << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+        return r;
+    };
+    // A click into the box, what it holds typed over key by key.
+    const auto digita = [](QLineEdit* box, const QString& testo) {
+        ASSERT_TRUE(prova::raggiungibile(box));
+        QTest::mouseClick(box, Qt::LeftButton);
+        prova::calma();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        prova::tastiIn(box, testo);
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabModalita")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('R', 'RATE'),"
+                                             " ('RA', 'RATEALE'), ('01', 'UNICA SOLUZIONE'), ('X1 ', 'VECCHIA')")));
+        ASSERT_EQ(tabella(), prima);
+        auto w = apri(QStringLiteral("TabModalita"), QString());
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromLatin1(k.aperto)));
+        auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+        ASSERT_TRUE(prova::raggiungibile(gestisci));
+        QTest::mouseClick(gestisci, Qt::LeftButton);
+        prova::calma();
+        ASSERT_FALSE(c(*w, "Picture2")->isHidden());
+        auto* codice = c<QLineEdit>(*w, "Cod2");
+        ASSERT_EQ(codice->text().trimmed(), QString::fromLatin1(k.inCodice));
+        if (k.digitato) {
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
+            if (k.lasciato) {
+                prova::tab(codice);
+                // What the box shows once left is the code the confirm reads.
+                EXPECT_EQ(codice->text(), QString::fromLatin1(k.chiesto));
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Des2"), QStringLiteral("NUOVA")));
+        if (k.digitato && !k.lasciato) {
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(k.digitato)));
+        }
+        auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+        test::confermaCodiceDigitato(
+            QString::fromLatin1(k.chiesto), k.risposta,
+            [&] {
+                ASSERT_TRUE(prova::raggiungibile(conferma));
+                if (k.via == AltC) {
+                    prova::altC(QApplication::focusWidget(), conferma);
+                } else {
+                    QTest::mouseClick(conferma, Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                }
+            },
+            [&] { EXPECT_EQ(tabella(), k.righe); }, c(*w, "Picture2"), codice, c<QLineEdit>(*w, "Des2"));
+    }
+}

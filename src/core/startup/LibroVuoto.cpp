@@ -7,6 +7,7 @@
 #include "core/db/Archivi.h"
 #include "core/db/CausaliStandard.h"
 #include "core/db/Connessioni.h"
+#include "core/db/StatiAppuntamentoStandard.h"
 #include "core/startup/Avvio.h"
 #include "core/startup/Impostazioni.h"
 #include "platform/db/Database.h"
@@ -31,12 +32,13 @@ void imposta(QString* errore, const QString& testo)
         *errore = testo;
 }
 
-// The standard causal codes still missing from the main file `d` holds;
-// rows already there stay as they are. One transaction.
-bool completaCausali(Database& d, QString* errore)
+// The standard causal codes and appointment states still missing from the
+// main file `d` holds; rows already there stay as they are. One transaction.
+bool completaRigheStandard(Database& d, QString* errore)
 {
     Transaction t(d);
-    const bool ok = t.active() && scriviCausaliStandard(d) && t.commit();
+    const bool ok =
+        t.active() && scriviCausaliStandard(d) && scriviStatiAppuntamentoStandard(d) && t.commit();
     if (!ok)
         imposta(errore, d.lastError());
     return ok;
@@ -98,6 +100,26 @@ bool tieniImpostazioniDelLibro(const QString& ini, QString* errore)
     return ok;
 }
 
+// The standard codes missing from the table (its key column Codice), told
+// as "<cosa> STANDARD MANCANTI: ..."; the reason when the table cannot be
+// read; empty when every code is there.
+QString mancanti(const QString& tabella, const QStringList& codici, const QString& cosa)
+{
+    QStringList assenti;
+    for (const QString& c : codici) {
+        bool ok = false;
+        const bool presente =
+            db().scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Codice = ?").arg(tabella), {c}, &ok).isValid();
+        if (!ok)
+            return db().lastError();
+        if (!presente)
+            assenti << c;
+    }
+    if (assenti.isEmpty())
+        return QString();
+    return cosa + QStringLiteral(" STANDARD MANCANTI: ") + assenti.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString LibroVuoto::base() const { return conBarra(cartella); }
@@ -146,21 +168,11 @@ bool VerificaLibro(const LibroVuoto& libro, QString* errore)
         e = AperturaFilePrevidenza();
         motivo = e ? VerificaTabellePrevidenza() : e.testo();
     }
-    if (motivo.isEmpty()) {
-        QStringList mancanti;
-        for (const QString& c : codiciCausaliStandard()) {
-            bool ok = false;
-            const bool presente = db().scalar(QStringLiteral("SELECT 1 FROM TabCausali WHERE Codice = ?"), {c}, &ok).isValid();
-            if (!ok) {
-                motivo = db().lastError();
-                break;
-            }
-            if (!presente)
-                mancanti << c;
-        }
-        if (motivo.isEmpty() && !mancanti.isEmpty())
-            motivo = QStringLiteral("CAUSALI STANDARD MANCANTI: ") + mancanti.join(QStringLiteral(", "));
-    }
+    if (motivo.isEmpty())
+        motivo = mancanti(QStringLiteral("TabCausali"), codiciCausaliStandard(), QStringLiteral("CAUSALI"));
+    if (motivo.isEmpty())
+        motivo = mancanti(QStringLiteral("tabStatiApp"), codiciStatiAppuntamentoStandard(),
+                          QStringLiteral("STATI DEGLI APPUNTAMENTI"));
     ChiudiDataBase();
     if (!motivo.isEmpty())
         imposta(errore, motivo);
@@ -185,10 +197,10 @@ bool ScriviLibroVuoto(const LibroVuoto& libro, QString* errore)
         ScriviIni(ini, kParametri, QStringLiteral("EspSaldi"), QStringLiteral("S"));
     if (!leggiImpostazioni(libro, errore))
         return false;
-    // A new main file gets its causal codes before it takes its place; one
+    // A new main file gets its standard rows before it takes its place; one
     // already there has them completed.
     const auto causaliNelNuovo = [](Database& d, const QString& schema, QString* e) {
-        return schema != QLatin1String(Database::kSchemaMain) || completaCausali(d, e);
+        return schema != QLatin1String(Database::kSchemaMain) || completaRigheStandard(d, e);
     };
     if (!CreaDatabaseMancanti(errore, causaliNelNuovo))
         return false;
@@ -198,7 +210,7 @@ bool ScriviLibroVuoto(const LibroVuoto& libro, QString* errore)
             imposta(errore, d.lastError());
             return false;
         }
-        const bool ok = completaCausali(d, errore);
+        const bool ok = completaRigheStandard(d, errore);
         d.close();
         if (!ok)
             return false;

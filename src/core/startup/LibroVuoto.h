@@ -2,7 +2,8 @@
 // A book of one's own, empty: its folders, the local settings file beside the
 // program pointing there, and the database files made by the program's own
 // creator with their standard rows only (no client, mandate or movement),
-// plus the causal codes the program itself writes into its movements. It
+// plus the causal codes the program itself writes into its movements and
+// the appointment states it writes into appointments. It
 // can be run again on the same book at any time, after a stop midway too:
 // what is there is kept, what is missing or empty is made, the standard
 // rows are completed. It shows nothing: a failure comes back as its text.
@@ -39,13 +40,14 @@ bool CreaFileLibro(const LibroVuoto& libro, QString* errore = nullptr);
 
 // The book opened as the program opens it at its start (settings, the data
 // files, the unit values, every table it reaches, the pension file when the
-// network asks for it), and the standard causal codes looked for; closed
-// again. False with the reason when any of it fails. The standard causal
-// codes are those of core/db/CausaliStandard.h.
+// network asks for it), and the standard causal codes and appointment
+// states looked for; closed again. False with the reason when any of it
+// fails. The standard rows are those of core/db/CausaliStandard.h and
+// core/db/StatiAppuntamentoStandard.h.
 bool VerificaLibro(const LibroVuoto& libro, QString* errore = nullptr);
 
 // The whole empty book: folders, settings, database files and the standard
-// causal codes, then VerificaLibro: true only for a book the program opens
+// causal codes and appointment states, then VerificaLibro: true only for a book the program opens
 // with every standard row. The settings offer the balances export (unless
 // they say otherwise). Settings that name rows of a book (the fund-house
 // product PELLARO, the total-liquidation causals Causali0) are kept when

@@ -1,5 +1,6 @@
 #include "mandates/products/EditorProdotto.h"
 
+#include "core/CodiciTabelle.h"
 #include "core/db/Archivi.h"
 #include "core/db/RigheMandato.h"
 #include "platform/db/Database.h"
@@ -97,7 +98,8 @@ bool ProdottoEsiste(const QString& codice)
 {
     Database& d = Database::current();
     bool ok = false;
-    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = ?"),
+    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE ")
+                                    + CondizioneCodice(QStringLiteral("Codice")),
                                 {codice.trimmed()}, &ok);
     richiedi(ok, QStringLiteral("ERRORE IN LETTURA PRODOTTO %1: %2").arg(codice.trimmed(), d.lastError()));
     return v.toInt() > 0;

@@ -1,5 +1,6 @@
 #include "mandates/products/TabellaCategorie.h"
 
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -40,7 +41,9 @@ std::optional<QString> CercaCodiceCategoria(const QString& testoCercato)
 std::optional<RecordCategoria> LeggiCategoria(const QString& codice)
 {
     QSqlQuery q = db().query(
-        QStringLiteral("SELECT Codice, Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE Codice = ?"), {codice});
+        QStringLiteral("SELECT Codice, Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE ")
+            + CondizioneCodice(QStringLiteral("Codice")),
+        {codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -75,12 +78,14 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
             binds << valori.at(i);
         }
     bool ok = false;
-    const bool esiste = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE Codice = ?"), {r.codice}, &ok)
-                            .toInt() > 0;
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    const QVariant righe =
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE ") + dove, {r.codice}, &ok);
+    const bool esiste = righe.toInt() > 0;
     if (ok && esiste && !assegna.isEmpty()) {
         binds << r.codice;
         ok = db().exec(QStringLiteral("UPDATE TabCategorie SET ") + assegna.join(QStringLiteral(", "))
-                           + QStringLiteral(" WHERE Codice = ?"),
+                           + QStringLiteral(" WHERE ") + dove,
                        binds);
     } else if (ok && !esiste) {
         ok = db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore, ColonnaBC) "
@@ -95,7 +100,9 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
 Esito EliminaCategoria(const QString& codice)
 {
     Transaction t;
-    if (!t.active() || !db().exec(QStringLiteral("DELETE FROM TabCategorie WHERE Codice = ?"), {codice}) || !t.commit())
+    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    if (!t.active() || !db().exec(QStringLiteral("DELETE FROM TabCategorie WHERE ") + dove, {codice})
+        || !t.commit())
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
     return Esito::riuscito();
 }

@@ -1,5 +1,6 @@
 #include "mandates/products/TabellaGruppi.h"
 
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -61,7 +62,8 @@ std::optional<RecordGruppo> LeggiGruppo(const QString& qualeGruppo, const QStrin
     QSqlQuery q = db().query(QStringLiteral("SELECT g.GrpCodice, g.GrpDescrizione, c.ColRgb FROM ")
                                  + TabellaGruppi(qualeGruppo)
                                  + QStringLiteral(" g LEFT JOIN ColoriGrp c ON c.ColGrp = g.GrpCodice "
-                                                  "WHERE g.GrpCodice = ?"),
+                                                  "WHERE ")
+                                 + CondizioneCodice(QStringLiteral("g.GrpCodice")),
                              {codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
@@ -91,7 +93,8 @@ Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QStri
     if (!t.active())
         return Esito::fallito(kErroreScrittura, db().lastError());
     int righe = 0;
-    bool ok = db().exec(QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET GrpDescrizione = ? WHERE GrpCodice = ?"),
+    bool ok = db().exec(QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET GrpDescrizione = ? WHERE ")
+                            + CondizioneCodice(QStringLiteral("GrpCodice")),
                         {descr, codice}, &righe);
     if (ok && righe == 0)
         ok = db().exec(QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (GrpCodice, GrpDescrizione) VALUES (?, ?)"),
@@ -111,7 +114,8 @@ Esito EliminaGruppo(const QString& qualeGruppo, const QString& codice)
 {
     Transaction t;
     if (!t.active()
-        || !db().exec(QStringLiteral("DELETE FROM ") + TabellaGruppi(qualeGruppo) + QStringLiteral(" WHERE GrpCodice = ?"),
+        || !db().exec(QStringLiteral("DELETE FROM ") + TabellaGruppi(qualeGruppo) + QStringLiteral(" WHERE ")
+                             + CondizioneCodice(QStringLiteral("GrpCodice")),
                       {codice})
         || !t.commit())
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());

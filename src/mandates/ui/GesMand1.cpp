@@ -308,7 +308,7 @@ void GesMand1::mostraNomeIntestatoReale()
 
 bool GesMand1::LeggiProdottoMandato()
 {
-    const QString codice = CodiceProdottoMandato(testo(1));
+    const QString codice = vestra::CodiceProdotto(testo(1));
     if (codice.isEmpty()) {
         TxtDescrProd->clear();
         ClasseProdotto.clear();

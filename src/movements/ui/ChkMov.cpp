@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
 #include "core/Lookup.h"
 #include "core/Percorsi.h"
@@ -454,7 +455,7 @@ int ChkMov::ControllaFiltriMovimenti(int indice)
     }
     case 3:
     case 4: {
-        const QString codice = ZeriSinistra(testo, indice == 3 ? 4 : 3);
+        const QString codice = indice == 3 ? CodiceProdotto(testo) : CodiceCausale(testo);
         t->setText(codice);
         if (codice.trimmed().isEmpty())
             return 0;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -40,7 +41,7 @@ namespace {
 // stored "1" the box pads to "01" is the same modality, not a change.
 bool stessaModalita(const QString& a, const QString& b)
 {
-    return ZeriSinistra(a, 2) == ZeriSinistra(b, 2);
+    return CodiceModalita(a) == CodiceModalita(b);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
 #include "core/Lookup.h"
 #include "core/Percorsi.h"
@@ -170,7 +171,7 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     case 4: {
         if (t->text().trimmed().isEmpty())
             return 0;
-        t->setText(ZeriSinistra(t->text(), 4));
+        t->setText(CodiceProdotto(t->text()));
         if (!LeggiProdottoMovimento(t->text(), imp.gsCodEuro))
             return rifiuta(4);
         // The product already read (loaded with the movement, or read when
@@ -185,7 +186,7 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     case 5: {
         if (t->text().trimmed().isEmpty())
             return gesMovim() ? 0 : rifiuta(5);
-        t->setText(ZeriSinistra(t->text(), 3));
+        t->setText(CodiceCausale(t->text()));
         statoCore().gsNomeTabella = QStringLiteral("TabCausali");
         const auto c = CercaCodiceTabella(t->text().trimmed(), 1);
         if (!c) {
@@ -202,7 +203,7 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
             m_modDes->clear();
             return 0;
         }
-        t->setText(ZeriSinistra(t->text(), 2));
+        t->setText(CodiceModalita(t->text()));
         statoCore().gsNomeTabella = QStringLiteral("TabModalita");
         const auto m = CercaCodiceTabella(t->text().trimmed(), 1);
         ChiudiTabella();

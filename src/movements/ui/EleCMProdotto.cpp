@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -247,7 +248,7 @@ int EleCMProdotto::ControllaCampo(int i)
             campo->setText(formatNumber(v, QString()));
     };
     if (i == 1) {
-        const QString codice = ZeriSinistra(t->text().trimmed(), 4);
+        const QString codice = CodiceProdotto(t->text());
         t->setText(codice);
         const std::optional<QString> descrizione = DescrizioneProdottoSeEsiste(codice);
         if (!descrizione) {
@@ -337,7 +338,7 @@ void EleCMProdotto::Elabora()
 {
     m_cmdRp[1]->hide();
     RichiestaCostoMedio r;
-    r.prodotto = ZeriSinistra(m_txt[1]->text().trimmed(), 4);
+    r.prodotto = CodiceProdotto(m_txt[1]->text());
     // A zero unit value or reference cost: nothing to compute.
     if (numeroCampo(m_txt[2]) == 0 || numeroCampo(m_txt[3]) == 0 || !DescrizioneProdottoSeEsiste(r.prodotto))
         return;

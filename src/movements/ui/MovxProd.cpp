@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -395,7 +396,7 @@ int MovxProd::ControllaCampo(int i)
     const QString testo = Txt(i)->text().trimmed();
     switch (i) {
     case 1: {
-        m_prodotto = ZeriSinistra(testo, 4).trimmed();
+        m_prodotto = CodiceProdotto(testo);
         impostaTesto(1, m_prodotto);
         if (m_prodotto.isEmpty()) {
             m_lbCambio->clear();

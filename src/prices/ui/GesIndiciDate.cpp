@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "core/CodiciTabelle.h"
 #include "core/db/Prodotti.h"
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
@@ -212,7 +213,7 @@ int GesIndici::ControllaCampo(int indice)
             return 0;
         if (IsNumeric(codice)) {
             m_bloccaEventi = true;
-            codice = ZeriSinistra(codice, 4);
+            codice = CodiceProdotto(codice);
             m_txt[10]->setText(codice);
             m_bloccaEventi = false;
         }

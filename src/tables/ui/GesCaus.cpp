@@ -1,5 +1,6 @@
 #include "tables/ui/GesCaus.h"
 
+#include "core/CodiciTabelle.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
@@ -464,7 +465,7 @@ void GesCaus::uscitoRicerca(QLineEdit* campo)
 
 QString GesCaus::codiceCompleto(const QString& testo) const
 {
-    return CodiceCausaleCompleto(testo);
+    return CodiceCausale(testo);
 }
 
 void GesCaus::mostraCausale(const Causale& c)

@@ -1,5 +1,6 @@
 #include "tables/ui/GesTabel.h"
 
+#include "core/CodiciTabelle.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "core/ui/Geometria.h"
@@ -30,14 +31,6 @@ constexpr int kLimiteLista = 300;
 constexpr int kTabellaNonAperta = 99;
 const QString kXSeleziona = QStringLiteral("&X SELEZIONA");
 const QString kXRicerca = QStringLiteral("&X RICERCA");
-
-QString senzaBlankFinali(const QString& s)
-{
-    int n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace())
-        --n;
-    return s.left(n);
-}
 
 } // namespace
 
@@ -218,8 +211,9 @@ void GesTabel::pulsanteElenco(int indice)
     StatoCore& sc = statoCore();
     sc.gsCodiceScelto.clear();
     sc.gsDescrizioneScelta.clear();
+    // The code typed, read as the windows that use the table read it.
     if (codiceMostrato())
-        sc.gsCodiceScelto = senzaBlankFinali(m_codTab->text());
+        sc.gsCodiceScelto = codiceCompleto(m_codTab->text());
     if (indice == 2) {
         accept();
         return;
@@ -266,8 +260,17 @@ void GesTabel::mostraPannello(int pannello)
     }
 }
 
+QString GesTabel::codiceCompleto(const QString& testo) const
+{
+    return CodiceDellaTabella(m_tabella.nome, testo);
+}
+
 void GesTabel::pulsanteDati(int indice)
 {
+    // The code box in hand (a button takes no focus, nor does its Alt key)
+    // is read as leaving it reads it.
+    if (indice != 1)
+        completaCodice();
     StatoCore& sc = statoCore();
     sc.gsCodiceScelto.clear();
     sc.gsDescrizioneScelta.clear();

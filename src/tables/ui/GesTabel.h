@@ -46,6 +46,7 @@ protected:
     void pulsanteDati(int indice) override;
     void mostraPannello(int pannello) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    QString codiceCompleto(const QString& testo) const override;
 
 private:
     void scegliRiga();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
@@ -156,7 +157,8 @@ void GesProd::TxtNC_Uscita()
 
 bool GesProd::NuovoCodiceValido()
 {
-    const QString nuovo = TxtNC->text().trimmed();
+    // The new code as the windows that use products read it ("12" is 0012).
+    const QString nuovo = CodiceProdotto(TxtNC->text());
     QString messaggio;
     if (nuovo.isEmpty()) {
         messaggio = QStringLiteral("INDICARE IL NUOVO CODICE");
@@ -191,7 +193,9 @@ void GesProd::conferma()
     // A duplicate goes only to a new code, however the command was reached.
     if (duplicato && !NuovoCodiceValido())
         return;
-    const QString codice = Cod2->text().trimmed();
+    // A stored product keeps its code as stored; a new one is read as the
+    // windows that use products read it ("12" is 0012).
+    const QString codice = m_caricate.caricato() ? Cod2->text().trimmed() : CodiceProdotto(Cod2->text());
     // A new product goes only to a code no product has: the code typed in
     // a window opened without one never writes over a stored product.
     if (!duplicato && !m_caricate.caricato() && !codice.isEmpty()) {
