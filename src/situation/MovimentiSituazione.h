@@ -16,6 +16,9 @@ inline const QString kTabMovCliente = QStringLiteral("MovCliente");
 // movement editor's simulated saves and deletions change MovCliente only):
 // what the user simulated is MovCliente against it.
 inline const QString kTabMovClienteOrigine = QStringLiteral("MovClienteOrigine");
+// Scratch table: the client's stored movements with what he simulated done
+// on them, when a new copy's start passed some of it.
+inline const QString kTabMovClienteSimulato = QStringLiteral("MovClienteSimulato");
 
 struct ParametriMovCliente {
     int cliente = 0;               // the window's client (0: nothing is done)
