@@ -465,6 +465,51 @@ TEST_F(Finestra, OpenerTableReadNotWritten)
     EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCkPersCli"));
 }
 
+// Over an opener's table (caller 70) with the end on the last unit value: a
+// unit value of a later day moves the end, and the recompute takes the
+// opener's table again (not the book, which holds a movement the opener's
+// table lacks) with what the user simulated in the window's copy; the
+// opener's table is not written.
+TEST_F(Finestra, AnEndMovedOverAnOpenersTableTakesItAgainWithTheSimulation)
+{
+    tabellaOpener();
+    movimento("M1", "VER", d(1, 10), 250, 20);   // in the book only
+    const int primaOpener = count("SELECT COUNT(*) FROM MovCkPersCli");
+    sessione().gyChiamante = 70;
+    sessione().gsTabMovLavoro = QStringLiteral("MovCkPersCli");
+    sessione().giPeriodo = 1;   // the last twelve months: the end follows the unit values
+    sessione().glDataDa = 0;
+    sessione().glDataA = d(1, 12);
+    SitCliente w;
+    w.show();
+    ASSERT_EQ(w.calcoli(), 1);
+    const auto fine = [&w] {
+        return w.campo(6)->text() + QLatin1Char('/') + w.campo(7)->text() + QLatin1Char('/') + w.campo(8)->text();
+    };
+    ASSERT_EQ(fine(), QStringLiteral("01/12/2024"));
+    run("UPDATE MovCliente SET MovImporto = 555, MovTipo = 'V' WHERE MovMandato = 'M1' AND MovData = ?", {d(10, 6)});
+    run("DELETE FROM MovCliente WHERE MovMandato = 'M2'");
+    run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovTipo)"
+        " VALUES (?, 'M1', 'VER', ?, 100, 8, 'X')",
+        {UltimoCodiceMovimentoLavoro(QStringLiteral("MovCliente")), d(15, 8)});
+    indice("PAZI", d(16, 12), 22.0);
+    sessione().gyRicalcola = 1;
+    w.Ricalcola();
+    EXPECT_EQ(fine(), QStringLiteral("16/12/2024"));
+    EXPECT_EQ(w.calcoli(), 2);
+    EXPECT_TRUE(w.ultimoCalcolo().copiata);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M1' AND MovData = ? AND MovImporto = 555",
+                    {d(10, 6)}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'X' AND MovData = ?", {d(15, 8)}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(1, 10)}), 0) << "the book's copy, not the opener's";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);   // one deleted, one added
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), primaOpener);
+    w.reject();
+    EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCkPersCli"));
+}
+
 // Below 50 the window copies the client into MovCliente itself.
 TEST_F(Finestra, OwnCopyBelowFifty)
 {
