@@ -411,15 +411,20 @@ INSTANTIATE_TEST_SUITE_P(Strade, SimulatiTenuti, ::testing::ValuesIn(kStrade),
 // twelve months (25/11/2024) is before it, and after the end moves to
 // kNuovaFine (02/12/2024) past it, so the new copy carries it inside the
 // mandate's opening row; from the mandate's opening (option 0) the start
-// stays. The user's own step on that deposit (or on the opening row: under
-// option 0 the first deposit stands for it) is kept exactly once: the
-// balance after the move is what his rows make, as before it.
+// stays, and from the appointments neither moves. The user's own step on
+// that deposit (or on the opening row: where there is none the first
+// deposit stands for it) is kept exactly once: the balance after the move
+// is what his rows make, as before it.
 class SimulatiPrimaDellInizio : public SimulatiTenuti {};
 
 TEST_P(SimulatiPrimaDellInizio, TheBalanceIsWhatHisRowsMake)
 {
     const Strada& s = GetParam();
-    const bool segue = s.periodo == kPeriodoUltimi12Mesi;   // the start follows the end past kSecondo
+    // The start follows the end past kSecondo. The appointments hold a plain
+    // date: their situation runs from the mandate's start up to today, so a
+    // later unit value moves neither (the rows must hold all the same).
+    const bool appuntamenti = s.da == Da::Appuntamenti;
+    const bool segue = s.periodo == kPeriodoUltimi12Mesi && !appuntamenti;
     QString saldoPrima, saldoDopo, inizioDopo, fineDopo;
     QStringList dopoLaFine;
     situazione([&](SitCliente* sit) {
@@ -452,7 +457,8 @@ TEST_P(SimulatiPrimaDellInizio, TheBalanceIsWhatHisRowsMake)
         dopoLaFine = copia();
     });
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(fineDopo.toStdString(), kNuovaFine.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+    ASSERT_EQ(fineDopo.toStdString(),
+              (appuntamenti ? kOggi : kNuovaFine).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
     ASSERT_EQ(inizioDopo.toStdString(),
               (segue ? kNuovaFine.addYears(-1).addDays(1) : kPrimo).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
     // 1.000 (or 1.200) + 400 (deleted, or 800) + 700 + 200.
@@ -482,9 +488,9 @@ TEST_P(SimulatiPrimaDellInizio, TheBalanceIsWhatHisRowsMake)
     }
 }
 
-constexpr Strada passo(const char* nome, Passo p, int periodo, Riattivazione r)
+constexpr Strada passo(const char* nome, Passo p, int periodo, Riattivazione r, Da da = Da::Controllo)
 {
-    Strada s{nome, Da::Controllo, false, r, true};
+    Strada s{nome, da, false, r, da == Da::Controllo, da == Da::Controllo};
     s.passo = p;
     s.secondo = true;
     s.periodo = periodo;
@@ -499,6 +505,14 @@ const Strada kPassi[] = {
     passo("DeletedStartStaying", Passo::Eliminato, kPeriodoAperturaRapporto, Riattivazione::ComeGestoreFinestre),
     passo("ChangedStartStaying", Passo::Cambiato, kPeriodoAperturaRapporto, Riattivazione::NellaChiusura),
     passo("FirstChangedStartStaying", Passo::Apertura, kPeriodoAperturaRapporto, Riattivazione::ComeGestoreFinestre),
+    passo("UntouchedFromTheAppointments", Passo::Nessuno, kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura,
+          Da::Appuntamenti),
+    passo("DeletedFromTheAppointments", Passo::Eliminato, kPeriodoUltimi12Mesi, Riattivazione::ComeGestoreFinestre,
+          Da::Appuntamenti),
+    passo("ChangedFromTheAppointments", Passo::Cambiato, kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura,
+          Da::Appuntamenti),
+    passo("FirstChangedFromTheAppointments", Passo::Apertura, kPeriodoUltimi12Mesi,
+          Riattivazione::ComeGestoreFinestre, Da::Appuntamenti),
 };
 INSTANTIATE_TEST_SUITE_P(Passi, SimulatiPrimaDellInizio, ::testing::ValuesIn(kPassi),
                          [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });
