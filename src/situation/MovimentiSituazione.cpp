@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QSqlError>
 #include <algorithm>
-#include <map>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <tuple>
 

@@ -34,8 +34,10 @@ struct ParametriMovCliente {
     bool cointestazioni = false;   // gfCointestazioni: the first-movement look-up counts joint holdings
     // What the user simulated in the copy being replaced (rows added,
     // changed or deleted there, opening rows too) is done again on the new
-    // copy: a changed row in place of the row that stands for it, an added
-    // one under a code of its own, a deleted one left out.
+    // copy: a changed row in place of the row that stands for it (a changed
+    // opening row moves the new one by what he changed), an added one under
+    // a code of its own, a deleted one left out. Where the new start passed
+    // some of it, the opening rows are worked out from his rows.
     bool tieniSimulati = false;
 };
 
