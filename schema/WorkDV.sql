@@ -52,6 +52,33 @@ CREATE TABLE IF NOT EXISTS MovClienteOrigine (
     MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovClienteOrigine_primaria ON MovClienteOrigine (MovCodice);
+-- The client's stored movements with what the user simulated done on them:
+-- the opening rows of a copy whose start passed his changes are worked out
+-- from it.
+CREATE TABLE IF NOT EXISTS MovClienteSimulato (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS MovClienteSimulato_primaria ON MovClienteSimulato (MovCodice);
 CREATE TABLE IF NOT EXISTS MovPersCli (
     MovCodice INTEGER NOT NULL DEFAULT 0,
     MovMandato TEXT COLLATE NOCASE,

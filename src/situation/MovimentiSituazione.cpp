@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <QSqlError>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
@@ -105,33 +107,58 @@ Esito salvaOrigine()
     return Esito::fallito(messaggioCopia(), d.lastError());
 }
 
+// The columns a change of the user moves by what he changed (amounts and
+// units); any other column he changed takes his value.
+bool colonnaAdditiva(const QString& nome)
+{
+    static const QStringList additive{QStringLiteral("MovImporto"), QStringLiteral("MovImportoMon"),
+                                      QStringLiteral("MovSpese"), QStringLiteral("MovCommissioni"),
+                                      QStringLiteral("MovQuote")};
+    return additive.contains(nome, Qt::CaseInsensitive);
+}
+
 // What the user did in the copy since it was built: MovCliente against the
 // copy as built. The automatic accrued-coupon rows ("R") are the
 // valuation's own, written again at each valuation: not the user's.
 struct Simulazione {
     QStringList colonne;
-    int codice = -1, mandato = -1, tipo = -1, causale = -1;
+    std::vector<bool> additiva;
+    int codice = -1, mandato = -1, tipo = -1, causale = -1, data = -1;
     std::vector<QVariantList> eliminate;                           // as built
     std::vector<std::pair<QVariantList, QVariantList>> cambiate;   // as built, as changed
     std::vector<QVariantList> aggiunte;                            // made in the simulation, or stored meanwhile
+    // A row the copy made (opening balance, plus/minus), by its code: its
+    // place among the rows of its mandate, kind and causal in the copy as
+    // built (a mandate may have two plus/minus rows).
+    std::map<qint64, qint64> posto;
     bool vuota() const { return eliminate.empty() && cambiate.empty() && aggiunte.empty(); }
+    bool reale(const QVariantList& r) const { return r.at(codice).toLongLong() <= kUltimoCodiceReale; }
+    QString chiave(const QVariantList& r) const
+    {
+        QString k;
+        for (int i : {mandato, tipo, causale})
+            k += r.at(i).toString().trimmed().toUpper() + QLatin1Char('|');
+        return k;
+    }
 };
 
-std::map<qint64, QVariantList> righePerCodice(const QString& tabella, const QStringList& colonne, int posCodice,
-                                              int posTipo)
+// The rows of a table by code (accrued-coupon rows left out), optionally
+// only those after a code.
+std::map<qint64, QVariantList> righePerCodice(const QString& tabella, const Simulazione& s, qint64 dopo = -1)
 {
     std::map<qint64, QVariantList> righe;
-    QSqlQuery q = Database::current().query(
-        QStringLiteral("SELECT %1 FROM %2").arg(colonne.join(QStringLiteral(", ")), tabella));
+    QSqlQuery q = Database::current().query(QStringLiteral("SELECT %1 FROM %2 WHERE MovCodice > ?")
+                                                .arg(s.colonne.join(QStringLiteral(", ")), tabella),
+                                            {dopo});
     if (q.lastError().isValid())
         throw ErroreDati(q.lastError().text());
     while (q.next()) {
         QVariantList r;
-        for (int i = 0; i < colonne.size(); ++i)
+        for (int i = 0; i < s.colonne.size(); ++i)
             r << q.value(i);
-        if (r.at(posTipo).toString().trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0)
+        if (r.at(s.tipo).toString().trimmed().compare(QLatin1String("R"), Qt::CaseInsensitive) == 0)
             continue;
-        righe.emplace(r.at(posCodice).toLongLong(), std::move(r));
+        righe.emplace(r.at(s.codice).toLongLong(), std::move(r));
     }
     return righe;
 }
@@ -142,18 +169,24 @@ Simulazione leggiSimulazione()
     {
         QSqlQuery q = Database::current().query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(kTabMovCliente));
         const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
+        for (int i = 0; i < rec.count(); ++i) {
             s.colonne << rec.fieldName(i);
+            s.additiva.push_back(colonnaAdditiva(rec.fieldName(i)));
+        }
     }
     s.codice = s.colonne.indexOf(QStringLiteral("MovCodice"));
     s.mandato = s.colonne.indexOf(QStringLiteral("MovMandato"));
     s.tipo = s.colonne.indexOf(QStringLiteral("MovTipo"));
     s.causale = s.colonne.indexOf(QStringLiteral("MovCausale"));
-    if (s.codice < 0 || s.mandato < 0 || s.tipo < 0 || s.causale < 0)
+    s.data = s.colonne.indexOf(QStringLiteral("MovData"));
+    if (s.codice < 0 || s.mandato < 0 || s.tipo < 0 || s.causale < 0 || s.data < 0)
         return s;
-    const auto origine = righePerCodice(kTabMovClienteOrigine, s.colonne, s.codice, s.tipo);
-    const auto attuale = righePerCodice(kTabMovCliente, s.colonne, s.codice, s.tipo);
+    const auto origine = righePerCodice(kTabMovClienteOrigine, s);
+    const auto attuale = righePerCodice(kTabMovCliente, s);
+    std::map<QString, qint64> perChiave;
     for (const auto& [codice, riga] : origine) {
+        if (!s.reale(riga))
+            s.posto[codice] = perChiave[s.chiave(riga)]++;
         const auto it = attuale.find(codice);
         if (it == attuale.end())
             s.eliminate.push_back(riga);
@@ -166,64 +199,172 @@ Simulazione leggiSimulazione()
     return s;
 }
 
-// The row of the new copy that stands for a row of the old copy as built:
-// a stored movement by its code; a row the copy made by its mandate, kind
-// and causal, the n-th of them as it was the n-th in the old copy (a
-// mandate may have two plus/minus rows).
-std::optional<qint64> corrispondente(const Simulazione& s, const QVariantList& b)
+// The row of the new copy that stands for a row the old copy made (an
+// opening balance, a plus/minus row): the row of the same mandate, kind and
+// causal at the same place among them.
+std::optional<QVariantList> corrispondente(const Simulazione& s, const QVariantList& b)
+{
+    const auto posto = s.posto.find(b.at(s.codice).toLongLong());
+    if (posto == s.posto.end())
+        return std::nullopt;
+    QSqlQuery q = Database::current().query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE MovCodice > ? AND MovMandato IS ? AND MovTipo IS ? AND MovCausale IS ?"
+                       " ORDER BY MovCodice LIMIT 1 OFFSET ?")
+            .arg(s.colonne.join(QStringLiteral(", ")), kTabMovCliente),
+        {kUltimoCodiceReale, b.at(s.mandato), b.at(s.tipo), b.at(s.causale), posto->second});
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+    if (!q.next())
+        return std::nullopt;
+    QVariantList r;
+    for (int i = 0; i < s.colonne.size(); ++i)
+        r << q.value(i);
+    return r;
+}
+
+// The user's change of a row the old copy made (as built b, as he left it
+// c; none when he deleted it) done on the row that stands for it in the new
+// copy: its amounts and units move by what he changed (the new row may hold
+// more, the movements the new start passed), any other column he changed
+// takes his value. On the same row as built it gives his row.
+QVariantList cambiaRiga(const Simulazione& s, QVariantList nuova, const QVariantList& b, const QVariantList* c)
+{
+    for (int i = 0; i < s.colonne.size(); ++i) {
+        if (i == s.codice)
+            continue;
+        if (!s.additiva[size_t(i)]) {
+            if (c && c->at(i) != b.at(i))
+                nuova[i] = c->at(i);
+            continue;
+        }
+        const QVariant dopo = c ? c->at(i) : QVariant(0.0);
+        if (dopo == b.at(i))
+            continue;
+        if (nuova.at(i) == b.at(i))
+            nuova[i] = dopo;
+        else
+            nuova[i] = nuova.at(i).toDouble() + dopo.toDouble() - b.at(i).toDouble();
+    }
+    return nuova;
+}
+
+bool rigaVuota(const Simulazione& s, const QVariantList& r)
+{
+    for (int i = 0; i < s.colonne.size(); ++i)
+        if (s.additiva[size_t(i)] && std::abs(r.at(i).toDouble()) > 1e-9)
+            return false;
+    return true;
+}
+
+// The new copy's opening rows worked out again from the client's stored
+// movements with what the user simulated done on them (his deletions,
+// changes and additions), when the new start passed some of it: rows
+// before the start live inside the opening rows from then on, his as well
+// as the book's. Each row takes the code of the row of the copy as built
+// that it replaces (same mandate, kind and causal, in order), so that a
+// later change is told against the copy as built.
+Esito aperturaSimulata(const Simulazione& s, const ParametriMovCliente& p)
 {
     Database& d = Database::current();
-    const qint64 codice = b.at(s.codice).toLongLong();
-    if (codice <= kUltimoCodiceReale) {
-        const QVariant v =
-            d.scalar(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovCodice = ?").arg(kTabMovCliente), {codice});
-        return v.isValid() && !v.isNull() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+    const QString W = kTabMovClienteSimulato;
+    Esito e = copiaMovimentiCliente(opzioniCopiaPeriodo(p.saldi, p.cliente, W, true, p.cointestati, 0, p.dataA));
+    if (!e.ok)
+        return e;
+    QStringList segnaposti;
+    for (int i = 0; i < s.colonne.size(); ++i)
+        segnaposti << QStringLiteral("?");
+    const QString sostituisci = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                                    .arg(W, s.colonne.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
+    bool ok = true;
+    for (const QVariantList& b : s.eliminate)
+        if (s.reale(b))
+            ok = ok && d.exec(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(W), {b.at(s.codice)});
+    for (const auto& [b, c] : s.cambiate)
+        if (s.reale(b))
+            ok = ok && d.exec(sostituisci, c);
+    // A stored movement added meanwhile is in the book already.
+    for (const QVariantList& r : s.aggiunte)
+        if (!s.reale(r))
+            ok = ok && d.exec(sostituisci, r);
+    if (!ok)
+        return Esito::fallito(messaggioCopia(), d.lastError());
+    const qint64 finora = d.scalar(QStringLiteral("SELECT COALESCE(MAX(MovCodice), 0) FROM %1").arg(W)).toLongLong();
+    OpzioniSaldiIniziali o = p.saldi;
+    o.cliente = p.cliente;
+    o.tabMovimenti = W;
+    o.tabLavoro = W;
+    const EsitoSaldiIniziali a = creaSaldiIniziali(o, p.cointestati, p.dataDa, p.dataA, 0, false);
+    if (!a.ok())
+        return Esito::fallito(a.messaggio, a.causa);
+
+    std::map<QString, std::vector<qint64>> codici;   // the copy's own rows as built, by key, in order
+    for (const auto& [codice, r] : righePerCodice(kTabMovCliente, s, kUltimoCodiceReale))
+        codici[s.chiave(r)].push_back(codice);
+    qint64 libero = UltimoCodiceMovimentoLavoro(kTabMovCliente);
+    if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE MovCodice > ?").arg(kTabMovCliente), {kUltimoCodiceReale}))
+        return Esito::fallito(messaggioCopia(), d.lastError());
+    const QString inserisci = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(kTabMovCliente, s.colonne.join(QStringLiteral(", ")),
+                                       segnaposti.join(QStringLiteral(", ")));
+    std::map<QString, size_t> usati;
+    for (auto [codice, r] : righePerCodice(W, s, finora)) {
+        const QString k = s.chiave(r);
+        const std::vector<qint64>& come = codici[k];
+        const size_t n = usati[k]++;
+        r[s.codice] = n < come.size() ? come[n] : libero++;
+        if (!d.exec(inserisci, r))
+            return Esito::fallito(messaggioCopia(), d.lastError());
     }
-    const QString stessi = QStringLiteral("MovCodice > %1 AND MovMandato IS ? AND MovTipo IS ? AND MovCausale IS ?")
-                               .arg(kUltimoCodiceReale);
-    const QVariantList chiave{b.at(s.mandato), b.at(s.tipo), b.at(s.causale)};
-    QVariantList primaDi = chiave;
-    primaDi << codice;
-    const qint64 n = d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND MovCodice < ?")
-                                  .arg(kTabMovClienteOrigine, stessi),
-                              primaDi)
-                         .toLongLong();
-    QVariantList conPosto = chiave;
-    conPosto << n;
-    const QVariant v = d.scalar(QStringLiteral("SELECT MovCodice FROM %1 WHERE %2 ORDER BY MovCodice LIMIT 1 OFFSET ?")
-                                    .arg(kTabMovCliente, stessi),
-                                conPosto);
-    return v.isValid() && !v.isNull() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+    return Esito::riuscito();
 }
 
 // What the user simulated, done again on the new copy (already saved as
-// the new copy as built): the rows deleted go, a changed row takes the
-// place of the row that stands for it, an added row keeps its code unless
-// a row of the new copy took it (then the next free one); a stored
+// the new copy as built): a stored movement deleted or changed goes by its
+// code; a change of a row the copy made (an opening row) moves the row that
+// stands for it by what he changed; an added row keeps its code unless a
+// row of the new copy took it (then the next free one); a stored
 // movement's copy added meanwhile (a real save from the situation's own
 // windows) replaces the row of its code. A copy built from the book
-// already holds every stored movement of its period, and none after its
-// end: there such a row is not the user's simulation and is not carried.
-Esito rifaiSimulazione(const Simulazione& s, bool copiaDalLibro)
+// (`libro`) already holds every stored movement of its period, and none
+// after its end: there such a row is not the user's simulation and is not
+// carried. Rows dated before `taglio`, the first day of a copy from the
+// book that has opening rows, live inside them: the opening rows are worked
+// out again from the user's rows (aperturaSimulata).
+Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, int taglio)
 {
     if (s.vuota())
         return Esito::riuscito();
     Database& d = Database::current();
-    // Every row found first, on the new copy as built.
-    std::vector<qint64> via;
-    std::vector<std::pair<std::optional<qint64>, QVariantList>> alPosto;
+    const auto dentro = [&](const QVariantList& r) { return taglio <= 0 || r.at(s.data).toDouble() >= taglio; };
+    const auto portata = [&](const QVariantList& r) { return !(libro && s.reale(r)); };
+    bool prima = false;
     for (const QVariantList& b : s.eliminate)
-        if (const auto c = corrispondente(s, b))
-            via.push_back(*c);
-    for (const auto& [b, cambiata] : s.cambiate) {
-        const auto c = corrispondente(s, b);
-        if (c)
-            via.push_back(*c);
-        alPosto.emplace_back(c, cambiata);
+        prima = prima || (s.reale(b) && !dentro(b));
+    for (const auto& [b, c] : s.cambiate)
+        prima = prima || (s.reale(b) && (!dentro(b) || !dentro(c)));
+    for (const QVariantList& r : s.aggiunte)
+        prima = prima || (portata(r) && !dentro(r));
+    if (prima && libro) {
+        Esito e = aperturaSimulata(s, *libro);
+        if (!e.ok)
+            return e;
     }
-    for (qint64 c : via)
-        if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(kTabMovCliente), {c}))
-            return Esito::fallito(messaggioCopia(), d.lastError());
+    // The rows that stand for the copy's own rows he touched, all found
+    // before any is changed (a change may give one another kind).
+    std::vector<std::tuple<QVariantList, QVariantList, const QVariantList*>> suiPropri;   // new row, as built, as left
+    std::vector<QVariantList> senzaPosto;
+    for (const QVariantList& b : s.eliminate)
+        if (!s.reale(b))
+            if (const auto n = corrispondente(s, b))
+                suiPropri.emplace_back(*n, b, nullptr);
+    for (const auto& [b, c] : s.cambiate) {
+        if (s.reale(b))
+            continue;
+        if (const auto n = corrispondente(s, b))
+            suiPropri.emplace_back(*n, b, &c);
+        else
+            senzaPosto.push_back(c);
+    }
     QStringList segnaposti;
     for (int i = 0; i < s.colonne.size(); ++i)
         segnaposti << QStringLiteral("?");
@@ -235,21 +376,44 @@ Esito rifaiSimulazione(const Simulazione& s, bool copiaDalLibro)
                    .toInt()
                == 0;
     };
+    const auto togli = [&](const QVariant& codice) {
+        if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(kTabMovCliente), {codice}))
+            throw ErroreDati(d.lastError());
+    };
     const auto scrivi = [&](QVariantList r) {
         if (!d.exec(inserisci, r))
             throw ErroreDati(d.lastError());
     };
-    for (auto [posto, r] : alPosto) {
-        if (posto)
-            r[s.codice] = *posto;
-        else if (!libero(r.at(s.codice)))
+    for (const QVariantList& b : s.eliminate)
+        if (s.reale(b))
+            togli(b.at(s.codice));
+    for (const auto& [b, c] : s.cambiate)
+        if (s.reale(b))
+            togli(b.at(s.codice));
+    for (const auto& [nuova, b, c] : suiPropri) {
+        const QVariantList r = cambiaRiga(s, nuova, b, c);
+        if (!c && rigaVuota(s, r))
+            togli(r.at(s.codice));
+        else
+            scrivi(r);
+    }
+    for (QVariantList r : senzaPosto) {
+        if (!libero(r.at(s.codice)))
+            r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
+        scrivi(r);
+    }
+    for (const auto& [b, c] : s.cambiate) {
+        if (!s.reale(b) || !dentro(c))
+            continue;
+        QVariantList r = c;
+        if (!libero(r.at(s.codice)))
             r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
         scrivi(r);
     }
     for (QVariantList r : s.aggiunte) {
-        if (copiaDalLibro && r.at(s.codice).toLongLong() <= kUltimoCodiceReale)
+        if (!portata(r) || !dentro(r))
             continue;
-        if (r.at(s.codice).toLongLong() > kUltimoCodiceReale && !libero(r.at(s.codice)))
+        if (!s.reale(r) && !libero(r.at(s.codice)))
             r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
         scrivi(r);
     }
@@ -269,8 +433,11 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
         Esito c = copiaCliente(p.cliente, true, p, r.primoMovimento);
         if (c.ok)
             c = salvaOrigine();
+        // The copy's first day when it has opening rows: what lies before it
+        // lives inside them.
+        const int taglio = p.dataDa > r.primoMovimento ? primoGiornoCopia(p.dataDa, p.saldi.saldoIniOggi) : 0;
         if (c.ok)
-            c = rifaiSimulazione(simulata, true);
+            c = rifaiSimulazione(simulata, &p, taglio);
         if (c.ok)
             r.righe = righeMovCliente();
         return c;
@@ -297,7 +464,7 @@ Esito CopiaTabellaLavoro(const QString& tabella, bool tieniSimulati)
             return Esito::fallito(messaggioCopia(), d.lastError());
         Esito c = salvaOrigine();
         if (c.ok)
-            c = rifaiSimulazione(simulata, false);
+            c = rifaiSimulazione(simulata, nullptr, 0);
         return c;
     });
     if (!e.ok)

@@ -16,6 +16,9 @@ inline const QString kTabMovCliente = QStringLiteral("MovCliente");
 // movement editor's simulated saves and deletions change MovCliente only):
 // what the user simulated is MovCliente against it.
 inline const QString kTabMovClienteOrigine = QStringLiteral("MovClienteOrigine");
+// Scratch table: the client's stored movements with what he simulated done
+// on them, when a new copy's start passed some of it.
+inline const QString kTabMovClienteSimulato = QStringLiteral("MovClienteSimulato");
 
 struct ParametriMovCliente {
     int cliente = 0;               // the window's client (0: nothing is done)
@@ -31,8 +34,10 @@ struct ParametriMovCliente {
     bool cointestazioni = false;   // gfCointestazioni: the first-movement look-up counts joint holdings
     // What the user simulated in the copy being replaced (rows added,
     // changed or deleted there, opening rows too) is done again on the new
-    // copy: a changed row in place of the row that stands for it, an added
-    // one under a code of its own, a deleted one left out.
+    // copy: a changed row in place of the row that stands for it (a changed
+    // opening row moves the new one by what he changed), an added one under
+    // a code of its own, a deleted one left out. Where the new start passed
+    // some of it, the opening rows are worked out from his rows.
     bool tieniSimulati = false;
 };
 

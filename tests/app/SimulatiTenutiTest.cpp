@@ -42,7 +42,7 @@ const QString kFondo = QStringLiteral("FEUR");
 // Deposits of the book; the period (the last twelve months, as the date
 // picker last chose) starts between the first two, so the first is the
 // mandate's opening row. The fund's unit values end on kFine.
-const QDate kPrimo(2024, 11, 4), kCambiato(2025, 11, 10), kEliminato(2025, 11, 17),
+const QDate kPrimo(2024, 11, 4), kSecondo(2024, 11, 28), kCambiato(2025, 11, 10), kEliminato(2025, 11, 17),
     kAggiunto(2025, 11, 20), kFine(2025, 11, 24), kNuovaFine(2025, 12, 1), kOggi(2025, 12, 31);
 
 int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
@@ -61,7 +61,14 @@ struct Strada {
     Riattivazione riattivazione;
     bool fineAgliIndici;   // the situation ends on the last unit value (else on the check's end, today)
     bool apertura = true;  // the period starts after the first deposit: an opening row is listed
+    // What the user does besides to the deposit of kSecondo, which the
+    // start of the last twelve months passes when the end moves (the book
+    // holds it only for these roads), and the picker's option.
+    enum class Passo { Nessuno, Eliminato, Cambiato, Apertura } passo = Passo::Nessuno;
+    bool secondo = false;
+    int periodo = kPeriodoUltimi12Mesi;
 };
+using Passo = Strada::Passo;
 
 class SimulatiTenuti : public ProgrammaProva, protected Libro, public ::testing::WithParamInterface<Strada> {
 protected:
@@ -73,7 +80,7 @@ protected:
         if (HasFatalFailure())
             return;
         riattivazione() = GetParam().riattivazione;
-        sessione().giPeriodo = kPeriodoUltimi12Mesi;
+        sessione().giPeriodo = GetParam().periodo;
         cliente({.codice = 1, .nome = QStringLiteral("ROSSI MARIO"), .categoria = QStringLiteral(" ")});
         prodotto(kFondo);
         // A category of unit-value products, and the fund's marker row:
@@ -84,10 +91,12 @@ protected:
         for (const auto& [codice, segno] : {std::pair{"VER", "+"}, std::pair{"PRE", "-"}})
             esegui(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES (?, ?, ?)"),
                    {QString::fromLatin1(codice), QString::fromLatin1(codice), QString::fromLatin1(segno)});
-        for (const QDate& d : {kPrimo, kCambiato, kEliminato, kFine})
+        for (const QDate& d : {kPrimo, kSecondo, kCambiato, kEliminato, kFine})
             indice(kFondo, giorno(d), 10);
-        for (const auto& [d, importo] : {std::pair{kPrimo, 1000.0}, std::pair{kCambiato, 500.0},
-                                         std::pair{kEliminato, 300.0}}) {
+        std::vector<std::pair<QDate, double>> versamenti{{kPrimo, 1000.0}, {kCambiato, 500.0}, {kEliminato, 300.0}};
+        if (GetParam().secondo)
+            versamenti.emplace_back(kSecondo, 400.0);
+        for (const auto& [d, importo] : versamenti) {
             const int v = movimento(kMandato, QStringLiteral("VER"), giorno(d), importo, importo / 10);
             esegui(QStringLiteral("UPDATE Movimenti SET MovIndice = 10, MovIndiceMon = 10, MovImportoMon = MovImporto,"
                                   " MovMonetaImp = 'EUR', MovMonetaInd = 'EUR', MovIndiceCmb = 1, MovTipo = ' '"
@@ -212,6 +221,63 @@ protected:
         prova::tab(e->txt(11));
     }
     static void confermaSimulato(AggMovCl* e) { clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(1)"))); }
+    static QString codiceDel(const QDate& d)
+    {
+        return QString::number(
+            db().scalar(QStringLiteral("SELECT MovCodice FROM Movimenti WHERE MovData = ?"), {giorno(d)}).toInt());
+    }
+    // The listed movement's amount changed, "CONFERMA" of "SIMULATI".
+    static void cambiaImporto(EleMovCl* l, const QString& codice, const QString& testo)
+    {
+        nelMovimento(l, codice, [&](AggMovCl* e) {
+            importo(e, testo);
+            confermaSimulato(e);
+        });
+    }
+    // The listed movement deleted by "ELIMINA " of "SIMULATI".
+    static void eliminaSimulato(EleMovCl* l, const QString& codice)
+    {
+        nelMovimento(l, codice, [](AggMovCl* e) {
+            msgbox_script::pushAnswer(vbYes);   // "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"
+            clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(3)")));
+        });
+    }
+    // A deposit of 200 on kAggiunto from "&NUOVO", saved as simulated.
+    static void aggiungiSimulato(EleMovCl* l)
+    {
+        bool nuovo = false;
+        quandoApre<AggMovCl>(
+            [&](AggMovCl* e) {
+                prova::scrivi(e->txt(5), QStringLiteral("VER"));
+                prova::tab(e->txt(5));
+                const QString data = kAggiunto.toString(QStringLiteral("ddMMyyyy"));
+                for (int i = 0; i < 3; ++i)
+                    prova::scrivi(e->txt(7 + i), data.mid(2 * i, i == 2 ? 4 : 2));
+                prova::tab(e->txt(9));
+                importo(e, QStringLiteral("200"));
+                auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                prova::scrivi(valQuote, QStringLiteral("10"));
+                prova::tab(valQuote);
+                confermaSimulato(e);
+                if (e->isVisible()) {
+                    ADD_FAILURE() << "the new movement is not simulated: " << messaggi().toStdString();
+                    esci(e);
+                }
+            },
+            &nuovo);
+        premi(l, QStringLiteral("&NUOVO"));
+        ASSERT_TRUE(nuovo) << "no movement editor from \"&NUOVO\"";
+    }
+    // The mandate's balance as the situation's grid shows it.
+    static QString saldo(SitCliente* sit)
+    {
+        const int r = rigaDelMandato(sit, kMandato);
+        const LayoutGriglia& l = sit->modello()->layout();
+        for (size_t i = 0; r >= 0 && i < l.colonne.size(); ++i)
+            if (l.colonne[i].codice == 10)
+                return sit->modello()->riga(r).celle.value(int(i)).trimmed();
+        return {};
+    }
 
     // The fund's unit value of `d` typed from the editor of the listed
     // movement `codice`: a double click on its unit-value box, "GESTIONE
@@ -263,53 +329,19 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
             // The list: the opening row (a code of the copy's own), the
             // two later deposits under their stored codes.
             const QStringList c = codici(l);
-            codiceCambiato = QString::number(db().scalar(QStringLiteral("SELECT MovCodice FROM Movimenti WHERE MovData = ?"),
-                                                         {giorno(kCambiato)})
-                                                 .toInt());
-            codiceEliminato = QString::number(db().scalar(QStringLiteral("SELECT MovCodice FROM Movimenti WHERE MovData = ?"),
-                                                          {giorno(kEliminato)})
-                                                  .toInt());
+            codiceCambiato = codiceDel(kCambiato);
+            codiceEliminato = codiceDel(kEliminato);
             for (const QString& k : c)
                 if (k.toLongLong() > 9000000)
                     codiceApertura = k;
             ASSERT_EQ(codiceApertura.isEmpty(), !GetParam().apertura) << "opening row: " << c.join(' ').toStdString();
             ASSERT_TRUE(c.contains(codiceCambiato) && c.contains(codiceEliminato)) << c.join(' ').toStdString();
 
-            nelMovimento(l, codiceCambiato, [](AggMovCl* e) {
-                importo(e, QStringLiteral("700"));
-                confermaSimulato(e);
-            });
-            nelMovimento(l, codiceEliminato, [](AggMovCl* e) {
-                msgbox_script::pushAnswer(vbYes);   // "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"
-                clic(e->findChild<QPushButton*>(QStringLiteral("CmdI(3)")));
-            });
+            cambiaImporto(l, codiceCambiato, QStringLiteral("700"));
+            eliminaSimulato(l, codiceEliminato);
             if (GetParam().apertura)
-                nelMovimento(l, codiceApertura, [](AggMovCl* e) {
-                    importo(e, QStringLiteral("1200"));
-                    confermaSimulato(e);
-                });
-            bool nuovo = false;
-            quandoApre<AggMovCl>(
-                [&](AggMovCl* e) {
-                    prova::scrivi(e->txt(5), QStringLiteral("VER"));
-                    prova::tab(e->txt(5));
-                    const QString data = kAggiunto.toString(QStringLiteral("ddMMyyyy"));
-                    for (int i = 0; i < 3; ++i)
-                        prova::scrivi(e->txt(7 + i), data.mid(2 * i, i == 2 ? 4 : 2));
-                    prova::tab(e->txt(9));
-                    importo(e, QStringLiteral("200"));
-                    auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-                    prova::scrivi(valQuote, QStringLiteral("10"));
-                    prova::tab(valQuote);
-                    confermaSimulato(e);
-                    if (e->isVisible()) {
-                        ADD_FAILURE() << "the new movement is not simulated: " << messaggi().toStdString();
-                        esci(e);
-                    }
-                },
-                &nuovo);
-            premi(l, QStringLiteral("&NUOVO"));
-            ASSERT_TRUE(nuovo) << "no movement editor from \"&NUOVO\"";
+                cambiaImporto(l, codiceApertura, QStringLiteral("1200"));
+            aggiungiSimulato(l);
         });
         ASSERT_FALSE(HasFatalFailure());
         primaDellaFine = copia();
@@ -347,7 +379,14 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
     if (GetParam().apertura) {
         EXPECT_TRUE(joined.contains(QStringLiteral(";1200;"))) << "the opening row unchanged: " << joined.toStdString();
     }
-    EXPECT_EQ(dopoLaFine.join('\n').toStdString(), joined.toStdString());
+    // From the book over the last twelve months the start follows the end:
+    // the opening row is dated the day before the new start (no deposit lies
+    // between the two starts); over an opener's copy it stays the opener's.
+    QString attesoDopo = joined;
+    if (GetParam().fineAgliIndici && !GetParam().conLimiti)
+        attesoDopo.replace(QStringLiteral(";SI+;%1;").arg(giorno(kFine.addYears(-1))),
+                           QStringLiteral(";SI+;%1;").arg(giorno(kNuovaFine.addYears(-1))));
+    EXPECT_EQ(dopoLaFine.join('\n').toStdString(), attesoDopo.toStdString());
     EXPECT_FALSE(rigaPrima.isEmpty());
     // The same figures; only the day of the last unit value is the new one.
     rigaPrima.replace(kFine.toString(QStringLiteral("dd/MM/yy")), kNuovaFine.toString(QStringLiteral("dd/MM/yy")));
@@ -366,6 +405,116 @@ const Strada kStrade[] = {
     {"FromTheAppointmentsActivatedAtOnce", Da::Appuntamenti, false, Riattivazione::NellaChiusura, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Strade, SimulatiTenuti, ::testing::ValuesIn(kStrade),
+                         [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });
+
+// The book holds a deposit of kSecondo besides: the start of the last
+// twelve months (25/11/2024) is before it, and after the end moves to
+// kNuovaFine (02/12/2024) past it, so the new copy carries it inside the
+// mandate's opening row; from the mandate's opening (option 0) the start
+// stays, and from the appointments neither moves. The user's own step on
+// that deposit (or on the opening row: where there is none the first
+// deposit stands for it) is kept exactly once: the balance after the move
+// is what his rows make, as before it.
+class SimulatiPrimaDellInizio : public SimulatiTenuti {};
+
+TEST_P(SimulatiPrimaDellInizio, TheBalanceIsWhatHisRowsMake)
+{
+    const Strada& s = GetParam();
+    // The start follows the end past kSecondo. The appointments hold a plain
+    // date: their situation runs from the mandate's start up to today, so a
+    // later unit value moves neither (the rows must hold all the same).
+    const bool appuntamenti = s.da == Da::Appuntamenti;
+    const bool segue = s.periodo == kPeriodoUltimi12Mesi && !appuntamenti;
+    QString saldoPrima, saldoDopo, inizioDopo, fineDopo;
+    QStringList dopoLaFine;
+    situazione([&](SitCliente* sit) {
+        const QString codiceCambiato = codiceDel(kCambiato);
+        const QString codiceSecondo = codiceDel(kSecondo);
+        nellElenco(sit, kMandato, [&](EleMovCl* l) {
+            const QStringList c = codici(l);
+            QString codiceApertura = codiceDel(kPrimo);
+            for (const QString& k : c)
+                if (k.toLongLong() > 9000000)
+                    codiceApertura = k;
+            ASSERT_TRUE(c.contains(codiceSecondo) && c.contains(codiceApertura)) << c.join(' ').toStdString();
+            cambiaImporto(l, codiceCambiato, QStringLiteral("700"));
+            eliminaSimulato(l, codiceDel(kEliminato));
+            aggiungiSimulato(l);
+            if (s.passo == Passo::Eliminato)
+                eliminaSimulato(l, codiceSecondo);
+            if (s.passo == Passo::Cambiato)
+                cambiaImporto(l, codiceSecondo, QStringLiteral("800"));
+            if (s.passo == Passo::Apertura)
+                cambiaImporto(l, codiceApertura, QStringLiteral("1200"));
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        saldoPrima = saldo(sit);
+        nellElenco(sit, kMandato, [&](EleMovCl* l) { valoreDaIndici(l, codiceCambiato, kNuovaFine, QStringLiteral("10")); });
+        saldoDopo = saldo(sit);
+        inizioDopo = sit->campo(3)->text() + QLatin1Char('/') + sit->campo(4)->text() + QLatin1Char('/')
+                     + sit->campo(5)->text();
+        fineDopo = fine(sit);
+        dopoLaFine = copia();
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(fineDopo.toStdString(),
+              (appuntamenti ? kOggi : kNuovaFine).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+    ASSERT_EQ(inizioDopo.toStdString(),
+              (segue ? kNuovaFine.addYears(-1).addDays(1) : kPrimo).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+    // 1.000 (or 1.200) + 400 (deleted, or 800) + 700 + 200.
+    const char* atteso = s.passo == Passo::Eliminato ? "1.900,00"
+                         : s.passo == Passo::Cambiato ? "2.700,00"
+                         : s.passo == Passo::Apertura ? "2.500,00"
+                                                      : "2.300,00";
+    EXPECT_EQ(saldoPrima.toStdString(), atteso);
+    EXPECT_EQ(saldoDopo.toStdString(), atteso) << dopoLaFine.join('\n').toStdString();
+    // The deposit of kSecondo, as a row or inside the opening row, once.
+    const QString secondo = QStringLiteral(";%1;").arg(giorno(kSecondo));
+    const auto righe = [&](const QString& pezzo) {
+        return dopoLaFine.filter(pezzo).size();
+    };
+    if (segue) {
+        EXPECT_EQ(righe(secondo), 0) << dopoLaFine.join('\n').toStdString();
+        const char* apertura = s.passo == Passo::Eliminato ? ";SI+;" "%1;1000;"
+                               : s.passo == Passo::Cambiato ? ";SI+;" "%1;1800;"
+                               : s.passo == Passo::Apertura ? ";SI+;" "%1;1600;"
+                                                            : ";SI+;" "%1;1400;";
+        EXPECT_EQ(righe(QString::fromLatin1(apertura).arg(giorno(kNuovaFine.addYears(-1)))), 1)
+            << dopoLaFine.join('\n').toStdString();
+        EXPECT_EQ(righe(QStringLiteral(";SI+;")), 1) << dopoLaFine.join('\n').toStdString();
+    } else {
+        EXPECT_EQ(righe(secondo), s.passo == Passo::Eliminato ? 0 : 1) << dopoLaFine.join('\n').toStdString();
+        EXPECT_EQ(righe(QStringLiteral(";SI+;")), 0) << dopoLaFine.join('\n').toStdString();
+    }
+}
+
+constexpr Strada passo(const char* nome, Passo p, int periodo, Riattivazione r, Da da = Da::Controllo)
+{
+    Strada s{nome, da, false, r, da == Da::Controllo, da == Da::Controllo};
+    s.passo = p;
+    s.secondo = true;
+    s.periodo = periodo;
+    return s;
+}
+const Strada kPassi[] = {
+    passo("UntouchedStartPassing", Passo::Nessuno, kPeriodoUltimi12Mesi, Riattivazione::ComeGestoreFinestre),
+    passo("DeletedStartPassing", Passo::Eliminato, kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura),
+    passo("ChangedStartPassing", Passo::Cambiato, kPeriodoUltimi12Mesi, Riattivazione::ComeGestoreFinestre),
+    passo("OpeningChangedStartPassing", Passo::Apertura, kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura),
+    passo("UntouchedStartStaying", Passo::Nessuno, kPeriodoAperturaRapporto, Riattivazione::NellaChiusura),
+    passo("DeletedStartStaying", Passo::Eliminato, kPeriodoAperturaRapporto, Riattivazione::ComeGestoreFinestre),
+    passo("ChangedStartStaying", Passo::Cambiato, kPeriodoAperturaRapporto, Riattivazione::NellaChiusura),
+    passo("FirstChangedStartStaying", Passo::Apertura, kPeriodoAperturaRapporto, Riattivazione::ComeGestoreFinestre),
+    passo("UntouchedFromTheAppointments", Passo::Nessuno, kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura,
+          Da::Appuntamenti),
+    passo("DeletedFromTheAppointments", Passo::Eliminato, kPeriodoUltimi12Mesi, Riattivazione::ComeGestoreFinestre,
+          Da::Appuntamenti),
+    passo("ChangedFromTheAppointments", Passo::Cambiato, kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura,
+          Da::Appuntamenti),
+    passo("FirstChangedFromTheAppointments", Passo::Apertura, kPeriodoUltimi12Mesi,
+          Riattivazione::ComeGestoreFinestre, Da::Appuntamenti),
+};
+INSTANTIATE_TEST_SUITE_P(Passi, SimulatiPrimaDellInizio, ::testing::ValuesIn(kPassi),
                          [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -311,6 +311,95 @@ TEST_F(Copia, AnEndMovedKeepsWhatTheUserSimulated)
     }
 }
 
+// The copy made again over a later end, the start moving past a row the
+// user simulated on or staying: rows before the new start live inside the
+// opening row from then on, with what he did to them (deleted, changed), and
+// his changed opening row moves the new one by what he changed. Each of his
+// rows counts once: the balance is what his rows make, over a second move
+// too; the unit value is 10 throughout, so the balance is the units by 10.
+TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
+{
+    prodotto("PFIX", "EUR", 0, "AZI");
+    for (int anno : {2023, 2024})
+        for (int m = 1; m <= 12; ++m)
+            indice("PFIX", d(1, m, anno), 10.0);
+    mandato("S1", "PFIX", {{5, 0}});
+    movimento("S1", "VER", d(4, 11, 2023), 1000, 100);
+    const int toccato = movimento("S1", "VER", d(28, 11, 2023), 400, 40);
+    const int cambiato = movimento("S1", "VER", d(10, 11), 500, 50);
+    const int eliminato = movimento("S1", "VER", d(17, 11), 300, 30);
+    const int inizio = d(25, 11, 2023);   // the last twelve months up to 24/11
+    enum class Passo { Nessuno, Eliminato, Cambiato, Apertura };
+    struct Caso {
+        const char* nome;
+        Passo passo;
+        double saldo;          // what his rows make, before the move and after
+        double aperturaDopo;   // the opening row after a move of the start: his rows before it
+    };
+    const Caso casi[] = {
+        {"untouched", Passo::Nessuno, 2300, 1400},
+        {"28/11 deleted", Passo::Eliminato, 1900, 1000},
+        {"28/11 changed to 800", Passo::Cambiato, 2700, 1800},
+        {"opening row changed to 1200", Passo::Apertura, 2500, 1600},
+    };
+    const auto saldo = [] {
+        return 10 * db().scalar(QStringLiteral("SELECT SUM(MovQuote) FROM MovCliente WHERE MovMandato = 'S1'")).toDouble();
+    };
+    const auto aperture = [] {
+        QList<double> a;
+        QSqlQuery q = db().query(QStringLiteral(
+            "SELECT MovImporto FROM MovCliente WHERE MovMandato = 'S1' AND MovCausale = 'SI+' ORDER BY MovCodice"));
+        while (q.next())
+            a << q.value(0).toDouble();
+        return a;
+    };
+    const auto del = [](int giorno) {
+        return count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'S1' AND MovData = ?", {giorno});
+    };
+    for (const Caso& c : casi)
+        for (const bool segue : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (segue ? ", the start follows the end" : ", the start stays"));
+            ParametriMovCliente p = parametri(5, inizio, d(24, 11));
+            ASSERT_TRUE(PreparaMovCliente(p).esito.ok);
+            ASSERT_EQ(aperture(), QList<double>{1000});
+            run("UPDATE MovCliente SET MovImporto = 700, MovQuote = 70, MovTipo = 'V' WHERE MovCodice = ?", {cambiato});
+            run("DELETE FROM MovCliente WHERE MovCodice = ?", {eliminato});
+            run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovTipo)"
+                " VALUES (?, 'S1', 'VER', ?, 200, 20, 'X')",
+                {UltimoCodiceMovimentoLavoro(QStringLiteral("MovCliente")), d(20, 11)});
+            if (c.passo == Passo::Eliminato)
+                run("DELETE FROM MovCliente WHERE MovCodice = ?", {toccato});
+            if (c.passo == Passo::Cambiato)
+                run("UPDATE MovCliente SET MovImporto = 800, MovQuote = 80, MovTipo = 'V' WHERE MovCodice = ?",
+                    {toccato});
+            if (c.passo == Passo::Apertura)
+                run("UPDATE MovCliente SET MovImporto = 1200, MovQuote = 120, MovTipo = 'V'"
+                    " WHERE MovMandato = 'S1' AND MovCausale = 'SI+'");
+            ASSERT_DOUBLE_EQ(saldo(), c.saldo) << "before the move";
+            for (const int fine : {d(1, 12), d(15, 12)}) {
+                SCOPED_TRACE(fine);
+                p.dataA = fine;
+                p.dataDa = p.dataSaldoIniziale = segue ? fine - 365 : inizio;   // 02/12/2023, 16/12/2023
+                p.tieniSimulati = true;
+                const EsitoMovCliente e = PreparaMovCliente(p);
+                ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
+                EXPECT_DOUBLE_EQ(saldo(), c.saldo);
+                const double apertura = segue ? c.aperturaDopo : c.passo == Passo::Apertura ? 1200 : 1000;
+                EXPECT_EQ(aperture(), QList<double>{apertura});
+                EXPECT_EQ(del(d(28, 11, 2023)), segue || c.passo == Passo::Eliminato ? 0 : 1);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'S1' AND MovImporto = 800"),
+                          !segue && c.passo == Passo::Cambiato ? 1 : 0);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ? AND MovImporto = 700", {d(10, 11)}), 1);
+                EXPECT_EQ(del(d(17, 11)), 0);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ? AND MovImporto = 200", {d(20, 11)}), 1);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice"
+                                " HAVING COUNT(*) > 1)"),
+                          0);
+            }
+            EXPECT_EQ(db().transactionDepth(), 0);
+        }
+}
+
 // ---- The window ----------------------------------------------------------------
 
 class Finestra : public Copia
@@ -373,6 +462,51 @@ TEST_F(Finestra, OpenerTableReadNotWritten)
     EXPECT_FALSE(w.campo(1)->isEnabled());
     w.reject();
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), primaOpener);
+    EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCkPersCli"));
+}
+
+// Over an opener's table (caller 70) with the end on the last unit value: a
+// unit value of a later day moves the end, and the recompute takes the
+// opener's table again (not the book, which holds a movement the opener's
+// table lacks) with what the user simulated in the window's copy; the
+// opener's table is not written.
+TEST_F(Finestra, AnEndMovedOverAnOpenersTableTakesItAgainWithTheSimulation)
+{
+    tabellaOpener();
+    movimento("M1", "VER", d(1, 10), 250, 20);   // in the book only
+    const int primaOpener = count("SELECT COUNT(*) FROM MovCkPersCli");
+    sessione().gyChiamante = 70;
+    sessione().gsTabMovLavoro = QStringLiteral("MovCkPersCli");
+    sessione().giPeriodo = 1;   // the last twelve months: the end follows the unit values
+    sessione().glDataDa = 0;
+    sessione().glDataA = d(1, 12);
+    SitCliente w;
+    w.show();
+    ASSERT_EQ(w.calcoli(), 1);
+    const auto fine = [&w] {
+        return w.campo(6)->text() + QLatin1Char('/') + w.campo(7)->text() + QLatin1Char('/') + w.campo(8)->text();
+    };
+    ASSERT_EQ(fine(), QStringLiteral("01/12/2024"));
+    run("UPDATE MovCliente SET MovImporto = 555, MovTipo = 'V' WHERE MovMandato = 'M1' AND MovData = ?", {d(10, 6)});
+    run("DELETE FROM MovCliente WHERE MovMandato = 'M2'");
+    run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovTipo)"
+        " VALUES (?, 'M1', 'VER', ?, 100, 8, 'X')",
+        {UltimoCodiceMovimentoLavoro(QStringLiteral("MovCliente")), d(15, 8)});
+    indice("PAZI", d(16, 12), 22.0);
+    sessione().gyRicalcola = 1;
+    w.Ricalcola();
+    EXPECT_EQ(fine(), QStringLiteral("16/12/2024"));
+    EXPECT_EQ(w.calcoli(), 2);
+    EXPECT_TRUE(w.ultimoCalcolo().copiata);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M1' AND MovData = ? AND MovImporto = 555",
+                    {d(10, 6)}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'X' AND MovData = ?", {d(15, 8)}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(1, 10)}), 0) << "the book's copy, not the opener's";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);   // one deleted, one added
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), primaOpener);
+    w.reject();
     EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCkPersCli"));
 }
 
