@@ -652,16 +652,20 @@ void CkPersCl::creaMenu()
         if (prendiCliente() == 0)
             return;
         Sessione& s = sessione();
-        s.glDataDa = m_dataDa;
-        s.glDataA = m_dataA;
+        // The period the boxes show, a start or end typed or picked since
+        // the last check included.
+        const PeriodoCheck p = periodoDeiCampi();
+        s.glDataDa = p.dataDa;
+        s.glDataA = p.dataA;
         s.giPeriodo = m_periodoCheck;
         if (!menuHooks().apriSituazioneCliente)
             return;
         // The situation values the movements this screen copied for its
-        // check; a client it did not check (no limits of his own) has none
-        // there: his situation makes its own copy.
+        // check; a client it did not check (no limits of his own), or a
+        // period other than the one checked, has none there: his situation
+        // makes its own copy.
         const int chiamante = s.gyChiamante;
-        if (s.glCliCodice != m_clientePreparato)
+        if (s.glCliCodice != m_clientePreparato || p.dataDa != m_dataDa || p.dataA != m_dataA)
             s.gyChiamante = 0;
         menuHooks().apriSituazioneCliente(this);
         s.gyChiamante = chiamante;
@@ -670,8 +674,9 @@ void CkPersCl::creaMenu()
     m_vociCliente << voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
         if (prendiCliente() == 0)
             return;
-        sessione().glDataDa = m_dataDa;
-        sessione().glDataA = m_dataA;
+        const PeriodoCheck p = periodoDeiCampi();
+        sessione().glDataDa = p.dataDa;
+        sessione().glDataA = p.dataA;
         // The per-client limits window lives beside this screen, once: shown
         // again it only comes to the front (two of them would share one
         // work table).
@@ -1441,6 +1446,8 @@ void CkPersCl::Txt_LostFocus(int i)
         SelezionaTestoCampo(m_txt[campo]);
         return;
     }
+    if (i >= 3)
+        ScartaCifreAltroPeriodo();
     if (i < 3 && sessione().glCliCodice != m_clienteCorrente) {
         m_clienteCorrente = sessione().glCliCodice;
         PosizionaClienteInElenco();
@@ -1766,13 +1773,34 @@ OpzioniCheck CkPersCl::opzioniCheck() const
     return o;
 }
 
+PeriodoCheck CkPersCl::periodoDeiCampi() const
+{
+    return LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
+                            {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+}
+
+void CkPersCl::ScartaCifreAltroPeriodo()
+{
+    // Leaving a date box does not run the check: figures of a period other
+    // than the one the boxes now show leave the grids, and the movement
+    // copy no longer counts as this period's.
+    if (m_dataA <= 0)
+        return;   // nothing checked yet
+    const PeriodoCheck p = periodoDeiCampi();
+    if (p.dataDa == m_dataDa && p.dataA == m_dataA)
+        return;
+    m_clientePreparato = 0;
+    m_riepilogoFuori = RiepilogoCheck{};
+    m_riepilogoTotale = RiepilogoCheck{};
+    SvuotaRigheCheck();
+}
+
 void CkPersCl::ControllaCliente(bool conMovimenti)
 {
     if (sessione().glCliCodice <= 0)
         return;
     BusyCursor attesa;
-    const PeriodoCheck p = LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
-                                            {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+    const PeriodoCheck p = periodoDeiCampi();
     m_inCaricamento = true;
     m_txt[3]->setText(p.da.giorno);
     m_txt[4]->setText(p.da.mese);

@@ -182,6 +182,11 @@ private:
     // The check of the current client; conMovimenti first rebuilds its
     // movement copy (a new client or period).
     void ControllaCliente(bool conMovimenti = true);
+    // The period of the date boxes as a check reads it.
+    PeriodoCheck periodoDeiCampi() const;
+    // After a date box is left: the figures go when the boxes now show
+    // another period than the one checked.
+    void ScartaCifreAltroPeriodo();
     void RinfrescaCliente();
     void collegaOpzioni();
     static QString valoreCheck(const QCheckBox* c);
