@@ -129,7 +129,9 @@ std::optional<std::pair<int, int>> primoOltreGliIndici(const RichiestaSituazione
     if (!r.fineAgliIndici || dataA <= 0)
         return std::nullopt;
     try {
-        const std::optional<int> ultimo = UltimaDataIndici(dataA);
+        // The book's last priced day: an end before a later unit value is
+        // not past it, whatever day its own unit values are of.
+        const std::optional<int> ultimo = UltimaDataIndici(std::max(dataA, r.oggi));
         if (!ultimo || *ultimo >= dataA)
             return std::nullopt;
         const std::optional<int> primo =

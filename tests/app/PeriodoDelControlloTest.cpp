@@ -2,9 +2,10 @@
 // however the check's start was set: left as the picker's last choice fills
 // it, picked in the check's own calendar (a day, then the period option), or
 // typed key by key after "Range di date" opened the boxes. On an empty book
-// of one's own given one client: a fund bought twice and sold once, whose
-// unit values stop before the sale, so the check's end (today) lies past the
-// last priced day, which the situation says.
+// of one's own given one client (with limits and without): a fund bought
+// twice and sold once, whose unit values stop before the sale. An option
+// gives one end on every road, the last priced day (the year's end for
+// "Anno"), and the sale after that day is said in the situation.
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -253,10 +254,14 @@ TEST_P(PeriodoDelControllo, TheChecksBoxesFiguresAndSituationAgree)
         EXPECT_NEAR(attese->first, totaleSit.value(8), 0.005) << "effective investment";
         EXPECT_NEAR(attese->second, totaleSit.value(10), 0.005) << "balance";
     }
-    // The end lies past the last priced day, with the withdrawal between:
-    // the situation says so.
-    ASSERT_GT(DataDaTesto(fineSit), kPrelievo);
+    // One end for an option on every road: the last priced day (the
+    // year's last day for "Anno"). The withdrawal after that day is said:
+    // left out of a period that ends on it, valued at its unit values in
+    // one that ends past it.
+    EXPECT_EQ(fineCk.toStdString(),
+              testo(opzione == kPeriodoAnno ? QDate(kPrimo.year(), 12, 31) : kUltimoIndice).toStdString());
     EXPECT_TRUE(riga.contains(testo(kPrelievo)) && riga.contains(testo(kUltimoIndice))) << riga.toStdString();
+    EXPECT_EQ(riga.contains(QStringLiteral("NON VALUTATI")), opzione != kPeriodoAnno) << riga.toStdString();
 }
 
 std::string nomeCaso(const ::testing::TestParamInfo<Caso>& i)

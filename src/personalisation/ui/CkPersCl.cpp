@@ -73,6 +73,17 @@ namespace vestra {
 
 namespace {
 
+// The default end of the check's period; today when the unit values cannot
+// be read (the failure is the situation's to tell).
+int giornoValutazione()
+{
+    try {
+        return GiornoValutazione(oggiGiorno());
+    } catch (const ErroreDati&) {
+        return oggiGiorno();
+    }
+}
+
 const QString kParametri = QStringLiteral("PARAMETRI");
 const QString kUscita = QStringLiteral("&USCITA");
 constexpr int kColonneCheck = ModelloRigheControllo::NumeroColonne;
@@ -652,10 +663,14 @@ void CkPersCl::creaMenu()
         if (prendiCliente() == 0)
             return;
         Sessione& s = sessione();
+        SeguiGiornoValutazione();
         // The period the boxes show, a start or end typed or picked since
         // the last check included.
         const PeriodoCheck p = periodoDeiCampi();
-        s.glDataDa = p.dataDa;
+        // Boxes closed hold the period the option gives for that end: the
+        // situation works its start out the same way, and follows a later
+        // unit value as when it proposes its own period.
+        s.glDataDa = m_txt[3]->isEnabled() ? p.dataDa : 0;
         s.glDataA = p.dataA;
         s.giPeriodo = m_periodoCheck;
         if (!menuHooks().apriSituazioneCliente)
@@ -883,9 +898,13 @@ void CkPersCl::Form_Load()
     // The period boxes start on today; asked from a window with a period
     // of its own (the situation), on that period, so that both show one
     // figure per mandate.
+    // The end is the day a situation ends on by default: the last day with
+    // unit values (today while the book has none, or by the setting), so
+    // that the check and the situation it opens value one period.
     sessione().gdtData = oggiGiorno();
     m_periodoCheck = sessione().giPeriodo;
-    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, oggiGiorno());
+    m_fineSeguita = giornoValutazione();
+    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, m_fineSeguita);
     scriviPeriodoOspite({m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]});
     // "Con adeguamento"; its action colours the adjustment columns.
     m_optAdeg[1]->setChecked(true);
@@ -1777,6 +1796,23 @@ PeriodoCheck CkPersCl::periodoDeiCampi() const
 {
     return LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
                             {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+}
+
+void CkPersCl::SeguiGiornoValutazione()
+{
+    if (m_fineSeguita <= 0 || m_txt[6]->isEnabled() || periodoDeiCampi().dataA != m_fineSeguita)
+        return;
+    const int giorno = giornoValutazione();
+    if (giorno == m_fineSeguita)
+        return;
+    const bool conCifre = m_dataA == m_fineSeguita && m_clientePreparato > 0;
+    m_fineSeguita = giorno;
+    sessione().gdtData = giorno;
+    m_inCaricamento = true;
+    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, giorno);
+    m_inCaricamento = false;
+    if (conCifre)
+        ControllaCliente();
 }
 
 void CkPersCl::ScartaCifreAltroPeriodo()
