@@ -670,7 +670,7 @@ void CkPersCl::creaMenu()
         // Boxes closed hold the period the option gives for that end: the
         // situation works its start out the same way, and follows a later
         // unit value as when it proposes its own period.
-        s.glDataDa = m_txt[3]->isEnabled() || conPeriodoOspite() ? p.dataDa : 0;
+        s.glDataDa = m_txt[3]->isEnabled() ? p.dataDa : 0;
         s.glDataA = p.dataA;
         s.giPeriodo = m_periodoCheck;
         if (!menuHooks().apriSituazioneCliente)
@@ -895,11 +895,12 @@ void CkPersCl::Form_Load()
     if (dataValida(m_imp.dataRendim.trimmed()) && !m_tipoPerformance)
         sessione().giPeriodo = 6;
 
-    // The period boxes end on the day a situation ends on by default (the
-    // last day with unit values; today while the book has none, or by the
-    // setting), so that the check and the situation it opens value one
-    // period; asked from a window with a period of its own (the situation),
-    // on that period, so that both show one figure per mandate.
+    // The period boxes start on today; asked from a window with a period
+    // of its own (the situation), on that period, so that both show one
+    // figure per mandate.
+    // The end is the day a situation ends on by default: the last day with
+    // unit values (today while the book has none, or by the setting), so
+    // that the check and the situation it opens value one period.
     sessione().gdtData = oggiGiorno();
     m_periodoCheck = sessione().giPeriodo;
     m_fineSeguita = giornoValutazione();
@@ -1799,8 +1800,7 @@ PeriodoCheck CkPersCl::periodoDeiCampi() const
 
 void CkPersCl::SeguiGiornoValutazione()
 {
-    if (m_fineSeguita <= 0 || conPeriodoOspite() || m_txt[6]->isEnabled()
-        || periodoDeiCampi().dataA != m_fineSeguita)
+    if (m_fineSeguita <= 0 || m_txt[6]->isEnabled() || periodoDeiCampi().dataA != m_fineSeguita)
         return;
     const int giorno = giornoValutazione();
     if (giorno == m_fineSeguita)
