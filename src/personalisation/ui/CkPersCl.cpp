@@ -895,12 +895,11 @@ void CkPersCl::Form_Load()
     if (dataValida(m_imp.dataRendim.trimmed()) && !m_tipoPerformance)
         sessione().giPeriodo = 6;
 
-    // The period boxes start on today; asked from a window with a period
-    // of its own (the situation), on that period, so that both show one
-    // figure per mandate.
-    // The end is the day a situation ends on by default: the last day with
-    // unit values (today while the book has none, or by the setting), so
-    // that the check and the situation it opens value one period.
+    // The period boxes end on the day a situation ends on by default (the
+    // last day with unit values; today while the book has none, or by the
+    // setting), so that the check and the situation it opens value one
+    // period; asked from a window with a period of its own (the situation),
+    // on that period, so that both show one figure per mandate.
     sessione().gdtData = oggiGiorno();
     m_periodoCheck = sessione().giPeriodo;
     m_fineSeguita = giornoValutazione();
