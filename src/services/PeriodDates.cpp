@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
+#include "core/lookups/Indici.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
@@ -182,6 +183,23 @@ EsitoDataDefault CalcolaDataDefault(const IngressiDataDefault& in)
     // 6. gdtData on the date just set.
     out.gdtData = numeroGiorno(DataDaCampi(in.quale == 0 ? out.inizio : out.fine));
     return out;
+}
+
+QString ultIndOggiDaIni()
+{
+    return LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
+}
+
+bool fineAOggi(const QString& ultIndOggi)
+{
+    return ultIndOggi.trimmed().toUpper() == QLatin1String("N");
+}
+
+int GiornoValutazione(int oggi)
+{
+    if (fineAOggi(ultIndOggiDaIni()))
+        return oggi;
+    return UltimaDataIndici(oggi).value_or(oggi);
 }
 
 namespace {

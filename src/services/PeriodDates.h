@@ -67,6 +67,16 @@ QDate DataPreferita(const QString& dateSalvate, int indice);
 // that is negative (blank reads as 0); kept within the 16-bit range.
 int IndiceDataDefault(const QString& dataDefaultTmp, const QString& dataDefaultIni);
 
+// The setting UltIndOggi of the shared settings file.
+QString ultIndOggiDaIni();
+// Whether that setting runs a valuation to its end day whatever the unit
+// values ("N"), rather than to the last unit-value day.
+bool fineAOggi(const QString& ultIndOggi);
+// The day a period that ends by default ends on: the last day with unit
+// values on or before `oggi`, or `oggi` itself with that setting "N" or
+// while the book holds no unit value. Database failures raise ErroreDati.
+int GiornoValutazione(int oggi);
+
 // The picker's favourite dates in the local INI file, section PARAMETRI:
 // key "Date" holds entries each closed by "|"; a list longer than one INI
 // value (149 characters) goes on in keys "Date2", "Date3"... with whole

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -109,6 +110,41 @@ std::optional<int> primoDopoLaFine(const RichiestaSituazione& r, int dataA)
     }
 }
 
+// The movements a period ending past the last unit-value day values at
+// that day's unit values (an end handed in by the opener, or typed): from
+// which day, which day's unit values, and the way to value them at their own.
+QString movimentiOltreGliIndici(int primo, int ultimo, int dataA)
+{
+    return QStringLiteral("MOVIMENTI DAL %1 VALUTATI AGLI INDICI DEL %2, ULTIMO GIORNO CON INDICI: LA SITUAZIONE"
+                          " ARRIVA AL %3. PER VALUTARLI AI PROPRI INDICI INSERIRE GLI INDICI DI UN GIORNO SUCCESSIVO"
+                          " (GESTIONE INDICI)")
+        .arg(alGiorno(primo), alGiorno(ultimo), alGiorno(dataA));
+}
+
+// The first movement of the client after the last unit-value day when the
+// end lies past that day and the movement is within the period; with that
+// day. None when the situation runs to today by its setting.
+std::optional<std::pair<int, int>> primoOltreGliIndici(const RichiestaSituazione& r, int dataA)
+{
+    if (!r.fineAgliIndici || dataA <= 0)
+        return std::nullopt;
+    try {
+        // The book's last priced day: an end before a later unit value is
+        // not past it, whatever day its own unit values are of.
+        const std::optional<int> ultimo = UltimaDataIndici(std::max(dataA, r.oggi));
+        if (!ultimo || *ultimo >= dataA)
+            return std::nullopt;
+        const std::optional<int> primo =
+            primoMovimentoDopo(r.cliente, r.cointestazioni, r.saldi.tabMovimenti, filtroTipoEC(0), *ultimo);
+        if (!primo || *primo > dataA)
+            return std::nullopt;
+        return std::pair{*primo, *ultimo};
+    } catch (const ErroreDati&) {
+        // Only a note: a failed read leaves it out.
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& ratei)
@@ -168,6 +204,8 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
     e.valutata = e.valutazione.calcolata;
     if (const std::optional<int> primo = primoDopoLaFine(r, periodo.dataA))
         e.movimentiDopo = movimentiDopo(*primo, periodo.dataA);
+    else if (const auto oltre = primoOltreGliIndici(r, periodo.dataA))
+        e.movimentiDopo = movimentiOltreGliIndici(oltre->first, oltre->second, periodo.dataA);
 
     ContestoGriglia cg = r.contestoGriglia;
     cg.dataA = periodo.dataA;

@@ -48,7 +48,8 @@ struct RichiestaSituazione {
     int raggruppamento = -1;       // product grouping of the sub-totals; -1: setting "Gruppo"
     const GanciValutazione* ganci = nullptr;   // handed every movement and kept mandate
     // The end follows the last unit value (setting UltIndOggi not "N"):
-    // movements after it are told (EsitoSituazione::movimentiDopo).
+    // movements after it, or after that day within an end past it, are told
+    // (EsitoSituazione::movimentiDopo).
     bool fineAgliIndici = false;
     // What the window takes from the settings and the session
     // (situation/ui/ContestiSessione.h): the copies' options (team, day
@@ -82,6 +83,8 @@ struct EsitoSituazione {
     // Set when the end is the last unit-value day, before today, and the
     // client has movements after it: the line that says so and how to
     // value them, shown above the grid whether it lists anything or not.
+    // Likewise when the end lies past the last unit-value day and movements
+    // fall between: they are valued at that day's unit values, and said so.
     QString movimentiDopo;
     QString tabella;               // the work table valued
     int primoMovimento = 0;

@@ -25,16 +25,6 @@ int giornoDaTesti(const QString& g, const QString& m, const QString& a)
 
 } // namespace
 
-QString ultIndOggiDaIni()
-{
-    return LeggiIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("UltIndOggi"));
-}
-
-bool fineAOggi(const QString& ultIndOggi)
-{
-    return ultIndOggi.trimmed().toUpper() == QLatin1String("N");
-}
-
 int DataUltimoIndice(int data, const QString& ultIndOggi, StatoPeriodo& stato)
 {
     if (const std::optional<int> trovata = UltimaDataIndici(data))

@@ -3,6 +3,8 @@
 // window's header, and the date of the last unit value on or before a day.
 #include <QString>
 
+#include "services/PeriodDates.h"
+
 namespace vestra {
 
 // What the situation keeps of its period between two readings (day numbers).
@@ -35,10 +37,5 @@ int DataUltimoIndice(int data, const QString& ultIndOggi, StatoPeriodo& stato);
 TestiPeriodo LeggiPeriodo(const TestiPeriodo& testi, int periodo, int saldoIniOggi, const QString& ultIndOggi,
                           StatoPeriodo& stato);
 
-// The setting UltIndOggi of the shared settings file.
-QString ultIndOggiDaIni();
-// Whether that setting runs the situation to its end day whatever the unit
-// values ("N"), rather than to the last unit-value day.
-bool fineAOggi(const QString& ultIndOggi);
 
 } // namespace vestra

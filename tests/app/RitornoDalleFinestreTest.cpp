@@ -236,8 +236,11 @@ protected:
 // (which hands it none).
 TEST_F(RitornoDalleFinestre, TheMandateListShowsAMovementSavedChangedOrDeletedFromIt)
 {
-    indice(kFondo, giorno(kVersamento), 10);
     const QDate oggi(2025, 12, 31);
+    // Priced up to today: the situation's period, and the check's, runs to
+    // today, and a movement of today is within it.
+    indice(kFondo, giorno(kVersamento), 10);
+    indice(kFondo, giorno(oggi), 10);
     for (const bool daiLimiti : {true, false}) {
         SCOPED_TRACE(daiLimiti ? "from the limits window" : "from the situation");
         msgbox_script::clear();

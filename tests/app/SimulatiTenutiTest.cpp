@@ -59,7 +59,7 @@ struct Strada {
     Da da;
     bool conLimiti;   // the client has limits: the check copies his movements, and the situation reads that copy
     Riattivazione riattivazione;
-    bool fineAgliIndici;   // the situation ends on the last unit value (else on the check's end, today)
+    bool fineAgliIndici;   // the situation ends on the last unit value (else on today)
     bool apertura = true;  // the period starts after the first deposit: an opening row is listed
     // What the user does besides to the deposit of kSecondo, which the
     // start of the last twelve months passes when the end moves (the book
@@ -394,7 +394,7 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
 }
 
 const Strada kStrade[] = {
-    {"FromTheCheckOverItsCopy", Da::Controllo, true, Riattivazione::NellaChiusura, false},
+    {"FromTheCheckOverItsCopy", Da::Controllo, true, Riattivazione::NellaChiusura, true},
     {"FromTheCheckOverTheArchive", Da::Controllo, false, Riattivazione::ComeGestoreFinestre, true},
     {"FromTheCheckOverTheArchiveActivatedAtOnce", Da::Controllo, false, Riattivazione::NellaChiusura, true},
     {"FromTheLimitsWindow", Da::Limiti, true, Riattivazione::ComeGestoreFinestre, false},

@@ -860,7 +860,9 @@ TEST_F(CkPersClTest, MenuEntriesHandTheClientOn)
     ck->findChild<QAction*>("Mcp_sitxcli")->trigger();
     ASSERT_EQ(situazioni.size(), 1u);
     EXPECT_EQ(situazioni[0].cliente, 3);
-    EXPECT_EQ(situazioni[0].da, ck->dataDa());
+    // The start boxes closed hold the option's own start: the situation
+    // works it out from the option and the end (a start below 3).
+    EXPECT_EQ(situazioni[0].da, ck->Txt(3)->isEnabled() ? ck->dataDa() : 0);
     EXPECT_EQ(situazioni[0].a, ck->dataA());
     EXPECT_GT(situazioni[0].a, 0);
     // No client in the code box: nothing opens.

@@ -74,6 +74,17 @@ namespace vestra {
 
 namespace {
 
+// The default end of the check's period; today when the unit values cannot
+// be read (the failure is the situation's to tell).
+int giornoValutazione()
+{
+    try {
+        return GiornoValutazione(oggiGiorno());
+    } catch (const ErroreDati&) {
+        return oggiGiorno();
+    }
+}
+
 const QString kParametri = QStringLiteral("PARAMETRI");
 const QString kUscita = QStringLiteral("&USCITA");
 constexpr int kColonneCheck = ModelloRigheControllo::NumeroColonne;
@@ -652,18 +663,27 @@ void CkPersCl::creaMenu()
     m_mcpSitxcli = voce(varie, QStringLiteral("Si&tuazione cliente"), QStringLiteral("Mcp_sitxcli"), [this] {
         if (prendiCliente() == 0 || !menuHooks().apriSituazioneCliente)
             return;
+        // A later unit value moves the check's own end first.
+        SeguiGiornoValutazione();
         // What this screen hands the situation is for that opening only:
         // the session comes back as it was.
         Sessione& s = sessione();
         const QScopedValueRollback<int> chiamante(s.gyChiamante), periodo(s.giPeriodo), dataDa(s.glDataDa),
             dataA(s.glDataA);
-        s.glDataDa = m_dataDa;
-        s.glDataA = m_dataA;
+        // The period the boxes show, a start or end typed or picked since
+        // the last check included.
+        const PeriodoCheck p = periodoDeiCampi();
+        // Boxes closed hold the period the option gives for that end: the
+        // situation works its start out the same way, and follows a later
+        // unit value as when it proposes its own period.
+        s.glDataDa = m_txt[3]->isEnabled() ? p.dataDa : 0;
+        s.glDataA = p.dataA;
         s.giPeriodo = m_periodoCheck;
         // The situation values the movements this screen copied for its
-        // check; a client it did not check (no limits of his own) has none
-        // there: his situation makes its own copy.
-        if (s.glCliCodice != m_clientePreparato)
+        // check; a client it did not check (no limits of his own), or a
+        // period other than the one checked, has none there: his situation
+        // makes its own copy.
+        if (s.glCliCodice != m_clientePreparato || p.dataDa != m_dataDa || p.dataA != m_dataA)
             s.gyChiamante = 0;
         menuHooks().apriSituazioneCliente(this);
     }, QKeySequence(Qt::Key_F11));
@@ -671,8 +691,9 @@ void CkPersCl::creaMenu()
     m_vociCliente << voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
         if (prendiCliente() == 0)
             return;
-        sessione().glDataDa = m_dataDa;
-        sessione().glDataA = m_dataA;
+        const PeriodoCheck p = periodoDeiCampi();
+        sessione().glDataDa = p.dataDa;
+        sessione().glDataA = p.dataA;
         // The per-client limits window lives beside this screen, once: shown
         // again it only comes to the front (two of them would share one
         // work table).
@@ -876,12 +897,15 @@ void CkPersCl::Form_Load()
     if (dataValida(m_imp.dataRendim.trimmed()) && !m_tipoPerformance)
         sessione().giPeriodo = 6;
 
-    // The period boxes start on today; asked from a window with a period
-    // of its own (the situation), on that period, so that both show one
-    // figure per mandate.
+    // The period boxes end on the day a situation ends on by default (the
+    // last day with unit values; today while the book has none, or by the
+    // setting), so that the check and the situation it opens value one
+    // period; asked from a window with a period of its own (the situation),
+    // on that period, so that both show one figure per mandate.
     sessione().gdtData = oggiGiorno();
     m_periodoCheck = sessione().giPeriodo;
-    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, oggiGiorno());
+    m_fineSeguita = giornoValutazione();
+    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, m_fineSeguita);
     scriviPeriodoOspite({m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]});
     // "Con adeguamento"; its action colours the adjustment columns.
     m_optAdeg[1]->setChecked(true);
@@ -1448,6 +1472,8 @@ void CkPersCl::Txt_LostFocus(int i)
         SelezionaTestoCampo(m_txt[campo]);
         return;
     }
+    if (i >= 3)
+        ScartaCifreAltroPeriodo();
     if (i < 3 && sessione().glCliCodice != m_clienteCorrente) {
         m_clienteCorrente = sessione().glCliCodice;
         PosizionaClienteInElenco();
@@ -1773,13 +1799,51 @@ OpzioniCheck CkPersCl::opzioniCheck() const
     return o;
 }
 
+PeriodoCheck CkPersCl::periodoDeiCampi() const
+{
+    return LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
+                            {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+}
+
+void CkPersCl::SeguiGiornoValutazione()
+{
+    if (m_fineSeguita <= 0 || m_txt[6]->isEnabled() || periodoDeiCampi().dataA != m_fineSeguita)
+        return;
+    const int giorno = giornoValutazione();
+    if (giorno == m_fineSeguita)
+        return;
+    const bool conCifre = m_dataA == m_fineSeguita && m_clientePreparato > 0;
+    m_fineSeguita = giorno;
+    sessione().gdtData = giorno;
+    m_inCaricamento = true;
+    DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, 1, giorno);
+    m_inCaricamento = false;
+    if (conCifre)
+        ControllaCliente();
+}
+
+void CkPersCl::ScartaCifreAltroPeriodo()
+{
+    // Leaving a date box does not run the check: figures of a period other
+    // than the one the boxes now show leave the grids, and the movement
+    // copy no longer counts as this period's.
+    if (m_dataA <= 0)
+        return;   // nothing checked yet
+    const PeriodoCheck p = periodoDeiCampi();
+    if (p.dataDa == m_dataDa && p.dataA == m_dataA)
+        return;
+    m_clientePreparato = 0;
+    m_riepilogoFuori = RiepilogoCheck{};
+    m_riepilogoTotale = RiepilogoCheck{};
+    SvuotaRigheCheck();
+}
+
 void CkPersCl::ControllaCliente(bool conMovimenti)
 {
     if (sessione().glCliCodice <= 0)
         return;
     BusyCursor attesa;
-    const PeriodoCheck p = LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
-                                            {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
+    const PeriodoCheck p = periodoDeiCampi();
     m_inCaricamento = true;
     m_txt[3]->setText(p.da.giorno);
     m_txt[4]->setText(p.da.mese);

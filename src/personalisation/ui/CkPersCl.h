@@ -182,6 +182,14 @@ private:
     // The check of the current client; conMovimenti first rebuilds its
     // movement copy (a new client or period).
     void ControllaCliente(bool conMovimenti = true);
+    // The period of the date boxes as a check reads it.
+    PeriodoCheck periodoDeiCampi() const;
+    // The default end moved to a later day with unit values, and the check
+    // run again over it, while the boxes still hold the default end.
+    void SeguiGiornoValutazione();
+    // After a date box is left: the figures go when the boxes now show
+    // another period than the one checked.
+    void ScartaCifreAltroPeriodo();
     void RinfrescaCliente();
     void collegaOpzioni();
     static QString valoreCheck(const QCheckBox* c);
@@ -312,6 +320,9 @@ private:
     // The period option the period boxes were filled with: the situation
     // opened from here runs on it, whatever another window left meanwhile.
     int m_periodoCheck = 0;
+    // The end the boxes were given by default (the last day with unit
+    // values): it follows later unit values while the boxes keep it.
+    int m_fineSeguita = 0;
     int m_trovati = 0;
     int m_numeroClienti = 0;
     int m_clientiFuoriLimiti = 0;
