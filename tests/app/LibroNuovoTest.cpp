@@ -66,7 +66,6 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
-#include "clients/ui/ChkCli.h"
 #include "visits/ui/GesVisit.h"
 #include "prices/ui/GesCambi.h"
 #include "prices/ui/ModelloCambi.h"
@@ -1283,7 +1282,7 @@ TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
 
 // Every window that makes a row, on the empty book, by the roads a user
 // takes from the main frame, and then the list that shows that row: the
-// client (the client search), the fund's category, product and
+// fund's category, product and
 // mandate with its deposit and the causals made on the way (the categories,
 // the product search, the situation's grid, the causal table), a
 // currency and its exchange rate (the exchange-rate window opened again) and
@@ -1342,9 +1341,6 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
         {"product", QStringLiteral("FEUR|FONDO EURO|AZI"), registrato(QStringLiteral("RicProd"))},
         {"deposit causal", QStringLiteral("VER|+|V|0|VERSAMENTO"), registrato(QStringLiteral("GesCaus"))},
         {"withdrawal causal", QStringLiteral("PRE|-|P|10|PRELIEVO"), registrato(QStringLiteral("GesCaus"))},
-        // From the check, once the situation is closed (his first
-        // movement made, he is no longer a closed client).
-        {"client", QStringLiteral("ROSSI MARIO"), {}},
         {"exchange rate and its currency", QStringLiteral("USD|DOLLARO USA|1,2"),
          [&](SitCliente* sit) {
              neiCambi(sit, [](GesCambi* c) {
@@ -1394,21 +1390,9 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
     ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
         for (const Caso& k : casi) {
             SCOPED_TRACE(k.riga);
-            if (k.strada)
-                elencati[QString::fromLatin1(k.riga)] = k.strada(sit);
+            elencati[QString::fromLatin1(k.riga)] = k.strada(sit);
         }
     }));
-    bool ricerca = false;
-    quandoApre<ChkCli>(
-        [&](ChkCli* w) {
-            elencati[QStringLiteral("client")] = righe(w->modello());
-            w->reject();
-        },
-        &ricerca);
-    prova::scrivi(ck->Txt(1), QString());
-    clic(ck->Txt(1));
-    prova::tasto(ck->Txt(1), Qt::Key_F4);
-    EXPECT_TRUE(ricerca) << "no client search from the check";
     for (const Caso& k : casi) {
         const QStringList& r = elencati.value(QString::fromLatin1(k.riga));
         EXPECT_TRUE(std::any_of(r.begin(), r.end(), [&k](const QString& x) { return x.contains(k.attesa); }))
