@@ -1,5 +1,6 @@
 #include "services/ProdottiRicerca.h"
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -72,8 +73,16 @@ SqlProdotti sqlRicercaProdotti(const FiltroProdotti& f)
         s.sql += QStringLiteral(" WHERE P.Descrizione LIKE ? ESCAPE '\\'");
         s.binds << QStringLiteral("%") + likePattern(f.testo) + QStringLiteral("%");
     } else {
-        s.sql += QStringLiteral(" WHERE P.Codice LIKE ? ESCAPE '\\'");
+        s.sql += QStringLiteral(" WHERE (P.Codice LIKE ? ESCAPE '\\'");
         s.binds << likePattern(f.testo) + QStringLiteral("%");
+        // The code as the product rule reads it is listed too ("12" is
+        // product 0012): a stored product typed short is found, not offered
+        // as a new one.
+        if (!f.testo.trimmed().isEmpty()) {
+            s.sql += QStringLiteral(" OR ") + CondizioneCodice(QStringLiteral("P.Codice"));
+            s.binds << CodiceProdotto(f.testo);
+        }
+        s.sql += QLatin1Char(')');
     }
     if (!f.ancheChiusi)
         s.sql += QStringLiteral(" AND (P.NoIndici IS NULL OR P.NoIndici < 2)");

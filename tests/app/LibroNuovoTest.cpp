@@ -39,6 +39,8 @@
 #include <QMap>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
 #include <QUrl>
 #include <cmath>
 #include <functional>
@@ -64,6 +66,10 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
+#include "visits/ui/GesVisit.h"
+#include "prices/ui/GesCambi.h"
+#include "prices/ui/ModelloCambi.h"
+#include "prices/ui/AggNazioni.h"
 #include "prices/ui/ModelloIndici.h"
 #include "services/ui/RicProd.h"
 #include "situation/ui/ModelliSituazione.h"
@@ -130,6 +136,21 @@ protected:
         prova::tab(anno);
     }
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
+    // The rows a list shows, each its cells trimmed and joined by '|'.
+    static QStringList righe(const QAbstractItemModel* m)
+    {
+        QStringList r;
+        for (int i = 0; i < m->rowCount(); ++i) {
+            QStringList celle;
+            for (int c = 0; c < m->columnCount(); ++c)
+                celle << m->index(i, c).data().toString().trimmed();
+            r << celle.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    // What the lists the steps below pass through show once their row is
+    // made there, by window.
+    QMap<QString, QStringList> m_elenchi;
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
 
@@ -336,6 +357,7 @@ protected:
         EXPECT_TRUE(editore) << "no product editor from the product search";
         spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
         prova::scrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), codice);
+        m_elenchi[QStringLiteral("RicProd")] = righe(r->modello());
         premi(r, QStringLiteral("&CONFERMA"));
     }
 
@@ -384,6 +406,7 @@ protected:
         prova::scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), m_categoria);
         premi(c, QStringLiteral("&INSERISCI"));
         EXPECT_TRUE(editore) << "no category editor from the categories";
+        m_elenchi[QStringLiteral("GesCategorie")] = righe(c->modello());
         premi(c, QStringLiteral("&USCITA"));
     }
 
@@ -412,6 +435,8 @@ protected:
                     prova::scrivi(c->findChild<QLineEdit*>(QStringLiteral("Txt(2)")), QString::fromLatin1(k.segno));
                     premi(c, QStringLiteral("&CONFERMA"));
                 }
+                prova::scrivi(c->findChild<QLineEdit*>(QStringLiteral("CodTab")), QString());
+                m_elenchi[QStringLiteral("GesCaus")] = righe(c->modello());
                 premi(c, QStringLiteral("&USCITA"));
             },
             &tabella);
@@ -487,6 +512,7 @@ protected:
             prova::scrivi(editor, QString::fromLatin1(v));
             prova::tasto(QApplication::focusWidget(), Qt::Key_Return);
             premi(g, QStringLiteral("&CONFERMA"));
+            m_elenchi[QStringLiteral("GesIndici ") + d.toString(Qt::ISODate)] = righe(g->modello());
         }
         premi(g, QStringLiteral("&USCITA"));
     }
@@ -1252,6 +1278,311 @@ TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
               QStringLiteral("01=UNICA SOLUZIONE"));
     EXPECT_EQ(valore(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = ?"), {mandato}).toString().trimmed(),
               QStringLiteral("01"));
+}
+
+// Every window that makes a row, on the empty book, by the roads a user
+// takes from the main frame, and then the list that shows that row: the
+// fund's category, product and
+// mandate with its deposit and the causals made on the way (the categories,
+// the product search, the situation's grid, the causal table), a
+// currency and its exchange rate (the exchange-rate window opened again) and
+// a visit (the client's visits).
+TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
+{
+    guardia();
+    const QString mandato = QStringLiteral("000000001");
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+
+    // A road: makes its row in the open situation, gives the rows of the
+    // list that then shows it.
+    using Strada = std::function<QStringList(SitCliente*)>;
+    const auto registrato = [this](const QString& finestra) {
+        return [this, finestra](SitCliente*) { return m_elenchi.value(finestra); };
+    };
+    // The exchange-rate window: "Impostazioni..." > "Indici dei Titoli",
+    // "Varie" > "Valute"; `passo` runs there, then the window is left.
+    const auto neiCambi = [](SitCliente* sit, const std::function<void(GesCambi*)>& passo) {
+        bool indici = false, cambi = false;
+        quandoApre<GesIndici>(
+            [&](GesIndici* g) {
+                quandoApre<GesCambi>(
+                    [&](GesCambi* c) {
+                        passo(c);
+                        premi(c, QStringLiteral("&USCITA"));
+                    },
+                    &cambi);
+                menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")});
+                esci(g);
+            },
+            &indici);
+        menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
+        EXPECT_TRUE(indici && cambi) << "no exchange rates from the situation";
+    };
+    struct Caso {
+        const char* riga;
+        QString attesa;   // what a row of the list holds
+        Strada strada;
+    };
+    const std::vector<Caso> casi{
+        {"mandate", mandato,
+         [&](SitCliente* sit) {
+             Deviazioni primoLibro;
+             primoLibro.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FEUR")); };
+             primoLibro.primaDellaCausale = [this](GesMovim* w) { causaliNuove(w); };
+             primoLibro.valoreQuota = QStringLiteral("10");
+             mandatoEMovimento(sit, cliente, mandato, QStringLiteral("FEUR"), kPrimo, QStringLiteral("1000"),
+                               primoLibro);
+             return mandatiInGriglia(sit);
+         }},
+        {"category", QStringLiteral("AZI|"), registrato(QStringLiteral("GesCategorie"))},
+        {"product", QStringLiteral("FEUR|FONDO EURO|AZI"), registrato(QStringLiteral("RicProd"))},
+        {"deposit causal", QStringLiteral("VER|+|V|0|VERSAMENTO"), registrato(QStringLiteral("GesCaus"))},
+        {"withdrawal causal", QStringLiteral("PRE|-|P|10|PRELIEVO"), registrato(QStringLiteral("GesCaus"))},
+        {"exchange rate and its currency", QStringLiteral("USD|DOLLARO USA|1,2"),
+         [&](SitCliente* sit) {
+             neiCambi(sit, [](GesCambi* c) {
+                 bool nazioni = false;
+                 quandoApre<AggNazioni>([](AggNazioni* n) {
+                     msgbox_script::pushAnswer(vbYes);   // "NAZIONE INESISTENTE: INSERISCI"
+                     prova::scrivi(n->Cod1(), QStringLiteral("USD"));
+                     prova::tab(n->Cod1());
+                     prova::finche([n] { return n->Btxt(1)->hasFocus(); });
+                     prova::scrivi(n->Btxt(1), QStringLiteral("DOLLARO USA"));
+                     prova::scrivi(n->Btxt(4), QStringLiteral("N"));
+                     prova::scrivi(n->Btxt(5), QStringLiteral("S"));
+                     premi(n, QStringLiteral("&CONFERMA"));
+                     esci(n);
+                 }, &nazioni);
+                 premi(c, QStringLiteral("&MONETE"));
+                 EXPECT_TRUE(nazioni) << "no nations from the exchange rates";
+                 if (c->modello()->rowCount() != 1)
+                     return;
+                 QAbstractItemView* g = c->tdbgCambi();
+                 doppioClic(g->viewport(), g->visualRect(c->modello()->index(0, ModelloCambi::ColRapporto)).center());
+                 prova::tasti(QStringLiteral("1,2"));
+                 premi(c, QStringLiteral("&CONFERMA"));
+             });
+             QStringList r;
+             neiCambi(sit, [&r](GesCambi* c) { r = righe(c->modello()); });
+             return r;
+         }},
+        {"visit", QStringLiteral("31/12/2025"),
+         [&](SitCliente* sit) {
+             msgbox_script::pushAnswer(vbYes);   // "Imposto la data come ultima visita"
+             menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Imposta Visita")});
+             QStringList r;
+             bool visite = false;
+             quandoApre<GesVisit>(
+                 [&](GesVisit* v) {
+                     r = righe(v->modelloAssoluto());
+                     esci(v);
+                 },
+                 &visite);
+             clic(sit->findChild<QToolButton*>(QStringLiteral("cmdVisite")));
+             EXPECT_TRUE(visite) << "no visits from the situation";
+             return r;
+         }},
+    };
+    QMap<QString, QStringList> elencati;
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(k.riga);
+            elencati[QString::fromLatin1(k.riga)] = k.strada(sit);
+        }
+    }));
+    for (const Caso& k : casi) {
+        const QStringList& r = elencati.value(QString::fromLatin1(k.riga));
+        EXPECT_TRUE(std::any_of(r.begin(), r.end(), [&k](const QString& x) { return x.contains(k.attesa); }))
+            << k.riga << ": " << k.attesa.toStdString() << " not in " << r.join(QLatin1String(" / ")).toStdString()
+            << "; " << messaggi().toStdString();
+    }
+}
+
+// The code editors a user reaches from the movement editor of a new
+// mandate's first movement (F4 in its causal box: "GESTIONE CAUSALI"; in its
+// modality box: the modalities' code table), and the product search reached
+// from the mandate editor's "Prodotto" and F4, on a book holding a product
+// 0012, causals 007 and "ABC " and modalities 01 and "X1 " (a code stored
+// with a blank after it, as an older book may hold). A stored code typed
+// short, padded, with a blank before or after it, or in lower case is that
+// code: the code editors open it as stored and their confirm (a click, or
+// Alt+C) writes it over instead of adding a code beside it; the product
+// search lists the product and offers it, never "&INSERISCI" a new one, and
+// with "Gestione" ticked its "&GESTISCI" opens the product editor on it.
+TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
+{
+    guardia();
+    for (const char* sql :
+         {"INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('AZI', 'AZIONARI', 'N',"
+          " 'A', '5')",
+          "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES ('0012',"
+          " 'FONDO DODICI', 'EUR', 0, 'AZI', '5')"})
+        ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
+    const int prodotti = valore(QStringLiteral("SELECT COUNT(*) FROM TabProdotti")).toInt();
+    struct Forma {
+        const char* digitato;
+        const char* codice;   // the stored code it is
+        bool altC;
+    };
+    struct Editore {
+        const char* tabella;
+        int casella;                 // the movement editor's box whose F4 opens it
+        const char* descrizione;     // its description box
+        const char* pannello;        // its edit panel
+        const char* semina;          // its stored rows
+        std::vector<Forma> forme;
+    };
+    const Editore editori[] = {
+        {"TabCausali", 5, "Txt(1)", "pctDati",
+         "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES ('007', 'VECCHIA', '+', 'V', 1),"
+         " ('ABC ', 'VECCHIA', '+', 'V', 1)",
+         {{"7", "007", false}, {" 7", "007", true}, {"7 ", "007", false}, {"007", "007", true}, {"abc", "ABC", false},
+          {"ABC", "ABC", true}}},
+        {"TabModalita", 6, "Des2", "Picture2", "INSERT INTO TabModalita (Codice, Descrizione) VALUES ('01', 'VECCHIA'), ('X1 ', 'VECCHIA')",
+         {{"1", "01", false}, {" 1", "01", true}, {"1 ", "01", false}, {"01", "01", true}, {"x1", "X1", false},
+          {"X1", "X1", true}}},
+    };
+    const auto semina = [](const Editore& ed) {
+        const QString tabella = QString::fromLatin1(ed.tabella);
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1 WHERE rtrim(Codice) IN ('007', 'ABC', '01', 'X1')").arg(tabella)));
+        ASSERT_TRUE(db().exec(QString::fromLatin1(ed.semina)));
+    };
+    for (const Editore& ed : editori)
+        semina(ed);
+    const auto digita = [](QLineEdit* box, const QString& testo) {
+        ASSERT_TRUE(prova::raggiungibile(box));
+        QTest::mouseClick(box, Qt::LeftButton);
+        prova::calma();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        prova::tastiIn(box, testo);
+    };
+    // In the code editor: each shape typed in its search box, opened,
+    // given a new description and confirmed.
+    const auto forme = [&](const Editore& ed, QDialog* t) {
+        const QString tabella = QString::fromLatin1(ed.tabella);
+        const QString righe = QStringLiteral("SELECT group_concat(rtrim(Codice) || '=' || Descrizione, '|') FROM %1"
+                                             " WHERE rtrim(Codice) IN ('007', 'ABC', '01', 'X1')").arg(tabella);
+        const int quante = valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt();
+        auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+        auto* codice = t->findChild<QLineEdit*>(QStringLiteral("Cod2"));
+        auto* descrizione = t->findChild<QLineEdit*>(QString::fromLatin1(ed.descrizione));
+        auto* pannello = t->findChild<QWidget*>(QString::fromLatin1(ed.pannello));
+        ASSERT_TRUE(ricerca && codice && descrizione && pannello) << "not a code editor";
+        for (const Forma& f : ed.forme) {
+            SCOPED_TRACE(std::string(ed.tabella) + " \"" + f.digitato + (f.altC ? "\", Alt+C" : "\", click"));
+            ASSERT_NO_FATAL_FAILURE(semina(ed));
+            msgbox_script::clear();
+            const QString stored = QString::fromLatin1(f.codice);
+            ASSERT_NO_FATAL_FAILURE(digita(ricerca, QString::fromLatin1(f.digitato)));
+            clic(t->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
+            ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+            EXPECT_EQ(codice->text().trimmed(), stored);
+            EXPECT_EQ(descrizione->text().trimmed(), QStringLiteral("VECCHIA")) << "not opened as stored";
+            ASSERT_NO_FATAL_FAILURE(digita(descrizione, QStringLiteral("NUOVA")));
+            auto* conferma = t->findChild<QPushButton*>(QStringLiteral("CmdT(0)"));
+            if (f.altC)
+                prova::altC(QApplication::focusWidget(), conferma);
+            else
+                clic(conferma);
+            prova::calma();
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << messaggi().toStdString();
+            EXPECT_FALSE(pannello->isVisible());
+            const QString dopo = valore(righe).toString();
+            EXPECT_TRUE(dopo.split(QLatin1Char('|')).contains(stored + QStringLiteral("=NUOVA"))) << dopo.toStdString();
+            EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt(), quante) << dopo.toStdString();
+            if (pannello->isVisible())
+                esci(t);
+        }
+        digita(ricerca, QString());
+        esci(t);
+    };
+    int editoriAperti = 0;
+    QStringList elencati, pulsanti, gestiti;
+    bool editoreProdotto = false;
+    // The product search: each shape, then Gestione and its editor; last
+    // the short code confirmed for the new mandate.
+    Deviazioni strada;
+    strada.ricercaProdotti = [&](RicProd* r) {
+        auto* codice = r->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+        auto* gestione = r->findChild<QCheckBox*>(QStringLiteral("Check1"));
+        const auto vedi = [&](const QString& digitato) {
+            for (const QString& riga : righe(r->modello()))
+                elencati << digitato + QLatin1Char(':') + riga.section(QLatin1Char('|'), 0, 0);
+            for (QPushButton* b : r->findChildren<QPushButton*>())
+                if (b->isVisible() && !b->text().isEmpty() && b->text() != QStringLiteral("&USCITA"))
+                    pulsanti << digitato + QLatin1Char(':') + b->text();
+        };
+        for (const QString& digitato : {QStringLiteral("12"), QStringLiteral(" 12"), QStringLiteral("012")}) {
+            ASSERT_NO_FATAL_FAILURE(digita(codice, digitato));
+            vedi(digitato);
+        }
+        quandoApre<GesProd>(
+            [&](GesProd* p) {
+                for (QLineEdit* c : p->findChildren<QLineEdit*>())
+                    if (c->isVisible())
+                        gestiti << c->text().trimmed();
+                esci(p);
+            },
+            &editoreProdotto, r);
+        spunta(gestione);
+        vedi(QStringLiteral("Gestione"));
+        if (pulsanti.contains(QStringLiteral("Gestione:&GESTISCI")))
+            premi(r, QStringLiteral("&GESTISCI"));
+        spunta(gestione);
+        ASSERT_NO_FATAL_FAILURE(digita(codice, QStringLiteral("12")));
+        premi(r, QStringLiteral("&CONFERMA"));
+    };
+    const QString mandato = QStringLiteral("000000001");
+    m_nelMovimento = [&](GesMovim* w) {
+        prova::scrivi(w->txt(2), mandato);
+        prova::tab(w->txt(2));
+        prova::scrivi(w->txt(5), QStringLiteral("001"));
+        prova::tab(w->txt(5));
+        dataIn(w->txt(7), w->txt(8), w->txt(9), kPrimo);
+        for (const Editore& ed : editori) {
+            bool aperto = false;
+            quandoApre<QDialog>([&](QDialog* t) { forme(ed, t); }, &aperto, w);
+            QLineEdit* box = w->txt(ed.casella);
+            clic(box);
+            prova::tasto(box, Qt::Key_F4);
+            EXPECT_TRUE(aperto) << "no code editor from the movement editor's box " << ed.casella;
+            editoriAperti += aperto;
+            prova::tab(box);
+        }
+        // The look-ups hand back no code: the deposit's causal again, no
+        // modality.
+        prova::scrivi(w->txt(5), QStringLiteral("001"));
+        prova::tab(w->txt(5));
+        prova::scrivi(w->txt(6), QString());
+        prova::tab(w->txt(6));
+        prova::scrivi(w->txt(11), QStringLiteral("1000"));
+        prova::tab(w->txt(11));
+        auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+        prova::scrivi(valQuote, QStringLiteral("10"));
+        prova::tab(valQuote);
+        premi(w, QStringLiteral("&CONFERMA"));
+        premi(w, QStringLiteral("&USCITA"));
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        mandatoEMovimento(sit, cliente, mandato, QStringLiteral("12"), kPrimo, QStringLiteral("1000"), strada);
+    }));
+    EXPECT_EQ(editoriAperti, 2);
+    EXPECT_EQ(elencati, (QStringList{"12:0012", " 12:0012", "012:0012", "Gestione:0012"}));
+    EXPECT_EQ(pulsanti, (QStringList{"12:&CONFERMA", "12:&GESTISCI", " 12:&CONFERMA", " 12:&GESTISCI", "012:&CONFERMA",
+                                     "012:&GESTISCI", "Gestione:&GESTISCI"}));
+    EXPECT_TRUE(editoreProdotto) << "no product editor on the stored product";
+    EXPECT_TRUE(gestiti.contains(QStringLiteral("0012"))) << gestiti.join('|').toStdString();
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabProdotti")).toInt(), prodotti) << messaggi().toStdString();
+    EXPECT_EQ(valore(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato}).toString(),
+              QStringLiteral("0012"));
 }
 
 // A book that holds clients (some with limits of their own): the check's
