@@ -47,7 +47,10 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "agenda/Agenda.h"
+#include "agenda/ui/AggAzion.h"
 #include "app/StradeSituazione.h"
+#include "clients/ui/ChkCli.h"
 #include "clients/ui/GesCli.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -58,6 +61,7 @@
 #include "mandates/ui/GesMand1.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
+#include "pensions/ui/Pensioni.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
@@ -232,9 +236,10 @@ protected:
     // What a road to a new mandate does beyond the plain one: in the product
     // search, instead of confirming the product's code; in the movement
     // editor, before the causal is typed; the unit value, typed after the
-    // amount.
+    // amount; in the mandate editor, before its confirm.
     struct Deviazioni {
         std::function<void(RicProd*)> ricercaProdotti;
+        std::function<void(GesMand1*)> nelMandato;
         std::function<void(GesMovim*)> primaDellaCausale;
         QString valoreQuota;
     };
@@ -275,6 +280,8 @@ protected:
                             &prodotti);
                         prova::tasto(e->Txt(1), Qt::Key_F4);
                         dataIn(e->Txt(10), e->Txt(11), e->Txt(12), giorno);
+                        if (deviazioni.nelMandato)
+                            deviazioni.nelMandato(e);
                         premi(e, QStringLiteral("&CONFERMA"));
                         if (e->isVisible())
                             premi(e, QStringLiteral("&USCITA"));
@@ -1285,8 +1292,10 @@ TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
 // fund's category, product and
 // mandate with its deposit and the causals made on the way (the categories,
 // the product search, the situation's grid, the causal table), a
-// currency and its exchange rate (the exchange-rate window opened again) and
-// a visit (the client's visits).
+// currency and its exchange rate (the exchange-rate window opened again), a
+// visit (the client's visits), a pension fund (the pension funds), an
+// intervention and an appointment (the catalogue, the appointments), a memo
+// (the agenda's day) and the client (the client search from the check).
 TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
 {
     guardia();
@@ -1321,10 +1330,26 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
         menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
         EXPECT_TRUE(indici && cambi) << "no exchange rates from the situation";
     };
+    // The appointments of the client ("GESTIONE APPUNTAMENTI"): "Varie..." >
+    // "Imposta Appuntamento"; `passo` runs there, then the list is left.
+    // Its boxes are reached by name.
+    const auto negliAppuntamenti = [](SitCliente* sit, const std::function<void(QDialog*)>& passo) {
+        bool aperta = false;
+        quandoApre<QDialog>(
+            [&](QDialog* a) {
+                EXPECT_STREQ(a->metaObject()->className(), "vestra::EleAppun");
+                passo(a);
+                esci(a);
+            },
+            &aperta);
+        menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+        EXPECT_TRUE(aperta) << "no appointments from the situation";
+    };
     struct Caso {
         const char* riga;
         QString attesa;   // what a row of the list holds
         Strada strada;
+        bool dalControllo = false;   // walked from the check once the situation is closed
     };
     const std::vector<Caso> casi{
         {"mandate", mandato,
@@ -1385,14 +1410,145 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
              EXPECT_TRUE(visite) << "no visits from the situation";
              return r;
          }},
+        // A pension fund: its category and product of class 8, its mandate
+        // of the pension type (the mandate editor refuses a class-8 product
+        // to any other type), listed in "Varie..." > "Fondi Pensione".
+        {"pension fund", QStringLiteral("000000002"),
+         [&](SitCliente* sit) {
+             m_categoria = QStringLiteral("PREV");
+             m_classeCategoria = m_classeProdotto = QStringLiteral("8");
+             Deviazioni pensione;
+             pensione.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FPEN")); };
+             pensione.nelMandato = [](GesMand1* e) {
+                 clic(e->findChild<QPushButton*>(QStringLiteral("cmdTipo")));   // "&Modifica"
+                 scegli(e->findChild<QComboBox*>(QStringLiteral("cmbTipoMand")), QStringLiteral("P"));
+             };
+             pensione.valoreQuota = QStringLiteral("10");
+             mandatoEMovimento(sit, cliente, QStringLiteral("000000002"), QStringLiteral("FPEN"), kPrimo,
+                               QStringLiteral("1000"), pensione);
+             QStringList r;
+             bool fondi = false;
+             quandoApre<Pensioni>(
+                 [&](Pensioni* p) {
+                     r = righe(p->griglia()->model());
+                     esci(p);
+                 },
+                 &fondi);
+             menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Fondi Pensione")});
+             EXPECT_TRUE(fondi) << "no pension funds from the situation";
+             return r;
+         }},
+        // An intervention: in a new appointment, F4 in its "Azione" box
+        // opens the catalogue, whose "&INTERVENTI" makes one; a double click
+        // on it puts it in the appointment, confirmed.
+        {"intervention", QStringLiteral("VIS|VISITA"),
+         [&](SitCliente* sit) {
+             QStringList r;
+             negliAppuntamenti(sit, [&](QDialog* a) {
+                 auto* pannello = a->findChild<QWidget*>(QStringLiteral("pctGest"));
+                 auto* azione = a->findChild<QLineEdit*>(QStringLiteral("Txt(16)"));
+                 auto* catalogo = a->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+                 ASSERT_TRUE(pannello && azione && catalogo);
+                 menu(a, {QStringLiteral("Nuovo")});
+                 ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no new appointment";
+                 clic(azione);
+                 prova::tasto(azione, Qt::Key_F4);
+                 ASSERT_TRUE(prova::finche([catalogo] { return catalogo->isVisible(); })) << "no catalogue";
+                 bool interventi = false;
+                 quandoApre<AggAzion>(
+                     [](AggAzion* z) {
+                         msgbox_script::pushAnswer(vbYes);   // "INTERVENTO INESISTENTE: INSERISCI"
+                         prova::scrivi(z->Cod1(), QStringLiteral("VIS"));
+                         prova::tab(z->Cod1());
+                         prova::finche([z] { return z->Btxt(1)->hasFocus(); });
+                         prova::scrivi(z->Btxt(1), QStringLiteral("VISITA"));
+                         premi(z, QStringLiteral("&CONFERMA"));
+                         esci(z);
+                     },
+                     &interventi);
+                 premi(a, QStringLiteral("&INTERVENTI"));
+                 EXPECT_TRUE(interventi) << "no intervention editor from the catalogue";
+                 r = righe(catalogo->model());
+                 if (catalogo->model()->rowCount() > 0)
+                     doppioClic(catalogo->viewport(), catalogo->visualRect(catalogo->model()->index(0, 0)).center());
+                 premi(a, QStringLiteral("&CONFERMA"));
+                 m_elenchi[QStringLiteral("EleAppun")] =
+                     righe(a->findChild<QTableView*>(QStringLiteral("TDBGrid1"))->model());
+             });
+             return r;
+         }},
+        {"appointment", QStringLiteral("ROSSI MARIO"), registrato(QStringLiteral("EleAppun"))},
+        // A memo: in the appointments' "Agenda", its day view, a double click
+        // on a free hour; no client, a note, "&CONFERMA".
+        {"memo", QStringLiteral("TELEFONARE IN BANCA"),
+         [&](SitCliente* sit) {
+             QStringList r;
+             negliAppuntamenti(sit, [&](QDialog* a) {
+                 bool agenda = false;
+                 quandoApre<QDialog>(
+                     [&](QDialog* g) {
+                         EXPECT_STREQ(g->metaObject()->className(), "vestra::GAgenda");
+                         auto* giorno = g->findChild<QTableView*>(QStringLiteral("tdbgAgenda"));
+                         auto* pannello = g->findChild<QWidget*>(QStringLiteral("pctGest"));
+                         auto* nota = g->findChild<QLineEdit*>(QStringLiteral("Txt(9)"));
+                         ASSERT_TRUE(giorno && pannello && nota);
+                         if (!giorno->isVisible())
+                             clic(g->findChild<QPushButton*>(QStringLiteral("cmdWekDay")));
+                         ASSERT_TRUE(prova::finche([giorno] { return giorno->isVisible(); })) << "no day view";
+                         const QAbstractItemModel* m = giorno->model();
+                         const QModelIndexList ora =
+                             m->match(m->index(0, GgOra), Qt::DisplayRole, QStringLiteral("10:30"), 1, Qt::MatchExactly);
+                         ASSERT_EQ(ora.size(), 1) << "no 10:30 in the day";
+                         const QModelIndex i = m->index(ora.front().row(), GgNominativo);
+                         giorno->scrollTo(i);
+                         doppioClic(giorno->viewport(), giorno->visualRect(i).center());
+                         ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no agenda panel";
+                         clic(nota);
+                         prova::scrivi(nota, QStringLiteral("TELEFONARE IN BANCA"));
+                         premi(g, QStringLiteral("&CONFERMA"));
+                         r = righe(m);
+                         esci(g);
+                     },
+                     &agenda);
+                 menu(a, {QStringLiteral("Agenda")});
+                 EXPECT_TRUE(agenda) << "no agenda from the appointments";
+             });
+             return r;
+         }},
+        // A client: made from the check at the start; with the situation
+        // closed, F4 in the check's code box opens the client search, whose
+        // "&ESEGUI" lists the clients.
+        {"client", QStringLiteral("ROSSI MARIO"),
+         [&](SitCliente*) {
+             QStringList r;
+             bool ricerca = false;
+             quandoApre<ChkCli>(
+                 [&](ChkCli* c) {
+                     premi(c, QStringLiteral("&ESEGUI"));
+                     r = righe(c->modello());
+                     esci(c);
+                 },
+                 &ricerca);
+             clic(ck->Txt(1));
+             prova::tasto(ck->Txt(1), Qt::Key_F4);
+             EXPECT_TRUE(ricerca) << "no client search from the check's code box";
+             return r;
+         },
+         true},
     };
     QMap<QString, QStringList> elencati;
     ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
         for (const Caso& k : casi) {
             SCOPED_TRACE(k.riga);
-            elencati[QString::fromLatin1(k.riga)] = k.strada(sit);
+            if (!k.dalControllo)
+                elencati[QString::fromLatin1(k.riga)] = k.strada(sit);
         }
     }));
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.riga);
+        if (k.dalControllo)
+            elencati[QString::fromLatin1(k.riga)] = k.strada(nullptr);
+    }
     for (const Caso& k : casi) {
         const QStringList& r = elencati.value(QString::fromLatin1(k.riga));
         EXPECT_TRUE(std::any_of(r.begin(), r.end(), [&k](const QString& x) { return x.contains(k.attesa); }))
