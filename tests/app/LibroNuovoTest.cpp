@@ -524,6 +524,65 @@ protected:
         premi(g, QStringLiteral("&USCITA"));
     }
 
+    // The exchange-rate window: "Impostazioni..." > "Indici dei Titoli",
+    // "Varie" > "Valute"; `passo` runs there, then the window is left.
+    static void neiCambi(SitCliente* sit, const std::function<void(GesCambi*)>& passo)
+    {
+        bool indici = false, cambi = false;
+        quandoApre<GesIndici>(
+            [&](GesIndici* g) {
+                quandoApre<GesCambi>(
+                    [&](GesCambi* c) {
+                        passo(c);
+                        premi(c, QStringLiteral("&USCITA"));
+                    },
+                    &cambi);
+                menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")});
+                esci(g);
+            },
+            &indici);
+        menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
+        EXPECT_TRUE(indici && cambi) << "no exchange rates from the situation";
+    }
+    // The appointments of the client ("GESTIONE APPUNTAMENTI"): "Varie..." >
+    // "Imposta Appuntamento"; `passo` runs there, then the list is left.
+    // Its boxes are reached by name.
+    static void negliAppuntamenti(SitCliente* sit, const std::function<void(QDialog*)>& passo)
+    {
+        bool aperta = false;
+        quandoApre<QDialog>(
+            [&](QDialog* a) {
+                EXPECT_STREQ(a->metaObject()->className(), "vestra::EleAppun");
+                passo(a);
+                esci(a);
+            },
+            &aperta);
+        menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+        EXPECT_TRUE(aperta) << "no appointments from the situation";
+    }
+    // In the appointments: "Nuovo", F4 in the new appointment's "Azione"
+    // box: the intervention catalogue; its "&INTERVENTI" opens the
+    // intervention editor, where `passo` runs. Gives the catalogue.
+    static QTableView* negliInterventi(QDialog* a, const std::function<void(AggAzion*)>& passo)
+    {
+        auto* pannello = a->findChild<QWidget*>(QStringLiteral("pctGest"));
+        auto* azione = a->findChild<QLineEdit*>(QStringLiteral("Txt(16)"));
+        auto* catalogo = a->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+        EXPECT_TRUE(pannello && azione && catalogo);
+        if (!pannello || !azione || !catalogo)
+            return nullptr;
+        menu(a, {QStringLiteral("Nuovo")});
+        EXPECT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no new appointment";
+        clic(azione);
+        prova::tasto(azione, Qt::Key_F4);
+        EXPECT_TRUE(prova::finche([catalogo] { return catalogo->isVisible(); })) << "no catalogue";
+        bool interventi = false;
+        quandoApre<AggAzion>(passo, &interventi);
+        premi(a, QStringLiteral("&INTERVENTI"));
+        EXPECT_TRUE(interventi) << "no intervention editor from the catalogue";
+        return catalogo;
+    }
+
     // "Stampe..." > "1) Estratto conto Cliente" and the print panel's
     // confirm: the statement, printed to the printer that stands in as a
     // PDF file, read as text.
@@ -1311,40 +1370,6 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
     const auto registrato = [this](const QString& finestra) {
         return [this, finestra](SitCliente*) { return m_elenchi.value(finestra); };
     };
-    // The exchange-rate window: "Impostazioni..." > "Indici dei Titoli",
-    // "Varie" > "Valute"; `passo` runs there, then the window is left.
-    const auto neiCambi = [](SitCliente* sit, const std::function<void(GesCambi*)>& passo) {
-        bool indici = false, cambi = false;
-        quandoApre<GesIndici>(
-            [&](GesIndici* g) {
-                quandoApre<GesCambi>(
-                    [&](GesCambi* c) {
-                        passo(c);
-                        premi(c, QStringLiteral("&USCITA"));
-                    },
-                    &cambi);
-                menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")});
-                esci(g);
-            },
-            &indici);
-        menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
-        EXPECT_TRUE(indici && cambi) << "no exchange rates from the situation";
-    };
-    // The appointments of the client ("GESTIONE APPUNTAMENTI"): "Varie..." >
-    // "Imposta Appuntamento"; `passo` runs there, then the list is left.
-    // Its boxes are reached by name.
-    const auto negliAppuntamenti = [](SitCliente* sit, const std::function<void(QDialog*)>& passo) {
-        bool aperta = false;
-        quandoApre<QDialog>(
-            [&](QDialog* a) {
-                EXPECT_STREQ(a->metaObject()->className(), "vestra::EleAppun");
-                passo(a);
-                esci(a);
-            },
-            &aperta);
-        menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
-        EXPECT_TRUE(aperta) << "no appointments from the situation";
-    };
     struct Caso {
         const char* riga;
         QString attesa;   // what a row of the list holds
@@ -1445,29 +1470,16 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
          [&](SitCliente* sit) {
              QStringList r;
              negliAppuntamenti(sit, [&](QDialog* a) {
-                 auto* pannello = a->findChild<QWidget*>(QStringLiteral("pctGest"));
-                 auto* azione = a->findChild<QLineEdit*>(QStringLiteral("Txt(16)"));
-                 auto* catalogo = a->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
-                 ASSERT_TRUE(pannello && azione && catalogo);
-                 menu(a, {QStringLiteral("Nuovo")});
-                 ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no new appointment";
-                 clic(azione);
-                 prova::tasto(azione, Qt::Key_F4);
-                 ASSERT_TRUE(prova::finche([catalogo] { return catalogo->isVisible(); })) << "no catalogue";
-                 bool interventi = false;
-                 quandoApre<AggAzion>(
-                     [](AggAzion* z) {
-                         msgbox_script::pushAnswer(vbYes);   // "INTERVENTO INESISTENTE: INSERISCI"
-                         prova::scrivi(z->Cod1(), QStringLiteral("VIS"));
-                         prova::tab(z->Cod1());
-                         prova::finche([z] { return z->Btxt(1)->hasFocus(); });
-                         prova::scrivi(z->Btxt(1), QStringLiteral("VISITA"));
-                         premi(z, QStringLiteral("&CONFERMA"));
-                         esci(z);
-                     },
-                     &interventi);
-                 premi(a, QStringLiteral("&INTERVENTI"));
-                 EXPECT_TRUE(interventi) << "no intervention editor from the catalogue";
+                 QTableView* catalogo = negliInterventi(a, [](AggAzion* z) {
+                     msgbox_script::pushAnswer(vbYes);   // "INTERVENTO INESISTENTE: INSERISCI"
+                     prova::scrivi(z->Cod1(), QStringLiteral("VIS"));
+                     prova::tab(z->Cod1());
+                     prova::finche([z] { return z->Btxt(1)->hasFocus(); });
+                     prova::scrivi(z->Btxt(1), QStringLiteral("VISITA"));
+                     premi(z, QStringLiteral("&CONFERMA"));
+                     esci(z);
+                 });
+                 ASSERT_NE(catalogo, nullptr);
                  r = righe(catalogo->model());
                  if (catalogo->model()->rowCount() > 0)
                      doppioClic(catalogo->viewport(), catalogo->visualRect(catalogo->model()->index(0, 0)).center());
