@@ -1668,6 +1668,76 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
         digita(ricerca, QString());
         esci(t);
     };
+    // The record editors, reached from the situation: the nations
+    // ("&MONETE" in the exchange rates) and the interventions ("&INTERVENTI"
+    // in a new appointment's catalogue). There a shape typed in the code
+    // box and Tab open the stored code (no "INESISTENTE: INSERISCI").
+    struct Scheda {
+        const char* tabella;
+        const char* codice;        // its code column
+        const char* descrizione;   // its description column
+        const char* semina;
+        std::vector<Forma> forme;
+        std::function<void(SitCliente*, const std::function<void(QDialog*)>&)> strada;
+    };
+    const Scheda schede[] = {
+        {"TabNazioni", "Codice", "Descrizione",
+         "INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('USD', 'VECCHIA'), ('CH ', 'VECCHIA')",
+         {{" USD", "USD", false}, {"USD ", "USD", true}, {"usd", "USD", false}, {"USD", "USD", false},
+          {"ch", "CH", true}, {"CH ", "CH", false}},
+         [](SitCliente* sit, const std::function<void(QDialog*)>& passo) {
+             neiCambi(sit, [&](GesCambi* c) {
+                 bool aperta = false;
+                 quandoApre<AggNazioni>([&](AggNazioni* n) { passo(n); }, &aperta);
+                 premi(c, QStringLiteral("&MONETE"));
+                 EXPECT_TRUE(aperta) << "no nations from the exchange rates";
+             });
+         }},
+        {"TabAzioni", "TbaCodice", "TbaDescrizione",
+         "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS', 'VECCHIA', 0),"
+         " ('AB ', 'VECCHIA', 0)",
+         {{"vis", "VIS", false}, {" VIS", "VIS", true}, {"VIS ", "VIS", false}, {"ab", "AB", true},
+          {"AB", "AB", false}},
+         [](SitCliente* sit, const std::function<void(QDialog*)>& passo) {
+             negliAppuntamenti(sit, [&](QDialog* a) { negliInterventi(a, [&](AggAzion* z) { passo(z); }); });
+         }},
+    };
+    const auto schedaForme = [&](const Scheda& sc, QDialog* t) {
+        const QString tabella = QString::fromLatin1(sc.tabella), colonna = QString::fromLatin1(sc.codice);
+        const QString righe = QStringLiteral("SELECT group_concat(rtrim(%2) || '=' || %3, '|') FROM %1")
+                                  .arg(tabella, colonna, QString::fromLatin1(sc.descrizione));
+        auto* codice = t->findChild<QLineEdit*>(QStringLiteral("Cod1"));
+        auto* descrizione = t->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
+        auto* conferma = t->findChild<QPushButton*>(QStringLiteral("Cmdv(1)"));
+        ASSERT_TRUE(codice && descrizione && conferma) << "not a record editor";
+        for (const Forma& f : sc.forme) {
+            SCOPED_TRACE(std::string(sc.tabella) + " \"" + f.digitato + (f.altC ? "\", Alt+C" : "\", click"));
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(tabella)));
+            ASSERT_TRUE(db().exec(QString::fromLatin1(sc.semina)));
+            msgbox_script::clear();
+            const QString stored = QString::fromLatin1(f.codice);
+            ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); })) << "the code box is not open";
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(f.digitato)));
+            prova::tab(codice);
+            prova::calma();
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << messaggi().toStdString();
+            EXPECT_EQ(codice->text().trimmed(), stored);
+            EXPECT_EQ(descrizione->text().trimmed(), QStringLiteral("VECCHIA")) << "not opened as stored";
+            ASSERT_NO_FATAL_FAILURE(digita(descrizione, QStringLiteral("NUOVA")));
+            if (f.altC)
+                prova::altC(QApplication::focusWidget(), conferma);
+            else
+                clic(conferma);
+            prova::calma();
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << messaggi().toStdString();
+            const QString dopo = valore(righe).toString();
+            EXPECT_TRUE(dopo.split(QLatin1Char('|')).contains(stored + QStringLiteral("=NUOVA"))) << dopo.toStdString();
+            EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt(), 2) << dopo.toStdString();
+            if (!codice->isEnabled())
+                premi(t, QStringLiteral("&ANNULLA"));
+        }
+        esci(t);
+    };
     int editoriAperti = 0;
     QStringList elencati, pulsanti, gestiti;
     bool editoreProdotto = false;
@@ -1741,6 +1811,8 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     ASSERT_GT(cliente, 0) << messaggi().toStdString();
     ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
         mandatoEMovimento(sit, cliente, mandato, QStringLiteral("12"), kPrimo, QStringLiteral("1000"), strada);
+        for (const Scheda& sc : schede)
+            sc.strada(sit, [&](QDialog* t) { schedaForme(sc, t); });
     }));
     EXPECT_EQ(editoriAperti, 2);
     EXPECT_EQ(elencati, (QStringList{"12:0012", " 12:0012", "012:0012", "Gestione:0012"}));
