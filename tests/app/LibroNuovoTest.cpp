@@ -1670,8 +1670,9 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     };
     // The record editors, reached from the situation: the nations
     // ("&MONETE" in the exchange rates) and the interventions ("&INTERVENTI"
-    // in a new appointment's catalogue). There a shape typed in the code
-    // box and Tab open the stored code (no "INESISTENTE: INSERISCI").
+    // in a new appointment's catalogue); the product groups from the
+    // product editor below ("Gruppo"). There a shape typed in the code box
+    // and Tab open the stored code (no "INESISTENTE: INSERISCI").
     struct Scheda {
         const char* tabella;
         const char* codice;        // its code column
@@ -1701,6 +1702,10 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
          [](SitCliente* sit, const std::function<void(QDialog*)>& passo) {
              negliAppuntamenti(sit, [&](QDialog* a) { negliInterventi(a, [&](AggAzion* z) { passo(z); }); });
          }},
+        {"TabGruppi", "GrpCodice", "GrpDescrizione",
+         "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'VECCHIA'), ('B ', 'VECCHIA')",
+         {{"a", "A", false}, {"A", "A", true}, {"b", "B", true}, {"B", "B", false}},
+         nullptr},
     };
     const auto schedaForme = [&](const Scheda& sc, QDialog* t) {
         const QString tabella = QString::fromLatin1(sc.tabella), colonna = QString::fromLatin1(sc.codice);
@@ -1763,6 +1768,10 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
                 for (QLineEdit* c : p->findChildren<QLineEdit*>())
                     if (c->isVisible())
                         gestiti << c->text().trimmed();
+                bool gruppi = false;
+                quandoApre<QDialog>([&](QDialog* g) { schedaForme(schede[2], g); }, &gruppi, p);
+                clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
+                EXPECT_TRUE(gruppi) << "no product groups from the product editor";
                 esci(p);
             },
             &editoreProdotto, r);
@@ -1812,7 +1821,8 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
         mandatoEMovimento(sit, cliente, mandato, QStringLiteral("12"), kPrimo, QStringLiteral("1000"), strada);
         for (const Scheda& sc : schede)
-            sc.strada(sit, [&](QDialog* t) { schedaForme(sc, t); });
+            if (sc.strada)
+                sc.strada(sit, [&](QDialog* t) { schedaForme(sc, t); });
     }));
     EXPECT_EQ(editoriAperti, 2);
     EXPECT_EQ(elencati, (QStringList{"12:0012", " 12:0012", "012:0012", "Gestione:0012"}));
