@@ -1579,13 +1579,19 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
 // code: the code editors open it as stored and their confirm (a click, or
 // Alt+C) writes it over instead of adding a code beside it; the product
 // search lists the product and offers it, never "&INSERISCI" a new one, and
-// with "Gestione" ticked its "&GESTISCI" opens the product editor on it.
+// with "Gestione" ticked its "&GESTISCI" opens the product editor on it;
+// there "Categoria" lists the stored category (AZI, "OBB ") for each shape
+// and offers no new one, and the groups' editor opens the stored group. The
+// nations and the interventions, reached from the situation, open the
+// stored code too.
 TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
 {
     guardia();
     for (const char* sql :
          {"INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('AZI', 'AZIONARI', 'N',"
           " 'A', '5')",
+          "INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('OBB ', 'OBBLIGAZIONARI',"
+          " 'N', 'A', '1')",
           "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES ('0012',"
           " 'FONDO DODICI', 'EUR', 0, 'AZI', '5')"})
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
@@ -1744,7 +1750,7 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
         esci(t);
     };
     int editoriAperti = 0;
-    QStringList elencati, pulsanti, gestiti;
+    QStringList elencati, pulsanti, gestiti, categorieViste;
     bool editoreProdotto = false;
     // The product search: each shape, then Gestione and its editor; last
     // the short code confirmed for the new mandate.
@@ -1772,6 +1778,26 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
                 quandoApre<QDialog>([&](QDialog* g) { schedaForme(schede[2], g); }, &gruppi, p);
                 clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
                 EXPECT_TRUE(gruppi) << "no product groups from the product editor";
+                // "Categoria": the categories, each shape typed in their
+                // search box: what they list, and whether they offer a new one.
+                bool categorie = false;
+                quandoApre<GesCategorie>(
+                    [&](GesCategorie* c) {
+                        auto* cerca = c->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+                        for (const char* digitato : {"azi", " AZI", "AZI ", "AZI", "OBB", "obb "}) {
+                            ASSERT_NO_FATAL_FAILURE(digita(cerca, QString::fromLatin1(digitato)));
+                            QStringList codici;
+                            for (const QString& riga : righe(c->modello()))
+                                codici << riga.section(QLatin1Char('|'), 0, 0);
+                            categorieViste << QString::fromLatin1(digitato) + QLatin1Char(':') + codici.join(',')
+                                                  + (pulsante(c, QStringLiteral("&INSERISCI")) ? ":&INSERISCI" : "");
+                        }
+                        digita(cerca, QString());
+                        esci(c);
+                    },
+                    &categorie, p);
+                clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
+                EXPECT_TRUE(categorie) << "no categories from the product editor";
                 esci(p);
             },
             &editoreProdotto, r);
@@ -1828,6 +1854,7 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     EXPECT_EQ(elencati, (QStringList{"12:0012", " 12:0012", "012:0012", "Gestione:0012"}));
     EXPECT_EQ(pulsanti, (QStringList{"12:&CONFERMA", "12:&GESTISCI", " 12:&CONFERMA", " 12:&GESTISCI", "012:&CONFERMA",
                                      "012:&GESTISCI", "Gestione:&GESTISCI"}));
+    EXPECT_EQ(categorieViste, (QStringList{"azi:AZI", " AZI:AZI", "AZI :AZI", "AZI:AZI", "OBB:OBB", "obb :OBB"}));
     EXPECT_TRUE(editoreProdotto) << "no product editor on the stored product";
     EXPECT_TRUE(gestiti.contains(QStringLiteral("0012"))) << gestiti.join('|').toStdString();
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabProdotti")).toInt(), prodotti) << messaggi().toStdString();
