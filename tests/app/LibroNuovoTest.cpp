@@ -375,6 +375,8 @@ protected:
     QString m_classeCategoria = QStringLiteral("5");
     QString m_classeProdotto = QStringLiteral("5");
 
+    // Set: what the product editor does besides, before its confirm.
+    std::function<void(GesProd*)> m_nelProdotto;
     // In the product editor: its name; its category, made on the way
     // ("Categoria" opens the categories), chosen; its good/bad class.
     void datiProdotto(GesProd* p)
@@ -391,6 +393,8 @@ protected:
                 << "the product's class does not follow its category: " << classe->currentText().toStdString();
         else
             scegli(classe, m_classeProdotto);
+        if (m_nelProdotto)
+            m_nelProdotto(p);
         premi(p, QStringLiteral("&CONFERMA"));
         if (p->isVisible())
             premi(p, QStringLiteral("&USCITA"));
@@ -1352,7 +1356,8 @@ TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
 // mandate with its deposit and the causals made on the way (the categories,
 // the product search, the situation's grid, the causal table), a
 // currency and its exchange rate (the exchange-rate window opened again), a
-// visit (the client's visits), a pension fund (the pension funds), an
+// visit (the client's visits), a pension fund and its product's group (the
+// pension funds, the product editor's groups), an
 // intervention and an appointment (the catalogue, the appointments), a memo
 // (the agenda's day) and the client (the client search from the check).
 TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
@@ -1444,6 +1449,29 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
              m_classeCategoria = m_classeProdotto = QStringLiteral("8");
              Deviazioni pensione;
              pensione.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FPEN")); };
+             // Its product's first group, made on the way ("Gruppo 1").
+             m_nelProdotto = [this](GesProd* p) {
+                 bool gruppi = false;
+                 quandoApre<QDialog>(
+                     [](QDialog* g) {
+                         auto* codice = g->findChild<QLineEdit*>(QStringLiteral("Cod1"));
+                         auto* descrizione = g->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
+                         ASSERT_TRUE(codice && descrizione) << "not the groups' editor";
+                         msgbox_script::pushAnswer(vbYes);   // "GRUPPO INESISTENTE: INSERISCI"
+                         prova::scrivi(codice, QStringLiteral("P"));
+                         prova::tab(codice);
+                         prova::finche([descrizione] { return descrizione->hasFocus(); });
+                         prova::scrivi(descrizione, QStringLiteral("PREVIDENZA"));
+                         premi(g, QStringLiteral("&CONFERMA"));
+                         esci(g);
+                     },
+                     &gruppi, p);
+                 clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
+                 EXPECT_TRUE(gruppi) << "no groups from the product editor";
+                 auto* lista = p->findChild<QComboBox*>(QStringLiteral("cmbGruppi(0)"));
+                 for (int i = 0; i < lista->count(); ++i)
+                     m_elenchi[QStringLiteral("Gruppi")] << lista->itemText(i).trimmed();
+             };
              pensione.nelMandato = [](GesMand1* e) {
                  clic(e->findChild<QPushButton*>(QStringLiteral("cmdTipo")));   // "&Modifica"
                  scegli(e->findChild<QComboBox*>(QStringLiteral("cmbTipoMand")), QStringLiteral("P"));
@@ -1466,6 +1494,7 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
         // An intervention: in a new appointment, F4 in its "Azione" box
         // opens the catalogue, whose "&INTERVENTI" makes one; a double click
         // on it puts it in the appointment, confirmed.
+        {"product group", QStringLiteral("P - PREVIDENZA"), registrato(QStringLiteral("Gruppi"))},
         {"intervention", QStringLiteral("VIS|VISITA"),
          [&](SitCliente* sit) {
              QStringList r;
