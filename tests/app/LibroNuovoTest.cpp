@@ -47,7 +47,10 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "agenda/Agenda.h"
+#include "agenda/ui/AggAzion.h"
 #include "app/StradeSituazione.h"
+#include "clients/ui/ChkCli.h"
 #include "clients/ui/GesCli.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -58,6 +61,7 @@
 #include "mandates/ui/GesMand1.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
+#include "pensions/ui/Pensioni.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
 #include "platform/ini/Ini.h"
@@ -232,9 +236,10 @@ protected:
     // What a road to a new mandate does beyond the plain one: in the product
     // search, instead of confirming the product's code; in the movement
     // editor, before the causal is typed; the unit value, typed after the
-    // amount.
+    // amount; in the mandate editor, before its confirm.
     struct Deviazioni {
         std::function<void(RicProd*)> ricercaProdotti;
+        std::function<void(GesMand1*)> nelMandato;
         std::function<void(GesMovim*)> primaDellaCausale;
         QString valoreQuota;
     };
@@ -275,6 +280,8 @@ protected:
                             &prodotti);
                         prova::tasto(e->Txt(1), Qt::Key_F4);
                         dataIn(e->Txt(10), e->Txt(11), e->Txt(12), giorno);
+                        if (deviazioni.nelMandato)
+                            deviazioni.nelMandato(e);
                         premi(e, QStringLiteral("&CONFERMA"));
                         if (e->isVisible())
                             premi(e, QStringLiteral("&USCITA"));
@@ -368,6 +375,8 @@ protected:
     QString m_classeCategoria = QStringLiteral("5");
     QString m_classeProdotto = QStringLiteral("5");
 
+    // Set: what the product editor does besides, before its confirm.
+    std::function<void(GesProd*)> m_nelProdotto;
     // In the product editor: its name; its category, made on the way
     // ("Categoria" opens the categories), chosen; its good/bad class.
     void datiProdotto(GesProd* p)
@@ -384,6 +393,8 @@ protected:
                 << "the product's class does not follow its category: " << classe->currentText().toStdString();
         else
             scegli(classe, m_classeProdotto);
+        if (m_nelProdotto)
+            m_nelProdotto(p);
         premi(p, QStringLiteral("&CONFERMA"));
         if (p->isVisible())
             premi(p, QStringLiteral("&USCITA"));
@@ -515,6 +526,65 @@ protected:
             m_elenchi[QStringLiteral("GesIndici ") + d.toString(Qt::ISODate)] = righe(g->modello());
         }
         premi(g, QStringLiteral("&USCITA"));
+    }
+
+    // The exchange-rate window: "Impostazioni..." > "Indici dei Titoli",
+    // "Varie" > "Valute"; `passo` runs there, then the window is left.
+    static void neiCambi(SitCliente* sit, const std::function<void(GesCambi*)>& passo)
+    {
+        bool indici = false, cambi = false;
+        quandoApre<GesIndici>(
+            [&](GesIndici* g) {
+                quandoApre<GesCambi>(
+                    [&](GesCambi* c) {
+                        passo(c);
+                        premi(c, QStringLiteral("&USCITA"));
+                    },
+                    &cambi);
+                menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")});
+                esci(g);
+            },
+            &indici);
+        menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
+        EXPECT_TRUE(indici && cambi) << "no exchange rates from the situation";
+    }
+    // The appointments of the client ("GESTIONE APPUNTAMENTI"): "Varie..." >
+    // "Imposta Appuntamento"; `passo` runs there, then the list is left.
+    // Its boxes are reached by name.
+    static void negliAppuntamenti(SitCliente* sit, const std::function<void(QDialog*)>& passo)
+    {
+        bool aperta = false;
+        quandoApre<QDialog>(
+            [&](QDialog* a) {
+                EXPECT_STREQ(a->metaObject()->className(), "vestra::EleAppun");
+                passo(a);
+                esci(a);
+            },
+            &aperta);
+        menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
+        EXPECT_TRUE(aperta) << "no appointments from the situation";
+    }
+    // In the appointments: "Nuovo", F4 in the new appointment's "Azione"
+    // box: the intervention catalogue; its "&INTERVENTI" opens the
+    // intervention editor, where `passo` runs. Gives the catalogue.
+    static QTableView* negliInterventi(QDialog* a, const std::function<void(AggAzion*)>& passo)
+    {
+        auto* pannello = a->findChild<QWidget*>(QStringLiteral("pctGest"));
+        auto* azione = a->findChild<QLineEdit*>(QStringLiteral("Txt(16)"));
+        auto* catalogo = a->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+        EXPECT_TRUE(pannello && azione && catalogo);
+        if (!pannello || !azione || !catalogo)
+            return nullptr;
+        menu(a, {QStringLiteral("Nuovo")});
+        EXPECT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no new appointment";
+        clic(azione);
+        prova::tasto(azione, Qt::Key_F4);
+        EXPECT_TRUE(prova::finche([catalogo] { return catalogo->isVisible(); })) << "no catalogue";
+        bool interventi = false;
+        quandoApre<AggAzion>(passo, &interventi);
+        premi(a, QStringLiteral("&INTERVENTI"));
+        EXPECT_TRUE(interventi) << "no intervention editor from the catalogue";
+        return catalogo;
     }
 
     // "Stampe..." > "1) Estratto conto Cliente" and the print panel's
@@ -1285,8 +1355,11 @@ TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
 // fund's category, product and
 // mandate with its deposit and the causals made on the way (the categories,
 // the product search, the situation's grid, the causal table), a
-// currency and its exchange rate (the exchange-rate window opened again) and
-// a visit (the client's visits).
+// currency and its exchange rate (the exchange-rate window opened again), a
+// visit (the client's visits), a pension fund and its product's group (the
+// pension funds, the product editor's groups), an
+// intervention and an appointment (the catalogue, the appointments), a memo
+// (the agenda's day) and the client (the client search from the check).
 TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
 {
     guardia();
@@ -1302,29 +1375,11 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
     const auto registrato = [this](const QString& finestra) {
         return [this, finestra](SitCliente*) { return m_elenchi.value(finestra); };
     };
-    // The exchange-rate window: "Impostazioni..." > "Indici dei Titoli",
-    // "Varie" > "Valute"; `passo` runs there, then the window is left.
-    const auto neiCambi = [](SitCliente* sit, const std::function<void(GesCambi*)>& passo) {
-        bool indici = false, cambi = false;
-        quandoApre<GesIndici>(
-            [&](GesIndici* g) {
-                quandoApre<GesCambi>(
-                    [&](GesCambi* c) {
-                        passo(c);
-                        premi(c, QStringLiteral("&USCITA"));
-                    },
-                    &cambi);
-                menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")});
-                esci(g);
-            },
-            &indici);
-        menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
-        EXPECT_TRUE(indici && cambi) << "no exchange rates from the situation";
-    };
     struct Caso {
         const char* riga;
         QString attesa;   // what a row of the list holds
         Strada strada;
+        bool dalControllo = false;   // walked from the check once the situation is closed
     };
     const std::vector<Caso> casi{
         {"mandate", mandato,
@@ -1385,14 +1440,156 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
              EXPECT_TRUE(visite) << "no visits from the situation";
              return r;
          }},
+        // A pension fund: its category and product of class 8, its mandate
+        // of the pension type (the mandate editor refuses a class-8 product
+        // to any other type), listed in "Varie..." > "Fondi Pensione".
+        {"pension fund", QStringLiteral("000000002"),
+         [&](SitCliente* sit) {
+             m_categoria = QStringLiteral("PREV");
+             m_classeCategoria = m_classeProdotto = QStringLiteral("8");
+             Deviazioni pensione;
+             pensione.ricercaProdotti = [this](RicProd* r) { prodottoNuovo(r, QStringLiteral("FPEN")); };
+             // Its product's first group, made on the way ("Gruppo 1").
+             m_nelProdotto = [this](GesProd* p) {
+                 bool gruppi = false;
+                 quandoApre<QDialog>(
+                     [](QDialog* g) {
+                         auto* codice = g->findChild<QLineEdit*>(QStringLiteral("Cod1"));
+                         auto* descrizione = g->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
+                         ASSERT_TRUE(codice && descrizione) << "not the groups' editor";
+                         msgbox_script::pushAnswer(vbYes);   // "GRUPPO INESISTENTE: INSERISCI"
+                         prova::scrivi(codice, QStringLiteral("P"));
+                         prova::tab(codice);
+                         prova::finche([descrizione] { return descrizione->hasFocus(); });
+                         prova::scrivi(descrizione, QStringLiteral("PREVIDENZA"));
+                         premi(g, QStringLiteral("&CONFERMA"));
+                         esci(g);
+                     },
+                     &gruppi, p);
+                 clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
+                 EXPECT_TRUE(gruppi) << "no groups from the product editor";
+                 auto* lista = p->findChild<QComboBox*>(QStringLiteral("cmbGruppi(0)"));
+                 for (int i = 0; i < lista->count(); ++i)
+                     m_elenchi[QStringLiteral("Gruppi")] << lista->itemText(i).trimmed();
+             };
+             pensione.nelMandato = [](GesMand1* e) {
+                 clic(e->findChild<QPushButton*>(QStringLiteral("cmdTipo")));   // "&Modifica"
+                 scegli(e->findChild<QComboBox*>(QStringLiteral("cmbTipoMand")), QStringLiteral("P"));
+             };
+             pensione.valoreQuota = QStringLiteral("10");
+             mandatoEMovimento(sit, cliente, QStringLiteral("000000002"), QStringLiteral("FPEN"), kPrimo,
+                               QStringLiteral("1000"), pensione);
+             QStringList r;
+             bool fondi = false;
+             quandoApre<Pensioni>(
+                 [&](Pensioni* p) {
+                     r = righe(p->griglia()->model());
+                     esci(p);
+                 },
+                 &fondi);
+             menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Fondi Pensione")});
+             EXPECT_TRUE(fondi) << "no pension funds from the situation";
+             return r;
+         }},
+        // An intervention: in a new appointment, F4 in its "Azione" box
+        // opens the catalogue, whose "&INTERVENTI" makes one; a double click
+        // on it puts it in the appointment, confirmed.
+        {"product group", QStringLiteral("P - PREVIDENZA"), registrato(QStringLiteral("Gruppi"))},
+        {"intervention", QStringLiteral("VIS|VISITA"),
+         [&](SitCliente* sit) {
+             QStringList r;
+             negliAppuntamenti(sit, [&](QDialog* a) {
+                 QTableView* catalogo = negliInterventi(a, [](AggAzion* z) {
+                     msgbox_script::pushAnswer(vbYes);   // "INTERVENTO INESISTENTE: INSERISCI"
+                     prova::scrivi(z->Cod1(), QStringLiteral("VIS"));
+                     prova::tab(z->Cod1());
+                     prova::finche([z] { return z->Btxt(1)->hasFocus(); });
+                     prova::scrivi(z->Btxt(1), QStringLiteral("VISITA"));
+                     premi(z, QStringLiteral("&CONFERMA"));
+                     esci(z);
+                 });
+                 ASSERT_NE(catalogo, nullptr);
+                 r = righe(catalogo->model());
+                 if (catalogo->model()->rowCount() > 0)
+                     doppioClic(catalogo->viewport(), catalogo->visualRect(catalogo->model()->index(0, 0)).center());
+                 premi(a, QStringLiteral("&CONFERMA"));
+                 m_elenchi[QStringLiteral("EleAppun")] =
+                     righe(a->findChild<QTableView*>(QStringLiteral("TDBGrid1"))->model());
+             });
+             return r;
+         }},
+        {"appointment", QStringLiteral("ROSSI MARIO"), registrato(QStringLiteral("EleAppun"))},
+        // A memo: in the appointments' "Agenda", its day view, a double click
+        // on a free hour; no client, a note, "&CONFERMA".
+        {"memo", QStringLiteral("TELEFONARE IN BANCA"),
+         [&](SitCliente* sit) {
+             QStringList r;
+             negliAppuntamenti(sit, [&](QDialog* a) {
+                 bool agenda = false;
+                 quandoApre<QDialog>(
+                     [&](QDialog* g) {
+                         EXPECT_STREQ(g->metaObject()->className(), "vestra::GAgenda");
+                         auto* giorno = g->findChild<QTableView*>(QStringLiteral("tdbgAgenda"));
+                         auto* pannello = g->findChild<QWidget*>(QStringLiteral("pctGest"));
+                         auto* nota = g->findChild<QLineEdit*>(QStringLiteral("Txt(9)"));
+                         ASSERT_TRUE(giorno && pannello && nota);
+                         if (!giorno->isVisible())
+                             clic(g->findChild<QPushButton*>(QStringLiteral("cmdWekDay")));
+                         ASSERT_TRUE(prova::finche([giorno] { return giorno->isVisible(); })) << "no day view";
+                         const QAbstractItemModel* m = giorno->model();
+                         const QModelIndexList ora =
+                             m->match(m->index(0, GgOra), Qt::DisplayRole, QStringLiteral("10:30"), 1, Qt::MatchExactly);
+                         ASSERT_EQ(ora.size(), 1) << "no 10:30 in the day";
+                         const QModelIndex i = m->index(ora.front().row(), GgNominativo);
+                         giorno->scrollTo(i);
+                         doppioClic(giorno->viewport(), giorno->visualRect(i).center());
+                         ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no agenda panel";
+                         clic(nota);
+                         prova::scrivi(nota, QStringLiteral("TELEFONARE IN BANCA"));
+                         premi(g, QStringLiteral("&CONFERMA"));
+                         r = righe(m);
+                         esci(g);
+                     },
+                     &agenda);
+                 menu(a, {QStringLiteral("Agenda")});
+                 EXPECT_TRUE(agenda) << "no agenda from the appointments";
+             });
+             return r;
+         }},
+        // A client: made from the check at the start; with the situation
+        // closed, F4 in the check's code box opens the client search, whose
+        // "&ESEGUI" lists the clients.
+        {"client", QStringLiteral("ROSSI MARIO"),
+         [&](SitCliente*) {
+             QStringList r;
+             bool ricerca = false;
+             quandoApre<ChkCli>(
+                 [&](ChkCli* c) {
+                     premi(c, QStringLiteral("&ESEGUI"));
+                     r = righe(c->modello());
+                     esci(c);
+                 },
+                 &ricerca);
+             clic(ck->Txt(1));
+             prova::tasto(ck->Txt(1), Qt::Key_F4);
+             EXPECT_TRUE(ricerca) << "no client search from the check's code box";
+             return r;
+         },
+         true},
     };
     QMap<QString, QStringList> elencati;
     ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
         for (const Caso& k : casi) {
             SCOPED_TRACE(k.riga);
-            elencati[QString::fromLatin1(k.riga)] = k.strada(sit);
+            if (!k.dalControllo)
+                elencati[QString::fromLatin1(k.riga)] = k.strada(sit);
         }
     }));
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.riga);
+        if (k.dalControllo)
+            elencati[QString::fromLatin1(k.riga)] = k.strada(nullptr);
+    }
     for (const Caso& k : casi) {
         const QStringList& r = elencati.value(QString::fromLatin1(k.riga));
         EXPECT_TRUE(std::any_of(r.begin(), r.end(), [&k](const QString& x) { return x.contains(k.attesa); }))
@@ -1411,13 +1608,19 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
 // code: the code editors open it as stored and their confirm (a click, or
 // Alt+C) writes it over instead of adding a code beside it; the product
 // search lists the product and offers it, never "&INSERISCI" a new one, and
-// with "Gestione" ticked its "&GESTISCI" opens the product editor on it.
+// with "Gestione" ticked its "&GESTISCI" opens the product editor on it;
+// there "Categoria" lists the stored category (AZI, "OBB ") for each shape
+// and offers no new one, and the groups' editor opens the stored group. The
+// nations and the interventions, reached from the situation, open the
+// stored code too.
 TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
 {
     guardia();
     for (const char* sql :
          {"INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('AZI', 'AZIONARI', 'N',"
           " 'A', '5')",
+          "INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('OBB ', 'OBBLIGAZIONARI',"
+          " 'N', 'A', '1')",
           "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES ('0012',"
           " 'FONDO DODICI', 'EUR', 0, 'AZI', '5')"})
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
@@ -1500,8 +1703,83 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
         digita(ricerca, QString());
         esci(t);
     };
+    // The record editors, reached from the situation: the nations
+    // ("&MONETE" in the exchange rates) and the interventions ("&INTERVENTI"
+    // in a new appointment's catalogue); the product groups from the
+    // product editor below ("Gruppo"). There a shape typed in the code box
+    // and Tab open the stored code (no "INESISTENTE: INSERISCI").
+    struct Scheda {
+        const char* tabella;
+        const char* codice;        // its code column
+        const char* descrizione;   // its description column
+        const char* semina;
+        std::vector<Forma> forme;
+        std::function<void(SitCliente*, const std::function<void(QDialog*)>&)> strada;
+    };
+    const Scheda schede[] = {
+        {"TabNazioni", "Codice", "Descrizione",
+         "INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('USD', 'VECCHIA'), ('CH ', 'VECCHIA')",
+         {{" USD", "USD", false}, {"USD ", "USD", true}, {"usd", "USD", false}, {"USD", "USD", false},
+          {"ch", "CH", true}, {"CH ", "CH", false}},
+         [](SitCliente* sit, const std::function<void(QDialog*)>& passo) {
+             neiCambi(sit, [&](GesCambi* c) {
+                 bool aperta = false;
+                 quandoApre<AggNazioni>([&](AggNazioni* n) { passo(n); }, &aperta);
+                 premi(c, QStringLiteral("&MONETE"));
+                 EXPECT_TRUE(aperta) << "no nations from the exchange rates";
+             });
+         }},
+        {"TabAzioni", "TbaCodice", "TbaDescrizione",
+         "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS', 'VECCHIA', 0),"
+         " ('AB ', 'VECCHIA', 0)",
+         {{"vis", "VIS", false}, {" VIS", "VIS", true}, {"VIS ", "VIS", false}, {"ab", "AB", true},
+          {"AB", "AB", false}},
+         [](SitCliente* sit, const std::function<void(QDialog*)>& passo) {
+             negliAppuntamenti(sit, [&](QDialog* a) { negliInterventi(a, [&](AggAzion* z) { passo(z); }); });
+         }},
+        {"TabGruppi", "GrpCodice", "GrpDescrizione",
+         "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'VECCHIA'), ('B ', 'VECCHIA')",
+         {{"a", "A", false}, {"A", "A", true}, {"b", "B", true}, {"B", "B", false}},
+         nullptr},
+    };
+    const auto schedaForme = [&](const Scheda& sc, QDialog* t) {
+        const QString tabella = QString::fromLatin1(sc.tabella), colonna = QString::fromLatin1(sc.codice);
+        const QString righe = QStringLiteral("SELECT group_concat(rtrim(%2) || '=' || %3, '|') FROM %1")
+                                  .arg(tabella, colonna, QString::fromLatin1(sc.descrizione));
+        auto* codice = t->findChild<QLineEdit*>(QStringLiteral("Cod1"));
+        auto* descrizione = t->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
+        auto* conferma = t->findChild<QPushButton*>(QStringLiteral("Cmdv(1)"));
+        ASSERT_TRUE(codice && descrizione && conferma) << "not a record editor";
+        for (const Forma& f : sc.forme) {
+            SCOPED_TRACE(std::string(sc.tabella) + " \"" + f.digitato + (f.altC ? "\", Alt+C" : "\", click"));
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(tabella)));
+            ASSERT_TRUE(db().exec(QString::fromLatin1(sc.semina)));
+            msgbox_script::clear();
+            const QString stored = QString::fromLatin1(f.codice);
+            ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); })) << "the code box is not open";
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(f.digitato)));
+            prova::tab(codice);
+            prova::calma();
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << messaggi().toStdString();
+            EXPECT_EQ(codice->text().trimmed(), stored);
+            EXPECT_EQ(descrizione->text().trimmed(), QStringLiteral("VECCHIA")) << "not opened as stored";
+            ASSERT_NO_FATAL_FAILURE(digita(descrizione, QStringLiteral("NUOVA")));
+            if (f.altC)
+                prova::altC(QApplication::focusWidget(), conferma);
+            else
+                clic(conferma);
+            prova::calma();
+            EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << messaggi().toStdString();
+            const QString dopo = valore(righe).toString();
+            EXPECT_TRUE(dopo.split(QLatin1Char('|')).contains(stored + QStringLiteral("=NUOVA"))) << dopo.toStdString();
+            EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt(), 2) << dopo.toStdString();
+            if (!codice->isEnabled())
+                premi(t, QStringLiteral("&ANNULLA"));
+        }
+        esci(t);
+    };
     int editoriAperti = 0;
-    QStringList elencati, pulsanti, gestiti;
+    QStringList elencati, pulsanti, gestiti, categorieViste;
     bool editoreProdotto = false;
     // The product search: each shape, then Gestione and its editor; last
     // the short code confirmed for the new mandate.
@@ -1525,6 +1803,30 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
                 for (QLineEdit* c : p->findChildren<QLineEdit*>())
                     if (c->isVisible())
                         gestiti << c->text().trimmed();
+                bool gruppi = false;
+                quandoApre<QDialog>([&](QDialog* g) { schedaForme(schede[2], g); }, &gruppi, p);
+                clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
+                EXPECT_TRUE(gruppi) << "no product groups from the product editor";
+                // "Categoria": the categories, each shape typed in their
+                // search box: what they list, and whether they offer a new one.
+                bool categorie = false;
+                quandoApre<GesCategorie>(
+                    [&](GesCategorie* c) {
+                        auto* cerca = c->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+                        for (const char* digitato : {"azi", " AZI", "AZI ", "AZI", "OBB", "obb "}) {
+                            ASSERT_NO_FATAL_FAILURE(digita(cerca, QString::fromLatin1(digitato)));
+                            QStringList codici;
+                            for (const QString& riga : righe(c->modello()))
+                                codici << riga.section(QLatin1Char('|'), 0, 0);
+                            categorieViste << QString::fromLatin1(digitato) + QLatin1Char(':') + codici.join(',')
+                                                  + (pulsante(c, QStringLiteral("&INSERISCI")) ? ":&INSERISCI" : "");
+                        }
+                        digita(cerca, QString());
+                        esci(c);
+                    },
+                    &categorie, p);
+                clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
+                EXPECT_TRUE(categorie) << "no categories from the product editor";
                 esci(p);
             },
             &editoreProdotto, r);
@@ -1573,11 +1875,15 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     ASSERT_GT(cliente, 0) << messaggi().toStdString();
     ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
         mandatoEMovimento(sit, cliente, mandato, QStringLiteral("12"), kPrimo, QStringLiteral("1000"), strada);
+        for (const Scheda& sc : schede)
+            if (sc.strada)
+                sc.strada(sit, [&](QDialog* t) { schedaForme(sc, t); });
     }));
     EXPECT_EQ(editoriAperti, 2);
     EXPECT_EQ(elencati, (QStringList{"12:0012", " 12:0012", "012:0012", "Gestione:0012"}));
     EXPECT_EQ(pulsanti, (QStringList{"12:&CONFERMA", "12:&GESTISCI", " 12:&CONFERMA", " 12:&GESTISCI", "012:&CONFERMA",
                                      "012:&GESTISCI", "Gestione:&GESTISCI"}));
+    EXPECT_EQ(categorieViste, (QStringList{"azi:AZI", " AZI:AZI", "AZI :AZI", "AZI:AZI", "OBB:OBB", "obb :OBB"}));
     EXPECT_TRUE(editoreProdotto) << "no product editor on the stored product";
     EXPECT_TRUE(gestiti.contains(QStringLiteral("0012"))) << gestiti.join('|').toStdString();
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabProdotti")).toInt(), prodotti) << messaggi().toStdString();

@@ -113,7 +113,9 @@ QVector<RigaCategoria> ElencoCategorie(const QString& testoCercato, int colonna,
         colonna = CatCodice;
     QString sql = QStringLiteral("SELECT Codice, BuoniCattivi, Totale, Tipo, Colore FROM TabCategorie");
     QVariantList binds;
-    const QString filtro = testoCercato.trimmed().isEmpty() ? QString() : testoCercato;
+    // A code is read trimmed, as the windows that use a category read it: a
+    // blank typed before or after it is not part of the code.
+    const QString filtro = testoCercato.trimmed();
     if (!filtro.isEmpty()) {
         sql += QStringLiteral(" WHERE Codice LIKE ? ESCAPE '\\'");
         binds << likePattern(filtro + QLatin1Char('*'));

@@ -46,7 +46,7 @@ struct RigaCategoria {
     QString tipo;
     QVariant colore;   // null when absent
 };
-// Rows whose code begins with `testo` (every row for a blank text), ordered
+// Rows whose code begins with `testo`, trimmed (every row for a blank text), ordered
 // by `colonna` ascending or descending, then by code. Quotes, brackets and
 // LIKE wildcards in the text match literally; the Jet wildcards "*" and "?"
 // keep their meaning.

@@ -1426,10 +1426,12 @@ void CkPersCl::AzzeraCampi()
 
 void CkPersCl::Txt_GotFocus(int i)
 {
+    // The box with the focus is the one F4 searches in, also when the
+    // focus comes back after a window opened by a menu entry or a button.
+    m_tipoCampo = i;
     if (m_premutoMouse)
         return;
     m_errore = 0;
-    m_tipoCampo = i;
     SelezionaTestoCampo(m_txt[i]);
 }
 
@@ -1588,6 +1590,12 @@ void CkPersCl::ApriRicercaCampo()
         return;
     statoCore().gsCodiceScelto = m_txt[1]->text().trimmed();
     statoCore().gsDescrizioneScelta.clear();
+    // The search proposes the name of the session's client: that is the
+    // client the box holds, not whichever one a window opened meanwhile
+    // read last (the agenda's placeholder of a memo, say).
+    if (const int codice = static_cast<int>(ValoreNumerico(m_txt[1]->text()));
+        codice > 0 && sessione().gCliente.CliCodice != codice)
+        LeggiCliente(codice);
     m_premutoMouse = true;
     menuHooks().apriRicercaClienti(this);
     m_premutoMouse = false;
