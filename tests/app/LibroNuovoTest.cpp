@@ -560,7 +560,7 @@ protected:
                 passo(a);
                 esci(a);
             },
-            &aperta);
+            &aperta, sit);
         menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
         EXPECT_TRUE(aperta) << "no appointments from the situation";
     }
@@ -1550,7 +1550,7 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
                          r = righe(m);
                          esci(g);
                      },
-                     &agenda);
+                     &agenda, a);
                  menu(a, {QStringLiteral("Agenda")});
                  EXPECT_TRUE(agenda) << "no agenda from the appointments";
              });
