@@ -1655,14 +1655,7 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     };
     for (const Editore& ed : editori)
         semina(ed);
-    const auto digita = [](QLineEdit* box, const QString& testo) {
-        ASSERT_TRUE(prova::raggiungibile(box));
-        QTest::mouseClick(box, Qt::LeftButton);
-        prova::calma();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        prova::tastiIn(box, testo);
-    };
+    const auto digita = prova::riscrivi;
     // In the code editor: each shape typed in its search box, opened,
     // given a new description and confirmed.
     const auto forme = [&](const Editore& ed, QDialog* t) {

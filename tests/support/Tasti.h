@@ -191,6 +191,19 @@ inline void scrivi(QWidget* box, const QString& testo)
 
 inline void tab(QWidget* box) { tasto(box, Qt::Key_Tab); }
 
+// Clicks into the box, lets the click settle, and types over what it holds
+// key by key, the event loop run between keys (the box's own filter sees
+// each key as a person types it).
+inline void riscrivi(QLineEdit* box, const QString& testo)
+{
+    ASSERT_TRUE(raggiungibile(box));
+    QTest::mouseClick(box, Qt::LeftButton);
+    calma();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    tastiIn(box, testo);
+}
+
 // Types into a box key by key, as scrivi does; a "|" is the numeric
 // keypad's decimal key, which types what the machine's locale gives it.
 inline void digita(QLineEdit* box, const QString& testo)

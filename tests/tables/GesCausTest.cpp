@@ -662,14 +662,7 @@ TEST_F(GesCausTest, ACausalStoredWithABlankAfterItsCodeIsThatCausal)
             r << q.value(0).toString();
         return r;
     };
-    const auto digita = [](QLineEdit* box, const QString& testo) {
-        ASSERT_TRUE(prova::raggiungibile(box));
-        QTest::mouseClick(box, Qt::LeftButton);
-        prova::calma();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        prova::tastiIn(box, testo);
-    };
+    const auto digita = prova::riscrivi;
     struct Caso {
         const char* nome;
         const char* aperto;     // typed in the search box, then "&GESTISCI"

@@ -390,15 +390,7 @@ TEST_F(GesTabelTest, ACodeIsReadAsTheWindowsThatUseItReadIt)
             r << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
         return r;
     };
-    // A click into the box, what it holds typed over key by key.
-    const auto digita = [](QLineEdit* box, const QString& testo) {
-        ASSERT_TRUE(prova::raggiungibile(box));
-        QTest::mouseClick(box, Qt::LeftButton);
-        prova::calma();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        prova::tastiIn(box, testo);
-    };
+    const auto digita = prova::riscrivi;
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
         msgbox_script::clear();
