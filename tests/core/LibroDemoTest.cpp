@@ -5,6 +5,10 @@
 // codes, the amounts) when the command runs again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
@@ -56,12 +60,11 @@ protected:
     }
     // What the writer ends with when a test stops it inside a step.
     static constexpr int kUscitaFermata = 3;
-    // Runs the command on the demo folder (the group's or another): "" when
-    // it ended well. With `fermata` ("<step>:<k>") the writer stops inside
-    // that step as a kill stops it; "stopped" when it did.
-    static QString scriviDemo(const QString& altro = QString(), const QString& fermata = QString())
+    // Starts the command on the demo folder (the group's or another); with
+    // `fermata` ("<step>:<k>") the writer stops inside that step as a kill
+    // stops it.
+    static void avvia(QProcess& p, const QString& altro = QString(), const QString& fermata = QString())
     {
-        QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
         pe.remove(QStringLiteral("VESTRA_MKDEMO_FERMA"));
@@ -69,11 +72,22 @@ protected:
             pe.insert(QStringLiteral("VESTRA_MKDEMO_FERMA"), fermata);
         p.setProcessEnvironment(pe);
         p.start(QStringLiteral(VESTRA_MKDEMO), {demo(altro), programma(altro)});
+    }
+    // How it ended: "" when it ended well, "stopped" when it stopped where
+    // it was asked to.
+    static QString esito(QProcess& p, bool fermata = false)
+    {
         if (!p.waitForFinished(240000))
             return QStringLiteral("did not end");
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == (fermata.isEmpty() ? 0 : kUscitaFermata))
-            return fermata.isEmpty() ? QString() : QStringLiteral("stopped");
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == (fermata ? kUscitaFermata : 0))
+            return fermata ? QStringLiteral("stopped") : QString();
         return QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAll());
+    }
+    static QString scriviDemo(const QString& altro = QString(), const QString& fermata = QString())
+    {
+        QProcess p;
+        avvia(p, altro, fermata);
+        return esito(p, !fermata.isEmpty());
     }
     // A query's first value, or a statement run ("" when it ran), on the
     // main file or another.
@@ -227,16 +241,30 @@ TEST_F(LibroDemo, StoppedInsideAnyStepAndRunAgainHoldsEveryRowACleanDemoHolds)
         {"tipi", 2, "the type table and the first mend"},
     };
     ASSERT_FALSE(s_pulito.isEmpty());
-    int n = 0;
-    for (const Fermata& f : fermate) {
-        const QString passo = QString::fromLatin1(f.passo) + QLatin1Char(':') + QString::number(f.scritte);
-        SCOPED_TRACE(passo.toStdString() + ": " + f.dove);
-        const QString altro = QStringLiteral("fermata%1").arg(++n);
-        ASSERT_TRUE(QDir().mkpath(programma(altro)));
-        ASSERT_EQ(scriviDemo(altro, passo), QStringLiteral("stopped"));
-        ASSERT_EQ(scriviDemo(altro), QString());
-        EXPECT_EQ(differenze(s_pulito, righeDelDemo(altro)).toStdString(), "");
-        QDir(s_dir->filePath(altro)).removeRecursively();
+    // A few demos side by side: the writer mostly waits for the disk.
+    constexpr size_t kInsieme = 4;
+    const auto cartella = [](size_t i) { return QStringLiteral("fermata%1").arg(i); };
+    for (size_t da = 0; da < std::size(fermate); da += kInsieme) {
+        const size_t a = std::min(std::size(fermate), da + kInsieme);
+        for (const bool fermata : {true, false}) {
+            std::vector<std::unique_ptr<QProcess>> corse;
+            for (size_t i = da; i < a; ++i) {
+                ASSERT_TRUE(QDir().mkpath(programma(cartella(i))));
+                corse.push_back(std::make_unique<QProcess>());
+                avvia(*corse.back(), cartella(i),
+                      fermata ? QString::fromLatin1(fermate[i].passo) + QLatin1Char(':')
+                                    + QString::number(fermate[i].scritte)
+                              : QString());
+            }
+            for (size_t i = da; i < a; ++i)
+                EXPECT_EQ(esito(*corse[i - da], fermata), fermata ? QStringLiteral("stopped") : QString())
+                    << fermate[i].passo << ":" << fermate[i].scritte << " " << fermate[i].dove;
+        }
+        for (size_t i = da; i < a; ++i) {
+            EXPECT_EQ(differenze(s_pulito, righeDelDemo(cartella(i))).toStdString(), "")
+                << "stopped in " << fermate[i].passo << ":" << fermate[i].scritte << ", " << fermate[i].dove;
+            QDir(s_dir->filePath(cartella(i))).removeRecursively();
+        }
     }
 }
 
