@@ -288,12 +288,14 @@ TEST_F(LibroDemo, ThePensionCategoryIsWrittenWholeWithItsFunds)
     ASSERT_EQ(scriviDemo(altro), QString());
     EXPECT_EQ(sulDemo(QStringLiteral("SELECT Codice || '|' || Colore || '|' || Totale || '|' || BuoniCattivi"
                                      " FROM TabCategorie WHERE Codice = 'PREV'"),
-                      Database::kSchemaMain, altro),
-              QStringLiteral("PREV|8421504|3|8"));
+                      Database::kSchemaMain, altro)
+                  .toStdString(),
+              "PREV|8421504|3|8");
     EXPECT_EQ(sulDemo(QStringLiteral("SELECT group_concat(Codice || BuoniCattivi, ' ') FROM (SELECT Codice, BuoniCattivi"
                                      " FROM TabProdotti WHERE Categoria = 'PREV' ORDER BY Codice)"),
-                      Database::kSchemaMain, altro),
-              QStringLiteral("FP018 FP028 PX013"));
+                      Database::kSchemaMain, altro)
+                  .toStdString(),
+              "FP018 FP028 PX013");
     QDir(s_dir->filePath(altro)).removeRecursively();
 }
 
@@ -309,9 +311,10 @@ TEST_F(LibroDemo, PensionMandatesKeepTheirOwnSiteUserAndPath)
                                         " WHERE ManMandato IN ('900000001', '900000002') ORDER BY ManMandato)");
     const QString rowid2 = sulDemo(QStringLiteral("SELECT rowid FROM Mandati WHERE ManMandato = '900000002'"));
     ASSERT_FALSE(rowid2.isEmpty());
-    EXPECT_EQ(sulDemo(dati), QStringLiteral("900000001|https://fondo.example.org|ROSSI01|BILANCIATO"
-                                            " 900000002|https://www.esempio.it/900000002|UTENTE%1|GARANTITO")
-                                 .arg(rowid2));
+    EXPECT_EQ(sulDemo(dati).toStdString(), QStringLiteral("900000001|https://fondo.example.org|ROSSI01|BILANCIATO"
+                                                          " 900000002|https://www.esempio.it/900000002|UTENTE%1|GARANTITO")
+                                               .arg(rowid2)
+                                               .toStdString());
 
     struct Caso {
         const char* nome;
@@ -329,8 +332,8 @@ TEST_F(LibroDemo, PensionMandatesKeepTheirOwnSiteUserAndPath)
                               .arg(QLatin1String(c.senzaDati ? c.senzaDati : ""))),
                   QString());
         ASSERT_EQ(scriviDemo(), QString());
-        EXPECT_EQ(sulDemo(dati), QStringLiteral("900000001|https://mio.example.org/900000001|BIANCHI1|AZIONARIO"
-                                                " 900000002|https://mio.example.org/900000002|BIANCHI2|AZIONARIO"));
+        EXPECT_EQ(sulDemo(dati).toStdString(), "900000001|https://mio.example.org/900000001|BIANCHI1|AZIONARIO"
+                                               " 900000002|https://mio.example.org/900000002|BIANCHI2|AZIONARIO");
         EXPECT_EQ(sulDemo(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManISIN IS NULL")), QStringLiteral("0"));
     }
 }

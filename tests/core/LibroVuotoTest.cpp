@@ -221,7 +221,7 @@ TEST_F(LibroVuotoFixture, ABookWithoutAStandardRowIsRefusedUntilARunPutsItBack)
         sulLibro(QString::fromLatin1(c.tolta));
         QString errore;
         EXPECT_FALSE(VerificaLibro(libro, &errore));
-        EXPECT_EQ(errore, QString::fromLatin1(c.motivo));
+        EXPECT_EQ(errore.toStdString(), c.motivo);
         ASSERT_TRUE(scrivi(&errore)) << errore.toStdString();
         EXPECT_TRUE(VerificaLibro(libro, &errore)) << errore.toStdString();
     }
