@@ -1,7 +1,10 @@
 // vestra_mkdemo DEMO_DIR BUILD_DIR: writes the demo environment. The local
 // settings file goes beside the program in BUILD_DIR (where the start-up
 // looks for it) and points to DEMO_DIR as the base folder. Each step is one
-// function, so that later steps (databases, a sample book) slot in.
+// function, so that later steps (databases, a sample book) slot in, and is
+// written in one transaction over the files it writes (scriviPasso): a run
+// stopped midway leaves each step done or untouched, and a run again
+// finishes the demo.
 //
 // vestra_mkdemo --empty BOOK_DIR BUILD_DIR: an empty book of one's own in
 // BOOK_DIR (ScriviLibroVuoto, core/startup/LibroVuoto.h): the same settings
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <xlsxwriter.h>
@@ -31,6 +35,7 @@
 #include "core/startup/LibroVuoto.h"
 #include "movements/EditorMovimenti.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
 #include "services/Liste.h"
@@ -38,6 +43,7 @@
 #include <QFile>
 #include "platform/util/Format.h"
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 using namespace vestra;
@@ -124,9 +130,80 @@ bool apriLibroDemo(QTextStream& err, int allegati = 0)
     return ok;
 }
 
+// The writes of one step of the demo, all made in the one transaction the
+// step runs in (scriviPasso).
+//
+// For the tests only: VESTRA_MKDEMO_FERMA="<step>:<k>" ends the writer at
+// once, as a kill would, after the k-th write of that step, or before its
+// commit when the step makes fewer (k 0: before the commit). The step is
+// then neither committed nor rolled back; the exit code is kUscitaFermata.
+class Scrittura {
+public:
+    static constexpr int kUscitaFermata = 3;
+
+    Scrittura(Database& d, const QString& passo) : m_d(d)
+    {
+        const QString fermata = qEnvironmentVariable("VESTRA_MKDEMO_FERMA");
+        const qsizetype dove = fermata.lastIndexOf(QLatin1Char(':'));
+        if (dove > 0 && fermata.left(dove) == passo)
+            m_fermaDopo = fermata.mid(dove + 1).toInt();
+    }
+
+    bool exec(const QString& sql, const QVariantList& binds = {}) { return scritta(m_d.exec(sql, binds)); }
+    QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return m_d.scalar(sql, binds); }
+    QString lastError() const { return m_d.lastError(); }
+    // The connection, for the routines that write through it themselves;
+    // each of their calls is one write (scritta).
+    Database& database() { return m_d; }
+
+    // Counts a write that has been made; gives back its outcome.
+    bool scritta(bool ok)
+    {
+        if (++m_scritte == m_fermaDopo)
+            std::_Exit(kUscitaFermata);
+        return ok;
+    }
+    void primaDelCommit() const
+    {
+        if (m_fermaDopo >= 0)
+            std::_Exit(kUscitaFermata);
+    }
+
+private:
+    Database& m_d;
+    int m_scritte = 0;
+    int m_fermaDopo = -1;   // no stop in this step
+};
+
+// One step of the demo on the book opened with the files it writes: all of
+// it in one transaction over them, so that it is written whole or not at
+// all. The steps decide by the rows already there whether they ran: a stop
+// leaves a step either done or untouched, and a run again finishes the demo.
+bool scriviPasso(const char* nome, int allegati, bool (*scrivi)(Scrittura&, QTextStream&), QTextStream& err)
+{
+    if (!apriLibroDemo(err, allegati))
+        return false;
+    Database& d = db();
+    bool ok = false;
+    {
+        Transaction t(d);
+        Scrittura s(d, QLatin1String(nome));
+        if (!t.active())
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+        else if (scrivi(s, err)) {
+            s.primaDelCommit();
+            ok = t.commit();
+            if (!ok)
+                err << "vestra_mkdemo: " << d.lastError() << "\n";
+        }
+    }
+    d.close();
+    return ok;
+}
+
 // The modalities of the mandates (single payment or accumulation plan),
 // which the movement search shows and sorts by.
-bool scriviModalita(Database& d, QTextStream& err)
+bool scriviModalita(Scrittura& d, QTextStream& err)
 {
     const bool ok =
         (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabModalita")).toInt() > 0
@@ -143,7 +220,7 @@ bool scriviModalita(Database& d, QTextStream& err)
 // closed flag reads as closed; generators before this one wrote "N"); the categories
 // grouped in total classes, each with its pie colour; stored totals for
 // every fifth client. Categories that already have a class keep it.
-bool scriviRiepilogo(Database& d, QTextStream& err)
+bool scriviRiepilogo(Scrittura& d, QTextStream& err)
 {
     const bool ok =
         d.exec(QStringLiteral("UPDATE Mandati SET ManChiuso = ' ' WHERE ManChiuso = 'N'"))
@@ -166,7 +243,7 @@ bool scriviRiepilogo(Database& d, QTextStream& err)
 
 // A few mandates of the kinds the situation's mandate pop-up acts on (total
 // liquidation, typed balance) and the causal of a total liquidation.
-bool scriviMandatiLiquidabili(Database& d, QTextStream& err)
+bool scriviMandatiLiquidabili(Scrittura& d, QTextStream& err)
 {
     const bool ok =
         d.exec(QStringLiteral("UPDATE Mandati SET ManTipo = CASE WHEN rowid % 20 = 1 THEN '6' ELSE '9' END"
@@ -181,7 +258,7 @@ bool scriviMandatiLiquidabili(Database& d, QTextStream& err)
 
 // The good/bad analysis: each category's class (where none is set), the
 // remittance causals and two remittances for every fifth client.
-bool scriviBuoniCattivi(Database& d, QTextStream& err)
+bool scriviBuoniCattivi(Scrittura& d, QTextStream& err)
 {
     const double oggiDemo = static_cast<double>(dayNumber(oggi()));
     const bool ok =
@@ -209,7 +286,7 @@ bool scriviBuoniCattivi(Database& d, QTextStream& err)
 // Contract parties on some mandates (the client statement lists them) and
 // a visit matching of the first three clients (their statements one after
 // the other).
-bool scriviContraenti(Database& d, QTextStream& err)
+bool scriviContraenti(Scrittura& d, QTextStream& err)
 {
     const bool ok =
         d.exec(QStringLiteral("UPDATE Mandati SET ManContraente = 'CONTRAENTE ' || ManMandato,"
@@ -226,7 +303,7 @@ bool scriviContraenti(Database& d, QTextStream& err)
 // The data of securities and their mandates (ISIN, issue, rate, taxation,
 // maturity, state, web site), written where still missing. What a mandate
 // holds of its own (the pension mandates' site, user and path) stays.
-bool scriviDatiMandati(Database& d, QTextStream& err)
+bool scriviDatiMandati(Scrittura& d, QTextStream& err)
 {
     const int emissione = static_cast<int>(dayNumber(oggi().addYears(-3)));
     const int scadenza = static_cast<int>(dayNumber(oggi().addYears(5)));
@@ -263,7 +340,7 @@ bool scriviDatiMandati(Database& d, QTextStream& err)
 // another currency, the amount in the fund's currency: a confirm of such a
 // movement, unchanged, then stored that figure as euros. A run on an older
 // demo mends them; the euro amount, the units and the rate stay.
-bool allineaImportiInEuro(Database& d, QTextStream& err)
+bool allineaImportiInEuro(Scrittura& d, QTextStream& err)
 {
     const bool ok = d.exec(QStringLiteral("UPDATE Movimenti SET MovImportoMon = MovImporto"
                                           " WHERE MovMonetaImp = 'EUR' AND MovImportoMon <> MovImporto"));
@@ -277,7 +354,7 @@ bool allineaImportiInEuro(Database& d, QTextStream& err)
 // fees) at unit value 1, and no unit values, which every valuation takes at
 // 1 anyway. Generators before this one wrote accounts as funds (units over
 // a unit value of their own, one a day): a run on an older demo mends them.
-bool contiAdUno(Database& d, QTextStream& err)
+bool contiAdUno(Scrittura& d, QTextStream& err)
 {
     const QString conti = QStringLiteral(
         "SELECT TabProdotti.Codice FROM TabProdotti INNER JOIN TabCategorie"
@@ -301,11 +378,8 @@ bool contiAdUno(Database& d, QTextStream& err)
 // A small generated book (clients, joint holders, teams, mandates,
 // products with unit values, rates, movements up to today), written once:
 // a demo that already has clients is left as it is.
-bool scriviLibro(QTextStream& err)
+bool scriviLibro(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, kConIndici))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt() == 0) {
         book::Dimensioni dim = book::Dimensioni::piccolo();
@@ -322,7 +396,7 @@ bool scriviLibro(QTextStream& err)
         // back the units stored.
         dim.quoteComeEditori = true;
         QString errore;
-        ok = book::genera(d, dim, nullptr, &errore);
+        ok = d.scritta(book::genera(d.database(), dim, nullptr, &errore));
         if (!ok)
             err << "vestra_mkdemo: " << errore << "\n";
         // Default limits per product, by kind of product, for the limits
@@ -349,7 +423,7 @@ bool scriviLibro(QTextStream& err)
     // The standard causal codes, on a demo written by an older generator
     // too: a movement under a code missing from the table (the "001" of a
     // duplicated mandate) would drop out of every valuation.
-    if (ok && !scriviCausaliStandard(d)) {
+    if (ok && !d.scritta(scriviCausaliStandard(d.database()))) {
         err << "vestra_mkdemo: " << d.lastError() << "\n";
         ok = false;
     }
@@ -396,18 +470,14 @@ bool scriviLibro(QTextStream& err)
         ok = scriviRiepilogo(d, err);
     if (ok)
         ok = scriviBuoniCattivi(d, err);
-    d.close();
     return ok;
 }
 
 // The situation's related clients: the members of each team (from the
 // team number in the extended name), pairs of clients matched for visits,
 // and a few interventions with their catalogue, written once.
-bool scriviRelazioni(QTextStream& err)
+bool scriviRelazioni(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, kConVisite))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Squadre")).toInt() == 0)
         ok = d.exec(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) SELECT CAST(TRIM(CliRagsocEstesa) AS INTEGER),"
@@ -425,18 +495,14 @@ bool scriviRelazioni(QTextStream& err)
                                    " (1, 'TEL', ' '), (1, 'VIS', ' '), (2, 'LET', ' '), (2, 'TEL', 'S')"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 
 
 // The client search's criteria on the demo's clients: a planned visit month
 // for two clients in three and a telephone number for each, written once.
-bool scriviAnagrafiche(QTextStream& err)
+bool scriviAnagrafiche(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE TRIM(CliVisite) <> ''")).toInt() == 0)
         ok = d.exec(QStringLiteral("UPDATE Clienti SET CliVisite = CASE WHEN CliCodice % 3 = 0 THEN '             '"
@@ -445,7 +511,6 @@ bool scriviAnagrafiche(QTextStream& err)
                                    " CliTelefono = '02 ' || (5550000 + CliCodice)"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 
@@ -458,14 +523,18 @@ bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
     const QString modello = demo.base + QStringLiteral("XK000000.xlsx");
     if (QFileInfo::exists(modello))
         return true;
-    lxw_workbook* wb = workbook_new(modello.toUtf8().constData());
+    // Made beside its place and then moved there: a file left half written
+    // by a stop would be taken as written.
+    const QString nuovo = modello + QStringLiteral(".nuovo");
+    QFile::remove(nuovo);
+    lxw_workbook* wb = workbook_new(nuovo.toUtf8().constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Saldi");
     worksheet_write_string(ws, 1, 0, "Totale", nullptr);
     worksheet_write_formula(ws, 1, 1, "=SUM(B5:B60)", nullptr);
     const char* titoli[] = {"Prodotto", "Saldo", "Iniziale", "Investito"};
     for (lxw_col_t c = 0; c < 4; ++c)
         worksheet_write_string(ws, 3, c, titoli[c], nullptr);
-    if (workbook_close(wb) != LXW_NO_ERROR) {
+    if (workbook_close(wb) != LXW_NO_ERROR || !QFile::rename(nuovo, modello)) {
         err << "vestra_mkdemo: cannot write " << modello << "\n";
         return false;
     }
@@ -475,13 +544,10 @@ bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
 // The code tables behind the pickers: a few more payment modalities and the
 // causals of every movement type with their actions, so that the causal
 // editor shows each colour and each action's tip. The list of setting
-// "Causali0" proposes a total liquidation for "LQT". Rows already there stay.
-bool scriviTabelleCodici(const Demo& demo, QTextStream& err)
+// "Causali0" (written beside it) proposes a total liquidation for "LQT". Rows
+// already there stay.
+bool scriviTabelleCodici(Scrittura& d, QTextStream& err)
 {
-    ScriviIni(demo.ini(), QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"), QStringLiteral("LQT"));
-    if (!apriLibroDemo(err))
-        return false;
-    Database& d = db();
     const bool ok =
         d.exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) SELECT column1, column2 FROM (VALUES"
                               " ('03', 'VERSAMENTI PERIODICI'), ('04', 'PREMIO ANNUO'), ('05', 'PREMIO UNICO RICORRENTE'),"
@@ -498,17 +564,14 @@ bool scriviTabelleCodici(const Demo& demo, QTextStream& err)
                                  " WHERE NOT EXISTS (SELECT 1 FROM TabCausali WHERE Codice = v.column1)"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
+
 // The nations and their currencies: the euro area, and every currency of
 // the book's rates in the exchange-rate list in code order (one without a
 // position, one outside rate keeping), written where still missing.
-bool scriviNazioni(QTextStream& err)
+bool scriviNazioni(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err))
-        return false;
-    Database& d = db();
     const bool ok =
         d.exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb)"
                               " SELECT column1, column2, column3, column4, column5, column6 FROM (VALUES"
@@ -522,18 +585,14 @@ bool scriviNazioni(QTextStream& err)
                                  " WHERE NOT EXISTS (SELECT 1 FROM TabNazioni WHERE Codice = CmbMoneta)"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 
 // The securities' values typed by hand (the unit-value window opened from
 // the client situation): three bonds no mandate holds, so that no
 // valuation changes, written once.
-bool scriviIndiciTitoli(QTextStream& err)
+bool scriviIndiciTitoli(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, kConIndici))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'T001'")).toInt() == 0) {
         const struct {
@@ -556,22 +615,18 @@ bool scriviIndiciTitoli(QTextStream& err)
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
-    d.close();
     return ok;
 }
 
 // The diary: the appointment states, a few appointments of clients 1 and 2
 // around today (one closed, one deleted) and periodic-visit reasons of
 // client 1 for March and September, written once.
-bool scriviAgenda(QTextStream& err)
+bool scriviAgenda(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, kConVisite))
-        return false;
-    Database& d = db();
     bool ok = true;
     // The program's own states, and a suspended one of the demo's.
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp")).toInt() == 0)
-        ok = scriviStatiAppuntamentoStandard(d)
+        ok = d.scritta(scriviStatiAppuntamentoStandard(d.database()))
              && d.exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Colore, Tipo) VALUES"
                                       " ('S', 'SOSPESO', 33023, 'S')"));
     if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM Appuntamenti")).toInt() == 0) {
@@ -603,7 +658,6 @@ bool scriviAgenda(QTextStream& err)
     }
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 
@@ -611,11 +665,8 @@ bool scriviAgenda(QTextStream& err)
 // The client card of the first client as the client editors show it:
 // birth, the four map parameters, retirement age, risk profile, visit time
 // and dossier, written once.
-bool scriviSchedaCliente(QTextStream& err)
+bool scriviSchedaCliente(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err))
-        return false;
-    Database& d = db();
     const bool ok = d.exec(QStringLiteral(
         "UPDATE Clienti SET CliNazione = 'IT', CliNatoA = 'MILANO', CliNatoProv = 'MI', CliNatoIl = ?,"
         " CliSesso = 'M', CliContoCo = '000012345678', CliDossier = 'DT-0001', CliOraVisita = '10:00',"
@@ -625,17 +676,13 @@ bool scriviSchedaCliente(QTextStream& err)
         {dayNumber(QDate(1960, 3, 15)), dayNumber(QDate(2024, 1, 10))});
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 
 // Towns and provinces for the town picker and the province boxes: the
 // provinces of the demo's towns and a few towns each, written where missing.
-bool scriviLocalita(QTextStream& err)
+bool scriviLocalita(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err))
-        return false;
-    Database& d = db();
     const bool ok =
         d.exec(QStringLiteral("INSERT OR IGNORE INTO TabProvincie (Codice, Descrizione) VALUES ('MI', 'MILANO'),"
                               " ('RM', 'ROMA'), ('TO', 'TORINO'), ('FI', 'FIRENZE'), ('NA', 'NAPOLI'), ('BO', 'BOLOGNA'),"
@@ -650,16 +697,12 @@ bool scriviLocalita(QTextStream& err)
             " ('BOLOGNA', '40121', 'BO', '051', 'EMI'), ('GENOVA', '16121', 'GE', '010', 'LIG')"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 
 // Two persons linked to the first client, with their contacts, written once.
-bool scriviCollegati(QTextStream& err)
+bool scriviCollegati(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati WHERE CliBase = 1")).toInt() == 0)
         ok = d.exec(QStringLiteral(
@@ -678,7 +721,6 @@ bool scriviCollegati(QTextStream& err)
                                       " '333 555' || CliCodice FROM CliCollegati WHERE CliBase = 1"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 } // namespace
@@ -686,11 +728,8 @@ bool scriviCollegati(QTextStream& err)
 // A fund split over three categories (class "9"), with its fees, dates and
 // export row: the product editor shows it from the unit-value entry, where
 // its two unit values list it. No mandate holds it, so no figure changes.
-bool scriviProdottoRipartito(QTextStream& err)
+bool scriviProdottoRipartito(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, kConIndici))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'M001'")).toInt() == 0) {
         const double oggiDemo = dayNumber(oggi());
@@ -713,18 +752,14 @@ bool scriviProdottoRipartito(QTextStream& err)
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
-    d.close();
     return ok;
 }
 
 // The visits of the first six clients: three each (about a year ago, half a
 // year ago, a month ago), the paired clients 1 and 2 on the same days, and
 // their last visit date; written once.
-bool scriviVisite(QTextStream& err)
+bool scriviVisite(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, kConVisite))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM VisiteN")).toInt() == 0) {
         const int g = int(dayNumber(oggi()));
@@ -747,21 +782,30 @@ bool scriviVisite(QTextStream& err)
     }
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
-    // A stored situation of client 1 for the viewer of stored situations.
-    const QString cartella = percorsi().gsCartellaLavoro;
-    if (ok && !cartella.isEmpty() && QDir().mkpath(cartella)) {
-        const QDate oggiData = oggi();
-        QFile f(cartella + QStringLiteral("SxC000001") + oggiData.toString(QStringLiteral("yyMMdd"))
-                + QStringLiteral("Demo.csv"));
-        if (!f.exists() && f.open(QIODevice::WriteOnly)) {
-            const QByteArray data = oggiData.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
-            f.write("SITUAZIONE DEL CLIENTE   | Tipo: TUTTO\r\n1;MANCINI GIUSEPPE;01/01/" + data.right(4) + ";" + data
-                    + ";" + data + ";0;0;Lordo;\r\n3;1;1000;2860;1600;\r\n#;1;1;7;\r\n MANDATO; PRODOTTO;    SALDO;\r\n"
-                      "100000001;FONDO AZIONARIO EUROPA;12.345,67;\r\n100000002;OBBLIGAZIONARIO BREVE;8.765,43;\r\n");
-        }
-    }
     return ok;
+}
+
+// A stored situation of client 1 for the viewer of stored situations,
+// written once: whole or not at all (a file left half written by a stop
+// would be taken as written).
+void scriviSituazioneSalvata()
+{
+    const QString cartella = percorsi().gsCartellaLavoro;
+    if (cartella.isEmpty() || !QDir().mkpath(cartella))
+        return;
+    const QDate oggiData = oggi();
+    const QString nome = cartella + QStringLiteral("SxC000001") + oggiData.toString(QStringLiteral("yyMMdd"))
+                         + QStringLiteral("Demo.csv");
+    if (QFileInfo::exists(nome))
+        return;
+    QSaveFile f(nome);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray data = oggiData.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    f.write("SITUAZIONE DEL CLIENTE   | Tipo: TUTTO\r\n1;MANCINI GIUSEPPE;01/01/" + data.right(4) + ";" + data + ";"
+            + data + ";0;0;Lordo;\r\n3;1;1000;2860;1600;\r\n#;1;1;7;\r\n MANDATO; PRODOTTO;    SALDO;\r\n"
+              "100000001;FONDO AZIONARIO EUROPA;12.345,67;\r\n100000002;OBBLIGAZIONARIO BREVE;8.765,43;\r\n");
+    f.commit();
 }
 
 // The pension funds' category: grey in the pie, in the third total class
@@ -776,11 +820,8 @@ constexpr const char* kClassePrev = "8";
 // additional deposits, a withdrawal and a plus/minus, the causals of the
 // later deposits (the opening balances' are standard) and the typed options
 // of one fund, written once.
-bool scriviFondiPensione(QTextStream& err)
+bool scriviFondiPensione(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, kConIndici))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'FP01'")).toInt() == 0) {
         ok = d.exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
@@ -882,18 +923,14 @@ bool scriviFondiPensione(QTextStream& err)
         ok = false;
         err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
-    d.close();
     return ok;
 }
 
 // The agenda's side lists: client 2's periodic-visit templates for every
 // month (so the periodic list of any month shows one) and two open
 // appointments of the past days (suspended and expired), written once.
-bool scriviElenchiAgenda(QTextStream& err)
+bool scriviElenchiAgenda(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, kConVisite))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 2 AND ApData < 367")).toInt() == 0) {
         for (int mese = 1; mese <= 12 && ok; ++mese)
@@ -911,17 +948,13 @@ bool scriviElenchiAgenda(QTextStream& err)
     }
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 
 // The investment paths of the pension funds and the base data of the two
 // pension mandates of client 1 (path, instalments, site, notes), written once.
-bool scriviPercorsi(QTextStream& err)
+bool scriviPercorsi(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, 0))
-        return false;
-    Database& d = db();
     bool ok = true;
     if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM Percorsi")).toInt() == 0) {
         ok = d.exec(QStringLiteral("INSERT INTO Percorsi (Codice) VALUES ('AZIONARIO'), ('BILANCIATO'), ('GARANTITO'),"
@@ -934,7 +967,6 @@ bool scriviPercorsi(QTextStream& err)
         if (!ok)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
-    d.close();
     return ok;
 }
 
@@ -945,13 +977,11 @@ bool scriviPercorsi(QTextStream& err)
 // untouched. Generators before this one wrote the letter "F" where the
 // digit goes, left the letter empty, and wrote funds and policies on
 // class-8 products: a run on an older demo mends them.
-bool scriviTipiMandati(QTextStream& err)
+bool scriviTipiMandati(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, 0))
-        return false;
-    Database& d = db();
     // The type table's standard rows, where the editor's list comes from.
     CreaTabTipiMand();
+    d.scritta(true);
     const QString classe8 = QStringLiteral("SELECT Codice FROM TabProdotti WHERE substr(BuoniCattivi, 1, 1) = '8'");
     const bool ok =
         d.exec(QStringLiteral("UPDATE Mandati SET ManMappa = trim(ManTipo),"
@@ -972,7 +1002,6 @@ bool scriviTipiMandati(QTextStream& err)
                                  " AND EXISTS (SELECT 1 FROM TabTipiMand WHERE trim(Tipo) = trim(Mandati.ManTipo))"));
     if (!ok)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
-    d.close();
     return ok;
 }
 
@@ -980,11 +1009,8 @@ bool scriviTipiMandati(QTextStream& err)
 // securities' data, the management fees of the fee list), once the demo's
 // last ones are written: given before the later ones (the bonds, the pension
 // funds), it was a second run that gave them theirs.
-bool completaProdottiEMandati(QTextStream& err)
+bool completaProdottiEMandati(Scrittura& d, QTextStream& err)
 {
-    if (!apriLibroDemo(err, 0))
-        return false;
-    Database& d = db();
     bool ok = scriviDatiMandati(d, err);
     if (ok
         && !d.exec(QStringLiteral("UPDATE TabProdotti SET Perc1 = 1.5, Perc2 = CASE WHEN rowid % 2 = 0 THEN 50"
@@ -993,7 +1019,6 @@ bool completaProdottiEMandati(QTextStream& err)
         err << "vestra_mkdemo: " << d.lastError() << "\n";
         ok = false;
     }
-    d.close();
     return ok;
 }
 
@@ -1036,41 +1061,29 @@ int main(int argc, char** argv)
     scriviImpostazioni(d);
     if (!creaDatabase(d, err))
         return 1;
-    if (!scriviLibro(err))
+    // Each step is written whole or not at all (scriviPasso); the workbook
+    // and the stored situation are files made whole beside their place.
+    if (!scriviPasso("libro", kConIndici, scriviLibro, err)
+        || !scriviPasso("relazioni", kConVisite, scriviRelazioni, err)
+        || !scriviPasso("anagrafiche", 0, scriviAnagrafiche, err) || !scriviCartellaSaldi(d, err))
         return 1;
-    if (!scriviRelazioni(err))
+    ScriviIni(d.ini(), QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"), QStringLiteral("LQT"));
+    if (!scriviPasso("tabelle", 0, scriviTabelleCodici, err)
+        || !scriviPasso("titoli", kConIndici, scriviIndiciTitoli, err)
+        || !scriviPasso("nazioni", 0, scriviNazioni, err)
+        || !scriviPasso("agenda", kConVisite, scriviAgenda, err)
+        || !scriviPasso("scheda", 0, scriviSchedaCliente, err)
+        || !scriviPasso("localita", 0, scriviLocalita, err)
+        || !scriviPasso("collegati", 0, scriviCollegati, err)
+        || !scriviPasso("ripartito", kConIndici, scriviProdottoRipartito, err)
+        || !scriviPasso("visite", kConVisite, scriviVisite, err))
         return 1;
-    if (!scriviAnagrafiche(err))
-        return 1;
-    if (!scriviCartellaSaldi(d, err))
-        return 1;
-    if (!scriviTabelleCodici(d, err))
-        return 1;
-    if (!scriviIndiciTitoli(err))
-        return 1;
-    if (!scriviNazioni(err))
-        return 1;
-    if (!scriviAgenda(err))
-        return 1;
-    if (!scriviSchedaCliente(err))
-        return 1;
-    if (!scriviLocalita(err))
-        return 1;
-    if (!scriviCollegati(err))
-        return 1;
-    if (!scriviProdottoRipartito(err))
-        return 1;
-    if (!scriviVisite(err))
-        return 1;
-    if (!scriviFondiPensione(err))
-        return 1;
-    if (!scriviElenchiAgenda(err))
-        return 1;
-    if (!scriviPercorsi(err))
-        return 1;
-    if (!completaProdottiEMandati(err))
-        return 1;
-    if (!scriviTipiMandati(err))
+    scriviSituazioneSalvata();
+    if (!scriviPasso("pensioni", kConIndici, scriviFondiPensione, err)
+        || !scriviPasso("elenchi", kConVisite, scriviElenchiAgenda, err)
+        || !scriviPasso("percorsi", 0, scriviPercorsi, err)
+        || !scriviPasso("completa", 0, completaProdottiEMandati, err)
+        || !scriviPasso("tipi", 0, scriviTipiMandati, err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -5,6 +5,10 @@
 // codes, the amounts) when the command runs again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
@@ -35,6 +39,7 @@ protected:
         ASSERT_TRUE(s_dir->isValid());
         ASSERT_TRUE(QDir().mkpath(programma()));
         s_scritto = scriviDemo();
+        s_pulito = righeDelDemo();
     }
     static void TearDownTestSuite()
     {
@@ -43,28 +48,55 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(s_scritto, QString()); }
 
-    static QString demo() { return s_dir->filePath(QStringLiteral("demo")); }
-    static QString programma() { return s_dir->filePath(QStringLiteral("programma")); }
-    // Runs the command on the demo folder: "" when it ended well.
-    static QString scriviDemo()
+    // The group's demo and program folders, or those of another demo
+    // under its own name.
+    static QString demo(const QString& altro = QString())
     {
-        QProcess p;
+        return s_dir->filePath(altro.isEmpty() ? QStringLiteral("demo") : altro + QStringLiteral("/demo"));
+    }
+    static QString programma(const QString& altro = QString())
+    {
+        return s_dir->filePath(altro.isEmpty() ? QStringLiteral("programma") : altro + QStringLiteral("/programma"));
+    }
+    // What the writer ends with when a test stops it inside a step.
+    static constexpr int kUscitaFermata = 3;
+    // Starts the command on the demo folder (the group's or another); with
+    // `fermata` ("<step>:<k>") the writer stops inside that step as a kill
+    // stops it.
+    static void avvia(QProcess& p, const QString& altro = QString(), const QString& fermata = QString())
+    {
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(VESTRA_MKDEMO), {demo(), programma()});
+        QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+        pe.remove(QStringLiteral("VESTRA_MKDEMO_FERMA"));
+        if (!fermata.isEmpty())
+            pe.insert(QStringLiteral("VESTRA_MKDEMO_FERMA"), fermata);
+        p.setProcessEnvironment(pe);
+        p.start(QStringLiteral(VESTRA_MKDEMO), {demo(altro), programma(altro)});
+    }
+    // How it ended: "" when it ended well, "stopped" when it stopped where
+    // it was asked to.
+    static QString esito(QProcess& p, bool fermata = false)
+    {
         if (!p.waitForFinished(240000))
             return QStringLiteral("did not end");
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
-                   ? QString()
-                   : QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAll());
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == (fermata ? kUscitaFermata : 0))
+            return fermata ? QStringLiteral("stopped") : QString();
+        return QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAll());
+    }
+    static QString scriviDemo(const QString& altro = QString(), const QString& fermata = QString())
+    {
+        QProcess p;
+        avvia(p, altro, fermata);
+        return esito(p, !fermata.isEmpty());
     }
     // A query's first value, or a statement run ("" when it ran), on the
     // main file or another.
-    static QString sulDemo(const QString& sql, const char* file = Database::kSchemaMain)
+    static QString sulDemo(const QString& sql, const char* file = Database::kSchemaMain, const QString& altro = QString())
     {
         Database d(QStringLiteral("prova-demo"));
         // The unit values are shared by the operators: beside their folders.
         const bool indici = QLatin1String(file) == QLatin1String(Database::kSchemaUnitValues);
-        if (!d.open(demo() + (indici ? QStringLiteral("/%1.mdb") : QStringLiteral("/DEMO/%1.mdb")).arg(QLatin1String(file)),
+        if (!d.open(demo(altro) + (indici ? QStringLiteral("/%1.mdb") : QStringLiteral("/DEMO/%1.mdb")).arg(QLatin1String(file)),
                     file))
             return d.lastError();
         const QString v = sql.startsWith(QLatin1String("SELECT")) ? d.scalar(sql).toString()
@@ -76,13 +108,13 @@ protected:
 
     // Every row of every table of every data file of the demo, by file and
     // table, in an order of their own (rowids and insertion order aside).
-    static QMap<QString, QStringList> righeDelDemo()
+    static QMap<QString, QStringList> righeDelDemo(const QString& altro = QString())
     {
         QMap<QString, QStringList> righe;
-        QDirIterator file(demo(), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator file(demo(altro), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
         while (file.hasNext()) {
             const QString percorso = file.next();
-            const QString nome = QDir(demo()).relativeFilePath(percorso);
+            const QString nome = QDir(demo(altro)).relativeFilePath(percorso);
             {
                 QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("righe-demo"));
                 d.setDatabaseName(percorso);
@@ -140,6 +172,8 @@ protected:
 
     static inline QTemporaryDir* s_dir = nullptr;
     static inline QString s_scritto;
+    // Every row of the demo as the command first wrote it.
+    static inline QMap<QString, QStringList> s_pulito;
 };
 
 // A demo written again holds the rows it held: a run changes nothing a
@@ -168,6 +202,139 @@ TEST_F(LibroDemo, WrittenTwiceHoldsWhatItHeldOnceAndARunMendsThePensionCategory)
         ASSERT_EQ(sulDemo(QString::fromLatin1(vecchia) + QStringLiteral(" WHERE Codice = 'PREV'")), QString());
         ASSERT_EQ(scriviDemo(), QString());
         EXPECT_EQ(differenze(unaVolta, righeDelDemo()).toStdString(), "");
+    }
+}
+
+// A run stopped inside a step, as a kill stops it, then run again to its
+// end holds every row of every table of every file that a run never
+// stopped holds: a step is written whole or not at all, so that the rows
+// by which a run again tells a step done never stand without the rest.
+TEST_F(LibroDemo, StoppedInsideAnyStepAndRunAgainHoldsEveryRowACleanDemoHolds)
+{
+    struct Fermata {
+        const char* passo;
+        int scritte;   // the writes of the step made before the stop; 0: all, before the commit
+        const char* dove;
+    };
+    const Fermata fermate[] = {
+        {"libro", 1, "the generated book, before its limits, modalities and visit pair"},
+        {"libro", 8, "the visit pair of the first three clients, before the standard causals"},
+        {"libro", 0, "the whole book and its mends"},
+        {"relazioni", 2, "the visit pairs, before the clients' pair numbers"},
+        {"anagrafiche", 0, "the clients' visit months"},
+        {"tabelle", 1, "the modalities, before the causals"},
+        {"titoli", 2, "the first bond and its values"},
+        {"nazioni", 1, "the euro area, before the rates' currencies"},
+        {"agenda", 1, "the standard appointment states, before the suspended one"},
+        {"agenda", 4, "two appointments of five"},
+        {"scheda", 0, "the first client's card"},
+        {"localita", 1, "the provinces, before the towns"},
+        {"collegati", 1, "the first linked person"},
+        {"ripartito", 1, "the split fund, before its categories and unit values"},
+        {"visite", 5, "client 1's visits and last visit, one of client 2's"},
+        {"pensioni", 3, "the first pension fund's product"},
+        {"pensioni", 90, "the first pension fund whole, the second's product and mandate"},
+        {"pensioni", 0, "both funds, before their options and the category's mend"},
+        {"elenchi", 6, "six periodic-visit templates of twelve"},
+        {"percorsi", 1, "the investment paths, before the mandates' own"},
+        {"completa", 1, "the securities' data, before the mandates'"},
+        {"tipi", 2, "the type table and the first mend"},
+    };
+    ASSERT_FALSE(s_pulito.isEmpty());
+    // A few demos side by side: the writer mostly waits for the disk.
+    constexpr size_t kInsieme = 4;
+    const auto cartella = [](size_t i) { return QStringLiteral("fermata%1").arg(i); };
+    for (size_t da = 0; da < std::size(fermate); da += kInsieme) {
+        const size_t a = std::min(std::size(fermate), da + kInsieme);
+        for (const bool fermata : {true, false}) {
+            std::vector<std::unique_ptr<QProcess>> corse;
+            for (size_t i = da; i < a; ++i) {
+                ASSERT_TRUE(QDir().mkpath(programma(cartella(i))));
+                corse.push_back(std::make_unique<QProcess>());
+                avvia(*corse.back(), cartella(i),
+                      fermata ? QString::fromLatin1(fermate[i].passo) + QLatin1Char(':')
+                                    + QString::number(fermate[i].scritte)
+                              : QString());
+            }
+            for (size_t i = da; i < a; ++i)
+                EXPECT_EQ(esito(*corse[i - da], fermata), fermata ? QStringLiteral("stopped") : QString())
+                    << fermate[i].passo << ":" << fermate[i].scritte << " " << fermate[i].dove;
+        }
+        for (size_t i = da; i < a; ++i) {
+            EXPECT_EQ(differenze(s_pulito, righeDelDemo(cartella(i))).toStdString(), "")
+                << "stopped in " << fermate[i].passo << ":" << fermate[i].scritte << ", " << fermate[i].dove;
+            QDir(s_dir->filePath(cartella(i))).removeRecursively();
+        }
+    }
+}
+
+// The pension funds' category is written whole with the funds, as a fresh
+// demo holds it, also where nothing after mends it: here a demo stopped
+// before its pension funds, with a fund of the user's own filed under their
+// category code in a class of its own (which a run keeps, and with it keeps
+// from mending a category its products do not share).
+TEST_F(LibroDemo, ThePensionCategoryIsWrittenWholeWithItsFunds)
+{
+    const QString altro = QStringLiteral("categoria");
+    ASSERT_TRUE(QDir().mkpath(programma(altro)));
+    ASSERT_EQ(scriviDemo(altro, QStringLiteral("pensioni:0")), QStringLiteral("stopped"));
+    ASSERT_EQ(sulDemo(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE Codice = 'PREV'"),
+                      Database::kSchemaMain, altro),
+              QStringLiteral("0"));
+    ASSERT_EQ(sulDemo(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria,"
+                                     " BuoniCattivi) VALUES ('PX01', 'FONDO DI CASA', 'EUR', 0, 'PREV', '3')"),
+                      Database::kSchemaMain, altro),
+              QString());
+    ASSERT_EQ(scriviDemo(altro), QString());
+    EXPECT_EQ(sulDemo(QStringLiteral("SELECT Codice || '|' || Colore || '|' || Totale || '|' || BuoniCattivi"
+                                     " FROM TabCategorie WHERE Codice = 'PREV'"),
+                      Database::kSchemaMain, altro)
+                  .toStdString(),
+              "PREV|8421504|3|8");
+    EXPECT_EQ(sulDemo(QStringLiteral("SELECT group_concat(Codice || BuoniCattivi, ' ') FROM (SELECT Codice, BuoniCattivi"
+                                     " FROM TabProdotti WHERE Categoria = 'PREV' ORDER BY Codice)"),
+                      Database::kSchemaMain, altro)
+                  .toStdString(),
+              "FP018 FP028 PX013");
+    QDir(s_dir->filePath(altro)).removeRecursively();
+}
+
+// The pension mandates hold the site, user and path the demo gives them
+// (the first its fund's site and user, both their investment path), not
+// the securities' defaults every other mandate gets; a user's own, changed
+// on a mandate with its data or on an older demo's without them, stays
+// through a run.
+TEST_F(LibroDemo, PensionMandatesKeepTheirOwnSiteUserAndPath)
+{
+    const QString dati = QStringLiteral("SELECT group_concat(ManMandato || '|' || ManSito || '|' || ManUId || '|'"
+                                        " || ManPercorso, ' ') FROM (SELECT * FROM Mandati"
+                                        " WHERE ManMandato IN ('900000001', '900000002') ORDER BY ManMandato)");
+    const QString rowid2 = sulDemo(QStringLiteral("SELECT rowid FROM Mandati WHERE ManMandato = '900000002'"));
+    ASSERT_FALSE(rowid2.isEmpty());
+    EXPECT_EQ(sulDemo(dati).toStdString(), QStringLiteral("900000001|https://fondo.example.org|ROSSI01|BILANCIATO"
+                                                          " 900000002|https://www.esempio.it/900000002|UTENTE%1|GARANTITO")
+                                               .arg(rowid2)
+                                               .toStdString());
+
+    struct Caso {
+        const char* nome;
+        const char* senzaDati;   // what an older demo lacked, or null
+    };
+    const Caso casi[] = {
+        {"on mandates with their securities' data", nullptr},
+        {"on an older demo's mandates without them", ", ManISIN = NULL"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(sulDemo(QStringLiteral("UPDATE Mandati SET ManSito = 'https://mio.example.org/' || ManMandato,"
+                                         " ManUId = 'BIANCHI' || substr(ManMandato, 9), ManPercorso = 'AZIONARIO'%1"
+                                         " WHERE ManMandato IN ('900000001', '900000002')")
+                              .arg(QLatin1String(c.senzaDati ? c.senzaDati : ""))),
+                  QString());
+        ASSERT_EQ(scriviDemo(), QString());
+        EXPECT_EQ(sulDemo(dati).toStdString(), "900000001|https://mio.example.org/900000001|BIANCHI1|AZIONARIO"
+                                               " 900000002|https://mio.example.org/900000002|BIANCHI2|AZIONARIO");
+        EXPECT_EQ(sulDemo(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManISIN IS NULL")), QStringLiteral("0"));
     }
 }
 

@@ -200,6 +200,33 @@ TEST_F(LibroVuotoFixture, ABookTheProgramCannotOpenIsRefused)
     EXPECT_FALSE(VerificaLibro(libro, &errore));
 }
 
+// A book that lacks a standard row the program writes (a causal of its
+// movements, a state of its appointments) is not a book the program opens
+// whole: the check names what is missing, and a run puts it back.
+TEST_F(LibroVuotoFixture, ABookWithoutAStandardRowIsRefusedUntilARunPutsItBack)
+{
+    struct Caso {
+        const char* tolta;
+        const char* motivo;
+    };
+    const Caso casi[] = {
+        {"DELETE FROM TabCausali WHERE Codice = '001'", "CAUSALI STANDARD MANCANTI: 001"},
+        {"DELETE FROM TabCausali WHERE Codice IN ('PM+', 'RTT')", "CAUSALI STANDARD MANCANTI: PM+, RTT"},
+        {"DELETE FROM tabStatiApp WHERE Codice = 'A'", "STATI DEGLI APPUNTAMENTI STANDARD MANCANTI: A"},
+        {"DELETE FROM tabStatiApp WHERE Codice IN ('#', 'C')", "STATI DEGLI APPUNTAMENTI STANDARD MANCANTI: C, #"},
+    };
+    ASSERT_TRUE(scrivi());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tolta);
+        sulLibro(QString::fromLatin1(c.tolta));
+        QString errore;
+        EXPECT_FALSE(VerificaLibro(libro, &errore));
+        EXPECT_EQ(errore.toStdString(), c.motivo);
+        ASSERT_TRUE(scrivi(&errore)) << errore.toStdString();
+        EXPECT_TRUE(VerificaLibro(libro, &errore)) << errore.toStdString();
+    }
+}
+
 #if defined(VESTRA_MKDEMO) && defined(VESTRA_PROGRAMMA)
 
 // The command killed at random moments, each time run again to its end:
