@@ -180,6 +180,39 @@ TEST_F(TabelleProdotti, CategoryEditorAsksForACodeAndKeepsARefusedSaveOpen)
 // save is confirmed (a click on "&CONFERMA" or Alt+C): without one the save
 // says so, puts the focus on the class list, keeps the window open and
 // stores nothing; "0 - DA ESCLUDERE" is a choice like any other.
+// A new code typed with blanks before or after it is stored without them,
+// and typed again in any of those shapes opens the stored category.
+TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
+{
+    const QStringList forme{QStringLiteral(" 7"), QStringLiteral("7 "), QStringLiteral(" 7 ")};
+    for (const QString& nuovo : forme) {
+        SCOPED_TRACE(("new \"" + nuovo + "\"").toStdString());
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
+        {
+            AggCateg w;
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            ASSERT_NO_FATAL_FAILURE(prova::riscrivi(campo(w, QStringLiteral("Cod1")), nuovo));
+            prova::tab(campo(w, QStringLiteral("Cod1")));
+            ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
+            w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(3);
+            QTest::mouseClick(pulsante(w, QStringLiteral("Cmdv(1)")), Qt::LeftButton);
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(riga(QStringLiteral("SELECT group_concat('[' || Codice || ']') FROM TabCategorie")),
+                  QVariantList{QStringLiteral("[7]")});
+        for (const QString& digitato : forme) {
+            SCOPED_TRACE(("typed \"" + digitato + "\"").toStdString());
+            AggCateg w;
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            ASSERT_NO_FATAL_FAILURE(prova::riscrivi(campo(w, QStringLiteral("Cod1")), digitato));
+            prova::tab(campo(w, QStringLiteral("Cod1")));
+            EXPECT_EQ(w.stato(), AggCateg::Stato::Variazione);
+        }
+    }
+}
+
 TEST_F(TabelleProdotti, CategoryEditorAsksForAClass)
 {
     struct Caso {
