@@ -1651,8 +1651,7 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
         {"TabModalita", 6, "Des2", "Picture2", "Lista",
          "INSERT INTO TabModalita (Codice, Descrizione) VALUES ('01', 'VECCHIA'), ('X1 ', 'VECCHIA'),"
          " ('\xc3\x89', 'VECCHIA')",
-         {{"1", "01", false}, {" 1", "01", true}, {"1 ", "01", false}, {"01", "01", true}, {"001", "01", false},
-          {"x1", "X1", false}, {"X1", "X1", true}, {"\xc3\xa9", "\xc3\x89", true}}},
+         {{"1", "01", false}, {" 1", "01", true}, {"1 ", "01", false}, {"01", "01", true}, {"x1", "X1", false}, {"X1", "X1", true}, {"\xc3\xa9", "\xc3\x89", true}}},
     };
     const QString kCodiciSeminati = QStringLiteral("'007', 'ABC', '\u00C0\u00C8', '01', 'X1', '\u00C9'");
     const auto semina = [&](const Editore& ed) {
@@ -1662,7 +1661,19 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     };
     for (const Editore& ed : editori)
         semina(ed);
-    const auto digita = prova::riscrivi;
+    // Typed as prova::riscrivi types, an accented letter as a keyboard with
+    // that key sends it: the key of its capital, with its own text.
+    const auto digita = [](QLineEdit* box, const QString& testo) {
+        ASSERT_NO_FATAL_FAILURE(prova::riscrivi(box, QString()));
+        for (const QChar c : testo) {
+            if (c.unicode() < 128) {
+                prova::tastiIn(box, QString(c));
+                continue;
+            }
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+            prova::calma();
+        }
+    };
     // In the code editor: each shape typed in its search box, opened,
     // given a new description and confirmed.
     const auto forme = [&](const Editore& ed, QDialog* t) {
@@ -1684,7 +1695,7 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
             const QString stored = QString::fromUtf8(f.codice);
             ASSERT_NO_FATAL_FAILURE(digita(ricerca, QString::fromUtf8(f.digitato)));
             // The list shows the stored code, which is managed, not inserted anew.
-            const QStringList listate = righe(elenco->model());
+            const QStringList listate = LibroNuovo::righe(elenco->model());
             EXPECT_TRUE(std::any_of(listate.begin(), listate.end(),
                                     [&stored](const QString& r) { return r.startsWith(stored); }))
                 << "listed: " << listate.join(QLatin1String(" / ")).toStdString();

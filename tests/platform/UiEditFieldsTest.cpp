@@ -147,12 +147,18 @@ TEST(UiEditFields, TypingFiltersAndMovesOn)
 
     QTest::keyClicks(f.nome, "ab1");
     EXPECT_EQ(f.nome->text(), "AB1");
-    // Accented letters too, typed over a selection and then at the cursor.
+    // Accented letters too, typed over a selection and then at the cursor
+    // (the key of the capital, with the letter's own text).
+    const auto accentata = [&f](char16_t lettera) {
+        const QChar c(lettera);
+        QTest::sendKeyEvent(QTest::Click, f.nome, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    };
     f.nome->setSelection(1, 1);
-    QTest::keyClicks(f.nome, QStringLiteral("\u00E9"));
+    accentata(u'\u00E9');
     EXPECT_EQ(f.nome->text(), QStringLiteral("A\u00C91"));
     EXPECT_EQ(f.nome->cursorPosition(), 2);
-    QTest::keyClicks(f.nome, QStringLiteral("\u00E0\u00E8"));
+    accentata(u'\u00E0');
+    accentata(u'\u00E8');
     EXPECT_EQ(f.nome->text(), QStringLiteral("A\u00C9\u00C0\u00C81"));
     EXPECT_EQ(f.nome->cursorPosition(), 4);
 

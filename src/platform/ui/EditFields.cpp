@@ -73,7 +73,7 @@ int ConvertiMaiuscolo(int& codice)
     // Every letter, the accented ones too: "à" typed beside a stored
     // "À" is that code, not a second one.
     if (codice > 0 && codice <= 0xFFFF) {
-        const QChar c(char16_t(codice));
+        const QChar c{char16_t(codice)};
         if (c.isLower())
             codice = c.toUpper().unicode();
     }
