@@ -19,6 +19,7 @@
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/ui/Colori.h"
+#include "mandates/products/TabellaCategorie.h"
 #include "mandates/products/ui/AggCateg.h"
 #include "mandates/products/ui/AggGruppi.h"
 #include "mandates/products/ui/GesCategorie.h"
@@ -211,6 +212,17 @@ TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
             EXPECT_EQ(w.stato(), AggCateg::Stato::Variazione);
         }
     }
+    // The writer itself: a new code goes in trimmed, a row stored with a
+    // blank before its code (an older book) is written over as it is shown.
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, BuoniCattivi) VALUES (' 9', '1')")));
+    for (const char* codice : {" 8 ", " 9"})
+        EXPECT_TRUE(SalvaCategoria({QString::fromLatin1(codice), QString(), QStringLiteral("N"), QStringLiteral("3"), 0},
+                                   ColonneScritte::tutte()).ok)
+            << codice;
+    EXPECT_EQ(riga(QStringLiteral("SELECT group_concat('[' || Codice || ']' || BuoniCattivi, ' ') FROM"
+                                  " (SELECT * FROM TabCategorie ORDER BY trim(Codice))")),
+              QVariantList{QStringLiteral("[8]3 [ 9]3")});
 }
 
 TEST_F(TabelleProdotti, CategoryEditorAsksForAClass)
