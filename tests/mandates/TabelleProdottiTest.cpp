@@ -186,15 +186,19 @@ TEST_F(TabelleProdotti, CategoryEditorAsksForACodeAndKeepsARefusedSaveOpen)
 TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
 {
     const QStringList forme{QStringLiteral(" 7"), QStringLiteral("7 "), QStringLiteral(" 7 ")};
+    // The editor opened empty, the code typed key by key and left with Tab.
+    const auto apri = [](AggCateg& w, const QString& codice) {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_NO_FATAL_FAILURE(prova::riscrivi(campo(w, QStringLiteral("Cod1")), codice));
+        prova::tab(campo(w, QStringLiteral("Cod1")));
+    };
     for (const QString& nuovo : forme) {
         SCOPED_TRACE(("new \"" + nuovo + "\"").toStdString());
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
         {
             AggCateg w;
-            w.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            ASSERT_NO_FATAL_FAILURE(prova::riscrivi(campo(w, QStringLiteral("Cod1")), nuovo));
-            prova::tab(campo(w, QStringLiteral("Cod1")));
+            ASSERT_NO_FATAL_FAILURE(apri(w, nuovo));
             ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
             w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(3);
             QTest::mouseClick(pulsante(w, QStringLiteral("Cmdv(1)")), Qt::LeftButton);
@@ -205,10 +209,7 @@ TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
         for (const QString& digitato : forme) {
             SCOPED_TRACE(("typed \"" + digitato + "\"").toStdString());
             AggCateg w;
-            w.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            ASSERT_NO_FATAL_FAILURE(prova::riscrivi(campo(w, QStringLiteral("Cod1")), digitato));
-            prova::tab(campo(w, QStringLiteral("Cod1")));
+            ASSERT_NO_FATAL_FAILURE(apri(w, digitato));
             EXPECT_EQ(w.stato(), AggCateg::Stato::Variazione);
         }
     }
