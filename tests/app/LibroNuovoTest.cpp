@@ -1271,8 +1271,9 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
 // movement editor of a new mandate's first movement, F4 on the modality box
 // opens the modality table. There "1" typed and "&INSERISCI" give the code
 // box "01", as the movement editors read "1"; its description, Alt+C: the
-// table holds 01. " 1" and "1 " typed then open the stored 01 rather than a
-// new "1", and the exits leave it as it was. Back in the editor, the box
+// table holds 01. " 1" and "1 " typed then list the stored 01 and its
+// "&GESTISCI" opens it rather than a new "1", and the exits leave it as it
+// was. Back in the editor, the box
 // entered again, "1" typed reads as 01, with its description; the deposit confirmed,
 // the mandate keeps the modality 01 and the table holds nothing beside it.
 TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
@@ -1300,7 +1301,7 @@ TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
                 prova::altC(descrizione, g->findChild<QPushButton*>(QStringLiteral("CmdT(0)")));
                 for (const QString& digitato : {QStringLiteral(" 1"), QStringLiteral("1 ")}) {
                     prova::scrivi(ricerca, digitato);
-                    premi(g, QStringLiteral("&INSERISCI"));
+                    premi(g, QStringLiteral("&GESTISCI"));
                     aperti << codice->text() + QLatin1Char('=') + descrizione->text();
                     premi(g, QStringLiteral("&USCITA"));
                 }
