@@ -44,8 +44,16 @@ ElencoCausali CercaCausali(const RicercaCausali& r)
     QVariantList binds;
     switch (r.campo) {
     case RicercaCausali::Campo::Codice:
-        sql += QStringLiteral(" WHERE Codice LIKE ? ESCAPE '\\'");
+        sql += QStringLiteral(" WHERE (Codice LIKE ? ESCAPE '\\'");
         binds << likeLiteral(r.testo) + QLatin1Char('%');
+        // The code as the causal rule reads it is listed too ("7" is causal
+        // 007): a stored causal typed in another shape is found, not
+        // offered as a new one.
+        if (!r.testo.trimmed().isEmpty()) {
+            sql += QStringLiteral(" OR ") + CondizioneCodice(QStringLiteral("Codice"));
+            binds << CodiceCausale(r.testo);
+        }
+        sql += QLatin1Char(')');
         break;
     case RicercaCausali::Campo::Descrizione:
         sql += QStringLiteral(" WHERE Descrizione BETWEEN ? AND ?");

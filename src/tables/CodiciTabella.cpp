@@ -64,13 +64,22 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
     const QString campo = ordine == OrdineCodici::Descrizione ? nome(t.campoDescrizione) : codice;
     // A blank text lists from the start up to "zzz".
     const QString fine = (testo.trimmed().isEmpty() ? QString() : testo) + kSuffissoRicerca;
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 BETWEEN ? AND ? ORDER BY %4, %1")
-                      .arg(codice, nome(t.campoDescrizione), nome(t.nome), campo);
-    if (limite > 0)
-        sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
     // A null text would bind as NULL, and nothing lies between NULL and "zzz".
     const QString inizio = testo.isNull() ? QStringLiteral("") : testo;
-    QSqlQuery q = db().query(sql, {inizio, fine});
+    QVariantList binds{inizio, fine};
+    QString dove = QStringLiteral("%1 BETWEEN ? AND ?").arg(campo);
+    // The code as the table's rule reads it is listed too ("1" is modality
+    // 01): a stored code typed in another shape is found, not offered as a
+    // new one.
+    if (ordine == OrdineCodici::Codice && !testo.trimmed().isEmpty()) {
+        dove = QStringLiteral("(%1 OR %2)").arg(dove, CondizioneCodice(codice));
+        binds << CodiceDellaTabella(t.nome, testo);
+    }
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5, %1")
+                      .arg(codice, nome(t.campoDescrizione), nome(t.nome), dove, campo);
+    if (limite > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
+    QSqlQuery q = db().query(sql, binds);
     if (!q.isActive()) {
         e.ok = false;
         e.errore = db().lastError();

@@ -1271,8 +1271,9 @@ TEST_F(LibroNuovo, TheRoadWithOnlyTheBoxesAUserMustFill)
 // movement editor of a new mandate's first movement, F4 on the modality box
 // opens the modality table. There "1" typed and "&INSERISCI" give the code
 // box "01", as the movement editors read "1"; its description, Alt+C: the
-// table holds 01. " 1" and "1 " typed then open the stored 01 rather than a
-// new "1", and the exits leave it as it was. Back in the editor, the box
+// table holds 01. " 1" and "1 " typed then list the stored 01 and its
+// "&GESTISCI" opens it rather than a new "1", and the exits leave it as it
+// was. Back in the editor, the box
 // entered again, "1" typed reads as 01, with its description; the deposit confirmed,
 // the mandate keeps the modality 01 and the table holds nothing beside it.
 TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
@@ -1300,7 +1301,7 @@ TEST_F(LibroNuovo, AModalityMadeFromTheMovementEditorIsTheOneItsBoxReads)
                 prova::altC(descrizione, g->findChild<QPushButton*>(QStringLiteral("CmdT(0)")));
                 for (const QString& digitato : {QStringLiteral(" 1"), QStringLiteral("1 ")}) {
                     prova::scrivi(ricerca, digitato);
-                    premi(g, QStringLiteral("&INSERISCI"));
+                    premi(g, QStringLiteral("&GESTISCI"));
                     aperti << codice->text() + QLatin1Char('=') + descrizione->text();
                     premi(g, QStringLiteral("&USCITA"));
                 }
@@ -1602,15 +1603,17 @@ TEST_F(LibroNuovo, EveryRowMadeOnTheEmptyBookIsFoundInItsList)
 // mandate's first movement (F4 in its causal box: "GESTIONE CAUSALI"; in its
 // modality box: the modalities' code table), and the product search reached
 // from the mandate editor's "Prodotto" and F4, on a book holding a product
-// 0012, causals 007 and "ABC " and modalities 01 and "X1 " (a code stored
-// with a blank after it, as an older book may hold). A stored code typed
-// short, padded, with a blank before or after it, or in lower case is that
-// code: the code editors open it as stored and their confirm (a click, or
-// Alt+C) writes it over instead of adding a code beside it; the product
-// search lists the product and offers it, never "&INSERISCI" a new one, and
-// with "Gestione" ticked its "&GESTISCI" opens the product editor on it;
-// there "Categoria" lists the stored category (AZI, "OBB ") for each shape
-// and offers no new one, and the groups' editor opens the stored group. The
+// 0012, causals 007, "ABC " and "ÀÈ" and modalities 01, "X1 " and "É" (a
+// code stored with a blank after it, as an older book may hold). A stored
+// code typed short, padded, with surplus zeros, with a blank before or after
+// it, or in lower case (accented letters too) is that code: the code
+// editors list it, offer "&GESTISCI", open it as stored and their confirm (a
+// click, or Alt+C) writes it over instead of adding a code beside it; the
+// product search lists the product and offers it, never "&INSERISCI" a new
+// one, and with "Gestione" ticked its "&GESTISCI" opens the product editor
+// on it; there "Categoria" lists the stored category (AZI, "OBB ") for each
+// shape and offers no new one, a new category typed " 7" is stored as "7"
+// and "7 " then lists it, and the groups' editor opens the stored group. The
 // nations and the interventions, reached from the situation, open the
 // stored code too.
 TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
@@ -1635,46 +1638,70 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
         int casella;                 // the movement editor's box whose F4 opens it
         const char* descrizione;     // its description box
         const char* pannello;        // its edit panel
-        const char* semina;          // its stored rows
-        std::vector<Forma> forme;
+        const char* elenco;          // its list
+        const char* semina;          // its stored rows (UTF-8)
+        std::vector<Forma> forme;    // (UTF-8)
     };
     const Editore editori[] = {
-        {"TabCausali", 5, "Txt(1)", "pctDati",
+        {"TabCausali", 5, "Txt(1)", "pctDati", "TDBGrid1",
          "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES ('007', 'VECCHIA', '+', 'V', 1),"
-         " ('ABC ', 'VECCHIA', '+', 'V', 1)",
-         {{"7", "007", false}, {" 7", "007", true}, {"7 ", "007", false}, {"007", "007", true}, {"abc", "ABC", false},
-          {"ABC", "ABC", true}}},
-        {"TabModalita", 6, "Des2", "Picture2", "INSERT INTO TabModalita (Codice, Descrizione) VALUES ('01', 'VECCHIA'), ('X1 ', 'VECCHIA')",
-         {{"1", "01", false}, {" 1", "01", true}, {"1 ", "01", false}, {"01", "01", true}, {"x1", "X1", false},
-          {"X1", "X1", true}}},
+         " ('ABC ', 'VECCHIA', '+', 'V', 1), ('\xc3\x80\xc3\x88', 'VECCHIA', '+', 'V', 1)",
+         {{"7", "007", false}, {" 7", "007", true}, {"7 ", "007", false}, {"007", "007", true}, {"0007", "007", false},
+          {"00007", "007", true}, {"abc", "ABC", false}, {"ABC", "ABC", true},
+          {"\xc3\xa0\xc3\xa8", "\xc3\x80\xc3\x88", false}}},
+        {"TabModalita", 6, "Des2", "Picture2", "Lista",
+         "INSERT INTO TabModalita (Codice, Descrizione) VALUES ('01', 'VECCHIA'), ('X1 ', 'VECCHIA'),"
+         " ('\xc3\x89', 'VECCHIA')",
+         {{"1", "01", false}, {" 1", "01", true}, {"1 ", "01", false}, {"01", "01", true}, {"x1", "X1", false}, {"X1", "X1", true}, {"\xc3\xa9", "\xc3\x89", true}}},
     };
-    const auto semina = [](const Editore& ed) {
+    const QString kCodiciSeminati = QStringLiteral("'007', 'ABC', '\u00C0\u00C8', '01', 'X1', '\u00C9'");
+    const auto semina = [&](const Editore& ed) {
         const QString tabella = QString::fromLatin1(ed.tabella);
-        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1 WHERE rtrim(Codice) IN ('007', 'ABC', '01', 'X1')").arg(tabella)));
-        ASSERT_TRUE(db().exec(QString::fromLatin1(ed.semina)));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1 WHERE rtrim(Codice) IN (%2)").arg(tabella, kCodiciSeminati)));
+        ASSERT_TRUE(db().exec(QString::fromUtf8(ed.semina)));
     };
     for (const Editore& ed : editori)
         semina(ed);
-    const auto digita = prova::riscrivi;
+    // Typed as prova::riscrivi types, an accented letter as a keyboard with
+    // that key sends it: the key of its capital, with its own text.
+    const auto digita = [](QLineEdit* box, const QString& testo) {
+        ASSERT_NO_FATAL_FAILURE(prova::riscrivi(box, QString()));
+        for (const QChar c : testo) {
+            if (c.unicode() < 128) {
+                prova::tastiIn(box, QString(c));
+                continue;
+            }
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+            prova::calma();
+        }
+    };
     // In the code editor: each shape typed in its search box, opened,
     // given a new description and confirmed.
     const auto forme = [&](const Editore& ed, QDialog* t) {
         const QString tabella = QString::fromLatin1(ed.tabella);
         const QString righe = QStringLiteral("SELECT group_concat(rtrim(Codice) || '=' || Descrizione, '|') FROM %1"
-                                             " WHERE rtrim(Codice) IN ('007', 'ABC', '01', 'X1')").arg(tabella);
+                                             " WHERE rtrim(Codice) IN (%2)").arg(tabella, kCodiciSeminati);
         const int quante = valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt();
         auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
         auto* codice = t->findChild<QLineEdit*>(QStringLiteral("Cod2"));
         auto* descrizione = t->findChild<QLineEdit*>(QString::fromLatin1(ed.descrizione));
         auto* pannello = t->findChild<QWidget*>(QString::fromLatin1(ed.pannello));
-        ASSERT_TRUE(ricerca && codice && descrizione && pannello) << "not a code editor";
+        auto* elenco = t->findChild<QAbstractItemView*>(QString::fromLatin1(ed.elenco));
+        auto* gestisci = t->findChild<QPushButton*>(QStringLiteral("cmdRt(1)"));
+        ASSERT_TRUE(ricerca && codice && descrizione && pannello && elenco && gestisci) << "not a code editor";
         for (const Forma& f : ed.forme) {
             SCOPED_TRACE(std::string(ed.tabella) + " \"" + f.digitato + (f.altC ? "\", Alt+C" : "\", click"));
             ASSERT_NO_FATAL_FAILURE(semina(ed));
             msgbox_script::clear();
-            const QString stored = QString::fromLatin1(f.codice);
-            ASSERT_NO_FATAL_FAILURE(digita(ricerca, QString::fromLatin1(f.digitato)));
-            clic(t->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
+            const QString stored = QString::fromUtf8(f.codice);
+            ASSERT_NO_FATAL_FAILURE(digita(ricerca, QString::fromUtf8(f.digitato)));
+            // The list shows the stored code, which is managed, not inserted anew.
+            const QStringList listate = LibroNuovo::righe(elenco->model());
+            EXPECT_TRUE(std::any_of(listate.begin(), listate.end(),
+                                    [&stored](const QString& r) { return r.startsWith(stored); }))
+                << "listed: " << listate.join(QLatin1String(" / ")).toStdString();
+            EXPECT_EQ(gestisci->text(), QStringLiteral("&GESTISCI"));
+            clic(gestisci);
             ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
             EXPECT_EQ(codice->text().trimmed(), stored);
             EXPECT_EQ(descrizione->text().trimmed(), QStringLiteral("VECCHIA")) << "not opened as stored";
@@ -1711,9 +1738,10 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     };
     const Scheda schede[] = {
         {"TabNazioni", "Codice", "Descrizione",
-         "INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('USD', 'VECCHIA'), ('CH ', 'VECCHIA')",
+         "INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('USD', 'VECCHIA'), ('CH ', 'VECCHIA'),"
+         " ('\xc3\x89S', 'VECCHIA')",
          {{" USD", "USD", false}, {"USD ", "USD", true}, {"usd", "USD", false}, {"USD", "USD", false},
-          {"ch", "CH", true}, {"CH ", "CH", false}},
+          {"ch", "CH", true}, {"CH ", "CH", false}, {"\xc3\xa9s", "\xc3\x89S", false}},
          [](SitCliente* sit, const std::function<void(QDialog*)>& passo) {
              neiCambi(sit, [&](GesCambi* c) {
                  bool aperta = false;
@@ -1731,8 +1759,10 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
              negliAppuntamenti(sit, [&](QDialog* a) { negliInterventi(a, [&](AggAzion* z) { passo(z); }); });
          }},
         {"TabGruppi", "GrpCodice", "GrpDescrizione",
-         "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'VECCHIA'), ('B ', 'VECCHIA')",
-         {{"a", "A", false}, {"A", "A", true}, {"b", "B", true}, {"B", "B", false}},
+         "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'VECCHIA'), ('B ', 'VECCHIA'),"
+         " ('\xc3\x88', 'VECCHIA')",
+         {{"a", "A", false}, {"A", "A", true}, {"b", "B", true}, {"B", "B", false},
+          {"\xc3\xa8", "\xc3\x88", true}},
          nullptr},
     };
     const auto schedaForme = [&](const Scheda& sc, QDialog* t) {
@@ -1746,11 +1776,12 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
         for (const Forma& f : sc.forme) {
             SCOPED_TRACE(std::string(sc.tabella) + " \"" + f.digitato + (f.altC ? "\", Alt+C" : "\", click"));
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(tabella)));
-            ASSERT_TRUE(db().exec(QString::fromLatin1(sc.semina)));
+            ASSERT_TRUE(db().exec(QString::fromUtf8(sc.semina)));
+            const int seminate = valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt();
             msgbox_script::clear();
-            const QString stored = QString::fromLatin1(f.codice);
+            const QString stored = QString::fromUtf8(f.codice);
             ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); })) << "the code box is not open";
-            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromLatin1(f.digitato)));
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QString::fromUtf8(f.digitato)));
             prova::tab(codice);
             prova::calma();
             EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << messaggi().toStdString();
@@ -1765,14 +1796,15 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
             EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << messaggi().toStdString();
             const QString dopo = valore(righe).toString();
             EXPECT_TRUE(dopo.split(QLatin1Char('|')).contains(stored + QStringLiteral("=NUOVA"))) << dopo.toStdString();
-            EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt(), 2) << dopo.toStdString();
+            EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella)).toInt(), seminate)
+                << dopo.toStdString();
             if (!codice->isEnabled())
                 premi(t, QStringLiteral("&ANNULLA"));
         }
         esci(t);
     };
     int editoriAperti = 0;
-    QStringList elencati, pulsanti, gestiti, categorieViste;
+    QStringList elencati, pulsanti, gestiti, categorieViste, categorieNuove;
     bool editoreProdotto = false;
     // The product search: each shape, then Gestione and its editor; last
     // the short code confirmed for the new mandate.
@@ -1787,7 +1819,8 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
                 if (b->isVisible() && !b->text().isEmpty() && b->text() != QStringLiteral("&USCITA"))
                     pulsanti << digitato + QLatin1Char(':') + b->text();
         };
-        for (const QString& digitato : {QStringLiteral("12"), QStringLiteral(" 12"), QStringLiteral("012")}) {
+        for (const QString& digitato :
+             {QStringLiteral("12"), QStringLiteral(" 12"), QStringLiteral("012"), QStringLiteral("00012")}) {
             ASSERT_NO_FATAL_FAILURE(digita(codice, digitato));
             vedi(digitato);
         }
@@ -1813,6 +1846,24 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
                                 codici << riga.section(QLatin1Char('|'), 0, 0);
                             categorieViste << QString::fromLatin1(digitato) + QLatin1Char(':') + codici.join(',')
                                                   + (pulsante(c, QStringLiteral("&INSERISCI")) ? ":&INSERISCI" : "");
+                        }
+                        // A new category typed with a blank before it, made
+                        // with "&INSERISCI"; then typed with a blank after.
+                        for (const char* nuova : {" 7", "7 "}) {
+                            ASSERT_NO_FATAL_FAILURE(digita(cerca, QString::fromLatin1(nuova)));
+                            if (!pulsante(c, QStringLiteral("&INSERISCI")))
+                                continue;
+                            categorieNuove << QString::fromLatin1(nuova);
+                            bool editore = false;
+                            quandoApre<AggCateg>(
+                                [](AggCateg* a) {
+                                    scegli(a->findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi")),
+                                           QStringLiteral("4"));
+                                    premi(a, QStringLiteral("&CONFERMA"));
+                                },
+                                &editore, c);
+                            premi(c, QStringLiteral("&INSERISCI"));
+                            EXPECT_TRUE(editore) << "no category editor from the categories";
                         }
                         digita(cerca, QString());
                         esci(c);
@@ -1873,10 +1924,14 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
                 sc.strada(sit, [&](QDialog* t) { schedaForme(sc, t); });
     }));
     EXPECT_EQ(editoriAperti, 2);
-    EXPECT_EQ(elencati, (QStringList{"12:0012", " 12:0012", "012:0012", "Gestione:0012"}));
+    EXPECT_EQ(elencati, (QStringList{"12:0012", " 12:0012", "012:0012", "00012:0012", "Gestione:0012"}));
     EXPECT_EQ(pulsanti, (QStringList{"12:&CONFERMA", "12:&GESTISCI", " 12:&CONFERMA", " 12:&GESTISCI", "012:&CONFERMA",
-                                     "012:&GESTISCI", "Gestione:&GESTISCI"}));
+                                     "012:&GESTISCI", "00012:&CONFERMA", "00012:&GESTISCI", "Gestione:&GESTISCI"}));
     EXPECT_EQ(categorieViste, (QStringList{"azi:AZI", " AZI:AZI", "AZI :AZI", "AZI:AZI", "OBB:OBB", "obb :OBB"}));
+    EXPECT_EQ(categorieNuove, QStringList{QStringLiteral(" 7")});
+    EXPECT_EQ(valore(QStringLiteral("SELECT group_concat('[' || Codice || ']') FROM TabCategorie WHERE trim(Codice) = '7'"))
+                  .toString(),
+              QStringLiteral("[7]"));
     EXPECT_TRUE(editoreProdotto) << "no product editor on the stored product";
     EXPECT_TRUE(gestiti.contains(QStringLiteral("0012"))) << gestiti.join('|').toStdString();
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabProdotti")).toInt(), prodotti) << messaggi().toStdString();

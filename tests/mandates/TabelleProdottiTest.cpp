@@ -19,6 +19,7 @@
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/ui/Colori.h"
+#include "mandates/products/TabellaCategorie.h"
 #include "mandates/products/ui/AggCateg.h"
 #include "mandates/products/ui/AggGruppi.h"
 #include "mandates/products/ui/GesCategorie.h"
@@ -180,6 +181,51 @@ TEST_F(TabelleProdotti, CategoryEditorAsksForACodeAndKeepsARefusedSaveOpen)
 // save is confirmed (a click on "&CONFERMA" or Alt+C): without one the save
 // says so, puts the focus on the class list, keeps the window open and
 // stores nothing; "0 - DA ESCLUDERE" is a choice like any other.
+// A new code typed with blanks before or after it is stored without them,
+// and typed again in any of those shapes opens the stored category.
+TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
+{
+    const QStringList forme{QStringLiteral(" 7"), QStringLiteral("7 "), QStringLiteral(" 7 ")};
+    // The editor opened empty, the code typed key by key and left with Tab.
+    const auto apri = [](AggCateg& w, const QString& codice) {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_NO_FATAL_FAILURE(prova::riscrivi(campo(w, QStringLiteral("Cod1")), codice));
+        prova::tab(campo(w, QStringLiteral("Cod1")));
+    };
+    for (const QString& nuovo : forme) {
+        SCOPED_TRACE(("new \"" + nuovo + "\"").toStdString());
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
+        {
+            AggCateg w;
+            ASSERT_NO_FATAL_FAILURE(apri(w, nuovo));
+            ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
+            w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(3);
+            QTest::mouseClick(pulsante(w, QStringLiteral("Cmdv(1)")), Qt::LeftButton);
+            EXPECT_EQ(w.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(riga(QStringLiteral("SELECT group_concat('[' || Codice || ']') FROM TabCategorie")),
+                  QVariantList{QStringLiteral("[7]")});
+        for (const QString& digitato : forme) {
+            SCOPED_TRACE(("typed \"" + digitato + "\"").toStdString());
+            AggCateg w;
+            ASSERT_NO_FATAL_FAILURE(apri(w, digitato));
+            EXPECT_EQ(w.stato(), AggCateg::Stato::Variazione);
+        }
+    }
+    // The writer itself: a new code goes in trimmed, a row stored with a
+    // blank before its code (an older book) is written over as it is shown.
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, BuoniCattivi) VALUES (' 9', '1')")));
+    for (const char* codice : {" 8 ", " 9"})
+        EXPECT_TRUE(SalvaCategoria({QString::fromLatin1(codice), QString(), QStringLiteral("N"), QStringLiteral("3"), 0},
+                                   ColonneScritte::tutte()).ok)
+            << codice;
+    EXPECT_EQ(riga(QStringLiteral("SELECT group_concat('[' || Codice || ']' || BuoniCattivi, ' ') FROM"
+                                  " (SELECT * FROM TabCategorie ORDER BY trim(Codice))")),
+              QVariantList{QStringLiteral("[8]3 [ 9]3")});
+}
+
 TEST_F(TabelleProdotti, CategoryEditorAsksForAClass)
 {
     struct Caso {

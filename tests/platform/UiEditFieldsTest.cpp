@@ -26,7 +26,11 @@ TEST(UiKeyFilters, CharacterCodes)
         {'a', 0, 0, 0, 0, 'A'},
         {'z', 0, 0, 0, 0, 'Z'},
         {'A', 0, 0, 0, 0, 'A'},
-        {0xE0 /* a grave */, 0, 0, 0, 0, 0xE0},
+        {0xE0 /* a grave */, 0, 0, 0, 0, 0xC0},
+        {0xE9 /* e acute */, 0, 0, 0, 0, 0xC9},
+        {0xC8 /* E grave */, 0, 0, 0, 0, 0xC8},
+        {0xDF /* sharp s: no capital of its own */, 0, 0, 0, 0, 0xDF},
+        {0xB0 /* degree sign */, 0, 0, 0, 0, 0xB0},
         {' ', 0, 0, 0, 0, ' '},
         {8, 8, 8, 8, 8, 8},        // backspace
         {3, 3, 3, 3, 3, 3},        // Ctrl+C
@@ -143,6 +147,20 @@ TEST(UiEditFields, TypingFiltersAndMovesOn)
 
     QTest::keyClicks(f.nome, "ab1");
     EXPECT_EQ(f.nome->text(), "AB1");
+    // Accented letters too, typed over a selection and then at the cursor
+    // (the key of the capital, with the letter's own text).
+    const auto accentata = [&f](char16_t lettera) {
+        const QChar c(lettera);
+        QTest::sendKeyEvent(QTest::Click, f.nome, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    };
+    f.nome->setSelection(1, 1);
+    accentata(u'\u00E9');
+    EXPECT_EQ(f.nome->text(), QStringLiteral("A\u00C91"));
+    EXPECT_EQ(f.nome->cursorPosition(), 2);
+    accentata(u'\u00E0');
+    accentata(u'\u00E8');
+    EXPECT_EQ(f.nome->text(), QStringLiteral("A\u00C9\u00C0\u00C81"));
+    EXPECT_EQ(f.nome->cursorPosition(), 4);
 
     // The keypad's decimal key gives the separator of the other convention too.
     CampoEdit::Opzioni punto;

@@ -66,6 +66,12 @@ int ContaCategorie()
 
 Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
 {
+    // Blanks typed around a code are no part of it, as in every other
+    // record editor: a category stored as " 7" would be found by no window
+    // that looks it up.
+    const QString codice = r.codice.trimmed();
+    if (codice.isEmpty())
+        return Esito::fallito(QStringLiteral("INDICARE UNA CATEGORIA"));
     Transaction t;
     if (!t.active())
         return Esito::fallito(kErroreScrittura, db().lastError());
@@ -79,18 +85,26 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
         }
     bool ok = false;
     const QString dove = CondizioneCodice(QStringLiteral("Codice"));
-    const QVariant righe =
-        db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE ") + dove, {r.codice}, &ok);
-    const bool esiste = righe.toInt() > 0;
+    const auto conta = [&](const QString& k) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE ") + dove, {k}, &ok).toInt() > 0;
+    };
+    // The row shown is written over as its code is stored; only a new code
+    // goes in trimmed.
+    QString chiave = r.codice;
+    bool esiste = conta(chiave);
+    if (ok && !esiste && chiave != codice) {
+        chiave = codice;
+        esiste = conta(chiave);
+    }
     if (ok && esiste && !assegna.isEmpty()) {
-        binds << r.codice;
+        binds << chiave;
         ok = db().exec(QStringLiteral("UPDATE TabCategorie SET ") + assegna.join(QStringLiteral(", "))
                            + QStringLiteral(" WHERE ") + dove,
                        binds);
     } else if (ok && !esiste) {
         ok = db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore, ColonnaBC) "
                                       "VALUES (?, ?, ?, ?, ?, 0)"),
-                       {r.codice, r.totale, r.tipo, r.buoniCattivi, r.colore});
+                       {codice, r.totale, r.tipo, r.buoniCattivi, r.colore});
     }
     if (!ok || !t.commit())
         return Esito::fallito(kErroreScrittura, db().lastError());

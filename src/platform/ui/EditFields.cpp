@@ -70,8 +70,13 @@ int SoloNumeroDecimale(int& codice)
 
 int ConvertiMaiuscolo(int& codice)
 {
-    if (codice >= 'a' && codice <= 'z')
-        codice -= 32;
+    // Every letter, the accented ones too: "à" typed beside a stored
+    // "À" is that code, not a second one.
+    if (codice > 0 && codice <= 0xFFFF) {
+        const QChar c{char16_t(codice)};
+        if (c.isLower())
+            codice = c.toUpper().unicode();
+    }
     return codice;
 }
 

@@ -53,8 +53,8 @@ inline constexpr QChar kSeparatoreDecimale = u',';
 // it. The one-argument form is a key of the main keyboard.
 int SoloNumeroDecimale(int& codice, QChar separatore, bool tastierino = false);
 int SoloNumeroDecimale(int& codice);
-// "a".."z" become "A".."Z"; everything else (accented letters included)
-// passes unchanged.
+// Every lower-case letter becomes its capital ("a" "A", "à" "À",
+// "é" "É"); everything else passes unchanged.
 int ConvertiMaiuscolo(int& codice);
 
 // The field's maximum length, 0 when it has none (Qt's 32767 default).

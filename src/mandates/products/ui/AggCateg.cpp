@@ -182,6 +182,8 @@ void AggCateg::esciCodice()
             m_cmdv[2]->setEnabled(false);
             setWindowTitle(QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"));
             m_btxt1->clear();
+            // The code as it will be stored, without the blanks typed around it.
+            m_cod1->setText(digitato);
             m_cod1->setEnabled(false);
         }
     } catch (const ErroreDati& e) {
