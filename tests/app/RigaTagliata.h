@@ -1,0 +1,74 @@
+#pragma once
+// The row of a list shown last, cut by the list's bottom edge, and the
+// user's clicks on it: a click, a pause past the double-click interval (when
+// a view would scroll the row clicked into sight), a second click or a
+// double click on the same point.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include "app/Modali.h"
+#include "support/Tasti.h"
+
+namespace vestra::test {
+
+// The list made as tall as its rows down to the row of `i` less a few
+// pixels, the rows from the first shown: that row is the last in sight, cut
+// by the bottom edge. Its height is fixed, so the window's layout keeps it.
+[[nodiscard]] inline bool tagliaInBasso(QAbstractItemView* v, const QModelIndex& i)
+{
+    constexpr int kTagliati = 3;
+    v->verticalScrollBar()->setValue(0);
+    const int alto = v->visualRect(i).y() + v->visualRect(i).height() - kTagliati;
+    // A scroll bar that comes or goes changes the viewport: again.
+    for (int giro = 0; giro < 4 && v->viewport()->height() != alto; ++giro) {
+        v->setFixedHeight(v->height() + alto - v->viewport()->height());
+        prova::calma();
+        v->verticalScrollBar()->setValue(0);
+    }
+    EXPECT_EQ(v->viewport()->height(), alto) << "the list keeps another height";
+    EXPECT_GT(v->verticalScrollBar()->maximum(), 0) << "the list has nothing to scroll";
+    return v->viewport()->height() == alto && v->verticalScrollBar()->maximum() > 0;
+}
+
+// Where a user clicks a cell: in the middle of what is in sight of it.
+inline QPoint puntoDi(QAbstractItemView* v, const QModelIndex& i)
+{
+    return (v->visualRect(i) & v->viewport()->rect()).center();
+}
+
+// The user's pause after a click: past the double-click interval and the
+// moment after it when a view scrolls to the row clicked, the event loop
+// running all along, and once more after it.
+inline void pausaOltreIlDoppioClic()
+{
+    const qint64 pausa = QApplication::doubleClickInterval() + 200;
+    QElapsedTimer t;
+    t.start();
+    prova::finche([&t, pausa] { return t.elapsed() > pausa; });
+    prova::calma();
+}
+
+// On the row cut by the bottom edge of `griglia` (tagliaInBasso): a click
+// on the cell `i` of the view `cliccata` (the list or the frozen columns
+// laid over it), the pause, then a second click on the same point, or a
+// double click when `doppio`; the rows of `griglia` never move.
+inline void dueClicInBasso(QAbstractItemView* griglia, QAbstractItemView* cliccata, const QModelIndex& i,
+                           bool doppio = false)
+{
+    const int scorrimento = griglia->verticalScrollBar()->value();
+    const QPoint p = puntoDi(cliccata, i);
+    clic(cliccata->viewport(), p);
+    pausaOltreIlDoppioClic();
+    EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the click";
+    if (doppio)
+        doppioClic(cliccata->viewport(), p);
+    else
+        clic(cliccata->viewport(), p);
+    EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the second click";
+}
+
+} // namespace vestra::test
