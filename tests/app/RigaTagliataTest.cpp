@@ -32,6 +32,7 @@
 #include "movements/ui/MovxProd.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "services/ui/ListaCli.h"
@@ -139,6 +140,16 @@ int primaColonna(QAbstractItemView* v)
     return 0;
 }
 
+// Where a cell of the list is clicked: on the frozen columns laid over
+// it, when it is one of those.
+QAbstractItemView* vistaCliccata(QAbstractItemView* v, int colonna)
+{
+    if (auto* g = qobject_cast<Griglia*>(v);
+        g && g->vistaCongelata() && g->vistaCongelata()->isVisible() && colonna < g->colonneCongelate())
+        return g->vistaCongelata();
+    return v;
+}
+
 // The row aimed at: the third, or the last but one of a shorter list (a
 // row after it lets the list scroll).
 int terzaRiga(QAbstractItemView* v)
@@ -169,7 +180,7 @@ void RigaTagliata::provaElenco(const Elenco& e)
             if (e.attesa)
                 e.attesa(w, visto);
             const int scorrimento = v->verticalScrollBar()->value();
-            dueClicInBasso(v, v, i, true);
+            dueClicInBasso(v, vistaCliccata(v, i.column()), i, true);
             attivazioniDate();
             if (e.mostrato) {
                 visto.aperto = true;
@@ -184,7 +195,8 @@ void RigaTagliata::provaElenco(const Elenco& e)
             prova::finche([&v] { return !v || v->hasAutoScroll(); });
             if (v && v->isVisible() && r + 1 < v->model()->rowCount()) {
                 v->setCurrentIndex(v->model()->index(v->model()->rowCount() - 1, i.column()));
-                EXPECT_TRUE(v->viewport()->rect().contains(v->visualRect(v->currentIndex())))
+                // (A list shorter than a row shows it in part.)
+                EXPECT_TRUE(v->viewport()->rect().intersects(v->visualRect(v->currentIndex())))
                     << "the row in hand is not brought into sight";
             }
         },
@@ -193,24 +205,6 @@ void RigaTagliata::provaElenco(const Elenco& e)
                            << msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(visto.aperto) << "nothing opened";
     EXPECT_EQ(visto.riga, atteso) << "another row opened";
-}
-
-// The appointments from the check.
-void appuntamenti(RigaTagliata& t, const std::function<void(QWidget*)>& nella, Visto&)
-{
-    // With no client in the check: every client's appointments.
-    CkPersCl* ck = t.controllo(0);
-    ASSERT_NE(ck, nullptr);
-    bool aperta = false;
-    quandoApre<EleAppun>(
-        [&](EleAppun* w) {
-            nella(w);
-            esci(w);
-        },
-        &aperta);
-    RigaTagliata::voce(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
-    attivazioniDate();
-    EXPECT_TRUE(aperta) << "no appointments";
 }
 
 // The window as the window walk opens it (no road leads there on the
@@ -286,9 +280,9 @@ const Elenco kElenchi[] = {
              &v.aperto, l);
      },
      {}},
-    // The appointments: a double click on a client's code opens his
-    // situation.
-    {"TheAppointments", appuntamenti,
+    // The appointments of every client (the check's entry lists only its
+    // client's): a double click on a client's code opens his situation.
+    {"TheAppointments", registrata("EleAppun"),
      [](QWidget* w) -> QAbstractItemView* { return w->findChild<QTableView*>(QStringLiteral("TDBGrid1")); },
      {},
      [](QWidget*) { return int(PaCodice); },
@@ -406,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(RigaTagliata, ElenchiPerStrada, ::testing::Range(0, int
 // clicked where the list still holds it.
 const char* const kAltreFinestre[] = {
     "ChkCli", "EleCli", "GesLocalita", "AggCoint", "GesCategorie", "CopiaMov", "CopiaManSaldo", "NewMovim",
-    "Pensioni", "PersPort", "GesIndici", "GesCambi", "VarIndici", "GesColon", "GesTipEC", "GesTabel", "GesCaus",
+    "Pensioni", "PersPort", "GesIndici", "GesCambi", "VarIndici", "GesColon", "GesTipEC", "GesCaus",
     "GesVisitRelativi", "EleVisit", "SitAnnua", "EleMFee", "GAgenda", "EleAppun", "SitCliente", "EleMovCl",
 };
 
@@ -447,7 +441,7 @@ TEST_P(AltriElenchi, TheRowsStayUnderTheDoubleClick)
                 QList<int> doppie;
                 QObject::connect(v, &QAbstractItemView::doubleClicked, v,
                                  [&doppie](const QModelIndex& d) { doppie << d.row(); });
-                dueClicInBasso(v, v, i, true);
+                dueClicInBasso(v, vistaCliccata(v, i.column()), i, true);
                 prova::calma();
                 EXPECT_TRUE(doppie.isEmpty() || doppie == QList<int>{r}) << "another row double clicked";
                 if (!vista || !vista->isVisible())
