@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -39,6 +40,7 @@
 #include "services/ui/RicProd.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Libro.h"
 #include "support/Tasti.h"
 #include "visits/ui/GesVisit.h"
 
@@ -352,7 +354,31 @@ const Elenco kElenchi[] = {
      {}},
     // The holders of a product ("Movimenti per il prodotto"): a double
     // click opens the holder's situation.
-    {"TheProductHolders", registrata("MovxProd"),
+    {"TheProductHolders",
+     [](RigaTagliata& t, const std::function<void(QWidget*)>& nella, Visto& v) {
+         // More holders of the product the window opens on (that of the
+         // client's first movement): four more clients, each with a
+         // mandate of it and a copy of that movement.
+         QSqlQuery q = db().query(
+             QStringLiteral("SELECT m.MovCodice, n.ManProdotto FROM Movimenti m INNER JOIN Mandati n"
+                            " ON n.ManMandato = m.MovMandato INNER JOIN Cointestatari c ON c.CoMandato = m.MovMandato"
+                            " WHERE c.CoCliente = ? ORDER BY m.MovCodice LIMIT 1"),
+             {RigaTagliata::kCliente});
+         ASSERT_TRUE(q.next()) << "the client has no movement";
+         const int movimento = q.value(0).toInt();
+         const QString prodotto = q.value(1).toString();
+         for (int cliente = 2; cliente <= 5; ++cliente) {
+             const QString mandato = QStringLiteral("T%1").arg(cliente, 8, 10, QLatin1Char('0'));
+             Libro::mandato(mandato, prodotto, {{cliente, 0}});
+             ASSERT_TRUE(db().exec(
+                 QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto,"
+                                " MovQuote, MovSpese, MovCommissioni) SELECT (SELECT MAX(MovCodice) FROM Movimenti)"
+                                " + 1, ?, MovCausale, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni"
+                                " FROM Movimenti WHERE MovCodice = ?"),
+                 {mandato, movimento}));
+         }
+         registrata("MovxProd")(t, nella, v);
+     },
      [](QWidget* w) -> QAbstractItemView* { return qobject_cast<MovxProd*>(w)->TDBGrid1(); },
      {},
      {},
