@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTest>
 
 #include "app/Modali.h"
 #include "support/Tasti.h"
@@ -52,10 +53,26 @@ inline void pausaOltreIlDoppioClic()
     prova::calma();
 }
 
+// A double click as the window system delivers it to the list: a press, a
+// release, a press and the double click; the last release goes where the
+// pointer is then, to the window the double click opened (it is not sent
+// here: the list never sees it).
+inline void doppioClicSenzaRilascio(QWidget* w, const QPoint& punto)
+{
+    if (!prova::raggiungibile(w, punto))
+        return;
+    QTest::mousePress(w, Qt::LeftButton, {}, punto);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, punto);
+    QTest::mousePress(w, Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, punto);
+    QCoreApplication::processEvents();
+}
+
 // On the row cut by the bottom edge of `griglia` (tagliaInBasso): a click
 // on the cell `i` of the view `cliccata` (the list or the frozen columns
 // laid over it), the pause, then a second click on the same point, or a
-// double click when `doppio`; the rows of `griglia` never move.
+// double click when `doppio` (doppioClicSenzaRilascio); the rows of
+// `griglia` never move.
 inline void dueClicInBasso(QAbstractItemView* griglia, QAbstractItemView* cliccata, const QModelIndex& i,
                            bool doppio = false)
 {
@@ -65,7 +82,7 @@ inline void dueClicInBasso(QAbstractItemView* griglia, QAbstractItemView* clicca
     pausaOltreIlDoppioClic();
     EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the click";
     if (doppio)
-        doppioClic(cliccata->viewport(), p);
+        doppioClicSenzaRilascio(cliccata->viewport(), p);
     else
         clic(cliccata->viewport(), p);
     EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the second click";

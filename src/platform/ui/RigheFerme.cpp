@@ -43,6 +43,7 @@ public:
 
     void ferma()
     {
+        ++m_pressioni;
         QList<QAbstractItemView*> viste{m_vista};
         for (const QPointer<QAbstractItemView>& c : std::as_const(m_compagne))
             if (c)
@@ -57,8 +58,15 @@ public:
     }
 
     // After the release's own work (a slot on the click may make the row
-    // current again, which scrolls to it).
-    void rimettiDopo() { QTimer::singleShot(0, this, &Tenuta::rimetti); }
+    // current again, which scrolls to it), unless another press came first
+    // (the second of a double click).
+    void rimettiDopo()
+    {
+        QTimer::singleShot(0, this, [this, pressione = m_pressioni] {
+            if (pressione == m_pressioni)
+                rimetti();
+        });
+    }
 
     void rimetti()
     {
@@ -82,6 +90,7 @@ private:
     }
 
     QAbstractItemView* m_vista;
+    quint64 m_pressioni = 0;
     QList<QPointer<QAbstractItemView>> m_compagne;
     // The views whose auto scroll a press turned off.
     QList<QPointer<QAbstractItemView>> m_ferme;
