@@ -80,10 +80,7 @@ public:
             return;
         // An appointment of each client on the book's last day, and visits
         // of the client: both lists hold more rows than are shown.
-        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp WHERE Codice = 'A'")).toInt() == 0) {
-            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo)"
-                                                 " VALUES ('A', 'DA FARE', ' ')")));
-        }
+        // (The list's window writes the state 'A' where it is missing.)
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
                                              " ApDelete) SELECT CliCodice, ?, 'VIS', 'VISITA', 'A', 'N' FROM Clienti"),
                               {dayNumber(QDate(2025, 12, 31)) + 0.5}));
@@ -209,6 +206,17 @@ void RigaTagliata::provaElenco(const Elenco& e)
     EXPECT_EQ(visto.riga, atteso) << "another row opened";
 }
 
+// The situation a double click opens: its client, then its exit.
+void situazioneDelCliente(QWidget*, Visto& v)
+{
+    quandoApre<SitCliente>(
+        [&v](SitCliente* s) {
+            v.riga = QString::number(sessione().glCliCodice);
+            RigaTagliata::voce(s, {QStringLiteral("Uscita")});
+        },
+        &v.aperto);
+}
+
 // The window as the window walk opens it (no road leads there on the
 // small book); `nella` runs in it, then it is closed.
 std::function<void(RigaTagliata&, const std::function<void(QWidget*)>&, Visto&)> registrata(
@@ -292,14 +300,7 @@ const Elenco kElenchi[] = {
          auto* g = w->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
          return g->model()->index(r, PaCodice).data().toString().trimmed();
      },
-     [](QWidget*, Visto& v) {
-         quandoApre<SitCliente>(
-             [&v](SitCliente* s) {
-                 v.riga = QString::number(sessione().glCliCodice);
-                 RigaTagliata::voce(s, {QStringLiteral("Uscita")});
-             },
-             &v.aperto);
-     },
+     situazioneDelCliente,
      {}},
     // The client's visits, from the situation's "V": a double click takes
     // the visit into the panel.
@@ -383,14 +384,7 @@ const Elenco kElenchi[] = {
      {},
      {},
      [](QWidget* w, int r) { return QString::number(qobject_cast<MovxProd*>(w)->modello()->righe().at(r).cliente); },
-     [](QWidget*, Visto& v) {
-         quandoApre<SitCliente>(
-             [&v](SitCliente* s) {
-                 v.riga = QString::number(sessione().glCliCodice);
-                 RigaTagliata::voce(s, {QStringLiteral("Uscita")});
-             },
-             &v.aperto);
-     },
+     situazioneDelCliente,
      {}},
     // The product search: a double click chooses the product.
     {"TheProductSearch",
