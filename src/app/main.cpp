@@ -8,6 +8,7 @@
 #include "core/ui/TastiFunzione.h"
 #include "platform/ui/Aspetto.h"
 #include "platform/ui/CaselleCifra.h"
+#include "platform/ui/RigheFerme.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/AvvioAvvisi.h"
 #include "core/ui/ServiziCore.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     installaTastiFunzione();
     // A click into an edit box selects its text as Tab does, in every window.
     installaSelezioneAlClic();
+    // A row pressed in a list stays under the pointer, in every window.
+    installaRigheFerme();
 
     // Initialisation of the main frame.
     ParametriAvvio avvio;

@@ -13,7 +13,6 @@
 // arrows then lead to the cell typed into on that row.
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include <functional>
 
 #include "app/Modali.h"
+#include "app/RigaTagliata.h"
 #include "agenda/Agenda.h"
 #include "agenda/ui/GAgenda.h"
 #include "app/ProgrammaProva.h"
@@ -530,53 +530,6 @@ public:
             w->Carica();
             return w;
         });
-    }
-
-    // The grid made as tall as its rows down to the row of `i` less a few
-    // pixels, the rows from the first shown: that row is the last in sight, cut by
-    // the bottom edge. Its height is fixed, so the window's layout keeps it.
-    [[nodiscard]] static bool tagliaInBasso(QAbstractItemView* v, const QModelIndex& i)
-    {
-        constexpr int kTagliati = 3;
-        v->verticalScrollBar()->setValue(0);
-        const int alto = v->visualRect(i).y() + v->visualRect(i).height() - kTagliati;
-        // A scroll bar that comes or goes changes the viewport: again.
-        for (int giro = 0; giro < 4 && v->viewport()->height() != alto; ++giro) {
-            v->setFixedHeight(v->height() + alto - v->viewport()->height());
-            prova::calma();
-            v->verticalScrollBar()->setValue(0);
-        }
-        EXPECT_EQ(v->viewport()->height(), alto) << "the grid keeps another height";
-        EXPECT_GT(v->verticalScrollBar()->maximum(), 0) << "the grid has nothing to scroll";
-        return v->viewport()->height() == alto && v->verticalScrollBar()->maximum() > 0;
-    }
-
-    // Where a user clicks a cell: in the middle of what is in sight of it.
-    static QPoint puntoDi(QAbstractItemView* v, const QModelIndex& i)
-    {
-        return (v->visualRect(i) & v->viewport()->rect()).center();
-    }
-
-    // On the row cut by the grid's bottom edge (tagliaInBasso): a click on
-    // the cell `i` of the view `cliccata` (the grid or the frozen columns
-    // laid over it), a pause, a second click on the same point; the rows of
-    // `griglia` never move.
-    static void dueClicInBasso(QAbstractItemView* griglia, QAbstractItemView* cliccata, const QModelIndex& i)
-    {
-        const int scorrimento = griglia->verticalScrollBar()->value();
-        const QPoint p = puntoDi(cliccata, i);
-        clic(cliccata->viewport(), p);
-        // The user's pause: past the double-click interval and the moment
-        // after it when a view scrolls to the row clicked, the event loop
-        // running all along, and once more after it.
-        const qint64 pausa = QApplication::doubleClickInterval() + 200;
-        QElapsedTimer t;
-        t.start();
-        EXPECT_TRUE(QTest::qWaitFor([&t, pausa] { return t.elapsed() > pausa; }, int(pausa) + 30000));
-        prova::calma();
-        EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the click";
-        clic(cliccata->viewport(), p);
-        EXPECT_EQ(griglia->verticalScrollBar()->value(), scorrimento) << "the rows moved after the second click";
     }
 
     // The cell opened as `a` says, the figure typed key by key, Enter.

@@ -1,5 +1,5 @@
 #include "platform/ui/ColonneFisse.h"
-#include "platform/ui/TastiCella.h"
+#include "platform/ui/RigheFerme.h"
 #include "platform/ui/TestoAdattato.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ ColonneFisse::ColonneFisse(QTableView* griglia, int colonne)
     connect(this, &QAbstractItemView::doubleClicked, griglia, &QAbstractItemView::doubleClicked);
     connect(this, &QAbstractItemView::activated, griglia, &QAbstractItemView::activated);
     // Nor does a click here scroll the rows where the grid's would not.
-    TastiCella::accompagna(griglia, this);
+    accompagnaRigheFerme(griglia, this);
 }
 
 void ColonneFisse::setColonne(int n)

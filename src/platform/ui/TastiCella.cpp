@@ -1,11 +1,7 @@
 #include "platform/ui/TastiCella.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTimer>
-#include <utility>
 
 namespace vestra {
 
@@ -52,39 +48,8 @@ bool digitato(const QKeyEvent* k)
 }
 
 constexpr const char* kPropInstallato = "vestraTastiCella";
-// On a viewport: the TastiCella of the view it belongs to.
-constexpr const char* kPropViewport = "vestraTastiCellaViewport";
 
 } // namespace
-
-// The mouse buttons on the viewports of the views, seen before anything
-// else sees them: a window's own filter on a viewport, installed after the
-// view was made, sees a press before any filter of the view, and may move
-// the current cell there.
-class PressioniGriglie : public QObject {
-public:
-    using QObject::QObject;
-    static void installa()
-    {
-        static QPointer<PressioniGriglie> filtro;
-        if (!filtro && QCoreApplication::instance()) {
-            filtro = new PressioniGriglie(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(filtro);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override
-    {
-        const QEvent::Type t = ev->type();
-        const bool pulsante = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick
-                              || t == QEvent::MouseButtonRelease;
-        if (pulsante && obj->isWidgetType())
-            if (auto* tc = qobject_cast<TastiCella*>(obj->property(kPropViewport).value<QObject*>()))
-                tc->mouse(ev);
-        return false;
-    }
-};
 
 TastiCella::TastiCella(QAbstractItemView* vista) : QObject(vista), m_vista(vista) {}
 
@@ -93,80 +58,13 @@ void TastiCella::installa(QAbstractItemView* vista)
     if (!vista || vista->property(kPropInstallato).toBool())
         return;
     vista->setProperty(kPropInstallato, true);
-    auto* t = new TastiCella(vista);
-    vista->installEventFilter(t);
-    t->osserva(vista->viewport());
-}
-
-void TastiCella::accompagna(QAbstractItemView* vista, QAbstractItemView* compagna)
-{
-    if (!vista || !compagna)
-        return;
-    auto* t = vista->findChild<TastiCella*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!t || t->m_compagne.contains(compagna))
-        return;
-    t->m_compagne << compagna;
-    t->osserva(compagna->viewport());
-}
-
-void TastiCella::osserva(QWidget* viewport)
-{
-    viewport->setProperty(kPropViewport, QVariant::fromValue<QObject*>(this));
-    PressioniGriglie::installa();
-}
-
-void TastiCella::mouse(const QEvent* ev)
-{
-    if (ev->type() == QEvent::MouseButtonRelease)
-        rimettiScorrimento();
-    else if (m_vista->editTriggers() != QAbstractItemView::NoEditTriggers)
-        fermaScorrimento();
-}
-
-// The view scrolls to the current cell when it changes, and a press starts
-// a scroll to the cell pressed for a moment later; both go with its auto
-// scroll, which is turned off from the press to the release, on the view
-// and on the views over it (the current cell is theirs too). A press that
-// opened a window or a menu may never see its release here: the scroll
-// comes back once no button is held, or with the next key.
-void TastiCella::fermaScorrimento()
-{
-    QList<QAbstractItemView*> viste{m_vista};
-    for (const QPointer<QAbstractItemView>& c : m_compagne)
-        if (c)
-            viste << c.data();
-    for (QAbstractItemView* v : viste)
-        if (v->hasAutoScroll()) {
-            v->setAutoScroll(false);
-            m_ferme << v;
-        }
-    if (!m_ferme.isEmpty())
-        QTimer::singleShot(0, this, &TastiCella::rimettiAPulsanteAlzato);
-}
-
-void TastiCella::rimettiAPulsanteAlzato()
-{
-    if (m_ferme.isEmpty())
-        return;
-    if (QGuiApplication::mouseButtons() == Qt::NoButton)
-        rimettiScorrimento();
-    else
-        QTimer::singleShot(50, this, &TastiCella::rimettiAPulsanteAlzato);
-}
-
-void TastiCella::rimettiScorrimento()
-{
-    for (const QPointer<QAbstractItemView>& v : std::as_const(m_ferme))
-        if (v)
-            v->setAutoScroll(true);
-    m_ferme.clear();
+    vista->installEventFilter(new TastiCella(vista));
 }
 
 bool TastiCella::eventFilter(QObject* obj, QEvent* ev)
 {
     if (obj != m_vista || ev->type() != QEvent::KeyPress)
         return false;
-    rimettiScorrimento();
     return tasto(ev);
 }
 
