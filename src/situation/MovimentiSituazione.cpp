@@ -35,6 +35,7 @@ EsitoMovCliente fallimento(Esito e)
 {
     Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente));
     Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteOrigine));
+    Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteFuori));
     EsitoMovCliente r;
     r.esito = std::move(e);
     return r;
@@ -97,11 +98,12 @@ const QString& messaggioCopia()
 constexpr qint64 kUltimoCodiceReale = 9000000;
 
 // MovCliente as just built becomes the copy the user's simulation is told
-// from.
+// from; what he simulated after the old end was read already.
 Esito salvaOrigine()
 {
     Database& d = Database::current();
     if (d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteOrigine))
+        && d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteFuori))
         && d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovClienteOrigine, kTabMovCliente)))
         return Esito::riuscito();
     return Esito::fallito(messaggioCopia(), d.lastError());
@@ -182,20 +184,28 @@ Simulazione leggiSimulazione()
     if (s.codice < 0 || s.mandato < 0 || s.tipo < 0 || s.causale < 0 || s.data < 0)
         return s;
     const auto origine = righePerCodice(kTabMovClienteOrigine, s);
+    // His rows: those of the copy and those kept aside after its end (an
+    // added row there may share a code with one added since).
     const auto attuale = righePerCodice(kTabMovCliente, s);
+    const auto fuori = righePerCodice(kTabMovClienteFuori, s);
     std::map<QString, qint64> perChiave;
     for (const auto& [codice, riga] : origine) {
         if (!s.reale(riga))
             s.posto[codice] = perChiave[s.chiave(riga)]++;
-        const auto it = attuale.find(codice);
-        if (it == attuale.end())
+        const QVariantList* lasciata = nullptr;
+        if (const auto it = attuale.find(codice); it != attuale.end())
+            lasciata = &it->second;
+        else if (const auto f = fuori.find(codice); f != fuori.end())
+            lasciata = &f->second;
+        if (!lasciata)
             s.eliminate.push_back(riga);
-        else if (it->second != riga)
-            s.cambiate.emplace_back(riga, it->second);
+        else if (*lasciata != riga)
+            s.cambiate.emplace_back(riga, *lasciata);
     }
-    for (const auto& [codice, riga] : attuale)
-        if (origine.find(codice) == origine.end())
-            s.aggiunte.push_back(riga);
+    for (const auto* tabella : {&attuale, &fuori})
+        for (const auto& [codice, riga] : *tabella)
+            if (origine.find(codice) == origine.end())
+                s.aggiunte.push_back(riga);
     return s;
 }
 
@@ -227,10 +237,12 @@ std::optional<QVariantList> corrispondente(const Simulazione& s, const QVariantL
 // copy: its amounts and units move by what he changed (the new row may hold
 // more, the movements the new start passed), any other column he changed
 // takes his value. On the same row as built it gives his row.
-QVariantList cambiaRiga(const Simulazione& s, QVariantList nuova, const QVariantList& b, const QVariantList* c)
+// With soloImporti the other columns stay the new row's, its kind aside.
+QVariantList cambiaRiga(const Simulazione& s, QVariantList nuova, const QVariantList& b, const QVariantList* c,
+                        bool soloImporti = false)
 {
     for (int i = 0; i < s.colonne.size(); ++i) {
-        if (i == s.codice)
+        if (i == s.codice || (soloImporti && !s.additiva[size_t(i)] && i != s.tipo))
             continue;
         if (!s.additiva[size_t(i)]) {
             if (c && c->at(i) != b.at(i))
@@ -246,6 +258,26 @@ QVariantList cambiaRiga(const Simulazione& s, QVariantList nuova, const QVariant
             nuova[i] = nuova.at(i).toDouble() + dopo.toDouble() - b.at(i).toDouble();
     }
     return nuova;
+}
+
+// The last stored movement of the new copy inside an opening row of the
+// old one (b): same mandate, dated on or before it. A copy starting before
+// them holds them as they are.
+std::optional<QVariantList> sottostante(const Simulazione& s, const QVariantList& b)
+{
+    QSqlQuery q = Database::current().query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE MovCodice <= ? AND MovMandato IS ? AND MovData <= ?"
+                       " ORDER BY MovData DESC, MovCodice DESC LIMIT 1")
+            .arg(s.colonne.join(QStringLiteral(", ")), kTabMovCliente),
+        {kUltimoCodiceReale, b.at(s.mandato), b.at(s.data)});
+    if (q.lastError().isValid())
+        throw ErroreDati(q.lastError().text());
+    if (!q.next())
+        return std::nullopt;
+    QVariantList r;
+    for (int i = 0; i < s.colonne.size(); ++i)
+        r << q.value(i);
+    return r;
 }
 
 bool rigaVuota(const Simulazione& s, const QVariantList& r)
@@ -352,7 +384,7 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
     // The rows that stand for the copy's own rows he touched, all found
     // before any is changed (a change may give one another kind).
     std::vector<std::tuple<QVariantList, QVariantList, const QVariantList*>> suiPropri;   // new row, as built, as left
-    std::vector<QVariantList> senzaPosto;
+    std::vector<std::pair<QVariantList, QVariantList>> senzaPosto;   // as built, as left
     for (const QVariantList& b : s.eliminate)
         if (!s.reale(b))
             if (const auto n = corrispondente(s, b))
@@ -363,7 +395,7 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
         if (const auto n = corrispondente(s, b))
             suiPropri.emplace_back(*n, b, &c);
         else
-            senzaPosto.push_back(c);
+            senzaPosto.emplace_back(b, c);
     }
     QStringList segnaposti;
     for (int i = 0; i < s.colonne.size(); ++i)
@@ -397,7 +429,22 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
         else
             scrivi(r);
     }
-    for (QVariantList r : senzaPosto) {
+    const auto apertura = [&](const QVariantList& b) {
+        const QString causale = b.at(s.causale).toString().trimmed();
+        return libro
+               && (causale.compare(libro->saldi.cauSaldoIni.trimmed(), Qt::CaseInsensitive) == 0
+                   || causale.compare(libro->saldi.cauSaldoIniMeno.trimmed(), Qt::CaseInsensitive) == 0);
+    };
+    for (const auto& [b, c] : senzaPosto) {
+        // An opening row he changed, where the new copy starts before the
+        // movements it stood for and holds them as they are: his change
+        // moves the last of them, so that they count once.
+        if (apertura(b))
+            if (const auto sotto = sottostante(s, b)) {
+                scrivi(cambiaRiga(s, *sotto, b, &c, true));
+                continue;
+            }
+        QVariantList r = c;
         if (!libero(r.at(s.codice)))
             r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
         scrivi(r);
@@ -420,6 +467,42 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
     return Esito::riuscito();
 }
 
+// What the user simulated dated after the new copy's end kept out of it:
+// his rows there (not the copy's own after the end, the listed products)
+// aside, and the stored movements there he deleted or changed kept in the
+// copy as built, so that a copy whose end moves past them again does what
+// he did to them.
+Esito tieniFuoriDopo(const Simulazione& s, int dataA)
+{
+    if (s.vuota() || dataA <= 0)
+        return Esito::riuscito();
+    Database& d = Database::current();
+    const QString dopo = QStringLiteral(
+                             " WHERE MovData > ? AND COALESCE(UPPER(TRIM(MovTipo)), '') <> 'R'"
+                             " AND MovCodice NOT IN (SELECT MovCodice FROM %1 WHERE MovData > ?)")
+                             .arg(kTabMovClienteOrigine);
+    if (!d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovClienteFuori, kTabMovCliente) + dopo,
+                {dataA, dataA})
+        || !d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente) + dopo, {dataA, dataA}))
+        return Esito::fallito(messaggioCopia(), d.lastError());
+    QStringList segnaposti;
+    for (int i = 0; i < s.colonne.size(); ++i)
+        segnaposti << QStringLiteral("?");
+    const QString tieni = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                              .arg(kTabMovClienteOrigine, s.colonne.join(QStringLiteral(", ")),
+                                   segnaposti.join(QStringLiteral(", ")));
+    const auto tocca = [&](const QVariantList& b) {
+        return !s.reale(b) || b.at(s.data).toDouble() <= dataA || d.exec(tieni, b);
+    };
+    for (const QVariantList& b : s.eliminate)
+        if (!tocca(b))
+            return Esito::fallito(messaggioCopia(), d.lastError());
+    for (const auto& [b, c] : s.cambiate)
+        if (!tocca(b))
+            return Esito::fallito(messaggioCopia(), d.lastError());
+    return Esito::riuscito();
+}
+
 } // namespace
 
 EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
@@ -438,6 +521,8 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
         const int taglio = p.dataDa > r.primoMovimento ? primoGiornoCopia(p.dataDa, p.saldi.saldoIniOggi) : 0;
         if (c.ok)
             c = rifaiSimulazione(simulata, &p, taglio);
+        if (c.ok)
+            c = tieniFuoriDopo(simulata, p.dataA);
         if (c.ok)
             r.righe = righeMovCliente();
         return c;

@@ -21,6 +21,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/CalendarioControllo.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "core/Impostazioni.h"
@@ -125,43 +126,6 @@ public:
                + QLatin1Char('/') + ck->Txt(primo + 2)->text().trimmed();
     }
 };
-
-// In the calendar: the arrow keys from the day it shows to `d`.
-void alGiorno(QCalendarWidget* c, const QDate& d)
-{
-    QWidget* vista = c->findChild<QAbstractItemView*>();
-    ASSERT_NE(vista, nullptr);
-    for (int i = 0; i < 400 && c->selectedDate() != d; ++i) {
-        const qint64 giorni = c->selectedDate().daysTo(d);
-        QTest::keyClick(vista, giorni >= 7 ? Qt::Key_Down : giorni <= -7 ? Qt::Key_Up : giorni > 0 ? Qt::Key_Right
-                                                                                                 : Qt::Key_Left);
-    }
-    ASSERT_EQ(c->selectedDate(), d);
-}
-
-// The start's calendar of the check: the day `giorno` when valid (else the
-// day it opens on), then the period option `scelta` (the year's list stays
-// open for "Anno": its confirm).
-void calendarioInizio(CkPersCl* ck, const QDate& giorno, int scelta)
-{
-    bool datario = false;
-    quandoApre<Datario>(
-        [&](Datario* d) {
-            if (giorno.isValid())
-                alGiorno(d->findChild<QCalendarWidget*>(QStringLiteral("Calendar1")), giorno);
-            // On its caption, where a user clicks ("Anno " is short).
-            auto* o = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(scelta));
-            ASSERT_NE(o, nullptr);
-            clic(o, QPoint(std::min(o->width() / 2, 20), o->height() / 2));
-            if (d->isVisible())
-                premi(d, QStringLiteral("CONFERMA"));
-        },
-        &datario, ck);
-    clic(ck->findChild<QPushButton*>(QStringLiteral("cmdData(0)")));
-    ASSERT_TRUE(datario) << "no calendar";
-    attivazioniDate();
-    prova::calma();
-}
 
 // The check's portfolio row: effective investment and balance; nothing when
 // it shows none.
