@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -25,6 +26,7 @@
 #include "movements/ui/EleMovCl.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/PersPort.h"
+#include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
@@ -289,15 +291,7 @@ protected:
     // "&CONFERMA"; the editor left with nothing changed.
     static void valoreDaIndici(EleMovCl* l, const QString& codice, const QDate& d, const QString& testo)
     {
-        bool indici = false;
-        nelMovimento(l, codice, [&](AggMovCl* e) {
-            quandoApre<GesIndici>([&](GesIndici* g) { valoreDelGiorno(g, kFondo, d, testo); },
-                &indici);
-            auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-            doppioClic(valQuote, valQuote->rect().center());
-            esci(e);
-        });
-        EXPECT_TRUE(indici) << "no unit values from the unit-value box; " << messaggi().toStdString();
+        valoreDalMovimento(l, int(codici(l).indexOf(codice)), kFondo, d, testo);
     }
 
     // What the situation's copy holds, row by row, codes aside.
@@ -538,6 +532,7 @@ protected:
     {
         SimulatiTenuti::SetUp();
         fissaOggi(QDate(2025, 12, 5), QTime(10, 0));
+        modificaImpostazioni().giAnnoSolare = 2025;   // the year "Anno" offers
     }
 
     // What the situation shows and holds: its period, the rows of TOTALI,

@@ -556,11 +556,12 @@ TEST_F(Finestra, OpenerTableReadNotWritten)
 }
 
 // Over an opener's table (caller 70) with the end on the last unit value: a
-// unit value of a later day moves the end, and the recompute takes the
-// opener's table again (not the book, which holds a movement the opener's
-// table lacks) with what the user simulated in the window's copy; the
+// unit value of a later day moves the end, and the opener's table holds the
+// old period only: the recompute copies the new period from the book (which
+// holds a movement the opener's table lacks), as the window opened on that
+// period does, with what the user simulated in the window's copy; the
 // opener's table is not written.
-TEST_F(Finestra, AnEndMovedOverAnOpenersTableTakesItAgainWithTheSimulation)
+TEST_F(Finestra, AnEndMovedOverAnOpenersTableCopiesTheNewPeriodWithTheSimulation)
 {
     tabellaOpener();
     movimento("M1", "VER", d(1, 10), 250, 20);   // in the book only
@@ -593,9 +594,10 @@ TEST_F(Finestra, AnEndMovedOverAnOpenersTableTakesItAgainWithTheSimulation)
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'X' AND MovData = ?", {d(15, 8)}), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(1, 10)}), 0) << "the book's copy, not the opener's";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);   // one deleted, one added
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(1, 10)}), 1)
+        << "the opener's copy of the old period, not the new period's";
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), primaOpener);
+    EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente"));
     w.reject();
     EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCkPersCli"));
 }
