@@ -285,10 +285,16 @@ TEST_P(IndiceACheckAperto, TheCheckFollowsAUnitValueStoredWhileItIsOpen)
         attivazioniDate();
         ASSERT_TRUE(aperta) << "no situation from F11; " << messaggi().toStdString();
     };
+    // The situation the check opened follows it too: its end is the check's,
+    // the option's for the new day.
+    QString fineSeguita;
     ASSERT_NO_FATAL_FAILURE(situazione([&](SitCliente* sit) {
         nellElenco(sit, kMandato,
                    [&](EleMovCl* l) { valoreDalMovimento(l, 0, kFondo, kUltimoIndice, QStringLiteral("12")); });
+        fineSeguita = sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/')
+                      + sit->campo(8)->text();
     }));
+    EXPECT_EQ(fineSeguita.toStdString(), testo(fineAttesa).toStdString()) << "the open situation's end";
     ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndData = ?"), {giorno(kUltimoIndice)})
                   .toInt(),
               1)

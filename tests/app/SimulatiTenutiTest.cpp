@@ -377,11 +377,11 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
     if (GetParam().apertura) {
         EXPECT_TRUE(joined.contains(QStringLiteral(";1200;"))) << "the opening row unchanged: " << joined.toStdString();
     }
-    // From the book over the last twelve months the start follows the end:
-    // the opening row is dated the day before the new start (no deposit lies
-    // between the two starts); over an opener's copy it stays the opener's.
+    // Over the last twelve months the start follows the end: the opening row
+    // is dated the day before the new start (no deposit lies between the two
+    // starts), over an opener's copy as well, which holds the old period.
     QString attesoDopo = joined;
-    if (GetParam().fineAgliIndici && !GetParam().conLimiti)
+    if (GetParam().fineAgliIndici)
         attesoDopo.replace(QStringLiteral(";SI+;%1;").arg(giorno(kFine.addYears(-1))),
                            QStringLiteral(";SI+;%1;").arg(giorno(kNuovaFine.addYears(-1))));
     EXPECT_EQ(dopoLaFine.join('\n').toStdString(), attesoDopo.toStdString());
