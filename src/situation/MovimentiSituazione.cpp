@@ -209,19 +209,11 @@ Simulazione leggiSimulazione()
     return s;
 }
 
-// The row of the new copy that stands for a row the old copy made (an
-// opening balance, a plus/minus row): the row of the same mandate, kind and
-// causal at the same place among them.
-std::optional<QVariantList> corrispondente(const Simulazione& s, const QVariantList& b)
+// The first row of MovCliente the condition (and order) picks, if any.
+std::optional<QVariantList> primaRiga(const Simulazione& s, const QString& dove, const QVariantList& valori)
 {
-    const auto posto = s.posto.find(b.at(s.codice).toLongLong());
-    if (posto == s.posto.end())
-        return std::nullopt;
     QSqlQuery q = Database::current().query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE MovCodice > ? AND MovMandato IS ? AND MovTipo IS ? AND MovCausale IS ?"
-                       " ORDER BY MovCodice LIMIT 1 OFFSET ?")
-            .arg(s.colonne.join(QStringLiteral(", ")), kTabMovCliente),
-        {kUltimoCodiceReale, b.at(s.mandato), b.at(s.tipo), b.at(s.causale), posto->second});
+        QStringLiteral("SELECT %1 FROM %2 ").arg(s.colonne.join(QStringLiteral(", ")), kTabMovCliente) + dove, valori);
     if (q.lastError().isValid())
         throw ErroreDati(q.lastError().text());
     if (!q.next())
@@ -230,6 +222,20 @@ std::optional<QVariantList> corrispondente(const Simulazione& s, const QVariantL
     for (int i = 0; i < s.colonne.size(); ++i)
         r << q.value(i);
     return r;
+}
+
+// The row of the new copy that stands for a row the old copy made (an
+// opening balance, a plus/minus row): the row of the same mandate, kind and
+// causal at the same place among them.
+std::optional<QVariantList> corrispondente(const Simulazione& s, const QVariantList& b)
+{
+    const auto posto = s.posto.find(b.at(s.codice).toLongLong());
+    if (posto == s.posto.end())
+        return std::nullopt;
+    return primaRiga(s,
+                     QStringLiteral("WHERE MovCodice > ? AND MovMandato IS ? AND MovTipo IS ? AND MovCausale IS ?"
+                                    " ORDER BY MovCodice LIMIT 1 OFFSET ?"),
+                     {kUltimoCodiceReale, b.at(s.mandato), b.at(s.tipo), b.at(s.causale), posto->second});
 }
 
 // The user's change of a row the old copy made (as built b, as he left it
@@ -265,19 +271,10 @@ QVariantList cambiaRiga(const Simulazione& s, QVariantList nuova, const QVariant
 // them holds them as they are.
 std::optional<QVariantList> sottostante(const Simulazione& s, const QVariantList& b)
 {
-    QSqlQuery q = Database::current().query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE MovCodice <= ? AND MovMandato IS ? AND MovData <= ?"
-                       " ORDER BY MovData DESC, MovCodice DESC LIMIT 1")
-            .arg(s.colonne.join(QStringLiteral(", ")), kTabMovCliente),
-        {kUltimoCodiceReale, b.at(s.mandato), b.at(s.data)});
-    if (q.lastError().isValid())
-        throw ErroreDati(q.lastError().text());
-    if (!q.next())
-        return std::nullopt;
-    QVariantList r;
-    for (int i = 0; i < s.colonne.size(); ++i)
-        r << q.value(i);
-    return r;
+    return primaRiga(s,
+                     QStringLiteral("WHERE MovCodice <= ? AND MovMandato IS ? AND MovData <= ?"
+                                    " ORDER BY MovData DESC, MovCodice DESC LIMIT 1"),
+                     {kUltimoCodiceReale, b.at(s.mandato), b.at(s.data)});
 }
 
 bool rigaVuota(const Simulazione& s, const QVariantList& r)
