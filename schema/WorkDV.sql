@@ -79,33 +79,6 @@ CREATE TABLE IF NOT EXISTS MovClienteSimulato (
     MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovClienteSimulato_primaria ON MovClienteSimulato (MovCodice);
--- What the user simulated in the situation's copy dated after its end, as
--- he left it (his rows added or changed there): kept aside while the end
--- is before them, carried again when it moves past them.
-CREATE TABLE IF NOT EXISTS MovClienteFuori (
-    MovCodice INTEGER NOT NULL DEFAULT 0,
-    MovMandato TEXT COLLATE NOCASE,
-    MovCausale TEXT COLLATE NOCASE,
-    MovData REAL,
-    MovImporto REAL,
-    MovMonetaImp TEXT COLLATE NOCASE,
-    MovImportoMon REAL,
-    MovSpese REAL,
-    MovCommissioni REAL,
-    MovQuote REAL,
-    MovIndice REAL,
-    MovMonetaInd TEXT COLLATE NOCASE,
-    MovIndiceMon REAL,
-    MovIndiceCmb REAL,
-    MovTipo TEXT COLLATE NOCASE,
-    MovPerc1 REAL,
-    MovPerc2 REAL,
-    MovRapporto TEXT COLLATE NOCASE,
-    MovProdotto TEXT COLLATE NOCASE,
-    MovDataBc REAL,
-    MovSaldo REAL
-);
-CREATE UNIQUE INDEX IF NOT EXISTS MovClienteFuori_primaria ON MovClienteFuori (MovCodice);
 CREATE TABLE IF NOT EXISTS MovPersCli (
     MovCodice INTEGER NOT NULL DEFAULT 0,
     MovMandato TEXT COLLATE NOCASE,

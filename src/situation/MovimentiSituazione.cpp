@@ -35,7 +35,6 @@ EsitoMovCliente fallimento(Esito e)
 {
     Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente));
     Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteOrigine));
-    Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteFuori));
     EsitoMovCliente r;
     r.esito = std::move(e);
     return r;
@@ -98,12 +97,11 @@ const QString& messaggioCopia()
 constexpr qint64 kUltimoCodiceReale = 9000000;
 
 // MovCliente as just built becomes the copy the user's simulation is told
-// from; what he simulated after the old end was read already.
+// from.
 Esito salvaOrigine()
 {
     Database& d = Database::current();
     if (d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteOrigine))
-        && d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteFuori))
         && d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovClienteOrigine, kTabMovCliente)))
         return Esito::riuscito();
     return Esito::fallito(messaggioCopia(), d.lastError());
@@ -184,28 +182,20 @@ Simulazione leggiSimulazione()
     if (s.codice < 0 || s.mandato < 0 || s.tipo < 0 || s.causale < 0 || s.data < 0)
         return s;
     const auto origine = righePerCodice(kTabMovClienteOrigine, s);
-    // His rows: those of the copy and those kept aside after its end (an
-    // added row there may share a code with one added since).
     const auto attuale = righePerCodice(kTabMovCliente, s);
-    const auto fuori = righePerCodice(kTabMovClienteFuori, s);
     std::map<QString, qint64> perChiave;
     for (const auto& [codice, riga] : origine) {
         if (!s.reale(riga))
             s.posto[codice] = perChiave[s.chiave(riga)]++;
-        const QVariantList* lasciata = nullptr;
-        if (const auto it = attuale.find(codice); it != attuale.end())
-            lasciata = &it->second;
-        else if (const auto f = fuori.find(codice); f != fuori.end())
-            lasciata = &f->second;
-        if (!lasciata)
+        const auto it = attuale.find(codice);
+        if (it == attuale.end())
             s.eliminate.push_back(riga);
-        else if (*lasciata != riga)
-            s.cambiate.emplace_back(riga, *lasciata);
+        else if (it->second != riga)
+            s.cambiate.emplace_back(riga, it->second);
     }
-    for (const auto* tabella : {&attuale, &fuori})
-        for (const auto& [codice, riga] : *tabella)
-            if (origine.find(codice) == origine.end())
-                s.aggiunte.push_back(riga);
+    for (const auto& [codice, riga] : attuale)
+        if (origine.find(codice) == origine.end())
+            s.aggiunte.push_back(riga);
     return s;
 }
 
@@ -455,8 +445,16 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
         scrivi(r);
     }
     for (QVariantList r : s.aggiunte) {
-        if (!portata(r) || !dentro(r))
+        if (!dentro(r))
             continue;
+        if (!portata(r)) {
+            // A stored movement's copy added meanwhile, over a copy from the
+            // book: the book holds the movement as stored, what the user
+            // simulated on it since is his.
+            if (!libero(r.at(s.codice)))
+                scrivi(r);
+            continue;
+        }
         if (!s.reale(r) && !libero(r.at(s.codice)))
             r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
         scrivi(r);
@@ -464,24 +462,16 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
     return Esito::riuscito();
 }
 
-// What the user simulated dated after the new copy's end kept out of it:
-// his rows there (not the copy's own after the end, the listed products)
-// aside, and the stored movements there he deleted or changed kept in the
-// copy as built, so that a copy whose end moves past them again does what
-// he did to them.
-Esito tieniFuoriDopo(const Simulazione& s, int dataA)
+// The stored movements after the new copy's end the user deleted or
+// changed stay in the copy as built, though the copy no longer holds them:
+// a copy whose end moves past them again still does what he did to them.
+// (His own rows there stay in the copy, valued as a situation opened on
+// that period values a simulated row dated after its end.)
+Esito tieniDopoLaFine(const Simulazione& s, int dataA)
 {
     if (s.vuota() || dataA <= 0)
         return Esito::riuscito();
     Database& d = Database::current();
-    const QString dopo = QStringLiteral(
-                             " WHERE MovData > ? AND COALESCE(UPPER(TRIM(MovTipo)), '') <> 'R'"
-                             " AND MovCodice NOT IN (SELECT MovCodice FROM %1 WHERE MovData > ?)")
-                             .arg(kTabMovClienteOrigine);
-    if (!d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovClienteFuori, kTabMovCliente) + dopo,
-                {dataA, dataA})
-        || !d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente) + dopo, {dataA, dataA}))
-        return Esito::fallito(messaggioCopia(), d.lastError());
     QStringList segnaposti;
     for (int i = 0; i < s.colonne.size(); ++i)
         segnaposti << QStringLiteral("?");
@@ -519,7 +509,7 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
         if (c.ok)
             c = rifaiSimulazione(simulata, &p, taglio);
         if (c.ok)
-            c = tieniFuoriDopo(simulata, p.dataA);
+            c = tieniDopoLaFine(simulata, p.dataA);
         if (c.ok)
             r.righe = righeMovCliente();
         return c;

@@ -19,12 +19,6 @@ inline const QString kTabMovClienteOrigine = QStringLiteral("MovClienteOrigine")
 // Scratch table: the client's stored movements with what he simulated done
 // on them, when a new copy's start passed some of it.
 inline const QString kTabMovClienteSimulato = QStringLiteral("MovClienteSimulato");
-// What the user simulated dated after the copy's end (his rows added or
-// changed there, as he left them): out of the copy, so not valued, and
-// carried again by a copy whose end moves past them. The copy as built
-// keeps the stored movements he changed or deleted there, so that a later
-// copy still tells what he did to them.
-inline const QString kTabMovClienteFuori = QStringLiteral("MovClienteFuori");
 
 struct ParametriMovCliente {
     int cliente = 0;               // the window's client (0: nothing is done)

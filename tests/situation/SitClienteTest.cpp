@@ -407,13 +407,13 @@ TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
 }
 
 // The copy made again over an earlier end (the start of the last twelve
-// months following it), then over later ones again: the period holds what
-// a fresh copy of it with the user's steps would hold. His rows after the
-// end are out of it (kept aside, not valued), and come back with what he did
-// to the stored movements there once the end passes them again; his changed
-// opening row, where the new start is before the movements it stood for,
-// moves them rather than counting beside them. The unit value is 10
-// throughout: the balance is the units by 10.
+// months following it), then over later ones again: what the user did to
+// the stored movements the earlier end leaves out is done again once the
+// end passes them again; his changed opening row, where the new start is
+// before the movements it stood for, moves them rather than counting beside
+// them. His own rows stay in the copy wherever the end is, valued as a
+// situation opened on that period values a simulated row after its end.
+// The unit value is 10 throughout: the balance is the units by 10.
 TEST_F(Copia, AnEndMovedEarlierHoldsOnlyItsPeriod)
 {
     prodotto("PFIX", "EUR", 0, "AZI");
@@ -448,11 +448,11 @@ TEST_F(Copia, AnEndMovedEarlierHoldsOnlyItsPeriod)
     };
     // 1.000 (or 1.200) opening, 400, 500 changed to 700, 300 deleted, 200 added on 20/11.
     const Caso casi[] = {
-        {"before the added row", false, {{d(19, 11), 2100, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
+        {"before the added row", false, {{d(19, 11), 2300, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
         {"before the changed and the deleted rows", false,
-         {{d(5, 11), 1400, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
+         {{d(5, 11), 2300, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
         {"before the start's movements, opening row changed", true,
-         {{d(1, 11), 1600, {}}, {d(24, 11), 2500, {1200}}, {d(1, 12), 2500, {1600}}}},
+         {{d(1, 11), 2500, {}}, {d(24, 11), 2500, {1200}}, {d(1, 12), 2500, {1600}}}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -476,8 +476,9 @@ TEST_F(Copia, AnEndMovedEarlierHoldsOnlyItsPeriod)
             ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
             EXPECT_DOUBLE_EQ(saldo(), f.saldo);
             EXPECT_EQ(aperture(), f.aperture);
-            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData > ?", {f.giorno}), 0)
-                << "a row after the end";
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(17, 11)}), 0) << "the deleted row";
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ? AND MovImporto = 500", {d(10, 11)}), 0)
+                << "the changed row as stored";
             EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice"
                             " HAVING COUNT(*) > 1)"),
                       0);
@@ -487,7 +488,6 @@ TEST_F(Copia, AnEndMovedEarlierHoldsOnlyItsPeriod)
     // A fresh copy forgets what was kept aside.
     ASSERT_TRUE(PreparaMovCliente(parametri(5, d(25, 11, 2023), d(24, 11))).esito.ok);
     EXPECT_DOUBLE_EQ(saldo(), 2200);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MovClienteFuori"), 0);
 }
 
 // ---- The window ----------------------------------------------------------------
