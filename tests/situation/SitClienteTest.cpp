@@ -414,7 +414,7 @@ TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
 // them. His own rows stay in the copy wherever the end is, valued as a
 // situation opened on that period values a simulated row after its end.
 // The unit value is 10 throughout: the balance is the units by 10.
-TEST_F(Copia, AnEndMovedEarlierHoldsOnlyItsPeriod)
+TEST_F(Copia, AnEndMovedEarlierAndBackKeepsWhatTheUserDid)
 {
     prodotto("PFIX", "EUR", 0, "AZI");
     for (int anno : {2023, 2024})
