@@ -199,19 +199,11 @@ Simulazione leggiSimulazione()
     return s;
 }
 
-// The row of the new copy that stands for a row the old copy made (an
-// opening balance, a plus/minus row): the row of the same mandate, kind and
-// causal at the same place among them.
-std::optional<QVariantList> corrispondente(const Simulazione& s, const QVariantList& b)
+// The first row of MovCliente the condition (and order) picks, if any.
+std::optional<QVariantList> primaRiga(const Simulazione& s, const QString& dove, const QVariantList& valori)
 {
-    const auto posto = s.posto.find(b.at(s.codice).toLongLong());
-    if (posto == s.posto.end())
-        return std::nullopt;
     QSqlQuery q = Database::current().query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE MovCodice > ? AND MovMandato IS ? AND MovTipo IS ? AND MovCausale IS ?"
-                       " ORDER BY MovCodice LIMIT 1 OFFSET ?")
-            .arg(s.colonne.join(QStringLiteral(", ")), kTabMovCliente),
-        {kUltimoCodiceReale, b.at(s.mandato), b.at(s.tipo), b.at(s.causale), posto->second});
+        QStringLiteral("SELECT %1 FROM %2 ").arg(s.colonne.join(QStringLiteral(", ")), kTabMovCliente) + dove, valori);
     if (q.lastError().isValid())
         throw ErroreDati(q.lastError().text());
     if (!q.next())
@@ -222,15 +214,31 @@ std::optional<QVariantList> corrispondente(const Simulazione& s, const QVariantL
     return r;
 }
 
+// The row of the new copy that stands for a row the old copy made (an
+// opening balance, a plus/minus row): the row of the same mandate, kind and
+// causal at the same place among them.
+std::optional<QVariantList> corrispondente(const Simulazione& s, const QVariantList& b)
+{
+    const auto posto = s.posto.find(b.at(s.codice).toLongLong());
+    if (posto == s.posto.end())
+        return std::nullopt;
+    return primaRiga(s,
+                     QStringLiteral("WHERE MovCodice > ? AND MovMandato IS ? AND MovTipo IS ? AND MovCausale IS ?"
+                                    " ORDER BY MovCodice LIMIT 1 OFFSET ?"),
+                     {kUltimoCodiceReale, b.at(s.mandato), b.at(s.tipo), b.at(s.causale), posto->second});
+}
+
 // The user's change of a row the old copy made (as built b, as he left it
 // c; none when he deleted it) done on the row that stands for it in the new
 // copy: its amounts and units move by what he changed (the new row may hold
 // more, the movements the new start passed), any other column he changed
 // takes his value. On the same row as built it gives his row.
-QVariantList cambiaRiga(const Simulazione& s, QVariantList nuova, const QVariantList& b, const QVariantList* c)
+// With soloImporti the other columns stay the new row's, its kind aside.
+QVariantList cambiaRiga(const Simulazione& s, QVariantList nuova, const QVariantList& b, const QVariantList* c,
+                        bool soloImporti = false)
 {
     for (int i = 0; i < s.colonne.size(); ++i) {
-        if (i == s.codice)
+        if (i == s.codice || (soloImporti && !s.additiva[size_t(i)] && i != s.tipo))
             continue;
         if (!s.additiva[size_t(i)]) {
             if (c && c->at(i) != b.at(i))
@@ -246,6 +254,17 @@ QVariantList cambiaRiga(const Simulazione& s, QVariantList nuova, const QVariant
             nuova[i] = nuova.at(i).toDouble() + dopo.toDouble() - b.at(i).toDouble();
     }
     return nuova;
+}
+
+// The last stored movement of the new copy inside an opening row of the
+// old one (b): same mandate, dated on or before it. A copy starting before
+// them holds them as they are.
+std::optional<QVariantList> sottostante(const Simulazione& s, const QVariantList& b)
+{
+    return primaRiga(s,
+                     QStringLiteral("WHERE MovCodice <= ? AND MovMandato IS ? AND MovData <= ?"
+                                    " ORDER BY MovData DESC, MovCodice DESC LIMIT 1"),
+                     {kUltimoCodiceReale, b.at(s.mandato), b.at(s.data)});
 }
 
 bool rigaVuota(const Simulazione& s, const QVariantList& r)
@@ -352,7 +371,7 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
     // The rows that stand for the copy's own rows he touched, all found
     // before any is changed (a change may give one another kind).
     std::vector<std::tuple<QVariantList, QVariantList, const QVariantList*>> suiPropri;   // new row, as built, as left
-    std::vector<QVariantList> senzaPosto;
+    std::vector<std::pair<QVariantList, QVariantList>> senzaPosto;   // as built, as left
     for (const QVariantList& b : s.eliminate)
         if (!s.reale(b))
             if (const auto n = corrispondente(s, b))
@@ -363,7 +382,7 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
         if (const auto n = corrispondente(s, b))
             suiPropri.emplace_back(*n, b, &c);
         else
-            senzaPosto.push_back(c);
+            senzaPosto.emplace_back(b, c);
     }
     QStringList segnaposti;
     for (int i = 0; i < s.colonne.size(); ++i)
@@ -397,7 +416,22 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
         else
             scrivi(r);
     }
-    for (QVariantList r : senzaPosto) {
+    const auto apertura = [&](const QVariantList& b) {
+        const QString causale = b.at(s.causale).toString().trimmed();
+        return libro
+               && (causale.compare(libro->saldi.cauSaldoIni.trimmed(), Qt::CaseInsensitive) == 0
+                   || causale.compare(libro->saldi.cauSaldoIniMeno.trimmed(), Qt::CaseInsensitive) == 0);
+    };
+    for (const auto& [b, c] : senzaPosto) {
+        // An opening row he changed, where the new copy starts before the
+        // movements it stood for and holds them as they are: his change
+        // moves the last of them, so that they count once.
+        if (apertura(b))
+            if (const auto sotto = sottostante(s, b)) {
+                scrivi(cambiaRiga(s, *sotto, b, &c, true));
+                continue;
+            }
+        QVariantList r = c;
         if (!libero(r.at(s.codice)))
             r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
         scrivi(r);
@@ -411,12 +445,48 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
         scrivi(r);
     }
     for (QVariantList r : s.aggiunte) {
-        if (!portata(r) || !dentro(r))
+        if (!dentro(r))
             continue;
+        if (!portata(r)) {
+            // A stored movement's copy added meanwhile, over a copy from the
+            // book: the book holds the movement as stored, what the user
+            // simulated on it since is his.
+            if (!libero(r.at(s.codice)))
+                scrivi(r);
+            continue;
+        }
         if (!s.reale(r) && !libero(r.at(s.codice)))
             r[s.codice] = UltimoCodiceMovimentoLavoro(kTabMovCliente);
         scrivi(r);
     }
+    return Esito::riuscito();
+}
+
+// The stored movements after the new copy's end the user deleted or
+// changed stay in the copy as built, though the copy no longer holds them:
+// a copy whose end moves past them again still does what he did to them.
+// (His own rows there stay in the copy, valued as a situation opened on
+// that period values a simulated row dated after its end.)
+Esito tieniDopoLaFine(const Simulazione& s, int dataA)
+{
+    if (s.vuota() || dataA <= 0)
+        return Esito::riuscito();
+    Database& d = Database::current();
+    QStringList segnaposti;
+    for (int i = 0; i < s.colonne.size(); ++i)
+        segnaposti << QStringLiteral("?");
+    const QString tieni = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                              .arg(kTabMovClienteOrigine, s.colonne.join(QStringLiteral(", ")),
+                                   segnaposti.join(QStringLiteral(", ")));
+    const auto tocca = [&](const QVariantList& b) {
+        return !s.reale(b) || b.at(s.data).toDouble() <= dataA || d.exec(tieni, b);
+    };
+    for (const QVariantList& b : s.eliminate)
+        if (!tocca(b))
+            return Esito::fallito(messaggioCopia(), d.lastError());
+    for (const auto& [b, c] : s.cambiate)
+        if (!tocca(b))
+            return Esito::fallito(messaggioCopia(), d.lastError());
     return Esito::riuscito();
 }
 
@@ -438,6 +508,8 @@ EsitoMovCliente PreparaMovCliente(const ParametriMovCliente& p)
         const int taglio = p.dataDa > r.primoMovimento ? primoGiornoCopia(p.dataDa, p.saldi.saldoIniOggi) : 0;
         if (c.ok)
             c = rifaiSimulazione(simulata, &p, taglio);
+        if (c.ok)
+            c = tieniDopoLaFine(simulata, p.dataA);
         if (c.ok)
             r.righe = righeMovCliente();
         return c;

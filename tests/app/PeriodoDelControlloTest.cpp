@@ -21,8 +21,10 @@
 #include <string>
 #include <tuple>
 
+#include "app/CalendarioControllo.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/StradeSituazione.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -125,43 +127,6 @@ public:
                + QLatin1Char('/') + ck->Txt(primo + 2)->text().trimmed();
     }
 };
-
-// In the calendar: the arrow keys from the day it shows to `d`.
-void alGiorno(QCalendarWidget* c, const QDate& d)
-{
-    QWidget* vista = c->findChild<QAbstractItemView*>();
-    ASSERT_NE(vista, nullptr);
-    for (int i = 0; i < 400 && c->selectedDate() != d; ++i) {
-        const qint64 giorni = c->selectedDate().daysTo(d);
-        QTest::keyClick(vista, giorni >= 7 ? Qt::Key_Down : giorni <= -7 ? Qt::Key_Up : giorni > 0 ? Qt::Key_Right
-                                                                                                 : Qt::Key_Left);
-    }
-    ASSERT_EQ(c->selectedDate(), d);
-}
-
-// The start's calendar of the check: the day `giorno` when valid (else the
-// day it opens on), then the period option `scelta` (the year's list stays
-// open for "Anno": its confirm).
-void calendarioInizio(CkPersCl* ck, const QDate& giorno, int scelta)
-{
-    bool datario = false;
-    quandoApre<Datario>(
-        [&](Datario* d) {
-            if (giorno.isValid())
-                alGiorno(d->findChild<QCalendarWidget*>(QStringLiteral("Calendar1")), giorno);
-            // On its caption, where a user clicks ("Anno " is short).
-            auto* o = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(scelta));
-            ASSERT_NE(o, nullptr);
-            clic(o, QPoint(std::min(o->width() / 2, 20), o->height() / 2));
-            if (d->isVisible())
-                premi(d, QStringLiteral("CONFERMA"));
-        },
-        &datario, ck);
-    clic(ck->findChild<QPushButton*>(QStringLiteral("cmdData(0)")));
-    ASSERT_TRUE(datario) << "no calendar";
-    attivazioniDate();
-    prova::calma();
-}
 
 // The check's portfolio row: effective investment and balance; nothing when
 // it shows none.
@@ -275,6 +240,100 @@ std::string nomeCaso(const ::testing::TestParamInfo<Caso>& i)
 }
 INSTANTIATE_TEST_SUITE_P(Strade, PeriodoDelControllo,
                          ::testing::Combine(::testing::Values(Inizio::Lasciato, Inizio::Scelto, Inizio::Digitato),
+                                            ::testing::Range(0, 4), ::testing::Bool()),
+                         nomeCaso);
+
+// The last unit value (kUltimoIndice) stored while the check is open, from
+// the situation it opened (F11): the mandate's movements, a movement, its
+// unit-value box. Back in the check, F11 again: the check's end follows it
+// first (its figures then those of its new period), its start is handed as
+// the option gives it for that end, and the situation shows the period and
+// the figures of the check. The picker's option, its last choice; with
+// limits and without.
+class IndiceACheckAperto : public PeriodoDelControllo {};
+
+TEST_P(IndiceACheckAperto, TheCheckFollowsAUnitValueStoredWhileItIsOpen)
+{
+    const auto [inizio, opzione, conLimiti] = GetParam();
+    esegui(QStringLiteral("DELETE FROM Indici WHERE IndData = ?"), {giorno(kUltimoIndice)});
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck, nullptr) << "no check";
+    prova::scrivi(ck->Txt(1), QStringLiteral("1"));
+    prova::tab(ck->Txt(1));
+    prova::finche([ck] { return ck->clienteCorrente() == 1; });
+    prova::calma();
+    if (inizio == Inizio::Scelto) {
+        ASSERT_NO_FATAL_FAILURE(calendarioInizio(ck, QDate(), opzione));
+    }
+    const QDate fineAttesa = opzione == kPeriodoAnno ? QDate(kPrimo.year(), 12, 31) : kUltimoIndice;
+    if (opzione != kPeriodoAnno) {
+        ASSERT_EQ(data(ck, 6).toStdString(), testo(QDate(2025, 12, 12)).toStdString());
+    }
+
+    const auto situazione = [&](const std::function<void(SitCliente*)>& passo) {
+        bool aperta = false;
+        quandoApre<SitCliente>(
+            [&](SitCliente* sit) {
+                passo(sit);
+                if (sit->isVisible())
+                    menu(sit, {QStringLiteral("Uscita")});
+            },
+            &aperta);
+        QWidget* dentro = QApplication::focusWidget() ? QApplication::focusWidget() : ck;
+        prova::tasto(dentro, Qt::Key_F11);
+        attivazioniDate();
+        ASSERT_TRUE(aperta) << "no situation from F11; " << messaggi().toStdString();
+    };
+    // The situation the check opened follows it too: its end is the check's,
+    // the option's for the new day.
+    QString fineSeguita;
+    ASSERT_NO_FATAL_FAILURE(situazione([&](SitCliente* sit) {
+        nellElenco(sit, kMandato,
+                   [&](EleMovCl* l) { valoreDalMovimento(l, 0, kFondo, kUltimoIndice, QStringLiteral("12")); });
+        fineSeguita = sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/')
+                      + sit->campo(8)->text();
+    }));
+    EXPECT_EQ(fineSeguita.toStdString(), testo(fineAttesa).toStdString()) << "the open situation's end";
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndData = ?"), {giorno(kUltimoIndice)})
+                  .toInt(),
+              1)
+        << "the unit value was not stored";
+
+    QString inizioSit, fineSit;
+    QMap<int, double> totaleSit;
+    ASSERT_NO_FATAL_FAILURE(situazione([&](SitCliente* sit) {
+        inizioSit = sit->campo(3)->text() + QLatin1Char('/') + sit->campo(4)->text() + QLatin1Char('/')
+                    + sit->campo(5)->text();
+        fineSit = sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/')
+                  + sit->campo(8)->text();
+        const LayoutGriglia& l = sit->modello()->layout();
+        for (int r = 0; r < sit->modello()->rowCount(); ++r) {
+            const RigaSituazione& x = sit->modello()->riga(r);
+            if (x.tipo == RigaSituazione::Tipo::Totale)
+                for (size_t i = 0; i < l.colonne.size(); ++i)
+                    totaleSit[l.colonne[i].codice] = importo(x.celle.value(int(i)));
+        }
+    }));
+    const QString inizioCk = data(ck, 3), fineCk = data(ck, 6);
+    SCOPED_TRACE(("check " + inizioCk + " - " + fineCk + ", situation " + inizioSit + " - " + fineSit).toStdString());
+    EXPECT_EQ(fineCk.toStdString(), testo(fineAttesa).toStdString());
+    EXPECT_EQ(fineSit.toStdString(), fineCk.toStdString());
+    EXPECT_EQ(inizioSit.toStdString(), (inizioCk == QLatin1String("//") ? testo(kPrimo) : inizioCk).toStdString());
+    // The check's figures, where its end follows the unit values (the
+    // year's end does not move: its figures stay as the check ran them).
+    const auto cifre = cifreDelControllo(ck);
+    if (opzione != kPeriodoAnno && (inizio == Inizio::Scelto || conLimiti)) {
+        ASSERT_TRUE(cifre.has_value()) << "the check shows no figures";
+    }
+    if (cifre && opzione != kPeriodoAnno) {
+        EXPECT_NEAR(cifre->first, totaleSit.value(8), 0.005) << "effective investment";
+        EXPECT_NEAR(cifre->second, totaleSit.value(10), 0.005) << "balance";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strade, IndiceACheckAperto,
+                         ::testing::Combine(::testing::Values(Inizio::Lasciato, Inizio::Scelto),
                                             ::testing::Range(0, 4), ::testing::Bool()),
                          nomeCaso);
 

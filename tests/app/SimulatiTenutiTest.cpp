@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -17,6 +18,7 @@
 #include <functional>
 
 #include "agenda/ElencoAppuntamenti.h"
+#include "app/CalendarioControllo.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "app/StradeSituazione.h"
@@ -24,10 +26,12 @@
 #include "movements/ui/EleMovCl.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/PersPort.h"
+#include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
 #include "prices/ui/GesIndici.h"
 #include "services/PeriodDates.h"
 #include "situation/ui/ModelliSituazione.h"
@@ -67,6 +71,8 @@ struct Strada {
     enum class Passo { Nessuno, Eliminato, Cambiato, Apertura } passo = Passo::Nessuno;
     bool secondo = false;
     int periodo = kPeriodoUltimi12Mesi;
+    double indiceSecondo = 10;   // the fund's unit value on kSecondo
+    bool simula = false;         // the user simulates in the situation first
 };
 using Passo = Strada::Passo;
 
@@ -92,7 +98,7 @@ protected:
             esegui(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES (?, ?, ?)"),
                    {QString::fromLatin1(codice), QString::fromLatin1(codice), QString::fromLatin1(segno)});
         for (const QDate& d : {kPrimo, kSecondo, kCambiato, kEliminato, kFine})
-            indice(kFondo, giorno(d), 10);
+            indice(kFondo, giorno(d), d == kSecondo ? GetParam().indiceSecondo : 10);
         std::vector<std::pair<QDate, double>> versamenti{{kPrimo, 1000.0}, {kCambiato, 500.0}, {kEliminato, 300.0}};
         if (GetParam().secondo)
             versamenti.emplace_back(kSecondo, 400.0);
@@ -285,15 +291,7 @@ protected:
     // "&CONFERMA"; the editor left with nothing changed.
     static void valoreDaIndici(EleMovCl* l, const QString& codice, const QDate& d, const QString& testo)
     {
-        bool indici = false;
-        nelMovimento(l, codice, [&](AggMovCl* e) {
-            quandoApre<GesIndici>([&](GesIndici* g) { valoreDelGiorno(g, kFondo, d, testo); },
-                &indici);
-            auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-            doppioClic(valQuote, valQuote->rect().center());
-            esci(e);
-        });
-        EXPECT_TRUE(indici) << "no unit values from the unit-value box; " << messaggi().toStdString();
+        valoreDalMovimento(l, int(codici(l).indexOf(codice)), kFondo, d, testo);
     }
 
     // What the situation's copy holds, row by row, codes aside.
@@ -379,11 +377,11 @@ TEST_P(SimulatiTenuti, AnEndMovedKeepsEverySimulatedChange)
     if (GetParam().apertura) {
         EXPECT_TRUE(joined.contains(QStringLiteral(";1200;"))) << "the opening row unchanged: " << joined.toStdString();
     }
-    // From the book over the last twelve months the start follows the end:
-    // the opening row is dated the day before the new start (no deposit lies
-    // between the two starts); over an opener's copy it stays the opener's.
+    // Over the last twelve months the start follows the end: the opening row
+    // is dated the day before the new start (no deposit lies between the two
+    // starts), over an opener's copy as well, which holds the old period.
     QString attesoDopo = joined;
-    if (GetParam().fineAgliIndici && !GetParam().conLimiti)
+    if (GetParam().fineAgliIndici)
         attesoDopo.replace(QStringLiteral(";SI+;%1;").arg(giorno(kFine.addYears(-1))),
                            QStringLiteral(";SI+;%1;").arg(giorno(kNuovaFine.addYears(-1))));
     EXPECT_EQ(dopoLaFine.join('\n').toStdString(), attesoDopo.toStdString());
@@ -515,6 +513,191 @@ const Strada kPassi[] = {
           Riattivazione::ComeGestoreFinestre, Da::Appuntamenti),
 };
 INSTANTIATE_TEST_SUITE_P(Passi, SimulatiPrimaDellInizio, ::testing::ValuesIn(kPassi),
+                         [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });
+
+// The situation from the check, over the period picked in the check's own
+// picker; the fund's unit value on kSecondo (11) differs from that of the
+// other days (10), so the opening row of a start after it is worth another
+// amount than one before it. Today is 05/12/2025. A unit value of
+// kNuovaFine stored from the situation's windows moves the end (and, over
+// the last twelve months, the start past kSecondo): the situation then holds
+// and shows exactly what it holds and shows opened afresh on that period
+// ("Uscita", F11 in the check) with the same steps of the user's, every
+// figure of TOTALI and the opening row alike. The user's steps: a deposit
+// changed, one deleted, one added, the opening row (the first deposit where
+// there is none) moved by 200 and 20 units.
+class PeriodoRicopiato : public SimulatiTenuti {
+protected:
+    void SetUp() override
+    {
+        SimulatiTenuti::SetUp();
+        fissaOggi(QDate(2025, 12, 5), QTime(10, 0));
+        modificaImpostazioni().giAnnoSolare = 2025;   // the year "Anno" offers
+    }
+
+    // What the situation shows and holds: its period, the rows of TOTALI,
+    // the opening rows of its copy.
+    struct Figure {
+        QString periodo;
+        QStringList totali;
+        QStringList aperture;
+    };
+    static Figure figure(SitCliente* sit)
+    {
+        Figure f;
+        f.periodo = sit->campo(3)->text() + QLatin1Char('/') + sit->campo(4)->text() + QLatin1Char('/')
+                    + sit->campo(5)->text() + QStringLiteral(" - ") + fine(sit);
+        for (int r = 0; r < sit->modello()->rowCount(); ++r)
+            if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Totale)
+                f.totali << sit->modello()->riga(r).celle.join(QLatin1Char('|'));
+        QSqlQuery q = db().query(QStringLiteral(
+            "SELECT MovData, MovImporto, MovQuote FROM MovCliente WHERE MovCausale IN ('SI+', 'SI-') ORDER BY MovData"));
+        while (q.next())
+            f.aperture << QStringLiteral("%1;%2;%3")
+                              .arg(q.value(0).toInt())
+                              .arg(q.value(1).toDouble(), 0, 'f', 2)
+                              .arg(q.value(2).toDouble(), 0, 'f', 4);
+        return f;
+    }
+
+    // The situation from F11 in the check; `passo` in it, then "Uscita".
+    static void daF11(CkPersCl* ck, const std::function<void(SitCliente*)>& passo)
+    {
+        bool aperta = false;
+        quandoApre<SitCliente>(
+            [&](SitCliente* sit) {
+                passo(sit);
+                if (sit->isVisible())
+                    menu(sit, {QStringLiteral("Uscita")});
+            },
+            &aperta);
+        QWidget* dentro = QApplication::focusWidget() ? QApplication::focusWidget() : ck;
+        prova::tasto(dentro, Qt::Key_F11);
+        attivazioniDate();
+        ASSERT_TRUE(aperta) << "no situation from F11; " << messaggi().toStdString();
+    }
+
+    // A figure as a user types it (no thousands' separator).
+    static QString cifra(double v, int decimali)
+    {
+        QLocale l(QLocale::Italian);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l.toString(v, 'f', decimali);
+    }
+    static std::pair<double, double> importoEQuote(const QString& codice)
+    {
+        QSqlQuery q = db().query(QStringLiteral("SELECT MovImporto, MovQuote FROM MovCliente WHERE MovCodice = ?"),
+                                 {codice.toLongLong()});
+        return q.next() ? std::pair{q.value(0).toDouble(), q.value(1).toDouble()} : std::pair{0.0, 0.0};
+    }
+
+    // The user's steps in the mandate's movement list. The opening row (the
+    // first deposit where there is none) is moved by `spostamento` (amount
+    // and units): with none given, its amount by 200 at its own unit value,
+    // and what that moved it by is given back.
+    static void simula(SitCliente* sit, std::pair<double, double>& spostamento)
+    {
+        nellElenco(sit, kMandato, [&](EleMovCl* l) {
+            QString apertura = codiceDel(kPrimo);
+            for (const QString& k : codici(l))
+                if (k.toLongLong() > 9000000)
+                    apertura = k;
+            cambiaImporto(l, codiceDel(kCambiato), QStringLiteral("700"));
+            eliminaSimulato(l, codiceDel(kEliminato));
+            aggiungiSimulato(l);
+            const auto [importo0, quote0] = importoEQuote(apertura);
+            if (spostamento.first == 0) {
+                cambiaImporto(l, apertura, cifra(importo0 + 200, 2));
+                const auto [importo1, quote1] = importoEQuote(apertura);
+                spostamento = {importo1 - importo0, quote1 - quote0};
+                return;
+            }
+            const double importo1 = importo0 + spostamento.first, quote1 = quote0 + spostamento.second;
+            nelMovimento(l, apertura, [&](AggMovCl* e) {
+                importo(e, cifra(importo1, 2));
+                auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+                prova::scrivi(valQuote, cifra(importo1 / quote1, 6));
+                prova::tab(valQuote);
+                confermaSimulato(e);
+            });
+        });
+    }
+};
+
+TEST_P(PeriodoRicopiato, AMovedPeriodIsValuedAsWhenOpenedAfresh)
+{
+    const Strada& s = GetParam();
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+    ASSERT_NE(ck, nullptr) << "no check";
+    prova::scrivi(ck->Txt(1), QStringLiteral("1"));
+    prova::tab(ck->Txt(1));
+    prova::finche([ck] { return ck->clienteCorrente() == 1; });
+    prova::calma();
+    ASSERT_NO_FATAL_FAILURE(calendarioInizio(ck, QDate(), s.periodo));
+
+    Figure prima, mossa, fresca;
+    std::pair<double, double> spostamento{0, 0};
+    ASSERT_NO_FATAL_FAILURE(daF11(ck, [&](SitCliente* sit) {
+        if (s.simula)
+            simula(sit, spostamento);
+        ASSERT_FALSE(HasFatalFailure());
+        prima = figure(sit);
+        nellElenco(sit, kMandato,
+                   [&](EleMovCl* l) { valoreDaIndici(l, codiceDel(kCambiato), kNuovaFine, QStringLiteral("10")); });
+        mossa = figure(sit);
+    }));
+    ASSERT_NO_FATAL_FAILURE(daF11(ck, [&](SitCliente* sit) {
+        if (s.simula)
+            simula(sit, spostamento);
+        fresca = figure(sit);
+    }));
+
+    SCOPED_TRACE(("before the move " + prima.periodo + ": " + prima.totali.join('\n')).toStdString());
+    EXPECT_EQ(mossa.periodo.toStdString(), fresca.periodo.toStdString());
+    EXPECT_EQ(mossa.totali.join('\n').toStdString(), fresca.totali.join('\n').toStdString());
+    EXPECT_EQ(mossa.aperture.join('\n').toStdString(), fresca.aperture.join('\n').toStdString());
+    EXPECT_FALSE(fresca.totali.isEmpty()) << "no TOTALI";
+    // The year's option ends on the year's last day: the unit value moves
+    // nothing; any other ends on the last unit value.
+    EXPECT_TRUE(fresca.periodo.endsWith(
+        (s.periodo == kPeriodoAnno ? QDate(2025, 12, 31) : kNuovaFine).toString(QStringLiteral("dd/MM/yyyy"))))
+        << fresca.periodo.toStdString();
+    if (s.periodo == kPeriodoUltimi12Mesi && !s.simula) {
+        // 140 units at 11 the day before the new start.
+        EXPECT_EQ(fresca.aperture.join('\n').toStdString(),
+                  QStringLiteral("%1;1540.00;140.0000").arg(giorno(QDate(2024, 12, 1))).toStdString());
+    }
+}
+
+constexpr Strada ricopia(const char* nome, int periodo, Riattivazione r, bool simula)
+{
+    Strada s{nome, Da::Controllo, false, r, true, periodo != kPeriodoAperturaRapporto};
+    s.secondo = true;
+    s.periodo = periodo;
+    s.indiceSecondo = 11;
+    s.simula = simula;
+    return s;
+}
+const Strada kRicopie[] = {
+    ricopia("FromItsOpening_InsideTheClose", kPeriodoAperturaRapporto, Riattivazione::NellaChiusura, false),
+    ricopia("FromItsOpening_Late", kPeriodoAperturaRapporto, Riattivazione::ComeGestoreFinestre, false),
+    ricopia("FromItsOpeningSimulated_InsideTheClose", kPeriodoAperturaRapporto, Riattivazione::NellaChiusura, true),
+    ricopia("FromItsOpeningSimulated_Late", kPeriodoAperturaRapporto, Riattivazione::ComeGestoreFinestre, true),
+    ricopia("Last12Months_InsideTheClose", kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura, false),
+    ricopia("Last12Months_Late", kPeriodoUltimi12Mesi, Riattivazione::ComeGestoreFinestre, false),
+    ricopia("Last12MonthsSimulated_InsideTheClose", kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura, true),
+    ricopia("Last12MonthsSimulated_Late", kPeriodoUltimi12Mesi, Riattivazione::ComeGestoreFinestre, true),
+    ricopia("FromJanuary_InsideTheClose", kPeriodoDal1Gennaio, Riattivazione::NellaChiusura, false),
+    ricopia("FromJanuary_Late", kPeriodoDal1Gennaio, Riattivazione::ComeGestoreFinestre, false),
+    ricopia("FromJanuarySimulated_InsideTheClose", kPeriodoDal1Gennaio, Riattivazione::NellaChiusura, true),
+    ricopia("FromJanuarySimulated_Late", kPeriodoDal1Gennaio, Riattivazione::ComeGestoreFinestre, true),
+    ricopia("Year_InsideTheClose", kPeriodoAnno, Riattivazione::NellaChiusura, false),
+    ricopia("Year_Late", kPeriodoAnno, Riattivazione::ComeGestoreFinestre, false),
+    ricopia("YearSimulated_InsideTheClose", kPeriodoAnno, Riattivazione::NellaChiusura, true),
+    ricopia("YearSimulated_Late", kPeriodoAnno, Riattivazione::ComeGestoreFinestre, true),
+};
+INSTANTIATE_TEST_SUITE_P(Opzioni, PeriodoRicopiato, ::testing::ValuesIn(kRicopie),
                          [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -134,4 +134,33 @@ inline void valoreDelGiorno(GesIndici* g, const QString& prodotto, const QDate& 
     premi(g, QStringLiteral("&USCITA"));
 }
 
+// The unit value `testo` of `prodotto` on `giorno`, typed from the editor of
+// the listed movement in row `riga`: a double click on the row, on its
+// unit-value box ("GESTIONE INDICI"), valoreDelGiorno, the editor left with
+// nothing changed. The editor's caption is given back in *titolo.
+inline void valoreDalMovimento(EleMovCl* l, int riga, const QString& prodotto, const QDate& giorno,
+                               const QString& testo, QString* titolo = nullptr)
+{
+    ASSERT_GE(riga, 0) << "no such movement listed";
+    ASSERT_LT(riga, l->modello()->rowCount()) << "no such movement listed";
+    bool editore = false, indici = false;
+    // The editor is the dialog over the list.
+    quandoApre<QDialog>(
+        [&](QDialog* e) {
+            if (titolo)
+                *titolo = e->windowTitle();
+            quandoApre<GesIndici>([&](GesIndici* g) { valoreDelGiorno(g, prodotto, giorno, testo); }, &indici);
+            auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+            doppioClic(valQuote, valQuote->rect().center());
+            if (e->isVisible())
+                esci(e);
+        },
+        &editore, l);
+    QAbstractItemView* g = l->Grid1();
+    doppioClic(g->viewport(), g->visualRect(l->modello()->index(riga, EmMovimento)).center());
+    EXPECT_TRUE(editore) << "no movement editor from the list";
+    EXPECT_TRUE(indici) << "no unit values from the unit-value box; "
+                        << msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace vestra::test

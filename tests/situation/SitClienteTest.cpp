@@ -329,7 +329,7 @@ TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
     const int cambiato = movimento("S1", "VER", d(10, 11), 500, 50);
     const int eliminato = movimento("S1", "VER", d(17, 11), 300, 30);
     const int inizio = d(25, 11, 2023);   // the last twelve months up to 24/11
-    enum class Passo { Nessuno, Eliminato, Cambiato, Apertura };
+    enum class Passo { Nessuno, Eliminato, Cambiato, Apertura, Aggiunto };
     struct Caso {
         const char* nome;
         Passo passo;
@@ -341,6 +341,7 @@ TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
         {"28/11 deleted", Passo::Eliminato, 1900, 1000},
         {"28/11 changed to 800", Passo::Cambiato, 2700, 1800},
         {"opening row changed to 1200", Passo::Apertura, 2500, 1600},
+        {"150 added on 30/11, between the two starts", Passo::Aggiunto, 2450, 1550},
     };
     const auto saldo = [] {
         return 10 * db().scalar(QStringLiteral("SELECT SUM(MovQuote) FROM MovCliente WHERE MovMandato = 'S1'")).toDouble();
@@ -375,6 +376,10 @@ TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
             if (c.passo == Passo::Apertura)
                 run("UPDATE MovCliente SET MovImporto = 1200, MovQuote = 120, MovTipo = 'V'"
                     " WHERE MovMandato = 'S1' AND MovCausale = 'SI+'");
+            if (c.passo == Passo::Aggiunto)
+                run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovTipo)"
+                    " VALUES (?, 'S1', 'VER', ?, 150, 15, 'X')",
+                    {UltimoCodiceMovimentoLavoro(QStringLiteral("MovCliente")), d(30, 11, 2023)});
             ASSERT_DOUBLE_EQ(saldo(), c.saldo) << "before the move";
             for (const int fine : {d(1, 12), d(15, 12)}) {
                 SCOPED_TRACE(fine);
@@ -387,6 +392,7 @@ TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
                 const double apertura = segue ? c.aperturaDopo : c.passo == Passo::Apertura ? 1200 : 1000;
                 EXPECT_EQ(aperture(), QList<double>{apertura});
                 EXPECT_EQ(del(d(28, 11, 2023)), segue || c.passo == Passo::Eliminato ? 0 : 1);
+                EXPECT_EQ(del(d(30, 11, 2023)), !segue && c.passo == Passo::Aggiunto ? 1 : 0);
                 EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'S1' AND MovImporto = 800"),
                           !segue && c.passo == Passo::Cambiato ? 1 : 0);
                 EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ? AND MovImporto = 700", {d(10, 11)}), 1);
@@ -398,6 +404,90 @@ TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
             }
             EXPECT_EQ(db().transactionDepth(), 0);
         }
+}
+
+// The copy made again over an earlier end (the start of the last twelve
+// months following it), then over later ones again: what the user did to
+// the stored movements the earlier end leaves out is done again once the
+// end passes them again; his changed opening row, where the new start is
+// before the movements it stood for, moves them rather than counting beside
+// them. His own rows stay in the copy wherever the end is, valued as a
+// situation opened on that period values a simulated row after its end.
+// The unit value is 10 throughout: the balance is the units by 10.
+TEST_F(Copia, AnEndMovedEarlierAndBackKeepsWhatTheUserDid)
+{
+    prodotto("PFIX", "EUR", 0, "AZI");
+    for (int anno : {2023, 2024})
+        for (int m = 1; m <= 12; ++m)
+            indice("PFIX", d(1, m, anno), 10.0);
+    mandato("S1", "PFIX", {{5, 0}});
+    movimento("S1", "VER", d(4, 11, 2023), 1000, 100);
+    movimento("S1", "VER", d(28, 11, 2023), 400, 40);
+    const int cambiato = movimento("S1", "VER", d(10, 11), 500, 50);
+    const int eliminato = movimento("S1", "VER", d(17, 11), 300, 30);
+    const auto saldo = [] {
+        return 10 * db().scalar(QStringLiteral("SELECT SUM(MovQuote) FROM MovCliente WHERE MovMandato = 'S1'")).toDouble();
+    };
+    const auto aperture = [] {
+        QList<double> a;
+        QSqlQuery q = db().query(QStringLiteral(
+            "SELECT MovImporto FROM MovCliente WHERE MovMandato = 'S1' AND MovCausale = 'SI+' ORDER BY MovCodice"));
+        while (q.next())
+            a << q.value(0).toDouble();
+        return a;
+    };
+    struct Fine {
+        int giorno;
+        double saldo;                // what his rows up to it make
+        QList<double> aperture;      // the opening row: his rows before the start
+    };
+    struct Caso {
+        const char* nome;
+        bool apertura;               // the opening row changed to 1200 (else untouched)
+        std::vector<Fine> fini;      // the ends, one after the other
+    };
+    // 1.000 (or 1.200) opening, 400, 500 changed to 700, 300 deleted, 200 added on 20/11.
+    const Caso casi[] = {
+        {"before the added row", false, {{d(19, 11), 2300, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
+        {"before the changed and the deleted rows", false,
+         {{d(5, 11), 2300, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
+        {"before the start's movements, opening row changed", true,
+         {{d(1, 11), 2500, {}}, {d(24, 11), 2500, {1200}}, {d(1, 12), 2500, {1600}}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ParametriMovCliente p = parametri(5, d(25, 11, 2023), d(24, 11));
+        ASSERT_TRUE(PreparaMovCliente(p).esito.ok);
+        ASSERT_EQ(aperture(), QList<double>{1000});
+        run("UPDATE MovCliente SET MovImporto = 700, MovQuote = 70, MovTipo = 'V' WHERE MovCodice = ?", {cambiato});
+        run("DELETE FROM MovCliente WHERE MovCodice = ?", {eliminato});
+        run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovTipo)"
+            " VALUES (?, 'S1', 'VER', ?, 200, 20, 'X')",
+            {UltimoCodiceMovimentoLavoro(QStringLiteral("MovCliente")), d(20, 11)});
+        if (c.apertura)
+            run("UPDATE MovCliente SET MovImporto = 1200, MovQuote = 120, MovTipo = 'V'"
+                " WHERE MovMandato = 'S1' AND MovCausale = 'SI+'");
+        for (const Fine& f : c.fini) {
+            SCOPED_TRACE(f.giorno);
+            p.dataA = f.giorno;
+            p.dataDa = p.dataSaldoIniziale = f.giorno - 365;
+            p.tieniSimulati = true;
+            const EsitoMovCliente e = PreparaMovCliente(p);
+            ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
+            EXPECT_DOUBLE_EQ(saldo(), f.saldo);
+            EXPECT_EQ(aperture(), f.aperture);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(17, 11)}), 0) << "the deleted row";
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ? AND MovImporto = 500", {d(10, 11)}), 0)
+                << "the changed row as stored";
+            EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT MovCodice FROM MovCliente GROUP BY MovCodice"
+                            " HAVING COUNT(*) > 1)"),
+                      0);
+        }
+        EXPECT_EQ(db().transactionDepth(), 0);
+    }
+    // A fresh copy forgets what was kept aside.
+    ASSERT_TRUE(PreparaMovCliente(parametri(5, d(25, 11, 2023), d(24, 11))).esito.ok);
+    EXPECT_DOUBLE_EQ(saldo(), 2200);
 }
 
 // ---- The window ----------------------------------------------------------------
@@ -466,11 +556,12 @@ TEST_F(Finestra, OpenerTableReadNotWritten)
 }
 
 // Over an opener's table (caller 70) with the end on the last unit value: a
-// unit value of a later day moves the end, and the recompute takes the
-// opener's table again (not the book, which holds a movement the opener's
-// table lacks) with what the user simulated in the window's copy; the
+// unit value of a later day moves the end, and the opener's table holds the
+// old period only: the recompute copies the new period from the book (which
+// holds a movement the opener's table lacks), as the window opened on that
+// period does, with what the user simulated in the window's copy; the
 // opener's table is not written.
-TEST_F(Finestra, AnEndMovedOverAnOpenersTableTakesItAgainWithTheSimulation)
+TEST_F(Finestra, AnEndMovedOverAnOpenersTableCopiesTheNewPeriodWithTheSimulation)
 {
     tabellaOpener();
     movimento("M1", "VER", d(1, 10), 250, 20);   // in the book only
@@ -503,9 +594,10 @@ TEST_F(Finestra, AnEndMovedOverAnOpenersTableTakesItAgainWithTheSimulation)
               1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'X' AND MovData = ?", {d(15, 8)}), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(1, 10)}), 0) << "the book's copy, not the opener's";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente"), primaOpener);   // one deleted, one added
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(1, 10)}), 1)
+        << "the opener's copy of the old period, not the new period's";
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), primaOpener);
+    EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente"));
     w.reject();
     EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCkPersCli"));
 }

@@ -305,6 +305,7 @@ void SitCliente::carica()
     miAnno = s.giAnno;
     chiamante_ = s.gyChiamante;
     tabellaOpener_ = s.gsTabMovLavoro;
+    tabellaOpenerSuperata_ = false;
     periodoOpener_ = s.giPeriodo;
     annoOpener_ = s.giAnno;
     dataDaOpener_ = s.glDataDa;
@@ -498,7 +499,7 @@ void SitCliente::Calcola()
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
     r.raggruppamento = miRaggruppamento;
-    if (chiamante_ >= kChiamanteConTabella) {
+    if (chiamante_ >= kChiamanteConTabella && !tabellaOpenerSuperata_) {
         r.copia = CopiaSituazione::DaTabella;
         r.tabLavoro = tabellaOpener_;
         mostraUltimaVisita();
@@ -600,23 +601,21 @@ void SitCliente::Ricalcola()
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
     r.raggruppamento = miRaggruppamento;
-    const int fineCopiata = periodo_.dataA;
+    const StatoPeriodo copiato = periodo_;
     r.periodo = leggiPeriodo();
-    if (fineCopiata > 0 && r.periodo.dataA != fineCopiata) {
-        // The end followed a unit value stored meanwhile (the first one of
-        // the book, or one of a later day): the work table was copied up to
-        // the old end, so it is copied again up to the new one, as the
-        // situation opened again copies it. What the user simulated in the
-        // copy (movements added, changed or deleted there, opening rows
-        // too) is done again on it, whichever table it came from.
+    if (copiato.dataA > 0 && (r.periodo.dataA != copiato.dataA || r.periodo.dataDa != copiato.dataDa)) {
+        // The period moved with a unit value stored meanwhile (the first one
+        // of the book, or one of a later day): the work table holds the old
+        // period, so it is made again for the new one, as the situation
+        // opened on that period makes it, and what the user simulated in it
+        // (movements added, changed or deleted, opening rows too) is done
+        // again on it. An opener's table holds the old period too: from
+        // here on the copy comes from the book, as when an opener hands a
+        // period it holds no copy of.
         r.tieniSimulati = true;
-        if (chiamante_ >= kChiamanteConTabella) {
-            r.copia = CopiaSituazione::DaTabella;
-            r.tabLavoro = tabellaOpener_;
-        } else {
-            r.copia = CopiaSituazione::DaArchivio;
-            s.gsTabMovLavoro = kTabMovCliente;
-        }
+        r.copia = CopiaSituazione::DaArchivio;
+        tabellaOpenerSuperata_ = true;
+        s.gsTabMovLavoro = kTabMovCliente;
         s.glDataDa = r.periodo.dataDa;
         s.glDataA = r.periodo.dataA;
         ratei_ = StatoRatei();

@@ -282,6 +282,9 @@ private:
     QString msUltIndOggi;
     QString tabellaOpener_;       // the opener's work table, handed back on close
     int chiamante_ = 0;
+    // The opener's table holds the period it was handed with: once the
+    // window's period moved away from it, the copy comes from the book.
+    bool tabellaOpenerSuperata_ = false;
     // What the opener left in the session, given back on close whoever
     // opened the window: the work table and caller kind above, and these.
     int periodoOpener_ = 0, annoOpener_ = 0, dataDaOpener_ = 0, dataAOpener_ = 0;
