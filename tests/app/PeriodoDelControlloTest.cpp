@@ -23,6 +23,7 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/StradeSituazione.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -125,19 +126,6 @@ public:
                + QLatin1Char('/') + ck->Txt(primo + 2)->text().trimmed();
     }
 };
-
-// In the calendar: the arrow keys from the day it shows to `d`.
-void alGiorno(QCalendarWidget* c, const QDate& d)
-{
-    QWidget* vista = c->findChild<QAbstractItemView*>();
-    ASSERT_NE(vista, nullptr);
-    for (int i = 0; i < 400 && c->selectedDate() != d; ++i) {
-        const qint64 giorni = c->selectedDate().daysTo(d);
-        QTest::keyClick(vista, giorni >= 7 ? Qt::Key_Down : giorni <= -7 ? Qt::Key_Up : giorni > 0 ? Qt::Key_Right
-                                                                                                 : Qt::Key_Left);
-    }
-    ASSERT_EQ(c->selectedDate(), d);
-}
 
 // The start's calendar of the check: the day `giorno` when valid (else the
 // day it opens on), then the period option `scelta` (the year's list stays

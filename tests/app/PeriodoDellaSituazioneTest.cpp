@@ -213,8 +213,6 @@ void calendario(QWidget* w, const char* pulsante)
     EXPECT_TRUE(datario) << "no calendar from " << pulsante;
 }
 
-void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno = "2025");
-
 // In "GESTIONE INDICI": a right click on the first product, "Movimenti per
 // il prodotto" from its menu, the calendar there opened and left, its exit;
 // then the unit values' exit.
@@ -439,40 +437,6 @@ INSTANTIATE_TEST_SUITE_P(Finestre, PeriodoDellaSituazione,
                          nomeCaso);
 
 // ---- The check's situation over each of the check's period options ----
-
-// A period chosen as a user chooses it: the calendar button `pulsante` of
-// w and the picker's option `opzione` (for the year option, `anno` in the
-// year list and "CONFERMA").
-void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno)
-{
-    bool datario = false;
-    quandoApre<Datario>(
-        [opzione, anno](Datario* d) {
-            // On its round mark: "Anno " is short and its row is wide.
-            auto* o = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(opzione));
-            clic(o, QPoint(8, o->height() / 2));
-            if (opzione == kPeriodoAnno && d->isVisible()) {
-                // The year list in hand, the arrows to the year.
-                auto* anni = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
-                clic(anni);
-                if (QWidget* p = QApplication::activePopupWidget())
-                    prova::tasto(p, Qt::Key_Escape);
-                const QString cercato = QString::fromLatin1(anno);
-                for (int i = 0; i < anni->count() && anni->currentText() != cercato; ++i)
-                    prova::tasto(anni, anni->currentText() < cercato ? Qt::Key_Down : Qt::Key_Up);
-                EXPECT_EQ(anni->currentText().toStdString(), anno);
-                premi(d, QStringLiteral("&CONFERMA"));
-            }
-            if (d->isVisible()) {
-                ADD_FAILURE() << "the picker stays open on option " << opzione;
-                d->reject();
-            }
-        },
-        &datario, w);
-    clic(w->findChild<QPushButton*>(QString::fromLatin1(pulsante)));
-    attivazioniDate();
-    EXPECT_TRUE(datario) << "no picker from " << pulsante;
-}
 
 // The check's period chosen with its start button.
 void periodoDelControllo(CkPersCl* ck, int opzione) { periodoScelto(ck, "cmdData(0)", opzione); }

@@ -1,10 +1,15 @@
 #pragma once
 // The user's roads in the client situation's grid: to a mandate's movement
 // list, and below the rows, where a double click leads to the mandate search
-// for a new mandate.
+// for a new mandate; a day or a period chosen in the date picker.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDate>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -14,6 +19,8 @@
 #include <functional>
 
 #include "app/Modali.h"
+#include "services/PeriodDates.h"
+#include "services/ui/Datario.h"
 #include "movements/ui/EleMovCl.h"
 #include "platform/util/DayNumber.h"
 #include "platform/ui/MsgBox.h"
@@ -132,6 +139,53 @@ inline void valoreDelGiorno(GesIndici* g, const QString& prodotto, const QDate& 
         valoreNellaCella(g, r, testo);
     }
     premi(g, QStringLiteral("&USCITA"));
+}
+
+// In the calendar: the arrow keys from the day it shows to `d`.
+inline void alGiorno(QCalendarWidget* c, const QDate& d)
+{
+    QWidget* vista = c->findChild<QAbstractItemView*>();
+    ASSERT_NE(vista, nullptr);
+    for (int i = 0; i < 400 && c->selectedDate() != d; ++i) {
+        const qint64 giorni = c->selectedDate().daysTo(d);
+        QTest::keyClick(vista, giorni >= 7 ? Qt::Key_Down : giorni <= -7 ? Qt::Key_Up : giorni > 0 ? Qt::Key_Right
+                                                                                                 : Qt::Key_Left);
+    }
+    ASSERT_EQ(c->selectedDate(), d);
+}
+
+// A period chosen as a user chooses it: the calendar button `pulsante` of
+// w and the picker's option `opzione` (for the year option, `anno` in the
+// year list and "CONFERMA").
+inline void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno = "2025")
+{
+    bool datario = false;
+    quandoApre<Datario>(
+        [opzione, anno](Datario* d) {
+            // On its round mark: "Anno " is short and its row is wide.
+            auto* o = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(opzione));
+            clic(o, QPoint(8, o->height() / 2));
+            if (opzione == kPeriodoAnno && d->isVisible()) {
+                // The year list in hand, the arrows to the year.
+                auto* anni = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                clic(anni);
+                if (QWidget* p = QApplication::activePopupWidget())
+                    prova::tasto(p, Qt::Key_Escape);
+                const QString cercato = QString::fromLatin1(anno);
+                for (int i = 0; i < anni->count() && anni->currentText() != cercato; ++i)
+                    prova::tasto(anni, anni->currentText() < cercato ? Qt::Key_Down : Qt::Key_Up);
+                EXPECT_EQ(anni->currentText().toStdString(), anno);
+                premi(d, QStringLiteral("&CONFERMA"));
+            }
+            if (d->isVisible()) {
+                ADD_FAILURE() << "the picker stays open on option " << opzione;
+                d->reject();
+            }
+        },
+        &datario, w);
+    clic(w->findChild<QPushButton*>(QString::fromLatin1(pulsante)));
+    attivazioniDate();
+    EXPECT_TRUE(datario) << "no picker from " << pulsante;
 }
 
 } // namespace vestra::test
