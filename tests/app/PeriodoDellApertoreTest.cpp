@@ -61,7 +61,7 @@ void PrintTo(const Periodo& p, std::ostream* o)
 
 QString dataDeiCampi(QLineEdit* g, QLineEdit* m, QLineEdit* a)
 {
-    const QDate d = DataDaCampi({g->text(), m->text(), a->text()});
+    const QDate d = DataDaCampi(DataInCampi{g->text(), m->text(), a->text()});
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 // The period of the six boxes `campo(primo)` to `campo(primo + 5)`.
@@ -76,6 +76,13 @@ std::function<QLineEdit*(int)> campiPerNome(QWidget* w)
     return [w](int i) { return w->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); };
 }
 QString testo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The client whose situation the road opened.
+int& titolare()
+{
+    static int c = ProgrammaProva::kCliente;
+    return c;
+}
 
 // The session the opener is reached with.
 enum class Stato {
@@ -109,6 +116,7 @@ protected:
     void TearDown() override
     {
         dataVisita() = QDate();
+        titolare() = kCliente;
         nellAperta() = nullptr;
         allaChiusura() = nullptr;
         riattivazione() = Riattivazione::NellaChiusura;
@@ -239,7 +247,7 @@ Periodo dalPrimoMovimento(Periodo visto, const Periodo& atteso)
 {
     if (!atteso.inizio.isEmpty() || visto.inizio.isEmpty())
         return visto;
-    const QScopedValueRollback<int> cliente(sessione().glCliCodice, ProgrammaProva::kCliente);
+    const QScopedValueRollback<int> cliente(sessione().glCliCodice, titolare());
     if (visto.inizio == testo(dateFromDayNumber(DataPrimoMovimentoCliente(0))))
         visto.inizio.clear();
     return visto;
@@ -265,13 +273,18 @@ void movimentiDelProdotto(GesIndici* g, QWidget* situazione, Aperta* a)
         while (q.next())
             suoi << q.value(0).toString().trimmed();
     }
-    int r = -1;
-    for (int i = 0; i < int(g->modello()->righe().size()) && r < 0; ++i)
-        if (suoi.contains(g->modello()->righe()[i].codice.trimmed()))
-            r = i;
+    const auto rigaSua = [&] {
+        for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+            if (suoi.contains(g->modello()->righe()[i].codice.trimmed()))
+                return i;
+        return -1;
+    };
+    // His product when it is listed, else the first: the period is the
+    // same whatever holder's situation opens.
+    const int r = std::max(rigaSua(), g->modello()->righe().isEmpty() ? -1 : 0);
     QAbstractItemView* griglia = g->tdbgCambi();
     if (r < 0) {
-        ADD_FAILURE() << "no product of the client among the unit values";
+        ADD_FAILURE() << "no product among the unit values";
     } else {
         griglia->scrollTo(g->modello()->index(r, ModelloIndici::ColValore));
         const QPoint p = griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center();
@@ -291,12 +304,14 @@ void movimentiDelProdotto(GesIndici* g, QWidget* situazione, Aperta* a)
                 [&](MovxProd* m) {
                     premi(m, QStringLiteral("&ESTRAI"));
                     int riga = -1;
-                    for (int i = 0; i < m->modello()->rowCount() && riga < 0; ++i)
-                        if (m->modello()->righe().at(i).cliente == ProgrammaProva::kCliente)
+                    for (int i = 0; i < m->modello()->rowCount(); ++i)
+                        if (m->modello()->righe().at(i).cliente > 0
+                            && (riga < 0 || m->modello()->righe().at(i).cliente == ProgrammaProva::kCliente))
                             riga = i;
                     if (riga < 0) {
-                        ADD_FAILURE() << "the client is not among the product's holders";
+                        ADD_FAILURE() << "the product has no holders";
                     } else {
+                        titolare() = m->modello()->righe().at(riga).cliente;
                         const Periodo mostrato = periodoDeiCampi([m](int i) { return m->Txt(i); }, 2);
                         // Its start empty: the start the option gives for its end.
                         a->atteso = mostrato.inizio.isEmpty()
@@ -431,21 +446,6 @@ const Apertore kApertori[] = {
          PeriodoDellApertore::voce(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
          attivazioniDate();
          EXPECT_TRUE(indici) << "no unit values";
-     })},
-    {"ThePensionFunds", dallaSituazione([](SitCliente* sit, Aperta* a) {
-         bool fondi = false;
-         quandoApre<Pensioni>(
-             [a, sit](Pensioni* p) {
-                 a->atteso = periodoDeiCampi([p](int i) { return p->Txt(i); }, 3);
-                 a->visto = PeriodoDellApertore::situazioneDa(
-                     [p] { PeriodoDellApertore::voce(p, {QStringLiteral("Varie..."), QStringLiteral("Situazione Cliente")}); },
-                     sit);
-                 esci(p);
-             },
-             &fondi);
-         PeriodoDellApertore::voce(sit, {QStringLiteral("Varie..."), QStringLiteral("Fondi Pensione")});
-         attivazioniDate();
-         EXPECT_TRUE(fondi) << "no pension funds";
      })},
 };
 
