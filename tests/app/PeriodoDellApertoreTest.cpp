@@ -86,8 +86,8 @@ int& titolare()
 
 // The session the opener is reached with.
 enum class Stato {
-    // The check on "Range di date" chosen with its start button: the
-    // picker's last date is the check's start.
+    // The check on "Range di date" chosen with its start button, then in
+    // its situation a visit date picked far from any end.
     IntervalloDelControllo,
     // The check on the year 2024.
     AnnoDelControllo,
@@ -95,7 +95,7 @@ enum class Stato {
     // picked far from any end.
     DataVisitaScelta,
 };
-const char* const kNomiStato[] = {"TheChecksFreeDates", "TheChecksYear", "AVisitDatePicked"};
+const char* const kNomiStato[] = {"TheChecksFreeDatesAndAVisitDate", "TheChecksYear", "TwelveMonthsAndAVisitDate"};
 
 class PeriodoDellApertore : public ProgrammaProva {
 protected:
@@ -333,9 +333,20 @@ void movimentiDelProdotto(GesIndici* g, QWidget* situazione, Aperta* a)
     premi(g, QStringLiteral("&USCITA"));
 }
 
-// The appointment list's row of the client, double clicked on his code.
+// The appointment list from 01/12/2025, picked in its start's calendar;
+// its row of the client, double clicked on his code.
 void dagliAppuntamenti(EleAppun* w, QWidget* situazione, Aperta* a)
 {
+    bool datario = false;
+    quandoApre<Datario>(
+        [](Datario* d) {
+            alGiorno(d->findChild<QCalendarWidget*>(QStringLiteral("Calendar1")), QDate(2025, 12, 1));
+            premi(d, QStringLiteral("&CONFERMA"));
+        },
+        &datario, w);
+    clic(w->findChild<QPushButton*>(QStringLiteral("cmdData(0)")));
+    attivazioniDate();
+    EXPECT_TRUE(datario) << "no calendar in the appointment list";
     auto* g = w->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
     int r = -1;
     for (int i = 0; g && i < g->model()->rowCount() && r < 0; ++i)
@@ -460,7 +471,11 @@ TEST_P(SituazioneDellApertore, TheSituationShowsTheOpenersPeriod)
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr) << "no check";
     switch (stato) {
-    case Stato::IntervalloDelControllo: periodoScelto(ck, "cmdData(0)", kPeriodoRangeDate); break;
+    case Stato::IntervalloDelControllo:
+        periodoScelto(ck, "cmdData(0)", kPeriodoRangeDate);
+        dataVisita() = oggi().addDays(-16);
+        nellaSituazione(ck, [](SitCliente*) {});
+        break;
     case Stato::AnnoDelControllo: periodoScelto(ck, "cmdData(0)", kPeriodoAnno, "2024"); break;
     case Stato::DataVisitaScelta:
         periodoScelto(ck, "cmdData(0)", kPeriodoUltimi12Mesi);
