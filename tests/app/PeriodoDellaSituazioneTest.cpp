@@ -501,15 +501,8 @@ protected:
         PeriodoDellaSituazione::SetUp();
         if (HasFatalFailure())
             return;
-        // An appointment of the client today: his row in the appointment
-        // list.
-        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp WHERE Codice = 'A'")).toInt() == 0) {
-            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo)"
-                                                 " VALUES ('A', 'DA FARE', ' ')")));
-        }
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
-                                             " ApDelete) VALUES (?, ?, 'VIS', 'VISITA', 'A', 'N')"),
-                              {kCliente, dayNumber(QDate(2025, 12, 31)) + 0.5}));
+        // An appointment of the client: his row in the appointment list.
+        ASSERT_NO_FATAL_FAILURE(appuntamentoDelCliente(kCliente));
     }
 
     // The situation from the check, its exit at once; what it shows.

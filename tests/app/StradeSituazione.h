@@ -22,6 +22,7 @@
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
 #include "movements/ui/EleMovCl.h"
+#include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
 #include "platform/ui/MsgBox.h"
 #include "prices/ui/GesIndici.h"
@@ -139,6 +140,19 @@ inline void valoreDelGiorno(GesIndici* g, const QString& prodotto, const QDate& 
         valoreNellaCella(g, r, testo);
     }
     premi(g, QStringLiteral("&USCITA"));
+}
+
+// An appointment "DA FARE" of the client on 31/12/2025 (its state written
+// when the book has none).
+inline void appuntamentoDelCliente(int cliente)
+{
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp WHERE Codice = 'A'")).toInt() == 0) {
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo)"
+                                             " VALUES ('A', 'DA FARE', ' ')")));
+    }
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
+                                         " ApDelete) VALUES (?, ?, 'VIS', 'VISITA', 'A', 'N')"),
+                          {cliente, dayNumber(QDate(2025, 12, 31)) + 0.5}));
 }
 
 // In the calendar: the arrow keys from the day it shows to `d`.
