@@ -155,10 +155,13 @@ EsitoDataDefault CalcolaDataDefault(const IngressiDataDefault& in)
         break;
     case kPeriodoRangeDate:
     case kPeriodoDataSemplice:
+        // Free dates have no start of their own: the picked date goes to the
+        // side being set. An end the caller fixes stays: the picker's date is
+        // then one left for another window's use, not this period's end.
         out.abilitati = true;
         if (in.quale == 0)
             out.inizio = CampiDaData(dateFromDayNumber(gdt));
-        else
+        else if (in.dataFine <= 0)
             out.fine = CampiDaData(dateFromDayNumber(gdt));
         break;
     case kPeriodoDalPreferito: {

@@ -41,7 +41,7 @@ struct IngressiDataDefault {
     int giPeriodo = 0;
     int giAnno = 0;
     int quale = 0;            // 0 the start date is being set, else the end date
-    double dataFine = 0;      // a fixed end date, 0 or less for none
+    double dataFine = 0;      // a fixed end date, 0 or less for none; it holds for every option but the year
     QDate oggi;
     DataInCampi inizio, fine; // the boxes' current texts
     bool clienteCorrente = false;            // glCliCodice <> 0

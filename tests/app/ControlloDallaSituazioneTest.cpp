@@ -166,7 +166,9 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
     ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(controllo) << "no check from the situation; " << messaggi().toStdString();
 
-    EXPECT_EQ(fineAperta.toStdString(), "31/12/2025");
+    // The appointments hand no period: their situation ends on the last
+    // priced day, not on the list's date.
+    EXPECT_EQ(fineAperta.toStdString(), dateFromDayNumber(ultimo).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
     EXPECT_EQ(fineSit.toStdString(), dateFromDayNumber(ultimo).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
     EXPECT_EQ(fineCk.toStdString(), fineSit.toStdString());
     EXPECT_EQ(inizioCk.toStdString(), inizioSit.toStdString());

@@ -213,8 +213,6 @@ void calendario(QWidget* w, const char* pulsante)
     EXPECT_TRUE(datario) << "no calendar from " << pulsante;
 }
 
-void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno = "2025");
-
 // In "GESTIONE INDICI": a right click on the first product, "Movimenti per
 // il prodotto" from its menu, the calendar there opened and left, its exit;
 // then the unit values' exit.
@@ -440,40 +438,6 @@ INSTANTIATE_TEST_SUITE_P(Finestre, PeriodoDellaSituazione,
 
 // ---- The check's situation over each of the check's period options ----
 
-// A period chosen as a user chooses it: the calendar button `pulsante` of
-// w and the picker's option `opzione` (for the year option, `anno` in the
-// year list and "CONFERMA").
-void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno)
-{
-    bool datario = false;
-    quandoApre<Datario>(
-        [opzione, anno](Datario* d) {
-            // On its round mark: "Anno " is short and its row is wide.
-            auto* o = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(opzione));
-            clic(o, QPoint(8, o->height() / 2));
-            if (opzione == kPeriodoAnno && d->isVisible()) {
-                // The year list in hand, the arrows to the year.
-                auto* anni = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
-                clic(anni);
-                if (QWidget* p = QApplication::activePopupWidget())
-                    prova::tasto(p, Qt::Key_Escape);
-                const QString cercato = QString::fromLatin1(anno);
-                for (int i = 0; i < anni->count() && anni->currentText() != cercato; ++i)
-                    prova::tasto(anni, anni->currentText() < cercato ? Qt::Key_Down : Qt::Key_Up);
-                EXPECT_EQ(anni->currentText().toStdString(), anno);
-                premi(d, QStringLiteral("&CONFERMA"));
-            }
-            if (d->isVisible()) {
-                ADD_FAILURE() << "the picker stays open on option " << opzione;
-                d->reject();
-            }
-        },
-        &datario, w);
-    clic(w->findChild<QPushButton*>(QString::fromLatin1(pulsante)));
-    attivazioniDate();
-    EXPECT_TRUE(datario) << "no picker from " << pulsante;
-}
-
 // The check's period chosen with its start button.
 void periodoDelControllo(CkPersCl* ck, int opzione) { periodoScelto(ck, "cmdData(0)", opzione); }
 
@@ -537,15 +501,8 @@ protected:
         PeriodoDellaSituazione::SetUp();
         if (HasFatalFailure())
             return;
-        // An appointment of the client today: his row in the appointment
-        // list.
-        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp WHERE Codice = 'A'")).toInt() == 0) {
-            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo)"
-                                                 " VALUES ('A', 'DA FARE', ' ')")));
-        }
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
-                                             " ApDelete) VALUES (?, ?, 'VIS', 'VISITA', 'A', 'N')"),
-                              {kCliente, dayNumber(QDate(2025, 12, 31)) + 0.5}));
+        // An appointment of the client: his row in the appointment list.
+        ASSERT_NO_FATAL_FAILURE(appuntamentoDelCliente(kCliente));
     }
 
     // The situation from the check, its exit at once; what it shows.

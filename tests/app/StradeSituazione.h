@@ -1,10 +1,15 @@
 #pragma once
 // The user's roads in the client situation's grid: to a mandate's movement
 // list, and below the rows, where a double click leads to the mandate search
-// for a new mandate.
+// for a new mandate; a day or a period chosen in the date picker.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDate>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -13,8 +18,12 @@
 #include <QTableView>
 #include <functional>
 
+#include "app/CalendarioControllo.h"
 #include "app/Modali.h"
+#include "services/PeriodDates.h"
+#include "services/ui/Datario.h"
 #include "movements/ui/EleMovCl.h"
+#include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
 #include "platform/ui/MsgBox.h"
 #include "prices/ui/GesIndici.h"
@@ -161,6 +170,53 @@ inline void valoreDalMovimento(EleMovCl* l, int riga, const QString& prodotto, c
     EXPECT_TRUE(editore) << "no movement editor from the list";
     EXPECT_TRUE(indici) << "no unit values from the unit-value box; "
                         << msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// An appointment "DA FARE" of the client on 31/12/2025 (its state written
+// when the book has none).
+inline void appuntamentoDelCliente(int cliente)
+{
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM tabStatiApp WHERE Codice = 'A'")).toInt() == 0) {
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo)"
+                                             " VALUES ('A', 'DA FARE', ' ')")));
+    }
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato,"
+                                         " ApDelete) VALUES (?, ?, 'VIS', 'VISITA', 'A', 'N')"),
+                          {cliente, dayNumber(QDate(2025, 12, 31)) + 0.5}));
+}
+
+// A period chosen as a user chooses it: the calendar button `pulsante` of
+// w and the picker's option `opzione` (for the year option, `anno` in the
+// year list and "CONFERMA").
+inline void periodoScelto(QWidget* w, const char* pulsante, int opzione, const char* anno = "2025")
+{
+    bool datario = false;
+    quandoApre<Datario>(
+        [opzione, anno](Datario* d) {
+            // On its round mark: "Anno " is short and its row is wide.
+            auto* o = d->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(opzione));
+            clic(o, QPoint(8, o->height() / 2));
+            if (opzione == kPeriodoAnno && d->isVisible()) {
+                // The year list in hand, the arrows to the year.
+                auto* anni = d->findChild<QComboBox*>(QStringLiteral("Combo1"));
+                clic(anni);
+                if (QWidget* p = QApplication::activePopupWidget())
+                    prova::tasto(p, Qt::Key_Escape);
+                const QString cercato = QString::fromLatin1(anno);
+                for (int i = 0; i < anni->count() && anni->currentText() != cercato; ++i)
+                    prova::tasto(anni, anni->currentText() < cercato ? Qt::Key_Down : Qt::Key_Up);
+                EXPECT_EQ(anni->currentText().toStdString(), anno);
+                premi(d, QStringLiteral("&CONFERMA"));
+            }
+            if (d->isVisible()) {
+                ADD_FAILURE() << "the picker stays open on option " << opzione;
+                d->reject();
+            }
+        },
+        &datario, w);
+    clic(w->findChild<QPushButton*>(QString::fromLatin1(pulsante)));
+    attivazioniDate();
+    EXPECT_TRUE(datario) << "no picker from " << pulsante;
 }
 
 } // namespace vestra::test

@@ -64,6 +64,12 @@ TEST(PeriodDates, StartDateByOption)
          campi("1", "2", "2024"), campi("20", "07", "2024"), true, dn(2024, 7, 20)},
         {"plain date", -99, 0, dn(2024, 3, 3), 0, 0, vuoto, campi("10", "07", "2024"),
          campi("03", "03", "2024"), campi("10", "07", "2024"), true, dn(2024, 3, 3)},
+        // A window opened on a period keeps its end whatever date a picker
+        // last left.
+        {"range, a fixed end stays", 4, 1, dn(2024, 7, 20), dn(2024, 12, 17), 0, vuoto, vuoto,
+         vuoto, campi("17", "12", "2024"), true, dn(2024, 12, 17)},
+        {"plain date, a fixed end stays", -99, 1, dn(2024, 3, 3), dn(2024, 12, 17), 0, campi("01", "02", "2024"), vuoto,
+         campi("01", "02", "2024"), campi("17", "12", "2024"), true, dn(2024, 12, 17)},
         {"no date picked: today", 1, 1, -1, 0, 0, vuoto, vuoto,
          campi("14", "12", "2023"), campi("13", "12", "2024"), false, dn(2024, 12, 13)},
     };

@@ -331,10 +331,15 @@ void SitCliente::carica()
         Txt[2]->setText(s.gCliente.CliRagsoc.trimmed());
         Txt[1]->setEnabled(false);
         Txt[2]->setEnabled(false);
-        if (s.glDataA == 0)
+        const bool fineConsegnata = s.glDataA != 0;
+        if (!fineConsegnata)
             s.glDataA = dataUltimoIndice;
         if (s.glDataDa < 3) {
+            // The option gives the start; the end is the opener's, the
+            // year's own end only when it hands none.
             DataDefault(campi, 1, s.glDataA);
+            if (fineConsegnata)
+                scriviData(6, s.glDataA);
         } else {
             scriviData(3, s.glDataDa);
             scriviData(6, s.glDataA);
