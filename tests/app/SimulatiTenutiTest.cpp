@@ -397,10 +397,11 @@ const Strada kStrade[] = {
     {"FromTheCheckOverTheArchiveActivatedAtOnce", Da::Controllo, false, Riattivazione::NellaChiusura, true},
     {"FromTheLimitsWindow", Da::Limiti, true, Riattivazione::ComeGestoreFinestre, false},
     {"FromTheLimitsWindowOverTheArchive", Da::Limiti, false, Riattivazione::ComeGestoreFinestre, false},
-    // The appointments hold a plain date for their own boxes: the situation
-    // from them runs up to today from each mandate's start.
-    {"FromTheAppointments", Da::Appuntamenti, false, Riattivazione::ComeGestoreFinestre, false, false},
-    {"FromTheAppointmentsActivatedAtOnce", Da::Appuntamenti, false, Riattivazione::NellaChiusura, false, false},
+    // The appointments hand no period: the situation from them runs from
+    // each mandate's start to the last unit value, and follows a later one
+    // though its boxes (a plain date) are open.
+    {"FromTheAppointments", Da::Appuntamenti, false, Riattivazione::ComeGestoreFinestre, true, false},
+    {"FromTheAppointmentsActivatedAtOnce", Da::Appuntamenti, false, Riattivazione::NellaChiusura, true, false},
 };
 INSTANTIATE_TEST_SUITE_P(Strade, SimulatiTenuti, ::testing::ValuesIn(kStrade),
                          [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });
@@ -409,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Strade, SimulatiTenuti, ::testing::ValuesIn(kStrade),
 // twelve months (25/11/2024) is before it, and after the end moves to
 // kNuovaFine (02/12/2024) past it, so the new copy carries it inside the
 // mandate's opening row; from the mandate's opening (option 0) the start
-// stays, and from the appointments neither moves. The user's own step on
+// stays, and from the appointments (no start handed) only the end moves. The user's own step on
 // that deposit (or on the opening row: where there is none the first
 // deposit stands for it) is kept exactly once: the balance after the move
 // is what his rows make, as before it.
@@ -418,9 +419,9 @@ class SimulatiPrimaDellInizio : public SimulatiTenuti {};
 TEST_P(SimulatiPrimaDellInizio, TheBalanceIsWhatHisRowsMake)
 {
     const Strada& s = GetParam();
-    // The start follows the end past kSecondo. The appointments hold a plain
-    // date: their situation runs from the mandate's start up to today, so a
-    // later unit value moves neither (the rows must hold all the same).
+    // The start follows the end past kSecondo. The appointments hand no
+    // period: their situation runs from the mandate's start, which a later
+    // unit value leaves where it is (the rows must hold all the same).
     const bool appuntamenti = s.da == Da::Appuntamenti;
     const bool segue = s.periodo == kPeriodoUltimi12Mesi && !appuntamenti;
     QString saldoPrima, saldoDopo, inizioDopo, fineDopo;
@@ -455,8 +456,7 @@ TEST_P(SimulatiPrimaDellInizio, TheBalanceIsWhatHisRowsMake)
         dopoLaFine = copia();
     });
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(fineDopo.toStdString(),
-              (appuntamenti ? kOggi : kNuovaFine).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+    ASSERT_EQ(fineDopo.toStdString(), kNuovaFine.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
     ASSERT_EQ(inizioDopo.toStdString(),
               (segue ? kNuovaFine.addYears(-1).addDays(1) : kPrimo).toString(QStringLiteral("dd/MM/yyyy")).toStdString());
     // 1.000 (or 1.200) + 400 (deleted, or 800) + 700 + 200.

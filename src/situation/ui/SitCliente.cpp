@@ -315,6 +315,7 @@ void SitCliente::carica()
     // The first time, room for the header, the grid's columns and a good
     // number of its rows (the screen's size caps it).
     ImpostaDimensioniProgetto(this, kLarghezzaProgetto, kAltezzaProgetto);
+    mfFineDiDefault = false;
     if (s.glCliCodice == 0) {
         PulisciCliente();
         RipristinaFinestra(this);
@@ -332,6 +333,7 @@ void SitCliente::carica()
         Txt[1]->setEnabled(false);
         Txt[2]->setEnabled(false);
         const bool fineConsegnata = s.glDataA != 0;
+        mfFineDiDefault = !fineConsegnata;
         if (!fineConsegnata)
             s.glDataA = dataUltimoIndice;
         if (s.glDataDa < 3) {
@@ -350,7 +352,7 @@ void SitCliente::carica()
     }
     {
         const QDate fine = DataDaCampi({Txt[6]->text(), Txt[7]->text(), Txt[8]->text()});
-        mlFineSeguita = !fineAOggi(msUltIndOggi) && !Txt[6]->isEnabled() && fine.isValid()
+        mlFineSeguita = !fineAOggi(msUltIndOggi) && (!Txt[6]->isEnabled() || mfFineDiDefault) && fine.isValid()
                                 && int(dayNumber(fine)) == dataUltimoIndice
                             ? dataUltimoIndice
                             : 0;
@@ -375,7 +377,7 @@ void SitCliente::scriviData(int primo, int giorno)
 
 void SitCliente::seguiUltimoIndice()
 {
-    if (mlFineSeguita <= 0 || Txt[6]->isEnabled())
+    if (mlFineSeguita <= 0 || (Txt[6]->isEnabled() && !mfFineDiDefault))
         return;
     const QDate fine = DataDaCampi({Txt[6]->text(), Txt[7]->text(), Txt[8]->text()});
     if (!fine.isValid() || int(dayNumber(fine)) != mlFineSeguita) {

@@ -276,6 +276,9 @@ private:
     // The end day the window set from the last unit value (0: the end is
     // today or the user's own).
     int mlFineSeguita = 0;
+    // The end is the one the window worked out itself (its opener handed
+    // none): it follows the unit values even in boxes open to typing.
+    bool mfFineDiDefault = false;
     int mdtPrimoMovimento = 0;
     QString msSezioneFinestra;
     QString msTitolo;
