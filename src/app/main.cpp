@@ -8,6 +8,7 @@
 #include "core/ui/TastiFunzione.h"
 #include "platform/ui/Aspetto.h"
 #include "platform/ui/CaselleCifra.h"
+#include "platform/ui/TastiAlt.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/AvvioAvvisi.h"
 #include "core/ui/ServiziCore.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     installaTastiFunzione();
     // A click into an edit box selects its text as Tab does, in every window.
     installaSelezioneAlClic();
+    // An Alt key runs a button's command or does nothing: it never types.
+    installaAltSenzaTesto();
 
     // Initialisation of the main frame.
     ParametriAvvio avvio;

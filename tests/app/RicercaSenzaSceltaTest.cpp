@@ -15,6 +15,8 @@
 #include "core/Sessione.h"
 #include "movements/ui/CopiaMov.h"
 #include "pensions/ui/Pensioni.h"
+#include "personalisation/ui/PersCliente.h"
+#include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Tasti.h"
@@ -51,6 +53,8 @@ TEST_F(RicercaSenzaScelta, AClientCodeTypedAfterTheSearchLeftByEscIsChecked)
         {"Pensioni", senzaCliente([](QWidget* p) { return new Pensioni(p); }), "Txt(1)", "Txt(2)"},
         {"SitAnnua", senzaCliente([](QWidget* p) { return new SitAnnua(0, p); }), "Txt(1)", "Txt(2)"},
         {"CopiaMov", senzaCliente([](QWidget* p) { return new CopiaMov(p); }), "Txt(1)", "Txt(2)"},
+        {"PersPort", senzaCliente([](QWidget*) { return new PersPort; }), "Txt(1)", "Txt(2)"},
+        {"PersCliente", senzaCliente([](QWidget*) { return new PersCliente; }), "Txt(1)", "Txt(2)"},
     };
     // Another client of the book, with a name.
     const QString altro = db().scalar(QStringLiteral("SELECT MIN(CliCodice) FROM Clienti WHERE CliCodice <> ?"

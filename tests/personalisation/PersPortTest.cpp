@@ -228,6 +228,15 @@ TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
                     || t.controllo.startsWith(QLatin1String("LbTitolo(3)")))
                     tagliati << t;
             EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+            // As wide as its columns, but never past the grids under it:
+            // where they are narrower, as far as they reach.
+            const int colonne = banda->horizontalHeader()->length() + 2 * banda->frameWidth();
+            const int sinistraBanda = banda->mapTo(&w, QPoint()).x();
+            const int sinistraGriglia = mandati->mapTo(&w, QPoint()).x();
+            EXPECT_EQ(sinistraBanda, sinistraGriglia);
+            EXPECT_LE(sinistraBanda + banda->width(), sinistraGriglia + mandati->width());
+            EXPECT_EQ(banda->width(), std::min(colonne, mandati->width()))
+                << "columns " << colonne << ", grid " << mandati->width();
             if (stretta) {
                 // The band follows the mandates' grid as it is scrolled.
                 QScrollBar* sotto = mandati->horizontalScrollBar();
@@ -241,6 +250,32 @@ TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
                 }
             }
         }
+    }
+}
+
+// At the program's font, as the window opens on a client, the mandates'
+// and the groups' grids show every heading and cell whole, their last two
+// ("WkColore", "WkGruppo") too; so does the total band.
+TEST_F(FinestraPersPort, LeGriglieMostranoTitoliECelleInteri)
+{
+    for (int tipo : {0, 1}) {
+        SCOPED_TRACE(tipo == 0 ? "performance" : "yields");
+        modificaImpostazioni().gyTipoPersonalizzazione = tipo;
+        PersPort w;
+        w.show();
+        ASSERT_TRUE(prova::incorniciata(&w));
+        auto* mandati = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(0)"));
+        auto* gruppi = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(1)"));
+        ASSERT_TRUE(mandati && gruppi);
+        ASSERT_TRUE(prova::finche([&] { return mandati->model()->rowCount() > 0 && gruppi->model()->rowCount() > 0; }));
+        // Their last headings, the ones cut before.
+        const int ultima = mandati->model()->columnCount() - 1;
+        EXPECT_EQ(mandati->model()->headerData(ultima, Qt::Horizontal).toString(), QStringLiteral("WkGruppo"));
+        QList<test::TestoTagliato> tagliati;
+        for (const test::TestoTagliato& t : test::testiTagliati(&w))
+            if (t.controllo.startsWith(QLatin1String("TDBGrid1")) || t.controllo.startsWith(QLatin1String("LbTitolo")))
+                tagliati << t;
+        EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Aspetto.h"
 #include "platform/ui/CaselleCifra.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/TastiAlt.h"
 #include "core/ui/ServiziCore.h"
 
 int main(int argc, char** argv)
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
     vestra::installaServiziCore();
     // Edit boxes entered by a click select their text, as in the program.
     vestra::installaSelezioneAlClic();
+    // Alt keys type nothing into a box, as in the program.
+    vestra::installaAltSenzaTesto();
     // No print dialog or preview can block a test, and nothing reaches a printer.
     vestra::report::print_script::enable(true);
     ::testing::InitGoogleTest(&argc, argv);
