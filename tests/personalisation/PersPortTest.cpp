@@ -200,16 +200,18 @@ TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
         ~Ripristina() { QApplication::setFont(f); }
     } ripristina{carattere};
     for (double scala : {1.0, 1.5}) {
-        for (bool stretta : {false, true}) {
-            SCOPED_TRACE(std::to_string(scala) + (stretta ? " narrow" : " as it opens"));
+        // As it opens, narrower, and wider than every column needs.
+        for (int larghezza : {0, -1, 1}) {
+            const bool stretta = larghezza < 0;
+            SCOPED_TRACE(std::to_string(scala) + (stretta ? " narrow" : larghezza > 0 ? " wide" : " as it opens"));
             QFont f = carattere;
             f.setPointSizeF(carattere.pointSizeF() * scala);
             QApplication::setFont(f);
             PersPort w;
             w.show();
             ASSERT_TRUE(prova::incorniciata(&w));
-            if (stretta) {
-                w.resize(w.width() * 2 / 3, w.height());
+            if (larghezza != 0) {
+                w.resize(stretta ? w.width() * 2 / 3 : std::max(w.width() * 2, 2400), w.height());
                 prova::calma();
             }
             auto* banda = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(2)"));
@@ -271,11 +273,23 @@ TEST_F(FinestraPersPort, LeGriglieMostranoTitoliECelleInteri)
         // Their last headings, the ones cut before.
         const int ultima = mandati->model()->columnCount() - 1;
         EXPECT_EQ(mandati->model()->headerData(ultima, Qt::Horizontal).toString(), QStringLiteral("WkGruppo"));
-        QList<test::TestoTagliato> tagliati;
-        for (const test::TestoTagliato& t : test::testiTagliati(&w))
-            if (t.controllo.startsWith(QLatin1String("TDBGrid1")) || t.controllo.startsWith(QLatin1String("LbTitolo")))
-                tagliati << t;
-        EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+        // Looked at as it opens and scrolled to its last columns.
+        for (bool inFondo : {false, true}) {
+            SCOPED_TRACE(inFondo ? "scrolled to the end" : "as it opens");
+            if (inFondo) {
+                for (Griglia* g : {mandati, gruppi})
+                    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+                prova::calma();
+                EXPECT_GE(mandati->columnViewportPosition(ultima) + mandati->columnWidth(ultima), 0);
+                EXPECT_LE(mandati->columnViewportPosition(ultima), mandati->viewport()->width());
+            }
+            QList<test::TestoTagliato> tagliati;
+            for (const test::TestoTagliato& t : test::testiTagliati(&w))
+                if (t.controllo.startsWith(QLatin1String("TDBGrid1"))
+                    || t.controllo.startsWith(QLatin1String("LbTitolo")))
+                    tagliati << t;
+            EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+        }
     }
 }
 
