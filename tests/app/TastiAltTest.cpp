@@ -189,7 +189,8 @@ TEST_F(TastiAlt, AListAndAGridCellTakeNoLetterFromAnAltKey)
     prova::finche([categoria] { return categoria->hasFocus(); });
     QString iniziali;
     for (int i = 0; i < categoria->count(); ++i) {
-        const QChar c = categoria->itemText(i).trimmed().value(0).toUpper();
+        const QString voce = categoria->itemText(i).trimmed();
+        const QChar c = voce.isEmpty() ? QChar() : voce.at(0).toUpper();
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z') && i != categoria->currentIndex() && !iniziali.contains(c))
             iniziali += c;
     }
@@ -243,7 +244,7 @@ TEST_F(TastiAlt, TheClientEditorsTaxCodeTakesNoLetterFromAnAltKey)
             // The tax code taken away (a short one is refused on leaving).
             fiscale->selectAll();
             QTest::keyClick(fiscale, Qt::Key_Delete);
-            prova::riscrivi(nome, QStringLiteral("ROSSI"));
+            prova::riscrivi(nome, QStringLiteral("ZETA ALTGR"));
             altGrScrive(nome);
             nienteDigitato(nome, libere(w, QStringLiteral("CQXZKJWY")));
             // Alt+A is "&ANNULLA": the insert is left, the form empty.
@@ -260,7 +261,7 @@ TEST_F(TastiAlt, TheClientEditorsTaxCodeTakesNoLetterFromAnAltKey)
     menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
     prova::calma();
     EXPECT_TRUE(aperta) << "no client editor from the check";
-    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE TRIM(CliRagsoc) LIKE 'ROSSI%'")).toInt(), 0);
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliRagsoc LIKE 'ZETA%'")).toInt(), 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "core/Impostazioni.h"
 #include "clients/ui/GesCli.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
@@ -26,17 +27,23 @@ TEST_F(UscitaSenzaControllo, CancelAndExitLeaveANewClientWithARefusedTaxCode)
     const QString kRifiuto = QStringLiteral("CODICE FISCALE ERRATO O ESISTENTE");
     const int clientiPrima = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt();
     enum class Via { Clic, AltA };
+    const QString rete = impostazioni().gsCodiceRete;
+    for (const bool standard : {false, true})
     for (const Via via : {Via::Clic, Via::AltA}) {
-        SCOPED_TRACE(via == Via::Clic ? "ANNULLA clicked" : "ANNULLA by Alt+A");
+        SCOPED_TRACE(std::string(standard ? "standard edition, " : "network edition, ")
+                     + (via == Via::Clic ? "ANNULLA clicked" : "ANNULLA by Alt+A"));
         if (via == Via::AltA) {
             ASSERT_NO_FATAL_FAILURE(riavvia());
         }
+        // The edition follows the installation's network code.
+        modificaImpostazioni().gsCodiceRete = standard ? QString() : rete;
         menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Gestione Cliente")});
         auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(1));
         ASSERT_NE(ck, nullptr) << "no check screen";
         bool aperta = false, chiusa = false;
         quandoApre<GesCli>(
             [&](GesCli* w) {
+                EXPECT_EQ(w->objectName(), standard ? QStringLiteral("GesCli") : QStringLiteral("GesCliB"));
                 // A new client, a short tax code refused on Tab.
                 prova::tab(w->Txt(0));
                 ASSERT_TRUE(prova::finche([w] { return w->windowTitle() == QStringLiteral("INSERIMENTO ANAGRAFICHE"); }));
