@@ -2,7 +2,8 @@
 // nothing picked, in the windows that open one on a client code typed: the
 // box keeps its text, and
 // a client code typed there afterwards is checked when the box is left by
-// Tab, as without the look-up: the same client's name beside it.
+// Tab, as without the look-up: the same client's name beside it. The
+// look-up's "field handled" flag, shared by every window, is down again.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include "app/ProgrammaProva.h"
 #include "clients/ui/ChkCli.h"
 #include "core/Sessione.h"
+#include "core/ui/StatoFinestre.h"
 #include "movements/ui/CopiaMov.h"
 #include "pensions/ui/Pensioni.h"
 #include "personalisation/ui/PersCliente.h"
@@ -90,6 +92,10 @@ TEST_F(RicercaSenzaScelta, AClientCodeTypedAfterTheSearchLeftByEscIsChecked)
                 prova::finche([&] { return box->hasFocus(); });
                 EXPECT_TRUE(aperta) << "F4 opened no client search";
                 EXPECT_EQ(box->text(), prima) << "the search left by Esc changed the box";
+                // The flag the look-up raised over the program's boxes is
+                // down again: no box of this window or the next is spared
+                // its check.
+                EXPECT_FALSE(statoFinestre().gfCampoGestito) << "the look-up left the field-handled flag up";
             }
             box->selectAll();
             prova::tastiIn(box, altro);
