@@ -4,7 +4,8 @@
 // (clicked or by Alt+A) and closed by "&USCITA", with no word about the
 // code and no list of the clients holding it; nothing is stored. The codes
 // refused: one too short, and a whole one another client holds (its leave
-// shows that client's list, then the message).
+// shows that client's list, then the message); and a whole code with a
+// wrong check letter, which the box takes.
 #include <QAbstractButton>
 #include <QPointer>
 #include <QPushButton>
