@@ -9,6 +9,7 @@
 #include "platform/ui/Aspetto.h"
 #include "platform/ui/CaselleCifra.h"
 #include "platform/ui/RigheFerme.h"
+#include "platform/ui/TastiAlt.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/AvvioAvvisi.h"
 #include "core/ui/ServiziCore.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     installaSelezioneAlClic();
     // A row pressed in a list stays under the pointer, in every window.
     installaRigheFerme();
+    // An Alt key runs a button's command or does nothing: it never types.
+    installaAltSenzaTesto();
 
     // Initialisation of the main frame.
     ParametriAvvio avvio;

@@ -2,7 +2,8 @@
 // nothing picked, in the windows that open one on a client code typed: the
 // box keeps its text, and
 // a client code typed there afterwards is checked when the box is left by
-// Tab, as without the look-up: the same client's name beside it.
+// Tab, as without the look-up: the same client's name beside it. The
+// look-up's "field handled" flag, shared by every window, is down again.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,8 +14,11 @@
 #include "app/ProgrammaProva.h"
 #include "clients/ui/ChkCli.h"
 #include "core/Sessione.h"
+#include "core/ui/StatoFinestre.h"
 #include "movements/ui/CopiaMov.h"
 #include "pensions/ui/Pensioni.h"
+#include "personalisation/ui/PersCliente.h"
+#include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Tasti.h"
@@ -51,6 +55,8 @@ TEST_F(RicercaSenzaScelta, AClientCodeTypedAfterTheSearchLeftByEscIsChecked)
         {"Pensioni", senzaCliente([](QWidget* p) { return new Pensioni(p); }), "Txt(1)", "Txt(2)"},
         {"SitAnnua", senzaCliente([](QWidget* p) { return new SitAnnua(0, p); }), "Txt(1)", "Txt(2)"},
         {"CopiaMov", senzaCliente([](QWidget* p) { return new CopiaMov(p); }), "Txt(1)", "Txt(2)"},
+        {"PersPort", senzaCliente([](QWidget*) { return new PersPort; }), "Txt(1)", "Txt(2)"},
+        {"PersCliente", senzaCliente([](QWidget*) { return new PersCliente; }), "Txt(1)", "Txt(2)"},
     };
     // Another client of the book, with a name.
     const QString altro = db().scalar(QStringLiteral("SELECT MIN(CliCodice) FROM Clienti WHERE CliCodice <> ?"
@@ -86,6 +92,10 @@ TEST_F(RicercaSenzaScelta, AClientCodeTypedAfterTheSearchLeftByEscIsChecked)
                 prova::finche([&] { return box->hasFocus(); });
                 EXPECT_TRUE(aperta) << "F4 opened no client search";
                 EXPECT_EQ(box->text(), prima) << "the search left by Esc changed the box";
+                // The flag the look-up raised over the program's boxes is
+                // down again: no box of this window or the next is spared
+                // its check.
+                EXPECT_FALSE(statoFinestre().gfCampoGestito) << "the look-up left the field-handled flag up";
             }
             box->selectAll();
             prova::tastiIn(box, altro);

@@ -3135,6 +3135,67 @@ TEST_F(CifreMovimento, EveryKindOfProductGivesBackItsStoredRowWithEverySourceBac
     }
 }
 
+// A fund without unit values, its movement stored at unit value 0: the
+// unit value typed away and typed back (as the box showed it, or as "0"),
+// key by key, then left by Tab or by the confirm itself. The box is back at
+// what was loaded: no "INDICE ERRATO", and the confirm stores the row as it
+// was, in both editors.
+TEST_F(CifreMovimento, AStoredZeroUnitValueTypedBackIsTakenAsLoaded)
+{
+    prodotto(QStringLiteral("0023"), QStringLiteral("EUR"), 0, QStringLiteral("AZI"));
+    const QString kSenzaValori = QStringLiteral("999999998");
+    mandato(kSenzaValori, QStringLiteral("0023"), {{kCliente, 0}});
+    QVariantMap senzaValori = movimentoTipico();
+    for (const auto& [colonna, valore] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"MovMandato", kSenzaValori}, {"MovIndiceMon", 0.0}, {"MovIndice", 0.0}, {"MovQuote", 0.0},
+             {"MovTipo", " "}})
+        senzaValori[QString::fromLatin1(colonna)] = valore;
+    const auto rigaScritta = [] {
+        return prova::righeEsatte(QStringLiteral("Movimenti"), QStringLiteral("MovCodice = ?"), {kCodice});
+    };
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
+        for (const char* indietro : {"", "0"}) {
+            for (bool conTab : {true, false}) {
+                SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim" : "AggMovCl") + ", back as "
+                             + (*indietro ? indietro : "shown") + (conTab ? ", Tab" : ", the confirm"));
+                auto w = apri(v, senzaValori);
+                ASSERT_NE(w, nullptr);
+                const QStringList caricata = rigaScritta();
+                QLineEdit* valore = casella(*w, QStringLiteral("ValQuote"));
+                ASSERT_TRUE(prova::raggiungibile(valore));
+                const QString mostrato = valore->text();
+                const QString ritorno = *indietro ? QString::fromLatin1(indietro) : mostrato;
+                msgbox_script::clear();
+                digita(valore, QStringLiteral("10"));
+                // Typed back, then left by Tab or straight by the confirm.
+                QTest::mouseClick(valore, Qt::LeftButton, {}, QPoint(4, valore->height() / 2));
+                prova::finche([&] { return valore->hasFocus(); });
+                valore->selectAll();
+                prova::tastiIn(valore, ritorno);
+                if (conTab) {
+                    QTest::keyClick(valore, Qt::Key_Tab);
+                    prova::calma();
+                }
+                EXPECT_FALSE(msgbox_script::shownTexts().contains(QStringLiteral("INDICE ERRATO")))
+                    << msgbox_script::shownTexts().join('|').toStdString();
+                msgbox_script::clear();
+                if (v == VarianteEditor::AggMovCl)
+                    msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+                conferma(*w);
+                // A confirm from the box may first show what its leave
+                // worked out; the next one stores.
+                if (w->isVisible() && msgbox_script::shown().empty())
+                    conferma(*w);
+                EXPECT_FALSE(msgbox_script::shownTexts().contains(QStringLiteral("INDICE ERRATO")))
+                    << msgbox_script::shownTexts().join('|').toStdString();
+                ASSERT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+                EXPECT_TRUE(rigaScritta() == caricata) << prova::testoRighe(rigaScritta()) << "\nloaded:\n"
+                                                   << prova::testoRighe(caricata);
+            }
+        }
+    }
+}
+
 // A look-up opened on a box by F4 and left by Esc, nothing picked: the box
 // keeps its text, and a code typed there afterwards is checked when the box
 // is left, by Tab, by Alt+C or by a click on the confirm, with what follows

@@ -200,16 +200,18 @@ TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
         ~Ripristina() { QApplication::setFont(f); }
     } ripristina{carattere};
     for (double scala : {1.0, 1.5}) {
-        for (bool stretta : {false, true}) {
-            SCOPED_TRACE(std::to_string(scala) + (stretta ? " narrow" : " as it opens"));
+        // As it opens, narrower, and wider than every column needs.
+        for (int larghezza : {0, -1, 1}) {
+            const bool stretta = larghezza < 0;
+            SCOPED_TRACE(std::to_string(scala) + (stretta ? " narrow" : larghezza > 0 ? " wide" : " as it opens"));
             QFont f = carattere;
             f.setPointSizeF(carattere.pointSizeF() * scala);
             QApplication::setFont(f);
             PersPort w;
             w.show();
             ASSERT_TRUE(prova::incorniciata(&w));
-            if (stretta) {
-                w.resize(w.width() * 2 / 3, w.height());
+            if (larghezza != 0) {
+                w.resize(stretta ? w.width() * 2 / 3 : std::max(w.width() * 2, 2400), w.height());
                 prova::calma();
             }
             auto* banda = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(2)"));
@@ -228,6 +230,15 @@ TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
                     || t.controllo.startsWith(QLatin1String("LbTitolo(3)")))
                     tagliati << t;
             EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+            // As wide as its columns, but never past the grids under it:
+            // where they are narrower, as far as they reach.
+            const int colonne = banda->horizontalHeader()->length() + 2 * banda->frameWidth();
+            const int sinistraBanda = banda->mapTo(&w, QPoint()).x();
+            const int sinistraGriglia = mandati->mapTo(&w, QPoint()).x();
+            EXPECT_EQ(sinistraBanda, sinistraGriglia);
+            EXPECT_LE(sinistraBanda + banda->width(), sinistraGriglia + mandati->width());
+            EXPECT_EQ(banda->width(), std::min(colonne, mandati->width()))
+                << "columns " << colonne << ", grid " << mandati->width();
             if (stretta) {
                 // The band follows the mandates' grid as it is scrolled.
                 QScrollBar* sotto = mandati->horizontalScrollBar();
@@ -240,6 +251,44 @@ TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
                     EXPECT_GT(banda->horizontalScrollBar()->value(), 0);
                 }
             }
+        }
+    }
+}
+
+// At the program's font, as the window opens on a client, the mandates'
+// and the groups' grids show every heading and cell whole, their last two
+// ("WkColore", "WkGruppo") too; so does the total band.
+TEST_F(FinestraPersPort, LeGriglieMostranoTitoliECelleInteri)
+{
+    for (int tipo : {0, 1}) {
+        SCOPED_TRACE(tipo == 0 ? "performance" : "yields");
+        modificaImpostazioni().gyTipoPersonalizzazione = tipo;
+        PersPort w;
+        w.show();
+        ASSERT_TRUE(prova::incorniciata(&w));
+        auto* mandati = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(0)"));
+        auto* gruppi = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(1)"));
+        ASSERT_TRUE(mandati && gruppi);
+        ASSERT_TRUE(prova::finche([&] { return mandati->model()->rowCount() > 0 && gruppi->model()->rowCount() > 0; }));
+        // Their last headings, the ones cut before.
+        const int ultima = mandati->model()->columnCount() - 1;
+        EXPECT_EQ(mandati->model()->headerData(ultima, Qt::Horizontal).toString(), QStringLiteral("WkGruppo"));
+        // Looked at as it opens and scrolled to its last columns.
+        for (bool inFondo : {false, true}) {
+            SCOPED_TRACE(inFondo ? "scrolled to the end" : "as it opens");
+            if (inFondo) {
+                for (Griglia* g : {mandati, gruppi})
+                    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+                prova::calma();
+                EXPECT_GE(mandati->columnViewportPosition(ultima) + mandati->columnWidth(ultima), 0);
+                EXPECT_LE(mandati->columnViewportPosition(ultima), mandati->viewport()->width());
+            }
+            QList<test::TestoTagliato> tagliati;
+            for (const test::TestoTagliato& t : test::testiTagliati(&w))
+                if (t.controllo.startsWith(QLatin1String("TDBGrid1"))
+                    || t.controllo.startsWith(QLatin1String("LbTitolo")))
+                    tagliati << t;
+            EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
         }
     }
 }

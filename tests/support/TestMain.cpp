@@ -21,6 +21,7 @@
 #include "platform/ui/CaselleCifra.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/RigheFerme.h"
+#include "platform/ui/TastiAlt.h"
 #include "core/ui/ServiziCore.h"
 
 int main(int argc, char** argv)
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
     vestra::installaSelezioneAlClic();
     // A row pressed in a list stays under the pointer, as in the program.
     vestra::installaRigheFerme();
+    // Alt keys type nothing into a box, as in the program.
+    vestra::installaAltSenzaTesto();
     // No print dialog or preview can block a test, and nothing reaches a printer.
     vestra::report::print_script::enable(true);
     ::testing::InitGoogleTest(&argc, argv);

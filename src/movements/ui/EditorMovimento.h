@@ -151,6 +151,11 @@ private:
     void ricordaFigure();
     const CasellaCaricata* caricata(const QLineEdit* casella) const;
     void mostraCaricata(const QLineEdit* casella);
+    // A loaded figure box the user typed back to the text it was loaded
+    // with, or to the very figure behind it: it takes that figure again and
+    // true is given. A stored 0 a rule would refuse when typed (a fund
+    // without unit values) is what was loaded, and is kept.
+    bool tornataCaricata(QLineEdit* casella);
     QString monetaProposta() const;
     std::optional<double> cambioProposto(const QString& moneta) const;
     // The day's rate of the currency in 14 into 15 (blank when it has none);

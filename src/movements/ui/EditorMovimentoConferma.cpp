@@ -219,7 +219,7 @@ int EditorMovimento::casellaErrata()
         return 14;
     for (const auto& [errore, casella] : std::initializer_list<std::pair<int, QLineEdit*>>{
              {15, m_txt[15]}, {kErroreValore, m_valQuote}, {kErroreQuote, m_numQuote}}) {
-        if (senzaCifra(casella))
+        if (senzaCifra(casella) && !tornataCaricata(casella))
             return errore;
     }
     for (int campo : {16, 17}) {

@@ -279,7 +279,7 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     case 15:
     case 12:
     case 13:
-        return illeggibile(t) ? rifiuta(campo) : 0;
+        return illeggibile(t) && !tornataCaricata(t) ? rifiuta(campo) : 0;
     case 16:
     case 17:
         return illeggibile(t) || oltreCento(t) ? rifiuta(campo) : 0;

@@ -230,7 +230,7 @@ bool EditorMovimento::eventFilter(QObject* o, QEvent* e)
             // one takes the day's, and the units follow.
             if (m_salta)
                 m_salta = false;
-            else if (illeggibile(m_valQuote))
+            else if (illeggibile(m_valQuote) && !tornataCaricata(m_valQuote))
                 rifiutaCasella(kErroreValore, m_valQuote);
             else if (vuota(m_valQuote) || m_valQuote != m_casellaEntrata || m_valQuote->text() != m_testoEntrata)
                 figureDalleFonti(vuota(m_valQuote));

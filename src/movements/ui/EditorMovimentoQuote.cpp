@@ -168,6 +168,19 @@ void EditorMovimento::mostraCaricata(const QLineEdit* casella)
     }
 }
 
+bool EditorMovimento::tornataCaricata(QLineEdit* casella)
+{
+    const CasellaCaricata* c = caricata(casella);
+    if (!c || !c->cifra || !casella->isEnabled() || casella->text().trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const double letta = ValoreCifra(CifraCasella(casella), &ok);
+    if (casella->text() != c->testo && !(ok && letta == *c->cifra))
+        return false;
+    mostraCaricata(casella);
+    return true;
+}
+
 void EditorMovimento::figureDalleFonti(bool forza)
 {
     const QScopedValueRollback<bool> occupato(m_occupato, true);
@@ -184,10 +197,7 @@ void EditorMovimento::figureDalleFonti(bool forza)
                 continue;
             if ((c.casella == m_txt[15] || c.casella == m_valQuote) && CifraMostrata(c.casella))
                 continue;
-            bool ok = false;
-            const double letta = ValoreCifra(CifraCasella(c.casella), &ok);
-            if (c.casella->text() == c.testo || (ok && letta == *c.cifra))
-                mostraCaricata(c.casella);
+            tornataCaricata(c.casella);
         }
     }
     const FontiFigure prima = m_fontiInPasso;

@@ -778,12 +778,48 @@ void PersPort::mostraRighe()
             m_griglie[g]->setLarghezzaTwips(i, c[i].larghezza);
         }
     }
+    allargaColonne();
     // Band widths follow the mandate grid's column groups.
     m_lbTitolo[0]->setFixedWidth(twipsToPx(m_misure.gruppo2));
     m_lbTitolo[1]->setFixedWidth(twipsToPx(m_misure.gruppo3));
     m_lbTitolo[2]->setFixedWidth(twipsToPx(m_misure.gruppo2 - 10));
     m_lbTitolo[3]->setFixedWidth(twipsToPx(m_misure.gruppo3));
     disponi();
+}
+
+void PersPort::allargaColonne()
+{
+    // What a column of a grid needs to show its heading and its cells whole.
+    const auto serve = [this](int g, int i) {
+        QHeaderView* h = m_griglie[g]->horizontalHeader();
+        const QAbstractItemView* v = m_griglie[g];
+        return std::max(h->isHidden() ? 0 : h->sectionSizeHint(i), v->sizeHintForColumn(i));
+    };
+    // The mandates' and the groups' grids have the same columns; the total
+    // band shares their first ones, up to the variance, and has its own
+    // after them. A column keeps its own width unless its heading or a
+    // figure needs more: the colour and the group, last, are narrower than
+    // their headings.
+    constexpr int kCondivise = 11;
+    QVector<ColonnaPersPort> mostrate = m_modelli[0]->colonne();
+    for (int i = 0; i < mostrate.size(); ++i) {
+        if (!mostrate[i].visibile)
+            continue;
+        int larghezza = std::max({m_griglie[0]->columnWidth(i), serve(0, i), serve(1, i)});
+        if (i < kCondivise)
+            larghezza = std::max(larghezza, serve(2, i));
+        for (int g = 0; g < (i < kCondivise ? 3 : 2); ++g)
+            if (m_griglie[g]->columnWidth(i) != larghezza)
+                m_griglie[g]->setColumnWidth(i, larghezza);
+        if (larghezza > twipsToPx(mostrate[i].larghezza))
+            mostrate[i].larghezza = pxToTwips(larghezza);
+    }
+    for (int i = kCondivise; i < m_modelli[2]->colonne().size(); ++i)
+        if (m_modelli[2]->colonne()[i].visibile && serve(2, i) > m_griglie[2]->columnWidth(i))
+            m_griglie[2]->setColumnWidth(i, serve(2, i));
+    // The bands over the column groups and the window's measures follow
+    // the columns as shown.
+    m_misure = CalcolaMisureTitoli(mostrate);
 }
 
 void PersPort::disponi()

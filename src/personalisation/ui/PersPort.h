@@ -164,6 +164,8 @@ private:
     void creaMenu(QMenuBar* menu);
     void applicaTipo();
     void mostraRighe();
+    // Widens a column whose heading or cells its own width would cut.
+    void allargaColonne();
     void disponi();
     void conferma();
     void cancella();
