@@ -64,13 +64,16 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
     const QString campo = ordine == OrdineCodici::Descrizione ? nome(t.campoDescrizione) : codice;
     // A blank text lists from the start up to "zzz".
     const QString fine = (testo.trimmed().isEmpty() ? QString() : testo) + kSuffissoRicerca;
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 BETWEEN ? AND ? ORDER BY %4, %1")
-                      .arg(codice, nome(t.campoDescrizione), nome(t.nome), campo);
+    // A code stored with blanks before it is listed as that code.
+    const bool perCodice = ordine == OrdineCodici::Codice;
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4 BETWEEN ? AND ?%5) ORDER BY %4, %1")
+                      .arg(codice, nome(t.campoDescrizione), nome(t.nome), campo,
+                           perCodice ? QStringLiteral(" OR ltrim(%1) BETWEEN ? AND ?").arg(codice) : QString());
     if (limite > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
     // A null text would bind as NULL, and nothing lies between NULL and "zzz".
     const QString inizio = testo.isNull() ? QStringLiteral("") : testo;
-    QSqlQuery q = db().query(sql, {inizio, fine});
+    QSqlQuery q = db().query(sql, perCodice ? QVariantList{inizio, fine, inizio, fine} : QVariantList{inizio, fine});
     if (!q.isActive()) {
         e.ok = false;
         e.errore = db().lastError();
@@ -97,10 +100,10 @@ QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodi
 
 std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT 1")
                                  .arg(nome(t.campoCodice), nome(t.campoDescrizione), nome(t.nome),
-                                      CondizioneCodice(nome(t.campoCodice))),
-                             {codice.trimmed()});
+                                      CondizioneCodice(nome(t.campoCodice)), OrdineCodice(nome(t.campoCodice))),
+                             {codice, codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -117,16 +120,21 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
-    int cambiate = 0;
-    // A row stored with blanks after its code is the same row: it takes
-    // the code as typed.
-    if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
-                       .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione),
-                            CondizioneCodice(nome(t.campoCodice))),
-                   {c, d, c}, &cambiate))
-        return Esito::fallito(errore, db().lastError());
-    if (cambiate == 0
-        && !db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+    // The row the code names (a key given back as stored names its own
+    // row) keeps its key as stored: other shapes of the code stay rows of
+    // their own.
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(nome(t.nome), nome(t.campoCodice), codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(errore, e.testo());
+    }
+    if (chiave) {
+        if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                           .arg(nome(t.nome), nome(t.campoDescrizione), nome(t.campoCodice)),
+                       {d, *chiave}))
+            return Esito::fallito(errore, db().lastError());
+    } else if (!db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
                           .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione)),
                       {c, d}))
         return Esito::fallito(errore, db().lastError());
@@ -137,9 +145,16 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
 
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    const QString dove = CondizioneCodice(nome(t.campoCodice));
-    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nome(t.nome), dove),
-                   {codice.trimmed()}))
+    // Only the row the code names goes, never another shape of it.
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(nome(t.nome), nome(t.campoCodice), codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.testo());
+    }
+    if (chiave
+        && !db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(nome(t.nome), nome(t.campoCodice)),
+                      {*chiave}))
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(),
                               db().lastError());
     return Esito::riuscito();

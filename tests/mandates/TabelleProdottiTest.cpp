@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
@@ -403,4 +405,91 @@ TEST_F(TabelleProdotti, AnUnknownCodeIsInsertedThroughTheEditorAndListed)
     cod->setText(QStringLiteral("ZZ"));
     pulsante(w, QStringLiteral("cmdRt(0)"))->click();
     EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("ZZZ"));
+}
+
+// Earlier editors stored one code in two shapes, each a row of its own:
+// "A1" beside "A1 " or " A1". In the group and the category editors the
+// shape typed opens its own row (a code stored alone with a blank before it
+// is found by its plain shape), and "&CONFERMA" and "&ELIMINA" change that
+// row and only it.
+TEST_F(TabelleProdotti, EachShapeOfACodeIsARowOfItsOwn)
+{
+    struct Editore {
+        const char* tabella;
+        const char* colonnaCodice;
+        const char* colonna;   // the column Btxt(1) shows
+        std::function<std::unique_ptr<QDialog>()> apri;
+    };
+    const Editore editori[] = {
+        {"TabGruppi", "GrpCodice", "GrpDescrizione", [] { return std::make_unique<AggGruppi>(); }},
+        {"TabCategorie", "Codice", "Totale", [] { return std::make_unique<AggCateg>(); }},
+    };
+    const char* const libri[][2] = {{"A1", "A1 "}, {"A1", " A1"}, {" A1", nullptr}};
+    enum Azione { Apri, Conferma, Elimina };
+    for (const Editore& ed : editori) {
+        const QString tabella = QString::fromLatin1(ed.tabella);
+        const QString righe = QStringLiteral("SELECT %2 || '=' || %3 FROM %1")
+                                  .arg(tabella, QString::fromLatin1(ed.colonnaCodice), QString::fromLatin1(ed.colonna));
+        const auto tutte = [&righe] {
+            QStringList r;
+            QSqlQuery q = db().query(righe);
+            while (q.next())
+                r << q.value(0).toString();
+            r.sort();
+            return r;
+        };
+        for (const auto& l : libri) {
+            for (int i = 0; i < (l[1] ? 2 : 1); ++i) {
+                for (Azione a : {Apri, Conferma, Elimina}) {
+                    const QString forma = QString::fromLatin1(l[i]);
+                    SCOPED_TRACE(std::string(ed.tabella) + " \"" + l[i] + "\" beside \"" + (l[1] ? l[1 - i] : "")
+                                 + "\", " + (a == Apri ? "Tab" : a == Conferma ? "&CONFERMA" : "&ELIMINA"));
+                    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM ") + tabella));
+                    for (int j = 0; j < 2; ++j) {
+                        if (!l[j])
+                            continue;
+                        const QString valore = j == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
+                        ASSERT_TRUE(db().exec(tabella == QLatin1String("TabGruppi")
+                                                  ? QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione)"
+                                                                   " VALUES (?, ?)")
+                                                  : QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo,"
+                                                                   " BuoniCattivi, Colore) VALUES (?, ?, 'N', '1', 0)"),
+                                              {QString::fromLatin1(l[j]), valore}));
+                    }
+                    const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
+                    QStringList attese = tutte();
+                    msgbox_script::clear();
+                    std::unique_ptr<QDialog> w = ed.apri();
+                    w->show();
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+                    QApplication::setActiveWindow(w.get());
+                    QLineEdit* codice = campo(*w, QStringLiteral("Cod1"));
+                    QLineEdit* testo = campo(*w, QStringLiteral("Btxt(1)"));
+                    // Typed as stored, or plain for a code stored alone.
+                    ASSERT_NO_FATAL_FAILURE(prova::riscrivi(codice, l[1] ? forma : forma.trimmed()));
+                    prova::tab(codice);
+                    ASSERT_TRUE(prova::finche([&] { return testo->text().trimmed() == propria; }))
+                        << testo->text().toStdString() << msgbox_script::shownTexts().join('|').toStdString();
+                    if (a == Conferma) {
+                        ASSERT_NO_FATAL_FAILURE(prova::riscrivi(testo, QStringLiteral("NUOVA")));
+                        QPushButton* conferma = pulsante(*w, QStringLiteral("Cmdv(1)"));
+                        ASSERT_TRUE(prova::raggiungibile(conferma));
+                        QTest::mouseClick(conferma, Qt::LeftButton);
+                        prova::calma();
+                        attese.removeAll(forma + QLatin1Char('=') + propria);
+                        attese << forma + QStringLiteral("=NUOVA");
+                        attese.sort();
+                    } else if (a == Elimina) {
+                        msgbox_script::pushAnswer(vbYes);
+                        QPushButton* elimina = pulsante(*w, QStringLiteral("Cmdv(2)"));
+                        ASSERT_TRUE(prova::raggiungibile(elimina));
+                        QTest::mouseClick(elimina, Qt::LeftButton);
+                        prova::calma();
+                        attese.removeAll(forma + QLatin1Char('=') + propria);
+                    }
+                    EXPECT_EQ(tutte(), attese) << msgbox_script::shownTexts().join('|').toStdString();
+                }
+            }
+        }
+    }
 }

@@ -148,7 +148,8 @@ TEST_F(CodiciTabellaTest, WritesAddOrChangeByTrimmedCodeAndRefuseABlankOne)
     ASSERT_TRUE(SalvaCodiceTabella(t, QStringLiteral("mi"), QString(50, QLatin1Char('X'))).ok);
     const auto r = LeggiCodiceTabella(t, QStringLiteral("MI"));
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->codice, QStringLiteral("mi"));
+    // The row keeps its key as stored.
+    EXPECT_EQ(r->codice, QStringLiteral("MI"));
     EXPECT_EQ(r->descrizione, QString(40, QLatin1Char('X')));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabModalita WHERE Codice = 'MI'")).toInt(), 1);
 
