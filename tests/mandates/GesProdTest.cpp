@@ -701,12 +701,14 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
         {"short stored number after a blank, Alt+C", " 12", true, true, nullptr},
         {"stored code with a blank after it, click", "G002", true, false, nullptr},
         {"stored code with a blank after it lower case, Alt+C", "g002", false, true, nullptr},
+        {"stored code with a blank before it, click", "H03", true, false, nullptr},
+        {"stored code with a blank before it lower case, Alt+C", "h03", false, true, nullptr},
         {"new code, click", "N009", true, false, "N009"},
         {"new code, Alt+C", "N009", false, true, "N009"},
         {"new short number, Alt+C", "13", true, true, "0013"},
     };
     run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
-        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+        " ('G002 ', 'VECCHIO', 'OBBL', '3'), (' H03', 'VECCHIO', 'OBBL', '3')");
     const auto tabelle = [] {
         QStringList r = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
         r << prova::righeEsatte(QStringLiteral("TabMultiPartner"), QStringLiteral("1 = 1"));
@@ -716,7 +718,7 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
     const QStringList prima = tabelle();
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
-        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ')");
+        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ', ' H03')");
         msgbox_script::clear();
         auto w = apri(QString());
         QApplication::setActiveWindow(w.get());
@@ -771,9 +773,9 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
 TEST_F(GesProdTest, ANewProductOpenedOnTheShortFormOfAStoredCodeIsRefused)
 {
     run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
-        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+        " ('G002 ', 'VECCHIO', 'OBBL', '3'), (' H03', 'VECCHIO', 'OBBL', '3')");
     const QStringList prima = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
-    for (const char* aperto : {"12", " 12", "012", "G002"}) {
+    for (const char* aperto : {"12", " 12", "012", "G002", "H03"}) {
         for (const bool conAltC : {false, true}) {
             SCOPED_TRACE(std::string(aperto) + (conAltC ? " Alt+C" : " click"));
             msgbox_script::clear();
@@ -822,10 +824,11 @@ TEST_F(GesProdTest, ADuplicateUnderTheShortFormOfAStoredCodeIsRefused)
         {"a zero less, Alt+C", "012", true, nullptr},
         {"after a blank, click", " 12", false, nullptr},
         {"stored with a blank after it, Alt+C", "G002", true, nullptr},
+        {"stored with a blank before it, click", "H03", false, nullptr},
         {"a new short number, Alt+C", "13", true, "0013"},
     };
     run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
-        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+        " ('G002 ', 'VECCHIO', 'OBBL', '3'), (' H03', 'VECCHIO', 'OBBL', '3')");
     const auto tabelle = [] {
         QStringList r = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
         r << prova::righeEsatte(QStringLiteral("TabMultiPartner"), QStringLiteral("1 = 1"));
@@ -834,7 +837,7 @@ TEST_F(GesProdTest, ADuplicateUnderTheShortFormOfAStoredCodeIsRefused)
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
-        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ')");
+        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ', ' H03')");
         run("DELETE FROM TabMultiPartner WHERE MpProdotto <> 'F001'");
         run("DELETE FROM TabProdExpo");
         const QStringList prima = tabelle();

@@ -3,6 +3,7 @@
 // the browse, and the delete refused while the currency is in use.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "core/ui/MenuHooks.h"
 #include "prices/FixtureCambi.h"
