@@ -126,8 +126,8 @@ TEST_F(InterventiClienteTest, EditingTheListAndSavingIt)
     ASSERT_TRUE(PreparaInterventiCliente(9).ok);
     EXPECT_EQ(codici(LeggiElencoLavoro()), (QStringList{"A", "B"}));
     TogliElencoLavoro(QStringLiteral("B"));
-    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("D"), QStringLiteral("Descr D"), 0}));
-    EXPECT_FALSE(AggiungiElencoLavoro({QStringLiteral("D "), QStringLiteral("Descr D"), 0}));   // listed once
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("D"), QStringLiteral("Descr D"), 0, {}}));
+    EXPECT_FALSE(AggiungiElencoLavoro({QStringLiteral("D "), QStringLiteral("Descr D"), 0, {}}));   // listed once
     EXPECT_EQ(codici(LeggiElencoLavoro()), (QStringList{"A", "D"}));
     ASSERT_TRUE(SalvaInterventiCliente(9).ok);
     EXPECT_EQ(azioniCliente(9), (QStringList{"A: ", "C:S", "D: "}));
@@ -166,8 +166,8 @@ TEST_F(CatalogoAzioniTest, ReasonsOfAMonthBecomeExactlyTheChosenTemplates)
 
     ASSERT_TRUE(PreparaMotiviVisita(3, 9).ok);
     EXPECT_EQ(codici(LeggiElencoLavoro()), QStringList{"A"});
-    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0}));
-    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("C"), QStringLiteral("Cedole"), 0}));
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0, {}}));
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("C"), QStringLiteral("Cedole"), 0, {}}));
     ASSERT_TRUE(SalvaMotiviVisita(3, 9).ok);
     QSqlQuery q = db().query(QStringLiteral("SELECT ApAzione, ApDelete, ApStato, ApAnno FROM Appuntamenti"
                                             " WHERE ApCliente = 3 AND ApData = ? ORDER BY ApAzione"),
@@ -193,7 +193,7 @@ TEST_F(CatalogoAzioniTest, AFailedReasonsSaveKeepsTheTemplates)
     azione(QStringLiteral("B"), QStringLiteral("Bilancio"));
     appuntamento(3, GiornoModello(2), QStringLiteral("A"));
     ASSERT_TRUE(PreparaMotiviVisita(3, 2).ok);
-    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0}));
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0, {}}));
     bloccaInserimenti(QStringLiteral("Appuntamenti"));
     EXPECT_FALSE(SalvaMotiviVisita(3, 2).ok);
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'N'")), 1);

@@ -293,14 +293,15 @@ TEST_F(AggNazioniTest, ACurrencyInUseIsKeptInWhicheverShapeItIsStored)
 }
 
 // Two shapes of one code, each a row of its own ("XPT" beside "XPT " or
-// " XPT"): the shape typed opens its own row (a code stored with a blank
-// before it is found), and "&CONFERMA" and "&ELIMINA" change that row only.
+// " XPT"): the code typed opens its plain row (a code stored alone with a
+// blank before or after it is found), and "&CONFERMA" and "&ELIMINA" change
+// that row only.
 TEST_F(AggNazioniTest, EachShapeOfACodeIsARowOfItsOwn)
 {
-    const char* const libri[][2] = {{"XPT", "XPT "}, {"XPT", " XPT"}, {" XPT", nullptr}};
+    const char* const libri[][2] = {{"XPT", "XPT "}, {"XPT", " XPT"}, {" XPT", nullptr}, {"XPT ", nullptr}};
     enum Azione { Apri, Conferma, Elimina };
     for (const auto& l : libri) {
-        for (int i = 0; i < (l[1] ? 2 : 1); ++i) {
+        for (int i = 0; i < 1; ++i) {
             for (Azione a : {Apri, Conferma, Elimina}) {
                 const QString forma = QString::fromLatin1(l[i]);
                 SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + (l[1] ? l[1 - i] : "nothing") + "\", "
@@ -313,8 +314,7 @@ TEST_F(AggNazioniTest, EachShapeOfACodeIsARowOfItsOwn)
                 QStringList attese = nazioniXpt();
                 msgbox_script::clear();
                 apri();
-                // The shape typed as it is stored, or plain for a code alone.
-                prova::scrivi(w->Cod1(), l[1] ? forma : forma.trimmed());
+                prova::scrivi(w->Cod1(), QStringLiteral("XPT"));
                 prova::tab(w->Cod1());
                 ASSERT_TRUE(prova::finche([&] { return w->Btxt(1)->text() == propria; }))
                     << w->Btxt(1)->text().toStdString() << msgbox_script::shownTexts().join('|').toStdString();

@@ -207,10 +207,11 @@ TEST_F(CodiciTabellaTest, EachShapeOfACodeIsARowOfItsOwn)
                 ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
                                                      " VALUES (?, 'PRIMA', '1', 1)"),
                                       {QString::fromLatin1(l[0])}));
-                if (l[1])
+                if (l[1]) {
                     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
                                                          " VALUES (?, 'SECONDA', '1', 1)"),
                                           {QString::fromLatin1(l[1])}));
+                }
             };
             semina();
             const QStringList prima = righe();

@@ -756,10 +756,11 @@ TEST_F(GesCausTest, ACausalInUseIsKeptInWhicheverShapeItIsStored)
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
                                              " VALUES (?, 'VECCHIA', '+', 'V', 1)"),
                               {memorizzata}));
-        if (k.movimento)
+        if (k.movimento) {
             ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData)"
                                                  " VALUES (7, 'M1', ?, 45000)"),
                                   {QString::fromLatin1(k.movimento)}));
+        }
         auto w = apri();
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QStringLiteral("ABC")));
         auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");

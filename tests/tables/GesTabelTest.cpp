@@ -442,17 +442,28 @@ TEST_F(GesTabelTest, ACodeIsReadAsTheWindowsThatUseItReadIt)
 TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
 {
     const auto digita = prova::riscrivi;
-    const char* const libri[][2] = {{"01", "1"}, {"X1", "X1 "}, {"H3", " H3"}};
+    // The modalities' codes are two wide; a table with wider codes holds
+    // the shapes with a blank.
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabGemelli (Codice TEXT(5) COLLATE NOCASE, Descrizione TEXT(20))")));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE UNIQUE INDEX TabGemelli_primaria ON TabGemelli (Codice)")));
+    struct Libro {
+        const char* tabella;
+        const char* forme[2];
+    };
+    const Libro libri[] = {{"TabModalita", {"01", "1"}}, {"TabGemelli", {"X1", "X1 "}}, {"TabGemelli", {"H3", " H3"}}};
     enum Azione { Gestisci, Conferma, Elimina };
-    const auto tabella = [] {
+    QString nomeTabella;
+    const auto tabella = [&nomeTabella] {
         QStringList r;
-        auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabModalita"));
+        auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM ") + nomeTabella);
         while (q.next())
             r << q.value(0).toString();
         r.sort();
         return r;
     };
-    for (const auto& l : libri) {
+    for (const Libro& libro : libri) {
+        nomeTabella = QString::fromLatin1(libro.tabella);
+        const auto& l = libro.forme;
         for (int i = 0; i < 2; ++i) {
             for (Azione a : {Gestisci, Conferma, Elimina}) {
                 const QString forma = QString::fromLatin1(l[i]);
@@ -460,13 +471,13 @@ TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
                 SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + l[1 - i] + "\", "
                              + (a == Gestisci ? "&GESTISCI" : a == Conferma ? "&CONFERMA" : "&ELIMINA"));
                 msgbox_script::clear();
-                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabModalita")));
-                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES (?, 'PRIMA'),"
-                                                     " (?, 'SECONDA')"),
+                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM ") + nomeTabella));
+                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES (?, 'PRIMA'),"
+                                                     " (?, 'SECONDA')").arg(nomeTabella),
                                       {QString::fromLatin1(l[0]), QString::fromLatin1(l[1])}));
                 const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
                 const QString altrui = i == 0 ? QStringLiteral("SECONDA") : QStringLiteral("PRIMA");
-                auto w = apri(QStringLiteral("TabModalita"), QString());
+                auto w = apri(nomeTabella, QString());
                 ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), forma));
                 ASSERT_EQ(c<QListWidget>(*w, "Lista")->count(), 1) << righe(*w).join('|').toStdString();
                 auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
