@@ -340,3 +340,36 @@ TEST_F(AggNazioniTest, EachShapeOfACodeIsARowOfItsOwn)
         }
     }
 }
+
+// The twin reached by the browse ("XPT " after "XPT"): "&CONFERMA" and
+// "&ELIMINA" act on the row the window shows, not on the plain shape its
+// code box reads as.
+TEST_F(AggNazioniTest, TheTwinShownByTheBrowseIsTheRowChanged)
+{
+    for (const bool elimina : {false, true}) {
+        SCOPED_TRACE(elimina ? "&ELIMINA" : "&CONFERMA");
+        esegui("DELETE FROM TabNazioni WHERE trim(Codice) = 'XPT'");
+        nazione("XPT", "PRIMA", "N", 0);
+        nazione("XPT ", "SECONDA", "N", 0);
+        msgbox_script::clear();
+        apri();
+        w->Cod1()->setText(QStringLiteral("XPT"));
+        ASSERT_TRUE(w->Muoviti(0)->isEnabled());
+        w->Muoviti(0)->click();   // "&+ >"
+        ASSERT_TRUE(prova::finche([this] { return w->Btxt(1)->text() == QLatin1String("SECONDA"); }))
+            << w->Btxt(1)->text().toStdString();
+        if (elimina) {
+            msgbox_script::pushAnswer(vbYes);
+            ASSERT_TRUE(prova::raggiungibile(w->Cmdv(2)));
+            QTest::mouseClick(w->Cmdv(2), Qt::LeftButton);
+        } else {
+            prova::scrivi(w->Btxt(1), QStringLiteral("NUOVA"));
+            ASSERT_TRUE(prova::raggiungibile(w->Cmdv(1)));
+            QTest::mouseClick(w->Cmdv(1), Qt::LeftButton);
+        }
+        prova::calma();
+        EXPECT_EQ(nazioniXpt(), elimina ? QStringList{QStringLiteral("XPT=PRIMA")}
+                                        : (QStringList{QStringLiteral("XPT =NUOVA"), QStringLiteral("XPT=PRIMA")}));
+        w.reset();
+    }
+}
