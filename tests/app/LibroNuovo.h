@@ -314,6 +314,46 @@ protected:
         return ricerca && editore && prodotti && movimento && elencato;
     }
 
+    // In the movement editor of a new mandate's first movement: the mandate,
+    // causal 001 and the day typed; F4 in each box of `caselle` opens its
+    // code editor, where `passo` runs; then a deposit of 1000 at unit value
+    // 10, confirmed, and the editor left. Gives how many editors opened.
+    static int depositoDopoLeTabelle(GesMovim* w, const QString& mandato, const QDate& giorno,
+                                     const std::vector<int>& caselle,
+                                     const std::function<void(int, QDialog*)>& passo)
+    {
+        prova::scrivi(w->txt(2), mandato);
+        prova::tab(w->txt(2));
+        prova::scrivi(w->txt(5), QStringLiteral("001"));
+        prova::tab(w->txt(5));
+        dataIn(w->txt(7), w->txt(8), w->txt(9), giorno);
+        int aperti = 0;
+        for (const int casella : caselle) {
+            bool aperto = false;
+            quandoApre<QDialog>([&](QDialog* t) { passo(casella, t); }, &aperto, w);
+            QLineEdit* box = w->txt(casella);
+            clic(box);
+            prova::tasto(box, Qt::Key_F4);
+            EXPECT_TRUE(aperto) << "no code editor from the movement editor's box " << casella;
+            aperti += aperto;
+            prova::tab(box);
+        }
+        // The look-ups hand back no code: the deposit's causal again, no
+        // modality.
+        prova::scrivi(w->txt(5), QStringLiteral("001"));
+        prova::tab(w->txt(5));
+        prova::scrivi(w->txt(6), QString());
+        prova::tab(w->txt(6));
+        prova::scrivi(w->txt(11), QStringLiteral("1000"));
+        prova::tab(w->txt(11));
+        auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
+        prova::scrivi(valQuote, QStringLiteral("10"));
+        prova::tab(valQuote);
+        premi(w, QStringLiteral("&CONFERMA"));
+        premi(w, QStringLiteral("&USCITA"));
+        return aperti;
+    }
+
     // The second client's road: made from the check, his empty situation,
     // his mandate and its first movement.
     void secondoCliente(const QString& nome, const QString& mandato, const QString& prodotto, const QDate& giorno)

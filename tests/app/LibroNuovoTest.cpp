@@ -1298,34 +1298,12 @@ TEST_F(LibroNuovo, ACodeTypedInAnotherShapeIsTheStoredCode)
     };
     const QString mandato = QStringLiteral("000000001");
     m_nelMovimento = [&](GesMovim* w) {
-        prova::scrivi(w->txt(2), mandato);
-        prova::tab(w->txt(2));
-        prova::scrivi(w->txt(5), QStringLiteral("001"));
-        prova::tab(w->txt(5));
-        dataIn(w->txt(7), w->txt(8), w->txt(9), kPrimo);
-        for (const Editore& ed : editori) {
-            bool aperto = false;
-            quandoApre<QDialog>([&](QDialog* t) { forme(ed, t); }, &aperto, w);
-            QLineEdit* box = w->txt(ed.casella);
-            clic(box);
-            prova::tasto(box, Qt::Key_F4);
-            EXPECT_TRUE(aperto) << "no code editor from the movement editor's box " << ed.casella;
-            editoriAperti += aperto;
-            prova::tab(box);
-        }
-        // The look-ups hand back no code: the deposit's causal again, no
-        // modality.
-        prova::scrivi(w->txt(5), QStringLiteral("001"));
-        prova::tab(w->txt(5));
-        prova::scrivi(w->txt(6), QString());
-        prova::tab(w->txt(6));
-        prova::scrivi(w->txt(11), QStringLiteral("1000"));
-        prova::tab(w->txt(11));
-        auto* valQuote = w->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-        prova::scrivi(valQuote, QStringLiteral("10"));
-        prova::tab(valQuote);
-        premi(w, QStringLiteral("&CONFERMA"));
-        premi(w, QStringLiteral("&USCITA"));
+        editoriAperti = depositoDopoLeTabelle(w, mandato, kPrimo, {editori[0].casella, editori[1].casella},
+                                              [&](int casella, QDialog* t) {
+                                                  for (const Editore& ed : editori)
+                                                      if (ed.casella == casella)
+                                                          forme(ed, t);
+                                              });
     };
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
