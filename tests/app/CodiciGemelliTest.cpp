@@ -4,13 +4,15 @@
 // the main frame of a program started on that book. The code editors reached
 // from the movement editor (F4 in its causal and modality boxes) open the
 // row listed and chosen, and their "&CONFERMA" and "&ELIMINA" change that row
-// and only it; a causal and a currency in use are refused, nothing deleted.
+// and only it; a causal and a currency in use are refused, nothing deleted;
+// the product search opens a product stored as " H03" with its data.
 // The twin is sought by its description ("X1 " does not fit the modality
 // code box; a causal code typed in the search box is read by the table's
 // rule when the box is left, and the list then holds the plain shape only),
 // and in the causals clicked in the list.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -121,7 +123,8 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
           "INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('AZI', 'AZIONARI', 'N',"
           " 'A', '5')",
           "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES ('0012',"
-          " 'FONDO DODICI', 'EUR', 0, 'AZI', '5'), ('P009', 'IN PLATINO', 'XPT ', 0, 'AZI', '5')"})
+          " 'FONDO DODICI', 'EUR', 0, 'AZI', '5'), ('P009', 'IN PLATINO', 'XPT ', 0, 'AZI', '5'),"
+          " (' H03', 'FONDO ANTICO', 'EUR', 0, 'AZI', '5')"})
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
     riavvia();
     guardia();
@@ -217,6 +220,8 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
         esci(t);
     };
     int editoriAperti = 0;
+    bool editoreProdotto = false;
+    QString descrizioneProdotto;
     bool nazioni = false;
     const QString mandato = QStringLiteral("000000001");
     m_nelMovimento = [&](GesMovim* w) {
@@ -232,7 +237,26 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
     const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
     ASSERT_GT(cliente, 0) << messaggi().toStdString();
     ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
-        mandatoEMovimento(sit, cliente, mandato, QStringLiteral("12"), kPrimo, QStringLiteral("1000"));
+        // The product search of the new mandate: "H03" typed, "Gestione"
+        // ticked, "&GESTISCI": the editor on " H03" with its data; then the
+        // mandate's own product.
+        Deviazioni strada;
+        strada.ricercaProdotti = [&](RicProd* r) {
+            auto* codice = r->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QStringLiteral("H03")));
+            quandoApre<GesProd>(
+                [&](GesProd* p) {
+                    descrizioneProdotto = p->findChild<QLineEdit*>(QStringLiteral("Des2"))->text();
+                    esci(p);
+                },
+                &editoreProdotto, r);
+            spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+            premi(r, QStringLiteral("&GESTISCI"));
+            spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+            ASSERT_NO_FATAL_FAILURE(digita(codice, QStringLiteral("12")));
+            premi(r, QStringLiteral("&CONFERMA"));
+        };
+        mandatoEMovimento(sit, cliente, mandato, QStringLiteral("12"), kPrimo, QStringLiteral("1000"), strada);
         // The currency a product holds as "XPT ": "&MONETE" in the exchange
         // rates, "XPT" typed, Tab, "&ELIMINA", Yes: refused, kept.
         neiCambi(sit, [&](GesCambi* c) {
@@ -259,6 +283,8 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
         });
     }));
     EXPECT_EQ(editoriAperti, 2);
+    EXPECT_TRUE(editoreProdotto) << "no product editor from the product search";
+    EXPECT_EQ(descrizioneProdotto, QStringLiteral("FONDO ANTICO"));
     EXPECT_TRUE(nazioni) << "no nations from the exchange rates";
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabNazioni WHERE Codice = 'XPT '")).toInt(), 1);
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = 'ABC '")).toInt(), 1);
