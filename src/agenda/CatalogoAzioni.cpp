@@ -16,7 +16,8 @@ namespace {
 
 RigaAzione leggiRiga(const QSqlQuery& q)
 {
-    return {ValoreTesto(q.value(0)).trimmed(), ValoreTesto(q.value(1)).trimmed(), int(ValoreNumerico(q.value(2)))};
+    return {ValoreTesto(q.value(0)).trimmed(), ValoreTesto(q.value(1)).trimmed(), int(ValoreNumerico(q.value(2))),
+            ValoreTesto(q.value(0))};
 }
 
 std::optional<RigaAzione> unaRiga(const QString& sql, const QVariantList& binds)
@@ -41,6 +42,21 @@ QVector<RigaAzione> righe(const QString& sql, const QVariantList& binds = {})
 }
 
 const QString kSelezione = QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM ");
+const QString kCatalogo = QStringLiteral("TabAzioni");
+const QString kColonnaCodice = QStringLiteral("TbaCodice");
+
+// The stored codes of `colonna` in `tabella` that name the catalogue row of
+// the code, as an IN list with its values; empty when none does.
+std::pair<QString, QVariantList> codiciUsati(const QString& tabella, const QString& colonna, const QString& codice)
+{
+    const QStringList usati = CodiciCheNominano(tabella, colonna, kCatalogo, kColonnaCodice, codice);
+    QVariantList valori;
+    for (const QString& u : usati)
+        valori << u;
+    QStringList segni;
+    segni.fill(QStringLiteral("?"), usati.size());
+    return {colonna + QStringLiteral(" IN (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')'), valori};
+}
 
 } // namespace
 
@@ -57,6 +73,10 @@ std::optional<RigaAzione> CercaAzione(const QString& prefisso)
     const QString p = prefisso.trimmed();
     if (p.isEmpty())
         return std::nullopt;
+    if (auto r = unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE ") + CondizioneCodice(kColonnaCodice)
+                             + OrdineCodice(kColonnaCodice) + QStringLiteral(" LIMIT 1"),
+                         {p, prefisso}))
+        return r;
     auto r = unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE TbaCodice >= ? ORDER BY TbaCodice LIMIT 1"), {p});
     if (r && r->TbaCodice.left(p.size()).compare(p, Qt::CaseInsensitive) == 0)
         return r;
@@ -79,11 +99,15 @@ Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore)
         return Esito::fallito(QStringLiteral("INDICARE UN INTERVENTO"));
     Database& d = db();
     Transaction t(d);
-    const QString dove = CondizioneCodice(QStringLiteral("TbaCodice"));
-    const bool esiste = d.scalar(QStringLiteral("SELECT 1 FROM TabAzioni WHERE ") + dove, {c}).isValid();
-    const bool ok = esiste ? d.exec(QStringLiteral("UPDATE TabAzioni SET TbaDescrizione = ?, TbaColore = ? WHERE ")
-                                        + dove,
-                                    {descrizione, colore, c})
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(kCatalogo, kColonnaCodice, codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, e.testo());
+    }
+    const bool ok = chiave ? d.exec(QStringLiteral("UPDATE TabAzioni SET TbaDescrizione = ?, TbaColore = ?"
+                                                   " WHERE TbaCodice = ?"),
+                                    {descrizione, colore, *chiave})
                            : d.exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"),
                                     {c, descrizione, colore});
     if (!t.active() || !ok || !t.commit())
@@ -93,19 +117,23 @@ Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore)
 
 int ControllaClientiAzione(const QString& codice)
 {
+    const auto [dove, valori] = codiciUsati(QStringLiteral("Azioni"), QStringLiteral("AzCodice"), codice);
+    if (valori.isEmpty())
+        return 0;
     bool ok = false;
-    const QVariant v = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Azioni WHERE RTRIM(AzCodice) = ?"),
-                                   {codice.trimmed()}, &ok);
+    const QVariant v = db().scalar(QStringLiteral("SELECT COUNT(*) FROM Azioni WHERE ") + dove, valori, &ok);
     richiedi(ok, db().lastError());
     return v.toInt();
 }
 
 int ControllaAppuntamentiAzione(const QString& codice)
 {
+    const auto [dove, valori] = codiciUsati(QStringLiteral("Appuntamenti"), QStringLiteral("ApAzione"), codice);
+    if (valori.isEmpty())
+        return 0;
     bool ok = false;
-    const QVariant v = db().scalar(
-        QStringLiteral("SELECT COUNT(DISTINCT ApCliente) FROM Appuntamenti WHERE RTRIM(ApAzione) = ?"),
-        {codice.trimmed()}, &ok);
+    const QVariant v = db().scalar(QStringLiteral("SELECT COUNT(DISTINCT ApCliente) FROM Appuntamenti WHERE ") + dove,
+                                   valori, &ok);
     richiedi(ok, db().lastError());
     return v.toInt();
 }
@@ -128,23 +156,34 @@ QString DomandaAppuntamentiAzione(int n)
 
 bool CancellaAzioniClienti(const QString& codice)
 {
-    return db().exec(QStringLiteral("UPDATE Azioni SET AzDelete = 'S' WHERE RTRIM(AzCodice) = ?"), {codice.trimmed()});
+    const auto [dove, valori] = codiciUsati(QStringLiteral("Azioni"), QStringLiteral("AzCodice"), codice);
+    return valori.isEmpty() || db().exec(QStringLiteral("UPDATE Azioni SET AzDelete = 'S' WHERE ") + dove, valori);
 }
 
 bool CancellaAppuntamentiAzione(const QString& codice)
 {
-    return db().exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE RTRIM(ApAzione) = ?"),
-                     {codice.trimmed()});
+    const auto [dove, valori] = codiciUsati(QStringLiteral("Appuntamenti"), QStringLiteral("ApAzione"), codice);
+    return valori.isEmpty()
+           || db().exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ") + dove, valori);
 }
 
 Esito EliminaAzione(const QString& codice)
 {
-    const QString c = codice.trimmed();
     Database& d = db();
     Transaction t(d);
-    const QString dove = CondizioneCodice(QStringLiteral("TbaCodice"));
-    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM TabAzioni WHERE ") + dove, {c})
-                    && CancellaAzioniClienti(c) && CancellaAppuntamentiAzione(c) && t.commit();
+    bool ok = t.active();
+    try {
+        // The cascades read which codes name the row while it is there;
+        // only the row the code names goes, never another shape of it.
+        const std::optional<QString> chiave = ok ? ChiaveCodice(kCatalogo, kColonnaCodice, codice) : std::nullopt;
+        ok = ok
+             && (!chiave
+                 || (CancellaAzioniClienti(*chiave) && CancellaAppuntamentiAzione(*chiave)
+                     && d.exec(QStringLiteral("DELETE FROM TabAzioni WHERE TbaCodice = ?"), {*chiave})))
+             && t.commit();
+    } catch (const ErroreDati&) {
+        ok = false;
+    }
     if (!ok) {
         const QString motivo = d.lastError();
         t.rollback();

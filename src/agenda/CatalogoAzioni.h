@@ -15,26 +15,31 @@ struct RigaAzione {
     QString TbaCodice;
     QString TbaDescrizione;
     int TbaColore = 0;     // a Null colour reads as black
+    QString chiave;        // the code as stored, blanks included (the key its commands act on)
 };
 
 // ---- The catalogue ----------------------------------------------------------
 int ContaAzioni();
-// The first code in key order not below `prefisso` that starts with it.
+// The row of the code itself, in whichever shape it is stored
+// (core/CodiciTabelle), else the first code in key order not below
+// `prefisso` that starts with it.
 std::optional<RigaAzione> CercaAzione(const QString& prefisso);
 // The next (avanti) or previous code after `codice` in key order.
 std::optional<RigaAzione> AzioneVicina(const QString& codice, bool avanti);
-// Adds the code or rewrites its row, in one transaction.
+// Rewrites the row the code names (a stored key given back names its own
+// row, which keeps its key), or adds the trimmed code, in one transaction.
 Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore);
 
-// How many Azioni rows carry the code (deleted ones too), and how many
-// clients have appointments of it (deleted ones too).
+// How many Azioni rows carry the row the code names (deleted ones too), and
+// how many clients have appointments of it (deleted ones too), each code
+// read by the rule every look-up reads it by.
 int ControllaClientiAzione(const QString& codice);
 int ControllaAppuntamentiAzione(const QString& codice);
 // The two questions asked before a deletion (n > 0).
 QString DomandaClientiAzione(int n);
 QString DomandaAppuntamentiAzione(int n);
-// Removes the catalogue row and marks deleted the clients' interventions and
-// the appointments of the code, all in one transaction: on failure nothing
+// Removes the catalogue row the code names (only it) and marks deleted the
+// clients' interventions and the appointments of that row, all in one transaction: on failure nothing
 // changes and the message is "NON CANCELLO " + code.
 Esito EliminaAzione(const QString& codice);
 // The two cascades, for a caller that holds the transaction.

@@ -139,7 +139,7 @@ std::optional<RigaAzione> LeggiAzione(const QString& codice)
     if (!q.next())
         return std::nullopt;
     return RigaAzione{ValoreTesto(q.value(0)).trimmed(), ValoreTesto(q.value(1)).trimmed(),
-                      int(ValoreNumerico(q.value(2)))};
+                      int(ValoreNumerico(q.value(2))), ValoreTesto(q.value(0))};
 }
 
 } // namespace vestra

@@ -1,7 +1,10 @@
 #include "core/CodiciTabelle.h"
 
+#include "core/lookups/ErroreDati.h"
+#include "platform/db/Database.h"
 #include "platform/util/SubRoutines.h"
 
+#include <QSqlQuery>
 #include <algorithm>
 
 namespace vestra {
@@ -53,7 +56,47 @@ QString CodiceDellaTabella(const QString& tabella, const QString& testo)
 
 QString CondizioneCodice(const QString& colonna)
 {
-    return QStringLiteral("rtrim(%1) = rtrim(?) COLLATE NOCASE").arg(colonna);
+    return QStringLiteral("trim(%1) = trim(?) COLLATE NOCASE").arg(colonna);
+}
+
+QString OrdineCodice(const QString& colonna)
+{
+    return QStringLiteral(" ORDER BY (%1 = ?) DESC, %1").arg(colonna);
+}
+
+std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colonna, const QString& codice)
+{
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 LIMIT 1")
+                              .arg(colonna, tabella, CondizioneCodice(colonna), OrdineCodice(colonna)),
+                          {codice, codice});
+    richiedi(q.isActive(), d.lastError());
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
+                              const QString& colonna, const QString& chiave)
+{
+    const QString k0 = ChiaveCodice(tabella, colonna, chiave).value_or(chiave);
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3")
+                              .arg(colonnaUso, tabellaUso, CondizioneCodice(colonnaUso)),
+                          {k0});
+    richiedi(q.isActive(), d.lastError());
+    QStringList usati;
+    while (q.next())
+        usati << q.value(0).toString();
+    q.finish();
+    QStringList nominano;
+    for (const QString& u : usati) {
+        // Each shape is read as a look-up reads it: the row it names.
+        const std::optional<QString> k = ChiaveCodice(tabella, colonna, u);
+        if (k && k->compare(k0, Qt::CaseInsensitive) == 0)
+            nominano << u;
+    }
+    return nominano;
 }
 
 } // namespace vestra

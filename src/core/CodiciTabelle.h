@@ -10,6 +10,8 @@
 // the code boxes type it: the key columns fold the case of A-Z only, so a
 // typed "à" would not find a stored "À".
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace vestra {
 
@@ -21,8 +23,30 @@ QString CodiceModalita(const QString& testo);
 QString CodiceDellaTabella(const QString& tabella, const QString& testo);
 
 // The SQL condition that finds a stored code by its column, with one bound
-// value (the code as the rule reads it): a code stored with blanks after it,
-// as an older book may hold, is the same code.
+// value (the code as the rule reads it): a code stored with blanks before or
+// after it, as an older book may hold, is the same code.
 QString CondizioneCodice(const QString& colonna);
+
+// Older books may hold one code in two shapes ("X1" beside "X1 ", "H3"
+// beside " H3"), each a row of its own that movements and mandates name
+// exactly. Appended to a query filtered by CondizioneCodice, with the code
+// bound once more: the row stored exactly as the code is given comes first,
+// then the others by their stored text. So a stored key given back finds its
+// own row, and a code typed finds its plain shape before the others.
+QString OrdineCodice(const QString& colonna);
+
+// The stored key of the row a code names, by the rule above: the text as it
+// is stored, blanks included; none when no row is that code. tabella and
+// colonna are the caller's own names, never typed text. A failed read raises
+// ErroreDati.
+std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colonna, const QString& codice);
+
+// The codes stored in tabellaUso.colonnaUso that name the row stored under
+// chiave in tabella.colonna, read by the same rule as every look-up: the
+// stored key itself, or another shape of it that no other row holds exactly
+// and that prefers this row. Each is given once, as it is stored. Names as
+// above; a failed read raises ErroreDati.
+QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
+                              const QString& colonna, const QString& chiave);
 
 } // namespace vestra

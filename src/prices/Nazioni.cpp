@@ -11,6 +11,7 @@ namespace vestra {
 
 namespace {
 
+const QString kTabella = QStringLiteral("TabNazioni");
 const QString kColonne = QStringLiteral("SELECT Codice, Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb FROM TabNazioni");
 
 std::optional<Nazione> prima(const QString& sql, const QVariantList& binds)
@@ -47,6 +48,10 @@ int ContaNazioni()
 std::optional<Nazione> CercaNazione(const QString& prefisso)
 {
     const QString p = prefisso.trimmed();
+    // The code itself first, in whichever shape it is stored (the shape
+    // given, blanks included, before the others).
+    if (auto n = LeggiNazione(prefisso))
+        return n;
     auto n = prima(QStringLiteral(" WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {p});
     if (n && n->codice.left(p.size()).compare(p, Qt::CaseInsensitive) == 0)
         return n;
@@ -61,7 +66,10 @@ std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva)
 
 std::optional<Nazione> LeggiNazione(const QString& codice)
 {
-    return prima(QStringLiteral(" WHERE ") + CondizioneCodice(QStringLiteral("Codice")), {codice.trimmed()});
+    const QString colonna = QStringLiteral("Codice");
+    return prima(QStringLiteral(" WHERE ") + CondizioneCodice(colonna) + OrdineCodice(colonna)
+                     + QStringLiteral(" LIMIT 1"),
+                 {codice, codice});
 }
 
 Esito SalvaNazione(const Nazione& n)
@@ -74,16 +82,22 @@ Esito SalvaNazione(const Nazione& n)
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(titolo, d.lastError());
+    // The row the code names keeps its key as stored (a key given back as
+    // stored names its own row, beside any other shape of the code).
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), n.codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(titolo, e.testo());
+    }
     const QVariantList valori{oBlank(n.descrizione), oBlank(n.codiceISO), oBlank(n.codiceISTAT),
-                              oBlank(n.tipoNaz), n.gesCmb, codice};
-    int cambiate = 0;
-    if (!d.exec(QStringLiteral("UPDATE TabNazioni SET Descrizione = ?, CodiceISO = ?, CodiceISTAT = ?, TipoNaz = ?,"
-                               " GesCmb = ? WHERE ")
-                    + CondizioneCodice(QStringLiteral("Codice")),
-                valori, &cambiate))
-        return Esito::fallito(titolo, d.lastError());
-    if (cambiate == 0
-        && !d.exec(QStringLiteral("INSERT INTO TabNazioni (Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb, Codice)"
+                              oBlank(n.tipoNaz), n.gesCmb, chiave.value_or(codice)};
+    if (chiave) {
+        if (!d.exec(QStringLiteral("UPDATE TabNazioni SET Descrizione = ?, CodiceISO = ?, CodiceISTAT = ?,"
+                                   " TipoNaz = ?, GesCmb = ? WHERE Codice = ?"),
+                    valori))
+            return Esito::fallito(titolo, d.lastError());
+    } else if (!d.exec(QStringLiteral("INSERT INTO TabNazioni (Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb, Codice)"
                                   " VALUES (?, ?, ?, ?, ?, ?)"),
                    valori))
         return Esito::fallito(titolo, d.lastError());
@@ -95,37 +109,39 @@ Esito SalvaNazione(const Nazione& n)
 QString UsoNazione(const QString& codice)
 {
     struct Uso {
-        const char* sql;
+        const char* tabella;
+        const char* colonna;
         const char* dove;
     };
     static const Uso usi[] = {
-        {"SELECT 1 FROM TabProdotti WHERE Moneta = ? LIMIT 1", "prodotti"},
-        {"SELECT 1 FROM TabCambi WHERE CmbMoneta = ? LIMIT 1", "cambi"},
-        {"SELECT 1 FROM Indici WHERE IndMoneta = ? LIMIT 1", "indici"},
-        {"SELECT 1 FROM Clienti WHERE CliNazione = ? LIMIT 1", "clienti"},
+        {"TabProdotti", "Moneta", "prodotti"},
+        {"TabCambi", "CmbMoneta", "cambi"},
+        {"Indici", "IndMoneta", "indici"},
+        {"Clienti", "CliNazione", "clienti"},
     };
-    for (const Uso& u : usi) {
-        bool ok = false;
-        const QVariant v = db().scalar(QString::fromLatin1(u.sql), {codice.trimmed()}, &ok);
-        richiedi(ok, db().lastError());
-        if (!v.isNull())
+    // Read by the rule the delete reads the code by: any shape that names
+    // this row.
+    for (const Uso& u : usi)
+        if (!CodiciCheNominano(QString::fromLatin1(u.tabella), QString::fromLatin1(u.colonna), kTabella,
+                               QStringLiteral("Codice"), codice)
+                 .isEmpty())
             return QString::fromLatin1(u.dove);
-    }
     return QString();
 }
 
 Esito EliminaNazione(const QString& codice)
 {
-    const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice;
+    const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice.trimmed();
+    std::optional<QString> chiave;
     try {
-        const QString uso = UsoNazione(codice);
-        if (!uso.isEmpty())
+        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), codice);
+        if (chiave && !UsoNazione(*chiave).isEmpty())
             return Esito::fallito(rifiuto);
     } catch (const ErroreDati& e) {
         return Esito::fallito(rifiuto, e.testo());
     }
-    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
-    if (!db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE ") + dove, {codice.trimmed()}))
+    // Only the row the code names goes, never another shape of it.
+    if (chiave && !db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = ?"), {*chiave}))
         return Esito::fallito(rifiuto, db().lastError());
     return Esito::riuscito();
 }

@@ -24,21 +24,26 @@ struct Nazione {
 };
 
 int ContaNazioni();
-// The first row, in code order, whose code begins with the text (case
-// aside); nothing when there is none.
+// The row of the code itself (in whichever shape it is stored), else the
+// first row, in code order, whose code begins with the text (case aside);
+// nothing when there is none.
 std::optional<Nazione> CercaNazione(const QString& prefisso);
 // The row with the next higher (successiva) or lower code than the text.
 std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva);
+// The row the code names (core/CodiciTabelle: a stored key given back finds
+// its own row).
 std::optional<Nazione> LeggiNazione(const QString& codice);
 
 // Stores the row (a new one, or the row of that code changed) in one
 // transaction. The code is stored trimmed; blank texts become " ".
 Esito SalvaNazione(const Nazione& n);
 
-// Where a currency code is in use: products, rates, unit values, clients'
-// nations. Empty when nowhere.
+// Where the row the code names is in use: products, rates, unit values,
+// clients' nations, each read by the rule every look-up reads a code by.
+// Empty when nowhere.
 QString UsoNazione(const QString& codice);
-// Deletes the row, unless the code is in use ("NON CANCELLO " + code).
+// Deletes the row the code names, and only it, unless it is in use
+// ("NON CANCELLO " + code).
 Esito EliminaNazione(const QString& codice);
 
 } // namespace vestra

@@ -44,11 +44,12 @@ ElencoCausali CercaCausali(const RicercaCausali& r)
     QVariantList binds;
     switch (r.campo) {
     case RicercaCausali::Campo::Codice:
-        sql += QStringLiteral(" WHERE (Codice LIKE ? ESCAPE '\\'");
-        binds << likeLiteral(r.testo) + QLatin1Char('%');
-        // The code as the causal rule reads it is listed too ("7" is causal
-        // 007): a stored causal typed in another shape is found, not
-        // offered as a new one.
+        // A code stored with blanks before it is listed as that code, and so
+        // is the code as the causal rule reads it ("7" is causal 007): a
+        // stored causal typed in another shape is found, not offered as a
+        // new one.
+        sql += QStringLiteral(" WHERE (Codice LIKE ? ESCAPE '\\' OR ltrim(Codice) LIKE ? ESCAPE '\\'");
+        binds << likeLiteral(r.testo) + QLatin1Char('%') << likeLiteral(r.testo) + QLatin1Char('%');
         if (!r.testo.trimmed().isEmpty()) {
             sql += QStringLiteral(" OR ") + CondizioneCodice(QStringLiteral("Codice"));
             binds << CodiceCausale(r.testo);
@@ -92,8 +93,9 @@ LunghezzeCausali LunghezzeCampiCausali()
 
 std::optional<Causale> LeggiCausale(const QString& codice)
 {
-    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE %2").arg(kCampi, dove), {codice});
+    const QString dove = CondizioneCodice(QStringLiteral("Codice")) + OrdineCodice(QStringLiteral("Codice"));
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE %2 LIMIT 1").arg(kCampi, dove),
+                             {codice, codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -109,13 +111,17 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
-    QSqlQuery q = db().query(QStringLiteral("SELECT Descrizione FROM TabCausali WHERE ")
-                                 + CondizioneCodice(QStringLiteral("Codice")),
-                             {codice});
+    // The row the code names, by its stored key: a key given back as stored
+    // writes its own row, whatever other shape of the code the book holds.
+    QSqlQuery q = db().query(QStringLiteral("SELECT Codice, Descrizione FROM TabCausali WHERE ")
+                                 + CondizioneCodice(QStringLiteral("Codice")) + OrdineCodice(QStringLiteral("Codice"))
+                                 + QStringLiteral(" LIMIT 1"),
+                             {c.codice, c.codice});
     if (!q.isActive())
         return Esito::fallito(errore, db().lastError());
     const bool memorizzata = q.next();
-    const qsizetype lunghezzaMemorizzata = memorizzata ? q.value(0).toString().size() : 0;
+    const QString chiave = memorizzata ? q.value(0).toString() : QString();
+    const qsizetype lunghezzaMemorizzata = memorizzata ? q.value(1).toString().size() : 0;
     q.finish();
     // A new row gets every column.
     const ColonneScritte scritte = memorizzata ? colonne : ColonneScritte::tutte();
@@ -134,16 +140,15 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
             assegnazioni << QLatin1String(colonna) + QStringLiteral(" = ?");
             valori << v;
         };
-        assegna("Codice", codice);
         assegna("Descrizione", descrizione);
         assegna("Segno", segno);
         assegna("Tipo", tipo);
         assegna("Azione", c.azione);
         if (!assegnazioni.isEmpty()) {
-            valori << codice;
-            const QString dove = CondizioneCodice(QStringLiteral("Codice"));
-            if (!db().exec(QStringLiteral("UPDATE TabCausali SET %1 WHERE %2")
-                               .arg(assegnazioni.join(QStringLiteral(", ")), dove),
+            // The stored key stays as it is: movements name it so.
+            valori << chiave;
+            if (!db().exec(QStringLiteral("UPDATE TabCausali SET %1 WHERE Codice = ?")
+                               .arg(assegnazioni.join(QStringLiteral(", "))),
                            valori))
                 return Esito::fallito(errore, db().lastError());
         }
@@ -162,11 +167,8 @@ bool CausaleUsata(const QString& codice)
         const QString tabella = QString::fromLatin1(t);
         if (!db().hasTable(tabella))
             continue;
-        bool ok = false;
-        const QVariant v = db().scalar(
-            QStringLiteral("SELECT 1 FROM %1 WHERE MovCausale = ? LIMIT 1").arg(tabella), {codice}, &ok);
-        richiedi(ok, db().lastError());
-        if (v.isValid() && !v.isNull())
+        if (!CodiciCheNominano(tabella, QStringLiteral("MovCausale"), kTabella, QStringLiteral("Codice"), codice)
+                 .isEmpty())
             return true;
     }
     return false;
@@ -175,14 +177,16 @@ bool CausaleUsata(const QString& codice)
 Esito EliminaCausale(const QString& codice)
 {
     const QString c = codice.trimmed();
+    std::optional<QString> chiave;
     try {
-        if (CausaleUsata(c))
+        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), codice);
+        if (chiave && CausaleUsata(*chiave))
             return Esito::fallito(QStringLiteral("NON CANCELLO ") + c + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI"));
     } catch (const ErroreDati& e) {
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + c, e.testo());
     }
-    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
-    if (!db().exec(QStringLiteral("DELETE FROM TabCausali WHERE ") + dove, {c}))
+    // Only the row the code names goes, never another shape of it.
+    if (chiave && !db().exec(QStringLiteral("DELETE FROM TabCausali WHERE Codice = ?"), {*chiave}))
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DELLA CAUSALE ") + c, db().lastError());
     return Esito::riuscito();
 }

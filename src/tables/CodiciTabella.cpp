@@ -68,14 +68,19 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
     const QString inizio = testo.isNull() ? QStringLiteral("") : testo;
     QVariantList binds{inizio, fine};
     QString dove = QStringLiteral("%1 BETWEEN ? AND ?").arg(campo);
-    // The code as the table's rule reads it is listed too ("1" is modality
-    // 01): a stored code typed in another shape is found, not offered as a
-    // new one.
-    if (ordine == OrdineCodici::Codice && !testo.trimmed().isEmpty()) {
-        dove = QStringLiteral("(%1 OR %2)").arg(dove, CondizioneCodice(codice));
-        binds << CodiceDellaTabella(t.nome, testo);
+    if (ordine == OrdineCodici::Codice) {
+        // A code stored with blanks before it is listed as that code, and so
+        // is the code as the table's rule reads it ("1" is modality 01): a
+        // stored code typed in another shape is found, not offered as a new
+        // one.
+        dove += QStringLiteral(" OR ltrim(%1) BETWEEN ? AND ?").arg(codice);
+        binds << inizio << fine;
+        if (!testo.trimmed().isEmpty()) {
+            dove += QStringLiteral(" OR ") + CondizioneCodice(codice);
+            binds << CodiceDellaTabella(t.nome, testo);
+        }
     }
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5, %1")
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4) ORDER BY %5, %1")
                       .arg(codice, nome(t.campoDescrizione), nome(t.nome), dove, campo);
     if (limite > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
@@ -106,10 +111,10 @@ QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodi
 
 std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT 1")
                                  .arg(nome(t.campoCodice), nome(t.campoDescrizione), nome(t.nome),
-                                      CondizioneCodice(nome(t.campoCodice))),
-                             {codice.trimmed()});
+                                      CondizioneCodice(nome(t.campoCodice)), OrdineCodice(nome(t.campoCodice))),
+                             {codice, codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -126,16 +131,21 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
-    int cambiate = 0;
-    // A row stored with blanks after its code is the same row: it takes
-    // the code as typed.
-    if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
-                       .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione),
-                            CondizioneCodice(nome(t.campoCodice))),
-                   {c, d, c}, &cambiate))
-        return Esito::fallito(errore, db().lastError());
-    if (cambiate == 0
-        && !db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+    // The row the code names (a key given back as stored names its own
+    // row) keeps its key as stored: other shapes of the code stay rows of
+    // their own.
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(nome(t.nome), nome(t.campoCodice), codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(errore, e.testo());
+    }
+    if (chiave) {
+        if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                           .arg(nome(t.nome), nome(t.campoDescrizione), nome(t.campoCodice)),
+                       {d, *chiave}))
+            return Esito::fallito(errore, db().lastError());
+    } else if (!db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
                           .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione)),
                       {c, d}))
         return Esito::fallito(errore, db().lastError());
@@ -146,9 +156,16 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
 
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    const QString dove = CondizioneCodice(nome(t.campoCodice));
-    if (!db().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nome(t.nome), dove),
-                   {codice.trimmed()}))
+    // Only the row the code names goes, never another shape of it.
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(nome(t.nome), nome(t.campoCodice), codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.testo());
+    }
+    if (chiave
+        && !db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(nome(t.nome), nome(t.campoCodice)),
+                      {*chiave}))
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(),
                               db().lastError());
     return Esito::riuscito();

@@ -45,9 +45,11 @@ Esito PreparaTipiMandato()
 
 std::optional<TipoMandato> LeggiTipoMandato(const QString& codice)
 {
-    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
+    const QString dove = CondizioneCodice(QStringLiteral("Codice")) + OrdineCodice(QStringLiteral("Codice"));
     QSqlQuery q = db().query(
-        QStringLiteral("SELECT Codice, Descrizione, Tipo, Colonna FROM TabTipiMand WHERE ") + dove, {codice});
+        QStringLiteral("SELECT Codice, Descrizione, Tipo, Colonna FROM TabTipiMand WHERE ") + dove
+            + QStringLiteral(" LIMIT 1"),
+        {codice, codice});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     if (!q.next())
@@ -69,15 +71,20 @@ Esito SalvaTipoMandato(const TipoMandato& t)
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(errore, d.lastError());
-    // A type stored with a blank after its code is that type: written over,
-    // its code as stored (the mandates name it so).
-    int cambiate = 0;
-    if (!d.exec(QStringLiteral("UPDATE TabTipiMand SET Descrizione = ?, Tipo = ?, Colonna = ? WHERE ")
-                    + CondizioneCodice(QStringLiteral("Codice")),
-                {t.descrizione, QString::number(t.tipo), t.colonna, t.codice}, &cambiate))
-        return Esito::fallito(errore, d.lastError());
-    if (cambiate == 0
-        && !d.exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
+    // The type the code names (a stored key given back names its own row,
+    // beside any other shape of the code) is written over, its code as
+    // stored (the mandates name it so).
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(QStringLiteral("TabTipiMand"), QStringLiteral("Codice"), t.codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(errore, e.testo());
+    }
+    if (chiave) {
+        if (!d.exec(QStringLiteral("UPDATE TabTipiMand SET Descrizione = ?, Tipo = ?, Colonna = ? WHERE Codice = ?"),
+                    {t.descrizione, QString::number(t.tipo), t.colonna, *chiave}))
+            return Esito::fallito(errore, d.lastError());
+    } else if (!d.exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
                                   " VALUES (?, ?, ?, ?)"),
                    {t.codice, t.descrizione, QString::number(t.tipo), t.colonna}))
         return Esito::fallito(errore, d.lastError());

@@ -95,7 +95,7 @@ TEST_F(CatalogoAzioniTest, AFailedDeletionChangesNothing)
 // connection said before it ran.
 TEST_F(CatalogoAzioniTest, AFailedWriteReportsItsOwnReason)
 {
-    ASSERT_TRUE(AggiungiElencoLavoro(RigaAzione{QStringLiteral("A"), QStringLiteral("Descr A"), 0}));
+    ASSERT_TRUE(AggiungiElencoLavoro(RigaAzione{QStringLiteral("A"), QStringLiteral("Descr A"), 0, QStringLiteral("A")}));
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TRIGGER blocco BEFORE DELETE ON WkAzioni"
                                          " BEGIN SELECT RAISE(ABORT, 'cancellazione rifiutata'); END")));
     ASSERT_FALSE(db().exec(QStringLiteral("SELECT * FROM TabellaCheNonEsiste")));
@@ -126,8 +126,8 @@ TEST_F(InterventiClienteTest, EditingTheListAndSavingIt)
     ASSERT_TRUE(PreparaInterventiCliente(9).ok);
     EXPECT_EQ(codici(LeggiElencoLavoro()), (QStringList{"A", "B"}));
     TogliElencoLavoro(QStringLiteral("B"));
-    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("D"), QStringLiteral("Descr D"), 0}));
-    EXPECT_FALSE(AggiungiElencoLavoro({QStringLiteral("D "), QStringLiteral("Descr D"), 0}));   // listed once
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("D"), QStringLiteral("Descr D"), 0, {}}));
+    EXPECT_FALSE(AggiungiElencoLavoro({QStringLiteral("D "), QStringLiteral("Descr D"), 0, {}}));   // listed once
     EXPECT_EQ(codici(LeggiElencoLavoro()), (QStringList{"A", "D"}));
     ASSERT_TRUE(SalvaInterventiCliente(9).ok);
     EXPECT_EQ(azioniCliente(9), (QStringList{"A: ", "C:S", "D: "}));
@@ -166,8 +166,8 @@ TEST_F(CatalogoAzioniTest, ReasonsOfAMonthBecomeExactlyTheChosenTemplates)
 
     ASSERT_TRUE(PreparaMotiviVisita(3, 9).ok);
     EXPECT_EQ(codici(LeggiElencoLavoro()), QStringList{"A"});
-    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0}));
-    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("C"), QStringLiteral("Cedole"), 0}));
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0, {}}));
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("C"), QStringLiteral("Cedole"), 0, {}}));
     ASSERT_TRUE(SalvaMotiviVisita(3, 9).ok);
     QSqlQuery q = db().query(QStringLiteral("SELECT ApAzione, ApDelete, ApStato, ApAnno FROM Appuntamenti"
                                             " WHERE ApCliente = 3 AND ApData = ? ORDER BY ApAzione"),
@@ -193,11 +193,100 @@ TEST_F(CatalogoAzioniTest, AFailedReasonsSaveKeepsTheTemplates)
     azione(QStringLiteral("B"), QStringLiteral("Bilancio"));
     appuntamento(3, GiornoModello(2), QStringLiteral("A"));
     ASSERT_TRUE(PreparaMotiviVisita(3, 2).ok);
-    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0}));
+    EXPECT_TRUE(AggiungiElencoLavoro({QStringLiteral("B"), QStringLiteral("Bilancio"), 0, {}}));
     bloccaInserimenti(QStringLiteral("Appuntamenti"));
     EXPECT_FALSE(SalvaMotiviVisita(3, 2).ok);
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'N'")), 1);
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti")), 1);
+}
+
+// An intervention's clients and appointments are read by the rule its delete
+// reads the code by: whatever shape the code is stored in (blanks before or
+// after it) and whatever shape a client's row names it in, they are counted
+// and marked deleted with it; a twin stored in another shape keeps its own.
+TEST_F(CatalogoAzioniTest, TheUseOfAnInterventionIsReadByTheRuleOfItsDelete)
+{
+    struct Caso {
+        const char* memorizzata;
+        const char* gemella;   // another row stored in another shape; nullptr: none
+        const char* usata;     // the shape clients and appointments name; nullptr: unused
+        int clienti;           // counted for the row stored as memorizzata
+    };
+    const Caso casi[] = {
+        {"VIS", nullptr, "VIS", 1},   {"VIS ", nullptr, "VIS ", 1}, {" VIS", nullptr, " VIS", 1},
+        {"VIS ", nullptr, "VIS", 1},  {" VIS", nullptr, "vis  ", 1}, {"VIS", nullptr, nullptr, 0},
+        {" VIS", nullptr, nullptr, 0}, {"VIS ", "VIS", "VIS", 0},    {"VIS", "VIS ", "VIS", 1},
+        {" VIS", "VIS", " VIS", 1},
+    };
+    for (const Caso& k : casi) {
+        const QString memorizzata = QString::fromLatin1(k.memorizzata);
+        SCOPED_TRACE(std::string("stored \"") + k.memorizzata + "\" beside \"" + (k.gemella ? k.gemella : "") + "\", used as \""
+                     + (k.usata ? k.usata : "") + "\"");
+        for (const char* t : {"TabAzioni", "Azioni", "Appuntamenti"})
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t)));
+        azione(memorizzata, QStringLiteral("QUESTA"));
+        if (k.gemella)
+            azione(QString::fromLatin1(k.gemella), QStringLiteral("GEMELLA"));
+        if (k.usata) {
+            azioneCliente(1, QString::fromLatin1(k.usata));
+            appuntamento(2, giorno(10, 5, 2024, 9), QString::fromLatin1(k.usata));
+        }
+        EXPECT_EQ(ControllaClientiAzione(memorizzata), k.clienti);
+        EXPECT_EQ(ControllaAppuntamentiAzione(memorizzata), k.clienti);
+        ASSERT_TRUE(EliminaAzione(memorizzata).ok);
+        QStringList rimaste;
+        for (const RigaAzione& r : LeggiCatalogo())
+            rimaste << r.chiave + QLatin1Char('=') + r.TbaDescrizione;
+        EXPECT_EQ(rimaste, k.gemella ? QStringList{QString::fromLatin1(k.gemella) + QStringLiteral("=GEMELLA")}
+                                     : QStringList());
+        EXPECT_EQ(righe(QStringLiteral("Azioni WHERE AzDelete = 'S'")), k.clienti);
+        EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'S'")), k.clienti);
+    }
+}
+
+// Two shapes of one code, each a row of its own: the shape given finds its
+// own row (a code stored with a blank before it is found by its plain
+// shape), and a write or a delete by that row's key changes it alone.
+TEST_F(CatalogoAzioniTest, EachShapeOfACodeIsARowOfItsOwn)
+{
+    const char* const libri[][2] = {{"VIS", "VIS "}, {"VIS", " VIS"}, {" VIS", nullptr}, {"VIS ", nullptr}};
+    for (const auto& l : libri) {
+        for (int i = 0; i < (l[1] ? 2 : 1); ++i) {
+            const QString forma = QString::fromLatin1(l[i]);
+            SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + (l[1] ? l[1 - i] : "") + "\"");
+            const auto semina = [&] {
+                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabAzioni")));
+                azione(QString::fromLatin1(l[0]), QStringLiteral("PRIMA"));
+                if (l[1])
+                    azione(QString::fromLatin1(l[1]), QStringLiteral("SECONDA"));
+            };
+            const auto catalogo = [] {
+                QStringList r;
+                for (const RigaAzione& a : LeggiCatalogo())
+                    r << a.chiave + QLatin1Char('=') + a.TbaDescrizione;
+                r.sort();
+                return r;
+            };
+            semina();
+            const QStringList prima = catalogo();
+            const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
+            // Typed as stored, or plain for a code stored alone.
+            const auto r = CercaAzione(l[1] ? forma : forma.trimmed());
+            ASSERT_TRUE(r.has_value());
+            EXPECT_EQ(r->chiave, forma);
+            EXPECT_EQ(r->TbaDescrizione, propria);
+            ASSERT_TRUE(SalvaAzione(r->chiave, QStringLiteral("NUOVA"), 0).ok);
+            QStringList attese = prima;
+            attese.replaceInStrings(forma + QLatin1Char('=') + propria, forma + QStringLiteral("=NUOVA"));
+            attese.sort();
+            EXPECT_EQ(catalogo(), attese);
+            semina();
+            ASSERT_TRUE(EliminaAzione(r->chiave).ok);
+            attese = prima;
+            attese.removeAll(forma + QLatin1Char('=') + propria);
+            EXPECT_EQ(catalogo(), attese);
+        }
+    }
 }
 
 } // namespace

@@ -239,16 +239,26 @@ TEST_F(FinestreAgendaTest, VisitReasonsOfAMonth)
 // instead of adding the code beside it.
 TEST_F(FinestreAgendaTest, AnInterventionStoredWithABlankAfterItsCodeIsThatIntervention)
 {
+    // Also with a blank before it, alone or beside its plain twin: the
+    // confirm writes the row it opened, never the twin.
+    struct Caso {
+        const char* memorizzato;
+        const char* digitato;
+        const char* gemella;
+    };
+    for (const Caso k : {Caso{"VIS ", "vis", nullptr}, Caso{" VISIT", "visit", nullptr}, Caso{" VIS", " VIS", "VIS"}})
     for (const bool conAltC : {false, true}) {
-        SCOPED_TRACE(conAltC ? "Alt+C" : "click");
+        SCOPED_TRACE(std::string("\"") + k.memorizzato + (conAltC ? "\", Alt+C" : "\", click"));
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabAzioni")));
-        azione(QStringLiteral("VIS "), QStringLiteral("VECCHIA"));
+        azione(QString::fromLatin1(k.memorizzato), QStringLiteral("VECCHIA"));
+        if (k.gemella)
+            azione(QString::fromLatin1(k.gemella), QStringLiteral("GEMELLA"));
         msgbox_script::clear();
         AggAzion w;
         w.show();
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        prova::scrivi(w.Cod1(), QStringLiteral("vis"));
+        prova::scrivi(w.Cod1(), QString::fromLatin1(k.digitato));
         prova::tab(w.Cod1());
         ASSERT_TRUE(prova::finche([&w] { return w.Btxt(1)->text() == QLatin1String("VECCHIA"); }))
             << msgbox_script::shownTexts().join('|').toStdString();
@@ -265,6 +275,11 @@ TEST_F(FinestreAgendaTest, AnInterventionStoredWithABlankAfterItsCodeIsThatInter
         QStringList righe;
         while (q.next())
             righe << q.value(0).toString();
-        EXPECT_EQ(righe, QStringList{QStringLiteral("VIS =NUOVA")});
+        QStringList attese{QString::fromLatin1(k.memorizzato) + QStringLiteral("=NUOVA")};
+        if (k.gemella)
+            attese << QString::fromLatin1(k.gemella) + QStringLiteral("=GEMELLA");
+        righe.sort();
+        attese.sort();
+        EXPECT_EQ(righe, attese);
     }
 }

@@ -701,12 +701,14 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
         {"short stored number after a blank, Alt+C", " 12", true, true, nullptr},
         {"stored code with a blank after it, click", "G002", true, false, nullptr},
         {"stored code with a blank after it lower case, Alt+C", "g002", false, true, nullptr},
+        {"stored code with a blank before it, click", "H03", true, false, nullptr},
+        {"stored code with a blank before it lower case, Alt+C", "h03", false, true, nullptr},
         {"new code, click", "N009", true, false, "N009"},
         {"new code, Alt+C", "N009", false, true, "N009"},
         {"new short number, Alt+C", "13", true, true, "0013"},
     };
     run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
-        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+        " ('G002 ', 'VECCHIO', 'OBBL', '3'), (' H03', 'VECCHIO', 'OBBL', '3')");
     const auto tabelle = [] {
         QStringList r = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
         r << prova::righeEsatte(QStringLiteral("TabMultiPartner"), QStringLiteral("1 = 1"));
@@ -716,7 +718,7 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
     const QStringList prima = tabelle();
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
-        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ')");
+        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ', ' H03')");
         msgbox_script::clear();
         auto w = apri(QString());
         QApplication::setActiveWindow(w.get());
@@ -764,16 +766,17 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
 }
 
 // The editor opened on a code no product has as typed (the product search's
-// "&INSERISCI" on "12", " 12" or "012", or on "G002" beside a stored
-// "G002 "): the code is the stored product's as the windows that use
+// "&INSERISCI" on "12", " 12" or "012"): the code is the stored product's as the windows that use
 // products read it, and the confirm, by a click or by Alt+C, refuses it as
 // it refuses the stored code itself; nothing is added.
 TEST_F(GesProdTest, ANewProductOpenedOnTheShortFormOfAStoredCodeIsRefused)
 {
     run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
-        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+        " ('G002 ', 'VECCHIO', 'OBBL', '3'), (' H03', 'VECCHIO', 'OBBL', '3')");
     const QStringList prima = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
-    for (const char* aperto : {"12", " 12", "012", "G002"}) {
+    // "G002" and "H03" open the stored rows "G002 " and " H03" (see
+    // EachButtonActsOnTheStoredRowShown).
+    for (const char* aperto : {"12", " 12", "012"}) {
         for (const bool conAltC : {false, true}) {
             SCOPED_TRACE(std::string(aperto) + (conAltC ? " Alt+C" : " click"));
             msgbox_script::clear();
@@ -822,10 +825,11 @@ TEST_F(GesProdTest, ADuplicateUnderTheShortFormOfAStoredCodeIsRefused)
         {"a zero less, Alt+C", "012", true, nullptr},
         {"after a blank, click", " 12", false, nullptr},
         {"stored with a blank after it, Alt+C", "G002", true, nullptr},
+        {"stored with a blank before it, click", "H03", false, nullptr},
         {"a new short number, Alt+C", "13", true, "0013"},
     };
     run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES ('0012', 'DODICI', 'OBBL', '3'),"
-        " ('G002 ', 'VECCHIO', 'OBBL', '3')");
+        " ('G002 ', 'VECCHIO', 'OBBL', '3'), (' H03', 'VECCHIO', 'OBBL', '3')");
     const auto tabelle = [] {
         QStringList r = prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("1 = 1"));
         r << prova::righeEsatte(QStringLiteral("TabMultiPartner"), QStringLiteral("1 = 1"));
@@ -834,7 +838,7 @@ TEST_F(GesProdTest, ADuplicateUnderTheShortFormOfAStoredCodeIsRefused)
     };
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
-        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ')");
+        run("DELETE FROM TabProdotti WHERE Codice NOT IN ('F001', '0012', 'G002 ', ' H03')");
         run("DELETE FROM TabMultiPartner WHERE MpProdotto <> 'F001'");
         run("DELETE FROM TabProdExpo");
         const QStringList prima = tabelle();
@@ -911,4 +915,104 @@ TEST_F(GesProdTest, TheStoredCategoryChosenAgainAfterTheListGrewGivesBackTheStor
         EXPECT_FALSE(suggerita->isVisible());
     }
     menuHooks().apriGesCategorie = apertura;
+}
+
+// A book holding one code in two shapes ("X1" beside "X1 ", " H3" beside
+// "H3") and codes stored with a blank after or before them alone ("G002 ",
+// " H03"): the editor opened on each shape shows that row's data, and
+// "&CONFERMA" (a description typed key by key), "&ELIMINA" (Yes, Yes) and
+// "&DUPLICA" (a new code typed key by key) act on exactly that stored row:
+// no other product, nor the mandates naming another shape, change.
+TEST_F(GesProdTest, EachButtonActsOnTheStoredRowShown)
+{
+    enum class Tasto { Conferma, Elimina, Duplica };
+    struct Caso {
+        const char* aperto;
+        const char* descrizione;   // shown
+        const char* chiave;        // the stored row acted on
+    };
+    const Caso casi[] = {
+        {"X1", "PIANO", "X1"},     {"X1 ", "DOPO", "X1 "},  {" H3", "PRIMA", " H3"},
+        {"H3", "ACCANTO", "H3"},   {"G002", "VECCHIO", "G002 "}, {"H03", "ANTICO", " H03"},
+    };
+    const QString elenco = QStringLiteral("'F001', 'X1', 'X1 ', ' H3', 'H3', 'G002 ', ' H03'");
+    for (const Tasto tasto : {Tasto::Conferma, Tasto::Elimina, Tasto::Duplica}) {
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(std::string(k.aperto) + "|" + std::to_string(int(tasto)));
+            run("DELETE FROM TabProdotti WHERE Codice <> 'F001'");
+            run("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, BuoniCattivi) VALUES"
+                " ('X1', 'PIANO', 'OBBL', '3'), ('X1 ', 'DOPO', 'OBBL', '3'), (' H3', 'PRIMA', 'OBBL', '3'),"
+                " ('H3', 'ACCANTO', 'OBBL', '3'), ('G002 ', 'VECCHIO', 'OBBL', '3'), (' H03', 'ANTICO', 'OBBL', '3')");
+            run("DELETE FROM Mandati");
+            run("INSERT INTO Mandati (ManMandato, ManProdotto) SELECT 'M' || rowid, Codice FROM TabProdotti");
+            const QString chiave = QString::fromLatin1(k.chiave);
+            const auto altri = [&] {
+                return prova::righeEsatte(QStringLiteral("TabProdotti"), QStringLiteral("Codice NOT IN (?, 'N9')"), {chiave})
+                    + prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManProdotto <> ?"), {chiave});
+            };
+            const QStringList prima = altri();
+            const QStringList mandato =
+                prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManProdotto = ?"), {chiave});
+            msgbox_script::clear();
+            auto w = apri(QString::fromLatin1(k.aperto));
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            auto* descrizione = c<QLineEdit>(*w, "Des2");
+            EXPECT_EQ(descrizione->text(), QString::fromLatin1(k.descrizione));
+            switch (tasto) {
+            case Tasto::Conferma: {
+                prova::riscrivi(descrizione, QStringLiteral("NUOVA"));
+                auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+                ASSERT_TRUE(prova::raggiungibile(conferma));
+                QTest::mouseClick(conferma, Qt::LeftButton);
+                break;
+            }
+            case Tasto::Elimina: {
+                msgbox_script::pushAnswer(vbYes);
+                msgbox_script::pushAnswer(vbYes);
+                auto* elimina = c<QPushButton>(*w, "CmdT(2)");
+                ASSERT_TRUE(prova::raggiungibile(elimina));
+                QTest::mouseClick(elimina, Qt::LeftButton);
+                break;
+            }
+            case Tasto::Duplica: {
+                auto* duplica = c<QPushButton>(*w, "CmdT(3)");
+                ASSERT_TRUE(prova::raggiungibile(duplica));
+                QTest::mouseClick(duplica, Qt::LeftButton);
+                auto* nuovo = c<QLineEdit>(*w, "TxtNC");
+                ASSERT_TRUE(prova::finche([&] { return nuovo->hasFocus(); }));
+                prova::tastiIn(nuovo, QStringLiteral("N9"));
+                auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+                ASSERT_TRUE(prova::raggiungibile(conferma));
+                QTest::mouseClick(conferma, Qt::LeftButton);
+                break;
+            }
+            }
+            EXPECT_TRUE(prova::finche([&] { return !w->isVisible(); }))
+                << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(altri(), prima);
+            const auto descrizioneDi = [](const QString& codice) {
+                return db().scalar(QStringLiteral("SELECT group_concat(Descrizione, '|') FROM TabProdotti WHERE Codice = ?"),
+                                   {codice}).toString();
+            };
+            switch (tasto) {
+            case Tasto::Conferma:
+                EXPECT_EQ(descrizioneDi(chiave), QStringLiteral("NUOVA"));
+                EXPECT_EQ(prova::righeEsatte(QStringLiteral("Mandati"), QStringLiteral("ManProdotto = ?"), {chiave}),
+                          mandato);
+                break;
+            case Tasto::Elimina:
+                EXPECT_EQ(conta("SELECT COUNT(*) FROM TabProdotti WHERE Codice = ?", {chiave}), 0);
+                EXPECT_EQ(conta("SELECT COUNT(*) FROM Mandati WHERE ManProdotto = ?", {chiave}), 0);
+                break;
+            case Tasto::Duplica:
+                EXPECT_EQ(descrizioneDi(chiave), QString::fromLatin1(k.descrizione));
+                EXPECT_EQ(descrizioneDi(QStringLiteral("N9")), QString::fromLatin1(k.descrizione));
+                run("DELETE FROM TabProdotti WHERE Codice = 'N9'");
+                break;
+            }
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice NOT IN (%1, 'N9')").arg(elenco)),
+                      0);
+        }
+    }
 }

@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
@@ -449,4 +451,96 @@ TEST_F(TabelleProdotti, AnUnknownCodeIsInsertedThroughTheEditorAndListed)
     cod->setText(QStringLiteral("ZZ"));
     pulsante(w, QStringLiteral("cmdRt(0)"))->click();
     EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("ZZZ"));
+}
+
+// Earlier editors stored one code in two shapes, each a row of its own:
+// "A1" beside "A1 " or " A1". In the group and the category editors the
+// code typed opens its plain row (a code stored alone with a blank before or
+// after it is found), and "&CONFERMA" and "&ELIMINA" change that row and
+// only it.
+TEST_F(TabelleProdotti, EachShapeOfACodeIsARowOfItsOwn)
+{
+    struct Editore {
+        const char* tabella;
+        const char* colonnaCodice;
+        const char* colonna;   // the column Btxt(1) shows
+        const char* codice;    // a code as wide as the box
+        const char* valori[3];  // the first row's, the second's, the new one (as wide as the box)
+        std::function<std::unique_ptr<QDialog>()> apri;
+    };
+    const Editore editori[] = {
+        {"TabGruppi", "GrpCodice", "GrpDescrizione", "A", {"PRIMA", "SECONDA", "NUOVA"}, [] { return std::make_unique<AggGruppi>(); }},
+        {"TabCategorie", "Codice", "Totale", "A1", {"P", "S", "N"}, [] { return std::make_unique<AggCateg>(); }},
+    };
+    // The shapes of the code (%1).
+    const char* const libri[][2] = {{"%1", "%1 "}, {"%1", " %1"}, {" %1", nullptr}, {"%1 ", nullptr}};
+    enum Azione { Apri, Conferma, Elimina };
+    for (const Editore& ed : editori) {
+        const QString tabella = QString::fromLatin1(ed.tabella);
+        const QString righe = QStringLiteral("SELECT %2 || '=' || %3 FROM %1")
+                                  .arg(tabella, QString::fromLatin1(ed.colonnaCodice), QString::fromLatin1(ed.colonna));
+        const auto tutte = [&righe] {
+            QStringList r;
+            QSqlQuery q = db().query(righe);
+            while (q.next())
+                r << q.value(0).toString();
+            r.sort();
+            return r;
+        };
+        for (const auto& l : libri) {
+            for (int i = 0; i < 1; ++i) {
+                for (Azione a : {Apri, Conferma, Elimina}) {
+                    const QString plain = QString::fromLatin1(ed.codice);
+                    const QString forma = QString::fromLatin1(l[i]).arg(plain);
+                    SCOPED_TRACE(std::string(ed.tabella) + " \"" + forma.toStdString() + "\" beside \""
+                                 + (l[1] ? QString::fromLatin1(l[1 - i]).arg(plain).toStdString() : std::string())
+                                 + "\", " + (a == Apri ? "Tab" : a == Conferma ? "&CONFERMA" : "&ELIMINA"));
+                    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM ") + tabella));
+                    for (int j = 0; j < 2; ++j) {
+                        if (!l[j])
+                            continue;
+                        const QString valore = QString::fromLatin1(ed.valori[j]);
+                        ASSERT_TRUE(db().exec(tabella == QLatin1String("TabGruppi")
+                                                  ? QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione)"
+                                                                   " VALUES (?, ?)")
+                                                  : QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo,"
+                                                                   " BuoniCattivi, Colore) VALUES (?, ?, 'N', '1', 0)"),
+                                              {QString::fromLatin1(l[j]).arg(plain), valore}));
+                    }
+                    const QString propria = QString::fromLatin1(ed.valori[i]);
+                    const QString nuova = QString::fromLatin1(ed.valori[2]);
+                    QStringList attese = tutte();
+                    msgbox_script::clear();
+                    std::unique_ptr<QDialog> w = ed.apri();
+                    w->show();
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+                    QApplication::setActiveWindow(w.get());
+                    QLineEdit* codice = campo(*w, QStringLiteral("Cod1"));
+                    QLineEdit* testo = campo(*w, QStringLiteral("Btxt(1)"));
+                    ASSERT_NO_FATAL_FAILURE(prova::riscrivi(codice, plain));
+                    prova::tab(codice);
+                    ASSERT_TRUE(prova::finche([&] { return testo->text().trimmed() == propria; }))
+                        << testo->text().toStdString() << msgbox_script::shownTexts().join('|').toStdString();
+                    if (a == Conferma) {
+                        ASSERT_NO_FATAL_FAILURE(prova::riscrivi(testo, nuova));
+                        QPushButton* conferma = pulsante(*w, QStringLiteral("Cmdv(1)"));
+                        ASSERT_TRUE(prova::raggiungibile(conferma));
+                        QTest::mouseClick(conferma, Qt::LeftButton);
+                        prova::calma();
+                        attese.removeAll(forma + QLatin1Char('=') + propria);
+                        attese << forma + QLatin1Char('=') + nuova;
+                        attese.sort();
+                    } else if (a == Elimina) {
+                        msgbox_script::pushAnswer(vbYes);
+                        QPushButton* elimina = pulsante(*w, QStringLiteral("Cmdv(2)"));
+                        ASSERT_TRUE(prova::raggiungibile(elimina));
+                        QTest::mouseClick(elimina, Qt::LeftButton);
+                        prova::calma();
+                        attese.removeAll(forma + QLatin1Char('=') + propria);
+                    }
+                    EXPECT_EQ(tutte(), attese) << msgbox_script::shownTexts().join('|').toStdString();
+                }
+            }
+        }
+    }
 }

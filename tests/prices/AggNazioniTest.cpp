@@ -3,6 +3,7 @@
 // the browse, and the delete refused while the currency is in use.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "core/ui/MenuHooks.h"
 #include "prices/FixtureCambi.h"
@@ -217,6 +218,158 @@ TEST_F(AggNazioniTest, ANationStoredWithABlankAfterItsCodeIsThatNation)
         while (q.next())
             righe << q.value(0).toString();
         EXPECT_EQ(righe, QStringList{QStringLiteral("XPT =NUOVA")});
+        w.reset();
+    }
+}
+
+namespace {
+
+QStringList nazioniXpt()
+{
+    auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabNazioni WHERE trim(Codice) = 'XPT'"));
+    QStringList righe;
+    while (q.next())
+        righe << q.value(0).toString();
+    righe.sort();
+    return righe;
+}
+
+} // namespace
+
+// A currency in use is never deleted, whatever shape its code is stored in
+// (blanks before or after it) and whatever shape a product, a rate, a unit
+// value or a client names it in; an unused one goes alone. Typed "XPT",
+// Tab, "&ELIMINA", Yes.
+TEST_F(AggNazioniTest, ACurrencyInUseIsKeptInWhicheverShapeItIsStored)
+{
+    struct Caso {
+        const char* memorizzata;
+        const char* uso;   // the row that names it; nullptr: none
+    };
+    const Caso casi[] = {
+        {"XPT", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P1', 'FONDO', 'XPT')"},
+        {"XPT ", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P1', 'FONDO', 'XPT ')"},
+        {" XPT", "INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (' XPT', 45000, 2)"},
+        {"XPT ", "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                 " VALUES ('P2', 45000, 1, 'XPT', 1)"},
+        {" XPT", "INSERT INTO Clienti (CliCodice, CliNazione) VALUES (1, 'xpt ')"},
+        {"XPT", nullptr},
+        {"XPT ", nullptr},
+        {" XPT", nullptr},
+    };
+    for (const Caso& k : casi) {
+        const QString memorizzata = QString::fromLatin1(k.memorizzata);
+        SCOPED_TRACE(std::string("stored \"") + k.memorizzata + "\", " + (k.uso ? k.uso : "unused"));
+        for (const char* t : {"TabProdotti", "Indici", "Clienti"})
+            esegui(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)).toLatin1().constData());
+        esegui("DELETE FROM TabCambi WHERE trim(CmbMoneta) = 'XPT'");
+        esegui("DELETE FROM TabNazioni WHERE trim(Codice) = 'XPT'");
+        nazione(k.memorizzata, "PLATINO", "N", 0);
+        if (k.uso)
+            esegui(k.uso);
+        const int prima = ContaNazioni();
+        msgbox_script::clear();
+        apri();
+        prova::scrivi(w->Cod1(), QStringLiteral("XPT"));
+        prova::tab(w->Cod1());
+        ASSERT_TRUE(prova::finche([this] { return w->Btxt(1)->text() == QLatin1String("PLATINO"); }))
+            << msgbox_script::shownTexts().join('|').toStdString();
+        msgbox_script::pushAnswer(vbYes);
+        ASSERT_TRUE(prova::raggiungibile(w->Cmdv(2)));
+        QTest::mouseClick(w->Cmdv(2), Qt::LeftButton);
+        prova::calma();
+        if (k.uso) {
+            EXPECT_EQ(msgbox_script::shownTexts(), (QStringList{QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA NAZIONE"),
+                                                                QStringLiteral("NON CANCELLO XPT")}));
+            EXPECT_EQ(nazioniXpt(), QStringList{memorizzata + QStringLiteral("=PLATINO")});
+            EXPECT_EQ(ContaNazioni(), prima);
+        } else {
+            EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA NAZIONE")});
+            EXPECT_TRUE(nazioniXpt().isEmpty());
+            EXPECT_EQ(ContaNazioni(), prima - 1);
+        }
+        w.reset();
+    }
+}
+
+// Two shapes of one code, each a row of its own ("XPT" beside "XPT " or
+// " XPT"): the code typed opens its plain row (a code stored alone with a
+// blank before or after it is found), and "&CONFERMA" and "&ELIMINA" change
+// that row only.
+TEST_F(AggNazioniTest, EachShapeOfACodeIsARowOfItsOwn)
+{
+    const char* const libri[][2] = {{"XPT", "XPT "}, {"XPT", " XPT"}, {" XPT", nullptr}, {"XPT ", nullptr}};
+    enum Azione { Apri, Conferma, Elimina };
+    for (const auto& l : libri) {
+        for (int i = 0; i < 1; ++i) {
+            for (Azione a : {Apri, Conferma, Elimina}) {
+                const QString forma = QString::fromLatin1(l[i]);
+                SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + (l[1] ? l[1 - i] : "nothing") + "\", "
+                             + (a == Apri ? "Tab" : a == Conferma ? "&CONFERMA" : "&ELIMINA"));
+                esegui("DELETE FROM TabNazioni WHERE trim(Codice) = 'XPT'");
+                nazione(l[0], "PRIMA", "N", 0);
+                if (l[1])
+                    nazione(l[1], "SECONDA", "N", 0);
+                const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
+                QStringList attese = nazioniXpt();
+                msgbox_script::clear();
+                apri();
+                prova::scrivi(w->Cod1(), QStringLiteral("XPT"));
+                prova::tab(w->Cod1());
+                ASSERT_TRUE(prova::finche([&] { return w->Btxt(1)->text() == propria; }))
+                    << w->Btxt(1)->text().toStdString() << msgbox_script::shownTexts().join('|').toStdString();
+                EXPECT_EQ(w->windowTitle(), QStringLiteral("VARIAZIONE NAZIONI"));
+                if (a == Conferma) {
+                    prova::scrivi(w->Btxt(1), QStringLiteral("NUOVA"));
+                    ASSERT_TRUE(prova::raggiungibile(w->Cmdv(1)));
+                    QTest::mouseClick(w->Cmdv(1), Qt::LeftButton);
+                    prova::calma();
+                    attese.replaceInStrings(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(forma)
+                                                               + QStringLiteral("=.*$")),
+                                            forma + QStringLiteral("=NUOVA"));
+                } else if (a == Elimina) {
+                    msgbox_script::pushAnswer(vbYes);
+                    ASSERT_TRUE(prova::raggiungibile(w->Cmdv(2)));
+                    QTest::mouseClick(w->Cmdv(2), Qt::LeftButton);
+                    prova::calma();
+                    attese.removeAll(forma + QLatin1Char('=') + propria);
+                }
+                EXPECT_EQ(nazioniXpt(), attese);
+                w.reset();
+            }
+        }
+    }
+}
+
+// The twin reached by the browse ("XPT " after "XPT"): "&CONFERMA" and
+// "&ELIMINA" act on the row the window shows, not on the plain shape its
+// code box reads as.
+TEST_F(AggNazioniTest, TheTwinShownByTheBrowseIsTheRowChanged)
+{
+    for (const bool elimina : {false, true}) {
+        SCOPED_TRACE(elimina ? "&ELIMINA" : "&CONFERMA");
+        esegui("DELETE FROM TabNazioni WHERE trim(Codice) = 'XPT'");
+        nazione("XPT", "PRIMA", "N", 0);
+        nazione("XPT ", "SECONDA", "N", 0);
+        msgbox_script::clear();
+        apri();
+        w->Cod1()->setText(QStringLiteral("XPT"));
+        ASSERT_TRUE(w->Muoviti(0)->isEnabled());
+        w->Muoviti(0)->click();   // "&+ >"
+        ASSERT_TRUE(prova::finche([this] { return w->Btxt(1)->text() == QLatin1String("SECONDA"); }))
+            << w->Btxt(1)->text().toStdString();
+        if (elimina) {
+            msgbox_script::pushAnswer(vbYes);
+            ASSERT_TRUE(prova::raggiungibile(w->Cmdv(2)));
+            QTest::mouseClick(w->Cmdv(2), Qt::LeftButton);
+        } else {
+            prova::scrivi(w->Btxt(1), QStringLiteral("NUOVA"));
+            ASSERT_TRUE(prova::raggiungibile(w->Cmdv(1)));
+            QTest::mouseClick(w->Cmdv(1), Qt::LeftButton);
+        }
+        prova::calma();
+        EXPECT_EQ(nazioniXpt(), elimina ? QStringList{QStringLiteral("XPT=PRIMA")}
+                                        : (QStringList{QStringLiteral("XPT =NUOVA"), QStringLiteral("XPT=PRIMA")}));
         w.reset();
     }
 }

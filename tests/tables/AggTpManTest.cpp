@@ -232,10 +232,14 @@ TEST_F(TpMan, TheSearchListsTheTypesAndARefusedSaveIsShown)
 // as stored, instead of adding the code beside it.
 TEST_F(TpMan, ATypeStoredWithABlankAfterItsCodeIsThatType)
 {
+    // A blank before the code too: the one-character box cannot show that
+    // code whole, and the confirm writes the row it opened all the same.
+    for (const char* memorizzato : {"K ", " K"})
     for (const bool conAltC : {false, true}) {
-        SCOPED_TRACE(conAltC ? "Alt+C" : "click");
+        SCOPED_TRACE(std::string("\"") + memorizzato + (conAltC ? "\", Alt+C" : "\", click"));
         ASSERT_TRUE(db().exec("DELETE FROM TabTipiMand WHERE trim(Codice) = 'K'"));
-        ASSERT_TRUE(db().exec("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES ('K ', 'VECCHIO', '1', 6)"));
+        ASSERT_TRUE(db().exec("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES (?, 'VECCHIO', '1', 6)",
+                              {QString::fromLatin1(memorizzato)}));
         msgbox_script::clear();
         Form f;
         // One character fills the box, which is left by itself.
@@ -255,6 +259,6 @@ TEST_F(TpMan, ATypeStoredWithABlankAfterItsCodeIsThatType)
         QStringList righe;
         while (q.next())
             righe << q.value(0).toString();
-        EXPECT_EQ(righe, QStringList{"K |NUOVO"});
+        EXPECT_EQ(righe, QStringList{QString::fromLatin1(memorizzato) + QStringLiteral("|NUOVO")});
     }
 }

@@ -103,7 +103,8 @@ TEST_F(CausaliTest, AWriteChangesTheRowOfItsCodeOrAddsOne)
                     .ok);
     const auto pre = LeggiCausale(QStringLiteral("PRE"));
     ASSERT_TRUE(pre.has_value());
-    EXPECT_EQ(pre->codice, QStringLiteral("pre"));
+    // The row keeps its key as stored.
+    EXPECT_EQ(pre->codice, QStringLiteral("PRE"));
     EXPECT_EQ(pre->descrizione.size(), 40);
     ASSERT_TRUE(SalvaCausale({QStringLiteral("NUO"), QStringLiteral("NUOVA"), QString(), QStringLiteral("R"), 60}).ok);
     const auto nuova = LeggiCausale(QStringLiteral("NUO"));

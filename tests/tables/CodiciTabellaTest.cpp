@@ -2,9 +2,12 @@
 // the list lines, and what a write or a delete leaves in the table.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "platform/db/Transaction.h"
 #include "support/DbPrincipale.h"
 #include "tables/CodiciTabella.h"
+#include "tables/TipiMandato.h"
 
 using namespace vestra;
 
@@ -148,7 +151,8 @@ TEST_F(CodiciTabellaTest, WritesAddOrChangeByTrimmedCodeAndRefuseABlankOne)
     ASSERT_TRUE(SalvaCodiceTabella(t, QStringLiteral("mi"), QString(50, QLatin1Char('X'))).ok);
     const auto r = LeggiCodiceTabella(t, QStringLiteral("MI"));
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->codice, QStringLiteral("mi"));
+    // The row keeps its key as stored.
+    EXPECT_EQ(r->codice, QStringLiteral("MI"));
     EXPECT_EQ(r->descrizione, QString(40, QLatin1Char('X')));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabModalita WHERE Codice = 'MI'")).toInt(), 1);
 
@@ -173,4 +177,69 @@ TEST_F(CodiciTabellaTest, ARefusedWriteSaysWhy)
     EXPECT_EQ(e.messaggio, QStringLiteral("ERRORE IN AGGIORNAMENTO TABELLA TabRigida"));
     EXPECT_FALSE(e.errore.isEmpty());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabRigida")).toInt(), 0);
+}
+
+// Earlier editors stored one code in two shapes, each a row of its own that
+// mandates name exactly ("K" beside "K " or " K"). The mandate types, written
+// through their own writer and deleted as a code table: the shape given
+// finds its own row, a code stored alone with a blank before it is found by
+// its plain shape, and a write or a delete by a row's key changes it alone.
+TEST_F(CodiciTabellaTest, EachShapeOfACodeIsARowOfItsOwn)
+{
+    const TabellaCodici t = apri(QStringLiteral("TabTipiMand"));
+    const char* const libri[][2] = {{"K", "K "}, {"K", " K"}, {" K", nullptr}};
+    const auto righe = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabTipiMand"
+                                           " WHERE trim(Codice) = 'K'"));
+        while (q.next())
+            r << q.value(0).toString();
+        r.sort();
+        return r;
+    };
+    for (const auto& l : libri) {
+        for (int i = 0; i < (l[1] ? 2 : 1); ++i) {
+            const QString forma = QString::fromLatin1(l[i]);
+            const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
+            SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + (l[1] ? l[1 - i] : "") + "\"");
+            const auto semina = [&] {
+                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabTipiMand")));
+                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
+                                                     " VALUES (?, 'PRIMA', '1', 1)"),
+                                      {QString::fromLatin1(l[0])}));
+                if (l[1]) {
+                    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
+                                                         " VALUES (?, 'SECONDA', '1', 1)"),
+                                          {QString::fromLatin1(l[1])}));
+                }
+            };
+            semina();
+            const QStringList prima = righe();
+            const auto tipo = LeggiTipoMandato(l[1] ? forma : forma.trimmed());
+            ASSERT_TRUE(tipo.has_value());
+            EXPECT_EQ(tipo->codice, forma);
+            EXPECT_EQ(tipo->descrizione, propria);
+            const auto riga = LeggiCodiceTabella(t, l[1] ? forma : forma.trimmed());
+            ASSERT_TRUE(riga.has_value());
+            EXPECT_EQ(riga->codice, forma);
+            TipoMandato nuovo = *tipo;
+            nuovo.descrizione = QStringLiteral("NUOVA");
+            ASSERT_TRUE(SalvaTipoMandato(nuovo).ok);
+            QStringList attese = prima;
+            attese.removeAll(forma + QLatin1Char('=') + propria);
+            attese << forma + QStringLiteral("=NUOVA");
+            attese.sort();
+            EXPECT_EQ(righe(), attese);
+            ASSERT_TRUE(SalvaCodiceTabella(t, forma, QStringLiteral("ANCORA")).ok);
+            attese.replaceInStrings(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(forma)
+                                                       + QStringLiteral("=NUOVA$")),
+                                    forma + QStringLiteral("=ANCORA"));
+            EXPECT_EQ(righe(), attese);
+            semina();
+            ASSERT_TRUE(EliminaCodiceTabella(t, forma).ok);
+            attese = prima;
+            attese.removeAll(forma + QLatin1Char('=') + propria);
+            EXPECT_EQ(righe(), attese);
+        }
+    }
 }

@@ -673,8 +673,8 @@ TEST_F(GesCausTest, ACausalStoredWithABlankAfterItsCodeIsThatCausal)
     };
     const QStringList prima{QStringLiteral("ABC =VECCHIA")};
     const Caso casi[] = {
-        {"opened, click", "ABC", nullptr, false, 0, {QStringLiteral("ABC=NUOVA")}},
-        {"opened, Alt+C", "ABC", nullptr, true, 0, {QStringLiteral("ABC=NUOVA")}},
+        {"opened, click", "ABC", nullptr, false, 0, {QStringLiteral("ABC =NUOVA")}},
+        {"opened, Alt+C", "ABC", nullptr, true, 0, {QStringLiteral("ABC =NUOVA")}},
         {"typed over another code in lower case, No", "VER", "abc", true, vbNo, prima},
     };
     for (const Caso& k : casi) {
@@ -715,5 +715,155 @@ TEST_F(GesCausTest, ACausalStoredWithABlankAfterItsCodeIsThatCausal)
             EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
         }
         EXPECT_EQ(tabella(), k.righe);
+    }
+}
+
+namespace {
+
+// The causals beside the fixture's own, as "code=description", in code order.
+QStringList causaliAggiunte()
+{
+    QStringList r;
+    auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabCausali"
+                                       " WHERE Codice NOT IN ('VER', 'PRE', 'DAB', '007') ORDER BY Codice"));
+    while (q.next())
+        r << q.value(0).toString();
+    return r;
+}
+
+} // namespace
+
+// A causal that a movement names is never deleted, whatever shape its code
+// is stored in (an older book kept blanks before or after it) and whatever
+// shape the movement names it in; an unused one goes alone. Typed "ABC" in
+// the search box, "&GESTISCI", "&ELIMINA".
+TEST_F(GesCausTest, ACausalInUseIsKeptInWhicheverShapeItIsStored)
+{
+    const auto digita = prova::riscrivi;
+    struct Caso {
+        const char* memorizzata;
+        const char* movimento;   // nullptr: no movement names it
+    };
+    const Caso casi[] = {{"ABC", "ABC"},  {"ABC ", "ABC "}, {" ABC", " ABC"}, {"ABC ", "ABC"},
+                         {" ABC", "abc"}, {"ABC", nullptr},  {"ABC ", nullptr}, {" ABC", nullptr}};
+    for (const Caso& k : casi) {
+        const QString memorizzata = QString::fromLatin1(k.memorizzata);
+        SCOPED_TRACE(std::string("stored \"") + k.memorizzata + "\", movement "
+                     + (k.movimento ? std::string("\"") + k.movimento + "\"" : std::string("none")));
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali WHERE Codice NOT IN ('VER', 'PRE', 'DAB', '007')")));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Movimenti")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                             " VALUES (?, 'VECCHIA', '+', 'V', 1)"),
+                              {memorizzata}));
+        if (k.movimento) {
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData)"
+                                                 " VALUES (7, 'M1', ?, 45000)"),
+                                  {QString::fromLatin1(k.movimento)}));
+        }
+        auto w = apri();
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QStringLiteral("ABC")));
+        auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+        ASSERT_TRUE(prova::raggiungibile(gestisci));
+        QTest::mouseClick(gestisci, Qt::LeftButton);
+        prova::calma();
+        ASSERT_FALSE(c(*w, "pctDati")->isHidden());
+        EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("VECCHIA")) << "not opened as stored";
+        if (!k.movimento)
+            msgbox_script::pushAnswer(vbYes);
+        auto* elimina = c<QPushButton>(*w, "CmdT(2)");
+        ASSERT_TRUE(prova::raggiungibile(elimina));
+        QTest::mouseClick(elimina, Qt::LeftButton);
+        prova::calma();
+        if (k.movimento) {
+            EXPECT_EQ(msgbox_script::shownTexts(),
+                      QStringList{QStringLiteral("NON CANCELLO ABC: CAUSALE USATA NEI MOVIMENTI")});
+            EXPECT_EQ(causaliAggiunte(), QStringList{memorizzata + QStringLiteral("=VECCHIA")});
+        } else {
+            EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("Elimino il codice ABC ?")});
+            EXPECT_TRUE(causaliAggiunte().isEmpty()) << causaliAggiunte().join('|').toStdString();
+        }
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCausali")).toInt(),
+                  4 + (k.movimento ? 1 : 0));
+    }
+}
+
+// Earlier editors stored one code in two shapes, each a row of its own that
+// movements name exactly: "7" beside "007", "X1" beside "X1 ", "H3" beside
+// " H3". Each row, listed and opened with "&GESTISCI", shows its own data;
+// "&CONFERMA" and "&ELIMINA" change that row and only it.
+TEST_F(GesCausTest, EachShapeOfACodeIsARowOfItsOwn)
+{
+    const auto digita = prova::riscrivi;
+    struct Libro {
+        const char* forme[2];
+        const char* cercati[2];   // typed in the search box to list each
+    };
+    const Libro libri[] = {{{"007", "7"}, {"007", "7"}}, {{"X1", "X1 "}, {"X1", "X1 "}}, {{"H3", " H3"}, {"H3", " H3"}}};
+    enum Azione { Gestisci, Conferma, Elimina };
+    for (const Libro& l : libri) {
+        for (int i = 0; i < 2; ++i) {
+            for (Azione a : {Gestisci, Conferma, Elimina}) {
+                const QString forma = QString::fromLatin1(l.forme[i]);
+                const QString gemella = QString::fromLatin1(l.forme[1 - i]);
+                SCOPED_TRACE(std::string("\"") + l.forme[i] + "\" beside \"" + l.forme[1 - i] + "\", "
+                             + (a == Gestisci ? "&GESTISCI" : a == Conferma ? "&CONFERMA" : "&ELIMINA"));
+                msgbox_script::clear();
+                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali")));
+                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                                     " VALUES (?, 'PRIMA', '+', 'V', 1), (?, 'SECONDA', '-', 'P', 10)"),
+                                      {QString::fromLatin1(l.forme[0]), QString::fromLatin1(l.forme[1])}));
+                const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
+                const QString altrui = i == 0 ? QStringLiteral("SECONDA") : QStringLiteral("PRIMA");
+                auto w = apri();
+                ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromLatin1(l.cercati[i])));
+                // The row of that shape, chosen in the list when it lists both.
+                auto* griglia = c<Griglia>(*w, "TDBGrid1");
+                int riga = -1;
+                for (int r = 0; r < w->modello()->rowCount(); ++r)
+                    if (w->modello()->riga(r).codice == forma)
+                        riga = r;
+                ASSERT_GE(riga, 0) << "not listed: " << codici(*w).join('|').toStdString();
+                if (w->modello()->rowCount() > 1) {
+                    const QRect cella = griglia->visualRect(w->modello()->index(riga, CauDescrizione));
+                    ASSERT_TRUE(prova::raggiungibile(griglia->viewport(), cella.center()));
+                    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella.center());
+                    prova::calma();
+                }
+                auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+                ASSERT_TRUE(prova::raggiungibile(gestisci));
+                QTest::mouseClick(gestisci, Qt::LeftButton);
+                prova::calma();
+                ASSERT_FALSE(c(*w, "pctDati")->isHidden());
+                EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text().trimmed(), forma.trimmed());
+                EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), propria) << "not the row listed";
+                QStringList attese{forma + QLatin1Char('=') + propria, gemella + QLatin1Char('=') + altrui};
+                if (a == Conferma) {
+                    ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Txt(1)"), QStringLiteral("NUOVA")));
+                    auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+                    ASSERT_TRUE(prova::raggiungibile(conferma));
+                    QTest::mouseClick(conferma, Qt::LeftButton);
+                    prova::calma();
+                    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+                    attese[0] = forma + QStringLiteral("=NUOVA");
+                } else if (a == Elimina) {
+                    msgbox_script::pushAnswer(vbYes);
+                    auto* elimina = c<QPushButton>(*w, "CmdT(2)");
+                    ASSERT_TRUE(prova::raggiungibile(elimina));
+                    QTest::mouseClick(elimina, Qt::LeftButton);
+                    prova::calma();
+                    EXPECT_EQ(msgbox_script::shownTexts(),
+                              QStringList{QStringLiteral("Elimino il codice ") + forma.trimmed() + QStringLiteral(" ?")});
+                    attese.removeFirst();
+                }
+                attese.sort();
+                QStringList righe;
+                auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabCausali ORDER BY Codice"));
+                while (q.next())
+                    righe << q.value(0).toString();
+                righe.sort();
+                EXPECT_EQ(righe, attese);
+            }
+        }
     }
 }

@@ -379,7 +379,7 @@ TEST_F(GesTabelTest, ACodeIsReadAsTheWindowsThatUseItReadIt)
         {"a new short number, in hand by Alt+C", "RA", "RA", "5", false, "05", AltC, 0,
          {"01=UNICA SOLUZIONE", "05=NUOVA", "R=RATE", "RA=RATEALE", "X1 =VECCHIA"}},
         {"stored with a blank after it, opened", "X1", "X1", nullptr, false, "X1", Clic, 0,
-         {"01=UNICA SOLUZIONE", "R=RATE", "RA=RATEALE", "X1=NUOVA"}},
+         {"01=UNICA SOLUZIONE", "R=RATE", "RA=RATEALE", "X1 =NUOVA"}},
         {"stored with a blank after it, over another code, No", "RA", "RA", "X1", false, "X1", AltC, vbNo, prima},
         {"lower case over another code, No", "RA", "RA", "r", true, "R", Clic, vbNo, prima},
     };
@@ -432,5 +432,84 @@ TEST_F(GesTabelTest, ACodeIsReadAsTheWindowsThatUseItReadIt)
                 }
             },
             [&] { EXPECT_EQ(tabella(), k.righe); }, c(*w, "Picture2"), codice, c<QLineEdit>(*w, "Des2"));
+    }
+}
+
+// Earlier editors stored one code in two shapes, each a row of its own:
+// "1" beside "01", "X1" beside "X1 ", "H3" beside " H3". Each shape typed in
+// the search box lists its own row; "&GESTISCI" opens it with its own data,
+// and "&CONFERMA" and "&ELIMINA" change that row and only it.
+TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
+{
+    const auto digita = prova::riscrivi;
+    // The modalities' codes are two wide; a table with wider codes holds
+    // the shapes with a blank.
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE TabGemelli (Codice TEXT(5) COLLATE NOCASE, Descrizione TEXT(20))")));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE UNIQUE INDEX TabGemelli_primaria ON TabGemelli (Codice)")));
+    struct Libro {
+        const char* tabella;
+        const char* forme[2];
+    };
+    const Libro libri[] = {{"TabModalita", {"01", "1"}}, {"TabGemelli", {"X1", "X1 "}}, {"TabGemelli", {"H3", " H3"}}};
+    enum Azione { Gestisci, Conferma, Elimina };
+    QString nomeTabella;
+    const auto tabella = [&nomeTabella] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM ") + nomeTabella);
+        while (q.next())
+            r << q.value(0).toString();
+        r.sort();
+        return r;
+    };
+    for (const Libro& libro : libri) {
+        nomeTabella = QString::fromLatin1(libro.tabella);
+        const auto& l = libro.forme;
+        for (int i = 0; i < 2; ++i) {
+            for (Azione a : {Gestisci, Conferma, Elimina}) {
+                const QString forma = QString::fromLatin1(l[i]);
+                const QString gemella = QString::fromLatin1(l[1 - i]);
+                SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + l[1 - i] + "\", "
+                             + (a == Gestisci ? "&GESTISCI" : a == Conferma ? "&CONFERMA" : "&ELIMINA"));
+                msgbox_script::clear();
+                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM ") + nomeTabella));
+                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES (?, 'PRIMA'),"
+                                                     " (?, 'SECONDA')").arg(nomeTabella),
+                                      {QString::fromLatin1(l[0]), QString::fromLatin1(l[1])}));
+                const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
+                const QString altrui = i == 0 ? QStringLiteral("SECONDA") : QStringLiteral("PRIMA");
+                auto w = apri(nomeTabella, QString());
+                ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), forma));
+                ASSERT_EQ(c<QListWidget>(*w, "Lista")->count(), 1) << righe(*w).join('|').toStdString();
+                auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+                ASSERT_TRUE(prova::raggiungibile(gestisci));
+                EXPECT_EQ(gestisci->text(), QStringLiteral("&GESTISCI"));
+                QTest::mouseClick(gestisci, Qt::LeftButton);
+                prova::calma();
+                ASSERT_FALSE(c(*w, "Picture2")->isHidden());
+                EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text().trimmed(), forma.trimmed());
+                EXPECT_EQ(c<QLineEdit>(*w, "Des2")->text(), propria) << "not the row listed";
+                QStringList attese{forma + QLatin1Char('=') + propria, gemella + QLatin1Char('=') + altrui};
+                if (a == Conferma) {
+                    ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Des2"), QStringLiteral("NUOVA")));
+                    auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+                    ASSERT_TRUE(prova::raggiungibile(conferma));
+                    QTest::mouseClick(conferma, Qt::LeftButton);
+                    prova::calma();
+                    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+                    attese[0] = forma + QStringLiteral("=NUOVA");
+                } else if (a == Elimina) {
+                    msgbox_script::pushAnswer(vbYes);
+                    auto* elimina = c<QPushButton>(*w, "CmdT(2)");
+                    ASSERT_TRUE(prova::raggiungibile(elimina));
+                    QTest::mouseClick(elimina, Qt::LeftButton);
+                    prova::calma();
+                    EXPECT_EQ(msgbox_script::shownTexts(),
+                              QStringList{QStringLiteral("Elimino il codice ") + forma.trimmed() + QStringLiteral(" ?")});
+                    attese.removeFirst();
+                }
+                attese.sort();
+                EXPECT_EQ(tabella(), attese);
+            }
+        }
     }
 }

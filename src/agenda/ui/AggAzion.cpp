@@ -166,6 +166,7 @@ int AggAzion::exec()
 
 void AggAzion::PulisciCampi()
 {
+    m_chiave.clear();
     m_btxt[1]->setText(QStringLiteral(" "));
     m_btxt[2]->setText(QStringLiteral(" "));
 }
@@ -212,6 +213,7 @@ void AggAzion::impostaColore(int colore)
 void AggAzion::MostraRecord(const RigaAzione& r)
 {
     PulisciCampi();
+    m_chiave = r.chiave;
     m_cod->setText(r.TbaCodice);
     m_btxt[1]->setText(r.TbaDescrizione);
     mostraPulsanti(true, true, true);
@@ -236,7 +238,8 @@ void AggAzion::EsciCodice()
     }
     std::optional<RigaAzione> r;
     try {
-        r = CercaAzione(m_msCodice);
+        // As typed: a shape stored exactly so is the row named.
+        r = CercaAzione(m_cod->text());
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
         ModoRicerca();
@@ -256,6 +259,7 @@ void AggAzion::EsciCodice()
     impostaColore(0);
     mostraPulsanti(true, false, true);
     setWindowTitle(QStringLiteral("INSERIMENTO INTERVENTI SUI CLIENTI"));
+    m_chiave.clear();
     m_cod->setText(m_msCodice);
     m_cod->setEnabled(false);
     m_btxt[1]->clear();
@@ -314,7 +318,9 @@ void AggAzion::Cmdv(int indice)
         accept();
         return;
     case 1: {
-        const Esito e = SalvaAzione(m_cod->text(), m_btxt[1]->text(), m_colore);
+        // The row shown is written by its stored key, whatever other shape
+        // of its code the catalogue holds.
+        const Esito e = SalvaAzione(m_chiave.isEmpty() ? m_cod->text() : m_chiave, m_btxt[1]->text(), m_colore);
         if (!e)
             MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
         PulisciCampi();
@@ -322,7 +328,7 @@ void AggAzion::Cmdv(int indice)
         return;
     }
     case 2: {
-        const QString codice = m_cod->text();
+        const QString codice = m_chiave.isEmpty() ? m_cod->text() : m_chiave;
         if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'INTERVENTO"), vbYesNo + vbQuestion + vbDefaultButton2,
                    titolo() + QStringLiteral(" -ELIMINAZIONE"))
             != vbYes)
@@ -338,7 +344,7 @@ void AggAzion::Cmdv(int indice)
                        != vbYes)
                 return;
         } catch (const ErroreDati& e) {
-            MsgBox(QStringLiteral("NON CANCELLO ") + codice + QLatin1Char('\n') + e.testo(), vbOKOnly, titolo());
+            MsgBox(QStringLiteral("NON CANCELLO ") + codice.trimmed() + QLatin1Char('\n') + e.testo(), vbOKOnly, titolo());
             return;
         }
         const Esito e = EliminaAzione(codice);

@@ -54,6 +54,7 @@ private:
     int m_totale = 0;
     int m_colore = 0;
     QString m_msCodice;
+    QString m_chiave;   // the stored key of the row shown (blanks included); empty for a new code
     QString m_erroreApertura;
     bool m_premutoConMouse = false;
     bool m_navigazione = false;

@@ -107,14 +107,21 @@ bool ProdottoEsiste(const QString& codice)
 
 Esito SalvaProdotto(const SalvataggioProdotto& s)
 {
-    const QString codice = s.prodotto.codice.trimmed();
-    const QString testo = QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(codice);
-    if (codice.isEmpty())
+    const QString testo = QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(s.prodotto.codice.trimmed());
+    if (s.prodotto.codice.trimmed().isEmpty())
         return Esito::fallito(QStringLiteral("INDICARE IL CODICE"));
     Database& d = Database::current();
     Transaction t;
     if (!t.active())
         return Esito::fallito(testo, d.lastError());
+    // The row the code names, blanks included: a twin stored in another
+    // shape is left alone.
+    QString codice;
+    try {
+        codice = ChiaveProdotto(s.prodotto.codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(testo, e.testo());
+    }
     QString errore;
     if (!ScriviProdotto(s.prodotto, &errore, s.duplicato ? ColonneScritte::tutte() : s.colonne))
         return Esito::fallito(errore);
@@ -147,7 +154,6 @@ Esito SalvaProdotto(const SalvataggioProdotto& s)
 
 Esito CancellaProdotto(const QString& codice, const QString& tabellaMovimenti, int sceltaIndici)
 {
-    const QString c = codice.trimmed();
     Database& d = Database::current();
     if (!TabellaMovimentiValida(tabellaMovimenti))
         return Esito::fallito(kErroreCancellazione,
@@ -155,6 +161,14 @@ Esito CancellaProdotto(const QString& codice, const QString& tabellaMovimenti, i
     Transaction t;
     if (!t.active())
         return Esito::fallito(kErroreCancellazione, d.lastError());
+    // The row the code names and what names it exactly: a twin stored in
+    // another shape keeps its mandates.
+    QString c;
+    try {
+        c = ChiaveProdotto(codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(kErroreCancellazione, e.testo());
+    }
     const QString mandati = QStringLiteral("(SELECT ManMandato FROM Mandati WHERE ManProdotto = ?)");
     // The movement table's name is one of the two whitelisted above.
     if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE MovMandato IN ").arg(tabellaMovimenti) + mandati, {c})

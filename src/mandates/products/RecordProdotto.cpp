@@ -1,6 +1,8 @@
 #include "mandates/products/RecordProdotto.h"
 #include "mandates/ScritturaRecord.h"
 
+#include "core/CodiciTabelle.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -16,13 +18,26 @@ constexpr int kMassimaDescrizione = 60;
 
 } // namespace
 
+QString ChiaveProdotto(const QString& codice)
+{
+    if (codice.trimmed().isEmpty())
+        return QString();
+    return ChiaveCodice(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), codice).value_or(codice.trimmed());
+}
+
 std::optional<RecProdotto> LeggiProdotto(const QString& codice)
 {
     const QString c = codice.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> chiave =
+        ChiaveCodice(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), codice);
+    if (!chiave)
+        return std::nullopt;
     Recordset rs(Database::current(), QStringLiteral("TabProdotti"));
     if (!rs.isOpen() || !rs.setIndex(QStringLiteral("primaria")))
         throw ErroreDati(QStringLiteral("ERRORE IN LETTURA PRODOTTO %1").arg(c));
-    if (!rs.seek(QStringLiteral("="), QVariant(c))) {
+    if (!rs.seek(QStringLiteral("="), QVariant(*chiave))) {
         if (!rs.lastError().isEmpty())
             throw ErroreDati(QStringLiteral("ERRORE IN LETTURA PRODOTTO %1").arg(c));
         return std::nullopt;
@@ -31,6 +46,7 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
     auto n = [&](const char* f) { return ValoreNumerico(rs.field(QLatin1String(f))); };
     RecProdotto p;
     p.codice = t("Codice");
+    p.chiave = *chiave;
     p.descrizione = t("Descrizione");
     p.descrDitta = t("DescrDitta");
     p.finanziaria = t("Finanziaria");
@@ -66,8 +82,13 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
 
 bool ScriviProdotto(const RecProdotto& p, QString* errore, const ColonneScritte& colonne)
 {
-    const QString codice = p.codice.trimmed();
-    const QString testo = QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(codice);
+    const QString testo = QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(p.codice.trimmed());
+    QString codice;
+    try {
+        codice = ChiaveProdotto(p.codice);
+    } catch (const ErroreDati& e) {
+        return fallito(errore, testo, e.testo());
+    }
     Recordset rs(Database::current(), QStringLiteral("TabProdotti"));
     bool trovato = false;
     if (!ApriRigaPerChiave(rs, QStringLiteral("Codice"), codice, testo, errore, &trovato))
@@ -131,8 +152,9 @@ int LunghezzaDescrizioneProdotto()
 bool PassoIndiciProdotto(const QString& codice, bool conferma, int scelta, const QString& moneta,
                          const QString& codEuro, QString* errore)
 {
-    const QString c = codice.trimmed();
-    const QString testo = QStringLiteral("ERRORE IN AGGIORNAMENTO INDICI DEL PRODOTTO %1").arg(c);
+    // The stored key, as the unit values name the product.
+    const QString& c = codice;
+    const QString testo = QStringLiteral("ERRORE IN AGGIORNAMENTO INDICI DEL PRODOTTO %1").arg(c.trimmed());
     Database& d = Database::current();
     bool ok = false;
     const QVariant c0 = d.scalar(QStringLiteral("SELECT COUNT(*) FROM Indici WHERE IndProdotto = ? AND IndData = ?"),
@@ -167,9 +189,14 @@ Esito ConfermaProdotto(const RecProdotto& p, const QString& codEuro)
         return Esito::fallito(QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(p.codice.trimmed()),
                               Database::current().lastError());
     QString errore;
-    if (!ScriviProdotto(p, &errore)
-        || !PassoIndiciProdotto(p.codice, true, p.noIndici, p.moneta, codEuro, &errore))
+    if (!ScriviProdotto(p, &errore))
         return Esito::fallito(errore);
+    try {
+        if (!PassoIndiciProdotto(ChiaveProdotto(p.codice), true, p.noIndici, p.moneta, codEuro, &errore))
+            return Esito::fallito(errore);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(e.testo());
+    }
     if (!t.commit())
         return Esito::fallito(QStringLiteral("ERRORE IN SCRITTURA PRODOTTO %1").arg(p.codice.trimmed()),
                               Database::current().lastError());
@@ -178,14 +205,19 @@ Esito ConfermaProdotto(const RecProdotto& p, const QString& codEuro)
 
 Esito EliminaProdotto(const QString& codice, int scelta, bool* eliminato)
 {
-    const QString c = codice.trimmed();
-    const QString testo = QStringLiteral("ERRORE IN CANCELLAZIONE PRODOTTO %1").arg(c);
+    const QString testo = QStringLiteral("ERRORE IN CANCELLAZIONE PRODOTTO %1").arg(codice.trimmed());
     if (eliminato)
         *eliminato = false;
     Database& d = Database::current();
     Transaction t;
     if (!t.active())
         return Esito::fallito(testo, d.lastError());
+    QString c;
+    try {
+        c = ChiaveProdotto(codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(testo, e.testo());
+    }
     int righe = 0;
     if (!d.exec(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {c}, &righe))
         return Esito::fallito(testo, d.lastError());

@@ -27,6 +27,7 @@ inline constexpr double kValoreSegnaIndici = 999999999;
 // numbers, 0 none.
 struct RecProdotto {
     QString codice;
+    QString chiave;            // as stored, blanks included; empty for a row not read
     QString descrizione;
     QString descrDitta;
     QString finanziaria = QStringLiteral("R");
@@ -53,11 +54,18 @@ struct RecProdotto {
     QString categMacro, categAssoGest, codiceRKT;
 };
 
-// The product of that code (trimmed); none when there is no such row.
-// Raises ErroreDati when the table cannot be read.
+// The stored key of the product a code names, by the rule of every code
+// look-up (the row stored exactly in the shape given first, so a key read
+// back names its own row beside a twin); the code trimmed when no row is
+// that code. Raises ErroreDati when the table cannot be read.
+QString ChiaveProdotto(const QString& codice);
+
+// The product a code names (see ChiaveProdotto); none when there is no such
+// row. Raises ErroreDati when the table cannot be read.
 std::optional<RecProdotto> LeggiProdotto(const QString& codice);
 
-// Writes the row (seek on the trimmed code, edit or add). A stored row gets
+// Writes the row the code names (ChiaveProdotto; edit, or add under the
+// trimmed code). A stored row gets
 // only the columns named; a missing one is added whole. The three network
 // fields (CategMacro, CategAssoGest, CodiceRKT) are never written: they come
 // with the product table. Inside the caller's Transaction.

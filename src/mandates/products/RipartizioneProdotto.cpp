@@ -2,6 +2,7 @@
 
 #include "core/lookups/ErroreDati.h"
 #include "mandates/products/ListeProdotto.h"
+#include "mandates/products/RecordProdotto.h"
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
@@ -28,7 +29,7 @@ QVector<RigaRipartizione> LeggiRipartizione(const QString& prodotto)
     Database& d = Database::current();
     QSqlQuery q = d.query(QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner"
                                          " WHERE MpProdotto = ? ORDER BY rowid"),
-                          {prodotto.trimmed()});
+                          {ChiaveProdotto(prodotto)});
     richiedi(q.isActive(), QStringLiteral("ERRORE IN LETTURA RIPARTIZIONE: ") + d.lastError());
     QVector<RigaRipartizione> r;
     while (q.next())
@@ -64,7 +65,12 @@ std::optional<RigaRipartizione> RigaAggiunta(const QStringList& categorie, const
 
 bool ScriviRipartizione(const QString& prodotto, const QVector<RigaRipartizione>& righe, QString* errore)
 {
-    const QString p = prodotto.trimmed();
+    QString p;
+    try {
+        p = ChiaveProdotto(prodotto);
+    } catch (const ErroreDati&) {
+        return rifiutato(errore, prodotto.trimmed());
+    }
     Database& d = Database::current();
     if (!d.exec(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {p}))
         return rifiutato(errore, p);

@@ -11,6 +11,8 @@ namespace vestra {
 namespace {
 
 const QString kErroreScrittura = QStringLiteral("Errore in scrittura: operazione impossibile");
+const QString kTabella = QStringLiteral("TabCategorie");
+const QString kColonna = QStringLiteral("Codice");
 
 QString testo(const QVariant& v)
 {
@@ -26,14 +28,18 @@ const char* const kCampiScritti[] = {"Totale", "Tipo", "BuoniCattivi", "Colore"}
 
 std::optional<QString> CercaCodiceCategoria(const QString& testoCercato)
 {
+    // The code itself first, in whichever shape it is stored.
+    if (auto chiave = ChiaveCodice(kTabella, kColonna, testoCercato))
+        return chiave;
+    const QString testoCercatoPulito = testoCercato.trimmed();
     bool ok = false;
     const QVariant v = db().scalar(
-        QStringLiteral("SELECT Codice FROM TabCategorie WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {testoCercato}, &ok);
+        QStringLiteral("SELECT Codice FROM TabCategorie WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {testoCercatoPulito}, &ok);
     richiedi(ok, db().lastError());
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     const QString codice = v.toString();
-    if (!codice.startsWith(testoCercato, Qt::CaseInsensitive))
+    if (!codice.startsWith(testoCercatoPulito, Qt::CaseInsensitive))
         return std::nullopt;
     return codice;
 }
@@ -42,8 +48,8 @@ std::optional<RecordCategoria> LeggiCategoria(const QString& codice)
 {
     QSqlQuery q = db().query(
         QStringLiteral("SELECT Codice, Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE ")
-            + CondizioneCodice(QStringLiteral("Codice")),
-        {codice});
+            + CondizioneCodice(kColonna) + OrdineCodice(kColonna) + QStringLiteral(" LIMIT 1"),
+        {codice, codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -83,25 +89,22 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
             assegna << QLatin1String(kCampiScritti[i]) + QStringLiteral(" = ?");
             binds << valori.at(i);
         }
-    bool ok = false;
-    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
-    const auto conta = [&](const QString& k) {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE ") + dove, {k}, &ok).toInt() > 0;
-    };
-    // The row shown is written over as its code is stored; only a new code
-    // goes in trimmed.
-    QString chiave = r.codice;
-    bool esiste = conta(chiave);
-    if (ok && !esiste && chiave != codice) {
-        chiave = codice;
-        esiste = conta(chiave);
+    // The row the code names (a stored key given back names its own row,
+    // beside any other shape of the code) keeps its key as stored.
+    bool ok = true;
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(kTabella, kColonna, r.codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(kErroreScrittura, e.testo());
     }
-    if (ok && esiste && !assegna.isEmpty()) {
-        binds << chiave;
+    const bool esiste = chiave.has_value();
+    if (esiste && !assegna.isEmpty()) {
+        binds << *chiave;
         ok = db().exec(QStringLiteral("UPDATE TabCategorie SET ") + assegna.join(QStringLiteral(", "))
-                           + QStringLiteral(" WHERE ") + dove,
+                           + QStringLiteral(" WHERE Codice = ?"),
                        binds);
-    } else if (ok && !esiste) {
+    } else if (!esiste) {
         ok = db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore, ColonnaBC) "
                                       "VALUES (?, ?, ?, ?, ?, 0)"),
                        {codice, r.totale, r.tipo, r.buoniCattivi, r.colore});
@@ -114,8 +117,14 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
 Esito EliminaCategoria(const QString& codice)
 {
     Transaction t;
-    const QString dove = CondizioneCodice(QStringLiteral("Codice"));
-    if (!t.active() || !db().exec(QStringLiteral("DELETE FROM TabCategorie WHERE ") + dove, {codice})
+    // Only the row the code names goes, never another shape of it.
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(kTabella, kColonna, codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, e.testo());
+    }
+    if (!t.active() || (chiave && !db().exec(QStringLiteral("DELETE FROM TabCategorie WHERE Codice = ?"), {*chiave}))
         || !t.commit())
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
     return Esito::riuscito();

@@ -11,6 +11,7 @@ namespace vestra {
 namespace {
 
 const QString kErroreScrittura = QStringLiteral("Errore in scrittura: operazione impossibile");
+const QString kColonna = QStringLiteral("GrpCodice");
 
 // Runs a one-code query on the grouping's table (its name comes from our own
 // two constants, never from the caller's text).
@@ -41,8 +42,12 @@ QString TabellaGruppi(const QString& qualeGruppo)
 
 std::optional<QString> CercaCodiceGruppo(const QString& qualeGruppo, const QString& testo)
 {
-    auto c = primoCodice(qualeGruppo, QStringLiteral(" WHERE GrpCodice >= ?"), QStringLiteral("ASC"), {testo});
-    if (c && !c->startsWith(testo, Qt::CaseInsensitive))
+    // The code itself first, in whichever shape it is stored.
+    if (auto chiave = ChiaveCodice(TabellaGruppi(qualeGruppo), kColonna, testo))
+        return chiave;
+    const QString t = testo.trimmed();
+    auto c = primoCodice(qualeGruppo, QStringLiteral(" WHERE GrpCodice >= ?"), QStringLiteral("ASC"), {t});
+    if (c && !c->startsWith(t, Qt::CaseInsensitive))
         return std::nullopt;
     return c;
 }
@@ -63,8 +68,9 @@ std::optional<RecordGruppo> LeggiGruppo(const QString& qualeGruppo, const QStrin
                                  + TabellaGruppi(qualeGruppo)
                                  + QStringLiteral(" g LEFT JOIN ColoriGrp c ON c.ColGrp = g.GrpCodice "
                                                   "WHERE ")
-                                 + CondizioneCodice(QStringLiteral("g.GrpCodice")),
-                             {codice});
+                                 + CondizioneCodice(QStringLiteral("g.GrpCodice"))
+                                 + OrdineCodice(QStringLiteral("g.GrpCodice")) + QStringLiteral(" LIMIT 1"),
+                             {codice, codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -92,18 +98,26 @@ Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QStri
     Transaction t;
     if (!t.active())
         return Esito::fallito(kErroreScrittura, db().lastError());
-    int righe = 0;
-    bool ok = db().exec(QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET GrpDescrizione = ? WHERE ")
-                            + CondizioneCodice(QStringLiteral("GrpCodice")),
-                        {descr, codice}, &righe);
-    if (ok && righe == 0)
-        ok = db().exec(QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (GrpCodice, GrpDescrizione) VALUES (?, ?)"),
-                       {codice, descr});
+    // The row the code names (a stored key given back names its own row,
+    // beside any other shape of the code) keeps its key as stored.
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(tabella, kColonna, codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(kErroreScrittura, e.testo());
+    }
+    const QString scritto = chiave.value_or(codice);
+    bool ok = chiave ? db().exec(QStringLiteral("UPDATE ") + tabella
+                                     + QStringLiteral(" SET GrpDescrizione = ? WHERE GrpCodice = ?"),
+                                 {descr, *chiave})
+                     : db().exec(QStringLiteral("INSERT INTO ") + tabella
+                                     + QStringLiteral(" (GrpCodice, GrpDescrizione) VALUES (?, ?)"),
+                                 {codice, descr});
     if (ok && colore) {
-        righe = 0;
-        ok = db().exec(QStringLiteral("UPDATE ColoriGrp SET ColRgb = ? WHERE ColGrp = ?"), {*colore, codice}, &righe);
+        int righe = 0;
+        ok = db().exec(QStringLiteral("UPDATE ColoriGrp SET ColRgb = ? WHERE ColGrp = ?"), {*colore, scritto}, &righe);
         if (ok && righe == 0)
-            ok = db().exec(QStringLiteral("INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES (?, ?)"), {codice, *colore});
+            ok = db().exec(QStringLiteral("INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES (?, ?)"), {scritto, *colore});
     }
     if (!ok || !t.commit())
         return Esito::fallito(kErroreScrittura, db().lastError());
@@ -113,10 +127,18 @@ Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QStri
 Esito EliminaGruppo(const QString& qualeGruppo, const QString& codice)
 {
     Transaction t;
+    // Only the row the code names goes, never another shape of it.
+    std::optional<QString> chiave;
+    try {
+        chiave = ChiaveCodice(TabellaGruppi(qualeGruppo), kColonna, codice);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, e.testo());
+    }
     if (!t.active()
-        || !db().exec(QStringLiteral("DELETE FROM ") + TabellaGruppi(qualeGruppo) + QStringLiteral(" WHERE ")
-                             + CondizioneCodice(QStringLiteral("GrpCodice")),
-                      {codice})
+        || (chiave
+            && !db().exec(QStringLiteral("DELETE FROM ") + TabellaGruppi(qualeGruppo)
+                              + QStringLiteral(" WHERE GrpCodice = ?"),
+                          {*chiave}))
         || !t.commit())
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
     return Esito::riuscito();

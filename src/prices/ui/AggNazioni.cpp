@@ -140,6 +140,7 @@ QString AggNazioni::pannello(int i) const
 
 void AggNazioni::pulisciCampi()
 {
+    m_chiave.clear();
     for (int i = 1; i <= 5; ++i)
         m_btxt[size_t(i)]->setText(i == 2 ? QStringLiteral("  ") : QStringLiteral(" "));
 }
@@ -178,7 +179,8 @@ void AggNazioni::esciCodice()
     }
     std::optional<Nazione> n;
     try {
-        n = CercaNazione(m_codiceDigitato);
+        // As typed: a shape stored exactly so is the row named.
+        n = CercaNazione(m_cod1->text());
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly | vbCritical);
         tornaAlCodice();
@@ -195,6 +197,7 @@ void AggNazioni::esciCodice()
         return;
     }
     m_posizione = 0;
+    m_chiave.clear();
     m_cmdv[1]->setEnabled(true);
     m_cmdv[3]->setEnabled(true);
     m_cmdv[2]->setEnabled(false);
@@ -210,6 +213,7 @@ void AggNazioni::esciCodice()
 void AggNazioni::mostra(const Nazione& n)
 {
     pulisciCampi();
+    m_chiave = n.codice;
     m_cod1->setText(n.codice);
     auto oSpazio = [](const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; };
     m_btxt[1]->setText(n.descrizione.trimmed());
@@ -272,7 +276,9 @@ void AggNazioni::Conferma()
         }
     }
     Nazione n;
-    n.codice = m_cod1->text().trimmed();
+    // The row shown is written by its stored key, whatever other shape of
+    // its code the table holds.
+    n.codice = m_chiave.isEmpty() ? m_cod1->text().trimmed() : m_chiave;
     n.descrizione = m_btxt[1]->text();
     n.codiceISO = m_btxt[2]->text();
     n.codiceISTAT = m_btxt[3]->text();
@@ -297,7 +303,7 @@ void AggNazioni::Elimina()
                titoloProgramma() + QStringLiteral(" -ELIMINAZIONE"))
         != vbYes)
         return;
-    const Esito e = EliminaNazione(m_cod1->text().trimmed());
+    const Esito e = EliminaNazione(m_chiave.isEmpty() ? m_cod1->text().trimmed() : m_chiave);
     if (!e)
         MsgBox(e.testo(), vbOKOnly, QCoreApplication::applicationName());
     m_cod1->setText(QStringLiteral(" "));

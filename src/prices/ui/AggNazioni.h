@@ -56,6 +56,7 @@ private:
     bool m_guardiaSfoglia = false;
     int m_posizione = 0;      // GesCmb of the row shown
     QString m_codiceDigitato;
+    QString m_chiave;   // the stored key of the row shown (blanks included); empty for a new code
 
     QLineEdit* m_cod1 = nullptr;
     std::array<QLineEdit*, 6> m_btxt{};

@@ -605,7 +605,13 @@ void RicProd::azione(int indice)
     s.gsDescrizioneScelta = descrizione;
 
     if (indice != 0 && m_modoGestione == 1) {
-        const QString codice = s.gsCodiceScelto;   // the opener blanks the hand-over first
+        // The editor opens the row chosen as it is stored, blanks included,
+        // beside any twin of its code in another shape. A copy: the opener
+        // blanks the hand-over first.
+        const QString riga = corrente.isValid() ? m_modello->riga(corrente.row()).codice : QString();
+        const QString codice = !riga.trimmed().isEmpty() && riga.trimmed() == s.gsCodiceScelto.trimmed()
+                                   ? riga
+                                   : s.gsCodiceScelto;
         ApriGestioneProdotti(this, codice);
         m_inAggiornamento = false;
         if (QLineEdit* campo = campoAttivo()) {

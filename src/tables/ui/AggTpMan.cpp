@@ -217,15 +217,21 @@ void AggTpMan::uscita()
     }
     std::optional<RigaCodice> trovato;
     try {
-        trovato = CodiceTabellaDa(m_tabella, digitato);
+        // The code itself first, in whichever shape it is stored.
+        // As typed: a shape stored exactly so is the row named.
+        trovato = LeggiCodiceTabella(m_tabella, m_cod1->text());
+        if (!trovato)
+            trovato = CodiceTabellaDa(m_tabella, digitato);
     } catch (const ErroreDati& x) {
         MsgBox(x.testo(), vbExclamation, windowTitle());
     }
-    if (trovato && trovato->codice.left(digitato.size()) == digitato) {
+    if (trovato && (trovato->codice.trimmed().compare(digitato, Qt::CaseInsensitive) == 0
+                    || trovato->codice.left(digitato.size()) == digitato)) {
         mostraRecord(trovato->codice);
     } else if (MsgBox(QStringLiteral("TIPO INESISTENTE: INSERISCI"), vbYesNo + vbQuestion + vbDefaultButton2,
                       titoloMessaggio(QStringLiteral(" -INSERIMENTO")))
                == vbYes) {
+        m_chiave.clear();
         m_cod1->setText(digitato);
         m_cmdv[1]->show();
         m_cmdv[3]->show();
@@ -252,6 +258,7 @@ void AggTpMan::mostraRecord(const QString& codice)
         return;
     m_caricamento = true;
     pulisciCampi();
+    m_chiave = t->codice;
     m_cod1->setText(t->codice);
     m_txt[1]->setText(t->descrizione.trimmed());
     // A kind or a column out of range shows no choice (item 0).
@@ -282,6 +289,7 @@ void AggTpMan::muovi(int verso)
 
 void AggTpMan::dopoComando(const QString& chiave)
 {
+    m_chiave.clear();
     m_cod1->setText(chiave);
     m_cod1->setEnabled(true);
     m_caricamento = true;
@@ -318,7 +326,9 @@ void AggTpMan::comando(int indice)
             return;
         }
         TipoMandato t;
-        t.codice = m_cod1->text().trimmed();
+        // The row shown is written by its stored key, whatever other shape
+        // of its code the table holds.
+        t.codice = m_chiave.isEmpty() ? m_cod1->text().trimmed() : m_chiave;
         t.descrizione = m_txt[1]->text();
         t.tipo = m_cmbTipo->currentIndex() - 1;
         t.colonna = m_cmbMappa->currentIndex();
@@ -335,7 +345,7 @@ void AggTpMan::comando(int indice)
                    titoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
             != vbYes)
             return;
-        if (!EliminaCodiceTabella(m_tabella, m_cod1->text()))
+        if (!EliminaCodiceTabella(m_tabella, m_chiave.isEmpty() ? m_cod1->text() : m_chiave))
             MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProdotto);
         dopoComando(QStringLiteral(" "));
         return;

@@ -91,8 +91,12 @@ protected:
     // Cod2 shown as its leave shows it: run by the leave and by every command
     // before it reads the code, so a command given with the box in hand (a
     // button that takes no focus, its Alt key) looks up and stores the code
-    // the leave would have shown.
+    // the leave would have shown. A stored row's code, left as shown, stays
+    // as stored: "1" beside "01" is a row of its own.
     void completaCodice();
+    // The code a command acts on: the stored key of the row shown (blanks
+    // included) while Cod2 still shows it, else the code in Cod2, trimmed.
+    QString codiceInOpera() const;
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -116,6 +120,7 @@ protected:
     int m_marcatore = 0;
     QString m_pulsanteMolti;
     QString m_codiceAperto;           // the code the edit panel was opened on, trimmed
+    QString m_chiaveAperta;           // its stored key, exactly as stored; empty for a new code
 
 private:
     void entrato(QLineEdit* campo);

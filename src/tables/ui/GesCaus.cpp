@@ -474,6 +474,7 @@ void GesCaus::mostraCausale(const Causale& c)
     // the action of a stored causal.
     const bool prima = m_caricamento;
     m_caricamento = true;
+    m_chiaveAperta = c.codice;
     m_txt[1]->setMaxLength(std::max(m_limiteDescrizione, int(c.descrizione.size())));
     m_txt[1]->setText(c.descrizione);
     m_txt[2]->setText(c.segno);
@@ -513,6 +514,8 @@ void GesCaus::mostraAzioni(int tipo, int azione)
 void GesCaus::caselleMostrate(bool memorizzata)
 {
     m_codiceAperto = m_cod2->text().trimmed();
+    if (!memorizzata)
+        m_chiaveAperta.clear();
     if (memorizzata)
         m_caselle.carica({m_cod2, m_txt[1], m_txt[2], m_cmbCaus, m_cmbAzione});
     else
@@ -535,7 +538,11 @@ void GesCaus::pulsanteElenco(int indice)
         return;
     }
     const QModelIndex corrente = m_griglia->currentIndex();
-    QString codice = corrente.isValid() ? m_modello->riga(corrente.row()).codice.trimmed() : QString();
+    // The row listed, by its stored key: another shape of its code is a
+    // row of its own.
+    QString codice = corrente.isValid() ? m_modello->riga(corrente.row()).codice : QString();
+    if (codice.trimmed().isEmpty())
+        codice.clear();
     // No row listed: the code typed, as leaving its box would have shown it
     // (the buttons take no focus, so the box was never left).
     if (codice.isEmpty())
@@ -561,6 +568,10 @@ void GesCaus::pulsanteElenco(int indice)
     m_cod2->setText(sc.gsCodiceScelto);
     if (c) {
         mostraCausale(*c);
+        // The row shown is a stored one, whichever list it was picked from:
+        // it can be deleted alone.
+        if (!m_insCau)
+            m_cmdT[2]->show();
     } else {
         m_txt[1]->setText(sc.gsDescrizioneScelta);
         caselleMostrate(false);
@@ -654,7 +665,7 @@ bool GesCaus::segnoAccettato()
 Causale GesCaus::causaleInModifica() const
 {
     Causale c;
-    c.codice = m_cod2->text().trimmed();
+    c.codice = codiceInOpera();
     c.descrizione = m_txt[1]->text();
     c.segno = m_txt[2]->text();
     c.tipo = m_cmbCaus->currentIndex() >= 0 ? m_cmbCaus->currentText().left(1) : QString();
@@ -688,7 +699,7 @@ void GesCaus::pulsanteDati(int indice)
         }))
         return;
     const Causale c = causaleInModifica();
-    sc.gsCodiceScelto = c.codice;
+    sc.gsCodiceScelto = c.codice.trimmed();
     if (indice == 0) {
         // A sign typed wrong is never stored (a blank one stays blank, a
         // stored one untouched is not written).
@@ -699,7 +710,7 @@ void GesCaus::pulsanteDati(int indice)
         if (codiceCambiato()) {
             bool memorizzata = false;
             try {
-                memorizzata = LeggiCausale(c.codice).has_value();
+                memorizzata = LeggiCausale(m_cod2->text().trimmed()).has_value();
             } catch (const ErroreDati& e) {
                 MsgBox(e.testo(), vbExclamation, kTitolo);
                 return;
@@ -729,23 +740,23 @@ void GesCaus::pulsanteDati(int indice)
         bool usata = false;
         try {
             trovata = LeggiCausale(c.codice);
-            usata = trovata && CausaleUsata(c.codice);
+            usata = trovata && CausaleUsata(trovata->codice);
         } catch (const ErroreDati& e) {
             MsgBox(e.testo(), vbExclamation, kTitolo);
             return;
         }
         if (usata) {
             // Said before the question: such a causal is never deleted.
-            MsgBox(QStringLiteral("NON CANCELLO ") + c.codice + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI"),
+            MsgBox(QStringLiteral("NON CANCELLO ") + c.codice.trimmed() + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI"),
                    vbExclamation, kTitolo);
             return;
         }
         if (trovata) {
-            if (MsgBox(QStringLiteral("Elimino il codice ") + c.codice + QStringLiteral(" ?"),
+            if (MsgBox(QStringLiteral("Elimino il codice ") + c.codice.trimmed() + QStringLiteral(" ?"),
                        vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("ELIMINAZIONE RECORD"))
                 != vbYes)
                 return;
-            const Esito e = EliminaCausale(c.codice);
+            const Esito e = EliminaCausale(trovata->codice);
             if (!e) {
                 MsgBox(e.testo(), vbExclamation, kTitolo);
                 return;

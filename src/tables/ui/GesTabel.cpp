@@ -181,6 +181,15 @@ void GesTabel::RiempiLista()
         if (!e.ok)
             return;
     }
+    // A code stored exactly as typed is the one the search names: the other
+    // shapes of it an older book holds ("X1 ", " X1") are listed when typed
+    // themselves, so each can be opened alone.
+    const QString cercato = codiceMostrato() ? testo.trimmed() : QString();
+    const auto esatta = [&cercato](const RigaCodice& r) { return r.codice.compare(cercato, Qt::CaseInsensitive) == 0; };
+    if (!cercato.isEmpty() && std::any_of(e.righe.cbegin(), e.righe.cend(), esatta))
+        e.righe.removeIf([&](const RigaCodice& r) {
+            return !esatta(r) && r.codice.trimmed().compare(cercato, Qt::CaseInsensitive) == 0;
+        });
     m_lista->clear();
     for (const RigaCodice& r : e.righe) {
         auto* item = new QListWidgetItem(RigaElencoCodici(m_tabella, r, ordine), m_lista);
@@ -195,6 +204,11 @@ QString GesTabel::codiceRiga(int riga) const
         return QString();
     // The whole code, also when it is wider than the list's code column.
     return item->data(Qt::UserRole).toString().trimmed();
+}
+
+QString GesTabel::chiaveRiga(int riga) const
+{
+    return codiceRiga(riga).isEmpty() ? QString() : m_lista->item(riga)->data(Qt::UserRole).toString();
 }
 
 void GesTabel::scegliRiga()
@@ -228,11 +242,15 @@ void GesTabel::pulsanteElenco(int indice)
         campoRicerca()->setFocus();
         return;
     }
-    const QString primo = codiceRiga(0);
+    // The row listed, by its stored key: another shape of its code is a
+    // row of its own.
+    const QString primo = chiaveRiga(0);
     if (!primo.isEmpty())
         sc.gsCodiceScelto = primo;
+    std::optional<RigaCodice> r;
     try {
-        if (const auto r = LeggiCodiceTabella(m_tabella, sc.gsCodiceScelto)) {
+        r = LeggiCodiceTabella(m_tabella, sc.gsCodiceScelto);
+        if (r) {
             if (!r->codice.trimmed().isEmpty())
                 sc.gsCodiceScelto = r->codice;
             sc.gsDescrizioneScelta = r->descrizione;
@@ -248,6 +266,7 @@ void GesTabel::pulsanteElenco(int indice)
     m_cod2->setText(sc.gsCodiceScelto);
     m_des2->setText(sc.gsDescrizioneScelta);
     m_codiceAperto = m_cod2->text().trimmed();
+    m_chiaveAperta = r ? r->codice : QString();
     mostraPannello(1);
 }
 
@@ -288,7 +307,7 @@ void GesTabel::pulsanteDati(int indice)
             if (r && !sostituzioneConfermata())
                 return;
         }
-        const Esito e = SalvaCodiceTabella(m_tabella, m_cod2->text(), m_des2->text());
+        const Esito e = SalvaCodiceTabella(m_tabella, codiceInOpera(), m_des2->text());
         if (!e) {
             // The edit panel stays, with what was typed.
             MsgBox(e.testo(), vbExclamation, windowTitle());
@@ -296,7 +315,7 @@ void GesTabel::pulsanteDati(int indice)
             return;
         }
     } else if (indice == 2) {
-        const QString codice = m_cod2->text().trimmed();
+        const QString codice = codiceInOpera();
         std::optional<RigaCodice> r;
         try {
             r = LeggiCodiceTabella(m_tabella, codice);
@@ -305,10 +324,10 @@ void GesTabel::pulsanteDati(int indice)
             return;
         }
         if (r) {
-            if (MsgBox(QStringLiteral("Elimino il codice ") + codice + QStringLiteral(" ?"),
+            if (MsgBox(QStringLiteral("Elimino il codice ") + codice.trimmed() + QStringLiteral(" ?"),
                        vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("ELIMINAZIONE RECORD"))
                 == vbYes) {
-                const Esito e = EliminaCodiceTabella(m_tabella, codice);
+                const Esito e = EliminaCodiceTabella(m_tabella, r->codice);
                 if (!e) {
                     MsgBox(e.testo(), vbExclamation, windowTitle());
                     return;
@@ -320,6 +339,7 @@ void GesTabel::pulsanteDati(int indice)
         m_cod2->clear();
         m_des2->clear();
     }
+    m_chiaveAperta.clear();
     tornaAllaRicerca();
 }
 

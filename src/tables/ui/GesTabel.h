@@ -51,6 +51,8 @@ protected:
 private:
     void scegliRiga();
     QString codiceRiga(int riga) const;
+    // The row's key exactly as stored (blanks included); empty for no row.
+    QString chiaveRiga(int riga) const;
 
     TabellaCodici m_tabella;
     int m_rispostaOltre300 = 0;   // 0 not asked, vbYes, vbNo: once per opening

@@ -168,7 +168,8 @@ void AggCateg::esciCodice()
         return;
     }
     try {
-        if (const auto trovato = CercaCodiceCategoria(digitato)) {
+        // As typed: a shape stored exactly so is the row named.
+        if (const auto trovato = CercaCodiceCategoria(m_cod1->text())) {
             MostraCategoria(*trovato);
         } else {
             PulisciCampiCategoria();
@@ -198,6 +199,7 @@ void AggCateg::MostraCategoria(const QString& codice)
     if (!r)
         return;
     PulisciCampiCategoria();
+    m_chiave = r->codice;
     m_cod1->setText(r->codice);
     m_btxt1->setText(r->totale);
     m_stato = Stato::Variazione;
@@ -241,7 +243,9 @@ void AggCateg::conferma()
         return;
     }
     RecordCategoria r;
-    r.codice = m_cod1->text();
+    // The row shown is written by its stored key, whatever other shape of
+    // its code the table holds.
+    r.codice = m_stato == Stato::Variazione ? m_chiave : m_cod1->text();
     r.totale = m_btxt1->text();
     r.tipo = m_cmbSvInd->currentText().left(1);
     r.buoniCattivi = QString::number(m_cmbBuoniCattivi->currentIndex());
@@ -269,8 +273,7 @@ void AggCateg::elimina()
                titoloProgramma() + QStringLiteral(" -ELIMINAZIONE"))
         != vbYes)
         return;
-    const QString codice = m_cod1->text();
-    const Esito esito = EliminaCategoria(codice);
+    const Esito esito = EliminaCategoria(m_chiave);
     if (!esito) {
         // Nothing was deleted: the category stays shown.
         MsgBox(esito.testo(), vbOKOnly, titoloProgramma());

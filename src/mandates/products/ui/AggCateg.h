@@ -45,6 +45,7 @@ private:
     QComboBox* m_cmbBuoniCattivi = nullptr;
     QPushButton* m_cmdv[3] = {};
     Stato m_stato = Stato::AttesaCodice;
+    QString m_chiave;   // the stored key of the row shown (blanks included): its commands act on it
     bool m_tabellaAperta = false;
     bool m_attivata = false;
     bool m_inRicerca = false;

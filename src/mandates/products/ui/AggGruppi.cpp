@@ -180,7 +180,8 @@ void AggGruppi::esciCodice()
         return;
     }
     try {
-        if (const auto trovato = CercaCodiceGruppo(m_qualeGruppo, digitato)) {
+        // As typed: a shape stored exactly so is the row named.
+        if (const auto trovato = CercaCodiceGruppo(m_qualeGruppo, m_cod1->text())) {
             MostraGruppo(*trovato);
         } else if (MsgBox(QStringLiteral("GRUPPO INESISTENTE: INSERISCI"), vbYesNo + vbQuestion + vbDefaultButton2,
                           titoloProgramma() + QStringLiteral(" -INSERIMENTO"))
@@ -210,6 +211,7 @@ void AggGruppi::MostraGruppo(const QString& codice)
     if (!r)
         return;
     PulisciCampiGruppo();
+    m_chiave = r->codice;
     m_cod1->setText(r->codice);
     m_btxt1->setText(r->descrizione);
     m_stato = Stato::Variazione;
@@ -301,7 +303,10 @@ void AggGruppi::conferma()
     if (m_stato == Stato::AttesaCodice)
         return;
     const std::optional<qint64> col = m_coloriAperti ? std::optional<qint64>(colore()) : std::nullopt;
-    const Esito esito = SalvaGruppo(m_qualeGruppo, m_cod1->text(), m_btxt1->text(), col);
+    // The row shown is written by its stored key, whatever other shape of
+    // its code the table holds.
+    const QString codice = m_stato == Stato::Variazione ? m_chiave : m_cod1->text();
+    const Esito esito = SalvaGruppo(m_qualeGruppo, codice, m_btxt1->text(), col);
     if (!esito) {
         MsgBox(esito.testo(), vbCritical, titoloProgramma());
         return;
@@ -317,7 +322,7 @@ void AggGruppi::elimina()
                titoloProgramma() + QStringLiteral(" -ELIMINAZIONE"))
         != vbYes)
         return;
-    const Esito esito = EliminaGruppo(m_qualeGruppo, m_cod1->text());
+    const Esito esito = EliminaGruppo(m_qualeGruppo, m_chiave);
     if (!esito) {
         MsgBox(esito.testo(), vbOKOnly, titoloProgramma());
         return;

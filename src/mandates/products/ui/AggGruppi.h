@@ -48,6 +48,7 @@ private:
     QPushButton* m_cmdv[4] = {};
     QPushButton* m_muoviti[2] = {};
     Stato m_stato = Stato::AttesaCodice;
+    QString m_chiave;   // the stored key of the row shown (blanks included): its commands act on it
     bool m_preparata = false;
     bool m_tabellaAperta = false;
     bool m_coloriAperti = false;

@@ -543,7 +543,7 @@ void GesProd::MostraProdotto()
     QVector<RigaRipartizione> righe;
     if (!gsCodiceTrovato.isEmpty() && !nuovo) {
         try {
-            righe = LeggiRipartizione(gsCodiceTrovato);
+            righe = LeggiRipartizione(m_chiave.isEmpty() ? gsCodiceTrovato : m_chiave);
         } catch (const ErroreDati&) {
             // The split table cannot be read: the grid stays empty.
         }
@@ -589,6 +589,7 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
     InCaricamento = true;
     gsCodiceTrovato.clear();
     gsDescrizioneTrovata.clear();
+    m_chiave.clear();
     m_categoria.clear();
     m_gruppo = {};
     m_classe = -1;
@@ -604,6 +605,7 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
     }
     if (p) {
         gsCodiceTrovato = p->codice;
+        m_chiave = p->chiave;
         gsDescrizioneTrovata = p->descrizione;
         DesDitta->setText(p->descrDitta);
         chkCorvel->setChecked(p->finanziaria.trimmed() == QLatin1String("A"));

@@ -251,7 +251,9 @@ void GesProd::conferma()
         return s;
     };
     RecProdotto p;
-    p.codice = codice;
+    // A stored product is written back to the row it was read from, blanks
+    // and all, beside any twin in another shape.
+    p.codice = !duplicato && m_caricate.caricato() && !m_chiave.isEmpty() ? m_chiave : codice;
     p.descrizione = senzaBlankFinali(Des2->text());
     p.descrDitta = senzaBlankFinali(DesDitta->text());
     p.finanziaria = chkCorvel->isChecked() ? QStringLiteral("A") : QStringLiteral("R");
@@ -341,9 +343,11 @@ void GesProd::elimina()
     if (cmbIndici->currentIndex() < 0)
         cmbIndici->setCurrentIndex(0);
     const QString codice = Cod2->text().trimmed();
+    // The row shown, as it is stored: a twin in another shape stays.
+    const QString chiave = m_chiave.isEmpty() ? codice : m_chiave;
     bool esiste = false;
     try {
-        esiste = !codice.isEmpty() && ProdottoEsiste(codice);
+        esiste = !codice.isEmpty() && ProdottoEsiste(chiave);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical);
         return;
@@ -370,7 +374,7 @@ void GesProd::elimina()
     Esito esito;
     {
         BusyCursor attesa;
-        esito = CancellaProdotto(codice, percorsi().gsTabMovimenti, cmbIndici->currentIndex());
+        esito = CancellaProdotto(chiave, percorsi().gsTabMovimenti, cmbIndici->currentIndex());
     }
     if (!esito) {
         MsgBox(esito.testo(), vbOKOnly + vbCritical);
