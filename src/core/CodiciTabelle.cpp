@@ -76,6 +76,19 @@ std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colon
     return q.value(0).toString();
 }
 
+QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return {};
+    const auto citato = [](QString nome) { return QLatin1Char('"') + nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    try {
+        if (ChiaveCodice(citato(tabella), citato(colonna), testo))
+            return {};
+    } catch (const ErroreDati&) {
+    }
+    return CodiceDellaTabella(tabella, testo);
+}
+
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const QString& chiave)
 {

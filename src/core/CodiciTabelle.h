@@ -41,6 +41,14 @@ QString OrdineCodice(const QString& colonna);
 // ErroreDati.
 std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colonna, const QString& codice);
 
+// The code a list of the table shows beside the codes that begin with the
+// text typed: the one the table's rule reads the text as ("7" is causal
+// 007), unless a row holds the typed shape itself (a twin stored "7" beside
+// "007" is the row the text names, and the list offers it alone). Empty when
+// nothing is to be added. tabella and colonna are the caller's own names,
+// never typed text; a failed read lists the rule's code too.
+QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo);
+
 // The codes stored in tabellaUso.colonnaUso that name the row stored under
 // chiave in tabella.colonna, read by the same rule as every look-up: the
 // stored key itself, or another shape of it that no other row holds exactly

@@ -47,12 +47,13 @@ ElencoCausali CercaCausali(const RicercaCausali& r)
         // A code stored with blanks before it is listed as that code, and so
         // is the code as the causal rule reads it ("7" is causal 007): a
         // stored causal typed in another shape is found, not offered as a
-        // new one.
+        // new one, unless a twin is stored as typed.
         sql += QStringLiteral(" WHERE (Codice LIKE ? ESCAPE '\\' OR ltrim(Codice) LIKE ? ESCAPE '\\'");
         binds << likeLiteral(r.testo) + QLatin1Char('%') << likeLiteral(r.testo) + QLatin1Char('%');
-        if (!r.testo.trimmed().isEmpty()) {
+        if (const QString regola = CodiceDaElencare(QStringLiteral("TabCausali"), QStringLiteral("Codice"), r.testo);
+            !regola.isEmpty()) {
             sql += QStringLiteral(" OR ") + CondizioneCodice(QStringLiteral("Codice"));
-            binds << CodiceCausale(r.testo);
+            binds << regola;
         }
         sql += QLatin1Char(')');
         break;

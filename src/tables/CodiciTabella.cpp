@@ -72,12 +72,12 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
         // A code stored with blanks before it is listed as that code, and so
         // is the code as the table's rule reads it ("1" is modality 01): a
         // stored code typed in another shape is found, not offered as a new
-        // one.
+        // one, unless a twin is stored as typed.
         dove += QStringLiteral(" OR ltrim(%1) BETWEEN ? AND ?").arg(codice);
         binds << inizio << fine;
-        if (!testo.trimmed().isEmpty()) {
+        if (const QString regola = CodiceDaElencare(t.nome, t.campoCodice, testo); !regola.isEmpty()) {
             dove += QStringLiteral(" OR ") + CondizioneCodice(codice);
-            binds << CodiceDellaTabella(t.nome, testo);
+            binds << regola;
         }
     }
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4) ORDER BY %5, %1")
