@@ -56,7 +56,8 @@ QString CodiceDellaTabella(const QString& tabella, const QString& testo)
 
 QString CondizioneCodice(const QString& colonna)
 {
-    return QStringLiteral("trim(%1) = trim(?) COLLATE NOCASE").arg(colonna);
+    // Every letter folds, accented ones too, as the code boxes upper-case them.
+    return QStringLiteral("trim(%1) = trim(?) COLLATE %2").arg(colonna, QLatin1String(kNoCaseCollation));
 }
 
 QString OrdineCodice(const QString& colonna)

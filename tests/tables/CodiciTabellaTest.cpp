@@ -6,6 +6,7 @@
 
 #include "platform/db/Transaction.h"
 #include "support/DbPrincipale.h"
+#include "core/CodiciTabelle.h"
 #include "tables/CodiciTabella.h"
 #include "tables/TipiMandato.h"
 
@@ -241,5 +242,21 @@ TEST_F(CodiciTabellaTest, EachShapeOfACodeIsARowOfItsOwn)
             attese.removeAll(forma + QLatin1Char('=') + propria);
             EXPECT_EQ(righe(), attese);
         }
+    }
+}
+
+// An older book may hold a code with lower-case accented letters; the code
+// boxes upper-case every letter, so the typed code must still name that row
+// (the key columns' own collation folds A-Z only).
+TEST_F(CodiciTabellaTest, ACodeStoredWithLowerCaseAccentedLettersIsFoundTypedInCapitals)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
+                                         " VALUES (?, 'VECCHIO', '1', 1)"),
+                          {QStringLiteral("\u00e8")}));
+    for (const QString& digitato : {QStringLiteral("\u00c8"), QStringLiteral("\u00e8"), QStringLiteral(" \u00c8 ")}) {
+        const std::optional<QString> chiave =
+            ChiaveCodice(QStringLiteral("TabTipiMand"), QStringLiteral("Codice"), digitato);
+        ASSERT_TRUE(chiave.has_value()) << digitato.toStdString();
+        EXPECT_EQ(chiave->toStdString(), "\u00e8");
     }
 }
