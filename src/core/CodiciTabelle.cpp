@@ -77,16 +77,37 @@ std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colon
     return q.value(0).toString();
 }
 
-QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo)
+namespace {
+
+QString citato(QString nome)
+{
+    return QLatin1Char('"') + nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The stored key of the row the typed shape itself names, if any; a failed
+// read names none.
+std::optional<QString> chiaveDellaForma(const QString& tabella, const QString& colonna, const QString& testo)
 {
     if (testo.trimmed().isEmpty())
-        return {};
-    const auto citato = [](QString nome) { return QLatin1Char('"') + nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+        return std::nullopt;
     try {
-        if (ChiaveCodice(citato(tabella), citato(colonna), testo))
-            return {};
+        return ChiaveCodice(citato(tabella), citato(colonna), testo);
     } catch (const ErroreDati&) {
+        return std::nullopt;
     }
+}
+
+} // namespace
+
+QString CodiceLetto(const QString& tabella, const QString& colonna, const QString& testo)
+{
+    return chiaveDellaForma(tabella, colonna, testo).value_or(CodiceDellaTabella(tabella, testo));
+}
+
+QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo)
+{
+    if (testo.trimmed().isEmpty() || chiaveDellaForma(tabella, colonna, testo))
+        return {};
     return CodiceDellaTabella(tabella, testo);
 }
 

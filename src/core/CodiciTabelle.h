@@ -41,6 +41,12 @@ QString OrdineCodice(const QString& colonna);
 // ErroreDati.
 std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colonna, const QString& codice);
 
+// The code a code box of the table holds once left: the stored key of the
+// row the typed shape names itself (a twin stored "7" beside "007" stays
+// "7"), else the code as the table's rule reads it. tabella and colonna are
+// the caller's own names, never typed text.
+QString CodiceLetto(const QString& tabella, const QString& colonna, const QString& testo);
+
 // The code a list of the table shows beside the codes that begin with the
 // text typed: the one the table's rule reads the text as ("7" is causal
 // 007), unless a row holds the typed shape itself (a twin stored "7" beside

@@ -817,6 +817,13 @@ TEST_F(GesCausTest, EachShapeOfACodeIsARowOfItsOwn)
                 const QString altrui = i == 0 ? QStringLiteral("SECONDA") : QStringLiteral("PRIMA");
                 auto w = apri();
                 ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromLatin1(l.cercati[i])));
+                if (a == Gestisci) {
+                    // Left by Tab, the box reads the shape typed as its own
+                    // row, not as the rule's twin.
+                    prova::tasto(c<QLineEdit>(*w, "CodTab"), Qt::Key_Tab);
+                    prova::calma();
+                    EXPECT_EQ(c<QLineEdit>(*w, "CodTab")->text().trimmed(), forma.trimmed());
+                }
                 // The row of that shape, chosen in the list when it lists both.
                 auto* griglia = c<Griglia>(*w, "TDBGrid1");
                 int riga = -1;

@@ -465,7 +465,7 @@ void GesCaus::uscitoRicerca(QLineEdit* campo)
 
 QString GesCaus::codiceCompleto(const QString& testo) const
 {
-    return CodiceCausale(testo);
+    return CodiceLetto(QStringLiteral("TabCausali"), QStringLiteral("Codice"), testo);
 }
 
 void GesCaus::mostraCausale(const Causale& c)

@@ -281,7 +281,7 @@ void GesTabel::mostraPannello(int pannello)
 
 QString GesTabel::codiceCompleto(const QString& testo) const
 {
-    return CodiceDellaTabella(m_tabella.nome, testo);
+    return CodiceLetto(m_tabella.nome, m_tabella.campoCodice, testo);
 }
 
 void GesTabel::pulsanteDati(int indice)
