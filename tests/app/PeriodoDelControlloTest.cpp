@@ -53,13 +53,28 @@ void esegui(const QString& sql, const QVariantList& valori = {})
 {
     EXPECT_TRUE(db().exec(sql, valori)) << sql.toStdString() << ": " << db().lastError().toStdString();
 }
-QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 // An amount as a grid shows it ("1.234,50", blank for 0).
 double importo(QString testo)
 {
     return testo.trimmed().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
 }
 QString testo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+// The situation's start and end as its boxes show them, and its TOTALI row
+// by column code.
+void periodoETotale(SitCliente* sit, QString* inizio, QString* fine, QMap<int, double>* totale)
+{
+    *inizio = sit->campo(3)->text() + QLatin1Char('/') + sit->campo(4)->text() + QLatin1Char('/')
+              + sit->campo(5)->text();
+    *fine = sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/')
+            + sit->campo(8)->text();
+    const LayoutGriglia& l = sit->modello()->layout();
+    for (int r = 0; r < sit->modello()->rowCount(); ++r) {
+        const RigaSituazione& x = sit->modello()->riga(r);
+        if (x.tipo == RigaSituazione::Tipo::Totale)
+            for (size_t i = 0; i < l.colonne.size(); ++i)
+                (*totale)[l.colonne[i].codice] = importo(x.celle.value(int(i)));
+    }
+}
 
 // How the check's start was set.
 enum class Inizio { Lasciato, Scelto, Digitato };
@@ -142,13 +157,8 @@ std::optional<std::pair<double, double>> cifreDelControllo(CkPersCl* ck)
 TEST_P(PeriodoDelControllo, TheChecksBoxesFiguresAndSituationAgree)
 {
     const auto [inizio, opzione, conLimiti] = GetParam();
-    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-    ASSERT_NE(ck, nullptr) << "no check";
-    prova::scrivi(ck->Txt(1), QStringLiteral("1"));
-    prova::tab(ck->Txt(1));
-    prova::finche([ck] { return ck->clienteCorrente() == 1; });
-    prova::calma();
+    CkPersCl* ck = nullptr;
+    ASSERT_NO_FATAL_FAILURE(controlloDelCliente(frame(), menu, 1, &ck));
 
     // Picked: a day, then the option. Typed: "Range di date" on the day the
     // boxes held opens the boxes (and checks that period), then the start
@@ -169,29 +179,11 @@ TEST_P(PeriodoDelControllo, TheChecksBoxesFiguresAndSituationAgree)
 
     QString inizioSit, fineSit, riga;
     QMap<int, double> totaleSit;
-    bool aperta = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            inizioSit = sit->campo(3)->text() + QLatin1Char('/') + sit->campo(4)->text() + QLatin1Char('/')
-                        + sit->campo(5)->text();
-            fineSit = sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/')
-                      + sit->campo(8)->text();
-            if (auto* l = sit->findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo")); l && l->isVisible())
-                riga = l->text();
-            const LayoutGriglia& l = sit->modello()->layout();
-            for (int r = 0; r < sit->modello()->rowCount(); ++r) {
-                const RigaSituazione& x = sit->modello()->riga(r);
-                if (x.tipo == RigaSituazione::Tipo::Totale)
-                    for (size_t i = 0; i < l.colonne.size(); ++i)
-                        totaleSit[l.colonne[i].codice] = importo(x.celle.value(int(i)));
-            }
-            menu(sit, {QStringLiteral("Uscita")});
-        },
-        &aperta);
-    QWidget* dentro = QApplication::focusWidget() ? QApplication::focusWidget() : ck;
-    prova::tasto(dentro, Qt::Key_F11);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation from F11; " << messaggi().toStdString();
+    ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, menu, [&](SitCliente* sit) {
+        periodoETotale(sit, &inizioSit, &fineSit, &totaleSit);
+        if (auto* l = sit->findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo")); l && l->isVisible())
+            riga = l->text();
+    }));
 
     SCOPED_TRACE(("check " + inizioCk + " - " + fineCk + ", situation " + inizioSit + " - " + fineSit).toStdString());
     // The situation's period is the check's: an empty start is the first
@@ -256,13 +248,8 @@ TEST_P(IndiceACheckAperto, TheCheckFollowsAUnitValueStoredWhileItIsOpen)
 {
     const auto [inizio, opzione, conLimiti] = GetParam();
     esegui(QStringLiteral("DELETE FROM Indici WHERE IndData = ?"), {giorno(kUltimoIndice)});
-    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-    ASSERT_NE(ck, nullptr) << "no check";
-    prova::scrivi(ck->Txt(1), QStringLiteral("1"));
-    prova::tab(ck->Txt(1));
-    prova::finche([ck] { return ck->clienteCorrente() == 1; });
-    prova::calma();
+    CkPersCl* ck = nullptr;
+    ASSERT_NO_FATAL_FAILURE(controlloDelCliente(frame(), menu, 1, &ck));
     if (inizio == Inizio::Scelto) {
         ASSERT_NO_FATAL_FAILURE(calendarioInizio(ck, QDate(), opzione));
     }
@@ -271,24 +258,10 @@ TEST_P(IndiceACheckAperto, TheCheckFollowsAUnitValueStoredWhileItIsOpen)
         ASSERT_EQ(data(ck, 6).toStdString(), testo(QDate(2025, 12, 12)).toStdString());
     }
 
-    const auto situazione = [&](const std::function<void(SitCliente*)>& passo) {
-        bool aperta = false;
-        quandoApre<SitCliente>(
-            [&](SitCliente* sit) {
-                passo(sit);
-                if (sit->isVisible())
-                    menu(sit, {QStringLiteral("Uscita")});
-            },
-            &aperta);
-        QWidget* dentro = QApplication::focusWidget() ? QApplication::focusWidget() : ck;
-        prova::tasto(dentro, Qt::Key_F11);
-        attivazioniDate();
-        ASSERT_TRUE(aperta) << "no situation from F11; " << messaggi().toStdString();
-    };
     // The situation the check opened follows it too: its end is the check's,
     // the option's for the new day.
     QString fineSeguita;
-    ASSERT_NO_FATAL_FAILURE(situazione([&](SitCliente* sit) {
+    ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, menu, [&](SitCliente* sit) {
         nellElenco(sit, kMandato,
                    [&](EleMovCl* l) { valoreDalMovimento(l, 0, kFondo, kUltimoIndice, QStringLiteral("12")); });
         fineSeguita = sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/')
@@ -302,18 +275,8 @@ TEST_P(IndiceACheckAperto, TheCheckFollowsAUnitValueStoredWhileItIsOpen)
 
     QString inizioSit, fineSit;
     QMap<int, double> totaleSit;
-    ASSERT_NO_FATAL_FAILURE(situazione([&](SitCliente* sit) {
-        inizioSit = sit->campo(3)->text() + QLatin1Char('/') + sit->campo(4)->text() + QLatin1Char('/')
-                    + sit->campo(5)->text();
-        fineSit = sit->campo(6)->text() + QLatin1Char('/') + sit->campo(7)->text() + QLatin1Char('/')
-                  + sit->campo(8)->text();
-        const LayoutGriglia& l = sit->modello()->layout();
-        for (int r = 0; r < sit->modello()->rowCount(); ++r) {
-            const RigaSituazione& x = sit->modello()->riga(r);
-            if (x.tipo == RigaSituazione::Tipo::Totale)
-                for (size_t i = 0; i < l.colonne.size(); ++i)
-                    totaleSit[l.colonne[i].codice] = importo(x.celle.value(int(i)));
-        }
+    ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, menu, [&](SitCliente* sit) {
+        periodoETotale(sit, &inizioSit, &fineSit, &totaleSit);
     }));
     const QString inizioCk = data(ck, 3), fineCk = data(ck, 6);
     SCOPED_TRACE(("check " + inizioCk + " - " + fineCk + ", situation " + inizioSit + " - " + fineSit).toStdString());

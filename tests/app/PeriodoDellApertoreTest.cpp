@@ -119,14 +119,9 @@ protected:
 
     CkPersCl* controllo()
     {
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-        if (!ck)
-            return nullptr;
-        prova::scrivi(ck->Txt(1), QString::number(kCliente));
-        prova::tab(ck->Txt(1));
-        prova::finche([ck] { return ck->clienteCorrente() == kCliente; });
-        prova::calma();
+        CkPersCl* ck = controlloSu(frame(), menu, kCliente);
+        if (ck)
+            prova::calma();
         return ck;
     }
 
@@ -380,17 +375,8 @@ const Apertore kApertori[] = {
     // The limits window beside the check, its "Situazione Cliente".
     {"TheLimitsWindow",
      [](CkPersCl* ck, Aperta* a) {
-         PeriodoDellApertore::voce(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta pers. Cliente")});
          PersPort* limiti = nullptr;
-         prova::finche([&] {
-             for (QWidget* w : QApplication::topLevelWidgets())
-                 if (auto* p = qobject_cast<PersPort*>(w); p && p->isVisible())
-                     limiti = p;
-             return limiti != nullptr;
-         });
-         ASSERT_NE(limiti, nullptr) << "no limits window";
-         QApplication::setActiveWindow(limiti);
-         prova::calma();
+         ASSERT_NO_FATAL_FAILURE(limitiDalControllo(ck, &PeriodoDellApertore::voce, &limiti));
          a->atteso = periodoDeiCampi(campiPerNome(limiti), 3);
          a->visto = PeriodoDellApertore::situazioneDa([limiti] {
              PeriodoDellApertore::voce(limiti, {QStringLiteral("Utilità"), QStringLiteral("Situazione Cliente")});
@@ -427,22 +413,10 @@ const Apertore kApertori[] = {
     // on the unit value: "GESTIONE INDICI" while the movement editor holds
     // a plain date.
     {"TheProductMovementsFromAMovementEditor", dallaSituazione([](SitCliente* sit, Aperta* a) {
-         bool editore = false, indici = false;
          nellElenco(sit, {}, [&](EleMovCl* l) {
-             quandoApre<QDialog>(
-                 [&](QDialog* e) {
-                     quandoApre<GesIndici>([&](GesIndici* g) { movimentiDelProdotto(g, sit, a); }, &indici);
-                     auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-                     doppioClic(valQuote, valQuote->rect().center());
-                     esci(e);
-                 },
-                 &editore, l);
              ASSERT_FALSE(l->modello()->vuoto()) << "no movement listed";
-             QAbstractItemView* g = l->Grid1();
-             doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
+             indiciDalMovimento(l, 0, [&](GesIndici* g) { movimentiDelProdotto(g, sit, a); });
          });
-         EXPECT_TRUE(editore) << "no movement editor";
-         EXPECT_TRUE(indici) << "no unit values";
      })},
     // "Impostazioni..." > "Indici dei Titoli" of the situation.
     {"TheProductMovementsFromTheSituationsUnitValues", dallaSituazione([](SitCliente* sit, Aperta* a) {

@@ -145,30 +145,14 @@ protected:
 
     CkPersCl* controllo(int cliente)
     {
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-        if (!ck)
-            return nullptr;
-        prova::scrivi(ck->Txt(1), QString::number(cliente));
-        prova::tasto(ck->Txt(1), Qt::Key_Tab);
-        prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente; });
-        return ck;
+        return controlloSu(frame(), menu, cliente);
     }
 
     // The situation from the check; `passo` runs in it, then "Uscita".
     bool situazione(CkPersCl* ck, const std::function<void(SitCliente*)>& passo)
     {
-        bool aperta = false;
-        quandoApre<SitCliente>(
-            [&](SitCliente* sit) {
-                passo(sit);
-                attivazioniDate();
-                menu(sit, {QStringLiteral("Uscita")});
-            },
-            &aperta);
-        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
-        attivazioniDate();
-        return aperta;
+        return situazioneAperta(
+            menu, [ck] { menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")}); }, passo);
     }
 
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
@@ -340,22 +324,10 @@ const Finestra kFinestre[] = {
     // each left by its exit.
     {"ProductMovements", Da::Situazione,
      [](QWidget* da, bool* aperta) {
-         bool editore = false, indici = false;
-         nellElenco(qobject_cast<SitCliente*>(da), {}, [&](EleMovCl* l) {
-             quandoApre<QDialog>(
-                 [&](QDialog* e) {
-                     quandoApre<GesIndici>([aperta](GesIndici* g) { movimentiDelProdotto(g, aperta); }, &indici);
-                     auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
-                     doppioClic(valQuote, valQuote->rect().center());
-                     esci(e);
-                 },
-                 &editore, l);
+         nellElenco(qobject_cast<SitCliente*>(da), {}, [aperta](EleMovCl* l) {
              ASSERT_FALSE(l->modello()->vuoto()) << "no movement listed";
-             QAbstractItemView* g = l->Grid1();
-             doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
+             indiciDalMovimento(l, 0, [aperta](GesIndici* g) { movimentiDelProdotto(g, aperta); });
          });
-         EXPECT_TRUE(editore) << "no movement editor";
-         EXPECT_TRUE(indici) << "no unit values";
      }},
     // The product editor, from a double click on the product's name in the
     // first mandate's movement list; its calendar opened and left.
@@ -560,17 +532,8 @@ protected:
             // The per-client limits window (F12) opens beside the check, on
             // the check's client and period; its "Situazione Cliente" opens
             // the situation over its copy.
-            voce(ck, {QStringLiteral("Varie..."), QStringLiteral("Imposta pers. Cliente")});
             PersPort* limiti = nullptr;
-            prova::finche([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* p = qobject_cast<PersPort*>(w); p && p->isVisible())
-                        limiti = p;
-                return limiti != nullptr;
-            });
-            ASSERT_NE(limiti, nullptr) << "no limits window";
-            QApplication::setActiveWindow(limiti);
-            prova::calma();
+            ASSERT_NO_FATAL_FAILURE(limitiDalControllo(ck, voce, &limiti));
             const StatoSessione prima = StatoSessione::ora();
             bool sit = false;
             quandoApre<SitCliente>([](SitCliente* s) { voce(s, {QStringLiteral("Uscita")}); }, &sit);

@@ -96,14 +96,8 @@ public:
     // The check from the main frame on the client.
     CkPersCl* controllo(int cliente = kCliente)
     {
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-        auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
+        CkPersCl* ck = controlloSu(frame(), menu, cliente);
         EXPECT_NE(ck, nullptr) << "no check";
-        if (!ck || cliente == 0)
-            return ck;
-        prova::scrivi(ck->Txt(1), QString::number(cliente));
-        prova::tasto(ck->Txt(1), Qt::Key_Tab);
-        prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente; });
         return ck;
     }
 
@@ -111,17 +105,7 @@ public:
     // exit.
     void situazione(const std::function<void(SitCliente*)>& passo)
     {
-        bool aperta = false;
-        quandoApre<SitCliente>(
-            [&](SitCliente* sit) {
-                passo(sit);
-                attivazioniDate();
-                menu(sit, {QStringLiteral("Uscita")});
-            },
-            &aperta);
-        apriSituazione(kCliente);
-        attivazioniDate();
-        EXPECT_TRUE(aperta) << "no situation";
+        EXPECT_TRUE(situazioneAperta(menu, [this] { apriSituazione(kCliente); }, passo)) << "no situation";
     }
 
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }

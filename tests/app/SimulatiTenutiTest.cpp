@@ -560,23 +560,6 @@ protected:
         return f;
     }
 
-    // The situation from F11 in the check; `passo` in it, then "Uscita".
-    static void daF11(CkPersCl* ck, const std::function<void(SitCliente*)>& passo)
-    {
-        bool aperta = false;
-        quandoApre<SitCliente>(
-            [&](SitCliente* sit) {
-                passo(sit);
-                if (sit->isVisible())
-                    menu(sit, {QStringLiteral("Uscita")});
-            },
-            &aperta);
-        QWidget* dentro = QApplication::focusWidget() ? QApplication::focusWidget() : ck;
-        prova::tasto(dentro, Qt::Key_F11);
-        attivazioniDate();
-        ASSERT_TRUE(aperta) << "no situation from F11; " << messaggi().toStdString();
-    }
-
     // A figure as a user types it (no thousands' separator).
     static QString cifra(double v, int decimali)
     {
@@ -627,18 +610,13 @@ protected:
 TEST_P(PeriodoRicopiato, AMovedPeriodIsValuedAsWhenOpenedAfresh)
 {
     const Strada& s = GetParam();
-    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
-    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(0));
-    ASSERT_NE(ck, nullptr) << "no check";
-    prova::scrivi(ck->Txt(1), QStringLiteral("1"));
-    prova::tab(ck->Txt(1));
-    prova::finche([ck] { return ck->clienteCorrente() == 1; });
-    prova::calma();
+    CkPersCl* ck = nullptr;
+    ASSERT_NO_FATAL_FAILURE(controlloDelCliente(frame(), menu, 1, &ck));
     ASSERT_NO_FATAL_FAILURE(calendarioInizio(ck, QDate(), s.periodo));
 
     Figure prima, mossa, fresca;
     std::pair<double, double> spostamento{0, 0};
-    ASSERT_NO_FATAL_FAILURE(daF11(ck, [&](SitCliente* sit) {
+    ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, menu, [&](SitCliente* sit) {
         if (s.simula)
             simula(sit, spostamento);
         ASSERT_FALSE(HasFatalFailure());
@@ -647,7 +625,7 @@ TEST_P(PeriodoRicopiato, AMovedPeriodIsValuedAsWhenOpenedAfresh)
                    [&](EleMovCl* l) { valoreDaIndici(l, codiceDel(kCambiato), kNuovaFine, QStringLiteral("10")); });
         mossa = figure(sit);
     }));
-    ASSERT_NO_FATAL_FAILURE(daF11(ck, [&](SitCliente* sit) {
+    ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, menu, [&](SitCliente* sit) {
         if (s.simula)
             simula(sit, spostamento);
         fresca = figure(sit);

@@ -80,6 +80,25 @@ inline int rigaDelMandato(SitCliente* sit, const QString& mandato = QString())
     return -1;
 }
 
+// The situation opened by `apri` (a road of the fixture's); `passo` runs in
+// it, then its "Uscita" by `menu` (the fixture's walk through a menu bar).
+// True when it opened.
+inline bool situazioneAperta(MenuDellaFinestra menu, const std::function<void()>& apri,
+                             const std::function<void(SitCliente*)>& passo)
+{
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            passo(sit);
+            attivazioniDate();
+            menu(sit, {QStringLiteral("Uscita")});
+        },
+        &aperta);
+    apri();
+    attivazioniDate();
+    return aperta;
+}
+
 // The movement list of the mandate (the first when `mandato` is empty), from
 // a double click on its row; `passo` runs in it, then its exit.
 inline void nellElenco(SitCliente* sit, const QString& mandato, const std::function<void(EleMovCl*)>& passo)
@@ -143,22 +162,20 @@ inline void valoreDelGiorno(GesIndici* g, const QString& prodotto, const QDate& 
     premi(g, QStringLiteral("&USCITA"));
 }
 
-// The unit value `testo` of `prodotto` on `giorno`, typed from the editor of
-// the listed movement in row `riga`: a double click on the row, on its
-// unit-value box ("GESTIONE INDICI"), valoreDelGiorno, the editor left with
-// nothing changed. The editor's caption is given back in *titolo.
-inline void valoreDalMovimento(EleMovCl* l, int riga, const QString& prodotto, const QDate& giorno,
-                               const QString& testo, QString* titolo = nullptr)
+// "GESTIONE INDICI" from the editor of the listed movement in row `riga`: a
+// double click on the row, then on its unit-value box; `passo` runs there,
+// and the editor is left with nothing changed. The editor's caption is
+// given back in *titolo.
+inline void indiciDalMovimento(EleMovCl* l, int riga, const std::function<void(GesIndici*)>& passo,
+                               QString* titolo = nullptr)
 {
-    ASSERT_GE(riga, 0) << "no such movement listed";
-    ASSERT_LT(riga, l->modello()->rowCount()) << "no such movement listed";
     bool editore = false, indici = false;
     // The editor is the dialog over the list.
     quandoApre<QDialog>(
         [&](QDialog* e) {
             if (titolo)
                 *titolo = e->windowTitle();
-            quandoApre<GesIndici>([&](GesIndici* g) { valoreDelGiorno(g, prodotto, giorno, testo); }, &indici);
+            quandoApre<GesIndici>(passo, &indici);
             auto* valQuote = e->findChild<QLineEdit*>(QStringLiteral("ValQuote"));
             doppioClic(valQuote, valQuote->rect().center());
             if (e->isVisible())
@@ -170,6 +187,19 @@ inline void valoreDalMovimento(EleMovCl* l, int riga, const QString& prodotto, c
     EXPECT_TRUE(editore) << "no movement editor from the list";
     EXPECT_TRUE(indici) << "no unit values from the unit-value box; "
                         << msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// The unit value `testo` of `prodotto` on `giorno`, typed from the editor of
+// the listed movement in row `riga`: a double click on the row, on its
+// unit-value box ("GESTIONE INDICI"), valoreDelGiorno, the editor left with
+// nothing changed. The editor's caption is given back in *titolo.
+inline void valoreDalMovimento(EleMovCl* l, int riga, const QString& prodotto, const QDate& giorno,
+                               const QString& testo, QString* titolo = nullptr)
+{
+    ASSERT_GE(riga, 0) << "no such movement listed";
+    ASSERT_LT(riga, l->modello()->rowCount()) << "no such movement listed";
+    indiciDalMovimento(
+        l, riga, [&](GesIndici* g) { valoreDelGiorno(g, prodotto, giorno, testo); }, titolo);
 }
 
 // An appointment "DA FARE" of the client on 31/12/2025 (its state written
