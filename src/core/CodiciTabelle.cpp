@@ -77,12 +77,14 @@ std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colon
     return q.value(0).toString();
 }
 
-namespace {
-
-QString citato(QString nome)
+QString NomeSql(const QString& nome)
 {
-    return QLatin1Char('"') + nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    QString q = nome;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
 }
+
+namespace {
 
 // The stored key of the row the typed shape itself names, if any; a failed
 // read names none.
@@ -91,7 +93,7 @@ std::optional<QString> chiaveDellaForma(const QString& tabella, const QString& c
     if (testo.trimmed().isEmpty())
         return std::nullopt;
     try {
-        return ChiaveCodice(citato(tabella), citato(colonna), testo);
+        return ChiaveCodice(NomeSql(tabella), NomeSql(colonna), testo);
     } catch (const ErroreDati&) {
         return std::nullopt;
     }

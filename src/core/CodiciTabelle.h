@@ -22,6 +22,9 @@ QString CodiceModalita(const QString& testo);
 // as above, any other table trims.
 QString CodiceDellaTabella(const QString& tabella, const QString& testo);
 
+// A table or column name written into SQL as a quoted identifier.
+QString NomeSql(const QString& nome);
+
 // The SQL condition that finds a stored code by its column, with one bound
 // value (the code as the rule reads it): a code stored with blanks before or
 // after it, as an older book may hold, is the same code.

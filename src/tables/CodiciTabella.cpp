@@ -15,14 +15,6 @@ namespace {
 
 const QString kSuffissoRicerca = QStringLiteral("zzz");
 
-// A checked identifier, quoted as a name.
-QString nome(const QString& identificatore)
-{
-    QString q = identificatore;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 int larghezza(int dichiarata, int massimo)
 {
     return dichiarata > 0 ? std::min(dichiarata, massimo) : massimo;
@@ -60,8 +52,8 @@ Esito ApriTabellaCodici(const QString& tabella, TabellaCodici& t)
 ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, OrdineCodici ordine, int limite)
 {
     ElencoCodici e;
-    const QString codice = nome(t.campoCodice);
-    const QString campo = ordine == OrdineCodici::Descrizione ? nome(t.campoDescrizione) : codice;
+    const QString codice = NomeSql(t.campoCodice);
+    const QString campo = ordine == OrdineCodici::Descrizione ? NomeSql(t.campoDescrizione) : codice;
     // A blank text lists from the start up to "zzz".
     const QString fine = (testo.trimmed().isEmpty() ? QString() : testo) + kSuffissoRicerca;
     // A null text would bind as NULL, and nothing lies between NULL and "zzz".
@@ -81,7 +73,7 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
         }
     }
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4) ORDER BY %5, %1")
-                      .arg(codice, nome(t.campoDescrizione), nome(t.nome), dove, campo);
+                      .arg(codice, NomeSql(t.campoDescrizione), NomeSql(t.nome), dove, campo);
     if (limite > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
     QSqlQuery q = db().query(sql, binds);
@@ -112,8 +104,8 @@ QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodi
 std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
     QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT 1")
-                                 .arg(nome(t.campoCodice), nome(t.campoDescrizione), nome(t.nome),
-                                      CondizioneCodice(nome(t.campoCodice)), OrdineCodice(nome(t.campoCodice))),
+                                 .arg(NomeSql(t.campoCodice), NomeSql(t.campoDescrizione), NomeSql(t.nome),
+                                      CondizioneCodice(NomeSql(t.campoCodice)), OrdineCodice(NomeSql(t.campoCodice))),
                              {codice, codice});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
@@ -136,17 +128,17 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
     // their own.
     std::optional<QString> chiave;
     try {
-        chiave = ChiaveCodice(nome(t.nome), nome(t.campoCodice), codice);
+        chiave = ChiaveCodice(NomeSql(t.nome), NomeSql(t.campoCodice), codice);
     } catch (const ErroreDati& e) {
         return Esito::fallito(errore, e.testo());
     }
     if (chiave) {
         if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                           .arg(nome(t.nome), nome(t.campoDescrizione), nome(t.campoCodice)),
+                           .arg(NomeSql(t.nome), NomeSql(t.campoDescrizione), NomeSql(t.campoCodice)),
                        {d, *chiave}))
             return Esito::fallito(errore, db().lastError());
     } else if (!db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                          .arg(nome(t.nome), nome(t.campoCodice), nome(t.campoDescrizione)),
+                          .arg(NomeSql(t.nome), NomeSql(t.campoCodice), NomeSql(t.campoDescrizione)),
                       {c, d}))
         return Esito::fallito(errore, db().lastError());
     if (!tr.commit())
@@ -159,12 +151,12 @@ Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
     // Only the row the code names goes, never another shape of it.
     std::optional<QString> chiave;
     try {
-        chiave = ChiaveCodice(nome(t.nome), nome(t.campoCodice), codice);
+        chiave = ChiaveCodice(NomeSql(t.nome), NomeSql(t.campoCodice), codice);
     } catch (const ErroreDati& e) {
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.testo());
     }
     if (chiave
-        && !db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(nome(t.nome), nome(t.campoCodice)),
+        && !db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(NomeSql(t.nome), NomeSql(t.campoCodice)),
                       {*chiave}))
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(),
                               db().lastError());
@@ -176,7 +168,7 @@ std::optional<RigaCodice> cercaCodice(const TabellaCodici& t, const char* confro
                                       const QString& testo)
 {
     QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 %4 ? ORDER BY %1 %5 LIMIT 1")
-                                 .arg(nome(t.campoCodice), nome(t.campoDescrizione), nome(t.nome),
+                                 .arg(NomeSql(t.campoCodice), NomeSql(t.campoDescrizione), NomeSql(t.nome),
                                       QLatin1String(confronto), QLatin1String(verso)),
                              {testo});
     richiedi(q.isActive(), db().lastError());
@@ -189,7 +181,7 @@ std::optional<RigaCodice> cercaCodice(const TabellaCodici& t, const char* confro
 int ContaCodiciTabella(const TabellaCodici& t)
 {
     bool ok = false;
-    const QVariant n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(nome(t.nome)), {}, &ok);
+    const QVariant n = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(NomeSql(t.nome)), {}, &ok);
     richiedi(ok, db().lastError());
     return n.toInt();
 }

@@ -1,5 +1,6 @@
 #include "tables/TipiCodice.h"
 
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -10,16 +11,9 @@ namespace vestra {
 
 namespace {
 
-QString citato(const QString& identificatore)
-{
-    QString q = identificatore;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QString tabella(const TabellaTipi& t)
 {
-    return t.archivio + QLatin1Char('.') + citato(t.nome);
+    return t.archivio + QLatin1Char('.') + NomeSql(t.nome);
 }
 
 Esito erroreApertura(const QString& nome, const QString& motivo)
@@ -37,7 +31,7 @@ bool cerca(const QString& archivio, const QString& nome, TabellaTipi& t)
     if (!q.isActive() || !q.next())
         return false;
     const QString vero = q.value(0).toString();
-    QSqlQuery c = db().query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(archivio, citato(vero)));
+    QSqlQuery c = db().query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(archivio, NomeSql(vero)));
     static const QRegularExpression reDimensione(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
     while (c.isActive() && c.next()) {
         if (c.value(1).toString().compare(QLatin1String("Codice"), Qt::CaseInsensitive) != 0)
