@@ -203,7 +203,7 @@ TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
             ASSERT_NO_FATAL_FAILURE(apri(w, nuovo));
             ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
             // The box shows the code as it will be stored.
-            EXPECT_EQ(campo(w, QStringLiteral("Cod1"))->text(), QStringLiteral("7"));
+            EXPECT_EQ(campo(w, QStringLiteral("Cod1"))->text().toStdString(), "7");
             w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(3);
             QTest::mouseClick(pulsante(w, QStringLiteral("Cmdv(1)")), Qt::LeftButton);
             EXPECT_EQ(w.result(), QDialog::Accepted);

@@ -149,7 +149,7 @@ TEST_F(CausaliTest, ACausalThatMovementsUseIsNotDeleted)
         SCOPED_TRACE(std::string("\"") + c.codice + "\"");
         const Esito e = EliminaCausale(QString::fromLatin1(c.codice));
         EXPECT_EQ(e.ok, c.cancellata);
-        EXPECT_EQ(e.messaggio, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(e.messaggio.toStdString(), c.messaggio);
         EXPECT_EQ(memorizzata(c.codice), !c.cancellata);
     }
     // Each twin kept is whole.
@@ -158,7 +158,7 @@ TEST_F(CausaliTest, ACausalThatMovementsUseIsNotDeleted)
                                        " WHERE trim(Codice) IN ('X1', 'H3') ORDER BY Codice"));
     while (q.next())
         rimaste << q.value(0).toString();
-    EXPECT_EQ(rimaste, (QStringList{QStringLiteral("[H3]=PIANA"), QStringLiteral("[X1 ]=SPAZIO DOPO")}));
+    EXPECT_EQ(rimaste.join(QLatin1Char('|')).toStdString(), "[H3]=PIANA|[X1 ]=SPAZIO DOPO");
 }
 
 TEST_F(CausaliTest, EditorRules)

@@ -764,10 +764,10 @@ TEST_F(GesCausTest, ACausalInUseIsKeptInWhicheverShapeItIsStored)
         auto w = apri();
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QStringLiteral("ABC")));
         // Listed, in whichever shape it is stored, and managed as listed.
-        EXPECT_EQ(codici(*w), QStringList{memorizzata});
+        EXPECT_EQ(codici(*w).join('|').toStdString(), k.memorizzata);
         auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
         ASSERT_TRUE(prova::raggiungibile(gestisci));
-        EXPECT_EQ(gestisci->text(), QStringLiteral("&GESTISCI"));
+        EXPECT_EQ(gestisci->text().toStdString(), "&GESTISCI");
         QTest::mouseClick(gestisci, Qt::LeftButton);
         prova::calma();
         ASSERT_FALSE(c(*w, "pctDati")->isHidden());

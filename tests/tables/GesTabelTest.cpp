@@ -542,7 +542,7 @@ TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
                     attese[1] = gemella + QStringLiteral("=NUOVA");
                 }
                 attese.sort();
-                EXPECT_EQ(tabella(), attese);
+                EXPECT_EQ(tabella().join('|').toStdString(), attese.join('|').toStdString());
             }
         }
     }
