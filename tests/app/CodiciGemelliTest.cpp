@@ -292,7 +292,7 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
     }));
     EXPECT_EQ(editoriAperti, 2);
     EXPECT_TRUE(editoreProdotto) << "no product editor from the product search";
-    EXPECT_EQ(descrizioneProdotto, QStringLiteral("FONDO ANTICO"));
+    EXPECT_EQ(descrizioneProdotto.toStdString(), "FONDO ANTICO");
     EXPECT_TRUE(nazioni) << "no nations from the exchange rates";
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabNazioni WHERE Codice = 'XPT '")).toInt(), 1);
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = 'ABC '")).toInt(), 1);
