@@ -5,7 +5,8 @@
 // from the movement editor (F4 in its causal and modality boxes) open the
 // row listed and chosen, and their "&CONFERMA" and "&ELIMINA" change that row
 // and only it; a causal and a currency in use are refused, nothing deleted;
-// the product search opens a product stored as " H03" with its data.
+// the product search opens the product stored as " H03", double clicked
+// beside its twin "H03", with its own data.
 // The twin is sought by its description ("X1 " does not fit the modality
 // code box; a causal code typed in the search box is read by the table's
 // rule when the box is left, and the list then holds the plain shape only),
@@ -124,7 +125,7 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
           " 'A', '5')",
           "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) VALUES ('0012',"
           " 'FONDO DODICI', 'EUR', 0, 'AZI', '5'), ('P009', 'IN PLATINO', 'XPT ', 0, 'AZI', '5'),"
-          " (' H03', 'FONDO ANTICO', 'EUR', 0, 'AZI', '5')"})
+          " (' H03', 'FONDO ANTICO', 'EUR', 0, 'AZI', '5'), ('H03', 'FONDO NUOVO', 'EUR', 0, 'AZI', '5')"})
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
     riavvia();
     guardia();
@@ -237,21 +238,28 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
     const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
     ASSERT_GT(cliente, 0) << messaggi().toStdString();
     ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
-        // The product search of the new mandate: "H03" typed, "Gestione"
-        // ticked, "&GESTISCI": the editor on " H03" with its data; then the
-        // mandate's own product.
+        // The product search of the new mandate: "H03" typed lists both
+        // twins; "Gestione" ticked, a double click on " H03": the editor on
+        // " H03" with its data; then the mandate's own product.
         Deviazioni strada;
         strada.ricercaProdotti = [&](RicProd* r) {
             auto* codice = r->findChild<QLineEdit*>(QStringLiteral("CodTab"));
             ASSERT_NO_FATAL_FAILURE(digita(codice, QStringLiteral("H03")));
+            spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+            int riga = -1;
+            for (int k = 0; k < r->modello()->rowCount(); ++k)
+                if (r->modello()->riga(k).codice == QLatin1String(" H03"))
+                    riga = k;
+            ASSERT_GE(riga, 0) << "\" H03\" not listed";
+            ASSERT_EQ(r->modello()->rowCount(), 2);
             quandoApre<GesProd>(
                 [&](GesProd* p) {
                     descrizioneProdotto = p->findChild<QLineEdit*>(QStringLiteral("Des2"))->text();
                     esci(p);
                 },
                 &editoreProdotto, r);
-            spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
-            premi(r, QStringLiteral("&GESTISCI"));
+            doppioClic(r->griglia()->viewport(), r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
+            prova::finche([&] { return editoreProdotto; });
             spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
             ASSERT_NO_FATAL_FAILURE(digita(codice, QStringLiteral("12")));
             premi(r, QStringLiteral("&CONFERMA"));
@@ -284,7 +292,7 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
     }));
     EXPECT_EQ(editoriAperti, 2);
     EXPECT_TRUE(editoreProdotto) << "no product editor from the product search";
-    EXPECT_EQ(descrizioneProdotto, QStringLiteral("FONDO ANTICO"));
+    EXPECT_EQ(descrizioneProdotto.toStdString(), "FONDO ANTICO");
     EXPECT_TRUE(nazioni) << "no nations from the exchange rates";
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabNazioni WHERE Codice = 'XPT '")).toInt(), 1);
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = 'ABC '")).toInt(), 1);

@@ -202,6 +202,8 @@ TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
             AggCateg w;
             ASSERT_NO_FATAL_FAILURE(apri(w, nuovo));
             ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
+            // The box shows the code as it will be stored.
+            EXPECT_EQ(campo(w, QStringLiteral("Cod1"))->text().toStdString(), "7");
             w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(3);
             QTest::mouseClick(pulsante(w, QStringLiteral("Cmdv(1)")), Qt::LeftButton);
             EXPECT_EQ(w.result(), QDialog::Accepted);
@@ -457,7 +459,8 @@ TEST_F(TabelleProdotti, AnUnknownCodeIsInsertedThroughTheEditorAndListed)
 // "A1" beside "A1 " or " A1". In the group and the category editors the
 // code typed opens its plain row (a code stored alone with a blank before or
 // after it is found), and "&CONFERMA" and "&ELIMINA" change that row and
-// only it.
+// only it. Where the code box is wide enough, the other shape typed, blank
+// and all, opens that twin, and the buttons change it alone.
 TEST_F(TabelleProdotti, EachShapeOfACodeIsARowOfItsOwn)
 {
     struct Editore {
@@ -466,11 +469,13 @@ TEST_F(TabelleProdotti, EachShapeOfACodeIsARowOfItsOwn)
         const char* colonna;   // the column Btxt(1) shows
         const char* codice;    // a code as wide as the box
         const char* valori[3];  // the first row's, the second's, the new one (as wide as the box)
+        bool gemellaDigitabile;  // the box takes a shape with a blank
         std::function<std::unique_ptr<QDialog>()> apri;
     };
     const Editore editori[] = {
-        {"TabGruppi", "GrpCodice", "GrpDescrizione", "A", {"PRIMA", "SECONDA", "NUOVA"}, [] { return std::make_unique<AggGruppi>(); }},
-        {"TabCategorie", "Codice", "Totale", "A1", {"P", "S", "N"}, [] { return std::make_unique<AggCateg>(); }},
+        {"TabGruppi", "GrpCodice", "GrpDescrizione", "A", {"PRIMA", "SECONDA", "NUOVA"}, false,
+         [] { return std::make_unique<AggGruppi>(); }},
+        {"TabCategorie", "Codice", "Totale", "A1", {"P", "S", "N"}, true, [] { return std::make_unique<AggCateg>(); }},
     };
     // The shapes of the code (%1).
     const char* const libri[][2] = {{"%1", "%1 "}, {"%1", " %1"}, {" %1", nullptr}, {"%1 ", nullptr}};
@@ -488,7 +493,7 @@ TEST_F(TabelleProdotti, EachShapeOfACodeIsARowOfItsOwn)
             return r;
         };
         for (const auto& l : libri) {
-            for (int i = 0; i < 1; ++i) {
+            for (int i = 0; i < (l[1] && ed.gemellaDigitabile ? 2 : 1); ++i) {
                 for (Azione a : {Apri, Conferma, Elimina}) {
                     const QString plain = QString::fromLatin1(ed.codice);
                     const QString forma = QString::fromLatin1(l[i]).arg(plain);
@@ -517,7 +522,7 @@ TEST_F(TabelleProdotti, EachShapeOfACodeIsARowOfItsOwn)
                     QApplication::setActiveWindow(w.get());
                     QLineEdit* codice = campo(*w, QStringLiteral("Cod1"));
                     QLineEdit* testo = campo(*w, QStringLiteral("Btxt(1)"));
-                    ASSERT_NO_FATAL_FAILURE(prova::riscrivi(codice, plain));
+                    ASSERT_NO_FATAL_FAILURE(prova::riscrivi(codice, i == 0 ? plain : forma));
                     prova::tab(codice);
                     ASSERT_TRUE(prova::finche([&] { return testo->text().trimmed() == propria; }))
                         << testo->text().toStdString() << msgbox_script::shownTexts().join('|').toStdString();

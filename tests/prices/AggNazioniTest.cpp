@@ -224,9 +224,11 @@ TEST_F(AggNazioniTest, ANationStoredWithABlankAfterItsCodeIsThatNation)
 
 namespace {
 
-QStringList nazioniXpt()
+// The rows of every shape of the code, as "code as stored=description".
+QStringList nazioniDi(const QString& codice)
 {
-    auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabNazioni WHERE trim(Codice) = 'XPT'"));
+    auto q = db().query(QStringLiteral("SELECT Codice || '=' || Descrizione FROM TabNazioni WHERE trim(Codice) = ?"),
+                        {codice});
     QStringList righe;
     while (q.next())
         righe << q.value(0).toString();
@@ -234,17 +236,25 @@ QStringList nazioniXpt()
     return righe;
 }
 
+QStringList nazioniXpt()
+{
+    return nazioniDi(QStringLiteral("XPT"));
+}
+
 } // namespace
 
 // A currency in use is never deleted, whatever shape its code is stored in
 // (blanks before or after it) and whatever shape a product, a rate, a unit
-// value or a client names it in; an unused one goes alone. Typed "XPT",
-// Tab, "&ELIMINA", Yes.
+// value or a client names it in; an unused one goes alone, also beside a
+// twin in another shape that is in use (the twin stays). Typed "XPT", Tab,
+// "&ELIMINA", Yes.
 TEST_F(AggNazioniTest, ACurrencyInUseIsKeptInWhicheverShapeItIsStored)
 {
     struct Caso {
         const char* memorizzata;
-        const char* uso;   // the row that names it; nullptr: none
+        const char* uso;                 // the row that names it or its twin; nullptr: none
+        const char* gemella = nullptr;   // a twin stored beside it, "ALTRA"
+        bool usata = true;               // false: the use names the twin
     };
     const Caso casi[] = {
         {"XPT", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P1', 'FONDO', 'XPT')"},
@@ -256,17 +266,26 @@ TEST_F(AggNazioniTest, ACurrencyInUseIsKeptInWhicheverShapeItIsStored)
         {"XPT", nullptr},
         {"XPT ", nullptr},
         {" XPT", nullptr},
+        {"XPT", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P1', 'FONDO', 'XPT')", "XPT "},
+        {"XPT", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P1', 'FONDO', 'XPT ')", "XPT ", false},
+        {"XPT", "INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (' XPT', 45000, 2)", " XPT", false},
+        {"XPT", "INSERT INTO Clienti (CliCodice, CliNazione) VALUES (1, 'xpt ')", "XPT ", false},
     };
     for (const Caso& k : casi) {
         const QString memorizzata = QString::fromLatin1(k.memorizzata);
-        SCOPED_TRACE(std::string("stored \"") + k.memorizzata + "\", " + (k.uso ? k.uso : "unused"));
+        SCOPED_TRACE(std::string("stored \"") + k.memorizzata + "\"" + (k.gemella ? std::string(" beside \"") + k.gemella + "\"" : "")
+                     + ", " + (k.uso ? k.uso : "unused") + (k.uso && !k.usata ? " (the twin)" : ""));
         for (const char* t : {"TabProdotti", "Indici", "Clienti"})
             esegui(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)).toLatin1().constData());
         esegui("DELETE FROM TabCambi WHERE trim(CmbMoneta) = 'XPT'");
         esegui("DELETE FROM TabNazioni WHERE trim(Codice) = 'XPT'");
         nazione(k.memorizzata, "PLATINO", "N", 0);
+        if (k.gemella)
+            nazione(k.gemella, "ALTRA", "N", 0);
         if (k.uso)
             esegui(k.uso);
+        const QString gemella = k.gemella ? QString::fromLatin1(k.gemella) + QStringLiteral("=ALTRA") : QString();
+        const bool usata = k.uso && k.usata;
         const int prima = ContaNazioni();
         msgbox_script::clear();
         apri();
@@ -278,14 +297,19 @@ TEST_F(AggNazioniTest, ACurrencyInUseIsKeptInWhicheverShapeItIsStored)
         ASSERT_TRUE(prova::raggiungibile(w->Cmdv(2)));
         QTest::mouseClick(w->Cmdv(2), Qt::LeftButton);
         prova::calma();
-        if (k.uso) {
+        QStringList attese;
+        if (k.gemella)
+            attese << gemella;
+        if (usata) {
             EXPECT_EQ(msgbox_script::shownTexts(), (QStringList{QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA NAZIONE"),
                                                                 QStringLiteral("NON CANCELLO XPT")}));
-            EXPECT_EQ(nazioniXpt(), QStringList{memorizzata + QStringLiteral("=PLATINO")});
+            attese << memorizzata + QStringLiteral("=PLATINO");
+            attese.sort();
+            EXPECT_EQ(nazioniXpt(), attese);
             EXPECT_EQ(ContaNazioni(), prima);
         } else {
             EXPECT_EQ(msgbox_script::shownTexts(), QStringList{QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA NAZIONE")});
-            EXPECT_TRUE(nazioniXpt().isEmpty());
+            EXPECT_EQ(nazioniXpt(), attese);
             EXPECT_EQ(ContaNazioni(), prima - 1);
         }
         w.reset();
@@ -295,26 +319,30 @@ TEST_F(AggNazioniTest, ACurrencyInUseIsKeptInWhicheverShapeItIsStored)
 // Two shapes of one code, each a row of its own ("XPT" beside "XPT " or
 // " XPT"): the code typed opens its plain row (a code stored alone with a
 // blank before or after it is found), and "&CONFERMA" and "&ELIMINA" change
-// that row only.
+// that row only. Where the twin fits the code box ("XA " beside "XA"), its
+// shape typed, blank and all, opens that twin.
 TEST_F(AggNazioniTest, EachShapeOfACodeIsARowOfItsOwn)
 {
-    const char* const libri[][2] = {{"XPT", "XPT "}, {"XPT", " XPT"}, {" XPT", nullptr}, {"XPT ", nullptr}};
+    const char* const libri[][2] = {{"XPT", "XPT "}, {"XPT", " XPT"}, {" XPT", nullptr}, {"XPT ", nullptr},
+                                    {"XA", "XA "},   {"XA", " XA"}};
     enum Azione { Apri, Conferma, Elimina };
     for (const auto& l : libri) {
-        for (int i = 0; i < 1; ++i) {
+        const QString plain = QString::fromLatin1(l[0]).trimmed();
+        const int forme = l[1] && qstrlen(l[1]) <= 3 ? 2 : 1;
+        for (int i = 0; i < forme; ++i) {
             for (Azione a : {Apri, Conferma, Elimina}) {
                 const QString forma = QString::fromLatin1(l[i]);
                 SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + (l[1] ? l[1 - i] : "nothing") + "\", "
                              + (a == Apri ? "Tab" : a == Conferma ? "&CONFERMA" : "&ELIMINA"));
-                esegui("DELETE FROM TabNazioni WHERE trim(Codice) = 'XPT'");
+                esegui("DELETE FROM TabNazioni WHERE trim(Codice) = ?", {plain});
                 nazione(l[0], "PRIMA", "N", 0);
                 if (l[1])
                     nazione(l[1], "SECONDA", "N", 0);
                 const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
-                QStringList attese = nazioniXpt();
+                QStringList attese = nazioniDi(plain);
                 msgbox_script::clear();
                 apri();
-                prova::scrivi(w->Cod1(), QStringLiteral("XPT"));
+                ASSERT_NO_FATAL_FAILURE(prova::riscrivi(w->Cod1(), i == 0 ? plain : forma));
                 prova::tab(w->Cod1());
                 ASSERT_TRUE(prova::finche([&] { return w->Btxt(1)->text() == propria; }))
                     << w->Btxt(1)->text().toStdString() << msgbox_script::shownTexts().join('|').toStdString();
@@ -334,7 +362,7 @@ TEST_F(AggNazioniTest, EachShapeOfACodeIsARowOfItsOwn)
                     prova::calma();
                     attese.removeAll(forma + QLatin1Char('=') + propria);
                 }
-                EXPECT_EQ(nazioniXpt(), attese);
+                EXPECT_EQ(nazioniDi(plain), attese);
                 w.reset();
             }
         }

@@ -114,12 +114,19 @@ TEST_F(CausaliTest, AWriteChangesTheRowOfItsCodeOrAddsOne)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCausali")).toInt(), 6);
 }
 
+// Older books may hold one code in two shapes ("X1" beside "X1 ", "H3"
+// beside " H3"), each a row of its own that movements name exactly: the
+// twin a movement names is kept, whoever asks for its delete, and the other
+// goes alone.
 TEST_F(CausaliTest, ACausalThatMovementsUseIsNotDeleted)
 {
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
+                                         " ('X1', 'PIANA', '+', 'V', 1), ('X1 ', 'SPAZIO DOPO', '+', 'V', 1),"
+                                         " ('H3', 'PIANA', '-', 'P', 10), (' H3', 'SPAZIO PRIMA', '-', 'P', 10)")));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData)"
-                                         " VALUES (1, 'M1', 'VER', 45000)")));
+                                         " VALUES (1, 'M1', 'VER', 45000), (2, 'M1', 'X1 ', 45000)")));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti_CV (MovCodice, MovMandato, MovCausale, MovData)"
-                                         " VALUES (1, 'M2', 'PRE', 45000)")));
+                                         " VALUES (1, 'M2', 'PRE', 45000), (2, 'M2', 'H3', 45000)")));
     struct Caso {
         const char* codice;
         bool cancellata;
@@ -128,13 +135,30 @@ TEST_F(CausaliTest, ACausalThatMovementsUseIsNotDeleted)
         {"VER", false, "NON CANCELLO VER: CAUSALE USATA NEI MOVIMENTI"},
         {"pre", false, "NON CANCELLO pre: CAUSALE USATA NEI MOVIMENTI"},
         {"LQT", true, ""},
+        {"X1 ", false, "NON CANCELLO X1: CAUSALE USATA NEI MOVIMENTI"},
+        {"X1", true, ""},
+        {"H3", false, "NON CANCELLO H3: CAUSALE USATA NEI MOVIMENTI"},
+        {" H3", true, ""},
+    };
+    // The row stored exactly so (the key column folds the case).
+    const auto memorizzata = [](const char* codice) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = ?"),
+                           {QString::fromLatin1(codice)}).toInt() == 1;
     };
     for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string("\"") + c.codice + "\"");
         const Esito e = EliminaCausale(QString::fromLatin1(c.codice));
-        EXPECT_EQ(e.ok, c.cancellata) << c.codice;
-        EXPECT_EQ(e.messaggio, QString::fromLatin1(c.messaggio)) << c.codice;
-        EXPECT_EQ(LeggiCausale(QString::fromLatin1(c.codice)).has_value(), !c.cancellata) << c.codice;
+        EXPECT_EQ(e.ok, c.cancellata);
+        EXPECT_EQ(e.messaggio.toStdString(), c.messaggio);
+        EXPECT_EQ(memorizzata(c.codice), !c.cancellata);
     }
+    // Each twin kept is whole.
+    QStringList rimaste;
+    auto q = db().query(QStringLiteral("SELECT '[' || Codice || ']=' || Descrizione FROM TabCausali"
+                                       " WHERE trim(Codice) IN ('X1', 'H3') ORDER BY Codice"));
+    while (q.next())
+        rimaste << q.value(0).toString();
+    EXPECT_EQ(rimaste.join(QLatin1Char('|')).toStdString(), "[H3]=PIANA|[X1 ]=SPAZIO DOPO");
 }
 
 TEST_F(CausaliTest, EditorRules)

@@ -736,7 +736,7 @@ QStringList causaliAggiunte()
 // A causal that a movement names is never deleted, whatever shape its code
 // is stored in (an older book kept blanks before or after it) and whatever
 // shape the movement names it in; an unused one goes alone. Typed "ABC" in
-// the search box, "&GESTISCI", "&ELIMINA".
+// the search box, which lists it, "&GESTISCI", "&ELIMINA".
 TEST_F(GesCausTest, ACausalInUseIsKeptInWhicheverShapeItIsStored)
 {
     const auto digita = prova::riscrivi;
@@ -763,8 +763,11 @@ TEST_F(GesCausTest, ACausalInUseIsKeptInWhicheverShapeItIsStored)
         }
         auto w = apri();
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QStringLiteral("ABC")));
+        // Listed, in whichever shape it is stored, and managed as listed.
+        EXPECT_EQ(codici(*w).join('|').toStdString(), k.memorizzata);
         auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
         ASSERT_TRUE(prova::raggiungibile(gestisci));
+        EXPECT_EQ(gestisci->text().toStdString(), "&GESTISCI");
         QTest::mouseClick(gestisci, Qt::LeftButton);
         prova::calma();
         ASSERT_FALSE(c(*w, "pctDati")->isHidden());

@@ -438,7 +438,11 @@ TEST_F(GesTabelTest, ACodeIsReadAsTheWindowsThatUseItReadIt)
 // Earlier editors stored one code in two shapes, each a row of its own:
 // "1" beside "01", "X1" beside "X1 ", "H3" beside " H3". Each shape typed in
 // the search box lists its own row; "&GESTISCI" opens it with its own data,
-// and "&CONFERMA" and "&ELIMINA" change that row and only it.
+// and "&CONFERMA" and "&ELIMINA" change that row and only it. The other
+// twin's shape typed over the code box (where the box can tell them apart)
+// stays that twin, and is written only once asked. A code stored alone
+// with a blank before it is listed by its plain shape, also where it is
+// wider than the code box (" 12" shows " 1" in the modalities' box).
 TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
 {
     const auto digita = prova::riscrivi;
@@ -448,10 +452,13 @@ TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE UNIQUE INDEX TabGemelli_primaria ON TabGemelli (Codice)")));
     struct Libro {
         const char* tabella;
-        const char* forme[2];
+        const char* forme[2];   // the second null: the first stored alone
+        const char* cercato;    // typed to list the first shape (null: the shape itself)
     };
-    const Libro libri[] = {{"TabModalita", {"01", "1"}}, {"TabGemelli", {"X1", "X1 "}}, {"TabGemelli", {"H3", " H3"}}};
-    enum Azione { Gestisci, Conferma, Elimina };
+    const Libro libri[] = {{"TabModalita", {"01", "1"}, nullptr},   {"TabGemelli", {"X1", "X1 "}, nullptr},
+                           {"TabGemelli", {"H3", " H3"}, nullptr},  {"TabGemelli", {" H3", nullptr}, "H3"},
+                           {"TabModalita", {" 12", nullptr}, "12"}};
+    enum Azione { Gestisci, Conferma, Elimina, Digitata };
     QString nomeTabella;
     const auto tabella = [&nomeTabella] {
         QStringList r;
@@ -464,21 +471,27 @@ TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
     for (const Libro& libro : libri) {
         nomeTabella = QString::fromLatin1(libro.tabella);
         const auto& l = libro.forme;
-        for (int i = 0; i < 2; ++i) {
-            for (Azione a : {Gestisci, Conferma, Elimina}) {
+        for (int i = 0; i < (l[1] ? 2 : 1); ++i) {
+            for (Azione a : {Gestisci, Conferma, Elimina, Digitata}) {
                 const QString forma = QString::fromLatin1(l[i]);
-                const QString gemella = QString::fromLatin1(l[1 - i]);
-                SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + l[1 - i] + "\", "
-                             + (a == Gestisci ? "&GESTISCI" : a == Conferma ? "&CONFERMA" : "&ELIMINA"));
+                const QString gemella = l[1] ? QString::fromLatin1(l[1 - i]) : QString();
+                if (a == Digitata && (gemella.isEmpty() || gemella.trimmed() == forma.trimmed()))
+                    continue;
+                SCOPED_TRACE(std::string("\"") + l[i] + "\" beside \"" + gemella.toStdString() + "\", "
+                             + (a == Gestisci ? "&GESTISCI" : a == Conferma ? "&CONFERMA" : a == Elimina ? "&ELIMINA"
+                                                                                         : "twin typed, &CONFERMA"));
                 msgbox_script::clear();
                 ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM ") + nomeTabella));
-                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES (?, 'PRIMA'),"
-                                                     " (?, 'SECONDA')").arg(nomeTabella),
-                                      {QString::fromLatin1(l[0]), QString::fromLatin1(l[1])}));
+                for (int j = 0; j < 2; ++j)
+                    if (l[j]) {
+                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES (?, ?)").arg(nomeTabella),
+                                              {QString::fromLatin1(l[j]), j == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA")}));
+                    }
                 const QString propria = i == 0 ? QStringLiteral("PRIMA") : QStringLiteral("SECONDA");
                 const QString altrui = i == 0 ? QStringLiteral("SECONDA") : QStringLiteral("PRIMA");
                 auto w = apri(nomeTabella, QString());
-                ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), forma));
+                const QString cercato = i == 0 && libro.cercato ? QString::fromLatin1(libro.cercato) : forma;
+                ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), cercato));
                 ASSERT_EQ(c<QListWidget>(*w, "Lista")->count(), 1) << righe(*w).join('|').toStdString();
                 auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
                 ASSERT_TRUE(prova::raggiungibile(gestisci));
@@ -486,9 +499,13 @@ TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
                 QTest::mouseClick(gestisci, Qt::LeftButton);
                 prova::calma();
                 ASSERT_FALSE(c(*w, "Picture2")->isHidden());
-                EXPECT_EQ(c<QLineEdit>(*w, "Cod2")->text().trimmed(), forma.trimmed());
+                auto* codice = c<QLineEdit>(*w, "Cod2");
+                // The stored code, as far as the box is wide.
+                EXPECT_EQ(codice->text().trimmed(), forma.left(codice->maxLength()).trimmed());
                 EXPECT_EQ(c<QLineEdit>(*w, "Des2")->text(), propria) << "not the row listed";
-                QStringList attese{forma + QLatin1Char('=') + propria, gemella + QLatin1Char('=') + altrui};
+                QStringList attese{forma + QLatin1Char('=') + propria};
+                if (!gemella.isEmpty())
+                    attese << gemella + QLatin1Char('=') + altrui;
                 if (a == Conferma) {
                     ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Des2"), QStringLiteral("NUOVA")));
                     auto* conferma = c<QPushButton>(*w, "CmdT(0)");
@@ -506,9 +523,26 @@ TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
                     EXPECT_EQ(msgbox_script::shownTexts(),
                               QStringList{QStringLiteral("Elimino il codice ") + forma.trimmed() + QStringLiteral(" ?")});
                     attese.removeFirst();
+                } else if (a == Digitata) {
+                    // The twin's shape typed over the code and the box left:
+                    // it stays that shape, the twin's own row.
+                    ASSERT_NO_FATAL_FAILURE(digita(codice, gemella));
+                    prova::tab(codice);
+                    EXPECT_EQ(codice->text(), gemella);
+                    ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "Des2"), QStringLiteral("NUOVA")));
+                    auto* conferma = c<QPushButton>(*w, "CmdT(0)");
+                    test::confermaCodiceDigitato(
+                        gemella, vbYes,
+                        [&] {
+                            ASSERT_TRUE(prova::raggiungibile(conferma));
+                            QTest::mouseClick(conferma, Qt::LeftButton);
+                            prova::calma();
+                        },
+                        [] {}, c(*w, "Picture2"), codice, c<QLineEdit>(*w, "Des2"));
+                    attese[1] = gemella + QStringLiteral("=NUOVA");
                 }
                 attese.sort();
-                EXPECT_EQ(tabella(), attese);
+                EXPECT_EQ(tabella().join('|').toStdString(), attese.join('|').toStdString());
             }
         }
     }
