@@ -5,7 +5,9 @@
 // rows never moved, and the list scrolls to the row in hand again once the
 // window it opened has closed (that window took the double click's
 // release). The lists the user reaches by a road are walked from the main
-// frame; the others are opened as the window walk opens them.
+// frame, each road in a program of its own; the others are opened as the
+// window walk opens them, one after the other in one program. (The
+// double-click interval is made short for the tests: support/RigaInBasso.h.)
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
@@ -111,6 +113,9 @@ public:
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
 
     void provaElenco(const Elenco& e);
+
+private:
+    prova::DoppioClicBreve m_doppioClic;
 };
 
 // The first column shown.
@@ -397,20 +402,19 @@ INSTANTIATE_TEST_SUITE_P(RigaTagliata, ElenchiPerStrada, ::testing::Range(0, int
 
 
 // The other windows with a list that opens, chooses or takes out a row on a
-// double click, opened as the window walk opens them. Every list in sight
-// with rows enough: the third row (or the last but one) made the last in
-// sight and cut, a click, the pause, a double click, whatever window it
-// opens left at once: the rows never moved, and the row in hand is the one
-// clicked where the list still holds it.
+// double click, opened one after the other in one program as the window
+// walk opens them. Every list in sight with rows enough: the third row (or
+// the last but one) made the last in sight and cut, a click, the pause, a
+// double click, whatever window it opens left at once: the rows never
+// moved, and the row in hand is the one clicked where the list still holds
+// it.
 const char* const kAltreFinestre[] = {
     "ChkCli", "EleCli", "GesLocalita", "AggCoint", "GesCategorie", "CopiaMov", "CopiaManSaldo", "NewMovim",
     "Pensioni", "PersPort", "GesIndici", "GesCambi", "VarIndici", "GesColon", "GesTipEC", "GesCaus",
     "GesVisitRelativi", "EleVisit", "SitAnnua", "EleMFee", "GAgenda", "EleAppun", "SitCliente", "EleMovCl",
 };
 
-class AltriElenchi : public RigaTagliata, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(AltriElenchi, TheRowsStayUnderTheDoubleClick)
+void provaAltraFinestra(RigaTagliata& t, const char* nome)
 {
     int provate = 0;
     Visto nulla;
@@ -422,8 +426,8 @@ TEST_P(AltriElenchi, TheRowsStayUnderTheDoubleClick)
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != finestra)
             d->reject();
     });
-    registrata(GetParam())(
-        *this,
+    registrata(nome)(
+        t,
         [&](QWidget* w) {
             finestra = w;
             chiudi.start();
@@ -456,11 +460,18 @@ TEST_P(AltriElenchi, TheRowsStayUnderTheDoubleClick)
         },
         nulla);
     chiudi.stop();
-    EXPECT_GT(provate, 0) << "no list with rows enough in " << GetParam();
+    EXPECT_GT(provate, 0) << "no list with rows enough in " << nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(RigaTagliata, AltriElenchi, ::testing::ValuesIn(kAltreFinestre),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+TEST_F(RigaTagliata, TheRowsOfEveryOtherListStayUnderTheDoubleClick)
+{
+    for (const char* nome : kAltreFinestre) {
+        SCOPED_TRACE(nome);
+        provaAltraFinestra(*this, nome);
+        // Nothing of one window is left over for the next.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a window is left open";
+    }
+}
 
 } // namespace
 } // namespace vestra::test
