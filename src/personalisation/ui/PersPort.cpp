@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QApplication>
 #include <QFocusEvent>
@@ -832,7 +833,13 @@ void PersPort::disponi()
     m_griglie[1]->setFixedHeight(altezzaRiga * (righeGruppo + (stretta ? 2 : 1)) + 4);
     Griglia* banda = m_griglie[2];
     banda->setFixedHeight(altezzaRiga + 4);
-    const int larghezza = stretta ? width() - twipsToPx(50) : twipsToPx(m_misure.colonne + 250);
+    // A window wide enough gives the grids room for every column as shown,
+    // their frame and the mandates' vertical scroll bar, which would
+    // otherwise lie over the last column as soon as the rows need it.
+    Griglia* mandati = m_griglie[0];
+    const int intere = mandati->horizontalHeader()->length() + 2 * mandati->frameWidth()
+                       + mandati->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mandati->verticalScrollBar());
+    const int larghezza = stretta ? width() - twipsToPx(50) : std::max(twipsToPx(m_misure.colonne + 250), intere);
     if (larghezza > 0) {
         m_griglie[0]->setMaximumWidth(larghezza);
         m_griglie[1]->setMaximumWidth(larghezza);
