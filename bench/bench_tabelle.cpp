@@ -1,8 +1,8 @@
 // The code tables: the picker's list of a 10,000-row code table (the first
 // 300 rows, as the long-list rule stops there, and the whole table), and
 // the check that a causal is used by no movement before it is deleted, on a
-// book of a million movements. Each against its floor: the same statement
-// run raw on the same connection.
+// book of a million movements, for a causal nobody uses and for one in use.
+// Each against its floor: the same statement run raw on the same connection.
 #include <benchmark/benchmark.h>
 
 #include "BenchDb.h"
@@ -99,23 +99,41 @@ void BM_ElencoCodiciTutti(benchmark::State& state)
 }
 BENCHMARK(BM_ElencoCodiciTutti)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// An unused causal: both movement tables are read to the end.
-void BM_CausaleUsata(benchmark::State& state)
+// The check that a causal is used, on a causal nobody uses (both movement
+// tables are read to the end) and on one the book's movements use. The
+// floor asks each table for one row of the code as stored.
+void causaleUsata(benchmark::State& state, const char* codice, bool inUso, const char* motore, const char* pavimento)
 {
     (void)tabella();
     bench::Grezza m("SELECT 1 FROM Movimenti WHERE MovCausale = ? LIMIT 1");
     bench::Grezza cv("SELECT 1 FROM Movimenti_CV WHERE MovCausale = ? LIMIT 1");
-    const QByteArray codice = QByteArrayLiteral("ZZZ");
-    bool usata = false;
-    bench::misuraInsieme(state, {{"usata", [&] { usata |= CausaleUsata(QString::fromLatin1(codice)); }},
-                                 {"usata-pavimento", [&] {
+    const QByteArray c(codice);
+    bool usata = false, trovata = false;
+    bench::misuraInsieme(state, {{motore, [&] { usata = CausaleUsata(QString::fromLatin1(c)); }},
+                                 {pavimento, [&] {
+                                      trovata = false;
                                       for (bench::Grezza* q : {&m, &cv}) {
-                                          q->testo(0, codice);
-                                          usata |= q->riga();
+                                          q->testo(0, c);
+                                          trovata = trovata || q->riga();
                                           q->reset();
                                       }
                                   }}});
-    benchmark::DoNotOptimize(usata);
+    // Both must give the same answer, the one the code was picked for.
+    if (usata != inUso || trovata != inUso) {
+        std::fprintf(stderr, "causal %s: engine %d, floor %d\n", codice, int(usata), int(trovata));
+        std::exit(1);
+    }
+}
+
+void BM_CausaleNonUsata(benchmark::State& state)
+{
+    causaleUsata(state, "ZZZ", false, "usata", "usata-pavimento");
+}
+BENCHMARK(BM_CausaleNonUsata)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_CausaleUsata(benchmark::State& state)
+{
+    causaleUsata(state, "VER", true, "usata-si", "usata-si-pavimento");
 }
 BENCHMARK(BM_CausaleUsata)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -127,5 +145,6 @@ int main(int argc, char** argv)
         bench::stampaRapporto("code-list-300", "elenco300", "elenco300-pavimento");
         bench::stampaRapporto("code-list-all", "elenco", "elenco-pavimento");
         bench::stampaRapporto("causal-in-use", "usata", "usata-pavimento");
+        bench::stampaRapporto("causal-in-use-used", "usata-si", "usata-si-pavimento");
     });
 }

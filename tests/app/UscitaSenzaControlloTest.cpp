@@ -21,6 +21,7 @@
 #include "core/Impostazioni.h"
 #include "clients/ui/EleCli.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesCliC.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
@@ -188,6 +189,69 @@ TEST_F(UscitaSenzaControllo, CancelAndExitLeaveANewClientWithARefusedTaxCode)
         EXPECT_TRUE(chiusa) << "USCITA did not close the editor";
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt(), clientiPrima);
+}
+
+// The same for a new person linked to a client ("INSERIMENTO ANAGRAFICHE
+// COLLEGATE", from the client editor of the standard edition): its
+// "&ANNULLA", clicked or by Alt+A (which "&Anagrafiche" shares), leaves the
+// window with no word about the code in "Cod. Fiscale", as "&USCITA" does.
+TEST_F(UscitaSenzaControllo, CancelLeavesANewLinkedPersonWithARefusedTaxCode)
+{
+    const int collegatiPrima = db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati")).toInt();
+    modificaImpostazioni().gsCodiceRete.clear();
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Gestione Cliente")});
+    auto* ck = qobject_cast<CkPersCl*>(frame().finestraFunzione(1));
+    ASSERT_NE(ck, nullptr) << "no check screen";
+    prova::scrivi(ck->Txt(1), QString::number(kCliente));
+    prova::tab(ck->Txt(1));
+    ASSERT_TRUE(prova::finche([ck] { return ck->clienteCorrente() == kCliente; }));
+    enum class Via { Clic, AltA, AltU };
+    for (const Via via : {Via::Clic, Via::AltA, Via::AltU}) {
+        SCOPED_TRACE(via == Via::Clic ? "ANNULLA clicked" : via == Via::AltA ? "ANNULLA by Alt+A" : "USCITA by Alt+U");
+        bool editor = false, collegati = false, chiusa = false;
+        quandoApre<GesCli>(
+            [&](GesCli* g) {
+                EXPECT_EQ(g->objectName(), QStringLiteral("GesCli"));
+                quandoApre<GesCliC>(
+                    [&](GesCliC* w) {
+                        const auto chiudi = qScopeGuard([w = QPointer<GesCliC>(w)] {
+                            if (w && w->isVisible())
+                                w->reject();
+                        });
+                        // A new person: the code box left empty.
+                        ASSERT_TRUE(prova::finche([w] { return w->Txt(0)->hasFocus(); }));
+                        prova::tab(w->Txt(0));
+                        ASSERT_TRUE(prova::finche(
+                            [w] { return w->windowTitle() == QStringLiteral("INSERIMENTO ANAGRAFICHE COLLEGATE"); }));
+                        // A code too short for its check, still in its box.
+                        auto* fiscale = qobject_cast<QLineEdit*>(w->Txt(3));
+                        ASSERT_NE(fiscale, nullptr);
+                        prova::riscrivi(fiscale, QStringLiteral("RSSMRA"));
+                        ASSERT_TRUE(fiscale->hasFocus());
+                        msgbox_script::clear();
+                        if (via == Via::Clic)
+                            premi(w, QStringLiteral("&ANNULLA"));
+                        else
+                            QTest::keyClick(fiscale, via == Via::AltA ? Qt::Key_A : Qt::Key_U, Qt::AltModifier);
+                        chiusa = prova::finche([w] { return !w->isVisible(); });
+                        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty())
+                            << msgbox_script::shownTexts().join('|').toStdString();
+                    },
+                    &collegati, g);
+                premi(g, QStringLiteral("ANAGR. CO&LLEGATE"));
+                premi(g, QStringLiteral("&Collegati"));
+                attivazioniDate();
+                esci(g);
+            },
+            &editor);
+        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
+        attivazioniDate();
+        prova::calma();
+        EXPECT_TRUE(editor) << "no client editor from the check";
+        EXPECT_TRUE(collegati) << "no linked-person editor from the client editor";
+        EXPECT_TRUE(chiusa) << "the linked-person editor stayed";
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CliCollegati")).toInt(), collegatiPrima);
 }
 
 } // namespace

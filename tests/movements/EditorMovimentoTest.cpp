@@ -3135,64 +3135,95 @@ TEST_F(CifreMovimento, EveryKindOfProductGivesBackItsStoredRowWithEverySourceBac
     }
 }
 
-// A fund without unit values, its movement stored at unit value 0: the
-// unit value typed away and typed back (as the box showed it, or as "0"),
-// key by key, then left by Tab or by the confirm itself. The box is back at
-// what was loaded: no "INDICE ERRATO", and the confirm stores the row as it
-// was, in both editors.
+// A fund without unit values, its movement stored at unit value 0, and one
+// in a currency without rates, stored at the rate 0: the figure typed away
+// and typed back (as the box showed it, or as "0"), key by key, then left by
+// Tab (the box's own check), by a click on the confirm, or not left at all:
+// Alt+C from the box (the confirm's own check). The box is back at what was
+// loaded: no "INDICE ERRATO" nor "CAMBIO ERRATO", and the confirm stores the
+// row as it was, in both editors.
 TEST_F(CifreMovimento, AStoredZeroUnitValueTypedBackIsTakenAsLoaded)
 {
     prodotto(QStringLiteral("0023"), QStringLiteral("EUR"), 0, QStringLiteral("AZI"));
     const QString kSenzaValori = QStringLiteral("999999998");
     mandato(kSenzaValori, QStringLiteral("0023"), {{kCliente, 0}});
-    QVariantMap senzaValori = movimentoTipico();
-    for (const auto& [colonna, valore] : std::initializer_list<std::pair<const char*, QVariant>>{
-             {"MovMandato", kSenzaValori}, {"MovIndiceMon", 0.0}, {"MovIndice", 0.0}, {"MovQuote", 0.0},
-             {"MovTipo", " "}})
-        senzaValori[QString::fromLatin1(colonna)] = valore;
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE) VALUES ('CHF')"));
+    prodotto(QStringLiteral("0024"), QStringLiteral("CHF"), 0, QStringLiteral("AZI"));
+    const QString kSenzaCambi = QStringLiteral("999999997");
+    mandato(kSenzaCambi, QStringLiteral("0024"), {{kCliente, 0}});
+    const auto conZeri = [this](const QString& mandatoMov, const QString& moneta) {
+        QVariantMap m = movimentoTipico();
+        for (const auto& [colonna, valore] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"MovMandato", mandatoMov}, {"MovMonetaInd", moneta}, {"MovIndiceMon", 0.0}, {"MovIndice", 0.0},
+                 {"MovIndiceCmb", moneta == QLatin1String("EUR") ? 1.0 : 0.0}, {"MovQuote", 0.0}, {"MovTipo", " "}})
+            m[QString::fromLatin1(colonna)] = valore;
+        return m;
+    };
+    struct Caso {
+        const char* nome;
+        QVariantMap movimento;
+        const char* casella;   // the box typed back
+        const char* rifiuto;   // what its check says of a 0 typed
+    };
+    const Caso casi[] = {
+        {"unit value 0", conZeri(kSenzaValori, QStringLiteral("EUR")), "ValQuote", "INDICE ERRATO"},
+        {"rate 0", conZeri(kSenzaCambi, QStringLiteral("CHF")), "15", "CAMBIO ERRATO"},
+    };
     const auto rigaScritta = [] {
         return prova::righeEsatte(QStringLiteral("Movimenti"), QStringLiteral("MovCodice = ?"), {kCodice});
     };
-    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl}) {
-        for (const char* indietro : {"", "0"}) {
-            for (bool conTab : {true, false}) {
-                SCOPED_TRACE(std::string(v == VarianteEditor::GesMovim ? "GesMovim" : "AggMovCl") + ", back as "
-                             + (*indietro ? indietro : "shown") + (conTab ? ", Tab" : ", the confirm"));
-                auto w = apri(v, senzaValori);
-                ASSERT_NE(w, nullptr);
-                const QStringList caricata = rigaScritta();
-                QLineEdit* valore = casella(*w, QStringLiteral("ValQuote"));
-                ASSERT_TRUE(prova::raggiungibile(valore));
-                const QString mostrato = valore->text();
-                const QString ritorno = *indietro ? QString::fromLatin1(indietro) : mostrato;
-                msgbox_script::clear();
-                digita(valore, QStringLiteral("10"));
-                // Typed back, then left by Tab or straight by the confirm.
-                QTest::mouseClick(valore, Qt::LeftButton, {}, QPoint(4, valore->height() / 2));
-                prova::finche([&] { return valore->hasFocus(); });
-                valore->selectAll();
-                prova::tastiIn(valore, ritorno);
-                if (conTab) {
-                    QTest::keyClick(valore, Qt::Key_Tab);
-                    prova::calma();
-                }
-                EXPECT_FALSE(msgbox_script::shownTexts().contains(QStringLiteral("INDICE ERRATO")))
-                    << msgbox_script::shownTexts().join('|').toStdString();
-                msgbox_script::clear();
-                if (v == VarianteEditor::AggMovCl)
-                    msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
-                conferma(*w);
-                // A confirm from the box may first show what its leave
-                // worked out; the next one stores.
-                if (w->isVisible() && msgbox_script::shown().empty())
-                    conferma(*w);
-                EXPECT_FALSE(msgbox_script::shownTexts().contains(QStringLiteral("INDICE ERRATO")))
-                    << msgbox_script::shownTexts().join('|').toStdString();
-                ASSERT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
-                EXPECT_TRUE(rigaScritta() == caricata) << prova::testoRighe(rigaScritta()) << "\nloaded:\n"
-                                                   << prova::testoRighe(caricata);
-            }
+    enum class Lascia { Tab, Clic, AltC };
+    for (const Caso& c : casi)
+    for (VarianteEditor v : {VarianteEditor::GesMovim, VarianteEditor::AggMovCl})
+    for (const char* indietro : {"", "0"})
+    for (Lascia lascia : {Lascia::Tab, Lascia::Clic, Lascia::AltC}) {
+        // AggMovCl's real confirm has no Alt key of its own.
+        if (lascia == Lascia::AltC && v != VarianteEditor::GesMovim)
+            continue;
+        SCOPED_TRACE(std::string(c.nome) + (v == VarianteEditor::GesMovim ? ", GesMovim" : ", AggMovCl") + ", back as "
+                     + (*indietro ? indietro : "shown")
+                     + (lascia == Lascia::Tab ? ", Tab" : lascia == Lascia::Clic ? ", the confirm clicked" : ", Alt+C"));
+        auto w = apri(v, c.movimento);
+        ASSERT_NE(w, nullptr);
+        const QStringList caricata = rigaScritta();
+        QLineEdit* box = casella(*w, QString::fromLatin1(c.casella));
+        ASSERT_TRUE(prova::raggiungibile(box));
+        ASSERT_TRUE(box->isEnabled());
+        const QString mostrato = box->text();
+        const QString ritorno = *indietro ? QString::fromLatin1(indietro) : mostrato;
+        msgbox_script::clear();
+        digita(box, QStringLiteral("10"));
+        const auto rifiutato = [&] {
+            return msgbox_script::shownTexts().filter(QString::fromLatin1(c.rifiuto)).size() > 0;
+        };
+        // Typed back, then left by Tab, or confirmed from the box.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        prova::finche([&] { return box->hasFocus(); });
+        box->selectAll();
+        prova::tastiIn(box, ritorno);
+        if (lascia == Lascia::Tab) {
+            QTest::keyClick(box, Qt::Key_Tab);
+            prova::calma();
+            EXPECT_FALSE(rifiutato()) << msgbox_script::shownTexts().join('|').toStdString();
+            msgbox_script::clear();
         }
+        if (v == VarianteEditor::AggMovCl)
+            msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"
+        const auto conferme = [&] {
+            if (lascia == Lascia::AltC)
+                altC(*w);
+            else
+                conferma(*w);
+        };
+        conferme();
+        // A confirm from the box may first show what its leave worked out;
+        // the next one stores.
+        if (w->isVisible() && msgbox_script::shown().empty())
+            conferme();
+        EXPECT_FALSE(rifiutato()) << msgbox_script::shownTexts().join('|').toStdString();
+        ASSERT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_TRUE(rigaScritta() == caricata) << prova::testoRighe(rigaScritta()) << "\nloaded:\n"
+                                               << prova::testoRighe(caricata);
     }
 }
 

@@ -39,6 +39,7 @@
 #include "support/TestiTagliati.h"
 #include <QApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 using namespace vestra;
@@ -191,7 +192,9 @@ TEST_F(FinestraPersPort, MostraIlClienteESalva)
 // it opens and in one narrower than the columns: a scroll bar of its own
 // would lie over its one row (its commas' tails cut: "85.000,00" read
 // "85.000.00"), and its last headings would be cut at its edge. It scrolls
-// with the grids under it.
+// with the grids under it. Its own columns after the shared ones (weight,
+// deviations) widen to figures wider than they are set: a portfolio whose
+// saved deviations are -12,5 and 150,25.
 TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
 {
     const QFont carattere = QApplication::font();
@@ -199,7 +202,12 @@ TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
         QFont f;
         ~Ripristina() { QApplication::setFont(f); }
     } ripristina{carattere};
+    for (bool deviazioni : {false, true})
     for (double scala : {1.0, 1.5}) {
+        if (deviazioni && scala == 1.0)
+            run("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercVarInf, PpPercVarSup, PpOut)"
+                " VALUES (12, '   z', -12.5, 150.25, ' ')");
+        SCOPED_TRACE(deviazioni ? "wide deviations" : "no limits saved");
         // As it opens, narrower, and wider than every column needs.
         for (int larghezza : {0, -1, 1}) {
             const bool stretta = larghezza < 0;
@@ -257,38 +265,76 @@ TEST_F(FinestraPersPort, LaBandaDelTotaleMostraCifreETitoliInteri)
 
 // At the program's font, as the window opens on a client, the mandates'
 // and the groups' grids show every heading and cell whole, their last two
-// ("WkColore", "WkGruppo") too; so does the total band.
+// ("WkColore", "WkGruppo") too; so does the total band. In a window wider
+// than the columns need, with more mandates than the grid has room for, its
+// vertical scroll bar does not lie over the last column, whatever the width
+// the desktop gives scroll bars (the style's, and 24 px): every column is
+// in sight whole, with nothing to scroll to.
 TEST_F(FinestraPersPort, LeGriglieMostranoTitoliECelleInteri)
 {
-    for (int tipo : {0, 1}) {
-        SCOPED_TRACE(tipo == 0 ? "performance" : "yields");
-        modificaImpostazioni().gyTipoPersonalizzazione = tipo;
-        PersPort w;
-        w.show();
-        ASSERT_TRUE(prova::incorniciata(&w));
-        auto* mandati = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(0)"));
-        auto* gruppi = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(1)"));
-        ASSERT_TRUE(mandati && gruppi);
-        ASSERT_TRUE(prova::finche([&] { return mandati->model()->rowCount() > 0 && gruppi->model()->rowCount() > 0; }));
-        // Their last headings, the ones cut before.
-        const int ultima = mandati->model()->columnCount() - 1;
-        EXPECT_EQ(mandati->model()->headerData(ultima, Qt::Horizontal).toString(), QStringLiteral("WkGruppo"));
-        // Looked at as it opens and scrolled to its last columns.
-        for (bool inFondo : {false, true}) {
-            SCOPED_TRACE(inFondo ? "scrolled to the end" : "as it opens");
-            if (inFondo) {
-                for (Griglia* g : {mandati, gruppi})
-                    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    const QString foglio = qApp->styleSheet();
+    const auto ripristina = qScopeGuard([&foglio] { qApp->setStyleSheet(foglio); });
+    for (int altri : {0, 30}) {
+        for (int i = 0; i < altri; ++i) {
+            const QString m = QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0'));
+            mandato(m, i % 2 ? QStringLiteral("P1") : QStringLiteral("P2"), {{12, 0}});
+            movimento(m, QStringLiteral("VER"), test::d(1, 4), 100 + i, 10);
+        }
+        for (int tipo : {0, 1}) {
+            for (int barra : altri ? std::vector<int>{0, 24} : std::vector<int>{0}) {
+            for (bool largo : {false, true}) {
+                SCOPED_TRACE(std::string(tipo == 0 ? "performance" : "yields") + (altri ? ", many mandates" : ", two mandates")
+                             + (barra ? ", scroll bars 24 px" : "") + (largo ? ", a wide window" : ", as it opens"));
+                qApp->setStyleSheet(barra ? QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(barra) : foglio);
+                modificaImpostazioni().gyTipoPersonalizzazione = tipo;
+                PersPort w;
+                w.show();
+                ASSERT_TRUE(prova::incorniciata(&w));
+                auto* mandati = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(0)"));
+                auto* gruppi = w.findChild<Griglia*>(QStringLiteral("TDBGrid1(1)"));
+                ASSERT_TRUE(mandati && gruppi);
+                ASSERT_TRUE(prova::finche(
+                    [&] { return mandati->model()->rowCount() > altri && gruppi->model()->rowCount() > 0; }));
+                if (largo)
+                    w.resize(std::max(w.width() * 2, 2400), w.height());
                 prova::calma();
-                EXPECT_GE(mandati->columnViewportPosition(ultima) + mandati->columnWidth(ultima), 0);
-                EXPECT_LE(mandati->columnViewportPosition(ultima), mandati->viewport()->width());
+                // Their last headings, the ones cut before.
+                const int ultima = mandati->model()->columnCount() - 1;
+                EXPECT_EQ(mandati->model()->headerData(ultima, Qt::Horizontal).toString(), QStringLiteral("WkGruppo"));
+                if (largo) {
+                    EXPECT_EQ(mandati->verticalScrollBar()->isVisible(), altri > 0) << "the rows do not fill the grid";
+                    for (Griglia* g : {mandati, gruppi}) {
+                        SCOPED_TRACE(g->objectName().toStdString());
+                        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+                        for (int c = 0; c < g->model()->columnCount(); ++c) {
+                            if (!g->isColumnHidden(c)) {
+                                EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width())
+                                    << "column " << c << " ("
+                                    << g->model()->headerData(c, Qt::Horizontal).toString().toStdString()
+                                    << ") runs past the grid's edge";
+                            }
+                        }
+                    }
+                }
+                // Looked at as it stands and scrolled to its last columns.
+                for (bool inFondo : {false, true}) {
+                    SCOPED_TRACE(inFondo ? "scrolled to the end" : "not scrolled");
+                    if (inFondo) {
+                        for (Griglia* g : {mandati, gruppi})
+                            g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+                        prova::calma();
+                        EXPECT_GE(mandati->columnViewportPosition(ultima) + mandati->columnWidth(ultima), 0);
+                        EXPECT_LE(mandati->columnViewportPosition(ultima), mandati->viewport()->width());
+                    }
+                    QList<test::TestoTagliato> tagliati;
+                    for (const test::TestoTagliato& t : test::testiTagliati(&w))
+                        if (t.controllo.startsWith(QLatin1String("TDBGrid1"))
+                            || t.controllo.startsWith(QLatin1String("LbTitolo")))
+                            tagliati << t;
+                    EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+                }
             }
-            QList<test::TestoTagliato> tagliati;
-            for (const test::TestoTagliato& t : test::testiTagliati(&w))
-                if (t.controllo.startsWith(QLatin1String("TDBGrid1"))
-                    || t.controllo.startsWith(QLatin1String("LbTitolo")))
-                    tagliati << t;
-            EXPECT_TRUE(tagliati.isEmpty()) << test::descrivi(tagliati).toStdString();
+            }
         }
     }
 }

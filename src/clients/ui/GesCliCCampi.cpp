@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <algorithm>
 
 #include "clients/Collegati.h"
@@ -391,6 +392,17 @@ bool GesCliC::eventFilter(QObject* obj, QEvent* ev)
         if (i >= 0) {
             m_miCampoCorrente = i;
             ApriRicercaCampo();
+            return true;
+        }
+        break;
+    case QEvent::Shortcut:
+        // Alt+A names both "&ANNULLA" and "&Anagrafiche". Shared, the key
+        // would only move the focus onto one of them, and the box left
+        // would be checked: while the cancel is in sight the key is its
+        // own, and leaves as its click does.
+        if ((obj == m_cmdI[3] || obj == m_cmdClienti) && static_cast<QShortcutEvent*>(ev)->isAmbiguous()
+            && m_cmdI[3]->isVisible() && m_cmdI[3]->isEnabled()) {
+            m_cmdI[3]->animateClick();
             return true;
         }
         break;

@@ -1605,6 +1605,15 @@ void CkPersCl::ApriRicercaCampo()
     m_txt[1]->setText(QString::number(sessione().glCliCodice));
     m_txt[2]->setText(sessione().gCliente.NomeVisualizzato);
     m_inCaricamento = false;
+    // The client picked is checked at once, as leaving the name box would
+    // check him: his name never stands beside the figures of the client
+    // shown before. Leaving the name box afterwards finds him shown.
+    if (sessione().glCliCodice != m_clienteCorrente) {
+        m_clienteCorrente = sessione().glCliCodice;
+        PosizionaClienteInElenco();
+        m_direzione = QLatin1Char('=');
+        VaiACliente();
+    }
     m_txt[2]->setFocus(Qt::OtherFocusReason);
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QApplication>
 #include <QFocusEvent>
@@ -828,11 +829,21 @@ void PersPort::disponi()
     // scroll bar when the columns do not fit), the total strip one row.
     const int righeGruppo = m_esito.righeGruppo;
     const int altezzaRiga = m_griglie[1]->verticalHeader()->defaultSectionSize();
-    const bool stretta = pxToTwips(width()) < m_misure.colonne;
+    // The grids want room for every column as shown, their frame and the
+    // mandates' vertical scroll bar, which would otherwise lie over the last
+    // column as soon as the rows need it. A window that cannot give it them
+    // is a narrow one: the grids scroll sideways, the groups' one row taller
+    // for its scroll bar.
+    Griglia* mandati = m_griglie[0];
+    const int intere = std::max(
+        twipsToPx(m_misure.colonne + 250),
+        mandati->horizontalHeader()->length() + 2 * mandati->frameWidth()
+            + mandati->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mandati->verticalScrollBar()));
+    const bool stretta = width() - twipsToPx(50) < intere;
     m_griglie[1]->setFixedHeight(altezzaRiga * (righeGruppo + (stretta ? 2 : 1)) + 4);
     Griglia* banda = m_griglie[2];
     banda->setFixedHeight(altezzaRiga + 4);
-    const int larghezza = stretta ? width() - twipsToPx(50) : twipsToPx(m_misure.colonne + 250);
+    const int larghezza = stretta ? width() - twipsToPx(50) : intere;
     if (larghezza > 0) {
         m_griglie[0]->setMaximumWidth(larghezza);
         m_griglie[1]->setMaximumWidth(larghezza);
