@@ -307,9 +307,9 @@ void movimentiDelProdotto(GesIndici* g, QWidget* situazione, Aperta* a)
                         // and the holder's situation its own period, as
                         // opened afresh.
                         const bool senzaData = g->DataCorrente() >= int(kDayNumberFixedValue);
-                        if (senzaData)
-                            EXPECT_EQ(mostrato.fine,
-                                      testo(dateFromDayNumber(GiornoValutazione(oggiGiorno()))));
+                        if (senzaData) {
+                            EXPECT_EQ(mostrato.fine, testo(dateFromDayNumber(GiornoValutazione(oggiGiorno()))));
+                        }
                         // Its start empty: the start the option gives for its end.
                         a->atteso = !mostrato.inizio.isEmpty() ? mostrato
                                     : senzaData
@@ -507,11 +507,12 @@ const char* const kNomiTitolari[] = {"FromAMovementEditorsUnitValues", "FromTheS
 class TitolariDelProdotto : public PeriodoDellApertore,
                             public ::testing::WithParamInterface<std::tuple<Titolari, Riattivazione>> {};
 
-// The check on the client, its situation: the period and TOTALI of a fresh
-// opening. Then the road to the product's holders and a double click on
-// the client's row: his situation shows the same period and the same
-// TOTALI, whatever day the unit-value window held (the undated one holds
-// the day of the values typed by hand, which ends no period).
+// The road to the product's holders from the check on the client, a double
+// click on a holder's row (the client's where he holds the product): that
+// holder's situation shows the period and the TOTALI of his situation opened
+// afresh (the check on him, its situation), whatever day the unit-value
+// window held (the undated one holds the day of the values typed by hand,
+// which ends no period).
 TEST_P(TitolariDelProdotto, TheHoldersSituationIsTheFreshOne)
 {
     const auto [strada, attivazione] = GetParam();
@@ -520,14 +521,6 @@ TEST_P(TitolariDelProdotto, TheHoldersSituationIsTheFreshOne)
     ASSERT_NE(ck, nullptr) << "no check";
     QStringList cifre;
     nellAperta() = [&cifre](SitCliente* sit) { cifre = totali(sit); };
-    Aperta fresca;
-    kApertori[apertore("TheCheck")].strada(ck, &fresca);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(fresca.visto.has_value()) << "no situation from the check";
-    const QStringList fresche = cifre;
-    ASSERT_FALSE(fresche.isEmpty()) << "no TOTALI";
-    cifre.clear();
-
     Aperta a;
     switch (strada) {
     case Titolari::DaUnMovimento: kApertori[apertore("TheProductMovementsFromAMovementEditor")].strada(ck, &a); break;
@@ -561,9 +554,20 @@ TEST_P(TitolariDelProdotto, TheHoldersSituationIsTheFreshOne)
     }
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(a.visto.has_value()) << "no holder's situation";
-    EXPECT_EQ(titolare(), kCliente);
+    const QStringList delTitolare = cifre;
+    cifre.clear();
+
+    // The holder's situation opened afresh: the check on him, its situation.
+    ck = controlloSu(frame(), menu, titolare());
+    ASSERT_NE(ck, nullptr) << "no check";
+    prova::calma();
+    Aperta fresca;
+    kApertori[apertore("TheCheck")].strada(ck, &fresca);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(fresca.visto.has_value()) << "no situation from the check";
+    ASSERT_FALSE(cifre.isEmpty()) << "no TOTALI";
     EXPECT_EQ(*a.visto, *fresca.visto);
-    EXPECT_EQ(cifre.join('\n').toStdString(), fresche.join('\n').toStdString());
+    EXPECT_EQ(delTitolare.join('\n').toStdString(), cifre.join('\n').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
