@@ -367,9 +367,10 @@ Esito aperturaSimulata(const Simulazione& s, const ParametriMovCliente& p)
 // (`libro`) already holds every stored movement of its period, and none
 // after its end: there such a row is not the user's simulation and is not
 // carried; nor is his change of a stored movement dated after its end that
-// it does not hold (kept aside instead). Rows dated before `taglio`, the first day of a copy from the
-// book that has opening rows, live inside them: the opening rows are worked
-// out again from the user's rows (aperturaSimulata).
+// it does not hold (kept aside instead). Rows dated before `taglio`, the
+// first day of a copy from the book that has opening rows, live inside
+// them: the opening rows are worked out again from the user's rows
+// (aperturaSimulata).
 Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, int taglio)
 {
     if (s.vuota())
