@@ -79,6 +79,32 @@ CREATE TABLE IF NOT EXISTS MovClienteSimulato (
     MovSaldo REAL
 );
 CREATE UNIQUE INDEX IF NOT EXISTS MovClienteSimulato_primaria ON MovClienteSimulato (MovCodice);
+-- The user's own version of stored movements dated after the copy's end,
+-- kept aside while the period holds none of them: a later end done again.
+CREATE TABLE IF NOT EXISTS MovClienteAccantonato (
+    MovCodice INTEGER NOT NULL DEFAULT 0,
+    MovMandato TEXT COLLATE NOCASE,
+    MovCausale TEXT COLLATE NOCASE,
+    MovData REAL,
+    MovImporto REAL,
+    MovMonetaImp TEXT COLLATE NOCASE,
+    MovImportoMon REAL,
+    MovSpese REAL,
+    MovCommissioni REAL,
+    MovQuote REAL,
+    MovIndice REAL,
+    MovMonetaInd TEXT COLLATE NOCASE,
+    MovIndiceMon REAL,
+    MovIndiceCmb REAL,
+    MovTipo TEXT COLLATE NOCASE,
+    MovPerc1 REAL,
+    MovPerc2 REAL,
+    MovRapporto TEXT COLLATE NOCASE,
+    MovProdotto TEXT COLLATE NOCASE,
+    MovDataBc REAL,
+    MovSaldo REAL
+);
+CREATE UNIQUE INDEX IF NOT EXISTS MovClienteAccantonato_primaria ON MovClienteAccantonato (MovCodice);
 CREATE TABLE IF NOT EXISTS MovPersCli (
     MovCodice INTEGER NOT NULL DEFAULT 0,
     MovMandato TEXT COLLATE NOCASE,

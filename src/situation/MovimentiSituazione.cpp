@@ -35,6 +35,7 @@ EsitoMovCliente fallimento(Esito e)
 {
     Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovCliente));
     Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteOrigine));
+    Database::current().exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteAccantonato));
     EsitoMovCliente r;
     r.esito = std::move(e);
     return r;
@@ -102,6 +103,7 @@ Esito salvaOrigine()
 {
     Database& d = Database::current();
     if (d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteOrigine))
+        && d.exec(QStringLiteral("DELETE FROM %1").arg(kTabMovClienteAccantonato))
         && d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(kTabMovClienteOrigine, kTabMovCliente)))
         return Esito::riuscito();
     return Esito::fallito(messaggioCopia(), d.lastError());
@@ -182,7 +184,11 @@ Simulazione leggiSimulazione()
     if (s.codice < 0 || s.mandato < 0 || s.tipo < 0 || s.causale < 0 || s.data < 0)
         return s;
     const auto origine = righePerCodice(kTabMovClienteOrigine, s);
-    const auto attuale = righePerCodice(kTabMovCliente, s);
+    auto attuale = righePerCodice(kTabMovCliente, s);
+    // His version of stored movements after the end, kept aside, is his as
+    // much as a row of the copy.
+    for (auto& [codice, riga] : righePerCodice(kTabMovClienteAccantonato, s))
+        attuale.emplace(codice, std::move(riga));
     std::map<QString, qint64> perChiave;
     for (const auto& [codice, riga] : origine) {
         if (!s.reale(riga))
@@ -275,6 +281,20 @@ bool rigaVuota(const Simulazione& s, const QVariantList& r)
     return true;
 }
 
+// A stored movement the user changed that the new copy does not hold, dated
+// after its end: a copy opened afresh on that period holds no such movement,
+// so his change of it is kept aside (tieniDopoLaFine) rather than valued.
+bool cambioOltreLaFine(const Simulazione& s, const QVariantList& b, int dataA)
+{
+    if (!s.reale(b) || dataA <= 0 || b.at(s.data).toDouble() <= dataA)
+        return false;
+    return Database::current()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MovCodice = ?").arg(kTabMovClienteOrigine),
+                       {b.at(s.codice)})
+               .toInt()
+           == 0;
+}
+
 // The new copy's opening rows worked out again from the client's stored
 // movements with what the user simulated done on them (his deletions,
 // changes and additions), when the new start passed some of it: rows
@@ -299,7 +319,7 @@ Esito aperturaSimulata(const Simulazione& s, const ParametriMovCliente& p)
         if (s.reale(b))
             ok = ok && d.exec(QStringLiteral("DELETE FROM %1 WHERE MovCodice = ?").arg(W), {b.at(s.codice)});
     for (const auto& [b, c] : s.cambiate)
-        if (s.reale(b))
+        if (s.reale(b) && !cambioOltreLaFine(s, b, p.dataA))
             ok = ok && d.exec(sostituisci, c);
     // A stored movement added meanwhile is in the book already.
     for (const QVariantList& r : s.aggiunte)
@@ -346,9 +366,11 @@ Esito aperturaSimulata(const Simulazione& s, const ParametriMovCliente& p)
 // windows) replaces the row of its code. A copy built from the book
 // (`libro`) already holds every stored movement of its period, and none
 // after its end: there such a row is not the user's simulation and is not
-// carried. Rows dated before `taglio`, the first day of a copy from the
-// book that has opening rows, live inside them: the opening rows are worked
-// out again from the user's rows (aperturaSimulata).
+// carried; nor is his change of a stored movement dated after its end that
+// it does not hold (kept aside instead). Rows dated before `taglio`, the
+// first day of a copy from the book that has opening rows, live inside
+// them: the opening rows are worked out again from the user's rows
+// (aperturaSimulata).
 Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, int taglio)
 {
     if (s.vuota())
@@ -356,11 +378,12 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
     Database& d = Database::current();
     const auto dentro = [&](const QVariantList& r) { return taglio <= 0 || r.at(s.data).toDouble() >= taglio; };
     const auto portata = [&](const QVariantList& r) { return !(libro && s.reale(r)); };
+    const auto accantonata = [&](const QVariantList& b) { return libro && cambioOltreLaFine(s, b, libro->dataA); };
     bool prima = false;
     for (const QVariantList& b : s.eliminate)
         prima = prima || (s.reale(b) && !dentro(b));
     for (const auto& [b, c] : s.cambiate)
-        prima = prima || (s.reale(b) && (!dentro(b) || !dentro(c)));
+        prima = prima || (s.reale(b) && !accantonata(b) && (!dentro(b) || !dentro(c)));
     for (const QVariantList& r : s.aggiunte)
         prima = prima || (portata(r) && !dentro(r));
     if (prima && libro) {
@@ -437,7 +460,7 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
         scrivi(r);
     }
     for (const auto& [b, c] : s.cambiate) {
-        if (!s.reale(b) || !dentro(c))
+        if (!s.reale(b) || !dentro(c) || accantonata(b))
             continue;
         QVariantList r = c;
         if (!libero(r.at(s.codice)))
@@ -463,7 +486,8 @@ Esito rifaiSimulazione(const Simulazione& s, const ParametriMovCliente* libro, i
 }
 
 // The stored movements after the new copy's end the user deleted or
-// changed stay in the copy as built, though the copy no longer holds them:
+// changed stay in the copy as built, though the copy no longer holds them,
+// and his version of a changed one is kept aside (kTabMovClienteAccantonato):
 // a copy whose end moves past them again still does what he did to them.
 // (His own rows there stay in the copy, valued as a situation opened on
 // that period values a simulated row dated after its end.)
@@ -475,18 +499,23 @@ Esito tieniDopoLaFine(const Simulazione& s, int dataA)
     QStringList segnaposti;
     for (int i = 0; i < s.colonne.size(); ++i)
         segnaposti << QStringLiteral("?");
-    const QString tieni = QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                              .arg(kTabMovClienteOrigine, s.colonne.join(QStringLiteral(", ")),
-                                   segnaposti.join(QStringLiteral(", ")));
+    const QString campi = s.colonne.join(QStringLiteral(", ")), valori = segnaposti.join(QStringLiteral(", "));
+    const QString tieni =
+        QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)").arg(kTabMovClienteOrigine, campi, valori);
+    const QString accantona =
+        QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)").arg(kTabMovClienteAccantonato, campi, valori);
     const auto tocca = [&](const QVariantList& b) {
         return !s.reale(b) || b.at(s.data).toDouble() <= dataA || d.exec(tieni, b);
     };
     for (const QVariantList& b : s.eliminate)
         if (!tocca(b))
             return Esito::fallito(messaggioCopia(), d.lastError());
-    for (const auto& [b, c] : s.cambiate)
-        if (!tocca(b))
+    for (const auto& [b, c] : s.cambiate) {
+        // Told before b joins the copy as built.
+        const bool fuori = cambioOltreLaFine(s, b, dataA);
+        if (!tocca(b) || (fuori && !d.exec(accantona, c)))
             return Esito::fallito(messaggioCopia(), d.lastError());
+    }
     return Esito::riuscito();
 }
 

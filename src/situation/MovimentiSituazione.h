@@ -19,6 +19,11 @@ inline const QString kTabMovClienteOrigine = QStringLiteral("MovClienteOrigine")
 // Scratch table: the client's stored movements with what he simulated done
 // on them, when a new copy's start passed some of it.
 inline const QString kTabMovClienteSimulato = QStringLiteral("MovClienteSimulato");
+// What the user made of stored movements dated after the copy's end (his
+// version of them), kept aside while the copy's period holds none of them:
+// the user's simulation counts it as in MovCliente, the valuation never sees
+// it, and a copy whose end passes those movements again does it again.
+inline const QString kTabMovClienteAccantonato = QStringLiteral("MovClienteAccantonato");
 
 struct ParametriMovCliente {
     int cliente = 0;               // the window's client (0: nothing is done)

@@ -42,6 +42,7 @@
 #include "prices/ui/ModelloIndici.h"
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
+#include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Libro.h"
 
@@ -302,10 +303,18 @@ void movimentiDelProdotto(GesIndici* g, QWidget* situazione, Aperta* a)
                     } else {
                         titolare() = m->modello()->righe().at(riga).cliente;
                         const Periodo mostrato = periodoDeiCampi([m](int i) { return m->Txt(i); }, 2);
+                        // Undated unit values: the day a situation ends on,
+                        // and the holder's situation its own period, as
+                        // opened afresh.
+                        const bool senzaData = g->DataCorrente() >= int(kDayNumberFixedValue);
+                        if (senzaData) {
+                            EXPECT_EQ(mostrato.fine, testo(dateFromDayNumber(GiornoValutazione(oggiGiorno()))));
+                        }
                         // Its start empty: the start the option gives for its end.
-                        a->atteso = mostrato.inizio.isEmpty()
-                                        ? proposto(QDate::fromString(mostrato.fine, QStringLiteral("dd/MM/yyyy")))
-                                        : mostrato;
+                        a->atteso = !mostrato.inizio.isEmpty() ? mostrato
+                                    : senzaData
+                                        ? proposto(std::nullopt)
+                                        : proposto(QDate::fromString(mostrato.fine, QStringLiteral("dd/MM/yyyy")));
                         QTableView* t = m->TDBGrid1();
                         t->scrollTo(m->modello()->index(riga, 2));
                         a->visto = PeriodoDellApertore::situazioneDa(
@@ -470,6 +479,105 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Caso>& i) {
         return std::string(kApertori[std::get<0>(i.param)].nome) + "_" + kNomiStato[int(std::get<1>(i.param))]
                + (std::get<2>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
+                                                                       : "_ActivatedAsAWindowManagerDoes");
+    });
+
+// ---- The holders of a product ----
+
+int apertore(const char* nome);
+
+// The rows of TOTALI a situation shows.
+QStringList totali(SitCliente* sit)
+{
+    QStringList t;
+    for (int r = 0; r < sit->modello()->rowCount(); ++r)
+        if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Totale)
+            t << sit->modello()->riga(r).celle.join(QLatin1Char('|'));
+    return t;
+}
+
+// The roads to "Movimenti per il prodotto": the unit values dated (from a
+// movement editor) and undated ("Indici dei Titoli" of a situation), from
+// the check's situation and from the situation of the limits window opened
+// from the main frame's menu.
+enum class Titolari { DaUnMovimento, DagliIndiciDellaSituazione, DagliIndiciDaiLimiti };
+const char* const kNomiTitolari[] = {"FromAMovementEditorsUnitValues", "FromTheSituationsUnitValues",
+                                     "FromTheUnitValuesOfTheLimitsWindowsSituation"};
+
+class TitolariDelProdotto : public PeriodoDellApertore,
+                            public ::testing::WithParamInterface<std::tuple<Titolari, Riattivazione>> {};
+
+// The road to the product's holders from the check on the client, a double
+// click on a holder's row (the client's where he holds the product): that
+// holder's situation shows the period and the TOTALI of his situation opened
+// afresh (the check on him, its situation), whatever day the unit-value
+// window held (the undated one holds the day of the values typed by hand,
+// which ends no period).
+TEST_P(TitolariDelProdotto, TheHoldersSituationIsTheFreshOne)
+{
+    const auto [strada, attivazione] = GetParam();
+    riattivazione() = attivazione;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr) << "no check";
+    QStringList cifre;
+    nellAperta() = [&cifre](SitCliente* sit) { cifre = totali(sit); };
+    Aperta a;
+    switch (strada) {
+    case Titolari::DaUnMovimento: kApertori[apertore("TheProductMovementsFromAMovementEditor")].strada(ck, &a); break;
+    case Titolari::DagliIndiciDellaSituazione:
+        kApertori[apertore("TheProductMovementsFromTheSituationsUnitValues")].strada(ck, &a);
+        break;
+    case Titolari::DagliIndiciDaiLimiti: {
+        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
+        prova::finche([this] { return qobject_cast<PersPort*>(frame().finestraFunzione(4)) != nullptr; });
+        auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
+        ASSERT_NE(limiti, nullptr) << "no limits window";
+        auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+        prova::scrivi(codice, QString::number(kCliente));
+        prova::tab(codice);
+        prova::calma();
+        bool aperta = false, indici = false;
+        quandoApre<SitCliente>(
+            [&](SitCliente* sit) {
+                quandoApre<GesIndici>([&](GesIndici* g) { movimentiDelProdotto(g, sit, &a); }, &indici);
+                voce(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
+                attivazioniDate();
+                voce(sit, {QStringLiteral("Uscita")});
+            },
+            &aperta);
+        voce(limiti, {QStringLiteral("Utilità"), QStringLiteral("Situazione Cliente")});
+        attivazioniDate();
+        EXPECT_TRUE(aperta) << "no situation from the limits window; " << messaggi().toStdString();
+        EXPECT_TRUE(indici) << "no unit values";
+        break;
+    }
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(a.visto.has_value()) << "no holder's situation";
+    const QStringList delTitolare = cifre;
+    cifre.clear();
+
+    // The holder's situation opened afresh: the check on him, its situation.
+    ck = controlloSu(frame(), menu, titolare());
+    ASSERT_NE(ck, nullptr) << "no check";
+    prova::calma();
+    Aperta fresca;
+    kApertori[apertore("TheCheck")].strada(ck, &fresca);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(fresca.visto.has_value()) << "no situation from the check";
+    ASSERT_FALSE(cifre.isEmpty()) << "no TOTALI";
+    EXPECT_EQ(*a.visto, *fresca.visto);
+    EXPECT_EQ(delTitolare.join('\n').toStdString(), cifre.join('\n').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Apertori, TitolariDelProdotto,
+    ::testing::Combine(::testing::Values(Titolari::DaUnMovimento, Titolari::DagliIndiciDellaSituazione,
+                                         Titolari::DagliIndiciDaiLimiti),
+                       ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre)),
+    [](const ::testing::TestParamInfo<std::tuple<Titolari, Riattivazione>>& i) {
+        return std::string(kNomiTitolari[int(std::get<0>(i.param))])
+               + (std::get<1>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
                                                                        : "_ActivatedAsAWindowManagerDoes");
     });
 

@@ -37,6 +37,7 @@
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Libro.h"
+#include "tables/Causali.h"
 
 namespace vestra::test {
 namespace {
@@ -73,6 +74,7 @@ struct Strada {
     int periodo = kPeriodoUltimi12Mesi;
     double indiceSecondo = 10;   // the fund's unit value on kSecondo
     bool simula = false;         // the user simulates in the situation first
+    bool senzaIndici = false;    // the book holds no unit value yet
 };
 using Passo = Strada::Passo;
 
@@ -94,11 +96,18 @@ protected:
         esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES ('AZI', 'AZIONARI', ' ')"));
         indice(kFondo, 2, 0);
         mandato(kMandato, kFondo);
-        for (const auto& [codice, segno] : {std::pair{"VER", "+"}, std::pair{"PRE", "-"}})
-            esegui(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES (?, ?, ?)"),
-                   {QString::fromLatin1(codice), QString::fromLatin1(codice), QString::fromLatin1(segno)});
-        for (const QDate& d : {kPrimo, kSecondo, kCambiato, kEliminato, kFine})
-            indice(kFondo, giorno(d), d == kSecondo ? GetParam().indiceSecondo : 10);
+        // The causals as the causal editor stores them: a deposit and a
+        // withdrawal, each with its kind and action.
+        for (const Causale& c : {Causale{QStringLiteral("VER"), QStringLiteral("VERSAMENTO"), QStringLiteral("+"),
+                                         QStringLiteral("V"), 1},
+                                 Causale{QStringLiteral("PRE"), QStringLiteral("PRELIEVO"), QStringLiteral("-"),
+                                         QStringLiteral("P"), 10}}) {
+            const Esito e = SalvaCausale(c);
+            ASSERT_TRUE(e.ok) << e.testo().toStdString();
+        }
+        if (!GetParam().senzaIndici)
+            for (const QDate& d : {kPrimo, kSecondo, kCambiato, kEliminato, kFine})
+                indice(kFondo, giorno(d), d == kSecondo ? GetParam().indiceSecondo : 10);
         std::vector<std::pair<QDate, double>> versamenti{{kPrimo, 1000.0}, {kCambiato, 500.0}, {kEliminato, 300.0}};
         if (GetParam().secondo)
             versamenti.emplace_back(kSecondo, 400.0);
@@ -282,6 +291,19 @@ protected:
         for (size_t i = 0; r >= 0 && i < l.colonne.size(); ++i)
             if (l.colonne[i].codice == 10)
                 return sit->modello()->riga(r).celle.value(int(i)).trimmed();
+        return {};
+    }
+
+    // The cell of the column `codice` (3 gross deposits, 8 effective
+    // investment, 9 plus/minus, 10 balance) in the first row of TOTALI.
+    static QString totale(SitCliente* sit, int codice)
+    {
+        const LayoutGriglia& l = sit->modello()->layout();
+        for (int r = 0; r < sit->modello()->rowCount(); ++r)
+            if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Totale)
+                for (size_t i = 0; i < l.colonne.size(); ++i)
+                    if (l.colonne[i].codice == codice)
+                        return sit->modello()->riga(r).celle.value(int(i)).trimmed();
         return {};
     }
 
@@ -541,10 +563,15 @@ protected:
         QString periodo;
         QStringList totali;
         QStringList aperture;
+        QString lordi, investito, plusMinus, saldo;   // of the first row of TOTALI
     };
     static Figure figure(SitCliente* sit)
     {
         Figure f;
+        f.lordi = totale(sit, 3);
+        f.investito = totale(sit, 8);
+        f.plusMinus = totale(sit, 9);
+        f.saldo = totale(sit, 10);
         f.periodo = sit->campo(3)->text() + QLatin1Char('/') + sit->campo(4)->text() + QLatin1Char('/')
                     + sit->campo(5)->text() + QStringLiteral(" - ") + fine(sit);
         for (int r = 0; r < sit->modello()->rowCount(); ++r)
@@ -645,6 +672,13 @@ TEST_P(PeriodoRicopiato, AMovedPeriodIsValuedAsWhenOpenedAfresh)
         // 140 units at 11 the day before the new start.
         EXPECT_EQ(fresca.aperture.join('\n').toStdString(),
                   QStringLiteral("%1;1540.00;140.0000").arg(giorno(QDate(2024, 12, 1))).toStdString());
+        // Deposits 1.540 (the opening row), 500 and 300: 220 units at 10.
+        for (const Figure* f : {&mossa, &fresca}) {
+            EXPECT_EQ(f->lordi.toStdString(), "2.340,00");
+            EXPECT_EQ(f->investito.toStdString(), "2.340,00");
+            EXPECT_EQ(f->plusMinus.toStdString(), "-140,00");
+            EXPECT_EQ(f->saldo.toStdString(), "2.200,00");
+        }
     }
 }
 
@@ -676,6 +710,75 @@ const Strada kRicopie[] = {
     ricopia("YearSimulated_Late", kPeriodoAnno, Riattivazione::ComeGestoreFinestre, true),
 };
 INSTANTIATE_TEST_SUITE_P(Opzioni, PeriodoRicopiato, ::testing::ValuesIn(kRicopie),
+                         [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });
+
+// A book without unit values (today 05/12/2025): the situation from the
+// check (F11) ends today. The user changes the deposit of 17/11/2025 to 700,
+// deletes that of 10/11/2025 and adds 200 on 20/11/2025; then the fund's
+// first unit value is stored for 12/11/2025 from a movement's unit-value
+// box, and the end moves back to it. The period is then valued as when
+// opened afresh with what can be done there (the 10/11 deposit deleted, 200
+// added): a fresh copy holds no movement after its end, so the change of
+// the 17/11 deposit is not valued; the added row counts, as it does afresh.
+class FineAnticipata : public PeriodoRicopiato {};
+
+TEST_P(FineAnticipata, AnEndMovedEarlierIsValuedAsWhenOpenedAfresh)
+{
+    const Strada& s = GetParam();
+    const QDate primoIndice(2025, 11, 12);
+    CkPersCl* ck = nullptr;
+    ASSERT_NO_FATAL_FAILURE(controlloDelCliente(frame(), menu, 1, &ck));
+    ASSERT_NO_FATAL_FAILURE(calendarioInizio(ck, QDate(), s.periodo));
+
+    Figure prima, mossa, fresca;
+    ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, menu, [&](SitCliente* sit) {
+        nellElenco(sit, kMandato, [&](EleMovCl* l) {
+            cambiaImporto(l, codiceDel(kEliminato), QStringLiteral("700"));
+            eliminaSimulato(l, codiceDel(kCambiato));
+            aggiungiSimulato(l);
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        prima = figure(sit);
+        nellElenco(sit, kMandato,
+                   [&](EleMovCl* l) { valoreDaIndici(l, codiceDel(kEliminato), primoIndice, QStringLiteral("10")); });
+        mossa = figure(sit);
+    }));
+    ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, menu, [&](SitCliente* sit) {
+        nellElenco(sit, kMandato, [&](EleMovCl* l) {
+            eliminaSimulato(l, codiceDel(kCambiato));
+            aggiungiSimulato(l);
+        });
+        fresca = figure(sit);
+    }));
+
+    SCOPED_TRACE(("before the move " + prima.periodo + ": " + prima.totali.join('\n')).toStdString());
+    EXPECT_TRUE(prima.periodo.endsWith(QStringLiteral("05/12/2025"))) << prima.periodo.toStdString();
+    EXPECT_TRUE(fresca.periodo.endsWith(primoIndice.toString(QStringLiteral("dd/MM/yyyy"))))
+        << fresca.periodo.toStdString();
+    EXPECT_EQ(mossa.periodo.toStdString(), fresca.periodo.toStdString());
+    EXPECT_EQ(mossa.totali.join('\n').toStdString(), fresca.totali.join('\n').toStdString());
+    // 1.000 and the 200 added.
+    for (const Figure* f : {&mossa, &fresca}) {
+        EXPECT_EQ(f->saldo.toStdString(), "1.200,00");
+        EXPECT_EQ(f->lordi.toStdString(), "1.200,00");
+        EXPECT_EQ(f->investito.toStdString(), "1.200,00");
+    }
+}
+
+constexpr Strada anticipata(const char* nome, int periodo, Riattivazione r)
+{
+    Strada s{nome, Da::Controllo, false, r, true, periodo != kPeriodoAperturaRapporto};
+    s.periodo = periodo;
+    s.senzaIndici = true;
+    return s;
+}
+const Strada kAnticipate[] = {
+    anticipata("Last12Months_InsideTheClose", kPeriodoUltimi12Mesi, Riattivazione::NellaChiusura),
+    anticipata("Last12Months_Late", kPeriodoUltimi12Mesi, Riattivazione::ComeGestoreFinestre),
+    anticipata("FromItsOpening_InsideTheClose", kPeriodoAperturaRapporto, Riattivazione::NellaChiusura),
+    anticipata("FromItsOpening_Late", kPeriodoAperturaRapporto, Riattivazione::ComeGestoreFinestre),
+};
+INSTANTIATE_TEST_SUITE_P(Opzioni, FineAnticipata, ::testing::ValuesIn(kAnticipate),
                          [](const ::testing::TestParamInfo<Strada>& i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -3,6 +3,7 @@
 // recompute and close cycle.
 #include <gtest/gtest.h>
 
+#include <QScopedValueRollback>
 #include <QSet>
 #include <functional>
 #include <QSqlQuery>
@@ -18,6 +19,7 @@
 #include "core/Sessione.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
+#include "services/PeriodDates.h"
 #include "services/ui/SaldiInizialiUi.h"
 #include "situation/CicloSituazione.h"
 #include "situation/MovimentiSituazione.h"
@@ -411,9 +413,12 @@ TEST_F(Copia, AStartPassingTheSimulatedRowsKeepsThemOnce)
 // the stored movements the earlier end leaves out is done again once the
 // end passes them again; his changed opening row, where the new start is
 // before the movements it stood for, moves them rather than counting beside
-// them. His own rows stay in the copy wherever the end is, valued as a
-// situation opened on that period values a simulated row after its end.
-// The unit value is 10 throughout: the balance is the units by 10.
+// them. Until then the period is valued as a copy opened afresh on it:
+// his change of a stored movement after the end is not valued (a fresh copy
+// holds no such movement), while his own rows stay in the copy wherever the
+// end is, valued as a situation opened on that period values a simulated
+// row after its end. The unit value is 10 throughout: the balance is the
+// units by 10.
 TEST_F(Copia, AnEndMovedEarlierAndBackKeepsWhatTheUserDid)
 {
     prodotto("PFIX", "EUR", 0, "AZI");
@@ -446,13 +451,15 @@ TEST_F(Copia, AnEndMovedEarlierAndBackKeepsWhatTheUserDid)
         bool apertura;               // the opening row changed to 1200 (else untouched)
         std::vector<Fine> fini;      // the ends, one after the other
     };
-    // 1.000 (or 1.200) opening, 400, 500 changed to 700, 300 deleted, 200 added on 20/11.
+    // 1.000 (or 1.200) opening, 400, 500 changed to 700, 300 deleted, 200
+    // added on 20/11; an end before 10/11 leaves the 700 out, as a copy
+    // opened afresh up to it holds no movement of 10/11.
     const Caso casi[] = {
         {"before the added row", false, {{d(19, 11), 2300, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
         {"before the changed and the deleted rows", false,
-         {{d(5, 11), 2300, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
+         {{d(5, 11), 1600, {1000}}, {d(24, 11), 2300, {1000}}, {d(1, 12), 2300, {1400}}}},
         {"before the start's movements, opening row changed", true,
-         {{d(1, 11), 2500, {}}, {d(24, 11), 2500, {1200}}, {d(1, 12), 2500, {1600}}}},
+         {{d(1, 11), 1800, {}}, {d(24, 11), 2500, {1200}}, {d(1, 12), 2500, {1600}}}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -464,8 +471,10 @@ TEST_F(Copia, AnEndMovedEarlierAndBackKeepsWhatTheUserDid)
         run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote, MovTipo)"
             " VALUES (?, 'S1', 'VER', ?, 200, 20, 'X')",
             {UltimoCodiceMovimentoLavoro(QStringLiteral("MovCliente")), d(20, 11)});
+        // The opening row changed as the movement editor changes it: its
+        // amount, units and unit value.
         if (c.apertura)
-            run("UPDATE MovCliente SET MovImporto = 1200, MovQuote = 120, MovTipo = 'V'"
+            run("UPDATE MovCliente SET MovImporto = 1200, MovQuote = 120, MovIndice = 12, MovTipo = 'V'"
                 " WHERE MovMandato = 'S1' AND MovCausale = 'SI+'");
         for (const Fine& f : c.fini) {
             SCOPED_TRACE(f.giorno);
@@ -476,6 +485,14 @@ TEST_F(Copia, AnEndMovedEarlierAndBackKeepsWhatTheUserDid)
             ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
             EXPECT_DOUBLE_EQ(saldo(), f.saldo);
             EXPECT_EQ(aperture(), f.aperture);
+            if (c.apertura && f.aperture.isEmpty()) {
+                // His change moves the amounts of the first deposit it stood
+                // for; its day, causal and unit value stay the deposit's.
+                EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'S1' AND MovData = ?"
+                                " AND MovCausale = 'VER' AND MovImporto = 1200 AND MovIndice IS NULL",
+                                {d(4, 11, 2023)}),
+                          1);
+            }
             EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(17, 11)}), 0) << "the deleted row";
             EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ? AND MovImporto = 500", {d(10, 11)}), 0)
                 << "the changed row as stored";
@@ -488,6 +505,42 @@ TEST_F(Copia, AnEndMovedEarlierAndBackKeepsWhatTheUserDid)
     // A fresh copy forgets what was kept aside.
     ASSERT_TRUE(PreparaMovCliente(parametri(5, d(25, 11, 2023), d(24, 11))).esito.ok);
     EXPECT_DOUBLE_EQ(saldo(), 2200);
+}
+
+// A movement stored meanwhile from the situation's windows (in the book, and
+// its copy in MovCliente), then changed in a simulation: the copy made again
+// over a later end holds it as he changed it, once. The unit value is 10
+// throughout: the balance is the units by 10.
+TEST_F(Copia, AChangeSimulatedOnAMovementStoredMeanwhileIsKept)
+{
+    prodotto("PFIX", "EUR", 0, "AZI");
+    for (int anno : {2023, 2024})
+        for (int m = 1; m <= 12; ++m)
+            indice("PFIX", d(1, m, anno), 10.0);
+    mandato("S1", "PFIX", {{5, 0}});
+    movimento("S1", "VER", d(4, 11, 2023), 1000, 100);
+    ParametriMovCliente p = parametri(5, d(25, 11, 2023), d(24, 11));
+    ASSERT_TRUE(PreparaMovCliente(p).esito.ok);
+    const int nuovo = movimento("S1", "VER", d(20, 11), 200, 20);
+    run("INSERT INTO MovCliente (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+        " SELECT MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote FROM Movimenti WHERE MovCodice = ?",
+        {nuovo});
+    run("UPDATE MovCliente SET MovImporto = 400, MovQuote = 40, MovTipo = 'V' WHERE MovCodice = ?", {nuovo});
+    const auto saldo = [] {
+        return 10 * db().scalar(QStringLiteral("SELECT SUM(MovQuote) FROM MovCliente WHERE MovMandato = 'S1'")).toDouble();
+    };
+    ASSERT_DOUBLE_EQ(saldo(), 1400);
+    for (const int fine : {d(1, 12), d(15, 12)}) {
+        SCOPED_TRACE(fine);
+        p.dataA = fine;
+        p.dataDa = p.dataSaldoIniziale = fine - 365;
+        p.tieniSimulati = true;
+        const EsitoMovCliente e = PreparaMovCliente(p);
+        ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
+        EXPECT_DOUBLE_EQ(saldo(), 1400) << "1.000 and the stored 200 he changed to 400";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = ? AND MovImporto = 400", {nuovo}), 1);
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
 }
 
 // ---- The window ----------------------------------------------------------------
@@ -595,11 +648,65 @@ TEST_F(Finestra, AnEndMovedOverAnOpenersTableCopiesTheNewPeriodWithTheSimulation
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovMandato = 'M2'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovTipo = 'X' AND MovData = ?", {d(15, 8)}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(1, 10)}), 1)
-        << "the opener's copy of the old period, not the new period's";
+        << "the opener's copy of the old period, not the new period's from the book";
     EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), primaOpener);
     EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCliente"));
+    {
+        // Another situation over the shared work tables, opened and closed
+        // (a holder's, from "Indici dei Titoli"): back in control, the
+        // window copies its new period again from the book, never the
+        // opener's table of the old one.
+        const QScopedValueRollback<int> chiamante(sessione().gyChiamante, 11);
+        SitCliente altra;
+        altra.show();
+        ASSERT_EQ(altra.calcoli(), 1);
+        altra.reject();
+    }
+    w.attiva();
+    EXPECT_EQ(w.calcoli(), 3);
+    EXPECT_EQ(fine(), QStringLiteral("16/12/2024"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovData = ?", {d(1, 10)}), 1)
+        << "after another situation: the opener's copy of the old period, not the new period's from the book";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCkPersCli"), primaOpener);
     w.reject();
     EXPECT_EQ(sessione().gsTabMovLavoro, QStringLiteral("MovCkPersCli"));
+}
+
+// Over an opener's table (caller 70), from the mandates' opening: a movement
+// stored meanwhile from the situation's windows (in the book and in the
+// opener's table) before the client's first one moves the start alone. The
+// recompute copies the new period from the book, which holds it.
+TEST_F(Finestra, AStartMovedAloneCopiesTheNewPeriod)
+{
+    tabellaOpener();
+    sessione().gyChiamante = 70;
+    sessione().gsTabMovLavoro = QStringLiteral("MovCkPersCli");
+    sessione().giPeriodo = kPeriodoAperturaRapporto;
+    sessione().glDataDa = 0;
+    sessione().glDataA = d(1, 12);
+    SitCliente w;
+    w.show();
+    ASSERT_EQ(w.calcoli(), 1);
+    const auto periodo = [&w] {
+        QStringList t;
+        for (int i = 3; i <= 8; ++i)
+            t << w.campo(i)->text();
+        return t.join(QLatin1Char('/'));
+    };
+    const QString prima = periodo();
+    ASSERT_TRUE(prima.endsWith(QStringLiteral("01/12/2024"))) << prima.toStdString();
+    const int nuovo = movimento("M1", "VER", d(15, 12, 2023), 400, 40);
+    run("INSERT INTO MovCkPersCli (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+        " SELECT MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote FROM Movimenti WHERE MovCodice = ?",
+        {nuovo});
+    sessione().gyRicalcola = 1;
+    w.Ricalcola();
+    EXPECT_EQ(periodo().toStdString(), "15/12/2023/01/12/2024");
+    EXPECT_EQ(w.calcoli(), 2);
+    EXPECT_TRUE(w.ultimoCalcolo().copiata);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MovCliente WHERE MovCodice = ?", {nuovo}), 1)
+        << "the movement that moved the start is not in the copy valued";
+    w.reject();
 }
 
 // Below 50 the window copies the client into MovCliente itself.

@@ -23,6 +23,7 @@
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/db/Prodotti.h"
+#include "core/lookups/ErroreDati.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
@@ -41,6 +42,7 @@
 #include "platform/util/Format.h"
 #include "platform/util/Orologio.h"
 #include "platform/util/SubRoutines.h"
+#include "services/PeriodDates.h"
 #include "services/SaldiIniziali.h"
 #include "services/ValutaBase.h"
 #include "services/ui/PeriodoCustodito.h"
@@ -349,6 +351,18 @@ void MovxProd::setPlData2(int giorno)
 {
     if (giorno <= 0)
         return;
+    if (giorno >= int(kDayNumberFixedValue)) {
+        // The day of the values typed by hand (an undated unit-value
+        // window's day) ends no period: the holders are shown at the day a
+        // situation ends on by default, and a holder's situation is left to
+        // end where it ends when opened afresh.
+        try {
+            giorno = GiornoValutazione(oggiGiorno());
+        } catch (const ErroreDati&) {
+            giorno = oggiGiorno();
+        }
+        m_fineProposta = giorno;
+    }
     const QDate d = dateFromDayNumber(giorno);
     impostaTesto(5, d.toString(QStringLiteral("dd")));
     impostaTesto(6, d.toString(QStringLiteral("MM")));
@@ -549,6 +563,10 @@ void MovxProd::ApriRiga(int riga)
         if (!s.gsMandato.isEmpty() && menuHooks().apriEleMovCl)
             menuHooks().apriEleMovCl(this);
     } else if (menuHooks().apriSituazioneCliente) {
+        // The end proposed for an undated opener, left as it is: no end
+        // handed, the situation's own.
+        if (m_fineProposta > 0 && m_periodo[1] == m_fineProposta)
+            s.glDataA = 0;
         menuHooks().apriSituazioneCliente(this);
     }
     s.gsTabMovLavoro = kTabMovCliente;

@@ -42,6 +42,7 @@ public:
 
     // What the opener hands over before showing the window.
     void setPlCodice(const QString& codice);
+    // The end day; the fixed-value day (31/12/2199) stands for none.
     void setPlData2(int data);
 
     QLineEdit* Txt(int indice) const;           // 1..7
@@ -104,6 +105,7 @@ private:
     QString m_prodotto;
     QString m_moneta;
     int m_periodo[2] = {0, 0};
+    int m_fineProposta = 0;   // the end shown for an opener's fixed-value day
     double m_indiceFinale = 0;
     QString m_causali0;
     QString m_lordoIniziale;
