@@ -204,12 +204,14 @@ QVector<RigaAzione> LeggiElencoLavoro()
 
 bool AggiungiElencoLavoro(const RigaAzione& r)
 {
-    const QString c = r.TbaCodice.trimmed();
-    if (c.isEmpty())
+    // The catalogue row picked travels by its stored key: a twin stored
+    // "VIS " beside "VIS" is an intervention of its own.
+    const QString c = r.chiave.trimmed().isEmpty() ? r.TbaCodice.trimmed() : r.chiave;
+    if (c.trimmed().isEmpty())
         return false;
     Database& d = db();
     bool ok = false;
-    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM WkAzioni WHERE RTRIM(TbaCodice) = ?"), {c}, &ok);
+    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM WkAzioni WHERE TbaCodice = ?"), {c}, &ok);
     richiedi(ok, d.lastError());
     if (v.toInt() > 0)
         return false;
@@ -219,25 +221,63 @@ bool AggiungiElencoLavoro(const RigaAzione& r)
     return true;
 }
 
-void TogliElencoLavoro(const QString& codice)
+void TogliElencoLavoro(const QString& chiave)
 {
     Database& d = db();
-    richiedi(d.exec(QStringLiteral("DELETE FROM WkAzioni WHERE RTRIM(TbaCodice) = ?"), {codice.trimmed()}),
-             d);
+    richiedi(d.exec(QStringLiteral("DELETE FROM WkAzioni WHERE TbaCodice = ?"), {chiave}), d);
 }
+
+namespace {
+
+const QString kVivaCliente = QStringLiteral("AzCliente = ? AND TRIM(COALESCE(AzDelete, '')) = ''");
+
+// The codes of the client's live rows, each given once as it is stored.
+QStringList codiciCliente(int cliente)
+{
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT AzCodice FROM Azioni WHERE ") + kVivaCliente, {cliente});
+    richiedi(q.isActive(), d.lastError());
+    QStringList codici;
+    while (q.next())
+        codici << ValoreTesto(q.value(0));
+    return codici;
+}
+
+// The catalogue row a client's stored code names, as every look-up reads
+// it: the row stored exactly so first, then another shape of the code.
+std::optional<QString> chiaveCatalogo(const QString& codice)
+{
+    if (codice.trimmed().isEmpty())
+        return std::nullopt;
+    return ChiaveCodice(kCatalogo, kColonnaCodice, codice);
+}
+
+} // namespace
 
 Esito PreparaInterventiCliente(int cliente)
 {
     Database& d = db();
     Transaction t(d);
-    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"))
-                    && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
-                                             " SELECT DISTINCT t.TbaCodice, t.TbaDescrizione, t.TbaColore FROM Azioni a"
-                                             " INNER JOIN TabAzioni t ON RTRIM(a.AzCodice) = t.TbaCodice"
-                                             " WHERE a.AzCliente = ? AND TRIM(COALESCE(a.AzDelete, '')) = ''"
-                                             " ORDER BY t.TbaCodice"),
-                              {cliente})
-                    && t.commit();
+    bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"));
+    try {
+        // Each row is listed with the catalogue row its own code names, so
+        // the list carries that row's stored key (a twin "VIS " beside "VIS"
+        // is its own intervention).
+        QStringList chiavi;
+        for (const QString& c : ok ? codiciCliente(cliente) : QStringList())
+            if (const std::optional<QString> k = chiaveCatalogo(c); k && !chiavi.contains(*k))
+                chiavi << *k;
+        std::sort(chiavi.begin(), chiavi.end());
+        for (const QString& k : std::as_const(chiavi))
+            ok = ok
+                 && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                                          " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
+                                          " WHERE TbaCodice = ? LIMIT 1"),
+                           {k});
+    } catch (const ErroreDati&) {
+        ok = false;
+    }
+    ok = ok && t.commit();
     if (!ok)
         return Esito::fallito(MessaggioInterventiNonPronti(), d.lastError());
     return Esito::riuscito();
@@ -245,18 +285,46 @@ Esito PreparaInterventiCliente(int cliente)
 
 Esito SalvaInterventiCliente(int cliente)
 {
+    const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO INTERVENTI DEL CLIENTE");
     Database& d = db();
     Transaction t(d);
-    const bool ok = t.active()
-                    && d.exec(QStringLiteral("DELETE FROM Azioni WHERE AzCliente = ? AND TRIM(COALESCE(AzDelete, '')) = ''"),
-                              {cliente})
-                    && d.exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete)"
-                                             " SELECT DISTINCT ?, TRIM(TbaCodice), ' ' FROM WkAzioni"
-                                             " WHERE TRIM(COALESCE(TbaCodice, '')) <> ''"),
-                              {cliente})
-                    && t.commit();
-    if (!ok)
-        return Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO INTERVENTI DEL CLIENTE"), d.lastError());
+    if (!t.active())
+        return Esito::fallito(errore, d.lastError());
+    try {
+        // The list as stored keys, each once.
+        QStringList lista;
+        {
+            QSqlQuery q = d.query(QStringLiteral("SELECT TbaCodice FROM WkAzioni"));
+            richiedi(q.isActive(), d.lastError());
+            while (q.next()) {
+                const QString k = ValoreTesto(q.value(0));
+                if (!k.trimmed().isEmpty() && !lista.contains(k))
+                    lista << k;
+            }
+        }
+        // A stored row whose intervention is still listed stays as it is
+        // stored; the others go. Only the listed interventions no stored row
+        // names are added, each under its catalogue key.
+        QStringList tenute;
+        for (const QString& c : codiciCliente(cliente)) {
+            const std::optional<QString> k = chiaveCatalogo(c);
+            if (k && lista.contains(*k)) {
+                tenute << *k;
+                continue;
+            }
+            if (!d.exec(QStringLiteral("DELETE FROM Azioni WHERE AzCodice = ? AND ") + kVivaCliente, {c, cliente}))
+                return Esito::fallito(errore, d.lastError());
+        }
+        for (const QString& k : std::as_const(lista))
+            if (!tenute.contains(k)
+                && !d.exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (?, ?, ' ')"),
+                           {cliente, k}))
+                return Esito::fallito(errore, d.lastError());
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(errore, e.testo());
+    }
+    if (!t.commit())
+        return Esito::fallito(errore, d.lastError());
     return Esito::riuscito();
 }
 

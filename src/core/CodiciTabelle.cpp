@@ -2,7 +2,6 @@
 
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
-#include "platform/util/SubRoutines.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -11,13 +10,21 @@ namespace vestra {
 
 namespace {
 
-// A numbered code at its width: padded with zeros on the left when it is
-// shorter, its surplus zeros on the left dropped when it is longer.
+bool soloCifre(const QString& t)
+{
+    return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A numbered code at its width: a number is padded with zeros on the left
+// when it is shorter and loses its surplus zeros on the left when it is
+// longer; any other text ("+7", "7.", "X1") is not a number and is read
+// trimmed, as every other code.
 QString codiceNumerato(const QString& testo, int larghezza)
 {
-    QString t = ZeriSinistra(testo, larghezza);
-    const bool cifre = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (cifre) {
+    QString t = testo.trimmed();
+    if (soloCifre(t)) {
+        if (t.size() < larghezza)
+            t.prepend(QString(larghezza - t.size(), u'0'));
         qsizetype zeri = 0;
         while (t.size() - zeri > larghezza && t.at(zeri) == u'0')
             ++zeri;
@@ -117,10 +124,16 @@ QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaU
                               const QString& colonna, const QString& chiave)
 {
     const QString k0 = ChiaveCodice(tabella, colonna, chiave).value_or(chiave);
+    // A numbered table reads "7", " 7" and "0007" as its code 007: every
+    // stored shape is read, as a code box reads it; any other table reads a
+    // code trimmed, and only the shapes equal to the key trimmed can name it.
+    const bool numerata = CodiceDellaTabella(tabella, QStringLiteral("1")) != QLatin1String("1");
     Database& d = db();
-    QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3")
-                              .arg(colonnaUso, tabellaUso, CondizioneCodice(colonnaUso)),
-                          {k0});
+    QSqlQuery q = numerata ? d.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL")
+                                         .arg(colonnaUso, tabellaUso))
+                           : d.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3")
+                                         .arg(colonnaUso, tabellaUso, CondizioneCodice(colonnaUso)),
+                                     {k0});
     richiedi(q.isActive(), d.lastError());
     QStringList usati;
     while (q.next())
@@ -128,8 +141,13 @@ QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaU
     q.finish();
     QStringList nominano;
     for (const QString& u : usati) {
-        // Each shape is read as a look-up reads it: the row it names.
-        const std::optional<QString> k = ChiaveCodice(tabella, colonna, u);
+        if (u.trimmed().isEmpty())
+            continue;
+        // Each shape is read as a look-up reads it: the row it names itself,
+        // else the row of the code the table's rule reads it as.
+        std::optional<QString> k = ChiaveCodice(tabella, colonna, u);
+        if (!k && numerata)
+            k = ChiaveCodice(tabella, colonna, CodiceDellaTabella(tabella, u));
         if (k && k->compare(k0, Qt::CaseInsensitive) == 0)
             nominano << u;
     }

@@ -5,8 +5,9 @@
 // with zeros on the left (4, 3 and 2 digits): "12", " 12" and "012" are
 // product "0012", "1" is modality "01"; a number with more zeros on the left
 // than its width loses the ones in surplus ("00012" is product "0012",
-// "0007" causal "007"), a longer number stays as it is. Every other code
-// table reads its code trimmed. Every rule reads the code in capitals, as
+// "0007" causal "007"), a longer number stays as it is; a text that is not
+// a number ("+7", "7.", "X1") is read trimmed. Every other code table reads
+// its code trimmed. Every rule reads the code in capitals, as
 // the code boxes type it: the key columns fold the case of A-Z only, so a
 // typed "à" would not find a stored "À".
 #include <QString>
@@ -59,10 +60,12 @@ QString CodiceLetto(const QString& tabella, const QString& colonna, const QStrin
 QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo);
 
 // The codes stored in tabellaUso.colonnaUso that name the row stored under
-// chiave in tabella.colonna, read by the same rule as every look-up: the
-// stored key itself, or another shape of it that no other row holds exactly
-// and that prefers this row. Each is given once, as it is stored. Names as
-// above; a failed read raises ErroreDati.
+// chiave in tabella.colonna, read by the same rule as every look-up and code
+// box: the stored key itself, another shape of it that no other row holds
+// exactly and that prefers this row, or in a numbered table a shape the
+// table's rule reads as this row's code ("7", " 7" and "0007" name causal
+// "007" when no row is stored so). Each is given once, as it is stored.
+// Names as above; a failed read raises ErroreDati.
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const QString& chiave);
 

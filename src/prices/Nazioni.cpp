@@ -1,6 +1,7 @@
 #include "prices/Nazioni.h"
 
 #include "core/CodiciTabelle.h"
+#include "services/CodiciUsati.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -90,16 +91,40 @@ Esito SalvaNazione(const Nazione& n)
     } catch (const ErroreDati& e) {
         return Esito::fallito(titolo, e.testo());
     }
-    const QVariantList valori{oBlank(n.descrizione), oBlank(n.codiceISO), oBlank(n.codiceISTAT),
-                              oBlank(n.tipoNaz), n.gesCmb, chiave.value_or(codice)};
     if (chiave) {
-        if (!d.exec(QStringLiteral("UPDATE TabNazioni SET Descrizione = ?, CodiceISO = ?, CodiceISTAT = ?,"
-                                   " TipoNaz = ?, GesCmb = ? WHERE Codice = ?"),
-                    valori))
+        // Only what reads otherwise than the stored row is written: a
+        // confirm that changed nothing leaves the row as stored (a Null
+        // ISO code, a Null euro flag read as "N", a Null rate position read
+        // as none).
+        QSqlQuery q = d.query(kColonne + QStringLiteral(" WHERE Codice = ?"), {*chiave});
+        if (!q.isActive() || !q.next())
+            return Esito::fallito(titolo, d.lastError());
+        const auto testo = [&q](int i) { return q.value(i).toString().trimmed(); };
+        const QString tipo = testo(4).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+        const int posizione = q.value(5).isNull() ? 0 : q.value(5).toInt();
+        QStringList assegnazioni;
+        QVariantList valori;
+        const auto assegna = [&](const char* colonna, bool uguale, const QVariant& v) {
+            if (uguale)
+                return;
+            assegnazioni << QLatin1String(colonna) + QStringLiteral(" = ?");
+            valori << v;
+        };
+        assegna("Descrizione", testo(1) == n.descrizione.trimmed(), oBlank(n.descrizione));
+        assegna("CodiceISO", testo(2) == n.codiceISO.trimmed(), oBlank(n.codiceISO));
+        assegna("CodiceISTAT", testo(3) == n.codiceISTAT.trimmed(), oBlank(n.codiceISTAT));
+        assegna("TipoNaz", tipo == n.tipoNaz.trimmed().toUpper(), oBlank(n.tipoNaz));
+        assegna("GesCmb", posizione == n.gesCmb, n.gesCmb);
+        q.finish();
+        valori << *chiave;
+        if (!assegnazioni.isEmpty()
+            && !d.exec(QStringLiteral("UPDATE TabNazioni SET %1 WHERE Codice = ?").arg(assegnazioni.join(QStringLiteral(", "))),
+                       valori))
             return Esito::fallito(titolo, d.lastError());
     } else if (!d.exec(QStringLiteral("INSERT INTO TabNazioni (Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb, Codice)"
                                   " VALUES (?, ?, ?, ?, ?, ?)"),
-                   valori))
+                   {oBlank(n.descrizione), oBlank(n.codiceISO), oBlank(n.codiceISTAT), oBlank(n.tipoNaz), n.gesCmb,
+                    codice}))
         return Esito::fallito(titolo, d.lastError());
     if (!tr.commit())
         return Esito::fallito(titolo, d.lastError());
@@ -108,25 +133,7 @@ Esito SalvaNazione(const Nazione& n)
 
 QString UsoNazione(const QString& codice)
 {
-    struct Uso {
-        const char* tabella;
-        const char* colonna;
-        const char* dove;
-    };
-    static const Uso usi[] = {
-        {"TabProdotti", "Moneta", "prodotti"},
-        {"TabCambi", "CmbMoneta", "cambi"},
-        {"Indici", "IndMoneta", "indici"},
-        {"Clienti", "CliNazione", "clienti"},
-    };
-    // Read by the rule the delete reads the code by: any shape that names
-    // this row.
-    for (const Uso& u : usi)
-        if (!CodiciCheNominano(QString::fromLatin1(u.tabella), QString::fromLatin1(u.colonna), kTabella,
-                               QStringLiteral("Codice"), codice)
-                 .isEmpty())
-            return QString::fromLatin1(u.dove);
-    return QString();
+    return UsoCodice(kTabella, codice);
 }
 
 Esito EliminaNazione(const QString& codice)

@@ -1,6 +1,7 @@
 #include "tables/Causali.h"
 
 #include "core/CodiciTabelle.h"
+#include "services/CodiciUsati.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/SubRoutines.h"
@@ -20,9 +21,6 @@ const QString kCampi = QStringLiteral("Codice, Descrizione, Segno, Tipo, Azione"
 
 // The sort field of each column.
 const char* const kCampoColonna[NumeroColonneCausali] = {"Codice", "Segno", "Tipo", "Azione", "Descrizione"};
-
-// Movement tables of the two networks; a file may lack the second one.
-const char* const kTabelleMovimenti[] = {"Movimenti", "Movimenti_CV"};
 
 Causale leggi(const QSqlQuery& q)
 {
@@ -164,15 +162,7 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
 
 bool CausaleUsata(const QString& codice)
 {
-    for (const char* t : kTabelleMovimenti) {
-        const QString tabella = QString::fromLatin1(t);
-        if (!db().hasTable(tabella))
-            continue;
-        if (!CodiciCheNominano(tabella, QStringLiteral("MovCausale"), kTabella, QStringLiteral("Codice"), codice)
-                 .isEmpty())
-            return true;
-    }
-    return false;
+    return !UsoCodice(kTabella, codice).isEmpty();
 }
 
 Esito EliminaCausale(const QString& codice)

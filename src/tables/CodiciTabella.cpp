@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Format.h"
+#include "services/CodiciUsati.h"
 #include "services/ProdottiRicerca.h"
 
 #include <QSqlQuery>
@@ -154,6 +155,14 @@ Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
         chiave = ChiaveCodice(NomeSql(t.nome), NomeSql(t.campoCodice), codice);
     } catch (const ErroreDati& e) {
         return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.testo());
+    }
+    // A row the table's own editor refuses to delete because it is used is
+    // refused here too (a nation a product is quoted in).
+    try {
+        if (chiave && !UsoCodice(t.nome, *chiave).isEmpty())
+            return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.trimmed());
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.trimmed(), e.testo());
     }
     if (chiave
         && !db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(NomeSql(t.nome), NomeSql(t.campoCodice)),

@@ -66,7 +66,8 @@ std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QStri
 // adds it otherwise; the description is cut to its width. A blank code is
 // refused with "INDICARE UN CODICE".
 Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QString& descrizione);
-// Deletes the row of the code (nothing when absent).
+// Deletes the row of the code (nothing when absent), unless the row is in
+// use (services/CodiciUsati): "NON CANCELLO " + code.
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice);
 
 // Row count, and the first code at or after the text, the next code after

@@ -106,13 +106,15 @@ Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QStri
     } catch (const ErroreDati& e) {
         return Esito::fallito(kErroreScrittura, e.testo());
     }
-    const QString scritto = chiave.value_or(codice);
+    // A new code is stored as the rule reads it (trimmed, in capitals): the
+    // blanks typed around it would make a second shape of it.
+    const QString scritto = chiave.value_or(CodiceDellaTabella(tabella, codice));
     bool ok = chiave ? db().exec(QStringLiteral("UPDATE ") + tabella
                                      + QStringLiteral(" SET GrpDescrizione = ? WHERE GrpCodice = ?"),
                                  {descr, *chiave})
                      : db().exec(QStringLiteral("INSERT INTO ") + tabella
                                      + QStringLiteral(" (GrpCodice, GrpDescrizione) VALUES (?, ?)"),
-                                 {codice, descr});
+                                 {scritto, descr});
     if (ok && colore) {
         int righe = 0;
         ok = db().exec(QStringLiteral("UPDATE ColoriGrp SET ColRgb = ? WHERE ColGrp = ?"), {*colore, scritto}, &righe);

@@ -16,6 +16,7 @@
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/EditFields.h"
+#include "platform/ui/MaiuscoloIncollato.h"
 #include "platform/ui/MsgBox.h"
 
 namespace vestra {
@@ -52,6 +53,7 @@ AggNazioni::AggNazioni(QWidget* parent) : QDialog(parent)
     m_cod1->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,192); }"));
     m_cod1->setFixedWidth(m_cod1->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
     m_cod1->installEventFilter(this);
+    MaiuscoloAncheIncollato(m_cod1);
     campi->addWidget(m_cod1, 0, 1, Qt::AlignLeft);
     const char* nomi[6] = {"", "Ldesc(0)", "Ldesc(3)", "Label1", "Ldesc(5)", "Ldesc(1)"};
     const char* testi[6] = {"", "Descrizione", "Cod. ISO", "Cod. ISTAT", "aderente EURO", "Gestione cambi"};
@@ -63,6 +65,7 @@ AggNazioni::AggNazioni(QWidget* parent) : QDialog(parent)
         t->setMaxLength(lunghezze[i]);
         t->setFixedWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::max(lunghezze[i], 2) + 12);
         t->installEventFilter(this);
+        MaiuscoloAncheIncollato(t);
         m_btxt[size_t(i)] = t;
         campi->addWidget(t, i, 1, Qt::AlignLeft);
     }
