@@ -120,6 +120,32 @@ QString CodiceDaElencare(const QString& tabella, const QString& colonna, const Q
     return CodiceDellaTabella(tabella, testo);
 }
 
+std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, const QString& colonna,
+                                                   const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return {};
+    const QString c = NomeSql(colonna);
+    // A row the typed shape names itself is the one the text names (a twin
+    // stored "7" beside "007" is listed alone for "7" and " 7").
+    if (chiaveDellaForma(tabella, colonna, testo))
+        return {CondizioneCodice(c), {testo}};
+    QString sql = CondizioneCodice(c);
+    QVariantList valori{CodiceDellaTabella(tabella, testo)};
+    // In a numbered table a number names every number stored with its value
+    // ("07" names a causal stored "7", which is causal 007).
+    const QString t = testo.trimmed();
+    if (CodiceDellaTabella(tabella, QStringLiteral("1")) != QLatin1String("1") && soloCifre(t)) {
+        sql = QStringLiteral("(%1 OR (trim(%2) <> '' AND trim(%2) NOT GLOB '*[^0-9]*' AND ltrim(trim(%2), '0') = ?))")
+                  .arg(sql, c);
+        qsizetype zeri = 0;
+        while (zeri < t.size() && t.at(zeri) == u'0')
+            ++zeri;
+        valori << t.mid(zeri);
+    }
+    return {sql, valori};
+}
+
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const QString& chiave)
 {

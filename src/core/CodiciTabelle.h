@@ -12,6 +12,8 @@
 // typed "à" would not find a stored "À".
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <utility>
 #include <optional>
 
 namespace vestra {
@@ -58,6 +60,18 @@ QString CodiceLetto(const QString& tabella, const QString& colonna, const QStrin
 // nothing is to be added. tabella and colonna are the caller's own names,
 // never typed text; a failed read lists the rule's code too.
 QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo);
+
+// The rows a list of the table adds to the codes that begin with the text
+// typed: the stored rows the text names by the rule. An SQL condition on
+// the column (quoted here) with its bound values, to be joined by OR to the
+// list's own; empty for a blank text. The rows that hold the typed shape
+// itself, blanks and case aside, when there are any (" 7" and "7 " list a
+// "7" stored, and only it beside "007"); else the rows of the code the
+// table's rule reads the text as (" 007" lists "007"), and in a numbered
+// table every number stored with the same value ("07" lists a "7" stored).
+// tabella and colonna are the caller's own names, never typed text.
+std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, const QString& colonna,
+                                                   const QString& testo);
 
 // The codes stored in tabellaUso.colonnaUso that name the row stored under
 // chiave in tabella.colonna, read by the same rule as every look-up and code

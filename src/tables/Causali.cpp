@@ -43,15 +43,15 @@ ElencoCausali CercaCausali(const RicercaCausali& r)
     switch (r.campo) {
     case RicercaCausali::Campo::Codice:
         // A code stored with blanks before it is listed as that code, and so
-        // is the code as the causal rule reads it ("7" is causal 007): a
-        // stored causal typed in another shape is found, not offered as a
-        // new one, unless a twin is stored as typed.
+        // are the stored rows the text names by the causal rule (" 7" names
+        // "7", "7" causal 007, "07" a causal stored "7"): a stored causal
+        // typed in another shape is found, not offered as a new one.
         sql += QStringLiteral(" WHERE (Codice LIKE ? ESCAPE '\\' OR ltrim(Codice) LIKE ? ESCAPE '\\'");
         binds << likeLiteral(r.testo) + QLatin1Char('%') << likeLiteral(r.testo) + QLatin1Char('%');
-        if (const QString regola = CodiceDaElencare(QStringLiteral("TabCausali"), QStringLiteral("Codice"), r.testo);
-            !regola.isEmpty()) {
-            sql += QStringLiteral(" OR ") + CondizioneCodice(QStringLiteral("Codice"));
-            binds << regola;
+        if (const auto [nominati, valori] = CondizioneNominati(kTabella, QStringLiteral("Codice"), r.testo);
+            !nominati.isEmpty()) {
+            sql += QStringLiteral(" OR ") + nominati;
+            binds << valori;
         }
         sql += QLatin1Char(')');
         break;

@@ -55,7 +55,6 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
     ElencoCodici e;
     const QString codice = NomeSql(t.campoCodice);
     const QString campo = ordine == OrdineCodici::Descrizione ? NomeSql(t.campoDescrizione) : codice;
-    // A blank text lists from the start up to "zzz".
     const QString fine = (testo.trimmed().isEmpty() ? QString() : testo) + kSuffissoRicerca;
     // A null text would bind as NULL, and nothing lies between NULL and "zzz".
     const QString inizio = testo.isNull() ? QStringLiteral("") : testo;
@@ -63,15 +62,21 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
     QString dove = QStringLiteral("%1 BETWEEN ? AND ?").arg(campo);
     if (ordine == OrdineCodici::Codice) {
         // A code stored with blanks before it is listed as that code, and so
-        // is the code as the table's rule reads it ("1" is modality 01): a
-        // stored code typed in another shape is found, not offered as a new
-        // one, unless a twin is stored as typed.
+        // are the stored rows the text names by the table's rule (" 7" names
+        // "7", "1" modality 01): a stored code typed in another shape is
+        // found, not offered as a new one.
         dove += QStringLiteral(" OR ltrim(%1) BETWEEN ? AND ?").arg(codice);
         binds << inizio << fine;
-        if (const QString regola = CodiceDaElencare(t.nome, t.campoCodice, testo); !regola.isEmpty()) {
-            dove += QStringLiteral(" OR ") + CondizioneCodice(codice);
-            binds << regola;
+        if (const auto [nominati, valori] = CondizioneNominati(t.nome, t.campoCodice, testo); !nominati.isEmpty()) {
+            dove += QStringLiteral(" OR ") + nominati;
+            binds << valori;
         }
+    }
+    if (testo.trimmed().isEmpty()) {
+        // A blank text lists every row: a code or description past "zzz"
+        // ("É", "~") is a row too.
+        dove = QStringLiteral("1 = 1");
+        binds.clear();
     }
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4) ORDER BY %5, %1")
                       .arg(codice, NomeSql(t.campoDescrizione), NomeSql(t.nome), dove, campo);

@@ -49,8 +49,9 @@ struct ElencoCodici {
 };
 
 // The rows whose code (or description) lies between the text and the text
-// followed by "zzz", both included, without regard to case; a blank text
-// lists everything up to "zzz". limite > 0 reads at most that many rows.
+// followed by "zzz", both included, without regard to case, and by code the
+// stored rows the text names (core/CodiciTabelle); a blank text lists every
+// row. limite > 0 reads at most that many rows.
 ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, OrdineCodici ordine, int limite);
 
 // The list line of a row: the code padded or cut to its width, " - ", the
