@@ -789,6 +789,42 @@ TEST_F(GesCausTest, ACausalInUseIsKeptInWhicheverShapeItIsStored)
     }
 }
 
+// A causal typed in another shape than the one stored (a blank before or
+// after it, fewer or more zeros, an accented capital with a blank) lists the
+// stored row it names, and only it: "&GESTISCI" opens that row with
+// "&ELIMINA".
+TEST_F(GesCausTest, AStoredCausalTypedInAnotherShapeIsListed)
+{
+    struct Caso {
+        const char* memorizzata;
+        const char* digitato;
+    };
+    const Caso casi[] = {{"7", " 7"},   {"7", "7 "},   {"7", "07"},          {" H3", "H3 "},
+                         {"007", " 007"}, {"ABC", "ABC "}, {"\xc3\x89", "\xc3\x89 "}};
+    const auto digita = prova::riscrivi;
+    for (const Caso& k : casi) {
+        const QString memorizzata = QString::fromUtf8(k.memorizzata);
+        SCOPED_TRACE(std::string("stored \"") + k.memorizzata + "\", typed \"" + k.digitato + "\"");
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                             " VALUES (?, 'MEMORIZZATA', '+', 'V', 1)"),
+                              {memorizzata}));
+        auto w = apri();
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromUtf8(k.digitato)));
+        EXPECT_EQ(codici(*w), QStringList{memorizzata});
+        auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+        EXPECT_EQ(gestisci->text(), QStringLiteral("&GESTISCI"));
+        ASSERT_TRUE(prova::raggiungibile(gestisci));
+        QTest::mouseClick(gestisci, Qt::LeftButton);
+        prova::calma();
+        ASSERT_FALSE(c(*w, "pctDati")->isHidden());
+        EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("MEMORIZZATA"));
+        EXPECT_FALSE(c(*w, "CmdT(2)")->isHidden()) << "no &ELIMINA on a stored row";
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+    }
+}
+
 // A movement names causal 007 in any shape the causal box reads as 007 ("7",
 // " 7", "0007", "00007", "007 "): the causal is kept. A twin stored "7" is
 // the row a movement's "7" names, and 007 then goes.
