@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
+#include "services/InterventiCliente.h"
 
 namespace vestra {
 
@@ -243,15 +244,6 @@ QStringList codiciCliente(int cliente)
     return codici;
 }
 
-// The catalogue row a client's stored code names, as every look-up reads
-// it: the row stored exactly so first, then another shape of the code.
-std::optional<QString> chiaveCatalogo(const QString& codice)
-{
-    if (codice.trimmed().isEmpty())
-        return std::nullopt;
-    return ChiaveCodice(kCatalogo, kColonnaCodice, codice);
-}
-
 } // namespace
 
 Esito PreparaInterventiCliente(int cliente)
@@ -265,7 +257,7 @@ Esito PreparaInterventiCliente(int cliente)
         // is its own intervention).
         QStringList chiavi;
         for (const QString& c : ok ? codiciCliente(cliente) : QStringList())
-            if (const std::optional<QString> k = chiaveCatalogo(c); k && !chiavi.contains(*k))
+            if (const std::optional<QString> k = ChiaveIntervento(c); k && !chiavi.contains(*k))
                 chiavi << *k;
         std::sort(chiavi.begin(), chiavi.end());
         for (const QString& k : std::as_const(chiavi))
@@ -307,7 +299,7 @@ Esito SalvaInterventiCliente(int cliente)
         // names are added, each under its catalogue key.
         QStringList tenute;
         for (const QString& c : codiciCliente(cliente)) {
-            const std::optional<QString> k = chiaveCatalogo(c);
+            const std::optional<QString> k = ChiaveIntervento(c);
             if (k && lista.contains(*k)) {
                 tenute << *k;
                 continue;
