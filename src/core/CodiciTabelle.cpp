@@ -65,18 +65,6 @@ QString OrdineCodice(const QString& colonna)
     return QStringLiteral(" ORDER BY (%1 = ?) DESC, %1").arg(colonna);
 }
 
-std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colonna, const QString& codice)
-{
-    Database& d = db();
-    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 LIMIT 1")
-                              .arg(colonna, tabella, CondizioneCodice(colonna), OrdineCodice(colonna)),
-                          {codice, codice});
-    richiedi(q.isActive(), d.lastError());
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
-}
-
 QString NomeSql(const QString& nome)
 {
     QString q = nome;
@@ -86,24 +74,151 @@ QString NomeSql(const QString& nome)
 
 namespace {
 
-// The stored key of the row the typed shape itself names, if any; a failed
-// read names none.
+bool numerata(const QString& tabella)
+{
+    for (const char* n : {"TabProdotti", "TabCausali", "TabModalita"})
+        if (tabella.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The stored key of the row the typed shape itself names (blanks and case
+// aside), if any; a failed read names none.
 std::optional<QString> chiaveDellaForma(const QString& tabella, const QString& colonna, const QString& testo)
 {
     if (testo.trimmed().isEmpty())
         return std::nullopt;
-    try {
-        return ChiaveCodice(NomeSql(tabella), NomeSql(colonna), testo);
-    } catch (const ErroreDati&) {
+    const QString c = NomeSql(colonna);
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 LIMIT 1")
+                              .arg(c, NomeSql(tabella), CondizioneCodice(c), OrdineCodice(c)),
+                          {testo, testo});
+    if (!q.isActive() || !q.next())
         return std::nullopt;
-    }
+    return q.value(0).toString();
 }
 
 } // namespace
 
+std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return std::nullopt;
+    const QString c = NomeSql(t.colonna);
+    const QString regola = CodiceDellaTabella(t.tabella, testo);
+    const bool conZeri = numerata(t.tabella);
+    // A numbered code may be stored with other zeros on its left than the
+    // rule gives it: those rows are read and each is judged by the rule.
+    const QString dove = conZeri ? QStringLiteral("ltrim(trim(%1), '0') = ltrim(trim(?), '0') COLLATE %2")
+                                       .arg(c, QLatin1String(kNoCaseCollation))
+                                 : CondizioneCodice(c);
+    const QString ordine = QStringLiteral(" ORDER BY (%1 = ?) DESC, (trim(%1) = trim(?) COLLATE %2) DESC,"
+                                          " (trim(%1) = ? COLLATE %2) DESC, %1")
+                               .arg(c, QLatin1String(kNoCaseCollation));
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(c, NomeSql(t.tabella), dove, ordine),
+                          {testo, testo, testo, regola});
+    richiedi(q.isActive(), d.lastError());
+    while (q.next()) {
+        const QString chiave = q.value(0).toString();
+        if (!conZeri || CodiceDellaTabella(t.tabella, chiave).compare(regola, Qt::CaseInsensitive) == 0)
+            return CodiceMemorizzato{chiave};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+QString assegnazioni(const QList<ValoreColonna>& valori, QVariantList& binds)
+{
+    QStringList a;
+    for (const ValoreColonna& v : valori) {
+        a << NomeSql(v.colonna) + QStringLiteral(" = ?");
+        binds << v.valore;
+    }
+    return a.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QList<ValoreColonna>& valori,
+                         const QList<ValoreColonna>& nuovi)
+{
+    EsitoCodice e;
+    try {
+        e.riga = TrovaCodice(t, codice);
+    } catch (const ErroreDati& x) {
+        e.errore = x.testo();
+        return e;
+    }
+    Database& d = db();
+    if (e.riga) {
+        if (valori.isEmpty()) {
+            e.ok = true;
+            return e;
+        }
+        QVariantList binds;
+        const QString set = assegnazioni(valori, binds);
+        binds << e.riga->chiave;
+        e.ok = d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(NomeSql(t.tabella), set, NomeSql(t.colonna)),
+                      binds);
+    } else {
+        const QString nuovo = CodiceDellaTabella(t.tabella, codice);
+        if (nuovo.isEmpty()) {
+            e.errore = QStringLiteral("codice vuoto");
+            return e;
+        }
+        QStringList colonne{NomeSql(t.colonna)};
+        QStringList segni{QStringLiteral("?")};
+        QVariantList binds{nuovo};
+        for (const QList<ValoreColonna>* l : {&valori, &nuovi})
+            for (const ValoreColonna& v : *l) {
+                colonne << NomeSql(v.colonna);
+                segni << QStringLiteral("?");
+                binds << v.valore;
+            }
+        e.ok = d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(NomeSql(t.tabella), colonne.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+                      binds);
+        if (e.ok)
+            e.riga = CodiceMemorizzato{nuovo};
+    }
+    if (!e.ok)
+        e.errore = d.lastError();
+    return e;
+}
+
+EsitoCodice EliminaCodice(const TabellaCodice& t, const QString& codice, const ControlloEliminazione& controllo)
+{
+    EsitoCodice e;
+    try {
+        e.riga = TrovaCodice(t, codice);
+        if (e.riga && controllo) {
+            e.rifiuto = controllo(*e.riga);
+            if (!e.rifiuto.isEmpty())
+                return e;
+        }
+    } catch (const ErroreDati& x) {
+        e.errore = x.testo();
+        return e;
+    }
+    Database& d = db();
+    e.ok = !e.riga
+           || d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(NomeSql(t.tabella), NomeSql(t.colonna)),
+                     {e.riga->chiave});
+    if (!e.ok)
+        e.errore = d.lastError();
+    return e;
+}
+
 QString CodiceLetto(const QString& tabella, const QString& colonna, const QString& testo)
 {
-    return chiaveDellaForma(tabella, colonna, testo).value_or(CodiceDellaTabella(tabella, testo));
+    std::optional<CodiceMemorizzato> r;
+    try {
+        r = TrovaCodice({tabella, colonna}, testo);
+    } catch (const ErroreDati&) {
+    }
+    return r ? r->chiave : CodiceDellaTabella(tabella, testo);
 }
 
 QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo)
@@ -116,7 +231,8 @@ QString CodiceDaElencare(const QString& tabella, const QString& colonna, const Q
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const QString& chiave)
 {
-    const QString k0 = ChiaveCodice(tabella, colonna, chiave).value_or(chiave);
+    const TabellaCodice t{tabella, colonna};
+    const QString k0 = TrovaCodice(t, chiave).value_or(CodiceMemorizzato{chiave}).chiave;
     Database& d = db();
     QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3")
                               .arg(colonnaUso, tabellaUso, CondizioneCodice(colonnaUso)),
@@ -129,8 +245,8 @@ QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaU
     QStringList nominano;
     for (const QString& u : usati) {
         // Each shape is read as a look-up reads it: the row it names.
-        const std::optional<QString> k = ChiaveCodice(tabella, colonna, u);
-        if (k && k->compare(k0, Qt::CaseInsensitive) == 0)
+        const std::optional<CodiceMemorizzato> k = TrovaCodice(t, u);
+        if (k && k->chiave.compare(k0, Qt::CaseInsensitive) == 0)
             nominano << u;
     }
     return nominano;

@@ -48,8 +48,6 @@ int ContaNazioni()
 std::optional<Nazione> CercaNazione(const QString& prefisso)
 {
     const QString p = prefisso.trimmed();
-    // The code itself first, in whichever shape it is stored (the shape
-    // given, blanks included, before the others).
     if (auto n = LeggiNazione(prefisso))
         return n;
     auto n = prima(QStringLiteral(" WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {p});
@@ -66,10 +64,10 @@ std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva)
 
 std::optional<Nazione> LeggiNazione(const QString& codice)
 {
-    const QString colonna = QStringLiteral("Codice");
-    return prima(QStringLiteral(" WHERE ") + CondizioneCodice(colonna) + OrdineCodice(colonna)
-                     + QStringLiteral(" LIMIT 1"),
-                 {codice, codice});
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({kTabella, QStringLiteral("Codice")}, codice);
+    if (!riga)
+        return std::nullopt;
+    return prima(QStringLiteral(" WHERE Codice = ?"), {riga->chiave});
 }
 
 Esito SalvaNazione(const Nazione& n)
@@ -82,25 +80,14 @@ Esito SalvaNazione(const Nazione& n)
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(titolo, d.lastError());
-    // The row the code names keeps its key as stored (a key given back as
-    // stored names its own row, beside any other shape of the code).
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), n.codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(titolo, e.testo());
-    }
-    const QVariantList valori{oBlank(n.descrizione), oBlank(n.codiceISO), oBlank(n.codiceISTAT),
-                              oBlank(n.tipoNaz), n.gesCmb, chiave.value_or(codice)};
-    if (chiave) {
-        if (!d.exec(QStringLiteral("UPDATE TabNazioni SET Descrizione = ?, CodiceISO = ?, CodiceISTAT = ?,"
-                                   " TipoNaz = ?, GesCmb = ? WHERE Codice = ?"),
-                    valori))
-            return Esito::fallito(titolo, d.lastError());
-    } else if (!d.exec(QStringLiteral("INSERT INTO TabNazioni (Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb, Codice)"
-                                  " VALUES (?, ?, ?, ?, ?, ?)"),
-                   valori))
-        return Esito::fallito(titolo, d.lastError());
+    const EsitoCodice e = ScriviCodice({kTabella, QStringLiteral("Codice")}, n.codice,
+                                       {{QStringLiteral("Descrizione"), oBlank(n.descrizione)},
+                                        {QStringLiteral("CodiceISO"), oBlank(n.codiceISO)},
+                                        {QStringLiteral("CodiceISTAT"), oBlank(n.codiceISTAT)},
+                                        {QStringLiteral("TipoNaz"), oBlank(n.tipoNaz)},
+                                        {QStringLiteral("GesCmb"), n.gesCmb}});
+    if (!e)
+        return Esito::fallito(titolo, e.errore);
     if (!tr.commit())
         return Esito::fallito(titolo, d.lastError());
     return Esito::riuscito();
@@ -132,17 +119,11 @@ QString UsoNazione(const QString& codice)
 Esito EliminaNazione(const QString& codice)
 {
     const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice.trimmed();
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), codice);
-        if (chiave && !UsoNazione(*chiave).isEmpty())
-            return Esito::fallito(rifiuto);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(rifiuto, e.testo());
-    }
-    // Only the row the code names goes, never another shape of it.
-    if (chiave && !db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = ?"), {*chiave}))
-        return Esito::fallito(rifiuto, db().lastError());
+    const EsitoCodice e = EliminaCodice({kTabella, QStringLiteral("Codice")}, codice, [&](const CodiceMemorizzato& r) {
+        return UsoNazione(r.chiave).isEmpty() ? QString() : rifiuto;
+    });
+    if (!e)
+        return Esito::fallito(rifiuto, e.errore);
     return Esito::riuscito();
 }
 
