@@ -74,10 +74,8 @@ std::optional<RigaAzione> CercaAzione(const QString& prefisso)
     const QString p = prefisso.trimmed();
     if (p.isEmpty())
         return std::nullopt;
-    if (auto r = unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE ") + CondizioneCodice(kColonnaCodice)
-                             + OrdineCodice(kColonnaCodice) + QStringLiteral(" LIMIT 1"),
-                         {p, prefisso}))
-        return r;
+    if (auto riga = TrovaCodice({kCatalogo, kColonnaCodice}, prefisso))
+        return unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE TbaCodice = ? LIMIT 1"), {riga->chiave});
     auto r = unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE TbaCodice >= ? ORDER BY TbaCodice LIMIT 1"), {p});
     if (r && r->TbaCodice.left(p.size()).compare(p, Qt::CaseInsensitive) == 0)
         return r;
@@ -100,18 +98,14 @@ Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore)
         return Esito::fallito(QStringLiteral("INDICARE UN INTERVENTO"));
     Database& d = db();
     Transaction t(d);
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kCatalogo, kColonnaCodice, codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, e.testo());
-    }
-    const bool ok = chiave ? d.exec(QStringLiteral("UPDATE TabAzioni SET TbaDescrizione = ?, TbaColore = ?"
-                                                   " WHERE TbaCodice = ?"),
-                                    {descrizione, colore, *chiave})
-                           : d.exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"),
-                                    {c, descrizione, colore});
-    if (!t.active() || !ok || !t.commit())
+    if (!t.active())
+        return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, d.lastError());
+    const EsitoCodice e = ScriviCodice({kCatalogo, kColonnaCodice}, codice,
+                                       {{QStringLiteral("TbaDescrizione"), descrizione},
+                                        {QStringLiteral("TbaColore"), colore}});
+    if (!e)
+        return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, e.errore);
+    if (!t.commit())
         return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, d.lastError());
     return Esito::riuscito();
 }
@@ -173,20 +167,19 @@ Esito EliminaAzione(const QString& codice)
     Database& d = db();
     Transaction t(d);
     bool ok = t.active();
-    try {
-        // The cascades read which codes name the row while it is there;
-        // only the row the code names goes, never another shape of it.
-        const std::optional<QString> chiave = ok ? ChiaveCodice(kCatalogo, kColonnaCodice, codice) : std::nullopt;
-        ok = ok
-             && (!chiave
-                 || (CancellaAzioniClienti(*chiave) && CancellaAppuntamentiAzione(*chiave)
-                     && d.exec(QStringLiteral("DELETE FROM TabAzioni WHERE TbaCodice = ?"), {*chiave})))
-             && t.commit();
-    } catch (const ErroreDati&) {
-        ok = false;
+    QString motivo;
+    if (ok) {
+        const EsitoCodice e = EliminaCodice({kCatalogo, kColonnaCodice}, codice, [&d](const CodiceMemorizzato& r) {
+            // The cascades read which codes name the row while it is there.
+            richiedi(CancellaAzioniClienti(r.chiave) && CancellaAppuntamentiAzione(r.chiave), d.lastError());
+            return QString();
+        });
+        ok = e.ok && t.commit();
+        motivo = e.errore;
     }
     if (!ok) {
-        const QString motivo = d.lastError();
+        if (motivo.isEmpty())
+            motivo = d.lastError();
         t.rollback();
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, motivo);
     }

@@ -49,8 +49,6 @@ int ContaNazioni()
 std::optional<Nazione> CercaNazione(const QString& prefisso)
 {
     const QString p = prefisso.trimmed();
-    // The code itself first, in whichever shape it is stored (the shape
-    // given, blanks included, before the others).
     if (auto n = LeggiNazione(prefisso))
         return n;
     auto n = prima(QStringLiteral(" WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {p});
@@ -67,10 +65,10 @@ std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva)
 
 std::optional<Nazione> LeggiNazione(const QString& codice)
 {
-    const QString colonna = QStringLiteral("Codice");
-    return prima(QStringLiteral(" WHERE ") + CondizioneCodice(colonna) + OrdineCodice(colonna)
-                     + QStringLiteral(" LIMIT 1"),
-                 {codice, codice});
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({kTabella, QStringLiteral("Codice")}, codice);
+    if (!riga)
+        return std::nullopt;
+    return prima(QStringLiteral(" WHERE Codice = ?"), {riga->chiave});
 }
 
 Esito SalvaNazione(const Nazione& n)
@@ -83,49 +81,38 @@ Esito SalvaNazione(const Nazione& n)
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(titolo, d.lastError());
-    // The row the code names keeps its key as stored (a key given back as
-    // stored names its own row, beside any other shape of the code).
-    std::optional<QString> chiave;
+    QList<ValoreColonna> valori{{QStringLiteral("Descrizione"), oBlank(n.descrizione)},
+                                {QStringLiteral("CodiceISO"), oBlank(n.codiceISO)},
+                                {QStringLiteral("CodiceISTAT"), oBlank(n.codiceISTAT)},
+                                {QStringLiteral("TipoNaz"), oBlank(n.tipoNaz)},
+                                {QStringLiteral("GesCmb"), n.gesCmb}};
     try {
-        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), n.codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(titolo, e.testo());
+        if (const std::optional<CodiceMemorizzato> r = TrovaCodice({kTabella, QStringLiteral("Codice")}, n.codice)) {
+            // Only what reads otherwise than the stored row is written: a
+            // confirm that changed nothing leaves the row as stored (a Null
+            // ISO code, a Null euro flag read as "N", a Null rate position
+            // read as none).
+            QSqlQuery q = d.query(kColonne + QStringLiteral(" WHERE Codice = ?"), {r->chiave});
+            richiedi(q.isActive() && q.next(), d.lastError());
+            const auto testo = [&q](int i) { return q.value(i).toString().trimmed(); };
+            const QString tipo = testo(4).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+            const int posizione = q.value(5).isNull() ? 0 : q.value(5).toInt();
+            const bool uguali[] = {testo(1) == n.descrizione.trimmed(), testo(2) == n.codiceISO.trimmed(),
+                                   testo(3) == n.codiceISTAT.trimmed(), tipo == n.tipoNaz.trimmed().toUpper(),
+                                   posizione == n.gesCmb};
+            q.finish();
+            QList<ValoreColonna> cambiati;
+            for (qsizetype i = 0; i < valori.size(); ++i)
+                if (!uguali[i])
+                    cambiati << valori.at(i);
+            valori = cambiati;
+        }
+    } catch (const ErroreDati& x) {
+        return Esito::fallito(titolo, x.testo());
     }
-    if (chiave) {
-        // Only what reads otherwise than the stored row is written: a
-        // confirm that changed nothing leaves the row as stored (a Null
-        // ISO code, a Null euro flag read as "N", a Null rate position read
-        // as none).
-        QSqlQuery q = d.query(kColonne + QStringLiteral(" WHERE Codice = ?"), {*chiave});
-        if (!q.isActive() || !q.next())
-            return Esito::fallito(titolo, d.lastError());
-        const auto testo = [&q](int i) { return q.value(i).toString().trimmed(); };
-        const QString tipo = testo(4).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
-        const int posizione = q.value(5).isNull() ? 0 : q.value(5).toInt();
-        QStringList assegnazioni;
-        QVariantList valori;
-        const auto assegna = [&](const char* colonna, bool uguale, const QVariant& v) {
-            if (uguale)
-                return;
-            assegnazioni << QLatin1String(colonna) + QStringLiteral(" = ?");
-            valori << v;
-        };
-        assegna("Descrizione", testo(1) == n.descrizione.trimmed(), oBlank(n.descrizione));
-        assegna("CodiceISO", testo(2) == n.codiceISO.trimmed(), oBlank(n.codiceISO));
-        assegna("CodiceISTAT", testo(3) == n.codiceISTAT.trimmed(), oBlank(n.codiceISTAT));
-        assegna("TipoNaz", tipo == n.tipoNaz.trimmed().toUpper(), oBlank(n.tipoNaz));
-        assegna("GesCmb", posizione == n.gesCmb, n.gesCmb);
-        q.finish();
-        valori << *chiave;
-        if (!assegnazioni.isEmpty()
-            && !d.exec(QStringLiteral("UPDATE TabNazioni SET %1 WHERE Codice = ?").arg(assegnazioni.join(QStringLiteral(", "))),
-                       valori))
-            return Esito::fallito(titolo, d.lastError());
-    } else if (!d.exec(QStringLiteral("INSERT INTO TabNazioni (Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb, Codice)"
-                                  " VALUES (?, ?, ?, ?, ?, ?)"),
-                   {oBlank(n.descrizione), oBlank(n.codiceISO), oBlank(n.codiceISTAT), oBlank(n.tipoNaz), n.gesCmb,
-                    codice}))
-        return Esito::fallito(titolo, d.lastError());
+    const EsitoCodice e = ScriviCodice({kTabella, QStringLiteral("Codice")}, n.codice, valori);
+    if (!e)
+        return Esito::fallito(titolo, e.errore);
     if (!tr.commit())
         return Esito::fallito(titolo, d.lastError());
     return Esito::riuscito();
@@ -139,17 +126,11 @@ QString UsoNazione(const QString& codice)
 Esito EliminaNazione(const QString& codice)
 {
     const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice.trimmed();
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), codice);
-        if (chiave && !UsoNazione(*chiave).isEmpty())
-            return Esito::fallito(rifiuto);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(rifiuto, e.testo());
-    }
-    // Only the row the code names goes, never another shape of it.
-    if (chiave && !db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = ?"), {*chiave}))
-        return Esito::fallito(rifiuto, db().lastError());
+    const EsitoCodice e = EliminaCodice({kTabella, QStringLiteral("Codice")}, codice, [&](const CodiceMemorizzato& r) {
+        return UsoNazione(r.chiave).isEmpty() ? QString() : rifiuto;
+    });
+    if (!e)
+        return Esito::fallito(rifiuto, e.errore);
     return Esito::riuscito();
 }
 

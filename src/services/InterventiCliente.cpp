@@ -15,7 +15,8 @@ std::optional<QString> ChiaveIntervento(const QString& codice)
 {
     if (codice.trimmed().isEmpty())
         return std::nullopt;
-    return ChiaveCodice(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"), codice);
+    const std::optional<CodiceMemorizzato> r = TrovaCodice({QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice")}, codice);
+    return r ? std::optional<QString>(r->chiave) : std::nullopt;
 }
 
 QVector<InterventoCliente> InterventiCliente(int cliente)

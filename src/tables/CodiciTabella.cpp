@@ -109,10 +109,12 @@ QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodi
 
 std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT 1")
-                                 .arg(NomeSql(t.campoCodice), NomeSql(t.campoDescrizione), NomeSql(t.nome),
-                                      CondizioneCodice(NomeSql(t.campoCodice)), OrdineCodice(NomeSql(t.campoCodice))),
-                             {codice, codice});
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({t.nome, t.campoCodice}, codice);
+    if (!riga)
+        return std::nullopt;
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ? LIMIT 1")
+                                 .arg(NomeSql(t.campoCodice), NomeSql(t.campoDescrizione), NomeSql(t.nome)),
+                             {riga->chiave});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -129,24 +131,9 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
-    // The row the code names (a key given back as stored names its own
-    // row) keeps its key as stored: other shapes of the code stay rows of
-    // their own.
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(NomeSql(t.nome), NomeSql(t.campoCodice), codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(errore, e.testo());
-    }
-    if (chiave) {
-        if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                           .arg(NomeSql(t.nome), NomeSql(t.campoDescrizione), NomeSql(t.campoCodice)),
-                       {d, *chiave}))
-            return Esito::fallito(errore, db().lastError());
-    } else if (!db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                          .arg(NomeSql(t.nome), NomeSql(t.campoCodice), NomeSql(t.campoDescrizione)),
-                      {c, d}))
-        return Esito::fallito(errore, db().lastError());
+    const EsitoCodice e = ScriviCodice({t.nome, t.campoCodice}, codice, {{t.campoDescrizione, d}});
+    if (!e)
+        return Esito::fallito(errore, e.errore);
     if (!tr.commit())
         return Esito::fallito(errore, db().lastError());
     return Esito::riuscito();
@@ -154,26 +141,15 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
 
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    // Only the row the code names goes, never another shape of it.
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(NomeSql(t.nome), NomeSql(t.campoCodice), codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.testo());
-    }
     // A row the table's own editor refuses to delete because it is used is
     // refused here too (a nation a product is quoted in).
-    try {
-        if (chiave && !UsoCodice(t.nome, *chiave).isEmpty())
-            return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.trimmed());
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.trimmed(), e.testo());
-    }
-    if (chiave
-        && !db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(NomeSql(t.nome), NomeSql(t.campoCodice)),
-                      {*chiave}))
-        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(),
-                              db().lastError());
+    const EsitoCodice e = EliminaCodice({t.nome, t.campoCodice}, codice, [&t](const CodiceMemorizzato& r) {
+        return UsoCodice(t.nome, r.chiave).isEmpty() ? QString() : QStringLiteral("in uso");
+    });
+    if (!e.rifiuto.isEmpty())
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.trimmed());
+    if (!e)
+        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.errore);
     return Esito::riuscito();
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/CasellaCodice.h"
 #include "core/StatoCore.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
@@ -217,7 +218,7 @@ void AggNazioni::mostra(const Nazione& n)
 {
     pulisciCampi();
     m_chiave = n.codice;
-    m_cod1->setText(n.codice);
+    MettiChiave(m_cod1, n.codice);
     auto oSpazio = [](const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; };
     m_btxt[1]->setText(n.descrizione.trimmed());
     m_btxt[2]->setText(oSpazio(n.codiceISO));
@@ -344,7 +345,7 @@ void AggNazioni::Ricerca()
     if (menuHooks().apriGesTabel)
         menuHooks().apriGesTabel(this, QStringLiteral("TabNazioni"));
     if (!sc.gsCodiceScelto.trimmed().isEmpty())
-        m_cod1->setText(sc.gsCodiceScelto);
+        MettiChiave(m_cod1, sc.gsCodiceScelto);
     m_btxt[1]->setText(sc.gsDescrizioneScelta);
     m_guardiaSfoglia = false;
     m_cod1->setFocus(Qt::OtherFocusReason);
