@@ -241,10 +241,20 @@ std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, cons
     if (testo.trimmed().isEmpty())
         return {};
     const QString c = NomeSql(colonna);
-    // A row the typed shape names itself is the one the text names (a twin
-    // stored "7" beside "007" is listed alone for "7" and " 7").
-    if (chiaveDellaForma(tabella, colonna, testo))
+    // A row stored as typed is listed by the list's own range, alone beside
+    // its twins ("X1 " lists "X1 ", not "X1"); else the rows the typed shape
+    // names itself, blanks aside, are the ones the text names (" 7" lists
+    // "7", and only it beside "007").
+    if (chiaveDellaForma(tabella, colonna, testo)) {
+        bool ok = false;
+        const bool esatta = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(NomeSql(tabella), c),
+                                        {testo}, &ok)
+                                .toInt()
+                            > 0;
+        if (ok && esatta)
+            return {};
         return {CondizioneCodice(c), {testo}};
+    }
     QString sql = CondizioneCodice(c);
     QVariantList valori{CodiceDellaTabella(tabella, testo)};
     // In a numbered table a number names every number stored with its value

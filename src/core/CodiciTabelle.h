@@ -122,7 +122,8 @@ QString CodiceDaElencare(const QString& tabella, const QString& colonna, const Q
 // The rows a list of the table adds to the codes that begin with the text
 // typed: the stored rows the text names by the rule. An SQL condition on
 // the column (quoted here) with its bound values, to be joined by OR to the
-// list's own; empty for a blank text. The rows that hold the typed shape
+// list's own; empty for a blank text and for a shape stored as typed (its
+// own row alone, beside its twins). The rows that hold the typed shape
 // itself, blanks and case aside, when there are any (" 7" and "7 " list a
 // "7" stored, and only it beside "007"); else the rows of the code the
 // table's rule reads the text as (" 007" lists "007"), and in a numbered

@@ -364,7 +364,8 @@ TEST_F(TabelleProdotti, TheCategoryListNamesTheButtonByWhatItOpens)
     auto* centrale = pulsante(w, QStringLiteral("cmdRt(1)"));
     ASSERT_NO_FATAL_FAILURE(prova::riscrivi(ricerca, QStringLiteral("X")));
     EXPECT_EQ(centrale->text(), QStringLiteral("&INSERISCI"));
-    prova::tasto(ricerca, Qt::Key_Backspace);
+    // "X" selected and typed over: the list goes from none to one row.
+    prova::tasto(ricerca, Qt::Key_Home, Qt::ShiftModifier);
     prova::tastiIn(ricerca, QStringLiteral("7 "));
     ASSERT_TRUE(prova::finche([&] { return ricerca->text() == QLatin1String("7 "); }));
     auto* griglia = w.findChild<QTableView*>();

@@ -854,6 +854,8 @@ TEST_F(GesCausTest, ACausalNamedWithFewerOrMoreZerosIsInUse)
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData)"
                                              " VALUES (7, 'M1', ?, 45000)"),
                               {QString::fromLatin1(k.movimento)}));
+        // The engine's own check, for any caller.
+        EXPECT_EQ(CausaleUsata(QStringLiteral("007")), k.usata);
         auto w = apri();
         ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QStringLiteral("007")));
         auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
@@ -873,8 +875,6 @@ TEST_F(GesCausTest, ACausalNamedWithFewerOrMoreZerosIsInUse)
                                       : QStringLiteral("Elimino il codice 007 ?")});
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = '007'")).toInt(),
                   k.usata ? 1 : 0);
-        // The engine's own check, for any caller.
-        EXPECT_EQ(CausaleUsata(QStringLiteral("007")), k.usata);
     }
 }
 

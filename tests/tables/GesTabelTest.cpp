@@ -535,7 +535,7 @@ TEST_F(GesTabelTest, AStoredCodeTypedInAnotherShapeIsListed)
         {"TabCliRelazioni", {"AB"}, "AB ", {"AB"}},
         {"TabCliRelazioni", {"\xc3\x89"}, "\xc3\x89 ", {"\xc3\x89"}},
         {"TabNazioni", {"\xc3\x89"}, "\xc3\x89 ", {"\xc3\x89"}},
-        {"TabNazioni", {"007"}, " 007", {"007"}},
+        {"TabNazioni", {"XA"}, " XA", {"XA"}},
         {"TabModalita", {"\xc3\x89", "R"}, "", {"R", "\xc3\x89"}},
     };
     const auto digita = prova::riscrivi;
@@ -592,6 +592,9 @@ TEST_F(GesTabelTest, ANationInUseIsNotDeletedFromTheCodeTable)
     for (const Caso& k : casi) {
         SCOPED_TRACE(std::string("\"") + k.memorizzata + "\", " + (k.uso ? k.uso : "unused"));
         msgbox_script::clear();
+        // The unit values live in a file of their own, which this book
+        // lacks: an empty table stands for it.
+        ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Indici (IndMoneta TEXT)")));
         for (const char* t : {"TabNazioni", "TabProdotti", "TabCambi", "Clienti"})
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t))));
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES (?, 'PLATINO')"),
