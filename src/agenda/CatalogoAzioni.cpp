@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
+#include "services/InterventiCliente.h"
 
 namespace vestra {
 
@@ -73,10 +74,8 @@ std::optional<RigaAzione> CercaAzione(const QString& prefisso)
     const QString p = prefisso.trimmed();
     if (p.isEmpty())
         return std::nullopt;
-    if (auto r = unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE ") + CondizioneCodice(kColonnaCodice)
-                             + OrdineCodice(kColonnaCodice) + QStringLiteral(" LIMIT 1"),
-                         {p, prefisso}))
-        return r;
+    if (auto riga = TrovaCodice({kCatalogo, kColonnaCodice}, prefisso))
+        return unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE TbaCodice = ? LIMIT 1"), {riga->chiave});
     auto r = unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE TbaCodice >= ? ORDER BY TbaCodice LIMIT 1"), {p});
     if (r && r->TbaCodice.left(p.size()).compare(p, Qt::CaseInsensitive) == 0)
         return r;
@@ -99,18 +98,14 @@ Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore)
         return Esito::fallito(QStringLiteral("INDICARE UN INTERVENTO"));
     Database& d = db();
     Transaction t(d);
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kCatalogo, kColonnaCodice, codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, e.testo());
-    }
-    const bool ok = chiave ? d.exec(QStringLiteral("UPDATE TabAzioni SET TbaDescrizione = ?, TbaColore = ?"
-                                                   " WHERE TbaCodice = ?"),
-                                    {descrizione, colore, *chiave})
-                           : d.exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"),
-                                    {c, descrizione, colore});
-    if (!t.active() || !ok || !t.commit())
+    if (!t.active())
+        return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, d.lastError());
+    const EsitoCodice e = ScriviCodice({kCatalogo, kColonnaCodice}, codice,
+                                       {{QStringLiteral("TbaDescrizione"), descrizione},
+                                        {QStringLiteral("TbaColore"), colore}});
+    if (!e)
+        return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, e.errore);
+    if (!t.commit())
         return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, d.lastError());
     return Esito::riuscito();
 }
@@ -172,20 +167,19 @@ Esito EliminaAzione(const QString& codice)
     Database& d = db();
     Transaction t(d);
     bool ok = t.active();
-    try {
-        // The cascades read which codes name the row while it is there;
-        // only the row the code names goes, never another shape of it.
-        const std::optional<QString> chiave = ok ? ChiaveCodice(kCatalogo, kColonnaCodice, codice) : std::nullopt;
-        ok = ok
-             && (!chiave
-                 || (CancellaAzioniClienti(*chiave) && CancellaAppuntamentiAzione(*chiave)
-                     && d.exec(QStringLiteral("DELETE FROM TabAzioni WHERE TbaCodice = ?"), {*chiave})))
-             && t.commit();
-    } catch (const ErroreDati&) {
-        ok = false;
+    QString motivo;
+    if (ok) {
+        const EsitoCodice e = EliminaCodice({kCatalogo, kColonnaCodice}, codice, [&d](const CodiceMemorizzato& r) {
+            // The cascades read which codes name the row while it is there.
+            richiedi(CancellaAzioniClienti(r.chiave) && CancellaAppuntamentiAzione(r.chiave), d.lastError());
+            return QString();
+        });
+        ok = e.ok && t.commit();
+        motivo = e.errore;
     }
     if (!ok) {
-        const QString motivo = d.lastError();
+        if (motivo.isEmpty())
+            motivo = d.lastError();
         t.rollback();
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, motivo);
     }
@@ -204,12 +198,14 @@ QVector<RigaAzione> LeggiElencoLavoro()
 
 bool AggiungiElencoLavoro(const RigaAzione& r)
 {
-    const QString c = r.TbaCodice.trimmed();
-    if (c.isEmpty())
+    // The catalogue row picked travels by its stored key: a twin stored
+    // "VIS " beside "VIS" is an intervention of its own.
+    const QString c = r.chiave.trimmed().isEmpty() ? r.TbaCodice.trimmed() : r.chiave;
+    if (c.trimmed().isEmpty())
         return false;
     Database& d = db();
     bool ok = false;
-    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM WkAzioni WHERE RTRIM(TbaCodice) = ?"), {c}, &ok);
+    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM WkAzioni WHERE TbaCodice = ?"), {c}, &ok);
     richiedi(ok, d.lastError());
     if (v.toInt() > 0)
         return false;
@@ -219,25 +215,54 @@ bool AggiungiElencoLavoro(const RigaAzione& r)
     return true;
 }
 
-void TogliElencoLavoro(const QString& codice)
+void TogliElencoLavoro(const QString& chiave)
 {
     Database& d = db();
-    richiedi(d.exec(QStringLiteral("DELETE FROM WkAzioni WHERE RTRIM(TbaCodice) = ?"), {codice.trimmed()}),
-             d);
+    richiedi(d.exec(QStringLiteral("DELETE FROM WkAzioni WHERE TbaCodice = ?"), {chiave}), d);
 }
+
+namespace {
+
+const QString kVivaCliente = QStringLiteral("AzCliente = ? AND TRIM(COALESCE(AzDelete, '')) = ''");
+
+// The codes of the client's live rows, each given once as it is stored.
+QStringList codiciCliente(int cliente)
+{
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT AzCodice FROM Azioni WHERE ") + kVivaCliente, {cliente});
+    richiedi(q.isActive(), d.lastError());
+    QStringList codici;
+    while (q.next())
+        codici << ValoreTesto(q.value(0));
+    return codici;
+}
+
+} // namespace
 
 Esito PreparaInterventiCliente(int cliente)
 {
     Database& d = db();
     Transaction t(d);
-    const bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"))
-                    && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
-                                             " SELECT DISTINCT t.TbaCodice, t.TbaDescrizione, t.TbaColore FROM Azioni a"
-                                             " INNER JOIN TabAzioni t ON RTRIM(a.AzCodice) = t.TbaCodice"
-                                             " WHERE a.AzCliente = ? AND TRIM(COALESCE(a.AzDelete, '')) = ''"
-                                             " ORDER BY t.TbaCodice"),
-                              {cliente})
-                    && t.commit();
+    bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"));
+    try {
+        // Each row is listed with the catalogue row its own code names, so
+        // the list carries that row's stored key (a twin "VIS " beside "VIS"
+        // is its own intervention).
+        QStringList chiavi;
+        for (const QString& c : ok ? codiciCliente(cliente) : QStringList())
+            if (const std::optional<QString> k = ChiaveIntervento(c); k && !chiavi.contains(*k))
+                chiavi << *k;
+        std::sort(chiavi.begin(), chiavi.end());
+        for (const QString& k : std::as_const(chiavi))
+            ok = ok
+                 && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                                          " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
+                                          " WHERE TbaCodice = ? LIMIT 1"),
+                           {k});
+    } catch (const ErroreDati&) {
+        ok = false;
+    }
+    ok = ok && t.commit();
     if (!ok)
         return Esito::fallito(MessaggioInterventiNonPronti(), d.lastError());
     return Esito::riuscito();
@@ -245,18 +270,46 @@ Esito PreparaInterventiCliente(int cliente)
 
 Esito SalvaInterventiCliente(int cliente)
 {
+    const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO INTERVENTI DEL CLIENTE");
     Database& d = db();
     Transaction t(d);
-    const bool ok = t.active()
-                    && d.exec(QStringLiteral("DELETE FROM Azioni WHERE AzCliente = ? AND TRIM(COALESCE(AzDelete, '')) = ''"),
-                              {cliente})
-                    && d.exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete)"
-                                             " SELECT DISTINCT ?, TRIM(TbaCodice), ' ' FROM WkAzioni"
-                                             " WHERE TRIM(COALESCE(TbaCodice, '')) <> ''"),
-                              {cliente})
-                    && t.commit();
-    if (!ok)
-        return Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO INTERVENTI DEL CLIENTE"), d.lastError());
+    if (!t.active())
+        return Esito::fallito(errore, d.lastError());
+    try {
+        // The list as stored keys, each once.
+        QStringList lista;
+        {
+            QSqlQuery q = d.query(QStringLiteral("SELECT TbaCodice FROM WkAzioni"));
+            richiedi(q.isActive(), d.lastError());
+            while (q.next()) {
+                const QString k = ValoreTesto(q.value(0));
+                if (!k.trimmed().isEmpty() && !lista.contains(k))
+                    lista << k;
+            }
+        }
+        // A stored row whose intervention is still listed stays as it is
+        // stored; the others go. Only the listed interventions no stored row
+        // names are added, each under its catalogue key.
+        QStringList tenute;
+        for (const QString& c : codiciCliente(cliente)) {
+            const std::optional<QString> k = ChiaveIntervento(c);
+            if (k && lista.contains(*k)) {
+                tenute << *k;
+                continue;
+            }
+            if (!d.exec(QStringLiteral("DELETE FROM Azioni WHERE AzCodice = ? AND ") + kVivaCliente, {c, cliente}))
+                return Esito::fallito(errore, d.lastError());
+        }
+        for (const QString& k : std::as_const(lista))
+            if (!tenute.contains(k)
+                && !d.exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (?, ?, ' ')"),
+                           {cliente, k}))
+                return Esito::fallito(errore, d.lastError());
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(errore, e.testo());
+    }
+    if (!t.commit())
+        return Esito::fallito(errore, d.lastError());
     return Esito::riuscito();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The catalogue of interventions (TabAzioni) and the work on a client's list
 // of interventions (Azioni) and on a month's periodic-visit reasons, both
-// edited on a copy in the work table WkAzioni. Codes are trimmed and bound
+// edited on a copy in the work table WkAzioni. Codes are bound
 // everywhere: a quote in a code is just a character.
 #include <QString>
 #include <QVector>
@@ -50,15 +50,22 @@ bool CancellaAppuntamentiAzione(const QString& codice);
 // Both ordered by description.
 QVector<RigaAzione> LeggiCatalogo();
 QVector<RigaAzione> LeggiElencoLavoro();
-// Adds a row unless its code is already listed: false when listed.
+// Adds the catalogue row under its stored key (the trimmed code when it has
+// none) unless that key is already listed: false when listed.
 bool AggiungiElencoLavoro(const RigaAzione& r);
-void TogliElencoLavoro(const QString& codice);
+// Removes the listed row of that stored key.
+void TogliElencoLavoro(const QString& chiave);
 
-// Client interventions: the live rows of the client whose code is in the
-// catalogue become the list.
+// Client interventions: each live row of the client is listed with the
+// catalogue row its code names (core/CodiciTabelle: the row stored exactly
+// so first), under that row's stored key; a code the catalogue no longer
+// holds is not listed.
 Esito PreparaInterventiCliente(int cliente);
-// Writes the list as the client's live rows (rows marked "S" are kept),
-// in one transaction; on failure the stored rows stay as they were.
+// Makes the client's live rows the list (rows marked "S" are kept), in one
+// transaction: a stored row whose intervention is still listed stays as it
+// is stored, the others go, and a listed intervention no stored row names is
+// added under its catalogue key. On failure the stored rows stay as they
+// were.
 Esito SalvaInterventiCliente(int cliente);
 
 // Periodic-visit reasons of a month: the live templates of the client whose

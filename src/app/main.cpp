@@ -5,11 +5,8 @@
 #include <QTimer>
 
 #include "app/Collegamenti.h"
-#include "core/ui/TastiFunzione.h"
+#include "core/ui/FiltriApplicazione.h"
 #include "platform/ui/Aspetto.h"
-#include "platform/ui/CaselleCifra.h"
-#include "platform/ui/RigheFerme.h"
-#include "platform/ui/TastiAlt.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/AvvioAvvisi.h"
 #include "core/ui/ServiziCore.h"
@@ -37,14 +34,8 @@ int main(int argc, char** argv)
     impostaAspettoApplicazione();
     // The desktop handler and the file-error question the engines use.
     installaServiziCore();
-    // The program-wide keys, for every window from now on.
-    installaTastiFunzione();
-    // A click into an edit box selects its text as Tab does, in every window.
-    installaSelezioneAlClic();
-    // A row pressed in a list stays under the pointer, in every window.
-    installaRigheFerme();
-    // An Alt key runs a button's command or does nothing: it never types.
-    installaAltSenzaTesto();
+    // The key and mouse filters every window shares.
+    installaFiltriApplicazione();
 
     // Initialisation of the main frame.
     ParametriAvvio avvio;

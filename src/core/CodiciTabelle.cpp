@@ -2,7 +2,6 @@
 
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
-#include "platform/util/SubRoutines.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -11,13 +10,21 @@ namespace vestra {
 
 namespace {
 
-// A numbered code at its width: padded with zeros on the left when it is
-// shorter, its surplus zeros on the left dropped when it is longer.
+bool soloCifre(const QString& t)
+{
+    return !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A numbered code at its width: a number is padded with zeros on the left
+// when it is shorter and loses its surplus zeros on the left when it is
+// longer; any other text ("+7", "7.", "X1") is not a number and is read
+// trimmed, as every other code.
 QString codiceNumerato(const QString& testo, int larghezza)
 {
-    QString t = ZeriSinistra(testo, larghezza);
-    const bool cifre = std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (cifre) {
+    QString t = testo.trimmed();
+    if (soloCifre(t)) {
+        if (t.size() < larghezza)
+            t.prepend(QString(larghezza - t.size(), u'0'));
         qsizetype zeri = 0;
         while (t.size() - zeri > larghezza && t.at(zeri) == u'0')
             ++zeri;
@@ -65,18 +72,6 @@ QString OrdineCodice(const QString& colonna)
     return QStringLiteral(" ORDER BY (%1 = ?) DESC, %1").arg(colonna);
 }
 
-std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colonna, const QString& codice)
-{
-    Database& d = db();
-    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 LIMIT 1")
-                              .arg(colonna, tabella, CondizioneCodice(colonna), OrdineCodice(colonna)),
-                          {codice, codice});
-    richiedi(q.isActive(), d.lastError());
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
-}
-
 QString NomeSql(const QString& nome)
 {
     QString q = nome;
@@ -86,24 +81,151 @@ QString NomeSql(const QString& nome)
 
 namespace {
 
-// The stored key of the row the typed shape itself names, if any; a failed
-// read names none.
+bool numerata(const QString& tabella)
+{
+    for (const char* n : {"TabProdotti", "TabCausali", "TabModalita"})
+        if (tabella.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The stored key of the row the typed shape itself names (blanks and case
+// aside), if any; a failed read names none.
 std::optional<QString> chiaveDellaForma(const QString& tabella, const QString& colonna, const QString& testo)
 {
     if (testo.trimmed().isEmpty())
         return std::nullopt;
-    try {
-        return ChiaveCodice(NomeSql(tabella), NomeSql(colonna), testo);
-    } catch (const ErroreDati&) {
+    const QString c = NomeSql(colonna);
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4 LIMIT 1")
+                              .arg(c, NomeSql(tabella), CondizioneCodice(c), OrdineCodice(c)),
+                          {testo, testo});
+    if (!q.isActive() || !q.next())
         return std::nullopt;
-    }
+    return q.value(0).toString();
 }
 
 } // namespace
 
+std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return std::nullopt;
+    const QString c = NomeSql(t.colonna);
+    const QString regola = CodiceDellaTabella(t.tabella, testo);
+    const bool conZeri = numerata(t.tabella);
+    // A numbered code may be stored with other zeros on its left than the
+    // rule gives it: those rows are read and each is judged by the rule.
+    const QString dove = conZeri ? QStringLiteral("ltrim(trim(%1), '0') = ltrim(trim(?), '0') COLLATE %2")
+                                       .arg(c, QLatin1String(kNoCaseCollation))
+                                 : CondizioneCodice(c);
+    const QString ordine = QStringLiteral(" ORDER BY (%1 = ?) DESC, (trim(%1) = trim(?) COLLATE %2) DESC,"
+                                          " (trim(%1) = ? COLLATE %2) DESC, %1")
+                               .arg(c, QLatin1String(kNoCaseCollation));
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(c, NomeSql(t.tabella), dove, ordine),
+                          {testo, testo, testo, regola});
+    richiedi(q.isActive(), d.lastError());
+    while (q.next()) {
+        const QString chiave = q.value(0).toString();
+        if (!conZeri || CodiceDellaTabella(t.tabella, chiave).compare(regola, Qt::CaseInsensitive) == 0)
+            return CodiceMemorizzato{chiave};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+QString assegnazioni(const QList<ValoreColonna>& valori, QVariantList& binds)
+{
+    QStringList a;
+    for (const ValoreColonna& v : valori) {
+        a << NomeSql(v.colonna) + QStringLiteral(" = ?");
+        binds << v.valore;
+    }
+    return a.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QList<ValoreColonna>& valori,
+                         const QList<ValoreColonna>& nuovi)
+{
+    EsitoCodice e;
+    try {
+        e.riga = TrovaCodice(t, codice);
+    } catch (const ErroreDati& x) {
+        e.errore = x.testo();
+        return e;
+    }
+    Database& d = db();
+    if (e.riga) {
+        if (valori.isEmpty()) {
+            e.ok = true;
+            return e;
+        }
+        QVariantList binds;
+        const QString set = assegnazioni(valori, binds);
+        binds << e.riga->chiave;
+        e.ok = d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(NomeSql(t.tabella), set, NomeSql(t.colonna)),
+                      binds);
+    } else {
+        const QString nuovo = CodiceDellaTabella(t.tabella, codice);
+        if (nuovo.isEmpty()) {
+            e.errore = QStringLiteral("codice vuoto");
+            return e;
+        }
+        QStringList colonne{NomeSql(t.colonna)};
+        QStringList segni{QStringLiteral("?")};
+        QVariantList binds{nuovo};
+        for (const QList<ValoreColonna>* l : {&valori, &nuovi})
+            for (const ValoreColonna& v : *l) {
+                colonne << NomeSql(v.colonna);
+                segni << QStringLiteral("?");
+                binds << v.valore;
+            }
+        e.ok = d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(NomeSql(t.tabella), colonne.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+                      binds);
+        if (e.ok)
+            e.riga = CodiceMemorizzato{nuovo};
+    }
+    if (!e.ok)
+        e.errore = d.lastError();
+    return e;
+}
+
+EsitoCodice EliminaCodice(const TabellaCodice& t, const QString& codice, const ControlloEliminazione& controllo)
+{
+    EsitoCodice e;
+    try {
+        e.riga = TrovaCodice(t, codice);
+        if (e.riga && controllo) {
+            e.rifiuto = controllo(*e.riga);
+            if (!e.rifiuto.isEmpty())
+                return e;
+        }
+    } catch (const ErroreDati& x) {
+        e.errore = x.testo();
+        return e;
+    }
+    Database& d = db();
+    e.ok = !e.riga
+           || d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(NomeSql(t.tabella), NomeSql(t.colonna)),
+                     {e.riga->chiave});
+    if (!e.ok)
+        e.errore = d.lastError();
+    return e;
+}
+
 QString CodiceLetto(const QString& tabella, const QString& colonna, const QString& testo)
 {
-    return chiaveDellaForma(tabella, colonna, testo).value_or(CodiceDellaTabella(tabella, testo));
+    std::optional<CodiceMemorizzato> r;
+    try {
+        r = TrovaCodice({tabella, colonna}, testo);
+    } catch (const ErroreDati&) {
+    }
+    return r ? r->chiave : CodiceDellaTabella(tabella, testo);
 }
 
 QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo)
@@ -113,13 +235,57 @@ QString CodiceDaElencare(const QString& tabella, const QString& colonna, const Q
     return CodiceDellaTabella(tabella, testo);
 }
 
+std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, const QString& colonna,
+                                                   const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return {};
+    const QString c = NomeSql(colonna);
+    // A row stored as typed is listed by the list's own range, alone beside
+    // its twins ("X1 " lists "X1 ", not "X1"); else the rows the typed shape
+    // names itself, blanks aside, are the ones the text names (" 7" lists
+    // "7", and only it beside "007").
+    if (chiaveDellaForma(tabella, colonna, testo)) {
+        bool ok = false;
+        const bool esatta = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(NomeSql(tabella), c),
+                                        {testo}, &ok)
+                                .toInt()
+                            > 0;
+        if (ok && esatta)
+            return {};
+        return {CondizioneCodice(c), {testo}};
+    }
+    QString sql = CondizioneCodice(c);
+    QVariantList valori{CodiceDellaTabella(tabella, testo)};
+    // In a numbered table a number names every number stored with its value
+    // ("07" names a causal stored "7", which is causal 007).
+    const QString t = testo.trimmed();
+    if (numerata(tabella) && soloCifre(t)) {
+        sql = QStringLiteral("(%1 OR (trim(%2) <> '' AND trim(%2) NOT GLOB '*[^0-9]*' AND ltrim(trim(%2), '0') = ?))")
+                  .arg(sql, c);
+        qsizetype zeri = 0;
+        while (zeri < t.size() && t.at(zeri) == u'0')
+            ++zeri;
+        valori << t.mid(zeri);
+    }
+    return {sql, valori};
+}
+
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const QString& chiave)
 {
-    const QString k0 = ChiaveCodice(tabella, colonna, chiave).value_or(chiave);
+    const TabellaCodice t{tabella, colonna};
+    const QString k0 = TrovaCodice(t, chiave).value_or(CodiceMemorizzato{chiave}).chiave;
+    // A numbered table reads "7", " 7" and "0007" as its code 007: the
+    // shapes with other zeros on the left are read too, each judged below as
+    // a code box reads it; any other table reads a code trimmed, and only
+    // the shapes equal to the key trimmed can name it.
+    const QString candidati = numerata(tabella)
+                                  ? QStringLiteral("ltrim(trim(%1), '0') = ltrim(trim(?), '0') COLLATE %2")
+                                        .arg(colonnaUso, QLatin1String(kNoCaseCollation))
+                                  : CondizioneCodice(colonnaUso);
     Database& d = db();
-    QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3")
-                              .arg(colonnaUso, tabellaUso, CondizioneCodice(colonnaUso)),
+    QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3").arg(colonnaUso, tabellaUso, candidati),
                           {k0});
     richiedi(q.isActive(), d.lastError());
     QStringList usati;
@@ -129,8 +295,8 @@ QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaU
     QStringList nominano;
     for (const QString& u : usati) {
         // Each shape is read as a look-up reads it: the row it names.
-        const std::optional<QString> k = ChiaveCodice(tabella, colonna, u);
-        if (k && k->compare(k0, Qt::CaseInsensitive) == 0)
+        const std::optional<CodiceMemorizzato> k = TrovaCodice(t, u);
+        if (k && k->chiave.compare(k0, Qt::CaseInsensitive) == 0)
             nominano << u;
     }
     return nominano;

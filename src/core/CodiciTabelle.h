@@ -5,12 +5,17 @@
 // with zeros on the left (4, 3 and 2 digits): "12", " 12" and "012" are
 // product "0012", "1" is modality "01"; a number with more zeros on the left
 // than its width loses the ones in surplus ("00012" is product "0012",
-// "0007" causal "007"), a longer number stays as it is. Every other code
-// table reads its code trimmed. Every rule reads the code in capitals, as
+// "0007" causal "007"), a longer number stays as it is; a text that is not
+// a number ("+7", "7.", "X1") is read trimmed. Every other code table reads
+// its code trimmed. Every rule reads the code in capitals, as
 // the code boxes type it: the key columns fold the case of A-Z only, so a
 // typed "à" would not find a stored "À".
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <utility>
 #include <optional>
 
 namespace vestra {
@@ -38,11 +43,67 @@ QString CondizioneCodice(const QString& colonna);
 // own row, and a code typed finds its plain shape before the others.
 QString OrdineCodice(const QString& colonna);
 
-// The stored key of the row a code names, by the rule above: the text as it
-// is stored, blanks included; none when no row is that code. tabella and
-// colonna are the caller's own names, never typed text. A failed read raises
-// ErroreDati.
-std::optional<QString> ChiaveCodice(const QString& tabella, const QString& colonna, const QString& codice);
+// A code table as the rule reads it: the caller's own table and key column
+// names (unquoted, never typed text).
+struct TabellaCodice {
+    QString tabella;
+    QString colonna;
+};
+
+// A stored row of a code table, named by its key exactly as it is stored,
+// blanks and case included. It is what windows, look-ups and writers hand
+// each other: a window keeps the one it loaded, a look-up hands back the one
+// picked, writes and deletes act on it; nobody reads the code's text again
+// to find its row. Only a read of the table makes one (TrovaCodice, or a
+// list that reads its keys from the table).
+struct CodiceMemorizzato {
+    QString chiave;
+    // The code as a user reads it: the key without its blanks.
+    QString mostrato() const { return chiave.trimmed(); }
+    bool operator==(const CodiceMemorizzato&) const = default;
+};
+
+// The look-up: the stored row a text names, by the table's rule. First the
+// row stored exactly as the text (a key handed back finds its own row beside
+// its twins), then a row stored as the text with other blanks or case (the
+// plain shape first), then a row stored as the rule reads the text, then
+// any other row the rule reads as the same code (a numbered code stored "7"
+// is causal "007"). None for a blank text or when no row is that code. A
+// failed read raises ErroreDati.
+std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QString& testo);
+
+// One column a write sets, and its value.
+struct ValoreColonna {
+    QString colonna;   // the caller's own name, never typed text
+    QVariant valore;
+};
+
+// What a write or a delete of a code's row did.
+struct EsitoCodice {
+    bool ok = false;
+    QString errore;                          // the engine's reason when it failed
+    QString rifiuto;                         // the delete's check refused it (ok false, errore empty)
+    std::optional<CodiceMemorizzato> riga;   // the row written or deleted; none when no row was named
+    explicit operator bool() const { return ok; }
+};
+
+// The write: the row the code names (TrovaCodice) gets valori, its key kept
+// as stored, and no other shape of the code is touched; when no row is that
+// code a new one is inserted, its key the code as the table's rule reads it,
+// with valori and nuovi (the columns only a new row is given). Runs in the
+// caller's transaction.
+EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QList<ValoreColonna>& valori,
+                         const QList<ValoreColonna>& nuovi = {});
+
+// A check run on the stored row before it is deleted: a text refuses the
+// delete (it becomes EsitoCodice::rifiuto), an empty one lets it go on; it
+// may also do the delete's own cascades. ErroreDati raised fails the delete.
+using ControlloEliminazione = std::function<QString(const CodiceMemorizzato&)>;
+
+// The delete: the row the code names goes, never another shape of it, after
+// controllo (when given) lets it. A code naming no row deletes nothing and
+// succeeds (riga none). Runs in the caller's transaction.
+EsitoCodice EliminaCodice(const TabellaCodice& t, const QString& codice, const ControlloEliminazione& controllo = {});
 
 // The code a code box of the table holds once left: the stored key of the
 // row the typed shape names itself (a twin stored "7" beside "007" stays
@@ -58,11 +119,26 @@ QString CodiceLetto(const QString& tabella, const QString& colonna, const QStrin
 // never typed text; a failed read lists the rule's code too.
 QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo);
 
+// The rows a list of the table adds to the codes that begin with the text
+// typed: the stored rows the text names by the rule. An SQL condition on
+// the column (quoted here) with its bound values, to be joined by OR to the
+// list's own; empty for a blank text and for a shape stored as typed (its
+// own row alone, beside its twins). The rows that hold the typed shape
+// itself, blanks and case aside, when there are any (" 7" and "7 " list a
+// "7" stored, and only it beside "007"); else the rows of the code the
+// table's rule reads the text as (" 007" lists "007"), and in a numbered
+// table every number stored with the same value ("07" lists a "7" stored).
+// tabella and colonna are the caller's own names, never typed text.
+std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, const QString& colonna,
+                                                   const QString& testo);
+
 // The codes stored in tabellaUso.colonnaUso that name the row stored under
-// chiave in tabella.colonna, read by the same rule as every look-up: the
-// stored key itself, or another shape of it that no other row holds exactly
-// and that prefers this row. Each is given once, as it is stored. Names as
-// above; a failed read raises ErroreDati.
+// chiave in tabella.colonna, read by the same rule as every look-up and code
+// box: the stored key itself, another shape of it that no other row holds
+// exactly and that prefers this row, or in a numbered table a shape the
+// table's rule reads as this row's code ("7", " 7" and "0007" name causal
+// "007" when no row is stored so). Each is given once, as it is stored.
+// Names as above; a failed read raises ErroreDati.
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const QString& chiave);
 

@@ -1,6 +1,8 @@
 #include "core/Lookup.h"
 
+#include "core/CodiciTabelle.h"
 #include "core/StatoCore.h"
+#include "core/lookups/ErroreDati.h"
 #include "core/db/Archivi.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -28,7 +30,14 @@ std::optional<CodiceTrovato> CercaCodiceTabella(const QString& testo, int modo)
         return std::nullopt;
     Recordset& rs = grsTabella();
     if (modo == 1) {
-        if (!rs.setIndex(QStringLiteral("primaria")) || !rs.seek(QStringLiteral("="), testo)) {
+        // The row the text names by the code rule (a stored key handed back
+        // is its own row beside its twins), then that row by its key.
+        std::optional<CodiceMemorizzato> riga;
+        try {
+            riga = TrovaCodice({statoCore().gsNomeTabella, QStringLiteral("Codice")}, testo);
+        } catch (const ErroreDati&) {
+        }
+        if (!riga || !rs.setIndex(QStringLiteral("primaria")) || !rs.seek(QStringLiteral("="), riga->chiave)) {
             statoCore().gyTabellaAperta = kNonTrovato;
             return std::nullopt;
         }

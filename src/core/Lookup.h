@@ -16,7 +16,7 @@ struct CodiceTrovato {
 };
 
 // Looks the text up in the table named by gsNomeTabella: mode 1 by code
-// (exact), mode 2 by description (equal on the first 17 characters, case
+// (the row the code rule names: core/CodiciTabelle TrovaCodice), mode 2 by description (equal on the first 17 characters, case
 // counting). The table stays open in grsTabella on the row found; a failed
 // look-up leaves gyTabellaAperta at 9 so that the next one reopens it. Any
 // other mode only opens the table. Nothing is found when the table does not

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CodiciTabelle.h"
 #include "core/Percorsi.h"
 #include "core/db/Archivi.h"
 #include "core/lookups/ErroreDati.h"
@@ -18,6 +19,8 @@
 namespace vestra {
 
 namespace {
+
+const TabellaCodice kProdotti{QStringLiteral("TabProdotti"), QStringLiteral("Codice")};
 
 std::optional<QString> testoONull(const QVariant& v)
 {
@@ -107,13 +110,15 @@ std::optional<MandatoMovimento> LeggiMandatoMovimento(const QString& mandato)
 
 std::optional<ProdottoMovimento> LeggiProdottoMovimento(const QString& codice, const QString& codEuro)
 {
-    if (codice.trimmed().isEmpty())
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice(kProdotti, codice);
+    if (!riga)
         return std::nullopt;
     QueryCached q(QStringLiteral("SELECT Descrizione, Moneta FROM TabProdotti WHERE Codice = ?"));
-    q.bind(0, codice.trimmed()).exec();
+    q.bind(0, riga->chiave).exec();
     if (!q.next())
         return std::nullopt;
     ProdottoMovimento p;
+    p.chiave = riga->chiave;
     p.descrizione = q.value(0).toString();
     p.moneta = q.value(1).isNull() ? codEuro : q.value(1).toString();
     return p;
@@ -123,16 +128,28 @@ TipoCategoria LeggiTipoCategoria(const QString& prodotto, const QString& codEuro
 {
     TipoCategoria t;
     t.moneta = codEuro;
-    QueryCached q(QStringLiteral(
-        "SELECT TabCategorie.Tipo, TabProdotti.Moneta FROM TabProdotti"
-        " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
-        " WHERE TabProdotti.Codice = ?"));
-    q.bind(0, prodotto.trimmed()).exec();
+    // The product and then its category, each the row its code names
+    // (a category named "CC" is the one stored "CC " when no other is).
+    const std::optional<CodiceMemorizzato> p = TrovaCodice(kProdotti, prodotto);
+    if (!p)
+        return t;
+    QueryCached q(QStringLiteral("SELECT Categoria, Moneta FROM TabProdotti WHERE Codice = ?"));
+    q.bind(0, p->chiave).exec();
     if (!q.next())
         return t;
+    const QString categoria = q.value(0).toString();
+    const QString moneta = q.value(1).isNull() ? codEuro : q.value(1).toString();
+    const std::optional<CodiceMemorizzato> c =
+        TrovaCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, categoria);
+    if (!c)
+        return t;
+    QueryCached qc(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"));
+    qc.bind(0, c->chiave).exec();
+    if (!qc.next())
+        return t;
     t.trovato = true;
-    t.tipo = tipoCategoriaLetto(q.value(0));
-    t.moneta = q.value(1).isNull() ? codEuro : q.value(1).toString();
+    t.tipo = tipoCategoriaLetto(qc.value(0));
+    t.moneta = moneta;
     return t;
 }
 

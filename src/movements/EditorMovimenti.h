@@ -61,9 +61,11 @@ struct MandatoMovimento {
 };
 std::optional<MandatoMovimento> LeggiMandatoMovimento(const QString& mandato);
 
-// A product of the master: its description and currency (the euro code
-// when it has none). Nothing for a blank code or a code not in the master.
+// The product a code names in the master (by the code rule: a stored key
+// finds its own row): its key, description and currency (the euro code when
+// it has none). Nothing for a blank code or a code not in the master.
 struct ProdottoMovimento {
+    QString chiave;   // the product's stored key, blanks included
     QString descrizione;
     QString moneta;
 };

@@ -1,6 +1,7 @@
 #include "prices/Nazioni.h"
 
 #include "core/CodiciTabelle.h"
+#include "services/CodiciUsati.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
@@ -48,8 +49,6 @@ int ContaNazioni()
 std::optional<Nazione> CercaNazione(const QString& prefisso)
 {
     const QString p = prefisso.trimmed();
-    // The code itself first, in whichever shape it is stored (the shape
-    // given, blanks included, before the others).
     if (auto n = LeggiNazione(prefisso))
         return n;
     auto n = prima(QStringLiteral(" WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {p});
@@ -66,10 +65,10 @@ std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva)
 
 std::optional<Nazione> LeggiNazione(const QString& codice)
 {
-    const QString colonna = QStringLiteral("Codice");
-    return prima(QStringLiteral(" WHERE ") + CondizioneCodice(colonna) + OrdineCodice(colonna)
-                     + QStringLiteral(" LIMIT 1"),
-                 {codice, codice});
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({kTabella, QStringLiteral("Codice")}, codice);
+    if (!riga)
+        return std::nullopt;
+    return prima(QStringLiteral(" WHERE Codice = ?"), {riga->chiave});
 }
 
 Esito SalvaNazione(const Nazione& n)
@@ -82,25 +81,38 @@ Esito SalvaNazione(const Nazione& n)
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(titolo, d.lastError());
-    // The row the code names keeps its key as stored (a key given back as
-    // stored names its own row, beside any other shape of the code).
-    std::optional<QString> chiave;
+    QList<ValoreColonna> valori{{QStringLiteral("Descrizione"), oBlank(n.descrizione)},
+                                {QStringLiteral("CodiceISO"), oBlank(n.codiceISO)},
+                                {QStringLiteral("CodiceISTAT"), oBlank(n.codiceISTAT)},
+                                {QStringLiteral("TipoNaz"), oBlank(n.tipoNaz)},
+                                {QStringLiteral("GesCmb"), n.gesCmb}};
     try {
-        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), n.codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(titolo, e.testo());
+        if (const std::optional<CodiceMemorizzato> r = TrovaCodice({kTabella, QStringLiteral("Codice")}, n.codice)) {
+            // Only what reads otherwise than the stored row is written: a
+            // confirm that changed nothing leaves the row as stored (a Null
+            // ISO code, a Null euro flag read as "N", a Null rate position
+            // read as none).
+            QSqlQuery q = d.query(kColonne + QStringLiteral(" WHERE Codice = ?"), {r->chiave});
+            richiedi(q.isActive() && q.next(), d.lastError());
+            const auto testo = [&q](int i) { return q.value(i).toString().trimmed(); };
+            const QString tipo = testo(4).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+            const int posizione = q.value(5).isNull() ? 0 : q.value(5).toInt();
+            const bool uguali[] = {testo(1) == n.descrizione.trimmed(), testo(2) == n.codiceISO.trimmed(),
+                                   testo(3) == n.codiceISTAT.trimmed(), tipo == n.tipoNaz.trimmed().toUpper(),
+                                   posizione == n.gesCmb};
+            q.finish();
+            QList<ValoreColonna> cambiati;
+            for (qsizetype i = 0; i < valori.size(); ++i)
+                if (!uguali[i])
+                    cambiati << valori.at(i);
+            valori = cambiati;
+        }
+    } catch (const ErroreDati& x) {
+        return Esito::fallito(titolo, x.testo());
     }
-    const QVariantList valori{oBlank(n.descrizione), oBlank(n.codiceISO), oBlank(n.codiceISTAT),
-                              oBlank(n.tipoNaz), n.gesCmb, chiave.value_or(codice)};
-    if (chiave) {
-        if (!d.exec(QStringLiteral("UPDATE TabNazioni SET Descrizione = ?, CodiceISO = ?, CodiceISTAT = ?,"
-                                   " TipoNaz = ?, GesCmb = ? WHERE Codice = ?"),
-                    valori))
-            return Esito::fallito(titolo, d.lastError());
-    } else if (!d.exec(QStringLiteral("INSERT INTO TabNazioni (Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb, Codice)"
-                                  " VALUES (?, ?, ?, ?, ?, ?)"),
-                   valori))
-        return Esito::fallito(titolo, d.lastError());
+    const EsitoCodice e = ScriviCodice({kTabella, QStringLiteral("Codice")}, n.codice, valori);
+    if (!e)
+        return Esito::fallito(titolo, e.errore);
     if (!tr.commit())
         return Esito::fallito(titolo, d.lastError());
     return Esito::riuscito();
@@ -108,41 +120,17 @@ Esito SalvaNazione(const Nazione& n)
 
 QString UsoNazione(const QString& codice)
 {
-    struct Uso {
-        const char* tabella;
-        const char* colonna;
-        const char* dove;
-    };
-    static const Uso usi[] = {
-        {"TabProdotti", "Moneta", "prodotti"},
-        {"TabCambi", "CmbMoneta", "cambi"},
-        {"Indici", "IndMoneta", "indici"},
-        {"Clienti", "CliNazione", "clienti"},
-    };
-    // Read by the rule the delete reads the code by: any shape that names
-    // this row.
-    for (const Uso& u : usi)
-        if (!CodiciCheNominano(QString::fromLatin1(u.tabella), QString::fromLatin1(u.colonna), kTabella,
-                               QStringLiteral("Codice"), codice)
-                 .isEmpty())
-            return QString::fromLatin1(u.dove);
-    return QString();
+    return UsoCodice(kTabella, codice);
 }
 
 Esito EliminaNazione(const QString& codice)
 {
     const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice.trimmed();
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), codice);
-        if (chiave && !UsoNazione(*chiave).isEmpty())
-            return Esito::fallito(rifiuto);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(rifiuto, e.testo());
-    }
-    // Only the row the code names goes, never another shape of it.
-    if (chiave && !db().exec(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = ?"), {*chiave}))
-        return Esito::fallito(rifiuto, db().lastError());
+    const EsitoCodice e = EliminaCodice({kTabella, QStringLiteral("Codice")}, codice, [&](const CodiceMemorizzato& r) {
+        return UsoNazione(r.chiave).isEmpty() ? QString() : rifiuto;
+    });
+    if (!e)
+        return Esito::fallito(rifiuto, e.errore);
     return Esito::riuscito();
 }
 

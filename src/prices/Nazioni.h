@@ -35,7 +35,10 @@ std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva);
 std::optional<Nazione> LeggiNazione(const QString& codice);
 
 // Stores the row (a new one, or the row of that code changed) in one
-// transaction. The code is stored trimmed; blank texts become " ".
+// transaction. A new row's code is stored trimmed and its blank texts as " ".
+// A stored row gets only the columns that read otherwise than it is shown
+// (texts trimmed, a euro flag other than "S" as "N", a Null rate position as
+// 0): what was not changed stays as stored, a Null included.
 Esito SalvaNazione(const Nazione& n);
 
 // Where the row the code names is in use: products, rates, unit values,

@@ -1,6 +1,7 @@
 #include "tables/Causali.h"
 
 #include "core/CodiciTabelle.h"
+#include "services/CodiciUsati.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/SubRoutines.h"
@@ -20,9 +21,6 @@ const QString kCampi = QStringLiteral("Codice, Descrizione, Segno, Tipo, Azione"
 
 // The sort field of each column.
 const char* const kCampoColonna[NumeroColonneCausali] = {"Codice", "Segno", "Tipo", "Azione", "Descrizione"};
-
-// Movement tables of the two networks; a file may lack the second one.
-const char* const kTabelleMovimenti[] = {"Movimenti", "Movimenti_CV"};
 
 Causale leggi(const QSqlQuery& q)
 {
@@ -45,15 +43,15 @@ ElencoCausali CercaCausali(const RicercaCausali& r)
     switch (r.campo) {
     case RicercaCausali::Campo::Codice:
         // A code stored with blanks before it is listed as that code, and so
-        // is the code as the causal rule reads it ("7" is causal 007): a
-        // stored causal typed in another shape is found, not offered as a
-        // new one, unless a twin is stored as typed.
+        // are the stored rows the text names by the causal rule (" 7" names
+        // "7", "7" causal 007, "07" a causal stored "7"): a stored causal
+        // typed in another shape is found, not offered as a new one.
         sql += QStringLiteral(" WHERE (Codice LIKE ? ESCAPE '\\' OR ltrim(Codice) LIKE ? ESCAPE '\\'");
         binds << likeLiteral(r.testo) + QLatin1Char('%') << likeLiteral(r.testo) + QLatin1Char('%');
-        if (const QString regola = CodiceDaElencare(QStringLiteral("TabCausali"), QStringLiteral("Codice"), r.testo);
-            !regola.isEmpty()) {
-            sql += QStringLiteral(" OR ") + CondizioneCodice(QStringLiteral("Codice"));
-            binds << regola;
+        if (const auto [nominati, valori] = CondizioneNominati(kTabella, QStringLiteral("Codice"), r.testo);
+            !nominati.isEmpty()) {
+            sql += QStringLiteral(" OR ") + nominati;
+            binds << valori;
         }
         sql += QLatin1Char(')');
         break;
@@ -94,9 +92,11 @@ LunghezzeCausali LunghezzeCampiCausali()
 
 std::optional<Causale> LeggiCausale(const QString& codice)
 {
-    const QString dove = CondizioneCodice(QStringLiteral("Codice")) + OrdineCodice(QStringLiteral("Codice"));
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE %2 LIMIT 1").arg(kCampi, dove),
-                             {codice, codice});
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({kTabella, QStringLiteral("Codice")}, codice);
+    if (!riga)
+        return std::nullopt;
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE Codice = ? LIMIT 1").arg(kCampi),
+                             {riga->chiave});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -112,51 +112,42 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
-    // The row the code names, by its stored key: a key given back as stored
-    // writes its own row, whatever other shape of the code the book holds.
-    QSqlQuery q = db().query(QStringLiteral("SELECT Codice, Descrizione FROM TabCausali WHERE ")
-                                 + CondizioneCodice(QStringLiteral("Codice")) + OrdineCodice(QStringLiteral("Codice"))
-                                 + QStringLiteral(" LIMIT 1"),
-                             {c.codice, c.codice});
-    if (!q.isActive())
-        return Esito::fallito(errore, db().lastError());
-    const bool memorizzata = q.next();
-    const QString chiave = memorizzata ? q.value(0).toString() : QString();
-    const qsizetype lunghezzaMemorizzata = memorizzata ? q.value(1).toString().size() : 0;
-    q.finish();
+    const TabellaCodice tabella{kTabella, QStringLiteral("Codice")};
+    std::optional<CodiceMemorizzato> riga;
+    qsizetype lunghezzaMemorizzata = 0;
+    try {
+        riga = TrovaCodice(tabella, c.codice);
+        if (riga) {
+            bool ok = false;
+            const QVariant v = db().scalar(QStringLiteral("SELECT Descrizione FROM TabCausali WHERE Codice = ?"),
+                                           {riga->chiave}, &ok);
+            richiedi(ok, db().lastError());
+            lunghezzaMemorizzata = v.toString().size();
+        }
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(errore, e.testo());
+    }
     // A new row gets every column.
-    const ColonneScritte scritte = memorizzata ? colonne : ColonneScritte::tutte();
+    const ColonneScritte scritte = riga ? colonne : ColonneScritte::tutte();
     if ((scritte.scrive("Tipo") && c.tipo.trimmed().isEmpty()) || (scritte.scrive("Azione") && c.azione < 0))
         return Esito::fallito(QStringLiteral("INDICARE TIPO E AZIONE DELLA CAUSALE"));
     const LunghezzeCausali l = LunghezzeCampiCausali();
     const QString descrizione = c.descrizione.left(std::max<qsizetype>(l.descrizione, lunghezzaMemorizzata));
     const QString segno = c.segno.isEmpty() ? QStringLiteral(" ") : c.segno;
     const QString tipo = c.tipo.left(1);
-    if (memorizzata) {
-        QStringList assegnazioni;
-        QVariantList valori;
-        const auto assegna = [&](const char* colonna, const QVariant& v) {
-            if (!scritte.scrive(colonna))
-                return;
-            assegnazioni << QLatin1String(colonna) + QStringLiteral(" = ?");
-            valori << v;
-        };
-        assegna("Descrizione", descrizione);
-        assegna("Segno", segno);
-        assegna("Tipo", tipo);
-        assegna("Azione", c.azione);
-        if (!assegnazioni.isEmpty()) {
-            // The stored key stays as it is: movements name it so.
-            valori << chiave;
-            if (!db().exec(QStringLiteral("UPDATE TabCausali SET %1 WHERE Codice = ?")
-                               .arg(assegnazioni.join(QStringLiteral(", "))),
-                           valori))
-                return Esito::fallito(errore, db().lastError());
-        }
-    } else if (!db().exec(QStringLiteral("INSERT INTO TabCausali (%1) VALUES (?, ?, ?, ?, ?)").arg(kCampi),
-                          {codice, descrizione, segno, tipo, c.azione})) {
-        return Esito::fallito(errore, db().lastError());
-    }
+    QList<ValoreColonna> valori;
+    const auto assegna = [&](const char* colonna, const QVariant& v) {
+        if (scritte.scrive(colonna))
+            valori << ValoreColonna{QLatin1String(colonna), v};
+    };
+    assegna("Descrizione", descrizione);
+    assegna("Segno", segno);
+    assegna("Tipo", tipo);
+    assegna("Azione", c.azione);
+    // The stored key stays as it is: movements name it so.
+    const EsitoCodice e = ScriviCodice(tabella, riga ? riga->chiave : c.codice, valori);
+    if (!e)
+        return Esito::fallito(errore, e.errore);
     if (!tr.commit())
         return Esito::fallito(errore, db().lastError());
     return Esito::riuscito();
@@ -164,31 +155,23 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
 
 bool CausaleUsata(const QString& codice)
 {
-    for (const char* t : kTabelleMovimenti) {
-        const QString tabella = QString::fromLatin1(t);
-        if (!db().hasTable(tabella))
-            continue;
-        if (!CodiciCheNominano(tabella, QStringLiteral("MovCausale"), kTabella, QStringLiteral("Codice"), codice)
-                 .isEmpty())
-            return true;
-    }
-    return false;
+    return !UsoCodice(kTabella, codice).isEmpty();
 }
 
 Esito EliminaCausale(const QString& codice)
 {
     const QString c = codice.trimmed();
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kTabella, QStringLiteral("Codice"), codice);
-        if (chiave && CausaleUsata(*chiave))
-            return Esito::fallito(QStringLiteral("NON CANCELLO ") + c + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI"));
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + c, e.testo());
-    }
-    // Only the row the code names goes, never another shape of it.
-    if (chiave && !db().exec(QStringLiteral("DELETE FROM TabCausali WHERE Codice = ?"), {*chiave}))
-        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DELLA CAUSALE ") + c, db().lastError());
+    const QString usata = QStringLiteral("NON CANCELLO ") + c + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI");
+    const EsitoCodice e = EliminaCodice({kTabella, QStringLiteral("Codice")}, codice, [&](const CodiceMemorizzato& r) {
+        return CausaleUsata(r.chiave) ? usata : QString();
+    });
+    if (!e.rifiuto.isEmpty())
+        return Esito::fallito(e.rifiuto);
+    if (!e)
+        return Esito::fallito((e.riga ? QStringLiteral("ERRORE IN ELIMINAZIONE DELLA CAUSALE ")
+                                      : QStringLiteral("NON CANCELLO "))
+                                  + c,
+                              e.errore);
     return Esito::riuscito();
 }
 

@@ -66,8 +66,10 @@ std::optional<Causale> LeggiCausale(const QString& codice);
 // AZIONE DELLA CAUSALE").
 Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne = ColonneScritte::tutte());
 
-// True when a stored movement (of either network's movements table) uses
-// the code. A failed read raises ErroreDati.
+// True when a stored movement (of either network's movements table) names
+// the row of the code, in whichever shape it is stored: "7", " 7" and
+// "0007" name causal 007 when no row is stored so (services/CodiciUsati).
+// A failed read raises ErroreDati.
 bool CausaleUsata(const QString& codice);
 // Deletes the causal, unless a movement uses it ("NON CANCELLO " + code +
 // ": CAUSALE USATA NEI MOVIMENTI").

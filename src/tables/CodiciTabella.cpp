@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Format.h"
+#include "services/CodiciUsati.h"
 #include "services/ProdottiRicerca.h"
 
 #include <QSqlQuery>
@@ -54,7 +55,6 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
     ElencoCodici e;
     const QString codice = NomeSql(t.campoCodice);
     const QString campo = ordine == OrdineCodici::Descrizione ? NomeSql(t.campoDescrizione) : codice;
-    // A blank text lists from the start up to "zzz".
     const QString fine = (testo.trimmed().isEmpty() ? QString() : testo) + kSuffissoRicerca;
     // A null text would bind as NULL, and nothing lies between NULL and "zzz".
     const QString inizio = testo.isNull() ? QStringLiteral("") : testo;
@@ -62,15 +62,21 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
     QString dove = QStringLiteral("%1 BETWEEN ? AND ?").arg(campo);
     if (ordine == OrdineCodici::Codice) {
         // A code stored with blanks before it is listed as that code, and so
-        // is the code as the table's rule reads it ("1" is modality 01): a
-        // stored code typed in another shape is found, not offered as a new
-        // one, unless a twin is stored as typed.
+        // are the stored rows the text names by the table's rule (" 7" names
+        // "7", "1" modality 01): a stored code typed in another shape is
+        // found, not offered as a new one.
         dove += QStringLiteral(" OR ltrim(%1) BETWEEN ? AND ?").arg(codice);
         binds << inizio << fine;
-        if (const QString regola = CodiceDaElencare(t.nome, t.campoCodice, testo); !regola.isEmpty()) {
-            dove += QStringLiteral(" OR ") + CondizioneCodice(codice);
-            binds << regola;
+        if (const auto [nominati, valori] = CondizioneNominati(t.nome, t.campoCodice, testo); !nominati.isEmpty()) {
+            dove += QStringLiteral(" OR ") + nominati;
+            binds << valori;
         }
+    }
+    if (testo.trimmed().isEmpty()) {
+        // A blank text lists every row: a code or description past "zzz"
+        // ("É", "~") is a row too.
+        dove = QStringLiteral("1 = 1");
+        binds.clear();
     }
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4) ORDER BY %5, %1")
                       .arg(codice, NomeSql(t.campoDescrizione), NomeSql(t.nome), dove, campo);
@@ -103,10 +109,12 @@ QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodi
 
 std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT 1")
-                                 .arg(NomeSql(t.campoCodice), NomeSql(t.campoDescrizione), NomeSql(t.nome),
-                                      CondizioneCodice(NomeSql(t.campoCodice)), OrdineCodice(NomeSql(t.campoCodice))),
-                             {codice, codice});
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({t.nome, t.campoCodice}, codice);
+    if (!riga)
+        return std::nullopt;
+    QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ? LIMIT 1")
+                                 .arg(NomeSql(t.campoCodice), NomeSql(t.campoDescrizione), NomeSql(t.nome)),
+                             {riga->chiave});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -123,24 +131,9 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
-    // The row the code names (a key given back as stored names its own
-    // row) keeps its key as stored: other shapes of the code stay rows of
-    // their own.
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(NomeSql(t.nome), NomeSql(t.campoCodice), codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(errore, e.testo());
-    }
-    if (chiave) {
-        if (!db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                           .arg(NomeSql(t.nome), NomeSql(t.campoDescrizione), NomeSql(t.campoCodice)),
-                       {d, *chiave}))
-            return Esito::fallito(errore, db().lastError());
-    } else if (!db().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                          .arg(NomeSql(t.nome), NomeSql(t.campoCodice), NomeSql(t.campoDescrizione)),
-                      {c, d}))
-        return Esito::fallito(errore, db().lastError());
+    const EsitoCodice e = ScriviCodice({t.nome, t.campoCodice}, codice, {{t.campoDescrizione, d}});
+    if (!e)
+        return Esito::fallito(errore, e.errore);
     if (!tr.commit())
         return Esito::fallito(errore, db().lastError());
     return Esito::riuscito();
@@ -148,18 +141,15 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
 
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
 {
-    // Only the row the code names goes, never another shape of it.
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(NomeSql(t.nome), NomeSql(t.campoCodice), codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.testo());
-    }
-    if (chiave
-        && !db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(NomeSql(t.nome), NomeSql(t.campoCodice)),
-                      {*chiave}))
-        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(),
-                              db().lastError());
+    // A row the table's own editor refuses to delete because it is used is
+    // refused here too (a nation a product is quoted in).
+    const EsitoCodice e = EliminaCodice({t.nome, t.campoCodice}, codice, [&t](const CodiceMemorizzato& r) {
+        return UsoCodice(t.nome, r.chiave).isEmpty() ? QString() : QStringLiteral("in uso");
+    });
+    if (!e.rifiuto.isEmpty())
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.trimmed());
+    if (!e)
+        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.errore);
     return Esito::riuscito();
 }
 

@@ -49,8 +49,9 @@ struct ElencoCodici {
 };
 
 // The rows whose code (or description) lies between the text and the text
-// followed by "zzz", both included, without regard to case; a blank text
-// lists everything up to "zzz". limite > 0 reads at most that many rows.
+// followed by "zzz", both included, without regard to case, and by code the
+// stored rows the text names (core/CodiciTabelle); a blank text lists every
+// row. limite > 0 reads at most that many rows.
 ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, OrdineCodici ordine, int limite);
 
 // The list line of a row: the code padded or cut to its width, " - ", the
@@ -66,7 +67,8 @@ std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QStri
 // adds it otherwise; the description is cut to its width. A blank code is
 // refused with "INDICARE UN CODICE".
 Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QString& descrizione);
-// Deletes the row of the code (nothing when absent).
+// Deletes the row of the code (nothing when absent), unless the row is in
+// use (services/CodiciUsati): "NON CANCELLO " + code.
 Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice);
 
 // Row count, and the first code at or after the text, the next code after

@@ -45,11 +45,12 @@ Esito PreparaTipiMandato()
 
 std::optional<TipoMandato> LeggiTipoMandato(const QString& codice)
 {
-    const QString dove = CondizioneCodice(QStringLiteral("Codice")) + OrdineCodice(QStringLiteral("Codice"));
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({QStringLiteral("TabTipiMand"), QStringLiteral("Codice")}, codice);
+    if (!riga)
+        return std::nullopt;
     QSqlQuery q = db().query(
-        QStringLiteral("SELECT Codice, Descrizione, Tipo, Colonna FROM TabTipiMand WHERE ") + dove
-            + QStringLiteral(" LIMIT 1"),
-        {codice, codice});
+        QStringLiteral("SELECT Codice, Descrizione, Tipo, Colonna FROM TabTipiMand WHERE Codice = ? LIMIT 1"),
+        {riga->chiave});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     if (!q.next())
@@ -71,23 +72,13 @@ Esito SalvaTipoMandato(const TipoMandato& t)
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(errore, d.lastError());
-    // The type the code names (a stored key given back names its own row,
-    // beside any other shape of the code) is written over, its code as
-    // stored (the mandates name it so).
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(QStringLiteral("TabTipiMand"), QStringLiteral("Codice"), t.codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(errore, e.testo());
-    }
-    if (chiave) {
-        if (!d.exec(QStringLiteral("UPDATE TabTipiMand SET Descrizione = ?, Tipo = ?, Colonna = ? WHERE Codice = ?"),
-                    {t.descrizione, QString::number(t.tipo), t.colonna, *chiave}))
-            return Esito::fallito(errore, d.lastError());
-    } else if (!d.exec(QStringLiteral("INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna)"
-                                  " VALUES (?, ?, ?, ?)"),
-                   {t.codice, t.descrizione, QString::number(t.tipo), t.colonna}))
-        return Esito::fallito(errore, d.lastError());
+    // The type's code stays as stored: the mandates name it so.
+    const EsitoCodice e = ScriviCodice({QStringLiteral("TabTipiMand"), QStringLiteral("Codice")}, t.codice,
+                                       {{QStringLiteral("Descrizione"), t.descrizione},
+                                        {QStringLiteral("Tipo"), QString::number(t.tipo)},
+                                        {QStringLiteral("Colonna"), t.colonna}});
+    if (!e)
+        return Esito::fallito(errore, e.errore);
     if (!tr.commit())
         return Esito::fallito(errore, d.lastError());
     return Esito::riuscito();

@@ -138,6 +138,8 @@ TEST_F(InterventiClienteTest, AFailedSaveKeepsTheStoredList)
 {
     ASSERT_TRUE(PreparaInterventiCliente(9).ok);
     TogliElencoLavoro(QStringLiteral("B"));
+    // A new row to write: the save deletes B, then fails on D.
+    ASSERT_TRUE(AggiungiElencoLavoro({QStringLiteral("D"), QStringLiteral("Descr D"), 0, {}}));
     bloccaInserimenti(QStringLiteral("Azioni"));
     EXPECT_FALSE(SalvaInterventiCliente(9).ok);
     EXPECT_EQ(azioniCliente(9), (QStringList{"A: ", "B: ", "C:S", "OLD: "}));

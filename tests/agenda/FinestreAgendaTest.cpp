@@ -283,3 +283,74 @@ TEST_F(FinestreAgendaTest, AnInterventionStoredWithABlankAfterItsCodeIsThatInter
         EXPECT_EQ(righe, attese);
     }
 }
+
+// A client's interventions stored in another shape than the catalogue's
+// (a blank after or before, lower case), beside a twin or alone: the window
+// lists each with the catalogue row its own code names, and "&CONFERMA"
+// clicked with nothing changed leaves the stored rows exactly as they were.
+// A twin picked from the catalogue by a double click is stored as that twin.
+TEST_F(FinestreAgendaTest, ClientInterventionsKeepTheirStoredShape)
+{
+    struct Caso {
+        const char* cliente;                 // the client's stored code
+        std::vector<const char*> catalogo;   // codes of the catalogue, described "<code>|"
+        const char* elencata;                // the description listed
+        const char* aggiunta;                // a catalogue code double-clicked before the confirm
+    };
+    const Caso casi[] = {
+        {"VIS ", {"VIS ", "VIS"}, "[VIS ]", nullptr},
+        {"VIS ", {"VIS "}, "[VIS ]", nullptr},
+        {"VIS", {"VIS "}, "[VIS ]", nullptr},
+        {" VIS", {"VIS"}, "[VIS]", nullptr},
+        {"VIS", {"VIS", "VIS "}, "[VIS]", nullptr},
+        {"vis", {"VIS"}, "[VIS]", nullptr},
+        {"VIS", {"VIS", "VIS "}, "[VIS]", "VIS "},
+        {"VIS ", {"VIS ", "VIS"}, "[VIS ]", "VIS"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string("client \"") + k.cliente + "\"" + (k.aggiunta ? std::string(", adds \"") + k.aggiunta + "\"" : ""));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabAzioni")));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Azioni")));
+        for (const char* c : k.catalogo)
+            azione(QString::fromLatin1(c), QLatin1Char('[') + QString::fromLatin1(c) + QLatin1Char(']'));
+        azioneCliente(3, QString::fromLatin1(k.cliente));
+        azioneCliente(3, QStringLiteral("OLD"), QStringLiteral("S"));
+        InsAzion w(nullptr, 3, QStringLiteral("ROSSI"));
+        ASSERT_TRUE(w.pronta());
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QStringList elencate;
+        for (int i = 0; i < w.scelti()->rowCount(); ++i)
+            elencate << w.scelti()->index(i, ModelloAzioni::Descrizione).data().toString();
+        EXPECT_EQ(elencate, QStringList{QString::fromLatin1(k.elencata)});
+        QStringList attese{QString::fromLatin1(k.cliente) + QStringLiteral(": "), QStringLiteral("OLD:S")};
+        if (k.aggiunta) {
+            const QString voluta = QLatin1Char('[') + QString::fromLatin1(k.aggiunta) + QLatin1Char(']');
+            QTableView* catalogo = w.TDBGrid2();
+            int riga = -1;
+            for (int i = 0; i < catalogo->model()->rowCount(); ++i)
+                if (catalogo->model()->index(i, ModelloAzioni::Descrizione).data().toString() == voluta)
+                    riga = i;
+            ASSERT_GE(riga, 0);
+            const QRect cella = catalogo->visualRect(catalogo->model()->index(riga, ModelloAzioni::Descrizione));
+            ASSERT_TRUE(prova::raggiungibile(catalogo->viewport(), cella.center()));
+            QTest::mouseClick(catalogo->viewport(), Qt::LeftButton, {}, cella.center());
+            QTest::mouseDClick(catalogo->viewport(), Qt::LeftButton, {}, cella.center());
+            ASSERT_TRUE(prova::finche([&w] { return w.scelti()->rowCount() == 2; }));
+            attese << QString::fromLatin1(k.aggiunta) + QStringLiteral(": ");
+        }
+        auto* conferma = w.findChild<QPushButton*>(QStringLiteral("cmdCli(1)"));
+        ASSERT_TRUE(prova::raggiungibile(conferma));
+        QTest::mouseClick(conferma, Qt::LeftButton);
+        ASSERT_TRUE(prova::finche([&w] { return !w.isVisible(); }));
+        QStringList righeCliente;
+        QSqlQuery q = db().query(QStringLiteral("SELECT '[' || AzCodice || ']:' || AzDelete FROM Azioni WHERE AzCliente = 3"));
+        while (q.next())
+            righeCliente << q.value(0).toString();
+        for (QString& a : attese)
+            a = QLatin1Char('[') + a.section(QLatin1Char(':'), 0, 0) + QStringLiteral("]:") + a.section(QLatin1Char(':'), 1);
+        righeCliente.sort();
+        attese.sort();
+        EXPECT_EQ(righeCliente, attese);
+    }
+}

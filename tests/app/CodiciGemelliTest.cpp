@@ -4,9 +4,10 @@
 // the main frame of a program started on that book. The code editors reached
 // from the movement editor (F4 in its causal and modality boxes) open the
 // row listed and chosen, and their "&CONFERMA" and "&ELIMINA" change that row
-// and only it; a causal and a currency in use are refused, nothing deleted;
-// the product search opens the product stored as " H03", double clicked
-// beside its twin "H03", with its own data.
+// and only it; a causal and a currency in use are refused, nothing deleted,
+// also by the code table F4 opens on the nations; the product search opens
+// the product stored as " H03", double clicked beside its twin "H03", with
+// its own data.
 // The twin is sought by its description ("X1 " does not fit the modality
 // code box; a causal code typed in the search box is read by the table's
 // rule when the box is left, and the list then holds the plain shape only),
@@ -22,6 +23,7 @@
 
 #include "app/LibroNuovo.h"
 #include "tables/ui/GesCaus.h"
+#include "tables/ui/GesTabel.h"
 
 namespace vestra::test {
 namespace {
@@ -224,6 +226,7 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
     bool editoreProdotto = false;
     QString descrizioneProdotto;
     bool nazioni = false;
+    bool codiceNazioni = false;
     const QString mandato = QStringLiteral("000000001");
     m_nelMovimento = [&](GesMovim* w) {
         editoriAperti = depositoDopoLeTabelle(w, mandato, kPrimo, {editori[0].casella, editori[1].casella},
@@ -284,6 +287,31 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
                     prova::calma();
                     EXPECT_EQ(msgbox_script::shownTexts().value(1), QStringLiteral("NON CANCELLO XPT"))
                         << messaggi().toStdString();
+                    // The code table F4 opens on the nations deletes by the
+                    // same check: "XPT", "&GESTISCI", "&ELIMINA", Yes.
+                    ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); }));
+                    quandoApre<GesTabel>(
+                        [&](GesTabel* t) {
+                            msgbox_script::clear();
+                            ASSERT_NO_FATAL_FAILURE(digita(t->findChild<QLineEdit*>(QStringLiteral("CodTab")),
+                                                           QStringLiteral("XPT")));
+                            premi(t, QStringLiteral("&GESTISCI"));
+                            auto* pannello = t->findChild<QWidget*>(QStringLiteral("Picture2"));
+                            ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+                            msgbox_script::pushAnswer(vbYes);
+                            premi(t, QStringLiteral("&ELIMINA"));
+                            prova::calma();
+                            EXPECT_EQ(msgbox_script::shownTexts(),
+                                      (QStringList{QStringLiteral("Elimino il codice XPT ?"),
+                                                   QStringLiteral("NON CANCELLO XPT")}));
+                            if (pannello->isVisible())
+                                premi(t, QStringLiteral("&USCITA"));
+                            esci(t);
+                        },
+                        &codiceNazioni, n);
+                    codice->setFocus();
+                    prova::tasto(codice, Qt::Key_F4);
+                    prova::finche([&] { return codiceNazioni; });
                     esci(n);
                 },
                 &nazioni);
@@ -294,6 +322,7 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
     EXPECT_TRUE(editoreProdotto) << "no product editor from the product search";
     EXPECT_EQ(descrizioneProdotto.toStdString(), "FONDO ANTICO");
     EXPECT_TRUE(nazioni) << "no nations from the exchange rates";
+    EXPECT_TRUE(codiceNazioni) << "no code table from the nations' F4";
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabNazioni WHERE Codice = 'XPT '")).toInt(), 1);
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = 'ABC '")).toInt(), 1);
 }

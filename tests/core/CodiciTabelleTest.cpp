@@ -7,7 +7,8 @@ using namespace vestra;
 // Each shape a user types of a stored code, read by each table's rule: the
 // numbered codes padded to their width or stripped of surplus zeros down to
 // it, every code in capitals (accented letters too), a longer number or a
-// code with letters left as typed but for blanks and case.
+// code that is not all digits ("+7", "7.") left as typed but for blanks and
+// case.
 TEST(CodiciTabelle, EveryShapeOfACodeIsReadAsTheStoredOne)
 {
     struct Caso {
@@ -34,6 +35,14 @@ TEST(CodiciTabelle, EveryShapeOfACodeIsReadAsTheStoredOne)
         {"TabCausali", "01000", "1000"},
         {"TabCausali", "a7", "A7"},
         {"TabCausali", "00A7", "00A7"},
+        // Not a number: read trimmed, never padded.
+        {"TabCausali", "+7", "+7"},
+        {"TabCausali", "-5", "-5"},
+        {"TabCausali", "7.", "7."},
+        {"TabCausali", " +7 ", "+7"},
+        {"TabProdotti", "1e2", "1E2"},
+        {"TabProdotti", "-12", "-12"},
+        {"TabModalita", "+1", "+1"},
         {"TabCausali", "\xc3\xa0\xc3\xa8", "\xc3\x80\xc3\x88"},
         {"TabModalita", "1", "01"},
         {"TabModalita", " 1", "01"},

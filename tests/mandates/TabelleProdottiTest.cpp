@@ -18,10 +18,12 @@
 #include <functional>
 #include <memory>
 
+#include "app/Modali.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/ui/Colori.h"
 #include "mandates/products/TabellaCategorie.h"
+#include "mandates/products/TabellaGruppi.h"
 #include "mandates/products/ui/AggCateg.h"
 #include "mandates/products/ui/AggGruppi.h"
 #include "mandates/products/ui/GesCategorie.h"
@@ -324,6 +326,66 @@ TEST_F(TabelleProdotti, GroupEditorOfTheSecondGroupingStaysOpenBetweenGroups)
     EXPECT_TRUE(riga(QStringLiteral("SELECT 1 FROM TabGruppi2 WHERE GrpCodice = 'K'")).isEmpty());
     EXPECT_EQ(riga(QStringLiteral("SELECT ColRgb FROM ColoriGrp WHERE ColGrp = 'K'")), QVariantList{0});
     EXPECT_TRUE(w.isVisible());
+}
+
+// A new group's code is stored as the rule reads it, trimmed and in
+// capitals, colour row included; a group stored with a blank before its code
+// (an older book) is written over under its stored key, no twin added.
+TEST_F(TabelleProdotti, ANewGroupCodeIsStoredTrimmed)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabGruppi2 VALUES (' Y', 'VECCHIO')")));
+    struct Caso {
+        const char* gruppo;
+        const char* codice;
+    };
+    for (const Caso k : {Caso{"1", " z "}, Caso{"2", "W "}, Caso{"2", "Y"}})
+        EXPECT_TRUE(SalvaGruppo(QString::fromLatin1(k.gruppo), QString::fromLatin1(k.codice), QStringLiteral("NUOVO"), 5).ok)
+            << k.codice;
+    EXPECT_EQ(riga(QStringLiteral("SELECT group_concat('[' || GrpCodice || ']' || GrpDescrizione, ' ') FROM TabGruppi")),
+              QVariantList{QStringLiteral("[Z]NUOVO")});
+    EXPECT_EQ(riga(QStringLiteral("SELECT group_concat('[' || GrpCodice || ']' || GrpDescrizione, ' ') FROM"
+                                  " (SELECT * FROM TabGruppi2 ORDER BY trim(GrpCodice))")),
+              QVariantList{QStringLiteral("[W]NUOVO [ Y]NUOVO")});
+    EXPECT_EQ(riga(QStringLiteral("SELECT group_concat('[' || ColGrp || ']', ' ') FROM"
+                                  " (SELECT * FROM ColoriGrp WHERE trim(ColGrp) IN ('W', 'Y', 'Z') ORDER BY trim(ColGrp))")),
+              QVariantList{QStringLiteral("[W] [ Y] [Z]")});
+}
+
+// The category list's "&INSERISCI" offered for a text no category begins
+// with becomes "&GESTISCI" once the text lists one ("7 " lists "7"), and
+// opens that category.
+TEST_F(TabelleProdotti, TheCategoryListNamesTheButtonByWhatItOpens)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice) VALUES ('7'), ('AZI')")));
+    statoCore().gsCodiceScelto.clear();
+    GesCategorie w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit* ricerca = campo(w, QStringLiteral("CodTab"));
+    auto* centrale = pulsante(w, QStringLiteral("cmdRt(1)"));
+    ASSERT_NO_FATAL_FAILURE(prova::riscrivi(ricerca, QStringLiteral("X")));
+    EXPECT_EQ(centrale->text(), QStringLiteral("&INSERISCI"));
+    // "X" selected and typed over: the list goes from none to one row.
+    prova::tasto(ricerca, Qt::Key_Home, Qt::ShiftModifier);
+    prova::tastiIn(ricerca, QStringLiteral("7 "));
+    ASSERT_TRUE(prova::finche([&] { return ricerca->text() == QLatin1String("7 "); }));
+    auto* griglia = w.findChild<QTableView*>();
+    ASSERT_EQ(griglia->model()->rowCount(), 1);
+    EXPECT_EQ(centrale->text(), QStringLiteral("&GESTISCI"));
+    bool aperto = false;
+    QString codiceAperto;
+    test::quandoApre<AggCateg>(
+        [&](AggCateg* e) {
+            codiceAperto = campo(*e, QStringLiteral("Cod1"))->text();
+            test::premi(e, QStringLiteral("&USCITA"));
+        },
+        &aperto);
+    ASSERT_TRUE(prova::raggiungibile(centrale));
+    QTest::mouseClick(centrale, Qt::LeftButton);
+    prova::finche([&] { return aperto; });
+    EXPECT_TRUE(aperto);
+    EXPECT_EQ(codiceAperto.trimmed(), QStringLiteral("7"));
 }
 
 TEST_F(TabelleProdotti, AGroupWhoseColourCannotBeWrittenIsNotWrittenEither)

@@ -192,6 +192,38 @@ TEST(UiEditFields, PasteNeverMovesOn)
     EXPECT_EQ(f.codice->text(), "123456");
 }
 
+// A text pasted into an upper-casing box (Ctrl+V, Shift+Ins) is upper-cased
+// as the keys typed are, accented letters too, the cursor where the paste
+// left it; a plain text box keeps what is pasted.
+TEST(UiEditFields, APasteIntoAnUpperCasingBoxIsUpperCased)
+{
+    struct Caso {
+        TipoCampo tipo;
+        const char* prima;     // the box's text, the cursor at its end
+        const char* incollato;  // UTF-8
+        Qt::Key tasto;
+        Qt::KeyboardModifier modificatore;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {TipoCampo::Maiuscolo, "", "xpt", Qt::Key_V, Qt::ControlModifier, "XPT"},
+        {TipoCampo::Maiuscolo, "A", "b\xc3\xa9", Qt::Key_Insert, Qt::ShiftModifier, "AB\xc3\x89"},
+        {TipoCampo::Testo, "", "xpt", Qt::Key_V, Qt::ControlModifier, "xpt"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.incollato);
+        Finestra f;
+        CampoEdit::installa(f.codice, k.tipo);
+        f.codice->setText(QString::fromUtf8(k.prima));
+        f.codice->setFocus();
+        f.codice->end(false);
+        QApplication::clipboard()->setText(QString::fromUtf8(k.incollato));
+        QTest::keyClick(f.codice, k.tasto, k.modificatore);
+        EXPECT_EQ(f.codice->text(), QString::fromUtf8(k.atteso));
+        EXPECT_EQ(f.codice->cursorPosition(), f.codice->text().size());
+    }
+}
+
 TEST(UiEditFields, SelectionOnEntry)
 {
     Finestra f;

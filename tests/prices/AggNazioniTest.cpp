@@ -1,6 +1,8 @@
 // The nations form: the look-up by the first letters, the insert of a new
 // code, the rate position kept or given, the checks again at the confirm,
 // the browse, and the delete refused while the currency is in use.
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -398,6 +400,59 @@ TEST_F(AggNazioniTest, TheTwinShownByTheBrowseIsTheRowChanged)
         prova::calma();
         EXPECT_EQ(nazioniXpt(), elimina ? QStringList{QStringLiteral("XPT=PRIMA")}
                                         : (QStringList{QStringLiteral("XPT =NUOVA"), QStringLiteral("XPT=PRIMA")}));
+        w.reset();
+    }
+}
+
+// A nation the code table added holds only its code and description: the
+// other columns are Null. "&CONFERMA" with nothing changed stores nothing
+// new (no " " in the ISO and ISTAT codes, no "N" in the euro flag, no 0 in
+// the rate position); a field changed is written, and only it. The code box
+// upper-cases a code pasted into it as one typed.
+TEST_F(AggNazioniTest, AConfirmThatChangedNothingKeepsNullColumns)
+{
+    struct Caso {
+        const char* nome;
+        int campo;              // the box typed over (0: none)
+        const char* digitato;
+        const char* attesa;     // the stored row afterwards
+    };
+    const Caso casi[] = {
+        {"nothing changed", 0, nullptr, "XA|ORO|NULL|NULL|NULL|NULL"},
+        {"ISO code typed", 2, "XO", "XA|ORO|XO|NULL|NULL|NULL"},
+        {"euro flag typed S", 4, "S", "XA|ORO|NULL|NULL|S|NULL"},
+        {"description typed", 1, "ORO FINO", "XA|ORO FINO|NULL|NULL|NULL|NULL"},
+    };
+    const auto riga = [] {
+        return db()
+            .scalar(QStringLiteral("SELECT Codice || '|' || Descrizione || '|' || ifnull(CodiceISO, 'NULL') || '|'"
+                                   " || ifnull(CodiceISTAT, 'NULL') || '|' || ifnull(TipoNaz, 'NULL') || '|'"
+                                   " || ifnull(GesCmb, 'NULL') FROM TabNazioni WHERE Codice = 'XA'"))
+            .toString();
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        esegui("DELETE FROM TabNazioni WHERE Codice = 'XA'");
+        esegui("INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('XA', 'ORO')");
+        msgbox_script::clear();
+        apri();
+        QApplication::clipboard()->setText(QStringLiteral("xa"));
+        w->Cod1()->setFocus();
+        prova::calma();
+        w->Cod1()->clear();
+        QTest::keyClick(w->Cod1(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w->Cod1()->text(), QStringLiteral("XA")) << "pasted as typed";
+        prova::tab(w->Cod1());
+        ASSERT_TRUE(prova::finche([this] { return w->Btxt(1)->text() == QLatin1String("ORO"); }))
+            << msgbox_script::shownTexts().join('|').toStdString();
+        if (k.campo) {
+            ASSERT_NO_FATAL_FAILURE(prova::riscrivi(w->Btxt(k.campo), QString::fromLatin1(k.digitato)));
+        }
+        ASSERT_TRUE(prova::raggiungibile(w->Cmdv(1)));
+        QTest::mouseClick(w->Cmdv(1), Qt::LeftButton);
+        prova::calma();
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(riga(), QString::fromLatin1(k.attesa));
         w.reset();
     }
 }

@@ -230,7 +230,8 @@ TEST_F(Visite, FailedVisitRowKeepsTheLastVisit)
     EXPECT_EQ(righeVisita(), 0);
 }
 
-// Active interventions only, by type code, a type assigned twice twice;
+// Active interventions only, by type code, a type assigned twice twice,
+// each stored shape with the catalogue row it names;
 // the list's height follows the rows shown, at most four.
 TEST_F(Relazioni, InterventionsAndListHeight)
 {
@@ -246,6 +247,17 @@ TEST_F(Relazioni, InterventionsAndListHeight)
     EXPECT_EQ(r[2].codice, QStringLiteral("B"));
     EXPECT_EQ(r[1].descrizione, QStringLiteral("TELEFONARE"));
     EXPECT_TRUE(InterventiCliente(3).isEmpty());
+
+    // A client's code in another shape than the catalogue's is listed with
+    // the row it names: its exact twin first, else the row of its code.
+    run("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS', 'VISITA PIANA', 0),"
+        " ('VIS ', 'VISITA SPAZIO', 0), ('TEL', 'TELEFONO', 0)");
+    run("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (4, 'VIS ', ' '), (4, 'vis', ' '), (4, ' TEL', ' '),"
+        " (4, 'NON', ' ')");
+    QStringList elencati;
+    for (const InterventoCliente& i : InterventiCliente(4))
+        elencati << QLatin1Char('[') + i.codice + QStringLiteral("]=") + i.descrizione;
+    EXPECT_EQ(elencati, (QStringList{"[TEL]=TELEFONO", "[VIS]=VISITA PIANA", "[VIS ]=VISITA SPAZIO"}));
 
     const struct { int n, attesa; } altezze[] = {{0, 0}, {1, 255 + 20}, {3, 3 * 265}, {4, 4 * 265}, {7, 4 * 265}};
     for (const auto& a : altezze)

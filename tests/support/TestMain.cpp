@@ -18,10 +18,8 @@
 
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Aspetto.h"
-#include "platform/ui/CaselleCifra.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/RigheFerme.h"
-#include "platform/ui/TastiAlt.h"
+#include "core/ui/FiltriApplicazione.h"
 #include "core/ui/ServiziCore.h"
 
 int main(int argc, char** argv)
@@ -72,12 +70,8 @@ int main(int argc, char** argv)
     vestra::impostaAspettoApplicazione();
     vestra::msgbox_script::enable(true);
     vestra::installaServiziCore();
-    // Edit boxes entered by a click select their text, as in the program.
-    vestra::installaSelezioneAlClic();
-    // A row pressed in a list stays under the pointer, as in the program.
-    vestra::installaRigheFerme();
-    // Alt keys type nothing into a box, as in the program.
-    vestra::installaAltSenzaTesto();
+    // The key and mouse filters every window shares, as in the program.
+    vestra::installaFiltriApplicazione();
     // No print dialog or preview can block a test, and nothing reaches a printer.
     vestra::report::print_script::enable(true);
     ::testing::InitGoogleTest(&argc, argv);

@@ -254,9 +254,9 @@ TEST_F(CodiciTabellaTest, ACodeStoredWithLowerCaseAccentedLettersIsFoundTypedInC
                                          " VALUES (?, 'VECCHIO', '1', 1)"),
                           {QStringLiteral("\u00e8")}));
     for (const QString& digitato : {QStringLiteral("\u00c8"), QStringLiteral("\u00e8"), QStringLiteral(" \u00c8 ")}) {
-        const std::optional<QString> chiave =
-            ChiaveCodice(QStringLiteral("TabTipiMand"), QStringLiteral("Codice"), digitato);
-        ASSERT_TRUE(chiave.has_value()) << digitato.toStdString();
-        EXPECT_EQ(chiave->toStdString(), "\u00e8");
+        const std::optional<CodiceMemorizzato> riga =
+            TrovaCodice({QStringLiteral("TabTipiMand"), QStringLiteral("Codice")}, digitato);
+        ASSERT_TRUE(riga.has_value()) << digitato.toStdString();
+        EXPECT_EQ(riga->chiave.toStdString(), "\u00e8");
     }
 }

@@ -25,6 +25,7 @@
 #include "support/Liste.h"
 #include "support/RigheEsatte.h"
 #include "support/Tasti.h"
+#include "tables/Causali.h"
 #include "tables/CodiceSostituito.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/RegistraTabelle.h"
@@ -788,6 +789,95 @@ TEST_F(GesCausTest, ACausalInUseIsKeptInWhicheverShapeItIsStored)
         }
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCausali")).toInt(),
                   4 + (k.movimento ? 1 : 0));
+    }
+}
+
+// A causal typed in another shape than the one stored (a blank before or
+// after it, fewer or more zeros, an accented capital with a blank) lists the
+// stored row it names, and only it: "&GESTISCI" opens that row with
+// "&ELIMINA".
+TEST_F(GesCausTest, AStoredCausalTypedInAnotherShapeIsListed)
+{
+    struct Caso {
+        const char* memorizzata;
+        const char* digitato;
+    };
+    const Caso casi[] = {{"7", " 7"},   {"7", "7 "},   {"7", "07"},          {" H3", "H3 "},
+                         {"007", " 007"}, {"ABC", "ABC "}, {"\xc3\x89", "\xc3\x89 "}};
+    const auto digita = prova::riscrivi;
+    for (const Caso& k : casi) {
+        const QString memorizzata = QString::fromUtf8(k.memorizzata);
+        SCOPED_TRACE(std::string("stored \"") + k.memorizzata + "\", typed \"" + k.digitato + "\"");
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                             " VALUES (?, 'MEMORIZZATA', '+', 'V', 1)"),
+                              {memorizzata}));
+        auto w = apri();
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QString::fromUtf8(k.digitato)));
+        EXPECT_EQ(codici(*w), QStringList{memorizzata});
+        auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+        EXPECT_EQ(gestisci->text(), QStringLiteral("&GESTISCI"));
+        ASSERT_TRUE(prova::raggiungibile(gestisci));
+        QTest::mouseClick(gestisci, Qt::LeftButton);
+        prova::calma();
+        ASSERT_FALSE(c(*w, "pctDati")->isHidden());
+        EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("MEMORIZZATA"));
+        EXPECT_FALSE(c(*w, "CmdT(2)")->isHidden()) << "no &ELIMINA on a stored row";
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+    }
+}
+
+// A movement names causal 007 in any shape the causal box reads as 007 ("7",
+// " 7", "0007", "00007", "007 "): the causal is kept. A twin stored "7" is
+// the row a movement's "7" names, and 007 then goes.
+TEST_F(GesCausTest, ACausalNamedWithFewerOrMoreZerosIsInUse)
+{
+    const auto digita = prova::riscrivi;
+    struct Caso {
+        const char* movimento;
+        const char* gemella;   // a row stored beside 007, or nullptr
+        bool usata;
+    };
+    const Caso casi[] = {{"7", nullptr, true},   {" 7", nullptr, true}, {"0007", nullptr, true},
+                         {"00007", nullptr, true}, {"007 ", nullptr, true}, {"7", "7", false},
+                         {"0007", "7", true}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string("movement \"") + k.movimento + "\"" + (k.gemella ? ", \"7\" stored" : ""));
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali WHERE Codice NOT IN ('VER', 'PRE', 'DAB')")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                             " VALUES ('007', 'SETTE', '+', 'V', 1)")));
+        if (k.gemella) {
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione)"
+                                                 " VALUES (?, 'GEMELLA', '+', 'V', 1)"),
+                                  {QString::fromLatin1(k.gemella)}));
+        }
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Movimenti")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData)"
+                                             " VALUES (7, 'M1', ?, 45000)"),
+                              {QString::fromLatin1(k.movimento)}));
+        // The engine's own check, for any caller.
+        EXPECT_EQ(CausaleUsata(QStringLiteral("007")), k.usata);
+        auto w = apri();
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QStringLiteral("007")));
+        auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+        ASSERT_TRUE(prova::raggiungibile(gestisci));
+        QTest::mouseClick(gestisci, Qt::LeftButton);
+        prova::calma();
+        ASSERT_FALSE(c(*w, "pctDati")->isHidden());
+        EXPECT_EQ(c<QLineEdit>(*w, "Txt(1)")->text(), QStringLiteral("SETTE"));
+        if (!k.usata)
+            msgbox_script::pushAnswer(vbYes);
+        auto* elimina = c<QPushButton>(*w, "CmdT(2)");
+        ASSERT_TRUE(prova::raggiungibile(elimina));
+        QTest::mouseClick(elimina, Qt::LeftButton);
+        prova::calma();
+        EXPECT_EQ(msgbox_script::shownTexts(),
+                  QStringList{k.usata ? QStringLiteral("NON CANCELLO 007: CAUSALE USATA NEI MOVIMENTI")
+                                      : QStringLiteral("Elimino il codice 007 ?")});
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCausali WHERE Codice = '007'")).toInt(),
+                  k.usata ? 1 : 0);
     }
 }
 

@@ -547,3 +547,113 @@ TEST_F(GesTabelTest, EachShapeOfACodeIsARowOfItsOwn)
         }
     }
 }
+
+// A code typed in another shape than the one stored (a blank before or
+// after it, fewer or more zeros, an accented capital with a blank) lists the
+// stored row it names, and only it: "&GESTISCI" opens that row with
+// "&ELIMINA". A blank search box lists every row, one past "zzz" too.
+TEST_F(GesTabelTest, AStoredCodeTypedInAnotherShapeIsListed)
+{
+    struct Caso {
+        const char* tabella;
+        QStringList memorizzati;   // codes stored, described "[code]"
+        const char* digitato;
+        QStringList elencati;      // the codes listed
+    };
+    const Caso casi[] = {
+        {"TabModalita", {"7"}, " 7", {"7"}},
+        {"TabModalita", {"7"}, "7 ", {"7"}},
+        {"TabModalita", {"7"}, "07", {"7"}},
+        {"TabModalita", {"1", "01"}, " 1", {"1"}},
+        {"TabCliRelazioni", {" H3"}, "H3 ", {" H3"}},
+        {"TabCliRelazioni", {"AB"}, "AB ", {"AB"}},
+        {"TabCliRelazioni", {"\xc3\x89"}, "\xc3\x89 ", {"\xc3\x89"}},
+        {"TabNazioni", {"\xc3\x89"}, "\xc3\x89 ", {"\xc3\x89"}},
+        {"TabNazioni", {"XA"}, " XA", {"XA"}},
+        {"TabModalita", {"\xc3\x89", "R"}, "", {"R", "\xc3\x89"}},
+    };
+    const auto digita = prova::riscrivi;
+    for (const Caso& k : casi) {
+        const QString tabella = QString::fromLatin1(k.tabella);
+        SCOPED_TRACE(std::string(k.tabella) + " \"" + k.digitato + "\"");
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(tabella)));
+        for (const QString& m : k.memorizzati) {
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES (?, ?)").arg(tabella),
+                                  {m, QLatin1Char('[') + m + QLatin1Char(']')}));
+        }
+        auto w = apri(tabella, QString());
+        auto* ricerca = c<QLineEdit>(*w, "CodTab");
+        ASSERT_NO_FATAL_FAILURE(digita(ricerca, QString::fromUtf8(k.digitato)));
+        const auto* lista = c<QListWidget>(*w, "Lista");
+        QStringList elencati;
+        for (int i = 0; i < lista->count(); ++i)
+            elencati << lista->item(i)->data(Qt::UserRole).toString();
+        const QStringList& attesi = k.elencati;
+        EXPECT_EQ(elencati, attesi);
+        if (attesi.size() != 1 || ricerca->text().trimmed().isEmpty())
+            continue;
+        auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+        EXPECT_EQ(gestisci->text(), QStringLiteral("&GESTISCI"));
+        ASSERT_TRUE(prova::raggiungibile(gestisci));
+        QTest::mouseClick(gestisci, Qt::LeftButton);
+        prova::calma();
+        ASSERT_FALSE(c(*w, "Picture2")->isHidden());
+        EXPECT_EQ(c<QLineEdit>(*w, "Des2")->text(), QLatin1Char('[') + attesi.first() + QLatin1Char(']'));
+        EXPECT_FALSE(c(*w, "CmdT(2)")->isHidden()) << "no &ELIMINA on a stored row";
+    }
+}
+
+// The code table on the nations deletes a nation only when nothing uses it,
+// as the nations' own window: a product quoted in it, a rate, a unit value
+// or a client living there keeps it, whatever shape names it.
+TEST_F(GesTabelTest, ANationInUseIsNotDeletedFromTheCodeTable)
+{
+    struct Caso {
+        const char* memorizzata;
+        const char* uso;          // SQL naming the nation, bound with `forma`
+        const char* forma;
+    };
+    const Caso casi[] = {
+        {"XPT", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P009', 'PLATINO', ?)", "XPT"},
+        {"XPT ", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P009', 'PLATINO', ?)", "XPT"},
+        {"XPT", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES ('P009', 'PLATINO', ?)", " xpt"},
+        {"XPT", "INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, 45000, 1.5)", "XPT "},
+        {"XPT", "INSERT INTO Clienti (CliCodice, CliRagsoc, CliNazione) VALUES (77, 'ROSSI', ?)", "XPT"},
+        {"XPT", nullptr, nullptr},
+    };
+    const auto digita = prova::riscrivi;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string("\"") + k.memorizzata + "\", " + (k.uso ? k.uso : "unused"));
+        msgbox_script::clear();
+        // The unit values live in a file of their own, which this book
+        // lacks: an empty table stands for it.
+        ASSERT_TRUE(db().exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Indici (IndMoneta TEXT)")));
+        for (const char* t : {"TabNazioni", "TabProdotti", "TabCambi", "Clienti"})
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t))));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES (?, 'PLATINO')"),
+                              {QString::fromLatin1(k.memorizzata)}));
+        if (k.uso) {
+            ASSERT_TRUE(db().exec(QString::fromLatin1(k.uso), {QString::fromLatin1(k.forma)})) << db().lastError().toStdString();
+        }
+        auto w = apri(QStringLiteral("TabNazioni"), QString());
+        ASSERT_NO_FATAL_FAILURE(digita(c<QLineEdit>(*w, "CodTab"), QStringLiteral("XPT")));
+        auto* gestisci = c<QPushButton>(*w, "cmdRt(1)");
+        ASSERT_TRUE(prova::raggiungibile(gestisci));
+        QTest::mouseClick(gestisci, Qt::LeftButton);
+        prova::calma();
+        ASSERT_FALSE(c(*w, "Picture2")->isHidden());
+        msgbox_script::pushAnswer(vbYes);
+        auto* elimina = c<QPushButton>(*w, "CmdT(2)");
+        ASSERT_TRUE(prova::raggiungibile(elimina));
+        QTest::mouseClick(elimina, Qt::LeftButton);
+        prova::calma();
+        const QStringList mostrati = msgbox_script::shownTexts();
+        ASSERT_FALSE(mostrati.isEmpty());
+        EXPECT_EQ(mostrati.first(), QStringLiteral("Elimino il codice XPT ?"));
+        if (k.uso) {
+            EXPECT_EQ(mostrati.value(1), QStringLiteral("NON CANCELLO XPT"));
+        }
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabNazioni")).toInt(), k.uso ? 1 : 0);
+    }
+}

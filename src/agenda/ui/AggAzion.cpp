@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "agenda/CatalogoAzioni.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/Impostazioni.h"
 #include "core/StatoCore.h"
 #include "core/ui/Colori.h"
@@ -214,7 +215,7 @@ void AggAzion::MostraRecord(const RigaAzione& r)
 {
     PulisciCampi();
     m_chiave = r.chiave;
-    m_cod->setText(r.TbaCodice);
+    MettiChiave(m_cod, r.chiave);
     m_btxt[1]->setText(r.TbaDescrizione);
     mostraPulsanti(true, true, true);
     setWindowTitle(QStringLiteral("VARIAZIONE INTERVENTI SUI CLIENTI"));
@@ -293,7 +294,7 @@ void AggAzion::RicercaCodice()
     statoCore().gsNomeTabella = QStringLiteral("TabAzioni");
     m_navigazione = false;
     if (!s.gsCodiceScelto.trimmed().isEmpty()) {
-        m_cod->setText(s.gsCodiceScelto.trimmed());
+        MettiChiave(m_cod, s.gsCodiceScelto);
         EsciCodice();
     } else {
         m_btxt[1]->setText(s.gsDescrizioneScelta);

@@ -278,7 +278,7 @@ void InsAzion::TogliIntervento()
         return;
     const int posizione = i.row();
     try {
-        TogliElencoLavoro(r.TbaCodice);
+        TogliElencoLavoro(r.chiave);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
         return;
@@ -346,7 +346,7 @@ void InsAssis::TogliMotivo(int riga)
     if (riga < 0 || riga >= m_scelti->rowCount())
         return;
     try {
-        TogliElencoLavoro(m_scelti->righe().at(riga).TbaCodice);
+        TogliElencoLavoro(m_scelti->righe().at(riga).chiave);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
         return;

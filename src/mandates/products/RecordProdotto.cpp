@@ -22,7 +22,8 @@ QString ChiaveProdotto(const QString& codice)
 {
     if (codice.trimmed().isEmpty())
         return QString();
-    return ChiaveCodice(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), codice).value_or(codice.trimmed());
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, codice);
+    return riga ? riga->chiave : codice.trimmed();
 }
 
 std::optional<RecProdotto> LeggiProdotto(const QString& codice)
@@ -30,14 +31,14 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
     const QString c = codice.trimmed();
     if (c.isEmpty())
         return std::nullopt;
-    const std::optional<QString> chiave =
-        ChiaveCodice(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), codice);
-    if (!chiave)
+    const std::optional<CodiceMemorizzato> riga =
+        TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, codice);
+    if (!riga)
         return std::nullopt;
     Recordset rs(Database::current(), QStringLiteral("TabProdotti"));
     if (!rs.isOpen() || !rs.setIndex(QStringLiteral("primaria")))
         throw ErroreDati(QStringLiteral("ERRORE IN LETTURA PRODOTTO %1").arg(c));
-    if (!rs.seek(QStringLiteral("="), QVariant(*chiave))) {
+    if (!rs.seek(QStringLiteral("="), QVariant(riga->chiave))) {
         if (!rs.lastError().isEmpty())
             throw ErroreDati(QStringLiteral("ERRORE IN LETTURA PRODOTTO %1").arg(c));
         return std::nullopt;
@@ -46,7 +47,7 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
     auto n = [&](const char* f) { return ValoreNumerico(rs.field(QLatin1String(f))); };
     RecProdotto p;
     p.codice = t("Codice");
-    p.chiave = *chiave;
+    p.chiave = riga->chiave;
     p.descrizione = t("Descrizione");
     p.descrDitta = t("DescrDitta");
     p.finanziaria = t("Finanziaria");

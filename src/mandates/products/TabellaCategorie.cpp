@@ -28,9 +28,8 @@ const char* const kCampiScritti[] = {"Totale", "Tipo", "BuoniCattivi", "Colore"}
 
 std::optional<QString> CercaCodiceCategoria(const QString& testoCercato)
 {
-    // The code itself first, in whichever shape it is stored.
-    if (auto chiave = ChiaveCodice(kTabella, kColonna, testoCercato))
-        return chiave;
+    if (auto riga = TrovaCodice({kTabella, kColonna}, testoCercato))
+        return riga->chiave;
     const QString testoCercatoPulito = testoCercato.trimmed();
     bool ok = false;
     const QVariant v = db().scalar(
@@ -46,10 +45,12 @@ std::optional<QString> CercaCodiceCategoria(const QString& testoCercato)
 
 std::optional<RecordCategoria> LeggiCategoria(const QString& codice)
 {
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({kTabella, kColonna}, codice);
+    if (!riga)
+        return std::nullopt;
     QSqlQuery q = db().query(
-        QStringLiteral("SELECT Codice, Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE ")
-            + CondizioneCodice(kColonna) + OrdineCodice(kColonna) + QStringLiteral(" LIMIT 1"),
-        {codice, codice});
+        QStringLiteral("SELECT Codice, Totale, Tipo, BuoniCattivi, Colore FROM TabCategorie WHERE Codice = ?"),
+        {riga->chiave});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -82,34 +83,17 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
     if (!t.active())
         return Esito::fallito(kErroreScrittura, db().lastError());
     const QVariantList valori{r.totale, r.tipo, r.buoniCattivi, r.colore};
-    QStringList assegna;
-    QVariantList binds;
+    // A stored row gets the columns its window wrote; a new one all of them.
+    QList<ValoreColonna> scritti;
+    QList<ValoreColonna> nuovi;
     for (int i = 0; i < int(valori.size()); ++i)
-        if (colonne.scrive(QLatin1String(kCampiScritti[i]))) {
-            assegna << QLatin1String(kCampiScritti[i]) + QStringLiteral(" = ?");
-            binds << valori.at(i);
-        }
-    // The row the code names (a stored key given back names its own row,
-    // beside any other shape of the code) keeps its key as stored.
-    bool ok = true;
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kTabella, kColonna, r.codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(kErroreScrittura, e.testo());
-    }
-    const bool esiste = chiave.has_value();
-    if (esiste && !assegna.isEmpty()) {
-        binds << *chiave;
-        ok = db().exec(QStringLiteral("UPDATE TabCategorie SET ") + assegna.join(QStringLiteral(", "))
-                           + QStringLiteral(" WHERE Codice = ?"),
-                       binds);
-    } else if (!esiste) {
-        ok = db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi, Colore, ColonnaBC) "
-                                      "VALUES (?, ?, ?, ?, ?, 0)"),
-                       {codice, r.totale, r.tipo, r.buoniCattivi, r.colore});
-    }
-    if (!ok || !t.commit())
+        (colonne.scrive(QLatin1String(kCampiScritti[i])) ? scritti : nuovi)
+            << ValoreColonna{QLatin1String(kCampiScritti[i]), valori.at(i)};
+    nuovi << ValoreColonna{QStringLiteral("ColonnaBC"), 0};
+    const EsitoCodice e = ScriviCodice({kTabella, kColonna}, r.codice, scritti, nuovi);
+    if (!e)
+        return Esito::fallito(kErroreScrittura, e.errore);
+    if (!t.commit())
         return Esito::fallito(kErroreScrittura, db().lastError());
     return Esito::riuscito();
 }
@@ -117,15 +101,12 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
 Esito EliminaCategoria(const QString& codice)
 {
     Transaction t;
-    // Only the row the code names goes, never another shape of it.
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(kTabella, kColonna, codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, e.testo());
-    }
-    if (!t.active() || (chiave && !db().exec(QStringLiteral("DELETE FROM TabCategorie WHERE Codice = ?"), {*chiave}))
-        || !t.commit())
+    if (!t.active())
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
+    const EsitoCodice e = EliminaCodice({kTabella, kColonna}, codice);
+    if (!e)
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, e.errore);
+    if (!t.commit())
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
     return Esito::riuscito();
 }

@@ -42,9 +42,8 @@ QString TabellaGruppi(const QString& qualeGruppo)
 
 std::optional<QString> CercaCodiceGruppo(const QString& qualeGruppo, const QString& testo)
 {
-    // The code itself first, in whichever shape it is stored.
-    if (auto chiave = ChiaveCodice(TabellaGruppi(qualeGruppo), kColonna, testo))
-        return chiave;
+    if (auto riga = TrovaCodice({TabellaGruppi(qualeGruppo), kColonna}, testo))
+        return riga->chiave;
     const QString t = testo.trimmed();
     auto c = primoCodice(qualeGruppo, QStringLiteral(" WHERE GrpCodice >= ?"), QStringLiteral("ASC"), {t});
     if (c && !c->startsWith(t, Qt::CaseInsensitive))
@@ -64,13 +63,14 @@ std::optional<QString> GruppoPrecedente(const QString& qualeGruppo, const QStrin
 
 std::optional<RecordGruppo> LeggiGruppo(const QString& qualeGruppo, const QString& codice)
 {
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice({TabellaGruppi(qualeGruppo), kColonna}, codice);
+    if (!riga)
+        return std::nullopt;
     QSqlQuery q = db().query(QStringLiteral("SELECT g.GrpCodice, g.GrpDescrizione, c.ColRgb FROM ")
                                  + TabellaGruppi(qualeGruppo)
                                  + QStringLiteral(" g LEFT JOIN ColoriGrp c ON c.ColGrp = g.GrpCodice "
-                                                  "WHERE ")
-                                 + CondizioneCodice(QStringLiteral("g.GrpCodice"))
-                                 + OrdineCodice(QStringLiteral("g.GrpCodice")) + QStringLiteral(" LIMIT 1"),
-                             {codice, codice});
+                                                  "WHERE g.GrpCodice = ? LIMIT 1"),
+                             {riga->chiave});
     richiedi(q.isActive(), db().lastError());
     if (!q.next())
         return std::nullopt;
@@ -98,22 +98,12 @@ Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QStri
     Transaction t;
     if (!t.active())
         return Esito::fallito(kErroreScrittura, db().lastError());
-    // The row the code names (a stored key given back names its own row,
-    // beside any other shape of the code) keeps its key as stored.
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(tabella, kColonna, codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(kErroreScrittura, e.testo());
-    }
-    const QString scritto = chiave.value_or(codice);
-    bool ok = chiave ? db().exec(QStringLiteral("UPDATE ") + tabella
-                                     + QStringLiteral(" SET GrpDescrizione = ? WHERE GrpCodice = ?"),
-                                 {descr, *chiave})
-                     : db().exec(QStringLiteral("INSERT INTO ") + tabella
-                                     + QStringLiteral(" (GrpCodice, GrpDescrizione) VALUES (?, ?)"),
-                                 {codice, descr});
-    if (ok && colore) {
+    const EsitoCodice e = ScriviCodice({tabella, kColonna}, codice, {{QStringLiteral("GrpDescrizione"), descr}});
+    if (!e)
+        return Esito::fallito(kErroreScrittura, e.errore);
+    const QString scritto = e.riga->chiave;
+    bool ok = true;
+    if (colore) {
         int righe = 0;
         ok = db().exec(QStringLiteral("UPDATE ColoriGrp SET ColRgb = ? WHERE ColGrp = ?"), {*colore, scritto}, &righe);
         if (ok && righe == 0)
@@ -127,19 +117,12 @@ Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QStri
 Esito EliminaGruppo(const QString& qualeGruppo, const QString& codice)
 {
     Transaction t;
-    // Only the row the code names goes, never another shape of it.
-    std::optional<QString> chiave;
-    try {
-        chiave = ChiaveCodice(TabellaGruppi(qualeGruppo), kColonna, codice);
-    } catch (const ErroreDati& e) {
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, e.testo());
-    }
-    if (!t.active()
-        || (chiave
-            && !db().exec(QStringLiteral("DELETE FROM ") + TabellaGruppi(qualeGruppo)
-                              + QStringLiteral(" WHERE GrpCodice = ?"),
-                          {*chiave}))
-        || !t.commit())
+    if (!t.active())
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
+    const EsitoCodice e = EliminaCodice({TabellaGruppi(qualeGruppo), kColonna}, codice);
+    if (!e)
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, e.errore);
+    if (!t.commit())
         return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
     return Esito::riuscito();
 }

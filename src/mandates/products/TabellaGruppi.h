@@ -30,7 +30,8 @@ int ContaGruppi(const QString& qualeGruppo);
 
 // The group row and, when a colour is given, its ColoriGrp row, in one
 // transaction: both are written or neither. A blank description is stored
-// as one blank.
+// as one blank. The row the code names keeps its stored key; a new code is
+// stored trimmed, in capitals.
 Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QString& descrizione,
                   std::optional<qint64> colore);
 // Deletes the group row only: its colour and the products keep the code.

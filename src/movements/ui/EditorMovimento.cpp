@@ -12,6 +12,7 @@
 
 #include "core/Impostazioni.h"
 #include "core/Lookup.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
@@ -303,11 +304,12 @@ void EditorMovimento::caricaRiga(const RigaMovimento& r)
     const Impostazioni& imp = impostazioni();
     const QString euro = imp.gsCodEuro;
     // Causal: description and sign.
-    m_txt[5]->setText(r.causale);
+    // Each code is shown as the movement names it, with the row it names.
+    MettiChiave(m_txt[5], r.causale);
     m_cauDes->clear();
     if (!r.causale.trimmed().isEmpty() || !gesMovim()) {
         statoCore().gsNomeTabella = QStringLiteral("TabCausali");
-        const auto c = CercaCodiceTabella(r.causale.trimmed(), 1);
+        const auto c = CercaCodiceTabella(r.causale, 1);
         if (c) {
             m_cauDes->setText(c->descrizione);
             m_segnoCausale = grsTabella().text(QStringLiteral("Segno"));
@@ -315,7 +317,7 @@ void EditorMovimento::caricaRiga(const RigaMovimento& r)
         ChiudiTabella();
     }
     statoCore().gsNomeTabella = QStringLiteral("TabModalita");
-    const auto mod = CercaCodiceTabella(m_txt[6]->text().trimmed(), 1);
+    const auto mod = CercaCodiceTabella(m_txt[6]->text(), 1);
     m_modDes->setText(mod ? mod->descrizione : QString());
     ChiudiTabella();
 
@@ -382,8 +384,8 @@ void EditorMovimento::CaricaMovimento(const RigaMovimento* riga)
     m_txt[3]->setText(sessione().gCliente.CliRagsoc.trimmed());
     m_lbCcli->setText(QString::number(sessione().glCliCodice));
     if (const auto m = LeggiMandatoMovimento(r.mandato)) {
-        m_txt[4]->setText(m->prodotto);
-        m_txt[6]->setText(m->piano);
+        MettiChiave(m_txt[4], m->prodotto);
+        MettiChiave(m_txt[6], m->piano);
     }
     leggiProdotto(m_txt[4]->text());
     leggiTipoCategoria();
@@ -408,19 +410,20 @@ void EditorMovimento::caricaDaSessione()
     s.gCliente.CliRagsoc = nome;
     m_txt[3]->setText(nome);
     m_lbCcli->setText(QString::number(s.glCliCodice));
-    m_txt[4]->setText(s.gsProdotto);
-    // The modality is the mandate's ("00", the one a save writes for none,
-    // shown blank).
+    MettiChiave(m_txt[4], s.gsProdotto);
+    // The modality is the mandate's, as stored ("00", the one a save writes
+    // for none, shown blank).
     m_txt[6]->clear();
-    if (const auto m = LeggiMandatoMovimento(s.gsMandato); m && m->piano.trimmed() != QLatin1String("00"))
-        m_txt[6]->setText(m->piano.trimmed());
-    m_pianoCaricato = m_txt[6]->text().trimmed();
+    if (const auto m = LeggiMandatoMovimento(s.gsMandato);
+        m && !m->piano.trimmed().isEmpty() && m->piano.trimmed() != QLatin1String("00"))
+        MettiChiave(m_txt[6], m->piano);
+    m_pianoCaricato = m_txt[6]->text();
     statoCore().gsNomeTabella = QStringLiteral("TabModalita");
     const auto modalita = CercaCodiceTabella(m_pianoCaricato, 1);
     m_modDes->setText(modalita ? modalita->descrizione : QString());
     ChiudiTabella();
     statoCore().gsNomeTabella = QStringLiteral("TabProdotti");
-    const auto p = CercaCodiceTabella(m_txt[4]->text().trimmed(), 1);
+    const auto p = CercaCodiceTabella(m_txt[4]->text(), 1);
     ChiudiTabella();
     m_merDes->setText(p ? p->descrizione : QString());
     leggiTipoCategoria();

@@ -80,6 +80,10 @@ public:
     void cmdDataClick();
     // Checks field i; 0 when accepted, else the error number.
     int ControllaCampoMovimento(int campo);
+    // A code box left (product, causal, modality): it holds the stored key
+    // of the row its text names, else the code as the table's rule reads
+    // it; the key the movement was loaded with (caricato) stays as it is.
+    void codiceLasciato(QLineEdit* t, const QString& tabella, const QString& caricato);
     void ErroreMovimento(int errore);
     // The box an error number names: a numbered box, the unit value or the
     // units (null for none).
@@ -262,7 +266,7 @@ private:
     QString m_monetaProdotto;
     QString m_dataEntrata;
     QString m_prodottoEntrata;
-    QString m_prodottoLetto;          // the product whose currency and rate the boxes took
+    QString m_prodottoLetto;          // the product whose currency and rate the boxes took: its stored key
     QString m_indiciMancanti;         // product|day already told to have no unit value
     QString m_valoreDigitato;         // the text last typed into ValQuote
     QString m_segnoCausale;

@@ -37,11 +37,11 @@ using namespace editore;
 
 namespace {
 
-// The modality as its box's check leaves it (a number on two digits): a
-// stored "1" the box pads to "01" is the same modality, not a change.
+// The modality as its box's check leaves it: the stored key it names (a
+// stored key kept as loaded), so another shape is another modality.
 bool stessaModalita(const QString& a, const QString& b)
 {
-    return CodiceModalita(a) == CodiceModalita(b);
+    return a == b || (a.trimmed().isEmpty() && b.trimmed().isEmpty());
 }
 
 } // namespace
@@ -463,7 +463,7 @@ void EditorMovimento::confermaReale(int giorno)
     s.copia = reale && (prodottoVitaRivOBancaRete(se.gsProdotto) || giorno <= se.glDataA);
     s.archivio = se.gsTabMovLavoro;
     if (!stessaModalita(m_txt[6]->text(), m_pianoCaricato))
-        s.piano = m_txt[6]->text().trimmed();
+        s.piano = m_txt[6]->text().trimmed().isEmpty() ? QString() : m_txt[6]->text();
     const EsitoScrittura r = SalvaReale(s);
     ChiudiMovimenti();
     if (!mostraEsito(r.esito))

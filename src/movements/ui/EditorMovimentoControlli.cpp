@@ -19,6 +19,7 @@
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
 #include "core/lookups/Indici.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Riprova.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
@@ -64,6 +65,15 @@ bool oltreCento(const QLineEdit* t)
 } // namespace
 
 // ---- Field checks ---------------------------------------------------------------------
+
+void EditorMovimento::codiceLasciato(QLineEdit* t, const QString& tabella, const QString& caricato)
+{
+    // The code the movement was loaded with stays as it is stored: a
+    // confirm that changed nothing names the same row.
+    if (!caricato.trimmed().isEmpty() && t->text() == caricato)
+        return;
+    MettiChiave(t, CodiceLetto(tabella, QStringLiteral("Codice"), t->text()));
+}
 
 int EditorMovimento::ControllaCampoMovimento(int campo)
 {
@@ -171,13 +181,14 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     case 4: {
         if (t->text().trimmed().isEmpty())
             return 0;
-        t->setText(CodiceProdotto(t->text()));
-        if (!LeggiProdottoMovimento(t->text(), imp.gsCodEuro))
+        codiceLasciato(t, QStringLiteral("TabProdotti"), m_caricato ? m_caricato->prodotto : QString());
+        const auto p = LeggiProdottoMovimento(t->text(), imp.gsCodEuro);
+        if (!p)
             return rifiuta(4);
         // The product already read (loaded with the movement, or read when
         // typed) changes nothing when its box is left unchanged: a stored
         // movement keeps its currencies and rate.
-        if (t->text().trimmed() == m_prodottoLetto)
+        if (p->chiave == m_prodottoLetto)
             return 0;
         leggiProdotto(t->text());
         leggiTipoCategoria();
@@ -186,9 +197,9 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
     case 5: {
         if (t->text().trimmed().isEmpty())
             return gesMovim() ? 0 : rifiuta(5);
-        t->setText(CodiceCausale(t->text()));
+        codiceLasciato(t, QStringLiteral("TabCausali"), m_caricato ? m_caricato->campi.causale : QString());
         statoCore().gsNomeTabella = QStringLiteral("TabCausali");
-        const auto c = CercaCodiceTabella(t->text().trimmed(), 1);
+        const auto c = CercaCodiceTabella(t->text(), 1);
         if (!c) {
             ChiudiTabella();
             return rifiuta(5);
@@ -203,9 +214,9 @@ int EditorMovimento::ControllaCampoMovimento(int campo)
             m_modDes->clear();
             return 0;
         }
-        t->setText(CodiceModalita(t->text()));
+        codiceLasciato(t, QStringLiteral("TabModalita"), m_caricato ? m_caricato->piano : m_pianoCaricato);
         statoCore().gsNomeTabella = QStringLiteral("TabModalita");
-        const auto m = CercaCodiceTabella(t->text().trimmed(), 1);
+        const auto m = CercaCodiceTabella(t->text(), 1);
         ChiudiTabella();
         if (!m)
             return rifiuta(6);

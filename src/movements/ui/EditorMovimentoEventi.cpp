@@ -25,6 +25,7 @@
 #include "core/lookups/Indici.h"
 #include "core/ui/RicercaProdotti.h"
 #include "core/ui/Riprova.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
 #include "movements/ScritturaMovimenti.h"
@@ -540,7 +541,8 @@ void EditorMovimento::RicercaCampoMovimento()
     if (ritorno && !sc.gsCodiceScelto.trimmed().isEmpty()) {
         QLineEdit* t = m_txt[size_t(campo)];
         const QString prima = t->text();
-        t->setText(sc.gsCodiceScelto);
+        // The row picked, by its stored key.
+        MettiChiave(t, sc.gsCodiceScelto);
         // A code picked is a source moved as much as one typed: its check
         // brings what comes with it (the causal's sign, the product's
         // currencies), and the figures follow at once, also where leaving

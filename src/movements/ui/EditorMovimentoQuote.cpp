@@ -39,7 +39,7 @@ void EditorMovimento::leggiProdotto(const QString& codice)
         return;
     m_merDes->setText(p->descrizione);
     m_monetaProdotto = p->moneta;
-    m_prodottoLetto = codice.trimmed();
+    m_prodottoLetto = p->chiave;
     if (gesMovim()) {
         if (m_modo != 2) {
             m_txt[10]->setText(m_monetaProdotto);

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "platform/ui/CaselleCifra.h"
+#include "platform/ui/MaiuscoloIncollato.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
 
@@ -251,6 +252,12 @@ CampoEdit::CampoEdit(QLineEdit* campo, TipoCampo tipo, const Opzioni& opzioni)
     : QObject(campo), m_campo(campo), m_tipo(tipo), m_opzioni(opzioni)
 {
     setObjectName(QStringLiteral("CampoEdit"));
+    // A text pasted (Ctrl+V, Shift+Ins, the context menu) comes in without
+    // a key: it is upper-cased as the typed characters are.
+    connect(campo, &QLineEdit::textEdited, this, [this](const QString& testo) {
+        if (m_tipo == TipoCampo::Maiuscolo)
+            MaiuscoloNelTesto(m_campo, testo);
+    });
 }
 
 CampoEdit* CampoEdit::di(const QLineEdit* campo)

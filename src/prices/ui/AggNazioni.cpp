@@ -12,10 +12,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ui/CasellaCodice.h"
 #include "core/StatoCore.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/EditFields.h"
+#include "platform/ui/MaiuscoloIncollato.h"
 #include "platform/ui/MsgBox.h"
 
 namespace vestra {
@@ -52,6 +54,7 @@ AggNazioni::AggNazioni(QWidget* parent) : QDialog(parent)
     m_cod1->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,192); }"));
     m_cod1->setFixedWidth(m_cod1->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 12);
     m_cod1->installEventFilter(this);
+    MaiuscoloAncheIncollato(m_cod1);
     campi->addWidget(m_cod1, 0, 1, Qt::AlignLeft);
     const char* nomi[6] = {"", "Ldesc(0)", "Ldesc(3)", "Label1", "Ldesc(5)", "Ldesc(1)"};
     const char* testi[6] = {"", "Descrizione", "Cod. ISO", "Cod. ISTAT", "aderente EURO", "Gestione cambi"};
@@ -63,6 +66,7 @@ AggNazioni::AggNazioni(QWidget* parent) : QDialog(parent)
         t->setMaxLength(lunghezze[i]);
         t->setFixedWidth(t->fontMetrics().horizontalAdvance(QLatin1Char('W')) * std::max(lunghezze[i], 2) + 12);
         t->installEventFilter(this);
+        MaiuscoloAncheIncollato(t);
         m_btxt[size_t(i)] = t;
         campi->addWidget(t, i, 1, Qt::AlignLeft);
     }
@@ -214,7 +218,7 @@ void AggNazioni::mostra(const Nazione& n)
 {
     pulisciCampi();
     m_chiave = n.codice;
-    m_cod1->setText(n.codice);
+    MettiChiave(m_cod1, n.codice);
     auto oSpazio = [](const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; };
     m_btxt[1]->setText(n.descrizione.trimmed());
     m_btxt[2]->setText(oSpazio(n.codiceISO));
@@ -341,7 +345,7 @@ void AggNazioni::Ricerca()
     if (menuHooks().apriGesTabel)
         menuHooks().apriGesTabel(this, QStringLiteral("TabNazioni"));
     if (!sc.gsCodiceScelto.trimmed().isEmpty())
-        m_cod1->setText(sc.gsCodiceScelto);
+        MettiChiave(m_cod1, sc.gsCodiceScelto);
     m_btxt[1]->setText(sc.gsDescrizioneScelta);
     m_guardiaSfoglia = false;
     m_cod1->setFocus(Qt::OtherFocusReason);

@@ -196,7 +196,8 @@ void GesTabX::scegliRiga()
     QListWidgetItem* item = m_lista->currentItem();
     if (!item || item->text().trimmed().isEmpty())
         return;
-    statoCore().gsCodiceScelto = item->data(Qt::UserRole).toString().trimmed();
+    // The row picked, by its stored key: its twins are rows of their own.
+    statoCore().gsCodiceScelto = item->data(Qt::UserRole).toString();
     statoCore().gsDescrizioneScelta.clear();
     accept();
 }

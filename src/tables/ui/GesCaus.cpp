@@ -584,7 +584,8 @@ void GesCaus::scegliRigaGriglia()
     if (!i.isValid())
         return;
     const Causale& c = m_modello->riga(i.row());
-    statoCore().gsCodiceScelto = c.codice.trimmed();
+    // The row picked, by its stored key: its twins are rows of their own.
+    statoCore().gsCodiceScelto = c.codice;
     statoCore().gsDescrizioneScelta = c.descrizione.trimmed();
     m_cmdRt[1]->setText(QStringLiteral("&GESTISCI"));
     accept();

@@ -213,10 +213,11 @@ QString GesTabel::chiaveRiga(int riga) const
 
 void GesTabel::scegliRiga()
 {
-    const QString codice = codiceRiga(m_lista->currentRow());
-    if (codice.isEmpty())
+    // The row picked, by its stored key: its twins are rows of their own.
+    const QString chiave = chiaveRiga(m_lista->currentRow());
+    if (chiave.isEmpty())
         return;
-    statoCore().gsCodiceScelto = codice;
+    statoCore().gsCodiceScelto = chiave;
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "mandates/products/ui/AggGruppi.h"
 
+#include "core/ui/CasellaCodice.h"
 #include "core/StatoCore.h"
 #include "core/ui/Geometria.h"
 #include "mandates/products/TabellaGruppi.h"
@@ -212,7 +213,7 @@ void AggGruppi::MostraGruppo(const QString& codice)
         return;
     PulisciCampiGruppo();
     m_chiave = r->codice;
-    m_cod1->setText(r->codice);
+    MettiChiave(m_cod1, r->codice);
     m_btxt1->setText(r->descrizione);
     m_stato = Stato::Variazione;
     for (int i = 1; i <= 3; ++i)
@@ -247,9 +248,9 @@ void AggGruppi::ApriElencoGruppi()
     }
     statoCore().gsNomeTabella = TabellaGruppi(m_qualeGruppo);
     m_listaAperta = false;
-    const QString scelto = statoCore().gsCodiceScelto.trimmed();
-    if (!scelto.isEmpty()) {
-        m_cod1->setText(scelto);
+    const QString scelto = statoCore().gsCodiceScelto;
+    if (!scelto.trimmed().isEmpty()) {
+        MettiChiave(m_cod1, scelto);
         // Moving on runs the code's lookup.
         if (m_cod1->hasFocus())
             m_btxt1->setFocus(Qt::TabFocusReason);

@@ -225,6 +225,10 @@ void GesCategorie::AggiornaPulsanti()
         } else {
             m_cmdRt[0]->setText(QStringLiteral("&CONFERMA"));
             m_cmdRt[0]->setEnabled(true);
+            // The text names a listed category now ("7 " lists "7"): the
+            // button opens it, it no longer inserts one.
+            if (m_cmdRt[1]->text() == kInserisci)
+                m_cmdRt[1]->setText(QStringLiteral("&GESTISCI"));
         }
         m_cmdRt[1]->setEnabled(true);
     } else {
