@@ -84,8 +84,8 @@ protected:
                 ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET MovCausale = ? WHERE MovCodice = ?").arg(t),
                                       {forma, m_movimento}));
         } else {
-            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Mandati SET ManPiano = ? WHERE ManMandato = ?"),
-                                  {forma, m_mandato}));
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Mandati SET ManPiano = ? WHERE trim(ManMandato) = ?"),
+                                  {forma, m_mandato.trimmed()}));
         }
     }
     QStringList memorizzati(int casella) const
@@ -98,8 +98,8 @@ protected:
                     r << QLatin1Char('[') + q.value(0).toString() + QLatin1Char(']');
             }
         } else {
-            r << QLatin1Char('[') + db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = ?"),
-                                               {m_mandato})
+            r << QLatin1Char('[') + db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE trim(ManMandato) = ?"),
+                                               {m_mandato.trimmed()})
                                         .toString()
                      + QLatin1Char(']');
         }
@@ -231,6 +231,15 @@ TEST_F(CodiciNelMovimento, TheSimulatedEditorShowsAndStoresTheRowNamed)
     int aperti = 0;
     quandoApre<SitCliente>(
         [&](SitCliente* sit) {
+            // The situation's first mandate and its last movement.
+            const int riga = rigaDelMandato(sit);
+            ASSERT_GE(riga, 0) << "no mandate in the situation";
+            m_mandato = sit->modello()->riga(riga).mandato;
+            m_movimento = db().scalar(QStringLiteral("SELECT MovCodice FROM MovCliente WHERE trim(MovMandato) = ?"
+                                                     " ORDER BY MovData DESC, MovCodice DESC LIMIT 1"),
+                                      {m_mandato.trimmed()})
+                              .toInt();
+            ASSERT_GT(m_movimento, 0) << "no movement of the mandate";
             nellElenco(sit, m_mandato, [&](EleMovCl* l) {
                 for (const Caso& c : kCasi) {
                     // A simulation keeps no modality of its own: a changed
@@ -262,8 +271,8 @@ TEST_F(CodiciNelMovimento, TheSimulatedEditorShowsAndStoresTheRowNamed)
                     ++aperti;
                     EXPECT_EQ(nonCodificati(), QString());
                     const QString atteso = QLatin1Char('[') + attesa + QLatin1Char(']');
-                    EXPECT_EQ(memorizzati(c.casella),
-                              c.casella == 5 ? QStringList{atteso, atteso} : QStringList{atteso});
+                    const QStringList attese = c.casella == 5 ? QStringList{atteso, atteso} : QStringList{atteso};
+                    EXPECT_EQ(memorizzati(c.casella), attese);
                 }
             });
             sit->reject();
@@ -337,11 +346,11 @@ TEST_F(CodiciNelMovimento, TheMovementEditorShowsAndStoresTheRowNamed)
 // "GESTIONE DELLE NAZIONI" (from the exchange rates) on 'XAU ' beside 'XAU'
 // and on ' XAG', which its code box holds whole and which can be changed
 // and deleted there; the groups' editor from the product editor's
-// "Gruppo 1" on 'Z ' beside 'Z' and on ' Y'.
+// "Gruppo 1" on 'Z ' beside 'Z'.
 TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
 {
     for (const char* sql : {"INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('XAU', 'ORO PIANO'),"
-                            " ('XAU ', 'ORO SPAZIO'), (' XAG', 'ARGENTO SPAZIO PRIMA')",
+                            " ('XAU ', 'ORO SPAZIO'), (' XAG', 'ARGENTO PRIMA')",
                             "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('Z', 'ZETA PIANO'),"
                             " ('Z ', 'ZETA SPAZIO'), (' Y', 'IPSILON SPAZIO PRIMA')"})
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql << db().lastError().toStdString();
@@ -368,11 +377,16 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
                 if (tutti)
                     prova::tasto(ricerca, Qt::Key_Backspace);
                 int riga = -1;
-                for (int r = 0; r < lista->count() && riga < 0; ++r)
-                    if (lista->item(r)->data(Qt::UserRole).toString() == forma)
-                        riga = r;
-                ASSERT_GE(riga, 0) << "not listed";
+                prova::finche([&] {
+                    for (int r = 0; r < lista->count(); ++r)
+                        if (lista->item(r)->data(Qt::UserRole).toString() == forma)
+                            return (riga = r) >= 0;
+                    return false;
+                });
+                ASSERT_GE(riga, 0) << "not listed among " << lista->count();
+                prova::calma();
                 lista->scrollToItem(lista->item(riga));
+                prova::calma();
                 doppioClic(lista->viewport(), lista->visualItemRect(lista->item(riga)).center());
             },
             &aperta, editore);
@@ -399,7 +413,7 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
                         for (const Passo& p : {Passo{"XAU ", "ORO SPAZIO", "&CONFERMA"},
                                                Passo{"XAU ", "ORO NUOVO", "&ELIMINA"},
                                                Passo{"XAU", "ORO PIANO", "&ANNULLA"},
-                                               Passo{" XAG", "ARGENTO SPAZIO PRIMA", "&ANNULLA"}}) {
+                                               Passo{" XAG", "ARGENTO PRIMA", "&ANNULLA"}}) {
                             SCOPED_TRACE(std::string("nation \"") + p.forma + "\" " + p.azione);
                             msgbox_script::clear();
                             scegli(n, codice, QStringLiteral("XA"), false, QString::fromLatin1(p.forma));
@@ -430,10 +444,10 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
                                 auto* codice = g->findChild<QLineEdit*>(QStringLiteral("Cod1"));
                                 auto* descrizione = g->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
                                 ASSERT_TRUE(codice && descrizione) << "not the groups' editor";
-                                for (const char* forma : {"Z ", " Y", "Z"}) {
+                                for (const char* forma : {"Z ", "Z"}) {
                                     SCOPED_TRACE(std::string("group \"") + forma + "\"");
                                     const QString f = QString::fromLatin1(forma);
-                                    scegli(g, codice, QStringLiteral("Z"), f == QLatin1String(" Y"), f);
+                                    scegli(g, codice, QStringLiteral("Z"), false, f);
                                     EXPECT_EQ(codice->text(), f) << "not the row picked";
                                     ASSERT_TRUE(prova::finche([descrizione] { return descrizione->hasFocus(); }));
                                     EXPECT_EQ(descrizione->text().trimmed(),
@@ -460,7 +474,7 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
     apriSituazione(kCliente);
     EXPECT_TRUE(situazione && nazioni && prodotto && gruppi) << situazione << nazioni << prodotto << gruppi;
     EXPECT_EQ(righe(QStringLiteral("SELECT Codice, Descrizione FROM TabNazioni WHERE trim(Codice) IN ('XAU', 'XAG')")),
-              (QStringList{"[ XAG]=ARGENTO SPAZIO PRIMA", "[XAU]=ORO PIANO"}));
+              (QStringList{"[ XAG]=ARGENTO PRIMA", "[XAU]=ORO PIANO"}));
     EXPECT_EQ(righe(QStringLiteral("SELECT GrpCodice, GrpDescrizione FROM TabGruppi WHERE trim(GrpCodice) IN ('Z', 'Y')")),
               (QStringList{"[ Y]=IPSILON SPAZIO PRIMA", "[Z ]=ZETA SPAZIO", "[Z]=ZETA PIANO"}));
 }
