@@ -193,7 +193,8 @@ QVariantMap colonneInvariate(const CampiMovimento& c, const MovimentoCaricato& c
     const bool cambio = stessaCifra(c.cambioIndice, p.cambioIndice);
     const std::pair<const char*, bool> dipendenze[] = {
         {"MovMandato", stessoCodice(c.mandato, p.mandato)},
-        {"MovCausale", stessoCodice(c.causale, p.causale)},
+        // The causal is a stored key: its twin with other blanks is another causal.
+        {"MovCausale", c.causale == p.causale},
         {"MovData", data},
         {"MovQuote", c.quote == p.quote},
         {"MovMonetaImp", monetaImp},
@@ -236,7 +237,8 @@ ColonneCalcolate CalcolaColonne(const CampiMovimento& c, const MovimentoCaricato
             r.campoErrato = campo;
     };
     m.mandato = c.mandato.trimmed();
-    m.causale = c.causale.trimmed();
+    // The causal's stored key, blanks included (its box holds the row it names).
+    m.causale = c.causale.trimmed().isEmpty() ? c.causale.trimmed() : c.causale;
     m.data = c.data;
     m.quote = c.quote;
     m.monetaImp = c.monetaImporto.trimmed().isEmpty() ? imp.gsCodEuro : c.monetaImporto.trimmed();
@@ -329,8 +331,10 @@ EsitoScrittura SalvaGesMovim(const SalvataggioGesMovim& s)
         const bool scritto =
             scriviRiga(t, r.codice, r.nuovo, s.colonne, TipoGesMovim(s.extra, r.nuovo, s.tipoCaricato));
 
-        const QString prodotto = s.prodotto.trimmed();
-        const QString piano = s.piano.trimmed().isEmpty() ? QStringLiteral("00") : s.piano.trimmed();
+        // Product and modality are stored keys, blanks included: their boxes
+        // hold the rows they name.
+        const QString prodotto = s.prodotto.trimmed().isEmpty() ? s.prodotto.trimmed() : s.prodotto;
+        const QString piano = s.piano.trimmed().isEmpty() ? QStringLiteral("00") : s.piano;
         const MovimentoCaricato* c = s.caricato && !r.nuovo ? &*s.caricato : nullptr;
         if (!c || s.prodotto != c->prodotto)
             esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = ? WHERE ManMandato = ?"), {prodotto, mandato});
@@ -360,7 +364,7 @@ EsitoScrittura SalvaReale(const SalvataggioReale& s)
         if (scriviRiga(t, r.codice, r.nuovo, s.colonne, TipoReale(s.extra, r.nuovo, s.tipoCaricato)))
             riapriCliente(s.cliente);
         if (s.piano) {
-            const QString piano = s.piano->trimmed().isEmpty() ? QStringLiteral("00") : s.piano->trimmed();
+            const QString piano = s.piano->trimmed().isEmpty() ? QStringLiteral("00") : *s.piano;
             esegui(QStringLiteral("UPDATE Mandati SET ManPiano = ? WHERE ManMandato = ?"),
                    {piano, s.colonne.mandato.trimmed()});
         }

@@ -96,7 +96,8 @@ EsitoTabellaX CercaElementiTabellaX(const TabellaX& t, const QString& tabella, c
             break;
         }
         RigaTabellaX r;
-        r.codice = testoFisso(q.value(0).toString(), t.lungCodice);
+        r.chiave = q.value(0).toString();
+        r.codice = testoFisso(r.chiave, t.lungCodice);
         r.descrizione = testoFisso(q.value(1).toString(), t.lungDescrizione);
         r.testo = modo == 1 ? r.descrizione + QStringLiteral(" - ") + r.codice
                             : r.codice + QStringLiteral(" - ") + r.descrizione;

@@ -28,6 +28,7 @@ void LeggiLunghezzeCampi(TabellaX& t, const QString& tabella);
 
 struct RigaTabellaX {
     QString codice;             // padded or cut to lungCodice
+    QString chiave;             // the code as stored, blanks included
     QString descrizione;        // padded or cut to lungDescrizione
     QString testo;              // the list line of the search mode
 };

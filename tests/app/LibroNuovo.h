@@ -559,21 +559,7 @@ protected:
     // "Varie" > "Valute"; `passo` runs there, then the window is left.
     static void neiCambi(SitCliente* sit, const std::function<void(GesCambi*)>& passo)
     {
-        bool indici = false, cambi = false;
-        quandoApre<GesIndici>(
-            [&](GesIndici* g) {
-                quandoApre<GesCambi>(
-                    [&](GesCambi* c) {
-                        passo(c);
-                        premi(c, QStringLiteral("&USCITA"));
-                    },
-                    &cambi);
-                menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")});
-                esci(g);
-            },
-            &indici);
-        menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
-        EXPECT_TRUE(indici && cambi) << "no exchange rates from the situation";
+        test::neiCambi(&menu, sit, passo);
     }
     // The appointments of the client ("GESTIONE APPUNTAMENTI"): "Varie..." >
     // "Imposta Appuntamento"; `passo` runs there, then the list is left.

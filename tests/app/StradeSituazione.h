@@ -26,6 +26,7 @@
 #include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
 #include "platform/ui/MsgBox.h"
+#include "prices/ui/GesCambi.h"
 #include "prices/ui/GesIndici.h"
 #include "prices/ui/ModelloIndici.h"
 #include "situation/ui/ModelliSituazione.h"
@@ -117,6 +118,27 @@ inline void nellElenco(SitCliente* sit, const QString& mandato, const std::funct
                sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
     ASSERT_TRUE(elenco) << "no movement list from the situation";
     attivazioniDate();
+}
+
+// The exchange rates from the situation ("Impostazioni..." > "Indici dei
+// Titoli", "Varie" > "Valute"); `passo` runs there, then both are left.
+inline void neiCambi(MenuDellaFinestra menu, SitCliente* sit, const std::function<void(GesCambi*)>& passo)
+{
+    bool indici = false, cambi = false;
+    quandoApre<GesIndici>(
+        [&](GesIndici* g) {
+            quandoApre<GesCambi>(
+                [&](GesCambi* c) {
+                    passo(c);
+                    premi(c, QStringLiteral("&USCITA"));
+                },
+                &cambi);
+            menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")});
+            esci(g);
+        },
+        &indici);
+    menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
+    EXPECT_TRUE(indici && cambi) << "no exchange rates from the situation";
 }
 
 // In "GESTIONE INDICI": a double click on the value of row `r`, `testo`

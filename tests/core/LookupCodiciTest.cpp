@@ -1,6 +1,7 @@
 // Code look-ups in the code tables and the product pickers.
 #include <gtest/gtest.h>
 
+#include "core/CodiciTabelle.h"
 #include "core/StatoCore.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/Lookup.h"
@@ -151,4 +152,104 @@ TEST_F(LookupFixture, CodeBoxShowsTheDescriptionOnLeaving)
     EXPECT_EQ(desc->text(), "");
     EXPECT_EQ(trovati, 1);
     EXPECT_EQ(mancanti, 1);
+}
+
+// A book holding codes in the shapes earlier editors stored them: twins
+// ("7" beside "007", "ABC" beside "ABC "), a code stored with a blank after
+// or before it alone ("DEF ", " H3"), a modality "1" alone. The look-up
+// names the row stored exactly as given first (a key handed back is its
+// own row), then the shape typed with other blanks, then the rule's code,
+// then any row the rule reads the same; writes and deletes act on that row
+// and never on its twin.
+TEST_F(LookupFixture, EachShapeNamesItsOwnStoredRow)
+{
+    const char* righe[][2] = {
+        {"7", "SETTE CORTO"}, {"007", "SETTE TRE CIFRE"}, {"ABC", "ABC PIANO"}, {"ABC ", "ABC SPAZIO"},
+        {"DEF ", "DEF SPAZIO DOPO"}, {" H3", "ACCA SPAZIO PRIMA"},
+    };
+    for (const auto& r : righe)
+        ASSERT_TRUE(db().exec("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES (?, ?, '+')",
+                              {QString::fromLatin1(r[0]), QString::fromLatin1(r[1])}));
+    ASSERT_TRUE(db().exec("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('1', 'UNO CORTO')"));
+    const TabellaCodice causali{"TabCausali", "Codice"};
+    struct Caso {
+        const char* tabella;
+        const char* testo;
+        const char* chiave;   // nullptr: no row
+        const char* descrizione;
+    };
+    const Caso casi[] = {
+        {"TabCausali", "7", "7", "SETTE CORTO"},
+        {"TabCausali", " 7", "7", "SETTE CORTO"},
+        {"TabCausali", "007", "007", "SETTE TRE CIFRE"},
+        {"TabCausali", "07", "007", "SETTE TRE CIFRE"},
+        {"TabCausali", "0007", "007", "SETTE TRE CIFRE"},
+        {"TabCausali", "ABC", "ABC", "ABC PIANO"},
+        {"TabCausali", "ABC ", "ABC ", "ABC SPAZIO"},
+        {"TabCausali", " ABC", "ABC", "ABC PIANO"},
+        {"TabCausali", "DEF", "DEF ", "DEF SPAZIO DOPO"},
+        {"TabCausali", "DEF ", "DEF ", "DEF SPAZIO DOPO"},
+        {"TabCausali", "H3", " H3", "ACCA SPAZIO PRIMA"},
+        {"TabCausali", " H3", " H3", "ACCA SPAZIO PRIMA"},
+        {"TabCausali", "XYZ", nullptr, ""},
+        {"TabCausali", "  ", nullptr, ""},
+        {"TabModalita", "1", "1", "UNO CORTO"},
+        {"TabModalita", "01", "1", "UNO CORTO"},
+        {"TabModalita", "001", "1", "UNO CORTO"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.tabella) + " \"" + c.testo + "\"");
+        const QString testo = QString::fromLatin1(c.testo);
+        const std::optional<CodiceMemorizzato> r = TrovaCodice({QString::fromLatin1(c.tabella), "Codice"}, testo);
+        ASSERT_EQ(r.has_value(), c.chiave != nullptr);
+        statoCore().gsNomeTabella = QString::fromLatin1(c.tabella);
+        const std::optional<CodiceTrovato> t = CercaCodiceTabella(testo, 1);
+        ChiudiTabella();
+        ASSERT_EQ(t.has_value(), c.chiave != nullptr);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->chiave, QString::fromLatin1(c.chiave));
+        EXPECT_EQ(t->codice, QString::fromLatin1(c.chiave));
+        EXPECT_EQ(t->descrizione, QString::fromLatin1(c.descrizione));
+    }
+
+    // The write: the row named gets the values, its key as stored; a code
+    // naming no row is a new row, its key as the rule reads it.
+    const auto descrizioni = [] {
+        QStringList d;
+        auto q = db().query("SELECT '[' || Codice || ']' || Descrizione FROM TabCausali"
+                            " WHERE Codice NOT IN ('VI', 'NU', 'LT') ORDER BY Codice");
+        while (q.next())
+            d << q.value(0).toString();
+        return d;
+    };
+    EsitoCodice e = ScriviCodice(causali, "ABC ", {{"Descrizione", "NUOVA"}});
+    ASSERT_TRUE(e) << e.errore.toStdString();
+    EXPECT_EQ(e.riga->chiave, "ABC ");
+    e = ScriviCodice(causali, "DEF", {{"Descrizione", "DEF NUOVA"}});
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e.riga->chiave, "DEF ");
+    e = ScriviCodice(causali, " 9", {{"Descrizione", "NOVE"}}, {{"Segno", "-"}});
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e.riga->chiave, "009");
+    EXPECT_EQ(descrizioni(), (QStringList{"[ H3]ACCA SPAZIO PRIMA", "[007]SETTE TRE CIFRE", "[009]NOVE", "[7]SETTE CORTO",
+                                          "[ABC]ABC PIANO", "[ABC ]NUOVA", "[DEF ]DEF NUOVA"}));
+    EXPECT_EQ(db().scalar("SELECT Segno FROM TabCausali WHERE Codice = '009'").toString(), "-");
+
+    // The delete: the row named alone, after its check; a refusal keeps it.
+    e = EliminaCodice(causali, "ABC", [](const CodiceMemorizzato& r) {
+        return r.chiave == "ABC" ? QStringLiteral("IN USO") : QString();
+    });
+    EXPECT_FALSE(e);
+    EXPECT_EQ(e.rifiuto, "IN USO");
+    e = EliminaCodice(causali, "7");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e.riga->chiave, "7");
+    e = EliminaCodice(causali, "H3");
+    ASSERT_TRUE(e);
+    e = EliminaCodice(causali, "XYZ");
+    EXPECT_TRUE(e);
+    EXPECT_FALSE(e.riga);
+    EXPECT_EQ(descrizioni(),
+              (QStringList{"[007]SETTE TRE CIFRE", "[009]NOVE", "[ABC]ABC PIANO", "[ABC ]NUOVA", "[DEF ]DEF NUOVA"}));
 }

@@ -66,6 +66,16 @@ TEST_F(EditorMovimentiDb, CategoryTypeAndCurrencyOfAProduct)
     prodotto(QStringLiteral("0002"), QString(), 0, QStringLiteral("AZI"));
     run(QStringLiteral("UPDATE TabProdotti SET Moneta = NULL WHERE Codice = '0002'"));
     prodotto(QStringLiteral("0003"), QStringLiteral("USD"), 0, QStringLiteral("NONE"));
+    // Codes an older book stored with a blank: categories "CD " and " CE"
+    // named "CD" and "CE" by their products, a product stored " H33", and
+    // the twins "AB" and "AB " each a category of its own.
+    run(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('CD ', 'S'), (' CE', 'S'), ('AB', 'N'),"
+                       " ('AB ', 'S')"));
+    prodotto(QStringLiteral("0004"), QStringLiteral("USD"), 0, QStringLiteral("CD"));
+    prodotto(QStringLiteral("0005"), QStringLiteral("USD"), 0, QStringLiteral("CE"));
+    prodotto(QStringLiteral(" H33"), QStringLiteral("CHF"), 0, QStringLiteral("CC"));
+    prodotto(QStringLiteral("0006"), QStringLiteral("USD"), 0, QStringLiteral("AB "));
+    prodotto(QStringLiteral("0007"), QStringLiteral("USD"), 0, QStringLiteral("AB"));
 
     struct Caso {
         const char* prodotto;
@@ -78,6 +88,12 @@ TEST_F(EditorMovimentiDb, CategoryTypeAndCurrencyOfAProduct)
         {"0002", true, "N", "EUR"},   // no Tipo stored: "N", as the category window shows it
         {"0003", false, " ", "EUR"},   // no category row: nothing applies
         {"9999", false, " ", "EUR"},
+        {"0004", true, "S", "USD"},
+        {"0005", true, "S", "USD"},
+        {" H33", true, "S", "CHF"},
+        {"H33", true, "S", "CHF"},
+        {"0006", true, "S", "USD"},
+        {"0007", true, "N", "USD"},
     };
     for (const Caso& c : casi) {
         const TipoCategoria t = LeggiTipoCategoria(QString::fromLatin1(c.prodotto), QStringLiteral("EUR"));
@@ -90,7 +106,12 @@ TEST_F(EditorMovimentiDb, CategoryTypeAndCurrencyOfAProduct)
     const auto p = LeggiProdottoMovimento(QStringLiteral(" 0002 "), QStringLiteral("EUR"));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->moneta, QStringLiteral("EUR"));
+    EXPECT_EQ(p->chiave, QStringLiteral("0002"));
     EXPECT_FALSE(LeggiProdottoMovimento(QStringLiteral("  "), QStringLiteral("EUR")));
+    const auto antico = LeggiProdottoMovimento(QStringLiteral("H33"), QStringLiteral("EUR"));
+    ASSERT_TRUE(antico);
+    EXPECT_EQ(antico->chiave, QStringLiteral(" H33"));
+    EXPECT_EQ(antico->moneta, QStringLiteral("CHF"));
 }
 
 TEST_F(EditorMovimentiDb, UnitValueOfAProductWithNoneStoredIsNone)

@@ -2451,7 +2451,7 @@ TEST_F(CifreMovimento, AModalityStoredOnOneDigitAndLeftAsItWasIsNoChange)
         QTest::mouseClick(modalita, Qt::LeftButton, {}, QPoint(4, modalita->height() / 2));
         prova::calma();
         prova::tasto(modalita, Qt::Key_Tab);
-        ASSERT_EQ(txt(*w, 6)->text(), QStringLiteral("01"));   // the box's own padding
+        ASSERT_EQ(txt(*w, 6)->text(), QStringLiteral("1"));    // the stored key, as loaded
         msgbox_script::clear();
         if (c.domanda)
             msgbox_script::pushAnswer(vbYes);   // "CONFERMI IL MOVIMENTO REALE"

@@ -234,7 +234,9 @@ TEST_F(ScritturaDb, AColumnIsWorkedOutAnewOnlyWhenABoxItDependsOnChanged)
     };
     const Caso casi[] = {
         {"nothing", [](CampiMovimento&) {}, {}},
-        {"blanks around the codes", [](CampiMovimento& c) { c.causale = QStringLiteral("002 "); }, {}},
+        // A causal box holds a stored key: "002 " is the twin of "002", another causal.
+        {"the causal's twin with a blank", [](CampiMovimento& c) { c.causale = QStringLiteral("002 "); },
+         {"MovCausale"}},
         {"amount", [](CampiMovimento& c) { c.importo = TestoCifra(QStringLiteral("2000")); },
          {"MovImportoMon", "MovImporto"}},
         {"amount retyped as shown", [](CampiMovimento& c) { c.importo = TestoCifra(QStringLiteral("1.234,57")); },

@@ -53,12 +53,20 @@ protected:
     {
         return w->modello()->data(w->modello()->index(riga, 0), Qt::ForegroundRole).value<QColor>() == QColor(0xFF, 0, 0);
     }
-    // The rate cell of a row opened with F2.
+    // The rate cell of a row opened as a user opens it, by a double click
+    // (F2 is the program's exit key).
+    void doppioClicSulRapporto(int riga)
+    {
+        QAbstractItemView* g = w->tdbgCambi();
+        g->setFocus();
+        const QPoint punto = g->visualRect(w->modello()->index(riga, ModelloCambi::ColRapporto)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
+        QCoreApplication::processEvents();
+    }
     QWidget* apriCella(int riga)
     {
-        w->tdbgCambi()->setFocus();
-        w->tdbgCambi()->setCurrentIndex(w->modello()->index(riga, ModelloCambi::ColRapporto));
-        QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+        doppioClicSulRapporto(riga);
         QWidget* editor = QApplication::focusWidget();
         EXPECT_TRUE(editor && editor != w->tdbgCambi());
         return editor;
@@ -135,9 +143,7 @@ TEST_F(GesCambiTest, DigitazioneNellaGriglia)
 {
     cambio("USD", d(10, 6, 2025), 2.0);
     apri(kCambiDatati, d(10, 6, 2025));
-    w->tdbgCambi()->setFocus();
-    w->tdbgCambi()->setCurrentIndex(w->modello()->index(0, ModelloCambi::ColRapporto));
-    QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+    doppioClicSulRapporto(0);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && editor != w->tdbgCambi());
     QTest::keyClick(editor, Qt::Key_2);
@@ -176,9 +182,7 @@ TEST_F(GesCambiTest, UnCambioDigitatoSiLeggeComeNelMovimento)
             SCOPED_TRACE(l.name().toStdString() + " " + c.testo);
             apri(kCambiDatati, d(10, 6, 2025));
             msgbox_script::clear();
-            w->tdbgCambi()->setFocus();
-            w->tdbgCambi()->setCurrentIndex(w->modello()->index(0, ModelloCambi::ColRapporto));
-            QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+            doppioClicSulRapporto(0);
             QWidget* editor = QApplication::focusWidget();
             ASSERT_TRUE(editor && editor != w->tdbgCambi());
             for (const char* k = c.testo; *k; ++k)
@@ -495,9 +499,7 @@ TEST_F(GesCambiTest, CambioRifiutatoTieneLaCella)
         SCOPED_TRACE(std::string(c.testo) + (c.incollato ? " pasted" : "") + " by " + std::to_string(c.uscita));
         apri(kCambiDatati, giorno);
         msgbox_script::clear();
-        w->tdbgCambi()->setFocus();
-        w->tdbgCambi()->setCurrentIndex(w->modello()->index(0, ModelloCambi::ColRapporto));
-        QTest::keyClick(w->tdbgCambi(), Qt::Key_F2);
+        doppioClicSulRapporto(0);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
         const QString testo = QString::fromLatin1(c.testo);

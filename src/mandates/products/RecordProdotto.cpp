@@ -16,13 +16,24 @@ namespace {
 constexpr int kLunghezzaCodiceBase = 10;   // when the table declares no size
 constexpr int kMassimaDescrizione = 60;
 
+// The stored product the code names in the shape given (blanks and case
+// aside): the product editor opens "12" as a new product's code, which its
+// confirm refuses while 0012 is stored, rather than opening 0012 itself.
+std::optional<CodiceMemorizzato> prodottoDellaForma(const QString& codice)
+{
+    std::optional<CodiceMemorizzato> riga = TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, codice);
+    if (riga && riga->mostrato().compare(codice.trimmed(), Qt::CaseInsensitive) != 0)
+        riga.reset();
+    return riga;
+}
+
 } // namespace
 
 QString ChiaveProdotto(const QString& codice)
 {
     if (codice.trimmed().isEmpty())
         return QString();
-    const std::optional<CodiceMemorizzato> riga = TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, codice);
+    const std::optional<CodiceMemorizzato> riga = prodottoDellaForma(codice);
     return riga ? riga->chiave : codice.trimmed();
 }
 
@@ -31,8 +42,7 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
     const QString c = codice.trimmed();
     if (c.isEmpty())
         return std::nullopt;
-    const std::optional<CodiceMemorizzato> riga =
-        TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, codice);
+    const std::optional<CodiceMemorizzato> riga = prodottoDellaForma(codice);
     if (!riga)
         return std::nullopt;
     Recordset rs(Database::current(), QStringLiteral("TabProdotti"));

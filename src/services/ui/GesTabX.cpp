@@ -169,7 +169,7 @@ void GesTabX::cercaElementi(int modo)
     m_lista->clear();
     for (const RigaTabellaX& r : e.righe) {
         auto* item = new QListWidgetItem(r.testo, m_lista);
-        item->setData(Qt::UserRole, r.codice.trimmed());
+        item->setData(Qt::UserRole, r.chiave);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tables/ui/AggClTab.h"
 
+#include "core/ui/CasellaCodice.h"
 #include "core/StatoCore.h"
 #include "core/startup/Avvio.h"
 #include "core/ui/Geometria.h"
@@ -172,7 +173,7 @@ void AggClTab::uscita()
 
 void AggClTab::mostraRecord(const RigaCodice& r)
 {
-    m_cod1->setText(r.codice);
+    MettiChiave(m_cod1, r.codice);
     m_btxt1->setText(r.descrizione.trimmed());
     for (int i : {1, 2, 3})
         m_cmdv[size_t(i)]->show();
@@ -246,8 +247,9 @@ void AggClTab::cerca()
     sc.gsCodiceScelto = m_cod1->text().trimmed();
     sc.gsDescrizioneScelta.clear();
     GesTabel::Apri(this, m_tabella.nome);
+    // The row picked, by its stored key.
     if (!sc.gsCodiceScelto.trimmed().isEmpty())
-        m_cod1->setText(sc.gsCodiceScelto.trimmed());
+        MettiChiave(m_cod1, sc.gsCodiceScelto);
     m_btxt1->setText(sc.gsDescrizioneScelta);
     m_cod1->setFocus();
     m_ricercaInCorso = false;

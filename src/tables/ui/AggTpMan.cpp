@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "core/ui/CasellaCodice.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/startup/Avvio.h"
@@ -259,7 +260,7 @@ void AggTpMan::mostraRecord(const QString& codice)
     m_caricamento = true;
     pulisciCampi();
     m_chiave = t->codice;
-    m_cod1->setText(t->codice);
+    MettiChiave(m_cod1, t->codice);
     m_txt[1]->setText(t->descrizione.trimmed());
     // A kind or a column out of range shows no choice (item 0).
     m_cmbTipo->setCurrentIndex(t->tipo >= 0 ? t->tipo + 1 : 0);
@@ -367,8 +368,9 @@ void AggTpMan::cerca()
     sc.gsCodiceScelto = m_cod1->text().trimmed();
     sc.gsDescrizioneScelta.clear();
     GesTabel::Apri(this, kTabella);
+    // The row picked, by its stored key.
     if (!sc.gsCodiceScelto.trimmed().isEmpty())
-        m_cod1->setText(sc.gsCodiceScelto.trimmed());
+        MettiChiave(m_cod1, sc.gsCodiceScelto);
     m_txt[1]->setText(sc.gsDescrizioneScelta);
     m_cod1->setFocus();
     m_ricercaInCorso = false;

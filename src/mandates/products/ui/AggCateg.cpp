@@ -1,5 +1,6 @@
 #include "mandates/products/ui/AggCateg.h"
 
+#include "core/ui/CasellaCodice.h"
 #include "core/StatoCore.h"
 #include "core/ui/Geometria.h"
 #include "mandates/products/TabellaCategorie.h"
@@ -200,7 +201,7 @@ void AggCateg::MostraCategoria(const QString& codice)
         return;
     PulisciCampiCategoria();
     m_chiave = r->codice;
-    m_cod1->setText(r->codice);
+    MettiChiave(m_cod1, r->codice);
     m_btxt1->setText(r->totale);
     m_stato = Stato::Variazione;
     m_cmdv[1]->setEnabled(true);
