@@ -108,7 +108,7 @@ protected:
     // What the demo holds besides its rows, by file (the folders of the
     // demo and of the program, their own paths aside): the text of the
     // settings file and of the stored situation, the balances workbook as
-    // a whole package (its size and the record that ends it).
+    // a whole package (its parts, and the directory that ends it).
     static QMap<QString, QString> fileDelDemo(const QString& altro = QString())
     {
         QMap<QString, QString> file;
@@ -124,8 +124,19 @@ protected:
                 const QByteArray dati = f.readAll();
                 const QString nome = QDir(cartella).relativeFilePath(percorso);
                 if (percorso.endsWith(QLatin1String(".xlsx"))) {
-                    const bool chiuso = dati.size() > 22 && dati.right(22).startsWith(QByteArray("PK\x05\x06"));
-                    file[nome] = QStringLiteral("%1 bytes, %2").arg(dati.size()).arg(chiuso ? "whole" : "cut short");
+                    // Its size changes with the time it holds (compressed):
+                    // whole is its parts' count in a directory that ends it.
+                    const QByteArray fine = dati.right(22);
+                    const auto numero = [&](int da, int byte) {
+                        quint32 n = 0;
+                        for (int i = byte - 1; i >= 0; --i)
+                            n = n << 8 | quint8(fine.at(da + i));
+                        return n;
+                    };
+                    const bool intero = fine.size() == 22 && fine.startsWith(QByteArray("PK\x05\x06"))
+                                        && numero(12, 4) + numero(16, 4) + 22 == quint32(dati.size());
+                    file[nome] = intero ? QStringLiteral("%1 parts, whole").arg(numero(10, 2))
+                                        : QStringLiteral("%1 bytes, cut short").arg(dati.size());
                 } else {
                     file[nome] = QString::fromLatin1(dati)
                                      .replace(demo(altro), QStringLiteral("<demo>"))
