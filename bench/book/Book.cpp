@@ -402,19 +402,26 @@ bool genera(Database& db, const Dimensioni& d, Riepilogo* riepilogo, QString* er
             l.riga(QStringLiteral("Sitxcli"), QStringLiteral("VERSAMENTI"), QStringLiteral("0102030407081009"), 2);
             l.riga(QStringLiteral("Pensioni"), QStringLiteral("BASE"), QStringLiteral("000102030709101820"), 3);
             // Kinds of phone and link, client classifications.
+            // Every write is checked: on a full disk the engine may end the
+            // transaction by itself, and nothing after may go on as if it held.
             for (const char* tipo : {"TELEFONO", "FAX", "CELLULARE", "UFFICIO"})
-                db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiTelefono (Codice) VALUES (?)"), {QString::fromLatin1(tipo)});
+                if (!db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiTelefono (Codice) VALUES (?)"),
+                             {QString::fromLatin1(tipo)}))
+                    throw db.lastError();
             for (const char* tipo : {"CONIUGE", "FIGLIO", "SOCIO"})
-                db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiCollegati (Codice) VALUES (?)"), {QString::fromLatin1(tipo)});
+                if (!db.exec(QStringLiteral("INSERT OR IGNORE INTO TipiCollegati (Codice) VALUES (?)"),
+                             {QString::fromLatin1(tipo)}))
+                    throw db.lastError();
             const char* const classi[][3] = {
                 {"TabCliAttivita", "IMP", "IMPRENDITORE"},   {"TabCliAttivita", "DIP", "DIPENDENTE"},
                 {"TabCliReferenze", "BAN", "BANCA"},         {"TabCliRelazioni", "AMI", "AMICO"},
                 {"TabCliRelazioni", "PAR", "PARENTE"},       {"TabCliRiconoscimenti", "FED", "CLIENTE FEDELE"},
             };
             for (const auto& classe : classi)
-                db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Codice, Descrizione) VALUES (?, ?)")
-                            .arg(QString::fromLatin1(classe[0])),
-                        {QString::fromLatin1(classe[1]), QString::fromLatin1(classe[2])});
+                if (!db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (Codice, Descrizione) VALUES (?, ?)")
+                                 .arg(QString::fromLatin1(classe[0])),
+                             {QString::fromLatin1(classe[1]), QString::fromLatin1(classe[2])}))
+                    throw db.lastError();
         }
 
         // ---- Exchange rates: one row per calendar day ----

@@ -86,14 +86,35 @@ bool creaCartelle(const Demo& d, QTextStream& err)
     return true;
 }
 
-void scriviImpostazioni(const Demo& d)
+// The settings file is replaced whole or left as it was (ScriviIni), and
+// a write it refuses (a full disk, say) is silent: a setting is read back,
+// and one that does not read as written stops the run, as any other write
+// does; a run again writes it.
+bool settaggioLetto(const Demo& d, const QString& sezione, const QString& chiave, const QString& valore,
+                    QTextStream& err)
 {
-    const QString ini = d.ini();
+    if (LeggiIni(d.ini(), sezione, chiave) == valore)
+        return true;
+    err << "vestra_mkdemo: cannot write " << chiave << " in " << d.ini() << "\n";
+    return false;
+}
+
+bool scriviSettaggio(const Demo& d, const QString& sezione, const QString& chiave, const QString& valore,
+                     QTextStream& err)
+{
+    ScriviIni(d.ini(), sezione, chiave, valore);
+    return settaggioLetto(d, sezione, chiave, valore, err);
+}
+
+bool scriviImpostazioni(const Demo& d, QTextStream& err)
+{
     ScriviPercorsiLibro(d.libro());
-    // The situation window offers the balances export.
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
-    // Its text file ends with the fund-house block, valued at this product.
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLARO"), QStringLiteral("P001"));
+    return settaggioLetto(d, QStringLiteral("PATH"), QStringLiteral("FILE"), d.libro().base(), err)
+           && settaggioLetto(d, QStringLiteral("BASE"), QStringLiteral("OPERATORE"), d.operatore, err)
+           // The situation window offers the balances export.
+           && scriviSettaggio(d, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"), err)
+           // Its text file ends with the fund-house block, valued at this product.
+           && scriviSettaggio(d, QStringLiteral("PARAMETRI"), QStringLiteral("PELLARO"), QStringLiteral("P001"), err);
 }
 
 // The database files, made from the schema (with its standard rows) at the
@@ -130,24 +151,34 @@ bool apriLibroDemo(QTextStream& err, int allegati = 0)
     return ok;
 }
 
-// The writes of one step of the demo, all made in the one transaction the
-// step runs in (scriviPasso).
-//
 // For the tests only: VESTRA_MKDEMO_FERMA="<step>:<k>" ends the writer at
 // once, as a kill would, after the k-th write of that step, or before its
 // commit when the step makes fewer (k 0: before the commit). The step is
 // then neither committed nor rolled back; the exit code is kUscitaFermata.
+// The steps that write files ("saldi", the balances workbook; "situazione",
+// the stored situation) stop before they write anything; "passi" stops once
+// the database files are made, before the first step.
+constexpr int kUscitaFermata = 3;
+
+// The k of a stop asked for inside `passo`, or -1.
+int fermataIn(const QString& passo)
+{
+    const QString fermata = qEnvironmentVariable("VESTRA_MKDEMO_FERMA");
+    const qsizetype dove = fermata.lastIndexOf(QLatin1Char(':'));
+    return dove > 0 && fermata.left(dove) == passo ? fermata.mid(dove + 1).toInt() : -1;
+}
+
+void fermaPrimaDi(const char* passo)
+{
+    if (fermataIn(QLatin1String(passo)) >= 0)
+        std::_Exit(kUscitaFermata);
+}
+
+// The writes of one step of the demo, all made in the one transaction the
+// step runs in (scriviPasso).
 class Scrittura {
 public:
-    static constexpr int kUscitaFermata = 3;
-
-    Scrittura(Database& d, const QString& passo) : m_d(d)
-    {
-        const QString fermata = qEnvironmentVariable("VESTRA_MKDEMO_FERMA");
-        const qsizetype dove = fermata.lastIndexOf(QLatin1Char(':'));
-        if (dove > 0 && fermata.left(dove) == passo)
-            m_fermaDopo = fermata.mid(dove + 1).toInt();
-    }
+    Scrittura(Database& d, const QString& passo) : m_d(d), m_fermaDopo(fermataIn(passo)) {}
 
     bool exec(const QString& sql, const QVariantList& binds = {}) { return scritta(m_d.exec(sql, binds)); }
     QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return m_d.scalar(sql, binds); }
@@ -172,7 +203,7 @@ public:
 private:
     Database& m_d;
     int m_scritte = 0;
-    int m_fermaDopo = -1;   // no stop in this step
+    int m_fermaDopo;   // -1: no stop in this step
 };
 
 // One step of the demo on the book opened with the files it writes: all of
@@ -519,7 +550,9 @@ bool scriviAnagrafiche(Scrittura& d, QTextStream& err)
 // written once.
 bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
 {
-    ScriviIni(demo.ini(), QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiC"), QStringLiteral("01020304"));
+    fermaPrimaDi("saldi");
+    if (!scriviSettaggio(demo, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiC"), QStringLiteral("01020304"), err))
+        return false;
     const QString modello = demo.base + QStringLiteral("XK000000.xlsx");
     if (QFileInfo::exists(modello))
         return true;
@@ -528,6 +561,10 @@ bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
     const QString nuovo = modello + QStringLiteral(".nuovo");
     QFile::remove(nuovo);
     lxw_workbook* wb = workbook_new(nuovo.toUtf8().constData());
+    if (!wb) {
+        err << "vestra_mkdemo: cannot write " << modello << "\n";
+        return false;
+    }
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Saldi");
     worksheet_write_string(ws, 1, 0, "Totale", nullptr);
     worksheet_write_formula(ws, 1, 1, "=SUM(B5:B60)", nullptr);
@@ -788,24 +825,33 @@ bool scriviVisite(Scrittura& d, QTextStream& err)
 // A stored situation of client 1 for the viewer of stored situations,
 // written once: whole or not at all (a file left half written by a stop
 // would be taken as written).
-void scriviSituazioneSalvata()
+bool scriviSituazioneSalvata(QTextStream& err)
 {
+    fermaPrimaDi("situazione");
     const QString cartella = percorsi().gsCartellaLavoro;
-    if (cartella.isEmpty() || !QDir().mkpath(cartella))
-        return;
+    if (cartella.isEmpty() || !QDir().mkpath(cartella)) {
+        err << "vestra_mkdemo: cannot make the work folder " << cartella << "\n";
+        return false;
+    }
     const QDate oggiData = oggi();
     const QString nome = cartella + QStringLiteral("SxC000001") + oggiData.toString(QStringLiteral("yyMMdd"))
                          + QStringLiteral("Demo.csv");
     if (QFileInfo::exists(nome))
-        return;
+        return true;
     QSaveFile f(nome);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
     const QByteArray data = oggiData.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
-    f.write("SITUAZIONE DEL CLIENTE   | Tipo: TUTTO\r\n1;MANCINI GIUSEPPE;01/01/" + data.right(4) + ";" + data + ";"
-            + data + ";0;0;Lordo;\r\n3;1;1000;2860;1600;\r\n#;1;1;7;\r\n MANDATO; PRODOTTO;    SALDO;\r\n"
-              "100000001;FONDO AZIONARIO EUROPA;12.345,67;\r\n100000002;OBBLIGAZIONARIO BREVE;8.765,43;\r\n");
-    f.commit();
+    const QByteArray testo =
+        "SITUAZIONE DEL CLIENTE   | Tipo: TUTTO\r\n1;MANCINI GIUSEPPE;01/01/" + data.right(4) + ";" + data + ";" + data
+        + ";0;0;Lordo;\r\n3;1;1000;2860;1600;\r\n#;1;1;7;\r\n MANDATO; PRODOTTO;    SALDO;\r\n"
+          "100000001;FONDO AZIONARIO EUROPA;12.345,67;\r\n100000002;OBBLIGAZIONARIO BREVE;8.765,43;\r\n";
+    // Checked to the disk before the commit: a write that fails only when
+    // the buffer is written (a full disk) would otherwise let the commit put
+    // a file cut short in place.
+    if (!f.open(QIODevice::WriteOnly) || f.write(testo) != testo.size() || !f.flush() || !f.commit()) {
+        err << "vestra_mkdemo: cannot write " << nome << ": " << f.errorString() << "\n";
+        return false;
+    }
+    return true;
 }
 
 // The pension funds' category: grey in the pie, in the third total class
@@ -1056,18 +1102,19 @@ int main(int argc, char** argv)
         return scriviLibroVuoto(d, err);
     }
 
-    if (!creaCartelle(d, err))
+    if (!creaCartelle(d, err) || !scriviImpostazioni(d, err))
         return 1;
-    scriviImpostazioni(d);
     if (!creaDatabase(d, err))
         return 1;
+    fermaPrimaDi("passi");
     // Each step is written whole or not at all (scriviPasso); the workbook
     // and the stored situation are files made whole beside their place.
     if (!scriviPasso("libro", kConIndici, scriviLibro, err)
         || !scriviPasso("relazioni", kConVisite, scriviRelazioni, err)
         || !scriviPasso("anagrafiche", 0, scriviAnagrafiche, err) || !scriviCartellaSaldi(d, err))
         return 1;
-    ScriviIni(d.ini(), QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"), QStringLiteral("LQT"));
+    if (!scriviSettaggio(d, QStringLiteral("PARAMETRI"), QStringLiteral("Causali0"), QStringLiteral("LQT"), err))
+        return 1;
     if (!scriviPasso("tabelle", 0, scriviTabelleCodici, err)
         || !scriviPasso("titoli", kConIndici, scriviIndiciTitoli, err)
         || !scriviPasso("nazioni", 0, scriviNazioni, err)
@@ -1078,7 +1125,8 @@ int main(int argc, char** argv)
         || !scriviPasso("ripartito", kConIndici, scriviProdottoRipartito, err)
         || !scriviPasso("visite", kConVisite, scriviVisite, err))
         return 1;
-    scriviSituazioneSalvata();
+    if (!scriviSituazioneSalvata(err))
+        return 1;
     if (!scriviPasso("pensioni", kConIndici, scriviFondiPensione, err)
         || !scriviPasso("elenchi", kConVisite, scriviElenchiAgenda, err)
         || !scriviPasso("percorsi", 0, scriviPercorsi, err)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -18,6 +19,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include "core/db/CausaliStandard.h"
 #include "platform/db/Database.h"
@@ -40,6 +44,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(programma()));
         s_scritto = scriviDemo();
         s_pulito = righeDelDemo();
+        s_filePuliti = fileDelDemo();
     }
     static void TearDownTestSuite()
     {
@@ -62,8 +67,10 @@ protected:
     static constexpr int kUscitaFermata = 3;
     // Starts the command on the demo folder (the group's or another); with
     // `fermata` ("<step>:<k>") the writer stops inside that step as a kill
-    // stops it.
-    static void avvia(QProcess& p, const QString& altro = QString(), const QString& fermata = QString())
+    // stops it; with `spazio` (bytes) no file it writes may grow past that
+    // size, as on a disk with only that much room left.
+    static void avvia(QProcess& p, const QString& altro = QString(), const QString& fermata = QString(),
+                      rlim_t spazio = 0)
     {
         p.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
@@ -71,10 +78,18 @@ protected:
         if (!fermata.isEmpty())
             pe.insert(QStringLiteral("VESTRA_MKDEMO_FERMA"), fermata);
         p.setProcessEnvironment(pe);
+        if (spazio > 0)
+            p.setChildProcessModifier([spazio] {
+                // A write past the size fails (instead of the signal ending
+                // the writer), as a write to a full disk does.
+                const rlimit limite{spazio, spazio};
+                ::setrlimit(RLIMIT_FSIZE, &limite);
+                std::signal(SIGXFSZ, SIG_IGN);
+            });
         p.start(QStringLiteral(VESTRA_MKDEMO), {demo(altro), programma(altro)});
     }
     // How it ended: "" when it ended well, "stopped" when it stopped where
-    // it was asked to.
+    // it was asked to, "failed" when it ended 1 (telling why).
     static QString esito(QProcess& p, bool fermata = false)
     {
         if (!p.waitForFinished(240000))
@@ -88,6 +103,60 @@ protected:
         QProcess p;
         avvia(p, altro, fermata);
         return esito(p, !fermata.isEmpty());
+    }
+
+    // What the demo holds besides its rows, by file (the folders of the
+    // demo and of the program, their own paths aside): the text of the
+    // settings file and of the stored situation, the balances workbook as
+    // a whole package (its parts, and the directory that ends it).
+    static QMap<QString, QString> fileDelDemo(const QString& altro = QString())
+    {
+        QMap<QString, QString> file;
+        for (const QString& cartella : {demo(altro), programma(altro)}) {
+            QDirIterator it(cartella, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString percorso = it.next();
+                if (percorso.endsWith(QLatin1String(".mdb")) || percorso.endsWith(QLatin1String("-journal")))
+                    continue;
+                QFile f(percorso);
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray dati = f.readAll();
+                const QString nome = QDir(cartella).relativeFilePath(percorso);
+                if (percorso.endsWith(QLatin1String(".xlsx"))) {
+                    // Its size changes with the time it holds (compressed):
+                    // whole is its parts' count in a directory that ends it.
+                    const QByteArray fine = dati.right(22);
+                    const auto numero = [&](int da, int byte) {
+                        quint32 n = 0;
+                        for (int i = byte - 1; i >= 0; --i)
+                            n = n << 8 | quint8(fine.at(da + i));
+                        return n;
+                    };
+                    const bool intero = fine.size() == 22 && fine.startsWith(QByteArray("PK\x05\x06"))
+                                        && numero(12, 4) + numero(16, 4) + 22 == quint32(dati.size());
+                    file[nome] = intero ? QStringLiteral("%1 parts, whole").arg(numero(10, 2))
+                                        : QStringLiteral("%1 bytes, cut short").arg(dati.size());
+                } else {
+                    file[nome] = QString::fromLatin1(dati)
+                                     .replace(demo(altro), QStringLiteral("<demo>"))
+                                     .replace(programma(altro), QStringLiteral("<programma>"));
+                }
+            }
+        }
+        return file;
+    }
+    static QString fileDiversi(const QMap<QString, QString>& prima, const QMap<QString, QString>& dopo)
+    {
+        QString testo;
+        QStringList nomi = prima.keys() + dopo.keys();
+        nomi.removeDuplicates();
+        for (const QString& n : nomi)
+            if (prima.value(n, QStringLiteral("(none)")) != dopo.value(n, QStringLiteral("(none)")))
+                testo += QStringLiteral("%1: %2\n  then %3\n")
+                             .arg(n, prima.value(n, QStringLiteral("(none)")).left(300),
+                                  dopo.value(n, QStringLiteral("(none)")).left(300));
+        return testo;
     }
     // A query's first value, or a statement run ("" when it ran), on the
     // main file or another.
@@ -174,6 +243,8 @@ protected:
     static inline QString s_scritto;
     // Every row of the demo as the command first wrote it.
     static inline QMap<QString, QStringList> s_pulito;
+    // Its other files as the command first wrote them.
+    static inline QMap<QString, QString> s_filePuliti;
 };
 
 // A demo written again holds the rows it held: a run changes nothing a
@@ -205,67 +276,83 @@ TEST_F(LibroDemo, WrittenTwiceHoldsWhatItHeldOnceAndARunMendsThePensionCategory)
     }
 }
 
-// A run stopped inside a step, as a kill stops it, then run again to its
-// end holds every row of every table of every file that a run never
-// stopped holds: a step is written whole or not at all, so that the rows
-// by which a run again tells a step done never stand without the rest.
+// A run stopped inside a step, as a kill stops it, or by a full disk, then
+// run again to its end holds every row of every table of every file, and
+// every other file, that a run never stopped holds: a step is written whole
+// or not at all, so that the rows by which a run again tells a step done
+// never stand without the rest, and a file is made beside its place and
+// moved there whole, so that a file cut short is never taken as written.
+// One demo is stopped at each point in turn, each run again going on from
+// what the stops before left, then run to its end.
 TEST_F(LibroDemo, StoppedInsideAnyStepAndRunAgainHoldsEveryRowACleanDemoHolds)
 {
     struct Fermata {
         const char* passo;
-        int scritte;   // the writes of the step made before the stop; 0: all, before the commit
+        int scritte;       // the writes of the step made before the stop; 0: all, before the commit
+        qint64 spazio;     // a full disk instead: the room left for each file, in bytes (below 0: that
+                           // much less than the settings file will take, less than the stored situation)
+        const char* dice;  // what a full disk's run names in its message
         const char* dove;
     };
     const Fermata fermate[] = {
-        {"libro", 1, "the generated book, before its limits, modalities and visit pair"},
-        {"libro", 8, "the visit pair of the first three clients, before the standard causals"},
-        {"libro", 0, "the whole book and its mends"},
-        {"relazioni", 2, "the visit pairs, before the clients' pair numbers"},
-        {"anagrafiche", 0, "the clients' visit months"},
-        {"tabelle", 1, "the modalities, before the causals"},
-        {"titoli", 2, "the first bond and its values"},
-        {"nazioni", 1, "the euro area, before the rates' currencies"},
-        {"agenda", 1, "the standard appointment states, before the suspended one"},
-        {"agenda", 4, "two appointments of five"},
-        {"scheda", 0, "the first client's card"},
-        {"localita", 1, "the provinces, before the towns"},
-        {"collegati", 1, "the first linked person"},
-        {"ripartito", 1, "the split fund, before its categories and unit values"},
-        {"visite", 5, "client 1's visits and last visit, one of client 2's"},
-        {"pensioni", 3, "the first pension fund's product"},
-        {"pensioni", 90, "the first pension fund whole, the second's product and mandate"},
-        {"pensioni", 0, "both funds, before their options and the category's mend"},
-        {"elenchi", 6, "six periodic-visit templates of twelve"},
-        {"percorsi", 1, "the investment paths, before the mandates' own"},
-        {"completa", 1, "the securities' data, before the mandates'"},
-        {"tipi", 2, "the type table and the first mend"},
+        {nullptr, 0, 1500 * 1024, "disco", "a disk full inside the generated book"},
+        {"libro", 1, 0, nullptr, "the generated book, before its limits, modalities and visit pair"},
+        {"libro", 8, 0, nullptr, "the visit pair of the first three clients, before the standard causals"},
+        {"libro", 0, 0, nullptr, "the whole book and its mends"},
+        {"relazioni", 2, 0, nullptr, "the visit pairs, before the clients' pair numbers"},
+        {"anagrafiche", 0, 0, nullptr, "the clients' visit months"},
+        {"saldi", 0, 0, nullptr, "before the balances workbook"},
+        {nullptr, 0, -1, ".ini", "a disk full at the workbook's setting"},
+        {nullptr, 0, 4096, "XK000000.xlsx", "a disk full inside the balances workbook"},
+        {"tabelle", 1, 0, nullptr, "the modalities, before the causals"},
+        {"titoli", 2, 0, nullptr, "the first bond and its values"},
+        {"nazioni", 1, 0, nullptr, "the euro area, before the rates' currencies"},
+        {"agenda", 1, 0, nullptr, "the standard appointment states, before the suspended one"},
+        {"agenda", 4, 0, nullptr, "two appointments of five"},
+        {"scheda", 0, 0, nullptr, "the first client's card"},
+        {"localita", 1, 0, nullptr, "the provinces, before the towns"},
+        {"collegati", 1, 0, nullptr, "the first linked person"},
+        {"ripartito", 1, 0, nullptr, "the split fund, before its categories and unit values"},
+        {"visite", 5, 0, nullptr, "client 1's visits and last visit, one of client 2's"},
+        {"situazione", 0, 0, nullptr, "before the stored situation"},
+        {nullptr, 0, -2, "Demo.csv", "a disk full inside the stored situation"},
+        {"pensioni", 3, 0, nullptr, "the first pension fund's product"},
+        {"pensioni", 90, 0, nullptr, "the first pension fund whole, the second's product and mandate"},
+        {"pensioni", 0, 0, nullptr, "both funds, before their options and the category's mend"},
+        {"elenchi", 6, 0, nullptr, "six periodic-visit templates of twelve"},
+        {"percorsi", 1, 0, nullptr, "the investment paths, before the mandates' own"},
+        {"completa", 1, 0, nullptr, "the securities' data, before the mandates'"},
+        {"tipi", 2, 0, nullptr, "the type table and the first mend"},
     };
     ASSERT_FALSE(s_pulito.isEmpty());
-    // A few demos side by side: the writer mostly waits for the disk.
-    constexpr size_t kInsieme = 4;
-    const auto cartella = [](size_t i) { return QStringLiteral("fermata%1").arg(i); };
-    for (size_t da = 0; da < std::size(fermate); da += kInsieme) {
-        const size_t a = std::min(std::size(fermate), da + kInsieme);
-        for (const bool fermata : {true, false}) {
-            std::vector<std::unique_ptr<QProcess>> corse;
-            for (size_t i = da; i < a; ++i) {
-                ASSERT_TRUE(QDir().mkpath(programma(cartella(i))));
-                corse.push_back(std::make_unique<QProcess>());
-                avvia(*corse.back(), cartella(i),
-                      fermata ? QString::fromLatin1(fermate[i].passo) + QLatin1Char(':')
-                                    + QString::number(fermate[i].scritte)
-                              : QString());
-            }
-            for (size_t i = da; i < a; ++i)
-                EXPECT_EQ(esito(*corse[i - da], fermata), fermata ? QStringLiteral("stopped") : QString())
-                    << fermate[i].passo << ":" << fermate[i].scritte << " " << fermate[i].dove;
-        }
-        for (size_t i = da; i < a; ++i) {
-            EXPECT_EQ(differenze(s_pulito, righeDelDemo(cartella(i))).toStdString(), "")
-                << "stopped in " << fermate[i].passo << ":" << fermate[i].scritte << ", " << fermate[i].dove;
-            QDir(s_dir->filePath(cartella(i))).removeRecursively();
+    qint64 situazioneSalvata = 0;   // the bytes of the stored situation
+    for (auto it = s_filePuliti.cbegin(); it != s_filePuliti.cend(); ++it)
+        if (it.key().endsWith(QLatin1String("Demo.csv")))
+            situazioneSalvata = it.value().size();
+    ASSERT_GT(situazioneSalvata, 100);
+    const QString altro = QStringLiteral("fermate");
+    ASSERT_TRUE(QDir().mkpath(programma(altro)));
+    for (const Fermata& f : fermate) {
+        SCOPED_TRACE(f.dove);
+        QProcess p;
+        if (f.spazio != 0) {
+            // Room for the small files the engine writes beside the books
+            // (the journals' names), not for the next setting or the whole
+            // stored situation.
+            const qint64 ini = QFileInfo(programma(altro) + QStringLiteral("/Vestra11PP.ini")).size();
+            const qint64 spazio = f.spazio == -1 ? ini + 10 : f.spazio == -2 ? situazioneSalvata - 40 : f.spazio;
+            avvia(p, altro, QString(), rlim_t(spazio));
+            const QString fine = esito(p);
+            EXPECT_TRUE(fine.startsWith(QLatin1String("exit 1: ")) && fine.contains(QLatin1String(f.dice)))
+                << fine.toStdString();
+        } else {
+            avvia(p, altro, QString::fromLatin1(f.passo) + QLatin1Char(':') + QString::number(f.scritte));
+            EXPECT_EQ(esito(p, true), QStringLiteral("stopped")) << f.passo << ":" << f.scritte;
         }
     }
+    ASSERT_EQ(scriviDemo(altro), QString());
+    EXPECT_EQ(differenze(s_pulito, righeDelDemo(altro)).toStdString(), "");
+    EXPECT_EQ(fileDiversi(s_filePuliti, fileDelDemo(altro)).toStdString(), "");
 }
 
 // The pension funds' category is written whole with the funds, as a fresh

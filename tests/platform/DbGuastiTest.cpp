@@ -145,6 +145,48 @@ TEST_F(DiscoGuastoFixture, AFailedCommitTellsTheDisksReason)
     EXPECT_EQ(righe(), 1);
 }
 
+// A disk failure inside a transaction may make SQLite end the whole
+// transaction by itself; a write after it would then be committed on its
+// own, and with the writes after it half the transaction would be kept.
+// While the program's transaction is open nothing is committed but by its
+// own commit: the later writes fail, telling why, and the files hold none
+// of the transaction's rows; the next transaction goes through.
+TEST_F(DiscoGuastoFixture, AWriteAfterTheEngineEndedTheTransactionIsNotCommittedOnItsOwn)
+{
+    for (const int codice : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
+        SCOPED_TRACE(codice);
+        {
+            Transaction t(db);
+            ASSERT_TRUE(t.active());
+            ASSERT_TRUE(db.exec("INSERT INTO Cointestatari (CoMandato) VALUES ('A')"));
+            // The first change of the other file writes its journal: that fails.
+            DiscoGuasto::guasto = codice;
+            EXPECT_FALSE(db.exec("INSERT INTO VisiteN (VsCliente, VsData) VALUES (1, 1)"));
+            DiscoGuasto::guasto = SQLITE_OK;
+            const bool finita = sqlite3_get_autocommit(db.handle()) != 0;
+            if (codice == SQLITE_IOERR_WRITE) {
+                EXPECT_TRUE(finita) << "the engine kept the transaction: the case shows nothing";
+            }
+            if (finita) {
+                EXPECT_FALSE(db.exec("INSERT INTO Cointestatari (CoMandato) VALUES ('B')"));
+                EXPECT_NE(db.lastError().indexOf(QStringLiteral("disco")), -1) << db.lastError().toStdString();
+                EXPECT_FALSE(db.exec("INSERT INTO VisiteN (VsCliente, VsData) VALUES (2, 2)"));
+                EXPECT_FALSE(t.commit());
+            }
+        }
+        EXPECT_EQ(db.transactionDepth(), 0);
+        EXPECT_EQ(righe(), 0);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM VisiteN").toInt(), 0);
+    }
+    Transaction t(db);
+    ASSERT_TRUE(db.exec("INSERT INTO Cointestatari (CoMandato) VALUES ('C')"));
+    ASSERT_TRUE(t.commit()) << db.lastError().toStdString();
+    EXPECT_EQ(righe(), 1);
+    // Outside a transaction each write is its own, as before.
+    ASSERT_TRUE(db.exec("INSERT INTO Cointestatari (CoMandato) VALUES ('D')"));
+    EXPECT_EQ(righe(), 2);
+}
+
 // Another program holds the file locked for itself: opening or attaching it
 // says that the file is busy and which file it is, not that it is of
 // another kind; once it lets go, the file opens untouched.

@@ -16,6 +16,8 @@
 #include <QThread>
 
 #include <chrono>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -365,6 +367,36 @@ TEST(Ini, AMarkStartingALineMidFileIsSkipped)
         EXPECT_EQ(LeggiIni(file, "Secondo", "Altra"), "2");
         EXPECT_EQ(LeggiIni(file, "Secondo", "Chiave"), c.atteso);
     }
+}
+
+// A full disk while the file is written leaves it as it was, never cut
+// short: the new text takes the old one's place only once it is all on
+// disk. (The room left is a cap on the size of any file this process
+// writes, lifted again before the checks.)
+TEST(Ini, AFullDiskLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("full.ini");
+    ScriviIni(file, "PATH", "FILE", QString(120, QLatin1Char('x')));
+    ScriviIni(file, "PATH", "WORK", QString(120, QLatin1Char('y')));
+    ScriviIni(file, "PARAMETRI", "Uno", "1");
+    const QByteArray prima = readAll(file);
+    ASSERT_GT(prima.size(), 240);
+
+    rlimit limite{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit stretto{rlim_t(prima.size() + 5), limite.rlim_max};
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &stretto), 0);
+    ScriviIni(file, "PARAMETRI", "Due", "22222222");
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, segnale);
+
+    EXPECT_EQ(readAll(file), prima);
+    EXPECT_EQ(LeggiIni(file, "PARAMETRI", "Due"), QString());
+    ScriviIni(file, "PARAMETRI", "Due", "22222222");
+    EXPECT_EQ(LeggiIni(file, "PARAMETRI", "Due"), QStringLiteral("22222222"));
+    EXPECT_EQ(LeggiIni(file, "PATH", "WORK"), QString(120, QLatin1Char('y')));
 }
 
 TEST(Ini, ReadSeesChangesMadeBehindItsBack)

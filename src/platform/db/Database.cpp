@@ -896,6 +896,11 @@ QString Database::spiegaErrore(const QString& testo, int codice) const
     QString frase;
     if ((codice & 0xFF) == SQLITE_READONLY && !m_solaLettura.isEmpty())
         frase = QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura (%1).").arg(motivoSolaLettura());
+    // A write refused because the engine had already ended the open
+    // transaction (see the commit hook in open()).
+    if (codice == SQLITE_CONSTRAINT_COMMITHOOK && m_depth > 0)
+        frase = QStringLiteral("la transazione è stata interrotta da un errore del disco (disco pieno o guasto):"
+                               " nessuna modifica salvata");
     return fraseOTesto(testo, codice, frase);
 }
 
@@ -961,10 +966,18 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     }
     registerFunctions(d);
     if (sqlite3* h = sqliteHandle(d)) {
+        // On a full disk or a disk error SQLite may end the transaction by
+        // itself; every write after it would then be committed on its own,
+        // half a transaction kept. While a level is open, no commit but the
+        // level's own goes through: the engine turns any other into a
+        // rollback, and that write fails.
         sqlite3_commit_hook(
             h,
             [](void* self) {
-                ++static_cast<Database*>(self)->m_commits;
+                Database* io = static_cast<Database*>(self);
+                if (io->m_depth > 0)   // the level's own COMMIT runs at 0 (commit())
+                    return 1;
+                ++io->m_commits;
                 return 0;   // the commit goes ahead
             },
             this);
@@ -1492,10 +1505,18 @@ bool Database::commit()
 {
     if (m_depth <= 0)
         return fail(QStringLiteral("Nessuna transazione aperta"));
-    const bool ok = m_depth == 1 ? exec(QStringLiteral("COMMIT"))
-                                 : exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
-    if (ok)
-        --m_depth;
+    if (m_depth > 1) {
+        const bool ok = exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+        if (ok)
+            --m_depth;
+        return ok;
+    }
+    // The outermost level's COMMIT runs with no level open: the one commit
+    // the engine's hook lets through while a transaction is held.
+    m_depth = 0;
+    const bool ok = exec(QStringLiteral("COMMIT"));
+    if (!ok)
+        m_depth = 1;
     return ok;
 }
 

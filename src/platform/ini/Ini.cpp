@@ -560,6 +560,11 @@ void ScriviIni(const QString& file, const QString& section, const QString& key, 
                 break;
             }
     }
+    // What is still buffered is written here and checked: a write that
+    // fails only when the buffer goes to disk (a full disk) would otherwise
+    // let the commit put a file cut short in place of the whole one.
+    if (ok)
+        ok = out.flush();
     if (ok)
         out.commit();
     else
