@@ -2,8 +2,8 @@
 // the cell opened by a click and a key, by a second click on it and the
 // keys at once (before the click could be half of a double click), by a
 // key after moving to it with an arrow (from the left, from above), by a
-// double click and by F2, by two clicks a pause apart on the last row
-// shown, cut by the grid's bottom edge; the figure typed key by key at a
+// double click (F2 is the program's exit key), by two clicks a pause
+// apart on the last row shown, cut by the grid's bottom edge; the figure typed key by key at a
 // user's speed, Enter. The cell shows the figure typed and, after
 // "CONFERMA" where the grid saves on it (else at once), the stored row holds
 // it; no other row changes, shown or stored. Each case opens its window afresh on the book,
@@ -58,7 +58,7 @@ namespace vestra::test {
 namespace {
 
 // How the cell is opened before the figure is typed.
-enum class Apertura { Clic, Riclic, Tasto, Giu, DoppioClic, F2, UltimaRiga };
+enum class Apertura { Clic, Riclic, Tasto, Giu, DoppioClic, UltimaRiga };
 
 const char* nomeApertura(Apertura a)
 {
@@ -68,7 +68,6 @@ const char* nomeApertura(Apertura a)
     case Apertura::Tasto: return "the Right arrow onto the cell, then the keys";
     case Apertura::Giu: return "the Down arrow onto the cell, then the keys";
     case Apertura::DoppioClic: return "a double click";
-    case Apertura::F2: return "a click and F2";
     case Apertura::UltimaRiga:
         return "the row shown last, cut by the bottom edge: a click, a pause past the double-click interval, a"
                " second click on the same point, then the keys";
@@ -571,10 +570,6 @@ public:
         case Apertura::DoppioClic:
             doppioClic(v->viewport(), punto(cella));
             break;
-        case Apertura::F2:
-            clic(v->viewport(), punto(cella));
-            tasto(Qt::Key_F2);
-            break;
         case Apertura::UltimaRiga:
             if (!tagliaInBasso(v, cella))
                 return;
@@ -729,10 +724,9 @@ struct GrigliaDigitata {
 std::vector<GrigliaDigitata> grigleDigitate()
 {
     using A = Apertura;
-    const std::vector<Apertura> tutte{A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::F2, A::UltimaRiga};
+    const std::vector<Apertura> tutte{A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::UltimaRiga};
     const std::vector<const char*> cifre{"11,25", "123,45", "10,5", "45", "7", "0,5", "3,75"};
     return {
-        // F2 is the program's exit key there.
         {"GESTIONE INDICI", &CelleDigitate::gesIndici,
          {A::Clic, A::Riclic, A::Tasto, A::Giu, A::DoppioClic, A::UltimaRiga}, cifre},
         {"cambi", &CelleDigitate::gesCambi, tutte, cifre},
@@ -745,14 +739,14 @@ std::vector<GrigliaDigitata> grigleDigitate()
         {"RicProd", &CelleDigitate::ricProd, tutte, {"11,25", "12,5", "10,5", "45", "7", "3,75"}},
         {"GesProd", &CelleDigitate::gesProd, tutte, {"11,25", "12,5", "10,5", "45", "7", "3,75"}},
         // A double click there opens the mandate's movements.
-        {"PersPort", &CelleDigitate::persPort, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2, A::UltimaRiga},
+        {"PersPort", &CelleDigitate::persPort, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::UltimaRiga},
          {"11,25", "12,5", "45", "7", "3,75"}},
         // One column: no arrow from beside it.
-        {"GesTipi", &CelleDigitate::gesTipi, {A::Clic, A::Riclic, A::Giu, A::DoppioClic, A::F2, A::UltimaRiga},
+        {"GesTipi", &CelleDigitate::gesTipi, {A::Clic, A::Riclic, A::Giu, A::DoppioClic, A::UltimaRiga},
          {"B1", "B22", "BA", "BC4", "B5", "B6"}},
         {"GesTipiPac", &CelleDigitate::gesTipiPac, tutte, {"15", "12", "25", "21", "18", "22", "19"}},
         // A double click there opens the appointment.
-        {"agenda", &CelleDigitate::agenda, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::F2, A::UltimaRiga},
+        {"agenda", &CelleDigitate::agenda, {A::Clic, A::Riclic, A::Tasto, A::Giu, A::UltimaRiga},
          {"12,5 DA RIVEDERE", "1 VOLTA", "45", "7 A", "RICHIAMARE 3", "FATTO 2"}},
         {"contatti", &CelleDigitate::contatti, tutte, {"0245", "3331234", "1", "0299", "45", "7", "0266"}},
         {"contatti del collegato", &CelleDigitate::contattiCollegato, tutte,
