@@ -16,6 +16,7 @@
 
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/StradeSituazione.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
@@ -48,29 +49,15 @@ protected:
     // situation; the windows are then left by their own exits.
     void neiCambi(int cliente, const std::function<void(GesCambi*)>& passo)
     {
-        bool situazione = false, indici = false, cambi = false;
+        bool situazione = false;
         quandoApre<SitCliente>(
             [&](SitCliente* sit) {
-                quandoApre<GesIndici>(
-                    [&](GesIndici* g) {
-                        quandoApre<GesCambi>(
-                            [&](GesCambi* c) {
-                                passo(c);
-                                premi(c, QStringLiteral("&USCITA"));
-                            },
-                            &cambi);
-                        menu(g, {QStringLiteral("Varie"), QStringLiteral("Valute")});
-                        esci(g);
-                    },
-                    &indici);
-                menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
+                test::neiCambi(&menu, sit, passo);
                 sit->reject();
             },
             &situazione);
         apriSituazione(cliente);
         ASSERT_TRUE(situazione) << "no situation; " << messaggi().toStdString();
-        ASSERT_TRUE(indici) << "no unit values from the situation";
-        ASSERT_TRUE(cambi) << "no exchange rates from the unit values";
     }
 
     // The date typed in the window's three date boxes.
