@@ -46,6 +46,7 @@ const char* const kInternoDato = "_vestraPxInternoDato";
 // it: where its frame would land was a guess (a window manager may put the
 // frame above the place asked for the client). Once framed it is fitted again.
 const char* const kDaRiadattare = "_vestraDaRiadattare";
+const char* const kLuogoChiesto = "_vestraLuogoChiesto";
 
 std::optional<Schermo>& schermoDiProva()
 {
@@ -193,16 +194,41 @@ void correggiCornice(QWidget* o)
         o->resize(nuovo);
 }
 
+// The frame of a framed window wholly on the screen's free area.
+bool sullArea(const QWidget* o)
+{
+    const QRect a = AreaSchermoTwips();
+    const QRect px(QPoint(twipsToPx(a.left()), twipsToPx(a.top())),
+                   QPoint(twipsToPx(a.left() + a.width()) - 1, twipsToPx(a.top() + a.height()) - 1));
+    return incorniciata(o) && px.contains(o->frameGeometry());
+}
+
+// How many times a window just shown is fitted again on the free area while
+// the window manager is still placing it: enough for the requests that cross
+// on the way, never a fight with a manager that keeps it elsewhere.
+constexpr int kRiadattamenti = 8;
+
+// Where a window last asked to be: its frame's top-left and its client size.
+QRect luogoChiesto(const QWidget* o)
+{
+    return QRect(o->pos(), o->size());
+}
+
 // A window framed since it showed: its size made good for the frame it got,
-// then, once only, its frame fitted whole on the free area: the title bar
-// above the screen, or the bottom under the panel, come back where the user
-// can reach them.
+// then its frame fitted whole on the free area: the title bar above the
+// screen, or the bottom under the panel, come back where the user can reach
+// them. Until the window system reports it there, where it last asked to
+// be: a window manager answers the requests of a window in turn, and one
+// made before the frame came may still move it after a later one.
 void cornicePronta(QWidget* o)
 {
     correggiCornice(o);
-    if (o->property(kDaRiadattare).isValid() && incorniciata(o)) {
-        o->setProperty(kDaRiadattare, QVariant());
+    const QVariant restanti = o->property(kDaRiadattare);
+    if (restanti.isValid() && incorniciata(o) && !sullArea(o)) {
+        const int n = restanti.toInt() - 1;
+        o->setProperty(kDaRiadattare, n > 0 ? QVariant(n) : QVariant());
         TieniNelloSchermo(o);
+        o->setProperty(kLuogoChiesto, luogoChiesto(o));
     }
 }
 
@@ -488,7 +514,14 @@ void installaTieniNelloSchermo()
             }
             if (t == QEvent::Show) {
                 TieniNelloSchermo(w);
-                w->setProperty(kDaRiadattare, incorniciata(w) ? QVariant() : QVariant(true));
+                w->setProperty(kDaRiadattare, incorniciata(w) ? QVariant() : QVariant(kRiadattamenti));
+                w->setProperty(kLuogoChiesto, luogoChiesto(w));
+            } else if (e->spontaneous() && w->property(kDaRiadattare).isValid() && sullArea(w)
+                       && QRect(w->frameGeometry().topLeft(), w->size()) == w->property(kLuogoChiesto).toRect()) {
+                // The window system reports it where it last asked to be,
+                // whole on the free area: placed, and the user's to move
+                // from now on.
+                w->setProperty(kDaRiadattare, QVariant());
             }
             // The frame comes with the show, or with a move or resize the
             // window system reports once a window manager framed it, at the
