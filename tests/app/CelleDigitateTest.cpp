@@ -638,9 +638,6 @@ public:
             ApriDataBase(nullptr);
         return (this->*apri)();
     }
-
-    // The pause past the double click on the row cut at the bottom.
-    prova::DoppioClicBreve m_doppioClic;
 };
 
 // The window opened afresh by `apri`, the keys given by `tasti` (which open

@@ -113,9 +113,6 @@ public:
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
 
     void provaElenco(const Elenco& e);
-
-private:
-    prova::DoppioClicBreve m_doppioClic;
 };
 
 // The first column shown.

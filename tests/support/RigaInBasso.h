@@ -37,23 +37,4 @@ inline QPoint puntoDi(QAbstractItemView* v, const QModelIndex& i)
     return (v->visualRect(i) & v->viewport()->rect()).center();
 }
 
-// A double-click interval of the tests' own while it lives, much shorter
-// than a desktop's: a view scrolls to a row clicked that long after the
-// click (and a moment more), so the pause a test makes past it, to see the
-// rows stay, is short too. Events that make a double click are sent as
-// such, whatever the interval.
-class DoppioClicBreve {
-public:
-    explicit DoppioClicBreve(int ms = 100) : m_prima(QGuiApplication::styleHints()->mouseDoubleClickInterval())
-    {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
-    }
-    ~DoppioClicBreve() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_prima); }
-    DoppioClicBreve(const DoppioClicBreve&) = delete;
-    DoppioClicBreve& operator=(const DoppioClicBreve&) = delete;
-
-private:
-    int m_prima;
-};
-
 } // namespace vestra::prova

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -68,6 +69,12 @@ int main(int argc, char** argv)
     // The program's font and Qt's Italian texts, so a test measures what the
     // user sees.
     vestra::impostaAspettoApplicazione();
+    // A double-click interval much shorter than a desktop's: a list opened by
+    // a click, or a row clicked, is waited past that long (a release at once
+    // would be taken for the click before it), and a test does it hundreds of
+    // times. The events that make a double click are sent as such, whatever
+    // the interval.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(50);
     vestra::msgbox_script::enable(true);
     vestra::installaServiziCore();
     // The key and mouse filters every window shares, as in the program.
