@@ -134,6 +134,18 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
     return std::nullopt;
 }
 
+QString RigaNominata(const TabellaCodice& t, const QString& espressione)
+{
+    const QString tab = NomeSql(t.tabella);
+    const QString c = NomeSql(t.colonna);
+    // The exact shape by the key's index first: an ordinary book finds every
+    // code so, and the other shapes are read only when it does not.
+    return QStringLiteral("COALESCE((SELECT rowid FROM %1 WHERE %2 = %3),"
+                          " (SELECT rowid FROM %1 WHERE %4 ORDER BY %2 LIMIT 1))")
+        .arg(tab, c, espressione,
+             QStringLiteral("trim(%1) = trim(%2) COLLATE %3").arg(c, espressione, QLatin1String(kNoCaseCollation)));
+}
+
 namespace {
 
 QString assegnazioni(const QList<ValoreColonna>& valori, QVariantList& binds)

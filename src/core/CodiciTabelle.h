@@ -72,6 +72,15 @@ struct CodiceMemorizzato {
 // failed read raises ErroreDati.
 std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QString& testo);
 
+// For a join: the SQL of the rowid of the row of t that the code held by
+// espressione (a column of the outer query) names, as TrovaCodice reads
+// it in a table that reads its codes trimmed (not a numbered one): the row
+// stored exactly so first, then another shape of it by its stored text;
+// NULL when no row is that code. Each outer row is matched to one row, so a
+// code stored in two shapes counts once. espressione is the caller's own
+// column, never typed text.
+QString RigaNominata(const TabellaCodice& t, const QString& espressione);
+
 // One column a write sets, and its value.
 struct ValoreColonna {
     QString colonna;   // the caller's own name, never typed text

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -144,8 +145,10 @@ QVector<RigaPerformance> leggiPerformance(TipoLimiti tipo, const OrdinePerforman
     for (int c = ColPfLimite1; c <= ColPfLimite4; ++c)
         sql += QStringLiteral(", Performance.") + campoLimitePerformance(c, tipo);
     sql += QStringLiteral(" FROM (Performance INNER JOIN TabProdotti ON Performance.PfCodice = TabProdotti.Codice)"
-                          " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
-                          " WHERE ")
+                          " INNER JOIN TabCategorie ON TabCategorie.rowid = ")
+        + RigaNominata({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
+                       QStringLiteral("TabProdotti.Categoria"))
+        + QStringLiteral(" WHERE ")
         + sqlTipoCategoria() + QStringLiteral(" <> 'S'")
         + clausolaOrdinePerformance(ordine, tipo);
     QSqlQuery q = db().query(sql);
