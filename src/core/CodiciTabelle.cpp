@@ -134,16 +134,15 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
     return std::nullopt;
 }
 
-QString RigaNominata(const TabellaCodice& t, const QString& espressione)
+QString GiunzioneCodice(const TabellaCodice& t, const QString& alias, const QString& espressione)
 {
     const QString tab = NomeSql(t.tabella);
     const QString c = NomeSql(t.colonna);
-    // The exact shape by the key's index first: an ordinary book finds every
-    // code so, and the other shapes are read only when it does not.
-    return QStringLiteral("COALESCE((SELECT rowid FROM %1 WHERE %2 = %3),"
-                          " (SELECT rowid FROM %1 WHERE %4 ORDER BY %2 LIMIT 1))")
-        .arg(tab, c, espressione,
-             QStringLiteral("trim(%1) = trim(%2) COLLATE %3").arg(c, espressione, QLatin1String(kNoCaseCollation)));
+    const QString esatta = NomeSql(alias + QStringLiteral("_esatta"));
+    const QString altra = QStringLiteral("(SELECT rowid FROM %1 WHERE trim(%2) = trim(%3) COLLATE %4 ORDER BY %2 LIMIT 1)")
+                              .arg(tab, c, espressione, QLatin1String(kNoCaseCollation));
+    return QStringLiteral(" LEFT JOIN %1 AS %2 ON %2.%3 = %4 INNER JOIN %1 AS %5 ON %5.rowid = COALESCE(%2.rowid, %6)")
+        .arg(tab, esatta, c, espressione, NomeSql(alias), altra);
 }
 
 namespace {

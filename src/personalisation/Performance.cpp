@@ -144,10 +144,9 @@ QVector<RigaPerformance> leggiPerformance(TipoLimiti tipo, const OrdinePerforman
                                  " TabProdotti.Categoria");
     for (int c = ColPfLimite1; c <= ColPfLimite4; ++c)
         sql += QStringLiteral(", Performance.") + campoLimitePerformance(c, tipo);
-    sql += QStringLiteral(" FROM (Performance INNER JOIN TabProdotti ON Performance.PfCodice = TabProdotti.Codice)"
-                          " INNER JOIN TabCategorie ON TabCategorie.rowid = ")
-        + RigaNominata({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
-                       QStringLiteral("TabProdotti.Categoria"))
+    sql += QStringLiteral(" FROM (Performance INNER JOIN TabProdotti ON Performance.PfCodice = TabProdotti.Codice)")
+        + GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("TabCategorie"),
+                          QStringLiteral("TabProdotti.Categoria"))
         + QStringLiteral(" WHERE ")
         + sqlTipoCategoria() + QStringLiteral(" <> 'S'")
         + clausolaOrdinePerformance(ordine, tipo);

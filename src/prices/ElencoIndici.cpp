@@ -96,9 +96,9 @@ QVector<RigaIndice> CaricaProdotti(const FiltroIndici& f)
     QString sql = QStringLiteral(
         "SELECT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Moneta, TabProdotti.NoIndici, %1"
         " FROM (TabProdotti INNER JOIN Indici ON TabProdotti.Codice = Indici.IndProdotto)"
-        " INNER JOIN TabCategorie ON TabCategorie.rowid = %2")
-                      .arg(tipoSql, RigaNominata({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
-                                                 QStringLiteral("TabProdotti.Categoria")));
+        "%2")
+                      .arg(tipoSql, GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
+                                                    QStringLiteral("TabCategorie"), QStringLiteral("TabProdotti.Categoria")));
     QVariantList binds;
     if (datato && f.stato == StatoProdotti::Svincolati)
         sql += QStringLiteral(" WHERE %1 <> 'T'").arg(tipoSql);

@@ -20,9 +20,9 @@ namespace {
 const QString kSelezione =
     QStringLiteral("SELECT P.Codice, P.Descrizione, P.Categoria, P.NoIndici, C.Tipo, P.Gruppo, P.Gruppo2, P.Moneta, "
                    "P.BuoniCattivi, P.Perc1, P.Perc2, P.Perc3, P.Perc4, P.PercSpese, C.Colore, P.DescrDitta, "
-                   "P.CategMacro, P.CategAssoGest, P.CodiceRKT FROM TabProdotti AS P INNER JOIN TabCategorie AS C"
-                   " ON C.rowid = ")
-    + RigaNominata({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("P.Categoria"));
+                   "P.CategMacro, P.CategAssoGest, P.CodiceRKT FROM TabProdotti AS P")
+    + GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("C"),
+                      QStringLiteral("P.Categoria"));
 
 // The stored column of each list column ("" for the computed ones).
 QString colonnaSql(int colonna)

@@ -103,9 +103,9 @@ SituazioneGriglia MostraSituazione(const ContestoGriglia& c, const LayoutGriglia
         " MovimentiFinti.FinQuote, MovimentiFinti.FinIndice, MovimentiFinti.FinMoneta, MovimentiFinti.FinCedole,"
         " MovimentiFinti.FinRNetto, MovimentiFinti.FinRlordo, MovimentiFinti.FinSaldo, TabCategorie.Totale,"
         " TabProdotti.CategMacro, TabProdotti.CategAssoGest, TabProdotti.CodiceRKT"
-        " FROM MovimentiFinti INNER JOIN TabCategorie ON TabCategorie.rowid = ")
-        + RigaNominata({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
-                       QStringLiteral("MovimentiFinti.FinCategoria"))
+        " FROM MovimentiFinti")
+        + GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("TabCategorie"),
+                          QStringLiteral("MovimentiFinti.FinCategoria"))
         + QStringLiteral(
         " LEFT JOIN TabProdotti ON TabProdotti.Codice = MovimentiFinti.FinProdottoCod"
         " WHERE MovimentiFinti.FinBuoniCattivi > '0'"
