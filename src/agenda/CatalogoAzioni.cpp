@@ -313,18 +313,58 @@ Esito SalvaInterventiCliente(int cliente)
     return Esito::riuscito();
 }
 
+namespace {
+
+// The appointments of the client in the model month's window, each with the
+// catalogue row its action names by the code rule (none when it names none),
+// in stored order. Only the live ones when asked.
+QList<std::pair<QVariant, std::optional<QString>>> appuntamentiModello(int cliente, double giorno, bool soloVivi)
+{
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT rowid, ApAzione FROM Appuntamenti WHERE ApCliente = ?"
+                                         " AND ApData BETWEEN ? AND ? AND ApAzione > ''%1 ORDER BY rowid")
+                              .arg(soloVivi ? QStringLiteral(" AND ApDelete < 'S'") : QString()),
+                          {cliente, giorno - kTolleranzaData, giorno + kTolleranzaData});
+    richiedi(q.isActive(), d.lastError());
+    QList<std::pair<QVariant, QString>> letti;
+    while (q.next())
+        letti.append({q.value(0), ValoreTesto(q.value(1))});
+    q.finish();
+    QList<std::pair<QVariant, std::optional<QString>>> righe;
+    for (const auto& [rowid, azione] : std::as_const(letti))
+        righe.append({rowid, ChiaveIntervento(azione)});
+    return righe;
+}
+
+} // namespace
+
 Esito PreparaMotiviVisita(int cliente, int mese)
 {
     const double giorno = GiornoModello(mese);
     Database& d = db();
     Transaction t(d);
-    const bool ok = giorno > 0 && t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"))
-                    && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
-                                             " SELECT DISTINCT t.TbaCodice, t.TbaDescrizione, t.TbaColore FROM TabAzioni t"
-                                             " INNER JOIN Appuntamenti a ON t.TbaCodice = RTRIM(a.ApAzione)"
-                                             " WHERE a.ApCliente = ? AND a.ApData BETWEEN ? AND ? AND a.ApDelete < 'S'"),
-                              {cliente, giorno - kTolleranzaData, giorno + kTolleranzaData})
-                    && t.commit();
+    bool ok = giorno > 0 && t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"));
+    try {
+        // Each live appointment is listed with the catalogue row its action
+        // names, so an action stored in another shape than its catalogue row
+        // ("VIS" beside a "VIS " catalogued) is listed, and kept by a
+        // confirm that changed nothing.
+        QStringList chiavi;
+        for (const auto& r : ok ? appuntamentiModello(cliente, giorno, true)
+                                : QList<std::pair<QVariant, std::optional<QString>>>())
+            if (r.second && !chiavi.contains(*r.second))
+                chiavi << *r.second;
+        std::sort(chiavi.begin(), chiavi.end());
+        for (const QString& k : std::as_const(chiavi))
+            ok = ok
+                 && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                                          " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
+                                          " WHERE TbaCodice = ? LIMIT 1"),
+                           {k});
+    } catch (const ErroreDati&) {
+        ok = false;
+    }
+    ok = ok && t.commit();
     if (!ok)
         return Esito::fallito(MessaggioInterventiNonPronti(), d.lastError());
     return Esito::riuscito();
@@ -345,25 +385,35 @@ Esito SalvaMotiviVisita(int cliente, int mese)
                                " WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND ApAzione > ''"),
                 {cliente, da, a}))
         return Esito::fallito(errore, d.lastError());
+    // The list as catalogue keys, each once.
     QStringList codici;
     {
         QSqlQuery q = d.query(QStringLiteral("SELECT TbaCodice FROM WkAzioni"));
         if (!q.isActive())
             return Esito::fallito(errore, d.lastError());
-        QSet<QString> visti;
         while (q.next()) {
-            const QString c = ValoreTesto(q.value(0)).trimmed();
-            if (!c.isEmpty() && !visti.contains(c.toUpper())) {
-                visti.insert(c.toUpper());
+            const QString c = ValoreTesto(q.value(0));
+            if (!c.trimmed().isEmpty() && !codici.contains(c))
                 codici << c;
-            }
         }
     }
-    for (const QString& c : std::as_const(codici)) {
-        const QVariant rowid = d.scalar(QStringLiteral("SELECT rowid FROM Appuntamenti WHERE ApCliente = ?"
-                                                       " AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?"
-                                                       " ORDER BY rowid LIMIT 1"),
-                                        {cliente, da, a, c});
+    // Each listed row takes back the first appointment whose action names
+    // it, as stored; only a row no appointment names is added.
+    QList<std::pair<QVariant, std::optional<QString>>> appuntamenti;
+    try {
+        appuntamenti = appuntamentiModello(cliente, giorno, false);
+    } catch (const ErroreDati& x) {
+        return Esito::fallito(errore, x.testo());
+    }
+    for (const QString& k : std::as_const(codici)) {
+        QVariant rowid;
+        for (auto& r : appuntamenti)
+            if (r.second && *r.second == k) {
+                rowid = r.first;
+                r.second.reset();
+                break;
+            }
+        const QString c = k.trimmed();
         const bool ok = rowid.isValid()
                             ? d.exec(QStringLiteral("UPDATE Appuntamenti SET ApNote = ' ', ApStato = 'A', ApCausa = ' ',"
                                                     " ApDelete = 'N', ApAllarm = 0, ApAnno = 0 WHERE rowid = ?"),

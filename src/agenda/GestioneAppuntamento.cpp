@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/util/Convert.h"
+#include "services/InterventiCliente.h"
 
 namespace vestra {
 
@@ -128,13 +129,14 @@ QString CausaAppuntamento(int cliente, double dataOra, const QString& azione)
 
 std::optional<RigaAzione> LeggiAzione(const QString& codice)
 {
-    const QString c = codice.trimmed();
-    if (c.isEmpty())
+    // The catalogue row the code names by the code rule, then that row.
+    const std::optional<QString> chiave = ChiaveIntervento(codice);
+    if (!chiave)
         return std::nullopt;
     Database& d = db();
     QSqlQuery q = d.query(QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
                                          " WHERE TbaCodice = ? LIMIT 1"),
-                          {c});
+                          {*chiave});
     richiedi(q.isActive(), d.lastError());
     if (!q.next())
         return std::nullopt;

@@ -56,7 +56,9 @@ QVariantList ValoriChiaveAppuntamento(int cliente, double data, const QString& a
 // Throws the database error as the writers here do.
 QVariant RigaAppuntamento(int cliente, double data, const QString& azione, bool soloVive = false);
 
-// An intervention code exactly (trimmed, case ignored).
+// The catalogue row an intervention code names, by the code rule every
+// look-up reads a code by (ChiaveIntervento); none for a blank code or one
+// the catalogue does not hold.
 std::optional<RigaAzione> LeggiAzione(const QString& codice);
 
 } // namespace vestra

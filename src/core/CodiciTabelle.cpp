@@ -112,6 +112,16 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
     if (testo.trimmed().isEmpty())
         return std::nullopt;
     const QString c = NomeSql(t.colonna);
+    Database& d = db();
+    {
+        // The row stored exactly as the text comes first whatever else is
+        // stored: read by the key's index, the other shapes only when none is.
+        QSqlQuery e = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? LIMIT 1").arg(c, NomeSql(t.tabella)),
+                              {testo});
+        richiedi(e.isActive(), d.lastError());
+        if (e.next())
+            return CodiceMemorizzato{e.value(0).toString()};
+    }
     const QString regola = CodiceDellaTabella(t.tabella, testo);
     const bool conZeri = numerata(t.tabella);
     // A numbered code may be stored with other zeros on its left than the
@@ -122,7 +132,6 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
     const QString ordine = QStringLiteral(" ORDER BY (%1 = ?) DESC, (trim(%1) = trim(?) COLLATE %2) DESC,"
                                           " (trim(%1) = ? COLLATE %2) DESC, %1")
                                .arg(c, QLatin1String(kNoCaseCollation));
-    Database& d = db();
     QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(c, NomeSql(t.tabella), dove, ordine),
                           {testo, testo, testo, regola});
     richiedi(q.isActive(), d.lastError());
@@ -132,6 +141,17 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
             return CodiceMemorizzato{chiave};
     }
     return std::nullopt;
+}
+
+QString GiunzioneCodice(const TabellaCodice& t, const QString& alias, const QString& espressione)
+{
+    const QString tab = NomeSql(t.tabella);
+    const QString c = NomeSql(t.colonna);
+    const QString esatta = NomeSql(alias + QStringLiteral("_esatta"));
+    const QString altra = QStringLiteral("(SELECT rowid FROM %1 WHERE trim(%2) = trim(%3) COLLATE %4 ORDER BY %2 LIMIT 1)")
+                              .arg(tab, c, espressione, QLatin1String(kNoCaseCollation));
+    return QStringLiteral(" LEFT JOIN %1 AS %2 ON %2.%3 = %4 INNER JOIN %1 AS %5 ON %5.rowid = COALESCE(%2.rowid, %6)")
+        .arg(tab, esatta, c, espressione, NomeSql(alias), altra);
 }
 
 namespace {

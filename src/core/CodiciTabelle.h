@@ -72,6 +72,17 @@ struct CodiceMemorizzato {
 // failed read raises ErroreDati.
 std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QString& testo);
 
+// For a join: the SQL that joins each outer row to the row of t named
+// `alias` that the code held by espressione (a column of the outer query)
+// names, as TrovaCodice reads it in a table that reads its codes trimmed
+// (not a numbered one): the row stored exactly so first, then another
+// shape of it by its stored text; an outer row whose code names no row is
+// left out. Each outer row is matched to one row, so a code stored in two
+// shapes counts once. The exact shape is joined by the key's index, and
+// the others read only when it misses. alias and espressione are the
+// caller's own names, never typed text.
+QString GiunzioneCodice(const TabellaCodice& t, const QString& alias, const QString& espressione);
+
 // One column a write sets, and its value.
 struct ValoreColonna {
     QString colonna;   // the caller's own name, never typed text

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/CodiciTabelle.h"
 #include "core/db/Archivi.h"
+#include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
@@ -49,24 +51,24 @@ int LarghezzaCostoMedio(int colonna)
 EsitoCostoMedio CalcolaCostoMedio(const RichiestaCostoMedio& r)
 {
     EsitoCostoMedio e;
-    const QString prodotto = r.prodotto.trimmed();
-    if (prodotto.isEmpty() || r.indiceAttuale == 0 || r.costo == 0)
+    if (r.prodotto.trimmed().isEmpty() || r.indiceAttuale == 0 || r.costo == 0)
         return e;
     const QString& t = r.tabellaMovimenti;
     if (!TabellaMovimentiValida(t)) {
         e.esito = Esito::fallito(QStringLiteral("ARCHIVIO DEI MOVIMENTI NON VALIDO"), t);
         return e;
     }
-    {
-        LetturaVeloce p(db(), QStringLiteral("SELECT 1 FROM TabProdotti WHERE Codice = ?"));
-        p.bind(0, prodotto);
-        const bool trovato = p.next();
-        if (!p.ok()) {
-            e.esito = Esito::fallito(QStringLiteral("ERRORE NELLA TABELLA PRODOTTI"), p.error());
+    // The product row the code names by the code rule; its mandates name it
+    // by its stored key.
+    QString prodotto;
+    try {
+        const auto riga = TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, r.prodotto);
+        if (!riga)
             return e;
-        }
-        if (!trovato)
-            return e;
+        prodotto = riga->chiave;
+    } catch (const ErroreDati& x) {
+        e.esito = Esito::fallito(QStringLiteral("ERRORE NELLA TABELLA PRODOTTI"), x.testo());
+        return e;
     }
     e.eseguito = true;
     LetturaVeloce q(db(),

@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #endif
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
@@ -134,6 +135,21 @@ RigheTrovate::Blocco RigheTrovate::nuovoBlocco() { return Blocco(new MovimentoTr
 void RigheTrovate::Libera::operator()(MovimentoTrovato* p) const { delete[] p; }
 #endif
 
+namespace {
+
+// The stored key of the row a filter's code names; the code as the table's
+// rule reads it when no row is that code (nothing then matches); empty for
+// a blank code.
+QString chiaveFiltro(const QString& tabella, const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return QString();
+    const std::optional<CodiceMemorizzato> r = TrovaCodice({tabella, QStringLiteral("Codice")}, testo);
+    return r ? r->chiave : CodiceDellaTabella(tabella, testo);
+}
+
+} // namespace
+
 QString sqlRicercaMovimenti(const FiltroRicercaMovimenti& f, QVariantList* binds)
 {
     const QString t = f.tabella;
@@ -162,13 +178,15 @@ QString sqlRicercaMovimenti(const FiltroRicercaMovimenti& f, QVariantList* binds
         sql += QStringLiteral(" AND co.CoCliente = ?");
         *binds << f.cliente;
     }
+    // Product and causal as stored keys: mandates and movements name their
+    // row exactly.
     if (!f.prodotto.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND ma.ManProdotto = ?");
-        *binds << f.prodotto.trimmed();
+        *binds << f.prodotto;
     }
     if (!f.causale.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND m.MovCausale = ?");
-        *binds << f.causale.trimmed();
+        *binds << f.causale;
     }
     static const char* const chiavi[RcNumeroColonne] = {
         nullptr, "m.MovCodice", "m.MovMandato", "m.MovData", "cl.CliRagsoc", "ma.ManProdotto", "ca.Descrizione",
@@ -215,8 +233,19 @@ EsitoRicercaMovimenti cercaMovimenti(const FiltroRicercaMovimenti& f, const std:
         e.errore = QStringLiteral("Nome di tabella non valido: ") + f.tabella;
         return e;
     }
+    // The product and causal typed or handed back name their stored rows by
+    // the code rule, as every look-up reads them.
+    FiltroRicercaMovimenti chiavi = f;
+    try {
+        chiavi.prodotto = chiaveFiltro(QStringLiteral("TabProdotti"), f.prodotto);
+        chiavi.causale = chiaveFiltro(QStringLiteral("TabCausali"), f.causale);
+    } catch (const ErroreDati& x) {
+        e.ok = false;
+        e.errore = x.testo();
+        return e;
+    }
     QVariantList binds;
-    LetturaVeloce q(db(), sqlRicercaMovimenti(f, &binds));
+    LetturaVeloce q(db(), sqlRicercaMovimenti(chiavi, &binds));
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
 

@@ -31,8 +31,8 @@ struct FiltroRicercaMovimenti {
     QString tabella = QStringLiteral("Movimenti");   // gsTabMovimenti
     QString mandato;     // fragment of the mandate code ("" none)
     int cliente = 0;     // 0 every client
-    QString prodotto;    // product code ("" none)
-    QString causale;     // causal code ("" none)
+    QString prodotto;    // product code ("" none): the row it names by the code rule
+    QString causale;     // causal code ("" none): the row it names by the code rule
     double dal = 0;      // day numbers, both included
     double al = 0;
     int colonnaOrdine = 0;      // ColonnaRicerca; 0 (and 14 and above) no order
@@ -45,7 +45,8 @@ struct FiltroRicercaMovimenti {
 double primaDataRicerca(const QString& giorno, const QString& mese, const QString& anno);
 double ultimaDataRicerca(const QString& giorno, const QString& mese, const QString& anno, double oggi);
 
-// The statement and its binds (for the benchmark and the tests).
+// The statement and its binds (for the benchmark and the tests); product
+// and causal are taken as stored keys.
 QString sqlRicercaMovimenti(const FiltroRicercaMovimenti& f, QVariantList* binds);
 
 inline double valoreAssente() { return std::numeric_limits<double>::quiet_NaN(); }

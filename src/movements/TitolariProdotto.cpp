@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "core/CodiciTabelle.h"
 #include "core/db/Archivi.h"
 #include "core/lookups/QueryCached.h"
 #include "platform/db/Database.h"
@@ -150,11 +151,16 @@ CambiTitolari CambiProdotto(const QString& moneta, int dataInizio, int dataFine,
     return c;
 }
 
-Esito CaricaTitolari(const OpzioniTitolari& o)
+Esito CaricaTitolari(const OpzioniTitolari& richiesta)
 {
-    if (o.prodotto.trimmed().isEmpty())
+    if (richiesta.prodotto.trimmed().isEmpty())
         return Esito::riuscito();
     return inTransazione(kErroreEstrazione, [&] {
+        // The product row the code names by the code rule; its mandates
+        // name it by its stored key.
+        OpzioniTitolari o = richiesta;
+        if (const auto r = TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, o.prodotto))
+            o.prodotto = r->chiave;
         const QString m = tabella(o.tabMovimenti);
         const CambiTitolari cambi = CambiProdotto(
             db().scalar(QStringLiteral("SELECT Moneta FROM TabProdotti WHERE Codice = ?"), {o.prodotto}).toString(),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/CodiciTabelle.h"
 #include "core/Formati.h"
 #include "core/Impostazioni.h"
 #include "core/lookups/ErroreDati.h"
@@ -201,8 +202,10 @@ GrigliaFondi RiempiGrigliaFondi(const LayoutFondi& layout, const OpzioniGrigliaF
     QSqlQuery q = db().query(QStringLiteral(
         "SELECT FinMandato, FinProdottoCod, FinProdottoDes, FinCategoria, FinGruppo, FinVNetto, FinVLordo, FinTLordN,"
         " FinTLordP, FinTNettN, FinTNettP, FinPNetto, FinPLordo, FinEffett, FinQuote, FinRNetto, FinSaldoI,"
-        " TabCategorie.Totale FROM MovimentiFinti INNER JOIN TabCategorie ON MovimentiFinti.FinCategoria = TabCategorie.Codice"
-        " ORDER BY MovimentiFinti.FinGruppo, MovimentiFinti.FinCategoria, MovimentiFinti.FinMandato"));
+        " TabCategorie.Totale FROM MovimentiFinti")
+        + GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("TabCategorie"),
+                          QStringLiteral("MovimentiFinti.FinCategoria"))
+        + QStringLiteral(" ORDER BY MovimentiFinti.FinGruppo, MovimentiFinti.FinCategoria, MovimentiFinti.FinMandato"));
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     std::vector<RigaFinti> righe;

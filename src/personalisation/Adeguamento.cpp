@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "core/CodiciTabelle.h"
 #include "personalisation/Limiti.h"
 #include "platform/db/Database.h"
 #include "platform/util/Format.h"
@@ -127,7 +128,12 @@ EsitoAdeguamento CalcolaAdeguamento(int cliente, const QString& chiave, double p
 
 QString DescrizioneGruppoPers(const QString& gruppo, bool soloNullo)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT GrpDescrizione FROM TabGruppi WHERE GrpCodice = ?"), {gruppo});
+    // The group row the code names by the code rule, then that row.
+    const std::optional<CodiceMemorizzato> riga =
+        TrovaCodice({QStringLiteral("TabGruppi"), QStringLiteral("GrpCodice")}, gruppo);
+    if (!riga)
+        return QStringLiteral(" ");
+    QSqlQuery q = db().query(QStringLiteral("SELECT GrpDescrizione FROM TabGruppi WHERE GrpCodice = ?"), {riga->chiave});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     if (q.next()) {

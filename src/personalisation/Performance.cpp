@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -143,9 +144,10 @@ QVector<RigaPerformance> leggiPerformance(TipoLimiti tipo, const OrdinePerforman
                                  " TabProdotti.Categoria");
     for (int c = ColPfLimite1; c <= ColPfLimite4; ++c)
         sql += QStringLiteral(", Performance.") + campoLimitePerformance(c, tipo);
-    sql += QStringLiteral(" FROM (Performance INNER JOIN TabProdotti ON Performance.PfCodice = TabProdotti.Codice)"
-                          " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
-                          " WHERE ")
+    sql += QStringLiteral(" FROM (Performance INNER JOIN TabProdotti ON Performance.PfCodice = TabProdotti.Codice)")
+        + GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("TabCategorie"),
+                          QStringLiteral("TabProdotti.Categoria"))
+        + QStringLiteral(" WHERE ")
         + sqlTipoCategoria() + QStringLiteral(" <> 'S'")
         + clausolaOrdinePerformance(ordine, tipo);
     QSqlQuery q = db().query(sql);

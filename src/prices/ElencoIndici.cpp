@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 #include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
@@ -95,7 +96,9 @@ QVector<RigaIndice> CaricaProdotti(const FiltroIndici& f)
     QString sql = QStringLiteral(
         "SELECT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Moneta, TabProdotti.NoIndici, %1"
         " FROM (TabProdotti INNER JOIN Indici ON TabProdotti.Codice = Indici.IndProdotto)"
-        " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice").arg(tipoSql);
+        "%2")
+                      .arg(tipoSql, GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
+                                                    QStringLiteral("TabCategorie"), QStringLiteral("TabProdotti.Categoria")));
     QVariantList binds;
     if (datato && f.stato == StatoProdotti::Svincolati)
         sql += QStringLiteral(" WHERE %1 <> 'T'").arg(tipoSql);

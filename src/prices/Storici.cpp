@@ -1,5 +1,6 @@
 #include "prices/Storici.h"
 
+#include "core/CodiciTabelle.h"
 #include "platform/db/Database.h"
 
 #include <QSqlQuery>
@@ -20,8 +21,14 @@ QString ordine(const char* const* campi, int numero, const char* predefinito, in
 
 QString DescrizioneNazione(const QString& codice)
 {
+    // The nation row the code names by the code rule, then that row.
+    const std::optional<CodiceMemorizzato> riga =
+        TrovaCodice({QStringLiteral("TabNazioni"), QStringLiteral("Codice")}, codice);
+    if (!riga)
+        return QString();
     bool ok = false;
-    const QVariant v = db().scalar(QStringLiteral("SELECT Descrizione FROM TabNazioni WHERE Codice = ?"), {codice}, &ok);
+    const QVariant v =
+        db().scalar(QStringLiteral("SELECT Descrizione FROM TabNazioni WHERE Codice = ?"), {riga->chiave}, &ok);
     richiedi(ok, db().lastError());
     return v.toString();
 }

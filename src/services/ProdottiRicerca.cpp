@@ -1,6 +1,7 @@
 #include "services/ProdottiRicerca.h"
 
 #include "core/CodiciTabelle.h"
+#include "core/lookups/ErroreDati.h"
 #include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -14,10 +15,14 @@ namespace vestra {
 
 namespace {
 
-const QString kSelezione = QStringLiteral(
-    "SELECT P.Codice, P.Descrizione, P.Categoria, P.NoIndici, C.Tipo, P.Gruppo, P.Gruppo2, P.Moneta, "
-    "P.BuoniCattivi, P.Perc1, P.Perc2, P.Perc3, P.Perc4, P.PercSpese, C.Colore, P.DescrDitta, P.CategMacro, "
-    "P.CategAssoGest, P.CodiceRKT FROM TabProdotti AS P INNER JOIN TabCategorie AS C ON P.Categoria = C.Codice");
+// Each product with the category row its category names, by the code rule:
+// a category stored "CC " is a product's "CC" when no "CC" is stored.
+const QString kSelezione =
+    QStringLiteral("SELECT P.Codice, P.Descrizione, P.Categoria, P.NoIndici, C.Tipo, P.Gruppo, P.Gruppo2, P.Moneta, "
+                   "P.BuoniCattivi, P.Perc1, P.Perc2, P.Perc3, P.Perc4, P.PercSpese, C.Colore, P.DescrDitta, "
+                   "P.CategMacro, P.CategAssoGest, P.CodiceRKT FROM TabProdotti AS P")
+    + GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("C"),
+                      QStringLiteral("P.Categoria"));
 
 // The stored column of each list column ("" for the computed ones).
 QString colonnaSql(int colonna)
@@ -143,8 +148,17 @@ EsitoProdotti CercaProdotti(const FiltroProdotti& f)
 
 bool CercaProdotto(const QString& codice, QString* codiceTrovato, QString* descrizione)
 {
-    QSqlQuery q = db().query(QStringLiteral("SELECT Codice, Descrizione FROM TabProdotti WHERE Codice = ?"), {codice});
-    const bool trovato = q.isActive() && q.next();
+    // The row the code names as every look-up reads it: a stored key handed
+    // back finds its own row beside its twins.
+    std::optional<CodiceMemorizzato> riga;
+    try {
+        riga = TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, codice);
+    } catch (const ErroreDati&) {
+    }
+    QSqlQuery q;
+    if (riga)
+        q = db().query(QStringLiteral("SELECT Codice, Descrizione FROM TabProdotti WHERE Codice = ?"), {riga->chiave});
+    const bool trovato = riga && q.isActive() && q.next();
     if (codiceTrovato)
         *codiceTrovato = trovato ? q.value(0).toString() : QString();
     if (descrizione)

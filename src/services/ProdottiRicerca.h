@@ -1,7 +1,8 @@
 #pragma once
 // The product list of the product search: the products of TabProdotti whose
 // code begins with, or whose description contains, the typed text, joined
-// with their category (a product without a category row is not listed),
+// with the category row their category names by the code rule (a product
+// without one is not listed),
 // without the closed ones (NoIndici 2) unless asked, and in the "CRV"
 // network restricted to one firm when only one is chosen.
 //
@@ -71,7 +72,8 @@ struct EsitoProdotti {
 };
 EsitoProdotti CercaProdotti(const FiltroProdotti& f);
 
-// Code and description of a product (exact code); false when not found.
+// The stored key and description of the product the code names, as every
+// look-up reads it (TrovaCodice); false when no product is that code.
 bool CercaProdotto(const QString& codice, QString* codiceTrovato, QString* descrizione);
 
 // The category codes with their colour, by code (the category drop-down).

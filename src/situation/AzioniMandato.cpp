@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "core/CodiciTabelle.h"
 #include "core/Percorsi.h"
 #include "core/lookups/Indici.h"
 #include "core/lookups/MovimentiCliente.h"
@@ -337,7 +338,14 @@ std::optional<IndiceTitolo> LeggiIndiceTitolo(const QString& prodotto, const QSt
 {
     IndiceTitolo t;
     t.moneta = codEuro;
-    QSqlQuery q = db().query(QStringLiteral("SELECT Moneta, Categoria FROM TabProdotti WHERE Codice = ?"), {prodotto});
+    // The product row and then the category row each code names by the code
+    // rule (a category stored " CD" is a product's "CD").
+    const std::optional<CodiceMemorizzato> riga =
+        TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, prodotto);
+    if (!riga)
+        return std::nullopt;
+    QSqlQuery q =
+        db().query(QStringLiteral("SELECT Moneta, Categoria FROM TabProdotti WHERE Codice = ?"), {riga->chiave});
     if (!q.isActive())
         throw ErroreDati(db().lastError());
     QString categoria;
@@ -345,12 +353,16 @@ std::optional<IndiceTitolo> LeggiIndiceTitolo(const QString& prodotto, const QSt
         t.moneta = ValoreTesto(q.value(0), codEuro).trimmed();
         if (t.moneta.isEmpty())
             t.moneta = codEuro;
-        categoria = ValoreTesto(q.value(1), QString()).trimmed();
+        categoria = ValoreTesto(q.value(1), QString());
     }
-    if (categoria.isEmpty())
+    q.finish();
+    const std::optional<CodiceMemorizzato> cat =
+        TrovaCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, categoria);
+    if (!cat)
         return std::nullopt;
     bool ok = false;
-    const QVariant tipo = db().scalar(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"), {categoria}, &ok);
+    const QVariant tipo =
+        db().scalar(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"), {cat->chiave}, &ok);
     if (!ok)
         throw ErroreDati(db().lastError());
     if (tipoCategoriaLetto(tipo).trimmed() != QLatin1String("T"))

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "core/CodiciTabelle.h"
+#include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
@@ -74,7 +76,15 @@ QString ColoreCategoria(const QString& categoria)
 {
     if (categoria.trimmed().isEmpty())
         return QString();
-    QSqlQuery q = db().query(QStringLiteral("SELECT Colore FROM TabCategorie WHERE Codice = ?"), {categoria});
+    // The category row the code names by the code rule, then that row.
+    std::optional<CodiceMemorizzato> riga;
+    try {
+        riga = TrovaCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, categoria);
+    } catch (const ErroreDati&) {
+    }
+    if (!riga)
+        return QString();
+    QSqlQuery q = db().query(QStringLiteral("SELECT Colore FROM TabCategorie WHERE Codice = ?"), {riga->chiave});
     if (q.isActive() && q.next())
         return ValoreTesto(q.value(0), QStringLiteral(" "));
     return QString();
@@ -83,9 +93,20 @@ QString ColoreCategoria(const QString& categoria)
 QHash<QString, QString> ColoriCategorie()
 {
     QHash<QString, QString> r;
-    QSqlQuery q = db().query(QStringLiteral("SELECT Codice, Colore FROM TabCategorie"));
-    while (q.isActive() && q.next())
-        r.insert(q.value(0).toString().toUpper(), ValoreTesto(q.value(1), QStringLiteral(" ")));
+    QList<std::pair<QString, QString>> altre;
+    QSqlQuery q = db().query(QStringLiteral("SELECT Codice, Colore FROM TabCategorie ORDER BY Codice"));
+    while (q.isActive() && q.next()) {
+        const QString codice = q.value(0).toString().toUpper();
+        const QString colore = ValoreTesto(q.value(1), QStringLiteral(" "));
+        r.insert(codice, colore);
+        if (codice != codice.trimmed())
+            altre.append({codice.trimmed(), colore});
+    }
+    // A code stored with blanks is found by its plain shape too, as the code
+    // rule reads it, unless a row is stored so (each shape its own row).
+    for (const auto& [codice, colore] : std::as_const(altre))
+        if (!r.contains(codice))
+            r.insert(codice, colore);
     return r;
 }
 

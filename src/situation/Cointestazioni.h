@@ -37,10 +37,12 @@ private:
 // One mandate alone (one statement).
 QString MarcaCointestazione(const QString& mandato, int cliente, bool* propriCointestati = nullptr);
 
-// A category's colour as stored (red + 256 green + 65536 blue, as text): a
-// blank for an empty colour, "" for a blank code or one not in TabCategorie.
+// The colour (red + 256 green + 65536 blue, as text) of the category row the
+// code names by the code rule: a blank for an empty colour, "" for a blank
+// code or one no row is.
 QString ColoreCategoria(const QString& categoria);
-// The colours of every category (one statement), by code.
+// The colours of every category (one statement), by code in capitals as
+// stored, and by its plain shape when no row is stored so.
 QHash<QString, QString> ColoriCategorie();
 // The colour number a slice is drawn with: the stored text, or 22222 when
 // it is blank or not a number.

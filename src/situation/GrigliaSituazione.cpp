@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "core/Formati.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
@@ -102,7 +103,10 @@ SituazioneGriglia MostraSituazione(const ContestoGriglia& c, const LayoutGriglia
         " MovimentiFinti.FinQuote, MovimentiFinti.FinIndice, MovimentiFinti.FinMoneta, MovimentiFinti.FinCedole,"
         " MovimentiFinti.FinRNetto, MovimentiFinti.FinRlordo, MovimentiFinti.FinSaldo, TabCategorie.Totale,"
         " TabProdotti.CategMacro, TabProdotti.CategAssoGest, TabProdotti.CodiceRKT"
-        " FROM MovimentiFinti INNER JOIN TabCategorie ON MovimentiFinti.FinCategoria = TabCategorie.Codice"
+        " FROM MovimentiFinti")
+        + GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("TabCategorie"),
+                          QStringLiteral("MovimentiFinti.FinCategoria"))
+        + QStringLiteral(
         " LEFT JOIN TabProdotti ON TabProdotti.Codice = MovimentiFinti.FinProdottoCod"
         " WHERE MovimentiFinti.FinBuoniCattivi > '0'"
         " ORDER BY MovimentiFinti.FinGruppo COLLATE NOCASE, MovimentiFinti.FinCategoria COLLATE NOCASE,"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CodiciTabelle.h"
 #include "core/Percorsi.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
@@ -197,7 +198,16 @@ LayoutGriglia ImpostaLayoutGriglia(const ParametriLayout& p)
 QString DescrizioneGruppo(const QString& codice, int raggruppamento)
 {
     const QString tabella = raggruppamento == 0 ? QStringLiteral("TabGruppi") : QStringLiteral("TabGruppi2");
-    QSqlQuery q = db().query(QStringLiteral("SELECT GrpDescrizione FROM %1 WHERE GrpCodice = ?").arg(tabella), {codice});
+    // The group row the code names by the code rule, then that row.
+    std::optional<CodiceMemorizzato> riga;
+    try {
+        riga = TrovaCodice({tabella, QStringLiteral("GrpCodice")}, codice);
+    } catch (const ErroreDati&) {
+    }
+    if (!riga)
+        return QString();
+    QSqlQuery q =
+        db().query(QStringLiteral("SELECT GrpDescrizione FROM %1 WHERE GrpCodice = ?").arg(tabella), {riga->chiave});
     if (q.isActive() && q.next())
         return ValoreTesto(q.value(0));
     return QString();

@@ -2,9 +2,12 @@
 // periodic visit, as the engine stores them.
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
 #include "FixtureAgenda.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/CatalogoAzioni.h"
+#include "agenda/GestioneAppuntamento.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 
@@ -187,6 +190,56 @@ TEST_F(CatalogoAzioniTest, ReasonsOfAMonthBecomeExactlyTheChosenTemplates)
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApCliente = 3 AND ApData = ? AND ApDelete = 'N'"), {set}), 0);
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApDelete = 'N' AND ApData > 40000")), 1);
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti WHERE ApCliente = 4 AND ApDelete = 'N'")), 1);
+}
+
+// A reason of a visit names its catalogue row by the code rule: an action
+// stored in another shape than its row ("VIS" for "VIS ", "BIL" for " BIL")
+// is listed with that row, the plain shape beside a twin with its own, and
+// a confirm that changed nothing keeps every appointment as it is stored.
+TEST_F(CatalogoAzioniTest, AReasonInAnyShapeIsListedAndKeptByAnUnchangedConfirm)
+{
+    azione(QStringLiteral("VIS "), QStringLiteral("Visita spazio"));
+    azione(QStringLiteral("REV"), QStringLiteral("Revisione"));
+    azione(QStringLiteral("REV "), QStringLiteral("Revisione spazio"));
+    azione(QStringLiteral(" BIL"), QStringLiteral("Bilancio prima"));
+    const double set = GiornoModello(9);
+    for (const char* a : {"VIS", "REV", "BIL"})
+        appuntamento(3, set, QString::fromLatin1(a));
+    const auto stato = [&] {
+        QSqlQuery q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']:' || ApDelete FROM Appuntamenti"
+                                                " WHERE ApCliente = 3 ORDER BY ApAzione"));
+        QStringList r;
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    const QStringList prima = stato();
+    ASSERT_TRUE(PreparaMotiviVisita(3, 9).ok);
+    QStringList chiavi;
+    for (const auto& x : LeggiElencoLavoro())
+        chiavi << QLatin1Char('[') + x.chiave + QLatin1Char(']');
+    chiavi.sort();
+    EXPECT_EQ(chiavi, (QStringList{"[ BIL]", "[REV]", "[VIS ]"}));
+    ASSERT_TRUE(SalvaMotiviVisita(3, 9).ok);
+    EXPECT_EQ(stato(), prima);
+    EXPECT_EQ(prima, (QStringList{"[BIL]:N", "[REV]:N", "[VIS]:N"}));
+}
+
+// An appointment's intervention names its catalogue row by the code rule:
+// a row stored only with a blank is found by its plain shape, and beside a
+// twin each shape finds its own row.
+TEST_F(CatalogoAzioniTest, AnAppointmentsInterventionIsTheRowItsCodeNames)
+{
+    azione(QStringLiteral("VIS "), QStringLiteral("Visita spazio"));
+    azione(QStringLiteral(" BIL"), QStringLiteral("Bilancio prima"));
+    azione(QStringLiteral("REV"), QStringLiteral("Revisione"));
+    azione(QStringLiteral("REV "), QStringLiteral("Revisione spazio"));
+    for (const auto& [codice, descrizione] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"VIS", "Visita spazio"}, {"bil", "Bilancio prima"}, {"REV", "Revisione"}, {"REV ", "Revisione spazio"},
+             {"XX", ""}}) {
+        const std::optional<RigaAzione> a = LeggiAzione(QString::fromLatin1(codice));
+        EXPECT_EQ((a ? a->TbaDescrizione : QString()).toStdString(), descrizione) << codice;
+    }
 }
 
 TEST_F(CatalogoAzioniTest, AFailedReasonsSaveKeepsTheTemplates)

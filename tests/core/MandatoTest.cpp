@@ -46,15 +46,21 @@ TEST(ProdottiLookup, DescriptionAndCurrency)
 {
     test::TestEnv env;
     ASSERT_TRUE(env.start());
+    // A code names its row as every look-up reads it: a stored key is its
+    // own row beside its twin, another shape finds the row it names.
     ASSERT_TRUE(gdbDati().exec("INSERT INTO TabProdotti (Codice, Descrizione, Moneta) VALUES "
-                               "('P1', 'Fondo Uno', 'EUR'), ('L''OR', 'Oro', NULL), ('P2 ', 'Con blank', 'USD')"));
+                               "('P1', 'Fondo Uno', 'EUR'), ('L''OR', 'Oro', NULL), ('P2 ', 'Con blank', 'USD'),"
+                               " ('G002', 'G PIANO', 'EUR'), ('G002 ', 'G SPAZIO', 'CHF'), (' H03', 'H PRIMA', 'GBP'),"
+                               " ('0012', 'DODICI', 'JPY')"));
     struct Case {
         const char* codice;
         const char* descrizione;
         const char* moneta;
     };
-    for (const Case& c : {Case{"P1", "Fondo Uno", "EUR"}, Case{"L'OR", "Oro", ""}, Case{"P2", "", ""},
-                          Case{"P2 ", "Con blank", "USD"}, Case{"X", "", ""}}) {
+    for (const Case& c : {Case{"P1", "Fondo Uno", "EUR"}, Case{"L'OR", "Oro", ""}, Case{"P2", "Con blank", "USD"},
+                          Case{"P2 ", "Con blank", "USD"}, Case{"X", "", ""}, Case{"G002", "G PIANO", "EUR"},
+                          Case{"G002 ", "G SPAZIO", "CHF"}, Case{"H03", "H PRIMA", "GBP"},
+                          Case{" H03", "H PRIMA", "GBP"}, Case{"12", "DODICI", "JPY"}}) {
         bool ok = false;
         EXPECT_EQ(DescrizioneProdotto(c.codice, &ok), c.descrizione) << c.codice;
         EXPECT_TRUE(ok);

@@ -77,6 +77,17 @@ TEST_F(ProdottoFixture, WrittenAndReadBackByTrimmedCode)
 
 // One product through a run of confirmations and a deletion: the marker
 // row and the currency of its unit values after each step.
+// A product is stored under a code as every look-up reads it: any shape of
+// a stored row ("H03" for " H03", "0012" for a "12" an older book holds).
+TEST_F(ProdottoFixture, AProductExistsInEveryShapeTheLookUpsRead)
+{
+    ASSERT_TRUE(gdbDati().exec("INSERT INTO TabProdotti (Codice, Descrizione) VALUES (' H03', 'H'), ('12', 'DODICI'),"
+                               " ('G002 ', 'G')"));
+    for (const auto& [codice, esiste] : std::initializer_list<std::pair<const char*, bool>>{
+             {"H03", true}, {" H03", true}, {"0012", true}, {"12", true}, {"G002", true}, {"0013", false}})
+        EXPECT_EQ(ProdottoEsiste(QString::fromLatin1(codice)), esiste) << codice;
+}
+
 TEST_F(ProdottoFixture, MarkerRowFollowsTheUnitValueChoice)
 {
     struct Passo {

@@ -164,6 +164,49 @@ TEST_F(CostoMedio, WindowFieldsAndComputation)
     EXPECT_FALSE(w.CmdRp(1)->isVisibleTo(&w));
 }
 
+TEST_F(CostoMedio, EachShapeOfAProductIsTheRowItNames)
+{
+    // An older book's product beside its twin ("G002", "G002 ") and one
+    // stored with a blank before it (" H03"), each with a mandate of its own.
+    const struct {
+        const char* codice;
+        const char* descrizione;
+        const char* mandato;
+        int cliente;
+    } prodotti[] = {{"G002", "G PIANO", "MG", 100}, {"G002 ", "G SPAZIO", "MGS", 200}, {" H03", "H PRIMA", "MH", 300}};
+    for (const auto& p : prodotti) {
+        run(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione) VALUES (?, ?)"),
+            {QString::fromLatin1(p.codice), QString::fromLatin1(p.descrizione)});
+        indice(QString::fromLatin1(p.codice), d(1, 1), 10);
+        mandato(QString::fromLatin1(p.mandato), QString::fromLatin1(p.codice), {{p.cliente, 0}});
+        movimento(QString::fromLatin1(p.mandato), QStringLiteral("VER"), d(10, 1), 1000, 100, 10);
+    }
+    struct Caso {
+        const char* testo;        // in the product box (a look-up hands back the stored key)
+        const char* casella;      // the box once left
+        const char* descrizione;
+        const char* mandato;      // the only mandate computed
+    } casi[] = {
+        {"G002", "G002", "G PIANO", "MG"},
+        {"G002 ", "G002 ", "G SPAZIO", "MGS"},
+        {"H03", " H03", "H PRIMA", "MH"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string("[") + c.testo + "]");
+        EleCMProdotto w;
+        w.Txt(1)->setText(QString::fromLatin1(c.testo));
+        EXPECT_EQ(w.ControllaCampo(1), 0);
+        EXPECT_EQ(w.Txt(1)->text().toStdString(), c.casella);
+        EXPECT_EQ(w.DesMer()->text(), QString::fromLatin1(c.descrizione));
+        RichiestaCostoMedio r = richiesta(100);   // a band that holds every mandate
+        r.prodotto = QString::fromLatin1(c.testo);
+        const EsitoCostoMedio e = CalcolaCostoMedio(r);
+        ASSERT_TRUE(e.eseguito);
+        ASSERT_EQ(e.righe.size(), 1);
+        EXPECT_EQ(e.righe.front().mandato, QString::fromLatin1(c.mandato));
+    }
+}
+
 TEST_F(CostoMedio, LeavingAnUnknownProductTellsAndKeepsTheFocus)
 {
     EleCMProdotto w;

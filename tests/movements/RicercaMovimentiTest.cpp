@@ -101,6 +101,41 @@ TEST_F(RicercaMovimentiTest, FiltersFindTheMovementsOfEachHolder)
     }
 }
 
+TEST_F(RicercaMovimentiTest, AProductOrCausalInAnyShapeFiltersByTheRowItNames)
+{
+    // Codes an older book holds in two shapes, each a row of its own that
+    // mandates and movements name exactly.
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo) VALUES"
+                                         " ('7', 'SETTE CORTO', '+', 'V'), ('007', 'SETTE', '+', 'V'),"
+                                         " ('ABC ', 'SPAZIO DOPO', '+', 'V')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione) VALUES ('G002', 'G PIANO'),"
+                                         " ('G002 ', 'G SPAZIO'), (' H03', 'H PRIMA')")));
+    mandato(QStringLiteral("MG"), QStringLiteral("G002"));
+    mandato(QStringLiteral("MGS"), QStringLiteral("G002 "));
+    mandato(QStringLiteral("MH"), QStringLiteral(" H03"));
+    const int g = movimento(QStringLiteral("MG"), QStringLiteral("7"), d(1, 3), 100);
+    const int gs = movimento(QStringLiteral("MGS"), QStringLiteral("007"), d(1, 3), 100);
+    const int h = movimento(QStringLiteral("MH"), QStringLiteral("ABC "), d(1, 3), 100);
+    struct Caso {
+        const char* prodotto;
+        const char* causale;
+        QList<qint64> attesi;
+    } casi[] = {
+        {"G002", "", {g}},  {"G002 ", "", {gs}}, {"H03", "", {h}},    {" H03", "", {h}},  {"", "7", {g}},
+        {"", "007", {gs}},  {"", "0007", {gs}},  {"", "ABC", {h}},    {"", "abc ", {h}},  {"G002", "007", {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string("[") + c.prodotto + "] [" + c.causale + "]");
+        FiltroRicercaMovimenti f = tutto();
+        f.prodotto = QString::fromLatin1(c.prodotto);
+        f.causale = QString::fromLatin1(c.causale);
+        f.colonnaOrdine = RcCodice;
+        const EsitoRicercaMovimenti e = cercaMovimenti(f);
+        ASSERT_TRUE(e.ok) << e.errore.toStdString();
+        EXPECT_EQ(codici(e), c.attesi);
+    }
+}
+
 TEST_F(RicercaMovimentiTest, PeriodBoundsFromTheDateBoxes)
 {
     const int oggi = d(15, 6, 2024);

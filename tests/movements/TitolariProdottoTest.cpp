@@ -3,6 +3,7 @@
 // two prints.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,6 +72,49 @@ TEST_F(Titolari, EachMandateWithMovementsOncePerHolder)
     run(QStringLiteral("CREATE TRIGGER lavoro.rifiuta BEFORE UPDATE ON WMovXprod BEGIN SELECT RAISE(ABORT, 'no'); END"));
     EXPECT_FALSE(CaricaTitolari(opzioni()).ok);
     EXPECT_EQ(elenco(OrdineTitolari(3, 1)).size(), 4);
+}
+
+TEST_F(Titolari, EachShapeOfAProductListsTheHoldersOfTheRowItNames)
+{
+    // An older book's product beside its twin ("G002", "G002 ") and one
+    // stored with a blank before it (" H03"), each held in a mandate.
+    const struct {
+        const char* codice;
+        const char* mandato;
+        int cliente;
+    } prodotti[] = {{"G002", "MG", 100}, {"G002 ", "MGS", 200}, {" H03", "MH", 100}};
+    for (const auto& p : prodotti) {
+        run(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione) VALUES (?, 'GEMELLO')"),
+            {QString::fromLatin1(p.codice)});
+        mandato(QString::fromLatin1(p.mandato), QString::fromLatin1(p.codice), {{p.cliente, 0}});
+        movimento(QString::fromLatin1(p.mandato), QStringLiteral("VER"), d(1, 6, 2023), 1000, 100);
+    }
+    for (const auto& [testo, attesi] : std::initializer_list<std::pair<const char*, QStringList>>{
+             {"G002", {"MG 100 1000"}}, {"G002 ", {"MGS 200 1000"}}, {"H03", {"MH 100 1000"}},
+             {" H03", {"MH 100 1000"}}}) {
+        OpzioniTitolari o = opzioni(true);
+        o.prodotto = QString::fromLatin1(testo);
+        ASSERT_TRUE(CaricaTitolari(o).ok) << testo;
+        EXPECT_EQ(elenco(OrdineTitolari(3, 1)), attesi) << "[" << testo << "]";
+    }
+    // The window opened on a product row (the unit values' product menu
+    // hands over its stored key) keeps that row, and extracts its holders.
+    menuHooks() = MenuHooks{};
+    for (const auto& [chiave, descrizione, mandato] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"G002", "G PIANO", "MG"}, {"G002 ", "G SPAZIO", "MGS"}, {" H03", "H PRIMA", "MH"}}) {
+        run(QStringLiteral("UPDATE TabProdotti SET Descrizione = ? WHERE Codice = ?"),
+            {QString::fromLatin1(descrizione), QString::fromLatin1(chiave)});
+        MovxProd w;
+        w.setPlCodice(QString::fromLatin1(chiave));
+        w.setPlData2(d(31, 12, 2024));
+        EXPECT_EQ(w.Txt(1)->text().toStdString(), chiave);
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("DesMer"))->text().toStdString(), descrizione);
+        w.CmdRp(2)->click();
+        QStringList mandati;
+        for (const RigaTitolare& r : w.modello()->righe())
+            mandati << r.mandato;
+        EXPECT_EQ(mandati, QStringList{QString::fromLatin1(mandato)}) << "[" << chiave << "]";
+    }
 }
 
 TEST_F(Titolari, BalancesAtTheDayBeforeTheStartAndAtTheEnd)

@@ -131,6 +131,24 @@ TEST_F(GrigliaFondiTest, SubtotalOnTheBalancesShown)
     EXPECT_EQ(diTipo(g, TipoRigaFondi::Intestazione).size(), 2u);
 }
 
+// A valued fund's category names its row by the code rule: a category
+// stored only with a blank ("ALT ") lists the fund under it, and its
+// balance counts in what is shown.
+TEST_F(GrigliaFondiTest, AFundIsListedUnderTheCategoryRowItsCodeNames)
+{
+    fondo("M1", "FP1");
+    fondo("M2", "FP1");
+    Libro::prodotto("FP2", "EUR", 0, "ALT", "8");
+    run("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES ('ALT ', 'ALTRA', 'T')");
+    indice("FP1", d(1, 1, 2024), 10);
+    indice("FP2", d(1, 1, 2024), 10);
+    finto("M1", "FP1", "PREV", 100, 925);
+    finto("M2", "FP2", "ALT", 100, 1000);
+    const GrigliaFondi g = RiempiGrigliaFondi(predefinito(), opzioni());
+    EXPECT_EQ(diTipo(g, TipoRigaFondi::Mandato).size(), 2u);
+    EXPECT_DOUBLE_EQ(g.saldoMostrato, 2000);
+}
+
 TEST_F(GrigliaFondiTest, SummaryByTotalGroup)
 {
     run("INSERT INTO TabCategorie (Codice, Descrizione, Tipo) VALUES ('ALTRA', 'ALTRA', 'T')");

@@ -208,4 +208,10 @@ TEST_F(Limiti, DescrizioneGruppo)
     EXPECT_EQ(DescrizioneGruppoPers("B"), QStringLiteral(" "));
     EXPECT_EQ(DescrizioneGruppoPers("C"), QStringLiteral(" "));
     EXPECT_EQ(DescrizioneGruppoPers("X"), QStringLiteral(" "));
+    // A group named in another shape than stored is the row the code names;
+    // beside a twin, each shape its own row.
+    run("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES (' Y', 'Y prima'), ('Z ', 'Z dopo'), ('Z', 'Z piano')");
+    for (const auto& [codice, descrizione] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Y", "Y prima"}, {" Y", "Y prima"}, {"Z", "Z piano"}, {"Z ", "Z dopo"}})
+        EXPECT_EQ(DescrizioneGruppoPers(QString::fromLatin1(codice)).toStdString(), descrizione) << codice;
 }

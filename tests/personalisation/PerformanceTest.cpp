@@ -88,6 +88,21 @@ TEST_F(LimitiProdotto, CompletamentoDaRigheATuttiIProdottiEElencaSoloQuelliConTi
     EXPECT_EQ(leggiPerformance(TipoLimiti::Performance)[0].limiti[0], 1.0);
 }
 
+// A product's category is the row its code names by the code rule: one
+// stored only with a blank before or after it, or the plain shape beside
+// its twin (each shape its own row, its own type).
+TEST_F(LimitiProdotto, LaCategoriaDelProdottoELaRigaCheIlCodiceNomina)
+{
+    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('SS ', 'S'), (' NN', 'N'), ('GG', 'N'), ('GG ', 'S')");
+    prodotto("P1", "SS");
+    prodotto("P2", "NN");
+    prodotto("P3", "GG");
+    prodotto("P4", "GG ");
+    for (const char* c : {"P1", "P2", "P3", "P4"})
+        limiti(QString::fromLatin1(c), {1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(codici(leggiPerformance(TipoLimiti::Rendimenti)), (QStringList{"P2", "P3"}));
+}
+
 TEST_F(LimitiProdotto, RipristinoRiportaLoStatoDellaCopiaAncheRipetuto)
 {
     prodotto("A1", "AZI");

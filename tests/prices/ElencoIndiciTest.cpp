@@ -137,6 +137,30 @@ TEST_F(ElencoIndiciTest, ListaPerFiltri)
     EXPECT_EQ(righe[0].descrizione, QStringLiteral("DESCR A2"));
 }
 
+// A product's category names its row by the code rule: a category stored
+// only with a blank ("TT ", " NN") lists the product by that row's type;
+// beside a twin, each shape names its own row, and the product is listed once.
+TEST_F(ElencoIndiciTest, TheCategoryOfAProductIsTheRowItsCodeNames)
+{
+    esegui("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('TT ', 'T'), (' NN', 'N'), ('GG', 'N'), ('GG ', 'T')");
+    const struct {
+        const char* codice;
+        const char* categoria;
+    } prodotti[] = {{"P1", "TT"}, {"P2", "NN"}, {"P3", "GG"}, {"P4", "GG "}};
+    for (const auto& p : prodotti) {
+        prodotto(QString::fromLatin1(p.codice), QStringLiteral("EUR"), 0, QString::fromLatin1(p.categoria));
+        ordine(QString::fromLatin1(p.codice), 1);
+    }
+    FiltroIndici titoli;
+    titoli.chiamante = kIndiciDaSituazione;
+    QStringList t = codici(CaricaProdotti(titoli));
+    t.sort();
+    EXPECT_EQ(t, (QStringList{"P1", "P4"}));
+    QStringList f = codici(CaricaProdotti(FiltroIndici{}));
+    f.sort();
+    EXPECT_EQ(f, (QStringList{"P2", "P3"}));
+}
+
 // ---- The values at a date --------------------------------------------------
 
 TEST_F(ElencoIndiciTest, ValoriAllaData)

@@ -9,6 +9,7 @@
 #include "core/ui/Geometria.h"
 #include "platform/util/DayNumber.h"
 #include "prices/FixtureCambi.h"
+#include "prices/Storici.h"
 #include "prices/ui/FinestreStorici.h"
 
 using namespace vestra;
@@ -26,6 +27,17 @@ QStringList colonna(FinestraStorico& w, int c)
     for (int i = 0; i < m->rowCount(); ++i)
         r << m->data(m->index(i, c)).toString();
     return r;
+}
+
+// The currency's name in the history's title is the nation row its code
+// names by the code rule: stored with a blank, or beside its twin.
+TEST_F(StoriciTest, TheCurrencyIsTheNationRowItsCodeNames)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('XAU ', 'ORO SPAZIO'),"
+                                         " (' XAG', 'ARGENTO PRIMA'), ('XPT', 'PLATINO'), ('XPT ', 'PLATINO SPAZIO')")));
+    for (const auto& [codice, descrizione] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"XAU", "ORO SPAZIO"}, {"XAG", "ARGENTO PRIMA"}, {"XPT", "PLATINO"}, {"XPT ", "PLATINO SPAZIO"}, {"XQQ", ""}})
+        EXPECT_EQ(DescrizioneNazione(QString::fromLatin1(codice)).toStdString(), descrizione) << codice;
 }
 
 TEST_F(StoriciTest, IndiciDelProdotto)

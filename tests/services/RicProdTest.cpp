@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QMap>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include "core/ui/RicercaProdotti.h"
 #include "core/StatoCore.h"
 #include "platform/ui/MsgBox.h"
+#include "services/ProdottiRicerca.h"
+#include "platform/ui/Griglia.h"
 #include "services/ui/RicProd.h"
 #include "support/DbPrincipale.h"
 #include "support/Tasti.h"
@@ -189,6 +192,60 @@ TEST_F(RicProdTest, WhatTheWindowHandsBack)
     w = apri(0, QStringLiteral("NUOVO"));
     w->azione(1);
     EXPECT_EQ(statoCore().gsCodiceScelto, QStringLiteral("NUOVO"));
+}
+
+TEST_F(RicProdTest, EachShapeOfAProductOrCategoryIsTheRowItNames)
+{
+    // Codes an older book holds in two shapes: a product's category stored
+    // only with a blank after it ("CC "), a category beside its twin ("DD",
+    // "DD "), a product beside its twin ("G002", "G002 "), one stored with
+    // a blank before it (" H03").
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, Colore) VALUES ('CC ', 'N', 7),"
+                                         " ('DD', 'N', 1), ('DD ', 'N', 2)")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, NoIndici) VALUES"
+                                         " ('G002', 'G PIANO', 'CC', 0), ('G002 ', 'G SPAZIO', 'DD', 0),"
+                                         " (' H03', 'H PRIMA', 'DD ', 0), ('0012', 'DODICI', 'AZ', 0)")));
+    // Each product is listed once, with the colour of the category row its
+    // category names.
+    auto w = apri(2, QString());
+    QMap<QString, qlonglong> colori;
+    for (int r = 0; r < w->modello()->rowCount(); ++r)
+        colori.insert(w->modello()->riga(r).codice, w->modello()->riga(r).colore.toLongLong());
+    EXPECT_EQ(codici(*w).count(QStringLiteral("G002")), 1);
+    EXPECT_EQ(colori.value(QStringLiteral("G002"), -1), 7);
+    EXPECT_EQ(colori.value(QStringLiteral("G002 "), -1), 1);
+    EXPECT_EQ(colori.value(QStringLiteral(" H03"), -1), 2);
+
+    // "&CONFERMA" hands back the row picked as it is stored, with its own
+    // description; a code typed with no row picked, the row it names.
+    struct Caso {
+        const char* testo;      // typed
+        const char* riga;       // the row picked (nullptr: none)
+        const char* codice;     // handed back
+        const char* descrizione;
+    } casi[] = {
+        {"G002", "G002 ", "G002 ", "G SPAZIO"},
+        {"G002", "G002", "G002", "G PIANO"},
+        {"", " H03", " H03", "H PRIMA"},
+        {"12", "0012", "0012", "DODICI"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string("picked [") + (c.riga ? c.riga : "") + "]");
+        w = apri(c.riga && !*c.testo ? 2 : 0, QString::fromLatin1(c.testo));
+        const int r = int(codici(*w).indexOf(QString::fromLatin1(c.riga)));
+        ASSERT_GE(r, 0) << "not listed";
+        w->griglia()->setCurrentIndex(w->modello()->index(r, 0));
+        w->azione(0);
+        EXPECT_EQ(statoCore().gsCodiceScelto.toStdString(), c.codice);
+        EXPECT_EQ(statoCore().gsDescrizioneScelta, QString::fromLatin1(c.descrizione));
+    }
+    // The look-up behind it, by the rule of every look-up.
+    for (const auto& [testo, codice] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"G002", "G002"}, {"G002 ", "G002 "}, {"H03", " H03"}, {"12", "0012"}, {"QQ", ""}}) {
+        QString trovato;
+        CercaProdotto(QString::fromLatin1(testo), &trovato, nullptr);
+        EXPECT_EQ(trovato.toStdString(), codice) << testo;
+    }
 }
 
 TEST_F(RicProdTest, AFailedSearchShowsAnEmptyListAndAMessage)

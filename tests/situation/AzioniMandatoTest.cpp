@@ -349,4 +349,24 @@ TEST_F(Azioni, HandTypedUnitValue)
     EXPECT_EQ(fisso("FUSD"), std::make_tuple(50.0, 25.0, QStringLiteral("USD"), 1));
 }
 
+// The security a mandate names and its category are each the row the code
+// names by the code rule: a category stored with a blank beside the
+// product's plain one, a product stored with a blank before it; beside a
+// twin, each shape its own row.
+TEST_F(Azioni, TheHandTypedUnitValueReadsProductAndCategoryByTheCodeRule)
+{
+    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('TT ', 'T'), (' TX', 'T'), ('FF', 'F'), ('FF ', 'T')");
+    prodotto("P1", "EUR", 0, "TT");
+    prodotto("P2", "EUR", 0, "TX");
+    prodotto("P3", "EUR", 0, "FF");
+    prodotto("P4", "EUR", 0, "FF ");
+    run("INSERT INTO TabProdotti (Codice, Moneta, Categoria) VALUES (' H03', 'USD', 'TT')");
+    for (const auto& [codice, titolo] : std::initializer_list<std::pair<const char*, bool>>{
+             {"P1", true}, {"P2", true}, {"P3", false}, {"P4", true}, {"H03", true}}) {
+        const std::optional<IndiceTitolo> t = LeggiIndiceTitolo(QString::fromLatin1(codice), QStringLiteral("EUR"));
+        EXPECT_EQ(t.has_value(), titolo) << codice;
+    }
+    EXPECT_EQ(LeggiIndiceTitolo(QStringLiteral("H03"), QStringLiteral("EUR"))->moneta, QStringLiteral("USD"));
+}
+
 } // namespace

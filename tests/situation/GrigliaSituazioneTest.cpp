@@ -153,6 +153,12 @@ TEST_F(LookupDb, GroupDescriptionByGrouping)
     EXPECT_EQ(DescrizioneGruppo("A", 0), "AZIONARIO");
     EXPECT_EQ(DescrizioneGruppo("A", 1), "SECONDO");
     EXPECT_EQ(DescrizioneGruppo("Z", 1), "");
+    // A group named in another shape than stored is the row the code names;
+    // beside a twin, each shape its own row.
+    run("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES (' Y', 'Y PRIMA'), ('Z ', 'Z DOPO'), ('Z', 'Z PIANO')");
+    for (const auto& [codice, descrizione] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Y", "Y PRIMA"}, {" Y", "Y PRIMA"}, {"Z", "Z PIANO"}, {"Z ", "Z DOPO"}, {"a", "AZIONARIO"}})
+        EXPECT_EQ(DescrizioneGruppo(QString::fromLatin1(codice), 0).toStdString(), descrizione) << codice;
 }
 
 // ---- The mandate list ----------------------------------------------------
@@ -233,6 +239,31 @@ TEST_F(Lista, HeadingBeforeEachCategoryWeightsAfter)
     EXPECT_DOUBLE_EQ(g.categorie[0].effettivo, 600);
     EXPECT_EQ(g.categorie[1].classe, "0");
     EXPECT_EQ(g.numGruppi, 1);
+}
+
+// A valued mandate's category names its row by the code rule: a category
+// stored only with a blank ("CC ", " DD") lists the mandate under it with
+// that row's class, and beside a twin each shape is its own row, listed once.
+TEST_F(Lista, EachMandateIsListedUnderTheCategoryRowItsCodeNames)
+{
+    run("INSERT INTO TabCategorie (Codice, Totale) VALUES ('CC ', '2'), (' DD', '3'), ('GG', '4'), ('GG ', '5')");
+    finto("M1", "P1", "CC", "A", 100);
+    finto("M2", "P1", "DD", "A", 200);
+    finto("M3", "P1", "GG", "A", 300);
+    finto("M4", "P1", "GG ", "A", 400);
+    const SituazioneGriglia g = MostraSituazione(c, layout);
+    EXPECT_EQ(g.mandati, 4);
+    QStringList mandati;
+    for (const RigaSituazione& r : g.righe)
+        if (r.tipo == T::Mandato)
+            mandati << r.mandato;
+    mandati.sort();
+    EXPECT_EQ(mandati, (QStringList{"M1", "M2", "M3", "M4"}));
+    QStringList classi;
+    for (const auto& k : g.categorie)
+        classi << k.classe;
+    classi.sort();
+    EXPECT_EQ(classi, (QStringList{"2", "3", "4", "5"}));
 }
 
 TEST_F(Lista, WeightsWithoutClassBalanceAndWithoutWeightRows)
@@ -398,6 +429,15 @@ TEST_F(Lista, CategoryColours)
     EXPECT_EQ(ColoreCategoria("XXX"), "");
     EXPECT_EQ(ColoreCategoria("  "), "");
     EXPECT_EQ(ColoriCategorie().value("AZI"), "255");
+    // A category in any shape is the row its code names; beside a twin,
+    // each shape its own colour.
+    run("INSERT INTO TabCategorie (Codice, Colore) VALUES ('CC ', 7), (' DD', 8), ('GG', 9), ('GG ', 10)");
+    const QHash<QString, QString> colori = ColoriCategorie();
+    for (const auto& [codice, colore] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"CC", "7"}, {"CC ", "7"}, {"DD", "8"}, {"GG", "9"}, {"GG ", "10"}}) {
+        EXPECT_EQ(ColoreCategoria(QString::fromLatin1(codice)).toStdString(), colore) << codice;
+        EXPECT_EQ(colori.value(QString::fromLatin1(codice)).toStdString(), colore) << codice;
+    }
 }
 
 TEST(TortaUi, LegendTakesTheCategoryColour)

@@ -5,13 +5,14 @@
 
 namespace vestra {
 
-// The product's description / currency; the empty text when there is no
-// such product. The code is compared as given (not trimmed). ok, when given,
-// is false when the statement failed.
+// The description / currency of the product the code names, as every
+// look-up reads it (TrovaCodice: a stored key is its own row beside its
+// twins, "12" is product 0012); the empty text when no product is that
+// code. ok, when given, is false when the master could not be read.
 QString DescrizioneProdotto(const QString& codice, bool* ok = nullptr);
 QString MonetaProdotto(const QString& codice, bool* ok = nullptr);
-// The description of the product with this exact code; nothing when the code
-// is blank, there is no such product, or the master cannot be read.
+// The description of the product the code names, as above; nothing when the
+// code is blank, no product is that code, or the master cannot be read.
 std::optional<QString> DescrizioneProdottoSeEsiste(const QString& codice);
 
 } // namespace vestra

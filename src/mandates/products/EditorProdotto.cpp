@@ -96,13 +96,11 @@ int CampoErroreProdotto(int numero)
 
 bool ProdottoEsiste(const QString& codice)
 {
-    Database& d = Database::current();
-    bool ok = false;
-    const QVariant v = d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE ")
-                                    + CondizioneCodice(QStringLiteral("Codice")),
-                                {codice.trimmed()}, &ok);
-    richiedi(ok, QStringLiteral("ERRORE IN LETTURA PRODOTTO %1: %2").arg(codice.trimmed(), d.lastError()));
-    return v.toInt() > 0;
+    try {
+        return TrovaCodice({QStringLiteral("TabProdotti"), QStringLiteral("Codice")}, codice).has_value();
+    } catch (const ErroreDati& e) {
+        throw ErroreDati(QStringLiteral("ERRORE IN LETTURA PRODOTTO %1: %2").arg(codice.trimmed(), e.testo()));
+    }
 }
 
 Esito SalvaProdotto(const SalvataggioProdotto& s)

@@ -29,8 +29,9 @@ QString TestoErroreProdotto(int numero);
 // The box the focus goes back to: the day box of a wrong date.
 int CampoErroreProdotto(int numero);
 
-// True when a product has that (trimmed) code, also one stored with blanks
-// after it. ErroreDati when the table cannot be read.
+// True when a stored product is that code as every look-up reads it
+// (TrovaCodice: any shape, "12" beside a stored "0012"). ErroreDati when
+// the table cannot be read.
 bool ProdottoEsiste(const QString& codice);
 
 // A confirmation of the editor.

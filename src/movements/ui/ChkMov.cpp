@@ -19,6 +19,7 @@
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/LayoutColonne.h"
 #include "movements/ui/HooksMovimenti.h"
@@ -455,12 +456,18 @@ int ChkMov::ControllaFiltriMovimenti(int indice)
     }
     case 3:
     case 4: {
-        const QString codice = indice == 3 ? CodiceProdotto(testo) : CodiceCausale(testo);
-        t->setText(codice);
-        if (codice.trimmed().isEmpty())
+        // The box keeps the stored key of the row its shape names (a key a
+        // look-up handed back stays its own row beside its twins), else the
+        // code as the table's rule reads it.
+        const QString tabella = indice == 3 ? QStringLiteral("TabProdotti") : QStringLiteral("TabCausali");
+        if (testo.isEmpty()) {
+            t->setText(QString());
             return 0;
-        statoCore().gsNomeTabella = indice == 3 ? QStringLiteral("TabProdotti") : QStringLiteral("TabCausali");
-        const auto trovato = CercaCodiceTabella(codice.trimmed(), 1);
+        }
+        const QString codice = CodiceLetto(tabella, QStringLiteral("Codice"), t->text());
+        MettiChiave(t, codice);
+        statoCore().gsNomeTabella = tabella;
+        const auto trovato = CercaCodiceTabella(codice, 1);
         ChiudiTabella();
         return trovato && !trovato->codice.trimmed().isEmpty() ? 0 : indice;
     }
@@ -526,10 +533,11 @@ void ChkMov::RicercaCampoFiltro()
         break;
     }
     case 3: {
+        // The look-up hands back the row picked as it is stored.
         RicercaProdotto(this, t->text(), 0, 0);
-        const QString scelto = statoCore().gsCodiceScelto.trimmed();
-        if (!scelto.isEmpty())
-            t->setText(scelto);
+        const QString scelto = statoCore().gsCodiceScelto;
+        if (!scelto.trimmed().isEmpty())
+            MettiChiave(t, scelto);
         break;
     }
     case 4: {
@@ -537,9 +545,9 @@ void ChkMov::RicercaCampoFiltro()
         statoCore().gsDescrizioneScelta.clear();
         if (hooksMovimenti().gesCaus) {
             hooksMovimenti().gesCaus(this);
-            const QString scelto = statoCore().gsCodiceScelto.trimmed();
-            if (!scelto.isEmpty())
-                t->setText(scelto);
+            const QString scelto = statoCore().gsCodiceScelto;
+            if (!scelto.trimmed().isEmpty())
+                MettiChiave(t, scelto);
         }
         break;
     }
@@ -634,8 +642,8 @@ void ChkMov::EseguiRicercaMovimenti()
     f.tabella = percorsi().gsTabMovimenti;
     f.mandato = m_txt[1]->text().trimmed();
     f.cliente = sessione().glCliCodice;
-    f.prodotto = m_txt[3]->text().trimmed();
-    f.causale = m_txt[4]->text().trimmed();
+    f.prodotto = m_txt[3]->text();
+    f.causale = m_txt[4]->text();
     f.dal = primaDataRicerca(m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text());
     f.al = ultimaDataRicerca(m_txt[9]->text(), m_txt[10]->text(), m_txt[11]->text(), oggiGiorno());
     f.colonnaOrdine = m_colonnaOrdine;

@@ -17,6 +17,7 @@
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/lookups/Indici.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
@@ -248,8 +249,13 @@ int EleCMProdotto::ControllaCampo(int i)
             campo->setText(formatNumber(v, QString()));
     };
     if (i == 1) {
-        const QString codice = CodiceProdotto(t->text());
-        t->setText(codice);
+        // The box keeps the stored key of the row its shape names (a row a
+        // look-up handed back stays itself beside its twins), else the code
+        // as the product rule reads it.
+        const QString codice = t->text().trimmed().isEmpty()
+                                   ? QString()
+                                   : CodiceLetto(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), t->text());
+        MettiChiave(t, codice);
         const std::optional<QString> descrizione = DescrizioneProdottoSeEsiste(codice);
         if (!descrizione) {
             errore = 1;
@@ -328,9 +334,10 @@ void EleCMProdotto::RicercaProdottoCampo()
         return;
     m_riempimento = true;
     RicercaProdotto(this, m_txt[1]->text(), 0, 0);
-    const QString scelto = statoCore().gsCodiceScelto.trimmed();
-    if (!scelto.isEmpty())
-        m_txt[1]->setText(scelto);
+    // The row picked, as it is stored.
+    const QString scelto = statoCore().gsCodiceScelto;
+    if (!scelto.trimmed().isEmpty())
+        MettiChiave(m_txt[1], scelto);
     m_riempimento = false;
 }
 
@@ -338,7 +345,9 @@ void EleCMProdotto::Elabora()
 {
     m_cmdRp[1]->hide();
     RichiestaCostoMedio r;
-    r.prodotto = CodiceProdotto(m_txt[1]->text());
+    r.prodotto = m_txt[1]->text().trimmed().isEmpty()
+                     ? QString()
+                     : CodiceLetto(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), m_txt[1]->text());
     // A zero unit value or reference cost: nothing to compute.
     if (numeroCampo(m_txt[2]) == 0 || numeroCampo(m_txt[3]) == 0 || !DescrizioneProdottoSeEsiste(r.prodotto))
         return;

@@ -24,6 +24,7 @@
 #include "core/StatoCore.h"
 #include "core/db/Prodotti.h"
 #include "core/lookups/ErroreDati.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
@@ -341,7 +342,8 @@ void MovxProd::setPlCodice(const QString& codice)
 {
     if (codice.trimmed().isEmpty())
         return;
-    impostaTesto(1, codice.trimmed());
+    // The opener's product as stored: a twin in another shape is another row.
+    impostaTesto(1, codice);
     m_txt[0]->setEnabled(false);
     ControllaCampo(1);
     AggiornaPeriodo();
@@ -384,7 +386,11 @@ void MovxProd::impostaTesto(int indice, const QString& testo)
 {
     const bool prima = m_aggiornamento;
     m_aggiornamento = true;
-    Txt(indice)->setText(testo);
+    // The product box holds a stored key, blanks included.
+    if (indice == 1)
+        MettiChiave(Txt(indice), testo);
+    else
+        Txt(indice)->setText(testo);
     m_aggiornamento = prima;
 }
 
@@ -410,7 +416,11 @@ int MovxProd::ControllaCampo(int i)
     const QString testo = Txt(i)->text().trimmed();
     switch (i) {
     case 1: {
-        m_prodotto = CodiceProdotto(testo);
+        // The stored key of the row the box's shape names (a row a look-up
+        // handed back stays itself beside its twins), else the code as the
+        // product rule reads it.
+        m_prodotto = testo.isEmpty() ? QString()
+                                     : CodiceLetto(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), Txt(i)->text());
         impostaTesto(1, m_prodotto);
         if (m_prodotto.isEmpty()) {
             m_lbCambio->clear();
@@ -695,9 +705,10 @@ void MovxProd::CercaCodice()
     statoFinestre().gfCampoGestito = true;
     m_aggiornamento = true;
     RicercaProdotto(this, m_txt[0]->text().trimmed(), 0, 0);
-    const QString scelto = statoCore().gsCodiceScelto.trimmed();
-    if (!scelto.isEmpty())
-        m_txt[0]->setText(scelto);
+    // The row picked, as it is stored.
+    const QString scelto = statoCore().gsCodiceScelto;
+    if (!scelto.trimmed().isEmpty())
+        MettiChiave(m_txt[0], scelto);
     m_aggiornamento = false;
     statoFinestre().gfCampoGestito = false;
 }

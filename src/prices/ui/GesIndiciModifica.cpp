@@ -126,7 +126,7 @@ void GesIndici::impostaModifica()
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this] {
             if (!m_prodottoCliccato.trimmed().isEmpty() && menuHooks().apriMovxProd)
-                menuHooks().apriMovxProd(this, m_prodottoCliccato.trimmed(), m_dataCorrente);
+                menuHooks().apriMovxProd(this, m_prodottoCliccato, m_dataCorrente);
         });
     }
 

@@ -591,27 +591,25 @@ void RicProd::azione(int indice)
         m_griglia->setFocus();
         return;
     }
+    // The row picked is handed back as it is stored, blanks included: a
+    // twin of its code in another shape is another product. With no row,
+    // the code typed names its row by the rule.
     const QModelIndex corrente = m_griglia->currentIndex();
-    s.gsCodiceScelto = corrente.isValid() ? m_modello->riga(corrente.row()).codice.trimmed() : QString();
-    if (s.gsCodiceScelto.isEmpty())
-        s.gsCodiceScelto = m_codTab->text().trimmed();
+    const QString riga = corrente.isValid() ? m_modello->riga(corrente.row()).codice : QString();
+    s.gsCodiceScelto = riga.trimmed().isEmpty() ? m_codTab->text().trimmed() : riga;
     QString trovato;
     QString descrizione;
     CercaProdotto(s.gsCodiceScelto, &trovato, &descrizione);
     if (!trovato.isEmpty())
         s.gsCodiceScelto = trovato;
-    if (s.gsCodiceScelto.isEmpty())
+    if (s.gsCodiceScelto.trimmed().isEmpty())
         s.gsCodiceScelto = m_codTab->text().trimmed();
     s.gsDescrizioneScelta = descrizione;
 
     if (indice != 0 && m_modoGestione == 1) {
-        // The editor opens the row chosen as it is stored, blanks included,
-        // beside any twin of its code in another shape. A copy: the opener
-        // blanks the hand-over first.
-        const QString riga = corrente.isValid() ? m_modello->riga(corrente.row()).codice : QString();
-        const QString codice = !riga.trimmed().isEmpty() && riga.trimmed() == s.gsCodiceScelto.trimmed()
-                                   ? riga
-                                   : s.gsCodiceScelto;
+        // The editor opens the row chosen as it is stored. A copy: the
+        // opener blanks the hand-over first.
+        const QString codice = s.gsCodiceScelto;
         ApriGestioneProdotti(this, codice);
         m_inAggiornamento = false;
         if (QLineEdit* campo = campoAttivo()) {
