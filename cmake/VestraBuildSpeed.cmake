@@ -29,6 +29,7 @@ if(CCACHE_PROGRAM)
 endif()
 
 option(VESTRA_PCH "Precompile the headers most files include" ON)
+option(VESTRA_UNITY "Compile the files of a library or test folder in batches (one translation unit per batch)" ON)
 
 set(VESTRA_PCH_ENGINE
   <algorithm> <array> <cmath> <functional> <memory> <optional> <vector>
@@ -87,4 +88,27 @@ function(vestra_precompiled target kind)
     target_precompile_headers(${target} PRIVATE ${VESTRA_PCH_${_k}})
     set_property(GLOBAL PROPERTY VESTRA_PCH_DONOR_${_k} ${target})
   endif()
+endfunction()
+
+# vestra_a_lotti(target): the target's files compiled eight at a time, as one
+# translation unit each batch. A file alone spends much of its compile loading
+# the precompiled headers (about half of a library file, three quarters of a
+# test file), so a batch costs little more than its largest file. Across a
+# batch the files share one unit: a name a file keeps to itself (anonymous
+# namespace) must not be defined twice in a batch, and a local may shadow
+# another file's name (only locals shadowing locals are told).
+include("${CMAKE_CURRENT_LIST_DIR}/VestraDaSoli.cmake")
+function(vestra_a_lotti target)
+  if(NOT VESTRA_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage -Wno-shadow -Wshadow=local)
+  get_target_property(_sorgenti ${target} SOURCES)
+  foreach(_s IN LISTS _sorgenti)
+    file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${_s}")
+    if(_rel IN_LIST VESTRA_DA_SOLI)
+      set_source_files_properties("${_s}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()

@@ -18,7 +18,7 @@ void esegui(Database& d, const QString& sql, const QVariantList& valori)
 
 } // namespace
 
-EsitoScrittura IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti modo, double destinazione,
+EsitoAppuntamento IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti modo, double destinazione,
                                    bool sostituisci, QString* errore)
 {
     Database& d = db();
@@ -32,7 +32,7 @@ EsitoScrittura IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti mo
         const bool stessa = esistente.isValid() && origine.isValid() && esistente == origine;
         if (esistente.isValid() && !stessa && !sostituisci
             && RigaAppuntamento(tenuto.ApCliente, destinazione, tenuto.ApAzione, true).isValid())
-            return EsitoScrittura::Occupato;
+            return EsitoAppuntamento::Occupato;
         if (modo == ModoAppunti::Sposta && origine.isValid())
             esegui(d, QStringLiteral("DELETE FROM Appuntamenti WHERE rowid = ?"), {origine});
         // A template picked for a generation leaves the periodic list for
@@ -63,11 +63,11 @@ EsitoScrittura IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti mo
                    b);
         }
         richiedi(t.commit(), d);
-        return EsitoScrittura::Scritto;
+        return EsitoAppuntamento::Scritto;
     } catch (const ErroreDati& e) {
         if (errore)
             *errore = e.testo();
-        return EsitoScrittura::Fallito;
+        return EsitoAppuntamento::Fallito;
     }
 }
 

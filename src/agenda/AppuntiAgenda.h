@@ -29,7 +29,7 @@ struct ChiaveAppuntamento {
 // key is a template's) marks the template with the held year. A key held
 // by another live appointment is refused (Occupato) unless sostituisci;
 // the moved appointment itself, or a deleted row, is simply overwritten.
-EsitoScrittura IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti modo, double destinazione,
+EsitoAppuntamento IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti modo, double destinazione,
                                    bool sostituisci, QString* errore = nullptr);
 
 enum class EsitoCancellazione { NonTrovato, Cancellato, ModelloLiberato };

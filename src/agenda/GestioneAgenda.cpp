@@ -27,7 +27,7 @@ QVariant riga(Database& d, int cliente, double data, const QString& azione, bool
 
 } // namespace
 
-EsitoScrittura ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sostituisci, QString* errore)
+EsitoAppuntamento ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sostituisci, QString* errore)
 {
     Database& d = db();
     try {
@@ -39,7 +39,7 @@ EsitoScrittura ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sostit
         const QVariant esistente = riga(d, a.cliente, a.data, a.azione, false);
         const bool stessa = originale.isValid() && esistente.isValid() && originale == esistente;
         if (esistente.isValid() && !stessa && !sostituisci && riga(d, a.cliente, a.data, a.azione, true).isValid())
-            return EsitoScrittura::Occupato;
+            return EsitoAppuntamento::Occupato;
         QString stato = a.stato.trimmed().left(1);
         if (stato.isEmpty())
             stato = QStringLiteral("A");
@@ -65,11 +65,11 @@ EsitoScrittura ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sostit
         if (originale.isValid() && !stessa)
             richiedi(d.exec(QStringLiteral("DELETE FROM Appuntamenti WHERE rowid = ?"), {originale}), d);
         richiedi(t.commit(), d);
-        return EsitoScrittura::Scritto;
+        return EsitoAppuntamento::Scritto;
     } catch (const ErroreDati& e) {
         if (errore)
             *errore = e.testo();
-        return EsitoScrittura::Fallito;
+        return EsitoAppuntamento::Fallito;
     }
 }
 

@@ -29,7 +29,7 @@ struct AppuntamentoAgenda {
 // Writes the appointment in one transaction; when its client or
 // intervention changed the row of the original key goes. A key held by
 // another live appointment is refused (Occupato) unless sostituisci.
-EsitoScrittura ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sostituisci, QString* errore = nullptr);
+EsitoAppuntamento ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sostituisci, QString* errore = nullptr);
 
 // The reminder: the lead time in minutes of an amount in a unit (0
 // minutes, 1 hours, 2 days), and back (90 -> 1,5 hours; 2880 -> 2 days).

@@ -46,7 +46,7 @@ QVariant RigaAppuntamento(int cliente, double data, const QString& azione, bool 
     return v;
 }
 
-EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sostituisci, QString* errore)
+EsitoAppuntamento ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sostituisci, QString* errore)
 {
     Database& d = db();
     try {
@@ -64,7 +64,7 @@ EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sos
         const bool stessaRiga = esistente.isValid() && origine.isValid() && esistente == origine;
         if (esistente.isValid() && !stessaRiga && !sostituisci
             && RigaAppuntamento(r.cliente, r.data, azione, true).isValid())
-            return EsitoScrittura::Occupato;
+            return EsitoAppuntamento::Occupato;
         bool ok;
         if (esistente.isValid())
             ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApNote = ?, ApStato = ?, ApCausa = ?, ApDelete = 'N',"
@@ -86,11 +86,11 @@ EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sos
             richiedi(ok, d.lastError());
         }
         richiedi(t.commit(), d);
-        return EsitoScrittura::Scritto;
+        return EsitoAppuntamento::Scritto;
     } catch (const ErroreDati& e) {
         if (errore)
             *errore = e.testo();
-        return EsitoScrittura::Fallito;
+        return EsitoAppuntamento::Fallito;
     }
 }
 

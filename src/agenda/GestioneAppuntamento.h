@@ -31,7 +31,7 @@ struct RichiestaAppuntamento {
     QString azioneRiga;
 };
 
-enum class EsitoScrittura { Scritto, Occupato, Fallito };
+enum class EsitoAppuntamento { Scritto, Occupato, Fallito };
 
 // Writes the appointment and, in the same transaction, marks the listed
 // template or appointment with the year (ApAnno, two digits) or, when an
@@ -39,7 +39,7 @@ enum class EsitoScrittura { Scritto, Occupato, Fallito };
 // is held by another live appointment the write is refused (Occupato)
 // unless sostituisci: that appointment is then overwritten. A deleted row
 // under the key comes back to life. Fallito carries the message in *errore.
-EsitoScrittura ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sostituisci, QString* errore = nullptr);
+EsitoAppuntamento ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool sostituisci, QString* errore = nullptr);
 
 // The listed row's appointment (its stored key): state, soft delete.
 // False when no row has that key.

@@ -473,15 +473,15 @@ void EleAppun::Conferma()
         r.azioneRiga = m_riga.CauCod;
     }
     QString errore;
-    EsitoScrittura e = ScriviAppuntamentoElenco(r, false, &errore);
-    if (e == EsitoScrittura::Occupato) {
+    EsitoAppuntamento e = ScriviAppuntamentoElenco(r, false, &errore);
+    if (e == EsitoAppuntamento::Occupato) {
         if (MsgBox(QStringLiteral("APPUNTAMENTO GIA' ESISTENTE: LO SOSTITUISCO?"), vbYesNo + vbQuestion,
                    QCoreApplication::applicationName().toUpper())
             != vbYes)
             return;
         e = ScriviAppuntamentoElenco(r, true, &errore);
     }
-    if (e == EsitoScrittura::Fallito) {
+    if (e == EsitoAppuntamento::Fallito) {
         MsgBox(QStringLiteral("ERRORE IN SCRITTURA APPUNTAMENTO") + QLatin1Char('\n') + errore, vbOKOnly + vbCritical,
                QCoreApplication::applicationName().toUpper());
         return;

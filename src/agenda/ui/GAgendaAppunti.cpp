@@ -550,14 +550,14 @@ void GAgenda::MuA_Paste_Click()
         return;
     const double t = momento(DataImpostata(), m_oraCorrente, DataOraImpostata().right(5));
     QString errore;
-    EsitoScrittura e = IncollaAppuntamento(m_appuntamento, m_modoAppunti, t, false, &errore);
-    if (e == EsitoScrittura::Occupato) {
+    EsitoAppuntamento e = IncollaAppuntamento(m_appuntamento, m_modoAppunti, t, false, &errore);
+    if (e == EsitoAppuntamento::Occupato) {
         if (MsgBox(QStringLiteral("APPUNTAMENTO GIA' ESISTENTE: LO SOSTITUISCO?"), vbYesNo + vbQuestion, titolo())
             != vbYes)
             return;
         e = IncollaAppuntamento(m_appuntamento, m_modoAppunti, t, true, &errore);
     }
-    if (e == EsitoScrittura::Fallito) {
+    if (e == EsitoAppuntamento::Fallito) {
         MsgBox(QStringLiteral("ERRORE IN SCRITTURA APPUNTAMENTO") + QLatin1Char('\n') + errore, vbOKOnly + vbCritical,
                titolo());
         return;

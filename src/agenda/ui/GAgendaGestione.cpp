@@ -614,13 +614,13 @@ void GAgenda::ConfermaGestione()
     a.documento = m_lbDocumento->text().trimmed();
     a.durata = std::max(0, m_cbDurata->currentIndex());
     QString errore;
-    EsitoScrittura e = ScriviAppuntamentoAgenda(a, false, &errore);
-    if (e == EsitoScrittura::Occupato) {
+    EsitoAppuntamento e = ScriviAppuntamentoAgenda(a, false, &errore);
+    if (e == EsitoAppuntamento::Occupato) {
         if (MsgBox(QStringLiteral("APPUNTAMENTO GIA' ESISTENTE: LO SOSTITUISCO?"), vbYesNo + vbQuestion, titolo()) != vbYes)
             return;
         e = ScriviAppuntamentoAgenda(a, true, &errore);
     }
-    if (e == EsitoScrittura::Fallito) {
+    if (e == EsitoAppuntamento::Fallito) {
         MsgBox(QStringLiteral("ERRORE IN SCRITTURA APPUNTAMENTO") + QLatin1Char('\n') + errore, vbOKOnly + vbCritical,
                titolo());
         return;

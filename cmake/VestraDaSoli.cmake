@@ -1,0 +1,86 @@
+# The files compiled on their own rather than in a batch of their library or
+# test folder (vestra_a_lotti): each defines, for itself alone, a name another
+# file of its batch defines too (a constant, a small helper, a fixture), or
+# depends on one being its own. A file added to a library may clash the same
+# way: the compiler says "redefinition" or "ambiguous"; rename its name, or
+# list the file here.
+set(VESTRA_DA_SOLI
+  src/agenda/GestioneAppuntamento.cpp
+  src/agenda/ui/EleAppunColonne.cpp
+  src/agenda/ui/GAgenda.cpp
+  src/agenda/ui/GAgendaAppunti.cpp
+  src/agenda/ui/GAgendaGestione.cpp
+  src/clients/Localita.cpp
+  src/clients/ui/AggLocalita.cpp
+  src/clients/ui/ChkCliCollegati.cpp
+  src/clients/ui/GesCli.cpp
+  src/clients/ui/GesCliC.cpp
+  src/clients/ui/GesCliCCampi.cpp
+  src/clients/ui/GesCliCampi.cpp
+  src/core/startup/Avvio.cpp
+  src/core/startup/Impostazioni.cpp
+  src/core/startup/LibroVuoto.cpp
+  src/core/ui/EspMovDt.cpp
+  src/core/ui/InfZorvi.cpp
+  src/mandates/products/TabellaGruppi.cpp
+  src/mandates/products/ui/AggGruppi.cpp
+  src/mandates/ui/AggCoint.cpp
+  src/mandates/ui/GesMand.cpp
+  src/mandates/ui/GesMand1Comandi.cpp
+  src/movements/ElencoMovimentiMandato.cpp
+  src/movements/RicercaMovimenti.cpp
+  src/movements/TitolariProdotto.cpp
+  src/movements/ui/CopiaMov.cpp
+  src/movements/ui/EditorMovimento.cpp
+  src/movements/ui/EditorMovimentoConferma.cpp
+  src/movements/ui/EditorMovimentoControlli.cpp
+  src/movements/ui/EditorMovimentoEventi.cpp
+  src/movements/ui/EleCMProdotto.cpp
+  src/movements/ui/EleMovCl.cpp
+  src/movements/ui/ListeMovimento.cpp
+  src/movements/ui/MovxProd.cpp
+  src/movements/ui/NewMovim.cpp
+  src/pensions/ValutazioneFondi.cpp
+  src/pensions/ui/PensioniCampi.cpp
+  src/pensions/ui/PensioniMenu.cpp
+  src/personalisation/ControlloCliente.cpp
+  src/personalisation/LibroCheck.cpp
+  src/personalisation/MovimentiCheck.cpp
+  src/personalisation/PortafoglioPers.cpp
+  src/personalisation/RendimentoPers.cpp
+  src/personalisation/ValutazionePers.cpp
+  src/personalisation/VistaControllo.cpp
+  src/personalisation/ui/FinestrePersonalizzazione.cpp
+  src/prices/ui/GesCambi.cpp
+  src/prices/ui/GesIndici.cpp
+  src/prices/ui/GesIndiciDate.cpp
+  src/prices/ui/GesIndiciEsporta.cpp
+  src/prices/ui/GesIndiciModifica.cpp
+  src/prices/ui/VarIndici.cpp
+  src/situation/StampaSituazione.cpp
+  src/situation/ui/ModelliSituazione.cpp
+  src/situation/ui/PannelloInfoMandato.cpp
+  src/situation/ui/SitClienteGriglia.cpp
+  src/situation/ui/TortaCategorie.cpp
+  src/tables/TipiCodice.cpp
+  src/tables/ui/AggTpMan.cpp
+  src/tables/ui/GesTabel.cpp
+  src/visits/ui/EleVisit.cpp
+  src/visits/ui/GesVisit.cpp
+  src/visits/ui/GesVisitPannello.cpp
+  src/visits/ui/SitAnnua.cpp
+  tests/app/FinestreMandati.cpp
+  tests/app/LibroNuovoTest.cpp
+  tests/app/MovimentoDallaSituazioneTest.cpp
+  tests/app/NumeriDigitatiTest.cpp
+  tests/app/PeriodoDelControlloTest.cpp
+  tests/app/PeriodoDellApertoreTest.cpp
+  tests/app/PeriodoDellaSituazioneTest.cpp
+  tests/app/PrimoClienteTest.cpp
+  tests/app/RitornoDalleFinestreTest.cpp
+  tests/app/SimulatiTenutiTest.cpp
+  tests/movements/EleMovClTest.cpp
+  tests/tables/AggPercoTest.cpp
+  tests/tables/AggTipiTest.cpp
+  tests/tables/AggTpManTest.cpp
+)
