@@ -237,6 +237,21 @@ QStringList codiciCliente(int cliente)
     return codici;
 }
 
+// The work table of the interventions listed: the catalogue row of each key,
+// once, in the order of the keys.
+bool elencaInLavoro(Database& d, QStringList chiavi)
+{
+    std::sort(chiavi.begin(), chiavi.end());
+    bool ok = true;
+    for (const QString& k : std::as_const(chiavi))
+        ok = ok
+             && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
+                                      " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
+                                      " WHERE TbaCodice = ? LIMIT 1"),
+                       {k});
+    return ok;
+}
+
 } // namespace
 
 Esito PreparaInterventiCliente(int cliente)
@@ -252,13 +267,7 @@ Esito PreparaInterventiCliente(int cliente)
         for (const QString& c : ok ? codiciCliente(cliente) : QStringList())
             if (const std::optional<QString> k = ChiaveIntervento(c); k && !chiavi.contains(*k))
                 chiavi << *k;
-        std::sort(chiavi.begin(), chiavi.end());
-        for (const QString& k : std::as_const(chiavi))
-            ok = ok
-                 && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
-                                          " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
-                                          " WHERE TbaCodice = ? LIMIT 1"),
-                           {k});
+        ok = ok && elencaInLavoro(d, chiavi);
     } catch (const ErroreDati&) {
         ok = false;
     }
@@ -354,13 +363,7 @@ Esito PreparaMotiviVisita(int cliente, int mese)
                                 : QList<std::pair<QVariant, std::optional<QString>>>())
             if (r.second && !chiavi.contains(*r.second))
                 chiavi << *r.second;
-        std::sort(chiavi.begin(), chiavi.end());
-        for (const QString& k : std::as_const(chiavi))
-            ok = ok
-                 && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
-                                          " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
-                                          " WHERE TbaCodice = ? LIMIT 1"),
-                           {k});
+        ok = ok && elencaInLavoro(d, chiavi);
     } catch (const ErroreDati&) {
         ok = false;
     }
