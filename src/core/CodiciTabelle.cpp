@@ -154,6 +154,13 @@ QString GiunzioneCodice(const TabellaCodice& t, const QString& alias, const QStr
         .arg(tab, esatta, c, espressione, NomeSql(alias), altra);
 }
 
+std::optional<CodiceMemorizzato> RigaIndicata(const TabellaCodice& t, const CodiceIndicato& codice)
+{
+    // A stored row's key names that row first (the look-up reads the shape
+    // given exactly, by the key's index, before any other).
+    return TrovaCodice(t, codice.riga ? codice.riga->chiave : codice.testo);
+}
+
 namespace {
 
 QString assegnazioni(const QList<ValoreColonna>& valori, QVariantList& binds)
@@ -168,12 +175,12 @@ QString assegnazioni(const QList<ValoreColonna>& valori, QVariantList& binds)
 
 } // namespace
 
-EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QList<ValoreColonna>& valori,
+EsitoCodice ScriviCodice(const TabellaCodice& t, const CodiceIndicato& codice, const QList<ValoreColonna>& valori,
                          const QList<ValoreColonna>& nuovi)
 {
     EsitoCodice e;
     try {
-        e.riga = TrovaCodice(t, codice);
+        e.riga = RigaIndicata(t, codice);
     } catch (const ErroreDati& x) {
         e.errore = x.testo();
         return e;
@@ -190,7 +197,7 @@ EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QL
         e.ok = d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(NomeSql(t.tabella), set, NomeSql(t.colonna)),
                       binds);
     } else {
-        const QString nuovo = CodiceDellaTabella(t.tabella, codice);
+        const QString nuovo = CodiceDellaTabella(t.tabella, codice.riga ? codice.riga->chiave : codice.testo);
         if (nuovo.isEmpty()) {
             e.errore = QStringLiteral("codice vuoto");
             return e;
@@ -215,11 +222,11 @@ EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QL
     return e;
 }
 
-EsitoCodice EliminaCodice(const TabellaCodice& t, const QString& codice, const ControlloEliminazione& controllo)
+EsitoCodice EliminaCodice(const TabellaCodice& t, const CodiceIndicato& codice, const ControlloEliminazione& controllo)
 {
     EsitoCodice e;
     try {
-        e.riga = TrovaCodice(t, codice);
+        e.riga = RigaIndicata(t, codice);
         if (e.riga && controllo) {
             e.rifiuto = controllo(*e.riga);
             if (!e.rifiuto.isEmpty())
@@ -292,10 +299,12 @@ std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, cons
 }
 
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
-                              const QString& colonna, const QString& chiave)
+                              const QString& colonna, const CodiceIndicato& codice)
 {
     const TabellaCodice t{tabella, colonna};
-    const QString k0 = TrovaCodice(t, chiave).value_or(CodiceMemorizzato{chiave}).chiave;
+    const QString k0 = RigaIndicata(t, codice)
+                           .value_or(codice.riga ? *codice.riga : CodiceMemorizzato{codice.testo})
+                           .chiave;
     // A numbered table reads "7", " 7" and "0007" as its code 007: the
     // shapes with other zeros on the left are read too, each judged below as
     // a code box reads it; any other table reads a code trimmed, and only
