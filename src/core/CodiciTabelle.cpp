@@ -109,18 +109,35 @@ std::optional<QString> chiaveDellaForma(const QString& tabella, const QString& c
 
 std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QString& testo)
 {
+    const std::optional<RigaTrovata> r = TrovaRigaCodice(t, testo, {});
+    if (!r)
+        return std::nullopt;
+    return r->codice;
+}
+
+std::optional<RigaTrovata> TrovaRigaCodice(const TabellaCodice& t, const QString& testo, const QStringList& colonne)
+{
     if (testo.trimmed().isEmpty())
         return std::nullopt;
     const QString c = NomeSql(t.colonna);
+    QString scelte = c;
+    for (const QString& colonna : colonne)
+        scelte += QStringLiteral(", ") + NomeSql(colonna);
+    const auto trovata = [&colonne](const QSqlQuery& q) {
+        RigaTrovata r{CodiceMemorizzato{q.value(0).toString()}, {}};
+        for (qsizetype i = 1; i <= colonne.size(); ++i)
+            r.valori << q.value(int(i));
+        return r;
+    };
     Database& d = db();
     {
         // The row stored exactly as the text comes first whatever else is
         // stored: read by the key's index, the other shapes only when none is.
-        QSqlQuery e = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? LIMIT 1").arg(c, NomeSql(t.tabella)),
+        QSqlQuery e = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1").arg(scelte, NomeSql(t.tabella), c),
                               {testo});
         richiedi(e.isActive(), d.lastError());
         if (e.next())
-            return CodiceMemorizzato{e.value(0).toString()};
+            return trovata(e);
     }
     const QString regola = CodiceDellaTabella(t.tabella, testo);
     const bool conZeri = numerata(t.tabella);
@@ -132,13 +149,13 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
     const QString ordine = QStringLiteral(" ORDER BY (%1 = ?) DESC, (trim(%1) = trim(?) COLLATE %2) DESC,"
                                           " (trim(%1) = ? COLLATE %2) DESC, %1")
                                .arg(c, QLatin1String(kNoCaseCollation));
-    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(c, NomeSql(t.tabella), dove, ordine),
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(scelte, NomeSql(t.tabella), dove, ordine),
                           {testo, testo, testo, regola});
     richiedi(q.isActive(), d.lastError());
     while (q.next()) {
         const QString chiave = q.value(0).toString();
         if (!conZeri || CodiceDellaTabella(t.tabella, chiave).compare(regola, Qt::CaseInsensitive) == 0)
-            return CodiceMemorizzato{chiave};
+            return trovata(q);
     }
     return std::nullopt;
 }

@@ -83,6 +83,16 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
 // caller's own names, never typed text.
 QString GiunzioneCodice(const TabellaCodice& t, const QString& alias, const QString& espressione);
 
+// The look-up with the values of the row found: the row TrovaCodice finds
+// and its columns colonne (the caller's own names, never typed text), in
+// their order, read by the look-up's own queries (no second read of
+// the row by its key).
+struct RigaTrovata {
+    CodiceMemorizzato codice;
+    QVariantList valori;
+};
+std::optional<RigaTrovata> TrovaRigaCodice(const TabellaCodice& t, const QString& testo, const QStringList& colonne);
+
 // The code a write or a delete is handed: the stored row a window shows,
 // by its key as stored, else the text typed (a new code, or a code named
 // by typing), which the look-up reads by the table's rule. A window keeps
