@@ -146,11 +146,13 @@ std::optional<RigaTrovata> TrovaRigaCodice(const TabellaCodice& t, const QString
     const QString dove = conZeri ? QStringLiteral("ltrim(trim(%1), '0') = ltrim(trim(?), '0') COLLATE %2")
                                        .arg(c, QLatin1String(kNoCaseCollation))
                                  : CondizioneCodice(c);
+    // Among the shapes with other blanks the plain one comes first ("ABC"
+    // before " ABC " for "  ABC"), then the others by their stored text.
     const QString ordine = QStringLiteral(" ORDER BY (%1 = ?) DESC, (trim(%1) = trim(?) COLLATE %2) DESC,"
-                                          " (trim(%1) = ? COLLATE %2) DESC, %1")
+                                          " (%1 = trim(?) COLLATE %2) DESC, (trim(%1) = ? COLLATE %2) DESC, %1")
                                .arg(c, QLatin1String(kNoCaseCollation));
     QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(scelte, NomeSql(t.tabella), dove, ordine),
-                          {testo, testo, testo, regola});
+                          {testo, testo, testo, testo, regola});
     richiedi(q.isActive(), d.lastError());
     while (q.next()) {
         const QString chiave = q.value(0).toString();
