@@ -48,7 +48,7 @@ const QString kColonnaCodice = QStringLiteral("TbaCodice");
 
 // The stored codes of `colonna` in `tabella` that name the catalogue row of
 // the code, as an IN list with its values; empty when none does.
-std::pair<QString, QVariantList> codiciUsati(const QString& tabella, const QString& colonna, const QString& codice)
+std::pair<QString, QVariantList> codiciUsati(const QString& tabella, const QString& colonna, const CodiceIndicato& codice)
 {
     const QStringList usati = CodiciCheNominano(tabella, colonna, kCatalogo, kColonnaCodice, codice);
     QVariantList valori;
@@ -91,9 +91,9 @@ std::optional<RigaAzione> AzioneVicina(const QString& codice, bool avanti)
                    {c});
 }
 
-Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore)
+Esito SalvaAzione(const CodiceIndicato& codice, const QString& descrizione, int colore)
 {
-    const QString c = codice.trimmed();
+    const QString c = codice.mostrato();
     if (c.isEmpty())
         return Esito::fallito(QStringLiteral("INDICARE UN INTERVENTO"));
     Database& d = db();
@@ -110,7 +110,7 @@ Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore)
     return Esito::riuscito();
 }
 
-int ControllaClientiAzione(const QString& codice)
+int ControllaClientiAzione(const CodiceIndicato& codice)
 {
     const auto [dove, valori] = codiciUsati(QStringLiteral("Azioni"), QStringLiteral("AzCodice"), codice);
     if (valori.isEmpty())
@@ -121,7 +121,7 @@ int ControllaClientiAzione(const QString& codice)
     return v.toInt();
 }
 
-int ControllaAppuntamentiAzione(const QString& codice)
+int ControllaAppuntamentiAzione(const CodiceIndicato& codice)
 {
     const auto [dove, valori] = codiciUsati(QStringLiteral("Appuntamenti"), QStringLiteral("ApAzione"), codice);
     if (valori.isEmpty())
@@ -162,7 +162,7 @@ bool CancellaAppuntamentiAzione(const QString& codice)
            || db().exec(QStringLiteral("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ") + dove, valori);
 }
 
-Esito EliminaAzione(const QString& codice)
+Esito EliminaAzione(const CodiceIndicato& codice)
 {
     Database& d = db();
     Transaction t(d);
@@ -181,7 +181,7 @@ Esito EliminaAzione(const QString& codice)
         if (motivo.isEmpty())
             motivo = d.lastError();
         t.rollback();
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, motivo);
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.mostrato(), motivo);
     }
     return Esito::riuscito();
 }

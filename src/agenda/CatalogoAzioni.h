@@ -7,6 +7,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 
 namespace vestra {
@@ -26,22 +27,23 @@ int ContaAzioni();
 std::optional<RigaAzione> CercaAzione(const QString& prefisso);
 // The next (avanti) or previous code after `codice` in key order.
 std::optional<RigaAzione> AzioneVicina(const QString& codice, bool avanti);
-// Rewrites the row the code names (a stored key given back names its own
-// row, which keeps its key), or adds the trimmed code, in one transaction.
-Esito SalvaAzione(const QString& codice, const QString& descrizione, int colore);
+// Rewrites the row the code names (the row a window shows, else the code
+// typed; a stored key given back names its own row, which keeps its key),
+// or adds the trimmed code, in one transaction.
+Esito SalvaAzione(const CodiceIndicato& codice, const QString& descrizione, int colore);
 
 // How many Azioni rows carry the row the code names (deleted ones too), and
 // how many clients have appointments of it (deleted ones too), each code
 // read by the rule every look-up reads it by.
-int ControllaClientiAzione(const QString& codice);
-int ControllaAppuntamentiAzione(const QString& codice);
+int ControllaClientiAzione(const CodiceIndicato& codice);
+int ControllaAppuntamentiAzione(const CodiceIndicato& codice);
 // The two questions asked before a deletion (n > 0).
 QString DomandaClientiAzione(int n);
 QString DomandaAppuntamentiAzione(int n);
 // Removes the catalogue row the code names (only it) and marks deleted the
 // clients' interventions and the appointments of that row, all in one transaction: on failure nothing
 // changes and the message is "NON CANCELLO " + code.
-Esito EliminaAzione(const QString& codice);
+Esito EliminaAzione(const CodiceIndicato& codice);
 // The two cascades, for a caller that holds the transaction.
 bool CancellaAzioniClienti(const QString& codice);
 bool CancellaAppuntamentiAzione(const QString& codice);

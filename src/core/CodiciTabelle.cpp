@@ -109,18 +109,35 @@ std::optional<QString> chiaveDellaForma(const QString& tabella, const QString& c
 
 std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QString& testo)
 {
+    const std::optional<RigaTrovata> r = TrovaRigaCodice(t, testo, {});
+    if (!r)
+        return std::nullopt;
+    return r->codice;
+}
+
+std::optional<RigaTrovata> TrovaRigaCodice(const TabellaCodice& t, const QString& testo, const QStringList& colonne)
+{
     if (testo.trimmed().isEmpty())
         return std::nullopt;
     const QString c = NomeSql(t.colonna);
+    QString scelte = c;
+    for (const QString& colonna : colonne)
+        scelte += QStringLiteral(", ") + NomeSql(colonna);
+    const auto trovata = [&colonne](const QSqlQuery& q) {
+        RigaTrovata r{CodiceMemorizzato{q.value(0).toString()}, {}};
+        for (qsizetype i = 1; i <= colonne.size(); ++i)
+            r.valori << q.value(int(i));
+        return r;
+    };
     Database& d = db();
     {
         // The row stored exactly as the text comes first whatever else is
         // stored: read by the key's index, the other shapes only when none is.
-        QSqlQuery e = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? LIMIT 1").arg(c, NomeSql(t.tabella)),
+        QSqlQuery e = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1").arg(scelte, NomeSql(t.tabella), c),
                               {testo});
         richiedi(e.isActive(), d.lastError());
         if (e.next())
-            return CodiceMemorizzato{e.value(0).toString()};
+            return trovata(e);
     }
     const QString regola = CodiceDellaTabella(t.tabella, testo);
     const bool conZeri = numerata(t.tabella);
@@ -129,16 +146,18 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
     const QString dove = conZeri ? QStringLiteral("ltrim(trim(%1), '0') = ltrim(trim(?), '0') COLLATE %2")
                                        .arg(c, QLatin1String(kNoCaseCollation))
                                  : CondizioneCodice(c);
+    // Among the shapes with other blanks the plain one comes first ("ABC"
+    // before " ABC " for "  ABC"), then the others by their stored text.
     const QString ordine = QStringLiteral(" ORDER BY (%1 = ?) DESC, (trim(%1) = trim(?) COLLATE %2) DESC,"
-                                          " (trim(%1) = ? COLLATE %2) DESC, %1")
+                                          " (%1 = trim(?) COLLATE %2) DESC, (trim(%1) = ? COLLATE %2) DESC, %1")
                                .arg(c, QLatin1String(kNoCaseCollation));
-    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(c, NomeSql(t.tabella), dove, ordine),
-                          {testo, testo, testo, regola});
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(scelte, NomeSql(t.tabella), dove, ordine),
+                          {testo, testo, testo, testo, regola});
     richiedi(q.isActive(), d.lastError());
     while (q.next()) {
         const QString chiave = q.value(0).toString();
         if (!conZeri || CodiceDellaTabella(t.tabella, chiave).compare(regola, Qt::CaseInsensitive) == 0)
-            return CodiceMemorizzato{chiave};
+            return trovata(q);
     }
     return std::nullopt;
 }
@@ -152,6 +171,13 @@ QString GiunzioneCodice(const TabellaCodice& t, const QString& alias, const QStr
                               .arg(tab, c, espressione, QLatin1String(kNoCaseCollation));
     return QStringLiteral(" LEFT JOIN %1 AS %2 ON %2.%3 = %4 INNER JOIN %1 AS %5 ON %5.rowid = COALESCE(%2.rowid, %6)")
         .arg(tab, esatta, c, espressione, NomeSql(alias), altra);
+}
+
+std::optional<CodiceMemorizzato> RigaIndicata(const TabellaCodice& t, const CodiceIndicato& codice)
+{
+    // A stored row's key names that row first (the look-up reads the shape
+    // given exactly, by the key's index, before any other).
+    return TrovaCodice(t, codice.riga ? codice.riga->chiave : codice.testo);
 }
 
 namespace {
@@ -168,12 +194,12 @@ QString assegnazioni(const QList<ValoreColonna>& valori, QVariantList& binds)
 
 } // namespace
 
-EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QList<ValoreColonna>& valori,
+EsitoCodice ScriviCodice(const TabellaCodice& t, const CodiceIndicato& codice, const QList<ValoreColonna>& valori,
                          const QList<ValoreColonna>& nuovi)
 {
     EsitoCodice e;
     try {
-        e.riga = TrovaCodice(t, codice);
+        e.riga = RigaIndicata(t, codice);
     } catch (const ErroreDati& x) {
         e.errore = x.testo();
         return e;
@@ -190,7 +216,7 @@ EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QL
         e.ok = d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(NomeSql(t.tabella), set, NomeSql(t.colonna)),
                       binds);
     } else {
-        const QString nuovo = CodiceDellaTabella(t.tabella, codice);
+        const QString nuovo = CodiceDellaTabella(t.tabella, codice.riga ? codice.riga->chiave : codice.testo);
         if (nuovo.isEmpty()) {
             e.errore = QStringLiteral("codice vuoto");
             return e;
@@ -215,11 +241,11 @@ EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QL
     return e;
 }
 
-EsitoCodice EliminaCodice(const TabellaCodice& t, const QString& codice, const ControlloEliminazione& controllo)
+EsitoCodice EliminaCodice(const TabellaCodice& t, const CodiceIndicato& codice, const ControlloEliminazione& controllo)
 {
     EsitoCodice e;
     try {
-        e.riga = TrovaCodice(t, codice);
+        e.riga = RigaIndicata(t, codice);
         if (e.riga && controllo) {
             e.rifiuto = controllo(*e.riga);
             if (!e.rifiuto.isEmpty())
@@ -292,10 +318,12 @@ std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, cons
 }
 
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
-                              const QString& colonna, const QString& chiave)
+                              const QString& colonna, const CodiceIndicato& codice)
 {
     const TabellaCodice t{tabella, colonna};
-    const QString k0 = TrovaCodice(t, chiave).value_or(CodiceMemorizzato{chiave}).chiave;
+    const QString k0 = RigaIndicata(t, codice)
+                           .value_or(codice.riga ? *codice.riga : CodiceMemorizzato{codice.testo})
+                           .chiave;
     // A numbered table reads "7", " 7" and "0007" as its code 007: the
     // shapes with other zeros on the left are read too, each judged below as
     // a code box reads it; any other table reads a code trimmed, and only

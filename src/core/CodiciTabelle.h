@@ -83,6 +83,49 @@ std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QStri
 // caller's own names, never typed text.
 QString GiunzioneCodice(const TabellaCodice& t, const QString& alias, const QString& espressione);
 
+// The look-up with the values of the row found: the row TrovaCodice finds
+// and its columns colonne (the caller's own names, never typed text), in
+// their order, read by the look-up's own queries (no second read of
+// the row by its key).
+struct RigaTrovata {
+    CodiceMemorizzato codice;
+    QVariantList valori;
+};
+std::optional<RigaTrovata> TrovaRigaCodice(const TabellaCodice& t, const QString& testo, const QStringList& colonne);
+
+// The code a write or a delete is handed: the stored row a window shows,
+// by its key as stored, else the text typed (a new code, or a code named
+// by typing), which the look-up reads by the table's rule. A window keeps
+// the row it loaded and hands it with what its code box holds: while the
+// row is shown it is the one acted on, blanks and twins whatever.
+struct CodiceIndicato {
+    std::optional<CodiceMemorizzato> riga;   // the row shown; none for a code typed
+    QString testo;                           // the code typed, read when no row is shown
+
+    CodiceIndicato(const QString& digitato) : testo(digitato) {}
+    CodiceIndicato(const char* digitato) : testo(QString::fromUtf8(digitato)) {}
+    CodiceIndicato(const CodiceMemorizzato& mostrata) : riga(mostrata) {}
+    // The window's code: the row it loaded, else what its box holds.
+    CodiceIndicato(const std::optional<CodiceMemorizzato>& mostrata, const QString& digitato)
+        : riga(mostrata), testo(digitato)
+    {
+    }
+    // The code as a message shows it.
+    QString mostrato() const { return riga ? riga->mostrato() : testo.trimmed(); }
+    // The code as a code box holds it: the stored key as it is (blanks
+    // included, so that leaving the box names the same row), else the text
+    // typed, trimmed.
+    QString inCasella() const { return riga ? riga->chiave : testo.trimmed(); }
+    // Nothing to name: no row and nothing typed (or a blank key).
+    bool vuoto() const { return mostrato().isEmpty(); }
+};
+
+// The row a code handed names: a stored row while it is stored (its key
+// exactly), else the row its text names (TrovaCodice, which reads the shape
+// given exactly first; a stored row deleted meanwhile: its key read as a
+// typed code). A failed read raises ErroreDati.
+std::optional<CodiceMemorizzato> RigaIndicata(const TabellaCodice& t, const CodiceIndicato& codice);
+
 // One column a write sets, and its value.
 struct ValoreColonna {
     QString colonna;   // the caller's own name, never typed text
@@ -98,12 +141,12 @@ struct EsitoCodice {
     explicit operator bool() const { return ok; }
 };
 
-// The write: the row the code names (TrovaCodice) gets valori, its key kept
+// The write: the row the code names (RigaIndicata) gets valori, its key kept
 // as stored, and no other shape of the code is touched; when no row is that
 // code a new one is inserted, its key the code as the table's rule reads it,
 // with valori and nuovi (the columns only a new row is given). Runs in the
 // caller's transaction.
-EsitoCodice ScriviCodice(const TabellaCodice& t, const QString& codice, const QList<ValoreColonna>& valori,
+EsitoCodice ScriviCodice(const TabellaCodice& t, const CodiceIndicato& codice, const QList<ValoreColonna>& valori,
                          const QList<ValoreColonna>& nuovi = {});
 
 // A check run on the stored row before it is deleted: a text refuses the
@@ -114,7 +157,7 @@ using ControlloEliminazione = std::function<QString(const CodiceMemorizzato&)>;
 // The delete: the row the code names goes, never another shape of it, after
 // controllo (when given) lets it. A code naming no row deletes nothing and
 // succeeds (riga none). Runs in the caller's transaction.
-EsitoCodice EliminaCodice(const TabellaCodice& t, const QString& codice, const ControlloEliminazione& controllo = {});
+EsitoCodice EliminaCodice(const TabellaCodice& t, const CodiceIndicato& codice, const ControlloEliminazione& controllo = {});
 
 // The code a code box of the table holds once left: the stored key of the
 // row the typed shape names itself (a twin stored "7" beside "007" stays
@@ -143,14 +186,15 @@ QString CodiceDaElencare(const QString& tabella, const QString& colonna, const Q
 std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, const QString& colonna,
                                                    const QString& testo);
 
-// The codes stored in tabellaUso.colonnaUso that name the row stored under
-// chiave in tabella.colonna, read by the same rule as every look-up and code
+// The codes stored in tabellaUso.colonnaUso that name the row the code
+// handed names in tabella.colonna (RigaIndicata; a code naming no row
+// stands for itself), read by the same rule as every look-up and code
 // box: the stored key itself, another shape of it that no other row holds
 // exactly and that prefers this row, or in a numbered table a shape the
 // table's rule reads as this row's code ("7", " 7" and "0007" name causal
 // "007" when no row is stored so). Each is given once, as it is stored.
 // Names as above; a failed read raises ErroreDati.
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
-                              const QString& colonna, const QString& chiave);
+                              const QString& colonna, const CodiceIndicato& codice);
 
 } // namespace vestra

@@ -110,17 +110,14 @@ std::optional<MandatoMovimento> LeggiMandatoMovimento(const QString& mandato)
 
 std::optional<ProdottoMovimento> LeggiProdottoMovimento(const QString& codice, const QString& codEuro)
 {
-    const std::optional<CodiceMemorizzato> riga = TrovaCodice(kProdotti, codice);
+    const std::optional<RigaTrovata> riga =
+        TrovaRigaCodice(kProdotti, codice, {QStringLiteral("Descrizione"), QStringLiteral("Moneta")});
     if (!riga)
         return std::nullopt;
-    QueryCached q(QStringLiteral("SELECT Descrizione, Moneta FROM TabProdotti WHERE Codice = ?"));
-    q.bind(0, riga->chiave).exec();
-    if (!q.next())
-        return std::nullopt;
     ProdottoMovimento p;
-    p.chiave = riga->chiave;
-    p.descrizione = q.value(0).toString();
-    p.moneta = q.value(1).isNull() ? codEuro : q.value(1).toString();
+    p.chiave = riga->codice.chiave;
+    p.descrizione = riga->valori.at(0).toString();
+    p.moneta = riga->valori.at(1).isNull() ? codEuro : riga->valori.at(1).toString();
     return p;
 }
 
@@ -130,25 +127,19 @@ TipoCategoria LeggiTipoCategoria(const QString& prodotto, const QString& codEuro
     t.moneta = codEuro;
     // The product and then its category, each the row its code names
     // (a category named "CC" is the one stored "CC " when no other is).
-    const std::optional<CodiceMemorizzato> p = TrovaCodice(kProdotti, prodotto);
+    // One read of each table: the look-up brings the columns wanted.
+    const std::optional<RigaTrovata> p =
+        TrovaRigaCodice(kProdotti, prodotto, {QStringLiteral("Categoria"), QStringLiteral("Moneta")});
     if (!p)
         return t;
-    QueryCached q(QStringLiteral("SELECT Categoria, Moneta FROM TabProdotti WHERE Codice = ?"));
-    q.bind(0, p->chiave).exec();
-    if (!q.next())
-        return t;
-    const QString categoria = q.value(0).toString();
-    const QString moneta = q.value(1).isNull() ? codEuro : q.value(1).toString();
-    const std::optional<CodiceMemorizzato> c =
-        TrovaCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, categoria);
+    const QString categoria = p->valori.at(0).toString();
+    const QString moneta = p->valori.at(1).isNull() ? codEuro : p->valori.at(1).toString();
+    const std::optional<RigaTrovata> c =
+        TrovaRigaCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, categoria, {QStringLiteral("Tipo")});
     if (!c)
         return t;
-    QueryCached qc(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"));
-    qc.bind(0, c->chiave).exec();
-    if (!qc.next())
-        return t;
     t.trovato = true;
-    t.tipo = tipoCategoriaLetto(qc.value(0));
+    t.tipo = tipoCategoriaLetto(c->valori.at(0));
     t.moneta = moneta;
     return t;
 }

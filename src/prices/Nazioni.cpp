@@ -71,11 +71,10 @@ std::optional<Nazione> LeggiNazione(const QString& codice)
     return prima(QStringLiteral(" WHERE Codice = ?"), {riga->chiave});
 }
 
-Esito SalvaNazione(const Nazione& n)
+Esito SalvaNazione(const CodiceIndicato& codice, const Nazione& n)
 {
     const QString titolo = QStringLiteral("ERRORE IN AGGIORNAMENTO TABELLA NAZIONI");
-    const QString codice = n.codice.trimmed();
-    if (codice.isEmpty())
+    if (codice.vuoto())
         return Esito::fallito(QStringLiteral("INDICARE UNA NAZIONE"));
     Database& d = db();
     Transaction tr(d);
@@ -86,8 +85,11 @@ Esito SalvaNazione(const Nazione& n)
                                 {QStringLiteral("CodiceISTAT"), oBlank(n.codiceISTAT)},
                                 {QStringLiteral("TipoNaz"), oBlank(n.tipoNaz)},
                                 {QStringLiteral("GesCmb"), n.gesCmb}};
+    const TabellaCodice tabella{kTabella, QStringLiteral("Codice")};
+    std::optional<CodiceMemorizzato> r;
     try {
-        if (const std::optional<CodiceMemorizzato> r = TrovaCodice({kTabella, QStringLiteral("Codice")}, n.codice)) {
+        r = RigaIndicata(tabella, codice);
+        if (r) {
             // Only what reads otherwise than the stored row is written: a
             // confirm that changed nothing leaves the row as stored (a Null
             // ISO code, a Null euro flag read as "N", a Null rate position
@@ -110,7 +112,7 @@ Esito SalvaNazione(const Nazione& n)
     } catch (const ErroreDati& x) {
         return Esito::fallito(titolo, x.testo());
     }
-    const EsitoCodice e = ScriviCodice({kTabella, QStringLiteral("Codice")}, n.codice, valori);
+    const EsitoCodice e = ScriviCodice(tabella, r ? CodiceIndicato(*r) : codice, valori);
     if (!e)
         return Esito::fallito(titolo, e.errore);
     if (!tr.commit())
@@ -123,9 +125,9 @@ QString UsoNazione(const QString& codice)
     return UsoCodice(kTabella, codice);
 }
 
-Esito EliminaNazione(const QString& codice)
+Esito EliminaNazione(const CodiceIndicato& codice)
 {
-    const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice.trimmed();
+    const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice.mostrato();
     const EsitoCodice e = EliminaCodice({kTabella, QStringLiteral("Codice")}, codice, [&](const CodiceMemorizzato& r) {
         return UsoNazione(r.chiave).isEmpty() ? QString() : rifiuto;
     });

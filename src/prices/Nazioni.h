@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 
 namespace vestra {
@@ -15,7 +16,7 @@ namespace vestra {
 inline constexpr int kGesCmbNuova = 999;
 
 struct Nazione {
-    QString codice;
+    QString codice;      // as stored (a write is given its code apart)
     QString descrizione;
     QString codiceISO;
     QString codiceISTAT;
@@ -34,12 +35,13 @@ std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva);
 // its own row).
 std::optional<Nazione> LeggiNazione(const QString& codice);
 
-// Stores the row (a new one, or the row of that code changed) in one
-// transaction. A new row's code is stored trimmed and its blank texts as " ".
+// Stores the row the code names (the row a window shows, else the code
+// typed: a new one, or the stored row changed, its key kept) in one
+// transaction; n.codice is not read. A new row's code is stored trimmed and its blank texts as " ".
 // A stored row gets only the columns that read otherwise than it is shown
 // (texts trimmed, a euro flag other than "S" as "N", a Null rate position as
 // 0): what was not changed stays as stored, a Null included.
-Esito SalvaNazione(const Nazione& n);
+Esito SalvaNazione(const CodiceIndicato& codice, const Nazione& n);
 
 // Where the row the code names is in use: products, rates, unit values,
 // clients' nations, each read by the rule every look-up reads a code by.
@@ -47,6 +49,6 @@ Esito SalvaNazione(const Nazione& n);
 QString UsoNazione(const QString& codice);
 // Deletes the row the code names, and only it, unless it is in use
 // ("NON CANCELLO " + code).
-Esito EliminaNazione(const QString& codice);
+Esito EliminaNazione(const CodiceIndicato& codice);
 
 } // namespace vestra

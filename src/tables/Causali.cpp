@@ -90,9 +90,9 @@ LunghezzeCausali LunghezzeCampiCausali()
     return l;
 }
 
-std::optional<Causale> LeggiCausale(const QString& codice)
+std::optional<Causale> LeggiCausale(const CodiceIndicato& codice)
 {
-    const std::optional<CodiceMemorizzato> riga = TrovaCodice({kTabella, QStringLiteral("Codice")}, codice);
+    const std::optional<CodiceMemorizzato> riga = RigaIndicata({kTabella, QStringLiteral("Codice")}, codice);
     if (!riga)
         return std::nullopt;
     QSqlQuery q = db().query(QStringLiteral("SELECT %1 FROM TabCausali WHERE Codice = ? LIMIT 1").arg(kCampi),
@@ -105,10 +105,14 @@ std::optional<Causale> LeggiCausale(const QString& codice)
 
 Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
 {
-    const QString codice = c.codice.trimmed();
-    if (codice.isEmpty())
+    return SalvaCausale(c.codice, c, colonne);
+}
+
+Esito SalvaCausale(const CodiceIndicato& codice, const Causale& c, const ColonneScritte& colonne)
+{
+    if (codice.vuoto())
         return Esito::fallito(QStringLiteral("INDICARE UN CODICE"));
-    const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO DELLA CAUSALE ") + codice;
+    const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO DELLA CAUSALE ") + codice.mostrato();
     Transaction tr;
     if (!tr.active())
         return Esito::fallito(errore, db().lastError());
@@ -116,7 +120,7 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
     std::optional<CodiceMemorizzato> riga;
     qsizetype lunghezzaMemorizzata = 0;
     try {
-        riga = TrovaCodice(tabella, c.codice);
+        riga = RigaIndicata(tabella, codice);
         if (riga) {
             bool ok = false;
             const QVariant v = db().scalar(QStringLiteral("SELECT Descrizione FROM TabCausali WHERE Codice = ?"),
@@ -145,7 +149,7 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne)
     assegna("Tipo", tipo);
     assegna("Azione", c.azione);
     // The stored key stays as it is: movements name it so.
-    const EsitoCodice e = ScriviCodice(tabella, riga ? riga->chiave : c.codice, valori);
+    const EsitoCodice e = ScriviCodice(tabella, riga ? CodiceIndicato(*riga) : codice, valori);
     if (!e)
         return Esito::fallito(errore, e.errore);
     if (!tr.commit())
@@ -158,9 +162,9 @@ bool CausaleUsata(const QString& codice)
     return !UsoCodice(kTabella, codice).isEmpty();
 }
 
-Esito EliminaCausale(const QString& codice)
+Esito EliminaCausale(const CodiceIndicato& codice)
 {
-    const QString c = codice.trimmed();
+    const QString c = codice.mostrato();
     const QString usata = QStringLiteral("NON CANCELLO ") + c + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI");
     const EsitoCodice e = EliminaCodice({kTabella, QStringLiteral("Codice")}, codice, [&](const CodiceMemorizzato& r) {
         return CausaleUsata(r.chiave) ? usata : QString();

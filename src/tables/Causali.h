@@ -10,6 +10,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/ColonneScritte.h"
 
@@ -54,16 +55,19 @@ LunghezzeCausali LunghezzeCampiCausali();
 
 // The causal of that code (compared without regard to case); none when
 // absent. A failed read raises ErroreDati.
-std::optional<Causale> LeggiCausale(const QString& codice);
+std::optional<Causale> LeggiCausale(const CodiceIndicato& codice);
 
-// Writes the causal under its trimmed code: changes the row when the code
-// is there, adds it otherwise; the description is cut to its width (or to
+// Writes the causal to the row the code names (the row a window shows,
+// else the code typed; the form without a code: c.codice), its key kept as
+// stored: changes the row when there is one, adds the code otherwise; the description is cut to its width (or to
 // the length of the stored one, when that is longer: a long stored text is
 // kept whole in its box) and a blank sign is stored as " ". Of a stored row
 // only the named columns (Codice, Descrizione, Segno, Tipo, Azione) are
 // written; a new row gets every column. Refused: a blank code ("INDICARE UN
 // CODICE"), no type or no action where they are written ("INDICARE TIPO E
 // AZIONE DELLA CAUSALE").
+Esito SalvaCausale(const CodiceIndicato& codice, const Causale& c,
+                   const ColonneScritte& colonne = ColonneScritte::tutte());
 Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne = ColonneScritte::tutte());
 
 // True when a stored movement (of either network's movements table) names
@@ -71,9 +75,9 @@ Esito SalvaCausale(const Causale& c, const ColonneScritte& colonne = ColonneScri
 // "0007" name causal 007 when no row is stored so (services/CodiciUsati).
 // A failed read raises ErroreDati.
 bool CausaleUsata(const QString& codice);
-// Deletes the causal, unless a movement uses it ("NON CANCELLO " + code +
-// ": CAUSALE USATA NEI MOVIMENTI").
-Esito EliminaCausale(const QString& codice);
+// Deletes the causal the code names, unless a movement uses it ("NON
+// CANCELLO " + code + ": CAUSALE USATA NEI MOVIMENTI").
+Esito EliminaCausale(const CodiceIndicato& codice);
 
 // The editor's rules.
 // A sign the editor accepts: "+", "-" or "N".

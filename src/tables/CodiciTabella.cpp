@@ -107,9 +107,9 @@ QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodi
                                                : codice + separatore + descrizione;
 }
 
-std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice)
+std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const CodiceIndicato& codice)
 {
-    const std::optional<CodiceMemorizzato> riga = TrovaCodice({t.nome, t.campoCodice}, codice);
+    const std::optional<CodiceMemorizzato> riga = RigaIndicata({t.nome, t.campoCodice}, codice);
     if (!riga)
         return std::nullopt;
     QSqlQuery q = db().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ? LIMIT 1")
@@ -121,10 +121,9 @@ std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QStri
     return RigaCodice{q.value(0).toString(), q.value(1).toString()};
 }
 
-Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QString& descrizione)
+Esito SalvaCodiceTabella(const TabellaCodici& t, const CodiceIndicato& codice, const QString& descrizione)
 {
-    const QString c = codice.trimmed();
-    if (c.isEmpty())
+    if (codice.vuoto())
         return Esito::fallito(QStringLiteral("INDICARE UN CODICE"));
     const QString d = t.lungDescrizione > 0 ? descrizione.left(t.lungDescrizione) : descrizione;
     const QString errore = QStringLiteral("ERRORE IN AGGIORNAMENTO TABELLA ") + t.nome;
@@ -139,7 +138,7 @@ Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QS
     return Esito::riuscito();
 }
 
-Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
+Esito EliminaCodiceTabella(const TabellaCodici& t, const CodiceIndicato& codice)
 {
     // A row the table's own editor refuses to delete because it is used is
     // refused here too (a nation a product is quoted in).
@@ -147,9 +146,9 @@ Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice)
         return UsoCodice(t.nome, r.chiave).isEmpty() ? QString() : QStringLiteral("in uso");
     });
     if (!e.rifiuto.isEmpty())
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.trimmed());
+        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice.mostrato());
     if (!e)
-        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.trimmed(), e.errore);
+        return Esito::fallito(QStringLiteral("ERRORE IN ELIMINAZIONE DEL CODICE ") + codice.mostrato(), e.errore);
     return Esito::riuscito();
 }
 

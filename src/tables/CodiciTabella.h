@@ -11,6 +11,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 
 namespace vestra {
@@ -59,17 +60,19 @@ ElencoCodici ElencoTabellaCodici(const TabellaCodici& t, const QString& testo, O
 // round.
 QString RigaElencoCodici(const TabellaCodici& t, const RigaCodice& r, OrdineCodici ordine);
 
-// The row of that code (compared without regard to case); none when absent.
-// A failed read raises ErroreDati.
-std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const QString& codice);
+// The row the code names (RigaIndicata: a row handed while it is stored,
+// else the row a text names); none when absent. A failed read raises
+// ErroreDati.
+std::optional<RigaCodice> LeggiCodiceTabella(const TabellaCodici& t, const CodiceIndicato& codice);
 
-// Writes the row of the trimmed code: changes it when the code is there,
-// adds it otherwise; the description is cut to its width. A blank code is
-// refused with "INDICARE UN CODICE".
-Esito SalvaCodiceTabella(const TabellaCodici& t, const QString& codice, const QString& descrizione);
-// Deletes the row of the code (nothing when absent), unless the row is in
-// use (services/CodiciUsati): "NON CANCELLO " + code.
-Esito EliminaCodiceTabella(const TabellaCodici& t, const QString& codice);
+// Writes the row the code names (the row a window shows, else the code
+// typed): changes it when there is one, adds the code as the rule reads it
+// otherwise; the description is cut to its width. A blank code is refused
+// with "INDICARE UN CODICE".
+Esito SalvaCodiceTabella(const TabellaCodici& t, const CodiceIndicato& codice, const QString& descrizione);
+// Deletes the row the code names (nothing when absent), unless the row is
+// in use (services/CodiciUsati): "NON CANCELLO " + code.
+Esito EliminaCodiceTabella(const TabellaCodici& t, const CodiceIndicato& codice);
 
 // Row count, and the first code at or after the text, the next code after
 // it and the previous one before it, in the table's own order. A failed

@@ -67,13 +67,18 @@ std::optional<TipoMandato> LeggiTipoMandato(const QString& codice)
 
 Esito SalvaTipoMandato(const TipoMandato& t)
 {
+    return SalvaTipoMandato(t.codice, t);
+}
+
+Esito SalvaTipoMandato(const CodiceIndicato& codice, const TipoMandato& t)
+{
     const QString errore = QStringLiteral("Errore in scrittura: operazione impossibile");
     Database& d = db();
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(errore, d.lastError());
     // The type's code stays as stored: the mandates name it so.
-    const EsitoCodice e = ScriviCodice({QStringLiteral("TabTipiMand"), QStringLiteral("Codice")}, t.codice,
+    const EsitoCodice e = ScriviCodice({QStringLiteral("TabTipiMand"), QStringLiteral("Codice")}, codice,
                                        {{QStringLiteral("Descrizione"), t.descrizione},
                                         {QStringLiteral("Tipo"), QString::number(t.tipo)},
                                         {QStringLiteral("Colonna"), t.colonna}});

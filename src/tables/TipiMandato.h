@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 
 namespace vestra {
@@ -28,7 +29,10 @@ Esito PreparaTipiMandato();
 
 // The stored row (a blank Tipo counts as 0). Raises ErroreDati.
 std::optional<TipoMandato> LeggiTipoMandato(const QString& codice);
-// Inserts or changes the row in one transaction.
+// Changes the row the code names (the row a window shows, else the code
+// typed), its key kept as stored, or inserts the code, in one transaction.
+// The form without a code writes the row t.codice names.
+Esito SalvaTipoMandato(const CodiceIndicato& codice, const TipoMandato& t);
 Esito SalvaTipoMandato(const TipoMandato& t);
 
 // The heading of column n (1-10) of the map: "IMPORTO " + n when blank.

@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QListWidget>
 #include <QTableView>
 #include <QTest>
 
 #include "FixtureAgenda.h"
+#include "app/Modali.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/CatalogoAzioni.h"
 #include "agenda/ui/AggAzion.h"
@@ -49,6 +51,91 @@ struct FinestreAgendaTest : test::FixtureAgenda {
         return r;
     }
 };
+
+// An intervention stored in two shapes, each wider than the code box (five
+// characters): "VISIT " beside "VISIT", " CALLS" beside "CALLS". The row
+// picked with F4 in the empty code box (a double click in the list of every
+// intervention) and the row reached with the
+// step button are shown with their key whole in the code box, and
+// "&CONFERMA" after a change writes that row and only it.
+TEST_F(FinestreAgendaTest, TheTwinOpenedIsTheRowShownAndWritten)
+{
+    const auto righe = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT '[' || TbaCodice || ']=' || TbaDescrizione FROM TabAzioni"));
+        while (q.next())
+            r << q.value(0).toString();
+        r.sort();
+        return r.join(QLatin1Char('|')).toStdString();
+    };
+    const char* aperti[][2] = {{"VISIT ", "VISITA SPAZIO"}, {" CALLS", "CHIAMATA PRIMA"}, {"VISIT", "VISITA PIANO"}};
+    for (const auto& [chiave, propria] : aperti)
+    for (const bool conF4 : {true, false}) {
+        SCOPED_TRACE(std::string("\"") + chiave + (conF4 ? "\", F4" : "\", step button"));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabAzioni")));
+        azione(QStringLiteral("VISIT"), QStringLiteral("VISITA PIANO"));
+        azione(QStringLiteral("VISIT "), QStringLiteral("VISITA SPAZIO"));
+        azione(QStringLiteral(" CALLS"), QStringLiteral("CHIAMATA PRIMA"));
+        azione(QStringLiteral("CALLS"), QStringLiteral("CHIAMATA PIANO"));
+        const QString k = QString::fromLatin1(chiave);
+        const std::string attese = [&] {
+            QStringList r{"[VISIT]=VISITA PIANO", "[VISIT ]=VISITA SPAZIO", "[ CALLS]=CHIAMATA PRIMA",
+                          "[CALLS]=CHIAMATA PIANO"};
+            r.replace(r.indexOf(QLatin1Char('[') + k + QStringLiteral("]=") + QLatin1String(propria)),
+                      QLatin1Char('[') + k + QStringLiteral("]=NUOVA"));
+            r.sort();
+            return r.join(QLatin1Char('|')).toStdString();
+        }();
+        msgbox_script::clear();
+        AggAzion w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.Cod1()->setFocus();
+        prova::calma();
+        QLineEdit* descrizione = w.Btxt(1);
+        if (conF4) {
+            bool aperta = false;
+            test::quandoApre<QDialog>(
+                [&](QDialog* t) {
+                    auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+                    auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
+                    ASSERT_TRUE(ricerca && lista) << "not the intervention list";
+                    const auto riga = [&] {
+                        for (int r = 0; r < lista->count(); ++r)
+                            if (lista->item(r)->data(Qt::UserRole).toString() == k)
+                                return r;
+                        return -1;
+                    };
+                    ASSERT_TRUE(prova::finche([&] { return riga() >= 0; })) << "not listed";
+                    // A first click takes the list (leaving the search box may
+                    // fill it again), then the double click on the row where
+                    // it is now.
+                    lista->scrollToItem(lista->item(riga()));
+                    test::clic(lista->viewport(), lista->visualItemRect(lista->item(riga())).center());
+                    prova::calma();
+                    ASSERT_GE(riga(), 0) << "no longer listed";
+                    test::doppioClic(lista->viewport(), lista->visualItemRect(lista->item(riga())).center());
+                },
+                &aperta, &w);
+            prova::tasto(w.Cod1(), Qt::Key_F4);
+            EXPECT_TRUE(aperta) << "no intervention list";
+        } else {
+            // Step by step from the start, in key order, to the row.
+            auto* avanti = w.findChild<QPushButton*>(QStringLiteral("Muoviti(0)"));
+            for (int passo = 0; passo < 5 && descrizione->text().trimmed() != QLatin1String(propria); ++passo)
+                test::clic(avanti);
+        }
+        ASSERT_TRUE(prova::finche([&] { return descrizione->text().trimmed() == QLatin1String(propria); }))
+            << descrizione->text().toStdString();
+        EXPECT_EQ(w.Cod1()->text().toStdString(), chiave) << "the box does not hold the key shown";
+        prova::riscrivi(descrizione, QStringLiteral("NUOVA"));
+        test::clic(w.findChild<QPushButton*>(QStringLiteral("Cmdv(1)")));
+        prova::calma();
+        EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(righe(), attese);
+    }
+}
 
 TEST_F(FinestreAgendaTest, CatalogueEditorModes)
 {

@@ -154,6 +154,44 @@ TEST_F(LookupFixture, CodeBoxShowsTheDescriptionOnLeaving)
     EXPECT_EQ(mancanti, 1);
 }
 
+// The order in which the look-up picks among the rows a text may name, each
+// step shown by a text whose next step would pick another row: the row
+// stored exactly as given (case aside, as the key column compares); then
+// the shape given with other blanks, the plain shape first; then the row
+// stored as the table's rule reads the text; then another row the rule
+// reads as that code. A row whose key only looks like the text once its
+// zeros are dropped ("07." beside "7.") is another code. The code table
+// look-up (CercaCodiceTabella) names the same rows.
+TEST_F(LookupFixture, TheLookUpPicksAmongTheShapesInOneOrder)
+{
+    for (const char* codice : {"ABC", "ABC ", " ABC ", " 8", "008", "07.", "9"})
+        ASSERT_TRUE(db().exec("INSERT INTO TabCausali (Codice, Descrizione, Segno) VALUES (?, ?, '+')",
+                              {QString::fromLatin1(codice), QLatin1Char('[') + QString::fromLatin1(codice) + ']'}));
+    const char* casi[][2] = {
+        {"ABC ", "ABC "},    // stored so
+        {"abc ", "ABC "},    // stored so, case aside
+        {" ABC ", " ABC "},  // stored so
+        {"  ABC", "ABC"},    // other blanks: the plain shape first
+        {"8", " 8"},         // other blanks, before the rule's "008"
+        {"08", "008"},       // the rule's shape, before " 8" which the rule reads alike
+        {"0008", "008"},     // the rule's shape
+        {"009", "9"},        // the rule reads "9" as 009
+        {"7.", nullptr},     // "07." is not "7."
+        {"07.", "07."},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string("\"") + c[0] + "\"");
+        const QString testo = QString::fromLatin1(c[0]);
+        const std::optional<CodiceMemorizzato> r = TrovaCodice({"TabCausali", "Codice"}, testo);
+        statoCore().gsNomeTabella = QStringLiteral("TabCausali");
+        const std::optional<CodiceTrovato> t = CercaCodiceTabella(testo, 1);
+        ChiudiTabella();
+        EXPECT_EQ(r ? r->chiave.toStdString() : std::string("(none)"), c[1] ? c[1] : "(none)");
+        EXPECT_EQ(t ? t->codice.toStdString() + t->descrizione.toStdString() : std::string("(none)"),
+                  c[1] ? std::string(c[1]) + "[" + c[1] + "]" : std::string("(none)"));
+    }
+}
+
 // A book holding codes in the shapes earlier editors stored them: twins
 // ("7" beside "007", "ABC" beside "ABC "), a code stored with a blank after
 // or before it alone ("DEF ", " H3"), a modality "1" alone. The look-up

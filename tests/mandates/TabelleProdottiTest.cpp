@@ -232,6 +232,46 @@ TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
               QVariantList{QStringLiteral("[8]3 [ 9]3")});
 }
 
+// A category stored in two shapes ("X1" beside "X1 ", " H3" beside "H3"):
+// each shape typed key by key opens its own row, shown with its key whole,
+// and "&CONFERMA" after a change writes that row and only it.
+TEST_F(TabelleProdotti, CategoryEditorWritesTheTwinItShows)
+{
+    const auto righe = [] {
+        return riga(QStringLiteral("SELECT group_concat('[' || Codice || ']=' || Totale, '|') FROM"
+                                   " (SELECT * FROM TabCategorie ORDER BY Codice)"))
+            .value(0)
+            .toString()
+            .toStdString();
+    };
+    const char* aperti[][2] = {{"X1 ", "B"}, {" H3", "D"}, {"X1", "A"}, {"H3", "C"}};
+    for (const auto& [chiave, totale] : aperti) {
+        SCOPED_TRACE(std::string("\"") + chiave + "\"");
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) VALUES"
+                                             " ('X1', 'A', 'N', '1'), ('X1 ', 'B', 'N', '1'), ('H3', 'C', 'N', '1'),"
+                                             " (' H3', 'D', 'N', '1')")));
+        const QString k = QString::fromLatin1(chiave);
+        std::string attese = righe();
+        const std::string prima = "[" + std::string(chiave) + "]=" + totale;
+        attese.replace(attese.find(prima), prima.size(), "[" + std::string(chiave) + "]=Z");
+        AggCateg w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QLineEdit* codice = campo(w, QStringLiteral("Cod1"));
+        ASSERT_NO_FATAL_FAILURE(prova::riscrivi(codice, k));
+        prova::tab(codice);
+        ASSERT_EQ(w.stato(), AggCateg::Stato::Variazione);
+        EXPECT_EQ(codice->text().toStdString(), chiave) << "the box does not hold the key shown";
+        QLineEdit* totaleBox = campo(w, QStringLiteral("Btxt(1)"));
+        EXPECT_EQ(totaleBox->text().trimmed().toStdString(), totale) << "not the row typed";
+        ASSERT_NO_FATAL_FAILURE(prova::riscrivi(totaleBox, QStringLiteral("Z")));
+        QTest::mouseClick(pulsante(w, QStringLiteral("Cmdv(1)")), Qt::LeftButton);
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(righe(), attese);
+    }
+}
+
 TEST_F(TabelleProdotti, CategoryEditorAsksForAClass)
 {
     struct Caso {

@@ -197,6 +197,56 @@ TEST_F(ScritturaDb, GesMovimSaveWritesMovementMandateAndClient)
               QStringLiteral("01"));
 }
 
+// A mandate's product and modality are the stored keys the editor's boxes
+// hold: a product or modality stored with blanks (" H03", "G002 ", " H",
+// "X1 ") is written to the mandate as stored, by both saves, and never
+// turned into its plain shape, which may be another row.
+TEST_F(ScritturaDb, AMandateKeepsTheStoredKeysOfItsProductAndModality)
+{
+    cliente({15, QStringLiteral("ROSSI"), {}, {}, {}, QStringLiteral("ZZZZZ")});
+    struct Caso {
+        bool reale;            // SalvaReale (modality only), else SalvaGesMovim
+        const char* prodotto;
+        const char* piano;
+    };
+    const Caso casi[] = {
+        {false, " H03", " H"},
+        {false, "G002 ", "X1 "},
+        {true, nullptr, "X1 "},
+        {true, nullptr, " H"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.reale ? "real save, " : "editor save, ") + (c.prodotto ? c.prodotto : "-") + "/"
+                     + c.piano);
+        run(QStringLiteral("DELETE FROM Mandati"));
+        mandato(QStringLiteral("M1"), QStringLiteral("0012"), {{15, 0}});
+        const QString piano = QString::fromLatin1(c.piano);
+        EsitoScrittura r;
+        if (c.reale) {
+            SalvataggioReale s;
+            s.colonne = colonneSemplici(QStringLiteral("M1"), d(3, 1, 2024));
+            s.piano = piano;
+            s.cliente = 15;
+            r = SalvaReale(s);
+        } else {
+            SalvataggioGesMovim s;
+            s.colonne = colonneSemplici(QStringLiteral("M1"), d(3, 1, 2024));
+            s.prodotto = QString::fromLatin1(c.prodotto);
+            s.piano = piano;
+            s.cliente = 15;
+            r = SalvaGesMovim(s);
+        }
+        ASSERT_TRUE(r.esito.ok) << r.esito.testo().toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || ManProdotto || '|' || ManPiano || ']' FROM Mandati"
+                                             " WHERE ManMandato = 'M1'"))
+                      .toString()
+                      .toStdString(),
+                  (QLatin1Char('[') + (c.prodotto ? QString::fromLatin1(c.prodotto) : QStringLiteral("0012"))
+                   + QLatin1Char('|') + piano + QLatin1Char(']'))
+                      .toStdString());
+    }
+}
+
 // Over a loaded movement a column is worked out anew only when a box it
 // depends on changed; the others are given back as read. The euro amount
 // hangs on the amount, its currency, the rate and the date; the euro unit

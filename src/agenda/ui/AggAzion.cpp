@@ -167,7 +167,7 @@ int AggAzion::exec()
 
 void AggAzion::PulisciCampi()
 {
-    m_chiave.clear();
+    m_riga.reset();
     m_btxt[1]->setText(QStringLiteral(" "));
     m_btxt[2]->setText(QStringLiteral(" "));
 }
@@ -214,7 +214,7 @@ void AggAzion::impostaColore(int colore)
 void AggAzion::MostraRecord(const RigaAzione& r)
 {
     PulisciCampi();
-    m_chiave = r.chiave;
+    m_riga = CodiceMemorizzato{r.chiave};
     MettiChiave(m_cod, r.chiave);
     m_btxt[1]->setText(r.TbaDescrizione);
     mostraPulsanti(true, true, true);
@@ -260,7 +260,7 @@ void AggAzion::EsciCodice()
     impostaColore(0);
     mostraPulsanti(true, false, true);
     setWindowTitle(QStringLiteral("INSERIMENTO INTERVENTI SUI CLIENTI"));
-    m_chiave.clear();
+    m_riga.reset();
     m_cod->setText(m_msCodice);
     m_cod->setEnabled(false);
     m_btxt[1]->clear();
@@ -319,9 +319,9 @@ void AggAzion::Cmdv(int indice)
         accept();
         return;
     case 1: {
-        // The row shown is written by its stored key, whatever other shape
-        // of its code the catalogue holds.
-        const Esito e = SalvaAzione(m_chiave.isEmpty() ? m_cod->text() : m_chiave, m_btxt[1]->text(), m_colore);
+        // The row shown is written, whatever other shape of its code the
+        // catalogue holds.
+        const Esito e = SalvaAzione(CodiceIndicato(m_riga, m_cod->text()), m_btxt[1]->text(), m_colore);
         if (!e)
             MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
         PulisciCampi();
@@ -329,7 +329,7 @@ void AggAzion::Cmdv(int indice)
         return;
     }
     case 2: {
-        const QString codice = m_chiave.isEmpty() ? m_cod->text() : m_chiave;
+        const CodiceIndicato codice(m_riga, m_cod->text());
         if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DELL'INTERVENTO"), vbYesNo + vbQuestion + vbDefaultButton2,
                    titolo() + QStringLiteral(" -ELIMINAZIONE"))
             != vbYes)
@@ -345,7 +345,7 @@ void AggAzion::Cmdv(int indice)
                        != vbYes)
                 return;
         } catch (const ErroreDati& e) {
-            MsgBox(QStringLiteral("NON CANCELLO ") + codice.trimmed() + QLatin1Char('\n') + e.testo(), vbOKOnly, titolo());
+            MsgBox(QStringLiteral("NON CANCELLO ") + codice.mostrato() + QLatin1Char('\n') + e.testo(), vbOKOnly, titolo());
             return;
         }
         const Esito e = EliminaAzione(codice);

@@ -6,6 +6,9 @@
 // code and marks them deleted with it.
 #include <QDialog>
 #include <array>
+#include <optional>
+
+#include "core/CodiciTabelle.h"
 
 class QLabel;
 class QLineEdit;
@@ -54,7 +57,7 @@ private:
     int m_totale = 0;
     int m_colore = 0;
     QString m_msCodice;
-    QString m_chiave;   // the stored key of the row shown (blanks included); empty for a new code
+    std::optional<CodiceMemorizzato> m_riga;   // the row shown; none for a new code
     QString m_erroreApertura;
     bool m_premutoConMouse = false;
     bool m_navigazione = false;

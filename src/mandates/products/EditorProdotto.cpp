@@ -116,12 +116,15 @@ Esito SalvaProdotto(const SalvataggioProdotto& s)
     // shape is left alone.
     QString codice;
     try {
-        codice = ChiaveProdotto(s.prodotto.codice);
+        codice = ChiaveProdotto(CodiceIndicato(s.duplicato ? std::nullopt : s.riga, s.prodotto.codice));
     } catch (const ErroreDati& e) {
         return Esito::fallito(testo, e.testo());
     }
+    // The row written is the one found here, by its key.
+    RecProdotto p = s.prodotto;
+    p.codice = codice;
     QString errore;
-    if (!ScriviProdotto(s.prodotto, &errore, s.duplicato ? ColonneScritte::tutte() : s.colonne))
+    if (!ScriviProdotto(p, &errore, s.duplicato ? ColonneScritte::tutte() : s.colonne))
         return Esito::fallito(errore);
     const bool ripartizione = s.duplicato ? CopiaRipartizione(s.ripartizione, codice, &errore)
                               : !s.scriviRipartizione ? true
@@ -150,7 +153,7 @@ Esito SalvaProdotto(const SalvataggioProdotto& s)
     return Esito::riuscito();
 }
 
-Esito CancellaProdotto(const QString& codice, const QString& tabellaMovimenti, int sceltaIndici)
+Esito CancellaProdotto(const CodiceIndicato& codice, const QString& tabellaMovimenti, int sceltaIndici)
 {
     Database& d = Database::current();
     if (!TabellaMovimentiValida(tabellaMovimenti))

@@ -36,7 +36,10 @@ bool ProdottoEsiste(const QString& codice);
 
 // A confirmation of the editor.
 struct SalvataggioProdotto {
-    RecProdotto prodotto;                  // code: the one saved under
+    RecProdotto prodotto;                  // code: the one typed
+    // The stored row the editor shows, which the save writes (its key kept
+    // beside any twin); none for a new product and for a duplicate.
+    std::optional<CodiceMemorizzato> riga;
     // The columns of a stored product the user changed (a duplicate is a new
     // row: every column).
     ColonneScritte colonne = ColonneScritte::tutte();
@@ -58,6 +61,6 @@ Esito SalvaProdotto(const SalvataggioProdotto& s);
 // only), their holders, plans and coupons, the mandates, the split rows and
 // the product row, then the unit-value step with the choice shown. A failure
 // keeps everything and says why.
-Esito CancellaProdotto(const QString& codice, const QString& tabellaMovimenti, int sceltaIndici);
+Esito CancellaProdotto(const CodiceIndicato& codice, const QString& tabellaMovimenti, int sceltaIndici);
 
 } // namespace vestra

@@ -29,12 +29,14 @@ std::optional<CodiceMemorizzato> prodottoDellaForma(const QString& codice)
 
 } // namespace
 
-QString ChiaveProdotto(const QString& codice)
+QString ChiaveProdotto(const CodiceIndicato& codice)
 {
-    if (codice.trimmed().isEmpty())
+    if (codice.vuoto())
         return QString();
-    const std::optional<CodiceMemorizzato> riga = prodottoDellaForma(codice);
-    return riga ? riga->chiave : codice.trimmed();
+    // A row shown is looked up by its key as stored: its own row first.
+    const QString testo = codice.riga ? codice.riga->chiave : codice.testo;
+    const std::optional<CodiceMemorizzato> riga = prodottoDellaForma(testo);
+    return riga ? riga->chiave : testo.trimmed();
 }
 
 std::optional<RecProdotto> LeggiProdotto(const QString& codice)

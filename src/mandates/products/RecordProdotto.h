@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/ColonneScritte.h"
 
@@ -54,11 +55,12 @@ struct RecProdotto {
     QString categMacro, categAssoGest, codiceRKT;
 };
 
-// The stored key of the product a code names, by the rule of every code
-// look-up (the row stored exactly in the shape given first, so a key read
-// back names its own row beside a twin); the code trimmed when no row is
-// that code. Raises ErroreDati when the table cannot be read.
-QString ChiaveProdotto(const QString& codice);
+// The stored key of the product a code names (the row a window shows, else
+// the code typed), by the rule of every code look-up (the row stored
+// exactly in the shape given first, so a key read back names its own row
+// beside a twin); the code trimmed when no row is that code. Raises
+// ErroreDati when the table cannot be read.
+QString ChiaveProdotto(const CodiceIndicato& codice);
 
 // The product a code names (see ChiaveProdotto); none when there is no such
 // row. Raises ErroreDati when the table cannot be read.

@@ -24,7 +24,7 @@ bool rifiutato(QString* errore, const QString& prodotto)
 
 } // namespace
 
-QVector<RigaRipartizione> LeggiRipartizione(const QString& prodotto)
+QVector<RigaRipartizione> LeggiRipartizione(const CodiceIndicato& prodotto)
 {
     Database& d = Database::current();
     QSqlQuery q = d.query(QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner"

@@ -8,6 +8,8 @@
 #include <QVector>
 #include <optional>
 
+#include "core/CodiciTabelle.h"
+
 namespace vestra {
 
 struct RigaRipartizione {
@@ -16,9 +18,9 @@ struct RigaRipartizione {
     bool operator==(const RigaRipartizione&) const = default;
 };
 
-// The stored rows of a product (trimmed code), in the order they were
-// written. Raises ErroreDati when the table cannot be read.
-QVector<RigaRipartizione> LeggiRipartizione(const QString& prodotto);
+// The stored rows of the product the code names (ChiaveProdotto), in the
+// order they were written. Raises ErroreDati when the table cannot be read.
+QVector<RigaRipartizione> LeggiRipartizione(const CodiceIndicato& prodotto);
 
 double SommaRipartizione(const QVector<RigaRipartizione>& righe);
 // The total as shown under the grid: "#0.00", blank without rows.

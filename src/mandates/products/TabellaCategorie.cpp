@@ -73,11 +73,15 @@ int ContaCategorie()
 
 Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
 {
-    // Blanks typed around a code are no part of it, as in every other
+    return SalvaCategoria(r.codice, r, colonne);
+}
+
+Esito SalvaCategoria(const CodiceIndicato& codice, const RecordCategoria& r, const ColonneScritte& colonne)
+{
+    // Blanks typed around a new code are no part of it, as in every other
     // record editor: a category stored as " 7" would be found by no window
     // that looks it up.
-    const QString codice = r.codice.trimmed();
-    if (codice.isEmpty())
+    if (codice.vuoto())
         return Esito::fallito(QStringLiteral("INDICARE UNA CATEGORIA"));
     Transaction t;
     if (!t.active())
@@ -90,7 +94,7 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
         (colonne.scrive(QLatin1String(kCampiScritti[i])) ? scritti : nuovi)
             << ValoreColonna{QLatin1String(kCampiScritti[i]), valori.at(i)};
     nuovi << ValoreColonna{QStringLiteral("ColonnaBC"), 0};
-    const EsitoCodice e = ScriviCodice({kTabella, kColonna}, r.codice, scritti, nuovi);
+    const EsitoCodice e = ScriviCodice({kTabella, kColonna}, codice, scritti, nuovi);
     if (!e)
         return Esito::fallito(kErroreScrittura, e.errore);
     if (!t.commit())
@@ -98,16 +102,17 @@ Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne)
     return Esito::riuscito();
 }
 
-Esito EliminaCategoria(const QString& codice)
+Esito EliminaCategoria(const CodiceIndicato& codice)
 {
+    const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice.mostrato();
     Transaction t;
     if (!t.active())
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
+        return Esito::fallito(rifiuto, db().lastError());
     const EsitoCodice e = EliminaCodice({kTabella, kColonna}, codice);
     if (!e)
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, e.errore);
+        return Esito::fallito(rifiuto, e.errore);
     if (!t.commit())
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
+        return Esito::fallito(rifiuto, db().lastError());
     return Esito::riuscito();
 }
 

@@ -5,6 +5,7 @@
 //
 // Codes compare as the column does (without regard to case), and every value
 // reaches SQL as a bound parameter.
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/ColonneScritte.h"
 
@@ -31,11 +32,15 @@ std::optional<RecordCategoria> LeggiCategoria(const QString& codice);
 int ContaCategorie();
 
 // Writes one category in its own transaction: the columns named of the row
-// of the code are changed, or the row is added whole (code as typed,
+// the code names (the row a window shows, else the code typed; the form
+// without a code: r.codice) are changed, its key kept as stored, or the row is added whole (code as typed,
 // ColonnaBC 0) when there is none. An existing row keeps its description,
 // its ColonnaBC and every column not named.
+Esito SalvaCategoria(const CodiceIndicato& codice, const RecordCategoria& r,
+                     const ColonneScritte& colonne = ColonneScritte::tutte());
 Esito SalvaCategoria(const RecordCategoria& r, const ColonneScritte& colonne = ColonneScritte::tutte());
-Esito EliminaCategoria(const QString& codice);
+// Deletes the row the code names, and only it.
+Esito EliminaCategoria(const CodiceIndicato& codice);
 
 // The list of the category window: columns as shown there.
 enum ColonnaCategorie { CatCodice, CatBuoniCattivi, CatTotale, CatTipo, CatColore, NumeroColonneCategorie };

@@ -90,7 +90,7 @@ int ContaGruppi(const QString& qualeGruppo)
     return v.toInt();
 }
 
-Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QString& descrizione,
+Esito SalvaGruppo(const QString& qualeGruppo, const CodiceIndicato& codice, const QString& descrizione,
                   std::optional<qint64> colore)
 {
     const QString tabella = TabellaGruppi(qualeGruppo);
@@ -114,16 +114,17 @@ Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QStri
     return Esito::riuscito();
 }
 
-Esito EliminaGruppo(const QString& qualeGruppo, const QString& codice)
+Esito EliminaGruppo(const QString& qualeGruppo, const CodiceIndicato& codice)
 {
+    const QString rifiuto = QStringLiteral("NON CANCELLO ") + codice.mostrato();
     Transaction t;
     if (!t.active())
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
+        return Esito::fallito(rifiuto, db().lastError());
     const EsitoCodice e = EliminaCodice({TabellaGruppi(qualeGruppo), kColonna}, codice);
     if (!e)
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, e.errore);
+        return Esito::fallito(rifiuto, e.errore);
     if (!t.commit())
-        return Esito::fallito(QStringLiteral("NON CANCELLO ") + codice, db().lastError());
+        return Esito::fallito(rifiuto, db().lastError());
     return Esito::riuscito();
 }
 

@@ -2,6 +2,7 @@
 // The two product groupings (TabGruppi, TabGruppi2: a one-character code and
 // a description) and their shared colours (ColoriGrp: one colour per bare
 // code, whichever grouping it belongs to).
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 
 #include <QString>
@@ -30,11 +31,13 @@ int ContaGruppi(const QString& qualeGruppo);
 
 // The group row and, when a colour is given, its ColoriGrp row, in one
 // transaction: both are written or neither. A blank description is stored
-// as one blank. The row the code names keeps its stored key; a new code is
-// stored trimmed, in capitals.
-Esito SalvaGruppo(const QString& qualeGruppo, const QString& codice, const QString& descrizione,
+// as one blank. The row the code names (the row a window shows, else the
+// code typed) keeps its stored key; a new code is stored trimmed, in
+// capitals.
+Esito SalvaGruppo(const QString& qualeGruppo, const CodiceIndicato& codice, const QString& descrizione,
                   std::optional<qint64> colore);
-// Deletes the group row only: its colour and the products keep the code.
-Esito EliminaGruppo(const QString& qualeGruppo, const QString& codice);
+// Deletes the group row the code names only: its colour and the products
+// keep the code.
+Esito EliminaGruppo(const QString& qualeGruppo, const CodiceIndicato& codice);
 
 } // namespace vestra

@@ -144,7 +144,7 @@ QString AggNazioni::pannello(int i) const
 
 void AggNazioni::pulisciCampi()
 {
-    m_chiave.clear();
+    m_riga.reset();
     for (int i = 1; i <= 5; ++i)
         m_btxt[size_t(i)]->setText(i == 2 ? QStringLiteral("  ") : QStringLiteral(" "));
 }
@@ -201,7 +201,7 @@ void AggNazioni::esciCodice()
         return;
     }
     m_posizione = 0;
-    m_chiave.clear();
+    m_riga.reset();
     m_cmdv[1]->setEnabled(true);
     m_cmdv[3]->setEnabled(true);
     m_cmdv[2]->setEnabled(false);
@@ -217,7 +217,7 @@ void AggNazioni::esciCodice()
 void AggNazioni::mostra(const Nazione& n)
 {
     pulisciCampi();
-    m_chiave = n.codice;
+    m_riga = CodiceMemorizzato{n.codice};
     MettiChiave(m_cod1, n.codice);
     auto oSpazio = [](const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; };
     m_btxt[1]->setText(n.descrizione.trimmed());
@@ -280,9 +280,6 @@ void AggNazioni::Conferma()
         }
     }
     Nazione n;
-    // The row shown is written by its stored key, whatever other shape of
-    // its code the table holds.
-    n.codice = m_chiave.isEmpty() ? m_cod1->text().trimmed() : m_chiave;
     n.descrizione = m_btxt[1]->text();
     n.codiceISO = m_btxt[2]->text();
     n.codiceISTAT = m_btxt[3]->text();
@@ -291,7 +288,9 @@ void AggNazioni::Conferma()
         n.gesCmb = 0;
     else
         n.gesCmb = m_posizione < 1 ? kGesCmbNuova : m_posizione;
-    const Esito e = SalvaNazione(n);
+    // The row shown is written, whatever other shape of its code the table
+    // holds.
+    const Esito e = SalvaNazione(CodiceIndicato(m_riga, m_cod1->text()), n);
     if (!e) {
         MsgBox(e.testo(), vbOKOnly | vbCritical, titoloProgramma());
         return;
@@ -307,7 +306,7 @@ void AggNazioni::Elimina()
                titoloProgramma() + QStringLiteral(" -ELIMINAZIONE"))
         != vbYes)
         return;
-    const Esito e = EliminaNazione(m_chiave.isEmpty() ? m_cod1->text().trimmed() : m_chiave);
+    const Esito e = EliminaNazione(CodiceIndicato(m_riga, m_cod1->text()));
     if (!e)
         MsgBox(e.testo(), vbOKOnly, QCoreApplication::applicationName());
     m_cod1->setText(QStringLiteral(" "));

@@ -56,7 +56,7 @@ private:
     bool m_guardiaSfoglia = false;
     int m_posizione = 0;      // GesCmb of the row shown
     QString m_codiceDigitato;
-    QString m_chiave;   // the stored key of the row shown (blanks included); empty for a new code
+    std::optional<CodiceMemorizzato> m_riga;   // the row shown; none for a new code
 
     QLineEdit* m_cod1 = nullptr;
     std::array<QLineEdit*, 6> m_btxt{};

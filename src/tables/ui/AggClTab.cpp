@@ -147,16 +147,23 @@ void AggClTab::uscita()
     }
     std::optional<RigaCodice> trovato;
     try {
-        trovato = CodiceTabellaDa(m_tabella, digitato);
+        // As the box holds it: a key handed back by the search ("AMI " beside
+        // "AMI") or a shape stored exactly so is the row named; else the
+        // first code that begins with what was typed.
+        trovato = LeggiCodiceTabella(m_tabella, m_cod1->text());
+        if (!trovato)
+            trovato = CodiceTabellaDa(m_tabella, digitato);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation, windowTitle());
     }
-    if (trovato && trovato->codice.left(digitato.size()) == digitato) {
+    if (trovato && (trovato->codice.trimmed().compare(digitato, Qt::CaseInsensitive) == 0
+                    || trovato->codice.left(digitato.size()) == digitato)) {
         mostraRecord(*trovato);
     } else if (MsgBox(m_singolare + QStringLiteral(" INESISTENTE: INSERISCI"), vbYesNo + vbQuestion + vbDefaultButton2,
                       titoloMessaggio(QStringLiteral(" -INSERIMENTO")))
                == vbYes) {
         // Insert mode: nothing is written until the confirmation.
+        m_riga.reset();
         m_cod1->setText(digitato);
         m_cmdv[1]->show();
         m_cmdv[3]->show();
@@ -173,6 +180,7 @@ void AggClTab::uscita()
 
 void AggClTab::mostraRecord(const RigaCodice& r)
 {
+    m_riga = CodiceMemorizzato{r.codice};
     MettiChiave(m_cod1, r.codice);
     m_btxt1->setText(r.descrizione.trimmed());
     for (int i : {1, 2, 3})
@@ -198,6 +206,7 @@ void AggClTab::muovi(int verso)
 
 void AggClTab::chiaveLibera(const QString& testo)
 {
+    m_riga.reset();
     m_cod1->setText(testo);
     m_cod1->setEnabled(true);
     m_btxt1->setText(QStringLiteral(" "));
@@ -213,13 +222,15 @@ void AggClTab::comando(int indice)
         accept();
         return;
     case 1: {
-        const QString codice = m_cod1->text().trimmed();
+        // The row shown is written, whatever other shape of its code the
+        // table holds.
+        const CodiceIndicato codice(m_riga, m_cod1->text());
         const Esito e = SalvaCodiceTabella(m_tabella, codice, m_btxt1->text());
         if (!e) {
             MsgBox(e.testo(), vbExclamation, windowTitle());
             return;
         }
-        chiaveLibera(codice);
+        chiaveLibera(codice.inCasella());
         return;
     }
     case 2: {
@@ -227,8 +238,9 @@ void AggClTab::comando(int indice)
                    vbYesNo + vbQuestion + vbDefaultButton2, titoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
             != vbYes)
             return;
-        if (!EliminaCodiceTabella(m_tabella, m_cod1->text()))
-            MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProdotto);
+        const CodiceIndicato codice(m_riga, m_cod1->text());
+        if (!EliminaCodiceTabella(m_tabella, codice))
+            MsgBox(QStringLiteral("NON CANCELLO ") + codice.mostrato(), vbOKOnly, kNomeProdotto);
         chiaveLibera(QStringLiteral(" "));
         return;
     }

@@ -43,6 +43,7 @@ private:
     void chiaveLibera(const QString& testo);
 
     TabellaCodici m_tabella;
+    std::optional<CodiceMemorizzato> m_riga;   // the row shown; none for a new code
     QString m_singolare, m_plurale;
     bool m_aperta = false;
     bool m_ricercaInCorso = false;

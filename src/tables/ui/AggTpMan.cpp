@@ -232,7 +232,7 @@ void AggTpMan::uscita()
     } else if (MsgBox(QStringLiteral("TIPO INESISTENTE: INSERISCI"), vbYesNo + vbQuestion + vbDefaultButton2,
                       titoloMessaggio(QStringLiteral(" -INSERIMENTO")))
                == vbYes) {
-        m_chiave.clear();
+        m_riga.reset();
         m_cod1->setText(digitato);
         m_cmdv[1]->show();
         m_cmdv[3]->show();
@@ -259,7 +259,7 @@ void AggTpMan::mostraRecord(const QString& codice)
         return;
     m_caricamento = true;
     pulisciCampi();
-    m_chiave = t->codice;
+    m_riga = CodiceMemorizzato{t->codice};
     MettiChiave(m_cod1, t->codice);
     m_txt[1]->setText(t->descrizione.trimmed());
     // A kind or a column out of range shows no choice (item 0).
@@ -290,7 +290,7 @@ void AggTpMan::muovi(int verso)
 
 void AggTpMan::dopoComando(const QString& chiave)
 {
-    m_chiave.clear();
+    m_riga.reset();
     m_cod1->setText(chiave);
     m_cod1->setEnabled(true);
     m_caricamento = true;
@@ -327,18 +327,18 @@ void AggTpMan::comando(int indice)
             return;
         }
         TipoMandato t;
-        // The row shown is written by its stored key, whatever other shape
-        // of its code the table holds.
-        t.codice = m_chiave.isEmpty() ? m_cod1->text().trimmed() : m_chiave;
+        // The row shown is written, whatever other shape of its code the
+        // table holds.
+        const CodiceIndicato codice(m_riga, m_cod1->text());
         t.descrizione = m_txt[1]->text();
         t.tipo = m_cmbTipo->currentIndex() - 1;
         t.colonna = m_cmbMappa->currentIndex();
-        const Esito e = SalvaTipoMandato(t);
+        const Esito e = SalvaTipoMandato(codice, t);
         if (!e) {
             MsgBox(e.testo(), vbExclamation, windowTitle());
             return;
         }
-        dopoComando(t.codice);
+        dopoComando(codice.inCasella());
         return;
     }
     case 2:
@@ -346,7 +346,7 @@ void AggTpMan::comando(int indice)
                    titoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
             != vbYes)
             return;
-        if (!EliminaCodiceTabella(m_tabella, m_chiave.isEmpty() ? m_cod1->text() : m_chiave))
+        if (!EliminaCodiceTabella(m_tabella, CodiceIndicato(m_riga, m_cod1->text())))
             MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text().trimmed(), vbOKOnly, kNomeProdotto);
         dopoComando(QStringLiteral(" "));
         return;

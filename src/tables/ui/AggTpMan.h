@@ -55,7 +55,7 @@ private:
     bool m_aperta = false;
     bool m_ricercaInCorso = false;
     bool m_caricamento = false;
-    QString m_chiave;   // the stored key of the row shown (blanks included): empty for a new code
+    std::optional<CodiceMemorizzato> m_riga;   // the row shown; none for a new code
     int m_campoCorrente = -1;
 
     std::array<QLineEdit*, 12> m_txt{};

@@ -167,16 +167,16 @@ bool FinestraCodici::codiceCambiato() const
 
 void FinestraCodici::completaCodice()
 {
-    if (!m_chiaveAperta.isEmpty() && !codiceCambiato())
+    if (m_rigaAperta && !codiceCambiato())
         return;
     const QString completo = codiceCompleto(m_cod2->text());
     if (completo != m_cod2->text())
         m_cod2->setText(completo);
 }
 
-QString FinestraCodici::codiceInOpera() const
+CodiceIndicato FinestraCodici::codiceInOpera() const
 {
-    return !m_chiaveAperta.isEmpty() && !codiceCambiato() ? m_chiaveAperta : m_cod2->text().trimmed();
+    return CodiceIndicato(codiceCambiato() ? std::nullopt : m_rigaAperta, m_cod2->text().trimmed());
 }
 
 bool FinestraCodici::sostituzioneConfermata()

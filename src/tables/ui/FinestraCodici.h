@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <optional>
+
+#include "core/CodiciTabelle.h"
 
 class QGridLayout;
 class QHBoxLayout;
@@ -94,9 +97,9 @@ protected:
     // the leave would have shown. A stored row's code, left as shown, stays
     // as stored: "1" beside "01" is a row of its own.
     void completaCodice();
-    // The code a command acts on: the stored key of the row shown (blanks
-    // included) while Cod2 still shows it, else the code in Cod2, trimmed.
-    QString codiceInOpera() const;
+    // The code a command acts on: the row shown while Cod2 still shows its
+    // code, else the code in Cod2, trimmed.
+    CodiceIndicato codiceInOpera() const;
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -120,7 +123,7 @@ protected:
     int m_marcatore = 0;
     QString m_pulsanteMolti;
     QString m_codiceAperto;           // the code the edit panel was opened on, trimmed
-    QString m_chiaveAperta;           // its stored key, exactly as stored; empty for a new code
+    std::optional<CodiceMemorizzato> m_rigaAperta;   // its row; none for a new code
 
 private:
     void entrato(QLineEdit* campo);

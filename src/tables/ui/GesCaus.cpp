@@ -474,7 +474,7 @@ void GesCaus::mostraCausale(const Causale& c)
     // the action of a stored causal.
     const bool prima = m_caricamento;
     m_caricamento = true;
-    m_chiaveAperta = c.codice;
+    m_rigaAperta = CodiceMemorizzato{c.codice};
     m_txt[1]->setMaxLength(std::max(m_limiteDescrizione, int(c.descrizione.size())));
     m_txt[1]->setText(c.descrizione);
     m_txt[2]->setText(c.segno);
@@ -515,7 +515,7 @@ void GesCaus::caselleMostrate(bool memorizzata)
 {
     m_codiceAperto = m_cod2->text().trimmed();
     if (!memorizzata)
-        m_chiaveAperta.clear();
+        m_rigaAperta.reset();
     if (memorizzata)
         m_caselle.carica({m_cod2, m_txt[1], m_txt[2], m_cmbCaus, m_cmbAzione});
     else
@@ -666,7 +666,7 @@ bool GesCaus::segnoAccettato()
 Causale GesCaus::causaleInModifica() const
 {
     Causale c;
-    c.codice = codiceInOpera();
+    c.codice = codiceInOpera().inCasella();
     c.descrizione = m_txt[1]->text();
     c.segno = m_txt[2]->text();
     c.tipo = m_cmbCaus->currentIndex() >= 0 ? m_cmbCaus->currentText().left(1) : QString();
@@ -699,6 +699,7 @@ void GesCaus::pulsanteDati(int indice)
             return true;
         }))
         return;
+    const CodiceIndicato codice = codiceInOpera();
     const Causale c = causaleInModifica();
     sc.gsCodiceScelto = c.codice.trimmed();
     if (indice == 0) {
@@ -726,7 +727,7 @@ void GesCaus::pulsanteDati(int indice)
         m_caselle.segna(colonne, QStringLiteral("Segno"), {m_txt[2]});
         m_caselle.segna(colonne, QStringLiteral("Tipo"), {m_cmbCaus});
         m_caselle.segna(colonne, QStringLiteral("Azione"), {m_cmbAzione});
-        const Esito e = SalvaCausale(c, colonne);
+        const Esito e = SalvaCausale(codice, c, colonne);
         if (!e) {
             MsgBox(e.testo(), vbExclamation, kTitolo);
             return;   // the edit panel stays, with what was typed
@@ -740,7 +741,7 @@ void GesCaus::pulsanteDati(int indice)
         std::optional<Causale> trovata;
         bool usata = false;
         try {
-            trovata = LeggiCausale(c.codice);
+            trovata = LeggiCausale(codice);
             usata = trovata && CausaleUsata(trovata->codice);
         } catch (const ErroreDati& e) {
             MsgBox(e.testo(), vbExclamation, kTitolo);
@@ -757,7 +758,7 @@ void GesCaus::pulsanteDati(int indice)
                        vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("ELIMINAZIONE RECORD"))
                 != vbYes)
                 return;
-            const Esito e = EliminaCausale(trovata->codice);
+            const Esito e = EliminaCausale(CodiceMemorizzato{trovata->codice});
             if (!e) {
                 MsgBox(e.testo(), vbExclamation, kTitolo);
                 return;

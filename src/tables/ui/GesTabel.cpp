@@ -267,7 +267,7 @@ void GesTabel::pulsanteElenco(int indice)
     m_cod2->setText(sc.gsCodiceScelto);
     m_des2->setText(sc.gsDescrizioneScelta);
     m_codiceAperto = m_cod2->text().trimmed();
-    m_chiaveAperta = r ? r->codice : QString();
+    m_rigaAperta = r ? std::optional(CodiceMemorizzato{r->codice}) : std::nullopt;
     mostraPannello(1);
 }
 
@@ -316,7 +316,7 @@ void GesTabel::pulsanteDati(int indice)
             return;
         }
     } else if (indice == 2) {
-        const QString codice = codiceInOpera();
+        const CodiceIndicato codice = codiceInOpera();
         std::optional<RigaCodice> r;
         try {
             r = LeggiCodiceTabella(m_tabella, codice);
@@ -325,10 +325,10 @@ void GesTabel::pulsanteDati(int indice)
             return;
         }
         if (r) {
-            if (MsgBox(QStringLiteral("Elimino il codice ") + codice.trimmed() + QStringLiteral(" ?"),
+            if (MsgBox(QStringLiteral("Elimino il codice ") + codice.mostrato() + QStringLiteral(" ?"),
                        vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("ELIMINAZIONE RECORD"))
                 == vbYes) {
-                const Esito e = EliminaCodiceTabella(m_tabella, r->codice);
+                const Esito e = EliminaCodiceTabella(m_tabella, CodiceMemorizzato{r->codice});
                 if (!e) {
                     MsgBox(e.testo(), vbExclamation, windowTitle());
                     return;
@@ -340,7 +340,7 @@ void GesTabel::pulsanteDati(int indice)
         m_cod2->clear();
         m_des2->clear();
     }
-    m_chiaveAperta.clear();
+    m_rigaAperta.reset();
     tornaAllaRicerca();
 }
 

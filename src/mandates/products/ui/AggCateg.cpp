@@ -148,6 +148,7 @@ void AggCateg::entraCodice()
 {
     setSaltaControllo(false);
     m_stato = Stato::AttesaCodice;
+    m_riga.reset();
     setWindowTitle(QStringLiteral("GESTIONE CATEGORIE DI PRODOTTI"));
     m_cmdv[1]->setEnabled(false);
     m_cmdv[2]->setEnabled(false);
@@ -179,6 +180,7 @@ void AggCateg::esciCodice()
             m_cmbSvInd->setCurrentIndex(1);
             m_caricate.nuovo();
             m_stato = Stato::Inserimento;
+            m_riga.reset();
             mostraColore(0, kTestoColore);
             m_cmdv[1]->setEnabled(true);
             m_cmdv[2]->setEnabled(false);
@@ -200,7 +202,7 @@ void AggCateg::MostraCategoria(const QString& codice)
     if (!r)
         return;
     PulisciCampiCategoria();
-    m_chiave = r->codice;
+    m_riga = CodiceMemorizzato{r->codice};
     MettiChiave(m_cod1, r->codice);
     m_btxt1->setText(r->totale);
     m_stato = Stato::Variazione;
@@ -244,9 +246,6 @@ void AggCateg::conferma()
         return;
     }
     RecordCategoria r;
-    // The row shown is written by its stored key, whatever other shape of
-    // its code the table holds.
-    r.codice = m_stato == Stato::Variazione ? m_chiave : m_cod1->text();
     r.totale = m_btxt1->text();
     r.tipo = m_cmbSvInd->currentText().left(1);
     r.buoniCattivi = QString::number(m_cmbBuoniCattivi->currentIndex());
@@ -257,7 +256,9 @@ void AggCateg::conferma()
     m_caricate.segna(colonne, QStringLiteral("BuoniCattivi"), {m_cmbBuoniCattivi});
     if (r.colore != m_coloreCaricato)
         colonne.aggiungi(QStringLiteral("Colore"));
-    const Esito esito = SalvaCategoria(r, colonne);
+    // The row shown is written, whatever other shape of its code the table
+    // holds.
+    const Esito esito = SalvaCategoria(CodiceIndicato(m_riga, m_cod1->text()), r, colonne);
     if (!esito) {
         MsgBox(esito.testo(), vbCritical, titoloProgramma());
         return;
@@ -274,7 +275,7 @@ void AggCateg::elimina()
                titoloProgramma() + QStringLiteral(" -ELIMINAZIONE"))
         != vbYes)
         return;
-    const Esito esito = EliminaCategoria(m_chiave);
+    const Esito esito = EliminaCategoria(CodiceIndicato(m_riga, m_cod1->text()));
     if (!esito) {
         // Nothing was deleted: the category stays shown.
         MsgBox(esito.testo(), vbOKOnly, titoloProgramma());

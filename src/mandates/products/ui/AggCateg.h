@@ -9,6 +9,7 @@
 // class is asked for. A stored one shows a Null or blank type as "N=No", as
 // every reader takes it, and a confirm writes only the columns whose boxes
 // changed.
+#include "core/CodiciTabelle.h"
 #include "mandates/products/ui/EditorTabellaProdotti.h"
 #include "platform/ui/CaselleCaricate.h"
 
@@ -45,7 +46,7 @@ private:
     QComboBox* m_cmbBuoniCattivi = nullptr;
     QPushButton* m_cmdv[3] = {};
     Stato m_stato = Stato::AttesaCodice;
-    QString m_chiave;   // the stored key of the row shown (blanks included): its commands act on it
+    std::optional<CodiceMemorizzato> m_riga;   // the row shown; its commands act on it
     bool m_tabellaAperta = false;
     bool m_attivata = false;
     bool m_inRicerca = false;

@@ -156,6 +156,7 @@ void AggGruppi::entraCodice()
     m_listaAperta = false;
     setSaltaControllo(false);
     m_stato = Stato::AttesaCodice;
+    m_riga.reset();
     setWindowTitle(QStringLiteral("GESTIONE GRUPPI DI PRODOTTI  ") + marca());
     for (int i = 1; i <= 3; ++i)
         m_cmdv[i]->setEnabled(false);
@@ -188,6 +189,7 @@ void AggGruppi::esciCodice()
                           titoloProgramma() + QStringLiteral(" -INSERIMENTO"))
                    == vbYes) {
             m_stato = Stato::Inserimento;
+            m_riga.reset();
             mostraColore(0, kTestoColore);
             m_cmdv[1]->setEnabled(true);
             m_cmdv[2]->setEnabled(false);
@@ -212,7 +214,7 @@ void AggGruppi::MostraGruppo(const QString& codice)
     if (!r)
         return;
     PulisciCampiGruppo();
-    m_chiave = r->codice;
+    m_riga = CodiceMemorizzato{r->codice};
     MettiChiave(m_cod1, r->codice);
     m_btxt1->setText(r->descrizione);
     m_stato = Stato::Variazione;
@@ -304,10 +306,9 @@ void AggGruppi::conferma()
     if (m_stato == Stato::AttesaCodice)
         return;
     const std::optional<qint64> col = m_coloriAperti ? std::optional<qint64>(colore()) : std::nullopt;
-    // The row shown is written by its stored key, whatever other shape of
-    // its code the table holds.
-    const QString codice = m_stato == Stato::Variazione ? m_chiave : m_cod1->text();
-    const Esito esito = SalvaGruppo(m_qualeGruppo, codice, m_btxt1->text(), col);
+    // The row shown is written, whatever other shape of its code the table
+    // holds.
+    const Esito esito = SalvaGruppo(m_qualeGruppo, CodiceIndicato(m_riga, m_cod1->text()), m_btxt1->text(), col);
     if (!esito) {
         MsgBox(esito.testo(), vbCritical, titoloProgramma());
         return;
@@ -323,7 +324,7 @@ void AggGruppi::elimina()
                titoloProgramma() + QStringLiteral(" -ELIMINAZIONE"))
         != vbYes)
         return;
-    const Esito esito = EliminaGruppo(m_qualeGruppo, m_chiave);
+    const Esito esito = EliminaGruppo(m_qualeGruppo, CodiceIndicato(m_riga, m_cod1->text()));
     if (!esito) {
         MsgBox(esito.testo(), vbOKOnly, titoloProgramma());
         return;

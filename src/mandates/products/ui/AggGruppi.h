@@ -3,6 +3,7 @@
 // "2"), with the group's colour, shared by both groupings under the bare
 // code. Unlike the category editor it stays open after each save, delete or
 // cancel, waiting for the next code, so several groups are entered in a row.
+#include "core/CodiciTabelle.h"
 #include "mandates/products/ui/EditorTabellaProdotti.h"
 
 namespace vestra {
@@ -48,7 +49,7 @@ private:
     QPushButton* m_cmdv[4] = {};
     QPushButton* m_muoviti[2] = {};
     Stato m_stato = Stato::AttesaCodice;
-    QString m_chiave;   // the stored key of the row shown (blanks included): its commands act on it
+    std::optional<CodiceMemorizzato> m_riga;   // the row shown; its commands act on it
     bool m_preparata = false;
     bool m_tabellaAperta = false;
     bool m_coloriAperti = false;

@@ -543,7 +543,7 @@ void GesProd::MostraProdotto()
     QVector<RigaRipartizione> righe;
     if (!gsCodiceTrovato.isEmpty() && !nuovo) {
         try {
-            righe = LeggiRipartizione(m_chiave.isEmpty() ? gsCodiceTrovato : m_chiave);
+            righe = LeggiRipartizione(CodiceIndicato(m_riga, gsCodiceTrovato));
         } catch (const ErroreDati&) {
             // The split table cannot be read: the grid stays empty.
         }
@@ -589,7 +589,7 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
     InCaricamento = true;
     gsCodiceTrovato.clear();
     gsDescrizioneTrovata.clear();
-    m_chiave.clear();
+    m_riga.reset();
     m_categoria.clear();
     m_gruppo = {};
     m_classe = -1;
@@ -605,7 +605,7 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
     }
     if (p) {
         gsCodiceTrovato = p->codice;
-        m_chiave = p->chiave;
+        m_riga = CodiceMemorizzato{p->chiave};
         gsDescrizioneTrovata = p->descrizione;
         DesDitta->setText(p->descrDitta);
         chkCorvel->setChecked(p->finanziaria.trimmed() == QLatin1String("A"));

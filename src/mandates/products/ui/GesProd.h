@@ -128,7 +128,7 @@ private:
     ParametriGesProd m_par;
     int m_modo = 9;
     QString m_codiceAperto;          // the code the window was opened for
-    QString m_chiave;                // the stored key of the product shown, blanks included
+    std::optional<CodiceMemorizzato> m_riga;   // the product shown; none for a new one
     bool m_archivioAperto = false;
     RigheEsportazione m_esportazione;
     bool InCaricamento = false;

@@ -251,9 +251,7 @@ void GesProd::conferma()
         return s;
     };
     RecProdotto p;
-    // A stored product is written back to the row it was read from, blanks
-    // and all, beside any twin in another shape.
-    p.codice = !duplicato && m_caricate.caricato() && !m_chiave.isEmpty() ? m_chiave : codice;
+    p.codice = codice;
     p.descrizione = senzaBlankFinali(Des2->text());
     p.descrDitta = senzaBlankFinali(DesDitta->text());
     p.finanziaria = chkCorvel->isChecked() ? QStringLiteral("A") : QStringLiteral("R");
@@ -285,6 +283,10 @@ void GesProd::conferma()
 
     SalvataggioProdotto s;
     s.prodotto = p;
+    // A stored product is written back to the row it was read from, blanks
+    // and all, beside any twin in another shape.
+    if (!duplicato && m_caricate.caricato())
+        s.riga = m_riga;
     s.colonne = m_caricate.colonne();
     const auto segna = [this, &s](const char* colonna, std::initializer_list<const QWidget*> caselle) {
         m_caricate.segna(s.colonne, QLatin1String(colonna), caselle);
@@ -344,10 +346,10 @@ void GesProd::elimina()
         cmbIndici->setCurrentIndex(0);
     const QString codice = Cod2->text().trimmed();
     // The row shown, as it is stored: a twin in another shape stays.
-    const QString chiave = m_chiave.isEmpty() ? codice : m_chiave;
+    const CodiceIndicato prodotto(m_riga, codice);
     bool esiste = false;
     try {
-        esiste = !codice.isEmpty() && ProdottoEsiste(chiave);
+        esiste = !codice.isEmpty() && ProdottoEsiste(prodotto.inCasella());
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical);
         return;
@@ -374,7 +376,7 @@ void GesProd::elimina()
     Esito esito;
     {
         BusyCursor attesa;
-        esito = CancellaProdotto(chiave, percorsi().gsTabMovimenti, cmbIndici->currentIndex());
+        esito = CancellaProdotto(prodotto, percorsi().gsTabMovimenti, cmbIndici->currentIndex());
     }
     if (!esito) {
         MsgBox(esito.testo(), vbOKOnly + vbCritical);
