@@ -28,4 +28,25 @@ struct DbPrincipale : ::testing::Test {
     }
 };
 
+// The main book as above, message boxes scripted, and settings of the test's
+// own (a window that stores its layout writes it beside the book).
+struct DbPrincipaleFinestre : DbPrincipale {
+    QString iniPrima;
+    void SetUp() override
+    {
+        DbPrincipale::SetUp();
+        msgbox_script::enable();
+        msgbox_script::clear();
+        iniPrima = percorsi().gsFileIni;
+        percorsi().gsFileIni = dir.filePath("locale.ini");
+    }
+    void TearDown() override
+    {
+        percorsi().gsFileIni = iniPrima;
+        msgbox_script::clear();
+        msgbox_script::enable(false);
+        DbPrincipale::TearDown();
+    }
+};
+
 } // namespace vestra::test

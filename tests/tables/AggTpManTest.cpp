@@ -24,23 +24,7 @@ using namespace vestra;
 
 namespace {
 
-struct TpMan : test::DbPrincipale {
-    QString iniPrima;
-    void SetUp() override
-    {
-        test::DbPrincipale::SetUp();
-        msgbox_script::enable();
-        msgbox_script::clear();
-        iniPrima = percorsi().gsFileIni;
-        percorsi().gsFileIni = dir.filePath("locale.ini");
-    }
-    void TearDown() override
-    {
-        percorsi().gsFileIni = iniPrima;
-        msgbox_script::clear();
-        msgbox_script::enable(false);
-        test::DbPrincipale::TearDown();
-    }
+struct TpMan : test::DbPrincipaleFinestre {
     static QString riga(const QString& codice)
     {
         return db().scalar("SELECT Codice || '|' || Descrizione || '|' || Tipo || '|' || Colonna FROM TabTipiMand"

@@ -27,23 +27,7 @@
 namespace vestra::test {
 namespace {
 
-struct ChiaveInCasella : DbPrincipale {
-    QString iniPrima;
-    void SetUp() override
-    {
-        DbPrincipale::SetUp();
-        msgbox_script::enable();
-        msgbox_script::clear();
-        iniPrima = percorsi().gsFileIni;
-        percorsi().gsFileIni = dir.filePath("locale.ini");
-    }
-    void TearDown() override
-    {
-        percorsi().gsFileIni = iniPrima;
-        msgbox_script::clear();
-        msgbox_script::enable(false);
-        DbPrincipale::TearDown();
-    }
+struct ChiaveInCasella : DbPrincipaleFinestre {
     // The rows of the table, "[code]=description", sorted.
     static QStringList righe(const QString& tabella)
     {

@@ -29,25 +29,13 @@ using namespace vestra;
 
 namespace {
 
-struct Expo : test::DbPrincipale {
-    QString iniPrima;
+struct Expo : test::DbPrincipaleFinestre {
     void SetUp() override
     {
-        test::DbPrincipale::SetUp();
-        msgbox_script::enable();
-        msgbox_script::clear();
-        iniPrima = percorsi().gsFileIni;
-        percorsi().gsFileIni = dir.filePath("locale.ini");
+        test::DbPrincipaleFinestre::SetUp();
         ASSERT_TRUE(db().exec("DELETE FROM TabProdExpo"));
         ASSERT_TRUE(db().exec("INSERT INTO TabProdotti (Codice, Descrizione) VALUES ('0001', 'UNO'), ('0002', 'DUE')"));
         ASSERT_TRUE(db().exec("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0001', 12, 26)"));
-    }
-    void TearDown() override
-    {
-        percorsi().gsFileIni = iniPrima;
-        msgbox_script::clear();
-        msgbox_script::enable(false);
-        test::DbPrincipale::TearDown();
     }
     static QString ini(const char* sezione, const char* chiave)
     {
