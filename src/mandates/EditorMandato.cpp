@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "core/CodiciTabelle.h"
 #include "core/db/Archivi.h"
 #include "mandates/PianiPac.h"
 #include "platform/db/Database.h"
@@ -30,7 +31,11 @@ double numeroIniziale(const QString& testo)
 ProdottoMandato LeggiProdottoMandato(const QString& testo)
 {
     ProdottoMandato p;
-    p.codice = CodiceProdotto(testo);
+    // The stored key of the row the text names: a twin stored "G002 " beside
+    // "G002" is the product of its own shape.
+    p.codice = testo.trimmed().isEmpty()
+                   ? QString()
+                   : CodiceLetto(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), testo);
     if (p.codice.isEmpty()) {
         p.trovato = true;
         return p;

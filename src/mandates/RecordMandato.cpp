@@ -67,7 +67,8 @@ bool ScriviRecMandato(const RecMandato& m, QString* errore, const ColonneScritte
     auto t = [&](const char* c, const QString& x) { v(c, testoSalvato(x)); };
     auto n = [&](const char* c, double x) { v(c, x); };
     auto g = [&](const char* c, int x) { v(c, x); };
-    t("ManProdotto", m.prodotto.trimmed());
+    // The product's stored key as it is (a twin "G002 " is its own row).
+    t("ManProdotto", m.prodotto.trimmed().isEmpty() ? QString() : m.prodotto);
     t("ManPiano", m.piano);
     t("ManTipo", m.tipo);
     g("ManScadenza", m.scadenza);

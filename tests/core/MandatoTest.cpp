@@ -21,7 +21,9 @@ TEST(MandatoRecord, ReadsTrimsAndClears)
     Mandato m;
     m.setPlManMandato("  M001 ");
     ASSERT_TRUE(m.ClsManLeggiMandato());
-    EXPECT_EQ(m.pgManProdotto(), "P1");
+    // The product by its stored key, blanks included: it names its own row
+    // beside a twin "P1" (the other fields are read trimmed).
+    EXPECT_EQ(m.pgManProdotto(), " P1 ");
     EXPECT_EQ(m.pgManTipo(), "9");
     EXPECT_EQ(m.pgManRata(), 12);
     EXPECT_DOUBLE_EQ(m.pgManRataImp(), 150.5);

@@ -23,6 +23,8 @@
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/products/ui/GesProd.h"
 #include "mandates/ui/GesMand1.h"
+#include "platform/ui/Griglia.h"
+#include "services/ui/RicProd.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
@@ -496,4 +498,82 @@ TEST_F(ConfermaInvariata, ACategoryAddedFromTheProductEditorIsHandedBack)
     EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmbCateg"))->currentText(), QStringLiteral("FON"));
     EXPECT_TRUE(w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->currentText().startsWith(QStringLiteral("4")));
     menuHooks().apriGesCategorie = nullptr;
+}
+
+// An older book holds one product in two shapes ("G002" beside "G002 ") and
+// one only with a blank before it (" H03"), each a row of its own. The
+// mandate editor shows and keeps the row its product names: loaded and
+// confirmed untouched, typed in a shape of its own, or picked in the product
+// search, the row named is the row stored.
+TEST_F(ConfermaInvariata, AMandateNamesTheProductRowOfItsOwnShape)
+{
+    registraRicProd();
+    test::Libro::prodotto(QStringLiteral("G002"));
+    for (const char* altro : {"GA", "HA"})
+        test::Libro::prodotto(QString::fromLatin1(altro));
+    run("UPDATE TabProdotti SET Descrizione = 'G PIANO' WHERE Codice = 'G002'");
+    run("UPDATE TabProdotti SET Codice = 'G002 ', Descrizione = 'G SPAZIO' WHERE Codice = 'GA'");
+    run("UPDATE TabProdotti SET Codice = ' H03', Descrizione = 'H PRIMA' WHERE Codice = 'HA'");
+    test::Libro::prodotto(QStringLiteral("ALTRO"));
+    run("UPDATE TabProdotti SET Descrizione = 'ALTRO' WHERE Codice = 'ALTRO'");
+    struct Caso {
+        const char* nome;
+        const char* memorizzato;   // the mandate's product as stored
+        const char* digitato;      // typed into the product box; none: untouched
+        const char* scelto;        // picked in the product search by F4; none: no search
+        const char* descrizione;   // shown once the box is left
+        const char* atteso;        // stored by the confirm
+    } casi[] = {
+        {"twin with a blank after it, untouched", "G002 ", nullptr, nullptr, "G SPAZIO", "G002 "},
+        {"plain twin, untouched", "G002", nullptr, nullptr, "G PIANO", "G002"},
+        {"blank before it, untouched", " H03", nullptr, nullptr, "H PRIMA", " H03"},
+        {"typed without the blank it is stored with", "ALTRO", "H03", nullptr, "H PRIMA", " H03"},
+        {"typed with the twin's blank", "ALTRO", "G002 ", nullptr, "G SPAZIO", "G002 "},
+        {"twin with a blank picked in the search", "ALTRO", "G00", "G002 ", "G SPAZIO", "G002 "},
+        {"plain twin picked in the search", "ALTRO", "G00", "G002", "G PIANO", "G002"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        msgbox_script::clear();
+        run("DELETE FROM Mandati");
+        run("DELETE FROM Cointestatari");
+        test::Libro::mandato(QStringLiteral("M1"), QStringLiteral("ALTRO"), {{1, 7}});
+        run("UPDATE Mandati SET ManProdotto = ? WHERE ManMandato = 'M1'", {QString::fromLatin1(c.memorizzato)});
+        sessione().gsMandato = QStringLiteral("M1");
+        GesMand1 w;
+        w.Carica();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QLineEdit* box = w.casella(1);
+        if (c.digitato) {
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdProdotto")), Qt::LeftButton);
+            digita(box, QString::fromLatin1(c.digitato));
+        }
+        if (c.scelto) {
+            bool aperta = false;
+            test::quandoApre<RicProd>(
+                [&](RicProd* r) {
+                    int riga = -1;
+                    for (int i = 0; i < r->modello()->rowCount(); ++i)
+                        if (r->modello()->riga(i).codice == QLatin1String(c.scelto))
+                            riga = i;
+                    ASSERT_GE(riga, 0) << "not listed";
+                    test::doppioClic(r->griglia()->viewport(),
+                                     r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
+                },
+                &aperta, &w);
+            prova::tasto(box, Qt::Key_F4);
+            ASSERT_TRUE(prova::finche([&] { return aperta; })) << "no product search";
+            prova::calma();
+        }
+        if (c.digitato) {
+            prova::tab(box);
+            prova::calma();
+        }
+        EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("TxtDescrProd"))->text().toStdString(), c.descrizione);
+        conferma(false, w.casella(27), w.findChild<QPushButton*>(QStringLiteral("CmdI(0)")));
+        EXPECT_TRUE(prova::finche([&] { return !w.isVisible(); })) << msgbox_script::shownTexts().join('|').toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = 'M1'")).toString(),
+                  QString::fromLatin1(c.atteso));
+    }
 }

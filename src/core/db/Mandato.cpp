@@ -40,7 +40,10 @@ bool Mandato::ClsManLeggiMandato()
         return rs.lastError().isEmpty();
     auto t = [&](const char* c) { return ValoreTesto(rs.field(QLatin1String(c)), QStringLiteral(" ")).trimmed(); };
     auto n = [&](const char* c) { return ValoreNumerico(rs.field(QLatin1String(c))); };
-    m_prodotto = t("ManProdotto");
+    // The product by its stored key, blanks included: a twin stored "G002 "
+    // beside "G002" is a product of its own.
+    const QString prodotto = ValoreTesto(rs.field(QStringLiteral("ManProdotto")), QStringLiteral(" "));
+    m_prodotto = prodotto.trimmed().isEmpty() ? QString() : prodotto;
     m_tipo = t("ManTipo");
     m_rata = int(n("ManRata"));
     m_rataImp = n("ManRataImp");

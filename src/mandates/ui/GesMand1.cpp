@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "core/CodiciTabelle.h"
 #include "core/Sessione.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/TastiFunzione.h"
@@ -104,6 +106,14 @@ QLineEdit* GesMand1::casella(int i) const
     return qobject_cast<QLineEdit*>(m_txt[size_t(i)]);
 }
 
+void GesMand1::mettiProdotto(const QString& chiave)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_txt[1]))
+        MettiChiave(e, chiave);
+    else
+        impostaTesto(1, chiave);
+}
+
 void GesMand1::impostaTesto(int i, const QString& t)
 {
     if (auto* e = qobject_cast<QLineEdit*>(m_txt[size_t(i)]))
@@ -179,7 +189,7 @@ void GesMand1::Carica()
     } else {
         chkClose->setChecked(m->chiuso);
         CodiceProdotto = m->prodotto.isEmpty() ? QStringLiteral(" ") : m->prodotto;
-        impostaTesto(1, CodiceProdotto);
+        mettiProdotto(CodiceProdotto);
         impostaTesto(4, m->isin);
         PeriodoMandato = m->periodo;
         impostaTesto(9, QString::number(PeriodoMandato));
@@ -308,19 +318,25 @@ void GesMand1::mostraNomeIntestatoReale()
 
 bool GesMand1::LeggiProdottoMandato()
 {
-    const QString codice = vestra::CodiceProdotto(testo(1));
+    // The box names a stored row by its key (a twin "G002 " beside "G002" is
+    // the row of its own shape); the mandate's product is unchanged while the
+    // box names the row the mandate names, in whatever shape it is stored.
+    const QString tabella = QStringLiteral("TabProdotti");
+    const QString colonna = QStringLiteral("Codice");
+    const QString codice = testo(1).trimmed().isEmpty() ? QString() : vestra::CodiceLetto(tabella, colonna, testo(1));
     if (codice.isEmpty()) {
         TxtDescrProd->clear();
         ClasseProdotto.clear();
         cmdDalProd->hide();
         return true;
     }
-    if (codice == CodiceProdotto.trimmed()) {
-        impostaTesto(1, codice);
+    if (codice == CodiceProdotto
+        || (!CodiceProdotto.trimmed().isEmpty() && codice == vestra::CodiceLetto(tabella, colonna, CodiceProdotto))) {
+        mettiProdotto(CodiceProdotto);
         return true;
     }
     CodiceProdotto = codice;
-    impostaTesto(1, codice);
+    mettiProdotto(codice);
     ProdottoMandato p;
     try {
         p = vestra::LeggiProdottoMandato(codice);

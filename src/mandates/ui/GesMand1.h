@@ -59,6 +59,9 @@ public:
     QLineEdit* casella(int i) const;
     QString testo(int i) const;
     void impostaTesto(int i, const QString& t);
+    // The product box holds the stored key of the row it names, blanks
+    // included (the box widens for a key longer than it).
+    void mettiProdotto(const QString& chiave);
     int pgI() const { return m_giI; }
     int campoAttivo() const { return iCampoAttivo; }
     int tipoMandato() const;          // item data of the selected type (-1 blank)

@@ -227,9 +227,10 @@ void GesMand1::RicercaCampoMandato()
     statoCore().gsDescrizioneScelta.clear();
     if (f == 1) {
         RicercaProdotto(this, testo(1), 0, 0);
-        const QString scelto = statoCore().gsCodiceScelto.trimmed();
-        if (!scelto.isEmpty()) {
-            impostaTesto(1, scelto);
+        // The row picked, by its stored key.
+        const QString scelto = statoCore().gsCodiceScelto;
+        if (!scelto.trimmed().isEmpty()) {
+            mettiProdotto(scelto);
             InCaricamento = false;
             LeggiProdottoMandato();
         }

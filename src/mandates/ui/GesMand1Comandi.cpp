@@ -105,7 +105,9 @@ RecMandato GesMand1::SalvaMandato(const RighePac& righe)
 {
     RecMandato m;
     m.mandato = CodiceMandato;
-    m.prodotto = testo(1).trimmed();
+    // The stored key of the row the product box names (read as the box was
+    // left, and again by the confirm's checks), blanks included.
+    m.prodotto = testo(1).trimmed().isEmpty() ? QString() : CodiceProdotto;
     m.chiuso = chkClose->isChecked();
     m.piano = QStringLiteral("00");
     // A complete plan row makes an accumulation plan; complete coupon data
