@@ -274,13 +274,6 @@ QString CodiceLetto(const QString& tabella, const QString& colonna, const QStrin
     return r ? r->chiave : CodiceDellaTabella(tabella, testo);
 }
 
-QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo)
-{
-    if (testo.trimmed().isEmpty() || chiaveDellaForma(tabella, colonna, testo))
-        return {};
-    return CodiceDellaTabella(tabella, testo);
-}
-
 std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, const QString& colonna,
                                                    const QString& testo)
 {

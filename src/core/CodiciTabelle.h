@@ -165,14 +165,6 @@ EsitoCodice EliminaCodice(const TabellaCodice& t, const CodiceIndicato& codice, 
 // the caller's own names, never typed text.
 QString CodiceLetto(const QString& tabella, const QString& colonna, const QString& testo);
 
-// The code a list of the table shows beside the codes that begin with the
-// text typed: the one the table's rule reads the text as ("7" is causal
-// 007), unless a row holds the typed shape itself (a twin stored "7" beside
-// "007" is the row the text names, and the list offers it alone). Empty when
-// nothing is to be added. tabella and colonna are the caller's own names,
-// never typed text; a failed read lists the rule's code too.
-QString CodiceDaElencare(const QString& tabella, const QString& colonna, const QString& testo);
-
 // The rows a list of the table adds to the codes that begin with the text
 // typed: the stored rows the text names by the rule. An SQL condition on
 // the column (quoted here) with its bound values, to be joined by OR to the
