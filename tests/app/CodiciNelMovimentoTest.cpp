@@ -1,6 +1,6 @@
-// A movement's causal and its mandate's modality in the shapes older books
-// stored them (a plain code, "7" beside "007", "DEF " and " H3" alone, the
-// twins "ABC" and "ABC "), walked in both movement editors as a user
+// A movement's causal, its mandate's modality and product in the shapes
+// older books stored them (a plain code, "7" beside "007", "DEF " and " H3"
+// alone, the twins "ABC" and "ABC ", "G002" and "G002 "), walked in both movement editors as a user
 // reaches them: "MOVIMENTI SIMULATI" from the situation, a mandate, its
 // movement list; "GESTIONE MOVIMENTI" from the situation's visits, the
 // movements since the last visit. Each shape is shown with its own row's
@@ -9,6 +9,7 @@
 // names, and the row picked with F4 is the one shown and stored; nothing
 // stored is refused.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include "movements/ui/NewMovim.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "services/ui/RicProd.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/ui/GesCaus.h"
@@ -35,7 +37,7 @@ namespace {
 enum class Azione { Invariata, DopoTab, Cambiata, F4 };
 
 struct Caso {
-    int casella;               // 5 causal, 6 modality
+    int casella;               // 4 product, 5 causal, 6 modality
     const char* forma;         // as the movement (the mandate) names it
     const char* descrizione;   // its own row's
     Azione azione;
@@ -74,12 +76,45 @@ protected:
                               {kCliente, q.value(2).toInt() - 1, q.value(2).toInt() - 1}));
     }
 
+    // The mandate's product in other shapes, each a row of its own with the
+    // product's data and unit values: "G002" beside "G002 ", " H03" and
+    // "K9 " alone, and a plain one to change to.
+    void prodottiGemelli() const
+    {
+        const QString prodotto =
+            db().scalar(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE trim(ManMandato) = ?"), {m_mandato.trimmed()})
+                .toString();
+        ASSERT_FALSE(prodotto.trimmed().isEmpty()) << "the mandate names no product";
+        for (const auto& [codice, descrizione] :
+             {std::pair{"PPL", "PRODOTTO PIANO"}, std::pair{"G002", "G PIANO"}, std::pair{"G002 ", "G SPAZIO DOPO"},
+              std::pair{" H03", "H SPAZIO PRIMA"}, std::pair{"K9 ", "KAPPA SPAZIO DOPO"}}) {
+            for (const QString& sql :
+                 {QStringLiteral("CREATE TEMP TABLE Copia AS SELECT * FROM TabProdotti WHERE Codice = ?"),
+                  QStringLiteral("UPDATE Copia SET Codice = ?, Descrizione = ?"),
+                  QStringLiteral("INSERT INTO TabProdotti SELECT * FROM Copia"), QStringLiteral("DROP TABLE Copia"),
+                  QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"
+                                 " SELECT ?, IndData, IndValoreMon, IndValore, IndMoneta FROM Indici WHERE IndProdotto = ?")}) {
+                QVariantList v;
+                if (sql.startsWith(QLatin1String("CREATE")))
+                    v = {prodotto};
+                else if (sql.startsWith(QLatin1String("UPDATE")))
+                    v = {QString::fromLatin1(codice), QString::fromLatin1(descrizione)};
+                else if (sql.contains(QLatin1String("Indici")))
+                    v = {QString::fromLatin1(codice), prodotto};
+                ASSERT_TRUE(db().exec(sql, v)) << sql.toStdString() << db().lastError().toStdString();
+            }
+        }
+    }
+
     // The stored shape of the case's code: on the movement (in the book and
     // in the situation's copy) or on its mandate.
     void memorizza(const Caso& c) const
     {
         const QString forma = QString::fromLatin1(c.forma);
-        if (c.casella == 5) {
+        if (c.casella == 4) {
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Mandati SET ManProdotto = ? WHERE trim(ManMandato) = ?"),
+                                  {forma, m_mandato.trimmed()}));
+        } else if (c.casella == 5) {
             for (const char* t : {"Movimenti", "MovCliente"})
                 ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET MovCausale = ? WHERE MovCodice = ?").arg(t),
                                       {forma, m_movimento}));
@@ -91,7 +126,12 @@ protected:
     QStringList memorizzati(int casella) const
     {
         QStringList r;
-        if (casella == 5) {
+        if (casella == 4) {
+            r << QLatin1Char('[') + db().scalar(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE trim(ManMandato) = ?"),
+                                               {m_mandato.trimmed()})
+                                        .toString()
+                     + QLatin1Char(']');
+        } else if (casella == 5) {
             for (const char* t : {"Movimenti", "MovCliente"}) {
                 auto q = db().query(QStringLiteral("SELECT MovCausale FROM %1 WHERE MovCodice = ?").arg(t), {m_movimento});
                 while (q.next())
@@ -111,7 +151,9 @@ protected:
     QString agisci(EditorMovimento* e, const Caso& c)
     {
         QLineEdit* casella = e->txt(c.casella);
-        auto* descrizione = e->findChild<QLineEdit*>(c.casella == 5 ? QStringLiteral("CauDes") : QStringLiteral("ModDes"));
+        auto* descrizione = e->findChild<QLineEdit*>(c.casella == 4   ? QStringLiteral("MerDes")
+                                                     : c.casella == 5 ? QStringLiteral("CauDes")
+                                                                      : QStringLiteral("ModDes"));
         const QString forma = QString::fromLatin1(c.forma);
         EXPECT_EQ(casella->text(), forma) << "not the code stored";
         EXPECT_EQ(descrizione->text().trimmed(), QString::fromLatin1(c.descrizione)) << "not its row";
@@ -119,20 +161,50 @@ protected:
         switch (c.azione) {
         case Azione::Invariata:
             break;
-        case Azione::DopoTab:
-            clic(casella);
-            prova::tab(casella);
+        case Azione::DopoTab: {
+            // From the box, or the causal's when the box is locked, Tab
+            // through the boxes after it.
+            QLineEdit* da = casella->isEnabled() ? casella : e->txt(5);
+            clic(da);
+            for (int i = 0; i < 3; ++i)
+                prova::tab(QApplication::focusWidget() ? QApplication::focusWidget() : da);
             prova::calma();
             break;
+        }
         case Azione::Cambiata:
-            attesa = c.casella == 5 ? QStringLiteral("PLN") : QStringLiteral("PM");
+            attesa = c.casella == 4 ? QStringLiteral("PPL") : c.casella == 5 ? QStringLiteral("PLN") : QStringLiteral("PM");
             prova::riscrivi(casella, attesa);
             prova::tab(casella);
             prova::calma();
-            EXPECT_EQ(descrizione->text().trimmed(),
-                      c.casella == 5 ? QStringLiteral("CAUSALE PIANA") : QStringLiteral("MODALITA PIANA"));
+            EXPECT_EQ(descrizione->text().trimmed(), c.casella == 4   ? QStringLiteral("PRODOTTO PIANO")
+                                                     : c.casella == 5 ? QStringLiteral("CAUSALE PIANA")
+                                                                      : QStringLiteral("MODALITA PIANA"));
             break;
-        case Azione::F4: {
+        case Azione::F4:
+            if (c.casella == 4) {
+                // The product search on the box's code, the twin picked by a
+                // double click.
+                bool aperta = false;
+                quandoApre<RicProd>(
+                    [&](RicProd* r) {
+                        int riga = -1;
+                        for (int i = 0; i < r->modello()->rowCount(); ++i)
+                            if (r->modello()->riga(i).codice == forma)
+                                riga = i;
+                        ASSERT_GE(riga, 0) << "not listed";
+                        doppioClic(r->griglia()->viewport(),
+                                   r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
+                    },
+                    &aperta, e);
+                clic(casella);
+                prova::tasto(casella, Qt::Key_F4);
+                EXPECT_TRUE(prova::finche([&] { return aperta; })) << "no product search";
+                prova::calma();
+                EXPECT_EQ(casella->text(), forma) << "not the row picked";
+                EXPECT_EQ(descrizione->text().trimmed(), QString::fromLatin1(c.descrizione)) << "not the row picked";
+                break;
+            }
+            {
             // The row sought by its description, picked by a double click.
             bool aperta = false;
             quandoApre<QDialog>(
@@ -182,7 +254,7 @@ protected:
     static std::string traccia(const Caso& c)
     {
         static const char* azioni[] = {"unchanged", "after Tab", "changed", "F4 pick"};
-        return std::string(c.casella == 5 ? "causal" : "modality") + " \"" + c.forma + "\", "
+        return std::string(c.casella == 4 ? "product" : c.casella == 5 ? "causal" : "modality") + " \"" + c.forma + "\", "
                + azioni[int(c.azione)];
     }
 
@@ -214,6 +286,15 @@ const Caso kCasi[] = {
     {6, " H", "ACCA SPAZIO PRIMA", Azione::F4},
     {6, "Q ", "QU SPAZIO", Azione::F4},
     {6, "Q", "QU PIANO", Azione::DopoTab},
+    {4, "PPL", "PRODOTTO PIANO", Azione::Invariata},
+    {4, "G002 ", "G SPAZIO DOPO", Azione::Invariata},
+    {4, "G002 ", "G SPAZIO DOPO", Azione::DopoTab},
+    {4, "G002 ", "G SPAZIO DOPO", Azione::F4},
+    {4, "G002", "G PIANO", Azione::F4},
+    {4, " H03", "H SPAZIO PRIMA", Azione::DopoTab},
+    {4, " H03", "H SPAZIO PRIMA", Azione::Cambiata},
+    {4, "K9 ", "KAPPA SPAZIO DOPO", Azione::Invariata},
+    {4, "K9 ", "KAPPA SPAZIO DOPO", Azione::DopoTab},
 };
 
 QString nonCodificati()
@@ -240,15 +321,20 @@ TEST_F(CodiciNelMovimento, TheSimulatedEditorShowsAndStoresTheRowNamed)
                                       {m_mandato.trimmed()})
                               .toInt();
             ASSERT_GT(m_movimento, 0) << "no movement of the mandate";
-            nellElenco(sit, m_mandato, [&](EleMovCl* l) {
-                for (const Caso& c : kCasi) {
-                    // A simulation keeps no modality of its own: a changed
-                    // one is refused by design.
-                    if (c.casella == 6 && c.azione == Azione::Cambiata)
-                        continue;
-                    SCOPED_TRACE(traccia(c));
-                    msgbox_script::clear();
-                    ASSERT_NO_FATAL_FAILURE(memorizza(c));
+            ASSERT_NO_FATAL_FAILURE(prodottiGemelli());
+            for (const Caso& c : kCasi) {
+                // A simulation keeps the mandate's modality and product: a
+                // changed modality is refused by design, the product's box
+                // is locked.
+                if ((c.casella == 6 && c.azione == Azione::Cambiata)
+                    || (c.casella == 4 && (c.azione == Azione::Cambiata || c.azione == Azione::F4)))
+                    continue;
+                SCOPED_TRACE(traccia(c));
+                msgbox_script::clear();
+                ASSERT_NO_FATAL_FAILURE(memorizza(c));
+                // The list opened on the shape stored: it hands the editor
+                // its mandate's product.
+                nellElenco(sit, m_mandato, [&](EleMovCl* l) {
                     int r = -1;
                     for (int i = 0; i < l->modello()->righe().size() && r < 0; ++i)
                         if (l->modello()->righe().at(i).codice == m_movimento)
@@ -273,8 +359,8 @@ TEST_F(CodiciNelMovimento, TheSimulatedEditorShowsAndStoresTheRowNamed)
                     const QString atteso = QLatin1Char('[') + attesa + QLatin1Char(']');
                     const QStringList attese = c.casella == 5 ? QStringList{atteso, atteso} : QStringList{atteso};
                     EXPECT_EQ(memorizzati(c.casella), attese);
-                }
-            });
+                });
+            }
             sit->reject();
         },
         &situazione);
@@ -285,6 +371,7 @@ TEST_F(CodiciNelMovimento, TheSimulatedEditorShowsAndStoresTheRowNamed)
 
 TEST_F(CodiciNelMovimento, TheMovementEditorShowsAndStoresTheRowNamed)
 {
+    ASSERT_NO_FATAL_FAILURE(prodottiGemelli());
     bool situazione = false, visite = false, movimenti = false;
     int aperti = 0;
     quandoApre<SitCliente>(

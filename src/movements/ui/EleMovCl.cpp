@@ -370,8 +370,9 @@ void EleMovCl::CaricaMovimenti()
     etichetta(QStringLiteral("lbAssic(1)"))->setVisible(contraente->isVisibleTo(m_testata));
     assicurato->setVisible(e.assicurato > QLatin1String(" "));
     etichetta(QStringLiteral("lbAssic(2)"))->setVisible(assicurato->isVisibleTo(m_testata));
-    s.gsProdotto = e.prodotto;
-    etichetta(QStringLiteral("lbMerce"))->setText(e.prodotto);
+    m_prodotto = e.prodotto;
+    s.gsProdotto = m_prodotto;
+    etichetta(QStringLiteral("lbMerce"))->setText(m_prodotto);
 
     if (!e.esito) {
         attesa.release();
@@ -472,7 +473,7 @@ void EleMovCl::apriEditore(long movimento)
     // mandate windows opened from the list (and the editor's own look-ups)
     // leave others in the session.
     s.gsMandato = etichetta(QStringLiteral("LMandato"))->text().trimmed();
-    s.gsProdotto = etichetta(QStringLiteral("lbMerce"))->text().trimmed();
+    s.gsProdotto = m_prodotto;
     s.gfMovDaMandato = false;
     s.gyRicalcola = 0;
     // A real movement goes into the list's work copy unless it is dated
@@ -577,7 +578,7 @@ void EleMovCl::Esporta()
 
 void EleMovCl::DoppioClickProdotto()
 {
-    ApriGestioneProdotti(this, etichetta(QStringLiteral("lbMerce"))->text());
+    ApriGestioneProdotti(this, m_prodotto);
 }
 
 void EleMovCl::DoppioClickMandato()

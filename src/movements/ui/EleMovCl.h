@@ -119,6 +119,9 @@ private:
     bool m_grigliaFuoco = false;
     QString m_valutaMandato;
     QString m_descrizioneMerce;
+    // The mandate's product as stored: the editor and the product window
+    // open that row, not a twin of another shape.
+    QString m_prodotto;
     double m_indiceAttuale = 0;
     bool m_pannello5Nascosto = false;
     EsitoEleMov m_esito;
