@@ -1,5 +1,6 @@
 #include "services/TabelleCodici.h"
 
+#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/util/Format.h"
@@ -80,11 +81,24 @@ EsitoTabellaX CercaElementiTabellaX(const TabellaX& t, const QString& tabella, c
         return e;
     }
     const QString campo = modo == 1 ? t.campoDescrizione : t.campoCodice;
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIKE ? ESCAPE '\\'")
-                      .arg(t.campoCodice, t.campoDescrizione, tabella, campo);
+    const QString inizio = likeLiteral(chiave.trimmed()) + QLatin1Char('%');
+    QString dove = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(campo);
+    QVariantList binds{inizio};
+    if (modo != 1) {
+        // A code stored with blanks before it is listed as that code, and so
+        // are the stored rows the text names by the table's rule, as in
+        // every code list.
+        dove += QStringLiteral(" OR ltrim(%1) LIKE ? ESCAPE '\\'").arg(campo);
+        binds << inizio;
+        if (const auto [nominati, valori] = CondizioneNominati(tabella, campo, chiave); !nominati.isEmpty()) {
+            dove += QStringLiteral(" OR ") + nominati;
+            binds << valori;
+        }
+    }
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4)").arg(t.campoCodice, t.campoDescrizione, tabella, dove);
     if (limite > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
-    QSqlQuery q = db().query(sql, {likeLiteral(chiave.trimmed()) + QLatin1Char('%')});
+    QSqlQuery q = db().query(sql, binds);
     if (!q.isActive()) {
         e.ok = false;
         e.errore = db().lastError();
