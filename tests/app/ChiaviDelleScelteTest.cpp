@@ -83,10 +83,13 @@ TEST_F(ChiaviDelleScelte, TheUnitValueWindowsUseTheProductPicked)
           " ('H03', 'H PIANO', 'EUR', 0, 'TIT', '5'), (' H03', 'H PRIMA', 'EUR', 0, 'TIT', '5'),"
           " ('G002', 'G PIANO', 'EUR', 0, 'TIT', '5'), ('G002 ', 'G SPAZIO', 'EUR', 0, 'TIT', '5'),"
           " ('K07', 'K PIANO', 'EUR', 0, 'AZI', '5'), (' K07', 'K PRIMA', 'EUR', 0, 'AZI', '5'),"
-          " ('M01', 'M PIANO', 'EUR', 0, 'AZI', '5'), ('M01 ', 'M SPAZIO', 'EUR', 0, 'AZI', '5')"})
+          " ('M01', 'M PIANO', 'EUR', 0, 'AZI', '5'), ('M01 ', 'M SPAZIO', 'EUR', 0, 'AZI', '5'),"
+          " (' J05', 'J PRIMA SOLO', 'EUR', 0, 'TIT', '5'), ('12', 'DODICI CORTO', 'EUR', 0, 'TIT', '5'),"
+          " ('0012', 'DODICI', 'EUR', 0, 'TIT', '5')"})
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
+    // Listed in this order (the ordering rows): "G002 " before "G002".
     int n = 0;
-    for (const char* p : {"H03", " H03", "G002", "G002 ", "K07", " K07", "M01", "M01 "}) {
+    for (const char* p : {"H03", " H03", "G002 ", "G002", "K07", " K07", "M01", "M01 ", " J05", "12", "0012"}) {
         ++n;
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta,"
                                              " IndValoreMon) VALUES (?, 2, ?, 'EUR', 0), (?, ?, ?, 'EUR', ?)"),
@@ -148,12 +151,25 @@ TEST_F(ChiaviDelleScelte, TheUnitValueWindowsUseTheProductPicked)
                 << messaggi().toStdString();
         }
 
-        // The export of one product's values, the twin picked in its
-        // product box.
+        // A code typed in the list's search finds a row stored with a blank
+        // before it; the export of one product's values, the twin picked in
+        // its product box or the code typed there.
         quandoApre<GesIndici>(
             [&](GesIndici* g) {
                 ++indici;
-                for (const QString& k : titoli) {
+                {
+                    QAbstractItemView* griglia = g->tdbgCambi();
+                    clic(griglia->viewport(), griglia->visualRect(g->modello()->index(0, 0)).center());
+                    prova::tasto(g, Qt::Key_F4);
+                    QLineEdit* cerca = g->Txt(11);
+                    ASSERT_TRUE(prova::finche([cerca] { return cerca->isVisible() && cerca->hasFocus(); }))
+                        << "no search box";
+                    prova::riscrivi(cerca, QStringLiteral("J0"));
+                    const int r = griglia->currentIndex().row();
+                    ASSERT_GE(r, 0) << "no row in hand";
+                    EXPECT_EQ(g->modello()->righe()[r].codice.toStdString(), " J05");
+                }
+                for (const QString& k : titoli + QStringList{QStringLiteral("12")}) {
                     SCOPED_TRACE("export: [" + k.toStdString() + "]");
                     msgbox_script::clear();
                     clic(g->findChild<QPushButton*>(QStringLiteral("CmdExp")));
@@ -161,7 +177,10 @@ TEST_F(ChiaviDelleScelte, TheUnitValueWindowsUseTheProductPicked)
                     dataIn(g->Txt(4), g->Txt(5), g->Txt(6), kPrimo);
                     dataIn(g->Txt(7), g->Txt(8), g->Txt(9), kSecondo);
                     clic(g->Txt(10));
-                    f4EScelta(g->Txt(10), k);
+                    if (titoli.contains(k))
+                        f4EScelta(g->Txt(10), k);
+                    else
+                        prova::riscrivi(g->Txt(10), k);
                     EXPECT_EQ(g->Txt(10)->text().toStdString(), k.toStdString());
                     const QString file = g->findChild<QLabel*>(QStringLiteral("lbFilExp"))->text();
                     QFile::remove(file);
