@@ -1,6 +1,5 @@
 #include "services/TabelleCodici.h"
 
-#include "core/CodiciTabelle.h"
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/util/Format.h"
@@ -85,15 +84,10 @@ EsitoTabellaX CercaElementiTabellaX(const TabellaX& t, const QString& tabella, c
     QString dove = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(campo);
     QVariantList binds{inizio};
     if (modo != 1) {
-        // A code stored with blanks before it is listed as that code, and so
-        // are the stored rows the text names by the table's rule, as in
-        // every code list.
+        // A code stored with blanks before it is listed as that code, as in
+        // every code list (these tables read a code trimmed).
         dove += QStringLiteral(" OR ltrim(%1) LIKE ? ESCAPE '\\'").arg(campo);
         binds << inizio;
-        if (const auto [nominati, valori] = CondizioneNominati(tabella, campo, chiave); !nominati.isEmpty()) {
-            dove += QStringLiteral(" OR ") + nominati;
-            binds << valori;
-        }
     }
     QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4)").arg(t.campoCodice, t.campoDescrizione, tabella, dove);
     if (limite > 0)
