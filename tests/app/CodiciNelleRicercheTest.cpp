@@ -1,10 +1,10 @@
 // The movement search ("RICERCA MOVIMENTI", F4 in the movement editor's code
 // box) on a book that holds codes in two shapes: products "G002" beside
-// "G002 " and " H03" alone, causals "7" beside "007" and "ABC" beside "ABC ". Each shape typed, or
-// the row picked in the product search, names the stored row the look-ups
-// name, the box keeps that row's key and the search lists the movements of
-// that row only; F4 in the causal box opens the causals on the row the box
-// names.
+// "G002 " and " H03" alone, causals "7" beside "007" and "ABC" beside
+// "ABC ". Each shape typed, or the row picked in the product search, names
+// the stored row the look-ups name, the box keeps that row's key and the
+// search lists the movements of that row only; F4 in the causal box opens
+// the causals on the row the box names.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
