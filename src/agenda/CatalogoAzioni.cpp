@@ -82,9 +82,9 @@ std::optional<RigaAzione> CercaAzione(const QString& prefisso)
     return std::nullopt;
 }
 
-std::optional<RigaAzione> AzioneVicina(const QString& codice, bool avanti)
+std::optional<RigaAzione> AzioneVicina(const CodiceIndicato& codice, bool avanti)
 {
-    const QString c = codice.trimmed();
+    const QString c = codice.inCasella();
     return unaRiga(kSelezione
                        + (avanti ? QStringLiteral("TabAzioni WHERE TbaCodice > ? ORDER BY TbaCodice LIMIT 1")
                                  : QStringLiteral("TabAzioni WHERE TbaCodice < ? ORDER BY TbaCodice DESC LIMIT 1")),

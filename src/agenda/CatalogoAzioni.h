@@ -25,8 +25,10 @@ int ContaAzioni();
 // (core/CodiciTabelle), else the first code in key order not below
 // `prefisso` that starts with it.
 std::optional<RigaAzione> CercaAzione(const QString& prefisso);
-// The next (avanti) or previous code after `codice` in key order.
-std::optional<RigaAzione> AzioneVicina(const QString& codice, bool avanti);
+// The next (avanti) or previous row in key order: after the row shown, by
+// its key as stored (a code stored with blanks steps past itself and its
+// twins in their order), else after the code typed, trimmed.
+std::optional<RigaAzione> AzioneVicina(const CodiceIndicato& codice, bool avanti);
 // Rewrites the row the code names (the row a window shows, else the code
 // typed; a stored key given back names its own row, which keeps its key),
 // or adds the trimmed code, in one transaction.

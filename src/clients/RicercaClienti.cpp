@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "core/CodiciTabelle.h"
 #include "core/ColonneCliente.h"
+#include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/Transaction.h"
@@ -95,6 +97,38 @@ QString SqlRicercaClienti::sql(const QString& colonne) const
            + QStringLiteral(" ORDER BY ") + ordine;
 }
 
+namespace {
+
+// The client's intervention rows that name the catalogue row the code names
+// (a key picked names its own row beside its twins), in whatever shape they
+// are stored, as every look-up reads them; a code the catalogue does not
+// hold is read by the rule, blanks and case aside.
+std::pair<QString, QVariantList> condizioneIntervento(const QString& codice)
+{
+    const TabellaCodice catalogo{QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice")};
+    try {
+        if (const std::optional<CodiceMemorizzato> riga = RigaIndicata(catalogo, codice)) {
+            const QStringList codici = CodiciCheNominano(QStringLiteral("Azioni"), QStringLiteral("AzCodice"),
+                                                         catalogo.tabella, catalogo.colonna, *riga);
+            if (codici.isEmpty())
+                return {QStringLiteral("0"), {}};
+            QStringList segni;
+            QVariantList valori;
+            for (const QString& k : codici) {
+                segni << QStringLiteral("?");
+                valori << k;
+            }
+            return {QStringLiteral("Azioni.AzCodice IN (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    valori};
+        }
+    } catch (const ErroreDati&) {
+        // The search's own read reports a book it cannot read.
+    }
+    return {CondizioneCodice(QStringLiteral("Azioni.AzCodice")), {codice.trimmed()}};
+}
+
+} // namespace
+
 SqlRicercaClienti sqlRicercaAnagrafiche(const CriteriRicercaClienti& c)
 {
     Condizioni w;
@@ -123,11 +157,12 @@ SqlRicercaClienti sqlRicercaAnagrafiche(const CriteriRicercaClienti& c)
     w.aggiungi(c.chiusi ? QStringLiteral("(CliCategoria = 'ZZZZZ')")
                         : QStringLiteral("(COALESCE(CliCategoria, '') <> 'ZZZZZ')"));
     // A client with the action listed once, however many live rows it has.
-    const QString azione = c.azione.left(5).trimmed();
-    if (!azione.isEmpty())
-        w.aggiungi(QStringLiteral("EXISTS (SELECT 1 FROM Azioni WHERE Azioni.AzCliente = Clienti.CliCodice"
-                                  " AND Azioni.AzCodice = ? AND Azioni.AzDelete = ' ')"),
-                   {azione});
+    if (!c.azione.trimmed().isEmpty()) {
+        const auto [condizione, valori] = condizioneIntervento(c.azione);
+        w.aggiungi(QStringLiteral("EXISTS (SELECT 1 FROM Azioni WHERE Azioni.AzCliente = Clienti.CliCodice AND ")
+                       + condizione + QStringLiteral(" AND Azioni.AzDelete = ' ')"),
+                   valori);
+    }
     SqlRicercaClienti q;
     q.condizioni = w.m_sql;
     q.binds = w.m_binds;

@@ -38,7 +38,7 @@ struct CriteriRicercaClienti {
     bool abbinati = false;   // only clients in a visit pairing
     bool gruppi = false;     // only clients in a team
     bool chiusi = false;     // only closed clients (category "ZZZZZ"); else none of them
-    QString azione;          // intervention code ("" none): clients with a live one
+    QString azione;          // intervention: its catalogue key, or a code typed ("" none); clients with a live one
     int colonnaOrdine = 0;   // list column that orders the rows (0 to 19)
     int pulsanteOrdine = 1;  // 1 ascending, anything else descending
 };

@@ -80,11 +80,19 @@ EsitoTabellaX CercaElementiTabellaX(const TabellaX& t, const QString& tabella, c
         return e;
     }
     const QString campo = modo == 1 ? t.campoDescrizione : t.campoCodice;
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 LIKE ? ESCAPE '\\'")
-                      .arg(t.campoCodice, t.campoDescrizione, tabella, campo);
+    const QString inizio = likeLiteral(chiave.trimmed()) + QLatin1Char('%');
+    QString dove = QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(campo);
+    QVariantList binds{inizio};
+    if (modo != 1) {
+        // A code stored with blanks before it is listed as that code, as in
+        // every code list (these tables read a code trimmed).
+        dove += QStringLiteral(" OR ltrim(%1) LIKE ? ESCAPE '\\'").arg(campo);
+        binds << inizio;
+    }
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE (%4)").arg(t.campoCodice, t.campoDescrizione, tabella, dove);
     if (limite > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limite + 1);
-    QSqlQuery q = db().query(sql, {likeLiteral(chiave.trimmed()) + QLatin1Char('%')});
+    QSqlQuery q = db().query(sql, binds);
     if (!q.isActive()) {
         e.ok = false;
         e.errore = db().lastError();

@@ -41,7 +41,8 @@ struct EsitoTabellaX {
 };
 
 // The rows whose code (modo 0) or description (modo 1) begins with chiave;
-// the key is matched literally. limite > 0 reads at most that many rows
+// the key is matched literally, and a code stored with blanks before it
+// begins where its text does. limite > 0 reads at most that many rows
 // (altre tells whether more were there); 0 reads them all.
 EsitoTabellaX CercaElementiTabellaX(const TabellaX& t, const QString& tabella, const QString& chiave, int modo,
                                     int limite);

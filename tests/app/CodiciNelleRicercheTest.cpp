@@ -1,15 +1,17 @@
 // The movement search ("RICERCA MOVIMENTI", F4 in the movement editor's code
 // box) on a book that holds codes in two shapes: products "G002" beside
-// "G002 " and " H03" alone, causals "7" beside "007". Each shape typed, or
-// the row picked in the product search, names the stored row the look-ups
-// name, the box keeps that row's key and the search lists the movements of
-// that row only.
+// "G002 " and " H03" alone, causals "7" beside "007" and "ABC" beside
+// "ABC ". Each shape typed, or the row picked in the product search, names
+// the stored row the look-ups name, the box keeps that row's key and the
+// search lists the movements of that row only; F4 in the causal box opens
+// the causals on the row the box names.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/LibroNuovo.h"
 #include "movements/ui/ChkMov.h"
+#include "tables/ui/GesCaus.h"
 
 namespace vestra::test {
 namespace {
@@ -37,7 +39,8 @@ TEST_F(CodiciNelleRicerche, EachShapeTypedOrPickedSearchesTheRowItNames)
           " ('0012', 'FONDO DODICI', 'EUR', 0, 'AZI', '5'), ('G002', 'G PIANO', 'EUR', 0, 'AZI', '5'),"
           " ('G002 ', 'G SPAZIO', 'EUR', 0, 'AZI', '5'), (' H03', 'H PRIMA', 'EUR', 0, 'AZI', '5')",
           "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES ('7', 'SETTE CORTO', '+', 'V', 1),"
-          " ('007', 'SETTE TRE CIFRE', '+', 'V', 1)",
+          " ('007', 'SETTE TRE CIFRE', '+', 'V', 1), ('ABC', 'ABC PIANO', '+', 'V', 1),"
+          " ('ABC ', 'ABC SPAZIO', '+', 'V', 1)",
           "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')",
           "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('MG', 'G002'), ('MGS', 'G002 '), ('MH', ' H03')",
           "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('MG', 900, 0), ('MGS', 900, 0),"
@@ -108,6 +111,29 @@ TEST_F(CodiciNelleRicerche, EachShapeTypedOrPickedSearchesTheRowItNames)
                 prova::calma();
                 EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << messaggi().toStdString();
                 EXPECT_EQ(elencati(c), k.movimenti);
+            }
+            // F4 in the causal box opens the causals on the row the box
+            // names, its twin beside it.
+            prova::riscrivi(c->Txt(3), QString());
+            for (const char* forma : {"ABC ", "ABC"}) {
+                SCOPED_TRACE(std::string("causal [") + forma + "]");
+                QLineEdit* causale = c->Txt(4);
+                ASSERT_NO_FATAL_FAILURE(prova::riscrivi(causale, QString::fromLatin1(forma)));
+                prova::tab(causale);
+                ASSERT_EQ(causale->text().toStdString(), forma);
+                bool aperta = false;
+                quandoApre<GesCaus>(
+                    [&](GesCaus* g) {
+                        EXPECT_EQ(g->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text().toStdString(), forma);
+                        EXPECT_EQ(g->findChild<QLineEdit*>(QStringLiteral("Txt(1)"))->text().toStdString(),
+                                  std::string(forma) == "ABC" ? "ABC PIANO" : "ABC SPAZIO");
+                        g->reject();
+                    },
+                    &aperta, c);
+                clic(causale);
+                prova::tasto(causale, Qt::Key_F4);
+                EXPECT_TRUE(prova::finche([&] { return aperta; })) << "no causals from the causal box";
+                prova::calma();
             }
             esci(c);
         });

@@ -112,6 +112,29 @@ TEST_F(RicercaClientiTest, TeamPairingMonthAndActionFilters)
     EXPECT_EQ(codici(c), QList<int>({1}));   // once, though it has two live rows
 }
 
+TEST_F(RicercaClientiTest, TheActionFilterFindsTheHoldersOfTheCatalogueRowTheCodeNames)
+{
+    // 'VIS ' and 'VIS' in the catalogue; client 3 holds ' VIS', which no
+    // row holds exactly: the plain shape's. 'TEL' is not in the catalogue.
+    Database& b = db();
+    ASSERT_TRUE(b.exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES"
+                                      " ('VIS ', 'VISITA SPAZIO', 0), ('VIS', 'VISITA', 0)")));
+    ASSERT_TRUE(b.exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES"
+                                      " (1, 'VIS ', ' '), (4, 'VIS', ' '), (3, ' VIS', ' '), (1, ' TEL', ' ')")));
+    struct Caso {
+        const char* azione;
+        QList<int> clienti;
+    };
+    for (const Caso& k : {Caso{"VIS ", {1}}, Caso{"VIS", {3, 4}}, Caso{"vis", {3, 4}}, Caso{" VIS", {3, 4}},
+                          Caso{"TEL", {1}}, Caso{"tel ", {1}}, Caso{"VI", {}}}) {
+        CriteriRicercaClienti c;
+        c.azione = QString::fromLatin1(k.azione);
+        QList<int> trovati = codici(c);
+        std::sort(trovati.begin(), trovati.end());
+        EXPECT_EQ(trovati, k.clienti) << "[" << k.azione << "]";
+    }
+}
+
 TEST_F(RicercaClientiTest, HeadingOrderKeepsItsTiesAndComesApartFromTheCriteria)
 {
     EXPECT_EQ(ordineRicercaAnagrafiche(5, 1), QStringLiteral("CliCap ASC, CliAbbinamento ASC, CliRagSoc"));

@@ -271,7 +271,8 @@ void AggAzion::Muoviti(int indice)
 {
     m_navigazione = true;
     try {
-        if (const auto r = AzioneVicina(m_cod->text(), indice == 0))
+        // From the row shown, by its key: its box may hold it with blanks.
+        if (const auto r = AzioneVicina(CodiceIndicato(m_riga, m_cod->text()), indice == 0))
             MostraRecord(*r);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());

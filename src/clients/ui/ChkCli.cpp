@@ -402,7 +402,8 @@ ChkCli::ChkCli(QWidget* parent, RicercaDi di) : QDialog(parent), m_di(di)
         QSqlQuery q = db().query(QStringLiteral("SELECT TbaCodice, TbaDescrizione FROM TabAzioni"));
         while (q.isActive() && q.next())
             m_cmbAzioni->addItem(q.value(0).toString().leftJustified(6, QLatin1Char(' '), true)
-                                 + q.value(1).toString());
+                                     + q.value(1).toString(),
+                                 q.value(0));   // the row's key as stored
     }
     m_cmbAzioni->setCurrentIndex(0);
     connect(m_cmbSesso, &QComboBox::activated, this, [this] { EseguiRicerca(); });
@@ -511,7 +512,7 @@ CriteriRicercaClienti ChkCli::criteri() const
     c.gruppi = m_chkTeam->isChecked();
     c.chiusi = m_chkChiuso->isChecked();
     if (m_cmbAzioni->currentIndex() > 0)
-        c.azione = m_cmbAzioni->currentText().left(5).trimmed();
+        c.azione = m_cmbAzioni->currentData().toString();
     c.colonnaOrdine = m_colonnaOrdine;
     c.pulsanteOrdine = m_pulsanteOrdine;
     return c;

@@ -541,7 +541,8 @@ void ChkMov::RicercaCampoFiltro()
         break;
     }
     case 4: {
-        statoCore().gsCodiceScelto = t->text().trimmed();
+        // The causal opened on the row the box names, by its key.
+        statoCore().gsCodiceScelto = t->text();
         statoCore().gsDescrizioneScelta.clear();
         if (hooksMovimenti().gesCaus) {
             hooksMovimenti().gesCaus(this);

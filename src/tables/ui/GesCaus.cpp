@@ -4,6 +4,7 @@
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/db/Archivi.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/Riprova.h"
 #include "platform/db/Database.h"
@@ -320,18 +321,22 @@ bool GesCaus::prepara()
             m_caricamento = true;
         }
     } else if (suDati) {
-        // Opened on a code: its panel shows that causal (or a new one).
+        // Opened on a code: its panel shows the causal the code names (a
+        // key handed in names its own row beside its twins), by its key as
+        // stored, or a new one.
         m_cod2->setText(sc.gsCodiceScelto.trimmed());
         std::optional<Causale> c;
         try {
-            c = LeggiCausale(sc.gsCodiceScelto.trimmed());
+            c = LeggiCausale(sc.gsCodiceScelto);
         } catch (const ErroreDati& e) {
             MsgBox(e.testo(), vbExclamation, kTitolo);
         }
-        if (c)
+        if (c) {
+            MettiChiave(m_cod2, c->codice);
             mostraCausale(*c);
-        else
+        } else {
             caselleMostrate(false);
+        }
     }
 
     preparaRicerca(sc.gsCodiceScelto, sc.gsDescrizioneScelta,
