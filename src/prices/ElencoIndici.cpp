@@ -137,10 +137,7 @@ QVector<RigaIndice> CaricaProdotti(const FiltroIndici& f)
     QVector<RigaIndice> righe;
     while (q.next()) {
         RigaIndice r;
-        // The product's key as stored: a code stored with blanks is a row
-        // of its own beside its twins, and its values are read and written
-        // under that key.
-        r.codice = q.value(0).toString();
+        r.codice = ValoreTesto(q.value(0), QStringLiteral(" ")).trimmed();
         r.descrizione = q.value(1).toString().trimmed();
         r.moneta = ValoreTesto(q.value(2), f.codEuro);
         QString tipo = ValoreTesto(q.value(4), QStringLiteral("N"));

@@ -44,7 +44,7 @@ struct FiltroIndici {
 
 // One row of the window. Blank cells are empty optionals or day 0.
 struct RigaIndice {
-    QString codice;                       // "COD.": the product's key as stored
+    QString codice;                       // "COD."
     QString descrizione;                  // "DESCRIZIONE"
     QString moneta;                       // "MON": currency of the value shown
     std::optional<double> valore;         // "VALORE", rounded as amounts

@@ -98,7 +98,7 @@ EsitoEsportaIndici EsportaIndici(const RichiestaEsportaIndici& r)
     QVariantList binds{r.dal, r.al};
     if (!r.prodotto.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND TabProdotti.Codice = ?");
-        binds << r.prodotto;
+        binds << r.prodotto.trimmed();
     }
     sql += QStringLiteral(" ORDER BY TabProdotti.Codice, Indici.IndData");
     QSqlQuery q = db().query(sql, binds);

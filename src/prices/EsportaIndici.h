@@ -34,7 +34,7 @@ FileEsportazioneIndici FileEsportazioneDaPercorso(const QString& percorso);
 struct RichiestaEsportaIndici {
     int dal = 0;          // first day (day number)
     int al = 0;           // last day
-    QString prodotto;     // the product's key as stored; blank: every product
+    QString prodotto;     // trimmed code; empty: every product
     QString file;         // the full path
 };
 

@@ -684,7 +684,7 @@ bool GesIndici::tastoFinestra(QKeyEvent* k)
         if (r >= 0 && r < NumeroRighe()) {
             QClipboard* c = QApplication::clipboard();
             c->clear();
-            c->setText(tasto == Qt::Key_C ? m_modello->righe()[r].codice.trimmed() : m_modello->righe()[r].descrizione);
+            c->setText(tasto == Qt::Key_C ? m_modello->righe()[r].codice : m_modello->righe()[r].descrizione);
             m_saltaControllo = false;
             return true;
         }

@@ -18,7 +18,6 @@
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/lookups/ErroreDati.h"
-#include "core/ui/CasellaCodice.h"
 #include "core/ui/RicercaProdotti.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/EditFields.h"
@@ -209,16 +208,16 @@ int GesIndici::ControllaCampo(int indice)
         return t == QLatin1String("//") || dataValida(t) ? 0 : indice;
     }
     case 10: {
-        if (m_txt[10]->text().trimmed().isEmpty())
+        QString codice = m_txt[10]->text().trimmed();
+        if (codice.isEmpty())
             return 0;
-        try {
-            // The box keeps the stored key of the row its shape names (a
-            // row the search handed back stays itself beside its twins),
-            // else the code as the product rule reads it.
-            const QString codice = CodiceLetto(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), m_txt[10]->text());
+        if (IsNumeric(codice)) {
             m_bloccaEventi = true;
-            MettiChiave(m_txt[10], codice);
+            codice = CodiceProdotto(codice);
+            m_txt[10]->setText(codice);
             m_bloccaEventi = false;
+        }
+        try {
             const auto descrizione = DescrizioneProdottoSeEsiste(codice);
             if (!descrizione)
                 return 10;
@@ -355,11 +354,14 @@ void GesIndici::campoSuccessivo(int verso)
 
 void GesIndici::CercaProdottoInElenco()
 {
+    const QString t = m_txt[11]->text();
     const auto& righe = m_modello->righe();
-    const int i = RigaDelCodice(int(righe.size()), [&righe](int r) { return righe[r].codice; }, m_txt[11]->text());
-    if (i >= 0) {
-        m_griglia->setCurrentIndex(m_modello->index(i, 0));
-        m_griglia->scrollTo(m_modello->index(i, 0));
+    for (int i = 0; i < righe.size(); ++i) {
+        if (righe[i].codice.startsWith(t, Qt::CaseSensitive)) {
+            m_griglia->setCurrentIndex(m_modello->index(i, 0));
+            m_griglia->scrollTo(m_modello->index(i, 0));
+            return;
+        }
     }
 }
 
@@ -376,10 +378,9 @@ void GesIndici::RicercaDaCampo()
     // A pick changes no product: the list stays as it is.
     m_saltaAttivazione = true;
     Form_Activate();
-    // The row picked, as it is stored.
-    const QString scelto = statoCore().gsCodiceScelto;
-    if (!scelto.trimmed().isEmpty()) {
-        MettiChiave(m_txt[size_t(campo)], scelto);
+    const QString scelto = statoCore().gsCodiceScelto.trimmed();
+    if (!scelto.isEmpty()) {
+        m_txt[size_t(campo)]->setText(scelto);
         if (campo == 11)
             CercaProdottoInElenco();
     }

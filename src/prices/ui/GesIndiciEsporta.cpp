@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/CodiciTabelle.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "core/ui/RicercaProdotti.h"
@@ -188,10 +187,7 @@ void GesIndici::Esporta()
     RichiestaEsportaIndici r;
     r.dal = giornoDaCampi(m_txt[4], m_txt[5], m_txt[6]);
     r.al = giornoDaCampi(m_txt[7], m_txt[8], m_txt[9]);
-    // The product row the box names (its key, kept when the box was left or
-    // a row picked), else every product.
-    if (!m_txt[10]->text().trimmed().isEmpty())
-        r.prodotto = CodiceLetto(QStringLiteral("TabProdotti"), QStringLiteral("Codice"), m_txt[10]->text());
+    r.prodotto = m_txt[10]->text().trimmed();
     r.file = FileEsportazioneIndici{m_cartellaEsp, m_nomeEsp}.percorso();
     EsitoEsportaIndici e;
     {

@@ -54,7 +54,7 @@ QString ModelloIndici::testo(int riga, int colonna) const
         return QString();
     const RigaIndice& r = m_righe[riga];
     switch (colonna) {
-    case ColCodice: return r.codice.trimmed();
+    case ColCodice: return r.codice;
     case ColDescrizione: return r.descrizione;
     case ColMoneta: return r.moneta;
     case ColValore: return r.valore ? formatNumber(*r.valore, m_formato) : QString();

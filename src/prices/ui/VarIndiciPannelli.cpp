@@ -19,7 +19,6 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
-#include "core/ui/CasellaCodice.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/RicercaProdotti.h"
 #include "core/ui/TastiFunzione.h"
@@ -254,12 +253,14 @@ void VarIndici::AvviaStatisticheProdotto()
 
 void VarIndici::CercaProdottoInElenco()
 {
+    const QString t = m_txt[7]->text();
     const auto& righe = m_modello->righe();
-    const int i = RigaDelCodice(int(righe.size()), [&righe](int r) { return righe[r].codice; }, m_txt[7]->text());
-    if (i >= 0) {
-        m_griglia->setCurrentIndex(m_modello->index(i, 0));
-        m_griglia->scrollTo(m_modello->index(i, 0));
-        return;
+    for (int i = 0; i < righe.size(); ++i) {
+        if (righe[i].codice.startsWith(t, Qt::CaseSensitive)) {
+            m_griglia->setCurrentIndex(m_modello->index(i, 0));
+            m_griglia->scrollTo(m_modello->index(i, 0));
+            return;
+        }
     }
     // No such code: no current row.
     m_griglia->setCurrentIndex(QModelIndex());
@@ -282,10 +283,9 @@ void VarIndici::RicercaCampoVariazione()
     m_sospeso = false;
     m_saltaAggiornamento = true;
     Form_Activate();
-    // The row picked, as it is stored.
-    const QString scelto = statoCore().gsCodiceScelto;
-    if (!scelto.trimmed().isEmpty())
-        MettiChiave(m_txt[7], scelto);
+    const QString scelto = statoCore().gsCodiceScelto.trimmed();
+    if (!scelto.isEmpty())
+        m_txt[7]->setText(scelto);
     vaiCampo(7);
 }
 
