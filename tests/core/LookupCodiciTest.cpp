@@ -345,7 +345,7 @@ TEST_F(LookupFixture, TheInUseCheckFindsEveryShapeThatNamesTheRow)
         const CodiceIndicato chiave(CodiceMemorizzato{QString::fromUtf8(c.chiave)});
         QStringList nominano = CodiciCheNominano("Usi", colonna, tabella, colonna, chiave);
         nominano.sort();
-        EXPECT_EQ(nominano, lista(c.nominano));
+        EXPECT_EQ(nominano.join('|').toStdString(), lista(c.nominano).join('|').toStdString());
         EXPECT_EQ(CodiceNominato("Usi", colonna, tabella, colonna, chiave), !c.nominano.empty());
     }
 }
