@@ -100,8 +100,10 @@ void BM_ElencoCodiciTutti(benchmark::State& state)
 BENCHMARK(BM_ElencoCodiciTutti)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The check that a causal is used, on a causal nobody uses (both movement
-// tables are read to the end) and on one the book's movements use. The
-// floor asks each table for one row of the code as stored.
+// tables are read to the end), on a numbered one nobody uses (the book's
+// "001": movements naming "1" or "0001" would use it) and on one the
+// book's movements use. The floor asks each table for one row of the code
+// as stored.
 void causaleUsata(benchmark::State& state, const char* codice, bool inUso, const char* motore, const char* pavimento)
 {
     (void)tabella();
@@ -131,6 +133,12 @@ void BM_CausaleNonUsata(benchmark::State& state)
 }
 BENCHMARK(BM_CausaleNonUsata)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+void BM_CausaleNumerataNonUsata(benchmark::State& state)
+{
+    causaleUsata(state, "001", false, "usata-num", "usata-num-pavimento");
+}
+BENCHMARK(BM_CausaleNumerataNonUsata)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void BM_CausaleUsata(benchmark::State& state)
 {
     causaleUsata(state, "VER", true, "usata-si", "usata-si-pavimento");
@@ -145,6 +153,7 @@ int main(int argc, char** argv)
         bench::stampaRapporto("code-list-300", "elenco300", "elenco300-pavimento");
         bench::stampaRapporto("code-list-all", "elenco", "elenco-pavimento");
         bench::stampaRapporto("causal-in-use", "usata", "usata-pavimento");
+        bench::stampaRapporto("causal-in-use-number", "usata-num", "usata-num-pavimento");
         bench::stampaRapporto("causal-in-use-used", "usata-si", "usata-si-pavimento");
     });
 }

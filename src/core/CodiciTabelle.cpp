@@ -3,6 +3,7 @@
 #include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -310,37 +311,106 @@ std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, cons
     return {sql, valori};
 }
 
-QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
-                              const QString& colonna, const CodiceIndicato& codice)
+namespace {
+
+// The nucleus of a code as the in-use check compares it: the key without
+// the blanks SQL's trim() takes off, in a numbered table without its zeros
+// on the left too. nucleoSql computes it in the query, from the key bound
+// once; nucleo here, only to choose the query's filters.
+QString nucleoSql(bool conZeri)
+{
+    return conZeri ? QStringLiteral("ltrim(trim(?), '0')") : QStringLiteral("trim(?)");
+}
+
+QString nucleo(const QString& chiave, bool conZeri)
+{
+    qsizetype i = 0, f = chiave.size();
+    while (i < f && chiave.at(i) == u' ')
+        ++i;
+    while (f > i && chiave.at(f - 1) == u' ')
+        --f;
+    while (conZeri && i < f && chiave.at(i) == u'0')
+        ++i;
+    return chiave.mid(i, f - i);
+}
+
+// Reads the codes stored in tabellaUso.colonnaUso that name the row the
+// code names, each shape once, handing each to preso; stops when preso
+// gives false. distinti asks the engine for each stored shape once (a
+// caller that reads them all); else the rows are read as they come, so
+// that a caller stopping at the first reads no further.
+void scorriCodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
+                             const QString& colonna, const CodiceIndicato& codice, bool distinti,
+                             const std::function<bool(const QString&)>& preso)
 {
     const TabellaCodice t{tabella, colonna};
     const QString k0 = RigaIndicata(t, codice)
                            .value_or(codice.riga ? *codice.riga : CodiceMemorizzato{codice.testo})
                            .chiave;
+    const bool conZeri = numerata(tabella);
+    const QString nc = QLatin1String(kNoCaseCollation);
     // A numbered table reads "7", " 7" and "0007" as its code 007: the
     // shapes with other zeros on the left are read too, each judged below as
     // a code box reads it; any other table reads a code trimmed, and only
     // the shapes equal to the key trimmed can name it.
-    const QString candidati = numerata(tabella)
-                                  ? QStringLiteral("ltrim(trim(%1), '0') = ltrim(trim(?), '0') COLLATE %2")
-                                        .arg(colonnaUso, QLatin1String(kNoCaseCollation))
-                                  : CondizioneCodice(colonnaUso);
+    const QString candidati = conZeri ? QStringLiteral("ltrim(trim(%1), '0') = %2 COLLATE %3")
+                                            .arg(colonnaUso, nucleoSql(true), nc)
+                                      : CondizioneCodice(colonnaUso);
+    // That condition computes the nucleus of every stored code, which on a
+    // million movements costs more than reading them; cheaper tests come
+    // first, so that it is computed only for the codes they let by. Each
+    // holds for every code the condition takes: a code whose nucleus is
+    // this one is either this nucleus (as long) or holds it with blanks or
+    // zeros around (longer), and, when the nucleus is digits only, holds
+    // those digits as they are (nothing else folds into a digit).
+    const QString ns = nucleoSql(conZeri);
+    QString filtri = QStringLiteral("(%1 = %2 COLLATE %3 OR length(%1) > length(%2))").arg(colonnaUso, ns, nc);
+    QVariantList valori{k0, k0, k0};
+    if (soloCifre(nucleo(k0, conZeri))) {
+        filtri.prepend(QStringLiteral("instr(%1, %2) > 0 AND ").arg(colonnaUso, ns));
+        valori << k0;
+    }
     Database& d = db();
-    QSqlQuery q = d.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3").arg(colonnaUso, tabellaUso, candidati),
-                          {k0});
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 AND %5")
+                              .arg(distinti ? QStringLiteral("DISTINCT ") : QString(), colonnaUso, tabellaUso, filtri,
+                                   candidati),
+                          valori);
     richiedi(q.isActive(), d.lastError());
-    QStringList usati;
-    while (q.next())
-        usati << q.value(0).toString();
-    q.finish();
-    QStringList nominano;
-    for (const QString& u : usati) {
+    QSet<QString> letti;
+    while (q.next()) {
+        const QString u = q.value(0).toString();
+        if (letti.contains(u))
+            continue;
+        letti.insert(u);
         // Each shape is read as a look-up reads it: the row it names.
         const std::optional<CodiceMemorizzato> k = TrovaCodice(t, u);
-        if (k && k->chiave.compare(k0, Qt::CaseInsensitive) == 0)
-            nominano << u;
+        if (k && k->chiave.compare(k0, Qt::CaseInsensitive) == 0 && !preso(u))
+            return;
     }
+}
+
+} // namespace
+
+QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
+                              const QString& colonna, const CodiceIndicato& codice)
+{
+    QStringList nominano;
+    scorriCodiciCheNominano(tabellaUso, colonnaUso, tabella, colonna, codice, true, [&](const QString& u) {
+        nominano << u;
+        return true;
+    });
     return nominano;
+}
+
+bool CodiceNominato(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
+                    const QString& colonna, const CodiceIndicato& codice)
+{
+    bool nominato = false;
+    scorriCodiciCheNominano(tabellaUso, colonnaUso, tabella, colonna, codice, false, [&](const QString&) {
+        nominato = true;
+        return false;
+    });
+    return nominato;
 }
 
 } // namespace vestra

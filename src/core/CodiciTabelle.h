@@ -189,4 +189,9 @@ std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, cons
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const CodiceIndicato& codice);
 
+// Whether any code stored in tabellaUso.colonnaUso names that row: as
+// CodiciCheNominano not empty, the read stopping at the first code that does.
+bool CodiceNominato(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
+                    const QString& colonna, const CodiceIndicato& codice);
+
 } // namespace vestra

@@ -35,9 +35,8 @@ QString UsoCodice(const QString& tabella, const QString& chiave)
         const QString tabellaUso = QString::fromLatin1(u.tabellaUso);
         if (u.puoMancare && !db().hasTable(tabellaUso))
             continue;
-        if (!CodiciCheNominano(tabellaUso, QString::fromLatin1(u.colonnaUso), QString::fromLatin1(u.tabella),
-                               QString::fromLatin1(u.colonna), chiave)
-                 .isEmpty())
+        if (CodiceNominato(tabellaUso, QString::fromLatin1(u.colonnaUso), QString::fromLatin1(u.tabella),
+                           QString::fromLatin1(u.colonna), chiave))
             return QString::fromLatin1(u.dove);
     }
     return QString();

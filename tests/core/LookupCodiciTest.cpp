@@ -291,3 +291,61 @@ TEST_F(LookupFixture, EachShapeNamesItsOwnStoredRow)
     EXPECT_EQ(descrizioni(),
               (QStringList{"[007]SETTE TRE CIFRE", "[009]NOVE", "[ABC]ABC PIANO", "[ABC ]NUOVA", "[DEF ]DEF NUOVA"}));
 }
+
+// The in-use check: the codes stored in a using table that name a row are
+// every shape a look-up reads as that row (blanks, case, accented letters,
+// the zeros a numbered code is read with), never the shape of a twin or of
+// another code, and the check that stops at the first one agrees with the
+// list on each book.
+TEST_F(LookupFixture, TheInUseCheckFindsEveryShapeThatNamesTheRow)
+{
+    ASSERT_TRUE(db().exec("CREATE TABLE Usi (Codice TEXT COLLATE NOCASE)"));
+    struct Caso {
+        const char* tabella;
+        std::vector<const char*> righe;   // the code table's rows
+        const char* chiave;
+        std::vector<const char*> usi;       // the using table's codes, in their order
+        std::vector<const char*> nominano;  // those that name the row
+    };
+    const Caso casi[] = {
+        {"TabCausali", {"007"}, "007",
+         {"VER", "17", "70", "0070", "X7", "7", " 7", "0007", "00007", "007 ", " 007", "07"},
+         {"7", " 7", "0007", "00007", "007 ", " 007", "07"}},
+        // The twin's shape comes first and names the twin; the other names 007.
+        {"TabCausali", {"007", "7"}, "007", {"7", "7", "0007"}, {"0007"}},
+        {"TabCausali", {"007", "7"}, "007", {"7", " 7"}, {}},
+        {"TabCausali", {"007", "7"}, "7", {"0007", "7 ", "7"}, {"7 ", "7"}},
+        {"TabCausali", {"000"}, "000", {"0", " 00", "0000", "1", "O"}, {"0", " 00", "0000"}},
+        {"TabCausali", {"ZZZ"}, "ZZZ", {"ZZ", "ZZZZ", "0ZZZ", "zzz", " ZZZ", "ZZZ "}, {"zzz", " ZZZ", "ZZZ "}},
+        {"TabCausali", {"\xc3\x80\xc3\x88"}, "\xc3\x80\xc3\x88", {"AE", "\xc3\xa0\xc3\xa8", " \xc3\xa0\xc3\xa8"},
+         {"\xc3\xa0\xc3\xa8", " \xc3\xa0\xc3\xa8"}},
+        {"TabNazioni", {"XAU", "XAU "}, "XAU", {"XAU ", "xau", " XAU", "XA"}, {"xau", " XAU"}},
+        {"TabNazioni", {"XAU", "XAU "}, "XAU ", {"XAU", "XAU "}, {"XAU "}},
+        {"TabNazioni", {"086"}, "086", {"86", "0086", "086", " 086 "}, {"086", " 086 "}},
+        {"TabCausali", {"VER"}, "VER", {"PRE", "VERA", "VE"}, {}},
+    };
+    const auto lista = [](const std::vector<const char*>& v) {
+        QStringList l;
+        for (const char* s : v)
+            l << QString::fromUtf8(s);
+        l.sort();
+        return l;
+    };
+    for (const Caso& c : casi) {
+        const QString tabella = QString::fromLatin1(c.tabella);
+        const QString colonna = QStringLiteral("Codice");
+        SCOPED_TRACE((tabella + " " + lista(c.righe).join('|') + ": \"" + QString::fromUtf8(c.chiave) + "\"").toStdString());
+        ASSERT_TRUE(db().exec("DELETE FROM Usi"));
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(tabella)));
+        for (const char* r : c.righe)
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES (?, 'X')").arg(tabella),
+                                  {QString::fromUtf8(r)}));
+        for (const char* u : c.usi)
+            ASSERT_TRUE(db().exec("INSERT INTO Usi (Codice) VALUES (?)", {QString::fromUtf8(u)}));
+        const CodiceIndicato chiave(CodiceMemorizzato{QString::fromUtf8(c.chiave)});
+        QStringList nominano = CodiciCheNominano("Usi", colonna, tabella, colonna, chiave);
+        nominano.sort();
+        EXPECT_EQ(nominano.join('|').toStdString(), lista(c.nominano).join('|').toStdString());
+        EXPECT_EQ(CodiceNominato("Usi", colonna, tabella, colonna, chiave), !c.nominano.empty());
+    }
+}
