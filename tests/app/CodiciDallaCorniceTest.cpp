@@ -15,6 +15,8 @@
 #include "app/ScelteCodici.h"
 #include "agenda/ui/AggAzion.h"
 #include "clients/ui/GesCli.h"
+#include "movements/ui/EditorMovimento.h"
+#include "movements/ui/EleMovCl.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesTabel.h"
 
@@ -181,6 +183,132 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
         });
 
     }));
+}
+
+} // namespace
+} // namespace vestra::test
+
+namespace vestra::test {
+namespace {
+
+// The causals' delete road from the main frame: the check, the client's
+// situation, a mandate's movement list, a movement's editor, F4 in its
+// causal box; the row sought by its description, clicked, "&GESTISCI"
+// ("cmdRt(1)"), "&ELIMINA", Yes. A movement naming the causal in any shape
+// the causal box reads as it (blanks, case, the zeros the box pads with)
+// keeps it; a twin no movement names goes alone.
+TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
+{
+    guardia();
+    struct Caso {
+        const char* prima;     // the row sought ("PRIMA RIGA")
+        const char* seconda;   // its twin ("SECONDA RIGA"), or nullptr
+        const char* uso;       // a movement's causal, or nullptr
+        bool gemella;          // the twin is the row deleted
+        bool rifiutata;
+    };
+    const Caso casi[] = {
+        {"007", nullptr, "7", false, true},
+        {"007", nullptr, " 7", false, true},
+        {"007", nullptr, "0007", false, true},
+        {"007", nullptr, "00007", false, true},
+        {"007", nullptr, "007 ", false, true},
+        {"DEF", nullptr, "def", false, true},
+        {"DEF", nullptr, " DEF", false, true},
+        {"DEF", nullptr, "DEF ", false, true},
+        {"ABC", "ABC ", "ABC ", true, true},
+        {"ABC", "ABC ", "ABC ", false, false},
+        {"ABC", "ABC ", "ABC", true, false},
+        {"007", "7", "7", false, false},
+    };
+    const QStringList codici{"007", "7", "DEF", "ABC"};
+    const auto righeCausali = [&] {
+        return righe(QStringLiteral("TabCausali"), QStringLiteral("Codice"), QStringLiteral("Descrizione"), codici);
+    };
+    int editori = 0;
+    bool editore = false, aperta = false;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        nellElenco(sit, QString(), [&](EleMovCl* l) {
+            ASSERT_GT(l->modello()->rowCount(), 0) << "no movement listed";
+            quandoApre<AggMovCl>(
+                [&](AggMovCl* e) {
+                    quandoApre<GesCaus>(
+                        [&](GesCaus* t) {
+                            ++editori;
+                            auto* codice = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+                            auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("DescTab"));
+                            auto* pannello = t->findChild<QWidget*>(QStringLiteral("pctDati"));
+                            ASSERT_TRUE(codice && ricerca && pannello);
+                            for (const Caso& k : casi) {
+                                SCOPED_TRACE(std::string("\"") + (k.gemella ? k.seconda : k.prima) + "\""
+                                             + (k.seconda ? std::string(" beside \"") + (k.gemella ? k.prima : k.seconda) + "\"" : "")
+                                             + (k.uso ? std::string(", a movement naming \"") + k.uso + "\"" : ""));
+                                msgbox_script::clear();
+                                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali WHERE trim(Codice) IN"
+                                                                     " ('007', '7', 'DEF', 'ABC')")));
+                                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 99001")));
+                                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno,"
+                                                                     " Tipo, Azione) VALUES (?, 'PRIMA RIGA', '+', 'V', 1)"),
+                                                      {QString::fromLatin1(k.prima)}));
+                                if (k.seconda) {
+                                    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione,"
+                                                                         " Segno, Tipo, Azione) VALUES (?, 'SECONDA RIGA',"
+                                                                         " '+', 'V', 1)"),
+                                                          {QString::fromLatin1(k.seconda)}));
+                                }
+                                if (k.uso) {
+                                    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato,"
+                                                                         " MovCausale, MovData) VALUES (99001, 'ZZ', ?, 45000)"),
+                                                          {QString::fromLatin1(k.uso)}));
+                                }
+                                const QStringList prima = righeCausali();
+                                const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
+                                const QString propria = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
+                                // Sought by its description: "Descrizione" is reached by
+                                // Tab from the empty code box, and typed key by key.
+                                if (ricerca->isHidden()) {
+                                    prova::riscrivi(codice, QString());
+                                    prova::tab(codice);
+                                    ASSERT_TRUE(prova::finche([&] { return ricerca->isVisible(); }));
+                                }
+                                prova::riscrivi(ricerca, propria);
+                                ASSERT_TRUE(scegliCodice(t, forma)) << "not listed";
+                                clic(t->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
+                                ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+                                msgbox_script::pushAnswer(vbYes);
+                                premi(t, QStringLiteral("&ELIMINA"));
+                                prova::calma();
+                                QStringList attese = prima;
+                                if (k.rifiutata) {
+                                    EXPECT_TRUE(messaggi().contains(QStringLiteral("NON CANCELLO ") + forma.trimmed()
+                                                                    + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI")))
+                                        << messaggi().toStdString();
+                                } else {
+                                    attese.removeAll(QLatin1Char('[') + forma + QStringLiteral("]=") + propria);
+                                }
+                                EXPECT_EQ(righeCausali(), attese);
+                                if (pannello->isVisible())
+                                    clic(t->findChild<QPushButton*>(QStringLiteral("CmdT(1)")));
+                                prova::calma();
+                            }
+                            prova::riscrivi(ricerca, QString());
+                            esci(t);
+                        },
+                        &aperta, e);
+                    clic(e->txt(5));
+                    prova::tasto(e->txt(5), Qt::Key_F4);
+                    prova::calma();
+                    esci(e);
+                },
+                &editore, l);
+            QAbstractItemView* g = l->Grid1();
+            doppioClic(g->viewport(), g->visualRect(l->modello()->index(0, EmMovimento)).center());
+        });
+    }));
+    EXPECT_EQ(editori, 1) << "no causals from the movement editor";
+    EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 99001")).toInt(), 1);
 }
 
 } // namespace
