@@ -17,6 +17,8 @@
 #include "clients/ui/GesCli.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
+#include "prices/ui/AggNazioni.h"
+#include "prices/ui/GesCambi.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesTabel.h"
 
@@ -309,6 +311,167 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
     }));
     EXPECT_EQ(editori, 1) << "no causals from the movement editor";
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 99001")).toInt(), 1);
+}
+
+} // namespace
+} // namespace vestra::test
+
+namespace vestra::test {
+namespace {
+
+// The nations' two delete roads from the main frame (the exchange rates of
+// the client's situation, "&MONETE"): the nations' own "&ELIMINA" on the
+// row picked with F4 in its code box, and the code table that F4 opens,
+// its row clicked, "&GESTISCI", "&ELIMINA". A nation a product, an
+// exchange rate, a unit value or a client names in any shape is kept; a
+// twin nobody names goes alone.
+TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
+{
+    guardia();
+    struct Uso {
+        const char* nome;
+        const char* sql;   // one bound value: the nation's code as stored there
+    };
+    const Uso prodotto{"a product", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria,"
+                                    " BuoniCattivi) SELECT 'PXX1', 'IN METALLO', ?, NoIndici, Categoria, BuoniCattivi"
+                                    " FROM TabProdotti LIMIT 1"};
+    const Uso cambio{"an exchange rate", "INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, 45000, 1.5)"};
+    const Uso indice{"a unit value", "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta) VALUES"
+                                     " ('PXX9', 45000, 1, ?)"};
+    const Uso cliente{"a client", "UPDATE Clienti SET CliNazione = ? WHERE CliCodice = 2"};
+    struct Caso {
+        const char* prima;     // "PRIMA RIGA"
+        const char* seconda;   // its twin ("SECONDA RIGA"), or nullptr
+        const Uso* uso;
+        const char* forma;     // how the use names it
+        bool gemella;          // the twin is the row deleted
+        bool tabella;          // by the code table (else the nations' own button)
+        bool rifiutata;
+    };
+    const Caso casi[] = {
+        {"XPT", nullptr, &prodotto, "XPT ", false, false, true},
+        {"XPT", nullptr, &prodotto, " XPT", false, true, true},
+        {"XPT", nullptr, &prodotto, "xpt", false, false, true},
+        {"XPT", nullptr, &cambio, " XPT", false, true, true},
+        {"XPT", nullptr, &cambio, "xpt ", false, false, true},
+        {"XPT", nullptr, &indice, "XPT ", false, true, true},
+        {"XPT", nullptr, &indice, " xpt", false, false, true},
+        {"XPT", nullptr, &cliente, "XPT ", false, true, true},
+        {"XPT", nullptr, &cliente, "xpt", false, false, true},
+        {"XAU", "XAU ", &prodotto, "XAU ", true, false, true},
+        {"XAU", "XAU ", &prodotto, "XAU ", true, true, true},
+        {"XAU", "XAU ", &prodotto, "XAU ", false, false, false},
+        {"XAU", "XAU ", &prodotto, "XAU ", false, true, false},
+        {"XAU", "XAU ", &prodotto, "XAU", true, true, false},
+        {"XAU", "XAU ", &prodotto, "XAU", true, false, false},
+    };
+    const QStringList codici{"XPT", "XAU"};
+    const auto righeNazioni = [&] {
+        return righe(QStringLiteral("TabNazioni"), QStringLiteral("Codice"), QStringLiteral("Descrizione"), codici);
+    };
+    int passi = 0;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        neiCambi(sit, [&](GesCambi* c) {
+            bool nazioni = false;
+            quandoApre<AggNazioni>(
+                [&](AggNazioni* n) {
+                    auto* codice = n->findChild<QLineEdit*>(QStringLiteral("Cod1"));
+                    auto* descrizione = n->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
+                    ASSERT_TRUE(codice && descrizione) << "not the nations";
+                    for (const Caso& k : casi) {
+                        const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
+                        const QString propria = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
+                        SCOPED_TRACE(std::string("\"") + forma.toStdString() + "\""
+                                     + (k.seconda ? std::string(" beside its twin") : std::string()) + ", "
+                                     + k.uso->nome + " naming \"" + k.forma + "\", "
+                                     + (k.tabella ? "the code table" : "the nations' own delete"));
+                        msgbox_script::clear();
+                        for (const char* sql :
+                             {"DELETE FROM TabNazioni WHERE trim(Codice) IN ('XPT', 'XAU')",
+                              "DELETE FROM TabProdotti WHERE Codice = 'PXX1'",
+                              "DELETE FROM TabCambi WHERE CmbData = 45000 AND trim(CmbMoneta) IN ('XPT', 'XAU')",
+                              "DELETE FROM Indici WHERE IndProdotto = 'PXX9'",
+                              "UPDATE Clienti SET CliNazione = 'ITA' WHERE CliCodice = 2"})
+                            ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
+                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES"
+                                                             " (?, 'PRIMA RIGA')"),
+                                              {QString::fromLatin1(k.prima)}));
+                        if (k.seconda) {
+                            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES"
+                                                                 " (?, 'SECONDA RIGA')"),
+                                                  {QString::fromLatin1(k.seconda)}));
+                        }
+                        ASSERT_TRUE(db().exec(QString::fromLatin1(k.uso->sql), {QString::fromLatin1(k.forma)}))
+                            << db().lastError().toStdString();
+                        const QStringList prima = righeNazioni();
+                        ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); }));
+                        if (k.tabella) {
+                            bool tabella = false;
+                            quandoApre<GesTabel>(
+                                [&](GesTabel* t) {
+                                    // Sought by its description ("&GESTISCI" opens the one
+                                    // row listed, and a code lists both twins): the
+                                    // description box is reached by Tab from the empty
+                                    // code box.
+                                    auto* ricercaCodice = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+                                    auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("DescTab"));
+                                    ASSERT_TRUE(ricercaCodice && ricerca);
+                                    if (ricerca->isHidden()) {
+                                        prova::riscrivi(ricercaCodice, QString());
+                                        prova::tab(ricercaCodice);
+                                        ASSERT_TRUE(prova::finche([&] { return ricerca->isVisible(); }));
+                                    }
+                                    prova::riscrivi(ricerca, propria);
+                                    ASSERT_TRUE(prova::finche([&] { return rigaDelCodice(t, forma).second >= 0; }))
+                                        << "not listed: " << elencati(t).toStdString();
+                                    premi(t, QStringLiteral("&GESTISCI"));
+                                    auto* pannello = t->findChild<QWidget*>(QStringLiteral("Picture2"));
+                                    ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+                                    auto* aperta = t->findChild<QLineEdit*>(QStringLiteral("Des2"));
+                                    EXPECT_EQ(aperta ? aperta->text().trimmed() : QString(), propria)
+                                        << "not the row picked";
+                                    msgbox_script::pushAnswer(vbYes);
+                                    premi(t, QStringLiteral("&ELIMINA"));
+                                    prova::calma();
+                                    if (pannello->isVisible())
+                                        premi(t, QStringLiteral("&USCITA"));
+                                    esci(t);
+                                },
+                                &tabella, n);
+                            clic(codice);
+                            prova::tasto(codice, Qt::Key_F4);
+                            prova::calma();
+                            ASSERT_TRUE(tabella) << "no code table from the nations' F4";
+                        } else {
+                            ASSERT_TRUE(scegliConF4(n, codice, forma));
+                            prova::tab(codice);
+                            ASSERT_TRUE(prova::finche([descrizione] { return descrizione->hasFocus(); }));
+                            EXPECT_EQ(descrizione->text().trimmed(), propria) << "not the row picked";
+                            msgbox_script::pushAnswer(vbYes);
+                            clic(n->findChild<QPushButton*>(QStringLiteral("Cmdv(2)")));
+                            prova::calma();
+                        }
+                        ++passi;
+                        QStringList attese = prima;
+                        if (k.rifiutata) {
+                            EXPECT_TRUE(messaggi().contains(QStringLiteral("NON CANCELLO ") + forma.trimmed()))
+                                << messaggi().toStdString();
+                        } else {
+                            attese.removeAll(QLatin1Char('[') + forma + QStringLiteral("]=") + propria);
+                        }
+                        EXPECT_EQ(righeNazioni(), attese);
+                    }
+                    ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); }));
+                    esci(n);
+                },
+                &nazioni, c);
+            premi(c, QStringLiteral("&MONETE"));
+            EXPECT_TRUE(nazioni) << "no nations from the exchange rates";
+        });
+    }));
+    EXPECT_EQ(passi, int(std::size(casi)));
 }
 
 } // namespace
