@@ -476,3 +476,122 @@ TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
 
 } // namespace
 } // namespace vestra::test
+
+namespace vestra::test {
+namespace {
+
+// The interventions' delete road from the main frame (the client's
+// appointments, a new appointment, F4 in its intervention box,
+// "&INTERVENTI"): the row picked with F4 in the editor's code box,
+// "&ELIMINA", Yes. An intervention a client or an appointment names in any
+// shape asks first ("AZIONE ATTIVA"), and a No keeps it and its uses; a
+// twin nobody names goes alone, and the rows that name the other twin stay.
+TEST_F(CodiciDallaCornice, AnInterventionInUseAsksInEveryShape)
+{
+    guardia();
+    struct Caso {
+        const char* prima;       // "PRIMA RIGA"
+        const char* seconda;     // its twin ("SECONDA RIGA"), or nullptr
+        const char* cliente;     // how a client's intervention names it, or nullptr
+        const char* appuntamento;// how an appointment names it, or nullptr
+        bool gemella;            // the twin is the row deleted
+        bool usata;
+    };
+    const Caso casi[] = {
+        {"VSX", "VSX ", "VSX ", nullptr, true, true},
+        {"VSX", "VSX ", "VSX ", nullptr, false, false},
+        {"VSX", "VSX ", nullptr, "VSX", true, false},
+        {"VSX", "VSX ", nullptr, "VSX", false, true},
+        {" CLX", nullptr, "CLX", nullptr, false, true},
+        {" CLX", nullptr, "clx ", nullptr, false, true},
+        {" CLX", nullptr, nullptr, "CLX ", false, true},
+    };
+    const QStringList codici{"VSX", "CLX"};
+    const auto catalogo = [&] {
+        return righe(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"), QStringLiteral("TbaDescrizione"), codici);
+    };
+    // The live uses, as "[code as stored]".
+    const auto usi = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT '[' || AzCodice || ']' FROM Azioni WHERE AzCliente = 2"
+                                           " AND AzDelete < 'S' UNION ALL SELECT '[' || ApAzione || ']' FROM"
+                                           " Appuntamenti WHERE ApNote = 'NOTA GEMELLA' AND ApDelete <> 'S'"));
+        while (q.next())
+            r << q.value(0).toString();
+        r.sort();
+        return r;
+    };
+    int passi = 0;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        negliAppuntamenti(sit, [&](QDialog* a) {
+            negliInterventi(a, [&](AggAzion* w) {
+                for (const Caso& k : casi) {
+                    const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
+                    const QString propria = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
+                    SCOPED_TRACE(std::string("\"") + forma.toStdString() + "\""
+                                 + (k.seconda ? std::string(" beside its twin") : std::string())
+                                 + (k.cliente ? std::string(", a client naming \"") + k.cliente + "\"" : "")
+                                 + (k.appuntamento ? std::string(", an appointment naming \"") + k.appuntamento + "\""
+                                                   : ""));
+                    msgbox_script::clear();
+                    for (const char* sql :
+                         {"DELETE FROM TabAzioni WHERE trim(TbaCodice) IN ('VSX', 'CLX')",
+                          "DELETE FROM Azioni WHERE AzCliente = 2 AND trim(AzCodice) IN ('VSX', 'CLX')",
+                          "DELETE FROM Appuntamenti WHERE ApNote = 'NOTA GEMELLA'"})
+                        ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
+                    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES"
+                                                         " (?, 'PRIMA RIGA')"),
+                                          {QString::fromLatin1(k.prima)}));
+                    if (k.seconda) {
+                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES"
+                                                             " (?, 'SECONDA RIGA')"),
+                                              {QString::fromLatin1(k.seconda)}));
+                    }
+                    if (k.cliente) {
+                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES"
+                                                             " (2, ?, ' ')"),
+                                              {QString::fromLatin1(k.cliente)}));
+                    }
+                    if (k.appuntamento) {
+                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione,"
+                                                             " ApNote, ApStato, ApDelete) VALUES (2, ?, ?, 'NOTA GEMELLA',"
+                                                             " 'A', 'N')"),
+                                              {dayNumber(QDate(2026, 3, 2)) + 0.5, QString::fromLatin1(k.appuntamento)}));
+                    }
+                    const QStringList prima = catalogo();
+                    const QStringList usiPrima = usi();
+                    ASSERT_TRUE(prova::finche([w] { return w->Cod1()->isEnabled(); }));
+                    prova::riscrivi(w->Cod1(), QString());
+                    ASSERT_TRUE(scegliConF4(w, w->Cod1(), forma)) << "no intervention list";
+                    ASSERT_TRUE(prova::finche([&] { return w->Btxt(1)->text().trimmed() == propria; }))
+                        << "not the row picked: " << w->Btxt(1)->text().toStdString();
+                    msgbox_script::pushAnswer(vbYes);
+                    msgbox_script::pushAnswer(vbNo);
+                    clic(w->findChild<QPushButton*>(QStringLiteral("Cmdv(2)")));
+                    prova::calma();
+                    ++passi;
+                    QStringList attese = prima;
+                    if (k.usata) {
+                        EXPECT_EQ(msgbox_script::shownTexts().size(), 2) << messaggi().toStdString();
+                    } else {
+                        EXPECT_EQ(msgbox_script::shownTexts().size(), 1) << messaggi().toStdString();
+                        attese.removeAll(QLatin1Char('[') + forma + QStringLiteral("]=") + propria);
+                    }
+                    EXPECT_EQ(catalogo(), attese);
+                    EXPECT_EQ(usi(), usiPrima) << "a use of the other twin touched";
+                    // A delete left unanswered keeps the row shown: back to
+                    // the search.
+                    if (!w->Cod1()->isEnabled())
+                        premi(w, QStringLiteral("&ANNULLA"));
+                }
+                esci(w);
+            });
+        });
+    }));
+    EXPECT_EQ(passi, int(std::size(casi)));
+}
+
+} // namespace
+} // namespace vestra::test
