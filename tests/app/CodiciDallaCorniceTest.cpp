@@ -16,6 +16,7 @@
 #include "agenda/ui/AggAzion.h"
 #include "clients/ui/GesCli.h"
 #include "movements/ui/EditorMovimento.h"
+#include "movements/ui/ChkMov.h"
 #include "movements/ui/EleMovCl.h"
 #include "prices/ui/AggNazioni.h"
 #include "prices/ui/GesCambi.h"
@@ -92,7 +93,18 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
     esegui({"INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z', 'ZETA PIANO'), ('Z ', 'ZETA SPAZIO'),"
             " (' Y', 'IPSILON PRIMA')",
             "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
-            " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')"});
+            " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
+            "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) SELECT 'G002',"
+            " 'G PIANO', Moneta, NoIndici, Categoria, BuoniCattivi FROM TabProdotti LIMIT 1",
+            "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) SELECT 'G002 ',"
+            " 'G SPAZIO', Moneta, NoIndici, Categoria, BuoniCattivi FROM TabProdotti LIMIT 1",
+            "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES ('ABC', 'ABC PIANO', '+', 'V', 1),"
+            " ('ABC ', 'ABC SPAZIO', '+', 'V', 1)",
+            "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')",
+            "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('MG1', '0012')",
+            "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('MG1', 900, 0)",
+            "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote) VALUES"
+            " (99101, 'MG1', 'ABC', 45700, 100, 10), (99102, 'MG1', 'ABC ', 45700, 200, 20)"});
 
     // ---- The client editor: "Varie..." > "Gestione Anagrafica" in the
     // check on the client; the map's relations box. The client record
@@ -184,6 +196,63 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
             });
         });
 
+
+        // ---- A new mandate of the client (a double click below the
+        // situation's rows): F4 in the mandate editor's product box, the
+        // twin picked in the product search; in its first movement, F4 in
+        // the movement code box ("RICERCA MOVIMENTI"), F4 in its causal
+        // box, the twin picked: the search lists the movements of that
+        // twin only.
+        int n = 0;
+        for (const char* forma : {"G002 ", "G002"}) {
+            SCOPED_TRACE(std::string("product \"") + forma + "\", causal \"" + (n == 0 ? "ABC " : "ABC") + "\"");
+            const QString causale = QString::fromLatin1(n == 0 ? "ABC " : "ABC");
+            const QList<qint64> elencati{n == 0 ? 99102 : 99101};
+            const QString mandato = QStringLiteral("00000077%1").arg(++n);
+            Deviazioni strada;
+            strada.ricercaProdotti = [&](RicProd* r) {
+                prova::riscrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("G002"));
+                int riga = -1;
+                ASSERT_TRUE(prova::finche([&] {
+                    for (int i = 0; i < r->modello()->rowCount(); ++i)
+                        if (r->modello()->riga(i).codice == QLatin1String(forma))
+                            riga = i;
+                    return riga >= 0;
+                })) << "not listed";
+                doppioClic(r->griglia()->viewport(), r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
+            };
+            QString casella;
+            strada.nelMandato = [&](GesMand1* e) { casella = qobject_cast<QLineEdit*>(e->Txt(1))->text(); };
+            QList<qint64> trovati;
+            QString casellaCausale;
+            m_nelMovimento = [&](GesMovim* g) {
+                depositoDopoLeTabelle(g, mandato, kPrimo, {1}, [&](int, QDialog* d) {
+                    auto* c = qobject_cast<ChkMov*>(d);
+                    ASSERT_NE(c, nullptr) << "not the movement search";
+                    for (int i : {6, 7, 8})
+                        prova::riscrivi(c->Txt(i), QString());
+                    ASSERT_TRUE(scegliConF4(c, c->Txt(4), causale)) << "no causals";
+                    casellaCausale = c->Txt(4)->text();
+                    prova::tab(c->Txt(4));
+                    clic(c->findChild<QPushButton*>(QStringLiteral("CmdR(2)")));
+                    prova::calma();
+                    const RigheTrovate& righe = c->modello()->esito().righe;
+                    for (size_t i = 0; i < righe.size(); ++i)
+                        trovati << righe[i].codice;
+                    esci(c);
+                });
+            };
+            mandatoEMovimento(sit, kCliente, mandato, QStringLiteral("G002"), kPrimo, QStringLiteral("1000"), strada);
+            m_nelMovimento = nullptr;
+            EXPECT_EQ(casella.toStdString(), forma) << "not the row picked";
+            EXPECT_EQ(valore(QStringLiteral("SELECT '[' || ManProdotto || ']' FROM Mandati WHERE ManMandato = ?"),
+                             {mandato})
+                          .toString()
+                          .toStdString(),
+                      std::string("[") + forma + "]");
+            EXPECT_EQ(casellaCausale, causale) << "not the causal picked";
+            EXPECT_EQ(trovati, elencati);
+        }
     }));
 }
 
