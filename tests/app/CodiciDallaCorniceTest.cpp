@@ -6,6 +6,7 @@
 // that use it hold, is refused on every road that deletes it, and a twin
 // nobody uses is deleted alone.
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,8 @@
 #include "app/ScelteCodici.h"
 #include "agenda/ui/AggAzion.h"
 #include "clients/ui/GesCli.h"
+#include "mandates/products/ui/GesCategorie.h"
+#include "mandates/products/ui/GesProd.h"
 #include "movements/ui/EditorMovimento.h"
 #include "movements/ui/ChkMov.h"
 #include "movements/ui/EleMovCl.h"
@@ -100,6 +103,8 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
             " 'G SPAZIO', Moneta, NoIndici, Categoria, BuoniCattivi FROM TabProdotti LIMIT 1",
             "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES ('ABC', 'ABC PIANO', '+', 'V', 1),"
             " ('ABC ', 'ABC SPAZIO', '+', 'V', 1)",
+            "INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('CC', 'CC PIANA', 'N',"
+            " 'A', '5'), ('CC ', 'CC SPAZIO', 'N', 'A', '5')",
             "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')",
             "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('MG1', '0012')",
             "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('MG1', 900, 0)",
@@ -196,6 +201,56 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
             });
         });
 
+
+        // ---- The product editor of a mandate's product (a double click on
+        // the product's name in its movement list): "Categoria" opens the
+        // categories, the twin's row clicked, "&CONFERMA"; the editor's
+        // category is that row, and its confirm stores it.
+        for (const char* forma : {"CC ", "CC"}) {
+            SCOPED_TRACE(std::string("category \"") + forma + "\"");
+            msgbox_script::clear();
+            QString prodotto, scelta;
+            nellElenco(sit, QString(), [&](EleMovCl* l) {
+                bool editore = false;
+                quandoApre<GesProd>(
+                    [&](GesProd* p) {
+                        prodotto = p->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text();
+                        bool categorie = false;
+                        quandoApre<GesCategorie>(
+                            [&](GesCategorie* c) {
+                                int riga = -1;
+                                for (int i = 0; i < c->modello()->rowCount(); ++i)
+                                    if (c->modello()->riga(i).codice == QLatin1String(forma))
+                                        riga = i;
+                                ASSERT_GE(riga, 0) << "not listed";
+                                c->griglia()->scrollTo(c->modello()->index(riga, 0));
+                                clic(c->griglia()->viewport(),
+                                     c->griglia()->visualRect(c->modello()->index(riga, 0)).center());
+                                ASSERT_EQ(c->griglia()->currentIndex().row(), riga);
+                                premi(c, QStringLiteral("&CONFERMA"));
+                            },
+                            &categorie, p);
+                        clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
+                        EXPECT_TRUE(categorie) << "no categories from the product editor";
+                        scelta = p->findChild<QComboBox*>(QStringLiteral("cmbCateg"))->currentText();
+                        premi(p, QStringLiteral("&CONFERMA"));
+                        if (p->isVisible())
+                            premi(p, QStringLiteral("&USCITA"));
+                    },
+                    &editore, l);
+                QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
+                ASSERT_TRUE(merce && merce->isVisible());
+                doppioClic(merce, merce->rect().center());
+                EXPECT_TRUE(editore) << "no product editor from the movement list";
+            });
+            EXPECT_EQ(scelta.toStdString(), forma) << "not the row picked";
+            EXPECT_EQ(valore(QStringLiteral("SELECT '[' || Categoria || ']' FROM TabProdotti WHERE Codice = ?"),
+                             {prodotto})
+                          .toString()
+                          .toStdString(),
+                      std::string("[") + forma + "]")
+                << messaggi().toStdString();
+        }
 
         // ---- A new mandate of the client (a double click below the
         // situation's rows): F4 in the mandate editor's product box, the

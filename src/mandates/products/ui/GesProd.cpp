@@ -522,11 +522,16 @@ void GesProd::MostraProdotto()
     CalcolaFee();
     Cod2->setText(gsCodiceTrovato);
     Des2->setText(gsDescrizioneTrovata);
-    for (int k = 0; k < cmbCateg->count(); ++k)
-        if (cmbCateg->itemText(k).trimmed() == m_categoria.trimmed()) {
-            cmbCateg->setCurrentIndex(k);
-            break;
-        }
+    // The category as stored: a twin stored with blanks is a row of its
+    // own; else the first that reads the same.
+    if (const int esatta = cmbCateg->findText(m_categoria, Qt::MatchExactly | Qt::MatchCaseSensitive); esatta >= 0)
+        cmbCateg->setCurrentIndex(esatta);
+    else
+        for (int k = 0; k < cmbCateg->count(); ++k)
+            if (cmbCateg->itemText(k).trimmed() == m_categoria.trimmed()) {
+                cmbCateg->setCurrentIndex(k);
+                break;
+            }
     for (int g = 0; g < 2; ++g) {
         QComboBox* c = cmbGruppi[size_t(g)];
         const QString lettera = m_gruppo[size_t(g)].isEmpty() ? QStringLiteral(" ") : m_gruppo[size_t(g)].left(1);

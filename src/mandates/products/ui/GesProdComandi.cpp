@@ -445,8 +445,16 @@ void GesProd::cmdCateg_Click()
     const QString ricordata = cmbCateg->currentText();
     if (menuHooks().apriGesCategorie)
         menuHooks().apriGesCategorie(this);
-    // The code the list handed back with "&CONFERMA" (none after "&USCITA").
-    const QString scelta = statoCore().gsCodiceScelto.trimmed();
+    // The row the list handed back with "&CONFERMA" (none after "&USCITA"),
+    // by its stored key: a twin stored with blanks is a row of its own.
+    QString scelta;
+    try {
+        if (const auto r = TrovaCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
+                                       statoCore().gsCodiceScelto))
+            scelta = r->chiave;
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical);
+    }
     statoCore().gsCodiceScelto.clear();
     CaricaCategorie();
     // A category added before the stored one moves it down the list: the
