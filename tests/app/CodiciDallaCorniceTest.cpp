@@ -23,6 +23,7 @@
 #include "movements/ui/EleMovCl.h"
 #include "prices/ui/AggNazioni.h"
 #include "prices/ui/GesCambi.h"
+#include "prices/ui/ModelloCambi.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesTabel.h"
 
@@ -105,6 +106,8 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
             " ('ABC ', 'ABC SPAZIO', '+', 'V', 1)",
             "INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('CC', 'CC PIANA', 'N',"
             " 'A', '5'), ('CC ', 'CC SPAZIO', 'N', 'A', '5')",
+            "INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES ('XAU', 'ORO PIANO', 'N', 91),"
+            " ('XAU ', 'ORO SPAZIO', 'N', 92), (' XAG', 'ARGENTO PRIMA', 'N', 93)",
             "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')",
             "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('MG1', '0012')",
             "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('MG1', 900, 0)",
@@ -250,6 +253,62 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                           .toStdString(),
                       std::string("[") + forma + "]")
                 << messaggi().toStdString();
+        }
+
+        // ---- The same product editor's currency box: F4 opens the
+        // exchange rates, the twin's row double clicked; the product's
+        // confirm stores that row, and one stored with a blank before it
+        // alone is taken.
+        for (const char* forma : {"XAU ", " XAG", "XAU"}) {
+            SCOPED_TRACE(std::string("currency \"") + forma + "\"");
+            msgbox_script::clear();
+            QString prodotto, scelta;
+            nellElenco(sit, QString(), [&](EleMovCl* l) {
+                bool editore = false;
+                quandoApre<GesProd>(
+                    [&](GesProd* p) {
+                        prodotto = p->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text();
+                        QLineEdit* moneta = p->Txt(1);
+                        ASSERT_NE(moneta, nullptr);
+                        bool cambi = false;
+                        quandoApre<GesCambi>(
+                            [&](GesCambi* c) {
+                                int riga = -1;
+                                ASSERT_TRUE(prova::finche([&] {
+                                    for (int i = 0; i < c->modello()->rowCount(); ++i)
+                                        if (c->modello()->righe().at(i).codice == QLatin1String(forma))
+                                            riga = i;
+                                    return riga >= 0;
+                                })) << "not listed";
+                                QAbstractItemView* g = c->findChild<QAbstractItemView*>(QStringLiteral("tdbgCambi"));
+                                ASSERT_NE(g, nullptr);
+                                g->scrollTo(c->modello()->index(riga, 0));
+                                doppioClic(g->viewport(), g->visualRect(c->modello()->index(riga, 0)).center());
+                            },
+                            &cambi, p);
+                        clic(moneta);
+                        prova::tasto(moneta, Qt::Key_F4);
+                        prova::calma();
+                        EXPECT_TRUE(cambi) << "no exchange rates from the currency box";
+                        scelta = moneta->text();
+                        prova::tab(moneta);
+                        prova::calma();
+                        premi(p, QStringLiteral("&CONFERMA"));
+                        if (p->isVisible())
+                            premi(p, QStringLiteral("&USCITA"));
+                    },
+                    &editore, l);
+                QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
+                ASSERT_TRUE(merce && merce->isVisible());
+                doppioClic(merce, merce->rect().center());
+                EXPECT_TRUE(editore) << "no product editor from the movement list";
+            });
+            EXPECT_EQ(scelta.toStdString(), forma) << "not the row picked";
+            EXPECT_EQ(messaggi().toStdString(), "");
+            EXPECT_EQ(valore(QStringLiteral("SELECT '[' || Moneta || ']' FROM TabProdotti WHERE Codice = ?"), {prodotto})
+                          .toString()
+                          .toStdString(),
+                      std::string("[") + forma + "]");
         }
 
         // ---- A new mandate of the client (a double click below the

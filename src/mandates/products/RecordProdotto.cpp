@@ -68,7 +68,8 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
     p.categoria = t("Categoria").isEmpty() ? QString() : ValoreTesto(rs.field(QStringLiteral("Categoria")));
     p.gruppo = t("Gruppo");
     p.gruppo2 = t("Gruppo2");
-    p.moneta = t("Moneta");
+    // The currency as stored, as the category.
+    p.moneta = t("Moneta").isEmpty() ? QString() : ValoreTesto(rs.field(QStringLiteral("Moneta")));
     p.isin = t("ISIN");
     p.periodo = n("Periodo");
     p.tipoPeriodo = int(n("TipoPeriodo"));
