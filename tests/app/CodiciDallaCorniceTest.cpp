@@ -257,10 +257,16 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
 
         // ---- The same product editor's currency box: F4 opens the
         // exchange rates, the twin's row double clicked; the product's
-        // confirm stores that row, and one stored with a blank before it
-        // alone is taken.
-        for (const char* forma : {"XAU ", " XAG", "XAU"}) {
-            SCOPED_TRACE(std::string("currency \"") + forma + "\"");
+        // confirm stores that row. One stored with a blank before it alone
+        // is taken, picked or typed.
+        struct Valuta {
+            const char* forma;       // the row picked, or the row the text typed names
+            const char* digitato;    // typed key by key instead of picked
+        };
+        for (const Valuta& v : {Valuta{"XAU ", nullptr}, Valuta{"XAU", nullptr}, Valuta{" XAG", nullptr},
+                                Valuta{" XAG", "XAG"}}) {
+            const char* forma = v.forma;
+            SCOPED_TRACE(std::string("currency \"") + forma + "\"" + (v.digitato ? ", typed" : ", picked"));
             msgbox_script::clear();
             QString prodotto, scelta;
             nellElenco(sit, QString(), [&](EleMovCl* l) {
@@ -270,6 +276,16 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                         prodotto = p->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text();
                         QLineEdit* moneta = p->Txt(1);
                         ASSERT_NE(moneta, nullptr);
+                        if (v.digitato) {
+                            prova::riscrivi(moneta, QString::fromLatin1(v.digitato));
+                            scelta = moneta->text();
+                            prova::tab(moneta);
+                            prova::calma();
+                            premi(p, QStringLiteral("&CONFERMA"));
+                            if (p->isVisible())
+                                premi(p, QStringLiteral("&USCITA"));
+                            return;
+                        }
                         bool cambi = false;
                         quandoApre<GesCambi>(
                             [&](GesCambi* c) {
@@ -303,12 +319,13 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                 doppioClic(merce, merce->rect().center());
                 EXPECT_TRUE(editore) << "no product editor from the movement list";
             });
-            EXPECT_EQ(scelta.toStdString(), forma) << "not the row picked";
+            const std::string atteso = v.digitato ? v.digitato : forma;
+            EXPECT_EQ(scelta.toStdString(), atteso) << "not the row picked";
             EXPECT_EQ(messaggi().toStdString(), "");
             EXPECT_EQ(valore(QStringLiteral("SELECT '[' || Moneta || ']' FROM TabProdotti WHERE Codice = ?"), {prodotto})
                           .toString()
                           .toStdString(),
-                      std::string("[") + forma + "]");
+                      "[" + atteso + "]");
         }
 
         // ---- A new mandate of the client (a double click below the

@@ -21,6 +21,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/RicercaProdotti.h"
 #include "core/ui/StatoFinestre.h"
@@ -617,7 +618,8 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
         m_categoria = p->categoria;
         m_gruppo[0] = p->gruppo.left(1);
         m_gruppo[1] = p->gruppo2.left(1);
-        impostaTesto(1, p->moneta);
+        // The currency's stored key, blanks included (the box widens).
+        MettiChiave(Txt(1), p->moneta);
         impostaTesto(2, p->isin);
         auto mostraData = [this](int primo, int giorno) {
             m_dataScratch = giorno;
