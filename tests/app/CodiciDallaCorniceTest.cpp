@@ -18,8 +18,8 @@
 #include "clients/ui/GesCli.h"
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/products/ui/GesProd.h"
-#include "movements/ui/EditorMovimento.h"
 #include "movements/ui/ChkMov.h"
+#include "movements/ui/EditorMovimento.h"
 #include "movements/ui/EleMovCl.h"
 #include "prices/ui/AggNazioni.h"
 #include "prices/ui/GesCambi.h"
@@ -41,8 +41,8 @@ protected:
     }
     // The rows of `tabella` whose code trimmed is one of `codici`, as
     // "[code as stored]=description", sorted.
-    static QStringList righe(const QString& tabella, const QString& codice, const QString& descrizione,
-                             const QStringList& codici)
+    static QStringList righeCodici(const QString& tabella, const QString& codice, const QString& descrizione,
+                                   const QStringList& codici)
     {
         QStringList r;
         auto q = db().query(QStringLiteral("SELECT %1, %2 FROM %3").arg(codice, descrizione, tabella));
@@ -87,14 +87,18 @@ protected:
     }
 };
 
-// The look-ups over a code table not walked elsewhere from the main frame:
-// the client editor's code tables of the map and the intervention editor of
-// the agenda; the twin picked, the code stored alone with a blank before
-// it, and the row a client already names.
+// The look-ups over a code table not walked elsewhere from the main frame,
+// one after the other in one program: the client editor's map codes, the
+// intervention editor of the agenda, the product editor's categories and
+// currencies, the mandate editor's product search and the movement
+// search's causals. For each the twin picked (a blank after it beside the
+// plain shape), and one stored alone with a blank before it: the window
+// shows that row, and its confirm stores it.
 TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
 {
     guardia();
-    esegui({"INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z', 'ZETA PIANO'), ('Z ', 'ZETA SPAZIO'),"
+    ASSERT_NO_FATAL_FAILURE(esegui({
+            "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z', 'ZETA PIANO'), ('Z ', 'ZETA SPAZIO'),"
             " (' Y', 'IPSILON PRIMA')",
             "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
             " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
@@ -112,7 +116,7 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
             "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('MG1', '0012')",
             "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('MG1', 900, 0)",
             "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote) VALUES"
-            " (99101, 'MG1', 'ABC', 45700, 100, 10), (99102, 'MG1', 'ABC ', 45700, 200, 20)"});
+            " (99101, 'MG1', 'ABC', 45700, 100, 10), (99102, 'MG1', 'ABC ', 45700, 200, 20)"}));
 
     // ---- The client editor: "Varie..." > "Gestione Anagrafica" in the
     // check on the client; the map's relations box. The client record
@@ -181,7 +185,7 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                     SCOPED_TRACE(std::string("intervention \"") + forma + "\"");
                     msgbox_script::clear();
                     const QString f = QString::fromLatin1(forma);
-                    QStringList attese = righe(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
+                    QStringList attese = righeCodici(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
                                                QStringLiteral("TbaDescrizione"), {"VSX", "CLX"});
                     ASSERT_TRUE(prova::finche([w] { return w->Cod1()->isEnabled(); }));
                     ASSERT_TRUE(scegliConF4(w, w->Cod1(), f)) << "no intervention list";
@@ -196,7 +200,7 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                     prova::calma();
                     EXPECT_EQ(messaggi().toStdString(), "");
                     attese.sort();
-                    EXPECT_EQ(righe(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
+                    EXPECT_EQ(righeCodici(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
                                     QStringLiteral("TbaDescrizione"), {"VSX", "CLX"}),
                               attese);
                 }
@@ -387,12 +391,6 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
     }));
 }
 
-} // namespace
-} // namespace vestra::test
-
-namespace vestra::test {
-namespace {
-
 // The causals' delete road from the main frame: the check, the client's
 // situation, a mandate's movement list, a movement's editor, F4 in its
 // causal box; the row sought by its description, clicked, "&GESTISCI"
@@ -425,9 +423,70 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
     };
     const QStringList codici{"007", "7", "DEF", "ABC"};
     const auto righeCausali = [&] {
-        return righe(QStringLiteral("TabCausali"), QStringLiteral("Codice"), QStringLiteral("Descrizione"), codici);
+        return righeCodici(QStringLiteral("TabCausali"), QStringLiteral("Codice"), QStringLiteral("Descrizione"),
+                           codici);
     };
     int editori = 0;
+    // In the causals: each case stored, sought, deleted.
+    const auto causali = [&](GesCaus* t) {
+        ++editori;
+        auto* codice = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+        auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("DescTab"));
+        auto* pannello = t->findChild<QWidget*>(QStringLiteral("pctDati"));
+        ASSERT_TRUE(codice && ricerca && pannello);
+        for (const Caso& k : casi) {
+            const char* altra = k.gemella ? k.prima : k.seconda;
+            SCOPED_TRACE(std::string("\"") + (k.gemella ? k.seconda : k.prima) + "\""
+                         + (altra ? std::string(" beside \"") + altra + "\"" : "")
+                         + (k.uso ? std::string(", a movement naming \"") + k.uso + "\"" : ""));
+            msgbox_script::clear();
+            const QString causale = QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo,"
+                                                   " Azione) VALUES (?, ?, '+', 'V', 1)");
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali WHERE trim(Codice) IN"
+                                                 " ('007', '7', 'DEF', 'ABC')")));
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 99001")));
+            ASSERT_TRUE(db().exec(causale, {QString::fromLatin1(k.prima), QStringLiteral("PRIMA RIGA")}));
+            if (k.seconda) {
+                ASSERT_TRUE(db().exec(causale, {QString::fromLatin1(k.seconda), QStringLiteral("SECONDA RIGA")}));
+            }
+            if (k.uso) {
+                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale,"
+                                                     " MovData) VALUES (99001, 'ZZ', ?, 45000)"),
+                                      {QString::fromLatin1(k.uso)}));
+            }
+            const QStringList prima = righeCausali();
+            const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
+            const QString propria = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
+            // Sought by its description: "Descrizione" is reached by
+            // Tab from the empty code box, and typed key by key.
+            if (ricerca->isHidden()) {
+                prova::riscrivi(codice, QString());
+                prova::tab(codice);
+                ASSERT_TRUE(prova::finche([&] { return ricerca->isVisible(); }));
+            }
+            prova::riscrivi(ricerca, propria);
+            ASSERT_TRUE(scegliCodice(t, forma)) << "not listed";
+            clic(t->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
+            ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
+            msgbox_script::pushAnswer(vbYes);
+            premi(t, QStringLiteral("&ELIMINA"));
+            prova::calma();
+            QStringList attese = prima;
+            if (k.rifiutata) {
+                EXPECT_TRUE(messaggi().contains(QStringLiteral("NON CANCELLO ") + forma.trimmed()
+                                                + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI")))
+                    << messaggi().toStdString();
+            } else {
+                attese.removeAll(QLatin1Char('[') + forma + QStringLiteral("]=") + propria);
+            }
+            EXPECT_EQ(righeCausali(), attese);
+            if (pannello->isVisible())
+                clic(t->findChild<QPushButton*>(QStringLiteral("CmdT(1)")));
+            prova::calma();
+        }
+        prova::riscrivi(ricerca, QString());
+        esci(t);
+    };
     bool editore = false, aperta = false;
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
@@ -436,69 +495,7 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
             ASSERT_GT(l->modello()->rowCount(), 0) << "no movement listed";
             quandoApre<AggMovCl>(
                 [&](AggMovCl* e) {
-                    quandoApre<GesCaus>(
-                        [&](GesCaus* t) {
-                            ++editori;
-                            auto* codice = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
-                            auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("DescTab"));
-                            auto* pannello = t->findChild<QWidget*>(QStringLiteral("pctDati"));
-                            ASSERT_TRUE(codice && ricerca && pannello);
-                            for (const Caso& k : casi) {
-                                SCOPED_TRACE(std::string("\"") + (k.gemella ? k.seconda : k.prima) + "\""
-                                             + (k.seconda ? std::string(" beside \"") + (k.gemella ? k.prima : k.seconda) + "\"" : "")
-                                             + (k.uso ? std::string(", a movement naming \"") + k.uso + "\"" : ""));
-                                msgbox_script::clear();
-                                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali WHERE trim(Codice) IN"
-                                                                     " ('007', '7', 'DEF', 'ABC')")));
-                                ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 99001")));
-                                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno,"
-                                                                     " Tipo, Azione) VALUES (?, 'PRIMA RIGA', '+', 'V', 1)"),
-                                                      {QString::fromLatin1(k.prima)}));
-                                if (k.seconda) {
-                                    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione,"
-                                                                         " Segno, Tipo, Azione) VALUES (?, 'SECONDA RIGA',"
-                                                                         " '+', 'V', 1)"),
-                                                          {QString::fromLatin1(k.seconda)}));
-                                }
-                                if (k.uso) {
-                                    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato,"
-                                                                         " MovCausale, MovData) VALUES (99001, 'ZZ', ?, 45000)"),
-                                                          {QString::fromLatin1(k.uso)}));
-                                }
-                                const QStringList prima = righeCausali();
-                                const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
-                                const QString propria = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
-                                // Sought by its description: "Descrizione" is reached by
-                                // Tab from the empty code box, and typed key by key.
-                                if (ricerca->isHidden()) {
-                                    prova::riscrivi(codice, QString());
-                                    prova::tab(codice);
-                                    ASSERT_TRUE(prova::finche([&] { return ricerca->isVisible(); }));
-                                }
-                                prova::riscrivi(ricerca, propria);
-                                ASSERT_TRUE(scegliCodice(t, forma)) << "not listed";
-                                clic(t->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
-                                ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
-                                msgbox_script::pushAnswer(vbYes);
-                                premi(t, QStringLiteral("&ELIMINA"));
-                                prova::calma();
-                                QStringList attese = prima;
-                                if (k.rifiutata) {
-                                    EXPECT_TRUE(messaggi().contains(QStringLiteral("NON CANCELLO ") + forma.trimmed()
-                                                                    + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI")))
-                                        << messaggi().toStdString();
-                                } else {
-                                    attese.removeAll(QLatin1Char('[') + forma + QStringLiteral("]=") + propria);
-                                }
-                                EXPECT_EQ(righeCausali(), attese);
-                                if (pannello->isVisible())
-                                    clic(t->findChild<QPushButton*>(QStringLiteral("CmdT(1)")));
-                                prova::calma();
-                            }
-                            prova::riscrivi(ricerca, QString());
-                            esci(t);
-                        },
-                        &aperta, e);
+                    quandoApre<GesCaus>(causali, &aperta, e);
                     clic(e->txt(5));
                     prova::tasto(e->txt(5), Qt::Key_F4);
                     prova::calma();
@@ -513,16 +510,10 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
     EXPECT_EQ(valore(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 99001")).toInt(), 1);
 }
 
-} // namespace
-} // namespace vestra::test
-
-namespace vestra::test {
-namespace {
-
 // The nations' two delete roads from the main frame (the exchange rates of
 // the client's situation, "&MONETE"): the nations' own "&ELIMINA" on the
 // row picked with F4 in its code box, and the code table that F4 opens,
-// its row clicked, "&GESTISCI", "&ELIMINA". A nation a product, an
+// its row sought by its description, "&GESTISCI", "&ELIMINA". A nation a product, an
 // exchange rate, a unit value or a client names in any shape is kept; a
 // twin nobody names goes alone.
 TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
@@ -567,7 +558,8 @@ TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
     };
     const QStringList codici{"XPT", "XAU"};
     const auto righeNazioni = [&] {
-        return righe(QStringLiteral("TabNazioni"), QStringLiteral("Codice"), QStringLiteral("Descrizione"), codici);
+        return righeCodici(QStringLiteral("TabNazioni"), QStringLiteral("Codice"), QStringLiteral("Descrizione"),
+                           codici);
     };
     int passi = 0;
     CkPersCl* ck = controllo();
@@ -674,12 +666,6 @@ TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
     EXPECT_EQ(passi, int(std::size(casi)));
 }
 
-} // namespace
-} // namespace vestra::test
-
-namespace vestra::test {
-namespace {
-
 // The interventions' delete road from the main frame (the client's
 // appointments, a new appointment, F4 in its intervention box,
 // "&INTERVENTI"): the row picked with F4 in the editor's code box,
@@ -708,7 +694,8 @@ TEST_F(CodiciDallaCornice, AnInterventionInUseAsksInEveryShape)
     };
     const QStringList codici{"VSX", "CLX"};
     const auto catalogo = [&] {
-        return righe(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"), QStringLiteral("TbaDescrizione"), codici);
+        return righeCodici(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
+                           QStringLiteral("TbaDescrizione"), codici);
     };
     // The live uses, as "[code as stored]".
     const auto usi = [] {
