@@ -4,6 +4,7 @@
 #include <QDate>
 #include <cmath>
 
+#include "core/CodiciTabelle.h"
 #include "core/ColonneCliente.h"
 #include "core/db/Connessioni.h"
 #include "platform/db/Transaction.h"
@@ -28,12 +29,13 @@ QString DescrizioneCodiceCliente(int tabella, const QString& codice)
     if (tabella < 0 || tabella > 3 || codice.trimmed().isEmpty())
         return QString();
     // The table name comes from the fixed list above, never from input.
-    QSqlQuery q = gdbDati().query(QStringLiteral("SELECT Descrizione FROM ") + TabelleCodiciCliente()[size_t(tabella)]
-                                      + QStringLiteral(" WHERE Codice = ?"),
-                                  {codice.trimmed()});
-    if (q.isActive() && q.next())
-        return q.value(0).toString();
-    return QString();
+    try {
+        const std::optional<RigaTrovata> r = TrovaRigaCodice(
+            {TabelleCodiciCliente()[size_t(tabella)], QStringLiteral("Codice")}, codice, {QStringLiteral("Descrizione")});
+        return r ? r->valori.value(0).toString() : QString();
+    } catch (const ErroreDati&) {
+        return QString();
+    }
 }
 
 Omonimi ClientiOmonimi(const QString& nome, int escluso)

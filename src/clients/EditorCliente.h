@@ -23,9 +23,10 @@ inline const std::array<QString, 4>& TabelleCodiciCliente()
 // when there are none or the table cannot be read.
 QStringList CodiciInterventiCliente(int codice);
 
-// The description of a code in one of the map-parameter tables (by index,
-// 0-3); empty for a blank code, a code the table lacks or a table that
-// cannot be read.
+// The description of the row of one of the map-parameter tables (by index,
+// 0-3) that a code names, by the code rule (a stored key finds its own row
+// beside its twins, " Y" stored alone is named by "Y"); empty for a blank
+// code, a code the table lacks or a table that cannot be read.
 QString DescrizioneCodiceCliente(int tabella, const QString& codice);
 
 // The clients other than `escluso` whose name is `nome` (trimmed, the case

@@ -22,6 +22,7 @@
 #include <array>
 
 #include "app/LibroNuovo.h"
+#include "app/ScelteCodici.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesTabel.h"
 
@@ -46,42 +47,6 @@ protected:
         return r;
     }
 };
-
-// The list row of the code stored exactly as `forma`, clicked (twice, as a
-// list re-read on leaving a search box may move its rows). False when the
-// list does not show it.
-bool scegliRiga(QDialog* t, const QString& forma)
-{
-    auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
-    auto* griglia = t->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
-    QAbstractItemView* vista = lista && lista->isVisible() ? static_cast<QAbstractItemView*>(lista) : griglia;
-    if (!vista)
-        return false;
-    const auto riga = [&]() -> int {
-        if (vista == lista) {
-            for (int r = 0; r < lista->count(); ++r)
-                if (lista->item(r)->data(Qt::UserRole).toString() == forma)
-                    return r;
-            return -1;
-        }
-        const auto* modello = qobject_cast<const ModelloCausali*>(griglia->model());
-        for (int r = 0; modello && r < modello->rowCount(); ++r)
-            if (modello->riga(r).codice == forma)
-                return r;
-        return -1;
-    };
-    for (int volta = 0; volta < 2; ++volta) {
-        const int r = riga();
-        if (r < 0)
-            return false;
-        const QRect cella = vista->visualRect(vista->model()->index(r, 0));
-        if (!prova::raggiungibile(vista->viewport(), cella.center()))
-            return false;
-        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella.center());
-        prova::calma();
-    }
-    return vista->currentIndex().isValid() && vista->currentIndex().row() == riga();
-}
 
 TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
 {
@@ -170,7 +135,7 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
                     const QString altrui = i == 0 ? QStringLiteral("GEMELLA DUE") : QStringLiteral("GEMELLA UNO");
                     ASSERT_NO_FATAL_FAILURE(cercaDescrizione(propria));
                     if (ed.clicNellaLista) {
-                        ASSERT_TRUE(scegliRiga(t, forma)) << "not listed";
+                        ASSERT_TRUE(scegliCodice(t, forma)) << "not listed";
                     }
                     clic(t->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
                     ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
@@ -206,7 +171,7 @@ TEST_F(CodiciGemelli, EachShapeIsARowOfItsOwnAndACodeInUseIsKept)
             // The causal a movement names as "ABC ": refused, kept.
             msgbox_script::clear();
             ASSERT_NO_FATAL_FAILURE(cercaDescrizione(QStringLiteral("USATA")));
-            ASSERT_TRUE(scegliRiga(t, QStringLiteral("ABC "))) << "not listed";
+            ASSERT_TRUE(scegliCodice(t, QStringLiteral("ABC "))) << "not listed";
             clic(t->findChild<QPushButton*>(QStringLiteral("cmdRt(1)")));
             ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
             EXPECT_EQ(descrizione->text().trimmed(), QStringLiteral("USATA"));

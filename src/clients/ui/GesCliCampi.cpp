@@ -25,6 +25,7 @@
 #include "core/Lookup.h"
 #include "core/StatoCore.h"
 #include "core/ui/MenuHooks.h"
+#include "core/ui/CasellaCodice.h"
 #include "services/ui/RicercaCodice.h"
 #include "core/Sessione.h"
 #include "core/ui/ClientiAvvisi.h"
@@ -406,7 +407,10 @@ void GesCli::RicercaCampoCliente()
             if (!scelto.isEmpty()) {
                 impostaTesto(f, scelto);
                 if (f >= mappa && f <= mappa + 3) {
-                    m_lbCliTab[size_t(f - mappa)]->setText(sc.gsDescrizioneScelta);
+                    // The row picked, by its stored key: a twin stored with
+                    // blanks is a row of its own.
+                    MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(f)]), sc.gsCodiceScelto);
+                    m_lbCliTab[size_t(f - mappa)]->setText(DescrizioneCodice(f - mappa));
                     if (standard())
                         aggiornaMappa();
                 }

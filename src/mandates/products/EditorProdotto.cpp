@@ -44,10 +44,13 @@ int ControllaCampoProdotto(int i, const CaselleProdotto& caselle, const QString&
         const QString valuta = s.isEmpty() ? codEuro : s;
         if (valuta == codEuro)
             return 0;
-        bool ok = false;
-        const QVariant v = Database::current().scalar(QStringLiteral("SELECT 1 FROM TabNazioni WHERE CODICE = ?"),
-                                                      {valuta}, &ok);
-        return ok && v.isValid() && !v.isNull() ? 0 : 1;
+        // The nation the text names by the code rule, whatever shape it is
+        // stored in.
+        try {
+            return TrovaCodice({QStringLiteral("TabNazioni"), QStringLiteral("Codice")}, valuta) ? 0 : 1;
+        } catch (const ErroreDati&) {
+            return 1;
+        }
     }
     case 3: case 7: case 11:
         return ValoreNumerico(s) > 31 ? i : 0;

@@ -63,10 +63,13 @@ std::optional<RecProdotto> LeggiProdotto(const QString& codice)
     p.descrizione = t("Descrizione");
     p.descrDitta = t("DescrDitta");
     p.finanziaria = t("Finanziaria");
-    p.categoria = t("Categoria");
+    // The category as stored: a twin stored with blanks is a row of its
+    // own, and the editor shows and keeps that row.
+    p.categoria = t("Categoria").isEmpty() ? QString() : ValoreTesto(rs.field(QStringLiteral("Categoria")));
     p.gruppo = t("Gruppo");
     p.gruppo2 = t("Gruppo2");
-    p.moneta = t("Moneta");
+    // The currency as stored, as the category.
+    p.moneta = t("Moneta").isEmpty() ? QString() : ValoreTesto(rs.field(QStringLiteral("Moneta")));
     p.isin = t("ISIN");
     p.periodo = n("Periodo");
     p.tipoPeriodo = int(n("TipoPeriodo"));

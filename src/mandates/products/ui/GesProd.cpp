@@ -21,6 +21,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/RicercaProdotti.h"
 #include "core/ui/StatoFinestre.h"
@@ -522,11 +523,16 @@ void GesProd::MostraProdotto()
     CalcolaFee();
     Cod2->setText(gsCodiceTrovato);
     Des2->setText(gsDescrizioneTrovata);
-    for (int k = 0; k < cmbCateg->count(); ++k)
-        if (cmbCateg->itemText(k).trimmed() == m_categoria.trimmed()) {
-            cmbCateg->setCurrentIndex(k);
-            break;
-        }
+    // The category as stored: a twin stored with blanks is a row of its
+    // own; else the first that reads the same.
+    if (const int esatta = cmbCateg->findText(m_categoria, Qt::MatchExactly | Qt::MatchCaseSensitive); esatta >= 0)
+        cmbCateg->setCurrentIndex(esatta);
+    else
+        for (int k = 0; k < cmbCateg->count(); ++k)
+            if (cmbCateg->itemText(k).trimmed() == m_categoria.trimmed()) {
+                cmbCateg->setCurrentIndex(k);
+                break;
+            }
     for (int g = 0; g < 2; ++g) {
         QComboBox* c = cmbGruppi[size_t(g)];
         const QString lettera = m_gruppo[size_t(g)].isEmpty() ? QStringLiteral(" ") : m_gruppo[size_t(g)].left(1);
@@ -612,7 +618,8 @@ void GesProd::VisualizzaProdotto(const QString& codiceChiesto)
         m_categoria = p->categoria;
         m_gruppo[0] = p->gruppo.left(1);
         m_gruppo[1] = p->gruppo2.left(1);
-        impostaTesto(1, p->moneta);
+        // The currency's stored key, blanks included (the box widens).
+        MettiChiave(Txt(1), p->moneta);
         impostaTesto(2, p->isin);
         auto mostraData = [this](int primo, int giorno) {
             m_dataScratch = giorno;

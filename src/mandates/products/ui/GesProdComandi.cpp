@@ -17,6 +17,7 @@
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/db/Clienti.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/MenuHooks.h"
 #include "mandates/EditorMandato.h"
 #include "mandates/products/EditorProdotto.h"
@@ -258,9 +259,8 @@ void GesProd::conferma()
     p.categoria = cmbCateg->currentText();
     p.gruppo = cmbGruppi[0]->currentText().left(1);
     p.gruppo2 = cmbGruppi[1]->currentText().left(1);
-    p.moneta = ValoreTesto(testo(1)).trimmed();
-    if (p.moneta.isEmpty())
-        p.moneta = codEuro;
+    // The currency as the box holds it: a stored key keeps its blanks.
+    p.moneta = testo(1).trimmed().isEmpty() ? codEuro : testo(1);
     p.isin = testo(2);
     p.periodo = LeggiCifra(Txt(15));
     p.tipoPeriodo = std::max(Combo3->currentIndex(), 0);
@@ -395,9 +395,11 @@ void GesProd::ScegliValuta()
     m_giI = 1;
     if (menuHooks().apriGesCambi)
         menuHooks().apriGesCambi(this, 3, m_dataScratch);
-    const QString scelto = statoCore().gsCodiceScelto.trimmed();
-    if (!scelto.isEmpty())
-        impostaTesto(1, scelto);
+    // The row picked, by its stored key: a twin stored with blanks is a row
+    // of its own.
+    const QString scelto = statoCore().gsCodiceScelto;
+    if (!scelto.trimmed().isEmpty())
+        MettiChiave(Txt(1), scelto);
     fSaltaControllo = false;
 }
 
@@ -445,8 +447,16 @@ void GesProd::cmdCateg_Click()
     const QString ricordata = cmbCateg->currentText();
     if (menuHooks().apriGesCategorie)
         menuHooks().apriGesCategorie(this);
-    // The code the list handed back with "&CONFERMA" (none after "&USCITA").
-    const QString scelta = statoCore().gsCodiceScelto.trimmed();
+    // The row the list handed back with "&CONFERMA" (none after "&USCITA"),
+    // by its stored key: a twin stored with blanks is a row of its own.
+    QString scelta;
+    try {
+        if (const auto r = TrovaCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
+                                       statoCore().gsCodiceScelto))
+            scelta = r->chiave;
+    } catch (const ErroreDati& e) {
+        MsgBox(e.testo(), vbOKOnly + vbCritical);
+    }
     statoCore().gsCodiceScelto.clear();
     CaricaCategorie();
     // A category added before the stored one moves it down the list: the
