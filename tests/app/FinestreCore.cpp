@@ -18,14 +18,6 @@
 namespace vestra::test {
 namespace {
 
-template <typename W>
-QWidget* mostra(W* w)
-{
-    w->show();
-    QCoreApplication::processEvents();
-    return w;
-}
-
 const RegistraFinestra kStartup{"Startup", [](ProgrammaProva& p) -> QWidget* { return &p.frame(); },
                                 Tenuta::Tenuta};
 const RegistraFinestra kInfZorvi{"InfZorvi", [](ProgrammaProva& p) { return mostra(new InfZorvi(&p.frame())); }};

@@ -24,14 +24,6 @@
 namespace vestra::test {
 namespace {
 
-template <typename W>
-QWidget* mostra(W* w)
-{
-    w->show();
-    QCoreApplication::processEvents();
-    return w;
-}
-
 // The mandate editor on the client's first mandate.
 GesMand1* mandato(ProgrammaProva& p)
 {

@@ -29,14 +29,6 @@ void nazioni()
                              " VALUES ('EUR', 'EURO', 'EU', '000', 'S', 99)"));
 }
 
-template <typename W>
-W* mostra(W* w)
-{
-    w->show();
-    QCoreApplication::processEvents();
-    return w;
-}
-
 QString primoProdotto()
 {
     return db().scalar(QStringLiteral("SELECT MIN(IndProdotto) FROM Indici WHERE IndData > 2")).toString();

@@ -17,6 +17,7 @@
 // program keeps for the whole run, or the main frame itself): that one is
 // only hidden. A window shown inside the main frame returns its inner
 // widget. Names are unique: they name the test case.
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -29,6 +30,15 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString()
 namespace vestra::test {
 
 class ProgrammaProva;
+
+// An opener's window shown, its first events handled.
+template <typename W>
+W* mostra(W* w)
+{
+    w->show();
+    QCoreApplication::processEvents();
+    return w;
+}
 
 struct FinestraRegistrata {
     QString nome;
