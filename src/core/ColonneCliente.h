@@ -14,6 +14,9 @@ struct ColonnaCliente {
         No,       // left to the database's default
         Come,     // as held; a blank text is stored as ""
         Taglia,   // trimmed
+        Chiave,   // a code table's stored key: as held, never cut, padded or
+                  // trimmed (a twin stored with blanks is a row of its own);
+                  // a blank text is stored as ""
     };
     const char* nome;
     std::variant<QString RecCliente::*, int RecCliente::*, double RecCliente::*> campo;
@@ -61,10 +64,10 @@ inline const ColonnaCliente kColonneCliente[] = {
     {"CliEta", &RecCliente::CliEta, 0, ColonnaCliente::Scrittura::Come},
     {"CliRischio", &RecCliente::CliRischio, 1, ColonnaCliente::Scrittura::Come},
     {"CliRischioData", &RecCliente::CliRischioData, 0, ColonnaCliente::Scrittura::Come},
-    {"CliRelazione", &RecCliente::CliRelazione, 3, ColonnaCliente::Scrittura::Taglia},
-    {"CliRiconosci", &RecCliente::CliRiconosci, 3, ColonnaCliente::Scrittura::Taglia},
-    {"CliReferenze", &RecCliente::CliReferenze, 3, ColonnaCliente::Scrittura::Taglia},
-    {"CliAttivita", &RecCliente::CliAttivita, 3, ColonnaCliente::Scrittura::Taglia},
+    {"CliRelazione", &RecCliente::CliRelazione, 3, ColonnaCliente::Scrittura::Chiave},
+    {"CliRiconosci", &RecCliente::CliRiconosci, 3, ColonnaCliente::Scrittura::Chiave},
+    {"CliReferenze", &RecCliente::CliReferenze, 3, ColonnaCliente::Scrittura::Chiave},
+    {"CliAttivita", &RecCliente::CliAttivita, 3, ColonnaCliente::Scrittura::Chiave},
     {"CliDossier", &RecCliente::CliDossier, 0, ColonnaCliente::Scrittura::Taglia},
 };
 

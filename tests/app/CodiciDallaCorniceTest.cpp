@@ -26,6 +26,7 @@
 #include "prices/ui/ModelloCambi.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesTabel.h"
+#include "support/RigheEsatte.h"
 
 namespace vestra::test {
 namespace {
@@ -119,34 +120,45 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
             " (99101, 'MG1', 'ABC', 45700, 100, 10), (99102, 'MG1', 'ABC ', 45700, 200, 20)"}));
 
     // ---- The client editor: "Varie..." > "Gestione Anagrafica" in the
-    // check on the client; the map's relations box. The client record
-    // keeps its codes trimmed: the row picked is shown, and nothing is
-    // confirmed here.
+    // check on the client; the map's relations box, then "&CONFERMA": the
+    // client stores the row shown, by its key.
     struct CasoCliente {
         const char* memorizzato; // what the client holds when the editor opens
         const char* scelto;      // picked with F4 (nullptr: left as loaded)
         const char* descrizione; // the description the map shows
+        const char* digitato = nullptr; // else typed key by key before leaving
+        const char* salvato = nullptr;  // stored at the end, when not the row shown
     };
     const CasoCliente casiCliente[] = {
         {"", "Z ", "ZETA SPAZIO"}, {"", "Z", "ZETA PIANO"}, {"Z", "Z ", "ZETA SPAZIO"},
-        {"", " Y", "IPSILON PRIMA"}, {" Y", nullptr, "IPSILON PRIMA"},
+        {"", " Y", "IPSILON PRIMA"}, {" Y", nullptr, "IPSILON PRIMA"}, {"Z ", nullptr, "ZETA SPAZIO"},
+        {"Z", nullptr, "ZETA PIANO"}, {"Z ", nullptr, "IPSILON PRIMA", "y", " Y"},
+        {" Y", nullptr, "ZETA PIANO", "z", "Z"},
     };
+    // The check holds no client: the editor opens on a new one, where the
+    // client's code is typed (opened on the check's client it only shows).
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
-    prova::scrivi(ck->Txt(1), QString::number(kCliente));
-    prova::tab(ck->Txt(1));
-    ASSERT_TRUE(prova::finche([ck] { return ck->clienteCorrente() == kCliente; }));
+    ASSERT_TRUE(ck->Txt(1)->text().trimmed().isEmpty());
+    const QString nomeCliente =
+        db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), {kCliente}).toString().trimmed();
     for (const CasoCliente& k : casiCliente) {
         const QString memorizzato = QString::fromLatin1(k.memorizzato);
-        const QString atteso = k.scelto ? QString::fromLatin1(k.scelto) : memorizzato.trimmed();
+        const QString atteso = k.scelto ? QString::fromLatin1(k.scelto) : memorizzato;
         SCOPED_TRACE(std::string("client's relation \"") + k.memorizzato + "\", "
                      + (k.scelto ? std::string("F4 \"") + k.scelto + "\"" : std::string("left as loaded")));
         msgbox_script::clear();
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET CliRelazione = ? WHERE CliCodice = ?"),
                               {memorizzato, kCliente}));
+        const QStringList riga = prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), {kCliente});
         bool editore = false;
         quandoApre<GesCli>(
             [&](GesCli* w) {
+                auto* codice = qobject_cast<QLineEdit*>(w->Txt(0));
+                ASSERT_TRUE(codice && codice->isEnabled()) << "the editor is not on a new client";
+                prova::scrivi(codice, QString::number(kCliente));
+                prova::tab(codice);
+                ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); })) << messaggi().toStdString();
                 // The map's codes come after the other boxes of the edition.
                 auto* casella = qobject_cast<QLineEdit*>(w->Txt(w->standard() ? 32 : 29));
                 ASSERT_NE(casella, nullptr);
@@ -157,22 +169,36 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                     ASSERT_TRUE(scegliConF4(w, casella, atteso)) << "no look-up";
                 }
                 EXPECT_EQ(casella->text().toStdString(), atteso.toStdString()) << "not the row picked";
-                auto* etichetta = w->findChild<QLabel*>(QStringLiteral("lbCliTab(0)"));
-                ASSERT_NE(etichetta, nullptr);
-                EXPECT_EQ(etichetta->text().trimmed().toStdString(), k.descrizione);
+                if (k.digitato) {
+                    clic(casella);
+                    prova::riscrivi(casella, QString::fromLatin1(k.digitato));
+                }
                 // The box left as a user leaves it: the code is taken.
                 prova::tab(casella);
                 prova::calma();
+                auto* etichetta = w->findChild<QLabel*>(QStringLiteral("lbCliTab(0)"));
+                ASSERT_NE(etichetta, nullptr);
+                EXPECT_EQ(etichetta->text().trimmed().toStdString(), k.descrizione);
                 EXPECT_EQ(messaggi().toStdString(), "");
-                if (QPushButton* annulla = pulsante(w, QStringLiteral("&ANNULLA")); annulla && annulla->isEnabled())
-                    clic(annulla);
+                premi(w, QStringLiteral("&CONFERMA"));
                 prova::calma();
+                EXPECT_EQ(messaggi().toStdString(), "CLIENTE " + std::to_string(kCliente) + " - "
+                                                        + nomeCliente.toStdString() + " REGISTRATO");
                 if (w->isVisible())
                     esci(w);
             },
             &editore);
         menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
         ASSERT_TRUE(editore) << "no client editor from the check";
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || CliRelazione || ']' FROM Clienti WHERE CliCodice = ?"),
+                              {kCliente})
+                      .toString()
+                      .toStdString(),
+                  "[" + std::string(k.salvato ? k.salvato : atteso.toLatin1().constData()) + "]");
+        // Left as loaded: the confirm stores nothing new.
+        if (!k.scelto && !k.digitato) {
+            EXPECT_EQ(prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), {kCliente}), riga);
+        }
     }
 
     // ---- The intervention editor of the agenda ("Imposta Appuntamento",

@@ -30,6 +30,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
@@ -508,7 +509,12 @@ void GesCli::MostraCliente()
     // The four map codes with their descriptions.
     const QString codici[4] = {c.CliRelazione, c.CliRiconosci, c.CliReferenze, c.CliAttivita};
     for (int i = 0; i < 4; ++i) {
-        impostaTesto(primoCodiceMappa() + i, codici[i].trimmed());
+        // The stored key, blanks included: the row the client names beside
+        // a twin of another shape.
+        if (auto* casella = qobject_cast<QLineEdit*>(m_txt[size_t(primoCodiceMappa() + i)]))
+            MettiChiave(casella, codici[i].trimmed().isEmpty() ? QString() : codici[i]);
+        else
+            impostaTesto(primoCodiceMappa() + i, codici[i].trimmed());
         m_lbCliTab[size_t(i)]->setText(DescrizioneCodice(i));
     }
     if (standard())

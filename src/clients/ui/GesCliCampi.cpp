@@ -22,6 +22,7 @@
 #include "clients/ui/AnelloCaselle.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/GesLocalita.h"
+#include "core/CodiciTabelle.h"
 #include "core/Lookup.h"
 #include "core/StatoCore.h"
 #include "core/ui/MenuHooks.h"
@@ -137,6 +138,11 @@ void GesCli::ControllaCampoCliente(int i)
             return;
     } else if (i >= mappa && i <= mappa + 3 && !t.isEmpty()) {
         const QString descrizione = DescrizioneCodice(i - mappa);
+        // The box holds the key of the row its text names (" Y" for "Y"
+        // when only that shape is stored): the client stores that row.
+        if (auto* casella = qobject_cast<QLineEdit*>(m_txt[size_t(i)]); casella && !descrizione.trimmed().isEmpty())
+            MettiChiave(casella, CodiceLetto(TabelleCodiciCliente()[size_t(i - mappa)], QStringLiteral("Codice"),
+                                             casella->text()));
         m_lbCliTab[size_t(i - mappa)]->setText(descrizione);
         if (standard())
             aggiornaMappa();
