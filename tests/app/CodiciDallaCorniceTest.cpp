@@ -86,6 +86,18 @@ protected:
         prova::calma();
         return aperta;
     }
+
+    // The row stored as `prima` ("PRIMA RIGA") and, when given, its twin
+    // `seconda` ("SECONDA RIGA"), by `inserimento` (binds: code, description).
+    static void coppia(const QString& inserimento, const char* prima, const char* seconda)
+    {
+        ASSERT_TRUE(db().exec(inserimento, {QString::fromLatin1(prima), QStringLiteral("PRIMA RIGA")}))
+            << db().lastError().toStdString();
+        if (seconda) {
+            ASSERT_TRUE(db().exec(inserimento, {QString::fromLatin1(seconda), QStringLiteral("SECONDA RIGA")}))
+                << db().lastError().toStdString();
+        }
+    }
 };
 
 // The look-ups over a code table not walked elsewhere from the main frame,
@@ -471,10 +483,7 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCausali WHERE trim(Codice) IN"
                                                  " ('007', '7', 'DEF', 'ABC')")));
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 99001")));
-            ASSERT_TRUE(db().exec(causale, {QString::fromLatin1(k.prima), QStringLiteral("PRIMA RIGA")}));
-            if (k.seconda) {
-                ASSERT_TRUE(db().exec(causale, {QString::fromLatin1(k.seconda), QStringLiteral("SECONDA RIGA")}));
-            }
+            ASSERT_NO_FATAL_FAILURE(coppia(causale, k.prima, k.seconda));
             if (k.uso) {
                 ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale,"
                                                      " MovData) VALUES (99001, 'ZZ', ?, 45000)"),
@@ -613,14 +622,9 @@ TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
                               "DELETE FROM Indici WHERE IndProdotto = 'PXX9'",
                               "UPDATE Clienti SET CliNazione = 'ITA' WHERE CliCodice = 2"})
                             ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
-                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES"
-                                                             " (?, 'PRIMA RIGA')"),
-                                              {QString::fromLatin1(k.prima)}));
-                        if (k.seconda) {
-                            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES"
-                                                                 " (?, 'SECONDA RIGA')"),
-                                                  {QString::fromLatin1(k.seconda)}));
-                        }
+                        ASSERT_NO_FATAL_FAILURE(
+                            coppia(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES (?, ?)"), k.prima,
+                                   k.seconda));
                         ASSERT_TRUE(db().exec(QString::fromLatin1(k.uso->sql), {QString::fromLatin1(k.forma)}))
                             << db().lastError().toStdString();
                         const QStringList prima = righeNazioni();
@@ -754,14 +758,9 @@ TEST_F(CodiciDallaCornice, AnInterventionInUseAsksInEveryShape)
                           "DELETE FROM Azioni WHERE AzCliente = 2 AND trim(AzCodice) IN ('VSX', 'CLX')",
                           "DELETE FROM Appuntamenti WHERE ApNote = 'NOTA GEMELLA'"})
                         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
-                    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES"
-                                                         " (?, 'PRIMA RIGA')"),
-                                          {QString::fromLatin1(k.prima)}));
-                    if (k.seconda) {
-                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES"
-                                                             " (?, 'SECONDA RIGA')"),
-                                              {QString::fromLatin1(k.seconda)}));
-                    }
+                    ASSERT_NO_FATAL_FAILURE(
+                        coppia(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES (?, ?)"), k.prima,
+                               k.seconda));
                     if (k.cliente) {
                         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES"
                                                              " (2, ?, ' ')"),
