@@ -12,9 +12,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "agenda/ui/AggAzion.h"
 #include "app/LibroNuovo.h"
 #include "app/ScelteCodici.h"
-#include "agenda/ui/AggAzion.h"
 #include "clients/ui/GesCli.h"
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/products/ui/GesProd.h"
@@ -24,9 +24,9 @@
 #include "prices/ui/AggNazioni.h"
 #include "prices/ui/GesCambi.h"
 #include "prices/ui/ModelloCambi.h"
+#include "support/RigheEsatte.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/GesTabel.h"
-#include "support/RigheEsatte.h"
 
 namespace vestra::test {
 namespace {
@@ -42,8 +42,8 @@ protected:
     }
     // The rows of `tabella` whose code trimmed is one of `codici`, as
     // "[code as stored]=description", sorted.
-    static QStringList righeCodici(const QString& tabella, const QString& codice, const QString& descrizione,
-                                   const QStringList& codici)
+    static QStringList righeCodici(
+        const QString& tabella, const QString& codice, const QString& descrizione, const QStringList& codici)
     {
         QStringList r;
         auto q = db().query(QStringLiteral("SELECT %1, %2 FROM %3").arg(codice, descrizione, tabella));
@@ -71,7 +71,8 @@ protected:
         quandoApre<QDialog>(
             [&](QDialog* t) {
                 ASSERT_TRUE(prova::finche([&] { return rigaDelCodice(t, forma).second >= 0; }))
-                    << "not listed in " << t->windowTitle().toStdString() << ": " << elencati(t).toStdString();
+                    << "not listed in " << t->windowTitle().toStdString() << ": "
+                    << elencati(t).toStdString();
                 ASSERT_TRUE(scegliCodice(t, forma, true)) << "not picked";
                 prova::calma();
                 if (t->isVisible()) {
@@ -87,14 +88,35 @@ protected:
         return aperta;
     }
 
+    // The product editor from the movement list (a double click on the
+    // product's name): `passo` runs there, then "&CONFERMA" (and "&USCITA"
+    // when the editor stays open).
+    static void nelProdotto(EleMovCl* l, const std::function<void(GesProd*)>& passo)
+    {
+        bool editore = false;
+        quandoApre<GesProd>(
+            [&](GesProd* p) {
+                passo(p);
+                premi(p, QStringLiteral("&CONFERMA"));
+                if (p->isVisible())
+                    premi(p, QStringLiteral("&USCITA"));
+            },
+            &editore, l);
+        QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
+        ASSERT_TRUE(merce && merce->isVisible());
+        doppioClic(merce, merce->rect().center());
+        EXPECT_TRUE(editore) << "no product editor from the movement list";
+    }
+
     // The row stored as `prima` ("PRIMA RIGA") and, when given, its twin
     // `seconda` ("SECONDA RIGA"), by `inserimento` (binds: code, description).
     static void coppia(const QString& inserimento, const char* prima, const char* seconda)
     {
-        ASSERT_TRUE(db().exec(inserimento, {QString::fromLatin1(prima), QStringLiteral("PRIMA RIGA")}))
+        ASSERT_TRUE(db().exec(inserimento, { QString::fromLatin1(prima), QStringLiteral("PRIMA RIGA") }))
             << db().lastError().toStdString();
         if (seconda) {
-            ASSERT_TRUE(db().exec(inserimento, {QString::fromLatin1(seconda), QStringLiteral("SECONDA RIGA")}))
+            ASSERT_TRUE(
+                db().exec(inserimento, { QString::fromLatin1(seconda), QStringLiteral("SECONDA RIGA") }))
                 << db().lastError().toStdString();
         }
     }
@@ -110,59 +132,71 @@ protected:
 TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
 {
     guardia();
-    ASSERT_NO_FATAL_FAILURE(esegui({
-            "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z', 'ZETA PIANO'), ('Z ', 'ZETA SPAZIO'),"
-            " (' Y', 'IPSILON PRIMA')",
-            "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
-            " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
-            "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) SELECT 'G002',"
-            " 'G PIANO', Moneta, NoIndici, Categoria, BuoniCattivi FROM TabProdotti LIMIT 1",
-            "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) SELECT 'G002 ',"
-            " 'G SPAZIO', Moneta, NoIndici, Categoria, BuoniCattivi FROM TabProdotti LIMIT 1",
-            "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES ('ABC', 'ABC PIANO', '+', 'V', 1),"
-            " ('ABC ', 'ABC SPAZIO', '+', 'V', 1)",
-            "INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('CC', 'CC PIANA', 'N',"
-            " 'A', '5'), ('CC ', 'CC SPAZIO', 'N', 'A', '5')",
-            "INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES ('XAU', 'ORO PIANO', 'N', 91),"
-            " ('XAU ', 'ORO SPAZIO', 'N', 92), (' XAG', 'ARGENTO PRIMA', 'N', 93)",
-            "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')",
-            "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('MG1', '0012')",
-            "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('MG1', 900, 0)",
-            "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote) VALUES"
-            " (99101, 'MG1', 'ABC', 45700, 100, 10), (99102, 'MG1', 'ABC ', 45700, 200, 20)"}));
+    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z', 'ZETA "
+                                     "PIANO'), ('Z ', 'ZETA SPAZIO'),"
+                                     " (' Y', 'IPSILON PRIMA')",
+        "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
+        " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
+        "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) SELECT "
+        "'G002',"
+        " 'G PIANO', Moneta, NoIndici, Categoria, BuoniCattivi FROM TabProdotti LIMIT 1",
+        "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, BuoniCattivi) SELECT "
+        "'G002 ',"
+        " 'G SPAZIO', Moneta, NoIndici, Categoria, BuoniCattivi FROM TabProdotti LIMIT 1",
+        "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES ('ABC', 'ABC PIANO', '+', "
+        "'V', 1),"
+        " ('ABC ', 'ABC SPAZIO', '+', 'V', 1)",
+        "INSERT INTO TabCategorie (Codice, Descrizione, Tipo, Totale, BuoniCattivi) VALUES ('CC', 'CC "
+        "PIANA', 'N',"
+        " 'A', '5'), ('CC ', 'CC SPAZIO', 'N', 'A', '5')",
+        "INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES ('XAU', 'ORO PIANO', 'N', 91),"
+        " ('XAU ', 'ORO SPAZIO', 'N', 92), (' XAG', 'ARGENTO PRIMA', 'N', 93)",
+        "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')",
+        "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('MG1', '0012')",
+        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('MG1', 900, 0)",
+        "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote) VALUES"
+        " (99101, 'MG1', 'ABC', 45700, 100, 10), (99102, 'MG1', 'ABC ', 45700, 200, 20)" }));
 
     // ---- The client editor: "Varie..." > "Gestione Anagrafica" in the
     // check on the client; the map's relations box, then "&CONFERMA": the
     // client stores the row shown, by its key.
     struct CasoCliente {
         const char* memorizzato; // what the client holds when the editor opens
-        const char* scelto;      // picked with F4 (nullptr: left as loaded)
+        const char* scelto; // picked with F4 (nullptr: left as loaded)
         const char* descrizione; // the description the map shows
         const char* digitato = nullptr; // else typed key by key before leaving
-        const char* salvato = nullptr;  // stored at the end, when not the row shown
+        const char* salvato = nullptr; // stored at the end, when not the row shown
     };
     const CasoCliente casiCliente[] = {
-        {"", "Z ", "ZETA SPAZIO"}, {"", "Z", "ZETA PIANO"}, {"Z", "Z ", "ZETA SPAZIO"},
-        {"", " Y", "IPSILON PRIMA"}, {" Y", nullptr, "IPSILON PRIMA"}, {"Z ", nullptr, "ZETA SPAZIO"},
-        {"Z", nullptr, "ZETA PIANO"}, {"Z ", nullptr, "IPSILON PRIMA", "y", " Y"},
-        {" Y", nullptr, "ZETA PIANO", "z", "Z"},
+        { "", "Z ", "ZETA SPAZIO" },
+        { "", "Z", "ZETA PIANO" },
+        { "Z", "Z ", "ZETA SPAZIO" },
+        { "", " Y", "IPSILON PRIMA" },
+        { " Y", nullptr, "IPSILON PRIMA" },
+        { "Z ", nullptr, "ZETA SPAZIO" },
+        { "Z", nullptr, "ZETA PIANO" },
+        { "Z ", nullptr, "IPSILON PRIMA", "y", " Y" },
+        { " Y", nullptr, "ZETA PIANO", "z", "Z" },
     };
     // The check holds no client: the editor opens on a new one, where the
     // client's code is typed (opened on the check's client it only shows).
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
     ASSERT_TRUE(ck->Txt(1)->text().trimmed().isEmpty());
-    const QString nomeCliente =
-        db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), {kCliente}).toString().trimmed();
+    const QString nomeCliente
+        = db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), { kCliente })
+              .toString()
+              .trimmed();
     for (const CasoCliente& k : casiCliente) {
         const QString memorizzato = QString::fromLatin1(k.memorizzato);
         const QString atteso = k.scelto ? QString::fromLatin1(k.scelto) : memorizzato;
         SCOPED_TRACE(std::string("client's relation \"") + k.memorizzato + "\", "
-                     + (k.scelto ? std::string("F4 \"") + k.scelto + "\"" : std::string("left as loaded")));
+            + (k.scelto ? std::string("F4 \"") + k.scelto + "\"" : std::string("left as loaded")));
         msgbox_script::clear();
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET CliRelazione = ? WHERE CliCodice = ?"),
-                              {memorizzato, kCliente}));
-        const QStringList riga = prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), {kCliente});
+            { memorizzato, kCliente }));
+        const QStringList riga
+            = prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), { kCliente });
         bool editore = false;
         quandoApre<GesCli>(
             [&](GesCli* w) {
@@ -170,7 +204,8 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                 ASSERT_TRUE(codice && codice->isEnabled()) << "the editor is not on a new client";
                 prova::scrivi(codice, QString::number(kCliente));
                 prova::tab(codice);
-                ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); })) << messaggi().toStdString();
+                ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); }))
+                    << messaggi().toStdString();
                 // The map's codes come after the other boxes of the edition.
                 auto* casella = qobject_cast<QLineEdit*>(w->Txt(w->standard() ? 32 : 29));
                 ASSERT_NE(casella, nullptr);
@@ -194,22 +229,26 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                 EXPECT_EQ(messaggi().toStdString(), "");
                 premi(w, QStringLiteral("&CONFERMA"));
                 prova::calma();
-                EXPECT_EQ(messaggi().toStdString(), "CLIENTE " + std::to_string(kCliente) + " - "
-                                                        + nomeCliente.toStdString() + " REGISTRATO");
+                EXPECT_EQ(messaggi().toStdString(),
+                    "CLIENTE " + std::to_string(kCliente) + " - " + nomeCliente.toStdString()
+                        + " REGISTRATO");
                 if (w->isVisible())
                     esci(w);
             },
             &editore);
-        menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});
+        menu(ck, { QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica") });
         ASSERT_TRUE(editore) << "no client editor from the check";
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || CliRelazione || ']' FROM Clienti WHERE CliCodice = ?"),
-                              {kCliente})
-                      .toString()
-                      .toStdString(),
-                  "[" + std::string(k.salvato ? k.salvato : atteso.toLatin1().constData()) + "]");
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT '[' || CliRelazione || ']' FROM Clienti WHERE CliCodice = ?"),
+                    { kCliente })
+                .toString()
+                .toStdString(),
+            "[" + std::string(k.salvato ? k.salvato : atteso.toLatin1().constData()) + "]");
         // Left as loaded: the confirm stores nothing new.
         if (!k.scelto && !k.digitato) {
-            EXPECT_EQ(prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), {kCliente}), riga);
+            EXPECT_EQ(
+                prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), { kCliente }),
+                riga);
         }
     }
 
@@ -219,12 +258,12 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
     ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
         negliAppuntamenti(sit, [&](QDialog* a) {
             negliInterventi(a, [&](AggAzion* w) {
-                for (const char* forma : {"VSX ", "VSX"}) {
+                for (const char* forma : { "VSX ", "VSX" }) {
                     SCOPED_TRACE(std::string("intervention \"") + forma + "\"");
                     msgbox_script::clear();
                     const QString f = QString::fromLatin1(forma);
                     QStringList attese = righeCodici(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
-                                               QStringLiteral("TbaDescrizione"), {"VSX", "CLX"});
+                        QStringLiteral("TbaDescrizione"), { "VSX", "CLX" });
                     ASSERT_TRUE(prova::finche([w] { return w->Cod1()->isEnabled(); }));
                     ASSERT_TRUE(scegliConF4(w, w->Cod1(), f)) << "no intervention list";
                     EXPECT_EQ(w->Cod1()->text(), f) << "not the row picked";
@@ -239,61 +278,51 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                     EXPECT_EQ(messaggi().toStdString(), "");
                     attese.sort();
                     EXPECT_EQ(righeCodici(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
-                                    QStringLiteral("TbaDescrizione"), {"VSX", "CLX"}),
-                              attese);
+                                  QStringLiteral("TbaDescrizione"), { "VSX", "CLX" }),
+                        attese);
                 }
                 esci(w);
             });
         });
 
-
         // ---- The product editor of a mandate's product (a double click on
         // the product's name in its movement list): "Categoria" opens the
         // categories, the twin's row clicked, "&CONFERMA"; the editor's
         // category is that row, and its confirm stores it.
-        for (const char* forma : {"CC ", "CC"}) {
+        for (const char* forma : { "CC ", "CC" }) {
             SCOPED_TRACE(std::string("category \"") + forma + "\"");
             msgbox_script::clear();
             QString prodotto, scelta;
             nellElenco(sit, QString(), [&](EleMovCl* l) {
-                bool editore = false;
-                quandoApre<GesProd>(
-                    [&](GesProd* p) {
-                        prodotto = p->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text();
-                        bool categorie = false;
-                        quandoApre<GesCategorie>(
-                            [&](GesCategorie* c) {
-                                int riga = -1;
-                                for (int i = 0; i < c->modello()->rowCount(); ++i)
-                                    if (c->modello()->riga(i).codice == QLatin1String(forma))
-                                        riga = i;
-                                ASSERT_GE(riga, 0) << "not listed";
-                                c->griglia()->scrollTo(c->modello()->index(riga, 0));
-                                clic(c->griglia()->viewport(),
-                                     c->griglia()->visualRect(c->modello()->index(riga, 0)).center());
-                                ASSERT_EQ(c->griglia()->currentIndex().row(), riga);
-                                premi(c, QStringLiteral("&CONFERMA"));
-                            },
-                            &categorie, p);
-                        clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
-                        EXPECT_TRUE(categorie) << "no categories from the product editor";
-                        scelta = p->findChild<QComboBox*>(QStringLiteral("cmbCateg"))->currentText();
-                        premi(p, QStringLiteral("&CONFERMA"));
-                        if (p->isVisible())
-                            premi(p, QStringLiteral("&USCITA"));
-                    },
-                    &editore, l);
-                QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
-                ASSERT_TRUE(merce && merce->isVisible());
-                doppioClic(merce, merce->rect().center());
-                EXPECT_TRUE(editore) << "no product editor from the movement list";
+                nelProdotto(l, [&](GesProd* p) {
+                    prodotto = p->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text();
+                    bool categorie = false;
+                    quandoApre<GesCategorie>(
+                        [&](GesCategorie* c) {
+                            int riga = -1;
+                            for (int i = 0; i < c->modello()->rowCount(); ++i)
+                                if (c->modello()->riga(i).codice == QLatin1String(forma))
+                                    riga = i;
+                            ASSERT_GE(riga, 0) << "not listed";
+                            c->griglia()->scrollTo(c->modello()->index(riga, 0));
+                            clic(c->griglia()->viewport(),
+                                c->griglia()->visualRect(c->modello()->index(riga, 0)).center());
+                            ASSERT_EQ(c->griglia()->currentIndex().row(), riga);
+                            premi(c, QStringLiteral("&CONFERMA"));
+                        },
+                        &categorie, p);
+                    clic(p->findChild<QPushButton*>(QStringLiteral("cmdCateg")));
+                    EXPECT_TRUE(categorie) << "no categories from the product editor";
+                    scelta = p->findChild<QComboBox*>(QStringLiteral("cmbCateg"))->currentText();
+                });
             });
             EXPECT_EQ(scelta.toStdString(), forma) << "not the row picked";
-            EXPECT_EQ(valore(QStringLiteral("SELECT '[' || Categoria || ']' FROM TabProdotti WHERE Codice = ?"),
-                             {prodotto})
-                          .toString()
-                          .toStdString(),
-                      std::string("[") + forma + "]")
+            EXPECT_EQ(
+                valore(QStringLiteral("SELECT '[' || Categoria || ']' FROM TabProdotti WHERE Codice = ?"),
+                    { prodotto })
+                    .toString()
+                    .toStdString(),
+                std::string("[") + forma + "]")
                 << messaggi().toStdString();
         }
 
@@ -302,72 +331,61 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
         // confirm stores that row. One stored with a blank before it alone
         // is taken, picked or typed.
         struct Valuta {
-            const char* forma;       // the row picked, or the row the text typed names
-            const char* digitato;    // typed key by key instead of picked
+            const char* forma; // the row picked, or the row the text typed names
+            const char* digitato; // typed key by key instead of picked
         };
-        for (const Valuta& v : {Valuta{"XAU ", nullptr}, Valuta{"XAU", nullptr}, Valuta{" XAG", nullptr},
-                                Valuta{" XAG", "XAG"}}) {
+        for (const Valuta& v : { Valuta { "XAU ", nullptr }, Valuta { "XAU", nullptr },
+                 Valuta { " XAG", nullptr }, Valuta { " XAG", "XAG" } }) {
             const char* forma = v.forma;
             SCOPED_TRACE(std::string("currency \"") + forma + "\"" + (v.digitato ? ", typed" : ", picked"));
             msgbox_script::clear();
             QString prodotto, scelta;
             nellElenco(sit, QString(), [&](EleMovCl* l) {
-                bool editore = false;
-                quandoApre<GesProd>(
-                    [&](GesProd* p) {
-                        prodotto = p->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text();
-                        QLineEdit* moneta = p->Txt(1);
-                        ASSERT_NE(moneta, nullptr);
-                        if (v.digitato) {
-                            prova::riscrivi(moneta, QString::fromLatin1(v.digitato));
-                            scelta = moneta->text();
-                            prova::tab(moneta);
-                            prova::calma();
-                            premi(p, QStringLiteral("&CONFERMA"));
-                            if (p->isVisible())
-                                premi(p, QStringLiteral("&USCITA"));
-                            return;
-                        }
-                        bool cambi = false;
-                        quandoApre<GesCambi>(
-                            [&](GesCambi* c) {
-                                int riga = -1;
-                                ASSERT_TRUE(prova::finche([&] {
-                                    for (int i = 0; i < c->modello()->rowCount(); ++i)
-                                        if (c->modello()->righe().at(i).codice == QLatin1String(forma))
-                                            riga = i;
-                                    return riga >= 0;
-                                })) << "not listed";
-                                QAbstractItemView* g = c->findChild<QAbstractItemView*>(QStringLiteral("tdbgCambi"));
-                                ASSERT_NE(g, nullptr);
-                                g->scrollTo(c->modello()->index(riga, 0));
-                                doppioClic(g->viewport(), g->visualRect(c->modello()->index(riga, 0)).center());
-                            },
-                            &cambi, p);
-                        clic(moneta);
-                        prova::tasto(moneta, Qt::Key_F4);
-                        prova::calma();
-                        EXPECT_TRUE(cambi) << "no exchange rates from the currency box";
+                nelProdotto(l, [&](GesProd* p) {
+                    prodotto = p->findChild<QLineEdit*>(QStringLiteral("Cod2"))->text();
+                    QLineEdit* moneta = p->Txt(1);
+                    ASSERT_NE(moneta, nullptr);
+                    if (v.digitato) {
+                        prova::riscrivi(moneta, QString::fromLatin1(v.digitato));
                         scelta = moneta->text();
                         prova::tab(moneta);
                         prova::calma();
-                        premi(p, QStringLiteral("&CONFERMA"));
-                        if (p->isVisible())
-                            premi(p, QStringLiteral("&USCITA"));
-                    },
-                    &editore, l);
-                QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
-                ASSERT_TRUE(merce && merce->isVisible());
-                doppioClic(merce, merce->rect().center());
-                EXPECT_TRUE(editore) << "no product editor from the movement list";
+                        return;
+                    }
+                    bool cambi = false;
+                    quandoApre<GesCambi>(
+                        [&](GesCambi* c) {
+                            int riga = -1;
+                            ASSERT_TRUE(prova::finche([&] {
+                                for (int i = 0; i < c->modello()->rowCount(); ++i)
+                                    if (c->modello()->righe().at(i).codice == QLatin1String(forma))
+                                        riga = i;
+                                return riga >= 0;
+                            })) << "not listed";
+                            QAbstractItemView* g
+                                = c->findChild<QAbstractItemView*>(QStringLiteral("tdbgCambi"));
+                            ASSERT_NE(g, nullptr);
+                            g->scrollTo(c->modello()->index(riga, 0));
+                            doppioClic(g->viewport(), g->visualRect(c->modello()->index(riga, 0)).center());
+                        },
+                        &cambi, p);
+                    clic(moneta);
+                    prova::tasto(moneta, Qt::Key_F4);
+                    prova::calma();
+                    EXPECT_TRUE(cambi) << "no exchange rates from the currency box";
+                    scelta = moneta->text();
+                    prova::tab(moneta);
+                    prova::calma();
+                });
             });
             const std::string atteso = v.digitato ? v.digitato : forma;
             EXPECT_EQ(scelta.toStdString(), atteso) << "not the row picked";
             EXPECT_EQ(messaggi().toStdString(), "");
-            EXPECT_EQ(valore(QStringLiteral("SELECT '[' || Moneta || ']' FROM TabProdotti WHERE Codice = ?"), {prodotto})
+            EXPECT_EQ(valore(QStringLiteral("SELECT '[' || Moneta || ']' FROM TabProdotti WHERE Codice = ?"),
+                          { prodotto })
                           .toString()
                           .toStdString(),
-                      "[" + atteso + "]");
+                "[" + atteso + "]");
         }
 
         // ---- A new mandate of the client (a double click below the
@@ -377,10 +395,11 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
         // box, the twin picked: the search lists the movements of that
         // twin only.
         int n = 0;
-        for (const char* forma : {"G002 ", "G002"}) {
-            SCOPED_TRACE(std::string("product \"") + forma + "\", causal \"" + (n == 0 ? "ABC " : "ABC") + "\"");
+        for (const char* forma : { "G002 ", "G002" }) {
+            SCOPED_TRACE(
+                std::string("product \"") + forma + "\", causal \"" + (n == 0 ? "ABC " : "ABC") + "\"");
             const QString causale = QString::fromLatin1(n == 0 ? "ABC " : "ABC");
-            const QList<qint64> elencati{n == 0 ? 99102 : 99101};
+            const QList<qint64> elencati { n == 0 ? 99102 : 99101 };
             const QString mandato = QStringLiteral("00000077%1").arg(++n);
             Deviazioni strada;
             strada.ricercaProdotti = [&](RicProd* r) {
@@ -392,17 +411,18 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                             riga = i;
                     return riga >= 0;
                 })) << "not listed";
-                doppioClic(r->griglia()->viewport(), r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
+                doppioClic(r->griglia()->viewport(),
+                    r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
             };
             QString casella;
             strada.nelMandato = [&](GesMand1* e) { casella = qobject_cast<QLineEdit*>(e->Txt(1))->text(); };
             QList<qint64> trovati;
             QString casellaCausale;
             m_nelMovimento = [&](GesMovim* g) {
-                depositoDopoLeTabelle(g, mandato, kPrimo, {1}, [&](int, QDialog* d) {
+                depositoDopoLeTabelle(g, mandato, kPrimo, { 1 }, [&](int, QDialog* d) {
                     auto* c = qobject_cast<ChkMov*>(d);
                     ASSERT_NE(c, nullptr) << "not the movement search";
-                    for (int i : {6, 7, 8})
+                    for (int i : { 6, 7, 8 })
                         prova::riscrivi(c->Txt(i), QString());
                     ASSERT_TRUE(scegliConF4(c, c->Txt(4), causale)) << "no causals";
                     casellaCausale = c->Txt(4)->text();
@@ -415,14 +435,16 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                     esci(c);
                 });
             };
-            mandatoEMovimento(sit, kCliente, mandato, QStringLiteral("G002"), kPrimo, QStringLiteral("1000"), strada);
+            mandatoEMovimento(
+                sit, kCliente, mandato, QStringLiteral("G002"), kPrimo, QStringLiteral("1000"), strada);
             m_nelMovimento = nullptr;
             EXPECT_EQ(casella.toStdString(), forma) << "not the row picked";
-            EXPECT_EQ(valore(QStringLiteral("SELECT '[' || ManProdotto || ']' FROM Mandati WHERE ManMandato = ?"),
-                             {mandato})
-                          .toString()
-                          .toStdString(),
-                      std::string("[") + forma + "]");
+            EXPECT_EQ(
+                valore(QStringLiteral("SELECT '[' || ManProdotto || ']' FROM Mandati WHERE ManMandato = ?"),
+                    { mandato })
+                    .toString()
+                    .toStdString(),
+                std::string("[") + forma + "]");
             EXPECT_EQ(casellaCausale, causale) << "not the causal picked";
             EXPECT_EQ(trovati, elencati);
         }
@@ -439,30 +461,30 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
 {
     guardia();
     struct Caso {
-        const char* prima;     // the row sought ("PRIMA RIGA")
-        const char* seconda;   // its twin ("SECONDA RIGA"), or nullptr
-        const char* uso;       // a movement's causal, or nullptr
-        bool gemella;          // the twin is the row deleted
+        const char* prima; // the row sought ("PRIMA RIGA")
+        const char* seconda; // its twin ("SECONDA RIGA"), or nullptr
+        const char* uso; // a movement's causal, or nullptr
+        bool gemella; // the twin is the row deleted
         bool rifiutata;
     };
     const Caso casi[] = {
-        {"007", nullptr, "7", false, true},
-        {"007", nullptr, " 7", false, true},
-        {"007", nullptr, "0007", false, true},
-        {"007", nullptr, "00007", false, true},
-        {"007", nullptr, "007 ", false, true},
-        {"DEF", nullptr, "def", false, true},
-        {"DEF", nullptr, " DEF", false, true},
-        {"DEF", nullptr, "DEF ", false, true},
-        {"ABC", "ABC ", "ABC ", true, true},
-        {"ABC", "ABC ", "ABC ", false, false},
-        {"ABC", "ABC ", "ABC", true, false},
-        {"007", "7", "7", false, false},
+        { "007", nullptr, "7", false, true },
+        { "007", nullptr, " 7", false, true },
+        { "007", nullptr, "0007", false, true },
+        { "007", nullptr, "00007", false, true },
+        { "007", nullptr, "007 ", false, true },
+        { "DEF", nullptr, "def", false, true },
+        { "DEF", nullptr, " DEF", false, true },
+        { "DEF", nullptr, "DEF ", false, true },
+        { "ABC", "ABC ", "ABC ", true, true },
+        { "ABC", "ABC ", "ABC ", false, false },
+        { "ABC", "ABC ", "ABC", true, false },
+        { "007", "7", "7", false, false },
     };
-    const QStringList codici{"007", "7", "DEF", "ABC"};
+    const QStringList codici { "007", "7", "DEF", "ABC" };
     const auto righeCausali = [&] {
-        return righeCodici(QStringLiteral("TabCausali"), QStringLiteral("Codice"), QStringLiteral("Descrizione"),
-                           codici);
+        return righeCodici(
+            QStringLiteral("TabCausali"), QStringLiteral("Codice"), QStringLiteral("Descrizione"), codici);
     };
     int editori = 0;
     // In the causals: each case stored, sought, deleted.
@@ -475,8 +497,8 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
         for (const Caso& k : casi) {
             const char* altra = k.gemella ? k.prima : k.seconda;
             SCOPED_TRACE(std::string("\"") + (k.gemella ? k.seconda : k.prima) + "\""
-                         + (altra ? std::string(" beside \"") + altra + "\"" : "")
-                         + (k.uso ? std::string(", a movement naming \"") + k.uso + "\"" : ""));
+                + (altra ? std::string(" beside \"") + altra + "\"" : "")
+                + (k.uso ? std::string(", a movement naming \"") + k.uso + "\"" : ""));
             msgbox_script::clear();
             const QString causale = QStringLiteral("INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo,"
                                                    " Azione) VALUES (?, ?, '+', 'V', 1)");
@@ -485,9 +507,10 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Movimenti WHERE MovCodice = 99001")));
             ASSERT_NO_FATAL_FAILURE(coppia(causale, k.prima, k.seconda));
             if (k.uso) {
-                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale,"
-                                                     " MovData) VALUES (99001, 'ZZ', ?, 45000)"),
-                                      {QString::fromLatin1(k.uso)}));
+                ASSERT_TRUE(
+                    db().exec(QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale,"
+                                             " MovData) VALUES (99001, 'ZZ', ?, 45000)"),
+                        { QString::fromLatin1(k.uso) }));
             }
             const QStringList prima = righeCausali();
             const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
@@ -509,7 +532,7 @@ TEST_F(CodiciDallaCornice, ACausalInUseIsRefusedInEveryShape)
             QStringList attese = prima;
             if (k.rifiutata) {
                 EXPECT_TRUE(messaggi().contains(QStringLiteral("NON CANCELLO ") + forma.trimmed()
-                                                + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI")))
+                    + QStringLiteral(": CAUSALE USATA NEI MOVIMENTI")))
                     << messaggi().toStdString();
             } else {
                 attese.removeAll(QLatin1Char('[') + forma + QStringLiteral("]=") + propria);
@@ -556,45 +579,48 @@ TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
     guardia();
     struct Uso {
         const char* nome;
-        const char* sql;   // one bound value: the nation's code as stored there
+        const char* sql; // one bound value: the nation's code as stored there
     };
-    const Uso prodotto{"a product", "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria,"
-                                    " BuoniCattivi) SELECT 'PXX1', 'IN METALLO', ?, NoIndici, Categoria, BuoniCattivi"
-                                    " FROM TabProdotti LIMIT 1"};
-    const Uso cambio{"an exchange rate", "INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, 45000, 1.5)"};
-    const Uso indice{"a unit value", "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta) VALUES"
-                                     " ('PXX9', 45000, 1, ?)"};
-    const Uso cliente{"a client", "UPDATE Clienti SET CliNazione = ? WHERE CliCodice = 2"};
+    const Uso prodotto { "a product",
+        "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria,"
+        " BuoniCattivi) SELECT 'PXX1', 'IN METALLO', ?, NoIndici, Categoria, BuoniCattivi"
+        " FROM TabProdotti LIMIT 1" };
+    const Uso cambio { "an exchange rate",
+        "INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES (?, 45000, 1.5)" };
+    const Uso indice { "a unit value",
+        "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta) VALUES"
+        " ('PXX9', 45000, 1, ?)" };
+    const Uso cliente { "a client", "UPDATE Clienti SET CliNazione = ? WHERE CliCodice = 2" };
     struct Caso {
-        const char* prima;     // "PRIMA RIGA"
-        const char* seconda;   // its twin ("SECONDA RIGA"), or nullptr
+        const char* prima; // "PRIMA RIGA"
+        const char* seconda; // its twin ("SECONDA RIGA"), or nullptr
         const Uso* uso;
-        const char* forma;     // how the use names it
-        bool gemella;          // the twin is the row deleted
-        bool tabella;          // by the code table (else the nations' own button)
+        const char* forma; // how the use names it
+        bool gemella; // the twin is the row deleted
+        bool tabella; // by the code table (else the nations' own button)
         bool rifiutata;
     };
     const Caso casi[] = {
-        {"XPT", nullptr, &prodotto, "XPT ", false, false, true},
-        {"XPT", nullptr, &prodotto, " XPT", false, true, true},
-        {"XPT", nullptr, &prodotto, "xpt", false, false, true},
-        {"XPT", nullptr, &cambio, " XPT", false, true, true},
-        {"XPT", nullptr, &cambio, "xpt ", false, false, true},
-        {"XPT", nullptr, &indice, "XPT ", false, true, true},
-        {"XPT", nullptr, &indice, " xpt", false, false, true},
-        {"XPT", nullptr, &cliente, "XPT ", false, true, true},
-        {"XPT", nullptr, &cliente, "xpt", false, false, true},
-        {"XAU", "XAU ", &prodotto, "XAU ", true, false, true},
-        {"XAU", "XAU ", &prodotto, "XAU ", true, true, true},
-        {"XAU", "XAU ", &prodotto, "XAU ", false, false, false},
-        {"XAU", "XAU ", &prodotto, "XAU ", false, true, false},
-        {"XAU", "XAU ", &prodotto, "XAU", true, true, false},
-        {"XAU", "XAU ", &prodotto, "XAU", true, false, false},
+        { "XPT", nullptr, &prodotto, "XPT ", false, false, true },
+        { "XPT", nullptr, &prodotto, " XPT", false, true, true },
+        { "XPT", nullptr, &prodotto, "xpt", false, false, true },
+        { "XPT", nullptr, &cambio, " XPT", false, true, true },
+        { "XPT", nullptr, &cambio, "xpt ", false, false, true },
+        { "XPT", nullptr, &indice, "XPT ", false, true, true },
+        { "XPT", nullptr, &indice, " xpt", false, false, true },
+        { "XPT", nullptr, &cliente, "XPT ", false, true, true },
+        { "XPT", nullptr, &cliente, "xpt", false, false, true },
+        { "XAU", "XAU ", &prodotto, "XAU ", true, false, true },
+        { "XAU", "XAU ", &prodotto, "XAU ", true, true, true },
+        { "XAU", "XAU ", &prodotto, "XAU ", false, false, false },
+        { "XAU", "XAU ", &prodotto, "XAU ", false, true, false },
+        { "XAU", "XAU ", &prodotto, "XAU", true, true, false },
+        { "XAU", "XAU ", &prodotto, "XAU", true, false, false },
     };
-    const QStringList codici{"XPT", "XAU"};
+    const QStringList codici { "XPT", "XAU" };
     const auto righeNazioni = [&] {
-        return righeCodici(QStringLiteral("TabNazioni"), QStringLiteral("Codice"), QStringLiteral("Descrizione"),
-                           codici);
+        return righeCodici(
+            QStringLiteral("TabNazioni"), QStringLiteral("Codice"), QStringLiteral("Descrizione"), codici);
     };
     int passi = 0;
     CkPersCl* ck = controllo();
@@ -609,23 +635,26 @@ TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
                     ASSERT_TRUE(codice && descrizione) << "not the nations";
                     for (const Caso& k : casi) {
                         const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
-                        const QString propria = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
+                        const QString propria
+                            = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
                         SCOPED_TRACE(std::string("\"") + forma.toStdString() + "\""
-                                     + (k.seconda ? std::string(" beside its twin") : std::string()) + ", "
-                                     + k.uso->nome + " naming \"" + k.forma + "\", "
-                                     + (k.tabella ? "the code table" : "the nations' own delete"));
+                            + (k.seconda ? std::string(" beside its twin") : std::string()) + ", "
+                            + k.uso->nome + " naming \"" + k.forma + "\", "
+                            + (k.tabella ? "the code table" : "the nations' own delete"));
                         msgbox_script::clear();
                         for (const char* sql :
-                             {"DELETE FROM TabNazioni WHERE trim(Codice) IN ('XPT', 'XAU')",
-                              "DELETE FROM TabProdotti WHERE Codice = 'PXX1'",
-                              "DELETE FROM TabCambi WHERE CmbData = 45000 AND trim(CmbMoneta) IN ('XPT', 'XAU')",
-                              "DELETE FROM Indici WHERE IndProdotto = 'PXX9'",
-                              "UPDATE Clienti SET CliNazione = 'ITA' WHERE CliCodice = 2"})
+                            { "DELETE FROM TabNazioni WHERE trim(Codice) IN ('XPT', 'XAU')",
+                                "DELETE FROM TabProdotti WHERE Codice = 'PXX1'",
+                                "DELETE FROM TabCambi WHERE CmbData = 45000 AND trim(CmbMoneta) IN ('XPT', "
+                                "'XAU')",
+                                "DELETE FROM Indici WHERE IndProdotto = 'PXX9'",
+                                "UPDATE Clienti SET CliNazione = 'ITA' WHERE CliCodice = 2" })
                             ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
-                        ASSERT_NO_FATAL_FAILURE(
-                            coppia(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES (?, ?)"), k.prima,
-                                   k.seconda));
-                        ASSERT_TRUE(db().exec(QString::fromLatin1(k.uso->sql), {QString::fromLatin1(k.forma)}))
+                        ASSERT_NO_FATAL_FAILURE(coppia(
+                            QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione) VALUES (?, ?)"),
+                            k.prima, k.seconda));
+                        ASSERT_TRUE(
+                            db().exec(QString::fromLatin1(k.uso->sql), { QString::fromLatin1(k.forma) }))
                             << db().lastError().toStdString();
                         const QStringList prima = righeNazioni();
                         ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); }));
@@ -646,8 +675,10 @@ TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
                                         ASSERT_TRUE(prova::finche([&] { return ricerca->isVisible(); }));
                                     }
                                     prova::riscrivi(ricerca, propria);
-                                    ASSERT_TRUE(prova::finche([&] { return rigaDelCodice(t, forma).second >= 0; }))
-                                        << "not listed: " << elencati(t).toStdString();
+                                    ASSERT_TRUE(prova::finche([&] {
+                                        return rigaDelCodice(t, forma).second >= 0;
+                                    })) << "not listed: "
+                                        << elencati(t).toStdString();
                                     premi(t, QStringLiteral("&GESTISCI"));
                                     auto* pannello = t->findChild<QWidget*>(QStringLiteral("Picture2"));
                                     ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); }));
@@ -678,7 +709,8 @@ TEST_F(CodiciDallaCornice, ANationInUseIsRefusedOnEveryRoadInEveryShape)
                         ++passi;
                         QStringList attese = prima;
                         if (k.rifiutata) {
-                            EXPECT_TRUE(messaggi().contains(QStringLiteral("NON CANCELLO ") + forma.trimmed()))
+                            EXPECT_TRUE(
+                                messaggi().contains(QStringLiteral("NON CANCELLO ") + forma.trimmed()))
                                 << messaggi().toStdString();
                         } else {
                             attese.removeAll(QLatin1Char('[') + forma + QStringLiteral("]=") + propria);
@@ -706,33 +738,34 @@ TEST_F(CodiciDallaCornice, AnInterventionInUseAsksInEveryShape)
 {
     guardia();
     struct Caso {
-        const char* prima;       // "PRIMA RIGA"
-        const char* seconda;     // its twin ("SECONDA RIGA"), or nullptr
-        const char* cliente;     // how a client's intervention names it, or nullptr
-        const char* appuntamento;// how an appointment names it, or nullptr
-        bool gemella;            // the twin is the row deleted
+        const char* prima; // "PRIMA RIGA"
+        const char* seconda; // its twin ("SECONDA RIGA"), or nullptr
+        const char* cliente; // how a client's intervention names it, or nullptr
+        const char* appuntamento; // how an appointment names it, or nullptr
+        bool gemella; // the twin is the row deleted
         bool usata;
     };
     const Caso casi[] = {
-        {"VSX", "VSX ", "VSX ", nullptr, true, true},
-        {"VSX", "VSX ", "VSX ", nullptr, false, false},
-        {"VSX", "VSX ", nullptr, "VSX", true, false},
-        {"VSX", "VSX ", nullptr, "VSX", false, true},
-        {" CLX", nullptr, "CLX", nullptr, false, true},
-        {" CLX", nullptr, "clx ", nullptr, false, true},
-        {" CLX", nullptr, nullptr, "CLX ", false, true},
+        { "VSX", "VSX ", "VSX ", nullptr, true, true },
+        { "VSX", "VSX ", "VSX ", nullptr, false, false },
+        { "VSX", "VSX ", nullptr, "VSX", true, false },
+        { "VSX", "VSX ", nullptr, "VSX", false, true },
+        { " CLX", nullptr, "CLX", nullptr, false, true },
+        { " CLX", nullptr, "clx ", nullptr, false, true },
+        { " CLX", nullptr, nullptr, "CLX ", false, true },
     };
-    const QStringList codici{"VSX", "CLX"};
+    const QStringList codici { "VSX", "CLX" };
     const auto catalogo = [&] {
         return righeCodici(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
-                           QStringLiteral("TbaDescrizione"), codici);
+            QStringLiteral("TbaDescrizione"), codici);
     };
     // The live uses, as "[code as stored]".
     const auto usi = [] {
         QStringList r;
-        auto q = db().query(QStringLiteral("SELECT '[' || AzCodice || ']' FROM Azioni WHERE AzCliente = 2"
-                                           " AND AzDelete < 'S' UNION ALL SELECT '[' || ApAzione || ']' FROM"
-                                           " Appuntamenti WHERE ApNote = 'NOTA GEMELLA' AND ApDelete <> 'S'"));
+        auto q
+            = db().query(QStringLiteral("SELECT '[' || AzCodice || ']' FROM Azioni WHERE AzCliente = 2"
+                                        " AND AzDelete < 'S' UNION ALL SELECT '[' || ApAzione || ']' FROM"
+                                        " Appuntamenti WHERE ApNote = 'NOTA GEMELLA' AND ApDelete <> 'S'"));
         while (q.next())
             r << q.value(0).toString();
         r.sort();
@@ -746,31 +779,33 @@ TEST_F(CodiciDallaCornice, AnInterventionInUseAsksInEveryShape)
             negliInterventi(a, [&](AggAzion* w) {
                 for (const Caso& k : casi) {
                     const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
-                    const QString propria = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
+                    const QString propria
+                        = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
                     SCOPED_TRACE(std::string("\"") + forma.toStdString() + "\""
-                                 + (k.seconda ? std::string(" beside its twin") : std::string())
-                                 + (k.cliente ? std::string(", a client naming \"") + k.cliente + "\"" : "")
-                                 + (k.appuntamento ? std::string(", an appointment naming \"") + k.appuntamento + "\""
-                                                   : ""));
+                        + (k.seconda ? std::string(" beside its twin") : std::string())
+                        + (k.cliente ? std::string(", a client naming \"") + k.cliente + "\"" : "")
+                        + (k.appuntamento ? std::string(", an appointment naming \"") + k.appuntamento + "\""
+                                          : ""));
                     msgbox_script::clear();
-                    for (const char* sql :
-                         {"DELETE FROM TabAzioni WHERE trim(TbaCodice) IN ('VSX', 'CLX')",
-                          "DELETE FROM Azioni WHERE AzCliente = 2 AND trim(AzCodice) IN ('VSX', 'CLX')",
-                          "DELETE FROM Appuntamenti WHERE ApNote = 'NOTA GEMELLA'"})
+                    for (const char* sql : { "DELETE FROM TabAzioni WHERE trim(TbaCodice) IN ('VSX', 'CLX')",
+                             "DELETE FROM Azioni WHERE AzCliente = 2 AND trim(AzCodice) IN ('VSX', 'CLX')",
+                             "DELETE FROM Appuntamenti WHERE ApNote = 'NOTA GEMELLA'" })
                         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
-                    ASSERT_NO_FATAL_FAILURE(
-                        coppia(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES (?, ?)"), k.prima,
-                               k.seconda));
+                    ASSERT_NO_FATAL_FAILURE(coppia(
+                        QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES (?, ?)"),
+                        k.prima, k.seconda));
                     if (k.cliente) {
-                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES"
-                                                             " (2, ?, ' ')"),
-                                              {QString::fromLatin1(k.cliente)}));
+                        ASSERT_TRUE(db().exec(
+                            QStringLiteral("INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES"
+                                           " (2, ?, ' ')"),
+                            { QString::fromLatin1(k.cliente) }));
                     }
                     if (k.appuntamento) {
-                        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione,"
-                                                             " ApNote, ApStato, ApDelete) VALUES (2, ?, ?, 'NOTA GEMELLA',"
-                                                             " 'A', 'N')"),
-                                              {dayNumber(QDate(2026, 3, 2)) + 0.5, QString::fromLatin1(k.appuntamento)}));
+                        ASSERT_TRUE(db().exec(
+                            QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione,"
+                                           " ApNote, ApStato, ApDelete) VALUES (2, ?, ?, 'NOTA GEMELLA',"
+                                           " 'A', 'N')"),
+                            { dayNumber(QDate(2026, 3, 2)) + 0.5, QString::fromLatin1(k.appuntamento) }));
                     }
                     const QStringList prima = catalogo();
                     const QStringList usiPrima = usi();
