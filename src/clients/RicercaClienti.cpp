@@ -113,13 +113,9 @@ std::pair<QString, QVariantList> condizioneIntervento(const QString& codice)
             if (codici.isEmpty())
                 return {QStringLiteral("0"), {}};
             QStringList segni;
-            QVariantList valori;
-            for (const QString& k : codici) {
-                segni << QStringLiteral("?");
-                valori << k;
-            }
+            segni.fill(QStringLiteral("?"), codici.size());
             return {QStringLiteral("Azioni.AzCodice IN (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                    valori};
+                    QVariantList(codici.cbegin(), codici.cend())};
         }
     } catch (const ErroreDati&) {
         // The search's own read reports a book it cannot read.

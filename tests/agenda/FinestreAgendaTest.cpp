@@ -11,6 +11,7 @@
 
 #include "FixtureAgenda.h"
 #include "app/Modali.h"
+#include "app/ScelteCodici.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/CatalogoAzioni.h"
 #include "agenda/ui/AggAzion.h"
@@ -101,21 +102,8 @@ TEST_F(FinestreAgendaTest, TheTwinOpenedIsTheRowShownAndWritten)
                     auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
                     auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
                     ASSERT_TRUE(ricerca && lista) << "not the intervention list";
-                    const auto riga = [&] {
-                        for (int r = 0; r < lista->count(); ++r)
-                            if (lista->item(r)->data(Qt::UserRole).toString() == k)
-                                return r;
-                        return -1;
-                    };
-                    ASSERT_TRUE(prova::finche([&] { return riga() >= 0; })) << "not listed";
-                    // A first click takes the list (leaving the search box may
-                    // fill it again), then the double click on the row where
-                    // it is now.
-                    lista->scrollToItem(lista->item(riga()));
-                    test::clic(lista->viewport(), lista->visualItemRect(lista->item(riga())).center());
-                    prova::calma();
-                    ASSERT_GE(riga(), 0) << "no longer listed";
-                    test::doppioClic(lista->viewport(), lista->visualItemRect(lista->item(riga())).center());
+                    ASSERT_TRUE(prova::finche([&] { return test::rigaDelCodice(t, k).second >= 0; })) << "not listed";
+                    ASSERT_TRUE(test::scegliCodice(t, k, true)) << "no longer listed";
                 },
                 &aperta, &w);
             prova::tasto(w.Cod1(), Qt::Key_F4);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/Modali.h"
+#include "app/ScelteCodici.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
 #include "platform/ui/MsgBox.h"
@@ -51,20 +52,8 @@ void scegliConF4(ModuloRecord* w, const QString& chiave)
             auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
             auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
             ASSERT_TRUE(ricerca && lista) << "not the code table";
-            const auto riga = [&] {
-                for (int r = 0; r < lista->count(); ++r)
-                    if (lista->item(r)->data(Qt::UserRole).toString() == chiave)
-                        return r;
-                return -1;
-            };
-            ASSERT_TRUE(prova::finche([&] { return riga() >= 0; })) << "not listed";
-            // A first click takes the list (leaving the search box fills it
-            // again), then the double click on the row where it is now.
-            lista->scrollToItem(lista->item(riga()));
-            clic(lista->viewport(), lista->visualItemRect(lista->item(riga())).center());
-            prova::calma();
-            ASSERT_GE(riga(), 0) << "no longer listed";
-            doppioClic(lista->viewport(), lista->visualItemRect(lista->item(riga())).center());
+            ASSERT_TRUE(prova::finche([&] { return rigaDelCodice(t, chiave).second >= 0; })) << "not listed";
+            ASSERT_TRUE(scegliCodice(t, chiave, true)) << "no longer listed";
         },
         &aperta, w);
     prova::tasto(w->Cod1(), Qt::Key_F4);

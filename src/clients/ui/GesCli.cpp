@@ -511,10 +511,8 @@ void GesCli::MostraCliente()
     for (int i = 0; i < 4; ++i) {
         // The stored key, blanks included: the row the client names beside
         // a twin of another shape.
-        if (auto* casella = qobject_cast<QLineEdit*>(m_txt[size_t(primoCodiceMappa() + i)]))
-            MettiChiave(casella, codici[i].trimmed().isEmpty() ? QString() : codici[i]);
-        else
-            impostaTesto(primoCodiceMappa() + i, codici[i].trimmed());
+        MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(primoCodiceMappa() + i)]),
+                    codici[i].trimmed().isEmpty() ? QString() : codici[i]);
         m_lbCliTab[size_t(i)]->setText(DescrizioneCodice(i));
     }
     if (standard())
