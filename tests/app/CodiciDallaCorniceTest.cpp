@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "agenda/ui/AggAzion.h"
 #include "app/LibroNuovo.h"
@@ -838,6 +839,125 @@ TEST_F(CodiciDallaCornice, AnInterventionInUseAsksInEveryShape)
         });
     }));
     EXPECT_EQ(passi, int(std::size(casi)));
+}
+
+// The client editor's coded address boxes: the province (both editions),
+// and in the standard edition the nation and the provinces of the birth
+// place and of the mail address. With a twin stored beside the plain shape
+// and a code stored alone with a blank before it, the row picked by F4,
+// loaded or typed is the one the box holds and the client stores; a confirm
+// on a client left as loaded leaves its row as it was.
+TEST_F(CodiciDallaCornice, TheClientsProvinceAndNationNameTheirStoredRow)
+{
+    guardia();
+    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
+                                     " ('QQ ', 'QU SPAZIO'), (' WW', 'VU PRIMA')",
+        "INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES ('XAU', 'ORO PIANO', 'N', 91),"
+        " ('XAU ', 'ORO SPAZIO', 'N', 92), (' XAG', 'ARGENTO PRIMA', 'N', 93)",
+        "UPDATE Clienti SET CliCorrispondenza = 1" }));
+    const QString rete = impostazioni().gsCodiceRete;
+    const auto rimetti = qScopeGuard([rete] { modificaImpostazioni().gsCodiceRete = rete; });
+    struct Casella {
+        bool standard;
+        int indice;
+        const char* colonna;
+        const char* piano; // stored beside `spazio`, its twin with a blank after it
+        const char* spazio;
+        const char* prima; // stored alone, a blank before it
+        bool consultabile = true; // F4 opens the table's look-up
+    };
+    const Casella caselle[] = {
+        { false, 9, "CliProvincia", "QQ", "QQ ", " WW" },
+        { true, 9, "CliProvincia", "QQ", "QQ ", " WW" },
+        { true, 10, "CliNazione", "XAU", "XAU ", " XAG" },
+        { true, 13, "CliNatoProv", "QQ", "QQ ", " WW", false },
+        { true, 31, "CliCorProvincia", "QQ", "QQ ", " WW", false },
+    };
+    enum Forma { Nessuna, Piano, Spazio, Prima };
+    struct Caso {
+        Forma memorizzato; // what the client holds when the editor opens
+        Forma scelto; // picked with F4 (Nessuna: left as loaded)
+        Forma digitato = Nessuna; // else typed, in lower case and trimmed, before leaving
+    };
+    const Caso casi[] = {
+        { Nessuna, Spazio },
+        { Nessuna, Piano },
+        { Piano, Spazio },
+        { Spazio, Piano },
+        { Nessuna, Prima },
+        { Prima, Nessuna },
+        { Spazio, Nessuna },
+        { Piano, Nessuna },
+        { Spazio, Nessuna, Prima },
+        { Prima, Nessuna, Piano },
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    for (const Casella& c : caselle)
+        for (const Caso& k : casi) {
+            if (k.scelto != Nessuna && !c.consultabile)
+                continue;
+            const auto forma = [&c](Forma f) {
+                return QString::fromLatin1(f == Piano ? c.piano : f == Spazio ? c.spazio : f == Prima ? c.prima : "");
+            };
+            const QString memorizzato = forma(k.memorizzato);
+            const QString atteso = forma(k.digitato != Nessuna ? k.digitato : k.scelto != Nessuna ? k.scelto : k.memorizzato);
+            SCOPED_TRACE(std::string(c.standard ? "standard" : "network") + " edition, " + c.colonna + " \""
+                + memorizzato.toStdString() + "\", "
+                + (k.scelto != Nessuna ? "F4 \"" + forma(k.scelto).toStdString() + "\""
+                       : k.digitato != Nessuna ? "typed \"" + forma(k.digitato).toStdString() + "\""
+                                               : std::string("left as loaded")));
+            msgbox_script::clear();
+            modificaImpostazioni().gsCodiceRete = c.standard ? QString() : rete;
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET %1 = ? WHERE CliCodice = ?").arg(QLatin1String(c.colonna)),
+                { memorizzato, kCliente }));
+            const QStringList riga
+                = prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), { kCliente });
+            bool editore = false;
+            quandoApre<GesCli>(
+                [&](GesCli* w) {
+                    ASSERT_EQ(w->standard(), c.standard);
+                    auto* codice = qobject_cast<QLineEdit*>(w->Txt(0));
+                    ASSERT_TRUE(codice && codice->isEnabled()) << "the editor is not on a new client";
+                    prova::scrivi(codice, QString::number(kCliente));
+                    prova::tab(codice);
+                    ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); })) << messaggi().toStdString();
+                    auto* casella = qobject_cast<QLineEdit*>(w->Txt(c.indice));
+                    ASSERT_NE(casella, nullptr);
+                    ASSERT_TRUE(prova::finche([casella] { return casella->isVisible(); })) << "box not shown";
+                    EXPECT_EQ(casella->text().toStdString(), memorizzato.toStdString()) << "not the row loaded";
+                    if (k.scelto != Nessuna) {
+                        ASSERT_TRUE(scegliConF4(w, casella, forma(k.scelto))) << "no look-up";
+                        EXPECT_EQ(casella->text().toStdString(), forma(k.scelto).toStdString()) << "not the row picked";
+                    }
+                    if (k.digitato != Nessuna) {
+                        clic(casella);
+                        prova::riscrivi(casella, forma(k.digitato).trimmed().toLower());
+                    }
+                    prova::tab(casella);
+                    prova::calma();
+                    EXPECT_EQ(casella->text().toStdString(), atteso.toStdString()) << "not the row named";
+                    EXPECT_EQ(messaggi().toStdString(), "");
+                    premi(w, QStringLiteral("&CONFERMA"));
+                    prova::calma();
+                    EXPECT_TRUE(messaggi().endsWith(QStringLiteral(" REGISTRATO"))) << messaggi().toStdString();
+                    if (w->isVisible())
+                        esci(w);
+                },
+                &editore);
+            menu(ck, { QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica") });
+            ASSERT_TRUE(editore) << "no client editor from the check";
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || %1 || ']' FROM Clienti WHERE CliCodice = ?")
+                                      .arg(QLatin1String(c.colonna)),
+                          { kCliente })
+                          .toString()
+                          .toStdString(),
+                "[" + (atteso.isEmpty() ? std::string(" ") : atteso.toStdString()) + "]");
+            if (k.scelto == Nessuna && k.digitato == Nessuna) {
+                EXPECT_EQ(prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), { kCliente }),
+                    riga);
+            }
+        }
 }
 
 } // namespace

@@ -262,6 +262,26 @@ void GesCli::impostaTesto(int i, const QString& t)
         p->setPlainText(t);
 }
 
+void GesCli::impostaChiave(int i, const QString& chiave)
+{
+    MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(i)]), chiave.trimmed().isEmpty() ? QString() : chiave);
+}
+
+QString GesCli::tabellaDellaCasella(int i) const
+{
+    const int mappa = primoCodiceMappa();
+    if (i >= mappa && i <= mappa + 3)
+        return TabelleCodiciCliente()[size_t(i - mappa)];
+    // The provinces: the address's, and in the standard edition the birth
+    // place's and the mail address's; the nation is a table's code in the
+    // standard edition only (the network edition picks it from a list).
+    if (i == 9 || (standard() && (i == 13 || i == 31)))
+        return QStringLiteral("TabProvincie");
+    if (i == 10 && standard())
+        return QStringLiteral("TabNazioni");
+    return {};
+}
+
 bool GesCli::meseProgrammato(int mese) const
 {
     const QWidget* w = m_txt[size_t(kPrimoMese - 1 + mese)];
@@ -461,22 +481,27 @@ void GesCli::MostraCliente()
     impostaTesto(5, t(c.CliIndirizzo));
     impostaTesto(7, t(c.CliCap));
     impostaTesto(8, t(c.CliLocalita));
-    impostaTesto(9, t(c.CliProvincia));
-    impostaTesto(10, t(c.CliNazione));
+    // The coded boxes show the stored key, blanks included: the row the
+    // client names beside a twin of another shape.
+    impostaChiave(9, c.CliProvincia);
+    if (standard())
+        impostaChiave(10, c.CliNazione);
+    else
+        impostaTesto(10, t(c.CliNazione));
     mostraData(14, std::round(c.CliNatoIl) == 0 ? 0 : c.CliNatoIl);
     mostraData(primoUltimaVisita(), c.CliUltimaVisita);
     if (standard()) {
         impostaTesto(4, t(c.CliDossier));
         impostaTesto(11, t(c.CliRagsocEstesa));
         impostaTesto(12, t(c.CliNatoA));
-        impostaTesto(13, t(c.CliNatoProv));
+        impostaChiave(13, c.CliNatoProv);
         impostaTesto(17, t(c.CliContoCo));
         impostaTesto(26, t(c.CliOraVisita));
         impostaTesto(27, t(c.CliCorRagsoc));
         impostaTesto(28, t(c.CliCorIndirizzo));
         impostaTesto(29, t(c.CliCorCap));
         impostaTesto(30, t(c.CliCorLocalita));
-        impostaTesto(31, t(c.CliCorProvincia));
+        impostaChiave(31, c.CliCorProvincia);
         impostaTesto(36, t(c.CliNote));
         for (int i = 0; i < m_cmbSesso->count(); ++i)
             if (!c.CliSesso.isEmpty() && m_cmbSesso->itemText(i).startsWith(c.CliSesso.left(1))
@@ -509,10 +534,7 @@ void GesCli::MostraCliente()
     // The four map codes with their descriptions.
     const QString codici[4] = {c.CliRelazione, c.CliRiconosci, c.CliReferenze, c.CliAttivita};
     for (int i = 0; i < 4; ++i) {
-        // The stored key, blanks included: the row the client names beside
-        // a twin of another shape.
-        MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(primoCodiceMappa() + i)]),
-                    codici[i].trimmed().isEmpty() ? QString() : codici[i]);
+        impostaChiave(primoCodiceMappa() + i, codici[i]);
         m_lbCliTab[size_t(i)]->setText(DescrizioneCodice(i));
     }
     if (standard())
@@ -746,7 +768,9 @@ RecCliente GesCli::clienteDaFinestra() const
     c.CliCap = testo(7);
     c.CliLocalita = testo(8);
     c.CliProvincia = testo(9);
-    c.CliNazione = testo(10).left(3);
+    // The network edition's nation is one of its list's codes, three wide;
+    // the standard edition's the key of a nation stored.
+    c.CliNazione = standard() ? testo(10) : testo(10).trimmed().left(3);
     c.CliNatoIl = GiornoDaCaselle(testo(14), testo(15), testo(16));
     const int u = primoUltimaVisita();
     c.CliUltimaVisita = GiornoDaCaselle(testo(u), testo(u + 1), testo(u + 2));

@@ -87,6 +87,13 @@ public:
     QWidget* Txt(int i) const { return m_txt[size_t(i)]; }
     QString testo(int i) const;
     void impostaTesto(int i, const QString& t);
+    // A box that holds a code of a table: the row's stored key, blanks kept
+    // (a blank key empties the box).
+    void impostaChiave(int i, const QString& chiave);
+    // The code table a box names a row of ("" for a box of another kind).
+    QString tabellaDellaCasella(int i) const;
+    // A coded box left: it holds the key of the row its text names.
+    void tieniChiave(int i);
     // A month box (39-50) is planned when its background is not grey.
     bool meseProgrammato(int mese) const;
     QPushButton* CmdI(int i) const { return m_cmdI[size_t(i)]; }

@@ -129,6 +129,9 @@ void GesCli::ControllaCampoCliente(int i)
         statoCore().gsCodiceScelto = testo(i);
         if (CaricaDescrizioneCodice(0).mancante)
             return;
+        tieniChiave(i);
+    } else if (standard() && (i == 10 || i == 31) && !t.isEmpty()) {
+        tieniChiave(i);
     } else if (i == 14 || i == 15) {
         const double v = ValoreNumerico(t);
         if (v < 0 || v > (i == 14 ? 31 : 12))
@@ -138,11 +141,8 @@ void GesCli::ControllaCampoCliente(int i)
             return;
     } else if (i >= mappa && i <= mappa + 3 && !t.isEmpty()) {
         const QString descrizione = DescrizioneCodice(i - mappa);
-        // The box holds the key of the row its text names (" Y" for "Y"
-        // when only that shape is stored): the client stores that row.
-        if (auto* casella = qobject_cast<QLineEdit*>(m_txt[size_t(i)]); casella && !descrizione.trimmed().isEmpty())
-            MettiChiave(casella, CodiceLetto(TabelleCodiciCliente()[size_t(i - mappa)], QStringLiteral("Codice"),
-                                             casella->text()));
+        if (!descrizione.trimmed().isEmpty())
+            tieniChiave(i);
         m_lbCliTab[size_t(i - mappa)]->setText(descrizione);
         if (standard())
             aggiornaMappa();
@@ -161,6 +161,13 @@ void GesCli::ControllaCampoCliente(int i)
             return;
     }
     st.giI = 0;
+}
+
+void GesCli::tieniChiave(int i)
+{
+    // The box holds the key of the row its text names (" Y" for "Y" when
+    // only that shape is stored): the client stores that row.
+    impostaChiave(i, CodiceLetto(tabellaDellaCasella(i), QStringLiteral("Codice"), testo(i)));
 }
 
 bool GesCli::identificativoLibero(int i)
@@ -409,13 +416,11 @@ void GesCli::RicercaCampoCliente()
         sc.gsNomeTabella = tabella;
         if (menuHooks().apriGesTabel && menuHooks().apriGesTabel(this, tabella)) {
             finestra = true;
-            const QString scelto = sc.gsCodiceScelto.trimmed();
-            if (!scelto.isEmpty()) {
-                impostaTesto(f, scelto);
+            if (!sc.gsCodiceScelto.trimmed().isEmpty()) {
+                // The row picked, by its stored key: a twin stored with
+                // blanks is a row of its own.
+                impostaChiave(f, sc.gsCodiceScelto);
                 if (f >= mappa && f <= mappa + 3) {
-                    // The row picked, by its stored key: a twin stored with
-                    // blanks is a row of its own.
-                    MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(f)]), sc.gsCodiceScelto);
                     m_lbCliTab[size_t(f - mappa)]->setText(DescrizioneCodice(f - mappa));
                     if (standard())
                         aggiornaMappa();
@@ -440,8 +445,9 @@ void GesCli::ScegliLocalitaCliente(int casella)
     if (casella < 12 && !st.gsCap.trimmed().isEmpty())
         impostaTesto(casella - 1, st.gsCap.trimmed());
     // The network edition's birth place takes the town only.
+    // The town's province as the key of the province row it names.
     if (!st.gsProvincia.trimmed().isEmpty() && (standard() || casella < 12))
-        impostaTesto(casella + 1, st.gsProvincia.trimmed());
+        impostaChiave(casella + 1, CodiceLetto(QStringLiteral("TabProvincie"), QStringLiteral("Codice"), st.gsProvincia));
 }
 
 void GesCli::apriLista(int campo)

@@ -76,7 +76,7 @@ void leggiCampi(const Recordset& rs, RecCliente& c)
                 auto& valore = c.*campo;
                 using Tipo = std::decay_t<decltype(valore)>;
                 if constexpr (std::is_same_v<Tipo, QString>)
-                    valore = testo(rs, k.nome, k.scrittura == ColonnaCliente::Scrittura::Chiave ? 0 : k.larghezza);
+                    valore = testo(rs, k.nome, k.chiave ? 0 : k.larghezza);
                 else
                     valore = static_cast<Tipo>(numero(rs, k.nome));
             },
@@ -399,7 +399,7 @@ QVariant valoreScritto(const RecCliente& c, const ColonnaCliente& k)
     if (const auto* campo = std::get_if<QString RecCliente::*>(&k.campo)) {
         const int larghezza = nome == QLatin1String("CliRagsoc") ? kLarghezzaNomeEditor : k.larghezza;
         QString v = c.**campo;
-        if (k.scrittura == ColonnaCliente::Scrittura::Chiave)
+        if (k.chiave)
             return v.trimmed().isEmpty() ? QStringLiteral(" ") : v;
         if (larghezza > 0)
             v = v.left(larghezza);
