@@ -4,7 +4,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "core/CodiciTabelle.h"
 #include "core/db/Connessioni.h"
+#include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -141,11 +143,14 @@ Esito EliminaLocalita(const QString& localita, const QString& cap)
     return Esito::riuscito();
 }
 
-std::optional<QString> DescrizioneProvincia(const QString& codice)
+std::optional<ProvinciaNominata> CercaProvincia(const QString& codice)
 {
-    QSqlQuery q = gdbDati().query(QStringLiteral("SELECT Descrizione FROM TabProvincie WHERE Codice = ?"), {codice.trimmed()});
-    if (q.isActive() && q.next())
-        return q.value(0).toString();
+    try {
+        if (const std::optional<RigaTrovata> r
+            = TrovaRigaCodice({QStringLiteral("TabProvincie"), QStringLiteral("Codice")}, codice, {QStringLiteral("Descrizione")}))
+            return ProvinciaNominata{r->codice.chiave, r->valori.value(0).toString()};
+    } catch (const ErroreDati&) {
+    }
     return std::nullopt;
 }
 

@@ -45,9 +45,14 @@ Esito SalvaLocalita(const RigaLocalita& riga);
 // Removes the row of that key (none: nothing to do).
 Esito EliminaLocalita(const QString& localita, const QString& cap);
 
-// The name of a province code of TabProvincie; none when missing or the
-// table cannot be read.
-std::optional<QString> DescrizioneProvincia(const QString& codice);
+// The province row of TabProvincie a code names by the code rule (a key
+// stored with blanks is its own row beside its twins): its stored key and
+// its name; none when no row is that code or the table cannot be read.
+struct ProvinciaNominata {
+    QString chiave;
+    QString descrizione;
+};
+std::optional<ProvinciaNominata> CercaProvincia(const QString& codice);
 
 // The twenty regions, code (three letters) then name.
 struct Regione {

@@ -14,6 +14,8 @@
 #include "clients/Localita.h"
 #include "clients/ui/AggLocalita.h"
 #include "clients/ui/GesLocalita.h"
+#include "support/RigheEsatte.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 
@@ -194,6 +196,61 @@ TEST_F(LocalitaTest, TheEditorInsertsStepsAndReportsAFailedSave)
     EXPECT_EQ(editor->Cod1()->text(), QStringLiteral("ROMA"));
     editor->Muoviti_Click(1);
     EXPECT_EQ(editor->Cod1()->text(), QStringLiteral("MILANO"));
+}
+
+
+// A province stored in two shapes ("QQ" beside its twin "QQ ") or alone with
+// a blank before it (" WW"): the town editor shows the town's own row, takes
+// a province typed by the row it names, and a confirm with nothing changed
+// leaves the town's row as it was.
+TEST_F(LocalitaTest, TheEditorKeepsTheProvinceRowTheTownNames)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabProvincie (Codice, Descrizione) VALUES"
+                                         " ('QQ', 'QU PIANA'), ('QQ ', 'QU SPAZIO'), (' WW', 'VU PRIMA')")));
+    struct Caso {
+        const char* memorizzata;   // the town's province when it opens
+        const char* digitata;      // typed key by key, then left (nullptr: left as loaded)
+        const char* attesa;        // the row the box holds and the town stores
+        const char* descrizione;
+    };
+    const Caso casi[] = {
+        {"QQ ", nullptr, "QQ ", "QU SPAZIO"},
+        {"QQ", nullptr, "QQ", "QU PIANA"},
+        {" WW", nullptr, " WW", "VU PRIMA"},
+        {"QQ ", "ww", " WW", "VU PRIMA"},
+        {" WW", "qq", "QQ", "QU PIANA"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string("province \"") + c.memorizzata + "\", " + (c.digitata ? std::string("typed \"") + c.digitata + "\"" : std::string("left as loaded")));
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT OR REPLACE INTO LOCALITA (LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione)"
+                                             " VALUES ('GEMELLA', '11111', ?, '011', 'PIE')"),
+                              {QString::fromLatin1(c.memorizzata)}));
+        const QStringList riga = prova::righeEsatte(QStringLiteral("LOCALITA"), QStringLiteral("LocLocalita = 'GEMELLA'"), {});
+        apriEditor();
+        prova::scrivi(editor->Cod1(), QStringLiteral("GEMELLA"));
+        prova::tab(editor->Cod1());
+        ASSERT_EQ(editor->windowTitle(), QStringLiteral("VARIAZIONE LOCALITA'"));
+        EXPECT_EQ(editor->Btxt(2)->text().toStdString(), c.memorizzata);
+        if (c.digitata) {
+            editor->Btxt(2)->setFocus(Qt::TabFocusReason);
+            prova::riscrivi(editor->Btxt(2), QString::fromLatin1(c.digitata));
+        } else {
+            editor->Btxt(2)->setFocus(Qt::TabFocusReason);
+        }
+        prova::tab(editor->Btxt(2));
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList());
+        EXPECT_EQ(editor->Btxt(2)->text().toStdString(), c.attesa);
+        EXPECT_EQ(editor->DesProv()->text().toStdString(), c.descrizione);
+        QTest::mouseClick(editor->Cmdv(1), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || LocProvincia || ']' FROM LOCALITA WHERE LocLocalita = 'GEMELLA'")).toString().toStdString(),
+                  "[" + std::string(c.attesa) + "]");
+        if (!c.digitata) {
+            EXPECT_EQ(prova::righeEsatte(QStringLiteral("LOCALITA"), QStringLiteral("LocLocalita = 'GEMELLA'"), {}), riga);
+        }
+        editor.reset();
+    }
 }
 
 } // namespace

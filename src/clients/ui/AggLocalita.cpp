@@ -17,6 +17,7 @@
 #include "clients/ui/GesLocalita.h"
 #include "core/Impostazioni.h"
 #include "core/StatoCore.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/TastiFunzione.h"
@@ -286,9 +287,11 @@ void AggLocalita::MostraLocalita(const RigaLocalita& r)
     const int regione = m_combo1->findText(ConvertiRegione(1, r.regione));
     m_combo1->setCurrentIndex(regione > 0 ? regione : 0);
     m_btxt[1]->setText(r.cap.trimmed());
-    m_btxt[2]->setText(r.provincia.trimmed());
-    if (const std::optional<QString> d = DescrizioneProvincia(r.provincia))
-        m_desProv->setText(*d);
+    // The province as stored, blanks included: the row the town names
+    // beside a twin of another shape.
+    MettiChiave(m_btxt[2], r.provincia.trimmed().isEmpty() ? QString() : r.provincia);
+    if (const std::optional<ProvinciaNominata> p = CercaProvincia(r.provincia))
+        m_desProv->setText(p->descrizione);
     m_btxt[3]->setText(r.prefisso.trimmed().isEmpty() ? QStringLiteral(" ") : r.prefisso.trimmed());
     for (int i : {1, 2, 3})
         m_cmdv[size_t(i)]->show();
@@ -305,11 +308,15 @@ void AggLocalita::ControllaCampoLocalita(int i)
         if (!t.isEmpty() && t.size() < 5)
             s.giI = 1;
     } else if (i == 2) {
-        const std::optional<QString> d = DescrizioneProvincia(m_btxt[2]->text());
-        if (!d)
+        // The box keeps the key of the row its text names (" WW" for "ww"
+        // when only that shape is stored): the town stores that row.
+        const std::optional<ProvinciaNominata> p = CercaProvincia(m_btxt[2]->text());
+        if (!p) {
             s.giI = 2;
-        else
-            m_desProv->setText(*d);
+        } else {
+            MettiChiave(m_btxt[2], p->chiave);
+            m_desProv->setText(p->descrizione);
+        }
     }
 }
 
@@ -341,7 +348,7 @@ void AggLocalita::RicercaCampoLocalita()
         sc.gsCodiceScelto = m_btxt[2]->text().trimmed();
         if (menuHooks().apriGesTabel && menuHooks().apriGesTabel(this, QStringLiteral("TabProvincie"))
             && !sc.gsCodiceScelto.trimmed().isEmpty()) {
-            m_btxt[2]->setText(sc.gsCodiceScelto);
+            MettiChiave(m_btxt[2], sc.gsCodiceScelto);
             m_desProv->setText(sc.gsDescrizioneScelta);
         }
     }
