@@ -12,6 +12,13 @@ namespace vestra {
 
 namespace {
 
+// A code table's stored key, as held: a twin stored with blanks is a row of
+// its own.
+QString chiave(const QString& t)
+{
+    return t.trimmed().isEmpty() ? QStringLiteral(" ") : t;
+}
+
 const QString kErroreScrittura = QStringLiteral("Errore in scrittura: operazione impossibile");
 
 QString oSpazio(const QString& t, int larghezza = -1)
@@ -56,12 +63,12 @@ Esito ConfermaCollegato(const RecClienteCollegato& c, const ColonneScritte& colo
                               oSpazio(c.CliIndirizzo, 35),
                               oSpazio(c.CliLocalita, 35),
                               oSpazio(c.CliCap, 5),
-                              oSpazio(c.CliProvincia, 3),
+                              chiave(c.CliProvincia),
                               oSpazio(c.CliPartitaIva, 11),
                               oSpazio(c.CliCodiceFiscale, 16),
                               sesso,
                               oSpazio(c.CliNatoA, 35),
-                              oSpazio(c.CliNatoProv, 3),
+                              chiave(c.CliNatoProv),
                               std::round(c.CliNatoIl),
                               oSpazio(c.CliNote),
                               oSpazio(c.CliTipoCollegamento)};

@@ -17,6 +17,7 @@
 #include "app/LibroNuovo.h"
 #include "app/ScelteCodici.h"
 #include "clients/ui/GesCli.h"
+#include "clients/ui/GesCliC.h"
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/products/ui/GesProd.h"
 #include "movements/ui/ChkMov.h"
@@ -958,6 +959,116 @@ TEST_F(CodiciDallaCornice, TheClientsProvinceAndNationNameTheirStoredRow)
                     riga);
             }
         }
+}
+
+
+// The same for a person linked to a client ("ANAGR. CO&LLEGATE" >
+// "&Collegati" in the standard edition's client editor): the provinces of
+// the address and of the birth place, picked by F4, left as loaded or
+// typed, are the rows the person stores.
+TEST_F(CodiciDallaCornice, TheLinkedPersonsProvincesNameTheirStoredRow)
+{
+    guardia();
+    constexpr int kCollegato = 990;
+    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
+                                     " ('QQ ', 'QU SPAZIO'), (' WW', 'VU PRIMA')" }));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliTipoCollegamento)"
+                                         " VALUES (?, ?, 'COLLEGATO GEMELLO', ' ')"),
+        { kCollegato, kCliente }));
+    const QString rete = impostazioni().gsCodiceRete;
+    const auto rimetti = qScopeGuard([rete] { modificaImpostazioni().gsCodiceRete = rete; });
+    modificaImpostazioni().gsCodiceRete.clear();
+    struct Caso {
+        int casella;
+        const char* colonna;
+        const char* memorizzato;
+        const char* scelto; // picked with F4 (nullptr: none)
+        const char* digitato; // else typed key by key (nullptr: left as loaded)
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        { 9, "CliProvincia", "", "QQ ", nullptr, "QQ " },
+        { 9, "CliProvincia", "QQ ", "QQ", nullptr, "QQ" },
+        { 9, "CliProvincia", "", " WW", nullptr, " WW" },
+        { 9, "CliProvincia", "QQ ", nullptr, nullptr, "QQ " },
+        { 9, "CliProvincia", " WW", nullptr, nullptr, " WW" },
+        { 9, "CliProvincia", "QQ", nullptr, nullptr, "QQ" },
+        { 9, "CliProvincia", "QQ ", nullptr, "ww", " WW" },
+        { 11, "CliNatoProv", "QQ", "QQ ", nullptr, "QQ " },
+        { 11, "CliNatoProv", " WW", nullptr, nullptr, " WW" },
+        { 11, "CliNatoProv", "QQ ", nullptr, nullptr, "QQ " },
+        { 11, "CliNatoProv", "QQ", nullptr, "ww", " WW" },
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string(k.colonna) + " \"" + k.memorizzato + "\", "
+            + (k.scelto ? std::string("F4 \"") + k.scelto + "\""
+                        : k.digitato ? std::string("typed \"") + k.digitato + "\"" : std::string("left as loaded")));
+        msgbox_script::clear();
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE CliCollegati SET %1 = ? WHERE CliCodice = ?").arg(QLatin1String(k.colonna)),
+            { QString::fromLatin1(k.memorizzato), kCollegato }));
+        const QStringList riga
+            = prova::righeEsatte(QStringLiteral("CliCollegati"), QStringLiteral("CliCodice = ?"), { kCollegato });
+        bool editore = false, collegati = false;
+        quandoApre<GesCli>(
+            [&](GesCli* g) {
+                ASSERT_TRUE(g->standard());
+                prova::scrivi(g->Txt(0), QString::number(kCliente));
+                prova::tab(g->Txt(0));
+                ASSERT_TRUE(prova::finche([g] { return g->CmdI(0)->isVisible(); })) << messaggi().toStdString();
+                quandoApre<GesCliC>(
+                    [&](GesCliC* w) {
+                        ASSERT_TRUE(prova::finche([w] { return w->Txt(0)->hasFocus(); }));
+                        prova::scrivi(w->Txt(0), QString::number(kCollegato));
+                        prova::tab(w->Txt(0));
+                        ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->text() == QStringLiteral("&CONFERMA"); }))
+                            << messaggi().toStdString();
+                        auto* casella = qobject_cast<QLineEdit*>(w->Txt(k.casella));
+                        ASSERT_NE(casella, nullptr);
+                        EXPECT_EQ(casella->text().toStdString(), k.memorizzato) << "not the row loaded";
+                        if (k.scelto) {
+                            ASSERT_TRUE(scegliConF4(w, casella, QString::fromLatin1(k.scelto))) << "no look-up";
+                            EXPECT_EQ(casella->text().toStdString(), k.scelto) << "not the row picked";
+                        }
+                        if (k.digitato) {
+                            clic(casella);
+                            prova::riscrivi(casella, QString::fromLatin1(k.digitato));
+                        }
+                        clic(casella);
+                        prova::tab(casella);
+                        prova::calma();
+                        EXPECT_EQ(casella->text().toStdString(), k.atteso) << "not the row named";
+                        EXPECT_EQ(messaggi().toStdString(), "");
+                        premi(w, QStringLiteral("&CONFERMA"));
+                        prova::calma();
+                        if (w->isVisible())
+                            esci(w);
+                    },
+                    &collegati, g);
+                premi(g, QStringLiteral("ANAGR. CO&LLEGATE"));
+                premi(g, QStringLiteral("&Collegati"));
+                attivazioniDate();
+                if (g->isVisible())
+                    esci(g);
+            },
+            &editore);
+        menu(ck, { QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica") });
+        attivazioniDate();
+        prova::calma();
+        ASSERT_TRUE(editore) << "no client editor from the check";
+        ASSERT_TRUE(collegati) << "no linked-person editor from the client editor";
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || %1 || ']' FROM CliCollegati WHERE CliCodice = ?")
+                                  .arg(QLatin1String(k.colonna)),
+                      { kCollegato })
+                      .toString()
+                      .toStdString(),
+            "[" + std::string(k.atteso) + "]");
+        if (!k.scelto && !k.digitato) {
+            EXPECT_EQ(prova::righeEsatte(QStringLiteral("CliCollegati"), QStringLiteral("CliCodice = ?"), { kCollegato }),
+                riga);
+        }
+    }
 }
 
 } // namespace

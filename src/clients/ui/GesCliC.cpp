@@ -24,6 +24,7 @@
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/db/Clienti.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/StatoFinestre.h"
@@ -372,6 +373,10 @@ void GesCliC::CaricaCollegato()
                               c.CliLocalita,      c.CliProvincia,  c.CliNatoA,  c.CliNatoProv};
     for (int i = 0; i < 9; ++i)
         impostaTesto(3 + i, testi[i].trimmed());
+    // The provinces as stored, blanks included: the row the person names
+    // beside a twin of another shape.
+    for (const int i : {9, 11})
+        MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(i)]), testi[i - 3].trimmed().isEmpty() ? QString() : testi[i - 3]);
     const std::array<QString, 3> nascita = CaselleDaGiorno(std::round(c.CliNatoIl));
     for (int k = 0; k < 3; ++k)
         impostaTesto(12 + k, nascita[size_t(k)]);

@@ -22,6 +22,7 @@
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
 #include "core/db/Clienti.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/StatoFinestre.h"
@@ -205,6 +206,9 @@ void GesCliC::ControllaCampoCollegato(int i)
         statoCore().gsCodiceScelto = testo(i);
         if (CaricaDescrizioneCodice(0).mancante)
             return;
+        // The box holds the key of the row its text names: the person
+        // stores that row.
+        TieniChiaveLetta(qobject_cast<QLineEdit*>(m_txt[size_t(i)]), QStringLiteral("TabProvincie"));
     } else if (i == 12 || i == 13) {
         if (ValoreNumerico(t) > (i == 12 ? 31 : 12))
             return;
@@ -278,8 +282,10 @@ void GesCliC::ApriRicercaCampo()
         sc.gsNomeTabella = QStringLiteral("TabProvincie");
         if (menuHooks().apriGesTabel && menuHooks().apriGesTabel(this, QStringLiteral("TabProvincie"))) {
             finestra = true;
+            // The row picked, by its stored key: a twin stored with blanks
+            // is a row of its own.
             if (!sc.gsCodiceScelto.trimmed().isEmpty())
-                impostaTesto(f, sc.gsCodiceScelto.trimmed());
+                MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(f)]), sc.gsCodiceScelto);
         }
     }
     sf.gfCampoGestito = false;
@@ -298,8 +304,11 @@ void GesCliC::ScegliLocalita(int casella)
         impostaTesto(casella, st.gsLocalita.trimmed());
     if (casella < 10 && !st.gsCap.trimmed().isEmpty())
         impostaTesto(casella - 1, st.gsCap.trimmed());
-    if (!st.gsProvincia.trimmed().isEmpty())
-        impostaTesto(casella + 1, st.gsProvincia.trimmed());
+    // The town's province as the key of the province row it names.
+    if (!st.gsProvincia.trimmed().isEmpty()) {
+        impostaTesto(casella + 1, st.gsProvincia);
+        TieniChiaveLetta(qobject_cast<QLineEdit*>(m_txt[size_t(casella + 1)]), QStringLiteral("TabProvincie"));
+    }
     st.gsCap = cap;
     st.gsLocalita = localita;
     st.gsProvincia = provincia;

@@ -167,7 +167,7 @@ void GesCli::tieniChiave(int i)
 {
     // The box holds the key of the row its text names (" Y" for "Y" when
     // only that shape is stored): the client stores that row.
-    impostaChiave(i, CodiceLetto(tabellaDellaCasella(i), QStringLiteral("Codice"), testo(i)));
+    TieniChiaveLetta(qobject_cast<QLineEdit*>(m_txt[size_t(i)]), tabellaDellaCasella(i));
 }
 
 bool GesCli::identificativoLibero(int i)

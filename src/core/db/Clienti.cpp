@@ -229,12 +229,12 @@ Esito CaricaClienteCollegato(int codice)
         c.CliIndirizzo = testo(rs, "CliIndirizzo", 35);
         c.CliLocalita = testo(rs, "CliLocalita", 35);
         c.CliCap = testo(rs, "CliCap", 5);
-        c.CliProvincia = testo(rs, "CliProvincia", 3);
+        c.CliProvincia = testo(rs, "CliProvincia");
         c.CliPartitaIva = testo(rs, "CliPartitaIva", 11);
         c.CliCodiceFiscale = testo(rs, "CliCodiceFiscale", 16);
         c.CliSesso = testo(rs, "CliSesso", 1);
         c.CliNatoA = testo(rs, "CliNatoA", 35);
-        c.CliNatoProv = testo(rs, "CliNatoProv", 3);
+        c.CliNatoProv = testo(rs, "CliNatoProv");
         c.CliNatoIl = numero(rs, "CliNatoIl");
         c.CliNote = testo(rs, "CliNote").trimmed();
         c.CliTipoCollegamento = testo(rs, "CliTipoCollegamento").trimmed();

@@ -1,5 +1,7 @@
 #include "core/ui/CasellaCodice.h"
 
+#include "core/CodiciTabelle.h"
+
 #include <QLineEdit>
 
 namespace vestra {
@@ -11,6 +13,12 @@ void MettiChiave(QLineEdit* casella, const QString& chiave)
     if (chiave.size() > casella->maxLength())
         casella->setMaxLength(int(chiave.size()));
     casella->setText(chiave);
+}
+
+void TieniChiaveLetta(QLineEdit* casella, const QString& tabella)
+{
+    if (casella && !casella->text().trimmed().isEmpty())
+        MettiChiave(casella, CodiceLetto(tabella, QStringLiteral("Codice"), casella->text()));
 }
 
 } // namespace vestra
