@@ -12,12 +12,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableWidget>
 
 #include "agenda/ui/AggAzion.h"
 #include "app/LibroNuovo.h"
 #include "app/ScelteCodici.h"
 #include "clients/ui/GesCli.h"
 #include "clients/ui/GesCliC.h"
+#include "clients/ui/GesLocalita.h"
 #include "mandates/products/ui/GesCategorie.h"
 #include "mandates/products/ui/GesProd.h"
 #include "movements/ui/ChkMov.h"
@@ -961,6 +963,72 @@ TEST_F(CodiciDallaCornice, TheClientsProvinceAndNationNameTheirStoredRow)
         }
 }
 
+
+// A town picked in the client editor (F4 in the town box) brings its
+// province: the box holds the key of the province row the town's code
+// names, and the client stores that row ("ww" names " WW", stored alone).
+TEST_F(CodiciDallaCornice, TheTownPickedBringsTheProvinceRowItNames)
+{
+    guardia();
+    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
+                                     " ('QQ ', 'QU SPAZIO'), (' WW', 'VU PRIMA')",
+        "INSERT INTO LOCALITA (LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione) VALUES"
+        " ('ZZPAESE PRIMA', '11111', 'ww', '011', 'PIE'), ('ZZPAESE PIANO', '22222', 'QQ', '011', 'PIE')" }));
+    const struct {
+        const char* paese;
+        const char* provincia;
+    } casi[] = { { "ZZPAESE PRIMA", " WW" }, { "ZZPAESE PIANO", "QQ" } };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.paese);
+        msgbox_script::clear();
+        bool editore = false;
+        quandoApre<GesCli>(
+            [&](GesCli* w) {
+                prova::scrivi(w->Txt(0), QString::number(kCliente));
+                prova::tab(w->Txt(0));
+                ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); })) << messaggi().toStdString();
+                auto* paese = qobject_cast<QLineEdit*>(w->Txt(8));
+                ASSERT_NE(paese, nullptr);
+                bool scelta = false;
+                quandoApre<GesLocalita>(
+                    [&](GesLocalita* l) {
+                        int riga = -1;
+                        ASSERT_TRUE(prova::finche([&] {
+                            for (int r = 1; r < l->Grid1()->rowCount(); ++r)
+                                if (l->Grid1()->item(r, 0) && l->Grid1()->item(r, 0)->text().trimmed() == QLatin1String(k.paese))
+                                    riga = r;
+                            return riga > 0;
+                        })) << "town not listed";
+                        const QRect cella = l->Grid1()->visualRect(l->Grid1()->model()->index(riga, 0));
+                        doppioClic(l->Grid1()->viewport(), cella.center());
+                        prova::calma();
+                    },
+                    &scelta, w);
+                clic(paese);
+                prova::riscrivi(paese, QStringLiteral("ZZPAESE"));
+                prova::tasto(paese, Qt::Key_F4);
+                prova::calma();
+                ASSERT_TRUE(scelta) << "no town picker";
+                EXPECT_EQ(paese->text().trimmed().toStdString(), k.paese);
+                EXPECT_EQ(qobject_cast<QLineEdit*>(w->Txt(9))->text().toStdString(), k.provincia);
+                premi(w, QStringLiteral("&CONFERMA"));
+                prova::calma();
+                EXPECT_TRUE(messaggi().endsWith(QStringLiteral(" REGISTRATO"))) << messaggi().toStdString();
+                if (w->isVisible())
+                    esci(w);
+            },
+            &editore);
+        menu(ck, { QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica") });
+        ASSERT_TRUE(editore) << "no client editor from the check";
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || CliProvincia || ']' FROM Clienti WHERE CliCodice = ?"),
+                          { kCliente })
+                      .toString()
+                      .toStdString(),
+            "[" + std::string(k.provincia) + "]");
+    }
+}
 
 // The same for a person linked to a client ("ANAGR. CO&LLEGATE" >
 // "&Collegati" in the standard edition's client editor): the provinces of
