@@ -112,6 +112,51 @@ protected:
         EXPECT_TRUE(editore) << "no product editor from the movement list";
     }
 
+    // The client editor from the check ("Varie..." > "Gestione Anagrafica"):
+    // the check holds no client, so the editor opens on a new one and the
+    // book's client's code is typed (opened on the check's client it only
+    // shows). `passo` runs on his record, then "&CONFERMA" stores it.
+    static void nelCliente(CkPersCl* ck, const std::function<void(GesCli*)>& passo)
+    {
+        ASSERT_TRUE(ck->Txt(1)->text().trimmed().isEmpty());
+        const QString nome = db().scalar(QStringLiteral("SELECT TRIM(CliRagsoc) FROM Clienti WHERE CliCodice = ?"),
+                                     { kCliente })
+                                 .toString();
+        bool editore = false;
+        quandoApre<GesCli>(
+            [&](GesCli* w) {
+                auto* codice = qobject_cast<QLineEdit*>(w->Txt(0));
+                ASSERT_TRUE(codice && codice->isEnabled()) << "the editor is not on a new client";
+                prova::scrivi(codice, QString::number(kCliente));
+                prova::tab(codice);
+                ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); })) << messaggi().toStdString();
+                passo(w);
+                if (::testing::Test::HasFatalFailure()) {
+                    esci(w);
+                    return;
+                }
+                premi(w, QStringLiteral("&CONFERMA"));
+                prova::calma();
+                EXPECT_EQ(messaggi().toStdString(),
+                    "CLIENTE " + std::to_string(kCliente) + " - " + nome.toStdString() + " REGISTRATO");
+                if (w->isVisible())
+                    esci(w);
+            },
+            &editore);
+        menu(ck, { QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica") });
+        EXPECT_TRUE(editore) << "no client editor from the check";
+    }
+
+    // A stored text with its blanks shown: "[QQ ]".
+    static std::string memorizzato(const QString& tabella, const char* colonna, int codice, const char* chiave)
+    {
+        return db().scalar(QStringLiteral("SELECT '[' || %1 || ']' FROM %2 WHERE %3 = ?")
+                               .arg(QLatin1String(colonna), tabella, QLatin1String(chiave)),
+                       { codice })
+            .toString()
+            .toStdString();
+    }
+
     // The row stored as `prima` ("PRIMA RIGA") and, when given, its twin
     // `seconda` ("SECONDA RIGA"), by `inserimento` (binds: code, description).
     static void coppia(const QString& inserimento, const char* prima, const char* seconda)
@@ -182,71 +227,42 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
         { "Z ", nullptr, "IPSILON PRIMA", "y", " Y" },
         { " Y", nullptr, "ZETA PIANO", "z", "Z" },
     };
-    // The check holds no client: the editor opens on a new one, where the
-    // client's code is typed (opened on the check's client it only shows).
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
-    ASSERT_TRUE(ck->Txt(1)->text().trimmed().isEmpty());
-    const QString nomeCliente
-        = db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), { kCliente })
-              .toString()
-              .trimmed();
     for (const CasoCliente& k : casiCliente) {
-        const QString memorizzato = QString::fromLatin1(k.memorizzato);
-        const QString atteso = k.scelto ? QString::fromLatin1(k.scelto) : memorizzato;
+        const QString memorizzata = QString::fromLatin1(k.memorizzato);
+        const QString atteso = k.scelto ? QString::fromLatin1(k.scelto) : memorizzata;
         SCOPED_TRACE(std::string("client's relation \"") + k.memorizzato + "\", "
             + (k.scelto ? std::string("F4 \"") + k.scelto + "\"" : std::string("left as loaded")));
         msgbox_script::clear();
         ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET CliRelazione = ? WHERE CliCodice = ?"),
-            { memorizzato, kCliente }));
+            { memorizzata, kCliente }));
         const QStringList riga
             = prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), { kCliente });
-        bool editore = false;
-        quandoApre<GesCli>(
-            [&](GesCli* w) {
-                auto* codice = qobject_cast<QLineEdit*>(w->Txt(0));
-                ASSERT_TRUE(codice && codice->isEnabled()) << "the editor is not on a new client";
-                prova::scrivi(codice, QString::number(kCliente));
-                prova::tab(codice);
-                ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); }))
-                    << messaggi().toStdString();
-                // The map's codes come after the other boxes of the edition.
-                auto* casella = qobject_cast<QLineEdit*>(w->Txt(w->standard() ? 32 : 29));
-                ASSERT_NE(casella, nullptr);
-                if (!casella->isVisible())
-                    clic(w->cmdMappa());
-                ASSERT_TRUE(prova::finche([casella] { return casella->isVisible(); })) << "box not shown";
-                if (k.scelto) {
-                    ASSERT_TRUE(scegliConF4(w, casella, atteso)) << "no look-up";
-                }
-                EXPECT_EQ(casella->text().toStdString(), atteso.toStdString()) << "not the row picked";
-                if (k.digitato) {
-                    clic(casella);
-                    prova::riscrivi(casella, QString::fromLatin1(k.digitato));
-                }
-                // The box left as a user leaves it: the code is taken.
-                prova::tab(casella);
-                prova::calma();
-                auto* etichetta = w->findChild<QLabel*>(QStringLiteral("lbCliTab(0)"));
-                ASSERT_NE(etichetta, nullptr);
-                EXPECT_EQ(etichetta->text().trimmed().toStdString(), k.descrizione);
-                EXPECT_EQ(messaggi().toStdString(), "");
-                premi(w, QStringLiteral("&CONFERMA"));
-                prova::calma();
-                EXPECT_EQ(messaggi().toStdString(),
-                    "CLIENTE " + std::to_string(kCliente) + " - " + nomeCliente.toStdString()
-                        + " REGISTRATO");
-                if (w->isVisible())
-                    esci(w);
-            },
-            &editore);
-        menu(ck, { QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica") });
-        ASSERT_TRUE(editore) << "no client editor from the check";
-        EXPECT_EQ(
-            db().scalar(QStringLiteral("SELECT '[' || CliRelazione || ']' FROM Clienti WHERE CliCodice = ?"),
-                    { kCliente })
-                .toString()
-                .toStdString(),
+        nelCliente(ck, [&](GesCli* w) {
+            // The map's codes come after the other boxes of the edition.
+            auto* casella = qobject_cast<QLineEdit*>(w->Txt(w->standard() ? 32 : 29));
+            ASSERT_NE(casella, nullptr);
+            if (!casella->isVisible())
+                clic(w->cmdMappa());
+            ASSERT_TRUE(prova::finche([casella] { return casella->isVisible(); })) << "box not shown";
+            if (k.scelto) {
+                ASSERT_TRUE(scegliConF4(w, casella, atteso)) << "no look-up";
+            }
+            EXPECT_EQ(casella->text().toStdString(), atteso.toStdString()) << "not the row picked";
+            if (k.digitato) {
+                clic(casella);
+                prova::riscrivi(casella, QString::fromLatin1(k.digitato));
+            }
+            // The box left as a user leaves it: the code is taken.
+            prova::tab(casella);
+            prova::calma();
+            auto* etichetta = w->findChild<QLabel*>(QStringLiteral("lbCliTab(0)"));
+            ASSERT_NE(etichetta, nullptr);
+            EXPECT_EQ(etichetta->text().trimmed().toStdString(), k.descrizione);
+            EXPECT_EQ(messaggi().toStdString(), "");
+        });
+        EXPECT_EQ(memorizzato(QStringLiteral("Clienti"), "CliRelazione", kCliente, "CliCodice"),
             "[" + std::string(k.salvato ? k.salvato : atteso.toLatin1().constData()) + "]");
         // Left as loaded: the confirm stores nothing new.
         if (!k.scelto && !k.digitato) {
@@ -903,59 +919,40 @@ TEST_F(CodiciDallaCornice, TheClientsProvinceAndNationNameTheirStoredRow)
             const auto forma = [&c](Forma f) {
                 return QString::fromLatin1(f == Piano ? c.piano : f == Spazio ? c.spazio : f == Prima ? c.prima : "");
             };
-            const QString memorizzato = forma(k.memorizzato);
+            const QString memorizzata = forma(k.memorizzato);
             const QString atteso = forma(k.digitato != Nessuna ? k.digitato : k.scelto != Nessuna ? k.scelto : k.memorizzato);
             SCOPED_TRACE(std::string(c.standard ? "standard" : "network") + " edition, " + c.colonna + " \""
-                + memorizzato.toStdString() + "\", "
+                + memorizzata.toStdString() + "\", "
                 + (k.scelto != Nessuna ? "F4 \"" + forma(k.scelto).toStdString() + "\""
                        : k.digitato != Nessuna ? "typed \"" + forma(k.digitato).toStdString() + "\""
                                                : std::string("left as loaded")));
             msgbox_script::clear();
             modificaImpostazioni().gsCodiceRete = c.standard ? QString() : rete;
             ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET %1 = ? WHERE CliCodice = ?").arg(QLatin1String(c.colonna)),
-                { memorizzato, kCliente }));
+                { memorizzata, kCliente }));
             const QStringList riga
                 = prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), { kCliente });
-            bool editore = false;
-            quandoApre<GesCli>(
-                [&](GesCli* w) {
-                    ASSERT_EQ(w->standard(), c.standard);
-                    auto* codice = qobject_cast<QLineEdit*>(w->Txt(0));
-                    ASSERT_TRUE(codice && codice->isEnabled()) << "the editor is not on a new client";
-                    prova::scrivi(codice, QString::number(kCliente));
-                    prova::tab(codice);
-                    ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); })) << messaggi().toStdString();
-                    auto* casella = qobject_cast<QLineEdit*>(w->Txt(c.indice));
-                    ASSERT_NE(casella, nullptr);
-                    ASSERT_TRUE(prova::finche([casella] { return casella->isVisible(); })) << "box not shown";
-                    EXPECT_EQ(casella->text().toStdString(), memorizzato.toStdString()) << "not the row loaded";
-                    if (k.scelto != Nessuna) {
-                        ASSERT_TRUE(scegliConF4(w, casella, forma(k.scelto))) << "no look-up";
-                        EXPECT_EQ(casella->text().toStdString(), forma(k.scelto).toStdString()) << "not the row picked";
-                    }
-                    if (k.digitato != Nessuna) {
-                        clic(casella);
-                        prova::riscrivi(casella, forma(k.digitato).trimmed().toLower());
-                    }
-                    prova::tab(casella);
-                    prova::calma();
-                    EXPECT_EQ(casella->text().toStdString(), atteso.toStdString()) << "not the row named";
-                    EXPECT_EQ(messaggi().toStdString(), "");
-                    premi(w, QStringLiteral("&CONFERMA"));
-                    prova::calma();
-                    EXPECT_TRUE(messaggi().endsWith(QStringLiteral(" REGISTRATO"))) << messaggi().toStdString();
-                    if (w->isVisible())
-                        esci(w);
-                },
-                &editore);
-            menu(ck, { QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica") });
-            ASSERT_TRUE(editore) << "no client editor from the check";
-            EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || %1 || ']' FROM Clienti WHERE CliCodice = ?")
-                                      .arg(QLatin1String(c.colonna)),
-                          { kCliente })
-                          .toString()
-                          .toStdString(),
-                "[" + (atteso.isEmpty() ? std::string(" ") : atteso.toStdString()) + "]");
+            nelCliente(ck, [&](GesCli* w) {
+                ASSERT_EQ(w->standard(), c.standard);
+                auto* casella = qobject_cast<QLineEdit*>(w->Txt(c.indice));
+                ASSERT_NE(casella, nullptr);
+                ASSERT_TRUE(prova::finche([casella] { return casella->isVisible(); })) << "box not shown";
+                EXPECT_EQ(casella->text().toStdString(), memorizzata.toStdString()) << "not the row loaded";
+                if (k.scelto != Nessuna) {
+                    ASSERT_TRUE(scegliConF4(w, casella, forma(k.scelto))) << "no look-up";
+                    EXPECT_EQ(casella->text().toStdString(), forma(k.scelto).toStdString()) << "not the row picked";
+                }
+                if (k.digitato != Nessuna) {
+                    clic(casella);
+                    prova::riscrivi(casella, forma(k.digitato).trimmed().toLower());
+                }
+                prova::tab(casella);
+                prova::calma();
+                EXPECT_EQ(casella->text().toStdString(), atteso.toStdString()) << "not the row named";
+                EXPECT_EQ(messaggi().toStdString(), "");
+            });
+            EXPECT_EQ(memorizzato(QStringLiteral("Clienti"), c.colonna, kCliente, "CliCodice"),
+                "[" + atteso.toStdString() + "]");
             if (k.scelto == Nessuna && k.digitato == Nessuna) {
                 EXPECT_EQ(prova::righeEsatte(QStringLiteral("Clienti"), QStringLiteral("CliCodice = ?"), { kCliente }),
                     riga);
@@ -983,49 +980,34 @@ TEST_F(CodiciDallaCornice, TheTownPickedBringsTheProvinceRowItNames)
     for (const auto& k : casi) {
         SCOPED_TRACE(k.paese);
         msgbox_script::clear();
-        bool editore = false;
-        quandoApre<GesCli>(
-            [&](GesCli* w) {
-                prova::scrivi(w->Txt(0), QString::number(kCliente));
-                prova::tab(w->Txt(0));
-                ASSERT_TRUE(prova::finche([w] { return w->CmdI(0)->isVisible(); })) << messaggi().toStdString();
-                auto* paese = qobject_cast<QLineEdit*>(w->Txt(8));
-                ASSERT_NE(paese, nullptr);
-                bool scelta = false;
-                quandoApre<GesLocalita>(
-                    [&](GesLocalita* l) {
-                        int riga = -1;
-                        ASSERT_TRUE(prova::finche([&] {
-                            for (int r = 1; r < l->Grid1()->rowCount(); ++r)
-                                if (l->Grid1()->item(r, 0) && l->Grid1()->item(r, 0)->text().trimmed() == QLatin1String(k.paese))
-                                    riga = r;
-                            return riga > 0;
-                        })) << "town not listed";
-                        const QRect cella = l->Grid1()->visualRect(l->Grid1()->model()->index(riga, 0));
-                        doppioClic(l->Grid1()->viewport(), cella.center());
-                        prova::calma();
-                    },
-                    &scelta, w);
-                clic(paese);
-                prova::riscrivi(paese, QStringLiteral("ZZPAESE"));
-                prova::tasto(paese, Qt::Key_F4);
-                prova::calma();
-                ASSERT_TRUE(scelta) << "no town picker";
-                EXPECT_EQ(paese->text().trimmed().toStdString(), k.paese);
-                EXPECT_EQ(qobject_cast<QLineEdit*>(w->Txt(9))->text().toStdString(), k.provincia);
-                premi(w, QStringLiteral("&CONFERMA"));
-                prova::calma();
-                EXPECT_TRUE(messaggi().endsWith(QStringLiteral(" REGISTRATO"))) << messaggi().toStdString();
-                if (w->isVisible())
-                    esci(w);
-            },
-            &editore);
-        menu(ck, { QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica") });
-        ASSERT_TRUE(editore) << "no client editor from the check";
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || CliProvincia || ']' FROM Clienti WHERE CliCodice = ?"),
-                          { kCliente })
-                      .toString()
-                      .toStdString(),
+        nelCliente(ck, [&](GesCli* w) {
+            auto* paese = qobject_cast<QLineEdit*>(w->Txt(8));
+            ASSERT_NE(paese, nullptr);
+            bool scelta = false;
+            quandoApre<GesLocalita>(
+                [&](GesLocalita* l) {
+                    int riga = -1;
+                    ASSERT_TRUE(prova::finche([&] {
+                        for (int r = 1; r < l->Grid1()->rowCount(); ++r)
+                            if (l->Grid1()->item(r, 0)
+                                && l->Grid1()->item(r, 0)->text().trimmed() == QLatin1String(k.paese))
+                                riga = r;
+                        return riga > 0;
+                    })) << "town not listed";
+                    const QRect cella = l->Grid1()->visualRect(l->Grid1()->model()->index(riga, 0));
+                    doppioClic(l->Grid1()->viewport(), cella.center());
+                    prova::calma();
+                },
+                &scelta, w);
+            clic(paese);
+            prova::riscrivi(paese, QStringLiteral("ZZPAESE"));
+            prova::tasto(paese, Qt::Key_F4);
+            prova::calma();
+            ASSERT_TRUE(scelta) << "no town picker";
+            EXPECT_EQ(paese->text().trimmed().toStdString(), k.paese);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(w->Txt(9))->text().toStdString(), k.provincia);
+        });
+        EXPECT_EQ(memorizzato(QStringLiteral("Clienti"), "CliProvincia", kCliente, "CliCodice"),
             "[" + std::string(k.provincia) + "]");
     }
 }
@@ -1126,11 +1108,7 @@ TEST_F(CodiciDallaCornice, TheLinkedPersonsProvincesNameTheirStoredRow)
         prova::calma();
         ASSERT_TRUE(editore) << "no client editor from the check";
         ASSERT_TRUE(collegati) << "no linked-person editor from the client editor";
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT '[' || %1 || ']' FROM CliCollegati WHERE CliCodice = ?")
-                                  .arg(QLatin1String(k.colonna)),
-                      { kCollegato })
-                      .toString()
-                      .toStdString(),
+        EXPECT_EQ(memorizzato(QStringLiteral("CliCollegati"), k.colonna, kCollegato, "CliCodice"),
             "[" + std::string(k.atteso) + "]");
         if (!k.scelto && !k.digitato) {
             EXPECT_EQ(prova::righeEsatte(QStringLiteral("CliCollegati"), QStringLiteral("CliCodice = ?"), { kCollegato }),
