@@ -163,5 +163,78 @@ TEST_F(ChiaviDelleScelte, TheInterventionsEditorStepsThroughEveryRowAndListsEach
     EXPECT_EQ(editori, 1);
 }
 
+// The interventions editor's code box completes a typed prefix to the row
+// stored, whatever blanks surround its code: "C" with only " CALLS" and "CX "
+// stored opens " CALLS", and no new code "C" is offered; a confirm with
+// nothing changed stores nothing new. A prefix no code begins with still
+// offers the insert.
+TEST_F(ChiaviDelleScelte, TheInterventionsEditorCompletesATypedPrefixToTheRowStored)
+{
+    guardia();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES"
+                                         " (' CALLS', 'CHIAMATE PRIMA', 0), ('CX ', 'CX SPAZIO', 255),"
+                                         " ('VIS ', 'VISITA SPAZIO', 0)")));
+    riavvia();
+    guardia();
+    const auto catalogo = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT '[' || TbaCodice || ']' || TbaDescrizione || '/'"
+                                           " || COALESCE(TbaColore, 'NULL') FROM TabAzioni ORDER BY TbaCodice"));
+        while (q.next())
+            r << q.value(0).toString();
+        return r.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string prima = catalogo();
+
+    struct Caso {
+        const char* digitato;
+        const char* chiave;         // the row shown; nullptr: the insert is offered
+        const char* descrizione;
+        const char* pulsante;       // pressed once the row is shown
+    };
+    const Caso casi[] = {
+        {"C", " CALLS", "CHIAMATE PRIMA", "&CONFERMA"},
+        {"CA", " CALLS", "CHIAMATE PRIMA", "&ANNULLA"},
+        {"CX", "CX ", "CX SPAZIO", "&CONFERMA"},
+        {"V", "VIS ", "VISITA SPAZIO", "&CONFERMA"},
+        {"Q", nullptr, "", nullptr},
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+    int editori = 0;
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        negliAppuntamenti(sit, [&](QDialog* a) {
+            negliInterventi(a, [&](AggAzion* e) {
+                ++editori;
+                for (const Caso& c : casi) {
+                    SCOPED_TRACE(std::string("typed \"") + c.digitato + "\"");
+                    ASSERT_TRUE(prova::finche([e] { return e->Cod1()->isEnabled(); })) << "not in the search";
+                    const size_t mostrati = msgbox_script::shown().size();
+                    prova::riscrivi(e->Cod1(), QString::fromLatin1(c.digitato));
+                    prova::tab(e->Cod1());
+                    if (!c.chiave) {
+                        // The question answered as Enter: no, back to the search.
+                        EXPECT_TRUE(prova::finche([&] { return msgbox_script::shown().size() > mostrati; }));
+                        EXPECT_TRUE(messaggi().endsWith(QStringLiteral("INTERVENTO INESISTENTE: INSERISCI")))
+                            << messaggi().toStdString();
+                        continue;
+                    }
+                    EXPECT_TRUE(prova::finche([e] { return !e->Cod1()->isEnabled(); })) << "no row shown";
+                    EXPECT_EQ(msgbox_script::shown().size(), mostrati) << messaggi().toStdString();
+                    EXPECT_EQ(e->Cod1()->text().toStdString(), c.chiave);
+                    EXPECT_EQ(e->Btxt(1)->text().trimmed().toStdString(), c.descrizione);
+                    premi(e, QString::fromLatin1(c.pulsante));
+                    EXPECT_EQ(catalogo(), prima);
+                }
+                esci(e);
+            });
+        });
+    }));
+    EXPECT_EQ(editori, 1);
+    EXPECT_EQ(catalogo(), prima);
+}
+
 } // namespace
 } // namespace vestra::test
