@@ -71,14 +71,8 @@ int ContaAzioni()
 
 std::optional<RigaAzione> CercaAzione(const QString& prefisso)
 {
-    const QString p = prefisso.trimmed();
-    if (p.isEmpty())
-        return std::nullopt;
-    if (auto riga = TrovaCodice({kCatalogo, kColonnaCodice}, prefisso))
+    if (auto riga = TrovaCodiceCheInizia({kCatalogo, kColonnaCodice}, prefisso))
         return unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE TbaCodice = ? LIMIT 1"), {riga->chiave});
-    auto r = unaRiga(kSelezione + QStringLiteral("TabAzioni WHERE TbaCodice >= ? ORDER BY TbaCodice LIMIT 1"), {p});
-    if (r && r->TbaCodice.left(p.size()).compare(p, Qt::CaseInsensitive) == 0)
-        return r;
     return std::nullopt;
 }
 

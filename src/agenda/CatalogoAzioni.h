@@ -21,9 +21,9 @@ struct RigaAzione {
 
 // ---- The catalogue ----------------------------------------------------------
 int ContaAzioni();
-// The row of the code itself, in whichever shape it is stored
-// (core/CodiciTabelle), else the first code in key order not below
-// `prefisso` that starts with it.
+// The row of the code itself, in whichever shape it is stored, else the
+// first code that starts with `prefisso`, blanks around a stored code and
+// case aside (core/CodiciTabelle, TrovaCodiceCheInizia).
 std::optional<RigaAzione> CercaAzione(const QString& prefisso);
 // The next (avanti) or previous row in key order: after the row shown, by
 // its key as stored (a code stored with blanks steps past itself and its

@@ -123,6 +123,36 @@ std::pair<QString, QVariantList> condizioneIntervento(const QString& codice)
     return {CondizioneCodice(QStringLiteral("Azioni.AzCodice")), {codice.trimmed()}};
 }
 
+// A map code (activity, relation, reference, recognition), typed or picked
+// from its code table: when it names a stored row of the table (a key
+// picked names its own row beside its twins), the clients whose code names
+// that row, in whatever shape they store it, as every look-up reads them;
+// a text that names no row is the start of the client's code, as typed.
+void codiceMappa(Condizioni& w, const QString& colonna, const QString& tabella, const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return;
+    try {
+        if (const std::optional<CodiceMemorizzato> riga = TrovaCodice({tabella, QStringLiteral("Codice")}, testo)) {
+            const QStringList codici =
+                CodiciCheNominano(QStringLiteral("Clienti"), colonna, tabella, QStringLiteral("Codice"), *riga);
+            if (codici.isEmpty()) {
+                w.aggiungi(QStringLiteral("(0)"));
+                return;
+            }
+            QStringList segni;
+            segni.fill(QStringLiteral("?"), codici.size());
+            w.aggiungi(QLatin1Char('(') + colonna + QStringLiteral(" IN (") + segni.join(QStringLiteral(", "))
+                           + QStringLiteral("))"),
+                       QVariantList(codici.cbegin(), codici.cend()));
+            return;
+        }
+    } catch (const ErroreDati&) {
+        // A table that cannot be read names no row: the text is searched as typed.
+    }
+    w.simile(colonna, testo, false);
+}
+
 } // namespace
 
 SqlRicercaClienti sqlRicercaAnagrafiche(const CriteriRicercaClienti& c)
@@ -137,10 +167,10 @@ SqlRicercaClienti sqlRicercaAnagrafiche(const CriteriRicercaClienti& c)
     if (!sesso.trimmed().isEmpty())
         w.aggiungi(QStringLiteral("(CliSesso = ?)"), {sesso});
     w.simile(QStringLiteral("CliTelefono"), c.telefono, true);
-    w.simile(QStringLiteral("CliAttivita"), c.attivita, false);
-    w.simile(QStringLiteral("CliRelazione"), c.relazione, false);
-    w.simile(QStringLiteral("CliReferenze"), c.referenze, false);
-    w.simile(QStringLiteral("CliRiconosci"), c.riconosci, false);
+    codiceMappa(w, QStringLiteral("CliAttivita"), QStringLiteral("TabCliAttivita"), c.attivita);
+    codiceMappa(w, QStringLiteral("CliRelazione"), QStringLiteral("TabCliRelazioni"), c.relazione);
+    codiceMappa(w, QStringLiteral("CliReferenze"), QStringLiteral("TabCliReferenze"), c.referenze);
+    codiceMappa(w, QStringLiteral("CliRiconosci"), QStringLiteral("TabCliRiconoscimenti"), c.riconosci);
     const QString mesi = patternMesi(c.mesi);
     if (mesi != QStringLiteral("????????????"))
         w.aggiungi(QStringLiteral("(CliVisite LIKE ? ESCAPE '\\')"), {likePattern(mesi + QLatin1Char(' '))});

@@ -30,6 +30,9 @@ struct CriteriRicercaClienti {
     QString provincia;
     QString sesso;           // first character of the kind chosen ("" none)
     QString telefono;        // anywhere in CliTelefono
+    // The map codes, as their boxes hold them (a key picked keeps its
+    // blanks): a code that names a row of its code table lists the clients
+    // holding that row, in any shape; another text is the start of the code.
     QString attivita;
     QString relazione;
     QString referenze;

@@ -163,6 +163,25 @@ std::optional<RigaTrovata> TrovaRigaCodice(const TabellaCodice& t, const QString
     return std::nullopt;
 }
 
+std::optional<CodiceMemorizzato> TrovaCodiceCheInizia(const TabellaCodice& t, const QString& testo)
+{
+    if (auto riga = TrovaCodice(t, testo))
+        return riga;
+    const QString inizio = testo.trimmed();
+    if (inizio.isEmpty())
+        return std::nullopt;
+    const QString c = NomeSql(t.colonna);
+    Database& d = db();
+    QSqlQuery q = d.query(QStringLiteral("SELECT %1 FROM %2 WHERE substr(trim(%1), 1, length(?)) = ? COLLATE %3"
+                                         " ORDER BY trim(%1) COLLATE %3, (%1 = trim(%1)) DESC, %1 LIMIT 1")
+                              .arg(c, NomeSql(t.tabella), QLatin1String(kNoCaseCollation)),
+                          {inizio, inizio});
+    richiedi(q.isActive(), d.lastError());
+    if (!q.next())
+        return std::nullopt;
+    return CodiceMemorizzato{q.value(0).toString()};
+}
+
 QString GiunzioneCodice(const TabellaCodice& t, const QString& alias, const QString& espressione)
 {
     const QString tab = NomeSql(t.tabella);

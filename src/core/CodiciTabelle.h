@@ -72,6 +72,16 @@ struct CodiceMemorizzato {
 // failed read raises ErroreDati.
 std::optional<CodiceMemorizzato> TrovaCodice(const TabellaCodice& t, const QString& testo);
 
+// The look-up of a code box that completes what is typed: the row the text
+// names (TrovaCodice), else the first stored row whose code, as the rule
+// reads it (blanks aside, any case), begins with the text trimmed: in the
+// order of those codes, the plain shape first among the shapes of one code,
+// then the others by their stored text. So " CALLS" alone stored is reached
+// by "C" as "CALLS" would be. For a table that reads its codes trimmed (not
+// a numbered one). None for a blank text or when no code begins so. A
+// failed read raises ErroreDati.
+std::optional<CodiceMemorizzato> TrovaCodiceCheInizia(const TabellaCodice& t, const QString& testo);
+
 // For a join: the SQL that joins each outer row to the row of t named
 // `alias` that the code held by espressione (a column of the outer query)
 // names, as TrovaCodice reads it in a table that reads its codes trimmed

@@ -48,13 +48,10 @@ int ContaNazioni()
 
 std::optional<Nazione> CercaNazione(const QString& prefisso)
 {
-    const QString p = prefisso.trimmed();
-    if (auto n = LeggiNazione(prefisso))
-        return n;
-    auto n = prima(QStringLiteral(" WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {p});
-    if (n && n->codice.left(p.size()).compare(p, Qt::CaseInsensitive) == 0)
-        return n;
-    return std::nullopt;
+    const std::optional<CodiceMemorizzato> riga = TrovaCodiceCheInizia({kTabella, QStringLiteral("Codice")}, prefisso);
+    if (!riga)
+        return std::nullopt;
+    return prima(QStringLiteral(" WHERE Codice = ?"), {riga->chiave});
 }
 
 std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva)

@@ -26,8 +26,9 @@ struct Nazione {
 
 int ContaNazioni();
 // The row of the code itself (in whichever shape it is stored), else the
-// first row, in code order, whose code begins with the text (case aside);
-// nothing when there is none.
+// first row whose code begins with the text, blanks around a stored code
+// and case aside (core/CodiciTabelle, TrovaCodiceCheInizia); nothing when
+// there is none.
 std::optional<Nazione> CercaNazione(const QString& prefisso);
 // The row with the next higher (successiva) or lower code than the text.
 std::optional<Nazione> NazioneAdiacente(const QString& codice, bool successiva);

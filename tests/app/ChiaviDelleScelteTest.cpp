@@ -1,8 +1,10 @@
-// A book that holds interventions in two shapes ("VIS" beside "VIS ", and
-// " CALLS"), walked from the main frame: the row a look-up hands back is the row the window then uses.
-// The client search lists the clients holding the intervention picked, in
-// the shapes that name it; the interventions editor steps through every row
-// in key order and its search lists a code stored with a blank before it.
+// A book that holds codes in two shapes (interventions "VIS" beside "VIS "
+// and " CALLS", relations "Z" beside "Z "), walked from the main frame: the
+// row a look-up hands back is the row the window then uses.
+// The client search lists the clients holding the intervention or the map
+// code picked, in the shapes that name it; the interventions editor steps
+// through every row in key order, its search lists a code stored with a
+// blank before it and its code box completes a prefix to the row stored.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,7 +12,9 @@
 #include <QTest>
 
 #include "app/LibroNuovo.h"
+#include "app/ScelteCodici.h"
 #include "services/ui/GesTabX.h"
+#include "tables/ui/GesTabel.h"
 
 namespace vestra::test {
 namespace {
@@ -70,6 +74,73 @@ TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheInterventionPicked)
                         trovati << k->codice;
                 std::sort(trovati.begin(), trovati.end());
                 EXPECT_EQ(trovati, c.clienti);
+            }
+            w->reject();
+        },
+        &aperta);
+    clic(ck->Txt(1));
+    prova::tasto(ck->Txt(1), Qt::Key_F4);
+    EXPECT_TRUE(aperta) << "no client search from the check";
+}
+
+// The client search's map codes (here "Relazioni"): a row picked from the
+// code table by F4 lists the clients holding that row, in the shapes that
+// name it, and not its twin's; a twin picked over its plain shape, which
+// the box shows alike, searches again. A code typed that names no row is
+// the start of the clients' code.
+TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheMapCodePicked)
+{
+    guardia();
+    for (const char* sql :
+         {"INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z ', 'ZETA SPAZIO'), ('Z', 'ZETA')",
+          "INSERT INTO Clienti (CliCodice, CliRagsoc, CliRelazione) VALUES (901, 'CON Z SPAZIO', 'Z '),"
+          " (902, 'CON Z', 'Z'), (903, 'CON SPAZIO Z', ' Z'), (904, 'CON ZA', 'ZA'), (905, 'SENZA', NULL)"})
+        ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
+    riavvia();
+    guardia();
+
+    struct Passo {
+        const char* forma;   // picked by F4 (its stored key), else typed
+        bool scelto;
+        QList<int> clienti;
+    };
+    const Passo passi[] = {
+        {"Z ", true, {901}}, {"Z", true, {902, 903}}, {"ZA", false, {904}}, {"Z ", true, {901}},
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    bool aperta = false;
+    quandoApre<ChkCli>(
+        [&](ChkCli* w) {
+            QLineEdit* box = w->Btxt(10);
+            for (const Passo& p : passi) {
+                SCOPED_TRACE(std::string(p.scelto ? "picked [" : "typed [") + p.forma + "]");
+                const QString forma = QString::fromLatin1(p.forma);
+                if (p.scelto) {
+                    bool tabella = false;
+                    quandoApre<GesTabel>(
+                        [&](GesTabel* t) {
+                            EXPECT_TRUE(scegliCodice(t, forma, true)) << "not listed";
+                            if (t->isVisible())
+                                t->reject();
+                        },
+                        &tabella, w);
+                    clic(box);
+                    prova::tasto(box, Qt::Key_F4);
+                    EXPECT_TRUE(prova::finche([&] { return tabella; })) << "no code table from the box";
+                    prova::calma();
+                    EXPECT_EQ(box->text().toStdString(), p.forma);
+                } else {
+                    prova::riscrivi(box, forma);
+                }
+                prova::tab(box);
+                prova::calma();
+                QList<int> trovati;
+                for (int i = 0; i < w->modello()->rowCount(); ++i)
+                    if (const ClienteTrovato* k = w->modello()->cliente(i))
+                        trovati << k->codice;
+                std::sort(trovati.begin(), trovati.end());
+                EXPECT_EQ(trovati, p.clienti);
             }
             w->reject();
         },
@@ -161,6 +232,79 @@ TEST_F(ChiaviDelleScelte, TheInterventionsEditorStepsThroughEveryRowAndListsEach
         });
     }));
     EXPECT_EQ(editori, 1);
+}
+
+// The interventions editor's code box completes a typed prefix to the row
+// stored, whatever blanks surround its code: "C" with only " CALLS" and "CX "
+// stored opens " CALLS", and no new code "C" is offered; a confirm with
+// nothing changed stores nothing new. A prefix no code begins with still
+// offers the insert.
+TEST_F(ChiaviDelleScelte, TheInterventionsEditorCompletesATypedPrefixToTheRowStored)
+{
+    guardia();
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES"
+                                         " (' CALLS', 'CHIAMATE PRIMA', 0), ('CX ', 'CX SPAZIO', 255),"
+                                         " ('VIS ', 'VISITA SPAZIO', 0)")));
+    riavvia();
+    guardia();
+    const auto catalogo = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT '[' || TbaCodice || ']' || TbaDescrizione || '/'"
+                                           " || COALESCE(TbaColore, 'NULL') FROM TabAzioni ORDER BY TbaCodice"));
+        while (q.next())
+            r << q.value(0).toString();
+        return r.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string prima = catalogo();
+
+    struct Caso {
+        const char* digitato;
+        const char* chiave;         // the row shown; nullptr: the insert is offered
+        const char* descrizione;
+        const char* pulsante;       // pressed once the row is shown
+    };
+    const Caso casi[] = {
+        {"C", " CALLS", "CHIAMATE PRIMA", "&CONFERMA"},
+        {"CA", " CALLS", "CHIAMATE PRIMA", "&ANNULLA"},
+        {"CX", "CX ", "CX SPAZIO", "&CONFERMA"},
+        {"V", "VIS ", "VISITA SPAZIO", "&CONFERMA"},
+        {"Q", nullptr, "", nullptr},
+    };
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    const int cliente = nuovoCliente(ck, QStringLiteral("ROSSI MARIO"));
+    ASSERT_GT(cliente, 0) << messaggi().toStdString();
+    int editori = 0;
+    ASSERT_TRUE(situazione(ck, cliente, [&](SitCliente* sit) {
+        negliAppuntamenti(sit, [&](QDialog* a) {
+            negliInterventi(a, [&](AggAzion* e) {
+                ++editori;
+                for (const Caso& c : casi) {
+                    SCOPED_TRACE(std::string("typed \"") + c.digitato + "\"");
+                    ASSERT_TRUE(prova::finche([e] { return e->Cod1()->isEnabled(); })) << "not in the search";
+                    const size_t mostrati = msgbox_script::shown().size();
+                    prova::riscrivi(e->Cod1(), QString::fromLatin1(c.digitato));
+                    prova::tab(e->Cod1());
+                    if (!c.chiave) {
+                        // The question answered as Enter: no, back to the search.
+                        EXPECT_TRUE(prova::finche([&] { return msgbox_script::shown().size() > mostrati; }));
+                        EXPECT_TRUE(messaggi().endsWith(QStringLiteral("INTERVENTO INESISTENTE: INSERISCI")))
+                            << messaggi().toStdString();
+                        continue;
+                    }
+                    EXPECT_TRUE(prova::finche([e] { return !e->Cod1()->isEnabled(); })) << "no row shown";
+                    EXPECT_EQ(msgbox_script::shown().size(), mostrati) << messaggi().toStdString();
+                    EXPECT_EQ(e->Cod1()->text().toStdString(), c.chiave);
+                    EXPECT_EQ(e->Btxt(1)->text().trimmed().toStdString(), c.descrizione);
+                    premi(e, QString::fromLatin1(c.pulsante));
+                    EXPECT_EQ(catalogo(), prima);
+                }
+                esci(e);
+            });
+        });
+    }));
+    EXPECT_EQ(editori, 1);
+    EXPECT_EQ(catalogo(), prima);
 }
 
 } // namespace

@@ -566,5 +566,102 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
               (QStringList{"[ Y]=IPSILON SPAZIO PRIMA", "[Z ]=ZETA SPAZIO", "[Z]=ZETA PIANO"}));
 }
 
+// A code editor's box completes a typed prefix to the row stored, whatever
+// blanks surround its code: in "GESTIONE DELLE NAZIONI" (from the exchange
+// rates) "QA" opens ' QAG' and "QP" opens 'QPD ', and a confirm with nothing
+// changed stores nothing new; in the groups' editor (the product editor's
+// "Gruppo 1") "Q" opens ' QB'. A prefix no code begins with offers the
+// insert, answered No.
+TEST_F(CodiciNelMovimento, ACodeEditorCompletesATypedPrefixToTheRowStored)
+{
+    for (const char* sql : {"INSERT INTO TabNazioni (Codice, Descrizione) VALUES (' QAG', 'QU A PRIMA'),"
+                            " ('QPD ', 'QU P DOPO')",
+                            "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES (' QB', 'QU B PRIMA')"})
+        ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql << db().lastError().toStdString();
+    const auto righe = [](const QString& sql) {
+        QStringList r;
+        auto q = db().query(sql);
+        while (q.next())
+            r << QLatin1Char('[') + q.value(0).toString() + QStringLiteral("]=") + q.value(1).toString();
+        r.sort();
+        return r.join(QLatin1Char('|')).toStdString();
+    };
+    const QString nazioniSql = QStringLiteral("SELECT Codice, quote(Descrizione) || '/' || quote(CodiceISO) || '/'"
+                                              " || quote(TipoNaz) || '/' || quote(GesCmb) FROM TabNazioni");
+    const QString gruppiSql = QStringLiteral("SELECT GrpCodice, GrpDescrizione FROM TabGruppi");
+    const std::string nazioniPrima = righe(nazioniSql), gruppiPrima = righe(gruppiSql);
+    struct Passo {
+        const char* digitato;
+        const char* chiave;         // the row shown; nullptr: the insert is offered
+        const char* descrizione;
+        const char* pulsante;
+    };
+    // In the editor: each prefix typed key by key and the box left by Tab.
+    const auto passi = [](QWidget* editore, std::initializer_list<Passo> elenco) {
+        auto* codice = editore->findChild<QLineEdit*>(QStringLiteral("Cod1"));
+        auto* descrizione = editore->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
+        ASSERT_TRUE(codice && descrizione) << "not a code editor";
+        for (const Passo& p : elenco) {
+            SCOPED_TRACE(std::string(editore->metaObject()->className()) + " typed \"" + p.digitato + "\"");
+            ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); })) << "not in the search";
+            msgbox_script::clear();
+            prova::riscrivi(codice, QString::fromLatin1(p.digitato));
+            prova::tab(codice);
+            if (!p.chiave) {
+                EXPECT_TRUE(prova::finche([] { return !msgbox_script::shown().empty(); }));
+                EXPECT_TRUE(msgbox_script::shownTexts().value(0).contains(QStringLiteral("INESISTENTE")))
+                    << msgbox_script::shownTexts().join('|').toStdString();
+                continue;
+            }
+            EXPECT_TRUE(prova::finche([codice] { return !codice->isEnabled(); })) << "no row shown";
+            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_EQ(codice->text().toStdString(), p.chiave);
+            EXPECT_EQ(descrizione->text().trimmed().toStdString(), p.descrizione);
+            premi(editore, QString::fromLatin1(p.pulsante));
+            prova::calma();
+        }
+        ASSERT_TRUE(prova::finche([codice] { return codice->isEnabled(); }));
+    };
+    bool situazione = false, nazioni = false, prodotto = false, gruppi = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            neiCambi(&menu, sit, [&](GesCambi* c) {
+                quandoApre<QDialog>(
+                    [&](QDialog* n) {
+                        passi(n, {{"QA", " QAG", "QU A PRIMA", "&CONFERMA"},
+                                  {"QP", "QPD ", "QU P DOPO", "&CONFERMA"},
+                                  {"Q", " QAG", "QU A PRIMA", "&ANNULLA"},
+                                  {"QZ", nullptr, "", nullptr}});
+                        esci(n);
+                    },
+                    &nazioni, c);
+                premi(c, QStringLiteral("&MONETE"));
+            });
+            nellElenco(sit, QString(), [&](EleMovCl* l) {
+                quandoApre<QDialog>(
+                    [&](QDialog* p) {
+                        quandoApre<QDialog>(
+                            [&](QDialog* g) {
+                                passi(g, {{"Q", " QB", "QU B PRIMA", "&ANNULLA"}});
+                                esci(g);
+                            },
+                            &gruppi, p);
+                        clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
+                        esci(p);
+                    },
+                    &prodotto, l);
+                QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
+                ASSERT_TRUE(merce && merce->isVisible());
+                doppioClic(merce, merce->rect().center());
+            });
+            sit->reject();
+        },
+        &situazione);
+    apriSituazione(kCliente);
+    EXPECT_TRUE(situazione && nazioni && prodotto && gruppi) << situazione << nazioni << prodotto << gruppi;
+    EXPECT_EQ(righe(nazioniSql), nazioniPrima);
+    EXPECT_EQ(righe(gruppiSql), gruppiPrima);
+}
+
 } // namespace
 } // namespace vestra::test

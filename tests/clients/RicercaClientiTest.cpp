@@ -135,6 +135,67 @@ TEST_F(RicercaClientiTest, TheActionFilterFindsTheHoldersOfTheCatalogueRowTheCod
     }
 }
 
+// A map code that names a row of its code table lists the clients holding
+// that row, in whatever shape they store it, and only them: a key picked
+// with its blanks is its own row beside its twin. A text that names no row
+// is the start of the code, as typed.
+TEST_F(RicercaClientiTest, AMapCodeListsTheHoldersOfTheRowItNames)
+{
+    struct Mappa {
+        const char* tabella;
+        const char* colonna;
+        QString CriteriRicercaClienti::*criterio;
+    };
+    const Mappa mappe[] = {
+        {"TabCliAttivita", "CliAttivita", &CriteriRicercaClienti::attivita},
+        {"TabCliRelazioni", "CliRelazione", &CriteriRicercaClienti::relazione},
+        {"TabCliReferenze", "CliReferenze", &CriteriRicercaClienti::referenze},
+        {"TabCliRiconoscimenti", "CliRiconosci", &CriteriRicercaClienti::riconosci},
+    };
+    // 'Z' beside 'Z ', ' Y' alone, 'X' held by nobody; 'ZA' held but not in
+    // the table.
+    const std::pair<int, const char*> clienti[] = {{10, "Z"}, {11, "Z "}, {12, " Z"}, {13, "ZA"},
+                                                   {14, " Y"}, {15, "Y"}, {16, "z"}, {17, "ZA "}};
+    for (const auto& [codice, mappa] : clienti)
+        anagrafica(codice, QStringLiteral("MAPPA %1").arg(codice));
+    struct Caso {
+        const char* testo;
+        QList<int> clienti;
+    };
+    const Caso casi[] = {
+        {"Z ", {11}},                    // the key picked
+        {"Z", {10, 12, 16}},             // typed: the plain row
+        {"z", {10, 12, 16}},
+        {" Y", {14, 15}},                // the key picked of a code stored alone with a blank
+        {"Y", {14, 15}},                 // typed: the same row
+        {"X", {}},                       // a row nobody holds
+        {"ZA", {13, 17}},                // no row: the start of the code
+        {"Q", {}},
+        {" ", {1, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17}},
+    };
+    for (const Mappa& m : mappe) {
+        const QString tabella = QString::fromLatin1(m.tabella);
+        const QString colonna = QString::fromLatin1(m.colonna);
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES"
+                                             " ('Z', 'ZETA'), ('Z ', 'ZETA SPAZIO'), (' Y', 'IPSILON'), ('X', 'ICS')")
+                                  .arg(tabella)))
+            << qPrintable(db().lastError());
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET CliAttivita = NULL, CliRelazione = NULL,"
+                                             " CliReferenze = NULL, CliRiconosci = NULL")));
+        for (const auto& [codice, mappa] : clienti)
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET %1 = ? WHERE CliCodice = ?").arg(colonna),
+                                  {QString::fromLatin1(mappa), codice}));
+        for (const Caso& k : casi) {
+            CriteriRicercaClienti c;
+            c.*m.criterio = QString::fromLatin1(k.testo);
+            QList<int> trovati = codici(c);
+            std::sort(trovati.begin(), trovati.end());
+            EXPECT_EQ(trovati, k.clienti) << m.colonna << " [" << k.testo << "]";
+        }
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM %1").arg(tabella)));
+    }
+}
+
 TEST_F(RicercaClientiTest, HeadingOrderKeepsItsTiesAndComesApartFromTheCriteria)
 {
     EXPECT_EQ(ordineRicercaAnagrafiche(5, 1), QStringLiteral("CliCap ASC, CliAbbinamento ASC, CliRagSoc"));

@@ -292,6 +292,43 @@ TEST_F(LookupFixture, EachShapeNamesItsOwnStoredRow)
               (QStringList{"[007]SETTE TRE CIFRE", "[009]NOVE", "[ABC]ABC PIANO", "[ABC ]NUOVA", "[DEF ]DEF NUOVA"}));
 }
 
+// A code box that completes what is typed reaches a stored row whatever
+// blanks surround its code and whatever its case: the code itself first,
+// else the first code that begins with the text, in the order of the codes
+// as read (blanks aside), the plain shape first among the shapes of one.
+TEST_F(LookupFixture, APrefixReachesTheStoredRowOfEveryShape)
+{
+    struct Libro {
+        QStringList righe;
+        QList<std::pair<const char*, const char*>> casi;   // typed, key found (nullptr: none)
+    };
+    const Libro libri[] = {
+        {{" CALLS"}, {{"C", " CALLS"}, {"CALL", " CALLS"}, {" CA", " CALLS"}, {"c", " CALLS"}, {"CALLS", " CALLS"},
+                      {"CX", nullptr}, {"", nullptr}, {"A", nullptr}}},
+        {{" CALLS", "CX"}, {{"C", " CALLS"}, {"CX", "CX"}, {"CA", " CALLS"}}},
+        {{"CX ", "CB"}, {{"C", "CB"}, {"CX", "CX "}}},
+        {{"VIS ", " VIS"}, {{"V", " VIS"}, {"VI", " VIS"}, {"VIS ", "VIS "}}},
+        {{"VIS ", "VIS", " VISTA"}, {{"V", "VIS"}, {"VIS ", "VIS "}, {"VIST", " VISTA"}}},
+        {{"ab "}, {{"A", "ab "}, {"AB", "ab "}}},
+        // A percent sign or an underscore typed is a character, not a pattern.
+        {{"A_1", "AX1", "A%"}, {{"A_", "A_1"}, {"A%", "A%"}, {"A%1", nullptr}}},
+    };
+    const TabellaCodice t{"TabCliRelazioni", "Codice"};
+    for (const Libro& l : libri) {
+        ASSERT_TRUE(db().exec("DELETE FROM TabCliRelazioni"));
+        for (const QString& r : l.righe)
+            ASSERT_TRUE(db().exec("INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES (?, 'D')", {r}));
+        for (const auto& [digitato, chiave] : l.casi) {
+            SCOPED_TRACE(("[" + l.righe.join("|") + "] typed \"" + QString::fromLatin1(digitato) + "\"").toStdString());
+            const std::optional<CodiceMemorizzato> r = TrovaCodiceCheInizia(t, QString::fromLatin1(digitato));
+            ASSERT_EQ(r.has_value(), chiave != nullptr);
+            if (r) {
+                EXPECT_EQ(r->chiave.toStdString(), chiave);
+            }
+        }
+    }
+}
+
 // The in-use check: the codes stored in a using table that name a row are
 // every shape a look-up reads as that row (blanks, case, accented letters,
 // the zeros a numbered code is read with), never the shape of a twin or of

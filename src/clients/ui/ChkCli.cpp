@@ -19,6 +19,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/LayoutColonne.h"
@@ -93,6 +94,12 @@ QString tabellaCampo(int i, bool collegati = false)
     case 12: return QStringLiteral("TabCliRiconoscimenti");
     default: return QString();
     }
+}
+
+// The boxes of the client's map codes, each read through its code table.
+bool codiceDiMappa(int i, bool collegati)
+{
+    return i != 5 && !tabellaCampo(i, collegati).isEmpty();
 }
 
 // The order the arrow keys walk: 1 to 5, then 8 to 24; for the linked
@@ -659,7 +666,8 @@ void ChkCli::CercaTabella()
         menuHooks().apriGesTabel(this, tabella);
     const QString scelto = s.gsCodiceScelto.trimmed();
     if (!scelto.isEmpty()) {
-        m_btxt[size_t(i)]->setText(s.gsCodiceScelto);
+        // The row picked, by its stored key: its twins are rows of their own.
+        MettiChiave(m_btxt[size_t(i)], s.gsCodiceScelto);
         if (i != 5)
             s.gsDescrizioneScelta.clear();
     }
@@ -772,8 +780,10 @@ void ChkCli::campoEntrato(int i)
     if (m_pulsantePremuto)
         return;
     m_campoCorrente = i;
-    if (i < 13)
+    if (i < 13) {
         SelezionaTestoCampo(m_btxt[size_t(i)]);
+        m_testoEntrato = m_btxt[size_t(i)]->text();
+    }
 }
 
 void ChkCli::campoUscito(int i)
@@ -784,7 +794,8 @@ void ChkCli::campoUscito(int i)
     }
     if (m_chiusa || m_modoLista || i >= 13)
         return;
-    if (m_btxt[size_t(i)]->text().trimmed() != statoFinestre().gsTestoAttivo)
+    const QString testo = m_btxt[size_t(i)]->text();
+    if (testo.trimmed() != statoFinestre().gsTestoAttivo || (codiceDiMappa(i, collegati()) && testo != m_testoEntrato))
         EseguiRicerca();
 }
 

@@ -181,6 +181,10 @@ private:
     int m_campoCorrente = 1;
     bool m_modoLista = false;
     bool m_pulsantePremuto = false;
+    // A map-code box's text when it was entered, blanks kept: its blanks
+    // name a row ("Z " beside "Z"), so a twin picked over the code shown is
+    // a change the search follows.
+    QString m_testoEntrato;
     bool m_caricamento = false;
     bool m_chiusa = false;
     int m_colonnaOrdine = 0;

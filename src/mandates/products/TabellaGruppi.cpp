@@ -42,13 +42,9 @@ QString TabellaGruppi(const QString& qualeGruppo)
 
 std::optional<QString> CercaCodiceGruppo(const QString& qualeGruppo, const QString& testo)
 {
-    if (auto riga = TrovaCodice({TabellaGruppi(qualeGruppo), kColonna}, testo))
+    if (auto riga = TrovaCodiceCheInizia({TabellaGruppi(qualeGruppo), kColonna}, testo))
         return riga->chiave;
-    const QString t = testo.trimmed();
-    auto c = primoCodice(qualeGruppo, QStringLiteral(" WHERE GrpCodice >= ?"), QStringLiteral("ASC"), {t});
-    if (c && !c->startsWith(t, Qt::CaseInsensitive))
-        return std::nullopt;
-    return c;
+    return std::nullopt;
 }
 
 std::optional<QString> GruppoSuccessivo(const QString& qualeGruppo, const QString& codice)

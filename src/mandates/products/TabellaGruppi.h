@@ -20,7 +20,9 @@ struct RecordGruppo {
     std::optional<qint64> colore;    // ColoriGrp; nothing when no row or no value
 };
 
-// The first code >= testo that begins with it (without regard to case).
+// The stored key of the code itself (in whichever shape it is stored), else
+// of the first code that begins with testo, blanks around a stored code and
+// case aside (core/CodiciTabelle, TrovaCodiceCheInizia).
 std::optional<QString> CercaCodiceGruppo(const QString& qualeGruppo, const QString& testo);
 // The next code after / the last code before `codice` (blank: from the start
 // / nothing before).
