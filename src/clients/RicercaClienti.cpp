@@ -124,33 +124,42 @@ std::pair<QString, QVariantList> condizioneIntervento(const QString& codice)
 }
 
 // A map code (activity, relation, reference, recognition), typed or picked
-// from its code table: when it names a stored row of the table (a key
-// picked names its own row beside its twins), the clients whose code names
-// that row, in whatever shape they store it, as every look-up reads them;
-// a text that names no row is the start of the client's code, as typed.
+// from its code table, is the start of the client's code, as typed; when
+// it names a stored row of the table (a key picked names its own row beside
+// its twins), the clients of that very code are those whose code names that
+// row, in whatever shape they store it, and not those of a twin: a longer
+// code that begins with it is still listed.
 void codiceMappa(Condizioni& w, const QString& colonna, const QString& tabella, const QString& testo)
 {
-    if (testo.trimmed().isEmpty())
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
         return;
+    std::optional<CodiceMemorizzato> riga;
     try {
-        if (const std::optional<CodiceMemorizzato> riga = TrovaCodice({tabella, QStringLiteral("Codice")}, testo)) {
-            const QStringList codici =
-                CodiciCheNominano(QStringLiteral("Clienti"), colonna, tabella, QStringLiteral("Codice"), *riga);
-            if (codici.isEmpty()) {
-                w.aggiungi(QStringLiteral("(0)"));
-                return;
-            }
-            QStringList segni;
-            segni.fill(QStringLiteral("?"), codici.size());
-            w.aggiungi(QLatin1Char('(') + colonna + QStringLiteral(" IN (") + segni.join(QStringLiteral(", "))
-                           + QStringLiteral("))"),
-                       QVariantList(codici.cbegin(), codici.cend()));
-            return;
-        }
+        riga = TrovaCodice({tabella, QStringLiteral("Codice")}, testo);
     } catch (const ErroreDati&) {
         // A table that cannot be read names no row: the text is searched as typed.
     }
-    w.simile(colonna, testo, false);
+    if (!riga) {
+        w.simile(colonna, testo, false);
+        return;
+    }
+    QStringList codici;
+    try {
+        codici = CodiciCheNominano(QStringLiteral("Clienti"), colonna, tabella, QStringLiteral("Codice"), *riga);
+    } catch (const ErroreDati&) {
+    }
+    QString sql = QLatin1Char('(') + colonna + QStringLiteral(" LIKE ? ESCAPE '\\' AND NOT ")
+                  + CondizioneCodice(colonna) + QLatin1Char(')');
+    QVariantList binds{likePattern(t + QLatin1Char('*')), t};
+    if (!codici.isEmpty()) {
+        QStringList segni;
+        segni.fill(QStringLiteral("?"), codici.size());
+        sql = QLatin1Char('(') + colonna + QStringLiteral(" IN (") + segni.join(QStringLiteral(", "))
+              + QStringLiteral(") OR ") + sql + QLatin1Char(')');
+        binds = QVariantList(codici.cbegin(), codici.cend()) + binds;
+    }
+    w.aggiungi(QLatin1Char('(') + sql + QLatin1Char(')'), binds);
 }
 
 } // namespace

@@ -85,9 +85,10 @@ TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheInterventionPicked)
 
 // The client search's map codes (here "Relazioni"): a row picked from the
 // code table by F4 lists the clients holding that row, in the shapes that
-// name it, and not its twin's; a twin picked over its plain shape, which
-// the box shows alike, searches again. A code typed that names no row is
-// the start of the clients' code.
+// name it, and not its twin's (a longer code that begins with it is listed
+// still); a twin picked over its plain shape, which the box shows alike,
+// searches again. A code typed that names no row is the start of the
+// clients' code.
 TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheMapCodePicked)
 {
     guardia();
@@ -105,7 +106,7 @@ TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheMapCodePicked)
         QList<int> clienti;
     };
     const Passo passi[] = {
-        {"Z ", true, {901}}, {"Z", true, {902, 903}}, {"ZA", false, {904}}, {"Z ", true, {901}},
+        {"Z ", true, {901, 904}}, {"Z", true, {902, 903, 904}}, {"ZA", false, {904}}, {"Z ", true, {901, 904}},
     };
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);

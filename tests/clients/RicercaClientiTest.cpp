@@ -135,10 +135,10 @@ TEST_F(RicercaClientiTest, TheActionFilterFindsTheHoldersOfTheCatalogueRowTheCod
     }
 }
 
-// A map code that names a row of its code table lists the clients holding
-// that row, in whatever shape they store it, and only them: a key picked
-// with its blanks is its own row beside its twin. A text that names no row
-// is the start of the code, as typed.
+// A map code is the start of the client's code; when it names a row of its
+// code table, the clients of that very code are those holding that row, in
+// whatever shape they store it, and not those of its twin: a key picked
+// with its blanks is its own row beside its twin.
 TEST_F(RicercaClientiTest, AMapCodeListsTheHoldersOfTheRowItNames)
 {
     struct Mappa {
@@ -163,9 +163,9 @@ TEST_F(RicercaClientiTest, AMapCodeListsTheHoldersOfTheRowItNames)
         QList<int> clienti;
     };
     const Caso casi[] = {
-        {"Z ", {11}},                    // the key picked
-        {"Z", {10, 12, 16}},             // typed: the plain row
-        {"z", {10, 12, 16}},
+        {"Z ", {11, 13, 17}},            // the key picked, and the longer codes
+        {"Z", {10, 12, 13, 16, 17}},     // typed: the plain row
+        {"z", {10, 12, 13, 16, 17}},
         {" Y", {14, 15}},                // the key picked of a code stored alone with a blank
         {"Y", {14, 15}},                 // typed: the same row
         {"X", {}},                       // a row nobody holds
