@@ -85,7 +85,8 @@ std::optional<RigaAzione> AzioneVicina(const CodiceIndicato& codice, bool avanti
                    {c});
 }
 
-Esito SalvaAzione(const CodiceIndicato& codice, const QString& descrizione, int colore)
+Esito SalvaAzione(const CodiceIndicato& codice, const QString& descrizione, int colore, bool descrizioneCambiata,
+                  bool coloreCambiato)
 {
     const QString c = codice.mostrato();
     if (c.isEmpty())
@@ -94,9 +95,10 @@ Esito SalvaAzione(const CodiceIndicato& codice, const QString& descrizione, int 
     Transaction t(d);
     if (!t.active())
         return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, d.lastError());
-    const EsitoCodice e = ScriviCodice({kCatalogo, kColonnaCodice}, codice,
-                                       {{QStringLiteral("TbaDescrizione"), descrizione},
-                                        {QStringLiteral("TbaColore"), colore}});
+    QList<ValoreColonna> cambiati, nuovi;
+    (descrizioneCambiata ? cambiati : nuovi) << ValoreColonna{QStringLiteral("TbaDescrizione"), descrizione};
+    (coloreCambiato ? cambiati : nuovi) << ValoreColonna{QStringLiteral("TbaColore"), colore};
+    const EsitoCodice e = ScriviCodice({kCatalogo, kColonnaCodice}, codice, cambiati, nuovi);
     if (!e)
         return Esito::fallito(QStringLiteral("NON AGGIORNO ") + c, e.errore);
     if (!t.commit())

@@ -31,8 +31,12 @@ std::optional<RigaAzione> CercaAzione(const QString& prefisso);
 std::optional<RigaAzione> AzioneVicina(const CodiceIndicato& codice, bool avanti);
 // Rewrites the row the code names (the row a window shows, else the code
 // typed; a stored key given back names its own row, which keeps its key),
-// or adds the trimmed code, in one transaction.
-Esito SalvaAzione(const CodiceIndicato& codice, const QString& descrizione, int colore);
+// or adds the trimmed code, in one transaction. A row that is there gets
+// only the values the user changed (descrizioneCambiata, coloreCambiato):
+// a confirm that changed nothing leaves it as stored, a Null colour and a
+// description's blanks included; a new row gets both.
+Esito SalvaAzione(const CodiceIndicato& codice, const QString& descrizione, int colore,
+                  bool descrizioneCambiata = true, bool coloreCambiato = true);
 
 // How many Azioni rows carry the row the code names (deleted ones too), and
 // how many clients have appointments of it (deleted ones too), each code

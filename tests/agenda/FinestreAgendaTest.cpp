@@ -19,6 +19,7 @@
 #include "core/ui/Colori.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "support/RigheEsatte.h"
 #include "support/Tasti.h"
 
 using namespace vestra;
@@ -147,12 +148,37 @@ TEST_F(FinestreAgendaTest, CatalogueEditorModes)
     EXPECT_TRUE(visibile(w, QStringLiteral("Cmdv(2)")));
     EXPECT_EQ(w.Btxt(2)->text(), QStringLiteral("Colore dell'intervento"));
     EXPECT_EQ(w.colore(), 0);   // Null shows black
-    // Cancelling the colour dialog keeps the colour; confirming saves black.
+    // Cancelling the colour dialog keeps the colour: the confirm changed
+    // nothing and the row keeps its Null colour.
     impostaDialogoColore([](QWidget*, ColoriPersonalizzati&) { return std::optional<QColor>(); });
     w.ScegliColoreIntervento();
     w.Cmdv(1);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TbaColore FROM TabAzioni")).toString(), QStringLiteral("0"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT TbaColore IS NULL FROM TabAzioni")).toBool());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI"));
+
+    // A row stored with blanks after its description and a Null colour:
+    // a confirm with nothing changed leaves it as it was; a description
+    // changed is written alone, the Null colour kept.
+    azione(QStringLiteral("AC"), QStringLiteral("ACCESSO  "), QVariant());
+    const QStringList accesso = prova::righeEsatte(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice = 'AC'"));
+    for (const char* descrizione : {"", "ACCESSO NUOVO"}) {
+        SCOPED_TRACE(descrizione);
+        w.Cod1()->setText(QStringLiteral("AC"));
+        w.EsciCodice();
+        ASSERT_EQ(w.windowTitle(), QStringLiteral("VARIAZIONE INTERVENTI SUI CLIENTI"));
+        if (*descrizione)
+            prova::riscrivi(w.Btxt(1), QString::fromLatin1(descrizione));
+        w.Cmdv(1);
+        if (!*descrizione) {
+            EXPECT_EQ(prova::righeEsatte(QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice = 'AC'")), accesso);
+        } else {
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT TbaDescrizione || ':' || IFNULL(TbaColore, 'NULL') FROM TabAzioni"
+                                                 " WHERE TbaCodice = 'AC'"))
+                          .toString(),
+                      QStringLiteral("ACCESSO NUOVO:NULL"));
+        }
+    }
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabAzioni WHERE TbaCodice = 'AC'")));
 
     // An unknown code: refused, then inserted with a colour.
     msgbox_script::clear();

@@ -217,6 +217,8 @@ void AggAzion::MostraRecord(const RigaAzione& r)
     m_riga = CodiceMemorizzato{r.chiave};
     MettiChiave(m_cod, r.chiave);
     m_btxt[1]->setText(r.TbaDescrizione);
+    m_descrizioneCaricata = m_btxt[1]->text();
+    m_coloreCaricato = r.TbaColore;
     mostraPulsanti(true, true, true);
     setWindowTitle(QStringLiteral("VARIAZIONE INTERVENTI SUI CLIENTI"));
     m_cod->setEnabled(false);
@@ -321,8 +323,10 @@ void AggAzion::Cmdv(int indice)
         return;
     case 1: {
         // The row shown is written, whatever other shape of its code the
-        // catalogue holds.
-        const Esito e = SalvaAzione(CodiceIndicato(m_riga, m_cod->text()), m_btxt[1]->text(), m_colore);
+        // catalogue holds, with what the user changed of it.
+        const Esito e = SalvaAzione(CodiceIndicato(m_riga, m_cod->text()), m_btxt[1]->text(), m_colore,
+                                    !m_riga || m_btxt[1]->text() != m_descrizioneCaricata,
+                                    !m_riga || m_colore != m_coloreCaricato);
         if (!e)
             MsgBox(e.testo(), vbOKOnly + vbCritical, titolo());
         PulisciCampi();

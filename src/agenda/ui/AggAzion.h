@@ -58,6 +58,10 @@ private:
     int m_colore = 0;
     QString m_msCodice;
     std::optional<CodiceMemorizzato> m_riga;   // the row shown; none for a new code
+    // The row shown as it was loaded: its description as the box showed it
+    // and its colour (a Null one reads as black).
+    QString m_descrizioneCaricata;
+    int m_coloreCaricato = 0;
     QString m_erroreApertura;
     bool m_premutoConMouse = false;
     bool m_navigazione = false;
