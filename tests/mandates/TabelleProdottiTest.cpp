@@ -397,7 +397,7 @@ TEST_F(TabelleProdotti, ANewGroupCodeIsStoredTrimmed)
 TEST_F(TabelleProdotti, TheCategoryListNamesTheButtonByWhatItOpens)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM TabCategorie")));
-    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice) VALUES ('7'), ('AZI')")));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategorie (Codice) VALUES ('7'), ('AZI'), (' BZI')")));
     statoCore().gsCodiceScelto.clear();
     GesCategorie w;
     w.show();
@@ -426,6 +426,42 @@ TEST_F(TabelleProdotti, TheCategoryListNamesTheButtonByWhatItOpens)
     prova::finche([&] { return aperto; });
     EXPECT_TRUE(aperto);
     EXPECT_EQ(codiceAperto.trimmed(), QStringLiteral("7"));
+
+    // The beginning of a code stored with a blank before it lists that row,
+    // and the editor opens it, not a new code.
+    ASSERT_NO_FATAL_FAILURE(prova::riscrivi(ricerca, QStringLiteral("X")));
+    EXPECT_EQ(centrale->text(), QStringLiteral("&INSERISCI"));
+    prova::tasto(ricerca, Qt::Key_Home, Qt::ShiftModifier);
+    prova::tastiIn(ricerca, QStringLiteral("BZ"));
+    ASSERT_TRUE(prova::finche([&] { return ricerca->text() == QLatin1String("BZ"); }));
+    ASSERT_EQ(griglia->model()->rowCount(), 1);
+    EXPECT_EQ(griglia->model()->index(0, 0).data().toString(), QStringLiteral(" BZI"));
+    EXPECT_EQ(centrale->text(), QStringLiteral("&GESTISCI"));
+    aperto = false;
+    test::quandoApre<AggCateg>(
+        [&](AggCateg* e) {
+            codiceAperto = campo(*e, QStringLiteral("Cod1"))->text();
+            EXPECT_EQ(e->windowTitle().toStdString(), "VARIAZIONE CATEGORIE DI PRODOTTI");
+            test::premi(e, QStringLiteral("&USCITA"));
+        },
+        &aperto);
+    QTest::mouseClick(centrale, Qt::LeftButton);
+    prova::finche([&] { return aperto; });
+    EXPECT_TRUE(aperto);
+    EXPECT_EQ(codiceAperto, QStringLiteral(" BZI"));
+
+    // So does the editor's own code box, the beginning typed there.
+    AggCateg e;
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    QApplication::setActiveWindow(&e);
+    QLineEdit* codice = campo(e, QStringLiteral("Cod1"));
+    ASSERT_NO_FATAL_FAILURE(prova::riscrivi(codice, QStringLiteral("BZ")));
+    prova::tab(codice);
+    ASSERT_TRUE(prova::finche([&] { return !codice->isEnabled(); }));
+    EXPECT_EQ(codice->text(), QStringLiteral(" BZI"));
+    EXPECT_EQ(e.windowTitle().toStdString(), "VARIAZIONE CATEGORIE DI PRODOTTI");
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
 }
 
 TEST_F(TabelleProdotti, AGroupWhoseColourCannotBeWrittenIsNotWrittenEither)

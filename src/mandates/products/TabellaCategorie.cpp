@@ -28,19 +28,9 @@ const char* const kCampiScritti[] = {"Totale", "Tipo", "BuoniCattivi", "Colore"}
 
 std::optional<QString> CercaCodiceCategoria(const QString& testoCercato)
 {
-    if (auto riga = TrovaCodice({kTabella, kColonna}, testoCercato))
+    if (auto riga = TrovaCodiceCheInizia({kTabella, kColonna}, testoCercato))
         return riga->chiave;
-    const QString testoCercatoPulito = testoCercato.trimmed();
-    bool ok = false;
-    const QVariant v = db().scalar(
-        QStringLiteral("SELECT Codice FROM TabCategorie WHERE Codice >= ? ORDER BY Codice LIMIT 1"), {testoCercatoPulito}, &ok);
-    richiedi(ok, db().lastError());
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    const QString codice = v.toString();
-    if (!codice.startsWith(testoCercatoPulito, Qt::CaseInsensitive))
-        return std::nullopt;
-    return codice;
+    return std::nullopt;
 }
 
 std::optional<RecordCategoria> LeggiCategoria(const QString& codice)
@@ -123,11 +113,12 @@ QVector<RigaCategoria> ElencoCategorie(const QString& testoCercato, int colonna,
     QString sql = QStringLiteral("SELECT Codice, BuoniCattivi, Totale, Tipo, Colore FROM TabCategorie");
     QVariantList binds;
     // A code is read trimmed, as the windows that use a category read it: a
-    // blank typed before or after it is not part of the code.
+    // blank typed before or after it is not part of the code, and a code
+    // stored with blanks before it is listed as that code.
     const QString filtro = testoCercato.trimmed();
     if (!filtro.isEmpty()) {
-        sql += QStringLiteral(" WHERE Codice LIKE ? ESCAPE '\\'");
-        binds << likePattern(filtro + QLatin1Char('*'));
+        sql += QStringLiteral(" WHERE (Codice LIKE ? ESCAPE '\\' OR ltrim(Codice) LIKE ? ESCAPE '\\')");
+        binds << likePattern(filtro + QLatin1Char('*')) << likePattern(filtro + QLatin1Char('*'));
     }
     sql += QStringLiteral(" ORDER BY ") + QLatin1String(kCampi[colonna])
            + (ascendente ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));

@@ -24,8 +24,9 @@ struct RecordCategoria {
     qint64 colore = 0;     // RGB number, red in the low byte; absent = black
 };
 
-// The first code greater than or equal to `testo` that begins with it
-// (without regard to case); nothing when none does. ErroreDati on a failed read.
+// The stored key of the row `testo` names, else of the first code that
+// begins with it, blanks and case aside (core/CodiciTabelle,
+// TrovaCodiceCheInizia); nothing when none does. ErroreDati on a failed read.
 std::optional<QString> CercaCodiceCategoria(const QString& testo);
 // The row of a code; nothing when absent.
 std::optional<RecordCategoria> LeggiCategoria(const QString& codice);
