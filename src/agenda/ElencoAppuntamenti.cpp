@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "agenda/Appuntamenti.h"
+#include "core/CodiciTabelle.h"
+#include "core/lookups/ErroreDati.h"
 #include "platform/db/Database.h"
 #include "platform/db/LetturaVeloce.h"
 #include "platform/db/ScritturaVeloce.h"
@@ -86,8 +88,18 @@ QString filtriCliente(const OpzioniElencoAppuntamenti& o, QVariantList& binds)
         return sql;
     }
     if (!o.provincia.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND c.CliProvincia LIKE ? ESCAPE '\\'");
-        binds << likePattern(o.provincia.trimmed() + QLatin1Char('*'));
+        // The start of the province's code; a province picked or typed
+        // whole is the row it names, not a twin stored in another shape.
+        std::pair<QString, QVariantList> filtro;
+        try {
+            filtro = FiltroCodice({QStringLiteral("TabProvincie"), QStringLiteral("Codice")}, QStringLiteral("Clienti"),
+                                  QStringLiteral("CliProvincia"), QStringLiteral("c.CliProvincia"), o.provincia);
+        } catch (const ErroreDati&) {
+            filtro = {QStringLiteral("c.CliProvincia LIKE ? ESCAPE '\\'"),
+                      {likePattern(o.provincia.trimmed() + QLatin1Char('*'))}};
+        }
+        sql += QStringLiteral(" AND ") + filtro.first;
+        binds << filtro.second;
     }
     if (!o.localita.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND c.CliLocalita LIKE ? ESCAPE '\\'");

@@ -54,7 +54,8 @@ struct OpzioniElencoAppuntamenti {
     // Kind boxes 0 periodic visits, 1 paired clients, 2 appointments,
     // 3 closed ones too (value 1 or 2 counts as ticked).
     std::array<int, 4> quali{};
-    QString provincia;                  // all-clients filters: text that starts the field
+    QString provincia;                  // all-clients filters: text that starts the field (the
+                                        // province as its box holds it: a key picked keeps its blanks)
     QString localita;
     bool orario = false;                // the list shows the appointments' time
 };

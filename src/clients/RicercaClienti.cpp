@@ -124,42 +124,19 @@ std::pair<QString, QVariantList> condizioneIntervento(const QString& codice)
 }
 
 // A map code (activity, relation, reference, recognition), typed or picked
-// from its code table, is the start of the client's code, as typed; when
-// it names a stored row of the table (a key picked names its own row beside
-// its twins), the clients of that very code are those whose code names that
-// row, in whatever shape they store it, and not those of a twin: a longer
-// code that begins with it is still listed.
+// from its code table: the start of the client's code, the code itself by
+// the row it names (FiltroCodice). A table that cannot be read names no
+// row: the text is searched as typed.
 void codiceMappa(Condizioni& w, const QString& colonna, const QString& tabella, const QString& testo)
 {
-    const QString t = testo.trimmed();
-    if (t.isEmpty())
-        return;
-    std::optional<CodiceMemorizzato> riga;
     try {
-        riga = TrovaCodice({tabella, QStringLiteral("Codice")}, testo);
+        if (const auto [sql, binds] = FiltroCodice({tabella, QStringLiteral("Codice")}, QStringLiteral("Clienti"),
+                                                   colonna, colonna, testo);
+            !sql.isEmpty())
+            w.aggiungi(sql, binds);
     } catch (const ErroreDati&) {
-        // A table that cannot be read names no row: the text is searched as typed.
-    }
-    if (!riga) {
         w.simile(colonna, testo, false);
-        return;
     }
-    QStringList codici;
-    try {
-        codici = CodiciCheNominano(QStringLiteral("Clienti"), colonna, tabella, QStringLiteral("Codice"), *riga);
-    } catch (const ErroreDati&) {
-    }
-    QString sql = QLatin1Char('(') + colonna + QStringLiteral(" LIKE ? ESCAPE '\\' AND NOT ")
-                  + CondizioneCodice(colonna) + QLatin1Char(')');
-    QVariantList binds{likePattern(t + QLatin1Char('*')), t};
-    if (!codici.isEmpty()) {
-        QStringList segni;
-        segni.fill(QStringLiteral("?"), codici.size());
-        sql = QLatin1Char('(') + colonna + QStringLiteral(" IN (") + segni.join(QStringLiteral(", "))
-              + QStringLiteral(") OR ") + sql + QLatin1Char(')');
-        binds = QVariantList(codici.cbegin(), codici.cend()) + binds;
-    }
-    w.aggiungi(QLatin1Char('(') + sql + QLatin1Char(')'), binds);
 }
 
 } // namespace

@@ -410,6 +410,31 @@ void scorriCodiciCheNominano(const QString& tabellaUso, const QString& colonnaUs
 
 } // namespace
 
+std::pair<QString, QVariantList> FiltroCodice(const TabellaCodice& t, const QString& tabellaUso,
+                                              const QString& colonnaUso, const QString& espressione,
+                                              const QString& testo)
+{
+    const QString inizio = testo.trimmed();
+    if (inizio.isEmpty())
+        return {};
+    const QString simile = espressione + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    const QString modello = likePattern(inizio + QLatin1Char('*'));
+    const std::optional<CodiceMemorizzato> riga = TrovaCodice(t, testo);
+    if (!riga)
+        return {QLatin1Char('(') + simile + QLatin1Char(')'), {modello}};
+    // The code itself by the row it names; a longer one by its beginning.
+    QString sql = QLatin1Char('(') + simile + QStringLiteral(" AND NOT ") + CondizioneCodice(espressione) + QLatin1Char(')');
+    QVariantList binds{modello, inizio};
+    const QStringList codici = CodiciCheNominano(tabellaUso, colonnaUso, t.tabella, t.colonna, *riga);
+    if (!codici.isEmpty()) {
+        QStringList segni;
+        segni.fill(QStringLiteral("?"), codici.size());
+        sql = espressione + QStringLiteral(" IN (") + segni.join(QStringLiteral(", ")) + QStringLiteral(") OR ") + sql;
+        binds = QVariantList(codici.cbegin(), codici.cend()) + binds;
+    }
+    return {QLatin1Char('(') + sql + QLatin1Char(')'), binds};
+}
+
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const CodiceIndicato& codice)
 {

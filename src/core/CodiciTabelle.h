@@ -199,6 +199,19 @@ std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, cons
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const CodiceIndicato& codice);
 
+// A search's filter on a column that holds codes of table t, as a search
+// reads its code box: the text is the start of the code (with the user's
+// own "*" and "?"); when it names a stored row of t (a key picked names its
+// own row beside its twins), the rows of that very code are those whose
+// code names that row (CodiciCheNominano over tabellaUso.colonnaUso), not
+// a twin's, while a longer code that begins with it is still taken. An SQL
+// condition on espressione (the column as the caller's query names it)
+// with its bound values; empty for a blank text. Names are the caller's
+// own, never typed text; a failed read raises ErroreDati.
+std::pair<QString, QVariantList> FiltroCodice(const TabellaCodice& t, const QString& tabellaUso,
+                                              const QString& colonnaUso, const QString& espressione,
+                                              const QString& testo);
+
 // Whether any code stored in tabellaUso.colonnaUso names that row: as
 // CodiciCheNominano not empty, the read stopping at the first code that does.
 bool CodiceNominato(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,

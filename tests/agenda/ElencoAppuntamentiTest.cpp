@@ -176,6 +176,42 @@ TEST_F(ElencoAppuntamentiTest, QuotesAndWildcardsAreJustText)
     EXPECT_EQ(CostruisciElencoAppuntamenti(o).righe, 0);
 }
 
+// The province filter: the start of the client's province; a province
+// picked or typed whole is the row it names, its twin stored in another
+// shape left out, a longer code that begins with it still taken.
+TEST_F(ElencoAppuntamentiTest, AProvinceNamedListsItsOwnClientsNotItsTwins)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
+                                         " ('QQ ', 'QU SPAZIO'), (' WW', 'VU PRIMA')")));
+    const std::pair<int, const char*> clienti[] = {{1, "QQ"}, {2, "QQ "}, {3, " WW"}, {4, "QQX"}, {5, "WW"}, {6, "qq"}};
+    for (const auto& [codice, provincia] : clienti) {
+        cliente(codice, QStringLiteral("CLIENTE %1").arg(codice), QString(), 0, QStringLiteral("ROMA"),
+                QString::fromLatin1(provincia));
+        appuntamento(codice, giorno(4, 3, 2024, 10), QStringLiteral("VIS"));
+    }
+    const struct {
+        const char* provincia;
+        QList<int> clienti;
+    } casi[] = {
+        {"QQ ", {2, 4}},        // the twin picked, by its key
+        {"QQ", {1, 4, 6}},      // the plain row, in each shape that names it
+        {" WW", {3, 5}},        // stored alone with a blank before it
+        {"WW", {3, 5}},
+        {"Q", {1, 2, 4, 6}},    // no row: the start of the code
+    };
+    for (const auto& k : casi) {
+        SCOPED_TRACE(std::string("[") + k.provincia + "]");
+        OpzioniElencoAppuntamenti o = marzo2024();
+        o.provincia = QString::fromLatin1(k.provincia);
+        CostruisciElencoAppuntamenti(o);
+        QList<int> trovati;
+        for (const RigaElencoAppuntamento& x : LeggiElencoAppuntamenti(0, 1, true))
+            trovati << x.Codice;
+        std::sort(trovati.begin(), trovati.end());
+        EXPECT_EQ(trovati, k.clienti);
+    }
+}
+
 TEST_F(ElencoAppuntamentiTest, OrdersByTheClickedColumn)
 {
     EXPECT_EQ(OrdineElencoAppuntamenti(7, 1), QStringLiteral("ORDER BY PaLocalita ASC, PaAbbinamento, PaData, PaRagsoc"));

@@ -617,7 +617,7 @@ void EleAppun::CostruisciElenco()
     for (int i = 0; i < 4; ++i)
         o.quali[size_t(i)] = valoreBox(m_chkQuali[size_t(i)]);
     if (m_clienteApertura == 0) {
-        o.provincia = Txt(7)->text().trimmed();
+        o.provincia = Txt(7)->text();
         o.localita = Txt(8)->text().trimmed();
     }
     o.orario = orario();

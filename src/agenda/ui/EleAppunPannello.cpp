@@ -21,6 +21,7 @@
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
@@ -663,7 +664,7 @@ void EleAppun::ApriRicercaCampo()
     case 7:
         if (m_clienteApertura == 0 && h.apriGesTabel && h.apriGesTabel(this, QStringLiteral("TabProvincie"))
             && !sc.gsCodiceScelto.trimmed().isEmpty())
-            t->setText(sc.gsCodiceScelto.trimmed());
+            MettiChiave(t, sc.gsCodiceScelto);   // the row picked, blanks kept
         break;
     case 8:
         if (h.apriGesLocalita) {
