@@ -21,6 +21,7 @@
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/StatoCore.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
@@ -33,6 +34,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
+#include "services/InterventiCliente.h"
 #include "services/external/Applicativi.h"
 #include "services/ui/ListaCli.h"
 
@@ -213,7 +215,9 @@ bool EleAppun::SelezionaRiga(int riga)
     m_rigaCorrente = riga;
     m_griglia->selectRow(riga);
     m_riga = r;
-    m_riga.CauCod = r.CauCod.trimmed();
+    // The intervention as the appointment stores it: a code stored with
+    // blanks names its own catalogue row beside its twins.
+    m_riga.CauCod = r.CauCod.trimmed().isEmpty() ? QString() : r.CauCod;
     m_riga.CauDescr = r.CauDescr.trimmed();
     m_riga.Stato = r.Stato.trimmed().left(1);
     m_oggi = std::floor(r.Data + kTolleranzaData);
@@ -461,7 +465,7 @@ void EleAppun::Conferma()
     RichiestaAppuntamento r;
     r.cliente = m_clienteFinestra;
     r.data = dayNumber(QDateTime(giorno, ora));
-    r.azione = Txt(16)->text().trimmed();
+    r.azione = azioneDelPannello();
     r.note = Txt(17)->text().trimmed();
     r.stato = m_cmbStato->currentText().left(1);
     r.causa = Txt(18)->text().trimmed();
@@ -488,6 +492,23 @@ void EleAppun::Conferma()
     }
     CostruisciElenco();
     ChiudiPannello();
+}
+
+QString EleAppun::azioneDelPannello() const
+{
+    const QString codice = Txt(16)->text();
+    if (codice.trimmed().isEmpty())
+        return QString();
+    // Left as loaded: the appointment keeps the code it stores.
+    if (m_modo != 2 && codice == m_riga.CauCod)
+        return codice;
+    // Else the stored key of the catalogue row the box names.
+    try {
+        if (const std::optional<QString> chiave = ChiaveIntervento(codice))
+            return *chiave;
+    } catch (const ErroreDati&) {
+    }
+    return codice.trimmed();
 }
 
 // ---- Box checks -----------------------------------------------------------------------------
@@ -603,11 +624,13 @@ bool EleAppun::ControllaAzione()
     QPalette p = note->palette();
     p.setColor(QPalette::Text, Qt::black);
     note->setPalette(p);
-    const QString codice = Txt(16)->text().trimmed();
-    if (codice.isEmpty() || codice == QLatin1String("."))
+    const QString codice = Txt(16)->text();
+    if (codice.trimmed().isEmpty() || codice.trimmed() == QLatin1String("."))
         return true;
     std::optional<RigaAzione> a;
     try {
+        // The shape the box holds first: a twin loaded or picked is read
+        // as itself.
         a = LeggiAzione(codice);
     } catch (const ErroreDati&) {
     }
@@ -712,7 +735,7 @@ void EleAppun::ScegliAzione(int riga)
         return;
     const RigaAzione& a = m_catalogo->righe().at(riga);
     m_caricamento = true;
-    Txt(16)->setText(a.TbaCodice);
+    MettiChiave(Txt(16), a.chiave);
     Txt(17)->setText(a.TbaDescrizione);
     QPalette p = Txt(17)->palette();
     p.setColor(QPalette::Text, ColoreDaNumero(a.TbaColore));

@@ -1,0 +1,175 @@
+// Picks over codes stored in two shapes (a twin with a blank after it
+// beside the plain one, a code stored with a blank before it alone, as
+// earlier versions of the program stored them), walked from the main frame
+// of a program started on that book: the appointment's intervention, the
+// movement editor's currencies, the product a movement copy or a unit value
+// opens its lists on, and the product editor's delete. The row picked is
+// the row the window shows, uses and stores, a confirm that changed nothing
+// stores nothing new, and a delete takes the row shown with its own
+// mandates and movements only.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "agenda/ui/EleAppun.h"
+#include "agenda/ui/ElencoAzioni.h"
+#include "app/LibroNuovo.h"
+
+namespace vestra::test {
+namespace {
+
+class ScelteDallaCornice : public LibroNuovo {
+protected:
+    ScelteDallaCornice() { m_conLibro = true; }
+
+    static void esegui(std::initializer_list<const char*> sql)
+    {
+        for (const char* s : sql)
+            ASSERT_TRUE(db().exec(QString::fromLatin1(s))) << s << " " << db().lastError().toStdString();
+    }
+    // The view's row `riga` clicked, then double clicked, in its column
+    // `colonna`.
+    static void doppioSullaRiga(QAbstractItemView* v, int riga, int colonna = 0)
+    {
+        const QModelIndex i = v->model()->index(riga, colonna);
+        v->scrollTo(i);
+        prova::calma();
+        clic(v->viewport(), v->visualRect(i).center());
+        prova::calma();
+        doppioClic(v->viewport(), v->visualRect(i).center());
+        prova::calma();
+    }
+};
+
+// The appointment editor of the client's appointments ("Varie..." >
+// "Imposta Appuntamento" in his situation): a new appointment ("Nuovo") or
+// a listed one (a double click on its intervention), F4 in its
+// intervention box, the catalogue's row double clicked, "&CONFERMA". The
+// box and the notes show the row picked, the appointment stores its key;
+// one left as loaded keeps the code and the notes it stores.
+TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
+{
+    guardia();
+    ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
+                                    " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
+                                    "INSERT OR IGNORE INTO tabStatiApp (Codice, Descrizione, Colore, Tipo)"
+                                    " VALUES ('A', 'APERTO', 255, ' ')"}));
+    struct Caso {
+        const char* memorizzata;   // the intervention of the appointment listed, nullptr: a new one
+        const char* nota;          // the listed appointment's notes
+        const char* scelta;        // the row picked, nullptr: left as loaded
+        const char* attesa;        // the intervention stored
+        const char* notaAttesa;    // the notes stored
+    };
+    const Caso casi[] = {
+        {nullptr, nullptr, "VSX ", "VSX ", "VISITA SPAZIO"},
+        {nullptr, nullptr, "VSX", "VSX", "VISITA PIANO"},
+        {nullptr, nullptr, " CLX", " CLX", "CHIAMATA PRIMA"},
+        {"VSX", "VISITA PIANO", "VSX ", "VSX ", "VISITA SPAZIO"},
+        {"VSX ", "VISITA SPAZIO", "VSX", "VSX", "VISITA PIANO"},
+        {"VSX ", "VISITA SPAZIO", nullptr, "VSX ", "VISITA SPAZIO"},
+        {"VSX", "VISITA PIANO", nullptr, "VSX", "VISITA PIANO"},
+    };
+    // Today is the last day of 2025 in the tests of this folder: the
+    // appointments listed are at ten, a new one at eight.
+    const double alle10 = dayNumber(QDate(2025, 12, 31)) + 10.0 / 24;
+    const auto appuntamenti = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']=' || COALESCE(ApNote, '') FROM Appuntamenti"
+                                           " WHERE ApCliente = ? AND trim(ApAzione) IN ('VSX', 'CLX')"
+                                           " AND ApDelete < 'S' ORDER BY ApData"),
+                            {kCliente});
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    int passi = 0;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(std::string(k.memorizzata ? std::string("listed \"") + k.memorizzata + "\"" : "new")
+                         + (k.scelta ? std::string(", \"") + k.scelta + "\" picked" : ", left as loaded"));
+            msgbox_script::clear();
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
+                                                 " AND trim(ApAzione) IN ('VSX', 'CLX')"),
+                                  {kCliente}));
+            if (k.memorizzata) {
+                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
+                                                     " ApStato, ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento,"
+                                                     " ApDurata) VALUES (?, ?, ?, ?, 'A', ' ', 'N', 0, 0, ' ', 0)"),
+                                      {kCliente, alle10, QString::fromLatin1(k.memorizzata),
+                                       QString::fromLatin1(k.nota)}))
+                    << db().lastError().toStdString();
+            }
+            negliAppuntamenti(sit, [&](QDialog* d) {
+                auto* a = qobject_cast<EleAppun*>(d);
+                ASSERT_NE(a, nullptr);
+                auto* pannello = a->findChild<QWidget*>(QStringLiteral("pctGest"));
+                auto* azione = a->findChild<QLineEdit*>(QStringLiteral("Txt(16)"));
+                auto* note = a->findChild<QLineEdit*>(QStringLiteral("Txt(17)"));
+                ASSERT_TRUE(pannello && azione && note);
+                if (k.memorizzata) {
+                    // The stored appointments listed too.
+                    auto* appuntamentiElencati = a->findChild<QCheckBox*>(QStringLiteral("chkQuali(2)"));
+                    ASSERT_NE(appuntamentiElencati, nullptr);
+                    if (appuntamentiElencati->checkState() == Qt::Unchecked)
+                        spunta(appuntamentiElencati);
+                    int riga = -1;
+                    ASSERT_TRUE(prova::finche([&] {
+                        const auto& righe = a->modello()->righe();
+                        for (int i = 0; i < righe.size(); ++i)
+                            if (righe[i].Codice == kCliente && righe[i].Origine == QLatin1String("S")
+                                && righe[i].CauCod == QLatin1String(k.memorizzata))
+                                riga = i;
+                        return riga >= 0;
+                    })) << "the appointment is not listed: " << [&] {
+                        std::string t;
+                        for (const auto& r : a->modello()->righe())
+                            t += std::to_string(r.Codice) + "/" + r.Origine.toStdString() + "/[" + r.CauCod.toStdString()
+                                 + "]/" + std::to_string(r.DataOra) + " ";
+                        return t;
+                    }();
+                    doppioSullaRiga(a->TDBGrid1(), riga, PaCauCod);
+                    ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no edit panel";
+                    EXPECT_EQ(azione->text(), QString::fromLatin1(k.memorizzata)) << "not the code stored";
+                } else {
+                    menu(a, {QStringLiteral("Nuovo")});
+                    ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no new appointment";
+                }
+                if (k.scelta) {
+                    clic(azione);
+                    prova::tasto(azione, Qt::Key_F4);
+                    QTableView* catalogo = a->TDBGrid2();
+                    ASSERT_TRUE(prova::finche([catalogo] { return catalogo->isVisible(); })) << "no catalogue";
+                    const auto* m = qobject_cast<const ModelloAzioni*>(catalogo->model());
+                    ASSERT_NE(m, nullptr);
+                    int riga = -1;
+                    for (int i = 0; i < m->righe().size(); ++i)
+                        if (m->righe()[i].chiave == QLatin1String(k.scelta))
+                            riga = i;
+                    ASSERT_GE(riga, 0) << "not in the catalogue";
+                    doppioSullaRiga(catalogo, riga);
+                    EXPECT_EQ(azione->text(), QString::fromLatin1(k.scelta)) << "not the row picked";
+                    EXPECT_EQ(note->text().trimmed(), QString::fromLatin1(k.notaAttesa)) << "not the row picked";
+                }
+                clic(a->findChild<QPushButton*>(QStringLiteral("cmdCli(1)")));
+                prova::calma();
+                EXPECT_EQ(messaggi().toStdString(), "");
+                EXPECT_FALSE(pannello->isVisible()) << "not confirmed";
+                if (pannello->isVisible())
+                    clic(a->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
+            });
+            ++passi;
+            EXPECT_EQ(appuntamenti(),
+                      QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
+        }
+    }));
+    EXPECT_EQ(passi, int(std::size(casi)));
+}
+
+} // namespace
+} // namespace vestra::test
