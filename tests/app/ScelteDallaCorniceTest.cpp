@@ -16,6 +16,9 @@
 
 #include "agenda/ui/EleAppun.h"
 #include "agenda/ui/ElencoAzioni.h"
+#include "mandates/ui/GesMand.h"
+#include "mandates/ui/GesMand1.h"
+#include "services/ui/RicProd.h"
 #include "app/LibroNuovo.h"
 
 namespace vestra::test {
@@ -30,6 +33,98 @@ protected:
         for (const char* s : sql)
             ASSERT_TRUE(db().exec(QString::fromLatin1(s))) << s << " " << db().lastError().toStdString();
     }
+    // The mandate's product "PRIMA RIGA" stored as `prima` and its twin
+    // "SECONDA RIGA" as `seconda`, copies of a product of the book with its
+    // unit values and its unit-value marker; each with a mandate of client 900 (`MG1`, `MG2`) and two
+    // movements.
+    static void prodottiGemelliConMandati(const QString& modello, const char* prima, const char* seconda)
+    {
+        int n = 0;
+        for (const auto& [codice, descrizione] :
+             {std::pair{prima, "PRIMA RIGA"}, std::pair{seconda, "SECONDA RIGA"}}) {
+            ++n;
+            const QString mandato = QStringLiteral("MG%1").arg(n);
+            const QList<std::pair<QString, QVariantList>> passi{
+                {QStringLiteral("CREATE TEMP TABLE Copia AS SELECT * FROM TabProdotti WHERE Codice = ?"), {modello}},
+                {QStringLiteral("UPDATE Copia SET Codice = ?, Descrizione = ?"),
+                 {QString::fromLatin1(codice), QString::fromLatin1(descrizione)}},
+                {QStringLiteral("INSERT INTO TabProdotti SELECT * FROM Copia"), {}},
+                {QStringLiteral("DROP TABLE Copia"), {}},
+                {QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"
+                                " SELECT ?, IndData, IndValoreMon, IndValore, IndMoneta FROM Indici WHERE IndProdotto = ?"),
+                 {QString::fromLatin1(codice), modello}},
+                {QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES (?, ?)"),
+                 {mandato, QString::fromLatin1(codice)}},
+                {QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, 900, 0)"),
+                 {mandato}},
+                {QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
+                                " VALUES (?, ?, '001', 45700, 100, 10), (?, ?, '001', 45800, 50, 5)"),
+                 {99100 + 10 * n, mandato, 99101 + 10 * n, mandato}},
+            };
+            for (const auto& [sql, v] : passi)
+                ASSERT_TRUE(db().exec(sql, v)) << sql.toStdString() << " " << db().lastError().toStdString();
+        }
+    }
+    // The twins, their mandates, holders and movements, as stored.
+    static QStringList gemelliConMandati()
+    {
+        QStringList r;
+        for (const char* sql :
+             {"SELECT '[' || Codice || ']=' || Descrizione FROM TabProdotti WHERE Descrizione IN ('PRIMA RIGA',"
+              " 'SECONDA RIGA')",
+              "SELECT ManMandato || '=[' || ManProdotto || ']' FROM Mandati WHERE ManMandato IN ('MG1', 'MG2')",
+              "SELECT CoMandato || '/' || CoCliente FROM Cointestatari WHERE CoMandato IN ('MG1', 'MG2')",
+              "SELECT MovMandato || '/' || MovCodice FROM Movimenti WHERE MovMandato IN ('MG1', 'MG2')",
+              "SELECT '[' || IndProdotto || ']/' || COUNT(*) FROM Indici WHERE trim(IndProdotto) = 'G002'"
+              " AND IndData > 2 GROUP BY IndProdotto",
+              "SELECT '[' || IndProdotto || ']+' FROM Indici WHERE trim(IndProdotto) = 'G002' AND IndData = 2"}) {
+            auto q = db().query(QString::fromLatin1(sql));
+            while (q.next())
+                r << q.value(0).toString();
+        }
+        r.sort();
+        return r;
+    }
+    // In the client's situation: a double click below its rows, a new
+    // mandate's code, "&INSERISCI", F4 in the mandate editor's product box:
+    // `passo` runs in the product search; then every window is left.
+    static void nellaRicercaProdotti(SitCliente* sit, const std::function<void(RicProd*)>& passo)
+    {
+        bool ricerca = false, editore = false, prodotti = false;
+        quandoApre<GesMand>(
+            [&](GesMand* w) {
+                prova::scrivi(w->Txt(1), QStringLiteral("000000990"));
+                prova::tab(w->Txt(1));
+                quandoApre<GesMand1>(
+                    [&](GesMand1* e) {
+                        quandoApre<RicProd>(
+                            [&](RicProd* r) {
+                                passo(r);
+                                if (r->isVisible())
+                                    esci(r);
+                            },
+                            &prodotti);
+                        clic(e->findChild<QPushButton*>(QStringLiteral("cmdProdotto")));
+                        clic(e->Txt(1));
+                        prova::tasto(e->Txt(1), Qt::Key_F4);
+                        prova::calma();
+                        premi(e, QStringLiteral("&USCITA"));
+                        if (e->isVisible())
+                            e->reject();
+                    },
+                    &editore);
+                premi(w, QStringLiteral("&INSERISCI"));
+                esci(w);
+            },
+            &ricerca);
+        // Left, the mandate search opens the movement editor of the mandate
+        // typed: left too.
+        bool movimento = false;
+        quandoApre<GesMovim>([](GesMovim* g) { esci(g); }, &movimento);
+        doppioClic(sit->griglia()->viewport(), sotto(sit));
+        EXPECT_TRUE(ricerca && editore && prodotti) << ricerca << editore << prodotti << "; " << messaggi().toStdString();
+    }
+
     // The view's row `riga` clicked, then double clicked, in its column
     // `colonna`.
     static void doppioSullaRiga(QAbstractItemView* v, int riga, int colonna = 0)
@@ -166,6 +261,89 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
             ++passi;
             EXPECT_EQ(appuntamenti(),
                       QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
+        }
+    }));
+    EXPECT_EQ(passi, int(std::size(casi)));
+}
+
+// The product editor's delete from the product search ("Gestione" ticked,
+// the row picked by a double click), "&ELIMINA", Yes to both questions:
+// the row opened goes with its own mandates, their holders and movements;
+// its twin, its mandate and movements stay whole, and so do the unit
+// values (only the row's unit-value marker goes with it). Each way round.
+TEST_F(ScelteDallaCornice, DeletingAProductTakesOnlyTheRowPickedAndItsMandates)
+{
+    guardia();
+    ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')"}));
+    struct Caso {
+        const char* prima;
+        const char* seconda;
+        bool gemella;   // the twin ("SECONDA RIGA", MG2) is the row deleted
+    };
+    const Caso casi[] = {{"G002", "G002 ", true}, {"G002", "G002 ", false}};
+    const QString modello = valore(QStringLiteral("SELECT m.ManProdotto FROM Mandati m JOIN Cointestatari c"
+                                                  " ON c.CoMandato = m.ManMandato WHERE c.CoCliente = ?"
+                                                  " AND trim(m.ManProdotto) <> '' LIMIT 1"),
+                                   {kCliente})
+                                .toString();
+    ASSERT_FALSE(modello.trimmed().isEmpty()) << "no product of the client";
+    int passi = 0;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        for (const Caso& k : casi) {
+            const QString forma = QString::fromLatin1(k.gemella ? k.seconda : k.prima);
+            const QString propria = k.gemella ? QStringLiteral("SECONDA RIGA") : QStringLiteral("PRIMA RIGA");
+            const QString mandato = k.gemella ? QStringLiteral("MG2") : QStringLiteral("MG1");
+            SCOPED_TRACE("\"" + forma.toStdString() + "\" deleted");
+            msgbox_script::clear();
+            for (const char* sql : {"DELETE FROM TabProdotti WHERE Descrizione IN ('PRIMA RIGA', 'SECONDA RIGA')",
+                                    "DELETE FROM Indici WHERE trim(IndProdotto) = 'G002'",
+                                    "DELETE FROM Mandati WHERE ManMandato IN ('MG1', 'MG2')",
+                                    "DELETE FROM Cointestatari WHERE CoMandato IN ('MG1', 'MG2')",
+                                    "DELETE FROM Movimenti WHERE MovMandato IN ('MG1', 'MG2')",
+                                    // the mandate the road to the product search begins
+                                    "DELETE FROM Mandati WHERE ManMandato = '000000990'",
+                                    "DELETE FROM Cointestatari WHERE CoMandato = '000000990'"})
+                ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
+            ASSERT_NO_FATAL_FAILURE(prodottiGemelliConMandati(modello, k.prima, k.seconda));
+            QStringList attese;
+            for (const QString& r : gemelliConMandati())
+                if (!r.startsWith(mandato) && r != QLatin1Char('[') + forma + QStringLiteral("]=") + propria
+                    && r != QLatin1Char('[') + forma + QStringLiteral("]+"))
+                    attese << r;
+            bool editore = false;
+            nellaRicercaProdotti(sit, [&](RicProd* r) {
+                prova::riscrivi(r->findChild<QLineEdit*>(QStringLiteral("CodTab")), QStringLiteral("G002"));
+                spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+                int riga = -1;
+                ASSERT_TRUE(prova::finche([&] {
+                    for (int i = 0; i < r->modello()->rowCount(); ++i)
+                        if (r->modello()->riga(i).codice == forma)
+                            riga = i;
+                    return riga >= 0;
+                })) << "not listed";
+                quandoApre<GesProd>(
+                    [&](GesProd* p) {
+                        EXPECT_EQ(p->findChild<QLineEdit*>(QStringLiteral("Des2"))->text().trimmed(), propria)
+                            << "not the row picked";
+                        msgbox_script::pushAnswer(vbYes);
+                        msgbox_script::pushAnswer(vbYes);
+                        premi(p, QStringLiteral("&ELIMINA"));
+                        prova::calma();
+                        if (p->isVisible())
+                            esci(p);
+                    },
+                    &editore, r);
+                doppioClic(r->griglia()->viewport(), r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
+                prova::finche([&] { return editore; });
+                prova::calma();
+                spunta(r->findChild<QCheckBox*>(QStringLiteral("Check1")));
+            });
+            ASSERT_TRUE(editore) << "no product editor from the product search";
+            ++passi;
+            EXPECT_EQ(msgbox_script::shownTexts().size(), 2) << messaggi().toStdString();
+            EXPECT_EQ(gemelliConMandati(), attese);
         }
     }));
     EXPECT_EQ(passi, int(std::size(casi)));
