@@ -12,11 +12,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include "agenda/ui/EleAppun.h"
 #include "agenda/ui/ElencoAzioni.h"
 #include "mandates/ui/GesMand.h"
+#include "movements/ui/NewMovim.h"
+#include "visits/ui/GesVisit.h"
 #include "mandates/ui/GesMand1.h"
 #include "services/ui/RicProd.h"
 #include "app/LibroNuovo.h"
@@ -123,6 +127,66 @@ protected:
         quandoApre<GesMovim>([](GesMovim* g) { esci(g); }, &movimento);
         doppioClic(sit->griglia()->viewport(), sotto(sit));
         EXPECT_TRUE(ricerca && editore && prodotti) << ricerca << editore << prodotti << "; " << messaggi().toStdString();
+    }
+
+    // The client's last movement, and his last visit the day before it so
+    // that the visits' "movements since the last visit" list it.
+    static int ultimoMovimentoDopoLaVisita()
+    {
+        auto q = db().query(QStringLiteral("SELECT m.MovCodice, m.MovData FROM Movimenti m JOIN Cointestatari c"
+                                           " ON c.CoMandato = m.MovMandato WHERE c.CoCliente = ?"
+                                           " ORDER BY m.MovData DESC, m.MovCodice DESC LIMIT 1"),
+                            {kCliente});
+        if (!q.next())
+            return 0;
+        const int movimento = q.value(0).toInt();
+        const int giorno = q.value(1).toInt() - 1;
+        EXPECT_TRUE(db().exec(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData >= ?"),
+                              {kCliente, giorno}));
+        EXPECT_TRUE(db().exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsSaldo, VsDataSaldo,"
+                                             " VsPercAss, VsPercTir, VsTipoElenco) VALUES (?, ?, 0, 0, ?, 0, 0, 'TUTTO')"),
+                              {kCliente, giorno, giorno}));
+        return movimento;
+    }
+    // "GESTIONE MOVIMENTI" on `movimento` as the situation's visits reach
+    // it ("cmdVisite", the visits' relative list, the movements since the
+    // last visit, a double click on it); `passo` runs there.
+    static void nelMovimento(SitCliente* sit, int movimento, const std::function<void(GesMovim*)>& passo)
+    {
+        bool visite = false, movimenti = false, editore = false;
+        quandoApre<GesVisit>(
+            [&](GesVisit* v) {
+                clic(v->findChild<QRadioButton*>(QStringLiteral("Option1(1)")));
+                auto* relative = v->findChild<QAbstractItemView*>(QStringLiteral("Grid1"));
+                ASSERT_TRUE(relative && prova::finche([&] { return relative->isVisible(); }));
+                quandoApre<NewMovim>(
+                    [&](NewMovim* n) {
+                        int r = -1;
+                        for (int i = 0; i < n->modello()->righe().size() && r < 0; ++i)
+                            if (n->modello()->righe().at(i).codice == movimento)
+                                r = i;
+                        if (r < 0) {
+                            ADD_FAILURE() << "movement not listed";
+                        } else {
+                            quandoApre<GesMovim>(
+                                [&](GesMovim* e) {
+                                    passo(e);
+                                    if (e->isVisible())
+                                        esci(e);
+                                },
+                                &editore);
+                            auto* g = n->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
+                            doppioClic(g->viewport(), g->visualRect(g->model()->index(r, 0)).center());
+                        }
+                        esci(n);
+                    },
+                    &movimenti);
+                doppioClic(relative->viewport(), relative->visualRect(relative->model()->index(0, 0)).center());
+                esci(v);
+            },
+            &visite);
+        clic(sit->findChild<QToolButton*>(QStringLiteral("cmdVisite")));
+        EXPECT_TRUE(visite && movimenti && editore) << visite << movimenti << editore << "; " << messaggi().toStdString();
     }
 
     // The view's row `riga` clicked, then double clicked, in its column
@@ -344,6 +408,91 @@ TEST_F(ScelteDallaCornice, DeletingAProductTakesOnlyTheRowPickedAndItsMandates)
             ++passi;
             EXPECT_EQ(msgbox_script::shownTexts().size(), 2) << messaggi().toStdString();
             EXPECT_EQ(gemelliConMandati(), attese);
+        }
+    }));
+    EXPECT_EQ(passi, int(std::size(casi)));
+}
+
+// The movement editor's currency boxes ("GESTIONE MOVIMENTI" from the
+// situation's visits): F4 opens the exchange rates, the row of a currency
+// stored in two shapes double clicked. The box shows the row picked and
+// the movement is confirmed without a word; the movement's currency is the
+// code without its blanks, as the rates are read (the twins share them).
+// A currency stored with a blank after it and left as loaded stays so.
+TEST_F(ScelteDallaCornice, TheMovementEditorsCurrencyBoxShowsTheRowPicked)
+{
+    guardia();
+    ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES"
+                                    " ('XAU', 'ORO PIANO', 'N', 91), ('XAU ', 'ORO SPAZIO', 'N', 92)",
+                                    "INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('XAU', 40000, 2)"}));
+    const int movimento = ultimoMovimentoDopoLaVisita();
+    ASSERT_GT(movimento, 0) << "no movement of the client";
+    struct Caso {
+        int casella;              // 10 the amount's currency (MovMonetaImp), 14 the unit value's (MovMonetaInd)
+        const char* memorizzata;  // as the movement stores it when the editor opens
+        const char* scelta;       // the row picked, nullptr: left as loaded
+        const char* attesa;       // as the movement stores it after the confirm
+    };
+    const Caso casi[] = {
+        {10, "EUR", "XAU ", "XAU"}, {10, "EUR", "XAU", "XAU"}, {14, "EUR", "XAU ", "XAU"},
+        {14, "XAU", "XAU ", "XAU"}, {10, "XAU ", nullptr, "XAU "}, {14, "XAU ", nullptr, "XAU "},
+    };
+    int passi = 0;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        for (const Caso& k : casi) {
+            const QString colonna = k.casella == 10 ? QStringLiteral("MovMonetaImp") : QStringLiteral("MovMonetaInd");
+            SCOPED_TRACE(colonna.toStdString() + " \"" + k.memorizzata + "\", "
+                         + (k.scelta ? std::string("\"") + k.scelta + "\" picked" : std::string("left as loaded")));
+            msgbox_script::clear();
+            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Movimenti SET %1 = ? WHERE MovCodice = ?").arg(colonna),
+                                  {QString::fromLatin1(k.memorizzata), movimento}));
+            nelMovimento(sit, movimento, [&](GesMovim* e) {
+                QLineEdit* casella = e->txt(k.casella);
+                // A currency box is three wide: a stored code shows without
+                // its blanks (the confirm keeps it as stored).
+                EXPECT_EQ(casella->text(), QString::fromLatin1(k.memorizzata).trimmed()) << "not the currency stored";
+                if (k.scelta) {
+                    const QString forma = QString::fromLatin1(k.scelta);
+                    bool cambi = false;
+                    quandoApre<GesCambi>(
+                        [&](GesCambi* c) {
+                            int riga = -1;
+                            ASSERT_TRUE(prova::finche([&] {
+                                for (int i = 0; i < c->modello()->rowCount(); ++i)
+                                    if (c->modello()->righe().at(i).codice == forma)
+                                        riga = i;
+                                return riga >= 0;
+                            })) << "not listed";
+                            auto* g = c->findChild<QAbstractItemView*>(QStringLiteral("tdbgCambi"));
+                            ASSERT_NE(g, nullptr);
+                            g->scrollTo(c->modello()->index(riga, 0));
+                            doppioClic(g->viewport(), g->visualRect(c->modello()->index(riga, 0)).center());
+                        },
+                        &cambi, e);
+                    clic(casella);
+                    prova::tasto(casella, Qt::Key_F4);
+                    prova::calma();
+                    EXPECT_TRUE(cambi) << "no exchange rates from the currency box";
+                    EXPECT_EQ(casella->text(), forma) << "not the row picked";
+                    prova::tab(casella);
+                    prova::calma();
+                }
+                premi(e, QStringLiteral("&CONFERMA"));
+                prova::calma();
+                EXPECT_FALSE(e->isVisible()) << "not confirmed";
+            });
+            ++passi;
+            // Only the editor's own question at every confirm.
+            QStringList altri = msgbox_script::shownTexts();
+            altri.removeAll(QStringLiteral("MOVIMENTO DA NON CANCELLARE\nIN CASO DI INTEGRAZIONE DATI?"));
+            EXPECT_EQ(altri.join(QLatin1Char('|')).toStdString(), "");
+            EXPECT_EQ(valore(QStringLiteral("SELECT '[' || %1 || ']' FROM Movimenti WHERE MovCodice = ?").arg(colonna),
+                             {movimento})
+                          .toString()
+                          .toStdString(),
+                      std::string("[") + k.attesa + "]");
         }
     }));
     EXPECT_EQ(passi, int(std::size(casi)));
