@@ -11,14 +11,19 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 
 #include "agenda/ui/EleAppun.h"
 #include "agenda/ui/ElencoAzioni.h"
 #include "mandates/ui/GesMand.h"
+#include "movements/ui/CopiaMov.h"
+#include "movements/ui/EleCMProdotto.h"
+#include "movements/ui/MovxProd.h"
 #include "movements/ui/NewMovim.h"
 #include "visits/ui/GesVisit.h"
 #include "mandates/ui/GesMand1.h"
@@ -39,9 +44,10 @@ protected:
     }
     // The mandate's product "PRIMA RIGA" stored as `prima` and its twin
     // "SECONDA RIGA" as `seconda`, copies of a product of the book with its
-    // unit values and its unit-value marker; each with a mandate of client 900 (`MG1`, `MG2`) and two
-    // movements.
-    static void prodottiGemelliConMandati(const QString& modello, const char* prima, const char* seconda)
+    // unit values and its unit-value marker; each with a mandate of
+    // `cliente` (`MG1`, `MG2`) and two movements.
+    static void prodottiGemelliConMandati(const QString& modello, const char* prima, const char* seconda,
+                                          int cliente = 900)
     {
         int n = 0;
         for (const auto& [codice, descrizione] :
@@ -59,8 +65,8 @@ protected:
                  {QString::fromLatin1(codice), modello}},
                 {QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES (?, ?)"),
                  {mandato, QString::fromLatin1(codice)}},
-                {QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, 900, 0)"),
-                 {mandato}},
+                {QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, 0)"),
+                 {mandato, cliente}},
                 {QStringLiteral("INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, MovQuote)"
                                 " VALUES (?, ?, '001', 45700, 100, 10), (?, ?, '001', 45800, 50, 5)"),
                  {99100 + 10 * n, mandato, 99101 + 10 * n, mandato}},
@@ -496,6 +502,144 @@ TEST_F(ScelteDallaCornice, TheMovementEditorsCurrencyBoxShowsTheRowPicked)
         }
     }));
     EXPECT_EQ(passi, int(std::size(casi)));
+}
+
+// The lists of a product's mandates opened on the product picked, twins
+// apart: the average cost per product from the movement copy ("Varie..." >
+// "Duplica Movimenti", a double click on the movement's product, "&?"),
+// and the holders of a product from the unit values ("Impostazioni..." >
+// "Indici dei Titoli", a right click on the product, "Movimenti per il
+// prodotto", "&ESTRAI"). Each shows the row picked and lists the mandates
+// of that row only, never its twin's.
+TEST_F(ScelteDallaCornice, AProductsListsShowTheMandatesOfTheRowPicked)
+{
+    guardia();
+    const QString modello = valore(QStringLiteral("SELECT m.ManProdotto FROM Mandati m JOIN Cointestatari c"
+                                                  " ON c.CoMandato = m.ManMandato WHERE c.CoCliente = ?"
+                                                  " AND trim(m.ManProdotto) <> '' LIMIT 1"),
+                                   {kCliente})
+                                .toString();
+    ASSERT_FALSE(modello.trimmed().isEmpty()) << "no product of the client";
+    ASSERT_NO_FATAL_FAILURE(prodottiGemelliConMandati(modello, "G002", "G002 ", kCliente));
+    struct Caso {
+        const char* forma;
+        const char* descrizione;
+        const char* mandato;   // its own
+    };
+    const Caso casi[] = {{"G002 ", "SECONDA RIGA", "MG2"}, {"G002", "PRIMA RIGA", "MG1"}};
+    const auto mandatiGemelli = [](const QStringList& celle) {
+        QStringList r;
+        for (const QString& c : celle)
+            if (c.trimmed() == QLatin1String("MG1") || c.trimmed() == QLatin1String("MG2"))
+                r << c.trimmed();
+        r.removeDuplicates();
+        r.sort();
+        return r;
+    };
+    int costi = 0, titolari = 0;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        for (const Caso& k : casi) {
+            const QString forma = QString::fromLatin1(k.forma);
+            SCOPED_TRACE("\"" + forma.toStdString() + "\" picked");
+            msgbox_script::clear();
+
+            // ---- The average cost, from the movement copy.
+            bool copia = false;
+            quandoApre<CopiaMov>(
+                [&](CopiaMov* c) {
+                    int riga = -1;
+                    ASSERT_TRUE(prova::finche([&] {
+                        for (int i = 0; i < c->modello()->rowCount(); ++i)
+                            if (c->modello()->item(i, 3)->text().startsWith(forma + QLatin1Char('|')))
+                                riga = i;
+                        return riga >= 0;
+                    })) << "the product's movements are not listed";
+                    bool costo = false;
+                    quandoApre<EleCMProdotto>(
+                        [&](EleCMProdotto* e) {
+                            ++costi;
+                            EXPECT_EQ(e->Txt(1)->text(), forma) << "not the row picked";
+                            EXPECT_EQ(e->findChild<QLabel*>(QStringLiteral("DesMer"))->text().trimmed(),
+                                      QString::fromLatin1(k.descrizione));
+                            // Every cost from 0,01 up.
+                            clic(e->Txt(3));
+                            prova::riscrivi(e->Txt(3), QStringLiteral("0,01"));
+                            prova::tab(e->Txt(3));
+                            prova::riscrivi(e->Txt(4), QStringLiteral("999999"));
+                            prova::tab(e->Txt(4));
+                            clic(e->findChild<QPushButton*>(QStringLiteral("cmdElabora")));
+                            prova::calma();
+                            QStringList celle;
+                            for (const QStringList& r : e->modello()->righe())
+                                celle << r;
+                            EXPECT_EQ(mandatiGemelli(celle), QStringList{QString::fromLatin1(k.mandato)})
+                                << "not the mandates of the row picked";
+                            esci(e);
+                        },
+                        &costo, c);
+                    doppioSullaRiga(c->Grid1(), riga, 3);
+                    EXPECT_TRUE(costo) << "no average cost from the movement copy";
+                    esci(c);
+                },
+                &copia);
+            menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Duplica Movimenti")});
+            EXPECT_TRUE(copia) << "no movement copy";
+
+            // ---- The holders, from the unit values. They list a product by
+            // its code without blanks (the twins share their unit values):
+            // the plain row is walked.
+            if (forma != forma.trimmed())
+                continue;
+            bool indici = false;
+            quandoApre<GesIndici>(
+                [&](GesIndici* g) {
+                    int riga = -1;
+                    ASSERT_TRUE(prova::finche([&] {
+                        for (int i = 0; i < g->modello()->righe().size(); ++i)
+                            if (g->modello()->righe()[i].codice == forma
+                                && g->modello()->righe()[i].descrizione == QLatin1String(k.descrizione))
+                                riga = i;
+                        return riga >= 0;
+                    })) << "the product is not among the unit values";
+                    QAbstractItemView* griglia = g->tdbgCambi();
+                    griglia->scrollTo(g->modello()->index(riga, 0));
+                    prova::calma();
+                    const QPoint p = griglia->visualRect(g->modello()->index(riga, ModelloIndici::ColValore)).center();
+                    ASSERT_TRUE(prova::raggiungibile(griglia->viewport(), p));
+                    QTest::mouseClick(griglia->viewport(), Qt::RightButton, {}, p);
+                    QMenu* voci = nullptr;
+                    prova::finche([&] { return (voci = qobject_cast<QMenu*>(QApplication::activePopupWidget())); });
+                    auto* movimenti = voci ? voci->findChild<QAction*>(QStringLiteral("Mu_MovxProd")) : nullptr;
+                    ASSERT_NE(movimenti, nullptr) << "no product menu";
+                    bool aperta = false;
+                    quandoApre<MovxProd>(
+                        [&](MovxProd* m) {
+                            ++titolari;
+                            EXPECT_EQ(m->Txt(1)->text(), forma) << "not the row picked";
+                            clic(m->findChild<QPushButton*>(QStringLiteral("CmdRp(2)")));
+                            prova::calma();
+                            QStringList celle;
+                            for (const RigaTitolare& r : m->modello()->righe())
+                                celle << r.mandato;
+                            EXPECT_EQ(mandatiGemelli(celle), QStringList{QString::fromLatin1(k.mandato)})
+                                << "not the holders of the row picked";
+                            esci(m);
+                        },
+                        &aperta, g);
+                    clic(voci, voci->actionGeometry(movimenti).center());
+                    EXPECT_TRUE(aperta) << "no holders from the unit values";
+                    premi(g, QStringLiteral("&USCITA"));
+                },
+                &indici);
+            menu(sit, {QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli")});
+            EXPECT_TRUE(indici) << "no unit values";
+            EXPECT_EQ(messaggi().toStdString(), "");
+        }
+    }));
+    EXPECT_EQ(costi, int(std::size(casi)));
+    EXPECT_EQ(titolari, 1);
 }
 
 } // namespace
