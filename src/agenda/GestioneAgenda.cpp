@@ -16,7 +16,7 @@ QVariant riga(Database& d, int cliente, double data, const QString& azione, bool
     const QString c = azione.trimmed();
     bool ok = false;
     const QVariant v = d.scalar(QStringLiteral("SELECT rowid FROM Appuntamenti WHERE ApCliente = ? AND ApData BETWEEN ? AND ?"
-                                               " AND RTRIM(ApAzione) = ?")
+                                               " AND TRIM(ApAzione) = ?")
                                     + (soloVive ? QStringLiteral(" AND ApDelete < 'S'") : QString())
                                     + QStringLiteral(" ORDER BY ApDelete, rowid LIMIT 1"),
                                 {cliente, data - kTolleranzaData, data + kTolleranzaData, c.isNull() ? QStringLiteral("") : c},

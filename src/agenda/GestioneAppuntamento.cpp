@@ -24,7 +24,7 @@ QString codiceMemorizzato(const QString& azione)
 const QString& CondizioneChiaveAppuntamento()
 {
     static const QString c =
-        QStringLiteral(" WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?");
+        QStringLiteral(" WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND TRIM(ApAzione) = ?");
     return c;
 }
 

@@ -237,6 +237,7 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
         {"VSX ", "VISITA SPAZIO", "VSX", "VSX", "VISITA PIANO"},
         {"VSX ", "VISITA SPAZIO", nullptr, "VSX ", "VISITA SPAZIO"},
         {"VSX", "VISITA PIANO", nullptr, "VSX", "VISITA PIANO"},
+        {" CLX", "CHIAMATA PRIMA", nullptr, " CLX", "CHIAMATA PRIMA"},
     };
     // Today is the last day of 2025 in the tests of this folder: the
     // appointments listed are at ten, a new one at eight.
