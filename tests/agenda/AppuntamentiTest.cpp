@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "FixtureAgenda.h"
+#include "agenda/Agenda.h"
 #include "agenda/Appuntamenti.h"
+#include "agenda/GestioneAgenda.h"
 
 using namespace vestra;
 
@@ -87,6 +89,51 @@ TEST_F(AppuntamentiTest, AnEmptyCodeIsStoredBlankAndFoundAgainAndABlankStateIsA)
     ASSERT_TRUE(RipristinaAppuntamento(a).ok);
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti")), 1);
     EXPECT_EQ(LeggiAppuntamento(7, a.ApData, QString())->ApNote, QStringLiteral("seconda"));
+}
+
+// An appointment's intervention stored with blanks on either side is the
+// same appointment to every road that finds it by its key (client, time,
+// code): the diary's read and write-back, the agenda panel's write and its
+// in-place correction update that row, never add a second one.
+TEST_F(AppuntamentiTest, AnInterventionStoredWithBlanksIsTheSameAppointmentOnEveryRoad)
+{
+    const double quando = giorno(12, 3, 2024, 10);
+    struct Strada {
+        const char* nome;
+        std::function<bool()> scrivi;   // writes the note "NUOVA" on the key (7, quando, "CLX")
+    };
+    const Strada strade[] = {
+        {"diary", [&] {
+             RecAppuntamento a = buffer(7, quando, QStringLiteral("CLX"));
+             a.ApNote = QStringLiteral("NUOVA");
+             return RipristinaAppuntamento(a).ok;
+         }},
+        {"agenda panel", [&] {
+             AppuntamentoAgenda a;
+             a.cliente = a.clienteOriginale = 7;
+             a.data = a.dataOriginale = quando;
+             a.azione = a.azioneOriginale = QStringLiteral("CLX");
+             a.note = QStringLiteral("NUOVA");
+             return ScriviAppuntamentoAgenda(a, false) == EsitoAppuntamento::Scritto;
+         }},
+        {"agenda correction", [&] {
+             return CorreggiAppuntamentoAgenda(7, quando, QStringLiteral("CLX"), QStringLiteral("NUOVA"), QString());
+         }},
+    };
+    for (const char* memorizzata : {" CLX", "CLX ", "CLX"}) {
+        for (const Strada& s : strade) {
+            SCOPED_TRACE(std::string(s.nome) + ", stored \"" + memorizzata + "\"");
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti")));
+            appuntamento(7, quando, QString::fromLatin1(memorizzata));
+            ASSERT_TRUE(LeggiAppuntamento(7, quando, QStringLiteral("CLX"))) << "not found by its key";
+            EXPECT_TRUE(s.scrivi());
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat('[' || ApAzione || ']=' || ApNote) FROM"
+                                                 " Appuntamenti"))
+                          .toString()
+                          .toStdString(),
+                      "[" + std::string(memorizzata) + "]=NUOVA");
+        }
+    }
 }
 
 TEST_F(AppuntamentiTest, AFailedWriteIsToldAndDoesNotAskForARefresh)
