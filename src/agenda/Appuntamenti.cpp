@@ -88,7 +88,8 @@ std::optional<RecAppuntamento> LeggiAppuntamento(int cliente, double data, const
     r.ApData = q.value(1).toDouble();
     r.ApNote = ValoreTesto(q.value(2));
     r.ApAnno = int(ValoreNumerico(q.value(3)));
-    r.ApAzione = ValoreTesto(q.value(4)).trimmed();
+    r.chiaveAzione = ValoreTesto(q.value(4));
+    r.ApAzione = r.chiaveAzione.trimmed();
     r.ApStato = ValoreTesto(q.value(5));
     r.ApCausa = ValoreTesto(q.value(6));
     r.ApAllarm = ValoreNumerico(q.value(7));

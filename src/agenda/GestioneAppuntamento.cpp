@@ -130,6 +130,20 @@ QString CausaAppuntamento(int cliente, double dataOra, const QString& azione)
     return ValoreTesto(v).trimmed();
 }
 
+QString AzioneIndicata(const QString& casella, const QString& caricata)
+{
+    if (casella.trimmed().isEmpty())
+        return QString();
+    if (casella == caricata)
+        return casella;
+    try {
+        if (const std::optional<QString> chiave = ChiaveIntervento(casella))
+            return *chiave;
+    } catch (const ErroreDati&) {
+    }
+    return casella.trimmed();
+}
+
 std::optional<RigaAzione> LeggiAzione(const QString& codice)
 {
     // The catalogue row the code names by the code rule, then that row.

@@ -100,23 +100,25 @@ TEST_F(AppuntamentiTest, AnInterventionStoredWithBlanksIsTheSameAppointmentOnEve
     const double quando = giorno(12, 3, 2024, 10);
     struct Strada {
         const char* nome;
-        std::function<bool()> scrivi;   // writes the note "NUOVA" on the key (7, quando, "CLX")
+        // Writes the note "NUOVA" on the key (7, quando, "CLX"); the agenda
+        // panel hands the code as it loaded it.
+        std::function<bool(const QString& caricata)> scrivi;
     };
     const Strada strade[] = {
-        {"diary", [&] {
+        {"diary", [&](const QString&) {
              RecAppuntamento a = buffer(7, quando, QStringLiteral("CLX"));
              a.ApNote = QStringLiteral("NUOVA");
              return RipristinaAppuntamento(a).ok;
          }},
-        {"agenda panel", [&] {
+        {"agenda panel", [&](const QString& caricata) {
              AppuntamentoAgenda a;
              a.cliente = a.clienteOriginale = 7;
              a.data = a.dataOriginale = quando;
-             a.azione = a.azioneOriginale = QStringLiteral("CLX");
+             a.azione = a.azioneOriginale = caricata;
              a.note = QStringLiteral("NUOVA");
              return ScriviAppuntamentoAgenda(a, false) == EsitoAppuntamento::Scritto;
          }},
-        {"agenda correction", [&] {
+        {"agenda correction", [&](const QString&) {
              return CorreggiAppuntamentoAgenda(7, quando, QStringLiteral("CLX"), QStringLiteral("NUOVA"), QString());
          }},
     };
@@ -126,7 +128,7 @@ TEST_F(AppuntamentiTest, AnInterventionStoredWithBlanksIsTheSameAppointmentOnEve
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti")));
             appuntamento(7, quando, QString::fromLatin1(memorizzata));
             ASSERT_TRUE(LeggiAppuntamento(7, quando, QStringLiteral("CLX"))) << "not found by its key";
-            EXPECT_TRUE(s.scrivi());
+            EXPECT_TRUE(s.scrivi(QString::fromLatin1(memorizzata)));
             EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat('[' || ApAzione || ']=' || ApNote) FROM"
                                                  " Appuntamenti"))
                           .toString()

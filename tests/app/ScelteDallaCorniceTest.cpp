@@ -20,6 +20,7 @@
 
 #include "agenda/ui/EleAppun.h"
 #include "agenda/ui/ElencoAzioni.h"
+#include "agenda/ui/GAgenda.h"
 #include "mandates/ui/GesMand.h"
 #include "movements/ui/CopiaMov.h"
 #include "movements/ui/EleCMProdotto.h"
@@ -330,6 +331,136 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
                     clic(a->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
             });
             ++passi;
+            EXPECT_EQ(appuntamenti(),
+                      QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
+        }
+    }));
+    EXPECT_EQ(passi, int(std::size(casi)));
+}
+
+// The agenda's appointment panel ("&Agenda" of the client's appointments,
+// the day view): a free hour or the listed appointment double clicked, F4
+// in its intervention box, the catalogue's row double clicked,
+// "&CONFERMA". The box and the notes show the row picked, the appointment
+// stores its key; one left as loaded keeps the code and the notes it
+// stores.
+TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
+{
+    guardia();
+    ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
+                                    " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
+                                    "INSERT OR IGNORE INTO tabStatiApp (Codice, Descrizione, Colore, Tipo)"
+                                    " VALUES ('A', 'APERTO', 255, ' ')"}));
+    struct Caso {
+        const char* memorizzata;   // the appointment at ten, nullptr: a new one at eleven
+        const char* nota;
+        const char* scelta;        // nullptr: left as loaded
+        const char* attesa;
+        const char* notaAttesa;
+    };
+    const Caso casi[] = {
+        {nullptr, nullptr, "VSX ", "VSX ", "VISITA SPAZIO"},
+        {nullptr, nullptr, " CLX", " CLX", "CHIAMATA PRIMA"},
+        {"VSX", "VISITA PIANO", "VSX ", "VSX ", "VISITA SPAZIO"},
+        {"VSX ", "VISITA SPAZIO", "VSX", "VSX", "VISITA PIANO"},
+        {"VSX ", "VISITA SPAZIO", nullptr, "VSX ", "VISITA SPAZIO"},
+        {" CLX", "CHIAMATA PRIMA", nullptr, " CLX", "CHIAMATA PRIMA"},
+    };
+    const double alle10 = dayNumber(QDate(2025, 12, 31)) + 10.0 / 24;
+    const auto appuntamenti = [] {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']=' || COALESCE(ApNote, '') FROM Appuntamenti"
+                                           " WHERE ApCliente = ? AND trim(ApAzione) IN ('VSX', 'CLX')"
+                                           " AND ApDelete < 'S' ORDER BY ApData"),
+                            {kCliente});
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    int passi = 0;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(std::string(k.memorizzata ? std::string("listed \"") + k.memorizzata + "\"" : "new")
+                         + (k.scelta ? std::string(", \"") + k.scelta + "\" picked" : ", left as loaded"));
+            msgbox_script::clear();
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
+                                                 " AND trim(ApAzione) IN ('VSX', 'CLX')"),
+                                  {kCliente}));
+            if (k.memorizzata) {
+                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
+                                                     " ApStato, ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento,"
+                                                     " ApDurata) VALUES (?, ?, ?, ?, 'A', ' ', 'N', 0, 0, ' ', 0)"),
+                                      {kCliente, alle10, QString::fromLatin1(k.memorizzata),
+                                       QString::fromLatin1(k.nota)}))
+                    << db().lastError().toStdString();
+            }
+            negliAppuntamenti(sit, [&](QDialog* elenco) {
+                bool agenda = false;
+                quandoApre<GAgenda>(
+                    [&](GAgenda* g) {
+                        ++passi;
+                        // The week view offers the day ("&DAY").
+                        auto* vista = g->findChild<QPushButton*>(QStringLiteral("cmdWekDay"));
+                        ASSERT_NE(vista, nullptr);
+                        if (vista->text() == QLatin1String("&DAY"))
+                            clic(vista);
+                        const QString ora = k.memorizzata ? QStringLiteral("10:00") : QStringLiteral("11:00");
+                        int riga = -1;
+                        ASSERT_TRUE(prova::finche([&] {
+                            const auto& righe = g->modelloGiorno()->righe();
+                            for (int i = 0; i < righe.size(); ++i)
+                                if (righe[i].ora == ora)
+                                    riga = i;
+                            return riga >= 0 && g->tdbgAgenda()->isVisible();
+                        })) << "no day view";
+                        if (k.memorizzata) {
+                            ASSERT_EQ(g->modelloGiorno()->righe()[riga].cliente, kCliente) << "not listed at ten";
+                        }
+                        auto* pannello = g->findChild<QWidget*>(QStringLiteral("pctGest"));
+                        auto* cliente = g->findChild<QLineEdit*>(QStringLiteral("Txt(6)"));
+                        auto* azione = g->findChild<QLineEdit*>(QStringLiteral("Txt(8)"));
+                        auto* note = g->findChild<QLineEdit*>(QStringLiteral("Txt(9)"));
+                        ASSERT_TRUE(pannello && cliente && azione && note);
+                        doppioSullaRiga(g->tdbgAgenda(), riga, GgNominativo);
+                        ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no panel";
+                        if (k.memorizzata) {
+                            EXPECT_EQ(azione->text(), QString::fromLatin1(k.memorizzata)) << "not the code stored";
+                        } else {
+                            prova::scrivi(cliente, QString::number(kCliente));
+                            prova::tab(cliente);
+                            prova::calma();
+                        }
+                        if (k.scelta) {
+                            clic(azione);
+                            prova::tasto(azione, Qt::Key_F4);
+                            auto* catalogo = g->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+                            ASSERT_TRUE(catalogo && prova::finche([catalogo] { return catalogo->isVisible(); }))
+                                << "no catalogue";
+                            const auto* m = qobject_cast<const ModelloAzioni*>(catalogo->model());
+                            ASSERT_NE(m, nullptr);
+                            int scelta = -1;
+                            for (int i = 0; i < m->righe().size(); ++i)
+                                if (m->righe()[i].chiave == QLatin1String(k.scelta))
+                                    scelta = i;
+                            ASSERT_GE(scelta, 0) << "not in the catalogue";
+                            doppioSullaRiga(catalogo, scelta);
+                            EXPECT_EQ(azione->text(), QString::fromLatin1(k.scelta)) << "not the row picked";
+                            EXPECT_EQ(note->text().trimmed(), QString::fromLatin1(k.notaAttesa)) << "not the row picked";
+                        }
+                        clic(g->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
+                        prova::calma();
+                        EXPECT_EQ(messaggi().toStdString(), "");
+                        EXPECT_FALSE(pannello->isVisible()) << "not confirmed";
+                        if (pannello->isVisible())
+                            clic(g->findChild<QPushButton*>(QStringLiteral("cmdCli(1)")));
+                        esci(g);
+                    },
+                    &agenda, elenco);
+                menu(elenco, {QStringLiteral("Agenda")});
+                EXPECT_TRUE(agenda) << "no agenda from the appointments";
+            });
             EXPECT_EQ(appuntamenti(),
                       QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
         }

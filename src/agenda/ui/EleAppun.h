@@ -133,9 +133,6 @@ public:
     // Shows the error's message; returns the box to put the focus on.
     int MostraErroreAppuntamento(int errore);
     bool ControllaAzione();
-    // The intervention the panel's confirm stores: the code as loaded when
-    // the box was left so, else the stored key of the row it names.
-    QString azioneDelPannello() const;
     void ApriRicercaCampo();
     // A pick in the catalogue panel (row of TDBGrid2).
     void ScegliAzione(int riga);

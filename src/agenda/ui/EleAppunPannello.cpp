@@ -34,7 +34,6 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
-#include "services/InterventiCliente.h"
 #include "services/external/Applicativi.h"
 #include "services/ui/ListaCli.h"
 
@@ -465,7 +464,8 @@ void EleAppun::Conferma()
     RichiestaAppuntamento r;
     r.cliente = m_clienteFinestra;
     r.data = dayNumber(QDateTime(giorno, ora));
-    r.azione = azioneDelPannello();
+    // A new appointment loaded no code.
+    r.azione = AzioneIndicata(Txt(16)->text(), m_modo != 2 ? m_riga.CauCod : QString());
     r.note = Txt(17)->text().trimmed();
     r.stato = m_cmbStato->currentText().left(1);
     r.causa = Txt(18)->text().trimmed();
@@ -492,23 +492,6 @@ void EleAppun::Conferma()
     }
     CostruisciElenco();
     ChiudiPannello();
-}
-
-QString EleAppun::azioneDelPannello() const
-{
-    const QString codice = Txt(16)->text();
-    if (codice.trimmed().isEmpty())
-        return QString();
-    // Left as loaded: the appointment keeps the code it stores.
-    if (m_modo != 2 && codice == m_riga.CauCod)
-        return codice;
-    // Else the stored key of the catalogue row the box names.
-    try {
-        if (const std::optional<QString> chiave = ChiaveIntervento(codice))
-            return *chiave;
-    } catch (const ErroreDati&) {
-    }
-    return codice.trimmed();
 }
 
 // ---- Box checks -----------------------------------------------------------------------------
