@@ -239,6 +239,8 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
         {"VSX ", "VISITA SPAZIO", nullptr, "VSX ", "VISITA SPAZIO"},
         {"VSX", "VISITA PIANO", nullptr, "VSX", "VISITA PIANO"},
         {" CLX", "CHIAMATA PRIMA", nullptr, " CLX", "CHIAMATA PRIMA"},
+        // a shape no catalogue row holds, read as the row of its blanks
+        {"vsx ", "VISITA SPAZIO", nullptr, "vsx ", "VISITA SPAZIO"},
     };
     // Today is the last day of 2025 in the tests of this folder: the
     // appointments listed are at ten, a new one at eight.
@@ -246,7 +248,7 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
     const auto appuntamenti = [] {
         QStringList r;
         auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']=' || COALESCE(ApNote, '') FROM Appuntamenti"
-                                           " WHERE ApCliente = ? AND trim(ApAzione) IN ('VSX', 'CLX')"
+                                           " WHERE ApCliente = ? AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"
                                            " AND ApDelete < 'S' ORDER BY ApData"),
                             {kCliente});
         while (q.next())
@@ -262,7 +264,7 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
                          + (k.scelta ? std::string(", \"") + k.scelta + "\" picked" : ", left as loaded"));
             msgbox_script::clear();
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
-                                                 " AND trim(ApAzione) IN ('VSX', 'CLX')"),
+                                                 " AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"),
                                   {kCliente}));
             if (k.memorizzata) {
                 ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
@@ -365,12 +367,14 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
         {"VSX ", "VISITA SPAZIO", "VSX", "VSX", "VISITA PIANO"},
         {"VSX ", "VISITA SPAZIO", nullptr, "VSX ", "VISITA SPAZIO"},
         {" CLX", "CHIAMATA PRIMA", nullptr, " CLX", "CHIAMATA PRIMA"},
+        // a shape no catalogue row holds, read as the row of its blanks
+        {"vsx ", "VISITA SPAZIO", nullptr, "vsx ", "VISITA SPAZIO"},
     };
     const double alle10 = dayNumber(QDate(2025, 12, 31)) + 10.0 / 24;
     const auto appuntamenti = [] {
         QStringList r;
         auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']=' || COALESCE(ApNote, '') FROM Appuntamenti"
-                                           " WHERE ApCliente = ? AND trim(ApAzione) IN ('VSX', 'CLX')"
+                                           " WHERE ApCliente = ? AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"
                                            " AND ApDelete < 'S' ORDER BY ApData"),
                             {kCliente});
         while (q.next())
@@ -386,7 +390,7 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
                          + (k.scelta ? std::string(", \"") + k.scelta + "\" picked" : ", left as loaded"));
             msgbox_script::clear();
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
-                                                 " AND trim(ApAzione) IN ('VSX', 'CLX')"),
+                                                 " AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"),
                                   {kCliente}));
             if (k.memorizzata) {
                 ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
