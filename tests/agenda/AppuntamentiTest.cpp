@@ -4,6 +4,7 @@
 
 #include "FixtureAgenda.h"
 #include "agenda/Agenda.h"
+#include "agenda/AppuntiAgenda.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/GestioneAgenda.h"
 
@@ -134,6 +135,33 @@ TEST_F(AppuntamentiTest, AnInterventionStoredWithBlanksIsTheSameAppointmentOnEve
                           .toString()
                           .toStdString(),
                       "[" + std::string(memorizzata) + "]=NUOVA");
+        }
+    }
+}
+
+// An appointment cut or copied in the agenda and pasted at another time
+// keeps its intervention as stored: a twin stored with blanks stays itself.
+TEST_F(AppuntamentiTest, APastedAppointmentKeepsItsInterventionAsStored)
+{
+    const double alle10 = giorno(12, 3, 2024, 10), alle11 = giorno(12, 3, 2024, 11);
+    for (const ModoAppunti modo : {ModoAppunti::Sposta, ModoAppunti::Copia}) {
+        for (const char* memorizzata : {"VSX ", " VSX", "VSX"}) {
+            SCOPED_TRACE(std::string(modo == ModoAppunti::Sposta ? "moved" : "copied") + ", stored \"" + memorizzata
+                         + "\"");
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti")));
+            appuntamento(7, alle10, QString::fromLatin1(memorizzata));
+            const std::optional<RecAppuntamento> tenuto = LeggiAppuntamento(7, alle10, QStringLiteral("VSX"));
+            ASSERT_TRUE(tenuto);
+            ASSERT_EQ(IncollaAppuntamento(*tenuto, modo, alle11, false), EsitoAppuntamento::Scritto);
+            const QString attesa = QLatin1Char('[') + QString::fromLatin1(memorizzata) + QLatin1Char(']');
+            QStringList attese{attesa};
+            if (modo == ModoAppunti::Copia)
+                attese << attesa;
+            QStringList lette;
+            auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']' FROM Appuntamenti ORDER BY ApData"));
+            while (q.next())
+                lette << q.value(0).toString();
+            EXPECT_EQ(lette, attese);
         }
     }
 }
