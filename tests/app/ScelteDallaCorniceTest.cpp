@@ -196,6 +196,29 @@ protected:
         EXPECT_TRUE(visite && movimenti && editore) << visite << movimenti << editore << "; " << messaggi().toStdString();
     }
 
+    // A right click on the cell and the entry `voce` (its name) of the menu
+    // that pops up clicked. False when no menu or no such entry showed.
+    static bool voceDelMenu(QAbstractItemView* v, const QModelIndex& cella, const char* voce)
+    {
+        v->scrollTo(cella);
+        prova::calma();
+        const QPoint p = v->visualRect(cella).center();
+        if (!prova::raggiungibile(v->viewport(), p))
+            return false;
+        QTest::mouseClick(v->viewport(), Qt::RightButton, {}, p);
+        QMenu* menu = nullptr;
+        prova::finche([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); });
+        QAction* a = menu ? menu->findChild<QAction*>(QString::fromLatin1(voce)) : nullptr;
+        if (!a) {
+            if (menu)
+                menu->close();
+            return false;
+        }
+        clic(menu, menu->actionGeometry(a).center());
+        prova::calma();
+        return true;
+    }
+
     // The view's row `riga` clicked, then double clicked, in its column
     // `colonna`.
     static void doppioSullaRiga(QAbstractItemView* v, int riga, int colonna = 0)
@@ -467,6 +490,90 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
             });
             EXPECT_EQ(appuntamenti(),
                       QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
+        }
+    }));
+    EXPECT_EQ(passi, int(std::size(casi)));
+}
+
+// An appointment moved or copied in the agenda's day view (a right click
+// on it, "&Sposta" or "&Copia", a right click on a free hour, "&Incolla")
+// keeps its intervention as stored, a twin with blanks included.
+TEST_F(ScelteDallaCornice, AnAppointmentPastedInTheAgendaKeepsItsIntervention)
+{
+    guardia();
+    ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
+                                    " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
+                                    "INSERT OR IGNORE INTO tabStatiApp (Codice, Descrizione, Colore, Tipo)"
+                                    " VALUES ('A', 'APERTO', 255, ' ')"}));
+    struct Caso {
+        const char* memorizzata;
+        const char* voce;   // the menu entry that holds it
+    };
+    const Caso casi[] = {{"VSX ", "MuA_Cut"}, {" CLX", "MuA_Cut"}, {"VSX ", "MuA_Copy"}};
+    const double alle10 = dayNumber(QDate(2025, 12, 31)) + 10.0 / 24;
+    const auto appuntamenti = [] {
+        QStringList r;
+        // "hh[code as stored]" each.
+        auto q = db().query(QStringLiteral("SELECT ApData, '[' || ApAzione || ']' FROM Appuntamenti"
+                                           " WHERE ApCliente = ? AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"
+                                           " AND ApDelete < 'S' ORDER BY ApData"),
+                            {kCliente});
+        while (q.next())
+            r << dateTimeFromDayNumber(q.value(0).toDouble()).toString(QStringLiteral("hh")) + q.value(1).toString();
+        return r;
+    };
+    int passi = 0;
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr);
+    ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
+        for (const Caso& k : casi) {
+            SCOPED_TRACE(std::string("\"") + k.memorizzata + "\" by " + k.voce);
+            msgbox_script::clear();
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
+                                                 " AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"),
+                                  {kCliente}));
+            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
+                                                 " ApStato, ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento,"
+                                                 " ApDurata) VALUES (?, ?, ?, 'NOTA', 'A', ' ', 'N', 0, 0, ' ', 0)"),
+                                  {kCliente, alle10, QString::fromLatin1(k.memorizzata)}));
+            negliAppuntamenti(sit, [&](QDialog* elenco) {
+                bool agenda = false;
+                quandoApre<GAgenda>(
+                    [&](GAgenda* g) {
+                        auto* vista = g->findChild<QPushButton*>(QStringLiteral("cmdWekDay"));
+                        ASSERT_NE(vista, nullptr);
+                        if (vista->text() == QLatin1String("&DAY"))
+                            clic(vista);
+                        int dieci = -1, undici = -1;
+                        ASSERT_TRUE(prova::finche([&] {
+                            const auto& righe = g->modelloGiorno()->righe();
+                            for (int i = 0; i < righe.size(); ++i) {
+                                if (righe[i].ora == QLatin1String("10:00"))
+                                    dieci = i;
+                                if (righe[i].ora == QLatin1String("11:00"))
+                                    undici = i;
+                            }
+                            return dieci >= 0 && undici >= 0 && g->tdbgAgenda()->isVisible();
+                        })) << "no day view";
+                        ASSERT_EQ(g->modelloGiorno()->righe()[dieci].cliente, kCliente) << "not listed at ten";
+                        QAbstractItemView* giorno = g->tdbgAgenda();
+                        ASSERT_TRUE(voceDelMenu(giorno, giorno->model()->index(dieci, GgNominativo), k.voce))
+                            << "no " << k.voce;
+                        ASSERT_TRUE(voceDelMenu(giorno, giorno->model()->index(undici, GgNominativo), "MuA_Paste"))
+                            << "no paste";
+                        ++passi;
+                        esci(g);
+                    },
+                    &agenda, elenco);
+                menu(elenco, {QStringLiteral("Agenda")});
+                EXPECT_TRUE(agenda) << "no agenda from the appointments";
+            });
+            EXPECT_EQ(messaggi().toStdString(), "");
+            const QString attesa = QLatin1Char('[') + QString::fromLatin1(k.memorizzata) + QLatin1Char(']');
+            QStringList attese{QStringLiteral("11") + attesa};
+            if (QLatin1String(k.voce) == QLatin1String("MuA_Copy"))
+                attese.prepend(QStringLiteral("10") + attesa);
+            EXPECT_EQ(appuntamenti(), attese);
         }
     }));
     EXPECT_EQ(passi, int(std::size(casi)));
