@@ -1,8 +1,9 @@
 // Picks over codes stored in two shapes (a twin with a blank after it
 // beside the plain one, a code stored with a blank before it alone, as
 // earlier versions of the program stored them), walked from the main frame
-// of a program started on that book: the appointment's intervention, the
-// movement editor's currencies, the product a movement copy or a unit value
+// of a program started on that book: an appointment's intervention (the
+// appointment list's panel, the agenda's, a paste), the movement editor's
+// currencies, the product a movement copy or a unit value
 // opens its lists on, and the product editor's delete. The row picked is
 // the row the window shows, uses and stores, a confirm that changed nothing
 // stores nothing new, and a delete takes the row shown with its own
