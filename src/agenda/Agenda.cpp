@@ -194,7 +194,7 @@ bool CorreggiAppuntamentoAgenda(int cliente, double apData, const QString& azion
     const QString a = azione.trimmed();
     int cambiate = 0;
     richiedi(d.exec(QStringLiteral("UPDATE Appuntamenti SET ApNote = ?, ApCausa = ? WHERE rowid = (SELECT rowid FROM"
-                                   " Appuntamenti WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?"
+                                   " Appuntamenti WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND TRIM(ApAzione) = ?"
                                    " AND ApDelete < 'S' ORDER BY rowid LIMIT 1)"),
                     {note.left(note.size()).trimmed().isEmpty() ? QStringLiteral(" ") : QString(note).remove(QRegularExpression(QStringLiteral("\\s+$"))).left(100),
                      causa.trimmed().isEmpty() ? QStringLiteral(" ") : QString(causa).remove(QRegularExpression(QStringLiteral("\\s+$"))).left(50),

@@ -18,10 +18,11 @@ const double kPrimoGiorno1901 = 367;
 const QString kColonne = QStringLiteral(
     "ApCliente, ApData, ApNote, ApAnno, ApAzione, ApStato, ApCausa, ApAllarm, ApDocumento, ApDurata");
 
-// The key look-up: the code compared without trailing blanks, the time
+// The key look-up: the code compared without its blanks (a code stored
+// with a blank before it is the same appointment), the time
 // within the tolerance.
 const QString kChiave = QStringLiteral(
-    " WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?");
+    " WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND TRIM(ApAzione) = ?");
 
 QVariantList bindChiave(int cliente, double data, const QString& azione)
 {
@@ -87,7 +88,8 @@ std::optional<RecAppuntamento> LeggiAppuntamento(int cliente, double data, const
     r.ApData = q.value(1).toDouble();
     r.ApNote = ValoreTesto(q.value(2));
     r.ApAnno = int(ValoreNumerico(q.value(3)));
-    r.ApAzione = ValoreTesto(q.value(4)).trimmed();
+    r.chiaveAzione = ValoreTesto(q.value(4));
+    r.ApAzione = r.chiaveAzione.trimmed();
     r.ApStato = ValoreTesto(q.value(5));
     r.ApCausa = ValoreTesto(q.value(6));
     r.ApAllarm = ValoreNumerico(q.value(7));

@@ -21,6 +21,9 @@ struct RecAppuntamento {
     QString ApNote;
     int ApAnno = 0;
     QString ApAzione;         // trimmed, "" when none
+    // The intervention as stored, blanks included (a read row's; a code
+    // stored with blanks names its own catalogue row beside its twins).
+    QString chiaveAzione;
     QString ApStato;          // one character
     QString ApCausa;
     int Colore = 0;

@@ -53,8 +53,11 @@ EsitoAppuntamento IncollaAppuntamento(const RecAppuntamento& tenuto, ModoAppunti
                                   " ApAnno = ?, ApAllarm = ?, ApDocumento = ?, ApDurata = ? WHERE rowid = ?"),
                    b);
         } else {
-            const QString azione = tenuto.ApAzione.trimmed();
-            QVariantList b{tenuto.ApCliente, destinazione, azione.isEmpty() ? QStringLiteral(" ") : azione};
+            // The intervention as the held appointment stores it: a twin
+            // stored with blanks stays itself.
+            const QString azione =
+                tenuto.chiaveAzione.trimmed().isEmpty() ? tenuto.ApAzione.trimmed() : tenuto.chiaveAzione;
+            QVariantList b{tenuto.ApCliente, destinazione, azione.trimmed().isEmpty() ? QStringLiteral(" ") : azione};
             b << valori;
             esegui(d,
                    QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa,"

@@ -68,11 +68,6 @@ struct Azione {
     QByteArray colore;        // decimal text, " " when none
 };
 
-QString chiaveAzione(QByteArrayView codice)
-{
-    return QString::fromUtf8(codice).trimmed().toUpper();
-}
-
 void controlla(const IstruzioneSqlite& s)
 {
     richiedi(s.ok(), s.error());
@@ -180,24 +175,26 @@ EsitoElencoAppuntamenti CostruisciElencoAppuntamenti(const OpzioniElencoAppuntam
     SvuotaElencoAppuntamenti();
     Scrittore w(d);
 
-    // The catalogue, once per build.
-    QHash<QString, Azione> azioni;
-    {
-        LetturaVeloce r(d, QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"));
-        while (r.next()) {
-            Azione a;
-            a.descrizione = oBlank(r.bytes(1));
-            a.colore = r.isNull(2) ? kBlank : QByteArray::number(r.int64(2));
-            azioni.insert(chiaveAzione(r.bytes(0)), a);
-        }
-        controlla(r);
-    }
+    // The catalogue row each code names, by the code rule (a twin stored
+    // in the code's own shape first, then its plain shape), read once per
+    // code in a build.
+    QHash<QByteArray, Azione> azioni;
     const auto azione = [&](QByteArrayView codice) -> Azione {
         if (vuoto(codice))
             return {kBlank, kBlank};
-        const auto it = azioni.constFind(chiaveAzione(codice));
-        if (it == azioni.cend())
-            return {QByteArray("*******"), kBlank};
+        const QByteArray chiave = codice.toByteArray();
+        auto it = azioni.constFind(chiave);
+        if (it == azioni.cend()) {
+            Azione a{QByteArray("*******"), kBlank};
+            const std::optional<RigaTrovata> r =
+                TrovaRigaCodice({QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice")}, QString::fromUtf8(chiave),
+                                {QStringLiteral("TbaDescrizione"), QStringLiteral("TbaColore")});
+            if (r) {
+                a.descrizione = oBlank(r->valori.at(0).toString().toUtf8());
+                a.colore = r->valori.at(1).isNull() ? kBlank : QByteArray::number(r->valori.at(1).toLongLong());
+            }
+            it = azioni.insert(chiave, a);
+        }
         return *it;
     };
 

@@ -16,7 +16,7 @@ QVariant riga(Database& d, int cliente, double data, const QString& azione, bool
     const QString c = azione.trimmed();
     bool ok = false;
     const QVariant v = d.scalar(QStringLiteral("SELECT rowid FROM Appuntamenti WHERE ApCliente = ? AND ApData BETWEEN ? AND ?"
-                                               " AND RTRIM(ApAzione) = ?")
+                                               " AND TRIM(ApAzione) = ?")
                                     + (soloVive ? QStringLiteral(" AND ApDelete < 'S'") : QString())
                                     + QStringLiteral(" ORDER BY ApDelete, rowid LIMIT 1"),
                                 {cliente, data - kTolleranzaData, data + kTolleranzaData, c.isNull() ? QStringLiteral("") : c},
@@ -43,14 +43,19 @@ EsitoAppuntamento ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sos
         QString stato = a.stato.trimmed().left(1);
         if (stato.isEmpty())
             stato = QStringLiteral("A");
-        const QString azione = a.azione.trimmed().isEmpty() ? QStringLiteral(" ") : a.azione.trimmed();
+        // The catalogue key handed, blanks included: a twin stored with
+        // blanks is a row of its own.
+        const QString azione = a.azione.trimmed().isEmpty() ? QStringLiteral(" ") : a.azione;
         const QVariantList valori{a.note.trimmed(), stato, a.causa.trimmed(), a.allarme, a.documento.trimmed(), a.durata};
         bool ok;
         if (esistente.isValid()) {
             QVariantList b = valori;
             b << esistente;
-            ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApNote = ?, ApStato = ?, ApCausa = ?, ApAllarm = ?,"
-                                       " ApDocumento = ?, ApDurata = ?, ApDelete = 'N' WHERE rowid = ?"),
+            // The key read ignores blanks: the intervention handed is the
+            // row the appointment names from now on.
+            b.prepend(azione);
+            ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApAzione = ?, ApNote = ?, ApStato = ?, ApCausa = ?,"
+                                       " ApAllarm = ?, ApDocumento = ?, ApDurata = ?, ApDelete = 'N' WHERE rowid = ?"),
                         b);
         } else {
             QVariantList b{a.cliente, a.data, azione, a.anno};

@@ -12,10 +12,11 @@ namespace vestra {
 
 namespace {
 
+// The intervention as the appointment stores it: the catalogue key handed,
+// blanks included (a twin stored with blanks is a row of its own).
 QString codiceMemorizzato(const QString& azione)
 {
-    const QString c = azione.trimmed();
-    return c.isEmpty() ? QStringLiteral(".") : c;
+    return azione.trimmed().isEmpty() ? QStringLiteral(".") : azione;
 }
 
 } // namespace
@@ -23,7 +24,7 @@ QString codiceMemorizzato(const QString& azione)
 const QString& CondizioneChiaveAppuntamento()
 {
     static const QString c =
-        QStringLiteral(" WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND RTRIM(ApAzione) = ?");
+        QStringLiteral(" WHERE ApCliente = ? AND ApData BETWEEN ? AND ? AND TRIM(ApAzione) = ?");
     return c;
 }
 
@@ -67,9 +68,11 @@ EsitoAppuntamento ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool 
             return EsitoAppuntamento::Occupato;
         bool ok;
         if (esistente.isValid())
-            ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApNote = ?, ApStato = ?, ApCausa = ?, ApDelete = 'N',"
-                                       " ApAnno = 0 WHERE rowid = ?"),
-                        {r.note.trimmed(), stato, r.causa.trimmed(), esistente});
+            // The key read ignores blanks: the intervention handed is the
+            // row the appointment names from now on.
+            ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApAzione = ?, ApNote = ?, ApStato = ?, ApCausa = ?,"
+                                       " ApDelete = 'N', ApAnno = 0 WHERE rowid = ?"),
+                        {azione, r.note.trimmed(), stato, r.causa.trimmed(), esistente});
         else
             ok = d.exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa,"
                                        " ApDelete, ApAnno, ApAllarm, ApDocumento, ApDurata)"
@@ -125,6 +128,20 @@ QString CausaAppuntamento(int cliente, double dataOra, const QString& azione)
     const QVariant v = d.scalar(QStringLiteral("SELECT ApCausa FROM Appuntamenti WHERE rowid = ?"), {id}, &ok);
     richiedi(ok, d.lastError());
     return ValoreTesto(v).trimmed();
+}
+
+QString AzioneIndicata(const QString& casella, const QString& caricata)
+{
+    if (casella.trimmed().isEmpty())
+        return QString();
+    if (casella == caricata)
+        return casella;
+    try {
+        if (const std::optional<QString> chiave = ChiaveIntervento(casella))
+            return *chiave;
+    } catch (const ErroreDati&) {
+    }
+    return casella.trimmed();
 }
 
 std::optional<RigaAzione> LeggiAzione(const QString& codice)

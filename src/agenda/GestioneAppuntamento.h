@@ -61,4 +61,10 @@ QVariant RigaAppuntamento(int cliente, double data, const QString& azione, bool 
 // the catalogue does not hold.
 std::optional<RigaAzione> LeggiAzione(const QString& codice);
 
+// The intervention an appointment's panel stores: the code it loaded, as
+// stored, while its box still holds it so; else the stored key of the
+// catalogue row the box names (a twin picked with blanks is itself), the
+// text trimmed when no row is that code; "" for a blank box.
+QString AzioneIndicata(const QString& casella, const QString& caricata);
+
 } // namespace vestra

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "FixtureAgenda.h"
+#include "agenda/Agenda.h"
+#include "agenda/AppuntiAgenda.h"
 #include "agenda/Appuntamenti.h"
+#include "agenda/GestioneAgenda.h"
 
 using namespace vestra;
 
@@ -87,6 +90,80 @@ TEST_F(AppuntamentiTest, AnEmptyCodeIsStoredBlankAndFoundAgainAndABlankStateIsA)
     ASSERT_TRUE(RipristinaAppuntamento(a).ok);
     EXPECT_EQ(righe(QStringLiteral("Appuntamenti")), 1);
     EXPECT_EQ(LeggiAppuntamento(7, a.ApData, QString())->ApNote, QStringLiteral("seconda"));
+}
+
+// An appointment's intervention stored with blanks on either side is the
+// same appointment to every road that finds it by its key (client, time,
+// code): the diary's read and write-back, the agenda panel's write and its
+// in-place correction update that row, never add a second one.
+TEST_F(AppuntamentiTest, AnInterventionStoredWithBlanksIsTheSameAppointmentOnEveryRoad)
+{
+    const double quando = giorno(12, 3, 2024, 10);
+    struct Strada {
+        const char* nome;
+        // Writes the note "NUOVA" on the key (7, quando, "CLX"); the agenda
+        // panel hands the code as it loaded it.
+        std::function<bool(const QString& caricata)> scrivi;
+    };
+    const Strada strade[] = {
+        {"diary", [&](const QString&) {
+             RecAppuntamento a = buffer(7, quando, QStringLiteral("CLX"));
+             a.ApNote = QStringLiteral("NUOVA");
+             return RipristinaAppuntamento(a).ok;
+         }},
+        {"agenda panel", [&](const QString& caricata) {
+             AppuntamentoAgenda a;
+             a.cliente = a.clienteOriginale = 7;
+             a.data = a.dataOriginale = quando;
+             a.azione = a.azioneOriginale = caricata;
+             a.note = QStringLiteral("NUOVA");
+             return ScriviAppuntamentoAgenda(a, false) == EsitoAppuntamento::Scritto;
+         }},
+        {"agenda correction", [&](const QString&) {
+             return CorreggiAppuntamentoAgenda(7, quando, QStringLiteral("CLX"), QStringLiteral("NUOVA"), QString());
+         }},
+    };
+    for (const char* memorizzata : {" CLX", "CLX ", "CLX"}) {
+        for (const Strada& s : strade) {
+            SCOPED_TRACE(std::string(s.nome) + ", stored \"" + memorizzata + "\"");
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti")));
+            appuntamento(7, quando, QString::fromLatin1(memorizzata));
+            ASSERT_TRUE(LeggiAppuntamento(7, quando, QStringLiteral("CLX"))) << "not found by its key";
+            EXPECT_TRUE(s.scrivi(QString::fromLatin1(memorizzata)));
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat('[' || ApAzione || ']=' || ApNote) FROM"
+                                                 " Appuntamenti"))
+                          .toString()
+                          .toStdString(),
+                      "[" + std::string(memorizzata) + "]=NUOVA");
+        }
+    }
+}
+
+// An appointment cut or copied in the agenda and pasted at another time
+// keeps its intervention as stored: a twin stored with blanks stays itself.
+TEST_F(AppuntamentiTest, APastedAppointmentKeepsItsInterventionAsStored)
+{
+    const double alle10 = giorno(12, 3, 2024, 10), alle11 = giorno(12, 3, 2024, 11);
+    for (const ModoAppunti modo : {ModoAppunti::Sposta, ModoAppunti::Copia}) {
+        for (const char* memorizzata : {"VSX ", " VSX", "VSX"}) {
+            SCOPED_TRACE(std::string(modo == ModoAppunti::Sposta ? "moved" : "copied") + ", stored \"" + memorizzata
+                         + "\"");
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti")));
+            appuntamento(7, alle10, QString::fromLatin1(memorizzata));
+            const std::optional<RecAppuntamento> tenuto = LeggiAppuntamento(7, alle10, QStringLiteral("VSX"));
+            ASSERT_TRUE(tenuto);
+            ASSERT_EQ(IncollaAppuntamento(*tenuto, modo, alle11, false), EsitoAppuntamento::Scritto);
+            const QString attesa = QLatin1Char('[') + QString::fromLatin1(memorizzata) + QLatin1Char(']');
+            QStringList attese{attesa};
+            if (modo == ModoAppunti::Copia)
+                attese << attesa;
+            QStringList lette;
+            auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']' FROM Appuntamenti ORDER BY ApData"));
+            while (q.next())
+                lette << q.value(0).toString();
+            EXPECT_EQ(lette, attese);
+        }
+    }
 }
 
 TEST_F(AppuntamentiTest, AFailedWriteIsToldAndDoesNotAskForARefresh)

@@ -128,6 +128,32 @@ TEST_F(ElencoAppuntamentiTest, BuildsPeriodicAppointmentAndPairedRows)
     EXPECT_EQ(CostruisciElencoAppuntamenti(o).righe, 2);
 }
 
+// A periodic visit names its intervention as the code rule reads it: the
+// catalogue row stored in the template's own shape, beside its twin, else
+// the plain shape (blanks and case aside); a code the catalogue lacks shows
+// the unknown mark.
+TEST_F(ElencoAppuntamentiTest, APeriodicVisitShowsTheDescriptionOfTheRowItNames)
+{
+    azione(QStringLiteral("VIS "), QStringLiteral("VISITA SPAZIO"), 7);
+    azione(QStringLiteral(" TEL"), QStringLiteral("TELEFONATA PRIMA"), 9);
+    cliente(1, QStringLiteral("ROSSI"), QStringLiteral("  S         "));
+    for (const char* codice : {"VIS ", "VIS", "vis", "TEL", "NON"})
+        appuntamento(1, GiornoModello(3), QString::fromLatin1(codice));
+    CostruisciElencoAppuntamenti(marzo2024());
+    QStringList attese{" |1|01/03/2024|VIS |VISITA SPAZIO| | ", " |1|01/03/2024|VIS|VISITA| | ",
+                       " |1|01/03/2024|vis|VISITA| | ", " |1|01/03/2024|TEL|TELEFONATA PRIMA| | ",
+                       " |1|01/03/2024|NON|*******| | "};
+    QStringList lette = righe();
+    attese.sort();
+    lette.sort();
+    EXPECT_EQ(lette, attese);
+    QStringList colori;
+    for (const RigaElencoAppuntamento& x : LeggiElencoAppuntamenti(0, 1, true))
+        colori << QLatin1Char('[') + x.CauCod + QStringLiteral("]=") + x.Colore;
+    colori.sort();
+    EXPECT_EQ(colori, (QStringList{"[NON]= ", "[TEL]=9", "[VIS ]=7", "[VIS]=255", "[vis]=255"}));
+}
+
 TEST_F(ElencoAppuntamentiTest, PeriodicRowTakesTheYearOfItsStripLabel)
 {
     // 15/11/2024, "LUG 24" picked: July of 2024, not closed.

@@ -214,7 +214,9 @@ bool EleAppun::SelezionaRiga(int riga)
     m_rigaCorrente = riga;
     m_griglia->selectRow(riga);
     m_riga = r;
-    m_riga.CauCod = r.CauCod.trimmed();
+    // The intervention as the appointment stores it: a code stored with
+    // blanks names its own catalogue row beside its twins.
+    m_riga.CauCod = r.CauCod.trimmed().isEmpty() ? QString() : r.CauCod;
     m_riga.CauDescr = r.CauDescr.trimmed();
     m_riga.Stato = r.Stato.trimmed().left(1);
     m_oggi = std::floor(r.Data + kTolleranzaData);
@@ -462,7 +464,8 @@ void EleAppun::Conferma()
     RichiestaAppuntamento r;
     r.cliente = m_clienteFinestra;
     r.data = dayNumber(QDateTime(giorno, ora));
-    r.azione = Txt(16)->text().trimmed();
+    // A new appointment loaded no code.
+    r.azione = AzioneIndicata(Txt(16)->text(), m_modo != 2 ? m_riga.CauCod : QString());
     r.note = Txt(17)->text().trimmed();
     r.stato = m_cmbStato->currentText().left(1);
     r.causa = Txt(18)->text().trimmed();
@@ -604,11 +607,13 @@ bool EleAppun::ControllaAzione()
     QPalette p = note->palette();
     p.setColor(QPalette::Text, Qt::black);
     note->setPalette(p);
-    const QString codice = Txt(16)->text().trimmed();
-    if (codice.isEmpty() || codice == QLatin1String("."))
+    const QString codice = Txt(16)->text();
+    if (codice.trimmed().isEmpty() || codice.trimmed() == QLatin1String("."))
         return true;
     std::optional<RigaAzione> a;
     try {
+        // The shape the box holds first: a twin loaded or picked is read
+        // as itself.
         a = LeggiAzione(codice);
     } catch (const ErroreDati&) {
     }
@@ -713,7 +718,7 @@ void EleAppun::ScegliAzione(int riga)
         return;
     const RigaAzione& a = m_catalogo->righe().at(riga);
     m_caricamento = true;
-    Txt(16)->setText(a.TbaCodice);
+    MettiChiave(Txt(16), a.chiave);
     Txt(17)->setText(a.TbaDescrizione);
     QPalette p = Txt(17)->palette();
     p.setColor(QPalette::Text, ColoreDaNumero(a.TbaColore));

@@ -21,6 +21,7 @@
 #include "agenda/ui/GAgenda.h"
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
+#include "core/ui/CasellaCodice.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
@@ -279,14 +280,15 @@ void GAgenda::ModificaAppuntamento(int cliente, double giorno, const QString& az
     m_buffer = AppuntamentoAgenda();
     m_buffer.cliente = m_buffer.clienteOriginale = a->ApCliente;
     m_buffer.data = m_buffer.dataOriginale = a->ApData;
-    m_buffer.azione = m_buffer.azioneOriginale = a->ApAzione;
+    // The intervention as the appointment stores it.
+    m_buffer.azione = m_buffer.azioneOriginale = a->chiaveAzione;
     m_buffer.anno = a->ApAnno;
     m_aggiornamento = true;
     Txt(6)->setText(QString::number(a->ApCliente));
     LeggiNomeCliente(a->ApCliente);
     const QString nome = sessione().gCliente.CliRagsoc.trimmed();
     Txt(7)->setText(nome.isEmpty() ? QStringLiteral("???") : nome);
-    Txt(8)->setText(a->ApAzione);
+    MettiChiave(Txt(8), a->chiaveAzione);
     Txt(9)->setText(a->ApNote);
     colora(Txt(9), 0);
     Txt(10)->setText(a->ApCausa);
@@ -475,11 +477,13 @@ int GAgenda::MostraErrore(int errore)
 bool GAgenda::CercaAzione()
 {
     colora(Txt(9), 0);
-    const QString codice = Txt(8)->text().trimmed();
-    if (codice.isEmpty() || codice == QLatin1String("."))
+    const QString codice = Txt(8)->text();
+    if (codice.trimmed().isEmpty() || codice.trimmed() == QLatin1String("."))
         return true;
     std::optional<RigaAzione> a;
     try {
+        // The shape the box holds first: a twin loaded or picked is read
+        // as itself.
         a = LeggiAzione(codice);
     } catch (const ErroreDati&) {
     }
@@ -530,7 +534,7 @@ void GAgenda::ScegliAzione(int riga)
         return;
     const RigaAzione& a = m_catalogo->righe().at(riga);
     m_aggiornamento = true;
-    Txt(8)->setText(a.TbaCodice);
+    MettiChiave(Txt(8), a.chiave);
     Txt(9)->setText(a.TbaDescrizione);
     colora(Txt(9), a.TbaColore);
     m_aggiornamento = false;
@@ -605,7 +609,7 @@ void GAgenda::ConfermaGestione()
     s.glCliCodice = int(ValoreNumerico(Txt(6)->text()));
     AppuntamentoAgenda a = m_buffer;
     a.cliente = s.glCliCodice;
-    a.azione = Txt(8)->text().trimmed();
+    a.azione = AzioneIndicata(Txt(8)->text(), m_buffer.clienteOriginale != 0 ? m_buffer.azioneOriginale : QString());
     a.note = Txt(9)->text().trimmed();
     a.causa = Txt(10)->text().trimmed();
     a.stato = m_cmbStato->currentText().left(1);
