@@ -178,9 +178,8 @@ bool MonetaConosciuta(const QString& codice, const QString& codEuro, const QStri
     const QString c = codice.trimmed();
     if (c == codEuro || (!codLire.isEmpty() && c == codLire))
         return true;
-    QueryCached q(QStringLiteral("SELECT 1 FROM TabNazioni WHERE CODICE = ?"));
-    q.bind(0, c).exec();
-    return q.next();
+    // Any stored shape of the code: a nation stored " XAG" is currency XAG.
+    return TrovaCodice({QStringLiteral("TabNazioni"), QStringLiteral("Codice")}, c).has_value();
 }
 
 std::optional<QDate> DataDaCampi(const QString& giorno, const QString& mese, const QString& anno)

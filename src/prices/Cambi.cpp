@@ -53,7 +53,7 @@ QVector<RigaCambio> CaricaValute(int modo)
 void CaricaCambiAllaData(QVector<RigaCambio>& righe, int giorno, const OpzioniIndici& opzioni)
 {
     for (RigaCambio& r : righe) {
-        const Cambio c = CambioAllaData(r.codice, giorno, opzioni);
+        const Cambio c = CambioAllaData(r.moneta(), giorno, opzioni);
         r.variazione = QStringLiteral(" ");
         if (c.data == kNessunaRiga) {
             r.caricato.reset();
@@ -110,9 +110,9 @@ Esito SalvaCambi(const QVector<RigaCambio>& righe, int giorno)
         bool ok = true;
         if (r.cambiato()) {
             const double v = ValoreCifra(r.rapporto);
-            ok = v > 0 ? d.exec(scrivi, {r.codice, giorno, v}) : d.exec(togli, {r.codice, giorno});
+            ok = v > 0 ? d.exec(scrivi, {r.moneta(), giorno, v}) : d.exec(togli, {r.moneta(), giorno});
         } else if (r.copiaDelGiornoPrima()) {
-            ok = d.exec(scrivi, {r.codice, giorno, *r.caricato});
+            ok = d.exec(scrivi, {r.moneta(), giorno, *r.caricato});
         }
         if (!ok)
             return Esito::fallito(titolo, d.lastError());

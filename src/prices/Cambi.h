@@ -22,7 +22,11 @@ inline constexpr int kCambiRicerca = 3;
 
 // One row of the list, as the grid shows it.
 struct RigaCambio {
-    QString codice = QStringLiteral(" ");        // "COD."
+    QString codice = QStringLiteral(" ");        // "COD.": the nation's key as stored
+    // The currency its rates are stored and read under: the code without its
+    // blanks, as every figure reads a rate (two shapes of one currency share
+    // their rates).
+    QString moneta() const { return codice.trimmed(); }
     QString descrizione = QStringLiteral(" ");   // "DESCRIZIONE"
     // "RAPPORTO": the text shown and, while the user has not changed it,
     // the rate stored behind it (the text rounds it to six decimals).

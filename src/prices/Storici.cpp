@@ -38,7 +38,7 @@ QVector<RigaStoricoCambio> StoricoCambi(const QString& moneta, int colonnaOrdine
     static const char* const campi[] = {"CmbData", "CmbValore"};
     QSqlQuery q = db().query(QStringLiteral("SELECT CmbMoneta, CmbData, CmbValore FROM TabCambi WHERE CmbMoneta = ?")
                                  + ordine(campi, 2, "CmbData DESC", colonnaOrdine, ascendente),
-                             {moneta});
+                             {moneta.trimmed()});
     richiedi(q.isActive(), db().lastError());
     QVector<RigaStoricoCambio> r;
     while (q.next())

@@ -26,7 +26,8 @@ struct RigaStoricoIndice {
 // The description of a currency ("" when the code is not in the table).
 QString DescrizioneNazione(const QString& codice);
 
-// Every stored rate of the currency. Columns: 1 date, 2 rate.
+// Every stored rate of the currency (by its code without blanks, as rates
+// are stored). Columns: 1 date, 2 rate.
 QVector<RigaStoricoCambio> StoricoCambi(const QString& moneta, int colonnaOrdine = 0, bool ascendente = false);
 
 // The unit values of the product dated from day 100 to today + 100: the

@@ -318,7 +318,7 @@ TEST(EditorMovimenti, MovementDateWindow)
 
 TEST_F(EditorMovimentiDb, KnownCurrencies)
 {
-    run(QStringLiteral("INSERT INTO TabNazioni (CODICE, TipoNaz) VALUES ('USD', 'E')"));
+    run(QStringLiteral("INSERT INTO TabNazioni (CODICE, TipoNaz) VALUES ('USD', 'E'), (' XAG', 'N'), ('XAU ', 'N')"));
     struct Caso {
         const char* codice;
         const char* lire;
@@ -330,6 +330,9 @@ TEST_F(EditorMovimentiDb, KnownCurrencies)
         {"XYZ", "", false},
         {"LIT", "", false},
         {"LIT", "LIT", true},
+        {"XAG", "", true},   // stored with a blank before it
+        {"XAU", "", true},   // stored with a blank after it
+        {" XAG", "", true},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(MonetaConosciuta(QString::fromLatin1(c.codice), QStringLiteral("EUR"), QString::fromLatin1(c.lire)),

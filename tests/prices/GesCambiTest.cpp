@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/lookups/Indici.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
@@ -235,6 +236,35 @@ TEST_F(GesCambiTest, ConfermaAllaDataMostrata)
     EXPECT_FALSE(rossa(1));
     EXPECT_FALSE(rossa(2));
     EXPECT_EQ(cella(1, ModelloCambi::ColRapporto), QStringLiteral("0,860000"));
+}
+
+// A currency stored with a blank before it (" XAG") shows and takes its
+// rates under its plain code, the one every figure reads a rate by
+// (CambioAllaData); so does the row of a twin stored with a blank after it
+// ("XAU "): the two shapes share the rates of XAU.
+TEST_F(GesCambiTest, UnaValutaConSpaziHaICambiDelSuoCodice)
+{
+    const int giorno = d(10, 6, 2025);
+    esegui("DELETE FROM TabNazioni");
+    nazione(" XAG", "ARGENTO PRIMA", "N", 1);
+    nazione("XAU", "ORO", "N", 2);
+    nazione("XAU ", "ORO SPAZIO", "N", 3);
+    cambio("XAG", giorno, 20.5);
+    cambio("XAU", giorno, 1900.0);
+    apri(kCambiDatati, giorno);
+    ASSERT_EQ(w->modello()->rowCount(), 3);
+    EXPECT_EQ(cella(0, ModelloCambi::ColRapporto).toStdString(), "20,500000");
+    EXPECT_EQ(cella(2, ModelloCambi::ColRapporto).toStdString(), "1.900,000000");
+    digita(0, QStringLiteral("21"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    digita(2, QStringLiteral("1950"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    w->CmdRp(1)->click();
+    EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_EQ(cambioAl("XAG", giorno).toDouble(), 21.0);
+    EXPECT_EQ(cambioAl("XAU", giorno).toDouble(), 1950.0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabCambi WHERE CmbMoneta <> TRIM(CmbMoneta)")).toInt(), 0);
+    EXPECT_EQ(CambioAllaData(QStringLiteral("XAG"), giorno).valore, 21.0);
 }
 
 TEST_F(GesCambiTest, ConfermaFallitaNonScriveNulla)
