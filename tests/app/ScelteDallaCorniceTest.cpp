@@ -232,6 +232,64 @@ protected:
         doppioClic(v->viewport(), v->visualRect(i).center());
         prova::calma();
     }
+
+    // The interventions' catalogue with twins ("VSX" beside "VSX ", " CLX"
+    // alone) and the open state appointments are listed in.
+    static void catalogoGemello()
+    {
+        ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
+                                        " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
+                                        "INSERT OR IGNORE INTO tabStatiApp (Codice, Descrizione, Colore, Tipo)"
+                                        " VALUES ('A', 'APERTO', 255, ' ')"}));
+    }
+    // Today is the last day of 2025 in the tests of this folder: an
+    // appointment stored at ten.
+    static double alle10() { return dayNumber(QDate(2025, 12, 31)) + 10.0 / 24; }
+    // The client's appointments of the catalogue above are cleared; when
+    // `azione` is given, one is stored at ten with it and `nota`.
+    static void appuntamentoAlle10(const char* azione, const char* nota)
+    {
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
+                                             " AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"),
+                              {kCliente}));
+        if (!azione)
+            return;
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
+                                             " ApStato, ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento,"
+                                             " ApDurata) VALUES (?, ?, ?, ?, 'A', ' ', 'N', 0, 0, ' ', 0)"),
+                              {kCliente, alle10(), QString::fromLatin1(azione), QString::fromLatin1(nota)}))
+            << db().lastError().toStdString();
+    }
+    // The client's live appointments of that catalogue by time, each as
+    // "[code as stored]=notes".
+    static QStringList appuntamentiGemelli()
+    {
+        QStringList r;
+        auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']=' || COALESCE(ApNote, '') FROM Appuntamenti"
+                                           " WHERE ApCliente = ? AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"
+                                           " AND ApDelete < 'S' ORDER BY ApData"),
+                            {kCliente});
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+    // F4 in a panel's intervention box: in the catalogue grid beside the
+    // panel (TDBGrid2) the row of that stored key double clicked.
+    static void scegliNelCatalogo(QWidget* finestra, QLineEdit* azione, const char* chiave)
+    {
+        clic(azione);
+        prova::tasto(azione, Qt::Key_F4);
+        auto* catalogo = finestra->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
+        ASSERT_TRUE(catalogo && prova::finche([catalogo] { return catalogo->isVisible(); })) << "no catalogue";
+        const auto* m = qobject_cast<const ModelloAzioni*>(catalogo->model());
+        ASSERT_NE(m, nullptr);
+        int riga = -1;
+        for (int i = 0; i < m->righe().size(); ++i)
+            if (m->righe()[i].chiave == QLatin1String(chiave))
+                riga = i;
+        ASSERT_GE(riga, 0) << "not in the catalogue";
+        doppioSullaRiga(catalogo, riga);
+    }
 };
 
 // The appointment editor of the client's appointments ("Varie..." >
@@ -243,10 +301,7 @@ protected:
 TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
 {
     guardia();
-    ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
-                                    " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
-                                    "INSERT OR IGNORE INTO tabStatiApp (Codice, Descrizione, Colore, Tipo)"
-                                    " VALUES ('A', 'APERTO', 255, ' ')"}));
+    ASSERT_NO_FATAL_FAILURE(catalogoGemello());
     struct Caso {
         const char* memorizzata;   // the intervention of the appointment listed, nullptr: a new one
         const char* nota;          // the listed appointment's notes
@@ -266,19 +321,6 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
         // a shape no catalogue row holds, read as the row of its blanks
         {"vsx ", "VISITA SPAZIO", nullptr, "vsx ", "VISITA SPAZIO"},
     };
-    // Today is the last day of 2025 in the tests of this folder: the
-    // appointments listed are at ten, a new one at eight.
-    const double alle10 = dayNumber(QDate(2025, 12, 31)) + 10.0 / 24;
-    const auto appuntamenti = [] {
-        QStringList r;
-        auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']=' || COALESCE(ApNote, '') FROM Appuntamenti"
-                                           " WHERE ApCliente = ? AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"
-                                           " AND ApDelete < 'S' ORDER BY ApData"),
-                            {kCliente});
-        while (q.next())
-            r << q.value(0).toString();
-        return r;
-    };
     int passi = 0;
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
@@ -287,17 +329,7 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
             SCOPED_TRACE(std::string(k.memorizzata ? std::string("listed \"") + k.memorizzata + "\"" : "new")
                          + (k.scelta ? std::string(", \"") + k.scelta + "\" picked" : ", left as loaded"));
             msgbox_script::clear();
-            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
-                                                 " AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"),
-                                  {kCliente}));
-            if (k.memorizzata) {
-                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
-                                                     " ApStato, ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento,"
-                                                     " ApDurata) VALUES (?, ?, ?, ?, 'A', ' ', 'N', 0, 0, ' ', 0)"),
-                                      {kCliente, alle10, QString::fromLatin1(k.memorizzata),
-                                       QString::fromLatin1(k.nota)}))
-                    << db().lastError().toStdString();
-            }
+            ASSERT_NO_FATAL_FAILURE(appuntamentoAlle10(k.memorizzata, k.nota));
             negliAppuntamenti(sit, [&](QDialog* d) {
                 auto* a = qobject_cast<EleAppun*>(d);
                 ASSERT_NE(a, nullptr);
@@ -334,18 +366,7 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
                     ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no new appointment";
                 }
                 if (k.scelta) {
-                    clic(azione);
-                    prova::tasto(azione, Qt::Key_F4);
-                    QTableView* catalogo = a->TDBGrid2();
-                    ASSERT_TRUE(prova::finche([catalogo] { return catalogo->isVisible(); })) << "no catalogue";
-                    const auto* m = qobject_cast<const ModelloAzioni*>(catalogo->model());
-                    ASSERT_NE(m, nullptr);
-                    int riga = -1;
-                    for (int i = 0; i < m->righe().size(); ++i)
-                        if (m->righe()[i].chiave == QLatin1String(k.scelta))
-                            riga = i;
-                    ASSERT_GE(riga, 0) << "not in the catalogue";
-                    doppioSullaRiga(catalogo, riga);
+                    ASSERT_NO_FATAL_FAILURE(scegliNelCatalogo(a, azione, k.scelta));
                     EXPECT_EQ(azione->text(), QString::fromLatin1(k.scelta)) << "not the row picked";
                     EXPECT_EQ(note->text().trimmed(), QString::fromLatin1(k.notaAttesa)) << "not the row picked";
                 }
@@ -357,7 +378,7 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
                     clic(a->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
             });
             ++passi;
-            EXPECT_EQ(appuntamenti(),
+            EXPECT_EQ(appuntamentiGemelli(),
                       QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
         }
     }));
@@ -373,10 +394,7 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
 TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
 {
     guardia();
-    ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
-                                    " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
-                                    "INSERT OR IGNORE INTO tabStatiApp (Codice, Descrizione, Colore, Tipo)"
-                                    " VALUES ('A', 'APERTO', 255, ' ')"}));
+    ASSERT_NO_FATAL_FAILURE(catalogoGemello());
     struct Caso {
         const char* memorizzata;   // the appointment at ten, nullptr: a new one at eleven
         const char* nota;
@@ -394,17 +412,6 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
         // a shape no catalogue row holds, read as the row of its blanks
         {"vsx ", "VISITA SPAZIO", nullptr, "vsx ", "VISITA SPAZIO"},
     };
-    const double alle10 = dayNumber(QDate(2025, 12, 31)) + 10.0 / 24;
-    const auto appuntamenti = [] {
-        QStringList r;
-        auto q = db().query(QStringLiteral("SELECT '[' || ApAzione || ']=' || COALESCE(ApNote, '') FROM Appuntamenti"
-                                           " WHERE ApCliente = ? AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"
-                                           " AND ApDelete < 'S' ORDER BY ApData"),
-                            {kCliente});
-        while (q.next())
-            r << q.value(0).toString();
-        return r;
-    };
     int passi = 0;
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
@@ -413,17 +420,7 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
             SCOPED_TRACE(std::string(k.memorizzata ? std::string("listed \"") + k.memorizzata + "\"" : "new")
                          + (k.scelta ? std::string(", \"") + k.scelta + "\" picked" : ", left as loaded"));
             msgbox_script::clear();
-            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
-                                                 " AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"),
-                                  {kCliente}));
-            if (k.memorizzata) {
-                ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
-                                                     " ApStato, ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento,"
-                                                     " ApDurata) VALUES (?, ?, ?, ?, 'A', ' ', 'N', 0, 0, ' ', 0)"),
-                                      {kCliente, alle10, QString::fromLatin1(k.memorizzata),
-                                       QString::fromLatin1(k.nota)}))
-                    << db().lastError().toStdString();
-            }
+            ASSERT_NO_FATAL_FAILURE(appuntamentoAlle10(k.memorizzata, k.nota));
             negliAppuntamenti(sit, [&](QDialog* elenco) {
                 bool agenda = false;
                 quandoApre<GAgenda>(
@@ -461,19 +458,7 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
                             prova::calma();
                         }
                         if (k.scelta) {
-                            clic(azione);
-                            prova::tasto(azione, Qt::Key_F4);
-                            auto* catalogo = g->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
-                            ASSERT_TRUE(catalogo && prova::finche([catalogo] { return catalogo->isVisible(); }))
-                                << "no catalogue";
-                            const auto* m = qobject_cast<const ModelloAzioni*>(catalogo->model());
-                            ASSERT_NE(m, nullptr);
-                            int scelta = -1;
-                            for (int i = 0; i < m->righe().size(); ++i)
-                                if (m->righe()[i].chiave == QLatin1String(k.scelta))
-                                    scelta = i;
-                            ASSERT_GE(scelta, 0) << "not in the catalogue";
-                            doppioSullaRiga(catalogo, scelta);
+                            ASSERT_NO_FATAL_FAILURE(scegliNelCatalogo(g, azione, k.scelta));
                             EXPECT_EQ(azione->text(), QString::fromLatin1(k.scelta)) << "not the row picked";
                             EXPECT_EQ(note->text().trimmed(), QString::fromLatin1(k.notaAttesa)) << "not the row picked";
                         }
@@ -489,7 +474,7 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
                 menu(elenco, {QStringLiteral("Agenda")});
                 EXPECT_TRUE(agenda) << "no agenda from the appointments";
             });
-            EXPECT_EQ(appuntamenti(),
+            EXPECT_EQ(appuntamentiGemelli(),
                       QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
         }
     }));
@@ -502,16 +487,12 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
 TEST_F(ScelteDallaCornice, AnAppointmentPastedInTheAgendaKeepsItsIntervention)
 {
     guardia();
-    ASSERT_NO_FATAL_FAILURE(esegui({"INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
-                                    " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
-                                    "INSERT OR IGNORE INTO tabStatiApp (Codice, Descrizione, Colore, Tipo)"
-                                    " VALUES ('A', 'APERTO', 255, ' ')"}));
+    ASSERT_NO_FATAL_FAILURE(catalogoGemello());
     struct Caso {
         const char* memorizzata;
         const char* voce;   // the menu entry that holds it
     };
     const Caso casi[] = {{"VSX ", "MuA_Cut"}, {" CLX", "MuA_Cut"}, {"VSX ", "MuA_Copy"}};
-    const double alle10 = dayNumber(QDate(2025, 12, 31)) + 10.0 / 24;
     const auto appuntamenti = [] {
         QStringList r;
         // "hh[code as stored]" each.
@@ -530,13 +511,7 @@ TEST_F(ScelteDallaCornice, AnAppointmentPastedInTheAgendaKeepsItsIntervention)
         for (const Caso& k : casi) {
             SCOPED_TRACE(std::string("\"") + k.memorizzata + "\" by " + k.voce);
             msgbox_script::clear();
-            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = ?"
-                                                 " AND upper(trim(ApAzione)) IN ('VSX', 'CLX')"),
-                                  {kCliente}));
-            ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote,"
-                                                 " ApStato, ApCausa, ApDelete, ApAnno, ApAllarm, ApDocumento,"
-                                                 " ApDurata) VALUES (?, ?, ?, 'NOTA', 'A', ' ', 'N', 0, 0, ' ', 0)"),
-                                  {kCliente, alle10, QString::fromLatin1(k.memorizzata)}));
+            ASSERT_NO_FATAL_FAILURE(appuntamentoAlle10(k.memorizzata, "NOTA"));
             negliAppuntamenti(sit, [&](QDialog* elenco) {
                 bool agenda = false;
                 quandoApre<GAgenda>(
