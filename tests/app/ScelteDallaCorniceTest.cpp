@@ -292,6 +292,28 @@ protected:
     }
 };
 
+// The cases of an appointment's intervention: listed or new, a catalogue
+// row picked or left as loaded, and what the appointment stores.
+struct CasoIntervento {
+    const char* memorizzata;   // the intervention of the appointment at ten, nullptr: a new one
+    const char* nota;          // the stored appointment's notes
+    const char* scelta;        // the row picked, nullptr: left as loaded
+    const char* attesa;        // the intervention stored
+    const char* notaAttesa;    // the notes stored
+};
+const CasoIntervento kCasiIntervento[] = {
+    {nullptr, nullptr, "VSX ", "VSX ", "VISITA SPAZIO"},
+    {nullptr, nullptr, "VSX", "VSX", "VISITA PIANO"},
+    {nullptr, nullptr, " CLX", " CLX", "CHIAMATA PRIMA"},
+    {"VSX", "VISITA PIANO", "VSX ", "VSX ", "VISITA SPAZIO"},
+    {"VSX ", "VISITA SPAZIO", "VSX", "VSX", "VISITA PIANO"},
+    {"VSX ", "VISITA SPAZIO", nullptr, "VSX ", "VISITA SPAZIO"},
+    {"VSX", "VISITA PIANO", nullptr, "VSX", "VISITA PIANO"},
+    {" CLX", "CHIAMATA PRIMA", nullptr, " CLX", "CHIAMATA PRIMA"},
+    // a shape no catalogue row holds, read as the row of its blanks
+    {"vsx ", "VISITA SPAZIO", nullptr, "vsx ", "VISITA SPAZIO"},
+};
+
 // The appointment editor of the client's appointments ("Varie..." >
 // "Imposta Appuntamento" in his situation): a new appointment ("Nuovo") or
 // a listed one (a double click on its intervention), F4 in its
@@ -302,30 +324,11 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
 {
     guardia();
     ASSERT_NO_FATAL_FAILURE(catalogoGemello());
-    struct Caso {
-        const char* memorizzata;   // the intervention of the appointment listed, nullptr: a new one
-        const char* nota;          // the listed appointment's notes
-        const char* scelta;        // the row picked, nullptr: left as loaded
-        const char* attesa;        // the intervention stored
-        const char* notaAttesa;    // the notes stored
-    };
-    const Caso casi[] = {
-        {nullptr, nullptr, "VSX ", "VSX ", "VISITA SPAZIO"},
-        {nullptr, nullptr, "VSX", "VSX", "VISITA PIANO"},
-        {nullptr, nullptr, " CLX", " CLX", "CHIAMATA PRIMA"},
-        {"VSX", "VISITA PIANO", "VSX ", "VSX ", "VISITA SPAZIO"},
-        {"VSX ", "VISITA SPAZIO", "VSX", "VSX", "VISITA PIANO"},
-        {"VSX ", "VISITA SPAZIO", nullptr, "VSX ", "VISITA SPAZIO"},
-        {"VSX", "VISITA PIANO", nullptr, "VSX", "VISITA PIANO"},
-        {" CLX", "CHIAMATA PRIMA", nullptr, " CLX", "CHIAMATA PRIMA"},
-        // a shape no catalogue row holds, read as the row of its blanks
-        {"vsx ", "VISITA SPAZIO", nullptr, "vsx ", "VISITA SPAZIO"},
-    };
     int passi = 0;
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
     ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
-        for (const Caso& k : casi) {
+        for (const CasoIntervento& k : kCasiIntervento) {
             SCOPED_TRACE(std::string(k.memorizzata ? std::string("listed \"") + k.memorizzata + "\"" : "new")
                          + (k.scelta ? std::string(", \"") + k.scelta + "\" picked" : ", left as loaded"));
             msgbox_script::clear();
@@ -382,7 +385,7 @@ TEST_F(ScelteDallaCornice, TheAppointmentKeepsTheInterventionPicked)
                       QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
         }
     }));
-    EXPECT_EQ(passi, int(std::size(casi)));
+    EXPECT_EQ(passi, int(std::size(kCasiIntervento)));
 }
 
 // The agenda's appointment panel ("&Agenda" of the client's appointments,
@@ -395,28 +398,11 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
 {
     guardia();
     ASSERT_NO_FATAL_FAILURE(catalogoGemello());
-    struct Caso {
-        const char* memorizzata;   // the appointment at ten, nullptr: a new one at eleven
-        const char* nota;
-        const char* scelta;        // nullptr: left as loaded
-        const char* attesa;
-        const char* notaAttesa;
-    };
-    const Caso casi[] = {
-        {nullptr, nullptr, "VSX ", "VSX ", "VISITA SPAZIO"},
-        {nullptr, nullptr, " CLX", " CLX", "CHIAMATA PRIMA"},
-        {"VSX", "VISITA PIANO", "VSX ", "VSX ", "VISITA SPAZIO"},
-        {"VSX ", "VISITA SPAZIO", "VSX", "VSX", "VISITA PIANO"},
-        {"VSX ", "VISITA SPAZIO", nullptr, "VSX ", "VISITA SPAZIO"},
-        {" CLX", "CHIAMATA PRIMA", nullptr, " CLX", "CHIAMATA PRIMA"},
-        // a shape no catalogue row holds, read as the row of its blanks
-        {"vsx ", "VISITA SPAZIO", nullptr, "vsx ", "VISITA SPAZIO"},
-    };
     int passi = 0;
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
     ASSERT_TRUE(situazione(ck, kCliente, [&](SitCliente* sit) {
-        for (const Caso& k : casi) {
+        for (const CasoIntervento& k : kCasiIntervento) {
             SCOPED_TRACE(std::string(k.memorizzata ? std::string("listed \"") + k.memorizzata + "\"" : "new")
                          + (k.scelta ? std::string(", \"") + k.scelta + "\" picked" : ", left as loaded"));
             msgbox_script::clear();
@@ -478,7 +464,7 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
                       QStringList{QStringLiteral("[%1]=%2").arg(QLatin1String(k.attesa), QLatin1String(k.notaAttesa))});
         }
     }));
-    EXPECT_EQ(passi, int(std::size(casi)));
+    EXPECT_EQ(passi, int(std::size(kCasiIntervento)));
 }
 
 // An appointment moved or copied in the agenda's day view (a right click
