@@ -37,9 +37,9 @@ namespace {
 enum class Azione { Invariata, DopoTab, Cambiata, F4 };
 
 struct Caso {
-    int casella;               // 4 product, 5 causal, 6 modality
-    const char* forma;         // as the movement (the mandate) names it
-    const char* descrizione;   // its own row's
+    int casella; // 4 product, 5 causal, 6 modality
+    const char* forma; // as the movement (the mandate) names it
+    const char* descrizione; // its own row's
     Azione azione;
 };
 
@@ -50,30 +50,32 @@ protected:
         ProgrammaProva::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char* sql : {
-                 "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
-                 " ('PLN', 'CAUSALE PIANA', '+', 'V', 1), ('7', 'SETTE CORTO', '+', 'V', 1),"
-                 " ('007', 'SETTE TRE CIFRE', '+', 'V', 1), ('DEF ', 'DEF SPAZIO DOPO', '+', 'V', 1),"
-                 " (' H3', 'ACCA SPAZIO PRIMA', '+', 'V', 1), ('ABC', 'ABC PIANO', '+', 'V', 1),"
-                 " ('ABC ', 'ABC SPAZIO', '+', 'V', 1)",
-                 "INSERT INTO TabModalita (Codice, Descrizione) VALUES ('PM', 'MODALITA PIANA'),"
-                 " ('1', 'UNO CORTO'), ('01', 'UNO DUE CIFRE'), ('X1 ', 'ICS SPAZIO DOPO'),"
-                 " (' H', 'ACCA SPAZIO PRIMA'), ('Q', 'QU PIANO'), ('Q ', 'QU SPAZIO')"})
+        for (const char* sql :
+            { "INSERT INTO TabCausali (Codice, Descrizione, Segno, Tipo, Azione) VALUES"
+              " ('PLN', 'CAUSALE PIANA', '+', 'V', 1), ('7', 'SETTE CORTO', '+', 'V', 1),"
+              " ('007', 'SETTE TRE CIFRE', '+', 'V', 1), ('DEF ', 'DEF SPAZIO DOPO', '+', 'V', 1),"
+              " (' H3', 'ACCA SPAZIO PRIMA', '+', 'V', 1), ('ABC', 'ABC PIANO', '+', 'V', 1),"
+              " ('ABC ', 'ABC SPAZIO', '+', 'V', 1)",
+                "INSERT INTO TabModalita (Codice, Descrizione) VALUES ('PM', 'MODALITA PIANA'),"
+                " ('1', 'UNO CORTO'), ('01', 'UNO DUE CIFRE'), ('X1 ', 'ICS SPAZIO DOPO'),"
+                " (' H', 'ACCA SPAZIO PRIMA'), ('Q', 'QU PIANO'), ('Q ', 'QU SPAZIO')" })
             ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql << db().lastError().toStdString();
         // The client's last movement and its mandate.
-        auto q = db().query(QStringLiteral("SELECT m.MovCodice, m.MovMandato, m.MovData FROM Movimenti m"
-                                           " JOIN Cointestatari c ON c.CoMandato = m.MovMandato WHERE c.CoCliente = ?"
-                                           " ORDER BY m.MovData DESC, m.MovCodice DESC LIMIT 1"),
-                            {kCliente});
+        auto q = db().query(
+            QStringLiteral("SELECT m.MovCodice, m.MovMandato, m.MovData FROM Movimenti m"
+                           " JOIN Cointestatari c ON c.CoMandato = m.MovMandato WHERE c.CoCliente = ?"
+                           " ORDER BY m.MovData DESC, m.MovCodice DESC LIMIT 1"),
+            { kCliente });
         ASSERT_TRUE(q.next()) << "no movement of the client";
         m_movimento = q.value(0).toInt();
         m_mandato = q.value(1).toString();
         // The last visit the day before it: the movements since then are listed.
         ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData >= ?"),
-                              {kCliente, q.value(2).toInt() - 1}));
-        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsSaldo, VsDataSaldo,"
-                                             " VsPercAss, VsPercTir, VsTipoElenco) VALUES (?, ?, 0, 0, ?, 0, 0, 'TUTTO')"),
-                              {kCliente, q.value(2).toInt() - 1, q.value(2).toInt() - 1}));
+            { kCliente, q.value(2).toInt() - 1 }));
+        ASSERT_TRUE(db().exec(
+            QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsVersato, VsSaldo, VsDataSaldo,"
+                           " VsPercAss, VsPercTir, VsTipoElenco) VALUES (?, ?, 0, 0, ?, 0, 0, 'TUTTO')"),
+            { kCliente, q.value(2).toInt() - 1, q.value(2).toInt() - 1 }));
     }
 
     // The mandate's product in other shapes, each a row of its own with the
@@ -81,26 +83,30 @@ protected:
     // "K9 " alone, and a plain one to change to.
     void prodottiGemelli() const
     {
-        const QString prodotto =
-            db().scalar(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE trim(ManMandato) = ?"), {m_mandato.trimmed()})
-                .toString();
+        const QString prodotto
+            = db().scalar(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE trim(ManMandato) = ?"),
+                      { m_mandato.trimmed() })
+                  .toString();
         ASSERT_FALSE(prodotto.trimmed().isEmpty()) << "the mandate names no product";
-        for (const auto& [codice, descrizione] :
-             {std::pair{"PPL", "PRODOTTO PIANO"}, std::pair{"G002", "G PIANO"}, std::pair{"G002 ", "G SPAZIO DOPO"},
-              std::pair{" H03", "H SPAZIO PRIMA"}, std::pair{"K9 ", "KAPPA SPAZIO DOPO"}}) {
+        for (const auto& [codice, descrizione] : { std::pair { "PPL", "PRODOTTO PIANO" },
+                 std::pair { "G002", "G PIANO" }, std::pair { "G002 ", "G SPAZIO DOPO" },
+                 std::pair { " H03", "H SPAZIO PRIMA" }, std::pair { "K9 ", "KAPPA SPAZIO DOPO" } }) {
             for (const QString& sql :
-                 {QStringLiteral("CREATE TEMP TABLE Copia AS SELECT * FROM TabProdotti WHERE Codice = ?"),
-                  QStringLiteral("UPDATE Copia SET Codice = ?, Descrizione = ?"),
-                  QStringLiteral("INSERT INTO TabProdotti SELECT * FROM Copia"), QStringLiteral("DROP TABLE Copia"),
-                  QStringLiteral("INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"
-                                 " SELECT ?, IndData, IndValoreMon, IndValore, IndMoneta FROM Indici WHERE IndProdotto = ?")}) {
+                { QStringLiteral("CREATE TEMP TABLE Copia AS SELECT * FROM TabProdotti WHERE Codice = ?"),
+                    QStringLiteral("UPDATE Copia SET Codice = ?, Descrizione = ?"),
+                    QStringLiteral("INSERT INTO TabProdotti SELECT * FROM Copia"),
+                    QStringLiteral("DROP TABLE Copia"),
+                    QStringLiteral(
+                        "INSERT INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"
+                        " SELECT ?, IndData, IndValoreMon, IndValore, IndMoneta FROM Indici WHERE "
+                        "IndProdotto = ?") }) {
                 QVariantList v;
                 if (sql.startsWith(QLatin1String("CREATE")))
-                    v = {prodotto};
+                    v = { prodotto };
                 else if (sql.startsWith(QLatin1String("UPDATE")))
-                    v = {QString::fromLatin1(codice), QString::fromLatin1(descrizione)};
+                    v = { QString::fromLatin1(codice), QString::fromLatin1(descrizione) };
                 else if (sql.contains(QLatin1String("Indici")))
-                    v = {QString::fromLatin1(codice), prodotto};
+                    v = { QString::fromLatin1(codice), prodotto };
                 ASSERT_TRUE(db().exec(sql, v)) << sql.toStdString() << db().lastError().toStdString();
             }
         }
@@ -112,36 +118,43 @@ protected:
     {
         const QString forma = QString::fromLatin1(c.forma);
         if (c.casella == 4) {
-            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Mandati SET ManProdotto = ? WHERE trim(ManMandato) = ?"),
-                                  {forma, m_mandato.trimmed()}));
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("UPDATE Mandati SET ManProdotto = ? WHERE trim(ManMandato) = ?"),
+                    { forma, m_mandato.trimmed() }));
         } else if (c.casella == 5) {
-            for (const char* t : {"Movimenti", "MovCliente"})
-                ASSERT_TRUE(db().exec(QStringLiteral("UPDATE %1 SET MovCausale = ? WHERE MovCodice = ?").arg(t),
-                                      {forma, m_movimento}));
+            for (const char* t : { "Movimenti", "MovCliente" })
+                ASSERT_TRUE(
+                    db().exec(QStringLiteral("UPDATE %1 SET MovCausale = ? WHERE MovCodice = ?").arg(t),
+                        { forma, m_movimento }));
         } else {
-            ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Mandati SET ManPiano = ? WHERE trim(ManMandato) = ?"),
-                                  {forma, m_mandato.trimmed()}));
+            ASSERT_TRUE(
+                db().exec(QStringLiteral("UPDATE Mandati SET ManPiano = ? WHERE trim(ManMandato) = ?"),
+                    { forma, m_mandato.trimmed() }));
         }
     }
     QStringList memorizzati(int casella) const
     {
         QStringList r;
         if (casella == 4) {
-            r << QLatin1Char('[') + db().scalar(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE trim(ManMandato) = ?"),
-                                               {m_mandato.trimmed()})
-                                        .toString()
-                     + QLatin1Char(']');
+            r << QLatin1Char('[')
+                    + db().scalar(
+                              QStringLiteral("SELECT ManProdotto FROM Mandati WHERE trim(ManMandato) = ?"),
+                              { m_mandato.trimmed() })
+                          .toString()
+                    + QLatin1Char(']');
         } else if (casella == 5) {
-            for (const char* t : {"Movimenti", "MovCliente"}) {
-                auto q = db().query(QStringLiteral("SELECT MovCausale FROM %1 WHERE MovCodice = ?").arg(t), {m_movimento});
+            for (const char* t : { "Movimenti", "MovCliente" }) {
+                auto q = db().query(
+                    QStringLiteral("SELECT MovCausale FROM %1 WHERE MovCodice = ?").arg(t), { m_movimento });
                 while (q.next())
                     r << QLatin1Char('[') + q.value(0).toString() + QLatin1Char(']');
             }
         } else {
-            r << QLatin1Char('[') + db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE trim(ManMandato) = ?"),
-                                               {m_mandato.trimmed()})
-                                        .toString()
-                     + QLatin1Char(']');
+            r << QLatin1Char('[')
+                    + db().scalar(QStringLiteral("SELECT ManPiano FROM Mandati WHERE trim(ManMandato) = ?"),
+                              { m_mandato.trimmed() })
+                          .toString()
+                    + QLatin1Char(']');
         }
         return r;
     }
@@ -151,9 +164,9 @@ protected:
     QString agisci(EditorMovimento* e, const Caso& c)
     {
         QLineEdit* casella = e->txt(c.casella);
-        auto* descrizione = e->findChild<QLineEdit*>(c.casella == 4   ? QStringLiteral("MerDes")
-                                                     : c.casella == 5 ? QStringLiteral("CauDes")
-                                                                      : QStringLiteral("ModDes"));
+        auto* descrizione = e->findChild<QLineEdit*>(c.casella == 4 ? QStringLiteral("MerDes")
+                : c.casella == 5                                    ? QStringLiteral("CauDes")
+                                                                    : QStringLiteral("ModDes"));
         const QString forma = QString::fromLatin1(c.forma);
         EXPECT_EQ(casella->text(), forma) << "not the code stored";
         EXPECT_EQ(descrizione->text().trimmed(), QString::fromLatin1(c.descrizione)) << "not its row";
@@ -172,13 +185,16 @@ protected:
             break;
         }
         case Azione::Cambiata:
-            attesa = c.casella == 4 ? QStringLiteral("PPL") : c.casella == 5 ? QStringLiteral("PLN") : QStringLiteral("PM");
+            attesa = c.casella == 4 ? QStringLiteral("PPL")
+                : c.casella == 5    ? QStringLiteral("PLN")
+                                    : QStringLiteral("PM");
             prova::riscrivi(casella, attesa);
             prova::tab(casella);
             prova::calma();
-            EXPECT_EQ(descrizione->text().trimmed(), c.casella == 4   ? QStringLiteral("PRODOTTO PIANO")
-                                                     : c.casella == 5 ? QStringLiteral("CAUSALE PIANA")
-                                                                      : QStringLiteral("MODALITA PIANA"));
+            EXPECT_EQ(descrizione->text().trimmed(),
+                c.casella == 4       ? QStringLiteral("PRODOTTO PIANO")
+                    : c.casella == 5 ? QStringLiteral("CAUSALE PIANA")
+                                     : QStringLiteral("MODALITA PIANA"));
             break;
         case Azione::F4:
             if (c.casella == 4) {
@@ -193,7 +209,7 @@ protected:
                                 riga = i;
                         ASSERT_GE(riga, 0) << "not listed";
                         doppioClic(r->griglia()->viewport(),
-                                   r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
+                            r->griglia()->visualRect(r->modello()->index(riga, 0)).center());
                     },
                     &aperta, e);
                 clic(casella);
@@ -201,61 +217,89 @@ protected:
                 EXPECT_TRUE(prova::finche([&] { return aperta; })) << "no product search";
                 prova::calma();
                 EXPECT_EQ(casella->text(), forma) << "not the row picked";
-                EXPECT_EQ(descrizione->text().trimmed(), QString::fromLatin1(c.descrizione)) << "not the row picked";
+                EXPECT_EQ(descrizione->text().trimmed(), QString::fromLatin1(c.descrizione))
+                    << "not the row picked";
                 break;
             }
             {
-            // The row sought by its description, picked by a double click.
-            bool aperta = false;
-            quandoApre<QDialog>(
-                [&](QDialog* t) {
-                    auto* codice = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
-                    auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("DescTab"));
-                    ASSERT_TRUE(codice && ricerca) << "not a code look-up";
-                    if (ricerca->isHidden()) {
-                        prova::riscrivi(codice, QString());
-                        prova::tab(codice);
-                        ASSERT_TRUE(prova::finche([ricerca] { return ricerca->isVisible(); }));
-                    }
-                    prova::riscrivi(ricerca, QString::fromLatin1(c.descrizione));
-                    auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
-                    auto* griglia = t->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
-                    QAbstractItemView* vista =
-                        lista && lista->isVisible() ? static_cast<QAbstractItemView*>(lista) : griglia;
-                    ASSERT_TRUE(vista);
-                    int riga = -1;
-                    if (vista == lista) {
-                        for (int r = 0; r < lista->count() && riga < 0; ++r)
-                            if (lista->item(r)->data(Qt::UserRole).toString() == forma)
-                                riga = r;
-                    } else if (const auto* m = qobject_cast<const ModelloCausali*>(griglia->model())) {
-                        for (int r = 0; r < m->rowCount() && riga < 0; ++r)
-                            if (m->riga(r).codice == forma)
-                                riga = r;
-                    }
-                    ASSERT_GE(riga, 0) << "not listed";
-                    doppioClic(vista->viewport(), vista->visualRect(vista->model()->index(riga, 0)).center());
-                },
-                &aperta, e);
-            clic(casella);
-            prova::tasto(casella, Qt::Key_F4);
-            EXPECT_TRUE(aperta) << "no look-up";
-            prova::calma();
-            EXPECT_EQ(casella->text(), forma) << "not the row picked";
-            EXPECT_EQ(descrizione->text().trimmed(), QString::fromLatin1(c.descrizione)) << "not the row picked";
-            break;
-        }
+                // The row sought by its description, picked by a double click.
+                bool aperta = false;
+                quandoApre<QDialog>(
+                    [&](QDialog* t) {
+                        auto* codice = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+                        auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("DescTab"));
+                        ASSERT_TRUE(codice && ricerca) << "not a code look-up";
+                        if (ricerca->isHidden()) {
+                            prova::riscrivi(codice, QString());
+                            prova::tab(codice);
+                            ASSERT_TRUE(prova::finche([ricerca] { return ricerca->isVisible(); }));
+                        }
+                        prova::riscrivi(ricerca, QString::fromLatin1(c.descrizione));
+                        auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
+                        auto* griglia = t->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
+                        QAbstractItemView* vista
+                            = lista && lista->isVisible() ? static_cast<QAbstractItemView*>(lista) : griglia;
+                        ASSERT_TRUE(vista);
+                        int riga = -1;
+                        if (vista == lista) {
+                            for (int r = 0; r < lista->count() && riga < 0; ++r)
+                                if (lista->item(r)->data(Qt::UserRole).toString() == forma)
+                                    riga = r;
+                        } else if (const auto* m = qobject_cast<const ModelloCausali*>(griglia->model())) {
+                            for (int r = 0; r < m->rowCount() && riga < 0; ++r)
+                                if (m->riga(r).codice == forma)
+                                    riga = r;
+                        }
+                        ASSERT_GE(riga, 0) << "not listed";
+                        doppioClic(
+                            vista->viewport(), vista->visualRect(vista->model()->index(riga, 0)).center());
+                    },
+                    &aperta, e);
+                clic(casella);
+                prova::tasto(casella, Qt::Key_F4);
+                EXPECT_TRUE(aperta) << "no look-up";
+                prova::calma();
+                EXPECT_EQ(casella->text(), forma) << "not the row picked";
+                EXPECT_EQ(descrizione->text().trimmed(), QString::fromLatin1(c.descrizione))
+                    << "not the row picked";
+                break;
+            }
         }
         premi(e, QStringLiteral("&CONFERMA"));
         prova::calma();
         return attesa;
     }
 
+    // From the movement list: the product editor (a double click on the
+    // product's name), its first groups button: `passo` runs in the groups
+    // editor, which it leaves; the product editor is left after it.
+    static void neiGruppi(
+        EleMovCl* l, bool& prodotto, bool& gruppi, const std::function<void(QDialog*)>& passo)
+    {
+        quandoApre<QDialog>(
+            [&](QDialog* p) {
+                quandoApre<QDialog>(
+                    [&](QDialog* g) {
+                        passo(g);
+                        esci(g);
+                    },
+                    &gruppi, p);
+                clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
+                esci(p);
+            },
+            &prodotto, l);
+        QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
+        ASSERT_TRUE(merce && merce->isVisible());
+        doppioClic(merce, merce->rect().center());
+    }
+
     static std::string traccia(const Caso& c)
     {
-        static const char* azioni[] = {"unchanged", "after Tab", "changed", "F4 pick"};
-        return std::string(c.casella == 4 ? "product" : c.casella == 5 ? "causal" : "modality") + " \"" + c.forma + "\", "
-               + azioni[int(c.azione)];
+        static const char* azioni[] = { "unchanged", "after Tab", "changed", "F4 pick" };
+        return std::string(c.casella == 4 ? "product"
+                       : c.casella == 5   ? "causal"
+                                          : "modality")
+            + " \"" + c.forma + "\", " + azioni[int(c.azione)];
     }
 
     int m_movimento = 0;
@@ -263,38 +307,38 @@ protected:
 };
 
 const Caso kCasi[] = {
-    {5, "PLN", "CAUSALE PIANA", Azione::Invariata},
-    {5, "7", "SETTE CORTO", Azione::Invariata},
-    {5, "7", "SETTE CORTO", Azione::DopoTab},
-    {5, "7", "SETTE CORTO", Azione::F4},
-    {5, "007", "SETTE TRE CIFRE", Azione::DopoTab},
-    {5, "007", "SETTE TRE CIFRE", Azione::F4},
-    {5, "DEF ", "DEF SPAZIO DOPO", Azione::Invariata},
-    {5, "DEF ", "DEF SPAZIO DOPO", Azione::DopoTab},
-    {5, "DEF ", "DEF SPAZIO DOPO", Azione::F4},
-    {5, " H3", "ACCA SPAZIO PRIMA", Azione::DopoTab},
-    {5, " H3", "ACCA SPAZIO PRIMA", Azione::Cambiata},
-    {5, "ABC ", "ABC SPAZIO", Azione::DopoTab},
-    {5, "ABC ", "ABC SPAZIO", Azione::F4},
-    {5, "ABC", "ABC PIANO", Azione::F4},
-    {6, "PM", "MODALITA PIANA", Azione::DopoTab},
-    {6, "1", "UNO CORTO", Azione::DopoTab},
-    {6, "01", "UNO DUE CIFRE", Azione::F4},
-    {6, "X1 ", "ICS SPAZIO DOPO", Azione::Invariata},
-    {6, "X1 ", "ICS SPAZIO DOPO", Azione::DopoTab},
-    {6, " H", "ACCA SPAZIO PRIMA", Azione::DopoTab},
-    {6, " H", "ACCA SPAZIO PRIMA", Azione::F4},
-    {6, "Q ", "QU SPAZIO", Azione::F4},
-    {6, "Q", "QU PIANO", Azione::DopoTab},
-    {4, "PPL", "PRODOTTO PIANO", Azione::Invariata},
-    {4, "G002 ", "G SPAZIO DOPO", Azione::Invariata},
-    {4, "G002 ", "G SPAZIO DOPO", Azione::DopoTab},
-    {4, "G002 ", "G SPAZIO DOPO", Azione::F4},
-    {4, "G002", "G PIANO", Azione::F4},
-    {4, " H03", "H SPAZIO PRIMA", Azione::DopoTab},
-    {4, " H03", "H SPAZIO PRIMA", Azione::Cambiata},
-    {4, "K9 ", "KAPPA SPAZIO DOPO", Azione::Invariata},
-    {4, "K9 ", "KAPPA SPAZIO DOPO", Azione::DopoTab},
+    { 5, "PLN", "CAUSALE PIANA", Azione::Invariata },
+    { 5, "7", "SETTE CORTO", Azione::Invariata },
+    { 5, "7", "SETTE CORTO", Azione::DopoTab },
+    { 5, "7", "SETTE CORTO", Azione::F4 },
+    { 5, "007", "SETTE TRE CIFRE", Azione::DopoTab },
+    { 5, "007", "SETTE TRE CIFRE", Azione::F4 },
+    { 5, "DEF ", "DEF SPAZIO DOPO", Azione::Invariata },
+    { 5, "DEF ", "DEF SPAZIO DOPO", Azione::DopoTab },
+    { 5, "DEF ", "DEF SPAZIO DOPO", Azione::F4 },
+    { 5, " H3", "ACCA SPAZIO PRIMA", Azione::DopoTab },
+    { 5, " H3", "ACCA SPAZIO PRIMA", Azione::Cambiata },
+    { 5, "ABC ", "ABC SPAZIO", Azione::DopoTab },
+    { 5, "ABC ", "ABC SPAZIO", Azione::F4 },
+    { 5, "ABC", "ABC PIANO", Azione::F4 },
+    { 6, "PM", "MODALITA PIANA", Azione::DopoTab },
+    { 6, "1", "UNO CORTO", Azione::DopoTab },
+    { 6, "01", "UNO DUE CIFRE", Azione::F4 },
+    { 6, "X1 ", "ICS SPAZIO DOPO", Azione::Invariata },
+    { 6, "X1 ", "ICS SPAZIO DOPO", Azione::DopoTab },
+    { 6, " H", "ACCA SPAZIO PRIMA", Azione::DopoTab },
+    { 6, " H", "ACCA SPAZIO PRIMA", Azione::F4 },
+    { 6, "Q ", "QU SPAZIO", Azione::F4 },
+    { 6, "Q", "QU PIANO", Azione::DopoTab },
+    { 4, "PPL", "PRODOTTO PIANO", Azione::Invariata },
+    { 4, "G002 ", "G SPAZIO DOPO", Azione::Invariata },
+    { 4, "G002 ", "G SPAZIO DOPO", Azione::DopoTab },
+    { 4, "G002 ", "G SPAZIO DOPO", Azione::F4 },
+    { 4, "G002", "G PIANO", Azione::F4 },
+    { 4, " H03", "H SPAZIO PRIMA", Azione::DopoTab },
+    { 4, " H03", "H SPAZIO PRIMA", Azione::Cambiata },
+    { 4, "K9 ", "KAPPA SPAZIO DOPO", Azione::Invariata },
+    { 4, "K9 ", "KAPPA SPAZIO DOPO", Azione::DopoTab },
 };
 
 QString nonCodificati()
@@ -316,10 +360,11 @@ TEST_F(CodiciNelMovimento, TheSimulatedEditorShowsAndStoresTheRowNamed)
             const int riga = rigaDelMandato(sit);
             ASSERT_GE(riga, 0) << "no mandate in the situation";
             m_mandato = sit->modello()->riga(riga).mandato;
-            m_movimento = db().scalar(QStringLiteral("SELECT MovCodice FROM MovCliente WHERE trim(MovMandato) = ?"
-                                                     " ORDER BY MovData DESC, MovCodice DESC LIMIT 1"),
-                                      {m_mandato.trimmed()})
-                              .toInt();
+            m_movimento
+                = db().scalar(QStringLiteral("SELECT MovCodice FROM MovCliente WHERE trim(MovMandato) = ?"
+                                             " ORDER BY MovData DESC, MovCodice DESC LIMIT 1"),
+                          { m_mandato.trimmed() })
+                      .toInt();
             ASSERT_GT(m_movimento, 0) << "no movement of the mandate";
             ASSERT_NO_FATAL_FAILURE(prodottiGemelli());
             for (const Caso& c : kCasi) {
@@ -346,7 +391,8 @@ TEST_F(CodiciNelMovimento, TheSimulatedEditorShowsAndStoresTheRowNamed)
                         [&](AggMovCl* e) {
                             attesa = agisci(e, c);
                             if (e->isVisible()) {
-                                ADD_FAILURE() << "not confirmed: " << msgbox_script::shownTexts().join('|').toStdString();
+                                ADD_FAILURE() << "not confirmed: "
+                                              << msgbox_script::shownTexts().join('|').toStdString();
                                 esci(e);
                             }
                         },
@@ -357,7 +403,8 @@ TEST_F(CodiciNelMovimento, TheSimulatedEditorShowsAndStoresTheRowNamed)
                     ++aperti;
                     EXPECT_EQ(nonCodificati(), QString());
                     const QString atteso = QLatin1Char('[') + attesa + QLatin1Char(']');
-                    const QStringList attese = c.casella == 5 ? QStringList{atteso, atteso} : QStringList{atteso};
+                    const QStringList attese
+                        = c.casella == 5 ? QStringList { atteso, atteso } : QStringList { atteso };
                     EXPECT_EQ(memorizzati(c.casella), attese);
                 });
             }
@@ -394,15 +441,17 @@ TEST_F(CodiciNelMovimento, TheMovementEditorShowsAndStoresTheRowNamed)
                                 ASSERT_GE(r, 0) << "movement not listed";
                                 bool editore = false;
                                 QString attesa;
-                                quandoApre<GesMovim>([&](GesMovim* e) {
-                                    attesa = agisci(e, c);
-                                    if (e->isVisible()) {
-                                        ADD_FAILURE() << "not confirmed: "
-                                                      << msgbox_script::shownTexts().join('|').toStdString();
-                                        esci(e);
-                                    }
-                                },
-                                                     &editore);
+                                quandoApre<GesMovim>(
+                                    [&](GesMovim* e) {
+                                        attesa = agisci(e, c);
+                                        if (e->isVisible()) {
+                                            ADD_FAILURE()
+                                                << "not confirmed: "
+                                                << msgbox_script::shownTexts().join('|').toStdString();
+                                            esci(e);
+                                        }
+                                    },
+                                    &editore);
                                 auto* g = n->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
                                 doppioClic(g->viewport(), g->visualRect(g->model()->index(r, 0)).center());
                                 ASSERT_TRUE(editore) << "no editor";
@@ -415,7 +464,7 @@ TEST_F(CodiciNelMovimento, TheMovementEditorShowsAndStoresTheRowNamed)
                         },
                         &movimenti);
                     doppioClic(visiteRelative->viewport(),
-                               visiteRelative->visualRect(visiteRelative->model()->index(0, 0)).center());
+                        visiteRelative->visualRect(visiteRelative->model()->index(0, 0)).center());
                     esci(v);
                 },
                 &visite);
@@ -424,8 +473,8 @@ TEST_F(CodiciNelMovimento, TheMovementEditorShowsAndStoresTheRowNamed)
         },
         &situazione);
     apriSituazione(kCliente);
-    EXPECT_TRUE(situazione && visite && movimenti) << situazione << visite << movimenti << " "
-                                                   << msgbox_script::shownTexts().join('|').toStdString();
+    EXPECT_TRUE(situazione && visite && movimenti)
+        << situazione << visite << movimenti << " " << msgbox_script::shownTexts().join('|').toStdString();
     EXPECT_GT(aperti, 0);
 }
 
@@ -436,10 +485,10 @@ TEST_F(CodiciNelMovimento, TheMovementEditorShowsAndStoresTheRowNamed)
 // "Gruppo 1" on 'Z ' beside 'Z'.
 TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
 {
-    for (const char* sql : {"INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('XAU', 'ORO PIANO'),"
-                            " ('XAU ', 'ORO SPAZIO'), (' XAG', 'ARGENTO PRIMA')",
-                            "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('Z', 'ZETA PIANO'),"
-                            " ('Z ', 'ZETA SPAZIO'), (' Y', 'IPSILON SPAZIO PRIMA')"})
+    for (const char* sql : { "INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('XAU', 'ORO PIANO'),"
+                             " ('XAU ', 'ORO SPAZIO'), (' XAG', 'ARGENTO PRIMA')",
+             "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('Z', 'ZETA PIANO'),"
+             " ('Z ', 'ZETA SPAZIO'), (' Y', 'IPSILON SPAZIO PRIMA')" })
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql << db().lastError().toStdString();
     const auto righe = [](const QString& sql) {
         QStringList r;
@@ -452,36 +501,36 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
     // In an editor's code box: F4, `cercato` typed in the look-up's code
     // box key by key (emptied again when `tutti`), a double click on the
     // row stored as `forma`.
-    const auto scegli = [](QWidget* editore, QLineEdit* codice, const QString& cercato, bool tutti,
-                           const QString& forma) {
-        bool aperta = false;
-        quandoApre<QDialog>(
-            [&](QDialog* t) {
-                auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
-                auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
-                ASSERT_TRUE(ricerca && lista) << "not a code look-up";
-                prova::riscrivi(ricerca, cercato);
-                if (tutti)
-                    prova::tasto(ricerca, Qt::Key_Backspace);
-                int riga = -1;
-                prova::finche([&] {
-                    for (int r = 0; r < lista->count(); ++r)
-                        if (lista->item(r)->data(Qt::UserRole).toString() == forma)
-                            return (riga = r) >= 0;
-                    return false;
-                });
-                ASSERT_GE(riga, 0) << "not listed among " << lista->count();
-                prova::calma();
-                lista->scrollToItem(lista->item(riga));
-                prova::calma();
-                doppioClic(lista->viewport(), lista->visualItemRect(lista->item(riga)).center());
-            },
-            &aperta, editore);
-        clic(codice);
-        prova::tasto(codice, Qt::Key_F4);
-        EXPECT_TRUE(aperta) << "no look-up";
-        prova::calma();
-    };
+    const auto scegli
+        = [](QWidget* editore, QLineEdit* codice, const QString& cercato, bool tutti, const QString& forma) {
+              bool aperta = false;
+              quandoApre<QDialog>(
+                  [&](QDialog* t) {
+                      auto* ricerca = t->findChild<QLineEdit*>(QStringLiteral("CodTab"));
+                      auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
+                      ASSERT_TRUE(ricerca && lista) << "not a code look-up";
+                      prova::riscrivi(ricerca, cercato);
+                      if (tutti)
+                          prova::tasto(ricerca, Qt::Key_Backspace);
+                      int riga = -1;
+                      prova::finche([&] {
+                          for (int r = 0; r < lista->count(); ++r)
+                              if (lista->item(r)->data(Qt::UserRole).toString() == forma)
+                                  return (riga = r) >= 0;
+                          return false;
+                      });
+                      ASSERT_GE(riga, 0) << "not listed among " << lista->count();
+                      prova::calma();
+                      lista->scrollToItem(lista->item(riga));
+                      prova::calma();
+                      doppioClic(lista->viewport(), lista->visualItemRect(lista->item(riga)).center());
+                  },
+                  &aperta, editore);
+              clic(codice);
+              prova::tasto(codice, Qt::Key_F4);
+              EXPECT_TRUE(aperta) << "no look-up";
+              prova::calma();
+          };
     bool situazione = false, nazioni = false, prodotto = false, gruppi = false;
     quandoApre<SitCliente>(
         [&](SitCliente* sit) {
@@ -495,12 +544,12 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
                         struct Passo {
                             const char* forma;
                             const char* descrizione;
-                            const char* azione;   // "", "&CONFERMA" after a new description, "&ELIMINA"
+                            const char* azione; // "", "&CONFERMA" after a new description, "&ELIMINA"
                         };
-                        for (const Passo& p : {Passo{"XAU ", "ORO SPAZIO", "&CONFERMA"},
-                                               Passo{"XAU ", "ORO NUOVO", "&ELIMINA"},
-                                               Passo{"XAU", "ORO PIANO", "&ANNULLA"},
-                                               Passo{" XAG", "ARGENTO PRIMA", "&ANNULLA"}}) {
+                        for (const Passo& p : { Passo { "XAU ", "ORO SPAZIO", "&CONFERMA" },
+                                 Passo { "XAU ", "ORO NUOVO", "&ELIMINA" },
+                                 Passo { "XAU", "ORO PIANO", "&ANNULLA" },
+                                 Passo { " XAG", "ARGENTO PRIMA", "&ANNULLA" } }) {
                             SCOPED_TRACE(std::string("nation \"") + p.forma + "\" " + p.azione);
                             msgbox_script::clear();
                             scegli(n, codice, QStringLiteral("XA"), false, QString::fromLatin1(p.forma));
@@ -524,46 +573,36 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
                 premi(c, QStringLiteral("&MONETE"));
             });
             nellElenco(sit, QString(), [&](EleMovCl* l) {
-                quandoApre<QDialog>(
-                    [&](QDialog* p) {
-                        quandoApre<QDialog>(
-                            [&](QDialog* g) {
-                                auto* codice = g->findChild<QLineEdit*>(QStringLiteral("Cod1"));
-                                auto* descrizione = g->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
-                                ASSERT_TRUE(codice && descrizione) << "not the groups' editor";
-                                for (const char* forma : {"Z ", "Z"}) {
-                                    SCOPED_TRACE(std::string("group \"") + forma + "\"");
-                                    const QString f = QString::fromLatin1(forma);
-                                    scegli(g, codice, QStringLiteral("Z"), false, f);
-                                    EXPECT_EQ(codice->text(), f) << "not the row picked";
-                                    ASSERT_TRUE(prova::finche([descrizione] { return descrizione->hasFocus(); }));
-                                    EXPECT_EQ(descrizione->text().trimmed(),
-                                              f == QLatin1String("Z ")   ? QStringLiteral("ZETA SPAZIO")
-                                              : f == QLatin1String("Z") ? QStringLiteral("ZETA PIANO")
-                                                                        : QStringLiteral("IPSILON SPAZIO PRIMA"));
-                                    premi(g, QStringLiteral("&ANNULLA"));
-                                    prova::calma();
-                                }
-                                esci(g);
-                            },
-                            &gruppi, p);
-                        clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
-                        esci(p);
-                    },
-                    &prodotto, l);
-                QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
-                ASSERT_TRUE(merce && merce->isVisible());
-                doppioClic(merce, merce->rect().center());
+                neiGruppi(l, prodotto, gruppi, [&](QDialog* g) {
+                    auto* codice = g->findChild<QLineEdit*>(QStringLiteral("Cod1"));
+                    auto* descrizione = g->findChild<QLineEdit*>(QStringLiteral("Btxt(1)"));
+                    ASSERT_TRUE(codice && descrizione) << "not the groups' editor";
+                    for (const char* forma : { "Z ", "Z" }) {
+                        SCOPED_TRACE(std::string("group \"") + forma + "\"");
+                        const QString f = QString::fromLatin1(forma);
+                        scegli(g, codice, QStringLiteral("Z"), false, f);
+                        EXPECT_EQ(codice->text(), f) << "not the row picked";
+                        ASSERT_TRUE(prova::finche([descrizione] { return descrizione->hasFocus(); }));
+                        EXPECT_EQ(descrizione->text().trimmed(),
+                            f == QLatin1String("Z ")      ? QStringLiteral("ZETA SPAZIO")
+                                : f == QLatin1String("Z") ? QStringLiteral("ZETA PIANO")
+                                                          : QStringLiteral("IPSILON SPAZIO PRIMA"));
+                        premi(g, QStringLiteral("&ANNULLA"));
+                        prova::calma();
+                    }
+                });
             });
             sit->reject();
         },
         &situazione);
     apriSituazione(kCliente);
     EXPECT_TRUE(situazione && nazioni && prodotto && gruppi) << situazione << nazioni << prodotto << gruppi;
-    EXPECT_EQ(righe(QStringLiteral("SELECT Codice, Descrizione FROM TabNazioni WHERE trim(Codice) IN ('XAU', 'XAG')")),
-              (QStringList{"[ XAG]=ARGENTO PRIMA", "[XAU]=ORO PIANO"}));
-    EXPECT_EQ(righe(QStringLiteral("SELECT GrpCodice, GrpDescrizione FROM TabGruppi WHERE trim(GrpCodice) IN ('Z', 'Y')")),
-              (QStringList{"[ Y]=IPSILON SPAZIO PRIMA", "[Z ]=ZETA SPAZIO", "[Z]=ZETA PIANO"}));
+    EXPECT_EQ(righe(QStringLiteral(
+                  "SELECT Codice, Descrizione FROM TabNazioni WHERE trim(Codice) IN ('XAU', 'XAG')")),
+        (QStringList { "[ XAG]=ARGENTO PRIMA", "[XAU]=ORO PIANO" }));
+    EXPECT_EQ(righe(QStringLiteral(
+                  "SELECT GrpCodice, GrpDescrizione FROM TabGruppi WHERE trim(GrpCodice) IN ('Z', 'Y')")),
+        (QStringList { "[ Y]=IPSILON SPAZIO PRIMA", "[Z ]=ZETA SPAZIO", "[Z]=ZETA PIANO" }));
 }
 
 // A code editor's box completes a typed prefix to the row stored, whatever
@@ -574,9 +613,9 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
 // insert, answered No.
 TEST_F(CodiciNelMovimento, ACodeEditorCompletesATypedPrefixToTheRowStored)
 {
-    for (const char* sql : {"INSERT INTO TabNazioni (Codice, Descrizione) VALUES (' QAG', 'QU A PRIMA'),"
-                            " ('QPD ', 'QU P DOPO')",
-                            "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES (' QB', 'QU B PRIMA')"})
+    for (const char* sql : { "INSERT INTO TabNazioni (Codice, Descrizione) VALUES (' QAG', 'QU A PRIMA'),"
+                             " ('QPD ', 'QU P DOPO')",
+             "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES (' QB', 'QU B PRIMA')" })
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql << db().lastError().toStdString();
     const auto righe = [](const QString& sql) {
         QStringList r;
@@ -586,13 +625,14 @@ TEST_F(CodiciNelMovimento, ACodeEditorCompletesATypedPrefixToTheRowStored)
         r.sort();
         return r.join(QLatin1Char('|')).toStdString();
     };
-    const QString nazioniSql = QStringLiteral("SELECT Codice, quote(Descrizione) || '/' || quote(CodiceISO) || '/'"
-                                              " || quote(TipoNaz) || '/' || quote(GesCmb) FROM TabNazioni");
+    const QString nazioniSql
+        = QStringLiteral("SELECT Codice, quote(Descrizione) || '/' || quote(CodiceISO) || '/'"
+                         " || quote(TipoNaz) || '/' || quote(GesCmb) FROM TabNazioni");
     const QString gruppiSql = QStringLiteral("SELECT GrpCodice, GrpDescrizione FROM TabGruppi");
     const std::string nazioniPrima = righe(nazioniSql), gruppiPrima = righe(gruppiSql);
     struct Passo {
         const char* digitato;
-        const char* chiave;         // the row shown; nullptr: the insert is offered
+        const char* chiave; // the row shown; nullptr: the insert is offered
         const char* descrizione;
         const char* pulsante;
     };
@@ -614,7 +654,8 @@ TEST_F(CodiciNelMovimento, ACodeEditorCompletesATypedPrefixToTheRowStored)
                 continue;
             }
             EXPECT_TRUE(prova::finche([codice] { return !codice->isEnabled(); })) << "no row shown";
-            EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
+            EXPECT_TRUE(msgbox_script::shown().empty())
+                << msgbox_script::shownTexts().join('|').toStdString();
             EXPECT_EQ(codice->text().toStdString(), p.chiave);
             EXPECT_EQ(descrizione->text().trimmed().toStdString(), p.descrizione);
             premi(editore, QString::fromLatin1(p.pulsante));
@@ -628,31 +669,19 @@ TEST_F(CodiciNelMovimento, ACodeEditorCompletesATypedPrefixToTheRowStored)
             neiCambi(&menu, sit, [&](GesCambi* c) {
                 quandoApre<QDialog>(
                     [&](QDialog* n) {
-                        passi(n, {{"QA", " QAG", "QU A PRIMA", "&CONFERMA"},
-                                  {"QP", "QPD ", "QU P DOPO", "&CONFERMA"},
-                                  {"Q", " QAG", "QU A PRIMA", "&ANNULLA"},
-                                  {"QZ", nullptr, "", nullptr}});
+                        passi(n,
+                            { { "QA", " QAG", "QU A PRIMA", "&CONFERMA" },
+                                { "QP", "QPD ", "QU P DOPO", "&CONFERMA" },
+                                { "Q", " QAG", "QU A PRIMA", "&ANNULLA" }, { "QZ", nullptr, "", nullptr } });
                         esci(n);
                     },
                     &nazioni, c);
                 premi(c, QStringLiteral("&MONETE"));
             });
             nellElenco(sit, QString(), [&](EleMovCl* l) {
-                quandoApre<QDialog>(
-                    [&](QDialog* p) {
-                        quandoApre<QDialog>(
-                            [&](QDialog* g) {
-                                passi(g, {{"Q", " QB", "QU B PRIMA", "&ANNULLA"}});
-                                esci(g);
-                            },
-                            &gruppi, p);
-                        clic(p->findChild<QPushButton*>(QStringLiteral("cmdGruppi(0)")));
-                        esci(p);
-                    },
-                    &prodotto, l);
-                QLabel* merce = l->etichetta(QStringLiteral("lbMerce"));
-                ASSERT_TRUE(merce && merce->isVisible());
-                doppioClic(merce, merce->rect().center());
+                neiGruppi(l, prodotto, gruppi, [&](QDialog* g) {
+                    passi(g, { { "Q", " QB", "QU B PRIMA", "&ANNULLA" } });
+                });
             });
             sit->reject();
         },
