@@ -23,6 +23,16 @@ class ChiaviDelleScelte : public LibroNuovo {
 protected:
     // The entry of the drop-down list whose data is `chiave`, chosen with
     // the keyboard.
+    // The codes of the clients the client search lists, sorted.
+    static QList<int> clientiElencati(ChkCli* w)
+    {
+        QList<int> r;
+        for (int i = 0; i < w->modello()->rowCount(); ++i)
+            if (const ClienteTrovato* k = w->modello()->cliente(i))
+                r << k->codice;
+        std::sort(r.begin(), r.end());
+        return r;
+    }
     static void scegliDato(QComboBox* c, const QString& chiave)
     {
         ASSERT_NE(c, nullptr);
@@ -68,12 +78,7 @@ TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheInterventionPicked)
                 SCOPED_TRACE(std::string("[") + c.chiave + "]");
                 ASSERT_NO_FATAL_FAILURE(scegliDato(w->cmbAzioni(), QString::fromLatin1(c.chiave)));
                 prova::calma();
-                QList<int> trovati;
-                for (int i = 0; i < w->modello()->rowCount(); ++i)
-                    if (const ClienteTrovato* k = w->modello()->cliente(i))
-                        trovati << k->codice;
-                std::sort(trovati.begin(), trovati.end());
-                EXPECT_EQ(trovati, c.clienti);
+                EXPECT_EQ(clientiElencati(w), c.clienti);
             }
             w->reject();
         },
@@ -136,12 +141,7 @@ TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheMapCodePicked)
                 }
                 prova::tab(box);
                 prova::calma();
-                QList<int> trovati;
-                for (int i = 0; i < w->modello()->rowCount(); ++i)
-                    if (const ClienteTrovato* k = w->modello()->cliente(i))
-                        trovati << k->codice;
-                std::sort(trovati.begin(), trovati.end());
-                EXPECT_EQ(trovati, p.clienti);
+                EXPECT_EQ(clientiElencati(w), p.clienti);
             }
             w->reject();
         },
