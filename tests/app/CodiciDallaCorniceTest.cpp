@@ -39,11 +39,6 @@ class CodiciDallaCornice : public LibroNuovo {
 protected:
     CodiciDallaCornice() { m_conLibro = true; }
 
-    static void esegui(std::initializer_list<const char*> sql)
-    {
-        for (const char* s : sql)
-            ASSERT_TRUE(db().exec(QString::fromLatin1(s))) << s << " " << db().lastError().toStdString();
-    }
     // The rows of `tabella` whose code trimmed is one of `codici`, as
     // "[code as stored]=description", sorted.
     static QStringList righeCodici(

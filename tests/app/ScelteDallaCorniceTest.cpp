@@ -61,11 +61,6 @@ class ScelteDallaCornice : public LibroNuovo {
 protected:
     ScelteDallaCornice() { m_conLibro = true; }
 
-    static void esegui(std::initializer_list<const char*> sql)
-    {
-        for (const char* s : sql)
-            ASSERT_TRUE(db().exec(QString::fromLatin1(s))) << s << " " << db().lastError().toStdString();
-    }
     // The mandate's product "PRIMA RIGA" stored as `prima` and its twin
     // "SECONDA RIGA" as `seconda`, copies of a product of the book with its
     // unit values and its unit-value marker; each with a mandate of
