@@ -330,6 +330,36 @@ protected:
         }));
         EXPECT_EQ(passi, int(std::size(kCasiIntervento)));
     }
+    // From the appointment list: "Agenda", its day view ("&DAY" when the
+    // week is shown); `passo` runs there with the rows of ten and eleven
+    // o'clock, and the agenda is left after it.
+    static void nelGiorno(QDialog* elenco, const std::function<void(GAgenda*, int dieci, int undici)>& passo)
+    {
+        bool agenda = false;
+        quandoApre<GAgenda>(
+            [&](GAgenda* g) {
+                auto* vista = g->findChild<QPushButton*>(QStringLiteral("cmdWekDay"));
+                ASSERT_NE(vista, nullptr);
+                if (vista->text() == QLatin1String("&DAY"))
+                    clic(vista);
+                int dieci = -1, undici = -1;
+                ASSERT_TRUE(prova::finche([&] {
+                    const auto& righe = g->modelloGiorno()->righe();
+                    for (int i = 0; i < righe.size(); ++i) {
+                        if (righe[i].ora == QLatin1String("10:00"))
+                            dieci = i;
+                        if (righe[i].ora == QLatin1String("11:00"))
+                            undici = i;
+                    }
+                    return dieci >= 0 && undici >= 0 && g->tdbgAgenda()->isVisible();
+                })) << "no day view";
+                passo(g, dieci, undici);
+                esci(g);
+            },
+            &agenda, elenco);
+        menu(elenco, { QStringLiteral("Agenda") });
+        EXPECT_TRUE(agenda) << "no agenda from the appointments";
+    }
     // F4 in a panel's intervention box: in the catalogue grid beside the
     // panel (TDBGrid2) the row of that stored key double clicked.
     static void scegliNelCatalogo(QWidget* finestra, QLineEdit* azione, const char* chiave)
@@ -423,58 +453,38 @@ TEST_F(ScelteDallaCornice, TheAgendaKeepsTheInterventionPicked)
     guardia();
     perOgniIntervento([&](SitCliente* sit, const CasoIntervento& k) {
         negliAppuntamenti(sit, [&](QDialog* elenco) {
-            bool agenda = false;
-            quandoApre<GAgenda>(
-                [&](GAgenda* g) {
-                    // The week view offers the day ("&DAY").
-                    auto* vista = g->findChild<QPushButton*>(QStringLiteral("cmdWekDay"));
-                    ASSERT_NE(vista, nullptr);
-                    if (vista->text() == QLatin1String("&DAY"))
-                        clic(vista);
-                    const QString ora = k.memorizzata ? QStringLiteral("10:00") : QStringLiteral("11:00");
-                    int riga = -1;
-                    ASSERT_TRUE(prova::finche([&] {
-                        const auto& righe = g->modelloGiorno()->righe();
-                        for (int i = 0; i < righe.size(); ++i)
-                            if (righe[i].ora == ora)
-                                riga = i;
-                        return riga >= 0 && g->tdbgAgenda()->isVisible();
-                    })) << "no day view";
-                    if (k.memorizzata) {
-                        ASSERT_EQ(g->modelloGiorno()->righe()[riga].cliente, kCliente) << "not listed at ten";
-                    }
-                    auto* pannello = g->findChild<QWidget*>(QStringLiteral("pctGest"));
-                    auto* cliente = g->findChild<QLineEdit*>(QStringLiteral("Txt(6)"));
-                    auto* azione = g->findChild<QLineEdit*>(QStringLiteral("Txt(8)"));
-                    auto* note = g->findChild<QLineEdit*>(QStringLiteral("Txt(9)"));
-                    ASSERT_TRUE(pannello && cliente && azione && note);
-                    doppioSullaRiga(g->tdbgAgenda(), riga, GgNominativo);
-                    ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no panel";
-                    if (k.memorizzata) {
-                        EXPECT_EQ(azione->text(), QString::fromLatin1(k.memorizzata))
-                            << "not the code stored";
-                    } else {
-                        prova::scrivi(cliente, QString::number(kCliente));
-                        prova::tab(cliente);
-                        prova::calma();
-                    }
-                    if (k.scelta) {
-                        ASSERT_NO_FATAL_FAILURE(scegliNelCatalogo(g, azione, k.scelta));
-                        EXPECT_EQ(azione->text(), QString::fromLatin1(k.scelta)) << "not the row picked";
-                        EXPECT_EQ(note->text().trimmed(), QString::fromLatin1(k.notaAttesa))
-                            << "not the row picked";
-                    }
-                    clic(g->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
+            nelGiorno(elenco, [&](GAgenda* g, int dieci, int undici) {
+                const int riga = k.memorizzata ? dieci : undici;
+                if (k.memorizzata) {
+                    ASSERT_EQ(g->modelloGiorno()->righe()[riga].cliente, kCliente) << "not listed at ten";
+                }
+                auto* pannello = g->findChild<QWidget*>(QStringLiteral("pctGest"));
+                auto* cliente = g->findChild<QLineEdit*>(QStringLiteral("Txt(6)"));
+                auto* azione = g->findChild<QLineEdit*>(QStringLiteral("Txt(8)"));
+                auto* note = g->findChild<QLineEdit*>(QStringLiteral("Txt(9)"));
+                ASSERT_TRUE(pannello && cliente && azione && note);
+                doppioSullaRiga(g->tdbgAgenda(), riga, GgNominativo);
+                ASSERT_TRUE(prova::finche([pannello] { return pannello->isVisible(); })) << "no panel";
+                if (k.memorizzata) {
+                    EXPECT_EQ(azione->text(), QString::fromLatin1(k.memorizzata)) << "not the code stored";
+                } else {
+                    prova::scrivi(cliente, QString::number(kCliente));
+                    prova::tab(cliente);
                     prova::calma();
-                    EXPECT_EQ(messaggi().toStdString(), "");
-                    EXPECT_FALSE(pannello->isVisible()) << "not confirmed";
-                    if (pannello->isVisible())
-                        clic(g->findChild<QPushButton*>(QStringLiteral("cmdCli(1)")));
-                    esci(g);
-                },
-                &agenda, elenco);
-            menu(elenco, { QStringLiteral("Agenda") });
-            EXPECT_TRUE(agenda) << "no agenda from the appointments";
+                }
+                if (k.scelta) {
+                    ASSERT_NO_FATAL_FAILURE(scegliNelCatalogo(g, azione, k.scelta));
+                    EXPECT_EQ(azione->text(), QString::fromLatin1(k.scelta)) << "not the row picked";
+                    EXPECT_EQ(note->text().trimmed(), QString::fromLatin1(k.notaAttesa))
+                        << "not the row picked";
+                }
+                clic(g->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
+                prova::calma();
+                EXPECT_EQ(messaggi().toStdString(), "");
+                EXPECT_FALSE(pannello->isVisible()) << "not confirmed";
+                if (pannello->isVisible())
+                    clic(g->findChild<QPushButton*>(QStringLiteral("cmdCli(1)")));
+            });
         });
     });
 }
@@ -512,38 +522,16 @@ TEST_F(ScelteDallaCornice, AnAppointmentPastedInTheAgendaKeepsItsIntervention)
             msgbox_script::clear();
             ASSERT_NO_FATAL_FAILURE(appuntamentoAlle10(k.memorizzata, "NOTA"));
             negliAppuntamenti(sit, [&](QDialog* elenco) {
-                bool agenda = false;
-                quandoApre<GAgenda>(
-                    [&](GAgenda* g) {
-                        auto* vista = g->findChild<QPushButton*>(QStringLiteral("cmdWekDay"));
-                        ASSERT_NE(vista, nullptr);
-                        if (vista->text() == QLatin1String("&DAY"))
-                            clic(vista);
-                        int dieci = -1, undici = -1;
-                        ASSERT_TRUE(prova::finche([&] {
-                            const auto& righe = g->modelloGiorno()->righe();
-                            for (int i = 0; i < righe.size(); ++i) {
-                                if (righe[i].ora == QLatin1String("10:00"))
-                                    dieci = i;
-                                if (righe[i].ora == QLatin1String("11:00"))
-                                    undici = i;
-                            }
-                            return dieci >= 0 && undici >= 0 && g->tdbgAgenda()->isVisible();
-                        })) << "no day view";
-                        ASSERT_EQ(g->modelloGiorno()->righe()[dieci].cliente, kCliente)
-                            << "not listed at ten";
-                        QAbstractItemView* giorno = g->tdbgAgenda();
-                        ASSERT_TRUE(voceDelMenu(giorno, giorno->model()->index(dieci, GgNominativo), k.voce))
-                            << "no " << k.voce;
-                        ASSERT_TRUE(
-                            voceDelMenu(giorno, giorno->model()->index(undici, GgNominativo), "MuA_Paste"))
-                            << "no paste";
-                        ++passi;
-                        esci(g);
-                    },
-                    &agenda, elenco);
-                menu(elenco, { QStringLiteral("Agenda") });
-                EXPECT_TRUE(agenda) << "no agenda from the appointments";
+                nelGiorno(elenco, [&](GAgenda* g, int dieci, int undici) {
+                    ASSERT_EQ(g->modelloGiorno()->righe()[dieci].cliente, kCliente) << "not listed at ten";
+                    QAbstractItemView* giorno = g->tdbgAgenda();
+                    ASSERT_TRUE(voceDelMenu(giorno, giorno->model()->index(dieci, GgNominativo), k.voce))
+                        << "no " << k.voce;
+                    ASSERT_TRUE(
+                        voceDelMenu(giorno, giorno->model()->index(undici, GgNominativo), "MuA_Paste"))
+                        << "no paste";
+                    ++passi;
+                });
             });
             EXPECT_EQ(messaggi().toStdString(), "");
             const QString attesa = QLatin1Char('[') + QString::fromLatin1(k.memorizzata) + QLatin1Char(']');
