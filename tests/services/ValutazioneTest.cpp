@@ -667,7 +667,8 @@ TEST_F(Valuta, CausalCodesMatchRegardlessOfAsciiCaseOnly)
 // column compares it) is what the unit-value look-up reads by itself.
 TEST_F(Valuta, ProductFactsLearnedByAPassAreTheLookUpsOwn)
 {
-    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('SEN', 'S'), ('MIN', 's'), ('NUL', NULL), ('OBB', 'N')");
+    run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('SEN', 'S'), ('MIN', 's'), ('NUL', NULL), ('OBB', 'N'),"
+        " ('TW', 'N'), ('TW ', 'S'), ('BL ', 'S')");
     struct Caso {
         const char* codice;
         const char* moneta;
@@ -678,6 +679,9 @@ TEST_F(Valuta, ProductFactsLearnedByAPassAreTheLookUpsOwn)
         {"P1", "EUR", 0, "SEN"}, {"P2", "EUR", 0, "sen"},  {"P3", "USD", 0, "MIN"}, {"P4", "EUR", 0, "NUL"},
         {"P5", "EUR", 0, "NOX"}, {"P6", "EUR", 0, " SEN"}, {"P7", "EUR", 1, "OBB"}, {"P8", "EUR", 0, QVariant()},
         {"P9", "", 0, "OBB"},
+        // twins of different types: each product its own row; a code stored
+        // only with a blank after it is the row of the plain shape named
+        {"PA", "EUR", 0, "TW "}, {"PB", "EUR", 0, "TW"}, {"PC", "EUR", 0, "BL"},
     };
     int n = 0;
     for (const Caso& c : casi) {
@@ -704,9 +708,14 @@ TEST_F(Valuta, ProductFactsLearnedByAPassAreTheLookUpsOwn)
         EXPECT_EQ(f.moneta, atteso.moneta) << c.codice;
         EXPECT_EQ(f.senzaIndici, atteso.senzaIndici) << c.codice;
     }
-    // The cases cover both answers.
+    // The cases cover both answers, and the category row each names by the
+    // code rule.
     EXPECT_TRUE(leggiFattiProdotto(QStringLiteral("P2")).senzaIndici);
     EXPECT_FALSE(leggiFattiProdotto(QStringLiteral("P3")).senzaIndici);
+    EXPECT_TRUE(leggiFattiProdotto(QStringLiteral("PA")).senzaIndici);
+    EXPECT_FALSE(leggiFattiProdotto(QStringLiteral("PB")).senzaIndici);
+    EXPECT_TRUE(leggiFattiProdotto(QStringLiteral("PC")).senzaIndici);
+    EXPECT_TRUE(leggiFattiProdotto(QStringLiteral("P6")).senzaIndici);
 }
 
 // The product facts a valuation keeps for the next one follow every change:

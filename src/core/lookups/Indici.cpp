@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "core/CodiciTabelle.h"
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/lookups/QueryCached.h"
@@ -99,18 +100,34 @@ FattiProdotto leggiFattiProdotto(const QString& codice)
         if (q.next()) {
             f.presente = true;
             f.moneta = ValoreTesto(q.value(1));
-            categoria = ValoreTesto(q.value(2)).trimmed();
+            categoria = ValoreTesto(q.value(2));
             if (ValoreNumerico(q.value(0)) == 1)
                 f.senzaIndici = true;
         }
     }
-    if (!f.senzaIndici && !categoria.isEmpty()) {
-        QueryCached q(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"));
-        q.bind(0, categoria).exec();
-        if (q.next()) {
-            if (tipoCategoriaLetto(q.value(0)) == QLatin1String("S"))
-                f.senzaIndici = true;
+    if (!f.senzaIndici && !categoria.trimmed().isEmpty()) {
+        // The category row the product names by the code rule: the shape
+        // stored exactly so first (a twin stored with blanks is a row of its
+        // own), else another shape of the code ("CC" names "CC " stored alone).
+        QVariant tipo;
+        bool trovata = false;
+        {
+            QueryCached q(QStringLiteral("SELECT Tipo FROM TabCategorie WHERE Codice = ?"));
+            q.bind(0, categoria).exec();
+            if (q.next()) {
+                tipo = q.value(0);
+                trovata = true;
+            }
         }
+        if (!trovata) {
+            if (const auto r = TrovaRigaCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, categoria,
+                                               {QStringLiteral("Tipo")})) {
+                tipo = r->valori.value(0);
+                trovata = true;
+            }
+        }
+        if (trovata && tipoCategoriaLetto(tipo) == QLatin1String("S"))
+            f.senzaIndici = true;
     }
     return f;
 }
@@ -119,7 +136,8 @@ namespace {
 
 // The facts of leggiFattiProdotto, for a cache: one statement kept
 // prepared instead of two, as a pass over a book asks for every product.
-// A category that needs trimming is looked up as leggiFattiProdotto does.
+// A category not stored exactly as the product names it is looked up as
+// leggiFattiProdotto does.
 // Whether a hand-typed row exists is left to the first look-up (forseFisso).
 FattiProdotto leggiFattiPerCache(const QString& codice)
 {
@@ -140,12 +158,10 @@ FattiProdotto leggiFattiPerCache(const QString& codice)
         categoria = ValoreTesto(q.value(2));
         f.senzaIndici = ValoreNumerico(q.value(0)) == 1;
         if (!f.senzaIndici && !categoria.trimmed().isEmpty()) {
-            if (categoria != categoria.trimmed()) {
+            if (q.integer(3) == 0)
                 categoriaDaCercare = true;
-            } else if (q.integer(3) != 0) {
-                if (tipoCategoriaLetto(q.value(4)) == QLatin1String("S"))
-                    f.senzaIndici = true;
-            }
+            else if (tipoCategoriaLetto(q.value(4)) == QLatin1String("S"))
+                f.senzaIndici = true;
         }
     }
     if (categoriaDaCercare)

@@ -526,9 +526,9 @@ CategorieSenzaIndici leggiCategorie(Database& d)
 // its category (as the column compares it; none when Null or when the
 // product is not in the master); and, for a valued product, the facts the
 // unit-value look-up would read of it, when the row tells them for sure:
-// its category is a text that needs no trimming. A product without a
-// category, or with one stored otherwise, is left to its first look-up, as
-// is whether it has a hand-typed unit value.
+// its category is a text that needs no trimming and names a category stored
+// so. A product without a category, or with one stored otherwise, is left to
+// its first look-up, as is whether it has a hand-typed unit value.
 struct FattiValutazione {
     bool valutato = false;
     QString moneta;
@@ -558,7 +558,11 @@ FattiValutazione leggiFattiValutazione(const LetturaVeloce& q, Categorie&& categ
     if (!p.senzaIndici) {
         const CategorieSenzaIndici& c = categorie();
         const auto it = c.find(*f.categoria);
-        p.senzaIndici = it != c.end() && it->second;
+        // A category not stored as the product names it is left to the
+        // look-up, which reads it by the code rule.
+        if (it == c.end())
+            return f;
+        p.senzaIndici = it->second;
     }
     f.perIndici = std::move(p);
     return f;
