@@ -176,7 +176,7 @@ protected:
 TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
 {
     guardia();
-    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z', 'ZETA "
+    ASSERT_NO_FATAL_FAILURE(eseguiNelLibro({ "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z', 'ZETA "
                                      "PIANO'), ('Z ', 'ZETA SPAZIO'),"
                                      " (' Y', 'IPSILON PRIMA')",
         "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
@@ -370,18 +370,7 @@ TEST_F(CodiciDallaCornice, ThePickedTwinIsTheRowShownAndStored)
                     bool cambi = false;
                     quandoApre<GesCambi>(
                         [&](GesCambi* c) {
-                            int riga = -1;
-                            ASSERT_TRUE(prova::finche([&] {
-                                for (int i = 0; i < c->modello()->rowCount(); ++i)
-                                    if (c->modello()->righe().at(i).codice == QLatin1String(forma))
-                                        riga = i;
-                                return riga >= 0;
-                            })) << "not listed";
-                            QAbstractItemView* g
-                                = c->findChild<QAbstractItemView*>(QStringLiteral("tdbgCambi"));
-                            ASSERT_NE(g, nullptr);
-                            g->scrollTo(c->modello()->index(riga, 0));
-                            doppioClic(g->viewport(), g->visualRect(c->modello()->index(riga, 0)).center());
+                            scegliValuta(c, QString::fromLatin1(forma));
                         },
                         &cambi, p);
                     clic(moneta);
@@ -864,7 +853,7 @@ TEST_F(CodiciDallaCornice, AnInterventionInUseAsksInEveryShape)
 TEST_F(CodiciDallaCornice, TheClientsProvinceAndNationNameTheirStoredRow)
 {
     guardia();
-    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
+    ASSERT_NO_FATAL_FAILURE(eseguiNelLibro({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
                                      " ('QQ ', 'QU SPAZIO'), (' WW', 'VU PRIMA')",
         "INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES ('XAU', 'ORO PIANO', 'N', 91),"
         " ('XAU ', 'ORO SPAZIO', 'N', 92), (' XAG', 'ARGENTO PRIMA', 'N', 93)",
@@ -962,7 +951,7 @@ TEST_F(CodiciDallaCornice, TheClientsProvinceAndNationNameTheirStoredRow)
 TEST_F(CodiciDallaCornice, TheTownPickedBringsTheProvinceRowItNames)
 {
     guardia();
-    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
+    ASSERT_NO_FATAL_FAILURE(eseguiNelLibro({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
                                      " ('QQ ', 'QU SPAZIO'), (' WW', 'VU PRIMA')",
         "INSERT INTO LOCALITA (LocLocalita, LocCAP, LocProvincia, LocPrefisso, LocRegione) VALUES"
         " ('ZZPAESE PRIMA', '11111', 'ww', '011', 'PIE'), ('ZZPAESE PIANO', '22222', 'QQ', '011', 'PIE')" }));
@@ -1015,7 +1004,7 @@ TEST_F(CodiciDallaCornice, TheLinkedPersonsProvincesNameTheirStoredRow)
 {
     guardia();
     constexpr int kCollegato = 990;
-    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
+    ASSERT_NO_FATAL_FAILURE(eseguiNelLibro({ "INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('QQ', 'QU PIANA'),"
                                      " ('QQ ', 'QU SPAZIO'), (' WW', 'VU PRIMA')" }));
     ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO CliCollegati (CliCodice, CliBase, CliRagsoc, CliTipoCollegamento)"
                                          " VALUES (?, ?, 'COLLEGATO GEMELLO', ' ')"),

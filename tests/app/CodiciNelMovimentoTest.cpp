@@ -485,19 +485,12 @@ TEST_F(CodiciNelMovimento, TheMovementEditorShowsAndStoresTheRowNamed)
 // "Gruppo 1" on 'Z ' beside 'Z'.
 TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
 {
-    for (const char* sql : { "INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('XAU', 'ORO PIANO'),"
-                             " ('XAU ', 'ORO SPAZIO'), (' XAG', 'ARGENTO PRIMA')",
-             "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('Z', 'ZETA PIANO'),"
-             " ('Z ', 'ZETA SPAZIO'), (' Y', 'IPSILON SPAZIO PRIMA')" })
-        ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql << db().lastError().toStdString();
-    const auto righe = [](const QString& sql) {
-        QStringList r;
-        auto q = db().query(sql);
-        while (q.next())
-            r << QLatin1Char('[') + q.value(0).toString() + QStringLiteral("]=") + q.value(1).toString();
-        r.sort();
-        return r;
-    };
+    ASSERT_NO_FATAL_FAILURE(
+        eseguiNelLibro({ "INSERT INTO TabNazioni (Codice, Descrizione) VALUES ('XAU', 'ORO PIANO'),"
+                         " ('XAU ', 'ORO SPAZIO'), (' XAG', 'ARGENTO PRIMA')",
+            "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('Z', 'ZETA PIANO'),"
+            " ('Z ', 'ZETA SPAZIO'), (' Y', 'IPSILON SPAZIO PRIMA')" }));
+    const auto righe = &righeCodiceTesto;
     // In an editor's code box: F4, `cercato` typed in the look-up's code
     // box key by key (emptied again when `tutti`), a double click on the
     // row stored as `forma`.
@@ -613,18 +606,12 @@ TEST_F(CodiciNelMovimento, ALookUpOpensTheTwinPicked)
 // insert, answered No.
 TEST_F(CodiciNelMovimento, ACodeEditorCompletesATypedPrefixToTheRowStored)
 {
-    for (const char* sql : { "INSERT INTO TabNazioni (Codice, Descrizione) VALUES (' QAG', 'QU A PRIMA'),"
-                             " ('QPD ', 'QU P DOPO')",
-             "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES (' QB', 'QU B PRIMA')" })
-        ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql << db().lastError().toStdString();
-    const auto righe = [](const QString& sql) {
-        QStringList r;
-        auto q = db().query(sql);
-        while (q.next())
-            r << QLatin1Char('[') + q.value(0).toString() + QStringLiteral("]=") + q.value(1).toString();
-        r.sort();
-        return r.join(QLatin1Char('|')).toStdString();
-    };
+    ASSERT_NO_FATAL_FAILURE(
+        eseguiNelLibro({ "INSERT INTO TabNazioni (Codice, Descrizione) VALUES (' QAG', 'QU A PRIMA'),"
+                         " ('QPD ', 'QU P DOPO')",
+            "INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES (' QB', 'QU B PRIMA')" }));
+    const auto righe
+        = [](const QString& sql) { return righeCodiceTesto(sql).join(QLatin1Char('|')).toStdString(); };
     const QString nazioniSql
         = QStringLiteral("SELECT Codice, quote(Descrizione) || '/' || quote(CodiceISO) || '/'"
                          " || quote(TipoNaz) || '/' || quote(GesCmb) FROM TabNazioni");

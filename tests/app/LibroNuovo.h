@@ -144,12 +144,6 @@ protected:
     QMap<QString, QStringList> m_elenchi;
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
-    // Statements run on the book as they are, each one required to succeed.
-    static void esegui(std::initializer_list<const char*> sql)
-    {
-        for (const char* s : sql)
-            ASSERT_TRUE(db().exec(QString::fromLatin1(s))) << s << " " << db().lastError().toStdString();
-    }
 
     // The check screen, from the main frame.
     CkPersCl* controllo()

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/ui/Startup.h"
+#include "platform/db/Database.h"
 #include "support/TestEnv.h"
 
 namespace vestra::test {
@@ -30,6 +31,24 @@ public:
     void suCliente(int cliente = kCliente);
 
 protected:
+    // Statements run on the book as they are, each one required to succeed.
+    static void eseguiNelLibro(std::initializer_list<const char*> sql)
+    {
+        for (const char* s : sql)
+            ASSERT_TRUE(Database::current().exec(QString::fromLatin1(s)))
+                << s << " " << Database::current().lastError().toStdString();
+    }
+    // The rows a query of two columns (a code, a text) reads, each as
+    // "[code as stored]=text", sorted.
+    static QStringList righeCodiceTesto(const QString& sql)
+    {
+        QStringList r;
+        auto q = Database::current().query(sql);
+        while (q.next())
+            r << QLatin1Char('[') + q.value(0).toString() + QStringLiteral("]=") + q.value(1).toString();
+        r.sort();
+        return r;
+    }
     // The program ended as the user ends it ("&Uscita" of the main frame)
     // and started again on the same book, as the user starts it.
     void riavvia();

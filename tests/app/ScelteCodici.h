@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "app/Modali.h"
+#include "prices/ui/GesCambi.h"
+#include "prices/ui/ModelloCambi.h"
 #include "tables/ui/GesCaus.h"
 
 namespace vestra::test {
@@ -55,6 +57,23 @@ inline bool scegliCodice(QDialog* t, const QString& forma, bool doppio = false)
     if (doppio)
         doppioClic(vista->viewport(), vista->visualRect(vista->model()->index(r, 0)).center());
     return true;
+}
+
+// In the exchange-rate window opened as a look-up: the row of the currency
+// stored as `forma` (its key, blanks included), once listed, double clicked.
+inline void scegliValuta(GesCambi* c, const QString& forma)
+{
+    int riga = -1;
+    ASSERT_TRUE(prova::finche([&] {
+        for (int i = 0; i < c->modello()->rowCount(); ++i)
+            if (c->modello()->righe().at(i).codice == forma)
+                riga = i;
+        return riga >= 0;
+    })) << "not listed";
+    auto* g = c->findChild<QAbstractItemView*>(QStringLiteral("tdbgCambi"));
+    ASSERT_NE(g, nullptr);
+    g->scrollTo(c->modello()->index(riga, 0));
+    doppioClic(g->viewport(), g->visualRect(c->modello()->index(riga, 0)).center());
 }
 
 } // namespace vestra::test

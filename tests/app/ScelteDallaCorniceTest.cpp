@@ -23,6 +23,7 @@
 #include "agenda/ui/ElencoAzioni.h"
 #include "agenda/ui/GAgenda.h"
 #include "app/LibroNuovo.h"
+#include "app/ScelteCodici.h"
 #include "mandates/ui/GesMand.h"
 #include "mandates/ui/GesMand1.h"
 #include "movements/ui/CopiaMov.h"
@@ -267,7 +268,7 @@ protected:
     static void catalogoGemello()
     {
         ASSERT_NO_FATAL_FAILURE(
-            esegui({ "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
+            eseguiNelLibro({ "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VSX', 'VISITA PIANO'),"
                      " ('VSX ', 'VISITA SPAZIO'), (' CLX', 'CHIAMATA PRIMA')",
                 "INSERT OR IGNORE INTO tabStatiApp (Codice, Descrizione, Colore, Tipo)"
                 " VALUES ('A', 'APERTO', 255, ' ')" }));
@@ -553,7 +554,7 @@ TEST_F(ScelteDallaCornice, DeletingAProductTakesOnlyTheRowPickedAndItsMandates)
 {
     guardia();
     ASSERT_NO_FATAL_FAILURE(
-        esegui({ "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')" }));
+        eseguiNelLibro({ "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (900, 'TITOLARE GEMELLI')" }));
     struct Caso {
         const char* prima;
         const char* seconda;
@@ -639,7 +640,7 @@ TEST_F(ScelteDallaCornice, DeletingAProductTakesOnlyTheRowPickedAndItsMandates)
 TEST_F(ScelteDallaCornice, TheMovementEditorsCurrencyBoxShowsTheRowPicked)
 {
     guardia();
-    ASSERT_NO_FATAL_FAILURE(esegui({ "INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES"
+    ASSERT_NO_FATAL_FAILURE(eseguiNelLibro({ "INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES"
                                      " ('XAU', 'ORO PIANO', 'N', 91), ('XAU ', 'ORO SPAZIO', 'N', 92)",
         "INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('XAU', 40000, 2)" }));
     const int movimento = ultimoMovimentoDopoLaVisita();
@@ -682,17 +683,7 @@ TEST_F(ScelteDallaCornice, TheMovementEditorsCurrencyBoxShowsTheRowPicked)
                     bool cambi = false;
                     quandoApre<GesCambi>(
                         [&](GesCambi* c) {
-                            int riga = -1;
-                            ASSERT_TRUE(prova::finche([&] {
-                                for (int i = 0; i < c->modello()->rowCount(); ++i)
-                                    if (c->modello()->righe().at(i).codice == forma)
-                                        riga = i;
-                                return riga >= 0;
-                            })) << "not listed";
-                            auto* g = c->findChild<QAbstractItemView*>(QStringLiteral("tdbgCambi"));
-                            ASSERT_NE(g, nullptr);
-                            g->scrollTo(c->modello()->index(riga, 0));
-                            doppioClic(g->viewport(), g->visualRect(c->modello()->index(riga, 0)).center());
+                            scegliValuta(c, forma);
                         },
                         &cambi, e);
                     clic(casella);
