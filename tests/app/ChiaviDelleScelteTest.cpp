@@ -23,6 +23,21 @@ class ChiaviDelleScelte : public LibroNuovo {
 protected:
     // The entry of the drop-down list whose data is `chiave`, chosen with
     // the keyboard.
+    // The client search from the check (F4 in its code box): `passo` runs
+    // there, then the search is left.
+    static void nellaRicercaClienti(CkPersCl* ck, const std::function<void(ChkCli*)>& passo)
+    {
+        bool aperta = false;
+        quandoApre<ChkCli>(
+            [&](ChkCli* w) {
+                passo(w);
+                w->reject();
+            },
+            &aperta);
+        clic(ck->Txt(1));
+        prova::tasto(ck->Txt(1), Qt::Key_F4);
+        EXPECT_TRUE(aperta) << "no client search from the check";
+    }
     // The codes of the clients the client search lists, sorted.
     static QList<int> clientiElencati(ChkCli* w)
     {
@@ -54,12 +69,12 @@ TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheInterventionPicked)
     // 'VIS ' and 'VIS' in the catalogue; a client holds each, one holds
     // ' VIS' (no row of its own: the plain shape's), one only a deleted row.
     for (const char* sql :
-         {"INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS ', 'VISITA SPAZIO', 0),"
+        { "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('VIS ', 'VISITA SPAZIO', 0),"
           " ('VIS', 'VISITA', 0)",
-          "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (901, 'CON VIS SPAZIO'), (902, 'CON VIS'),"
-          " (903, 'CON SPAZIO VIS'), (904, 'CON VIS CANCELLATA')",
-          "INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (901, 'VIS ', ' '), (902, 'VIS', ' '),"
-          " (903, ' VIS', ' '), (904, 'VIS ', 'S')"})
+            "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (901, 'CON VIS SPAZIO'), (902, 'CON VIS'),"
+            " (903, 'CON SPAZIO VIS'), (904, 'CON VIS CANCELLATA')",
+            "INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (901, 'VIS ', ' '), (902, 'VIS', ' '),"
+            " (903, ' VIS', ' '), (904, 'VIS ', 'S')" })
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
     riavvia();
     guardia();
@@ -68,24 +83,17 @@ TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheInterventionPicked)
         const char* chiave;
         QList<int> clienti;
     };
-    const Caso casi[] = {{"VIS ", {901}}, {"VIS", {902, 903}}};
+    const Caso casi[] = { { "VIS ", { 901 } }, { "VIS", { 902, 903 } } };
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
-    bool aperta = false;
-    quandoApre<ChkCli>(
-        [&](ChkCli* w) {
-            for (const Caso& c : casi) {
-                SCOPED_TRACE(std::string("[") + c.chiave + "]");
-                ASSERT_NO_FATAL_FAILURE(scegliDato(w->cmbAzioni(), QString::fromLatin1(c.chiave)));
-                prova::calma();
-                EXPECT_EQ(clientiElencati(w), c.clienti);
-            }
-            w->reject();
-        },
-        &aperta);
-    clic(ck->Txt(1));
-    prova::tasto(ck->Txt(1), Qt::Key_F4);
-    EXPECT_TRUE(aperta) << "no client search from the check";
+    nellaRicercaClienti(ck, [&](ChkCli* w) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string("[") + c.chiave + "]");
+            ASSERT_NO_FATAL_FAILURE(scegliDato(w->cmbAzioni(), QString::fromLatin1(c.chiave)));
+            prova::calma();
+            EXPECT_EQ(clientiElencati(w), c.clienti);
+        }
+    });
 }
 
 // The client search's map codes (here "Relazioni"): a row picked from the
@@ -98,57 +106,54 @@ TEST_F(ChiaviDelleScelte, TheClientSearchListsTheHoldersOfTheMapCodePicked)
 {
     guardia();
     for (const char* sql :
-         {"INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z ', 'ZETA SPAZIO'), ('Z', 'ZETA')",
-          "INSERT INTO Clienti (CliCodice, CliRagsoc, CliRelazione) VALUES (901, 'CON Z SPAZIO', 'Z '),"
-          " (902, 'CON Z', 'Z'), (903, 'CON SPAZIO Z', ' Z'), (904, 'CON ZA', 'ZA'), (905, 'SENZA', NULL)"})
+        { "INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('Z ', 'ZETA SPAZIO'), ('Z', 'ZETA')",
+            "INSERT INTO Clienti (CliCodice, CliRagsoc, CliRelazione) VALUES (901, 'CON Z SPAZIO', 'Z '),"
+            " (902, 'CON Z', 'Z'), (903, 'CON SPAZIO Z', ' Z'), (904, 'CON ZA', 'ZA'), (905, 'SENZA', "
+            "NULL)" })
         ASSERT_TRUE(db().exec(QString::fromLatin1(sql))) << sql;
     riavvia();
     guardia();
 
     struct Passo {
-        const char* forma;   // picked by F4 (its stored key), else typed
+        const char* forma; // picked by F4 (its stored key), else typed
         bool scelto;
         QList<int> clienti;
     };
     const Passo passi[] = {
-        {"Z ", true, {901, 904}}, {"Z", true, {902, 903, 904}}, {"ZA", false, {904}}, {"Z ", true, {901, 904}},
+        { "Z ", true, { 901, 904 } },
+        { "Z", true, { 902, 903, 904 } },
+        { "ZA", false, { 904 } },
+        { "Z ", true, { 901, 904 } },
     };
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
-    bool aperta = false;
-    quandoApre<ChkCli>(
-        [&](ChkCli* w) {
-            QLineEdit* box = w->Btxt(10);
-            for (const Passo& p : passi) {
-                SCOPED_TRACE(std::string(p.scelto ? "picked [" : "typed [") + p.forma + "]");
-                const QString forma = QString::fromLatin1(p.forma);
-                if (p.scelto) {
-                    bool tabella = false;
-                    quandoApre<GesTabel>(
-                        [&](GesTabel* t) {
-                            EXPECT_TRUE(scegliCodice(t, forma, true)) << "not listed";
-                            if (t->isVisible())
-                                t->reject();
-                        },
-                        &tabella, w);
-                    clic(box);
-                    prova::tasto(box, Qt::Key_F4);
-                    EXPECT_TRUE(prova::finche([&] { return tabella; })) << "no code table from the box";
-                    prova::calma();
-                    EXPECT_EQ(box->text().toStdString(), p.forma);
-                } else {
-                    prova::riscrivi(box, forma);
-                }
-                prova::tab(box);
+    nellaRicercaClienti(ck, [&](ChkCli* w) {
+        QLineEdit* box = w->Btxt(10);
+        for (const Passo& p : passi) {
+            SCOPED_TRACE(std::string(p.scelto ? "picked [" : "typed [") + p.forma + "]");
+            const QString forma = QString::fromLatin1(p.forma);
+            if (p.scelto) {
+                bool tabella = false;
+                quandoApre<GesTabel>(
+                    [&](GesTabel* t) {
+                        EXPECT_TRUE(scegliCodice(t, forma, true)) << "not listed";
+                        if (t->isVisible())
+                            t->reject();
+                    },
+                    &tabella, w);
+                clic(box);
+                prova::tasto(box, Qt::Key_F4);
+                EXPECT_TRUE(prova::finche([&] { return tabella; })) << "no code table from the box";
                 prova::calma();
-                EXPECT_EQ(clientiElencati(w), p.clienti);
+                EXPECT_EQ(box->text().toStdString(), p.forma);
+            } else {
+                prova::riscrivi(box, forma);
             }
-            w->reject();
-        },
-        &aperta);
-    clic(ck->Txt(1));
-    prova::tasto(ck->Txt(1), Qt::Key_F4);
-    EXPECT_TRUE(aperta) << "no client search from the check";
+            prova::tab(box);
+            prova::calma();
+            EXPECT_EQ(clientiElencati(w), p.clienti);
+        }
+    });
 }
 
 TEST_F(ChiaviDelleScelte, TheInterventionsEditorStepsThroughEveryRowAndListsEachShape)
@@ -191,14 +196,16 @@ TEST_F(ChiaviDelleScelte, TheInterventionsEditorStepsThroughEveryRowAndListsEach
                     }
                     return visti;
                 };
-                EXPECT_EQ(passi("Muoviti(0)").join(QLatin1Char('|')).toStdString(), ordine.join(QLatin1Char('|')).toStdString());
+                EXPECT_EQ(passi("Muoviti(0)").join(QLatin1Char('|')).toStdString(),
+                    ordine.join(QLatin1Char('|')).toStdString());
                 EXPECT_EQ(passi("Muoviti(1)").join(QLatin1Char('|')).toStdString(),
-                          indietro.mid(1).join(QLatin1Char('|')).toStdString());
+                    indietro.mid(1).join(QLatin1Char('|')).toStdString());
 
                 // The search from the code box: "C" lists " CALLS" and "CX";
                 // " CALLS" picked is the row shown.
                 premi(e, QStringLiteral("&ANNULLA"));
-                ASSERT_TRUE(prova::finche([e] { return e->Cod1()->isEnabled(); })) << "not back to the search";
+                ASSERT_TRUE(prova::finche([e] { return e->Cod1()->isEnabled(); }))
+                    << "not back to the search";
                 prova::riscrivi(e->Cod1(), QStringLiteral("C"));
                 bool ricerca = false;
                 quandoApre<GesTabX>(
@@ -250,8 +257,9 @@ TEST_F(ChiaviDelleScelte, TheInterventionsEditorCompletesATypedPrefixToTheRowSto
     guardia();
     const auto catalogo = [] {
         QStringList r;
-        auto q = db().query(QStringLiteral("SELECT '[' || TbaCodice || ']' || TbaDescrizione || '/'"
-                                           " || COALESCE(TbaColore, 'NULL') FROM TabAzioni ORDER BY TbaCodice"));
+        auto q
+            = db().query(QStringLiteral("SELECT '[' || TbaCodice || ']' || TbaDescrizione || '/'"
+                                        " || COALESCE(TbaColore, 'NULL') FROM TabAzioni ORDER BY TbaCodice"));
         while (q.next())
             r << q.value(0).toString();
         return r.join(QLatin1Char('|')).toStdString();
@@ -260,16 +268,16 @@ TEST_F(ChiaviDelleScelte, TheInterventionsEditorCompletesATypedPrefixToTheRowSto
 
     struct Caso {
         const char* digitato;
-        const char* chiave;         // the row shown; nullptr: the insert is offered
+        const char* chiave; // the row shown; nullptr: the insert is offered
         const char* descrizione;
-        const char* pulsante;       // pressed once the row is shown
+        const char* pulsante; // pressed once the row is shown
     };
     const Caso casi[] = {
-        {"C", " CALLS", "CHIAMATE PRIMA", "&CONFERMA"},
-        {"CA", " CALLS", "CHIAMATE PRIMA", "&ANNULLA"},
-        {"CX", "CX ", "CX SPAZIO", "&CONFERMA"},
-        {"V", "VIS ", "VISITA SPAZIO", "&CONFERMA"},
-        {"Q", nullptr, "", nullptr},
+        { "C", " CALLS", "CHIAMATE PRIMA", "&CONFERMA" },
+        { "CA", " CALLS", "CHIAMATE PRIMA", "&ANNULLA" },
+        { "CX", "CX ", "CX SPAZIO", "&CONFERMA" },
+        { "V", "VIS ", "VISITA SPAZIO", "&CONFERMA" },
+        { "Q", nullptr, "", nullptr },
     };
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr);
