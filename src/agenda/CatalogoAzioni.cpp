@@ -47,16 +47,10 @@ const QString kCatalogo = QStringLiteral("TabAzioni");
 const QString kColonnaCodice = QStringLiteral("TbaCodice");
 
 // The stored codes of `colonna` in `tabella` that name the catalogue row of
-// the code, as an IN list with its values; empty when none does.
+// the code, as an IN list with its values; no values when none does.
 std::pair<QString, QVariantList> codiciUsati(const QString& tabella, const QString& colonna, const CodiceIndicato& codice)
 {
-    const QStringList usati = CodiciCheNominano(tabella, colonna, kCatalogo, kColonnaCodice, codice);
-    QVariantList valori;
-    for (const QString& u : usati)
-        valori << u;
-    QStringList segni;
-    segni.fill(QStringLiteral("?"), usati.size());
-    return {colonna + QStringLiteral(" IN (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')'), valori};
+    return CondizioneCodiciCheNominano(tabella, colonna, colonna, {kCatalogo, kColonnaCodice}, codice);
 }
 
 } // namespace

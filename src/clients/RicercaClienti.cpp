@@ -107,16 +107,9 @@ std::pair<QString, QVariantList> condizioneIntervento(const QString& codice)
 {
     const TabellaCodice catalogo{QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice")};
     try {
-        if (const std::optional<CodiceMemorizzato> riga = RigaIndicata(catalogo, codice)) {
-            const QStringList codici = CodiciCheNominano(QStringLiteral("Azioni"), QStringLiteral("AzCodice"),
-                                                         catalogo.tabella, catalogo.colonna, *riga);
-            if (codici.isEmpty())
-                return {QStringLiteral("0"), {}};
-            QStringList segni;
-            segni.fill(QStringLiteral("?"), codici.size());
-            return {QStringLiteral("Azioni.AzCodice IN (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                    QVariantList(codici.cbegin(), codici.cend())};
-        }
+        if (const std::optional<CodiceMemorizzato> riga = RigaIndicata(catalogo, codice))
+            return CondizioneCodiciCheNominano(QStringLiteral("Azioni"), QStringLiteral("AzCodice"),
+                                               QStringLiteral("Azioni.AzCodice"), catalogo, *riga);
     } catch (const ErroreDati&) {
         // The search's own read reports a book it cannot read.
     }

@@ -423,16 +423,22 @@ std::pair<QString, QVariantList> FiltroCodice(const TabellaCodice& t, const QStr
     if (!riga)
         return {QLatin1Char('(') + simile + QLatin1Char(')'), {modello}};
     // The code itself by the row it names; a longer one by its beginning.
-    QString sql = QLatin1Char('(') + simile + QStringLiteral(" AND NOT ") + CondizioneCodice(espressione) + QLatin1Char(')');
-    QVariantList binds{modello, inizio};
-    const QStringList codici = CodiciCheNominano(tabellaUso, colonnaUso, t.tabella, t.colonna, *riga);
-    if (!codici.isEmpty()) {
-        QStringList segni;
-        segni.fill(QStringLiteral("?"), codici.size());
-        sql = espressione + QStringLiteral(" IN (") + segni.join(QStringLiteral(", ")) + QStringLiteral(") OR ") + sql;
-        binds = QVariantList(codici.cbegin(), codici.cend()) + binds;
-    }
-    return {QLatin1Char('(') + sql + QLatin1Char(')'), binds};
+    const auto [nominano, codici] = CondizioneCodiciCheNominano(tabellaUso, colonnaUso, espressione, t, *riga);
+    return {QStringLiteral("(%1 OR (%2 AND NOT %3))").arg(nominano, simile, CondizioneCodice(espressione)),
+            codici + QVariantList{modello, inizio}};
+}
+
+std::pair<QString, QVariantList> CondizioneCodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso,
+                                                             const QString& espressione, const TabellaCodice& t,
+                                                             const CodiceIndicato& codice)
+{
+    const QStringList codici = CodiciCheNominano(tabellaUso, colonnaUso, t.tabella, t.colonna, codice);
+    if (codici.isEmpty())
+        return {QStringLiteral("0"), {}};
+    QStringList segni;
+    segni.fill(QStringLiteral("?"), codici.size());
+    return {espressione + QStringLiteral(" IN (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')'),
+            QVariantList(codici.cbegin(), codici.cend())};
 }
 
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,

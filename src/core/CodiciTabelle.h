@@ -199,6 +199,13 @@ std::pair<QString, QVariantList> CondizioneNominati(const QString& tabella, cons
 QStringList CodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso, const QString& tabella,
                               const QString& colonna, const CodiceIndicato& codice);
 
+// The same codes as an SQL condition on espressione (the column as the
+// caller's query names it): "espressione IN (?, ...)" with the codes bound,
+// or "0" with no values when no stored code names the row.
+std::pair<QString, QVariantList> CondizioneCodiciCheNominano(const QString& tabellaUso, const QString& colonnaUso,
+                                                             const QString& espressione, const TabellaCodice& t,
+                                                             const CodiceIndicato& codice);
+
 // A search's filter on a column that holds codes of table t, as a search
 // reads its code box: the text is the start of the code (with the user's
 // own "*" and "?"); when it names a stored row of t (a key picked names its

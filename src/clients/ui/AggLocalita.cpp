@@ -289,7 +289,7 @@ void AggLocalita::MostraLocalita(const RigaLocalita& r)
     m_btxt[1]->setText(r.cap.trimmed());
     // The province as stored, blanks included: the row the town names
     // beside a twin of another shape.
-    MettiChiave(m_btxt[2], r.provincia.trimmed().isEmpty() ? QString() : r.provincia);
+    MostraCodiceMemorizzato(m_btxt[2], r.provincia);
     if (const std::optional<ProvinciaNominata> p = CercaProvincia(r.provincia))
         m_desProv->setText(p->descrizione);
     m_btxt[3]->setText(r.prefisso.trimmed().isEmpty() ? QStringLiteral(" ") : r.prefisso.trimmed());

@@ -264,7 +264,7 @@ void GesCli::impostaTesto(int i, const QString& t)
 
 void GesCli::impostaChiave(int i, const QString& chiave)
 {
-    MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(i)]), chiave.trimmed().isEmpty() ? QString() : chiave);
+    MostraCodiceMemorizzato(qobject_cast<QLineEdit*>(m_txt[size_t(i)]), chiave);
 }
 
 QString GesCli::tabellaDellaCasella(int i) const

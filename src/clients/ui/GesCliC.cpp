@@ -376,7 +376,7 @@ void GesCliC::CaricaCollegato()
     // The provinces as stored, blanks included: the row the person names
     // beside a twin of another shape.
     for (const int i : {9, 11})
-        MettiChiave(qobject_cast<QLineEdit*>(m_txt[size_t(i)]), testi[i - 3].trimmed().isEmpty() ? QString() : testi[i - 3]);
+        MostraCodiceMemorizzato(qobject_cast<QLineEdit*>(m_txt[size_t(i)]), testi[i - 3]);
     const std::array<QString, 3> nascita = CaselleDaGiorno(std::round(c.CliNatoIl));
     for (int k = 0; k < 3; ++k)
         impostaTesto(12 + k, nascita[size_t(k)]);

@@ -15,6 +15,11 @@ void MettiChiave(QLineEdit* casella, const QString& chiave)
     casella->setText(chiave);
 }
 
+void MostraCodiceMemorizzato(QLineEdit* casella, const QString& memorizzato)
+{
+    MettiChiave(casella, memorizzato.trimmed().isEmpty() ? QString() : memorizzato);
+}
+
 void TieniChiaveLetta(QLineEdit* casella, const QString& tabella)
 {
     if (casella && !casella->text().trimmed().isEmpty())

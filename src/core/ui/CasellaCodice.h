@@ -12,6 +12,10 @@ namespace vestra {
 // Puts the key into the box as it is stored.
 void MettiChiave(QLineEdit* casella, const QString& chiave);
 
+// Puts into the box the code a record holds: its key as stored, blanks
+// included, or an empty box for a blank one.
+void MostraCodiceMemorizzato(QLineEdit* casella, const QString& memorizzato);
+
 // Puts into the box the key of the row of `tabella` its text names (" WW"
 // for "ww" when only that shape is stored), else the text as the table's
 // rule reads it; a blank box is left alone. tabella is the caller's own
