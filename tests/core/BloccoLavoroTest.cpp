@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +22,9 @@
 #include "core/startup/BloccoLavoro.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Figlio.h"
+
+#include <sys/stat.h>
 
 using namespace vestra;
 
@@ -27,6 +32,8 @@ namespace {
 
 const char* const kFiglioDb = "VESTRA_TEST_BLOCCO_DB";
 const char* const kFiglioOperatore = "VESTRA_TEST_BLOCCO_OPERATORE";
+const char* const kFiglioSenzaScrittura = "VESTRA_TEST_BLOCCO_SENZA_SCRITTURA";
+const char* const kFiglioLibroSenzaScrittura = "VESTRA_TEST_BLOCCO_LIBRO_SENZA_SCRITTURA";
 
 // Another program on the same work database: this test program run again in
 // its child mode. It reports what it got, then holds the lock (when it got
@@ -156,6 +163,62 @@ TEST(BloccoLavoro, SecondProgramRefusedCrashedOneTakenOver)
     EXPECT_TRUE(LavoroBloccato().isEmpty());
 }
 
+// Child mode only: the lock asked for by a user who cannot write the work
+// folder (root gives up its rights first, or the permission bits would stop
+// nobody); it prints what it got.
+TEST(BloccoLavoroChild, DISABLED_SenzaScrittura)
+{
+    const QString db = qEnvironmentVariable(kFiglioSenzaScrittura);
+    if (db.isEmpty())
+        GTEST_SKIP() << "child mode of BloccoLavoro.ALockLeftByACrashBlocksNobodyWhereItCannotBeTakenOver";
+    ASSERT_TRUE(test::senzaPrivilegi());
+    const BloccoLavoro r = BloccaLavoro(db, "ROSSI");
+    std::cout << "\nESITO=" << int(r.esito) << "\nMESSAGGIO=" << r.messaggio.toStdString() << std::endl;
+}
+
+// A book whose work folder cannot be written, with the lock file a crashed
+// program left there: nobody holds the work tables, so the start goes on as
+// it does without the lock (for consultation); a program that really runs
+// on them is still refused there.
+TEST(BloccoLavoro, ALockLeftByACrashBlocksNobodyWhereItCannotBeTakenOver)
+{
+    SbloccaLavoro();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    const QString cartella = dir.filePath("ROSSI");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString db = dir.filePath("ROSSI/WorkDV.mdb");
+    const auto chiedi = [&] {
+        ::chmod(QFile::encodeName(cartella).constData(), 0555);
+        QString uscita;
+        EXPECT_EQ(test::eseguiFiglio("BloccoLavoroChild.DISABLED_SenzaScrittura", {{kFiglioSenzaScrittura, db}},
+                                     dir.path(), &uscita),
+                  0)
+            << uscita.toStdString();
+        ::chmod(QFile::encodeName(cartella).constData(), 0777);
+        return uscita;
+    };
+    {
+        AltroProgramma caduto;
+        ASSERT_TRUE(caduto.avvia(db, "ROSSI"));
+        ASSERT_EQ(caduto.esito(), int(EsitoBloccoLavoro::Ottenuto));
+        caduto.uccidi();
+    }
+    ASSERT_TRUE(QFileInfo::exists(FileBloccoLavoro(db)));
+    const QString senzaTitolare = chiedi();
+    EXPECT_TRUE(senzaTitolare.contains(QStringLiteral("ESITO=%1\nMESSAGGIO=\n").arg(int(EsitoBloccoLavoro::NonPossibile))))
+        << senzaTitolare.toStdString();
+
+    AltroProgramma vivo;
+    ASSERT_TRUE(vivo.avvia(db, "ROSSI"));
+    ASSERT_EQ(vivo.esito(), int(EsitoBloccoLavoro::Ottenuto));
+    const QString conTitolare = chiedi();
+    EXPECT_TRUE(conTitolare.contains(QStringLiteral("ESITO=%1\n").arg(int(EsitoBloccoLavoro::InUso))))
+        << conTitolare.toStdString();
+    EXPECT_TRUE(vivo.chiudi());
+}
+
 class BloccoLavoroFrame : public test::FrameFixture {};
 
 TEST_F(BloccoLavoroFrame, SecondFrameOnTheSameWorkTablesEndsWithAMessage)
@@ -186,4 +249,59 @@ TEST_F(BloccoLavoroFrame, SecondFrameOnTheSameWorkTablesEndsWithAMessage)
     EXPECT_EQ(LavoroBloccato(), QFileInfo(db).absoluteFilePath());
     frame.reset();
     SbloccaLavoro();
+}
+
+// Child mode only: a book that cannot be written, whose work folder keeps
+// the lock file of a program that crashed, started by a user without root.
+TEST_F(BloccoLavoroFrame, DISABLED_LibroSenzaScritturaDopoUnaCaduta)
+{
+    if (qEnvironmentVariable(kFiglioLibroSenzaScrittura).isEmpty())
+        GTEST_SKIP() << "child mode of BloccoLavoroFrame.ABookThatCannotBeWrittenOpensForReadingDespiteACrashedLock";
+    SbloccaLavoro();
+    ASSERT_TRUE(env.start());
+    ChiudiDataBase();
+    const QString db = percorsi().gsPathDbLavoro;
+    {
+        AltroProgramma caduto;
+        ASSERT_TRUE(caduto.avvia(db, percorsi().gsOperatore));
+        ASSERT_EQ(caduto.esito(), int(EsitoBloccoLavoro::Ottenuto));
+        caduto.uccidi();
+    }
+    ASSERT_TRUE(QFileInfo::exists(FileBloccoLavoro(db)));
+    // Anyone may write the rest; the book's folders are read-only.
+    const QStringList libro{env.baseDir(), QFileInfo(percorsi().gsPathDbDati).absolutePath(),
+                            env.workDir(), QFileInfo(db).absolutePath()};
+    QDirIterator it(env.root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    ::chmod(QFile::encodeName(env.root()).constData(), 0777);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
+    }
+    for (const QString& cartella : libro)
+        ::chmod(QFile::encodeName(cartella).constData(), 0555);
+    ASSERT_TRUE(test::senzaPrivilegi());
+
+    msgbox_script::clear();
+    frame = std::make_unique<Startup>(env.avvio);
+    EXPECT_TRUE(frame->Carica());
+    const QStringList visti = msgbox_script::shownTexts();
+    ASSERT_EQ(visti.size(), 1) << visti.join(" | ").toStdString();
+    EXPECT_TRUE(visti[0].startsWith(QStringLiteral("Gli archivi sono aperti in sola lettura"))) << visti[0].toStdString();
+    EXPECT_TRUE(Database::current().isOpen());
+    frame.reset();
+}
+
+// The same start as a book that cannot be written and has no lock file: it
+// opens for reading, the crashed program's lock never taken for a running
+// one.
+TEST(BloccoLavoro, ABookThatCannotBeWrittenOpensForReadingDespiteACrashedLock)
+{
+    QTemporaryDir tmp;
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    QString uscita;
+    EXPECT_EQ(test::eseguiFiglio("BloccoLavoroFrame.DISABLED_LibroSenzaScritturaDopoUnaCaduta",
+                                 {{kFiglioLibroSenzaScrittura, "1"}}, tmp.path(), &uscita),
+              0)
+        << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
 }

@@ -153,6 +153,38 @@ TEST(DbConnessioni, JetFileIsRefusedWithItsRealReasonAndLeftUntouched)
     EXPECT_EQ(f.readAll(), jet);
 }
 
+// A file cut short (its header and first page kept, as a copy broken off
+// leaves it) is damaged: whichever of the four it is, the start names it, so
+// that the user knows which copy to restore.
+TEST(DbConnessioni, AFileCutShortIsNamedAtTheStart)
+{
+    enum class Quale { Dati, Lavoro, Visite, Indici };
+    for (const Quale quale : {Quale::Dati, Quale::Lavoro, Quale::Visite, Quale::Indici}) {
+        SCOPED_TRACE(int(quale));
+        test::TestEnv env;
+        ASSERT_TRUE(env.start());
+        ChiudiDataBase();
+        const QString file = quale == Quale::Dati     ? percorsi().gsPathDbDati
+                             : quale == Quale::Lavoro ? percorsi().gsPathDbLavoro
+                             : quale == Quale::Visite ? percorsi().gsPathDbVisite
+                                                      : percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
+        QFile f(file);
+        ASSERT_GT(f.size(), 4096) << file.toStdString();
+        ASSERT_TRUE(f.resize(4096));
+
+        ms::clear();
+        for (int i = 0; i < 4; ++i)
+            ms::pushAnswer(vbCancel);
+        ApriDataBase(nullptr);
+        ASSERT_FALSE(ms::shown().empty());
+        const QString testo = ms::shown()[0].text;
+        EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(file))) << testo.toStdString();
+        EXPECT_FALSE(testo.contains("INESISTENTE")) << testo.toStdString();
+        EXPECT_FALSE(statoCore().gfDbDatiAperto);
+        ChiudiDataBase();
+    }
+}
+
 // Another program holds the main file locked for itself at the start: the
 // user is told that the file is busy and which one, with Retry and Cancel,
 // never that it is of another kind.

@@ -59,8 +59,13 @@ Esito apriFile(const QString& alias, const QString& path, const QString& schema)
         return Esito::riuscito();
     if (d.lastOpenError() == OpenError::Missing)
         return Esito::fallito(QStringLiteral("DATABASE ") + path + QStringLiteral(" INESISTENTE"));
-    // The file exists: its real reason alone.
-    return Esito::fallito(d.lastError());
+    // The file exists: its real reason, and which of the files it is, so
+    // that the user knows the one to restore.
+    const QString motivo = d.lastError();
+    const QString nome = QDir::toNativeSeparators(path);
+    if (motivo.contains(nome) || motivo.contains(path))
+        return Esito::fallito(motivo);
+    return Esito::fallito(QStringLiteral("Il file %1 non può essere aperto: %2").arg(nome, motivo));
 }
 
 // One step of the start: the step shown on the waiting window, then the

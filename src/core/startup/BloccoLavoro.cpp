@@ -2,7 +2,13 @@
 
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <signal.h>
+#endif
 
 namespace vestra {
 
@@ -22,6 +28,20 @@ QString normalizzato(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.absoluteFilePath();
+}
+
+// The lock names a process of this machine that no longer runs: a program
+// that crashed. Where its file cannot be taken over (a folder that cannot be
+// written), nobody holds the work tables.
+bool titolareAndato(qint64 pid, const QString& host)
+{
+#ifdef Q_OS_UNIX
+    return pid > 0 && host == QSysInfo::machineHostName() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(pid);
+    Q_UNUSED(host);
+    return false;
+#endif
 }
 } // namespace
 
@@ -56,9 +76,13 @@ BloccoLavoro BloccaLavoro(const QString& pathDbLavoro, const QString& operatore)
         r.esito = EsitoBloccoLavoro::NonPossibile;
         return r;
     }
-    r.esito = EsitoBloccoLavoro::InUso;
     QString host, app;
-    blocco->getLockInfo(&r.pidAltro, &host, &app);
+    if (blocco->getLockInfo(&r.pidAltro, &host, &app) && titolareAndato(r.pidAltro, host)) {
+        r.pidAltro = 0;
+        r.esito = EsitoBloccoLavoro::NonPossibile;
+        return r;
+    }
+    r.esito = EsitoBloccoLavoro::InUso;
     const QString chi = operatore.trimmed().isEmpty() ? QString() : QStringLiteral(" per l'operatore ") + operatore.trimmed();
     r.messaggio = QStringLiteral("Il programma è già aperto") + chi
                   + QStringLiteral(" su questi archivi");

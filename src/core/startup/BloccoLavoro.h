@@ -4,7 +4,8 @@
 // operator and data folder would overwrite them under the first one. The
 // first program holds a lock file beside the work database (WorkDV.mdb.lock)
 // for its whole run; a second one is refused. A lock left behind by a program
-// that crashed names a process that no longer runs and is taken over.
+// that crashed names a process that no longer runs and is taken over; where it
+// cannot be (a folder that cannot be written), it blocks nobody.
 #include <QString>
 
 namespace vestra {
@@ -12,7 +13,8 @@ namespace vestra {
 enum class EsitoBloccoLavoro {
     Ottenuto,   // this program now holds the work database (or already did)
     InUso,      // another running program holds it: this one must end
-    NonPossibile // the lock file cannot be written (folder missing or read-only)
+    NonPossibile // the lock file cannot be written (folder missing or read-only),
+                 // a crashed program's left behind there included
 };
 
 struct BloccoLavoro {
