@@ -272,61 +272,45 @@ void movimentiDelProdotto(GesIndici* g, QWidget* situazione, Aperta* a)
     // His product when it is listed, else the first: the period is the
     // same whatever holder's situation opens.
     const int r = std::max(rigaSua(), g->modello()->righe().isEmpty() ? -1 : 0);
-    QAbstractItemView* griglia = g->tdbgCambi();
     if (r < 0) {
         ADD_FAILURE() << "no product among the unit values";
     } else {
-        griglia->scrollTo(g->modello()->index(r, ModelloIndici::ColValore));
-        const QPoint p = griglia->visualRect(g->modello()->index(r, ModelloIndici::ColValore)).center();
-        if (prova::raggiungibile(griglia->viewport(), p))
-            QTest::mouseClick(griglia->viewport(), Qt::RightButton, {}, p);
-        QMenu* voci = nullptr;
-        prova::finche([&] {
-            voci = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return voci != nullptr;
-        });
-        auto* movimenti = voci ? voci->findChild<QAction*>(QStringLiteral("Mu_MovxProd")) : nullptr;
         bool aperta = false;
-        if (!movimenti) {
-            ADD_FAILURE() << "no product menu";
-        } else {
-            quandoApre<MovxProd>(
-                [&](MovxProd* m) {
-                    premi(m, QStringLiteral("&ESTRAI"));
-                    int riga = -1;
-                    for (int i = 0; i < m->modello()->rowCount(); ++i)
-                        if (m->modello()->righe().at(i).cliente > 0
-                            && (riga < 0 || m->modello()->righe().at(i).cliente == ProgrammaProva::kCliente))
-                            riga = i;
-                    if (riga < 0) {
-                        ADD_FAILURE() << "the product has no holders";
-                    } else {
-                        titolare() = m->modello()->righe().at(riga).cliente;
-                        const Periodo mostrato = periodoDeiCampi([m](int i) { return m->Txt(i); }, 2);
-                        // Undated unit values: the day a situation ends on,
-                        // and the holder's situation its own period, as
-                        // opened afresh.
-                        const bool senzaData = g->DataCorrente() >= int(kDayNumberFixedValue);
-                        if (senzaData) {
-                            EXPECT_EQ(mostrato.fine, testo(dateFromDayNumber(GiornoValutazione(oggiGiorno()))));
-                        }
-                        // Its start empty: the start the option gives for its end.
-                        a->atteso = !mostrato.inizio.isEmpty() ? mostrato
-                                    : senzaData
-                                        ? proposto(std::nullopt)
-                                        : proposto(QDate::fromString(mostrato.fine, QStringLiteral("dd/MM/yyyy")));
-                        QTableView* t = m->TDBGrid1();
-                        t->scrollTo(m->modello()->index(riga, 2));
-                        a->visto = PeriodoDellApertore::situazioneDa(
-                            [&] { doppioClic(t->viewport(), t->visualRect(m->modello()->index(riga, 2)).center()); },
-                            situazione);
+        titolariDellaRiga(
+            g, r,
+            [&](MovxProd* m) {
+                premi(m, QStringLiteral("&ESTRAI"));
+                int riga = -1;
+                for (int i = 0; i < m->modello()->rowCount(); ++i)
+                    if (m->modello()->righe().at(i).cliente > 0
+                        && (riga < 0 || m->modello()->righe().at(i).cliente == ProgrammaProva::kCliente))
+                        riga = i;
+                if (riga < 0) {
+                    ADD_FAILURE() << "the product has no holders";
+                } else {
+                    titolare() = m->modello()->righe().at(riga).cliente;
+                    const Periodo mostrato = periodoDeiCampi([m](int i) { return m->Txt(i); }, 2);
+                    // Undated unit values: the day a situation ends on,
+                    // and the holder's situation its own period, as
+                    // opened afresh.
+                    const bool senzaData = g->DataCorrente() >= int(kDayNumberFixedValue);
+                    if (senzaData) {
+                        EXPECT_EQ(mostrato.fine, testo(dateFromDayNumber(GiornoValutazione(oggiGiorno()))));
                     }
-                    esci(m);
-                },
-                &aperta);
-            clic(voci, voci->actionGeometry(movimenti).center());
-            EXPECT_TRUE(aperta) << "no product movements";
-        }
+                    // Its start empty: the start the option gives for its end.
+                    a->atteso = !mostrato.inizio.isEmpty() ? mostrato
+                                : senzaData
+                                    ? proposto(std::nullopt)
+                                    : proposto(QDate::fromString(mostrato.fine, QStringLiteral("dd/MM/yyyy")));
+                    QTableView* t = m->TDBGrid1();
+                    t->scrollTo(m->modello()->index(riga, 2));
+                    a->visto = PeriodoDellApertore::situazioneDa(
+                        [&] { doppioClic(t->viewport(), t->visualRect(m->modello()->index(riga, 2)).center()); },
+                        situazione);
+                }
+            },
+            &aperta);
+        EXPECT_TRUE(aperta) << "no product movements";
     }
     premi(g, QStringLiteral("&USCITA"));
 }

@@ -202,31 +202,10 @@ void calendario(QWidget* w, const char* pulsante)
 // then the unit values' exit.
 void movimentiDelProdotto(GesIndici* g, bool* aperta)
 {
-    QAbstractItemView* griglia = g->tdbgCambi();
-    if (g->modello()->righe().isEmpty()) {
+    if (g->modello()->righe().isEmpty())
         ADD_FAILURE() << "no product among the unit values";
-    } else {
-        const QPoint p = griglia->visualRect(g->modello()->index(0, ModelloIndici::ColValore)).center();
-        if (prova::raggiungibile(griglia->viewport(), p))
-            QTest::mouseClick(griglia->viewport(), Qt::RightButton, {}, p);
-        QMenu* voci = nullptr;
-        prova::finche([&] {
-            voci = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return voci != nullptr;
-        });
-        auto* movimenti = voci ? voci->findChild<QAction*>(QStringLiteral("Mu_MovxProd")) : nullptr;
-        if (!movimenti) {
-            ADD_FAILURE() << "no product menu";
-        } else {
-            quandoApre<MovxProd>(
-                [](MovxProd* m) {
-                    calendario(m, "cmdData(0)");
-                    esci(m);
-                },
-                aperta);
-            clic(voci, voci->actionGeometry(movimenti).center());
-        }
-    }
+    else
+        titolariDellaRiga(g, 0, [](MovxProd* m) { calendario(m, "cmdData(0)"); }, aperta);
     premi(g, QStringLiteral("&USCITA"));
 }
 

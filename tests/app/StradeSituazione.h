@@ -1,7 +1,8 @@
 #pragma once
 // The user's roads in the client situation's grid: to a mandate's movement
 // list, and below the rows, where a double click leads to the mandate search
-// for a new mandate; a day or a period chosen in the date picker.
+// for a new mandate; a day or a period chosen in the date picker; the
+// holders of a product from the unit values.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QDate>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -23,6 +25,7 @@
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
 #include "movements/ui/EleMovCl.h"
+#include "movements/ui/MovxProd.h"
 #include "platform/db/Database.h"
 #include "platform/util/DayNumber.h"
 #include "platform/ui/MsgBox.h"
@@ -209,6 +212,37 @@ inline void indiciDalMovimento(EleMovCl* l, int riga, const std::function<void(G
     EXPECT_TRUE(editore) << "no movement editor from the list";
     EXPECT_TRUE(indici) << "no unit values from the unit-value box; "
                         << msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// In "GESTIONE INDICI": a right click on the unit value of row `r`,
+// "Movimenti per il prodotto" from the product's menu; `passo` runs in the
+// holders' window, then its exit. *aperta tells whether it opened.
+inline void titolariDellaRiga(GesIndici* g, int r, const std::function<void(MovxProd*)>& passo, bool* aperta)
+{
+    *aperta = false;
+    QAbstractItemView* griglia = g->tdbgCambi();
+    const QModelIndex cella = g->modello()->index(r, ModelloIndici::ColValore);
+    griglia->scrollTo(cella);
+    const QPoint p = griglia->visualRect(cella).center();
+    if (prova::raggiungibile(griglia->viewport(), p))
+        QTest::mouseClick(griglia->viewport(), Qt::RightButton, {}, p);
+    QMenu* voci = nullptr;
+    prova::finche([&] {
+        voci = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return voci != nullptr;
+    });
+    auto* movimenti = voci ? voci->findChild<QAction*>(QStringLiteral("Mu_MovxProd")) : nullptr;
+    if (!movimenti) {
+        ADD_FAILURE() << "no product menu";
+        return;
+    }
+    quandoApre<MovxProd>(
+        [&passo](MovxProd* m) {
+            passo(m);
+            esci(m);
+        },
+        aperta);
+    clic(voci, voci->actionGeometry(movimenti).center());
 }
 
 // The unit value `testo` of `prodotto` on `giorno`, typed from the editor of

@@ -310,6 +310,8 @@ void SitCliente::carica()
     annoOpener_ = s.giAnno;
     dataDaOpener_ = s.glDataDa;
     dataAOpener_ = s.glDataA;
+    clienteOpener_ = s.gCliente;
+    codiceOpener_ = s.glCliCodice;
 
     const CampiPeriodo campi{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]};
     // The first time, room for the header, the grid's columns and a good
@@ -714,6 +716,13 @@ void SitCliente::done(int r)
         s.giAnno = annoOpener_;
         s.glDataDa = dataDaOpener_;
         s.glDataA = dataAOpener_;
+        // The client record too, when the window read its client over
+        // another's: not when the user moved to another client here (the
+        // opener may follow him, code and record), nor when the opener's
+        // record is this very client's, as fresh as the window left it.
+        const int proprio = int(ValoreNumerico(Txt[1]->text()));
+        if (proprio == codiceOpener_ && clienteOpener_.CliCodice != proprio)
+            s.gCliente = clienteOpener_;
         SalvaFinestra(this, msSezioneFinestra);
     }
     QDialog::done(r);

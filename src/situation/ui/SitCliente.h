@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "core/RecCliente.h"
 #include "situation/CicloSituazione.h"
 #include "situation/EsportazioneSaldi.h"
 #include "situation/EsportaSaldi.h"
@@ -291,6 +292,11 @@ private:
     // What the opener left in the session, given back on close whoever
     // opened the window: the work table and caller kind above, and these.
     int periodoOpener_ = 0, annoOpener_ = 0, dataDaOpener_ = 0, dataAOpener_ = 0;
+    // The client record the opener left, and the code it handed: the record
+    // goes back on close unless the user moved to another client here, whom
+    // the opener may follow.
+    RecCliente clienteOpener_;
+    int codiceOpener_ = 0;
     StatoPeriodo periodo_;
     StatoRatei ratei_;
     EsitoSituazione calcolo_;
