@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <optional>
 #include <utility>
@@ -52,6 +55,33 @@ Portata portata(CkPersCl* ck)
     for (int i = 0; i < 3; ++i)
         p.griglie = std::max(p.griglie, finoA(ck, ck->TDBGrid1(i)));
     return p;
+}
+
+// Clicks the button `bottone` of the controls a maximised window inside
+// the frame puts in the frame's menu bar, as the user clicks it.
+void clicControlliCornice(QMenuBar* barra, QStyle::SubControl bottone)
+{
+    QWidget* controlli = barra->cornerWidget(Qt::TopRightCorner);
+    ASSERT_TRUE(controlli && controlli->isVisible()) << "no window controls in the frame's menu bar";
+    QStyleOptionComplex o;
+    o.initFrom(controlli);
+    o.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    const QRect r = controlli->style()->subControlRect(QStyle::CC_MdiControls, &o, bottone, controlli);
+    QTest::mouseMove(controlli, r.center());
+    clic(controlli, r.center());
+}
+
+// A double click on the title bar of a window inside the frame, where its
+// title is: maximised, it is restored; restored, maximised.
+void doppioClicBarraTitolo(QMdiSubWindow* sub)
+{
+    QStyleOptionTitleBar o;
+    o.initFrom(sub);
+    o.subControls = QStyle::SC_All;
+    o.titleBarFlags = sub->windowFlags();
+    o.titleBarState = int(sub->windowState());
+    o.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, sub));
+    doppioClic(sub, sub->style()->subControlRect(QStyle::CC_TitleBar, &o, QStyle::SC_TitleBarLabel, sub).center());
 }
 
 class ControlloIntero : public ProgrammaProva {
@@ -176,6 +206,35 @@ TEST_F(ControlloIntero, TheCheckComesBackWholeAfterTheClientsLimitsAreConfirmed)
         EXPECT_TRUE(ck->parentWidget()->isMaximized());
         EXPECT_EQ(portata(ck), *intera) << "the check is not drawn whole";
     }
+}
+
+// Shown straight into maximised, the check has a normal size all the same:
+// the frame's restore button gives it the area the frame has at its normal
+// size, drawn in that room; maximised again by a double click on its title
+// bar, it is whole again.
+TEST_F(ControlloIntero, RestoredByTheFramesButtonItFillsTheFramesNormalAreaAndMaximisedAgainItIsWhole)
+{
+    CkPersCl* ck = apriControllo();
+    ASSERT_NE(ck, nullptr);
+    suCliente(ck, kCliente);
+    const Portata intera = portata(ck);
+    auto* sub = qobject_cast<QMdiSubWindow*>(ck->parentWidget());
+    ASSERT_NE(sub, nullptr);
+
+    clicControlliCornice(frame().menuBar(), QStyle::SC_MdiNormalButton);
+    ASSERT_TRUE(prova::finche([sub] { return !sub->isMaximized(); }));
+    const QSize normale = frame().normalGeometry().size() - (frame().size() - frame().areaLavoro()->size());
+    EXPECT_EQ(sub->size(), normale);
+    // Narrower than the grids' columns: the strip and the grids reach the
+    // window's edge, and scroll.
+    const Portata ristretta = portata(ck);
+    EXPECT_EQ(ristretta.striscia, ck->width()) << ristretta;
+    EXPECT_EQ(ristretta.griglie, std::min(ck->width(), intera.griglie)) << ristretta;
+
+    doppioClicBarraTitolo(sub);
+    prova::finche([&] { return sub->isMaximized() && portata(ck) == intera; });
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(portata(ck), intera);
 }
 
 } // namespace
