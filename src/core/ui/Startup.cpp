@@ -364,9 +364,20 @@ void Startup::mostraFunzione(int indice)
         slot = m_area->addSubWindow(w);
         slot->setAttribute(Qt::WA_DeleteOnClose);
         slot->setWindowTitle(w->windowTitle());
-        if (w->property("Massimizzata").toBool())
+        if (w->property("Massimizzata").toBool()) {
+            // Restored (its own restore button, the frame's menu bar's), it
+            // fills the area the frame has at its normal size: shown straight
+            // maximised it would have no normal size of its own but the few
+            // pixels of its title bar.
+            QSize normale = m_area->size();
+            if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+                const QRect n = normalGeometry();
+                if (n.isValid())
+                    normale -= size() - n.size();
+            }
+            slot->resize(normale.expandedTo(slot->minimumSizeHint()));
             slot->showMaximized();
-        else
+        } else
             slot->show();
     } else {
         if (indice <= 1)

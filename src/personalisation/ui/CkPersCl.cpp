@@ -1123,14 +1123,23 @@ void CkPersCl::resizeEvent(QResizeEvent* e)
 void CkPersCl::Form_Resize()
 {
     QWidget* c = cornice();
-    if (m_inCaricamento || (c && StatoFinestra(c) != 0))
+    const int stato = c ? StatoFinestra(c) : 0;
+    if (m_inCaricamento || stato == 1)   // minimised: no room to lay out
         return;
+    // Only a frame at its normal size is widened to what the check needs
+    // and has the description column take up its slack: a maximised one
+    // keeps the size the window system gave it. The check still lays itself
+    // out in the room it has, whatever the frame's state: a window opened
+    // over it and closed leaves it at another size meanwhile (the area
+    // restores a maximised window while another one is maximised in front),
+    // and what it drew then must not stay.
+    const bool normale = stato == 0;
     if (m_pctParam->isVisible())
         MuoviTwips(m_pctParam, 0, InnerHeightTwips(m_corpo) - HeightTwips(m_pctParam), WidthTwips(m_pctParam),
                    HeightTwips(m_pctParam));
     const int larghezzaCornice = c ? WidthTwips(c) : WidthTwips(this);
     if (m_pctGrdCli->isVisible()) {
-        if (c && larghezzaCornice < 12360) {
+        if (c && normale && larghezzaCornice < 12360) {
             ImpostaWidthTwips(c, 12360);
             return;
         }
@@ -1139,6 +1148,10 @@ void CkPersCl::Form_Resize()
         MuoviTwips(m_pctCmdEleCli, 40, 0, WidthTwips(m_pctCmdEleCli), HeightTwips(m_pctCmdEleCli));
         MuoviTwips(m_grigliaCli, 0, 360, w - 60, std::max(0, h - 420));
         m_grigliaCli->setLarghezzaTwips(ModelloClientiControllo::Nominativo, std::max(600, w - 60 - 9000));
+        return;
+    }
+    if (!normale) {
+        DisponiTutto();
         return;
     }
     if (c && larghezzaCornice < 11600) {
