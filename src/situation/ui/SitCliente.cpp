@@ -58,6 +58,9 @@ QString testoData(int giorno, const char* formato)
 SitCliente::SitCliente(QWidget* parent)
     : QDialog(parent)
 {
+    // The co-holder the opener shows, before this window's own menus clear it.
+    squadraCodiceOpener_ = sessione().glSquadraCodice;
+    squadraNomeOpener_ = sessione().gsSquadraNome;
     setObjectName(QStringLiteral("SitCliente"));
     setModal(true);
     auto* radice = new QVBoxLayout(this);
@@ -479,6 +482,11 @@ void SitCliente::attiva()
     riprendiPeriodo();
     mfInAggiornamento = true;
     s.glCliCodice = int(ValoreNumerico(Txt[1]->text()));
+    // Back on top after a window that read another client (one the user
+    // moved to there is not given back): the record its caption, menus and
+    // figures read is this window's client's again.
+    if (s.glCliCodice > 0 && s.gCliente.CliCodice != s.glCliCodice)
+        LeggiCliente(s.glCliCodice);
     if (!mfAttivato) {
         mfAttivato = true;
         Calcola();
@@ -723,6 +731,8 @@ void SitCliente::done(int r)
         const int proprio = int(ValoreNumerico(Txt[1]->text()));
         if (proprio == codiceOpener_ && clienteOpener_.CliCodice != proprio)
             s.gCliente = clienteOpener_;
+        s.glSquadraCodice = squadraCodiceOpener_;
+        s.gsSquadraNome = squadraNomeOpener_;
         SalvaFinestra(this, msSezioneFinestra);
     }
     QDialog::done(r);

@@ -297,6 +297,9 @@ private:
     // the opener may follow.
     RecCliente clienteOpener_;
     int codiceOpener_ = 0;
+    // The co-holder the opener shows (its caption's "Sqd."): given back.
+    int squadraCodiceOpener_ = 0;
+    QString squadraNomeOpener_;
     StatoPeriodo periodo_;
     StatoRatei ratei_;
     EsitoSituazione calcolo_;

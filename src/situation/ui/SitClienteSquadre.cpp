@@ -173,6 +173,7 @@ void SitCliente::MostraElencoSquadra(const QString& tipo)
         valutaSquadra(squadra ? numero : int(ValoreNumerico(lbTeam->text())));
         return;
     }
+    tabellaOpenerSuperata_ = true;
     mfSituazioneSquadra = false;
     if (int(ValoreNumerico(Txt[1]->text())) == s.glCliCodice)
         return;
@@ -218,8 +219,11 @@ void SitCliente::sceltaCointestatario()
 void SitCliente::calcolaAltroCliente()
 {
     // Another client's movements are never in the opener's table: this
-    // computation copies them from the stored movements. The opener's table
-    // name still goes back to it on close.
+    // computation copies them from the stored movements, and so does every
+    // one after it (say, at the activation after another situation ran
+    // over the work tables). The opener's table name still goes back to it
+    // on close.
+    tabellaOpenerSuperata_ = true;
     mfSituazioneSquadra = false;
     mfInAggiornamento = true;
     Txt[2]->setPalette(QPalette());
