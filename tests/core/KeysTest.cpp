@@ -74,14 +74,11 @@ protected:
             aperti << u;
             return true;
         });
-        installaTastiFunzione();
-        installaTastiFunzione();   // a second call changes nothing
+        // The keys are the program's own: the test main installs the
+        // application filters as the program's main does, and nothing here
+        // installs them again.
     }
-    void TearDown() override
-    {
-        rimuoviTastiFunzione();
-        shell::impostaApritore({});
-    }
+    void TearDown() override { shell::impostaApritore({}); }
 
     QTemporaryDir dir;
     QList<QUrl> aperti;
@@ -89,6 +86,7 @@ protected:
 
 TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
 {
+    installaTastiFunzione();   // a second call changes nothing: one press, one exit
     struct Caso {
         Qt::KeyboardModifiers mod;
         int risposta;        // to "FINE DI VESTRA?", 0 = not asked
