@@ -583,7 +583,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FineDelTitolare : public PeriodoDellApertore, public ::testing::WithParamInterface<Riattivazione> {};
 
-// The book's unit values end some days before today. From the check's
+// The book's unit values end some days before today; the check on the free
+// dates, where a situation's end is a box of the user's. From the check's
 // situation, its undated unit values, the product's holders, a double click
 // on the client's row: his situation ends on the last day with unit values,
 // as its own end and not one handed to it, so while it is open a unit value
@@ -602,6 +603,7 @@ TEST_P(FineDelTitolare, TheHoldersSituationFollowsALaterUnitValue)
     const QString ultimoGiorno = testo(dateFromDayNumber(GiornoValutazione(oggiGiorno())));
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr) << "no check";
+    periodoScelto(ck, "cmdData(0)", kPeriodoRangeDate);
     QString aperta, seguita;
     nellAperta() = [&](SitCliente* sit) {
         const auto fine = [sit] { return periodoDeiCampi([sit](int i) { return sit->campo(i); }, 3).fine; };
