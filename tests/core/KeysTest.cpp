@@ -86,7 +86,6 @@ protected:
 
 TEST_F(Keys, F2PressesTheExitButtonUnlessCtrlAndAltAreBothHeld)
 {
-    installaTastiFunzione();   // a second call changes nothing: one press, one exit
     struct Caso {
         Qt::KeyboardModifiers mod;
         int risposta;        // to "FINE DI VESTRA?", 0 = not asked
@@ -275,6 +274,18 @@ TEST_F(Keys, AWindowThatHandlesItsOwnKeysIsLeftAlone)
     EXPECT_TRUE(GestioneTastiFunzione(vbKeyF2, 0, &f.dlg));
     EXPECT_EQ(f.uscite, 1);
     EXPECT_FALSE(GestioneTastiFunzione(vbKeyC, vbCtrlMask, &f.dlg));
+}
+
+// Installed a second time (after the program's own installation), the keys
+// still run once: one F2, one exit.
+TEST_F(Keys, InstalledAgainTheKeysRunOnce)
+{
+    Finestra f;
+    QTest::keyClick(f.campo, Qt::Key_F2);
+    ASSERT_EQ(f.uscite, 1) << "no program-wide keys";
+    installaTastiFunzione();
+    QTest::keyClick(f.campo, Qt::Key_F2);
+    EXPECT_EQ(f.uscite, 2);
 }
 
 TEST(EspMovDtFirm, NamesAndSwitchBySuffix)
