@@ -2,9 +2,9 @@
 // the cell opened by a click and a key, by a second click on it and the
 // keys at once (before the click could be half of a double click), by a
 // key after moving to it with an arrow (from the left, from above), by a
-// double click, by two clicks a pause
-// apart on the last row shown, cut by the grid's bottom edge; the figure typed key by key at a
-// user's speed, Enter. The cell shows the figure typed and, after
+// double click, by two clicks a pause apart on the last row shown, cut by
+// the grid's bottom edge; the figure typed key by key at a user's speed,
+// Enter. The cell shows the figure typed and, after
 // "CONFERMA" where the grid saves on it (else at once), the stored row holds
 // it; no other row changes, shown or stored. Each case opens its window afresh on the book,
 // as the program opens it (a confirm there may end the program, or close
