@@ -76,6 +76,8 @@ foreach(_s IN LISTS _suites)
       list(JOIN _parte ":" _filtro)
     endif()
     string(REPLACE "|" ";" _env_test "${ENV}")
+    # The test's own limit, for its waits (tests/support/Tasti.h).
+    list(APPEND _env_test "VESTRA_LIMITE_PROVA=${TIMEOUT}")
     string(APPEND _script
       "add_test([==[${_nome}]==] [==[${EXE}]==] [==[--gtest_filter=${_filtro}]==])\n"
       "set_tests_properties([==[${_nome}]==] PROPERTIES TIMEOUT ${TIMEOUT} LABELS [==[${LABELS}]==] ENVIRONMENT [==[${_env_test}]==])\n")

@@ -2,15 +2,16 @@
 // the cell opened by a click and a key, by a second click on it and the
 // keys at once (before the click could be half of a double click), by a
 // key after moving to it with an arrow (from the left, from above), by a
-// double click (F2 is the program's exit key), by two clicks a pause
-// apart on the last row shown, cut by the grid's bottom edge; the figure typed key by key at a
-// user's speed, Enter. The cell shows the figure typed and, after
+// double click, by two clicks a pause apart on the last row shown, cut by
+// the grid's bottom edge; the figure typed key by key at a user's speed,
+// Enter. The cell shows the figure typed and, after
 // "CONFERMA" where the grid saves on it (else at once), the stored row holds
 // it; no other row changes, shown or stored. Each case opens its window afresh on the book,
 // as the program opens it (a confirm there may end the program, or close
 // the window). And on each cell that is only read, the keys a user may type
 // there by mistake (Space, a letter, a digit) leave the row in hand: the
-// arrows then lead to the cell typed into on that row.
+// arrows then lead to the cell typed into on that row. F2 on the cell is the
+// program's exit key there: it opens no cell.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
@@ -787,6 +788,45 @@ TEST_F(CelleDigitate, UnTastoSuUnaCellaLettaLasciaLaRiga)
     }
 }
 
+// A click on the cell typed into, then F2: the program's exit key leaves
+// the window (F2 does not open the cell for typing), nothing shown asked,
+// nothing stored changed. In the windows that take their keys before the
+// program's own key filter, F2 on a grid's cell still opens the cell: they
+// are not walked here.
+TEST_F(CelleDigitate, F2SullaCellaEsceDallaFinestra)
+{
+    const QStringList tastiPropri{QStringLiteral("GesProd"), QStringLiteral("GesTipiPac"), QStringLiteral("contatti"),
+                                  QStringLiteral("contatti del collegato")};
+    for (const GrigliaDigitata& c : grigleDigitate()) {
+        if (tastiPropri.contains(QLatin1String(c.griglia)))
+            continue;
+        SCOPED_TRACE(c.griglia);
+        msgbox_script::clear();
+        const GrigliaAperta g = apriGriglia(c.apri);
+        ASSERT_TRUE(g.finestra && g.griglia && g.colonna >= 0);
+        const QVariant memorizzato = g.memorizzato ? g.memorizzato() : QVariant();
+        const QString altre = g.altreRighe ? g.altreRighe() : QString();
+        QAbstractItemView* v = g.griglia;
+        const QModelIndex cella = v->model()->index(kRiga, g.colonna);
+        v->scrollTo(cella);
+        clic(v->viewport(), v->visualRect(cella).center());
+        // To the widget in hand, as the keyboard sends it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        EXPECT_TRUE(prova::finche([&g] { return !g.finestra || !g.finestra->isVisible(); }))
+            << "F2 left the window open";
+        EXPECT_EQ(msgbox_script::shownTexts().join(QLatin1Char('|')), QString());
+        if (g.memorizzato) {
+            EXPECT_EQ(g.memorizzato(), memorizzato) << "the cell's row changed";
+        }
+        if (g.altreRighe) {
+            EXPECT_EQ(g.altreRighe().toStdString(), altre.toStdString()) << "another stored row changed";
+        }
+        if (g.finestra && g.finestra->isVisible()) {
+            g.finestra->close();
+            QCoreApplication::processEvents();
+        }
+    }
+}
 
 } // namespace
 } // namespace vestra::test

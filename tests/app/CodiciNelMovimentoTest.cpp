@@ -5,9 +5,10 @@
 // movement list; "GESTIONE MOVIMENTI" from the situation's visits, the
 // movements since the last visit. Each shape is shown with its own row's
 // description; "&CONFERMA" left as loaded (by a click, or after Tab through
-// the box) stores the same key, a code typed key by key stores the row it
-// names, and the row picked with F4 is the one shown and stored; nothing
-// stored is refused.
+// the box) stores the same key, a modality's shape with no row of its own
+// ("PM " beside "PM") too; a code typed key by key stores the row it names, and
+// the row picked with F4 (the twin of the one named too) is the one shown
+// and stored; nothing stored is refused.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
@@ -41,6 +42,9 @@ struct Caso {
     const char* forma; // as the movement (the mandate) names it
     const char* descrizione; // its own row's
     Azione azione;
+    // The row an F4 pick takes, and its description, when not the one named.
+    const char* scelta = nullptr;
+    const char* descrizioneScelta = nullptr;
 };
 
 class CodiciNelMovimento : public ProgrammaProva {
@@ -223,6 +227,10 @@ protected:
             }
             {
                 // The row sought by its description, picked by a double click.
+                const QString scelta = c.scelta ? QString::fromLatin1(c.scelta) : forma;
+                const QString descrizioneScelta
+                    = QString::fromLatin1(c.scelta ? c.descrizioneScelta : c.descrizione);
+                attesa = scelta;
                 bool aperta = false;
                 quandoApre<QDialog>(
                     [&](QDialog* t) {
@@ -234,7 +242,7 @@ protected:
                             prova::tab(codice);
                             ASSERT_TRUE(prova::finche([ricerca] { return ricerca->isVisible(); }));
                         }
-                        prova::riscrivi(ricerca, QString::fromLatin1(c.descrizione));
+                        prova::riscrivi(ricerca, descrizioneScelta);
                         auto* lista = t->findChild<QListWidget*>(QStringLiteral("Lista"));
                         auto* griglia = t->findChild<QAbstractItemView*>(QStringLiteral("TDBGrid1"));
                         QAbstractItemView* vista
@@ -243,11 +251,11 @@ protected:
                         int riga = -1;
                         if (vista == lista) {
                             for (int r = 0; r < lista->count() && riga < 0; ++r)
-                                if (lista->item(r)->data(Qt::UserRole).toString() == forma)
+                                if (lista->item(r)->data(Qt::UserRole).toString() == scelta)
                                     riga = r;
                         } else if (const auto* m = qobject_cast<const ModelloCausali*>(griglia->model())) {
                             for (int r = 0; r < m->rowCount() && riga < 0; ++r)
-                                if (m->riga(r).codice == forma)
+                                if (m->riga(r).codice == scelta)
                                     riga = r;
                         }
                         ASSERT_GE(riga, 0) << "not listed";
@@ -259,9 +267,8 @@ protected:
                 prova::tasto(casella, Qt::Key_F4);
                 EXPECT_TRUE(aperta) << "no look-up";
                 prova::calma();
-                EXPECT_EQ(casella->text(), forma) << "not the row picked";
-                EXPECT_EQ(descrizione->text().trimmed(), QString::fromLatin1(c.descrizione))
-                    << "not the row picked";
+                EXPECT_EQ(casella->text(), scelta) << "not the row picked";
+                EXPECT_EQ(descrizione->text().trimmed(), descrizioneScelta) << "not the row picked";
                 break;
             }
         }
@@ -299,7 +306,8 @@ protected:
         return std::string(c.casella == 4 ? "product"
                        : c.casella == 5   ? "causal"
                                           : "modality")
-            + " \"" + c.forma + "\", " + azioni[int(c.azione)];
+            + " \"" + c.forma + "\", " + azioni[int(c.azione)]
+            + (c.scelta ? std::string(" of \"") + c.scelta + "\"" : std::string());
     }
 
     int m_movimento = 0;
@@ -321,7 +329,12 @@ const Caso kCasi[] = {
     { 5, "ABC ", "ABC SPAZIO", Azione::DopoTab },
     { 5, "ABC ", "ABC SPAZIO", Azione::F4 },
     { 5, "ABC", "ABC PIANO", Azione::F4 },
+    // The twin stored with a blank picked over the plain one the movement names.
+    { 5, "ABC", "ABC PIANO", Azione::F4, "ABC ", "ABC SPAZIO" },
     { 6, "PM", "MODALITA PIANA", Azione::DopoTab },
+    // A shape with no row of its own, left as loaded: the mandate keeps it.
+    { 6, "PM ", "MODALITA PIANA", Azione::Invariata },
+    { 6, "PM ", "MODALITA PIANA", Azione::DopoTab },
     { 6, "1", "UNO CORTO", Azione::DopoTab },
     { 6, "01", "UNO DUE CIFRE", Azione::F4 },
     { 6, "X1 ", "ICS SPAZIO DOPO", Azione::Invariata },

@@ -5,6 +5,7 @@
 // frame's (which has none): the size must not depend on a guess of the frame.
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -39,14 +40,16 @@ protected:
         bool chiusa = false;
         auto* t = new QTimer;
         t->setInterval(10);
-        int giri = 0;
+        QElapsedTimer atteso;
+        atteso.start();
+        const int attesa = prova::limite();
         QObject::connect(t, &QTimer::timeout, [&, t] {
             QWidget* w = nullptr;
             for (QWidget* c : QApplication::topLevelWidgets())
                 if (c->isVisible() && c->objectName() == nome)
                     w = c;
             if (!w) {
-                if (++giri > 1000) {
+                if (atteso.hasExpired(attesa)) {
                     t->stop();
                     t->deleteLater();
                     // Another window in its place: closed, so that the test
@@ -66,12 +69,12 @@ protected:
             if (prova::incorniciata(w))
                 misura = w->frameGeometry().size();
             esci(w);
-            EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); })) << nome.toStdString() << " did not close";
+            EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }, prova::limite())) << nome.toStdString() << " did not close";
             chiusa = true;
         });
         t->start();
         apri();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return chiusa; }, 15000)) << nome.toStdString() << " was not closed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chiusa; }, prova::limite())) << nome.toStdString() << " was not closed";
         return misura;
     }
 
@@ -104,7 +107,7 @@ protected:
 TEST_F(DimensioniFinestre, EachWindowOpenedAndClosedFiveTimesKeepsItsSize)
 {
     frame().setWindowState(Qt::WindowFullScreen);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame().isFullScreen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame().isFullScreen(); }, prova::limite()));
 
     // The check from the main frame, the client's code typed.
     menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});

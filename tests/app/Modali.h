@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPoint>
 #include <QPointer>
@@ -64,7 +65,7 @@ inline void riattivaDopo(QPointer<QWidget> finestra, int livello)
 // once the windows have settled.
 inline void attivazioniDate()
 {
-    ASSERT_TRUE(QTest::qWaitFor([] { return riattivazioniInSospeso() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return riattivazioniInSospeso() == 0; }, prova::limite()));
     QCoreApplication::processEvents();
 }
 
@@ -94,16 +95,18 @@ inline std::function<void(QDialog*)>& allaChiusura()
 // use and is not `tranne`. Closed, it gives the activation back to the window
 // under it (riattiva), as a window manager does (offscreen nothing else
 // would, and that window's field checks would never run again). *aperta tells whether it came
-// within ten seconds; when none did, the test fails and a dialog still in use
-// is closed, so that the test goes on instead of hanging.
+// as long as the suite's limit allows (prova::limite()); when none did, the
+// test fails and a dialog still in use is closed, so that the test goes on
+// instead of hanging.
 template <class W>
 void quandoApre(std::function<void(W*)> passo, bool* aperta, QWidget* tranne = nullptr)
 {
     *aperta = false;
     auto* t = new QTimer;
-    auto giri = std::make_shared<int>(0);
+    auto atteso = std::make_shared<QElapsedTimer>();
+    atteso->start();
     t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, passo, aperta, giri, tranne] {
+    QObject::connect(t, &QTimer::timeout, [t, passo, aperta, atteso, tranne, attesa = prova::limite()] {
         QWidget* m = QApplication::activeModalWidget();
         if (auto* w = qobject_cast<W*>(m); w && m != tranne) {
             t->stop();
@@ -121,7 +124,7 @@ void quandoApre(std::function<void(W*)> passo, bool* aperta, QWidget* tranne = n
             passo(w);
             return;
         }
-        if (++*giri > 1000) {
+        if (atteso->hasExpired(attesa)) {
             t->stop();
             t->deleteLater();
             ADD_FAILURE() << W::staticMetaObject.className() << " did not open";

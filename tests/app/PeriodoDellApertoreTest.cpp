@@ -565,6 +565,65 @@ INSTANTIATE_TEST_SUITE_P(
                                                                        : "_ActivatedAsAWindowManagerDoes");
     });
 
+class FineDelTitolare : public PeriodoDellApertore, public ::testing::WithParamInterface<Riattivazione> {};
+
+// The book's unit values end some days before today; the check on the free
+// dates, where a situation's end is a box of the user's. From the check's
+// situation, its undated unit values, the product's holders, a double click
+// on the client's row: his situation ends on the last day with unit values,
+// as its own end and not one handed to it, so while it is open a unit value
+// of a later day typed from its windows (a movement's unit-value box) moves
+// its end there.
+TEST_P(FineDelTitolare, TheHoldersSituationFollowsALaterUnitValue)
+{
+    riattivazione() = GetParam();
+    const QDate ultimo = oggi().addDays(-10);
+    // A working day: the unit-value window lists the products there.
+    QDate dopo = oggi().addDays(-2);
+    while (dopo.dayOfWeek() > 5)
+        dopo = dopo.addDays(-1);
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
+                          {dayNumber(ultimo), int(kDayNumberFixedValue)}));
+    const QString ultimoGiorno = testo(dateFromDayNumber(GiornoValutazione(oggiGiorno())));
+    CkPersCl* ck = controllo();
+    ASSERT_NE(ck, nullptr) << "no check";
+    periodoScelto(ck, "cmdData(0)", kPeriodoRangeDate);
+    QString aperta, seguita;
+    nellAperta() = [&](SitCliente* sit) {
+        const auto fine = [sit] { return periodoDeiCampi([sit](int i) { return sit->campo(i); }, 3).fine; };
+        aperta = fine();
+        const int riga = rigaDelMandato(sit);
+        ASSERT_GE(riga, 0) << "no mandate in the holder's situation";
+        // From a movement's unit-value box, the unit values of a day: the
+        // first product listed there.
+        nellElenco(sit, sit->modello()->riga(riga).mandato, [&](EleMovCl* l) {
+            indiciDalMovimento(l, 0, [&](GesIndici* g) {
+                const QString prodotto = g->modello()->righe().isEmpty() ? QString()
+                                                                         : g->modello()->righe().front().codice;
+                valoreDelGiorno(g, prodotto.trimmed(), dopo, QStringLiteral("123,45"));
+            });
+        });
+        attivazioniDate();
+        prova::finche([&] { return fine() == testo(dopo); });
+        seguita = fine();
+    };
+    Aperta a;
+    kApertori[apertore("TheProductMovementsFromTheSituationsUnitValues")].strada(ck, &a);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(a.visto.has_value()) << "no holder's situation";
+    EXPECT_EQ(titolare(), kCliente);
+    EXPECT_EQ(aperta.toStdString(), ultimoGiorno.toStdString());
+    EXPECT_EQ(seguita.toStdString(), testo(dopo).toStdString()) << "the end did not follow the later unit value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attivazioni, FineDelTitolare,
+                         ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
+                         [](const ::testing::TestParamInfo<Riattivazione>& i) {
+                             return std::string(i.param == Riattivazione::NellaChiusura
+                                                    ? "ActivatedInsideTheClose"
+                                                    : "ActivatedAsAWindowManagerDoes");
+                         });
+
 // ---- What the situation gives back ----
 
 int apertore(const char* nome)

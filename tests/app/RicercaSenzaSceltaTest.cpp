@@ -100,7 +100,7 @@ TEST_F(RicercaSenzaScelta, AClientCodeTypedAfterTheSearchLeftByEscIsChecked)
             box->selectAll();
             prova::tastiIn(box, altro);
             QTest::keyClick(box, Qt::Key_Tab);
-            prova::finche([&] { return nome->text() != nomePrima; }, 3000);
+            prova::finche([&] { return nome->text() != nomePrima; });
             const QString mostrato = nome->text().trimmed();
             delete w.data();
             prova::calma();

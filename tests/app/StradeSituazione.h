@@ -117,8 +117,10 @@ inline void nellElenco(SitCliente* sit, const QString& mandato, const std::funct
             esci(l);
         },
         &elenco);
-    doppioClic(sit->griglia()->viewport(),
-               sit->griglia()->visualRect(sit->modello()->index(riga, sit->modello()->layout().colMandato)).center());
+    // The row brought into sight first, as the user scrolls to it.
+    const QModelIndex mandatoIndice = sit->modello()->index(riga, sit->modello()->layout().colMandato);
+    sit->griglia()->scrollTo(mandatoIndice);
+    doppioClic(sit->griglia()->viewport(), sit->griglia()->visualRect(mandatoIndice).center());
     ASSERT_TRUE(elenco) << "no movement list from the situation";
     attivazioniDate();
 }

@@ -350,7 +350,7 @@ TEST_F(GeometryTest, AShownWindowLiesWhollyOnTheFreeArea)
         EXPECT_TRUE(prova::incorniciata(w));   // where the user sees it
         // A window manager places the frame, then the window moves it on
         // the screen: the frame gets there when the window system says so.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.area.contains(w->frameGeometry()); }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.area.contains(w->frameGeometry()); }, prova::limite()))
             << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width() << "x"
             << w->frameGeometry().height();
         delete w;
@@ -378,7 +378,7 @@ TEST_F(GeometryTest, OpenedAndClosedAgainAWindowKeepsItsSizeWhateverFrameItGets)
         SCOPED_TRACE(c.nome);
         frame.setWindowState(c.principale);
         frame.setVisible(c.mostrata);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isVisible() == c.mostrata; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isVisible() == c.mostrata; }, prova::limite()));
         if (c.mostrata) {   // as the user sees it before opening a window
             ASSERT_TRUE(prova::incorniciata(&frame));
         }

@@ -74,14 +74,11 @@ protected:
             aperti << u;
             return true;
         });
-        installaTastiFunzione();
-        installaTastiFunzione();   // a second call changes nothing
+        // The keys are the program's own: the test main installs the
+        // application filters as the program's main does, and nothing here
+        // installs them again.
     }
-    void TearDown() override
-    {
-        rimuoviTastiFunzione();
-        shell::impostaApritore({});
-    }
+    void TearDown() override { shell::impostaApritore({}); }
 
     QTemporaryDir dir;
     QList<QUrl> aperti;
@@ -277,6 +274,18 @@ TEST_F(Keys, AWindowThatHandlesItsOwnKeysIsLeftAlone)
     EXPECT_TRUE(GestioneTastiFunzione(vbKeyF2, 0, &f.dlg));
     EXPECT_EQ(f.uscite, 1);
     EXPECT_FALSE(GestioneTastiFunzione(vbKeyC, vbCtrlMask, &f.dlg));
+}
+
+// Installed a second time (after the program's own installation), the keys
+// still run once: one F2, one exit.
+TEST_F(Keys, InstalledAgainTheKeysRunOnce)
+{
+    Finestra f;
+    QTest::keyClick(f.campo, Qt::Key_F2);
+    ASSERT_EQ(f.uscite, 1) << "no program-wide keys";
+    installaTastiFunzione();
+    QTest::keyClick(f.campo, Qt::Key_F2);
+    EXPECT_EQ(f.uscite, 2);
 }
 
 TEST(EspMovDtFirm, NamesAndSwitchBySuffix)

@@ -349,7 +349,7 @@ TEST_F(GesPerformanceTest, OpensWideEnoughForEveryColumnAndItsHeadings)
     auto* w = qobject_cast<GesPerformance*>(finestre[0]->widget());
     ASSERT_NE(w, nullptr);
     // A window manager gives the frame its new width a moment later.
-    EXPECT_TRUE(prova::finche([w] { return w->griglia()->horizontalScrollBar()->maximum() == 0; }, 3000))
+    EXPECT_TRUE(prova::finche([w] { return w->griglia()->horizontalScrollBar()->maximum() == 0; }))
         << "the grid is " << w->griglia()->width() << " px wide";
     for (int i = 0; i < 2; ++i) {
         auto* titolo = w->findChild<QLabel*>(QStringLiteral("LbTitolo(%1)").arg(i));

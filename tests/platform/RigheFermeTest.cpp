@@ -164,7 +164,7 @@ TEST(RigheFerme, ADropDownListScrollsUnderTheHeldButtonAtItsEdge)
     const QPoint bordo(sopra.x(), vp->height() - 2);
     QCursor::setPos(vp->mapToGlobal(bordo));
     QTest::mouseMove(vp, bordo);
-    EXPECT_TRUE(prova::finche([righe] { return righe->verticalScrollBar()->value() > 0; }, 3000))
+    EXPECT_TRUE(prova::finche([righe] { return righe->verticalScrollBar()->value() > 0; }))
         << "the drop-down did not scroll";
     QTest::mouseRelease(vp, Qt::LeftButton, {}, bordo);
     prova::finche([righe] { return !righe->isVisible(); });

@@ -5,7 +5,6 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
-#include "core/ui/TastiFunzione.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
@@ -118,7 +117,6 @@ TEST_F(DatarioFixture, F2AndTodayWriteNothing)
 // its exit button shows.
 TEST_F(DatarioFixture, F2UnderTheProgramWideKeysWritesNothing)
 {
-    installaTastiFunzione();
     ScriviIni(percorsi().gsFileIni, "PARAMETRI", "DataDefaultTmp", "7");
     ScriviIni(percorsi().gsFileIni, "PARAMETRI", "Date", "01/06/2020|");
     const QByteArray prima = ini();
@@ -136,7 +134,6 @@ TEST_F(DatarioFixture, F2UnderTheProgramWideKeysWritesNothing)
             EXPECT_EQ(ini(), prima) << periodo << " " << data;
         }
     }
-    rimuoviTastiFunzione();
 }
 
 TEST_F(DatarioFixture, PeriodOptionsAndYearList)

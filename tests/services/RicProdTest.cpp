@@ -313,7 +313,7 @@ TEST_F(RicProdTest, TheListIsReachedWithBothSearchFieldsEmpty)
             QTest::keyClick(codice, Qt::Key_X, Qt::AltModifier);
             break;
         }
-        EXPECT_TRUE(prova::finche([&] { return griglia->hasFocus(); }, 3000)) << "the focus stayed in the fields";
+        EXPECT_TRUE(prova::finche([&] { return griglia->hasFocus(); })) << "the focus stayed in the fields";
         EXPECT_TRUE(codice->isVisible());
         QTest::keyClick(griglia, Qt::Key_F5);
         EXPECT_TRUE(w->modello()->modifica()) << "F5 did not reach the list";

@@ -14,9 +14,36 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <source_location>
 
 namespace vestra::prova {
+
+// When the test process started: its waits are counted against the limit
+// the suite gives the whole process.
+inline const std::chrono::steady_clock::time_point kAvvioProcesso = std::chrono::steady_clock::now();
+
+// How long a test waits for what it expects, in ms: as long as the suite's
+// own limit allows, never a time of its own that a loaded machine can
+// exceed. CTest gives the process its limit (VESTRA_LIMITE_PROVA, seconds,
+// the test's TIMEOUT); the wait ends a little before it, so that what did
+// not come is still reported, and once it has passed every later wait
+// fails at once. Run by hand, each wait may take as long as the shortest
+// limit the suite gives a test.
+inline int limite()
+{
+    using namespace std::chrono;
+    constexpr seconds kSenzaLimite{300};
+    constexpr seconds kMargine{10};
+    const char* dato = std::getenv("VESTRA_LIMITE_PROVA");
+    const int secondi = dato ? std::atoi(dato) : 0;
+    if (secondi <= 0)
+        return int(milliseconds(kSenzaLimite).count());
+    const auto resta = seconds(secondi) - kMargine - (steady_clock::now() - kAvvioProcesso);
+    return int(std::max<milliseconds::rep>(duration_cast<milliseconds>(resta).count(), 100));
+}
 
 // Runs the event loop until what is queued now has run, and what that
 // queues in turn (posted calls, zero timers, deferred deletes): a marker
@@ -29,23 +56,23 @@ inline void calma(int giri = 5)
         QObject segno;
         bool passato = false;
         QTimer::singleShot(0, &segno, [&passato] { passato = true; });
-        if (!QTest::qWaitFor([&passato] { return passato; }, 30000))
+        if (!QTest::qWaitFor([&passato] { return passato; }, limite()))
             ADD_FAILURE() << "the event loop did not come round";
     }
 }
 
 // Runs the event loop, as calma does, then until `condizione` holds, for
 // what comes after the event loop has run (a message, a focus, a window, a
-// timer). The limit is generous for a busy machine; when it runs out the
-// test fails at the caller's line, and the checks that follow say more.
+// timer), as long as the suite's limit allows (limite()); when it runs out
+// the test fails at the caller's line, and the checks that follow say more.
 template <class F>
-inline bool finche(
-    F condizione, int limite = 10000, const std::source_location dove = std::source_location::current())
+inline bool finche(F condizione, const std::source_location dove = std::source_location::current())
 {
     calma();
-    if (QTest::qWaitFor(condizione, limite))
+    const int attesa = limite();
+    if (QTest::qWaitFor(condizione, attesa))
         return true;
-    ADD_FAILURE_AT(dove.file_name(), int(dove.line())) << "waited " << limite << " ms for what did not come";
+    ADD_FAILURE_AT(dove.file_name(), int(dove.line())) << "waited " << attesa << " ms for what did not come";
     return false;
 }
 

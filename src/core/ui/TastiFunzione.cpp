@@ -201,11 +201,6 @@ void installaTastiFunzione()
     qApp->installEventFilter(filtroInstallato());
 }
 
-void rimuoviTastiFunzione()
-{
-    delete filtroInstallato().data();
-}
-
 void escludiTastiFunzione(QWidget* finestra, bool escludi)
 {
     if (finestra)

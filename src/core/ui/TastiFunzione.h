@@ -37,8 +37,6 @@ int codiceTastoDa(int tastoQt);
 int shiftDa(Qt::KeyboardModifiers modificatori);
 
 void installaTastiFunzione();
-// Takes the app-wide handling away again (tests).
-void rimuoviTastiFunzione();
 void escludiTastiFunzione(QWidget* finestra, bool escludi = true);
 
 } // namespace vestra
