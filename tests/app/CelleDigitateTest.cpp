@@ -790,16 +790,11 @@ TEST_F(CelleDigitate, UnTastoSuUnaCellaLettaLasciaLaRiga)
 
 // A click on the cell typed into, then F2: the program's exit key leaves
 // the window (F2 does not open the cell for typing), nothing shown asked,
-// nothing stored changed. In the windows that take their keys before the
-// program's own key filter, F2 on a grid's cell still opens the cell: they
-// are not walked here.
+// nothing stored changed; in the windows that run the program's keys
+// themselves too.
 TEST_F(CelleDigitate, F2SullaCellaEsceDallaFinestra)
 {
-    const QStringList tastiPropri{QStringLiteral("GesProd"), QStringLiteral("GesTipiPac"), QStringLiteral("contatti"),
-                                  QStringLiteral("contatti del collegato")};
     for (const GrigliaDigitata& c : grigleDigitate()) {
-        if (tastiPropri.contains(QLatin1String(c.griglia)))
-            continue;
         SCOPED_TRACE(c.griglia);
         msgbox_script::clear();
         const GrigliaAperta g = apriGriglia(c.apri);

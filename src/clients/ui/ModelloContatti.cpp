@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "core/db/Connessioni.h"
+#include "core/ui/TastiFunzione.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TastiCella.h"
@@ -212,6 +213,11 @@ protected:
     {
         if (e->type() != QEvent::KeyPress)
             return false;
+        // The windows holding these grids run the program's keys themselves:
+        // the grid takes them here first, as the window would, so that F2
+        // presses the exit rather than opening the cell for typing.
+        if (GestioneTastiFunzione(static_cast<QKeyEvent*>(e), m_griglia->window()))
+            return true;
         const int tasto = static_cast<QKeyEvent*>(e)->key();
         // A key come up from a cell's editor: the cell is being typed.
         QWidget* fuoco = QApplication::focusWidget();

@@ -223,6 +223,10 @@ bool GesTipiPac::eventFilter(QObject* obj, QEvent* ev)
 {
     if (obj == TDBGrid1 && ev->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(ev);
+        // The program's keys before the grid's own: F2 exits rather than
+        // opening the cell for typing.
+        if (GestioneTastiFunzione(ke, this))
+            return true;
         if (ke->key() == Qt::Key_Delete && QApplication::focusWidget() == TDBGrid1) {
             eliminaRigaCorrente();
             return true;

@@ -785,13 +785,18 @@ void GesProd::uscito(int i)
     ControllaCampo(i);
 }
 
-bool GesProd::tastoGiu(QKeyEvent* e)
+bool GesProd::tastoFunzione(QKeyEvent* e)
 {
-    const int k = e->key();
     fSaltaControllo = true;
     const bool fatto = GestioneTastiFunzione(e, this);
     fSaltaControllo = false;
-    if (fatto)
+    return fatto;
+}
+
+bool GesProd::tastoGiu(QKeyEvent* e)
+{
+    const int k = e->key();
+    if (tastoFunzione(e))
         return true;
     if (k == Qt::Key_F9) {
         SistemaProdotti();
@@ -827,6 +832,10 @@ bool GesProd::eventFilter(QObject* obj, QEvent* ev)
     switch (ev->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(ev);
+        // The program's keys before the grid's own: F2 exits rather than
+        // opening the cell for typing.
+        if (obj == TDBGrid1 && tastoFunzione(ke))
+            return true;
         if (obj == TDBGrid1 && ke->key() == Qt::Key_Delete) {
             m_ripartizione->rimuovi(TDBGrid1->currentIndex().row());
             return true;

@@ -117,6 +117,8 @@ private:
     void entrato(int i);
     void uscito(int i);
     bool tastoGiu(QKeyEvent* e);
+    // The program-wide keys, run around the focus flag.
+    bool tastoFunzione(QKeyEvent* e);
     int indiceDi(const QObject* obj) const;
     bool puoAvereFuoco(int i) const;
     // GesProdComandi.cpp
