@@ -941,9 +941,10 @@ void PersPort::resizeEvent(QResizeEvent* e)
 void PersPort::showEvent(QShowEvent* e)
 {
     FinestraPersonalizzazione::showEvent(e);
-    // After the show has settled: a size given while a window is being
-    // shown gives way to the one the show began with.
-    QMetaObject::invokeMethod(this, [this] { apriAllaLarghezzaDelleGriglie(); }, Qt::QueuedConnection);
+    // Before the window system maps it: the first size it is asked for is
+    // already the one it opens at. Set later, it would cross the reports of
+    // the size it was mapped with, and lose to them.
+    apriAllaLarghezzaDelleGriglie();
 }
 
 void PersPort::CalcolaPortafoglioPers()
